@@ -35,6 +35,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
+#include "modes/DialogFineApproachParameters.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -76,19 +77,20 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"Button", "Approach", PUSH_CHECK, 160, 48, 48, 14, IDC_BEETLE_CHECK_MENOS_Z},
     {"Button", "CW", PUSH_CHECK, 12, 16, 30, 14, IDC_BEETLE_CHECK_ROTATE_CLOCKWISE},
     {"Button", "CCW", PUSH_CHECK, 122, 16, 30, 14, IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE},
-    {"Button", "Step", RADIO | WS_GROUP, 8, 68, 40, 10, IDC_BEETLE_RADIO_STEP},
-    {"Button", "Continuous", RADIO, 52, 68, 56, 10, IDC_BEETLE_RADIO_CONTINUOUS},
-    {"Button", "Step + Continuous", RADIO, 112, 68, 80, 10, IDC_BEETLE_RADIO_STEP_CONTINUOUS},
-    {"Button", "Auto Approach", CHECK, 8, 80, 70, 10, IDC_BEETLE_CHECK_AUTO_APPROACH},
-    {"Button", "Fine approach", CHECK, 82, 80, 70, 10, IDC_BEETLE_CHECK_FINE_APPROACH},
+    {"Button", "Step", RADIO | WS_GROUP, 8, 68, 40, 10, IDC_RADIO_BEETLE_STEP},
+    {"Button", "Continuous", RADIO, 52, 68, 56, 10, IDC_RADIO_BEETLE_CONTINUOUS},
+    {"Button", "Step + Continuous", RADIO, 112, 68, 80, 10, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS},
+    {"Button", "Auto Approach", CHECK, 8, 80, 70, 10, IDC_CHECK_BEETLE_AUTO_APPROACH},
+    {"Button", "Fine approach", CHECK, 82, 80, 60, 10, IDC_CHECK_BEETLE_FINE_APPROACH},
+    {"Button", "...", BS_PUSHBUTTON | WS_TABSTOP, 144, 79, 16, 12, IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS},
     {"Button", "Amplitude limit (V):", CHECK, 8, 204, 100, 10, IDC_CHECK_BEETLE_LIMIT_AMPLITUDE},
     {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 112, 203, 50, 12, IDC_EDIT_BEETLE_MAX_AMPLITUDE},
     {"Button", "Wave", BS_GROUPBOX, 4, 218, 100, 74, IDC_STATIC_GROUP_WAVE_TYPE},
-    {"Button", "Ramp", RADIO | WS_GROUP, 10, 228, 80, 10, IDC_BEETLE_RADIO_RAMP},
-    {"Button", "Parabola", RADIO, 10, 240, 80, 10, IDC_BEETLE_RADIO_PARABOLA},
-    {"Button", "Sin", RADIO, 10, 252, 80, 10, IDC_BEETLE_RADIO_SIN},
-    {"Button", "Ellipse", RADIO, 10, 264, 80, 10, IDC_BEETLE_RADIO_ELLIPSE},
-    {"Button", "Gaussian", RADIO, 10, 276, 80, 10, IDC_BEETLE_RADIO_GAUSSIAN},
+    {"Button", "Ramp", RADIO | WS_GROUP, 10, 228, 80, 10, IDC_RADIO_APPROACH_BEETLE_KIND_RAMP},
+    {"Button", "Parabola", RADIO, 10, 240, 80, 10, IDC_RADIO_APPROACH_BEETLE_KIND_PARABOLL},
+    {"Button", "Sin", RADIO, 10, 252, 80, 10, IDC_RADIO_APPROACH_BEETLE_KIND_SIN},
+    {"Button", "Ellipse", RADIO, 10, 264, 80, 10, IDC_RADIO_APPROACH_BEETLE_KIND_ELLIPSE},
+    {"Button", "Gaussian", RADIO, 10, 276, 80, 10, IDC_RADIO_APPROACH_BEETLE_KIND_GAUSSIAN},
     {"Button", "Polarity", BS_GROUPBOX, 108, 218, 104, 62, IDC_STATIC_BEETLE_POLARITY},
     {"Button", "Positive and negative", RADIO | WS_GROUP, 112, 228, 96, 10,
      IDC_BEETLE_RADIO_POSITIVE_AND_NEGATIVE},
@@ -133,8 +135,9 @@ constexpr const char* MAX_AMPLITUDE_KEY = "Approach's max amplitude";
 constexpr int DIRECTION_BUTTONS[] = {IDC_BEETLE_CHECK_MAS_X, IDC_BEETLE_CHECK_MENOS_X,
                                      IDC_BEETLE_CHECK_MAS_Y, IDC_BEETLE_CHECK_MENOS_Y,
                                      IDC_BEETLE_CHECK_MAS_Z, IDC_BEETLE_CHECK_MENOS_Z};
-constexpr int WAVE_RADIOS[] = {IDC_BEETLE_RADIO_RAMP, IDC_BEETLE_RADIO_PARABOLA, IDC_BEETLE_RADIO_SIN,
-                               IDC_BEETLE_RADIO_ELLIPSE, IDC_BEETLE_RADIO_GAUSSIAN};
+constexpr int WAVE_RADIOS[] = {IDC_RADIO_APPROACH_BEETLE_KIND_RAMP, IDC_RADIO_APPROACH_BEETLE_KIND_PARABOLL,
+                               IDC_RADIO_APPROACH_BEETLE_KIND_SIN, IDC_RADIO_APPROACH_BEETLE_KIND_ELLIPSE,
+                               IDC_RADIO_APPROACH_BEETLE_KIND_GAUSSIAN};
 constexpr const char* WAVE_NAMES[] = {"Ramp", "Parabola", "Sin", "Ellipse", "Gaussian"};
 constexpr int POLARITY_CONTROLS[] = {IDC_STATIC_BEETLE_POLARITY, IDC_BEETLE_RADIO_POSITIVE_AND_NEGATIVE,
                                      IDC_BEETLE_RADIO_ONLY_POSITIVE, IDC_BEETLE_RADIO_POSITIVE_OR_NEGATIVE,
@@ -202,20 +205,22 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_COMMAND_RANGE(IDC_BEETLE_CHECK_MAS_X, IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE,
                  &CDialogApproachBeetle::OnDirectionButton)
-ON_COMMAND_RANGE(IDC_BEETLE_RADIO_STEP, IDC_BEETLE_RADIO_STEP_CONTINUOUS,
+ON_COMMAND_RANGE(IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS,
                  &CDialogApproachBeetle::OnMovementMode)
-ON_COMMAND_RANGE(IDC_BEETLE_RADIO_RAMP, IDC_BEETLE_RADIO_GAUSSIAN, &CDialogApproachBeetle::OnWaveKind)
+ON_COMMAND_RANGE(IDC_RADIO_APPROACH_BEETLE_KIND_RAMP, IDC_RADIO_APPROACH_BEETLE_KIND_GAUSSIAN,
+                 &CDialogApproachBeetle::OnWaveKind)
 ON_COMMAND_RANGE(IDC_BEETLE_RADIO_POSITIVE_AND_NEGATIVE, IDC_BEETLE_RADIO_ONLY_NEGATIVE,
                  &CDialogApproachBeetle::OnPolarity)
 ON_COMMAND(IDC_CHECK_BEETLE_LIMIT_AMPLITUDE, &CDialogApproachBeetle::OnAmplitudeLimit)
 ON_COMMAND(IDC_CHECK_ABS_IN_STOP, &CDialogApproachBeetle::OnAbsoluteValueInStop)
-ON_COMMAND(IDC_BEETLE_CHECK_AUTO_APPROACH, &CDialogApproachBeetle::RefreshParametersWhileMoving)
+ON_COMMAND(IDC_CHECK_BEETLE_FINE_APPROACH, &CDialogApproachBeetle::OnFineApproach)
+ON_COMMAND(IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS, &CDialogApproachBeetle::OnFineApproachSettings)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_OUTPUT_CHANNEL, &CDialogApproachBeetle::OnOutputChannelChanged)
 ON_COMMAND(IDC_BUTTON_RELEASE_CLAMPS, &CDialogApproachBeetle::OnReleaseClamps)
 ON_COMMAND(IDC_BUTTON_BEETLE_FIT_Z_OFFSET, &CDialogApproachBeetle::OnFitZOffset)
 ON_MESSAGE(WM_MOTION_THREAD_FINISHED, &CDialogApproachBeetle::OnMotionThreadFinished)
 ON_MESSAGE(WM_MOTION_IN_RANGE, &CDialogApproachBeetle::OnMotionInRange)
-ON_MESSAGE(WM_APPROACH_NOTIFY, &CDialogApproachBeetle::OnMotionInRange)
+ON_MESSAGE(WM_APPROACH_NOTIFY, &CDialogApproachBeetle::OnApproachNotify)
 ON_MESSAGE(WM_MOTION_STEPS_DONE, &CDialogApproachBeetle::OnMotionStepsDone)
 ON_MESSAGE(WM_REAR_CLAMP_LIMIT, &CDialogApproachBeetle::OnRearClampLimit)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogApproachBeetle::OnNumericChanged)
@@ -251,6 +256,14 @@ CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPR
     m_pEditWithdrawSpeed = MakeEdit(this, false);
     m_pEditMaxAmplitude = MakeEdit(this, false);
     m_thread.SetFunction(&CDialogApproachBeetle::MotionThreadProc, this);
+    if (CIniFile* pIni = GetIniFile())
+    {
+        m_lfFineWaitTime = pIni->GetNumber(m_strSection, "Fine approach's wait time");
+        m_lfFineWithdrawTime = pIni->GetNumber(m_strSection, "Fine approach's withdraw time");
+        m_lfFineP = pIni->GetNumber(m_strSection, "Fine approach's feedback's P");
+        m_lfFineI = pIni->GetNumber(m_strSection, "Fine approach's feedback's I");
+        m_iFineSteps = static_cast<int>(pIni->GetNumber(m_strSection, "Fine approach's number of steps"));
+    }
 }
 
 CDialogApproachBeetle::~CDialogApproachBeetle()
@@ -261,6 +274,16 @@ CDialogApproachBeetle::~CDialogApproachBeetle()
         m_thread.Stop(TRUE);
         StopBoardMotion();
     }
+    // A fine approach runs on the acquisition thread with this panel's values: it ends first.
+    if (const CThreadDSP* pThread = GetThreadDSP();
+        pThread && pThread->GetAction() == THREAD_DO_APPROACH_DCMOTOR)
+    {
+        if (CMicro* pMicro = GetMicro())
+            pMicro->StopThread(FALSE, FALSE, TRUE);
+        StopBoardMotion();
+    }
+    if (m_hWnd && GetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG) == m_hWnd)
+        SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, nullptr);
     if (g_pLastPanel == this)
         g_pLastPanel = nullptr;
 }
@@ -269,6 +292,8 @@ BOOL CDialogApproachBeetle::OnInitDialog()
 {
     const BOOL bResult = CDialogApproach::OnInitDialog();
     SetWindowText("Move");
+    // The acquisition thread's fine approach reports its end to this window.
+    SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, m_hWnd);
     InitControls();
     return bResult;
 }
@@ -281,7 +306,9 @@ void CDialogApproachBeetle::DoDataExchange(CDataExchange* pDX)
 
 bool CDialogApproachBeetle::UsesXYOutputs() const
 {
-    return m_strKind != "Inertial" && m_strKind != "Inertial Custom" && m_strKind != "Attocube";
+    const int iKind = GetApproachKindNumber();
+    return !(iKind == 2 || iKind == 4 || (iKind >= 6 && iKind <= 10) || (iKind >= 14 && iKind <= 17) ||
+             iKind == 26);
 }
 
 int CDialogApproachBeetle::GetApproachKindNumber() const
@@ -348,22 +375,25 @@ void CDialogApproachBeetle::InitControls()
     }
 
     // A stored mode other than "Step" and "Continuous" is the combined one.
-    int nModeRadio = IDC_BEETLE_RADIO_STEP_CONTINUOUS;
+    int nModeRadio = IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS;
     if (pIni && pIni->HasKey(m_strSection, "Approach movement mode"))
     {
         const CString strMode = pIni->GetString(m_strSection, "Approach movement mode");
         if (strMode == "Step")
-            nModeRadio = IDC_BEETLE_RADIO_STEP;
+            nModeRadio = IDC_RADIO_BEETLE_STEP;
         else if (strMode == "Continuous")
-            nModeRadio = IDC_BEETLE_RADIO_CONTINUOUS;
+            nModeRadio = IDC_RADIO_BEETLE_CONTINUOUS;
     }
     else
-        nModeRadio = pIni && !pIni->GetBool(m_strSection, "Approach mode step") ? IDC_BEETLE_RADIO_CONTINUOUS
-                                                                                : IDC_BEETLE_RADIO_STEP;
-    CheckRadio(IDC_BEETLE_RADIO_STEP, IDC_BEETLE_RADIO_STEP_CONTINUOUS, nModeRadio);
+        nModeRadio = pIni && !pIni->GetBool(m_strSection, "Approach mode step") ? IDC_RADIO_BEETLE_CONTINUOUS
+                                                                                : IDC_RADIO_BEETLE_STEP;
+    CheckRadio(IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, nModeRadio);
     ReadMovementMode();
-    CheckDlgButton(IDC_BEETLE_CHECK_AUTO_APPROACH,
+    CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH,
                    pIni && pIni->GetBool(m_strSection, "Approach mode auto approach") ? BST_CHECKED
+                                                                                      : BST_UNCHECKED);
+    CheckDlgButton(IDC_CHECK_BEETLE_FINE_APPROACH,
+                   pIni && pIni->GetBool(m_strSection, "Approach mode fine approach") ? BST_CHECKED
                                                                                       : BST_UNCHECKED);
     CheckDlgButton(IDC_CHECK_BEETLE_LIMIT_AMPLITUDE,
                    pIni && pIni->GetBool(m_strSection, "Approach's limit amplitude") ? BST_CHECKED
@@ -375,9 +405,10 @@ void CDialogApproachBeetle::InitControls()
     m_pEditStepsNumber->SetMaximum(30000.0, true);
     m_pEditStepsNumber->SetValue(std::clamp(m_pEditStepsNumber->GetValue(), 0.0, 30000.0));
     EnableStepsNumber();
+    ApplyFineApproach();
 
-    AddToolTip(IDC_BEETLE_RADIO_STEP, "Moves the specified number of steps.");
-    AddToolTip(IDC_BEETLE_RADIO_CONTINUOUS,
+    AddToolTip(IDC_RADIO_BEETLE_STEP, "Moves the specified number of steps.");
+    AddToolTip(IDC_RADIO_BEETLE_CONTINUOUS,
                "Moves continuously until user presses the 'Stop' button or SetPoint is "
                "reached (Auto Approach mode).");
     CString strCombined;
@@ -385,7 +416,7 @@ void CDialogApproachBeetle::InitControls()
         "Moves the specified number of steps, waits for %d ms and then then moves continuously. "
         "Movement can be stopped by user at any moment.",
         500);
-    AddToolTip(IDC_BEETLE_RADIO_STEP_CONTINUOUS, strCombined);
+    AddToolTip(IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, strCombined);
     AddToolTip(IDC_STATIC_BEETLE_INITIAL_DELAY, "Delay time before starting the approach");
     AddToolTip(IDC_EDIT_INITIAL_DELAY, "Delay time before starting the approach");
     AddToolTip(IDC_STATIC_BEETLE_DELAY_TIME, "Delay time between steps");
@@ -438,16 +469,14 @@ void CDialogApproachBeetle::ApplyKindLayout()
         Show(nID, false);
     for (const int nID : POLARITY_CONTROLS)
         Show(nID, false);
-    // The fine approach runs on the DSP thread for the motor engines only: this panel offers none.
-    Show(IDC_BEETLE_CHECK_FINE_APPROACH, false);
 
     if (IsOneOf(k, FIXED_WAVE_KINDS))
     {
         for (const int nID : {IDC_STATIC_BEETLE_INITIAL_DELAY, IDC_EDIT_INITIAL_DELAY,
-                              IDC_SCROLL_INITIAL_DELAY, IDC_BEETLE_CHECK_AUTO_APPROACH,
+                              IDC_SCROLL_INITIAL_DELAY, IDC_CHECK_BEETLE_AUTO_APPROACH,
                               IDC_STATIC_BEETLE_DELAY_TIME, IDC_EDIT_DELAY_TIME, IDC_SCROLL_DELAY_TIME})
             Show(nID, false);
-        CheckDlgButton(IDC_BEETLE_CHECK_AUTO_APPROACH, BST_UNCHECKED);
+        CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_UNCHECKED);
         m_pEditFrequency->SetValue(1000.0);
         m_pEditFrequency->SetReadOnlyMode();
         GetDlgItem(IDC_EDIT_FREQUENCY)->EnableWindow(FALSE);
@@ -458,7 +487,7 @@ void CDialogApproachBeetle::ApplyKindLayout()
         for (const int nID : WAVE_RADIOS)
             GetDlgItem(nID)->EnableWindow(FALSE);
     }
-    int nWaveRadio = IDC_BEETLE_RADIO_RAMP;
+    int nWaveRadio = IDC_RADIO_APPROACH_BEETLE_KIND_RAMP;
     for (std::size_t i = 1; i < std::size(WAVE_NAMES); ++i)
         if (m_strWaveKind == WAVE_NAMES[i])
             nWaveRadio = WAVE_RADIOS[i];
@@ -467,7 +496,7 @@ void CDialogApproachBeetle::ApplyKindLayout()
         Show(IDC_STATIC_GROUP_WAVE_TYPE, true);
         for (const int nID : WAVE_RADIOS)
             Show(nID, true);
-        CheckRadio(IDC_BEETLE_RADIO_RAMP, IDC_BEETLE_RADIO_GAUSSIAN, nWaveRadio);
+        CheckRadio(IDC_RADIO_APPROACH_BEETLE_KIND_RAMP, IDC_RADIO_APPROACH_BEETLE_KIND_GAUSSIAN, nWaveRadio);
     };
     if (IsOneOf(k, WAVE_KINDS))
     {
@@ -484,6 +513,13 @@ void CDialogApproachBeetle::ApplyKindLayout()
                 Show(nID, true);
         if (k == "Inch Walker")
             Show(IDC_BUTTON_RELEASE_CLAMPS, true);
+    }
+    if (k == "Inertial")
+    {
+        CheckDlgButton(IDC_CHECK_BEETLE_FINE_APPROACH, BST_UNCHECKED);
+        ApplyFineApproach();
+        Show(IDC_CHECK_BEETLE_FINE_APPROACH, false);
+        Show(IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS, false);
     }
     if (k == "Inertial" || k == "Inertial Custom")
     {
@@ -572,8 +608,13 @@ void CDialogApproachBeetle::SaveSettings()
                           : m_iMovementMode == MODE_CONTINUOUS ? "Continuous"
                                                                : "Step and Continuous";
     pIni->SetString(m_strSection, "Approach movement mode", pszMode);
-    pIni->SetBool(m_strSection, "Approach mode auto approach", IsChecked(IDC_BEETLE_CHECK_AUTO_APPROACH));
-    pIni->SetBool(m_strSection, "Approach mode fine approach", false);
+    pIni->SetBool(m_strSection, "Approach mode auto approach", IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH));
+    pIni->SetBool(m_strSection, "Approach mode fine approach", m_bFineApproach);
+    pIni->SetNumber(m_strSection, "Fine approach's wait time", m_lfFineWaitTime);
+    pIni->SetNumber(m_strSection, "Fine approach's withdraw time", m_lfFineWithdrawTime);
+    pIni->SetNumber(m_strSection, "Fine approach's feedback's P", m_lfFineP);
+    pIni->SetNumber(m_strSection, "Fine approach's feedback's I", m_lfFineI);
+    pIni->SetNumber(m_strSection, "Fine approach's number of steps", m_iFineSteps);
     pIni->SetBool(m_strSection, "Approach's limit amplitude", IsChecked(IDC_CHECK_BEETLE_LIMIT_AMPLITUDE));
     pIni->SetBool(m_strSection, "Approach absolute value in stop condition", m_bAbsoluteValueInStop);
 }
@@ -692,7 +733,8 @@ double CDialogApproachBeetle::GetMotionSlowFrequency() const
 double CDialogApproachBeetle::GetStepsDurationMs() const
 {
     const double lfFrequency = GetMotionFrequency();
-    return lfFrequency > 0.0 ? std::trunc(m_pEditStepsNumber->GetValue()) * 1000.0 / lfFrequency : 0.0;
+    const double lfSteps = m_bFineApproach ? m_iFineSteps.load() : std::trunc(m_pEditStepsNumber->GetValue());
+    return lfFrequency > 0.0 ? lfSteps * 1000.0 / lfFrequency : 0.0;
 }
 
 bool CDialogApproachBeetle::IsOnlyPositive() const
@@ -735,9 +777,8 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     pDPRam->SetDPRamParameter(m_bAbsoluteValueInStop ? 1 : 0, 284);
     pDPRam->SetDPRamParameter(static_cast<int>(m_pEditDelayTime->GetValue() * 1000.0), 252);
     pDPRam->SetDPRamParameter(std::abs(iDirection), 253);
-    // No fine approach is offered here: its times stay 0.
-    pDPRam->SetDPRamParameter(0, 263);
-    pDPRam->SetDPRamParameter(0, 264);
+    pDPRam->SetDPRamParameter(static_cast<int>(m_lfFineWaitTime), 263);
+    pDPRam->SetDPRamParameter(static_cast<int>(m_lfFineWithdrawTime), 264);
     const bool bFixedWave = IsOneOf(m_strKind, FIXED_WAVE_KINDS);
     pDPRam->SetDPRamParameter(bFixedWave ? 0 : static_cast<int>(m_pEditInitialDelay->GetValue()) * 1000, 266);
     const CDsp* pDsp = GetDsp();
@@ -748,7 +789,8 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     pDPRam->SetDPRamParameter(FloatWord(lfFs > 0.0 ? lfWithdrawDac / lfFs : 0.0), 268);
     pDPRam->SetDPRamParameter(m_iMovementMode, 254);
     pDPRam->SetDPRamParameter(m_bAutoApproach ? 1 : 0, 255);
-    pDPRam->SetDPRamParameter(static_cast<int>(m_pEditStepsNumber->GetValue()), 256);
+    pDPRam->SetDPRamParameter(
+        m_bFineApproach ? m_iFineSteps.load() : static_cast<int>(m_pEditStepsNumber->GetValue()), 256);
     int iPolarity = IsOnlyPositive() ? 1 : (IsOnlyNegative() ? -1 : 0);
     const bool bSignedByDirection =
         IsOneOf(m_strKind, POLARITY_KINDS) && m_nPolarityRadio == IDC_BEETLE_RADIO_POSITIVE_OR_NEGATIVE;
@@ -806,13 +848,15 @@ void CDialogApproachBeetle::StartMove(int iDirection)
 
 bool CDialogApproachBeetle::IsMoving() const
 {
-    return !const_cast<CCommonThread&>(m_thread).IsStopped();
+    const CThreadDSP* pThread = GetThreadDSP();
+    return !const_cast<CCommonThread&>(m_thread).IsStopped() ||
+           (pThread && pThread->GetAction() == THREAD_DO_APPROACH_DCMOTOR);
 }
 
 void CDialogApproachBeetle::ReadMovementMode()
 {
-    m_iMovementMode = IsChecked(IDC_BEETLE_RADIO_STEP)         ? MODE_STEP
-                      : IsChecked(IDC_BEETLE_RADIO_CONTINUOUS) ? MODE_CONTINUOUS
+    m_iMovementMode = IsChecked(IDC_RADIO_BEETLE_STEP)         ? MODE_STEP
+                      : IsChecked(IDC_RADIO_BEETLE_CONTINUOUS) ? MODE_CONTINUOUS
                                                                : MODE_STEP_AND_CONTINUOUS;
 }
 
@@ -896,14 +940,14 @@ void CDialogApproachBeetle::ResetDirectionButtonTexts()
 
 void CDialogApproachBeetle::EnableMotionSettings(bool bEnable)
 {
-    GetDlgItem(IDC_BEETLE_CHECK_AUTO_APPROACH)->EnableWindow(bEnable);
+    GetDlgItem(IDC_CHECK_BEETLE_AUTO_APPROACH)->EnableWindow(bEnable);
     GetDlgItem(IDC_STATIC_OUTPUT_CHANNEL)->EnableWindow(bEnable);
     GetDlgItem(IDC_COMBO_OUTPUT_CHANNEL)->EnableWindow(bEnable);
     for (const int nID : POLARITY_CONTROLS)
         GetDlgItem(nID)->EnableWindow(bEnable);
     // The mode and the clamps cannot change under a motion.
-    for (const int nID : {IDC_BEETLE_RADIO_STEP, IDC_BEETLE_RADIO_CONTINUOUS,
-                          IDC_BEETLE_RADIO_STEP_CONTINUOUS, IDC_BUTTON_RELEASE_CLAMPS})
+    for (const int nID : {IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_CONTINUOUS,
+                          IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, IDC_BUTTON_RELEASE_CLAMPS})
         GetDlgItem(nID)->EnableWindow(bEnable);
     if (CTopoDlgBar* pBar = GetTopoDlgBar())
         pBar->EnableBar(bEnable);
@@ -926,7 +970,7 @@ void CDialogApproachBeetle::OnDirectionButton(UINT nID)
 
 void CDialogApproachBeetle::StartMotion(int iDirection)
 {
-    if (iDirection == -DIRECTION_WITHDRAW && IsChecked(IDC_BEETLE_RADIO_CONTINUOUS) &&
+    if (iDirection == -DIRECTION_WITHDRAW && IsChecked(IDC_RADIO_BEETLE_CONTINUOUS) &&
         (m_strKind == "Inertial box" || m_strKind == "Omicron NC-AFM"))
     {
         if (!g_bDoNotAskContinuous)
@@ -970,9 +1014,28 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
     if (CWnd* pButton = GetDirectionButton(iDirection))
         pButton->SetWindowText("&Stop");
     ReadMovementMode();
-    m_bAutoApproach = IsChecked(IDC_BEETLE_CHECK_AUTO_APPROACH);
+    m_bAutoApproach = IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH) && !m_bFineApproach;
     if (pMicro && !bThreadStopped)
         pMicro->StopThread(FALSE, TRUE, TRUE);
+    if (m_bFineApproach)
+    {
+        // The acquisition thread steps and settles; the panel only waits for its verdict.
+        m_iFineDirection = iDirection;
+        if (pThread)
+        {
+            pThread->SetAction(THREAD_DO_APPROACH_DCMOTOR);
+            const ULONGLONG ulStart = GetTickCount64();
+            while (pThread->GetAck() != THREAD_DO_APPROACH_DCMOTOR &&
+                   GetTickCount64() - ulStart < FINE_APPROACH_START_BOUND_MS)
+                Sleep(1);
+        }
+        if (!pThread || pThread->GetAck() != THREAD_DO_APPROACH_DCMOTOR)
+            LogMessage(
+                "[CDialogApproachBeetle::StartMotion] The acquisition thread did not take the fine approach");
+        EnableMotionSettings(false);
+        EnableDirectionButtons();
+        return;
+    }
     if (iDirection == -DIRECTION_WITHDRAW && m_bAutoApproach)
     {
         if (CDPRam* pDPRam = GetDPRam(); !pDPRam || !pDPRam->SetActionAndWait(DO_ZWITHZERO, DPRAM_WAIT_MS))
@@ -1063,6 +1126,7 @@ void CDialogApproachBeetle::EndMotion(bool bRestartThread, bool bWithdraw)
     if (pMicro && bRestartThread)
         pMicro->RestartThread();
     EnableMotionSettings(true);
+    ApplyFineApproach();
     m_iCurrentDirection = 0;
 }
 
@@ -1084,11 +1148,25 @@ LRESULT CDialogApproachBeetle::OnMotionInRange(WPARAM wParam, LPARAM /*lParam*/)
 {
     if (wParam == 0)
         EndMotion(true, false);
+    ReportInRange();
+    return 0;
+}
+
+LRESULT CDialogApproachBeetle::OnApproachNotify(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    EndMotion(true, false);
+    ReportInRange();
+    return 0;
+}
+
+void CDialogApproachBeetle::ReportInRange()
+{
+    if (CMicro* pMicro = GetMicro(); pMicro && m_bFineApproach)
+        pMicro->ZWithdraw(TRUE);
     PlayBeep(MB_OK);
     ShowMessage(IN_RANGE_TEXT);
     ReleaseOtherDirectionButtons(0);
     ResetDirectionButtonTexts();
-    return 0;
 }
 
 LRESULT CDialogApproachBeetle::OnMotionStepsDone(WPARAM wParam, LPARAM /*lParam*/)
@@ -1212,6 +1290,50 @@ void CDialogApproachBeetle::ToggleClamps()
     }
 }
 
+void CDialogApproachBeetle::OnFineApproach()
+{
+    ApplyFineApproach();
+}
+
+void CDialogApproachBeetle::ApplyFineApproach()
+{
+    m_bFineApproach = IsChecked(IDC_CHECK_BEETLE_FINE_APPROACH);
+    if (m_bFineApproach)
+    {
+        if (!IsChecked(IDC_RADIO_BEETLE_STEP))
+        {
+            CheckRadio(IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, IDC_RADIO_BEETLE_STEP);
+            OnMovementMode(IDC_RADIO_BEETLE_STEP);
+        }
+        CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_UNCHECKED);
+    }
+    GetDlgItem(IDC_CHECK_BEETLE_AUTO_APPROACH)->EnableWindow(!m_bFineApproach);
+    m_pEditStepsNumber->EnableWindow(!m_bFineApproach && m_iMovementMode != MODE_CONTINUOUS);
+    // The mode stays Step while the fine approach is on.
+    for (const int nID :
+         {IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_CONTINUOUS, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS})
+        GetDlgItem(nID)->EnableWindow(!m_bFineApproach);
+}
+
+void CDialogApproachBeetle::SetFineApproachParameters(double lfWaitTime, double lfWithdrawTime, double lfP,
+                                                      double lfI, int iSteps)
+{
+    m_lfFineWaitTime = lfWaitTime;
+    m_lfFineWithdrawTime = lfWithdrawTime;
+    m_lfFineP = lfP;
+    m_lfFineI = lfI;
+    m_iFineSteps = iSteps;
+}
+
+void CDialogApproachBeetle::OnFineApproachSettings()
+{
+    CDialogFineApproachParameters dialog(m_lfFineWaitTime, m_lfFineWithdrawTime, m_lfFineP, m_lfFineI,
+                                         m_iFineSteps, this);
+    if (dialog.DoModal() == IDOK)
+        SetFineApproachParameters(dialog.GetWaitTime(), dialog.GetWithdrawTime(), dialog.GetP(),
+                                  dialog.GetI(), dialog.GetSteps());
+}
+
 void CDialogApproachBeetle::OnReleaseClamps()
 {
     ToggleClamps();
@@ -1262,6 +1384,11 @@ void CDialogApproachBeetle::OnClose()
     m_bClosing = true;
     SaveSettings();
     HidePanel();
+}
+
+void CDialogApproachBeetle::OnOK()
+{
+    // Return in an edit enters its value; the panel stays.
 }
 
 void CDialogApproachBeetle::OnCancel()

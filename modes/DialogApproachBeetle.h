@@ -49,6 +49,8 @@ public:
     static constexpr int CLAMP_DAC_OUTPUT = 4;
     static constexpr int CLAMP_RELEASED_DAC = 18567;
     static constexpr int INCH_WALKER_MAX_AMPLITUDE_V = 45;
+    // Bound of the wait for the acquisition thread to take the fine approach.
+    static constexpr DWORD FINE_APPROACH_START_BOUND_MS = 5000;
     static constexpr const char* CANNOT_CLOSE_TEXT =
         "Cannot Close now. Press 'Stop' first or wait the operation to finish";
     static constexpr const char* IN_RANGE_TEXT = "In Range";
@@ -85,6 +87,23 @@ public:
     double GetMotionFrequency() const;
     double GetMotionSlowFrequency() const;
     double GetStepsDurationMs() const;
+    bool IsFineApproach() const { return m_bFineApproach; }
+    double GetFineApproachWaitTime() const { return m_lfFineWaitTime; }
+    double GetFineApproachWithdrawTime() const { return m_lfFineWithdrawTime; }
+    double GetFineApproachP() const { return m_lfFineP; }
+    double GetFineApproachI() const { return m_lfFineI; }
+    int GetFineApproachSteps() const { return m_iFineSteps; }
+    int GetFineApproachDirection() const { return m_iFineDirection; }
+    void SetFineApproachParameters(double lfWaitTime, double lfWithdrawTime, double lfP, double lfI,
+                                   int iSteps);
+
+    // What the acquisition thread's fine approach reads and asks of the panel, from its own thread:
+    // the fine approach's gains, steps and settling, and the block of its direction.
+    double GetApproachP() const override { return m_lfFineP; }
+    double GetApproachI() const override { return m_lfFineI; }
+    int GetNumberOfSteps() const override { return m_iFineSteps; }
+    int GetSettleTime() const override { return static_cast<int>(m_lfFineWaitTime); }
+    void StartStepApproach() override { WriteMotionParameters(m_iFineDirection); }
     int GetMovementMode() const { return m_iMovementMode; }
     int GetCurrentDirection() const { return m_iCurrentDirection; }
     CString GetWaveKind() const { return m_strWaveKind; }
@@ -110,6 +129,7 @@ public:
     CWnd* GetDirectionButton(int iDirection) const;
 
 protected:
+    void OnOK() override;
     void OnCancel() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnClose();
@@ -122,9 +142,13 @@ protected:
     void OnAbsoluteValueInStop();
     void OnOutputChannelChanged();
     void OnReleaseClamps();
+    void OnFineApproach();
+    void OnFineApproachSettings();
     void OnFitZOffset();
     LRESULT OnMotionThreadFinished(WPARAM wParam, LPARAM lParam);
     LRESULT OnMotionInRange(WPARAM wParam, LPARAM lParam);
+    // The acquisition thread's fine approach found the surface.
+    LRESULT OnApproachNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnMotionStepsDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnRearClampLimit(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
@@ -137,6 +161,10 @@ private:
     static UINT MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread);
     static int DirectionOfButton(UINT nID);
 
+    // The common end of "In Range", from the watcher and from the fine approach.
+    void ReportInRange();
+    // The "Fine approach" box's rule: on, the motion steps and does not approach automatically.
+    void ApplyFineApproach();
     void LoadKindSettings();
     void SaveSettings();
     void SaveKindSettings();
@@ -184,4 +212,12 @@ private:
     bool m_bAbsoluteValueInStop = false;
     // The ticked polarity radio, kept for the block's writers on other threads.
     std::atomic<int> m_nPolarityRadio{0};
+    // The fine approach, read by the acquisition thread while it runs it.
+    std::atomic<bool> m_bFineApproach{false};
+    std::atomic<double> m_lfFineWaitTime{0.0};
+    std::atomic<double> m_lfFineWithdrawTime{0.0};
+    std::atomic<double> m_lfFineP{0.0};
+    std::atomic<double> m_lfFineI{0.0};
+    std::atomic<int> m_iFineSteps{0};
+    std::atomic<int> m_iFineDirection{0};
 };

@@ -3,6 +3,8 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/ScanningOffsets.h"
 #include "modes/ApproachTestFixture.h"
+#include "modes/DialogFineApproachParameters.h"
+#include "platform/ui/Dialog.h"
 #include "resources/Resource.h"
 
 namespace
@@ -23,6 +25,8 @@ protected:
                 return IDOK;
             });
         SetMessageBeepTestHook([](UINT) {});
+        // Inertial heads have no motor engine: the acquisition thread's fine approach asks the panel.
+        SetMotor(nullptr);
         m_head.m_strApproach = "Inertial";
         m_head.m_strType = "STM";
         SetDADoc(&m_doc);
@@ -81,7 +85,8 @@ protected:
         for (int i = 0; i < static_cast<int>(arrRecords.size()); ++i)
         {
             const int iAction = arrRecords[static_cast<std::size_t>(i)].iAction;
-            if (iAction == DO_APPROACH_INERTIAL || iAction == DO_APPROACH_BEETLE)
+            if (iAction == DO_APPROACH_INERTIAL || iAction == DO_APPROACH_BEETLE ||
+                iAction == DO_STEP_AUTO_APPROACH)
                 iLastMotion = i;
             else if (iAction == DO_NOTHING)
                 iLastNothing = i;
@@ -139,7 +144,7 @@ TEST_F(InertialPanelTest, TheKindDecidesWhichControlsShowAndTheLimitsOfTheWave)
         EXPECT_EQ(Visible(IDC_BUTTON_RELEASE_CLAMPS), c.bClamps);
         EXPECT_EQ(Visible(IDC_BUTTON_BEETLE_FIT_Z_OFFSET), c.bFitZOffset);
         EXPECT_EQ(Visible(IDC_EDIT_BEETLE_MAX_AMPLITUDE), c.bMaxAmplitude);
-        EXPECT_FALSE(Visible(IDC_BEETLE_CHECK_FINE_APPROACH));
+        EXPECT_EQ(Visible(IDC_CHECK_BEETLE_FINE_APPROACH), CString(c.pszKind) != "Inertial");
     }
 
     // "Inertial" counts its amplitude in arbitrary units up to the converter's range.
@@ -171,16 +176,16 @@ TEST_F(InertialPanelTest, TheStoredModeOutputChannelAndWaveComeBackAndAreKeptOnC
         const char* pszStored;
         int nRadio;
     };
-    for (const ModeCase_t& c : {ModeCase_t{"Step", IDC_BEETLE_RADIO_STEP},
-                                {"Continuous", IDC_BEETLE_RADIO_CONTINUOUS},
-                                {"Step and Continuous", IDC_BEETLE_RADIO_STEP_CONTINUOUS},
-                                {"anything", IDC_BEETLE_RADIO_STEP_CONTINUOUS}})
+    for (const ModeCase_t& c : {ModeCase_t{"Step", IDC_RADIO_BEETLE_STEP},
+                                {"Continuous", IDC_RADIO_BEETLE_CONTINUOUS},
+                                {"Step and Continuous", IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS},
+                                {"anything", IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS}})
     {
         m_pIni->SetString("Beetle Approach", "Approach movement mode", c.pszStored);
         Panel();
         EXPECT_EQ(m_pPanel->IsDlgButtonChecked(c.nRadio), BST_CHECKED) << c.pszStored;
         EXPECT_EQ(m_pPanel->GetDlgItem(IDC_EDIT_STEPS_NUMBER)->IsWindowEnabled() != FALSE,
-                  c.nRadio != IDC_BEETLE_RADIO_CONTINUOUS)
+                  c.nRadio != IDC_RADIO_BEETLE_CONTINUOUS)
             << "the number of steps counts in the stepping modes only";
     }
     // A stored output outside the outputs a head can have falls back to output 14, which this
@@ -193,13 +198,13 @@ TEST_F(InertialPanelTest, TheStoredModeOutputChannelAndWaveComeBackAndAreKeptOnC
     m_pIni->SetString("Beetle Approach", "Approach kind", "Gaussian");
     Panel();
     EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "Channel 3");
-    EXPECT_EQ(m_pPanel->IsDlgButtonChecked(IDC_BEETLE_RADIO_GAUSSIAN), BST_CHECKED);
+    EXPECT_EQ(m_pPanel->IsDlgButtonChecked(IDC_RADIO_APPROACH_BEETLE_KIND_GAUSSIAN), BST_CHECKED);
 
     // Esc does not close the panel; the title bar does and keeps the values.
     m_pPanel->ShowWindow(SW_SHOW);
     m_pPanel->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(m_pPanel->IsWindowVisible());
-    Press(IDC_BEETLE_RADIO_CONTINUOUS, true);
+    Press(IDC_RADIO_BEETLE_CONTINUOUS, true);
     Edit(IDC_EDIT_STEPS_NUMBER)->SetValue(250.0);
     m_pPanel->SendMessage(WM_CLOSE, 0, 0);
     EXPECT_FALSE(m_pPanel->IsWindowVisible());
@@ -392,5 +397,112 @@ TEST_F(InertialPanelTest, FitZOffsetGivesTheControlUnitTheBoardsOffset)
     EXPECT_DOUBLE_EQ(offsets.GetZOffset(), 9.1552734375);
     SetScanningOffsets(nullptr);
     SetElectronics(nullptr);
+}
+TEST_F(InertialPanelTest, TheFineApproachRunsOnTheAcquisitionThreadAndEndsInRangeWithdrawn)
+{
+    StartThread();
+    Board().SetResponse({DO_STEP_AUTO_APPROACH, true, 300, {}});
+    Panel("Beetle");
+    m_pPanel->CheckDlgButton(IDC_RADIO_BEETLE_STEP, BST_UNCHECKED);
+    Press(IDC_RADIO_BEETLE_CONTINUOUS, true);
+    m_pPanel->CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_CHECKED);
+    // Ticking it steps, and the automatic approach goes.
+    Press(IDC_CHECK_BEETLE_FINE_APPROACH, true);
+    EXPECT_EQ(m_pPanel->IsDlgButtonChecked(IDC_RADIO_BEETLE_STEP), BST_CHECKED);
+    EXPECT_EQ(m_pPanel->GetMovementMode(), CDialogApproachBeetle::MODE_STEP);
+    EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_CHECK_BEETLE_AUTO_APPROACH));
+    EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_CHECK_BEETLE_AUTO_APPROACH)->IsWindowEnabled());
+    m_pPanel->SetFineApproachParameters(200.0, 20.0, 0.5, 0.25, 7);
+
+    ClearPosts();
+    Press(IDC_BEETLE_CHECK_MENOS_Z, true);
+    ASSERT_TRUE(WaitForBoardAction(DO_STEP_AUTO_APPROACH));
+    EXPECT_TRUE(m_pPanel->IsMoving());
+    EXPECT_FALSE(BoardTook(DO_APPROACH_BEETLE)) << "no motion of the panel's own";
+    EXPECT_EQ(BoardParameter(256), 7);
+    EXPECT_EQ(BoardParameter(263), 200);
+    EXPECT_EQ(BoardParameter(264), 20);
+    EXPECT_EQ(BoardParameter(253), 3);
+    ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_NOTIFY).empty(); }, TEST_BOUND_MS));
+    const std::size_t iWithdrawsBefore = m_pLockInBoard->GetActionRecords(DO_ZWITHDRAW).size();
+    m_pPanel->SendMessage(WM_APPROACH_NOTIFY, PostsOf(WM_APPROACH_NOTIFY).back().wParam, 0);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    EXPECT_TRUE(BoardAtRest());
+    EXPECT_GT(m_pLockInBoard->GetActionRecords(DO_ZWITHDRAW).size(), iWithdrawsBefore) << "the tip withdrawn";
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogApproachBeetle::IN_RANGE_TEXT);
+    EXPECT_EQ(Text(IDC_BEETLE_CHECK_MENOS_Z), "Approach");
+    // Unticked, the automatic approach may come back, but is not ticked again.
+    Press(IDC_CHECK_BEETLE_FINE_APPROACH, false);
+    EXPECT_TRUE(m_pPanel->GetDlgItem(IDC_CHECK_BEETLE_AUTO_APPROACH)->IsWindowEnabled());
+    EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_CHECK_BEETLE_AUTO_APPROACH));
+}
+
+TEST_F(InertialPanelTest, APanelDestroyedDuringAFineApproachEndsItFirst)
+{
+    StartThread();
+    Board().SetNoEcho(DO_STEP_AUTO_APPROACH);
+    Panel("Omicron");
+    Press(IDC_CHECK_BEETLE_FINE_APPROACH, true);
+    Press(IDC_BEETLE_CHECK_MENOS_Z, true);
+    ASSERT_TRUE(WaitForBoardAction(DO_STEP_AUTO_APPROACH));
+    m_pPanel.reset();
+    EXPECT_NE(m_pThread->GetAck(), THREAD_DO_APPROACH_DCMOTOR);
+    EXPECT_TRUE(BoardAtRest());
+}
+
+TEST_F(InertialPanelTest, TheFineApproachValuesComeFromTheirDialogOnOkOnly)
+{
+    Panel("Beetle");
+    m_pPanel->SetFineApproachParameters(100.0, 10.0, 1.0, 2.0, 5);
+    struct Answer_t
+    {
+        const char* pszName;
+        double lfWithdrawTime;
+        int nButton;
+        double lfExpectedWithdraw;
+    };
+    for (const Answer_t& a : {Answer_t{"cancelled", 30.0, IDCANCEL, 10.0},
+                              {"taken", 30.0, IDOK, 30.0},
+                              {"no withdraw time", 0.0, IDOK, 30.0}})
+    {
+        SCOPED_TRACE(a.pszName);
+        m_arrBoxes.clear();
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pParameters = dynamic_cast<CDialogFineApproachParameters*>(pDialog);
+                ASSERT_NE(pParameters, nullptr);
+                pParameters->GetWithdrawTimeEdit()->SetValue(a.lfWithdrawTime);
+                pDialog->SendMessage(WM_COMMAND, static_cast<WPARAM>(a.nButton), 0);
+                if (pDialog->GetSafeHwnd() && pDialog->IsWindowVisible())
+                    pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+        m_pPanel->SendMessage(WM_COMMAND, IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS, 0);
+        SetDialogTestHook({});
+        EXPECT_DOUBLE_EQ(m_pPanel->GetFineApproachWithdrawTime(), a.lfExpectedWithdraw);
+        EXPECT_DOUBLE_EQ(m_pPanel->GetFineApproachWaitTime(), 100.0);
+        EXPECT_EQ(m_pPanel->GetFineApproachSteps(), 5);
+        EXPECT_EQ(!m_arrBoxes.empty(), a.lfWithdrawTime == 0.0) << "a withdraw time of 0 is refused";
+    }
+
+    // The withdrawal of a step lasts at most 32767 board samples: 327.67 ms at 100 kHz.
+    CScriptedDsp::Options_t options;
+    options.lfSamplingFrequency = 100000.0;
+    CScriptedDsp fastBoard(options);
+    ASSERT_EQ(fastBoard.Open(), 0);
+    SetDsp(&fastBoard);
+    CDialogFineApproachParameters dialog(100.0, 500.0, 1.0, 1.0, 5);
+    double lfMaximum = 0.0;
+    SetDialogTestHook(
+        [&](CDialog* /*pDialog*/)
+        {
+            lfMaximum = dialog.GetWithdrawTimeEdit()->GetMaximum();
+            dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    dialog.DoModal();
+    SetDialogTestHook({});
+    SetDsp(m_pLockInBoard);
+    EXPECT_DOUBLE_EQ(lfMaximum, 327.67);
 }
 } // namespace

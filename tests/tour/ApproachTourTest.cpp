@@ -74,7 +74,7 @@ TEST_F(ApproachTour, TheInertialHeadsMovePanelApproachesUntilTheButtonIsReleased
     EXPECT_EQ(panel.GetText(IDC_STATIC_BEETLE_AMPLITUDE), "Amplitude (a.u.):");
     EXPECT_FALSE(panel.GetControl(IDC_BEETLE_CHECK_MAS_X)->IsWindowVisible())
         << "an inertial slider moves in Z only";
-    ASSERT_TRUE(panel.Check(IDC_BEETLE_RADIO_CONTINUOUS, true));
+    ASSERT_TRUE(panel.Check(IDC_RADIO_BEETLE_CONTINUOUS, true));
     ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MENOS_Z));
     EXPECT_TRUE(pPanel->IsMoving());
     EXPECT_EQ(panel.GetText(IDC_BEETLE_CHECK_MENOS_Z), "&Stop");
