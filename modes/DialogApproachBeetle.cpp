@@ -1001,6 +1001,8 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
         bThreadStopped = true;
     }
     m_iCurrentDirection = iDirection;
+    if (iDirection == -DIRECTION_WITHDRAW)
+        SetMotionInterlocks(false, true);
     const CGainsManager* pGains = GetGainsManager();
     if (const CElectronics* pElectronics = GetElectronics();
         pMicro && pElectronics && pGains && pGains->IsAutomatic() && UsesXYOutputs())
@@ -1127,7 +1129,29 @@ void CDialogApproachBeetle::EndMotion(bool bRestartThread, bool bWithdraw)
         pMicro->RestartThread();
     EnableMotionSettings(true);
     ApplyFineApproach();
+    SetMotionInterlocks(true, false);
     m_iCurrentDirection = 0;
+}
+
+void CDialogApproachBeetle::SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting)
+{
+    CElectronics* pElectronics = GetElectronics();
+    if (!pElectronics)
+        return;
+    if (bStarting)
+        pElectronics->WarnSecureButtonPressed("approaching", true, false);
+    // Heads that are not read by a laser keep it as it is.
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString strType = pHead ? pHead->GetType() : CString();
+    if (strType == "STM" || strType == "Tuning Fork")
+        return;
+    // The automatic approach stops on the laser's signal.
+    if (bStarting && !pElectronics->IsLaserOn() && IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH))
+    {
+        CElectronics::ShowLaserCaution("motion");
+        pElectronics->SetLaser(true, false, false);
+    }
+    pElectronics->EnableLaserControl(bLaserSwitchAllowed);
 }
 
 LRESULT CDialogApproachBeetle::OnMotionThreadFinished(WPARAM /*wParam*/, LPARAM /*lParam*/)

@@ -181,6 +181,9 @@ private:
     bool IsOnlyPositive() const;
     bool IsOnlyNegative() const;
     bool CheckInchWalkerGain() const;
+    // While the slider approaches, the laser switch is locked, and an automatic approach, which
+    // stops on the laser's signal, turns the laser on first.
+    void SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting);
     bool IsChecked(int nID) const;
     void Show(int nID, bool bShow);
     void CheckRadio(int nFirstID, int nLastID, int nCheckID);

@@ -382,6 +382,35 @@ TEST_F(InertialPanelTest, TheInchWalkerNeedsTheLargestXYGainAndItsClampsComeBack
     EXPECT_TRUE(m_pPanel->GetDlgItem(IDC_BEETLE_CHECK_MENOS_Z)->IsWindowEnabled());
 }
 
+TEST_F(InertialPanelTest, AnAutomaticApproachOfAnAfmHeadTurnsTheLaserOnAndLocksItsSwitch)
+{
+    CElectronics electronics;
+    SetElectronics(&electronics);
+    struct Case_t
+    {
+        const char* pszType;
+        bool bAuto;
+        bool bLaserTurnedOn;
+    };
+    for (const Case_t& c : {Case_t{"AFM", true, true}, {"AFM", false, false}, {"STM", true, false}})
+    {
+        SCOPED_TRACE(std::string(c.pszType) + (c.bAuto ? " auto" : " manual"));
+        m_head.m_strType = c.pszType;
+        electronics.SetLaser(false, false, false);
+        m_arrBoxes.clear();
+        Panel("Beetle");
+        m_pPanel->CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, c.bAuto ? BST_CHECKED : BST_UNCHECKED);
+        Press(IDC_BEETLE_CHECK_MENOS_Z, true);
+        EXPECT_EQ(electronics.IsLaserOn(), c.bLaserTurnedOn);
+        EXPECT_EQ(!m_arrBoxes.empty() && m_arrBoxes.back() == "Caution! Laser will be turned on for motion",
+                  c.bLaserTurnedOn);
+        Press(IDC_BEETLE_CHECK_MENOS_Z, false);
+        EXPECT_FALSE(m_pPanel->IsMoving());
+    }
+    m_pPanel.reset();
+    SetElectronics(nullptr);
+}
+
 TEST_F(InertialPanelTest, FitZOffsetGivesTheControlUnitTheBoardsOffset)
 {
     CElectronics electronics;
