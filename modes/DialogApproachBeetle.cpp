@@ -10,6 +10,7 @@
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -449,6 +450,8 @@ void CDialogApproachBeetle::InitControls()
                              !pIni->HasKey(m_strSection, "Approach absolute value in stop condition") ||
                              pIni->GetBool(m_strSection, "Approach absolute value in stop condition");
     CheckDlgButton(IDC_CHECK_ABS_IN_STOP, m_bAbsoluteValueInStop ? BST_CHECKED : BST_UNCHECKED);
+    AddToolTipNoText(IDC_CHECK_ABS_IN_STOP);
+    UpdateAbsoluteValueTip();
     UpdateDirectionButtons();
     m_bWithdrawalRestored = false;
 }
@@ -1254,9 +1257,20 @@ void CDialogApproachBeetle::OnAmplitudeLimit()
     UpdateAmplitudeLimit();
 }
 
+void CDialogApproachBeetle::UpdateAbsoluteValueTip()
+{
+    const CFeedback* pFeedback = GetFeedback();
+    const CString strChannel = pFeedback ? pFeedback->GetChannelName() : CString();
+    CString strTip;
+    strTip.Format(m_bAbsoluteValueInStop ? "Stops when |%s| > |SetPoint|" : "Stops when %s > SetPoint",
+                  strChannel.GetString());
+    UpdateToolTip(IDC_CHECK_ABS_IN_STOP, strTip);
+}
+
 void CDialogApproachBeetle::OnAbsoluteValueInStop()
 {
     m_bAbsoluteValueInStop = IsChecked(IDC_CHECK_ABS_IN_STOP);
+    UpdateAbsoluteValueTip();
     RefreshParametersWhileMoving();
 }
 

@@ -171,6 +171,8 @@ private:
     void ApplyKindLayout();
     void FillOutputChannelCombo();
     void UpdateDirectionButtons();
+    // The stop condition's tip names the feedback channel, with or without its absolute value.
+    void UpdateAbsoluteValueTip();
     void ReleaseOtherDirectionButtons(int iKeep);
     void DisableDirectionButtons(int nKeepID);
     void EnableDirectionButtons();
