@@ -454,6 +454,7 @@ void CDialogApproachBeetle::InitControls()
     UpdateAbsoluteValueTip();
     UpdateDirectionButtons();
     m_bWithdrawalRestored = false;
+    TakeMotionValues();
 }
 
 void CDialogApproachBeetle::ApplyKindLayout()
@@ -725,18 +726,18 @@ void CDialogApproachBeetle::UpdateAmplitudeLimit()
 
 double CDialogApproachBeetle::GetMotionFrequency() const
 {
-    return m_pEditFrequency->GetValue();
+    return m_motion.lfFrequency;
 }
 
 double CDialogApproachBeetle::GetMotionSlowFrequency() const
 {
-    return m_pEditSlowFrequency->GetValue();
+    return m_motion.lfSlowFrequency;
 }
 
 double CDialogApproachBeetle::GetStepsDurationMs() const
 {
     const double lfFrequency = GetMotionFrequency();
-    const double lfSteps = m_bFineApproach ? m_iFineSteps.load() : std::trunc(m_pEditStepsNumber->GetValue());
+    const double lfSteps = m_bFineApproach ? m_iFineSteps.load() : std::trunc(m_motion.lfSteps.load());
     return lfFrequency > 0.0 ? lfSteps * 1000.0 / lfFrequency : 0.0;
 }
 
@@ -769,8 +770,7 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     const CHeadSettings* pHead = GetHeadSettings();
     const int iApproachSign = pHead && pHead->GetApproachSign() < 0 ? -1 : 1;
     const double lfStep = GetMaxAmplitude(false) / MAX_DAC;
-    pDPRam->SetDPRamParameter(lfStep > 0.0 ? static_cast<int>(m_pEditAmplitude->GetValue() / lfStep) : 0,
-                              249);
+    pDPRam->SetDPRamParameter(lfStep > 0.0 ? static_cast<int>(m_motion.lfAmplitude / lfStep) : 0, 249);
     pDPRam->SetDPRamParameter(FloatWord(GetMotionFrequency()), 250);
     int iSign = iDirection >= 1 ? 1 : -1;
     if (std::abs(iDirection) == DIRECTION_WITHDRAW)
@@ -778,22 +778,22 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     pDPRam->SetDPRamParameter(iSign, 251);
     pDPRam->SetDPRamParameter(iApproachSign, 283);
     pDPRam->SetDPRamParameter(m_bAbsoluteValueInStop ? 1 : 0, 284);
-    pDPRam->SetDPRamParameter(static_cast<int>(m_pEditDelayTime->GetValue() * 1000.0), 252);
+    pDPRam->SetDPRamParameter(static_cast<int>(m_motion.lfDelayTime * 1000.0), 252);
     pDPRam->SetDPRamParameter(std::abs(iDirection), 253);
     pDPRam->SetDPRamParameter(static_cast<int>(m_lfFineWaitTime), 263);
     pDPRam->SetDPRamParameter(static_cast<int>(m_lfFineWithdrawTime), 264);
     const bool bFixedWave = IsOneOf(m_strKind, FIXED_WAVE_KINDS);
-    pDPRam->SetDPRamParameter(bFixedWave ? 0 : static_cast<int>(m_pEditInitialDelay->GetValue()) * 1000, 266);
+    pDPRam->SetDPRamParameter(bFixedWave ? 0 : static_cast<int>(m_motion.lfInitialDelay) * 1000, 266);
     const CDsp* pDsp = GetDsp();
     const CMicro* pMicro = GetMicro();
     const double lfFs = pDsp ? pDsp->GetSamplingFrequency() : 0.0;
     const double lfWithdrawDac =
-        pMicro ? pMicro->ZNanometersToDACMainScanner(m_pEditWithdrawSpeed->GetValue(), true) : 0.0;
+        pMicro ? pMicro->ZNanometersToDACMainScanner(m_motion.lfWithdrawSpeed, true) : 0.0;
     pDPRam->SetDPRamParameter(FloatWord(lfFs > 0.0 ? lfWithdrawDac / lfFs : 0.0), 268);
     pDPRam->SetDPRamParameter(m_iMovementMode, 254);
     pDPRam->SetDPRamParameter(m_bAutoApproach ? 1 : 0, 255);
-    pDPRam->SetDPRamParameter(
-        m_bFineApproach ? m_iFineSteps.load() : static_cast<int>(m_pEditStepsNumber->GetValue()), 256);
+    pDPRam->SetDPRamParameter(m_bFineApproach ? m_iFineSteps.load() : static_cast<int>(m_motion.lfSteps),
+                              256);
     int iPolarity = IsOnlyPositive() ? 1 : (IsOnlyNegative() ? -1 : 0);
     const bool bSignedByDirection =
         IsOneOf(m_strKind, POLARITY_KINDS) && m_nPolarityRadio == IDC_BEETLE_RADIO_POSITIVE_OR_NEGATIVE;
@@ -825,8 +825,20 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     pDPRam->SetDPRamParameter(pPll && pPll->IsAnalog() ? 1 : 0, 282);
 }
 
+void CDialogApproachBeetle::TakeMotionValues()
+{
+    m_motion.lfAmplitude = m_pEditAmplitude->GetValue();
+    m_motion.lfFrequency = m_pEditFrequency->GetValue();
+    m_motion.lfSlowFrequency = m_pEditSlowFrequency->GetValue();
+    m_motion.lfDelayTime = m_pEditDelayTime->GetValue();
+    m_motion.lfInitialDelay = m_pEditInitialDelay->GetValue();
+    m_motion.lfWithdrawSpeed = m_pEditWithdrawSpeed->GetValue();
+    m_motion.lfSteps = m_pEditStepsNumber->GetValue();
+}
+
 void CDialogApproachBeetle::RefreshParametersWhileMoving()
 {
+    TakeMotionValues();
     const CDPRam* pDPRam = GetDPRam();
     const CThreadDSP* pThread = GetThreadDSP();
     if (!pDPRam)
@@ -1003,6 +1015,7 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
         ReleaseOtherDirectionButtons(iDirection);
         bThreadStopped = true;
     }
+    TakeMotionValues();
     m_iCurrentDirection = iDirection;
     if (iDirection == -DIRECTION_WITHDRAW)
         SetMotionInterlocks(false, true);

@@ -189,6 +189,8 @@ private:
     bool IsChecked(int nID) const;
     void Show(int nID, bool bShow);
     void CheckRadio(int nFirstID, int nLastID, int nCheckID);
+    // The edits' values into the copies the block is written from, on the GUI thread.
+    void TakeMotionValues();
     // The board's inertial motion ended: DO_NOTHING acknowledged, or logged when it is silent.
     static void StopBoardMotion();
 
@@ -206,15 +208,27 @@ private:
     std::unique_ptr<CNumericColorEdit> m_pEditWithdrawSpeed;
     std::unique_ptr<CNumericColorEdit> m_pEditMaxAmplitude;
     CCommonThread m_thread{"Approach Beetle"};
-    int m_iMovementMode = MODE_STEP;
-    bool m_bAutoApproach = false;
+    // What the block is written from: the acquisition thread writes it during a fine approach.
+    struct MotionValues_t
+    {
+        std::atomic<double> lfAmplitude{0.0};
+        std::atomic<double> lfFrequency{0.0};
+        std::atomic<double> lfSlowFrequency{0.0};
+        std::atomic<double> lfDelayTime{0.0};
+        std::atomic<double> lfInitialDelay{0.0};
+        std::atomic<double> lfWithdrawSpeed{0.0};
+        std::atomic<double> lfSteps{0.0};
+    };
+    MotionValues_t m_motion;
+    std::atomic<int> m_iMovementMode{MODE_STEP};
+    std::atomic<bool> m_bAutoApproach{false};
     std::atomic<int> m_iCurrentDirection{0};
     bool m_bResumePhotodiodeTuning = false;
     CChannel* m_pOutputChannel = nullptr;
     bool m_bClosing = false;
     bool m_bInitialised = false;
     bool m_bClampsReleased = false;
-    bool m_bAbsoluteValueInStop = false;
+    std::atomic<bool> m_bAbsoluteValueInStop{false};
     // The ticked polarity radio, kept for the block's writers on other threads.
     std::atomic<int> m_nPolarityRadio{0};
     // The fine approach, read by the acquisition thread while it runs it.
