@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "acquisition/ApproachMotor.h"
@@ -100,7 +101,8 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"Button", "Only negative", RADIO, 112, 264, 96, 10, IDC_BEETLE_RADIO_ONLY_NEGATIVE},
     {"Static", "Output channel:", SS_LEFT, 8, 298, 60, 10, IDC_STATIC_OUTPUT_CHANNEL},
     {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 70, 296, 90, 80, IDC_COMBO_OUTPUT_CHANNEL},
-    {"Button", "Use absolute value in stop condition", CHECK, 8, 312, 160, 10, IDC_CHECK_ABS_IN_STOP},
+    {"Button", "Use absolute value in stop condition", CHECK, 8, 312, 150, 10, IDC_CHECK_ABS_IN_STOP},
+    {"Button", "Fast response mode", CHECK, 156, 328, 56, 10, IDC_BEETLE_CHECK_FAST_RESPONSE},
     {"Button", "Release Clamps", BS_PUSHBUTTON | WS_TABSTOP, 8, 326, 70, 14, IDC_BUTTON_RELEASE_CLAMPS},
     {"Button", "Fit Z Offset", BS_PUSHBUTTON | WS_TABSTOP, 82, 326, 70, 14, IDC_BUTTON_BEETLE_FIT_Z_OFFSET},
 };
@@ -215,6 +217,7 @@ ON_COMMAND_RANGE(IDC_BEETLE_RADIO_POSITIVE_AND_NEGATIVE, IDC_BEETLE_RADIO_ONLY_N
 ON_COMMAND(IDC_CHECK_BEETLE_LIMIT_AMPLITUDE, &CDialogApproachBeetle::OnAmplitudeLimit)
 ON_COMMAND(IDC_CHECK_ABS_IN_STOP, &CDialogApproachBeetle::OnAbsoluteValueInStop)
 ON_COMMAND(IDC_CHECK_BEETLE_FINE_APPROACH, &CDialogApproachBeetle::OnFineApproach)
+ON_COMMAND(IDC_BEETLE_CHECK_FAST_RESPONSE, &CDialogApproachBeetle::OnFastResponse)
 ON_COMMAND(IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS, &CDialogApproachBeetle::OnFineApproachSettings)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_OUTPUT_CHANNEL, &CDialogApproachBeetle::OnOutputChannelChanged)
 ON_COMMAND(IDC_BUTTON_RELEASE_CLAMPS, &CDialogApproachBeetle::OnReleaseClamps)
@@ -270,6 +273,8 @@ CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPR
 CDialogApproachBeetle::~CDialogApproachBeetle()
 {
     // The watcher must not outlive the panel, and the board must not go on stepping without it.
+    if (m_bFastResponse)
+        SetFastResponseMode(false);
     if (!m_thread.IsStopped())
     {
         m_thread.Stop(TRUE);
@@ -852,7 +857,7 @@ void CDialogApproachBeetle::RefreshParametersWhileMoving()
 void CDialogApproachBeetle::StartMove(int iDirection)
 {
     WriteMotionParameters(iDirection);
-    if (m_strKind == "Beetle")
+    if (m_strKind == "Beetle" && !m_bFastResponse)
         Sleep(100);
     const bool bInertialAction = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
     if (CMicro* pMicro = GetMicro();
@@ -863,6 +868,8 @@ void CDialogApproachBeetle::StartMove(int iDirection)
 
 bool CDialogApproachBeetle::IsMoving() const
 {
+    if (m_bFastResponse)
+        return m_iFastCurrent != 0;
     const CThreadDSP* pThread = GetThreadDSP();
     return !const_cast<CCommonThread&>(m_thread).IsStopped() ||
            (pThread && pThread->GetAction() == THREAD_DO_APPROACH_DCMOTOR);
@@ -961,8 +968,9 @@ void CDialogApproachBeetle::EnableMotionSettings(bool bEnable)
     for (const int nID : POLARITY_CONTROLS)
         GetDlgItem(nID)->EnableWindow(bEnable);
     // The mode and the clamps cannot change under a motion.
-    for (const int nID : {IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_CONTINUOUS,
-                          IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, IDC_BUTTON_RELEASE_CLAMPS})
+    for (const int nID :
+         {IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_CONTINUOUS, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS,
+          IDC_BUTTON_RELEASE_CLAMPS, IDC_BEETLE_CHECK_FAST_RESPONSE})
         GetDlgItem(nID)->EnableWindow(bEnable);
     if (CTopoDlgBar* pBar = GetTopoDlgBar())
         pBar->EnableBar(bEnable);
@@ -977,7 +985,9 @@ void CDialogApproachBeetle::OnDirectionButton(UINT nID)
         CheckDlgButton(static_cast<int>(nID), bTicked ? BST_UNCHECKED : BST_CHECKED);
         return;
     }
-    if (bTicked)
+    if (m_bFastResponse)
+        RequestFastDirection(bTicked ? iDirection : 0);
+    else if (bTicked)
         StartMotion(iDirection);
     else
         EndMotion(true, iDirection == DIRECTION_WITHDRAW && m_strKind == "Inertial");
@@ -1188,6 +1198,8 @@ LRESULT CDialogApproachBeetle::OnMotionInRange(WPARAM wParam, LPARAM /*lParam*/)
 {
     if (wParam == 0)
         EndMotion(true, false);
+    else if (CTopoDlgBar* pBar = GetTopoDlgBar())
+        pBar->EnableBar(true);
     ReportInRange();
     return 0;
 }
@@ -1213,6 +1225,9 @@ LRESULT CDialogApproachBeetle::OnMotionStepsDone(WPARAM wParam, LPARAM /*lParam*
 {
     if (wParam == 0)
         EndMotion(true, false);
+    else
+        // The fast-response leg ended: its button is free again.
+        ResetDirectionButtonTexts();
     ReleaseOtherDirectionButtons(0);
     PlayBeep(MB_OK);
     return 0;
@@ -1341,6 +1356,134 @@ void CDialogApproachBeetle::ToggleClamps()
     }
 }
 
+void CDialogApproachBeetle::OnFastResponse()
+{
+    if (IsChecked(IDC_BEETLE_CHECK_FAST_RESPONSE) != m_bFastResponse)
+        SetFastResponseMode(!m_bFastResponse);
+}
+
+void CDialogApproachBeetle::SetFastResponseMode(bool bOn)
+{
+    CMicro* pMicro = GetMicro();
+    CThreadDSP* pThread = GetThreadDSP();
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    if (bOn)
+    {
+        m_iSavedThreadAction = pThread ? pThread->GetAction() : THREAD_DO_NOTHING;
+        m_bThreadWasRunning = pMicro && pMicro->StopThread(FALSE, TRUE, TRUE);
+        m_bFineWasOn = m_bFineApproach;
+        if (m_bFineWasOn)
+        {
+            CheckDlgButton(IDC_CHECK_BEETLE_FINE_APPROACH, BST_UNCHECKED);
+            ApplyFineApproach();
+        }
+        m_bResumePhotodiodeTuning = m_iSavedThreadAction == THREAD_DO_PHOTODIODE_TUNE;
+        const CGainsManager* pGains = GetGainsManager();
+        if (const CElectronics* pElectronics = GetElectronics();
+            pMicro && pElectronics && pGains && pGains->IsAutomatic() && UsesXYOutputs())
+            pMicro->ChangeXYGain(pElectronics->GetMaxXGainValue(), 0);
+        ReadMovementMode();
+        m_bAutoApproach = IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH);
+        TakeMotionValues();
+        if (CDPRam* pDPRam = GetDPRam())
+            pDPRam->SetAction(DO_NOTHING);
+        if (pThread)
+            pThread->SetAction(THREAD_DO_NOTHING);
+        m_iFastRequested = 0;
+        m_iFastCurrent = 0;
+        m_bFastResponse = true;
+        m_thread.SetFunction(&CDialogApproachBeetle::FastResponseThreadProc, this);
+        if (pBar)
+            pBar->EnableBar(false);
+        if (!m_thread.Start())
+            LogMessage("[CDialogApproachBeetle::SetFastResponseMode] The fast-response thread did not start");
+        CheckDlgButton(IDC_BEETLE_CHECK_FAST_RESPONSE, BST_CHECKED);
+        return;
+    }
+    if (!m_thread.Stop(TRUE))
+        LogMessage(
+            "[CDialogApproachBeetle::SetFastResponseMode] The fast-response thread did not end in its bound");
+    m_thread.SetFunction(&CDialogApproachBeetle::MotionThreadProc, this);
+    m_bFastResponse = false;
+    m_iFastRequested = 0;
+    m_iFastCurrent = 0;
+    if (m_hWnd)
+    {
+        CheckDlgButton(IDC_BEETLE_CHECK_FAST_RESPONSE, BST_UNCHECKED);
+        ReleaseOtherDirectionButtons(0);
+        ResetDirectionButtonTexts();
+        if (m_bFineWasOn)
+        {
+            CheckDlgButton(IDC_CHECK_BEETLE_FINE_APPROACH, BST_CHECKED);
+            ApplyFineApproach();
+        }
+    }
+    m_bResumePhotodiodeTuning = false;
+    if (pMicro && m_bThreadWasRunning)
+        pMicro->RestartThread();
+    if (pThread)
+        pThread->SetAction(m_iSavedThreadAction);
+    if (pBar)
+        pBar->EnableBar(true);
+}
+
+void CDialogApproachBeetle::RequestFastDirection(int iDirection)
+{
+    if (m_iFastCurrent != 0)
+    {
+        ReleaseOtherDirectionButtons(iDirection);
+        ResetDirectionButtonTexts();
+    }
+    if (CWnd* pButton = GetDirectionButton(iDirection))
+        pButton->SetWindowText("&Stop");
+    m_iFastRequested = iDirection;
+}
+
+UINT CDialogApproachBeetle::FastResponseThreadProc(CCommonThread* pThread)
+{
+    auto* pPanel = static_cast<CDialogApproachBeetle*>(pThread->m_pData);
+    const HWND hPanel = pPanel->GetSafeHwnd();
+    CDPRam* pDPRam = GetDPRam();
+    int iStart = 0;
+    while (!pThread->m_bStopThread && pDPRam)
+    {
+        pThread->KeepAlive();
+        const int iRequested = pPanel->m_iFastRequested;
+        if (iRequested != pPanel->m_iFastCurrent)
+        {
+            if (CThreadDSP* pDspThread = GetThreadDSP();
+                pDspThread && pDspThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE)
+                pDspThread->SetAction(THREAD_DO_NOTHING);
+            StopBoardMotion();
+            if (iRequested != 0)
+                pPanel->StartMove(iRequested);
+            pPanel->m_iFastCurrent = iRequested;
+            iStart = pThread->GetClock();
+        }
+        else if (pPanel->m_iFastCurrent != 0)
+        {
+            const int iWord2 = pDPRam->GetDPRamWord2();
+            const bool bStepping = pPanel->m_iMovementMode != MODE_CONTINUOUS;
+            const bool bTimedOut = pThread->GetClock() - iStart > MOTION_TIMEOUT_MS;
+            if (iWord2 == WORD2_IN_RANGE || (bStepping && iWord2 == WORD2_STEPS_DONE) || bTimedOut)
+            {
+                // The next pass sees no direction requested and stops the board's action.
+                pDPRam->SetAction(DO_NOTHING);
+                pDPRam->SetDPRamWord2(iWord2 == WORD2_IN_RANGE ? 12 : 13);
+                pPanel->m_iFastRequested = 0;
+                if (hPanel)
+                    ::PostMessage(hPanel,
+                                  iWord2 == WORD2_IN_RANGE ? WM_MOTION_IN_RANGE : WM_MOTION_STEPS_DONE, 1, 0);
+            }
+        }
+        // A new direction starts at once: the loop only yields.
+        std::this_thread::yield();
+    }
+    if (pPanel->m_iFastCurrent != 0)
+        StopBoardMotion();
+    return 0;
+}
+
 void CDialogApproachBeetle::OnFineApproach()
 {
     ApplyFineApproach();
@@ -1432,6 +1575,8 @@ void CDialogApproachBeetle::OnClose()
     }
     if (m_bClampsReleased)
         ToggleClamps();
+    if (m_bFastResponse)
+        SetFastResponseMode(false);
     m_bClosing = true;
     SaveSettings();
     HidePanel();

@@ -109,8 +109,15 @@ public:
     CString GetWaveKind() const { return m_strWaveKind; }
     CChannel* GetOutputChannel() const { return m_pOutputChannel; }
     bool AreClampsReleased() const { return m_bClampsReleased; }
-    // A motion runs: the watcher thread runs.
+    // A motion runs: the watcher runs, the acquisition thread runs the fine approach, or a leg of
+    // the fast-response mode runs.
     bool IsMoving() const;
+    bool IsFastResponseMode() const { return m_bFastResponse; }
+    // The acquisition thread stops, so that no data comes, and a thread of the panel's own starts
+    // each direction at once; off, the acquisition thread gets its action back.
+    void SetFastResponseMode(bool bOn);
+    // The direction the fast-response thread is to move in next; 0 stops it.
+    void RequestFastDirection(int iDirection);
 
     void StartMotion(int iDirection);
     void EndMotion(bool bRestartThread, bool bWithdraw);
@@ -143,6 +150,7 @@ protected:
     void OnOutputChannelChanged();
     void OnReleaseClamps();
     void OnFineApproach();
+    void OnFastResponse();
     void OnFineApproachSettings();
     void OnFitZOffset();
     LRESULT OnMotionThreadFinished(WPARAM wParam, LPARAM lParam);
@@ -157,6 +165,7 @@ protected:
 
 private:
     static UINT MotionThreadProc(CCommonThread* pThread);
+    static UINT FastResponseThreadProc(CCommonThread* pThread);
     // One pass of the watcher: the notice that ends the motion, or 0.
     static UINT MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread);
     static int DirectionOfButton(UINT nID);
@@ -239,4 +248,11 @@ private:
     std::atomic<double> m_lfFineI{0.0};
     std::atomic<int> m_iFineSteps{0};
     std::atomic<int> m_iFineDirection{0};
+    // The fast-response mode: the GUI thread writes the requested direction, its thread the current.
+    std::atomic<bool> m_bFastResponse{false};
+    std::atomic<int> m_iFastRequested{0};
+    std::atomic<int> m_iFastCurrent{0};
+    bool m_bThreadWasRunning = false;
+    bool m_bFineWasOn = false;
+    int m_iSavedThreadAction = 0;
 };

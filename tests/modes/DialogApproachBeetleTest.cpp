@@ -534,4 +534,44 @@ TEST_F(InertialPanelTest, TheFineApproachValuesComeFromTheirDialogOnOkOnly)
     SetDsp(m_pLockInBoard);
     EXPECT_DOUBLE_EQ(lfMaximum, 327.67);
 }
+TEST_F(InertialPanelTest, InFastResponseModeEachButtonStartsALegAtOnceAndTheThreadComesBackAfter)
+{
+    StartThread();
+    Panel("Beetle");
+    Press(IDC_RADIO_BEETLE_STEP, true);
+    Press(IDC_BEETLE_CHECK_FAST_RESPONSE, true);
+    ASSERT_TRUE(m_pPanel->IsFastResponseMode());
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING) << "no data comes in this mode";
+    EXPECT_FALSE(m_pPanel->IsMoving());
+
+    // Pressed, a leg starts; released, it stops.
+    Press(IDC_BEETLE_CHECK_MAS_X, true);
+    ASSERT_TRUE(WaitForBoardAction(DO_APPROACH_BEETLE));
+    EXPECT_EQ(BoardParameter(253), 1);
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_EQ(Text(IDC_BEETLE_CHECK_MAS_X), "&Stop");
+    Press(IDC_BEETLE_CHECK_MAS_X, false);
+    ASSERT_TRUE(Board().WaitUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_TRUE(BoardAtRest());
+
+    // The board's end of the steps ends the leg and frees its button.
+    m_pLockInBoard->ClearActionRecords();
+    Press(IDC_BEETLE_CHECK_MENOS_Y, true);
+    ASSERT_TRUE(WaitForBoardAction(DO_APPROACH_BEETLE));
+    Board().SendWord(DPRAM_WORD_TRANSFER, CDialogApproachBeetle::WORD2_STEPS_DONE);
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return !m_pPanel->IsMoving() && !m_pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MENOS_Y); },
+        TEST_BOUND_MS));
+    PumpPendingMessages();
+    EXPECT_EQ(Text(IDC_BEETLE_CHECK_MENOS_Y), "-Y");
+    EXPECT_TRUE(BoardAtRest());
+    EXPECT_TRUE(m_pPanel->IsFastResponseMode()) << "a leg's end does not leave the mode";
+
+    // A leg still running when the panel closes is stopped, and the thread gets its action back.
+    m_pThread->SetAction(THREAD_DO_NOTHING);
+    Press(IDC_BEETLE_CHECK_MAS_Z, true);
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    m_pPanel.reset();
+    EXPECT_TRUE(BoardAtRest());
+}
 } // namespace
