@@ -10,6 +10,7 @@
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
@@ -55,6 +56,10 @@ constexpr COLORREF YELLOW = RGB(255, 255, 0);
 constexpr COLORREF LIGHT_YELLOW = RGB(255, 255, 200);
 constexpr double VOLTS_PER_DAC = 10.0 / 32768.0;
 constexpr int MAX_DAC = 32767;
+// Mailbox words read in one pass of the watcher, and the shortest time between two relays of the
+// readings to the panels.
+constexpr int MAILBOX_WORDS_PER_PASS = 16;
+constexpr ULONGLONG RELAY_PERIOD_MS = 200;
 // Between the tries of an action the board has not echoed yet.
 constexpr int DPRAM_WAIT_MS = 5;
 constexpr int FREE_DIGITS = 9;
@@ -1088,8 +1093,39 @@ void CDialogApproachBeetle::StopBoardMotion()
         LogMessage("[CDialogApproachBeetle] The board did not acknowledge the end of the inertial motion");
 }
 
+void CDialogApproachBeetle::RelayMailboxReadings()
+{
+    CDsp* pDsp = GetDsp();
+    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    if (!pDsp || !pInputs)
+        return;
+    int iWord = 0;
+    for (int i = 0; i < MAILBOX_WORDS_PER_PASS && pDsp->PollMailbox(&iWord) > 0; ++i)
+    {
+        const ApproachMailboxWord_t word = CThreadDSP::DecodeApproachMailboxWord(iWord);
+        if (word.eKind == ApproachMailboxWord_t::INPUTS_1_AND_2)
+        {
+            pInputs->SetLastValue(1, word.sInput1);
+            pInputs->SetLastValue(2, word.sInput2);
+        }
+        else
+            // During an inertial motion every other word carries input 3.
+            pInputs->SetLastValue(3, static_cast<short>(static_cast<unsigned int>(iWord) & 0xFFFFu));
+        const ULONGLONG ulNow = GetTickCount64();
+        if (m_bResumePhotodiodeTuning && ulNow - m_ulLastRelay > RELAY_PERIOD_MS)
+        {
+            m_ulLastRelay = ulNow;
+            PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_RELAY_TO_PANELS, WM_PHOTODIODE_TUNE, 1);
+        }
+    }
+}
+
 UINT CDialogApproachBeetle::MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread)
 {
+    // The board sends the inputs' readings while it moves, so that the panels can show them.
+    auto* pPanel = static_cast<CDialogApproachBeetle*>(pThread->m_pData);
+    if (!pPanel->m_bFineApproach)
+        pPanel->RelayMailboxReadings();
     Sleep(1);
     CDPRam* pDPRam = GetDPRam();
     if (!pDPRam)

@@ -200,6 +200,9 @@ private:
     void CheckRadio(int nFirstID, int nLastID, int nCheckID);
     // The edits' values into the copies the block is written from, on the GUI thread.
     void TakeMotionValues();
+    // The inputs' readings the board sends during a motion go to the input channels; while the
+    // photodiode was being tuned, the panels are told at most every 200 ms.
+    void RelayMailboxReadings();
     // The board's inertial motion ended: DO_NOTHING acknowledged, or logged when it is silent.
     static void StopBoardMotion();
 
@@ -232,7 +235,8 @@ private:
     std::atomic<int> m_iMovementMode{MODE_STEP};
     std::atomic<bool> m_bAutoApproach{false};
     std::atomic<int> m_iCurrentDirection{0};
-    bool m_bResumePhotodiodeTuning = false;
+    std::atomic<bool> m_bResumePhotodiodeTuning{false};
+    ULONGLONG m_ulLastRelay = 0;
     CChannel* m_pOutputChannel = nullptr;
     bool m_bClosing = false;
     bool m_bInitialised = false;

@@ -1,5 +1,6 @@
 #include "modes/DialogApproachBeetle.h"
 
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/ScanningOffsets.h"
 #include "modes/ApproachTestFixture.h"
@@ -248,6 +249,13 @@ TEST_F(InertialPanelTest, AnApproachWritesItsBlockAndEndsWhenTheBoardHasMadeItsS
     EXPECT_EQ(BoardParameter(262), 6);
     // The settings disabled under the motion.
     EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_COMBO_OUTPUT_CHANNEL)->IsWindowEnabled());
+
+    // The readings the board sends while it moves reach the inputs.
+    Board().QueueMailboxWords({(1000 << 14) | 250, (1 << 30) | 1234});
+    ASSERT_TRUE(Board().WaitUntil([&] { return m_doc.GetChannelsManagerInput()->GetLastValue(3) == 1234; },
+                                  TEST_BOUND_MS));
+    EXPECT_EQ(m_doc.GetChannelsManagerInput()->GetLastValue(1), 1000);
+    EXPECT_EQ(m_doc.GetChannelsManagerInput()->GetLastValue(2), 500);
 
     // A change of the amplitude reaches the running motion at once.
     Board().SendWord(DPRAM_WORD_TRANSFER, 5);
