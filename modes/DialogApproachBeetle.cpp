@@ -39,6 +39,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
 #include "modes/DialogFineApproachParameters.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -233,6 +234,7 @@ ON_MESSAGE(WM_APPROACH_NOTIFY, &CDialogApproachBeetle::OnApproachNotify)
 ON_MESSAGE(WM_MOTION_STEPS_DONE, &CDialogApproachBeetle::OnMotionStepsDone)
 ON_MESSAGE(WM_REAR_CLAMP_LIMIT, &CDialogApproachBeetle::OnRearClampLimit)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogApproachBeetle::OnNumericChanged)
+ON_MESSAGE(WM_JOYSTICK_AXIS, &CDialogApproachBeetle::OnJoystickAxis)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogApproachBeetle::OnNumericChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogApproachBeetle::OnNumericChanged)
 END_MESSAGE_MAP()
@@ -452,6 +454,12 @@ void CDialogApproachBeetle::InitControls()
     AddToolTip(IDC_BEETLE_RADIO_ONLY_NEGATIVE,
                "The output signal will cover only the negative voltage range");
 
+    // A gamepad whose Start was pressed gives the slider's frequency from its throttle.
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    if (const CJoystick* pGamepad = GetJoystick();
+        (m_strKind == "Beetle" || m_strKind == "Omicron" || m_strKind == "Inertial") && pGamepad && pFrame &&
+        pFrame->GetWasJoystickStartPressed())
+        ApplyThrottle(pGamepad->GetThrottle());
     SetDlgItemText(IDC_STATIC_APPROACH_NAME, m_strKind);
     ApplyKindLayout();
     UpdateAmplitudeLimit();
@@ -1300,6 +1308,23 @@ void CDialogApproachBeetle::EnableStepsNumber()
     const bool bSteps = m_iMovementMode != MODE_CONTINUOUS;
     m_pEditStepsNumber->EnableWindow(bSteps);
     GetDlgItem(IDC_SCROLL_STEPS_NUMBER)->EnableWindow(bSteps);
+}
+
+void CDialogApproachBeetle::ApplyThrottle(double lfThrottle)
+{
+    if (m_pEditFrequency->IsReadOnlyMode())
+        return;
+    const double t = std::clamp(lfThrottle, -1.0, 1.0);
+    m_pEditFrequency->SetValue((0.5 - 0.5 * t) * 2475.0 + 25.0);
+    m_pEditFrequency->RefreshColor(false, true);
+    RefreshParametersWhileMoving();
+}
+
+LRESULT CDialogApproachBeetle::OnJoystickAxis(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (const CJoystick* pGamepad = GetJoystick())
+        ApplyThrottle(pGamepad->GetThrottle());
+    return 0;
 }
 
 void CDialogApproachBeetle::OnPolarity(UINT nID)

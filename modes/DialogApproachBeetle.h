@@ -130,6 +130,9 @@ public:
     void RefreshParametersWhileMoving();
     void UpdateAmplitudeLimit();
     void ToggleClamps();
+    // The frequency follows a gamepad throttle in [-1, 1]: 2500 Hz at -1 down to 25 Hz at +1; a
+    // fixed frequency stays.
+    void ApplyThrottle(double lfThrottle);
     // The board fits the Z offset; the control unit takes it.
     void FitZOffset();
     // The button of a direction code; null for another code.
@@ -160,6 +163,7 @@ protected:
     LRESULT OnMotionStepsDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnRearClampLimit(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickAxis(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

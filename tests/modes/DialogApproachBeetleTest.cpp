@@ -582,4 +582,17 @@ TEST_F(InertialPanelTest, InFastResponseModeEachButtonStartsALegAtOnceAndTheThre
     m_pPanel.reset();
     EXPECT_TRUE(BoardAtRest());
 }
+TEST_F(InertialPanelTest, TheGamepadThrottleSetsTheSlidersFrequencyUnlessItIsFixed)
+{
+    Panel("Beetle");
+    for (const auto& [lfThrottle, lfFrequency] :
+         {std::pair{-1.0, 2500.0}, {0.0, 1262.5}, {1.0, 25.0}, {3.0, 25.0}})
+    {
+        m_pPanel->ApplyThrottle(lfThrottle);
+        EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), lfFrequency) << lfThrottle;
+    }
+    Panel("Inertial box");
+    m_pPanel->ApplyThrottle(-1.0);
+    EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 1000.0);
+}
 } // namespace
