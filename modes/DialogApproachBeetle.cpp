@@ -256,6 +256,12 @@ CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPR
     SetTemplateInDialogUnits(216, 346, arrItems);
     m_strKind = GetApproachType();
     m_strSection = m_strKind == "Attocube" ? ATTOCUBE_SECTION : SECTION;
+    // The kind is fixed for the panel's life: the block's writers, on every stick move, look its
+    // rules up once.
+    m_iKindNumber = ::GetApproachTypeCode(m_strKind);
+    m_bPolarityKind = IsOneOf(m_strKind, POLARITY_KINDS);
+    m_bOnlyPositiveKind = IsOneOf(m_strKind, ONLY_POSITIVE_KINDS);
+    m_bFixedWaveKind = IsOneOf(m_strKind, FIXED_WAVE_KINDS);
     if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
         m_pOutputChannel = pOutputs->FindChannel("Channel 1");
     m_pEditAmplitude = MakeEdit(this, false);
@@ -326,7 +332,7 @@ bool CDialogApproachBeetle::UsesXYOutputs() const
 
 int CDialogApproachBeetle::GetApproachKindNumber() const
 {
-    return ::GetApproachTypeCode(m_strKind);
+    return m_iKindNumber;
 }
 
 bool CDialogApproachBeetle::IsChecked(int nID) const
@@ -761,14 +767,14 @@ double CDialogApproachBeetle::GetStepsDurationMs() const
 
 bool CDialogApproachBeetle::IsOnlyPositive() const
 {
-    if (IsOneOf(m_strKind, ONLY_POSITIVE_KINDS))
+    if (m_bOnlyPositiveKind)
         return true;
-    return IsOneOf(m_strKind, POLARITY_KINDS) && m_nPolarityRadio == IDC_BEETLE_RADIO_ONLY_POSITIVE;
+    return m_bPolarityKind && m_nPolarityRadio == IDC_BEETLE_RADIO_ONLY_POSITIVE;
 }
 
 bool CDialogApproachBeetle::IsOnlyNegative() const
 {
-    return IsOneOf(m_strKind, POLARITY_KINDS) && m_nPolarityRadio == IDC_BEETLE_RADIO_ONLY_NEGATIVE;
+    return m_bPolarityKind && m_nPolarityRadio == IDC_BEETLE_RADIO_ONLY_NEGATIVE;
 }
 
 void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
@@ -800,7 +806,7 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     pDPRam->SetDPRamParameter(std::abs(iDirection), 253);
     pDPRam->SetDPRamParameter(static_cast<int>(m_lfFineWaitTime), 263);
     pDPRam->SetDPRamParameter(static_cast<int>(m_lfFineWithdrawTime), 264);
-    const bool bFixedWave = IsOneOf(m_strKind, FIXED_WAVE_KINDS);
+    const bool bFixedWave = m_bFixedWaveKind;
     pDPRam->SetDPRamParameter(bFixedWave ? 0 : static_cast<int>(m_motion.lfInitialDelay) * 1000, 266);
     const CDsp* pDsp = GetDsp();
     const CMicro* pMicro = GetMicro();
@@ -814,7 +820,7 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
                               256);
     int iPolarity = IsOnlyPositive() ? 1 : (IsOnlyNegative() ? -1 : 0);
     const bool bSignedByDirection =
-        IsOneOf(m_strKind, POLARITY_KINDS) && m_nPolarityRadio == IDC_BEETLE_RADIO_POSITIVE_OR_NEGATIVE;
+        m_bPolarityKind && m_nPolarityRadio == IDC_BEETLE_RADIO_POSITIVE_OR_NEGATIVE;
     if (bSignedByDirection || m_strKind == "NC-AFM Interface" || m_strKind == "NC-AFM HVB" ||
         m_strKind == "UNISOKU")
     {

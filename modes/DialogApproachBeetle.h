@@ -211,6 +211,10 @@ private:
     static void StopBoardMotion();
 
     CString m_strKind;
+    int m_iKindNumber = -1;
+    bool m_bPolarityKind = false;
+    bool m_bOnlyPositiveKind = false;
+    bool m_bFixedWaveKind = false;
     CString m_strWaveKind;
     CString m_strSection;
     bool m_bWithdrawalRestored = false;
