@@ -7,6 +7,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
+#include "modes/DialogApproachBeetle.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogSingleMotor.h"
 
@@ -15,9 +16,16 @@ namespace
 CDialog* MakeApproachPanel()
 {
     const CHeadSettings* pHead = GetHeadSettings();
-    if (!pHead || !pHead->HasSingleMotorApproach() || !GetMotor())
+    if (!pHead)
         return nullptr;
-    auto* pPanel = new (std::nothrow) CDialogSingleMotor;
+    CDialogApproach* pPanel = nullptr;
+    // The positioner controller's panel is not made: its axes need the positioner unit.
+    if (pHead->HasInertialApproach() && pHead->GetApproach() != "Attocube")
+        pPanel = new (std::nothrow) CDialogApproachBeetle;
+    else if (pHead->HasSingleMotorApproach() && GetMotor())
+        pPanel = new (std::nothrow) CDialogSingleMotor;
+    else
+        return nullptr;
     if (pPanel && !pPanel->CreateHidden())
     {
         LogMessage("[MakeApproachPanel] The motor panel's window could not be made");

@@ -13,6 +13,7 @@
 #include "console/MainDAFrame.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
+#include "modes/DialogApproachBeetle.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogSingleMotor.h"
 #include "platform/kits/Joystick.h"
@@ -117,9 +118,9 @@ TEST_F(MainDAFramePanelsTest, TheApproachCommandShowsAndHidesTheMotorPanelOfASin
 
 TEST_F(MainDAFramePanelsTest, AHeadWithoutAMotorEngineHasNoMotorPanelAndTheCommandDoesNothing)
 {
-    CMainDAFrame* pFrame = Start("Beetle");
+    CMainDAFrame* pFrame = Start("Attocube");
     ASSERT_NE(pFrame, nullptr);
-    for (const char* pszApproach : {"Beetle", "Multiple DC Motor", "None"})
+    for (const char* pszApproach : {"Attocube", "Multiple DC Motor", "None"})
     {
         if (!pFrame->GetDADocument())
         {
@@ -133,6 +134,21 @@ TEST_F(MainDAFramePanelsTest, AHeadWithoutAMotorEngineHasNoMotorPanelAndTheComma
         EXPECT_EQ(pFrame->GetApproachPanel(), nullptr);
         ASSERT_TRUE(pFrame->FinishAcquisition());
     }
+}
+
+TEST_F(MainDAFramePanelsTest, AnInertialHeadsApproachCommandShowsTheMovePanel)
+{
+    CMainDAFrame* pFrame = Start("Beetle");
+    ASSERT_NE(pFrame, nullptr);
+    auto* pPanel = dynamic_cast<CDialogApproachBeetle*>(GetDialogApproachMotor());
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_EQ(State(ID_APPROACH).first, 1);
+    Command(ID_APPROACH);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    // Without a motion the title bar closes it, as the command does.
+    pPanel->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    ASSERT_TRUE(pFrame->FinishAcquisition());
 }
 
 TEST_F(MainDAFramePanelsTest, InitializeRunsTheLockInPanelOfItsUnitModallyAndKeepsItForTheNextRun)

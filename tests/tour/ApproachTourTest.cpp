@@ -6,7 +6,9 @@
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
 #include "modes/DialogApproach.h"
+#include "modes/DialogApproachBeetle.h"
 #include "modes/DialogSingleMotor.h"
+#include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -56,4 +58,33 @@ TEST_F(ApproachTour, TheAfmMotorHeadsPanelOffersTheFullAutomaticApproachAndItsZG
     EXPECT_FALSE(pEngine->IsBusy());
     EXPECT_EQ(panel.GetText(IDC_CHECK_FULL_AUTO_APPROACH), "F&ull Auto Approach");
     EXPECT_FALSE(panel.IsChecked(IDC_CHECK_FULL_AUTO_APPROACH));
+}
+
+TEST_F(ApproachTour, TheInertialHeadsMovePanelApproachesUntilTheButtonIsReleased)
+{
+    // The shipped head 0, active at a first start, is an inertial slider.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Approach"));
+    auto* pPanel = dynamic_cast<CDialogApproachBeetle*>(GetDialogApproachMotor());
+    ASSERT_NE(pPanel, nullptr) << "View/Approach shows no inertial panel";
+    ASSERT_TRUE(WaitFor("the Move panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    const CTourControls panel(pPanel, "the Move panel");
+    EXPECT_EQ(panel.GetText(IDC_STATIC_APPROACH_NAME), "Inertial");
+    EXPECT_EQ(panel.GetText(IDC_STATIC_BEETLE_AMPLITUDE), "Amplitude (a.u.):");
+    EXPECT_FALSE(panel.GetControl(IDC_BEETLE_CHECK_MAS_X)->IsWindowVisible())
+        << "an inertial slider moves in Z only";
+    ASSERT_TRUE(panel.Check(IDC_RADIO_BEETLE_CONTINUOUS, true));
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MENOS_Z));
+    EXPECT_TRUE(pPanel->IsMoving());
+    EXPECT_EQ(panel.GetText(IDC_BEETLE_CHECK_MENOS_Z), "&Stop");
+    // The title bar cannot close it while it moves.
+    OnBox(CDialogApproachBeetle::CANNOT_CLOSE_TEXT, IDOK);
+    ASSERT_TRUE(CloseWindow(pPanel));
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MENOS_Z));
+    EXPECT_TRUE(WaitFor("the motion's end", [&] { return !pPanel->IsMoving(); }));
+    EXPECT_EQ(panel.GetText(IDC_BEETLE_CHECK_MENOS_Z), "Approach");
+    ASSERT_TRUE(CloseWindow(pPanel));
+    EXPECT_FALSE(pPanel->IsWindowVisible());
 }

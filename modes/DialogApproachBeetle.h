@@ -1,0 +1,270 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "controls/NumericColorEdit.h"
+#include "foundation/CommonThread.h"
+#include "modes/DialogApproach.h"
+#include "platform/ui/ComboBox.h"
+
+class CChannel;
+
+// The notices of an inertial motion, posted by its watcher to the panel.
+inline constexpr UINT WM_MOTION_THREAD_FINISHED = 0x8015;
+inline constexpr UINT WM_MOTION_IN_RANGE = 0x8024;
+inline constexpr UINT WM_MOTION_STEPS_DONE = 0x8025;
+inline constexpr UINT WM_REAR_CLAMP_LIMIT = 0x80D4;
+
+// The approach panel of heads whose coarse approach is an inertial slider or an inch-walker: the
+// board makes the waveform from a block of parameters the panel writes, and a watcher thread
+// follows the board's word 2 until the steps are done, the set point is reached or the rear
+// clamp limit comes. Every end leaves the board's action at DO_NOTHING. GUI thread, but for the
+// watcher, which reads only word 2 and writes only the board's action.
+class CDialogApproachBeetle : public CDialogApproach
+{
+public:
+    // Direction codes; the axis is the absolute value.
+    enum Direction_t
+    {
+        DIRECTION_NONE = 0,
+        DIRECTION_PLUS_X = 1,
+        DIRECTION_PLUS_Y = 2,
+        DIRECTION_WITHDRAW = 3,
+        DIRECTION_CLOCKWISE = 4,
+    };
+    // Movement modes, as the radios give them.
+    enum MovementMode_t
+    {
+        MODE_STEP = 0,
+        MODE_CONTINUOUS = 1,
+        MODE_STEP_AND_CONTINUOUS = 2,
+    };
+    // The board's word 2 during a motion, and the host's answers.
+    static constexpr int WORD2_IN_RANGE = 11;
+    static constexpr int WORD2_STEPS_DONE = 12;
+    static constexpr int WORD2_REAR_CLAMP = 9;
+    // A motion that never reports its end stops after an hour, as a steps-done end.
+    static constexpr int MOTION_TIMEOUT_MS = 60 * 60 * 1000;
+    static constexpr int CLAMP_DAC_OUTPUT = 4;
+    static constexpr int CLAMP_RELEASED_DAC = 18567;
+    static constexpr int INCH_WALKER_MAX_AMPLITUDE_V = 45;
+    // Bound of the wait for the acquisition thread to take the fine approach.
+    static constexpr DWORD FINE_APPROACH_START_BOUND_MS = 5000;
+    static constexpr const char* CANNOT_CLOSE_TEXT =
+        "Cannot Close now. Press 'Stop' first or wait the operation to finish";
+    static constexpr const char* IN_RANGE_TEXT = "In Range";
+    static constexpr const char* REAR_CLAMP_TEXT = "Rear clamp limit reached";
+    static constexpr const char* INCH_WALKER_GAIN_TEXT =
+        "XY gain must be set to maximum for Inch Walker approach.";
+    static constexpr const char* CONTINUOUS_APPROACH_WARNING =
+        "Warning.\nIt is highly recommended to use \"Step\" or \"Fine approach\".\nIn other case you can "
+        "destroy your tip.\nDo you want to cancel?";
+
+    struct DirectionAvailability_t
+    {
+        bool bX = false;
+        bool bY = false;
+        bool bZ = false;
+        bool bRotation = false;
+    };
+
+    CDialogApproachBeetle();
+    // A motion still running is ended first, the board left at DO_NOTHING.
+    ~CDialogApproachBeetle() override;
+
+    BOOL OnInitDialog() override;
+    void InitControls() override;
+    // The inertial and positioner kinds move through an output channel or the positioner of
+    // their own, not through the X/Y high-voltage outputs.
+    bool UsesXYOutputs() const override;
+    const char* GetRuntimeClassName() const override { return "CDialogApproachBeetle"; }
+
+    static DirectionAvailability_t GetDirectionAvailability(const CString& strKind);
+    // The largest amplitude of the kind, in volts (arbitrary units for "Inertial").
+    double GetMaxAmplitude(bool bAutomaticGains) const;
+    int GetApproachKindNumber() const;
+    double GetMotionFrequency() const;
+    double GetMotionSlowFrequency() const;
+    double GetStepsDurationMs() const;
+    bool IsFineApproach() const { return m_bFineApproach; }
+    double GetFineApproachWaitTime() const { return m_lfFineWaitTime; }
+    double GetFineApproachWithdrawTime() const { return m_lfFineWithdrawTime; }
+    double GetFineApproachP() const { return m_lfFineP; }
+    double GetFineApproachI() const { return m_lfFineI; }
+    int GetFineApproachSteps() const { return m_iFineSteps; }
+    int GetFineApproachDirection() const { return m_iFineDirection; }
+    void SetFineApproachParameters(double lfWaitTime, double lfWithdrawTime, double lfP, double lfI,
+                                   int iSteps);
+
+    // What the acquisition thread's fine approach reads and asks of the panel, from its own thread:
+    // the fine approach's gains, steps and settling, and the block of its direction.
+    double GetApproachP() const override { return m_lfFineP; }
+    double GetApproachI() const override { return m_lfFineI; }
+    int GetNumberOfSteps() const override { return m_iFineSteps; }
+    int GetSettleTime() const override { return static_cast<int>(m_lfFineWaitTime); }
+    void StartStepApproach() override { WriteMotionParameters(m_iFineDirection); }
+    int GetMovementMode() const { return m_iMovementMode; }
+    int GetCurrentDirection() const { return m_iCurrentDirection; }
+    CString GetWaveKind() const { return m_strWaveKind; }
+    CChannel* GetOutputChannel() const { return m_pOutputChannel; }
+    bool AreClampsReleased() const { return m_bClampsReleased; }
+    // A motion runs: the watcher runs, the acquisition thread runs the fine approach, or a leg of
+    // the fast-response mode runs.
+    bool IsMoving() const;
+    bool IsFastResponseMode() const { return m_bFastResponse; }
+    // The acquisition thread stops, so that no data comes, and a thread of the panel's own starts
+    // each direction at once; off, the acquisition thread gets its action back.
+    void SetFastResponseMode(bool bOn);
+    // The direction the fast-response thread is to move in next; 0 stops it.
+    void RequestFastDirection(int iDirection);
+
+    void StartMotion(int iDirection);
+    void EndMotion(bool bRestartThread, bool bWithdraw);
+    // One leg of a motion: the block, then the board's inertial action.
+    void StartMove(int iDirection);
+    // The block of the direction; 0 rewrites the block of the running motion when this panel
+    // started it.
+    virtual void WriteMotionParameters(int iDirection);
+    // Rewrites the block while the board runs an inertial motion, so that a change applies at once.
+    void RefreshParametersWhileMoving();
+    void UpdateAmplitudeLimit();
+    void ToggleClamps();
+    // The frequency follows a gamepad throttle in [-1, 1]: 2500 Hz at -1 down to 25 Hz at +1; a
+    // fixed frequency stays.
+    void ApplyThrottle(double lfThrottle);
+    // The board fits the Z offset; the control unit takes it.
+    void FitZOffset();
+    // The button of a direction code; null for another code.
+    CWnd* GetDirectionButton(int iDirection) const;
+
+protected:
+    void OnOK() override;
+    void OnCancel() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnClose();
+    void OnDestroy();
+    void OnDirectionButton(UINT nID);
+    void OnMovementMode(UINT nID);
+    void OnWaveKind(UINT nID);
+    void OnPolarity(UINT nID);
+    void OnAmplitudeLimit();
+    void OnAbsoluteValueInStop();
+    void OnOutputChannelChanged();
+    void OnReleaseClamps();
+    void OnFineApproach();
+    void OnFastResponse();
+    void OnFineApproachSettings();
+    void OnFitZOffset();
+    LRESULT OnMotionThreadFinished(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMotionInRange(WPARAM wParam, LPARAM lParam);
+    // The acquisition thread's fine approach found the surface.
+    LRESULT OnApproachNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMotionStepsDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRearClampLimit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickAxis(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static UINT MotionThreadProc(CCommonThread* pThread);
+    static UINT FastResponseThreadProc(CCommonThread* pThread);
+    // One pass of the watcher: the notice that ends the motion, or 0.
+    static UINT MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread);
+    static int DirectionOfButton(UINT nID);
+
+    // The common end of "In Range", from the watcher and from the fine approach.
+    void ReportInRange();
+    // The "Fine approach" box's rule: on, the motion steps and does not approach automatically.
+    void ApplyFineApproach();
+    void LoadKindSettings();
+    void SaveSettings();
+    void SaveKindSettings();
+    void ApplyKindLayout();
+    void FillOutputChannelCombo();
+    void UpdateDirectionButtons();
+    // The stop condition's tip names the feedback channel, with or without its absolute value.
+    void UpdateAbsoluteValueTip();
+    void ReleaseOtherDirectionButtons(int iKeep);
+    void DisableDirectionButtons(int nKeepID);
+    void EnableDirectionButtons();
+    void ResetDirectionButtonTexts();
+    void EnableMotionSettings(bool bEnable);
+    void ReadMovementMode();
+    void EnableStepsNumber();
+    bool IsOnlyPositive() const;
+    bool IsOnlyNegative() const;
+    bool CheckInchWalkerGain() const;
+    // While the slider approaches, the laser switch is locked, and an automatic approach, which
+    // stops on the laser's signal, turns the laser on first.
+    void SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting);
+    bool IsChecked(int nID) const;
+    void Show(int nID, bool bShow);
+    void CheckRadio(int nFirstID, int nLastID, int nCheckID);
+    // The edits' values into the copies the block is written from, on the GUI thread.
+    void TakeMotionValues();
+    // The inputs' readings the board sends during a motion go to the input channels; while the
+    // photodiode was being tuned, the panels are told at most every 200 ms.
+    void RelayMailboxReadings();
+    // The board's inertial motion ended: DO_NOTHING acknowledged, or logged when it is silent.
+    static void StopBoardMotion();
+
+    CString m_strKind;
+    int m_iKindNumber = -1;
+    bool m_bPolarityKind = false;
+    bool m_bOnlyPositiveKind = false;
+    bool m_bFixedWaveKind = false;
+    CString m_strWaveKind;
+    CString m_strSection;
+    bool m_bWithdrawalRestored = false;
+    CComboBox m_comboOutputChannel;
+    std::unique_ptr<CNumericColorEdit> m_pEditAmplitude;
+    std::unique_ptr<CNumericColorEdit> m_pEditDelayTime;
+    std::unique_ptr<CNumericColorEdit> m_pEditInitialDelay;
+    std::unique_ptr<CNumericColorEdit> m_pEditFrequency;
+    std::unique_ptr<CNumericColorEdit> m_pEditSlowFrequency;
+    std::unique_ptr<CNumericColorEdit> m_pEditStepsNumber;
+    std::unique_ptr<CNumericColorEdit> m_pEditWithdrawSpeed;
+    std::unique_ptr<CNumericColorEdit> m_pEditMaxAmplitude;
+    CCommonThread m_thread{"Approach Beetle"};
+    // What the block is written from: the acquisition thread writes it during a fine approach.
+    struct MotionValues_t
+    {
+        std::atomic<double> lfAmplitude{0.0};
+        std::atomic<double> lfFrequency{0.0};
+        std::atomic<double> lfSlowFrequency{0.0};
+        std::atomic<double> lfDelayTime{0.0};
+        std::atomic<double> lfInitialDelay{0.0};
+        std::atomic<double> lfWithdrawSpeed{0.0};
+        std::atomic<double> lfSteps{0.0};
+    };
+    MotionValues_t m_motion;
+    std::atomic<int> m_iMovementMode{MODE_STEP};
+    std::atomic<bool> m_bAutoApproach{false};
+    std::atomic<int> m_iCurrentDirection{0};
+    std::atomic<bool> m_bResumePhotodiodeTuning{false};
+    ULONGLONG m_ulLastRelay = 0;
+    CChannel* m_pOutputChannel = nullptr;
+    bool m_bClosing = false;
+    bool m_bInitialised = false;
+    bool m_bClampsReleased = false;
+    std::atomic<bool> m_bAbsoluteValueInStop{false};
+    // The ticked polarity radio, kept for the block's writers on other threads.
+    std::atomic<int> m_nPolarityRadio{0};
+    // The fine approach, read by the acquisition thread while it runs it.
+    std::atomic<bool> m_bFineApproach{false};
+    std::atomic<double> m_lfFineWaitTime{0.0};
+    std::atomic<double> m_lfFineWithdrawTime{0.0};
+    std::atomic<double> m_lfFineP{0.0};
+    std::atomic<double> m_lfFineI{0.0};
+    std::atomic<int> m_iFineSteps{0};
+    std::atomic<int> m_iFineDirection{0};
+    // The fast-response mode: the GUI thread writes the requested direction, its thread the current.
+    std::atomic<bool> m_bFastResponse{false};
+    std::atomic<int> m_iFastRequested{0};
+    std::atomic<int> m_iFastCurrent{0};
+    bool m_bThreadWasRunning = false;
+    bool m_bFineWasOn = false;
+    int m_iSavedThreadAction = 0;
+};
