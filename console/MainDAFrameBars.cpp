@@ -25,8 +25,10 @@
 #include "console/DialogInputChannels.h"
 #include "console/DialogJumping.h"
 #include "console/DialogMinichiller.h"
+#include "console/DialogOmicronGains.h"
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogPlaneScan.h"
+#include "console/DialogRearBNC.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
@@ -263,7 +265,8 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogViewerSettings", &Own<&F::m_pDialogViewerSettings, IDD_DIALOG_VIEWER_SETTINGS>},
     {"CDialogGenericTestParameters",
      &Own<&F::m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS>},
-    {"CDialogOmicronGains", &Registered<&F::m_pDialogOmicronGains, &M::pfnMakeDialogOmicronGains, 450>},
+    {"CDialogOmicronGains",
+     &OwnAsBar<&F::m_pDialogOmicronGains, CDialogOmicronGains, IDD_DIALOG_OMICRON_GAINS>},
     {"CDialogIVVariableGainSettingsKorvane",
      &OwnAsBar<&F::m_pDialogIVVariableGainSettingsKorvane, CDialogIVVariableGainSettingsKorvane,
                IDD_DIALOG_IV_VARIABLE_GAIN_KORVANE>},
@@ -293,7 +296,7 @@ constexpr BarRow_t BAR_ROWS[] = {
                     ? Own<&F::m_pDialogHighVoltageFilters, IDD_DIALOG_HIGH_VOLTAGE_FILTERS>(frame)
                     : BAR_NOT_WANTED;
      }},
-    {"CDialogRearBNC", &Registered<&F::m_pDialogRearBNC, &M::pfnMakeDialogRearBNC, 534>},
+    {"CDialogRearBNC", &OwnAsBar<&F::m_pDialogRearBNC, CDialogRearBNC, IDD_DIALOG_TESSAREL_REAR_BNC>},
     {"CDialogElectrochemistry", &Own<&F::m_pDialogElectrochemistry, IDD_DIALOG_ELECTROCHEMISTRY>},
     {"CDialogNonLinearSettings",
      [](CMainDAFrame& frame)
@@ -519,6 +522,10 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNanoManipulator; }},
         {ID_ENVIRONMENT,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogEnvironment; }},
+        {ID_VIEW_TESSAREL_REAR_BNC,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRearBNC; }},
+        {ID_OMICRON_GAINS_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogOmicronGains; }},
         // Whichever filters bar the control unit has.
         {ID_DIALOG_HIGH_VOLTAGE_FILTERS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar*

@@ -2113,6 +2113,30 @@
 #define IDC_SCROLL_CHANNELS_VIEWER_00   9820
 #define IDC_BUTTON_AUTO_SCALE_00        9840
 
+// The rear BNC outputs bar and the Omicron interface bar, with their View menu items.
+#define IDD_DIALOG_OMICRON_GAINS        450
+#define IDD_DIALOG_TESSAREL_REAR_BNC    534
+#define ID_VIEW_TESSAREL_REAR_BNC       535
+#define IDC_EDIT_CH12                   2841
+#define IDC_EDIT_CH13                   2842
+#define IDC_EDIT_CH14                   2843
+#define IDC_SCROLLBAR_CH12              2845
+#define IDC_SCROLLBAR_CH13              2846
+#define IDC_SCROLLBAR_CH14              2847
+#define IDC_STATIC_CH14                 4242
+#define IDC_STATIC_CH13                 4243
+#define IDC_STATIC_CH12                 4244
+#define IDC_RADIO_OMICRON_IGAIN_1       4742
+#define IDC_RADIO_OMICRON_IGAIN_2       4743
+#define IDC_RADIO_OMICRON_UGAIN_1       4744
+#define IDC_RADIO_OMICRON_UGAIN_2       4745
+#define IDC_STATIC_OMICRON_IGAIN        4746
+#define IDC_STATIC_OMICRON_UGAIN        4747
+#define IDC_EDIT_OMICRON_LASER_SETPOINT 4863
+#define IDC_SCROLLBAR_OMICRON_LASER_SETPOINT 4864
+#define IDC_PANEL_OMICRON_LASER_POWER_CONTROL 4865
+#define ID_OMICRON_GAINS_DLG            40180
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
