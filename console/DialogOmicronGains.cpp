@@ -114,6 +114,8 @@ ON_COMMAND(IDC_RADIO_OMICRON_IGAIN_2, &CDialogOmicronGains::OnIGain2)
 ON_COMMAND(IDC_RADIO_OMICRON_UGAIN_1, &CDialogOmicronGains::OnUGain1)
 ON_COMMAND(IDC_RADIO_OMICRON_UGAIN_2, &CDialogOmicronGains::OnUGain2)
 ON_UPDATE_COMMAND_UI(IDC_STATIC_OMICRON_IGAIN, &CDialogOmicronGains::OnUpdateIGainTitle)
+ON_UPDATE_COMMAND_UI_RANGE(IDC_RADIO_OMICRON_IGAIN_1, IDC_RADIO_OMICRON_IGAIN_2,
+                           &CDialogOmicronGains::OnUpdateIGain)
 ON_UPDATE_COMMAND_UI(IDC_STATIC_OMICRON_UGAIN, &CDialogOmicronGains::OnUpdateUGainTitle)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogOmicronGains::OnEditEnter)
 ON_MESSAGE(WM_LASER_SWITCH_CHANGED, &CDialogOmicronGains::OnLaserSwitchChanged)
@@ -292,6 +294,11 @@ void CDialogOmicronGains::OnUGain2()
 void CDialogOmicronGains::OnUpdateIGainTitle(CCmdUI* pCmdUI)
 {
     ShowGainTitle(GetChannelsManagerInput(), 1, pCmdUI);
+}
+
+void CDialogOmicronGains::OnUpdateIGain(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsSTMHead() ? TRUE : FALSE);
 }
 
 void CDialogOmicronGains::OnUpdateUGainTitle(CCmdUI* pCmdUI)

@@ -46,6 +46,8 @@ protected:
     void OnUGain1();
     void OnUGain2();
     void OnUpdateIGainTitle(CCmdUI* pCmdUI);
+    // The current range is an STM head's only.
+    void OnUpdateIGain(CCmdUI* pCmdUI);
     void OnUpdateUGainTitle(CCmdUI* pCmdUI);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);

@@ -2137,6 +2137,29 @@
 #define IDC_PANEL_OMICRON_LASER_POWER_CONTROL 4865
 #define ID_OMICRON_GAINS_DLG            40180
 
+// The acquisition panels' show-and-hide commands.
+#define ID_CONTROL                      40080
+#define ID_CONTROLLER                   32802
+#define ID_2nd_CONTROLLER               33103
+#define ID_DIALOG_FEEDBACK_XY           33145
+#define ID_DIALOG_FEEDBACK_Z_SCANNER    33149
+#define ID_VIEW_EFM                     40239
+#define ID_VIEW_FASTSTMSETTINGS         33113
+#define ID_TIP_SAFE_DLG                 40213
+#define ID_FAN_CONTROL_DLG              40300
+#define ID_FAST_ACQ_MODE_DLG            40006
+#define ID_LITHO_DLG                    40137
+#define ID_ZOLT_SOLUTIONS_TM            40301
+#define ID_VIEW_THERMO_VOLTAGE          40416
+#define ID_DYNAMIC_SMALL                32878
+#define ID_DYNAMIC_SMALL_2              33147
+#define ID_SCANNING_CITS_SETTINGS       33059
+#define ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS 40330
+#define ID_DIALOG_DRIFT_CORRECTION_SETTINGS 635
+#define ID_ACQUISITION_INTERFEROMETER_SETTINGS 40093
+#define ID_ADVANCED_VIRTUALCHANNELS     40122
+#define ID_GENERIC_PARAMETERS           40083
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

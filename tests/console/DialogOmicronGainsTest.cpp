@@ -144,12 +144,16 @@ TEST_F(DialogOmicronGainsTest, OpeningSetsBothRangesToOneAndShowsTheStoredPowerW
     // Under a head that is not an STM the current range cannot be switched.
     EXPECT_FALSE(Enabled(IDC_RADIO_OMICRON_IGAIN_1));
     EXPECT_FALSE(Enabled(IDC_RADIO_OMICRON_IGAIN_2));
+    // The bar's idle updates keep them so.
+    m_pBar->OnUpdateCmdUI(m_pWindow, FALSE);
+    EXPECT_FALSE(Enabled(IDC_RADIO_OMICRON_IGAIN_2));
 }
 
 TEST_F(DialogOmicronGainsTest, AnSTMHeadSwitchesTheCurrentRangeOnLineTwo)
 {
     m_head.m_strType = HEAD_TYPE_STM;
     Open();
+    m_pBar->OnUpdateCmdUI(m_pWindow, FALSE);
     ASSERT_TRUE(Enabled(IDC_RADIO_OMICRON_IGAIN_2));
     m_unit.m_arrLines.clear();
     Click(IDC_RADIO_OMICRON_IGAIN_2);
