@@ -12,6 +12,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/IVVariableGainSettings.h"
+#include "acquisition/OmicronGains.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
@@ -175,8 +176,12 @@ double CChannelInput::GetDACScale() const
 {
     const double v = CDsp::GetVoltsPerDACUnit();
     const int d = ForwardIndex();
+    // The Omicron interface's current range divides the tunnel current.
     if (d == CHANNEL_1 && ReadCurrentHead().bSTM)
-        return v;
+    {
+        const COmicronGains* pGains = GetOmicronGains();
+        return pGains ? v / NonZeroGain(pGains->GetIGain(), GetName()) : v;
+    }
     if (d >= CHANNEL_1 && d <= CHANNEL_8)
         return v / NonZeroGain(InputGain(d - 1), GetName());
     if (d == ADHESION)

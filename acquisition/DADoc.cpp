@@ -34,9 +34,11 @@
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/OmicronGains.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/PlaneScan.h"
+#include "acquisition/RearBNCData.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
@@ -71,8 +73,7 @@ namespace
 constexpr UINT MB_ERROR_ICON = 16;
 constexpr char CRASH_DUMP_TRIGGER[] = "crash_dump.txt";
 constexpr char CRASH_DUMP_PREFIX[] = "crash_dump";
-constexpr DWORD TRIGGER_CHECK_GAP_MS = 1000;
-constexpr int TRIGGER_CHECKS_PER_RUN = 20;
+constexpr DWORD TRIGGER_CHECK_GAP_MS = 2000;
 // How often the watcher looks at its stop flag.
 constexpr DWORD WATCHER_POLL_MS = 100;
 // Heads whose approach interface drives digital output 17, which the start clears.
@@ -117,6 +118,10 @@ CDADoc::CDADoc()
 {
     m_pPlaneScan = new (std::nothrow) CPlaneScan;
     SetPlaneScan(m_pPlaneScan);
+    m_pRearBNCData = new (std::nothrow) CRearBNCData;
+    SetRearBNCData(m_pRearBNCData);
+    m_pOmicronGains = new (std::nothrow) COmicronGains;
+    SetOmicronGains(m_pOmicronGains);
     m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
     ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();
@@ -382,21 +387,20 @@ UINT CDADoc::CrashDumpWatcherProc(CCommonThread* pThread)
 {
     if (!pThread)
         return 0;
-    int iChecks = 0;
-    ULONGLONG ulLastCheck = 0;
+    const CString strTrigger = AppendPathName(CDump::GetDumpFolder(), CRASH_DUMP_TRIGGER);
+    ULONGLONG ulLastCheck = GetTickCount64();
     while (!pThread->m_bStopThread)
     {
         pThread->KeepAlive();
         const ULONGLONG ulNow = GetTickCount64();
-        if (iChecks < TRIGGER_CHECKS_PER_RUN && (iChecks == 0 || ulNow - ulLastCheck > TRIGGER_CHECK_GAP_MS))
+        if (ulNow - ulLastCheck >= TRIGGER_CHECK_GAP_MS && s_iCrashDumpsWritten < MAX_CRASH_DUMPS)
         {
-            ++iChecks;
             ulLastCheck = ulNow;
-            const CString strTrigger = AppendPathName(CDump::GetDumpFolder(), CRASH_DUMP_TRIGGER);
             if (FileExists(strTrigger))
             {
                 CDump dump;
                 const CString strDump = dump.WriteDumpFile(true, CRASH_DUMP_PREFIX);
+                ++s_iCrashDumpsWritten;
                 LogMessage("[CDADoc::CrashDumpWatcherProc] The trigger asked for the dump %s",
                            strDump.GetString());
                 if (!DeleteFileA(strTrigger))

@@ -163,10 +163,13 @@ public:
     // Completes and saves every spectroscopy-imaging data set of a direction combination (-1 the
     // settings' own), the suffix ending their file names.
     void SaveSpectroscopyImagingData(int iCombination, CString strSuffix);
-    // The "Anti Noise" worker's function: while it is not stopped, at most 20 times a run and more
-    // than a second apart, writes a state dump when the trigger "crash_dump.txt" stands in the dump
-    // folder, and deletes the trigger. Its result is 0.
+    // The "Anti Noise" worker's function: while it is not stopped, every 2 s, writes a state dump
+    // when the trigger "crash_dump.txt" stands in the dump folder and deletes the trigger, at most
+    // MAX_CRASH_DUMPS dumps in the process however often the worker restarts. Its result is 0.
     static UINT CrashDumpWatcherProc(CCommonThread* pThread);
+    static constexpr int MAX_CRASH_DUMPS = 20;
+    // The dumps the watcher wrote in this process; only the watcher thread writes it.
+    static inline std::atomic<int> s_iCrashDumpsWritten{0};
     // The members under the parent node of a state dump, each node under its own guard; reads
     // without a lock, so a member freed meanwhile costs one "Inaccessible" node.
     void Dump(CDump* pDump, const CString& strParent) const;

@@ -4,6 +4,8 @@
 #include "acquisition/AntiParachutingSettings.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelNames.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/Comments.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/FastAcqModeImageInfo.h"
@@ -13,6 +15,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/RearBNCData.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
@@ -108,6 +111,31 @@ void FillPLLSection(CImageHeader& header)
         return;
     header.SetNumber("PLL Settings", "Proportional", pPLL->GetP());
     header.SetNumber("PLL Settings", "Integral", pPLL->GetI());
+}
+
+// Each rear output whose channel exists, as the rear BNC bar shows it, under the channel's name
+// (with the output's label when the names differ).
+void FillRearBNCSection(CImageHeader& header, const CChannelsManagerOutput& outputs)
+{
+    constexpr int FIRST_CHANNEL = 12;
+    for (unsigned k = 0; k < CRearBNCData::OUTPUTS; ++k)
+    {
+        double lfValue = 0.0;
+        if (!CRearBNCData::ReadBarValue(k, &lfValue))
+            return;
+        const int iChannel = FIRST_CHANNEL + static_cast<int>(k);
+        const CChannel* pChannel = outputs.FindChannel(GetChannelName(iChannel), false);
+        if (!pChannel)
+            continue;
+        CString strLabel;
+        strLabel.Format("CH %d", iChannel);
+        CString strKey = pChannel->GetName();
+        if (strKey != strLabel)
+            strKey.Format("%s (%s)", pChannel->GetName().GetString(), strLabel.GetString());
+        CString strValue;
+        strValue.Format("%5lf %s", lfValue, pChannel->GetUnitName().GetString());
+        header.SetString(SECTION_MISCELLANEOUS, strKey, strValue);
+    }
 }
 
 // With the feedback off the image records nothing of it; the Z value the program holds then is
@@ -287,6 +315,8 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
     if (bFace)
         header.SetString(SECTION_MISCELLANEOUS, "Acquisition mode",
                          IsWizardAcquisition() ? "Wizard" : "Advanced");
+    if (m_pChannelsManagerOutput)
+        FillRearBNCSection(header, *m_pChannelsManagerOutput);
     // No non-linear correction of the scan exists yet, so it is never active.
     header.SetBool("Non linear correction", "Active", false);
     if (pScanOptions)

@@ -27,9 +27,11 @@
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/OmicronGains.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/PlaneScan.h"
+#include "acquisition/RearBNCData.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
@@ -131,6 +133,8 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pMotor, ::GetMotor, SetMotor);
     UnregisterAndDelete(m_pTopo, GetTopo, SetTopo);
     UnregisterAndDelete(m_pPlaneScan, GetPlaneScan, SetPlaneScan);
+    UnregisterAndDelete(m_pRearBNCData, GetRearBNCData, SetRearBNCData);
+    UnregisterAndDelete(m_pOmicronGains, GetOmicronGains, SetOmicronGains);
     // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
     // theirs gone and do not write them again.
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)

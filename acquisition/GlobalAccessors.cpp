@@ -503,6 +503,26 @@ void SetPlaneScan(CPlaneScan* pPlaneScan)
     StoreRegistered(pPlaneScan);
 }
 
+CRearBNCData* GetRearBNCData()
+{
+    return LoadRegistered<CRearBNCData>();
+}
+
+void SetRearBNCData(CRearBNCData* pData)
+{
+    StoreRegistered(pData);
+}
+
+COmicronGains* GetOmicronGains()
+{
+    return LoadRegistered<COmicronGains>();
+}
+
+void SetOmicronGains(COmicronGains* pGains)
+{
+    StoreRegistered(pGains);
+}
+
 C3dModes* Get3dModes()
 {
     return LoadRegistered<C3dModes>();

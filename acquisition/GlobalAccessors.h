@@ -31,6 +31,8 @@ class CNonLinearData;
 class CPiezoSettings;
 class CPio;
 class CPlaneScan;
+class CRearBNCData;
+class COmicronGains;
 class CRemoteControlSettings;
 class CRemoteControlThreadCommands;
 class CRemoteInstructionPrototypeList;
@@ -190,6 +192,11 @@ CPlaneScan* GetPlaneScan();
 void SetPlaneScan(CPlaneScan* pPlaneScan);
 C3dModes* Get3dModes();
 void Set3dModes(C3dModes* p3dModes);
+// The acquisition document's rear output values and Omicron interface gains; null without them.
+CRearBNCData* GetRearBNCData();
+void SetRearBNCData(CRearBNCData* pData);
+COmicronGains* GetOmicronGains();
+void SetOmicronGains(COmicronGains* pGains);
 // The fast acquisition mode's settings; null while there are none.
 CFastAcqModeSettings* GetFastAcqModeSettings();
 void SetFastAcqModeSettings(CFastAcqModeSettings* pSettings);

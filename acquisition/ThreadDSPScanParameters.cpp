@@ -11,6 +11,7 @@
 #include "acquisition/NonLinearData.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PlaneScan.h"
+#include "acquisition/RearBNCData.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
@@ -66,10 +67,6 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     // No movie acquisition.
     {18, -1},
     {100, 0},
-    // Rear outputs on channels that do not exist.
-    {214, 0},
-    {216, 0},
-    {218, 0},
     // No lithography mode.
     {38, 0},
 };
@@ -316,6 +313,10 @@ void CThreadDSP::WriteScanParameters()
         pPlane->WriteToBoard(*pDPRam);
     else
         CPlaneScan().WriteToBoard(*pDPRam);
+    if (const CRearBNCData* pRear = GetRearBNCData())
+        pRear->WriteToBoard(*pDPRam);
+    else
+        CRearBNCData().WriteToBoard(*pDPRam);
     if (const CJumpingSettings* pJumping = GetJumpingSettings(); pJumping && m_bJumping)
         pJumping->WriteToBoard(*pDPRam);
     const CDsp* pDsp = GetDsp();

@@ -13,6 +13,7 @@
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/OmicronGains.h"
 #include "acquisition/PanelNotices.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RetraceSettings.h"
@@ -457,6 +458,9 @@ double GetBiasGain()
 {
     double lfGain = 1.0;
     ReadActiveHead([&lfGain](const CHeadSettings& head) { lfGain = head.GetBiasGain(); });
+    // The Omicron interface's bias divider scales the bias as it leaves.
+    if (const COmicronGains* pGains = GetOmicronGains())
+        lfGain *= pGains->GetUGain();
     return lfGain;
 }
 

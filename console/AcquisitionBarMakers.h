@@ -21,9 +21,7 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialog3dModes;
     AcquisitionBarMaker pfnMakeDialogTipSafeSettings;
     AcquisitionBarMaker pfnMakeDialogFastAcqMode;
-    AcquisitionBarMaker pfnMakeDialogOmicronGains;
     AcquisitionBarMaker pfnMakeDialogSpectroscopyImagingSettings;
-    AcquisitionBarMaker pfnMakeDialogRearBNC;
     AcquisitionBarMaker pfnMakeDialogEFM;
     AcquisitionBarMaker pfnMakeDialogVirtualChannels;
     // Asked only while the companion temperature monitor exists.

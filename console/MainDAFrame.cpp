@@ -133,6 +133,55 @@ ON_COMMAND_RANGE(ID_MINICHILLER, ID_MINICHILLER, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_MINICHILLER, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_ENVIRONMENT, ID_ENVIRONMENT, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_ENVIRONMENT, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_CONTROL, ID_CONTROL, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_CONTROL, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_CONTROLLER, ID_CONTROLLER, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_CONTROLLER, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_2nd_CONTROLLER, ID_2nd_CONTROLLER, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_2nd_CONTROLLER, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_DIALOG_FEEDBACK_XY, ID_DIALOG_FEEDBACK_XY, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_DIALOG_FEEDBACK_XY, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_DIALOG_FEEDBACK_Z_SCANNER, ID_DIALOG_FEEDBACK_Z_SCANNER, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_DIALOG_FEEDBACK_Z_SCANNER, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_VIEW_EFM, ID_VIEW_EFM, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EFM, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_VIEW_FASTSTMSETTINGS, ID_VIEW_FASTSTMSETTINGS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FASTSTMSETTINGS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_TIP_SAFE_DLG, ID_TIP_SAFE_DLG, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_TIP_SAFE_DLG, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_FAN_CONTROL_DLG, ID_FAN_CONTROL_DLG, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_FAN_CONTROL_DLG, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_FAST_ACQ_MODE_DLG, ID_FAST_ACQ_MODE_DLG, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_FAST_ACQ_MODE_DLG, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_LITHO_DLG, ID_LITHO_DLG, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_LITHO_DLG, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_ZOLT_SOLUTIONS_TM, ID_ZOLT_SOLUTIONS_TM, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_ZOLT_SOLUTIONS_TM, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_VIEW_THERMO_VOLTAGE, ID_VIEW_THERMO_VOLTAGE, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_THERMO_VOLTAGE, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_DYNAMIC_SMALL, ID_DYNAMIC_SMALL, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_DYNAMIC_SMALL, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_DYNAMIC_SMALL_2, ID_DYNAMIC_SMALL_2, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_DYNAMIC_SMALL_2, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_SCANNING_CITS_SETTINGS, ID_SCANNING_CITS_SETTINGS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_SCANNING_CITS_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS, ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS,
+                 &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_DIALOG_DRIFT_CORRECTION_SETTINGS, ID_DIALOG_DRIFT_CORRECTION_SETTINGS,
+                 &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_DIALOG_DRIFT_CORRECTION_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_ACQUISITION_INTERFEROMETER_SETTINGS, ID_ACQUISITION_INTERFEROMETER_SETTINGS,
+                 &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_INTERFEROMETER_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_ADVANCED_VIRTUALCHANNELS, ID_ADVANCED_VIRTUALCHANNELS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_ADVANCED_VIRTUALCHANNELS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_GENERIC_PARAMETERS, ID_GENERIC_PARAMETERS, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_GENERIC_PARAMETERS, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_VIEW_TESSAREL_REAR_BNC, ID_VIEW_TESSAREL_REAR_BNC, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TESSAREL_REAR_BNC, &CMainDAFrame::OnUpdateViewBar)
+ON_COMMAND_RANGE(ID_OMICRON_GAINS_DLG, ID_OMICRON_GAINS_DLG, &CMainDAFrame::OnViewBar)
+ON_UPDATE_COMMAND_UI(ID_OMICRON_GAINS_DLG, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_DIALOG_HIGH_VOLTAGE_FILTERS, ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_FZ, ID_VIEW_GC, &CMainDAFrame::OnViewCurveFrame)
@@ -331,12 +380,27 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
          0,
          MF_POPUP,
          {{"&Approach", ID_APPROACH},
+          {"&Control", ID_CONTROL},
+          {"Feed&back", ID_CONTROLLER},
+          {"&2nd Feedback", ID_2nd_CONTROLLER},
+          {"&XY Feedback", ID_DIALOG_FEEDBACK_XY},
+          {"&Z closed loop scanner Feedback", ID_DIALOG_FEEDBACK_Z_SCANNER},
+          {"EFM/&KPM", ID_VIEW_EFM},
+          {"Fast STM Settings", ID_VIEW_FASTSTMSETTINGS},
+          {"T&ip Safe", ID_TIP_SAFE_DLG},
+          {"&Fan control", ID_FAN_CONTROL_DLG},
+          {"&Falx Scan", ID_FAST_ACQ_MODE_DLG},
+          {"&Lithography", ID_LITHO_DLG},
+          {"Temperature Monitor", ID_ZOLT_SOLUTIONS_TM},
+          {"Thermovoltage", ID_VIEW_THERMO_VOLTAGE},
           {"&Inputs", ID_DIALOG_INPUT_CHANNELS},
           {"C&omments", ID_ACQUISITION_COMMENTS},
           {"Value&s", ID_VALUES},
           {"Input gains and offsets", ID_DIALOG_INPUT_GAINS_AND_OFFSETS},
           {"Digital Gains and Offsets", ID_VIEW_DIGITAL_GAINS_AND_OFFSETS},
           {"&Digital signals", ID_VIEW_TESSAREL_DIGITAL_SIGNALS},
+          {"Tessarel rear BNC outputs", ID_VIEW_TESSAREL_REAR_BNC},
+          {"Omicron &Interface Settings", ID_OMICRON_GAINS_DLG},
           {"Electrochemistry", ID_VIEW_ELECTROCHEMISTRY},
           {"CAL&9500 Temperature Controller", ID_CAL9500},
           {"Minichi&ller", ID_MINICHILLER},
@@ -365,14 +429,24 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
          {{"&Dynamic",
            0,
            MF_POPUP,
-           {{"&Initialize...", ID_DYNAMIC_SETTINGS}, {"Initialize (2nd)...", ID_DYNAMIC_SETTINGS_2}}},
+           {{"&Initialize...", ID_DYNAMIC_SETTINGS},
+            {"Initialize (2nd)...", ID_DYNAMIC_SETTINGS_2},
+            {"&Settings", ID_DYNAMIC_SMALL},
+            {"Settings (2nd)", ID_DYNAMIC_SMALL_2}}},
           {"&BNC monitors", ID_TESSAREL_BNC_MONITORS},
           {"&Scan options", ID_SCANNING_GENERAL_SETTINGS},
           {"&Retrace Settings", ID_SCANNING_RETRACE},
           {"&Jumping Plus Settings", ID_SCANNING_JUMPING},
           {"Scanning &Gains", ID_DIALOG_SCANNING_GAINS},
-          {"&Non linear settings", ID_NON_LINEAR_SETTINGS}}},
+          {"&Non linear settings", ID_NON_LINEAR_SETTINGS},
+          {"&CITS Settings", ID_SCANNING_CITS_SETTINGS},
+          {"&Spectroscopy Imaging Settings", ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS},
+          {"Offsets", ID_DIALOG_DRIFT_CORRECTION_SETTINGS}}},
         {"S&nom", 0, MF_POPUP, {{"&Snom Settings", ID_ACQUISITION_SNOM_SETTINGS}}},
+        {"&Interferometer",
+         0,
+         MF_POPUP,
+         {{"&Interferometer Settings", ID_ACQUISITION_INTERFEROMETER_SETTINGS}}},
         {"A&dvanced",
          0,
          MF_POPUP,
@@ -416,7 +490,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"Test Digital signals...", ID_ADVANCED_TEST_DIGITAL_SIGNALS},
           {"&Lock-In Test...", ID_ACQUISITION_LOCKIN_TEST},
           {"&Tessarel tests...", ID_ACQUISITION_TESSAREL_TESTS},
-          {"&Ampliq tests...", ID_DIALOG_VAXI_TEST}}}};
+          {"&Ampliq tests...", ID_DIALOG_VAXI_TEST},
+          {"&Virtual Channels...", ID_ADVANCED_VIRTUALCHANNELS}}}};
 }
 } // namespace
 

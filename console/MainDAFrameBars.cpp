@@ -25,8 +25,10 @@
 #include "console/DialogInputChannels.h"
 #include "console/DialogJumping.h"
 #include "console/DialogMinichiller.h"
+#include "console/DialogOmicronGains.h"
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogPlaneScan.h"
+#include "console/DialogRearBNC.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogScanningGains.h"
@@ -263,7 +265,8 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogViewerSettings", &Own<&F::m_pDialogViewerSettings, IDD_DIALOG_VIEWER_SETTINGS>},
     {"CDialogGenericTestParameters",
      &Own<&F::m_pDialogGenericTestParameters, IDD_DIALOG_GENERIC_TEST_PARAMETERS>},
-    {"CDialogOmicronGains", &Registered<&F::m_pDialogOmicronGains, &M::pfnMakeDialogOmicronGains, 450>},
+    {"CDialogOmicronGains",
+     &OwnAsBar<&F::m_pDialogOmicronGains, CDialogOmicronGains, IDD_DIALOG_OMICRON_GAINS>},
     {"CDialogIVVariableGainSettingsKorvane",
      &OwnAsBar<&F::m_pDialogIVVariableGainSettingsKorvane, CDialogIVVariableGainSettingsKorvane,
                IDD_DIALOG_IV_VARIABLE_GAIN_KORVANE>},
@@ -293,7 +296,7 @@ constexpr BarRow_t BAR_ROWS[] = {
                     ? Own<&F::m_pDialogHighVoltageFilters, IDD_DIALOG_HIGH_VOLTAGE_FILTERS>(frame)
                     : BAR_NOT_WANTED;
      }},
-    {"CDialogRearBNC", &Registered<&F::m_pDialogRearBNC, &M::pfnMakeDialogRearBNC, 534>},
+    {"CDialogRearBNC", &OwnAsBar<&F::m_pDialogRearBNC, CDialogRearBNC, IDD_DIALOG_TESSAREL_REAR_BNC>},
     {"CDialogElectrochemistry", &Own<&F::m_pDialogElectrochemistry, IDD_DIALOG_ELECTROCHEMISTRY>},
     {"CDialogNonLinearSettings",
      [](CMainDAFrame& frame)
@@ -519,6 +522,50 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogNanoManipulator; }},
         {ID_ENVIRONMENT,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogEnvironment; }},
+        {ID_CONTROL, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pTopoDlgBar; }},
+        {ID_CONTROLLER, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pFeedbackDlgBar; }},
+        {ID_2nd_CONTROLLER,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogFeedbackAuxiliar; }},
+        {ID_DIALOG_FEEDBACK_XY,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogFeedbackXY; }},
+        {ID_DIALOG_FEEDBACK_Z_SCANNER,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogFeedbackZScanner; }},
+        {ID_VIEW_EFM, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogEFM; }},
+        {ID_VIEW_FASTSTMSETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogFastSTMSettings; }},
+        {ID_TIP_SAFE_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogTipSafeSettings; }},
+        {ID_FAN_CONTROL_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogFanControl; }},
+        {ID_FAST_ACQ_MODE_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogFastAcqMode; }},
+        {ID_LITHO_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogLithography; }},
+        {ID_ZOLT_SOLUTIONS_TM,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogZoltSolutionsTM; }},
+        {ID_VIEW_THERMO_VOLTAGE,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogThermoVoltage; }},
+        {ID_DYNAMIC_SMALL,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_ppDialogDynamicSmall[0]; }},
+        {ID_DYNAMIC_SMALL_2,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_ppDialogDynamicSmall[1]; }},
+        {ID_SCANNING_CITS_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogCITSSettings; }},
+        {ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar*
+         { return frame.m_pDialogSpectroscopyImagingSettings; }},
+        {ID_DIALOG_DRIFT_CORRECTION_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogDriftCorrectionSettings; }},
+        {ID_ACQUISITION_INTERFEROMETER_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogInterferometerSettings; }},
+        {ID_ADVANCED_VIRTUALCHANNELS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogVirtualChannels; }},
+        {ID_GENERIC_PARAMETERS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogGenericTestParameters; }},
+        {ID_VIEW_TESSAREL_REAR_BNC,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogRearBNC; }},
+        {ID_OMICRON_GAINS_DLG,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogOmicronGains; }},
         // Whichever filters bar the control unit has.
         {ID_DIALOG_HIGH_VOLTAGE_FILTERS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar*

@@ -1,5 +1,7 @@
 #include "devices/TemperatureController.h"
 
+#include <cmath>
+
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/WindowHandles.h"
@@ -13,14 +15,17 @@ constexpr char KEY_UPDATE_PERIOD[] = "Update period";
 
 CTemperatureController::CTemperatureController(const CString& strName) : m_strName(strName)
 {
+    // Whole seconds: a stored 2.7 polls every 2 s.
     CIniFile* pIni = GetIniFile();
     if (pIni && pIni->HasKey(SECTION_ENVIRONMENT, KEY_UPDATE_PERIOD))
-        m_lfUpdatePeriod = pIni->GetNumber(SECTION_ENVIRONMENT, KEY_UPDATE_PERIOD);
+        m_lfUpdatePeriod = std::trunc(pIni->GetNumber(SECTION_ENVIRONMENT, KEY_UPDATE_PERIOD));
 }
 
 CTemperatureController::~CTemperatureController()
 {
     StopPolling();
+    if (CIniFile* pIni = GetIniFile())
+        pIni->SetInt(SECTION_ENVIRONMENT, KEY_UPDATE_PERIOD, static_cast<int>(m_lfUpdatePeriod.load()));
 }
 
 CString CTemperatureController::GetThreadName() const

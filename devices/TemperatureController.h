@@ -30,6 +30,9 @@ struct PanelWindowSlot_t
 class CTemperatureController
 {
 public:
+    // Seconds, without "Update period" in "Environment"; the period goes back there at the end.
+    static constexpr double DEFAULT_UPDATE_PERIOD = 600.0;
+
     explicit CTemperatureController(const CString& strName);
     // A derived source stops the polling in its own destructor, before its part is gone.
     virtual ~CTemperatureController();
@@ -72,7 +75,7 @@ private:
     static UINT PollThreadProc(CCommonThread* pThread);
 
     CString m_strName;
-    std::atomic<double> m_lfUpdatePeriod{1.0};
+    std::atomic<double> m_lfUpdatePeriod{DEFAULT_UPDATE_PERIOD};
     std::atomic<bool> m_bEnabled{true};
     std::atomic<HWND> m_hWatcher{nullptr};
     CCommonThread* m_pThread = nullptr;

@@ -2194,6 +2194,52 @@
 #define IDC_EDIT_FINE_APPROACH_FEEDBACK_I 5317
 #define IDC_EDIT_FINE_APPROACH_STEPS    5318
 #define IDC_BEETLE_CHECK_FAST_RESPONSE  5319
+// The rear BNC outputs bar and the Omicron interface bar, with their View menu items.
+#define IDD_DIALOG_OMICRON_GAINS        450
+#define IDD_DIALOG_TESSAREL_REAR_BNC    534
+#define ID_VIEW_TESSAREL_REAR_BNC       535
+#define IDC_EDIT_CH12                   2841
+#define IDC_EDIT_CH13                   2842
+#define IDC_EDIT_CH14                   2843
+#define IDC_SCROLLBAR_CH12              2845
+#define IDC_SCROLLBAR_CH13              2846
+#define IDC_SCROLLBAR_CH14              2847
+#define IDC_STATIC_CH14                 4242
+#define IDC_STATIC_CH13                 4243
+#define IDC_STATIC_CH12                 4244
+#define IDC_RADIO_OMICRON_IGAIN_1       4742
+#define IDC_RADIO_OMICRON_IGAIN_2       4743
+#define IDC_RADIO_OMICRON_UGAIN_1       4744
+#define IDC_RADIO_OMICRON_UGAIN_2       4745
+#define IDC_STATIC_OMICRON_IGAIN        4746
+#define IDC_STATIC_OMICRON_UGAIN        4747
+#define IDC_EDIT_OMICRON_LASER_SETPOINT 4863
+#define IDC_SCROLLBAR_OMICRON_LASER_SETPOINT 4864
+#define IDC_PANEL_OMICRON_LASER_POWER_CONTROL 4865
+#define ID_OMICRON_GAINS_DLG            40180
+
+// The acquisition panels' show-and-hide commands.
+#define ID_CONTROL                      40080
+#define ID_CONTROLLER                   32802
+#define ID_2nd_CONTROLLER               33103
+#define ID_DIALOG_FEEDBACK_XY           33145
+#define ID_DIALOG_FEEDBACK_Z_SCANNER    33149
+#define ID_VIEW_EFM                     40239
+#define ID_VIEW_FASTSTMSETTINGS         33113
+#define ID_TIP_SAFE_DLG                 40213
+#define ID_FAN_CONTROL_DLG              40300
+#define ID_FAST_ACQ_MODE_DLG            40006
+#define ID_LITHO_DLG                    40137
+#define ID_ZOLT_SOLUTIONS_TM            40301
+#define ID_VIEW_THERMO_VOLTAGE          40416
+#define ID_DYNAMIC_SMALL                32878
+#define ID_DYNAMIC_SMALL_2              33147
+#define ID_SCANNING_CITS_SETTINGS       33059
+#define ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS 40330
+#define ID_DIALOG_DRIFT_CORRECTION_SETTINGS 635
+#define ID_ACQUISITION_INTERFEROMETER_SETTINGS 40093
+#define ID_ADVANCED_VIRTUALCHANNELS     40122
+#define ID_GENERIC_PARAMETERS           40083
 
 // Next default values for new objects
 //

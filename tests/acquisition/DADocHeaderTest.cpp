@@ -21,6 +21,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/RearBNCData.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
@@ -690,4 +691,25 @@ TEST_F(DADocHeaderTest, TheAntiParachutingCorrectionIsRecordedOnlyWhenOnWithTheV
     EXPECT_DOUBLE_EQ(pCubic->GetHeader()->GetNumber("Feedback settings", "Antiparachuting Cubic Gain 1"),
                      9.0);
     EXPECT_FALSE(Has(*pCubic, "Feedback settings", "Antiparachuting Threshold Min"));
+}
+
+TEST_F(DADocHeaderTest, TheRearOutputsShownByTheBarAreRecordedUnderTheirChannelsNames)
+{
+    CChannelsManagerOutput& outputs = *m_doc.GetChannelsManagerOutput();
+    // Output 0 keeps the label as its name, output 1 is renamed, output 2 has no channel.
+    AddTestOutputChannel(outputs, "CH 12", 11, "Channel 12");
+    AddTestOutputChannel(outputs, "Coil", 12, "Channel 13")->SetUnit("mV", 1000.0, 0.0, 0);
+    EXPECT_FALSE(Has(*Filled(), "Miscellaneous", "CH 12"));
+    CRearBNCData::SetBarReader(
+        [](unsigned k, double* plfValue)
+        {
+            *plfValue = 1.5 + k;
+            return true;
+        });
+    const auto pImage = Filled();
+    CRearBNCData::SetBarReader(nullptr);
+    EXPECT_EQ(Value(*pImage, "Miscellaneous", "CH 12"), "1.500000 V");
+    EXPECT_EQ(Value(*pImage, "Miscellaneous", "Coil (CH 13)"), "2.500000 mV");
+    EXPECT_FALSE(Has(*pImage, "Miscellaneous", "CH 13"));
+    EXPECT_FALSE(Has(*pImage, "Miscellaneous", "CH 14"));
 }

@@ -225,6 +225,8 @@ TEST_F(MainDAFrameViewBarsTest, EachCommandShowsAndHidesItsBarAndIsGreyedWithout
         {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, true},
         {ID_DIALOG_INPUT_CHANNELS, true},
         {ID_VIEW_ELECTROCHEMISTRY, true},
+        {ID_VIEW_TESSAREL_REAR_BNC, true},
+        {ID_OMICRON_GAINS_DLG, true},
         {ID_CAL9500, false},
         {ID_MINICHILLER, false},
         {ID_ENVIRONMENT, false},

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/OmicronGains.h"
+#include "acquisition/RearBNCData.h"
 #include "app/ZoltApp.h"
+#include "console/DialogOmicronGains.h"
+#include "console/DialogRearBNC.h"
 #include "console/MainDAFrame.h"
+#include "controls/DialogLayout.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
+#include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
 namespace
@@ -41,4 +48,44 @@ TEST_F(AcquisitionBarsTour, TheHighVoltageFiltersBarComesWithTheAcquisitionAndIt
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_FALSE(Menu("View/High Voltage Filters"));
+}
+
+TEST_F(AcquisitionBarsTour, TheRearOutputsAndOmicronBarsOpenFromTheViewMenuAndApplyWhatIsTyped)
+{
+    ASSERT_TRUE(Start());
+    for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                "Advanced/Control Unit Selection/Simulation"})
+        ASSERT_TRUE(Menu(pszItem));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_FALSE(Shows(ID_VIEW_TESSAREL_REAR_BNC));
+    ASSERT_TRUE(Menu("View/Tessarel rear BNC outputs"));
+    EXPECT_TRUE(Shows(ID_VIEW_TESSAREL_REAR_BNC));
+    CDialogRearBNC* pRear = GetDialogRearBNC();
+    ASSERT_NE(pRear, nullptr);
+    CTourControls rear(pRear, CDialogRearBNC::CAPTION);
+    ASSERT_TRUE(rear.Type(IDC_EDIT_CH12, "1.5"));
+    ASSERT_TRUE(rear.Type(IDC_EDIT_CH14, "-2"));
+    ASSERT_TRUE(rear.Press(IDC_BUTTON_UPDATE));
+    ASSERT_NE(GetRearBNCData(), nullptr);
+    EXPECT_DOUBLE_EQ(GetRearBNCData()->GetOutputValue(0), 1.5);
+    EXPECT_DOUBLE_EQ(GetRearBNCData()->GetOutputValue(2), -2.0);
+    EXPECT_DOUBLE_EQ(pRear->GetOutputValue(0), 1.5);
+    ASSERT_TRUE(Menu("View/Tessarel rear BNC outputs"));
+    EXPECT_FALSE(Shows(ID_VIEW_TESSAREL_REAR_BNC));
+
+    ASSERT_TRUE(Menu("View/Omicron Interface Settings"));
+    EXPECT_TRUE(Shows(ID_OMICRON_GAINS_DLG));
+    CTourControls omicron(GetDialogOmicronGains(), CDialogOmicronGains::CAPTION);
+    ASSERT_TRUE(omicron.Press(IDC_RADIO_OMICRON_UGAIN_2));
+    ASSERT_NE(GetOmicronGains(), nullptr);
+    EXPECT_DOUBLE_EQ(GetOmicronGains()->GetUGain(), 0.1);
+    ASSERT_TRUE(omicron.Press(IDC_RADIO_OMICRON_UGAIN_1));
+    EXPECT_DOUBLE_EQ(GetOmicronGains()->GetUGain(), 1.0);
+    ASSERT_TRUE(Menu("View/Omicron Interface Settings"));
+    EXPECT_FALSE(Shows(ID_OMICRON_GAINS_DLG));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_FALSE(Menu("View/Tessarel rear BNC outputs"));
 }
