@@ -4,6 +4,7 @@
 
 #include "console/ConsoleAccessors.h"
 #include "console/DialogElectrochemistry.h"
+#include "console/DockedBarHost.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/ElectrochemistryBench.h"
 #include "foundation/ActionNames.h"
@@ -15,34 +16,25 @@
 namespace
 {
 // The bar in a frame window of its own, under Qt offscreen, over the settings and outputs above.
-class DialogElectrochemistryTest : public ElectrochemistryBench
+class DialogElectrochemistryTest : public ElectrochemistryBench,
+                                   protected CDockedBarHost<CDialogElectrochemistry>
 {
 protected:
     void SetUp() override
     {
         ElectrochemistryBench::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
-        // A frame window deletes itself as it is destroyed.
-        m_pWindow = new CFrameWnd;
-        ASSERT_TRUE(m_pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CRect(0, 0, 800, 600)));
-        m_pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
     }
     void TearDown() override
     {
-        if (m_pBar && m_pBar->GetSafeHwnd())
-            m_pBar->DestroyWindow();
-        m_pBar.reset();
-        if (m_pWindow)
-            m_pWindow->DestroyWindow();
+        CloseBarAndFrame();
         ElectrochemistryBench::TearDown();
     }
     void MakeBar()
     {
         m_pBar = std::make_unique<CDialogElectrochemistry>();
-        ASSERT_TRUE(m_pBar->Create(m_pWindow, IDD_DIALOG_ELECTROCHEMISTRY, WS_VISIBLE | CBRS_LEFT,
-                                   IDD_DIALOG_ELECTROCHEMISTRY));
-        m_pBar->InitToolTips();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_ELECTROCHEMISTRY));
     }
     void Command(UINT nID) { m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
     void Click(UINT nID, bool bChecked)
@@ -66,9 +58,6 @@ protected:
         EXPECT_DOUBLE_EQ(edit.GetMaximum(), lfMaximum);
         EXPECT_EQ(edit.GetMaxIntegerDigits(), iDigits);
     }
-
-    CFrameWnd* m_pWindow = nullptr;
-    std::unique_ptr<CDialogElectrochemistry> m_pBar;
 };
 } // namespace
 

@@ -15,6 +15,7 @@
 
 #include "acquisition/SavingOptions.h"
 #include "common/GuiTest.h"
+#include "console/DockedBarHost.h"
 #include "controls/NumericColorEdit.h"
 #include "data/ButtonPreview.h"
 #include "data/Curve.h"
@@ -47,7 +48,7 @@ ULONGLONG TestClock()
 
 // The bar in a frame window of its own under Qt offscreen, over the test source, the clock the
 // test's, boxes recorded and answered OK, and the saving options writing into a private folder.
-class DialogEnvironmentTest : public GuiTest
+class DialogEnvironmentTest : public GuiTest, protected CDockedBarHost<CDialogEnvironment>
 {
 protected:
     void SetUp() override
@@ -69,18 +70,11 @@ protected:
         SetSavingOptions(&m_options);
         m_source.Store(21.5, 40.0);
         m_source.SetUpdatePeriod(5.0);
-        m_pWindow = new CFrameWnd;
-        ASSERT_TRUE(m_pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CRect(0, 0, 800, 600)));
-        m_pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
     }
     void TearDown() override
     {
-        if (m_pBar && m_pBar->GetSafeHwnd())
-            m_pBar->DestroyWindow();
-        m_pBar.reset();
-        if (m_pWindow)
-            m_pWindow->DestroyWindow();
+        CloseBarAndFrame();
         SetSavingOptions(nullptr);
         SetMessageBoxTestHook({});
         SetClockHook(nullptr);
@@ -90,9 +84,7 @@ protected:
     void MakeBar()
     {
         m_pBar = std::make_unique<CDialogEnvironment>(&m_source);
-        ASSERT_TRUE(m_pBar->Create(m_pWindow, IDD_DIALOG_ENVIRONMENT, WS_VISIBLE | CBRS_LEFT,
-                                   IDD_DIALOG_ENVIRONMENT));
-        m_pBar->InitToolTips();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_ENVIRONMENT));
     }
     void Command(UINT nID) { m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
     void Tick() { m_pBar->SendMessage(WM_TIMER, ENVIRONMENT_TIMER_ID, 0); }
@@ -112,8 +104,6 @@ protected:
     CSavingOptions m_options;
     CString m_strFolder;
     std::vector<CString> m_arrBoxes;
-    CFrameWnd* m_pWindow = nullptr;
-    std::unique_ptr<CDialogEnvironment> m_pBar;
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AcquisitionFrameBench.h"
+#include "console/DockedBarHost.h"
 #include "controls/ControlHelpers.h"
 #include "devices/Arduino.h"
 #include "devices/ArduinoBoardSimulator.h"
@@ -24,7 +25,8 @@ namespace
 {
 // The fan bar in a frame window of its own, under Qt offscreen, over the acquisition frame's
 // control unit: the Ampliq one on its simulated board when a test connects it.
-class DialogFanControlTest : public AcquisitionFrameBench<ElectronicsTest>
+class DialogFanControlTest : public AcquisitionFrameBench<ElectronicsTest>,
+                             protected CDockedBarHost<CDialogFanControl>
 {
 protected:
     void SetUp() override
@@ -32,19 +34,11 @@ protected:
         ElectronicsTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
         ASSERT_TRUE(m_board.IsReady());
-        // A frame window deletes itself as it is destroyed.
-        m_pWindow = new CFrameWnd;
-        ASSERT_TRUE(m_pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CRect(0, 0, 800, 600)));
-        m_pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
     }
     void TearDown() override
     {
-        if (m_pBar && m_pBar->GetSafeHwnd())
-            m_pBar->DestroyWindow();
-        m_pBar.reset();
-        if (m_pWindow)
-            m_pWindow->DestroyWindow();
+        CloseBarAndFrame();
         m_pFrame->DeleteElectronics();
         ElectronicsTest::TearDown();
     }
@@ -67,9 +61,7 @@ protected:
     void MakeBar()
     {
         m_pBar = std::make_unique<CDialogFanControl>();
-        ASSERT_TRUE(m_pBar->Create(m_pWindow, IDD_DIALOG_FAN_CONTROL, WS_VISIBLE | CBRS_LEFT,
-                                   IDD_DIALOG_FAN_CONTROL));
-        m_pBar->InitToolTips();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_FAN_CONTROL));
     }
     void Click() { m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_FAN_ON, BN_CLICKED), 0); }
     bool IsSliderEnabled()
@@ -96,8 +88,6 @@ protected:
     }
 
     CArduinoBoardSimulator m_board;
-    CFrameWnd* m_pWindow = nullptr;
-    std::unique_ptr<CDialogFanControl> m_pBar;
     std::size_t m_iSeen = 0;
 };
 } // namespace

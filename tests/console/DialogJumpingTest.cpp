@@ -12,6 +12,7 @@
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
 #include "console/DialogJumping.h"
+#include "console/DockedBarHost.h"
 #include "dsp/ScriptedDsp.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlBarStyles.h"
@@ -40,7 +41,7 @@ private:
 
 // The bar in a frame of its own over jumping settings on that board, with a document whose inputs
 // hold a "Stiffness" channel in V/nm and mV/nm; every box recorded.
-class DialogJumpingTest : public ZoltAppTest
+class DialogJumpingTest : public ZoltAppTest, protected CDockedBarHost<CDialogJumping>
 {
 protected:
     void SetUp() override
@@ -64,18 +65,11 @@ protected:
         m_pStiffness->SetUnit("mV/nm", 1.0, 5.0, -1);
         m_pJumping = std::make_unique<CJumpingSettings>();
         SetJumpingSettings(m_pJumping.get());
-        m_pWindow = new CFrameWnd;
-        ASSERT_TRUE(m_pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CRect(0, 0, 800, 900)));
-        m_pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame(900));
     }
     void TearDown() override
     {
-        if (m_pBar && m_pBar->GetSafeHwnd())
-            m_pBar->DestroyWindow();
-        m_pBar.reset();
-        if (m_pWindow)
-            m_pWindow->DestroyWindow();
+        CloseBarAndFrame();
         SetJumpingSettings(nullptr);
         m_pJumping.reset();
         SetDADoc(nullptr);
@@ -88,9 +82,7 @@ protected:
     void Open()
     {
         m_pBar = std::make_unique<CDialogJumping>();
-        ASSERT_TRUE(
-            m_pBar->Create(m_pWindow, IDD_DIALOG_JUMPING, WS_VISIBLE | CBRS_LEFT, IDD_DIALOG_JUMPING));
-        m_pBar->InitToolTips();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_JUMPING));
     }
     CNumericColorEdit* Edit(int iEdit) const { return m_pBar->GetEdit(iEdit); }
     void Commit(int iEdit, double lfValue)
@@ -111,8 +103,6 @@ protected:
     std::unique_ptr<CDADoc> m_pDocument;
     CChannelInput* m_pStiffness = nullptr;
     std::unique_ptr<CJumpingSettings> m_pJumping;
-    CFrameWnd* m_pWindow = nullptr;
-    std::unique_ptr<CDialogJumping> m_pBar;
     std::vector<CString> m_arrBoxes;
 };
 } // namespace

@@ -10,6 +10,7 @@
 #include "acquisition/OmicronGains.h"
 #include "common/TestChannels.h"
 #include "console/DialogOmicronGains.h"
+#include "console/DockedBarHost.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/NumericEdit.h"
 #include "devices/Electronics.h"
@@ -43,7 +44,7 @@ using DacAction_t = std::array<int, 5>;
 
 // The bar in a frame of its own on a 50 kHz board, over an Omicron NC-AFM head with laser power
 // control, a first lock-in board and the laser output "Channel 10" in percent (10 % a volt).
-class DialogOmicronGainsTest : public ElectronicsTest
+class DialogOmicronGainsTest : public ElectronicsTest, protected CDockedBarHost<CDialogOmicronGains>
 {
 protected:
     void SetUp() override
@@ -65,18 +66,11 @@ protected:
         CChannelOutput* pLaser =
             AddTestOutputChannel(*m_pDocument->GetChannelsManagerOutput(), "Channel 10", 9);
         pLaser->SetUnit("%", 10.0, 0.0, 0);
-        m_pWindow = new CFrameWnd;
-        ASSERT_TRUE(m_pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CRect(0, 0, 800, 600)));
-        m_pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
     }
     void TearDown() override
     {
-        if (m_pBar && m_pBar->GetSafeHwnd())
-            m_pBar->DestroyWindow();
-        m_pBar.reset();
-        if (m_pWindow)
-            m_pWindow->DestroyWindow();
+        CloseBarAndFrame();
         m_pDocument.reset();
         SetDADoc(nullptr);
         SetElectronics(nullptr);
@@ -85,9 +79,7 @@ protected:
     void Open()
     {
         m_pBar = std::make_unique<CDialogOmicronGains>();
-        ASSERT_TRUE(m_pBar->Create(m_pWindow, IDD_DIALOG_OMICRON_GAINS, WS_VISIBLE | CBRS_LEFT,
-                                   IDD_DIALOG_OMICRON_GAINS));
-        m_pBar->InitToolTips();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_OMICRON_GAINS));
     }
     void Click(UINT nID) { m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
     void Scroll(UINT nCode)
@@ -122,8 +114,6 @@ protected:
     }
 
     CRecordingUnit m_unit;
-    CFrameWnd* m_pWindow = nullptr;
-    std::unique_ptr<CDialogOmicronGains> m_pBar;
 };
 } // namespace
 

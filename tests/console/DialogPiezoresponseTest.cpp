@@ -13,6 +13,7 @@
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
 #include "console/DialogPiezoresponse.h"
+#include "console/DockedBarHost.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiApplication.h"
@@ -44,7 +45,7 @@ const CString MONITOR_IN2 = "Monitor C is connected to EXT. IN2 in your Tessarel
 
 // The bar in a frame of its own over piezoresponse settings and a document with four outputs, on
 // no control unit (so without lock-in 1); every box answered and recorded.
-class DialogPiezoresponseTest : public ZoltAppTest
+class DialogPiezoresponseTest : public ZoltAppTest, protected CDockedBarHost<CDialogPiezoresponse>
 {
 protected:
     void SetUp() override
@@ -71,22 +72,13 @@ protected:
         SetActivePiezoSettings(&m_piezo);
         m_pPFM = std::make_unique<CPiezoresponseSettings>();
         SetPiezoresponseSettings(m_pPFM.get());
-        m_pWindow = new CFrameWnd;
-        ASSERT_TRUE(m_pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CRect(0, 0, 800, 600)));
-        m_pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
         m_pBar = std::make_unique<CDialogPiezoresponse>();
-        ASSERT_TRUE(m_pBar->Create(m_pWindow, IDD_DIALOG_PIEZORESPONSE, WS_VISIBLE | CBRS_LEFT,
-                                   IDD_DIALOG_PIEZORESPONSE));
-        m_pBar->InitToolTips();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_PIEZORESPONSE));
     }
     void TearDown() override
     {
-        if (m_pBar && m_pBar->GetSafeHwnd())
-            m_pBar->DestroyWindow();
-        m_pBar.reset();
-        if (m_pWindow)
-            m_pWindow->DestroyWindow();
+        CloseBarAndFrame();
         SetPiezoresponseSettings(nullptr);
         m_pPFM.reset();
         SetActivePiezoSettings(nullptr);
@@ -102,8 +94,6 @@ protected:
     CChannelOutput* m_tpOutputs[4] = {};
     CPiezoSettings m_piezo;
     std::unique_ptr<CPiezoresponseSettings> m_pPFM;
-    CFrameWnd* m_pWindow = nullptr;
-    std::unique_ptr<CDialogPiezoresponse> m_pBar;
     std::vector<CString> m_arrBoxes;
     std::vector<CString> m_arrCaptions;
 };

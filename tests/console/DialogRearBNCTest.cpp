@@ -10,6 +10,7 @@
 #include "acquisition/RearBNCData.h"
 #include "common/TestChannels.h"
 #include "console/DialogRearBNC.h"
+#include "console/DockedBarHost.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/NumericEdit.h"
@@ -30,7 +31,7 @@ using DacAction_t = std::array<int, 5>;
 
 // The bar in a frame of its own over the bench's board, with a document whose outputs are the
 // rear channels "Channel 12" to "Channel 14" (unless a test drops one) in volts.
-class DialogRearBNCTest : public ElectronicsTest
+class DialogRearBNCTest : public ElectronicsTest, protected CDockedBarHost<CDialogRearBNC>
 {
 protected:
     void SetUp() override
@@ -38,18 +39,11 @@ protected:
         ElectronicsTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
         InstallDocument();
-        m_pWindow = new CFrameWnd;
-        ASSERT_TRUE(m_pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CRect(0, 0, 800, 600)));
-        m_pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
     }
     void TearDown() override
     {
-        if (m_pBar && m_pBar->GetSafeHwnd())
-            m_pBar->DestroyWindow();
-        m_pBar.reset();
-        if (m_pWindow)
-            m_pWindow->DestroyWindow();
+        CloseBarAndFrame();
         ElectronicsTest::TearDown();
     }
     CChannelsManagerOutput& Outputs() { return *m_pDocument->GetChannelsManagerOutput(); }
@@ -68,9 +62,7 @@ protected:
     void Open()
     {
         m_pBar = std::make_unique<CDialogRearBNC>();
-        ASSERT_TRUE(m_pBar->Create(m_pWindow, IDD_DIALOG_TESSAREL_REAR_BNC, WS_VISIBLE | CBRS_LEFT,
-                                   IDD_DIALOG_TESSAREL_REAR_BNC));
-        m_pBar->InitToolTips();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_TESSAREL_REAR_BNC));
     }
     void Type(unsigned k, double lfValue) { m_pBar->GetEdit(k)->SetValue(lfValue); }
     // Every DAC value action since the bench began, its parameters replayed from the words sent
@@ -89,8 +81,6 @@ protected:
         return arrActions;
     }
 
-    CFrameWnd* m_pWindow = nullptr;
-    std::unique_ptr<CDialogRearBNC> m_pBar;
     std::array<CChannelOutput*, 3> m_tpOutputs{};
 };
 } // namespace

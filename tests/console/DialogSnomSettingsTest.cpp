@@ -10,6 +10,7 @@
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
 #include "console/DialogSnomSettings.h"
+#include "console/DockedBarHost.h"
 #include "controls/NumericEdit.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -23,7 +24,7 @@ namespace
 {
 // The bar in a frame window of its own over SNOM settings on a scripted board, which records the
 // gains it is sent.
-class DialogSnomSettingsTest : public ZoltAppTest
+class DialogSnomSettingsTest : public ZoltAppTest, protected CDockedBarHost<CDialogSnomSettings>
 {
 protected:
     void SetUp() override
@@ -37,18 +38,11 @@ protected:
         SetDPRam(&m_dpram);
         SetPio(&m_pio);
         SetActivePiezoSettings(&m_piezo);
-        m_pWindow = new CFrameWnd;
-        ASSERT_TRUE(m_pWindow->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CRect(0, 0, 800, 600)));
-        m_pWindow->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
     }
     void TearDown() override
     {
-        if (m_pBar && m_pBar->GetSafeHwnd())
-            m_pBar->DestroyWindow();
-        m_pBar.reset();
-        if (m_pWindow)
-            m_pWindow->DestroyWindow();
+        CloseBarAndFrame();
         SetSnomSettings(nullptr);
         m_pSnom.reset();
         SetActivePiezoSettings(nullptr);
@@ -65,9 +59,7 @@ protected:
         m_pSnom = std::make_unique<CSnomSettings>();
         SetSnomSettings(m_pSnom.get());
         m_pBar = std::make_unique<CDialogSnomSettings>();
-        ASSERT_TRUE(m_pBar->Create(m_pWindow, IDD_DIALOG_SNOM_SETTINGS, WS_VISIBLE | CBRS_LEFT,
-                                   IDD_DIALOG_SNOM_SETTINGS));
-        m_pBar->InitToolTips();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_SNOM_SETTINGS));
     }
     void Scroll(UINT nCode)
     {
@@ -90,8 +82,6 @@ protected:
     CPio m_pio;
     CPiezoSettings m_piezo;
     std::unique_ptr<CSnomSettings> m_pSnom;
-    CFrameWnd* m_pWindow = nullptr;
-    std::unique_ptr<CDialogSnomSettings> m_pBar;
 };
 } // namespace
 
