@@ -136,7 +136,7 @@ CMainFrame::CMainFrame()
 {
     m_pPolynomialLithoCompiler->InitInfo();
     RegisterMainMenu(
-        IDR_MAINFRAME_DEFAULT, {},
+        IDR_MAINFRAME_DEFAULT, {{"&Edit", 0, MF_POPUP, {{"&Paste", ID_EDIT_PASTEFROMCLIPBOARD}}}},
         {{"&Heuristic Open...", ID_FILE_HEURISTICOPEN}, {"Open Images as &group...", ID_NEW_IMAGE_GROUP}});
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());

@@ -131,13 +131,7 @@ TEST_F(LiveWindowMenuTour, AFilterAndAScanLineAreChosenAndTheAcquiredImagePasted
     // Pasted in the analysis face, the copy opens as an image of its own.
     ASSERT_TRUE(Menu("Mode/Image Browser"));
     const size_t nBefore = Windows().size();
-    // The analysis face's paste has no menu item or toolbar button of its own yet: its command.
-    ASSERT_TRUE(Do("the analysis face's paste from the clipboard",
-                   []
-                   {
-                       MainWindow()->SendMessage(WM_COMMAND, ID_EDIT_PASTEFROMCLIPBOARD, 0);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(Menu("Edit/Paste"));
     ASSERT_TRUE(WaitFor("the pasted image", [&] { return Windows().size() > nBefore; }));
     EXPECT_NE(WindowTitled(" - "), nullptr) << WindowTitles();
 }
