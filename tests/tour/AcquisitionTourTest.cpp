@@ -18,32 +18,11 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::vector<std::string> FilesIn(const fs::path& folder)
-{
-    std::vector<std::string> arrNames;
-    if (fs::is_directory(folder))
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file())
-                arrNames.push_back(entry.path().filename().string());
-    return arrNames;
-}
-
 // The acquisition face and the lithography face on the simulated board, driven as the
 // microscopist at the instrument drives them.
 class AcquisitionTour : public TourTest
 {
 protected:
-    // The acquisition face, shown by the command, started on the simulated board and control unit
-    // chosen in its menu.
-    ::testing::AssertionResult StartSimulatedAcquisition(const char* pszFaceCommand = "Mode/Acquisition")
-    {
-        for (const char* pszItem : {pszFaceCommand, "Advanced/DSP Selection/Simulation",
-                                    "Advanced/Control Unit Selection/Simulation"})
-            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
-                return chosen;
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        return Menu("Acquisition/Start");
-    }
     // The lithography face's design, shown; null when none is.
     static CLithoDesignView* DesignView()
     {

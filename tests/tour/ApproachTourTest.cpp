@@ -25,15 +25,6 @@ protected:
         std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
         user << "[Heads]\n\n    Active head: " << iHead << "\n";
     }
-    ::testing::AssertionResult StartSimulatedAcquisition()
-    {
-        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
-                                    "Advanced/Control Unit Selection/Simulation"})
-            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
-                return chosen;
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        return Menu("Acquisition/Start");
-    }
 };
 } // namespace
 

@@ -19,30 +19,11 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::vector<std::string> FilesIn(const fs::path& folder)
-{
-    std::vector<std::string> arrNames;
-    if (fs::is_directory(folder))
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file())
-                arrNames.push_back(entry.path().filename().string());
-    return arrNames;
-}
-
 // The curve sheets of the acquisition face on the simulated board, as the microscopist opens
 // them from the View menu.
 class CurveSheetsTour : public TourTest
 {
 protected:
-    ::testing::AssertionResult StartSimulatedAcquisition()
-    {
-        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
-                                    "Advanced/Control Unit Selection/Simulation"})
-            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
-                return chosen;
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        return Menu("Acquisition/Start");
-    }
     CPSFrameFZ* CurveFrame(int iKind) const
     {
         CMainDAFrame* pFrame = App()->GetMainDAFrame();

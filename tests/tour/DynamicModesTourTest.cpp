@@ -12,16 +12,6 @@ namespace
 // The oscillation units of the simulated control unit, as the microscopist sets up a dynamic mode.
 class DynamicModesTour : public TourTest
 {
-protected:
-    ::testing::AssertionResult StartSimulatedAcquisition()
-    {
-        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
-                                    "Advanced/Control Unit Selection/Simulation"})
-            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
-                return chosen;
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        return Menu("Acquisition/Start");
-    }
 };
 } // namespace
 

@@ -39,15 +39,6 @@ protected:
         user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: " << pszType << "\n";
     }
     void ChooseMFMHead() const { ChooseHead("MFM"); }
-    ::testing::AssertionResult StartSimulatedAcquisition()
-    {
-        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
-                                    "Advanced/Control Unit Selection/Simulation"})
-            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
-                return chosen;
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        return Menu("Acquisition/Start");
-    }
 };
 } // namespace
 

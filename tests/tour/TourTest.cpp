@@ -310,6 +310,26 @@ bool TourTest::IsExpecting() const
     return Checked(strAction, action());
 }
 
+std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> arrNames;
+    if (std::filesystem::is_directory(folder))
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+            if (entry.is_regular_file())
+                arrNames.push_back(entry.path().filename().string());
+    return arrNames;
+}
+
+::testing::AssertionResult TourTest::StartSimulatedAcquisition(const char* pszFaceCommand)
+{
+    for (const char* pszItem :
+         {pszFaceCommand, "Advanced/DSP Selection/Simulation", "Advanced/Control Unit Selection/Simulation"})
+        if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
+            return chosen;
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    return Menu("Acquisition/Start");
+}
+
 ::testing::AssertionResult TourTest::Menu(const std::string& strPath)
 {
     std::vector<std::string> arrPath;

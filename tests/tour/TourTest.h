@@ -103,6 +103,8 @@ protected:
     // The browser, from File/Open..., showing the folder below the home folder as clicks in its
     // tree show it: on the home folder's root, then on each folder down to it.
     ::testing::AssertionResult BrowseFolder(const std::filesystem::path& folder);
+    // The names of the plain files in the folder; none when it is not there.
+    static std::vector<std::string> FilesIn(const std::filesystem::path& folder);
     // The files the browser in front lists, in their order.
     static std::vector<CString> ListedFiles();
     // A double click on the file in the list of the browser in front.
@@ -113,6 +115,9 @@ protected:
     ::testing::AssertionResult Activate(CMDIChildWnd* pWindow);
     // The close button of the window's caption.
     ::testing::AssertionResult CloseWindow(CWnd* pWnd);
+    // The acquisition face, shown by the command, started on the simulated board and control unit
+    // chosen in its menu.
+    ::testing::AssertionResult StartSimulatedAcquisition(const char* pszFaceCommand = "Mode/Acquisition");
     // Any other action of the user (a click on a pane, a key), checked as a command is.
     ::testing::AssertionResult Do(const std::string& strAction,
                                   const std::function<::testing::AssertionResult()>& action);

@@ -25,15 +25,6 @@ protected:
         user << "[Acquisition Settings]\n\n    Advanced acquisition as default: No\n"
                 "    Ask for the default acquisition every time?: No\n";
     }
-    ::testing::AssertionResult StartSimulatedAcquisition()
-    {
-        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
-                                    "Advanced/Control Unit Selection/Simulation"})
-            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
-                return chosen;
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        return Menu("Acquisition/Start");
-    }
 };
 } // namespace
 
