@@ -47,6 +47,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ZoltMessages.h"
+#include "litho/run/LithoThread.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
@@ -338,6 +339,8 @@ constexpr int Z_FEEDBACK_RANGE = 32000;
 // The finish waits this long for a simulated board and for each look at the mailbox's flag.
 constexpr DWORD FINISH_SETTLE_MS = 1000;
 constexpr DWORD FINISH_WORKING_BOUND_MS = 30000;
+// How long the lithography run's turn is waited for as the acquisition finishes.
+constexpr DWORD LITHO_TURN_END_BOUND_MS = 10000;
 constexpr char FRAME_TITLE_STARTED[] = " - Started";
 // The status pane a start clears first.
 constexpr int START_STATUS_PANE = 4;
@@ -1002,6 +1005,9 @@ BOOL CMainDAFrame::FinishAcquisition()
                            MB_YESNO) != IDYES)
             return FALSE;
     }
+    // A lithography or manipulation run reads the board: its turn ends before the board goes.
+    if (CLithoThread* pLitho = GetLithoThread())
+        pLitho->PauseAndWaitForTurnEnd(LITHO_TURN_END_BOUND_MS);
     // While the DSP thread still runs: a panel stops its motion or its worker as it goes.
     DestroyApproachDialog();
     DestroyDynamicSmallBars();

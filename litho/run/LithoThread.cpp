@@ -270,12 +270,35 @@ UINT CLithoThread::LithoThreadProc(CCommonThread* pCommon)
         }
         if (pThread->m_bStopThread)
             break;
-        if (pThread->m_bSimulation)
-            pThread->SimulatedTurn();
-        else
-            pThread->RealTurn();
+        pThread->m_bInTurn = true;
+        // A pause asked between the wait above and here holds the turn back.
+        if (!pThread->m_bPaused)
+        {
+            if (pThread->m_bSimulation)
+                pThread->SimulatedTurn();
+            else
+                pThread->RealTurn();
+        }
+        pThread->m_bInTurn = false;
     }
     return 0;
+}
+
+bool CLithoThread::PauseAndWaitForTurnEnd(DWORD dwTimeoutMs)
+{
+    Pause();
+    const ULONGLONG ulStart = GetTickCount64();
+    while (m_bInTurn)
+    {
+        if (GetTickCount64() - ulStart >= dwTimeoutMs)
+        {
+            LogMessage("[CLithoThread::PauseAndWaitForTurnEnd] The run's turn did not end within %lu ms",
+                       static_cast<unsigned long>(dwTimeoutMs));
+            return false;
+        }
+        Sleep(1);
+    }
+    return true;
 }
 
 void CLithoThread::SimulatedTurn()

@@ -75,6 +75,9 @@ public:
     void SetProgram(CLithoInstBlock* pBlock);
     // Pause, then the end of the thread, waited for.
     BOOL StopAndWait();
+    // Pause, then the end of the turn in progress, waited for within the bound: afterwards the
+    // thread touches the board no more until it is started again. false when the turn did not end.
+    bool PauseAndWaitForTurnEnd(DWORD dwTimeoutMs);
     // The program on the DSP: a modified program is downloaded. false, with the DSP idle and the
     // thread paused, when the download was refused or failed.
     bool DownloadProgram();
@@ -112,6 +115,8 @@ private:
 
     std::atomic<bool> m_bPaused{true};
     std::atomic<bool> m_bBusy{false};
+    // A simulated or real turn is in progress.
+    std::atomic<bool> m_bInTurn{false};
     std::atomic<bool> m_bSimulation{false};
     std::atomic<bool> m_bManipulationRun{false};
 };
