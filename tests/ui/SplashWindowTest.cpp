@@ -129,8 +129,9 @@ TEST_F(SplashWindowTest, CloseWaitsOutTheMinimumWhileEventsGoOn)
     CSplashWindow splash;
     ASSERT_TRUE(splash.LoadBitmapFile(WriteHalves("halves.bmp")));
     constexpr DWORD MINIMUM_MS = 150;
-    ASSERT_TRUE(splash.Show(MINIMUM_MS));
+    // Taken before the splash starts its own clock, so the wait measured here is never shorter.
     const ULONGLONG ullShown = GetTickCount64();
+    ASSERT_TRUE(splash.Show(MINIMUM_MS));
     EXPECT_GT(splash.GetRemainingTime(), 0u);
     EXPECT_LE(splash.GetRemainingTime(), MINIMUM_MS);
 
