@@ -12,6 +12,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Topo.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "foundation/IniFile.h"
@@ -44,12 +45,7 @@ protected:
         }
         SetDADoc(&m_doc);
         SetTopo(&m_topo);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrMessages.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrMessages);
     }
     void TearDown() override
     {

@@ -26,6 +26,7 @@
 #include "acquisition/ViewerSettings.h"
 #include "common/FileSizeLimit.h"
 #include "common/LogLines.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestAcquisitionFace.h"
 #include "common/TestChannels.h"
@@ -160,12 +161,7 @@ protected:
         m_doc.m_ppDataBck[0] = MakeImage(FALSE, "Topography");
         SetDADoc(&m_doc);
         Show(0, 0, &m_topography, VIEWER_DIRECTION_BOTH);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrBoxes, &m_iAnswer);
     }
     void TearDown() override
     {

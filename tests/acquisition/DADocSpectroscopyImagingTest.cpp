@@ -17,6 +17,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestAcquisitionFace.h"
 #include "common/TestChannels.h"
@@ -342,12 +343,7 @@ protected:
         m_scanOptions.m_iXScanMode = 2;
         Settings()->m_strScanningMode = "CITS";
         Settings()->m_bFeedbackOnDuringRamp = true;
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrShown.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrShown, &m_iAnswer);
     }
     // Ramp point 0 holds only negative samples, point 1 one -32768 among positive ones.
     CImageSpectroscopyImagingAcquired* Fill(int iSet)

@@ -19,6 +19,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/ZVSettings.h"
 #include "common/LogLines.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
@@ -253,12 +254,7 @@ TEST_F(ModeSettingsTest, ARefusedDemagnetisationLeavesTheCurveSettingsAlone)
         "[MFM Settings]\n\n    Number of curves: 3\n    Time per curve: 200\n"
         "    Initial amplitude: 2\n    Final amplitude: 0.02\n    Alternate sign between curves: Yes\n");
     std::vector<CString> arrBoxes;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            arrBoxes.push_back(params.strText);
-            return IDOK;
-        });
+    RecordMessageBoxes(&arrBoxes);
     CChannelsManagerOutput outputs;
     CChannelOutput* pCoil = AddTestOutputChannel(outputs, "Coil", 12, "Channel 12");
     CZVSettings curves;
@@ -303,12 +299,7 @@ TEST_F(ModeSettingsTest, TheCoilOutputsNameFieldUnitAndTimeLimit)
     CIniFile& ini = m_settings.Open("[MFM Settings]\n\n    Output channel: Coil\n    In plane factor: 25\n"
                                     "    In plane custom calibration: Yes\n    Channel primary index: 40\n");
     std::vector<CString> arrBoxes;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            arrBoxes.push_back(params.strText);
-            return IDOK;
-        });
+    RecordMessageBoxes(&arrBoxes);
     CDADoc document;
     SetDADoc(&document);
     CChannelsManagerOutput& outputs = *document.m_pChannelsManagerOutput;

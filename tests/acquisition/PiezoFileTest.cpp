@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/PiezoFile.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/CodePage.h"
@@ -25,12 +26,7 @@ protected:
         m_previousFolder = CIniFile::GetIniFolder();
         CIniFile::SetIniFolder(Utf8ToAnsi(m_iniFolder.string()));
         std::ofstream(m_iniFolder / CPiezoFile::DEFAULT_FILE) << "";
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrBoxes, &m_iAnswer);
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTM.h"
@@ -376,12 +377,7 @@ TEST_F(ApplicationCommandsTest, MoreWindowsListsTenWindowsAndActivatesSavesAndCl
     ASSERT_NE(pFrame, nullptr);
     ASSERT_EQ(pFrame->GetMDIChildren().size(), 10u);
     std::vector<CString> arrAsked;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            arrAsked.push_back(params.strText);
-            return IDNO;
-        });
+    RecordMessageBoxes(&arrAsked, IDNO);
 
     std::vector<CString> arrShown;
     std::vector<CString> arrAfterClose;

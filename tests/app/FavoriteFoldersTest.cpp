@@ -5,6 +5,7 @@
 
 #include "app/DialogFavorite.h"
 #include "app/ZoltApp.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ZoltAppTest.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiApplication.h"
@@ -82,12 +83,7 @@ protected:
         ZoltAppTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
         m_pApp->m_prflFavorites = &m_favorites;
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrAsked.push_back(params.strText);
-                return IDYES;
-            });
+        RecordMessageBoxes(&m_arrAsked, IDYES);
     }
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/CurveFZ.h"
@@ -38,12 +39,7 @@ protected:
         ASSERT_TRUE(m_folder.IsValid());
         CopyShippedIni(m_folder.Path());
         SetRegistryStorePath((m_folder.Path() / "registry.ini").string().c_str());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         m_pApp = std::make_unique<CZoltApp>();
         m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), "GraphDocuments"));
         ASSERT_TRUE(m_pApp->InitInstance());

@@ -15,6 +15,7 @@
 #include "app/ZoltApp.h"
 #include "common/ClipboardHolder.h"
 #include "common/LogLines.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
@@ -93,12 +94,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         SetRegistryStorePath((m_folder.Path() / "registry.ini").string().c_str());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
     }
     void TearDown() override
     {

@@ -20,6 +20,7 @@
 #include "app/ZoltApp.h"
 #include "common/ChildProcess.h"
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/OtherThread.h"
 #include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
@@ -129,12 +130,7 @@ protected:
         ASSERT_TRUE(m_program.folder.IsValid());
         m_options = ProgramFolder_t::Options(m_program.folder.Path(), "");
         CDump::SetDumpFolder(m_program.Dumps().string().c_str());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrBoxes, &m_iAnswer);
         m_strDirectory = CurrentDirectory();
     }
     void TearDown() override
@@ -658,12 +654,7 @@ TEST(StartupChild, EndsWhenAFrameCannotBeMade)
     const std::vector<std::string> arguments = ChildArguments(CHILD_VARIABLE);
     ASSERT_EQ(arguments.size(), 1u);
     std::vector<CString> boxes;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            boxes.push_back(params.strText);
-            return IDOK;
-        });
+    RecordMessageBoxes(&boxes);
     {
         // No window layer runs in this process: no frame can be made.
         CZoltApp app;

@@ -17,6 +17,7 @@
 #include "browser/GraphGroup.h"
 #include "browser/GraphGroupDoc.h"
 #include "browser/GraphGroupView.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "data/Curve.h"
@@ -390,12 +391,7 @@ TEST_F(GraphGroupTest, ClosingAGroupWithProcessesAsksFirst)
     ASSERT_NE(pDoc, nullptr);
     std::vector<CString> questions;
     int iAnswer = IDNO;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            questions.push_back(params.strText);
-            return iAnswer;
-        });
+    RecordMessageBoxes(&questions, &iAnswer);
     // Without processes it closes at once.
     EXPECT_FALSE(pDoc->VetoClose());
     EXPECT_TRUE(questions.empty());
@@ -417,12 +413,7 @@ TEST_F(GraphGroupTest, AFileThatIsNoGroupFileClosesItsWindowAndSaysSo)
 {
     WriteText(m_data / "bad.zq", "not a group\r\n");
     std::vector<CString> boxes;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            boxes.push_back(params.strText);
-            return IDOK;
-        });
+    RecordMessageBoxes(&boxes);
     const CString strPath = (m_data / "bad.zq").string().c_str();
     EXPECT_EQ(m_pApp->OpenGraphGroupFile(strPath), nullptr);
     PumpPendingMessages();
@@ -726,12 +717,7 @@ TEST_F(GroupExportTest, AFolderThatCannotBeMadeIsRefusedAndTheFolderIsRemembered
     // A file where the folder should be.
     WriteText(m_folder.Path() / "taken", "x");
     std::vector<CString> boxes;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            boxes.push_back(params.strText);
-            return IDOK;
-        });
+    RecordMessageBoxes(&boxes);
     SetDialogTestHook(
         [&](CDialog* pDialog)
         {

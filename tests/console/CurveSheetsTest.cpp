@@ -10,6 +10,7 @@
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/CurveFZPropertyPage.h"
@@ -61,12 +62,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         WriteSimulatedHardwareIni();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return IDYES;
-            });
+        RecordMessageBoxes(&m_arrTexts, IDYES);
         ASSERT_TRUE(StartProgram("CurveSheets"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);

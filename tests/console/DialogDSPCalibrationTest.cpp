@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "acquisition/HeadSettings.h"
+#include "common/MessageBoxRecorder.h"
 #include "console/DialogDSPCalibration.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/CommonLockIn.h"
@@ -30,12 +31,7 @@ protected:
         options.dwResponseTimeoutMs = 500;
         m_pBoard = &InstallScriptedBoard(options);
         InstallMailbox();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrTexts);
     }
     void TearDown() override
     {

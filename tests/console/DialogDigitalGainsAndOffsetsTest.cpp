@@ -9,6 +9,7 @@
 #include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "common/ZoltAppTest.h"
 #include "console/DialogDigitalGainsAndOffsets.h"
@@ -42,12 +43,7 @@ protected:
         WriteSimulatedHardwareIni();
         std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini", std::ios::app)
             << "[Digital Gains and Offsets]\n    Offset 1: 2\n    Gain 1: 4\n";
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         ASSERT_TRUE(StartProgram("DialogDigitalGainsAndOffsets"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
@@ -167,12 +163,7 @@ protected:
     {
         ZoltAppTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         SetMicro(&m_micro);
         SetDPRam(&m_dpram);
         SetElectronics(&m_unit);

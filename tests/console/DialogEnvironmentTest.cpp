@@ -1,4 +1,5 @@
 #include "console/DialogEnvironment.h"
+#include "common/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,7 @@ protected:
     {
         GuiTest::SetUp();
         SetClockHook(&TestClock);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         char szFolder[] = "/tmp/zolt-environment-XXXXXX";
         ASSERT_NE(mkdtemp(szFolder), nullptr);
         m_strFolder = szFolder;

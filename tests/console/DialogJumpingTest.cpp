@@ -8,6 +8,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/JumpingSettings.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
@@ -50,12 +51,7 @@ protected:
         ASSERT_TRUE(CGuiApplication::StartForTests());
         ASSERT_TRUE(m_settings.IsValid());
         m_settings.Open("");
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         ASSERT_EQ(m_board.Open(), 0);
         SetDsp(&m_board);
         m_pDocument = std::make_unique<CDADoc>();

@@ -10,6 +10,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MFMSettings.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
@@ -32,12 +33,7 @@ protected:
         ZoltAppTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
         ASSERT_TRUE(m_settings.IsValid());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
     }
     void TearDown() override
     {

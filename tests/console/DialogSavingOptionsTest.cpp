@@ -8,6 +8,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/SavingOptions.h"
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "console/DialogSavingOptions.h"
 #include "console/DialogSavingOptionsWizard.h"
@@ -33,12 +34,7 @@ protected:
         m_options.SetName("Sample");
         m_options.SetNumber("0042");
         SetSavingOptions(&m_options);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrTexts, &m_iAnswer);
     }
     void TearDown() override
     {

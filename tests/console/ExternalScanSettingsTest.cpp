@@ -12,6 +12,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/Pio.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
@@ -34,12 +35,7 @@ protected:
         ZoltAppTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
         ASSERT_TRUE(m_settings.IsValid());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         ASSERT_EQ(m_board.Open(), 0);
         SetDsp(&m_board);
         SetMicro(&m_micro);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/MessageBoxRecorder.h"
 #include "console/DialogLockInTest.h"
 #include "foundation/ActionNames.h"
 #include "modes/LockInTestFixture.h"
@@ -43,12 +44,7 @@ protected:
     {
         LockInTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         SetDialogTestHook(
             [this](CDialog* pDialog)
             {

@@ -5,6 +5,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "common/LogLines.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/AcquisitionBarMakers.h"
 #include "console/DialogScanOptions.h"
@@ -75,12 +76,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         WriteSimulatedHardwareIni();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return IDYES;
-            });
+        RecordMessageBoxes(&m_arrTexts, IDYES);
         m_head.m_strType = HEAD_TYPE_AFM;
         SetHeadSettings(&m_head);
         ASSERT_TRUE(StartProgram("MainDAFrameControlBars"));

@@ -8,6 +8,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "common/MenuPath.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/DialogDSPCalibration.h"
@@ -67,12 +68,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         WriteSimulatedHardwareIni();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDYES;
-            });
+        RecordMessageBoxes(&m_arrBoxes, IDYES);
         SetDialogTestHook(
             [this](CDialog* pDialog)
             {

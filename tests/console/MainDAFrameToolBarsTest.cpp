@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
 #include "dsp/DspWindowMessages.h"
@@ -30,12 +31,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         WriteSimulatedHardwareIni();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return IDYES;
-            });
+        RecordMessageBoxes(&m_arrTexts, IDYES);
         ASSERT_TRUE(StartProgram("DAFrameBars"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);

@@ -15,6 +15,7 @@
 #include "acquisition/Topo.h"
 #include "app/InstanceRegistry.h"
 #include "common/ChildProcess.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
 #include "dsp/DPRam.h"
@@ -36,12 +37,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         WriteSimulatedHardwareIni();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrTexts, &m_iAnswer);
         ASSERT_TRUE(StartProgram("StartFinish"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "controls/HyperLink.h"
@@ -70,12 +71,7 @@ protected:
                 m_arrOpened.push_back(arguments[1]);
                 return TRUE;
             });
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/MessageBoxRecorder.h"
 #include "common/ProcessLogTest.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
@@ -91,12 +92,7 @@ protected:
     {
         ProcessLogTest::SetUp();
         SetGraphDocumentOpener(&m_opener);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_messages.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_messages);
     }
     void TearDown() override
     {

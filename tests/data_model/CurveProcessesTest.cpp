@@ -1,4 +1,5 @@
 #include "data/CurveProcesses.h"
+#include "common/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -152,12 +153,7 @@ protected:
     {
         ProcessLogTest::SetUp();
         SetCurveProcessDialogs(&m_dialogs);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_messages.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_messages, &m_iAnswer);
     }
     void TearDown() override
     {

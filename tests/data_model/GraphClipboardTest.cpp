@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/MovieFiles.h"
 #include "common/TemporaryFolder.h"
 #include "data/Curve.h"
@@ -60,12 +61,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_messages.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_messages);
         SetGraphDocumentOpener(&m_opener);
     }
     void TearDown() override

@@ -8,6 +8,7 @@
 
 #include "common/FileSizeLimit.h"
 #include "common/LogLines.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/ImageSTMAcquired.h"
@@ -38,12 +39,7 @@ protected:
                 m_image.m_mxData[r][c] = values[r][c];
         m_image.GetHeader()->AddTitleLine("An old title");
         m_image.GetHeader()->SetString("General Info", "Image Data Type", "double");
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "data/ImageSTM.h"
 #include "platform/kits/xImage.h"
@@ -125,12 +126,7 @@ TEST_F(ImageSTMExportsTest, BitmapsAreSavedAsBmpOrJpegAndAFailedSaveKeepsTheOldF
     }
     chmod(locked.c_str(), 0555);
     std::vector<CString> arrMessages;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            arrMessages.push_back(params.strText);
-            return IDOK;
-        });
+    RecordMessageBoxes(&arrMessages);
     const bool bRoot = geteuid() == 0;
     const BOOL bSaved = CImageSTM::SaveBitmap(&bitmap, old.string().c_str(), false, 90);
     chmod(locked.c_str(), 0755);

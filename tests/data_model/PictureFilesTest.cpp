@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "data/CommonSTMViewInterface.h"
 #include "data/Curve.h"
@@ -112,12 +113,7 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_TRUE(m_folder.IsValid());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrMessages.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrMessages);
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
@@ -120,12 +121,7 @@ protected:
         AddItem(curve, 1, MakeCurve());
         AddItem(m_source.Path() / "gone.stp", 2, MakeImage("gone"));
         AddItem(hostile, 1, MakeImage("outside"));
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         SetFolderBrowserTestHook([this](const FolderBrowserState_t&) { return Text(m_target.Path()); });
     }
     void TearDown() override

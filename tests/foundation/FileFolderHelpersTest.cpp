@@ -1,4 +1,5 @@
 #include "foundation/FileFolderHelpers.h"
+#include "common/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -55,12 +56,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.IsValid());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_boxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_boxes);
     }
     void TearDown() override
     {

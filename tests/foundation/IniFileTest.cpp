@@ -1,4 +1,5 @@
 #include "foundation/IniFile.h"
+#include "common/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,7 @@ protected:
     {
         ASSERT_TRUE(m_folder.IsValid());
         CIniFile::SetIniFolder(m_folder.Path().string().c_str());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_boxes.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_boxes, &m_iAnswer);
         m_folder.WriteFile("Default.ini", "[Scan]\r\n\r\n    Lines: 256\r\n    Speed: 2.5\r\n"
                                           "[Colors]\r\n    Back: rgb(1, 2, 3)\r\n");
     }

@@ -10,6 +10,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "foundation/IniFile.h"
@@ -38,12 +39,7 @@ protected:
         if (const std::string settings = UserSettings(); !settings.empty())
             std::ofstream(m_folder.Path() / "Ini" / "Zolt.ini", std::ios::binary) << settings;
         SetRegistryStorePath((m_folder.Path() / "registry.ini").string().c_str());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrBoxes, &m_iAnswer);
         SetFileDialogTestHook(
             [this](const CFileDialog&)
             {

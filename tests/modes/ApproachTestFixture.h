@@ -21,6 +21,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "controls/PPToolTip.h"
@@ -266,12 +267,7 @@ protected:
     {
         ApproachEngineTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDYES;
-            });
+        RecordMessageBoxes(&m_arrBoxes, IDYES);
         SetMessageBeepTestHook([](UINT) {});
     }
     void TearDown() override

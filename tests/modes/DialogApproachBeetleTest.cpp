@@ -1,4 +1,5 @@
 #include "modes/DialogApproachBeetle.h"
+#include "common/MessageBoxRecorder.h"
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
@@ -19,12 +20,7 @@ protected:
     {
         ApproachEngineTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         SetMessageBeepTestHook([](UINT) {});
         // Inertial heads have no motor engine: the acquisition thread's fine approach asks the panel.
         SetMotor(nullptr);

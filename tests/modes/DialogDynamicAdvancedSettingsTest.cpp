@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LockInTestFixture.h"
+#include "common/MessageBoxRecorder.h"
 #include "dsp/Dsp.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogDynamicAdvancedSettings.h"
@@ -26,12 +27,7 @@ protected:
     {
         LockInTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
     }
     void TearDown() override
     {

@@ -20,6 +20,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/PiezoSettings.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TestChannels.h"
 #include "controls/ChannelListSource.h"
 #include "controls/PPToolTip.h"
@@ -73,12 +74,7 @@ protected:
         Board().SetResonator({F0, Q, 1.0});
         Unit(0).Initialize();
         SetSleepHook(ShortSleep);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
         SetFileDialogTestHook([this](const CFileDialog&) { return m_strSavePath; });
     }
     void TearDown() override

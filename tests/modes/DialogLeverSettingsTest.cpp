@@ -7,6 +7,7 @@
 
 #include "acquisition/ActiveLever.h"
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "controls/NumericColorEdit.h"
 #include "foundation/IniFile.h"
@@ -49,12 +50,7 @@ protected:
         GuiTest::SetUp();
         ASSERT_TRUE(m_folder.IsValid());
         UseFile(TWO_LEVERS);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrTexts, &m_iAnswer);
     }
     void TearDown() override
     {

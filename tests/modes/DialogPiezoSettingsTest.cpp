@@ -10,6 +10,7 @@
 #include "acquisition/PiezoSettingsManager.h"
 #include "acquisition/ScanningOffsets.h"
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "controls/NumericEdit.h"
 #include "foundation/IniFile.h"
@@ -52,12 +53,7 @@ protected:
         ASSERT_TRUE(m_pManager->Read());
         m_head.m_strType = HEAD_TYPE_AFM;
         SetHeadSettings(&m_head);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrTexts, &m_iAnswer);
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/MessageBoxRecorder.h"
 #include "data/GraphicLayerCenters.h"
 #include "data/GraphicLayerPerimeters.h"
 #include "data/ImageSTM.h"
@@ -52,15 +53,7 @@ std::unique_ptr<CImageSTM> MakePitsImage()
 class DialogFloodingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_messages.push_back(params.strText);
-                return IDOK;
-            });
-    }
+    void SetUp() override { RecordMessageBoxes(&m_messages); }
     void TearDown() override { SetMessageBoxTestHook({}); }
 
     std::vector<CString> m_messages;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -52,12 +53,7 @@ protected:
         ASSERT_TRUE(m_pApp->m_pFrame->LoadFrame(IDR_TEST_FRAME));
         ASSERT_TRUE(m_pApp->m_pFrame->CreateStatusBar(4));
         RegisterImageProcesses();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrMessages.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrMessages, &m_iAnswer);
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "data/ImageSTM.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/Cursor.h"
@@ -48,12 +49,7 @@ protected:
     {
         GuiTest::SetUp();
         m_pApp = std::make_unique<CCommonApp>();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_messages.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_messages);
     }
     void TearDown() override
     {

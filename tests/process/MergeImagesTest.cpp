@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/MessageBoxRecorder.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "data_model/PreviewButtonTest.h"
@@ -224,12 +225,7 @@ protected:
         SetGraphDocumentOpener(&m_documents);
         SetSimilarImagesSource(&TestCandidates);
         g_pCandidates = &m_candidates;
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "common/GuiTest.h"
 #include "common/MenuPath.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/MainDAFrame.h"
@@ -36,12 +37,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         WriteSimulatedHardwareIni();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrTexts.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrTexts, &m_iAnswer);
         ASSERT_TRUE(StartProgram("RemoteControlBar"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "controls/PPToolTip.h"
 #include "data/Curve.h"
@@ -96,12 +97,7 @@ protected:
         m_pApp->m_pFrame = new CZoltMainFrame;
         ASSERT_TRUE(m_pApp->m_pFrame->LoadFrame(IDR_TEST_FRAME));
         ASSERT_TRUE(m_pApp->m_pFrame->CreateStatusBar(4));
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrMessages.push_back(params.strText);
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrMessages);
     }
     void TearDown() override
     {

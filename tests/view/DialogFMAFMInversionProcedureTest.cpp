@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/MessageBoxRecorder.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "data/ImageSpectroscopyImaging.h"
@@ -205,12 +206,7 @@ TEST_F(DialogFMAFMInversionProcedureTest, ARefusedComputationSaysWhyAndKeepsTheD
     CCurveView* pView = OpenShift();
     ASSERT_NE(pView, nullptr);
     std::vector<CString> boxes;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            boxes.push_back(params.strText);
-            return IDOK;
-        });
+    RecordMessageBoxes(&boxes);
     const std::vector<CSTMDoc*> before = CurveDocuments();
     Run(pView, ID_FM_AFM_INVERSION_PROCEDURE,
         [](Inversion_t* pDialog)
@@ -388,12 +384,7 @@ TEST_F(DialogFMAFMInversionProcedureTest, SaveAndLoadGoThroughParameterFiles)
     const std::filesystem::path path = m_folder.Path() / "lever.txt";
     const std::filesystem::path unwritable = m_folder.Path() / "missing" / "lever.txt";
     std::vector<CString> boxes;
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            boxes.push_back(params.strText);
-            return IDOK;
-        });
+    RecordMessageBoxes(&boxes);
     Run(pView, ID_FM_AFM_INVERSION_PROCEDURE,
         [&](Inversion_t* pDialog)
         {

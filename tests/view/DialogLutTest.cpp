@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/GraphDocumentsTest.h"
+#include "common/MessageBoxRecorder.h"
 #include "controls/NumericEdit.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
@@ -41,12 +42,7 @@ protected:
         ASSERT_NE(m_pView, nullptr);
         m_folder = std::filesystem::path(m_pApp->GetLutPath().GetString());
         std::filesystem::create_directories(m_folder);
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrMessages.push_back(params.strText);
-                return m_iAnswer;
-            });
+        RecordMessageBoxes(&m_arrMessages, &m_iAnswer);
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/MessageBoxRecorder.h"
 #include "data/CurveFZ.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
@@ -107,12 +108,7 @@ TEST_F(DialogNanoIndentationTest, AnUncalibratedOrMismatchedReferenceGivesNoResu
     ASSERT_NE(pSample, nullptr);
     CCurveView* pUncalibrated = OpenForceCurve("V", 0.3, 0.0, 0.0, "unknown");
     ASSERT_NE(pUncalibrated, nullptr);
-    SetMessageBoxTestHook(
-        [&](const MessageBoxParams_t& params)
-        {
-            m_arrBoxes.push_back(params.strText);
-            return IDNO;
-        });
+    RecordMessageBoxes(&m_arrBoxes, IDNO);
     const std::vector<CSTMDoc*> before = CurveDocuments();
     Run(pSample,
         [&](CDialogNanoIndentation* pDialog)
