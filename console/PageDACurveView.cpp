@@ -338,6 +338,9 @@ void CPageDACurveView::StartAcquisition()
     if (CCurveWithIVsAcqSettings* pIVs = pSettings->GetCurveWithIVs())
         pIVs->m_iNumberOfIVsInRun = pIVs->m_iNumberOfIVs;
     m_pFrameEdit->SetMaximum(std::max(1, pSettings->m_iNumberOfCurvesToAcquire), true);
+    // No curve of the new run has come yet: a stop before the run's first message keeps none of
+    // the last run's count.
+    m_iCurvesCome = 0;
     EmptyPreviews();
     pSettings->PrepareAcquisition(GetSafeHwnd());
 }
