@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The test runner reruns a program when only the leak checker's tracer failed after every case
-# passed, up to three runs in all, and never otherwise: a failed case, a leak found or a third
+# passed, up to five runs in all, and never otherwise: a failed case, a leak found or a fifth
 # tracer failure fail.
 set -euo pipefail
 runner=$1
+export ZOLT_RERUN_PAUSE=0
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
@@ -31,7 +32,7 @@ program flaky "$passed$tracer" 1 "$passed" 0
 
 program always "$passed$tracer" 1 "$passed$tracer" 1
 if "$runner" "$folder/always" > /dev/null; then fail "a tracer failing at every run passed"; fi
-[ "$(cat "$folder/always.count")" = 3 ] || fail "the program did not run three times"
+[ "$(cat "$folder/always.count")" = 5 ] || fail "the program did not run five times"
 
 program failed "[  FAILED  ] A.B\n$tracer" 1 "$passed" 0
 if "$runner" "$folder/failed" > /dev/null; then fail "a failed case was run again"; fi
