@@ -856,21 +856,27 @@ void MakeIsotropic(DCSettings_t& s)
             static_cast<LONG>(std::lround(s.sizeViewportExt.cy < 0 ? -lfExtent : lfExtent));
     }
 }
-} // namespace
 
-CSize CDC::SetWindowExt(int cx, int cy)
+// Sets the window's or the viewport's extent (a zero one is refused); both count only in the two
+// scaled modes, and the isotropic one keeps its single scale.
+CSize SetExtent(HDC__* pState, SIZE DCSettings_t::*pExtent, int cx, int cy)
 {
-    HDC__* pState = LookUpDC(m_hDC);
     if (!pState || cx == 0 || cy == 0)
         return CSize();
-    const SIZE previous = pState->s.sizeWindowExt;
+    const SIZE previous = pState->s.*pExtent;
     if (pState->s.iMapMode == MM_ISOTROPIC || pState->s.iMapMode == MM_ANISOTROPIC)
     {
-        pState->s.sizeWindowExt = {cx, cy};
+        pState->s.*pExtent = {cx, cy};
         MakeIsotropic(pState->s);
         pState->bFontValid = false;
     }
     return previous;
+}
+} // namespace
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    return SetExtent(LookUpDC(m_hDC), &DCSettings_t::sizeWindowExt, cx, cy);
 }
 
 CSize CDC::GetWindowExt() const
@@ -881,17 +887,7 @@ CSize CDC::GetWindowExt() const
 
 CSize CDC::SetViewportExt(int cx, int cy)
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    if (!pState || cx == 0 || cy == 0)
-        return CSize();
-    const SIZE previous = pState->s.sizeViewportExt;
-    if (pState->s.iMapMode == MM_ISOTROPIC || pState->s.iMapMode == MM_ANISOTROPIC)
-    {
-        pState->s.sizeViewportExt = {cx, cy};
-        MakeIsotropic(pState->s);
-        pState->bFontValid = false;
-    }
-    return previous;
+    return SetExtent(LookUpDC(m_hDC), &DCSettings_t::sizeViewportExt, cx, cy);
 }
 
 CSize CDC::GetViewportExt() const
