@@ -7,6 +7,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DockedBarHost.h"
 #include "console/MainDAFrame.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/CAL9500.h"
@@ -40,7 +41,7 @@ constexpr AcquisitionPanelMakers_t TEST_PANEL_MAKERS = {&MakeTestApproachPanel, 
 
 // The controller's bar in a frame window of its own, under Qt offscreen; the controller, when a
 // test makes it, found on COM4 by the registered manager.
-class DialogCAL9500Test : public SerialTestBench
+class DialogCAL9500Test : public SerialTestBench, protected CDockedBarHost<CDialogCAL9500>
 {
 protected:
     void SetUp() override
@@ -52,18 +53,11 @@ protected:
         m_pPorts = std::make_unique<CSerialPortManager>();
         SetSerialPortManager(m_pPorts.get());
         SetSerialDeviceManager(&m_manager);
-        // A frame window deletes itself as it is destroyed.
-        m_pFrame = new CFrameWnd;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 800, 600)));
-        m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
     }
     void TearDown() override
     {
-        if (m_bar.GetSafeHwnd())
-            m_bar.DestroyWindow();
-        if (m_pFrame)
-            m_pFrame->DestroyWindow();
+        CloseBarAndFrame();
         m_manager.DeleteDevice(SERIAL_DEVICE_CAL9500);
         SetSerialDeviceManager(nullptr);
         SerialTestBench::TearDown();
@@ -76,16 +70,14 @@ protected:
     }
     void MakeBar()
     {
-        ASSERT_TRUE(m_bar.Create(m_pFrame, IDD_DIALOG_CAL9500, WS_VISIBLE | CBRS_LEFT, IDD_DIALOG_CAL9500));
-        m_bar.InitToolTips();
+        m_pBar = std::make_unique<CDialogCAL9500>();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_CAL9500));
     }
-    void Command(UINT nID) { m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
+    void Command(UINT nID) { m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
 
     CModbusControllerSimulator m_controller;
     std::unique_ptr<CSerialPortManager> m_pPorts;
     CSerialDeviceManager m_manager;
-    CFrameWnd* m_pFrame = nullptr;
-    CDialogCAL9500 m_bar;
 };
 } // namespace
 
@@ -96,29 +88,29 @@ TEST_F(DialogCAL9500Test, TheBarShowsThePolledTemperatureAndSendsTheSetPoint)
     CCAL9500* pController = MakeController();
     ASSERT_NE(pController, nullptr);
     MakeBar();
-    EXPECT_EQ(GetDialogCAL9500(), &m_bar);
+    EXPECT_EQ(GetDialogCAL9500(), m_pBar.get());
     CString strTitle;
-    m_bar.GetWindowText(strTitle);
+    m_pBar->GetWindowText(strTitle);
     EXPECT_EQ(strTitle, "CAL9500 Temperature Controller");
-    EXPECT_DOUBLE_EQ(m_bar.GetMeasuredTemperatureEdit()->GetValue(), 21.2);
-    EXPECT_TRUE(m_bar.GetMeasuredTemperatureEdit()->IsReadOnly());
-    EXPECT_DOUBLE_EQ(m_bar.GetSetPointEdit()->GetValue(), 20.0);
-    EXPECT_FALSE(m_bar.GetSetPointEdit()->IsReadOnly());
+    EXPECT_DOUBLE_EQ(m_pBar->GetMeasuredTemperatureEdit()->GetValue(), 21.2);
+    EXPECT_TRUE(m_pBar->GetMeasuredTemperatureEdit()->IsReadOnly());
+    EXPECT_DOUBLE_EQ(m_pBar->GetSetPointEdit()->GetValue(), 20.0);
+    EXPECT_FALSE(m_pBar->GetSetPointEdit()->IsReadOnly());
 
     // "Update" sends the set point in tenths, and the edit shows it as applied.
-    m_bar.GetSetPointEdit()->SetValue(18.5);
-    EXPECT_TRUE(m_bar.GetSetPointEdit()->IsModified());
+    m_pBar->GetSetPointEdit()->SetValue(18.5);
+    EXPECT_TRUE(m_pBar->GetSetPointEdit()->IsModified());
     m_controller.ClearRequests();
     Command(IDC_BUTTON_UPDATE);
     EXPECT_EQ(m_controller.GetRegister(127), 185);
     EXPECT_EQ(m_controller.GetRequests().size(), 5u);
-    EXPECT_FALSE(m_bar.GetSetPointEdit()->IsModified());
+    EXPECT_FALSE(m_pBar->GetSetPointEdit()->IsModified());
 
     // The controller's poll reaches the bar by message, through the frame's registration.
     m_controller.SetRegister(28, 235);
     pController->SetUpdatePeriod(0.001);
     ASSERT_TRUE(pController->StartPolling());
-    EXPECT_TRUE(PumpUntil([&] { return m_bar.GetMeasuredTemperatureEdit()->GetValue() == 23.5; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_pBar->GetMeasuredTemperatureEdit()->GetValue() == 23.5; }));
     pController->StopPolling();
 }
 
@@ -128,11 +120,11 @@ TEST_F(DialogCAL9500Test, WithoutAControllerTheBarStaysEmptyAndUpdateDoesNothing
     ASSERT_EQ(MakeController(), nullptr);
     MakeBar();
     CString strTitle;
-    m_bar.GetWindowText(strTitle);
+    m_pBar->GetWindowText(strTitle);
     EXPECT_NE(strTitle, "CAL9500 Temperature Controller");
     m_controller.ClearRequests();
     Command(IDC_BUTTON_UPDATE);
-    EXPECT_EQ(m_bar.SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0), 0);
+    EXPECT_EQ(m_pBar->SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0), 0);
     EXPECT_TRUE(m_controller.GetRequests().empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DockedBarHost.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/ZoltComboBox.h"
 #include "devices/CAL9500.h"
@@ -37,7 +38,7 @@ std::vector<std::string> ListTexts(CComboBox* pList)
 
 // The chiller's bar in a frame window of its own, under Qt offscreen; the chiller, when a test
 // makes it, found on COM4 by the registered manager.
-class DialogMinichillerTest : public SerialTestBench
+class DialogMinichillerTest : public SerialTestBench, protected CDockedBarHost<CDialogMinichiller>
 {
 protected:
     void SetUp() override
@@ -49,17 +50,11 @@ protected:
         m_pPorts = std::make_unique<CSerialPortManager>();
         SetSerialPortManager(m_pPorts.get());
         SetSerialDeviceManager(&m_manager);
-        m_pFrame = new CFrameWnd;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 800, 600)));
-        m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(OpenFrame());
     }
     void TearDown() override
     {
-        if (m_bar.GetSafeHwnd())
-            m_bar.DestroyWindow();
-        if (m_pFrame)
-            m_pFrame->DestroyWindow();
+        CloseBarAndFrame();
         m_manager.DeleteDevice(SERIAL_DEVICE_MINICHILLER);
         m_manager.DeleteDevice(SERIAL_DEVICE_CAL9500);
         SetSerialDeviceManager(nullptr);
@@ -75,27 +70,24 @@ protected:
     }
     void MakeBar()
     {
-        ASSERT_TRUE(
-            m_bar.Create(m_pFrame, IDD_DIALOG_MINICHILLER, WS_VISIBLE | CBRS_LEFT, IDD_DIALOG_MINICHILLER));
-        m_bar.InitToolTips();
+        m_pBar = std::make_unique<CDialogMinichiller>();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_MINICHILLER));
     }
-    void Command(UINT nID) { m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
+    void Command(UINT nID) { m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
     void Enter(CNumericColorEdit* pEdit, double lfValue)
     {
         pEdit->SetValue(lfValue);
-        m_bar.SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pEdit));
+        m_pBar->SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pEdit));
     }
     bool SetPointScrollBarEnabled()
     {
-        return m_bar.GetDlgItem(static_cast<int>(IDC_SCROLLBAR_MINICHILLER_SET_POINT))->IsWindowEnabled() !=
+        return m_pBar->GetDlgItem(static_cast<int>(IDC_SCROLLBAR_MINICHILLER_SET_POINT))->IsWindowEnabled() !=
                FALSE;
     }
 
     CMinichillerSimulator m_chiller;
     std::unique_ptr<CSerialPortManager> m_pPorts;
     CSerialDeviceManager m_manager;
-    CFrameWnd* m_pFrame = nullptr;
-    CDialogMinichiller m_bar;
 };
 } // namespace
 
@@ -104,20 +96,20 @@ TEST_F(DialogMinichillerTest, WithoutAChillerTheBarStaysEmptyAndEveryHandlerDoes
     m_chiller.LeaveUnanswered(1000);
     ASSERT_EQ(MakeChiller(), nullptr);
     MakeBar();
-    EXPECT_EQ(GetDialogMinichiller(), &m_bar);
+    EXPECT_EQ(GetDialogMinichiller(), m_pBar.get());
     CString strTitle;
-    m_bar.GetWindowText(strTitle);
+    m_pBar->GetWindowText(strTitle);
     EXPECT_NE(strTitle, "Minichiller");
-    EXPECT_EQ(m_bar.GetSourceList()->GetCount(), 0);
-    EXPECT_EQ(m_bar.GetFeedbackIcon(), 0);
+    EXPECT_EQ(m_pBar->GetSourceList()->GetCount(), 0);
+    EXPECT_EQ(m_pBar->GetFeedbackIcon(), 0);
     Command(IDC_BUTTON_UPDATE);
     Command(IDC_BUTTON_MINICHILLER_FEEDBACK);
-    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_MINICHILLER_SOURCE, CBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(m_bar.GetSourceList()->GetSafeHwnd()));
-    Enter(m_bar.GetFeedbackPEdit(), 1.0);
-    EXPECT_EQ(m_bar.SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0), 0);
-    m_bar.OnUpdateCmdUI(nullptr, FALSE);
-    EXPECT_EQ(m_bar.GetFeedbackIcon(), 0);
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_MINICHILLER_SOURCE, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(m_pBar->GetSourceList()->GetSafeHwnd()));
+    Enter(m_pBar->GetFeedbackPEdit(), 1.0);
+    EXPECT_EQ(m_pBar->SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0), 0);
+    m_pBar->OnUpdateCmdUI(nullptr, FALSE);
+    EXPECT_EQ(m_pBar->GetFeedbackIcon(), 0);
     EXPECT_TRUE(m_chiller.GetFrames().empty());
 }
 
@@ -132,27 +124,27 @@ TEST_F(DialogMinichillerTest, TheBarShowsTheChillerAndItsLoop)
     ASSERT_NE(pChiller, nullptr);
     MakeBar();
     CString strText;
-    m_bar.GetWindowText(strText);
+    m_pBar->GetWindowText(strText);
     EXPECT_EQ(strText, "Minichiller");
-    m_bar.GetDlgItemText(static_cast<int>(IDC_STATIC_MINICHILLER_MODEL), strText);
+    m_pBar->GetDlgItemText(static_cast<int>(IDC_STATIC_MINICHILLER_MODEL), strText);
     EXPECT_EQ(strText, "Minichiller model: MC-250");
-    EXPECT_DOUBLE_EQ(m_bar.GetMeasuredTemperatureEdit()->GetValue(), 22.1);
-    EXPECT_TRUE(m_bar.GetMeasuredTemperatureEdit()->IsReadOnly());
-    EXPECT_DOUBLE_EQ(m_bar.GetDesiredTemperatureEdit()->GetValue(), 21.5);
-    EXPECT_DOUBLE_EQ(m_bar.GetChillerSetPointEdit()->GetValue(), 25.0);
-    EXPECT_DOUBLE_EQ(m_bar.GetFeedbackPEdit()->GetValue(), 0.1);
-    EXPECT_DOUBLE_EQ(m_bar.GetFeedbackIEdit()->GetValue(), 0.02);
-    EXPECT_DOUBLE_EQ(m_bar.GetFeedbackDEdit()->GetValue(), 0.0);
-    EXPECT_EQ(m_bar.GetFeedbackPEdit()->GetDecimals(), 4);
-    EXPECT_EQ(m_bar.GetChillerSetPointEdit()->GetDecimals(), 1);
+    EXPECT_DOUBLE_EQ(m_pBar->GetMeasuredTemperatureEdit()->GetValue(), 22.1);
+    EXPECT_TRUE(m_pBar->GetMeasuredTemperatureEdit()->IsReadOnly());
+    EXPECT_DOUBLE_EQ(m_pBar->GetDesiredTemperatureEdit()->GetValue(), 21.5);
+    EXPECT_DOUBLE_EQ(m_pBar->GetChillerSetPointEdit()->GetValue(), 25.0);
+    EXPECT_DOUBLE_EQ(m_pBar->GetFeedbackPEdit()->GetValue(), 0.1);
+    EXPECT_DOUBLE_EQ(m_pBar->GetFeedbackIEdit()->GetValue(), 0.02);
+    EXPECT_DOUBLE_EQ(m_pBar->GetFeedbackDEdit()->GetValue(), 0.0);
+    EXPECT_EQ(m_pBar->GetFeedbackPEdit()->GetDecimals(), 4);
+    EXPECT_EQ(m_pBar->GetChillerSetPointEdit()->GetDecimals(), 1);
     // The set point is held in the chiller's range.
-    EXPECT_DOUBLE_EQ(m_bar.GetChillerSetPointEdit()->GetMinimum(), -10.0);
-    EXPECT_DOUBLE_EQ(m_bar.GetChillerSetPointEdit()->GetMaximum(), 40.0);
+    EXPECT_DOUBLE_EQ(m_pBar->GetChillerSetPointEdit()->GetMinimum(), -10.0);
+    EXPECT_DOUBLE_EQ(m_pBar->GetChillerSetPointEdit()->GetMaximum(), 40.0);
     // Neither a CAL 9500 nor environment data: only the chiller itself, selected.
-    EXPECT_EQ(ListTexts(m_bar.GetSourceList()), std::vector<std::string>{"Minichiller"});
-    EXPECT_EQ(m_bar.GetSourceList()->GetCurSel(), 0);
+    EXPECT_EQ(ListTexts(m_pBar->GetSourceList()), std::vector<std::string>{"Minichiller"});
+    EXPECT_EQ(m_pBar->GetSourceList()->GetCurSel(), 0);
     // The loop was switched on at start.
-    EXPECT_EQ(m_bar.GetFeedbackIcon(), IDI_ICON_MINICHILLER_FEEDBACK_ON);
+    EXPECT_EQ(m_pBar->GetFeedbackIcon(), IDI_ICON_MINICHILLER_FEEDBACK_ON);
 }
 
 TEST_F(DialogMinichillerTest, WhileTheLoopRunsTheSetPointFollowsTheChillerAndUpdateLeavesItAlone)
@@ -162,43 +154,43 @@ TEST_F(DialogMinichillerTest, WhileTheLoopRunsTheSetPointFollowsTheChillerAndUpd
     ASSERT_NE(pChiller, nullptr);
     MakeBar();
     ASSERT_TRUE(pChiller->IsFeedbackOn());
-    m_bar.OnUpdateCmdUI(nullptr, FALSE);
-    EXPECT_TRUE(m_bar.GetChillerSetPointEdit()->IsReadOnly());
+    m_pBar->OnUpdateCmdUI(nullptr, FALSE);
+    EXPECT_TRUE(m_pBar->GetChillerSetPointEdit()->IsReadOnly());
     EXPECT_FALSE(SetPointScrollBarEnabled());
 
     // A notice shows the sample temperature and runs one step: desired 24, sample 22, P 0.1.
     pChiller->GetRegulator()->SetDesiredTemperature(24.0);
-    EXPECT_EQ(m_bar.SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0), 0);
-    EXPECT_DOUBLE_EQ(m_bar.GetMeasuredTemperatureEdit()->GetValue(), 22.0);
+    EXPECT_EQ(m_pBar->SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0), 0);
+    EXPECT_DOUBLE_EQ(m_pBar->GetMeasuredTemperatureEdit()->GetValue(), 22.0);
     EXPECT_NEAR(pChiller->GetStoredSetPoint(), 25.2, 1e-9);
     EXPECT_EQ(m_chiller.GetSetPoint(), 2520);
-    m_bar.OnUpdateCmdUI(nullptr, FALSE);
-    EXPECT_DOUBLE_EQ(m_bar.GetChillerSetPointEdit()->GetValue(), 25.2);
-    EXPECT_FALSE(m_bar.GetChillerSetPointEdit()->IsModified());
+    m_pBar->OnUpdateCmdUI(nullptr, FALSE);
+    EXPECT_DOUBLE_EQ(m_pBar->GetChillerSetPointEdit()->GetValue(), 25.2);
+    EXPECT_FALSE(m_pBar->GetChillerSetPointEdit()->IsModified());
 
     // "Update" takes the loop's values but sends no set point.
-    m_bar.GetDesiredTemperatureEdit()->SetValue(23.0);
-    m_bar.GetFeedbackDEdit()->SetValue(0.5);
+    m_pBar->GetDesiredTemperatureEdit()->SetValue(23.0);
+    m_pBar->GetFeedbackDEdit()->SetValue(0.5);
     m_chiller.ClearFrames();
     Command(IDC_BUTTON_UPDATE);
     EXPECT_TRUE(m_chiller.GetFrames().empty());
     EXPECT_DOUBLE_EQ(pChiller->GetRegulator()->GetDesiredTemperature(), 23.0);
     EXPECT_DOUBLE_EQ(pChiller->GetRegulator()->GetD(), 0.5);
-    EXPECT_FALSE(m_bar.GetDesiredTemperatureEdit()->IsModified());
+    EXPECT_FALSE(m_pBar->GetDesiredTemperatureEdit()->IsModified());
 
     // Switched off, the set point is the user's again and "Update" sends it.
     Command(IDC_BUTTON_MINICHILLER_FEEDBACK);
     EXPECT_FALSE(pChiller->IsFeedbackOn());
-    EXPECT_EQ(m_bar.GetFeedbackIcon(), IDI_ICON_MINICHILLER_FEEDBACK_OFF);
-    m_bar.OnUpdateCmdUI(nullptr, FALSE);
-    EXPECT_FALSE(m_bar.GetChillerSetPointEdit()->IsReadOnly());
+    EXPECT_EQ(m_pBar->GetFeedbackIcon(), IDI_ICON_MINICHILLER_FEEDBACK_OFF);
+    m_pBar->OnUpdateCmdUI(nullptr, FALSE);
+    EXPECT_FALSE(m_pBar->GetChillerSetPointEdit()->IsReadOnly());
     EXPECT_TRUE(SetPointScrollBarEnabled());
-    m_bar.SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
+    m_pBar->SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
     EXPECT_NEAR(pChiller->GetStoredSetPoint(), 25.2, 1e-9);
-    m_bar.GetChillerSetPointEdit()->SetValue(18.0);
+    m_pBar->GetChillerSetPointEdit()->SetValue(18.0);
     Command(IDC_BUTTON_UPDATE);
     EXPECT_EQ(m_chiller.GetSetPoint(), 1800);
-    EXPECT_FALSE(m_bar.GetChillerSetPointEdit()->IsModified());
+    EXPECT_FALSE(m_pBar->GetChillerSetPointEdit()->IsModified());
     Command(IDC_BUTTON_MINICHILLER_FEEDBACK);
     EXPECT_TRUE(pChiller->IsFeedbackOn());
     EXPECT_DOUBLE_EQ(pChiller->GetRegulator()->GetOutput(), 18.0);
@@ -217,15 +209,15 @@ TEST_F(DialogMinichillerTest, AnEnteredValueGoesWhereItsEditSays)
         double lfValue;
         double (*pfnTarget)(CMinichiller&);
     } cases[] = {
-        {m_bar.GetChillerSetPointEdit(), 12.5,
+        {m_pBar->GetChillerSetPointEdit(), 12.5,
          [](CMinichiller& chiller) { return chiller.GetStoredSetPoint(); }},
-        {m_bar.GetDesiredTemperatureEdit(), 19.5,
+        {m_pBar->GetDesiredTemperatureEdit(), 19.5,
          [](CMinichiller& chiller) { return chiller.GetRegulator()->GetDesiredTemperature(); }},
-        {m_bar.GetFeedbackPEdit(), 0.75,
+        {m_pBar->GetFeedbackPEdit(), 0.75,
          [](CMinichiller& chiller) { return chiller.GetRegulator()->GetP(); }},
-        {m_bar.GetFeedbackIEdit(), 0.125,
+        {m_pBar->GetFeedbackIEdit(), 0.125,
          [](CMinichiller& chiller) { return chiller.GetRegulator()->GetI(); }},
-        {m_bar.GetFeedbackDEdit(), 0.0625,
+        {m_pBar->GetFeedbackDEdit(), 0.0625,
          [](CMinichiller& chiller) { return chiller.GetRegulator()->GetD(); }},
     };
     for (const Case_t& test : cases)
@@ -238,7 +230,7 @@ TEST_F(DialogMinichillerTest, AnEnteredValueGoesWhereItsEditSays)
     EXPECT_EQ(m_chiller.GetSetPoint(), 1250);
     // A notice without an edit does nothing.
     m_chiller.ClearFrames();
-    m_bar.SendMessage(WM_NUMERIC_ENTER, 0, 0);
+    m_pBar->SendMessage(WM_NUMERIC_ENTER, 0, 0);
     EXPECT_TRUE(m_chiller.GetFrames().empty());
 }
 
@@ -255,19 +247,19 @@ TEST_F(DialogMinichillerTest, WithACAL9500TheSampleTemperatureCanComeFromIt)
     ASSERT_NE(pChiller, nullptr);
     ASSERT_NE(GetCAL9500(), nullptr);
     MakeBar();
-    EXPECT_EQ(ListTexts(m_bar.GetSourceList()), (std::vector<std::string>{"Minichiller", "CAL 9500"}));
-    m_bar.GetSourceList()->SetCurSel(1);
-    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_MINICHILLER_SOURCE, CBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(m_bar.GetSourceList()->GetSafeHwnd()));
+    EXPECT_EQ(ListTexts(m_pBar->GetSourceList()), (std::vector<std::string>{"Minichiller", "CAL 9500"}));
+    m_pBar->GetSourceList()->SetCurSel(1);
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_MINICHILLER_SOURCE, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(m_pBar->GetSourceList()->GetSafeHwnd()));
     EXPECT_EQ(pChiller->GetSampleSourceName(), "CAL 9500");
-    m_bar.SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
-    EXPECT_DOUBLE_EQ(m_bar.GetMeasuredTemperatureEdit()->GetValue(), 19.5);
+    m_pBar->SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
+    EXPECT_DOUBLE_EQ(m_pBar->GetMeasuredTemperatureEdit()->GetValue(), 19.5);
 
     // The controller's going takes the loop's source with it: no step reads a stale one.
     const double lfSetPoint = pChiller->GetStoredSetPoint();
     m_manager.DeleteDevice(SERIAL_DEVICE_CAL9500);
     pChiller->GetRegulator()->SetDesiredTemperature(30.0);
-    m_bar.SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
+    m_pBar->SendMessage(WM_TEMPERATURE_VALUES_UPDATED, 0, 0);
     EXPECT_DOUBLE_EQ(pChiller->GetStoredSetPoint(), lfSetPoint);
 }
 
@@ -281,6 +273,6 @@ TEST_F(DialogMinichillerTest, TheChillersPollingReachesTheBar)
     m_chiller.SetBath(1880);
     pChiller->SetUpdatePeriod(0.001);
     ASSERT_TRUE(pChiller->StartPolling());
-    EXPECT_TRUE(PumpUntil([&] { return m_bar.GetMeasuredTemperatureEdit()->GetValue() == 18.8; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_pBar->GetMeasuredTemperatureEdit()->GetValue() == 18.8; }));
     pChiller->StopPolling();
 }
