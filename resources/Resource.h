@@ -2241,6 +2241,13 @@
 #define ID_ADVANCED_VIRTUALCHANNELS     40122
 #define ID_GENERIC_PARAMETERS           40083
 
+// The new feedback P and I proposed when a scanner set takes its auxiliary Z scanner into use.
+#define IDD_DIALOG_CHANGE_FEEDBACK      5400
+#define IDC_EDIT_CHANGE_FEEDBACK_P      5401
+#define IDC_SCROLL_CHANGE_FEEDBACK_P    5402
+#define IDC_EDIT_CHANGE_FEEDBACK_I      5403
+#define IDC_SCROLL_CHANGE_FEEDBACK_I    5404
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
