@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
@@ -13,6 +11,7 @@
 #include "console/DialogChangeFeedback.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogPiezoSettings.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -113,7 +112,7 @@ TEST_F(PiezoSettingsTour, TakingTheAuxiliaryZScannerIntoUseProposesSmallerFeedba
     OnBox(CDialogPiezoSettings::QUESTION_SAVE, IDYES);
     ASSERT_TRUE(Menu("Acquisition/Piezo Settings..."));
     // The proposal is shown to four decimals.
-    EXPECT_NEAR(std::atof(strProposedP.GetString()), lfP / CDialogChangeFeedback::REDUCTION, 5e-5);
+    EXPECT_NEAR(StringToDouble(strProposedP), lfP / CDialogChangeFeedback::REDUCTION, 5e-5);
     EXPECT_NEAR(GetFeedback()->m_lfP, lfP / CDialogChangeFeedback::REDUCTION, 1e-4);
     EXPECT_DOUBLE_EQ(GetFeedback()->m_lfI, 0.0005);
     EXPECT_EQ(ActivePiezo()->GetAuxZScannerMode(), AUX_Z_SCANNER_AUXILIARY);
