@@ -209,6 +209,8 @@ ON_MESSAGE(WM_RELAY_TO_PANELS, &CMainDAFrame::OnRelayMessage)
 ON_MESSAGE(WM_TFTP_STATUS, &CMainDAFrame::OnTftpStatus)
 ON_COMMAND(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnInputGainsAndOffsets)
 ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateInputGainsAndOffsets)
+ON_COMMAND(ID_ATOM_TRACKING, &CMainDAFrame::OnAtomTracking)
+ON_UPDATE_COMMAND_UI(ID_ATOM_TRACKING, &CMainDAFrame::OnUpdateAtomTracking)
 ON_COMMAND_RANGE(ID_ADVANCED_TEST_DIGITAL_SIGNALS, ID_ADVANCED_TEST_DIGITAL_SIGNALS,
                  &CMainDAFrame::OnTestTool)
 ON_UPDATE_COMMAND_UI(ID_ADVANCED_TEST_DIGITAL_SIGNALS, &CMainDAFrame::OnUpdateTestTool)
@@ -415,6 +417,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&IV Converter Gains", ID_IV_VARIABLE_GAINS_DLG},
           {"&PFM", ID_PIEZORESPONSE},
           {"External &scan control", ID_EXTERNAL_SCAN_DLG},
+          {"Atom Trackin&g", ID_ATOM_TRACKING},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},

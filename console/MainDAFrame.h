@@ -54,6 +54,7 @@ class CDialogScanningGains;
 class CDialogScanOptions;
 class CDialogRemoteControlSettings;
 class CDialogNanoManipulator;
+class CDialogAtomTracking;
 class CDialogTessarelDigitalSignals;
 class CView;
 class CViewerChannelSettings;
@@ -230,6 +231,11 @@ public:
     void ToggleDialogInputGainsAndOffsets();
     void OnInputGainsAndOffsets();
     void OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI);
+    // The atom tracking panel, with the acquisition document; it stays while tracking runs.
+    CDialogAtomTracking* m_pDialogAtomTracking = nullptr;
+    void ToggleDialogAtomTracking();
+    void OnAtomTracking();
+    void OnUpdateAtomTracking(CCmdUI* pCmdUI);
     // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
     // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
     void StartTemperatureControllers();

@@ -1,10 +1,16 @@
 // The acquisition frame's modeless tool dialogs, each shown by its command and gone when the
 // command comes again; the open ones hear the frame's broadcasts.
+#include "acquisition/AtomTrackingData.h"
+#include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogAtomTracking.h"
 #include "console/DialogInputGainsAndOffsets.h"
 #include "console/DialogTessarelDigitalSignals.h"
 #include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "platform/ui/CmdUI.h"
+#include "resources/Resource.h"
 
 template <typename T> void CMainDAFrame::ToggleToolDialog(T*& pMember, UINT nIDTemplate)
 {
@@ -71,8 +77,34 @@ void CMainDAFrame::OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_pDialogInputGainsAndOffsets ? 1 : 0);
 }
 
+void CMainDAFrame::ToggleDialogAtomTracking()
+{
+    ToggleToolDialog(m_pDialogAtomTracking, IDD_DIALOG_ATOM_TRACKING);
+    SetDialogAtomTracking(m_pDialogAtomTracking);
+}
+
+void CMainDAFrame::OnAtomTracking()
+{
+    const CAtomTrackingData* pData = GetAtomTrackingData();
+    if (m_pDialogAtomTracking && pData && pData->m_bTrackingOn)
+    {
+        ShowMessageBox(CDialogAtomTracking::STOP_BEFORE_CLOSING, MB_ICONINFORMATION);
+        return;
+    }
+    if (m_pDialogAtomTracking || pData)
+        ToggleDialogAtomTracking();
+}
+
+void CMainDAFrame::OnUpdateAtomTracking(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDialogAtomTracking || GetAtomTrackingData() ? TRUE : FALSE);
+    pCmdUI->SetCheck(m_pDialogAtomTracking ? 1 : 0);
+}
+
 void CMainDAFrame::DestroyToolDialogs()
 {
+    if (m_pDialogAtomTracking)
+        ToggleDialogAtomTracking();
     if (m_pDialogTessarelDigitalSignals)
         ToggleDialogTessarelDigitalSignals();
     if (m_pDialogInputGainsAndOffsets)

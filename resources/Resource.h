@@ -2241,6 +2241,43 @@
 #define ID_ADVANCED_VIRTUALCHANNELS     40122
 #define ID_GENERIC_PARAMETERS           40083
 
+// The new feedback P and I proposed when a scanner set takes its auxiliary Z scanner into use.
+#define IDD_DIALOG_CHANGE_FEEDBACK      5400
+#define IDC_EDIT_CHANGE_FEEDBACK_P      5401
+#define IDC_SCROLL_CHANGE_FEEDBACK_P    5402
+#define IDC_EDIT_CHANGE_FEEDBACK_I      5403
+#define IDC_SCROLL_CHANGE_FEEDBACK_I    5404
+
+// The atom tracking panel: its View command, template and controls.
+#define ID_ATOM_TRACKING                40731
+#define IDD_DIALOG_ATOM_TRACKING        510
+#define IDC_RADIO_SPHERE                7700
+#define IDC_RADIO_CIRCLE                7701
+#define IDC_EDIT_RADIUS                 7702
+#define IDC_SCROLL_RADIUS               7703
+#define IDC_EDIT_FREQUENCY_AT           7704
+#define IDC_SCROLL_FREQUENCY_AT         7705
+#define IDC_EDIT_POINTS_NUM             7706
+#define IDC_SCROLL_POINTS_NUM           7707
+#define IDC_EDIT_ITERATIONS_NUM         7708
+#define IDC_SCROLL_ITERATIONS_NUM       7709
+#define IDC_EDIT_MAX_STEP               7710
+#define IDC_SCROLL_MAX_STEP             7711
+#define IDC_RADIO_SEARCH_MAX            7712
+#define IDC_RADIO_SEARCH_MIN            7713
+#define IDC_EDIT_CIRCLE                 7714
+#define IDC_SCROLL_CIRCLE               7715
+#define IDC_STATIC_POINTS_NUM           7716
+#define IDC_STATIC_ITERATIONS_NUM       7717
+#define IDC_STATIC_MAX_STEP             7718
+#define IDC_STATIC_CIRCLE               7719
+#define IDC_BUTTON_AT_CURVE_XY          7720
+#define IDC_BUTTON_AT_CURVE_XT          7721
+#define IDC_BUTTON_AT_CURVE_YT          7722
+#define ID_ATOM_TRACKING_SAVE_CURVE_XY  7723
+#define ID_ATOM_TRACKING_SAVE_CURVE_XT  7724
+#define ID_ATOM_TRACKING_SAVE_CURVE_YT  7725
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -15,6 +15,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogChangeFeedback.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
@@ -640,6 +641,21 @@ void CDialogPiezoSettings::OnOK()
             return;
         pUnit->SetZOffset(0.0, true, false, true, true);
     }
+    const CFeedback* pFeedback = GetFeedback();
+    double lfP = pFeedback ? pFeedback->m_lfP.load() : 0.0;
+    double lfI = pFeedback ? pFeedback->m_lfI.load() : 0.0;
+    // Taking the auxiliary Z scanner into use drives a smaller actuator: the user confirms the
+    // smaller P and I it needs, or stays in the dialog.
+    if (const CPiezoSettings* pActive = Active(); !m_bOffline && pActive &&
+                                                  CheckedAuxMode() != AUX_Z_SCANNER_MAIN &&
+                                                  pActive->GetAuxZScannerMode() == AUX_Z_SCANNER_MAIN)
+    {
+        CDialogChangeFeedback dialog(this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        lfP = dialog.GetP();
+        lfI = dialog.GetI();
+    }
     if (HasChanges() && Ask(QUESTION_SAVE, MB_YESNO | MB_ICONQUESTION) == IDYES)
     {
         if (m_bOffline)
@@ -648,12 +664,12 @@ void CDialogPiezoSettings::OnOK()
             WriteManager();
         }
         else
-            ApplyOnline();
+            ApplyOnline(lfP, lfI);
     }
     EndDialog(IDOK);
 }
 
-void CDialogPiezoSettings::ApplyOnline()
+void CDialogPiezoSettings::ApplyOnline(double lfP, double lfI)
 {
     CPiezoSettings* pActive = Active();
     if (!pActive)
@@ -667,6 +683,11 @@ void CDialogPiezoSettings::ApplyOnline()
     const bool bFeedbackOn = pFeedback && pFeedback->IsOn();
     if (bFeedbackOn)
         pFeedback->SetFeedback(0, false);
+    if (pFeedback)
+    {
+        pFeedback->SetP(lfP, true, 0, false, false);
+        pFeedback->SetI(lfI, true, 0, false, false);
+    }
     CScanningOffsets* pOffsets = GetScanningOffsets();
     // Z: the offset keeps its height in volts, so the nanometres follow the calibration's ratio.
     const double lfOldZ = pActive->GetRawZCalibration();

@@ -135,7 +135,8 @@ private:
     void SetClampedValue(double lfValue, CNumericEdit* pEdit);
     void StoreValues(bool bSend);
     void WriteManager();
-    void ApplyOnline();
+    // The sequence that applies the edits during an acquisition; the feedback takes lfP and lfI.
+    void ApplyOnline(double lfP, double lfI);
     int CheckedAuxMode() const;
     // Add, the polarity list and the set list offline only; Remove also needs a second set.
     void UpdateControls();

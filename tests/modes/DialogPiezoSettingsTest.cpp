@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/PiezoSettings.h"
@@ -12,6 +13,7 @@
 #include "common/GuiTest.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
+#include "console/DialogChangeFeedback.h"
 #include "controls/NumericEdit.h"
 #include "foundation/IniFile.h"
 #include "modes/calibration/DialogPiezoSettings.h"
@@ -63,12 +65,23 @@ protected:
         GuiTest::TearDown();
     }
     // Runs the dialog, the steps acting in place of a person; one the steps leave open is closed.
-    INT_PTR Run(bool bOffline, const std::function<void(CDialogPiezoSettings&)>& steps)
+    // A proposal of new feedback values is counted and answered by the answer, else cancelled.
+    INT_PTR Run(bool bOffline, const std::function<void(CDialogPiezoSettings&)>& steps,
+                const std::function<void(CDialogChangeFeedback&)>& answer = {})
     {
         CDialogPiezoSettings dialog(bOffline, nullptr, m_pManager.get());
         SetDialogTestHook(
             [&](CDialog* pDialog)
             {
+                if (auto* pProposal = dynamic_cast<CDialogChangeFeedback*>(pDialog))
+                {
+                    ++m_iProposals;
+                    if (answer)
+                        answer(*pProposal);
+                    if (pProposal->IsWindowVisible())
+                        pProposal->EndDialog(IDCANCEL);
+                    return;
+                }
                 steps(dialog);
                 if (pDialog->IsWindowVisible())
                     pDialog->EndDialog(-2);
@@ -97,6 +110,7 @@ protected:
     CHeadSettings m_head;
     std::vector<CString> m_arrTexts;
     int m_iAnswer = IDYES;
+    int m_iProposals = 0;
 };
 } // namespace
 
@@ -274,4 +288,93 @@ TEST_F(DialogPiezoSettingsTest, TheCalibrationControlsTellTheCalibrationTheirEdi
             EXPECT_TRUE(dialog.GetToolTipHeader(IDC_EDIT_ZCAL).IsEmpty());
             dialog.EndDialog(IDCANCEL);
         });
+}
+
+// Taking the auxiliary Z scanner into use during an acquisition proposes the feedback's P and I
+// divided by 500; what the user leaves in the proposal is what the feedback gets.
+class DialogPiezoSettingsAuxiliaryScannerTest : public DialogPiezoSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogPiezoSettingsTest::SetUp();
+        m_feedback.m_lfP = 1.0;
+        m_feedback.m_lfI = 0.5;
+        SetFeedback(&m_feedback);
+    }
+    void TearDown() override
+    {
+        SetFeedback(nullptr);
+        DialogPiezoSettingsTest::TearDown();
+    }
+    static void ChooseAuxiliaryScanner(CDialogPiezoSettings& dialog)
+    {
+        dialog.CheckDlgButton(static_cast<int>(IDC_RADIO_MAIN_SCANNER), BST_UNCHECKED);
+        dialog.CheckDlgButton(static_cast<int>(IDC_RADIO_AUXILIAR_SCANNER), BST_CHECKED);
+        Press(dialog, IDC_RADIO_AUXILIAR_SCANNER);
+    }
+
+    CFeedback m_feedback;
+};
+
+TEST_F(DialogPiezoSettingsAuxiliaryScannerTest, TheProposalIsAFiveHundredthAndItsCorrectedValuesAreApplied)
+{
+    double lfShownP = 0.0;
+    double lfShownI = 0.0;
+    EXPECT_EQ(Run(
+                  false,
+                  [&](CDialogPiezoSettings& dialog)
+                  {
+                      ChooseAuxiliaryScanner(dialog);
+                      Press(dialog, ID_ACEPTAR);
+                  },
+                  [&](CDialogChangeFeedback& proposal)
+                  {
+                      lfShownP = proposal.GetEditP()->GetValue();
+                      lfShownI = proposal.GetEditI()->GetValue();
+                      proposal.GetEditP()->SetValue(0.004);
+                      Press(proposal, IDOK);
+                  }),
+              IDOK);
+    EXPECT_EQ(m_iProposals, 1);
+    EXPECT_DOUBLE_EQ(lfShownP, 0.002);
+    EXPECT_DOUBLE_EQ(lfShownI, 0.001);
+    EXPECT_DOUBLE_EQ(m_feedback.m_lfP, 0.004);
+    EXPECT_DOUBLE_EQ(m_feedback.m_lfI, 0.001);
+    EXPECT_EQ(Tube()->GetAuxZScannerMode(), AUX_Z_SCANNER_AUXILIARY);
+}
+
+TEST_F(DialogPiezoSettingsAuxiliaryScannerTest, CancellingTheProposalKeepsTheDialogOpenAndChangesNothing)
+{
+    bool bStayedOpen = false;
+    EXPECT_EQ(Run(false,
+                  [&](CDialogPiezoSettings& dialog)
+                  {
+                      ChooseAuxiliaryScanner(dialog);
+                      Press(dialog, ID_ACEPTAR);
+                      bStayedOpen = dialog.IsWindowVisible() != FALSE;
+                  }),
+              -2);
+    EXPECT_EQ(m_iProposals, 1);
+    EXPECT_TRUE(bStayedOpen);
+    EXPECT_TRUE(m_arrTexts.empty());
+    EXPECT_DOUBLE_EQ(m_feedback.m_lfP, 1.0);
+    EXPECT_DOUBLE_EQ(m_feedback.m_lfI, 0.5);
+    EXPECT_EQ(Tube()->GetAuxZScannerMode(), AUX_Z_SCANNER_MAIN);
+}
+
+TEST_F(DialogPiezoSettingsAuxiliaryScannerTest, NothingIsProposedOfflineOrForAScannerAlreadyInUse)
+{
+    const auto chooseAndAccept = [](CDialogPiezoSettings& dialog)
+    {
+        ChooseAuxiliaryScanner(dialog);
+        Press(dialog, ID_ACEPTAR);
+    };
+    // Offline nothing drives the loop; saved, the set then uses its auxiliary scanner already.
+    EXPECT_EQ(Run(true, chooseAndAccept), IDOK);
+    EXPECT_EQ(Tube()->GetAuxZScannerMode(), AUX_Z_SCANNER_AUXILIARY);
+    EXPECT_EQ(Run(false, chooseAndAccept), IDOK);
+    EXPECT_EQ(m_iProposals, 0);
+    EXPECT_DOUBLE_EQ(m_feedback.m_lfP, 1.0);
+    EXPECT_DOUBLE_EQ(m_feedback.m_lfI, 0.5);
 }

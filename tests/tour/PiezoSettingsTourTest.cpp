@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogChangeFeedback.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogPiezoSettings.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -77,6 +81,41 @@ TEST_F(PiezoSettingsTour, TheCalibrationTypedOfflineIsStoredAndDuringAScanTheSiz
     EXPECT_DOUBLE_EQ(ActivePiezo()->GetRawXCalibration(), 2.0 * (lfX + 10.0));
     // The scan keeps its extent in volts: twice the nanometres per volt, a larger size in nm.
     EXPECT_GT(GetTopo()->GetSize(), lfSize);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(PiezoSettingsTour, TakingTheAuxiliaryZScannerIntoUseProposesSmallerFeedbackValuesThatTheUserCorrects)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetFeedback(), nullptr);
+    ASSERT_NE(GetScanningOffsets(), nullptr);
+    const double lfP = GetFeedback()->m_lfP;
+    ASSERT_GT(lfP, 0.0);
+    CString strProposedP;
+    OnDialog("Piezo Settings",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_AUXILIAR_SCANNER));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    if (GetScanningOffsets()->GetZOffset() > 0.1)
+        OnBox("Z offset is not allowed in Auxiliar Scanner mode.", IDOK);
+    OnDialog("Update Feedback Parameters",
+             [&](CTourControls& dialog)
+             {
+                 strProposedP = dialog.GetText(dialog.FindLabelled("P: "));
+                 EXPECT_TRUE(dialog.Type(dialog.FindLabelled("I: "), "0.0005"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox(CDialogPiezoSettings::QUESTION_SAVE, IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Piezo Settings..."));
+    // The proposal is shown to four decimals.
+    EXPECT_NEAR(StringToDouble(strProposedP), lfP / CDialogChangeFeedback::REDUCTION, 5e-5);
+    EXPECT_NEAR(GetFeedback()->m_lfP, lfP / CDialogChangeFeedback::REDUCTION, 1e-4);
+    EXPECT_DOUBLE_EQ(GetFeedback()->m_lfI, 0.0005);
+    EXPECT_EQ(ActivePiezo()->GetAuxZScannerMode(), AUX_Z_SCANNER_AUXILIARY);
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "acquisition/AtomTrackingData.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ExternalScanSettings.h"
@@ -12,6 +13,8 @@
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/SnomSettings.h"
 #include "app/ZoltApp.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogAtomTracking.h"
 #include "console/DialogExternalScanSettings.h"
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
@@ -251,4 +254,39 @@ TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN));
     EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_XY));
     EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
+}
+
+TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Atom Tracking"));
+    CDialogAtomTracking* pPanel = GetDialogAtomTracking();
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    const CTourControls panel(pPanel, "the Atom Tracking panel");
+    // Tracking holds the tip on a feature: the scan must be stopped first.
+    EXPECT_FALSE(panel.IsEnabled(IDC_BUTTON_AT_ACTIVE));
+    ASSERT_TRUE(panel.Type(IDC_EDIT_RADIUS, "0.5\n"));
+    ASSERT_TRUE(panel.Press(IDC_RADIO_CIRCLE));
+    const CAtomTrackingData* pData = GetAtomTrackingData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_DOUBLE_EQ(pData->m_lfRadius, 0.5);
+    EXPECT_TRUE(pData->m_bAlgorithm);
+    EXPECT_TRUE(panel.IsChecked(IDC_RADIO_CIRCLE));
+
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(Do("a click on ON", [&] { return panel.Press(IDC_BUTTON_AT_ACTIVE); }));
+    EXPECT_TRUE(pData->m_bTrackingOn);
+    EXPECT_TRUE(panel.IsChecked(IDC_BUTTON_AT_ACTIVE));
+    // The panel stays while tracking runs, from its menu item as from its close button.
+    OnBox(CDialogAtomTracking::STOP_BEFORE_CLOSING, IDOK);
+    ASSERT_TRUE(Menu("View/Atom Tracking"));
+    EXPECT_EQ(GetDialogAtomTracking(), pPanel);
+    ASSERT_TRUE(Do("a click on ON", [&] { return panel.Press(IDC_BUTTON_AT_ACTIVE); }));
+    EXPECT_FALSE(pData->m_bTrackingOn);
+    ASSERT_TRUE(Menu("View/Atom Tracking"));
+    EXPECT_EQ(GetDialogAtomTracking(), nullptr);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
