@@ -28,6 +28,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScrollBar.h"
+#include "resources/Resource.h"
 
 namespace
 {

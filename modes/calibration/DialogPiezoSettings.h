@@ -46,7 +46,6 @@ inline constexpr UINT IDC_EDIT_AUXILIAR_Z_ANALOG_GAIN = 6940;
 inline constexpr UINT IDC_EDIT_PIEZO_USE_RESONANCE_CORRECTION = 6941;
 inline constexpr UINT IDC_BUTTON_ADD = 6942;
 inline constexpr UINT IDC_BUTTON_REMOVE = 6943;
-inline constexpr UINT ID_ACEPTAR = 6944;
 inline constexpr UINT ID_CANCELAR = 6945;
 inline constexpr UINT IDC_PANEL_AUXILIAR_Z_SCANNER = 6946;
 inline constexpr UINT IDC_STATIC_ANGLE = 6947;

@@ -20,6 +20,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
+#include "resources/Resource.h"
 
 namespace
 {

@@ -13,6 +13,7 @@
 #include "console/TopoDlgBar.h"
 #include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogPiezoSettings.h"
+#include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
