@@ -5,6 +5,7 @@
 
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerProfiles.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/Measure.h"
@@ -25,6 +26,7 @@
 #include "view/DialogDynamicXYMerge.h"
 #include "view/DialogGaussianSmooth.h"
 #include "view/DialogLayers.h"
+#include "view/DialogScaleBar.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 
@@ -158,6 +160,29 @@ void CSTMView::OnDisplayContourPlotSettings()
         pImage->SetRedraw(TRUE);
     }
     Repaint();
+}
+
+void CSTMView::OnDisplayEditScaleBar()
+{
+    if (!GetImage() || !GetScaleBarLayer())
+        return;
+    CDialogScaleBar dialog(this);
+    dialog.DoModal();
+}
+
+CRealPoint CSTMView::GetScaleBarPosition() const
+{
+    const CGraphicLayerScalebar* pLayer = GetScaleBarLayer();
+    return pLayer ? pLayer->GetPosition() : CRealPoint(0.0, 0.0);
+}
+
+void CSTMView::SetScaleBarPosition(const CRealPoint& position)
+{
+    CGraphicLayerScalebar* pLayer = GetScaleBarLayer();
+    if (!pLayer)
+        return;
+    pLayer->SetPosition(position);
+    RedrawNow();
 }
 
 void CSTMView::OnProcessDynamicXYMerge()

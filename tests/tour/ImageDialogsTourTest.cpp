@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "data/GraphicLayerProfiles.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "foundation/Measure.h"
@@ -224,6 +225,42 @@ TEST_F(ImageDialogsTour, TheContourSettingsHoldTheMinimumBelowTheMaximum)
     EXPECT_EQ(strMinimum, strMaximum);
     EXPECT_EQ(strStep.Left(2), "0 ") << strStep.GetString();
     EXPECT_TRUE(WaitForPicture(pView, "the image with its contours", ShowsSomething));
+}
+
+TEST_F(ImageDialogsTour, TheScaleBarGoesIntoACornerWithItsNewLengthOnOKAndStaysOnCancel)
+{
+    ASSERT_TRUE(OpenRamp());
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    OnDialog("Edit Scale Bar",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_SHOW_SCALE_BAR, true));
+                 EXPECT_TRUE(dialog.Type(IDC_X_AXIS_MEASURE, "30"));
+                 // Leaving the length's field for the corner button takes the length.
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_RIGHT));
+                 EXPECT_TRUE(dialog.Press(ID_SCALE_OK));
+             });
+    ASSERT_TRUE(Menu("Display/Edit Scale Bar..."));
+    const CGraphicLayerScalebar* pLayer = pView->GetScaleBarLayer();
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_TRUE(pLayer->IsActive());
+    EXPECT_DOUBLE_EQ(pLayer->GetSizeX(), 0.3);
+    const CRealPoint corner = pView->GetScaleBarPosition();
+    EXPECT_GT(corner.x, 0.5);
+    EXPECT_LT(corner.y, 0.5);
+
+    OnDialog("Edit Scale Bar",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_LEFT));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_SHOW_SCALE_BAR, false));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Edit Scale Bar..."));
+    ASSERT_NE(pView->GetScaleBarLayer(), nullptr);
+    EXPECT_TRUE(pView->GetScaleBarLayer()->IsActive());
+    EXPECT_EQ(pView->GetScaleBarPosition(), corner);
 }
 
 TEST_F(ImageDialogsTour, RecalibrateMultipleOpensARecalibratedCopyOfEachChosenImage)
