@@ -183,6 +183,9 @@ public:
     // The contour settings over the view's "Contours" layer: OK shows the new levels in top view,
     // Cancel puts the layer's values and the view type back.
     void OnDisplayContourPlotSettings();
+    // "Info" on a copy of the image, its name editable; on OK the comments, force constant,
+    // calibrations and amplitudes the dialog changed go back into the image.
+    void OnDisplayInfo();
     // The scale-bar dialog over layer 1: its changes show at once, its Cancel puts the layer back.
     void OnDisplayEditScaleBar();
     // The place of the scale bar (layer 1) in fractions of the image, x from the left, y from the

@@ -117,7 +117,7 @@ const std::array COMMANDS = {
                      IsTopView, AreContoursShown},
     STMViewCommand_t{ID_DISPLAY_CONTOUR_PLOT_SETTINGS, "&Display/Contour &Plot Settings...",
                      &CSTMView::OnDisplayContourPlotSettings, AreContoursShown, nullptr},
-    STMViewCommand_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_DISPLAY_INFO, "&Display/&Info...", &CSTMView::OnDisplayInfo, nullptr, nullptr},
     STMViewCommand_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", &CSTMView::OnScreenLutSetting,
                      nullptr, nullptr},
     STMViewCommand_t{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control", &CSTMView::OnScreenZScaleControl,

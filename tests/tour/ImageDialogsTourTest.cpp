@@ -11,6 +11,7 @@
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/STMPreviewDialog.h"
 #include "view/STMView.h"
 
 namespace fs = std::filesystem;
@@ -261,6 +262,44 @@ TEST_F(ImageDialogsTour, TheScaleBarGoesIntoACornerWithItsNewLengthOnOKAndStaysO
     ASSERT_NE(pView->GetScaleBarLayer(), nullptr);
     EXPECT_TRUE(pView->GetScaleBarLayer()->IsActive());
     EXPECT_EQ(pView->GetScaleBarPosition(), corner);
+}
+
+TEST_F(ImageDialogsTour, InfoShowsTheImageAndItsCommentsAndOpensTheFullHeader)
+{
+    ASSERT_TRUE(OpenRamp());
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    CString strColumns;
+    CString strComments;
+    bool bSheetCame = false;
+    OnDialog(CSTMPreviewDialog::TITLE_PREFIX + pView->GetImage()->GetTitle(),
+             [&](CTourControls& dialog)
+             {
+                 strColumns = dialog.GetText(IDC_STM_PREVIEW_DIALOG_COLS);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_STM_PREVIEW_COMMENTS));
+                 strComments = dialog.GetText(IDC_STATIC_COMMENTS);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FULL_INFO));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Comments",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_RICHEDIT_COMMENTS, "Tip changed before this frame"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Full Info",
+             [&](CTourControls& dialog)
+             {
+                 bSheetCame = true;
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_FALSE(strColumns.IsEmpty());
+    EXPECT_EQ(strComments, "Tip changed befor...");
+    EXPECT_TRUE(bSheetCame);
+    // The Tab that leaves a field is typed into a text of several lines: the comments start with
+    // what was typed.
+    EXPECT_EQ(pView->GetImage()->GetComments().Find("Tip changed before this frame"), 0);
 }
 
 TEST_F(ImageDialogsTour, RecalibrateMultipleOpensARecalibratedCopyOfEachChosenImage)

@@ -167,7 +167,7 @@ TEST_F(DialogScaleBarTest, ABarOfTwoArmsSetsItsYSizeApart)
 
 TEST_F(DialogScaleBarTest, AbsoluteSizesAreLengthsOfTheImageAndTurnBackIntoPercent)
 {
-    CSTMView* pView = OpenImage(CMeasure(1.0, "µm"), CMeasure(1.0, "µm"));
+    CSTMView* pView = OpenImage(CMeasure(1.0, "\xB5m"), CMeasure(1.0, "\xB5m"));
     ASSERT_NE(pView, nullptr);
     double absolute = 0.0;
     double percent = 0.0;
@@ -184,7 +184,7 @@ TEST_F(DialogScaleBarTest, AbsoluteSizesAreLengthsOfTheImageAndTurnBackIntoPerce
                          absolute = ShownValue(pDialog, IDC_X_AXIS_MEASURE);
                          labels[1] = ItemText(pDialog, IDC_X_AXIS);
                          unit = ItemText(pDialog, IDC_X_AXIS_UNIT);
-                         // 0.5 µm of a 1 µm image is half of it.
+                         // Half a micrometre of an image one micrometre wide is half of it.
                          TypeSize(pDialog, IDC_X_AXIS_MEASURE, 0.5);
                          typed = pDialog->GetSizeXPercent();
                          TypeSize(pDialog, IDC_X_AXIS_MEASURE, 0.2);
@@ -195,7 +195,7 @@ TEST_F(DialogScaleBarTest, AbsoluteSizesAreLengthsOfTheImageAndTurnBackIntoPerce
     EXPECT_FALSE(bUnitShownInPercent);
     EXPECT_EQ(labels[0], "X axis % :");
     EXPECT_EQ(labels[1], "X axis:");
-    EXPECT_EQ(unit, "µm");
+    EXPECT_EQ(unit, "\xB5m");
     EXPECT_DOUBLE_EQ(absolute, 0.2);
     EXPECT_DOUBLE_EQ(typed, 50.0);
     EXPECT_DOUBLE_EQ(percent, 20.0);
