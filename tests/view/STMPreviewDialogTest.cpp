@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "data/DialogCommentsRepresentation.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "resources/Resource.h"
 #include "view/ImageDialogsTest.h"
@@ -237,4 +240,54 @@ TEST_F(STMPreviewDialogTest, AFilesPreviewShowsTheCommentsReadOnly)
     SetDialogTestHook({});
     EXPECT_TRUE(bReadOnly);
     EXPECT_EQ(text, "from the file");
+}
+
+TEST_F(STMPreviewDialogTest, TheCopiesGoToTheClipboardWithTheColourBarBesideTheImage)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    LONG widths[2] = {};
+    int previewWidth = 0;
+    std::vector<CString> boxes;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            boxes.push_back(params.strText);
+            return IDOK;
+        });
+    // The recording reads back as the picture it draws.
+    const auto copiedWidth = []
+    {
+        LONG width = 0;
+        if (!OpenClipboard(nullptr))
+            return width;
+        if (HANDLE hDib = GetClipboardData(CF_DIB))
+        {
+            if (const auto* pHeader = static_cast<const BITMAPINFOHEADER*>(GlobalLock(hDib)))
+                width = pHeader->biWidth;
+            GlobalUnlock(hDib);
+        }
+        CloseClipboard();
+        return width;
+    };
+    Info(pView,
+         [&](CSTMPreviewDialog* pDialog)
+         {
+             CRect client;
+             pDialog->GetPreview().GetClientRect(&client);
+             previewWidth = client.Width();
+             Click(pDialog, ID_BUTTON_INFO_COPY_CLIPBOARD_WITH_SCALE);
+             widths[0] = copiedWidth();
+             // In full-window mode the bar stands a twentieth of the width further right.
+             Click(pDialog, IDC_BUTTON_STM_PREVIEW_FULLSCREEN);
+             Click(pDialog, ID_BUTTON_INFO_COPY_CLIPBOARD_WITH_SCALE);
+             widths[1] = copiedWidth();
+             Click(pDialog, IDC_BUTTON_TO_CLIPBOARD);
+             Click(pDialog, IDCANCEL);
+         });
+    SetMessageBoxTestHook({});
+    EXPECT_GT(widths[0], previewWidth);
+    EXPECT_GT(widths[1], static_cast<LONG>(previewWidth * 1.05));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], CSTMPreviewDialog::MESSAGE_PALETTE_COPIED);
 }
