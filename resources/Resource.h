@@ -2328,3 +2328,24 @@
 #define ID_BUTTON_INFO_COPY_CLIPBOARD_WITH_SCALE 38983
 #define IDC_BUTTON_TO_CLIPBOARD         38984
 #define IDC_BUTTON_EXTRACT              38985
+
+// The multiple dynamic zoom of the image view: its template and controls.
+#define IDD_DIALOG_MULTIPLE_DYNAMIC_ZOOM 38990
+#define IDC_BUTTON_IMG_SOURCE_ZOOM      38991
+#define IDC_BUTTON_IMG_ZOOM1            38992
+#define IDC_BUTTON_IMG_ZOOM2            38993
+#define IDC_BUTTON_IMG_ZOOM3            38994
+#define IDC_EDIT_MDZ_DATA0              38995
+#define IDC_EDIT_MDZ_DATA1              38996
+#define IDC_EDIT_MDZ_DATA2              38997
+#define IDC_EDIT_MDZ_DATA3              38998
+#define IDC_EDIT_MDZ_NAME0              38999
+#define IDC_EDIT_MDZ_NAME1              39000
+#define IDC_EDIT_MDZ_NAME2              39001
+#define IDC_EDIT_MDZ_NAME3              39002
+#define IDC_EDIT_MDZ_DATA_SOURCE        39003
+#define IDC_EDIT_APERTURE_X             39004
+#define IDC_EDIT_APERTURE_Y             39005
+#define IDC_STATIC_APERTURE_X           39006
+#define IDC_STATIC_APERTURE_Y           39007
+#define IDC_CHECK_MDZ_RECAL_MAX_MIN_IN_ZOOM 39008

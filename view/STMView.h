@@ -183,6 +183,8 @@ public:
     // The contour settings over the view's "Contours" layer: OK shows the new levels in top view,
     // Cancel puts the layer's values and the view type back.
     void OnDisplayContourPlotSettings();
+    // The multiple dynamic zoom on the image and the open images of its size the user adds.
+    void OnProcessMultipleDynamicZoom();
     // "Info" on a copy of the image, its name editable; on OK the comments, force constant,
     // calibrations and amplitudes the dialog changed go back into the image.
     void OnDisplayInfo();

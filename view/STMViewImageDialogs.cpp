@@ -28,6 +28,7 @@
 #include "view/DialogDynamicXYMerge.h"
 #include "view/DialogGaussianSmooth.h"
 #include "view/DialogLayers.h"
+#include "view/DialogMultipleDynamicZoom.h"
 #include "view/DialogScaleBar.h"
 #include "view/ImageWindows.h"
 #include "view/STMDoc.h"
@@ -164,6 +165,15 @@ void CSTMView::OnDisplayContourPlotSettings()
         pImage->SetRedraw(TRUE);
     }
     Repaint();
+}
+
+void CSTMView::OnProcessMultipleDynamicZoom()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogMultipleDynamicZoom dialog(pImage, this);
+        dialog.DoModal();
+    }
 }
 
 void CSTMView::OnDisplayInfo()

@@ -322,6 +322,34 @@ TEST_F(ImageDialogsTour, RecalibrateMultipleOpensARecalibratedCopyOfEachChosenIm
         EXPECT_NE(Title(pWindow).Find("Recalibrate"), -1) << Title(pWindow).GetString();
 }
 
+TEST_F(ImageDialogsTour, TheMultipleDynamicZoomOpensAZoomOfEachChosenImage)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "other.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string(), (DataFolder() / "other.stp").string()}));
+    ASSERT_TRUE(Activate("ramp"));
+    const size_t windows = Windows().size();
+    CString strSecondName;
+    OnDialog("Multiple dynamic zoom...",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_SELECT_ALL));
+                 strSecondName = dialog.GetText(IDC_EDIT_MDZ_NAME1);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_T2));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Multiple dynamic zoom..."));
+    EXPECT_NE(strSecondName.Find("other"), -1) << strSecondName.GetString();
+    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+    for (CMDIChildWnd* pWindow : {Windows()[windows], Windows()[windows + 1]})
+        EXPECT_NE(Title(pWindow).Find(":zoom"), -1) << Title(pWindow).GetString();
+}
+
 TEST_F(ImageDialogsTour, TheDynamicXYMergeFindsTheYPartnerAndOpensAmplitudeAndPhase)
 {
     ASSERT_TRUE(WriteLockInImage(DataFolder() / "x.stp", "CH13", 0.5));
