@@ -331,17 +331,30 @@ void CDialogMultipleDynamicZoom::MouseAt(double rx, double ry)
     RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
+void CDialogMultipleDynamicZoom::CopyRegion(const CImageSTM& source, CImageSTM* pZoom, int firstColumn,
+                                            int firstRow, bool bRecalculate)
+{
+    const int height = pZoom->GetRows();
+    const int width = pZoom->GetColumns();
+    // Only the rows and columns that lie in the image are taken; the others keep their value.
+    const int u0 = std::max(0, -firstRow);
+    const int u1 = std::min(height, source.GetRows() - firstRow);
+    const int v0 = std::max(0, -firstColumn);
+    const int v1 = std::min(width, source.GetColumns() - firstColumn);
+    pZoom->SetMaximum(source.GetMaximum());
+    pZoom->SetMinimum(source.GetMinimum());
+    if (v1 > v0)
+        for (int u = u0; u < u1; ++u)
+            std::copy(source.m_mxData[firstRow + u] + firstColumn + v0,
+                      source.m_mxData[firstRow + u] + firstColumn + v1, pZoom->m_mxData[u] + v0);
+    if (bRecalculate)
+        pZoom->UpdateLimits();
+}
+
 void CDialogMultipleDynamicZoom::UpdateZooms(int centreColumn, int centreRow)
 {
     const int firstColumn = centreColumn - m_iRegionWidth / 2;
     const int firstRow = centreRow - m_iRegionHeight / 2;
-    const int columns = m_arrSources[0]->GetColumns();
-    const int rows = m_arrSources[0]->GetRows();
-    // Only the rows and columns that lie in the image are taken; the others keep their value.
-    const int u0 = std::max(0, -firstRow);
-    const int u1 = std::min(m_iRegionHeight, rows - firstRow);
-    const int v0 = std::max(0, -firstColumn);
-    const int v1 = std::min(m_iRegionWidth, columns - firstColumn);
     for (int i = 0; i < GetSlotCount(); ++i)
     {
         CImageSTM* pZoom = m_arrZooms[i].get();
@@ -349,14 +362,7 @@ void CDialogMultipleDynamicZoom::UpdateZooms(int centreColumn, int centreRow)
         if (!m_arrSlots[i] || !pZoom || !pSource || pZoom->GetRows() != m_iRegionHeight ||
             pZoom->GetColumns() != m_iRegionWidth)
             continue;
-        pZoom->SetMaximum(pSource->GetMaximum());
-        pZoom->SetMinimum(pSource->GetMinimum());
-        for (int u = u0; u < u1; ++u)
-            if (v1 > v0)
-                std::copy(pSource->m_mxData[firstRow + u] + firstColumn + v0,
-                          pSource->m_mxData[firstRow + u] + firstColumn + v1, pZoom->m_mxData[u] + v0);
-        if (m_bRecalculateRange)
-            pZoom->UpdateLimits();
+        CopyRegion(*pSource, pZoom, firstColumn, firstRow, m_bRecalculateRange);
         if (i < SHOWN_SLOTS && m_arrZoomPreviews[i].GetSafeHwnd())
         {
             pZoom->SetRedraw(TRUE);

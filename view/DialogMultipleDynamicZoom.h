@@ -43,6 +43,11 @@ public:
     // The other images of the slots, after the first: copies are taken.
     void SetOtherImages(const std::vector<const CImageSTM*>& arrImages);
 
+    // The zoom's pixels from the source's, from (firstColumn, firstRow) on; those outside the
+    // source keep their value. The zoom takes the source's range, or its own with bRecalculate.
+    static void CopyRegion(const CImageSTM& source, CImageSTM* pZoom, int firstColumn, int firstRow,
+                           bool bRecalculate);
+
     int GetSlotCount() const { return static_cast<int>(m_arrSources.size()); }
     const CImageSTM* GetSource(int i) const;
     const CImageSTM* GetZoom(int i) const;
