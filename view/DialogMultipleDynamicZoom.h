@@ -23,7 +23,6 @@ class CDialogMultipleDynamicZoom : public CDialogResizing
 public:
     static constexpr const char* CAPTION = "Multiple dynamic zoom...";
     static constexpr const char* PROCESS_NAME = "zoom";
-    static constexpr const char* MESSAGE_NO_DOCUMENT = "The new document could not be created.";
     static constexpr const char* MESSAGE_NO_MORE_IMAGES = "There are not more images for selection.";
     // The slots that have a zoom window, a name and a readout.
     static constexpr int SHOWN_SLOTS = 4;
