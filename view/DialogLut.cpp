@@ -20,16 +20,12 @@
 #include "shell/CommonApp.h"
 #include "shell/ZoltFileDialog.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CustomColors.h"
 #include "view/DialogLutMerge.h"
 #include "view/PaletteFiles.h"
 
 namespace
 {
-constexpr COLORREF CUSTOM_COLORS[16] = {
-    RGB(0, 0, 0),      RGB(140, 140, 140), RGB(225, 0, 225),   RGB(200, 200, 254),
-    RGB(0, 70, 255),   RGB(0, 160, 252),   RGB(150, 190, 255), RGB(43, 211, 255),
-    RGB(252, 40, 40),  RGB(246, 218, 236), RGB(40, 252, 80),   RGB(0, 255, 90),
-    RGB(252, 252, 40), RGB(255, 255, 90),  RGB(255, 255, 200), RGB(255, 255, 255)};
 constexpr const char* NAME_BRIGHTNESS = "Brightness";
 constexpr const char* NAME_CONTRAST = "Contrast";
 constexpr const char* NAME_INDEX = "Palette Index";
@@ -97,7 +93,7 @@ CDialogLut::CDialogLut(CWnd* pParent, const CZoltImage* pImage, int iKind, BOOL)
     m_pBrightness = std::make_unique<CNumericEdit>(this);
     m_pContrast = std::make_unique<CNumericEdit>(this);
     m_pIndex = std::make_unique<CNumericEdit>(this);
-    std::copy(std::begin(CUSTOM_COLORS), std::end(CUSTOM_COLORS), m_arrCustomColors);
+    std::copy(std::begin(PROGRAM_CUSTOM_COLORS), std::end(PROGRAM_CUSTOM_COLORS), m_arrCustomColors);
     m_curves.SetOwner(this);
     if (pImage)
     {

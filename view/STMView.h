@@ -6,6 +6,7 @@
 
 #include "data/CommonSTMViewInterface.h"
 #include "foundation/MeasurePair.h"
+#include "foundation/RealPoint.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
@@ -182,6 +183,17 @@ public:
     // The contour settings over the view's "Contours" layer: OK shows the new levels in top view,
     // Cancel puts the layer's values and the view type back.
     void OnDisplayContourPlotSettings();
+    // The multiple dynamic zoom on the image and the open images of its size the user adds.
+    void OnProcessMultipleDynamicZoom();
+    // "Info" on a copy of the image, its name editable; on OK the comments, force constant,
+    // calibrations and amplitudes the dialog changed go back into the image.
+    void OnDisplayInfo();
+    // The scale-bar dialog over layer 1: its changes show at once, its Cancel puts the layer back.
+    void OnDisplayEditScaleBar();
+    // The place of the scale bar (layer 1) in fractions of the image, x from the left, y from the
+    // top; (0, 0) without one. Setting it redraws the view at once.
+    CRealPoint GetScaleBarPosition() const;
+    void SetScaleBarPosition(const CRealPoint& position);
     // Amplitude and phase of a lock-in X and Y pair, opened on OK.
     void OnProcessDynamicXYMerge();
     // The tests an image must pass before its wavelet analysis, each failure a bit of the answer

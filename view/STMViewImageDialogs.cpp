@@ -2,11 +2,14 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerProfiles.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
@@ -25,7 +28,11 @@
 #include "view/DialogDynamicXYMerge.h"
 #include "view/DialogGaussianSmooth.h"
 #include "view/DialogLayers.h"
+#include "view/DialogMultipleDynamicZoom.h"
+#include "view/DialogScaleBar.h"
 #include "view/ImageWindows.h"
+#include "view/STMDoc.h"
+#include "view/STMPreviewDialog.h"
 #include "view/STMView.h"
 
 void CSTMView::OnDisplayLayers()
@@ -158,6 +165,86 @@ void CSTMView::OnDisplayContourPlotSettings()
         pImage->SetRedraw(TRUE);
     }
     Repaint();
+}
+
+void CSTMView::OnProcessMultipleDynamicZoom()
+{
+    if (CImageSTM* pImage = GetImage())
+    {
+        CDialogMultipleDynamicZoom dialog(pImage, this);
+        dialog.DoModal();
+    }
+}
+
+void CSTMView::OnDisplayInfo()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    std::unique_ptr<CImageSTM> pCopy(new (std::nothrow) CImageSTM(pImage));
+    if (!pCopy)
+        return;
+    CSTMPreviewDialog dialog(pCopy.get(), false, CDialogGraphPreview::MODE_EDIT_NAME, this,
+                             dynamic_cast<CSTMDoc*>(GetDocument()));
+    if (dialog.DoModal() == IDOK)
+    {
+        CImageHeader* pFrom = pCopy->GetHeader();
+        CImageHeader* pTo = pImage->GetHeader();
+        const std::pair<const char*, const char*> keys[] = {{"Miscellaneous", "Comments"},
+                                                            {"General Info", "Force constant"},
+                                                            {"Head Settings", "X Calibration"},
+                                                            {"Head Settings", "Z Calibration"}};
+        for (const auto& [pszSection, pszKey] : keys)
+            if (pFrom && pTo && pFrom->HasKey(pszSection, pszKey))
+            {
+                const CString value = pFrom->GetString(pszSection, pszKey);
+                if (!pTo->HasKey(pszSection, pszKey) || pTo->GetString(pszSection, pszKey) != value)
+                {
+                    pTo->SetString(pszSection, pszKey, value);
+                    GetDocument()->SetModifiedFlag(TRUE);
+                }
+            }
+        const struct
+        {
+            CMeasure (CImageSTM::*pGet)() const;
+            void (CImageSTM::*pSet)(const CMeasure&);
+        } amplitudes[] = {{&CImageSTM::GetXAmplitude, &CImageSTM::SetXAmplitude},
+                          {&CImageSTM::GetYAmplitude, &CImageSTM::SetYAmplitude},
+                          {&CImageSTM::GetZAmplitude, &CImageSTM::SetZAmplitude}};
+        for (const auto& amplitude : amplitudes)
+        {
+            const CMeasure edited = (pCopy.get()->*amplitude.pGet)();
+            if (edited.GetValue("\xC5") != (pImage->*amplitude.pGet)().GetValue("\xC5"))
+            {
+                (pImage->*amplitude.pSet)(edited);
+                GetDocument()->SetModifiedFlag(TRUE);
+            }
+        }
+    }
+    Invalidate(TRUE);
+}
+
+void CSTMView::OnDisplayEditScaleBar()
+{
+    if (!GetImage() || !GetScaleBarLayer())
+        return;
+    CDialogScaleBar dialog(this);
+    dialog.DoModal();
+}
+
+CRealPoint CSTMView::GetScaleBarPosition() const
+{
+    const CGraphicLayerScalebar* pLayer = GetScaleBarLayer();
+    return pLayer ? pLayer->GetPosition() : CRealPoint(0.0, 0.0);
+}
+
+void CSTMView::SetScaleBarPosition(const CRealPoint& position)
+{
+    CGraphicLayerScalebar* pLayer = GetScaleBarLayer();
+    if (!pLayer)
+        return;
+    pLayer->SetPosition(position);
+    RedrawNow();
 }
 
 void CSTMView::OnProcessDynamicXYMerge()

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "data/GraphicLayerProfiles.h"
+#include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "foundation/Measure.h"
@@ -10,6 +11,7 @@
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/STMPreviewDialog.h"
 #include "view/STMView.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +228,80 @@ TEST_F(ImageDialogsTour, TheContourSettingsHoldTheMinimumBelowTheMaximum)
     EXPECT_TRUE(WaitForPicture(pView, "the image with its contours", ShowsSomething));
 }
 
+TEST_F(ImageDialogsTour, TheScaleBarGoesIntoACornerWithItsNewLengthOnOKAndStaysOnCancel)
+{
+    ASSERT_TRUE(OpenRamp());
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    OnDialog("Edit Scale Bar",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_SHOW_SCALE_BAR, true));
+                 EXPECT_TRUE(dialog.Type(IDC_X_AXIS_MEASURE, "30"));
+                 // Leaving the length's field for the corner button takes the length.
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_RIGHT));
+                 EXPECT_TRUE(dialog.Press(ID_SCALE_OK));
+             });
+    ASSERT_TRUE(Menu("Display/Edit Scale Bar..."));
+    const CGraphicLayerScalebar* pLayer = pView->GetScaleBarLayer();
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_TRUE(pLayer->IsActive());
+    EXPECT_DOUBLE_EQ(pLayer->GetSizeX(), 0.3);
+    const CRealPoint corner = pView->GetScaleBarPosition();
+    EXPECT_GT(corner.x, 0.5);
+    EXPECT_LT(corner.y, 0.5);
+
+    OnDialog("Edit Scale Bar",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_LEFT));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_SHOW_SCALE_BAR, false));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Edit Scale Bar..."));
+    ASSERT_NE(pView->GetScaleBarLayer(), nullptr);
+    EXPECT_TRUE(pView->GetScaleBarLayer()->IsActive());
+    EXPECT_EQ(pView->GetScaleBarPosition(), corner);
+}
+
+TEST_F(ImageDialogsTour, InfoShowsTheImageAndItsCommentsAndOpensTheFullHeader)
+{
+    ASSERT_TRUE(OpenRamp());
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    CString strColumns;
+    CString strComments;
+    bool bSheetCame = false;
+    OnDialog(CSTMPreviewDialog::TITLE_PREFIX + pView->GetImage()->GetTitle(),
+             [&](CTourControls& dialog)
+             {
+                 strColumns = dialog.GetText(IDC_STM_PREVIEW_DIALOG_COLS);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_STM_PREVIEW_COMMENTS));
+                 strComments = dialog.GetText(IDC_STATIC_COMMENTS);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FULL_INFO));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Comments",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_RICHEDIT_COMMENTS, "Tip changed before this frame"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Full Info",
+             [&](CTourControls& dialog)
+             {
+                 bSheetCame = true;
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_FALSE(strColumns.IsEmpty());
+    EXPECT_EQ(strComments, "Tip changed befor...");
+    EXPECT_TRUE(bSheetCame);
+    // The Tab that leaves a field is typed into a text of several lines: the comments start with
+    // what was typed.
+    EXPECT_EQ(pView->GetImage()->GetComments().Find("Tip changed before this frame"), 0);
+}
+
 TEST_F(ImageDialogsTour, RecalibrateMultipleOpensARecalibratedCopyOfEachChosenImage)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
@@ -244,6 +320,34 @@ TEST_F(ImageDialogsTour, RecalibrateMultipleOpensARecalibratedCopyOfEachChosenIm
     ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
     for (CMDIChildWnd* pWindow : {Windows()[windows], Windows()[windows + 1]})
         EXPECT_NE(Title(pWindow).Find("Recalibrate"), -1) << Title(pWindow).GetString();
+}
+
+TEST_F(ImageDialogsTour, TheMultipleDynamicZoomOpensAZoomOfEachChosenImage)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "other.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string(), (DataFolder() / "other.stp").string()}));
+    ASSERT_TRUE(Activate("ramp"));
+    const size_t windows = Windows().size();
+    CString strSecondName;
+    OnDialog("Multiple dynamic zoom...",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_SELECT_ALL));
+                 strSecondName = dialog.GetText(IDC_EDIT_MDZ_NAME1);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_T2));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Multiple dynamic zoom..."));
+    EXPECT_NE(strSecondName.Find("other"), -1) << strSecondName.GetString();
+    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+    for (CMDIChildWnd* pWindow : {Windows()[windows], Windows()[windows + 1]})
+        EXPECT_NE(Title(pWindow).Find(":zoom"), -1) << Title(pWindow).GetString();
 }
 
 TEST_F(ImageDialogsTour, TheDynamicXYMergeFindsTheYPartnerAndOpensAmplitudeAndPhase)

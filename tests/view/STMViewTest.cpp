@@ -470,7 +470,7 @@ TEST_F(STMViewTest, CommandsOfLaterDialogsStayDisabled)
 {
     CSTMView* pView = OpenRamp(16, 16);
     ASSERT_NE(pView, nullptr);
-    for (const UINT nID : {ID_DISPLAY_INFO, ID_POLYNOMIAL, ID_PROCESS_LATTICE})
+    for (const UINT nID : {ID_POLYNOMIAL, ID_PROCESS_LATTICE})
         EXPECT_EQ(Update(pView, nID), 0) << nID;
     // A disabled command sent all the same does nothing.
     const int documents = ImageDocumentCount();
