@@ -35,8 +35,12 @@ public:
     double GetSizeInNanometers() const { return m_size.GetValue("nm"); }
     // Ignored for a unit that is no length; the design window's title follows the size.
     void SetSize(const CMeasure& size);
-    // The design window's size; with bUpdateWindows the program is drawn again.
+    // The design window's size; with bUpdateWindows the settings bar shows it with the speeds and
+    // the program is drawn again.
     void SetSizeFromDesign(bool bUpdateWindows);
+    // The settings bar's size, speeds and grid steps; with bUpdateDesign the design window takes
+    // the size and its grid the steps. Nothing without the bar.
+    void ApplyFromBar(bool bUpdateDesign);
 
     double GetXYSpeed() const { return m_lfXYSpeed; }
     double GetZSpeed() const { return m_lfZSpeed; }

@@ -8,6 +8,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProgramVersion.h"
+#include "litho/DialogLithoSettings.h"
 #include "litho/LithoBitmapImport.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
@@ -99,6 +100,7 @@ CMainLithoFrame::CMainLithoFrame()
 
 CMainLithoFrame::~CMainLithoFrame()
 {
+    DestroySettingsBar();
     // The run ends first: it reads the settings while it simulates.
     if (m_pProgramThread)
     {
@@ -172,8 +174,32 @@ void CMainLithoFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 BOOL CMainLithoFrame::CreateSettingsBar()
 {
-    // The settings bar comes with its own window; until then the face has none.
-    return FALSE;
+    if (m_pDialogLithoSettings)
+        return FALSE;
+    auto* pBar = new (std::nothrow) CDialogLithoSettings;
+    if (!pBar ||
+        !pBar->Create(this, IDD_DIALOG_LITHO_SETTINGS, CBRS_LEFT | CBRS_FLYBY, IDD_DIALOG_LITHO_SETTINGS))
+    {
+        LogMessage("[CMainLithoFrame::CreateSettingsBar] The settings bar could not be made");
+        delete pBar;
+        return FALSE;
+    }
+    m_pDialogLithoSettings = pBar;
+    pBar->EnableDocking(CBRS_ALIGN_LEFT);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(pBar);
+    return TRUE;
+}
+
+void CMainLithoFrame::DestroySettingsBar()
+{
+    CDialogLithoSettings* pBar = m_pDialogLithoSettings;
+    m_pDialogLithoSettings = nullptr;
+    if (!pBar)
+        return;
+    if (pBar->GetSafeHwnd())
+        pBar->DestroyWindow();
+    delete pBar;
 }
 
 bool CMainLithoFrame::CanClose()
@@ -196,6 +222,7 @@ bool CMainLithoFrame::CanClose()
             return false;
         }
     }
+    DestroySettingsBar();
     if (m_pCodeView && m_pCodeView->GetSafeHwnd())
     {
         // The view goes with its frame's window.
@@ -294,8 +321,19 @@ void CMainLithoFrame::OnToolbarList()
 
 void CMainLithoFrame::OnViewSettings()
 {
-    // Until the face has its settings bar there is none to show or hide.
-    CreateSettingsBar();
+    if (!m_pDialogLithoSettings)
+    {
+        if (CreateSettingsBar())
+            m_pDialogLithoSettings->InitToolTips();
+        return;
+    }
+    m_pDialogLithoSettings->ShowBar(IsSettingsBarVisible() ? FALSE : TRUE, false);
+}
+
+bool CMainLithoFrame::IsSettingsBarVisible() const
+{
+    return m_pDialogLithoSettings && m_pDialogLithoSettings->GetSafeHwnd() &&
+           m_pDialogLithoSettings->IsWindowVisible();
 }
 
 void CMainLithoFrame::OnViewColorSettings()
@@ -315,7 +353,7 @@ void CMainLithoFrame::OnUpdateViewColorSettings(CCmdUI* pCmdUI)
 
 void CMainLithoFrame::OnUpdateViewSettings(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(0);
+    pCmdUI->SetCheck(IsSettingsBarVisible() ? 1 : 0);
 }
 
 CLithoDesignDoc* CMainLithoFrame::GetDesignDocument() const

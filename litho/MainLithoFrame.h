@@ -51,8 +51,10 @@ public:
     // while simulating.", while the run thread executes; otherwise the thread ends and the
     // editors go.
     bool CanClose();
-    // The settings bar, when it can be made; FALSE when it exists or cannot be made.
+    // The settings bar, when it can be made, docked on the left; FALSE when it exists or cannot be
+    // made. Its controls are filled by its InitToolTips, on the first switch into the face.
     BOOL CreateSettingsBar();
+    bool IsSettingsBarVisible() const;
 
     // The run thread's commands, in simulation (the frame's Run menu) or on the DSP.
     void RunGo(bool bSimulate);
@@ -140,6 +142,7 @@ private:
     // The frame waits for the run thread to leave the instruction it executes; FALSE after the
     // bound, with a log line.
     bool WaitUntilIdle(const char* pszCaller);
+    void DestroySettingsBar();
 
     CDialogLithoSettings* m_pDialogLithoSettings = nullptr;
     CLithoDesignView* m_pDesignView = nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/WindowPlacementText.h"
+#include "litho/DialogLithoSettings.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignView.h"
@@ -122,6 +123,8 @@ void CMainLithoFrame::InitLithoWindows()
         m_pDesignView = CreateDesignView(bDesign);
         RestorePlacement(m_pDesignView, DESIGN_POSITION_KEY);
     }
+    if (m_pDialogLithoSettings)
+        m_pDialogLithoSettings->InitToolTips();
     m_bCodeVisible = bCode && m_pCodeView;
     FollowRunInCodeView();
     m_bStartDrawConfVisible = bStart;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "litho/DialogLithoSettings.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoDesignView.h"
@@ -188,4 +189,36 @@ TEST_F(LithoDesignTour, ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints
     ASSERT_TRUE(Menu("File/Open code..."));
     EXPECT_EQ(Figures(), 8);
     EXPECT_NE(Source().Find("Point"), -1);
+}
+
+TEST_F(LithoDesignTour, TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfiguration)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    CDialogLithoSettings* pBar = pFrame ? pFrame->GetSettingsBar() : nullptr;
+    ASSERT_NE(pBar, nullptr) << "the lithography face shows no settings bar";
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "Lithography settings");
+    EXPECT_TRUE(bar.Type(IDC_EDIT_LITHO_SIZE, "2000"));
+    EXPECT_DOUBLE_EQ(Design()->GetDesignSize().GetValue("nm"), 1000.0);
+    EXPECT_TRUE(bar.Press(ID_LITHO_SEND));
+    EXPECT_DOUBLE_EQ(Design()->GetDesignSize().GetValue("nm"), 2000.0);
+
+    OnDialog("Add Litho Configuration",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "Grid"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Do("choosing \"(new...)\" in the drawing configurations",
+                   [&bar] { return bar.Choose(IDC_COMBO_DRAW_CONF, "(new...)"); }));
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() / "Litho" / "grid_start.conf"));
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() / "Litho" / "grid_finish.conf"));
+    EXPECT_EQ(bar.GetText(IDC_COMBO_DRAW_CONF), "grid");
+
+    ASSERT_TRUE(Menu("View/Settings"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    ASSERT_TRUE(Menu("View/Settings"));
+    EXPECT_TRUE(pBar->IsWindowVisible());
 }
