@@ -6,7 +6,6 @@
 #include "foundation/FileFolderHelpers.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
-#include "foundation/PathHelpers.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Units.h"
 #include "litho/LithoCodeManager.h"
@@ -92,6 +91,23 @@ bool IsPlainConfigName(const CString& name)
             return false;
     }
     return true;
+}
+// Both files with an empty start and finish code; a file that cannot be written is said, and
+// the other one goes again, so that no half configuration is left.
+bool WriteNewConfiguration(const CString& name)
+{
+    const CString folder = GetLithoFolder();
+    const CString start = name + LITHO_START_SUFFIX + ".conf";
+    const CString finish = name + LITHO_FINISH_SUFFIX + ".conf";
+    const CString startPath = WriteTextFile(start, NEW_CONFIG_TEXT, folder);
+    if (!startPath.IsEmpty() && !WriteTextFile(finish, NEW_CONFIG_TEXT, folder).IsEmpty())
+        return true;
+    if (!startPath.IsEmpty())
+        DeleteFileA(startPath);
+    CString message;
+    message.Format("Error saving %s", (startPath.IsEmpty() ? start : finish).GetString());
+    ShowMessage(message);
+    return false;
 }
 } // namespace
 
@@ -187,6 +203,12 @@ void CDialogLithoSettings::InitToolTips()
     RefillConfigurations();
     RefreshControls();
     OnUpdateSettings();
+}
+
+void CDialogLithoSettings::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
+{
+    // The bar answers for its controls: the frame knows none of their handlers.
+    UpdateDialogControls(this, FALSE);
 }
 
 void CDialogLithoSettings::ReadControls()
@@ -400,18 +422,20 @@ void CDialogLithoSettings::AddConfiguration(const CString& strPrevious)
     if (FindConfig(name) < 0)
     {
         name.MakeLower();
+        if (!WriteNewConfiguration(name))
+        {
+            Reselect(strPrevious);
+            return;
+        }
         m_comboConfig.DeleteString(static_cast<UINT>(m_comboConfig.GetCount() - 1));
         m_comboConfig.AddString(name);
         m_comboConfig.AddString(NEW_ENTRY);
-        // A file that cannot be written leaves the configuration without it; the reload drops it.
-        const CString folder = GetLithoFolder();
-        WriteTextFile(name + LITHO_START_SUFFIX + ".conf", NEW_CONFIG_TEXT, folder);
-        WriteTextFile(name + LITHO_FINISH_SUFFIX + ".conf", NEW_CONFIG_TEXT, folder);
         if (CLithoCodeManager* pWritable = GetLithoCodeManager())
         {
             pWritable->AddDrawingConfig(new CLithoDrawingConfig(name));
             pWritable->LoadDrawingConfigs();
         }
+        RefillManipulationConfigs();
     }
     m_strDrawConf = name;
     RefreshControls();

@@ -12,6 +12,7 @@
 #include "shell/ZoltDialogBar.h"
 
 class CCmdUI;
+class CFrameWnd;
 class CNumericColorEdit;
 class CScrollBar;
 
@@ -44,6 +45,7 @@ public:
     // Once the window exists: the fields from the settings, the configurations listed and
     // selected, and the values applied once.
     void InitToolTips() override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The fields' values; the size in nm.
     CMeasure GetSize() const;

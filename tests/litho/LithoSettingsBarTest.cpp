@@ -244,6 +244,16 @@ TEST_F(LithoSettingsBarTest, ANewConfigurationIsWrittenUnderItsLowerCasedNameAnd
     ASSERT_NE(Manager()->FindDrawingConfig("myconf", &iIndex), nullptr);
     EXPECT_EQ(Manager()->GetLithoDrawingConfigIndex(), iIndex);
     EXPECT_TRUE(Manager()->GetCurrentDrawingConfig()->HasBothBlocks());
+
+    // Files that cannot be written are said, and the name is not listed.
+    std::filesystem::remove_all(LithoFolder());
+    m_arrBoxes.clear();
+    AnswerName("late");
+    Choose("(new...)");
+    EXPECT_EQ(m_arrBoxes, (std::vector<CString>{"Error saving late_start.conf"}));
+    listed = Listed();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "late"), listed.end());
+    EXPECT_EQ(Manager()->FindDrawingConfig("late"), nullptr);
 }
 
 TEST_F(LithoSettingsBarTest, TheFortyFirstConfigurationIsRefusedWithoutAskingItsName)

@@ -211,6 +211,7 @@ TEST_F(LithoDesignTour, TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfi
                  EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "Grid"));
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
+    std::filesystem::create_directories(ProgramFolder() / "Litho");
     ASSERT_TRUE(Do("choosing \"(new...)\" in the drawing configurations",
                    [&bar] { return bar.Choose(IDC_COMBO_DRAW_CONF, "(new...)"); }));
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder() / "Litho" / "grid_start.conf"));
