@@ -71,27 +71,18 @@ CLithoDesignView* DesignView()
     return pFrame ? pFrame->GetDesignView() : nullptr;
 }
 
+void LoadConfigurationInEditors(const CString& name)
+{
+    if (CMainLithoFrame* pFrame = GetMainLithoFrame())
+        pFrame->LoadConfigurationInEditors(name);
+}
+
 void RebuildProgram()
 {
     if (CLithoCodeManager* pManager = GetLithoCodeManager())
         pManager->RebuildProgram();
 }
 
-// A configuration is two files named after it: a name that is not a plain file name could write
-// them elsewhere, and "(new...)" is the list's own entry.
-bool IsPlainConfigName(const CString& name)
-{
-    if (name.IsEmpty() || name.CompareNoCase(CDialogLithoSettings::NEW_ENTRY) == 0 || name.Find("..") >= 0 ||
-        name.FindOneOf("/\\:") >= 0)
-        return false;
-    for (int i = 0; i < name.GetLength(); ++i)
-    {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == 0x7f)
-            return false;
-    }
-    return true;
-}
 // Both files with an empty start and finish code; a file that cannot be written is said, and
 // the other one goes again, so that no half configuration is left.
 bool WriteNewConfiguration(const CString& name)
@@ -110,6 +101,25 @@ bool WriteNewConfiguration(const CString& name)
     return false;
 }
 } // namespace
+
+bool CDialogLithoSettings::AcceptNewConfigName(const CString& name)
+{
+    // A configuration is two files named after it: a name that is not a plain file name could
+    // write them elsewhere, and "(new...)" is the list's own entry.
+    bool bPlain = !name.IsEmpty() && name.CompareNoCase(NEW_ENTRY) != 0 && name.Find("..") < 0 &&
+                  name.FindOneOf("/\\:") < 0;
+    for (int i = 0; bPlain && i < name.GetLength(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(name[i]);
+        bPlain = c >= 0x20 && c != 0x7f;
+    }
+    if (!bPlain)
+        ShowMessage(
+            "The configuration name \"" + name +
+            "\" cannot be used: it must be a plain file name, without \"/\", \"\\\", \"..\" or control "
+            "characters.");
+    return bPlain;
+}
 
 CDialogLithoSettings::CDialogLithoSettings()
 {
@@ -201,6 +211,7 @@ void CDialogLithoSettings::InitToolTips()
     m_bFitToWindow = pSettings && pSettings->IsAutoRescale() ? TRUE : FALSE;
     m_strFontFile = pSettings ? pSettings->GetFontFile() : CString();
     RefillConfigurations();
+    LoadConfigurationInEditors(m_strDrawConf);
     RefreshControls();
     OnUpdateSettings();
 }
@@ -410,12 +421,8 @@ void CDialogLithoSettings::AddConfiguration(const CString& strPrevious)
         return;
     }
     CString name = dialog.GetText();
-    if (!IsPlainConfigName(name))
+    if (!AcceptNewConfigName(name))
     {
-        ShowMessage(
-            "The configuration name \"" + name +
-            "\" cannot be used: it must be a plain file name, without \"/\", \"\\\", \"..\" or control "
-            "characters.");
         Reselect(strPrevious);
         return;
     }
@@ -449,6 +456,7 @@ void CDialogLithoSettings::OnDrawConfSelected()
         AddConfiguration(previous);
     if (CLithoSettings* pSettings = GetLithoSettings())
         pSettings->SetDrawingConfig(m_strDrawConf);
+    LoadConfigurationInEditors(m_strDrawConf);
     RefillConfigurations();
     RebuildProgram();
 }
@@ -479,6 +487,7 @@ void CDialogLithoSettings::OnRemoveConfig()
         pManager->LoadDrawingConfigs();
     }
     RefillConfigurations();
+    LoadConfigurationInEditors(m_strDrawConf);
 }
 
 void CDialogLithoSettings::OnUpdateRemoveConfig(CCmdUI* pCmdUI)

@@ -41,6 +41,10 @@ public:
     CDialogLithoSettings();
     ~CDialogLithoSettings() override;
 
+    // A new configuration's name is a plain file name that is not "(new...)"; refused with a
+    // message otherwise.
+    static bool AcceptNewConfigName(const CString& name);
+
     const char* GetRuntimeClassName() const override { return "CDialogLithoSettings"; }
     // Once the window exists: the fields from the settings, the configurations listed and
     // selected, and the values applied once.

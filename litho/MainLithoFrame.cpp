@@ -14,6 +14,7 @@
 #include "litho/LithoCodeView.h"
 #include "litho/LithoColorSettings.h"
 #include "litho/LithoConditions.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/LithoResources.h"
@@ -223,16 +224,24 @@ bool CMainLithoFrame::CanClose()
         }
     }
     DestroySettingsBar();
-    if (m_pCodeView && m_pCodeView->GetSafeHwnd())
-    {
-        // The view goes with its frame's window.
-        if (CFrameWnd* pChild = m_pCodeView->GetParentFrame())
-            pChild->DestroyWindow();
-        else
-            m_pCodeView->DestroyWindow();
-    }
+    DestroyEditor(m_pCodeView);
     m_pCodeView = nullptr;
+    DestroyEditor(m_pConfigViewStartDrawConf);
+    m_pConfigViewStartDrawConf = nullptr;
+    DestroyEditor(m_pConfigViewFinishDrawConf);
+    m_pConfigViewFinishDrawConf = nullptr;
     return true;
+}
+
+void CMainLithoFrame::DestroyEditor(CLithoCodeView* pView)
+{
+    if (!pView || !pView->GetSafeHwnd())
+        return;
+    // The view goes with its frame's window.
+    if (CFrameWnd* pChild = pView->GetParentFrame())
+        pChild->DestroyWindow();
+    else
+        pView->DestroyWindow();
 }
 
 void CMainLithoFrame::SetToolBarsForResource(UINT nIDResource, bool bForce)

@@ -71,6 +71,12 @@ public:
     CLithoDesignView* GetDesignView() const { return m_pDesignView; }
     CLithoDesignDoc* GetDesignDocument() const;
     CLithoCodeView* GetCodeView() const { return m_pCodeView; }
+    CLithoConfigView* GetStartConfigView() const { return m_pConfigViewStartDrawConf; }
+    CLithoConfigView* GetFinishConfigView() const { return m_pConfigViewFinishDrawConf; }
+    bool IsStartConfigVisible() const { return m_bStartDrawConfVisible; }
+    bool IsFinishConfigVisible() const { return m_bFinishDrawConfVisible; }
+    // Both configuration editors show the configuration, each its half.
+    void LoadConfigurationInEditors(const CString& strName);
     CLithoSettings* GetSettings() const { return m_pLithoSettings.get(); }
     CLithoColorSettings* GetColorSettings() const { return m_pLithoColorSettings.get(); }
     CDialogLithoSettings* GetSettingsBar() const { return m_pDialogLithoSettings; }
@@ -136,6 +142,8 @@ private:
     template <class TView> TView* OpenLithoWindow(UINT nIDResource, bool bVisible, const CString& strTitle);
     CLithoCodeView* CreateCodeView(bool bVisible);
     CLithoDesignView* CreateDesignView(bool bVisible);
+    CLithoConfigView* CreateConfigView(bool bStart, bool bVisible);
+    void DestroyEditor(CLithoCodeView* pView);
     void FollowRunInCodeView();
     // Shows or hides the MDI child of the view; FALSE when the view has no frame.
     BOOL ToggleWindow(CWnd* pView, bool* pbVisible, int nPanesCleared);

@@ -2259,6 +2259,12 @@
 #define IDC_CHANGE_LITHO_FONT           37474
 #define ID_LITHO_SEND                   37475
 
+// The drawing-configuration editors' commands.
+#define ID_LITHO_CONFIG_OPEN            37476
+#define ID_LITHO_CONFIG_SAVE            37477
+#define ID_LITHO_CONFIG_SAVE_AS         37478
+#define ID_LITHO_CONFIG_COMPILE         37479
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

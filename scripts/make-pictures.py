@@ -739,9 +739,10 @@ def toolbar_list(edit):
 BUTTON_PICTURES = {
     'ID_ACQUISITION_GOBACK': browser, 'ID_DATA_ADQUISITION': probe, 'ID_LITHOGRAPHY': pen,
     'ID_TOOLBAR_LIST': lambda: toolbar_list(False), 'ID_VIEW_EDIT_TOOLBAR': lambda: toolbar_list(True),
-    'ID_FILE_OPEN': folder, 'ID_LITHO_FILE_LOAD': folder,
+    'ID_FILE_OPEN': folder, 'ID_LITHO_FILE_LOAD': folder, 'ID_LITHO_CONFIG_OPEN': folder,
     'ID_MANIPULATION_SAVE': disk,
     'ID_FILE_SAVE_AS': disk, 'ID_CURVE_SAVE_AS': disk, 'ID_FILE_SAVEMOVIEAS': disk, 'ID_LITHO_FILE_SAVE': disk,
+    'ID_LITHO_CONFIG_SAVE': disk,
     'ID_SELECTFILE': disk,
     'ID_FILE_PRINT': printer, 'ID_EDIT_COPYTOCLIPBOARD': copy_pages,
     'ID_DISPLAY_TOPVIEW': top_view, 'ID_DISPLAY_3D': surface_3d,

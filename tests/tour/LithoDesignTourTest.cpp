@@ -2,10 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "litho/DialogLithoSettings.h"
+#include "litho/LithoCodeDoc.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoPreviewDialog.h"
 #include "litho/MainLithoFrame.h"
@@ -222,4 +226,46 @@ TEST_F(LithoDesignTour, TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfi
     EXPECT_FALSE(pBar->IsWindowVisible());
     ASSERT_TRUE(Menu("View/Settings"));
     EXPECT_TRUE(pBar->IsWindowVisible());
+}
+
+TEST_F(LithoDesignTour, TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped)
+{
+    ASSERT_TRUE(Start());
+    const std::filesystem::path litho = ProgramFolder() / "Litho";
+    std::filesystem::create_directories(litho);
+    std::ofstream(litho / "a_start.conf", std::ios::binary) << "begin\r\n  // before a\r\nend\r\n";
+    std::ofstream(litho / "a_finish.conf", std::ios::binary) << "begin\r\nend\r\n";
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Menu("View/Edit start draw conf"));
+    CLithoConfigView* pStart = GetMainLithoFrame()->GetStartConfigView();
+    ASSERT_NE(pStart, nullptr) << "the face has no start configuration editor";
+    ASSERT_TRUE(pStart->GetParentFrame()->IsWindowVisible());
+
+    OnDialog("Select a litho draw configuration",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_DRAW_CONF, "a"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_OPEN));
+    EXPECT_EQ(pStart->GetSourceText(), "begin\n  // before a\nend\n");
+    EXPECT_NE(pStart->GetCodeDocument()->GetTitle().Find("Start Drawing configuration"), -1);
+
+    ASSERT_TRUE(Do("typing a comment into the start configuration",
+                   [pStart]
+                   {
+                       tour_input::TypeKeys(pStart, "// mine\n");
+                       return ::testing::AssertionSuccess();
+                   }));
+    OnDialog("Select a litho draw configuration",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_DRAW_CONF, "a"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_SAVE_AS));
+    std::ifstream in(litho / "a_start.conf", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("// mine"), std::string::npos) << saved;
+    EXPECT_FALSE(pStart->GetCodeDocument()->IsModified());
 }
