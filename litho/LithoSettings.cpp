@@ -145,6 +145,17 @@ void CLithoSettings::SetSizeFromDesign(bool bUpdateWindows)
     pProgram->RefreshDesignView();
 }
 
+void CLithoSettings::ShowRunSpeeds(bool bHorizontal, bool bVertical) const
+{
+    CDialogLithoSettings* pBar = GetSettingsBar();
+    if (!pBar || !pBar->GetSafeHwnd())
+        return;
+    if (bHorizontal)
+        pBar->SetHorizontalSpeed(m_lfXYSpeed, true);
+    if (bVertical)
+        pBar->SetVerticalSpeed(m_lfZSpeed, true);
+}
+
 void CLithoSettings::ApplyFromBar(bool bUpdateDesign)
 {
     const CDialogLithoSettings* pBar = GetSettingsBar();

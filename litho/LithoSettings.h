@@ -46,6 +46,8 @@ public:
     double GetZSpeed() const { return m_lfZSpeed; }
     void SetXYSpeed(double lfSpeed) { m_lfXYSpeed = lfSpeed; }
     void SetZSpeed(double lfSpeed) { m_lfZSpeed = lfSpeed; }
+    // Any thread: the settings bar shows the speeds a running program set, as applied.
+    void ShowRunSpeeds(bool bHorizontal, bool bVertical) const;
     double GetGridX() const { return m_lfGridX; }
     double GetGridY() const { return m_lfGridY; }
     void SetGrid(double lfX, double lfY);

@@ -11,6 +11,12 @@
 #include "litho/DialogLithoSettings.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/LithoSettings.h"
+#include "litho/expression/PolynomialMember.h"
+#include "litho/instructions/LithoInstSimple.h"
+#include "litho/instructions/LithoNode.h"
+#include "litho/run/LithoProgram.h"
+#include "litho/run/LithoRuntime.h"
+#include "litho/run/LithoThread.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowMessages.h"
@@ -327,4 +333,27 @@ TEST_F(LithoSettingsBarTest, TheSettingsCommandAndTheBarsCloseShowAndHideIt)
     PumpPendingMessages();
     EXPECT_FALSE(m_pFrame->IsSettingsBarVisible());
     EXPECT_NE(Bar(), nullptr);
+}
+
+TEST_F(LithoSettingsBarTest, ASpeedSetByARunningProgramIsShownAsApplied)
+{
+    // The step as the simulated run takes it, on a run thread of its own that never starts.
+    CLithoThread run;
+    run.SetPaused(false);
+    run.SetSimulation(true);
+    CLithoThread* pFrameThread = GetLithoThread();
+    SetLithoThread(&run);
+    CLithoInstSimple speed(LITHO_SIMPLE_SET_MOVEMENT_SPEED);
+    speed.SetArgument(1, NewFloatMember(123.0));
+    LithoProgram_t program;
+    program.m_pVariables = Manager()->GetSymbolTable();
+    const int iResult = LithoExecuteNotified(speed.GetNode(), &program, &run.m_pNext, 0);
+    SetLithoThread(pFrameThread);
+    EXPECT_EQ(iResult, 1);
+    PumpPendingMessages();
+    EXPECT_DOUBLE_EQ(Settings()->GetXYSpeed(), 123.0);
+    EXPECT_DOUBLE_EQ(Field(CDialogLithoSettings::FIELD_HORIZONTAL_SPEED)->GetValue(), 123.0);
+    EXPECT_FALSE(Field(CDialogLithoSettings::FIELD_HORIZONTAL_SPEED)->IsModified());
+    // Only the speed the program named.
+    EXPECT_DOUBLE_EQ(Field(CDialogLithoSettings::FIELD_VERTICAL_SPEED)->GetValue(), 500.0);
 }
