@@ -187,3 +187,45 @@ TEST_F(LithoConfigViewTest, AHalfThatDrawsIsRefusedAndAFailedWriteKeepsTheMark)
     EXPECT_TRUE(Finish()->GetCodeDocument()->IsModified());
     EXPECT_EQ(Finish()->GetCodeDocument()->GetTitle().Right(1), "*");
 }
+
+namespace
+{
+class LithoConfigLayoutTest : public LithoConfigViewTest
+{
+protected:
+    std::string UserSettings() const override
+    {
+        return "[Lithography Windows Position]\r\n\r\n"
+               "    Finish Draw configuration window visible: Yes\r\n"
+               "    Position of the  finish draw configuration window: 44, 0, 1, -1, -1, -1, -1, 30, 40, "
+               "330, 240\r\n";
+    }
+};
+} // namespace
+
+TEST_F(LithoConfigLayoutTest, TheEditorsOpenAsStoredAndStoreTheirPlacesWhenTheFaceCloses)
+{
+    EXPECT_FALSE(m_pFrame->IsStartConfigVisible());
+    EXPECT_FALSE(Start()->GetParentFrame()->IsWindowVisible());
+    EXPECT_TRUE(m_pFrame->IsFinishConfigVisible());
+    EXPECT_TRUE(Finish()->GetParentFrame()->IsWindowVisible());
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(Finish()->GetParentFrame()->GetWindowPlacement(&placement));
+    EXPECT_EQ(placement.rcNormalPosition.left, 30);
+    EXPECT_EQ(placement.rcNormalPosition.top, 40);
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_START_DRAW_CONF);
+    m_pFrame->SendMessage(WM_COMMAND, ID_FINISH_DRAW_CONF);
+    ASSERT_TRUE(m_pFrame->CanClose());
+    EXPECT_EQ(Start(), nullptr);
+    CIniFile* pIni = GetIniFile();
+    ASSERT_NE(pIni, nullptr);
+    constexpr const char* SECTION = "Lithography Windows Position";
+    EXPECT_TRUE(pIni->GetBool(SECTION, "Start Draw configuration window visible"));
+    EXPECT_FALSE(pIni->GetBool(SECTION, "Finish Draw configuration window visible"));
+    EXPECT_FALSE(pIni->GetString(SECTION, "Position of the start draw configuration window").IsEmpty());
+    // A hidden window's place is stored with the show command 0.
+    EXPECT_EQ(pIni->GetString(SECTION, "Position of the  finish draw configuration window").Find("44, 0, 0"),
+              0);
+}
