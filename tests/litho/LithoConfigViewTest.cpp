@@ -10,6 +10,7 @@
 #include "litho/LithoConfigView.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/LithoSettings.h"
+#include "litho/RichEditBarCompilingLithography.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WindowMessages.h"
@@ -228,4 +229,31 @@ TEST_F(LithoConfigLayoutTest, TheEditorsOpenAsStoredAndStoreTheirPlacesWhenTheFa
     // A hidden window's place is stored with the show command 0.
     EXPECT_EQ(pIni->GetString(SECTION, "Position of the  finish draw configuration window").Find("44, 0, 0"),
               0);
+}
+
+TEST_F(LithoConfigViewTest, ApplyingTheCodeSavesAnEditedHalfFirstAndReportsIt)
+{
+    Bar()->SelectConfiguration("a");
+    m_pFrame->LoadConfigurationInEditors("a");
+    Edit(Finish(), "begin\r\n  // after, edited\r\nend\r\n");
+    ASSERT_TRUE(Apply("begin\nend\n"));
+    EXPECT_EQ(ReadFile((LithoFolder() / "a_finish.conf").string()), "begin\n  // after, edited\nend\n");
+    EXPECT_FALSE(Finish()->GetCodeDocument()->IsModified());
+    CString report;
+    CodeView()->GetCompileBar()->GetEditCtrl().GetWindowText(report);
+    report.Replace("\r\n", "\n");
+    const int iFinish = report.Find("Finish drawing configuration:");
+    ASSERT_GE(iFinish, 0) << report.GetString();
+    EXPECT_EQ(report.Find("The code has been saved to disk.", iFinish), report.Find("\t", iFinish) + 1)
+        << report.GetString();
+    // The start half was not edited and is not said saved.
+    const int iStart = report.Find("Start drawing configuration:");
+    EXPECT_EQ(report.Mid(iStart, iFinish - iStart).Find("saved"), -1) << report.GetString();
+
+    // An editor's Compile with the main text unchanged reports the configuration alone.
+    Finish()->SendMessage(WM_COMMAND, ID_LITHO_CONFIG_COMPILE);
+    CodeView()->GetCompileBar()->GetEditCtrl().GetWindowText(report);
+    EXPECT_EQ(report.Find("Main code:"), -1) << report.GetString();
+    EXPECT_GE(report.Find("Start drawing configuration:"), 0) << report.GetString();
+    EXPECT_GE(report.Find("Finish drawing configuration:"), 0) << report.GetString();
 }
