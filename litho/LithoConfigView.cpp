@@ -29,6 +29,7 @@ ON_COMMAND(ID_LITHO_CONFIG_OPEN, &CLithoConfigView::OnLithoConfigOpen)
 ON_COMMAND(ID_LITHO_CONFIG_SAVE, &CLithoConfigView::OnLithoConfigSave)
 ON_COMMAND(ID_LITHO_CONFIG_SAVE_AS, &CLithoConfigView::OnLithoConfigSaveAs)
 ON_COMMAND(ID_LITHO_CONFIG_COMPILE, &CLithoConfigView::OnLithoConfigCompile)
+ON_COMMAND(ID_LITHO_CODE_APPLY, &CLithoConfigView::OnLithoCodeApply)
 END_MESSAGE_MAP()
 
 namespace
@@ -360,4 +361,12 @@ void CLithoConfigView::OnLithoConfigCompile()
     const CMainLithoFrame* pFrame = GetMainLithoFrame();
     if (CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr)
         pCode->Compile(true, false);
+}
+
+void CLithoConfigView::OnLithoCodeApply()
+{
+    // The code menu's Apply applies the program, not this half as if it were one.
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    if (CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr)
+        pCode->Compile(true, true);
 }

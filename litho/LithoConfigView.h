@@ -55,6 +55,7 @@ protected:
     void OnLithoConfigSave();
     void OnLithoConfigSaveAs();
     void OnLithoConfigCompile();
+    void OnLithoCodeApply();
 
     DECLARE_MESSAGE_MAP()
 

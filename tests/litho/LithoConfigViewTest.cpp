@@ -256,4 +256,11 @@ TEST_F(LithoConfigViewTest, ApplyingTheCodeSavesAnEditedHalfFirstAndReportsIt)
     EXPECT_EQ(report.Find("Main code:"), -1) << report.GetString();
     EXPECT_GE(report.Find("Start drawing configuration:"), 0) << report.GetString();
     EXPECT_GE(report.Find("Finish drawing configuration:"), 0) << report.GetString();
+
+    // Apply from an editor's code menu applies the program, not the half.
+    CodeView()->SetSourceText("begin\n  Point(Point = (1, 2))\nend\n");
+    CodeView()->GetCodeDocument()->SetModifiedFlag(FALSE);
+    Finish()->SendMessage(WM_COMMAND, ID_LITHO_CODE_APPLY);
+    ASSERT_NE(Manager()->GetProgram(), nullptr);
+    EXPECT_EQ(Manager()->GetProgram()->GetChildCount(), 1);
 }
