@@ -1,5 +1,6 @@
 #include "litho/DialogLithoSettings.h"
 
+#include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "controls/DialogWithEdit.h"
 #include "controls/NumericColorEdit.h"
@@ -24,6 +25,7 @@
 
 BEGIN_MESSAGE_MAP(CDialogLithoSettings, CZoltDialogBar)
 ON_WM_CLOSE()
+ON_WM_DESTROY()
 ON_WM_HSCROLL()
 ON_COMMAND(ID_LITHO_SEND, &CDialogLithoSettings::OnUpdateSettings)
 ON_COMMAND(IDC_CHECK_SHOW_TIP_POSITION, &CDialogLithoSettings::OnShowTipPosition)
@@ -206,6 +208,8 @@ void CDialogLithoSettings::InitToolTips()
             pField->SetMinimum(GRID_MINIMUM, true);
     }
     SetWindowText(TITLE);
+    if (auto* pRemove = dynamic_cast<CButton*>(GetDlgItem(IDC_BUTTON_LITHO_CONFIG_REMOVE)))
+        SetButtonIcon(IDI_ICON_REMOVE, pRemove, 0.9);
     AddToolTipWithDuration(IDC_BUTTON_LITHO_CONFIG_REMOVE, "Removes the selected configuration", TOOLTIP_MS);
     m_bShowTipPosition = pSettings && pSettings->IsShowTipPosition() ? TRUE : FALSE;
     m_bFitToWindow = pSettings && pSettings->IsAutoRescale() ? TRUE : FALSE;
@@ -300,6 +304,13 @@ void CDialogLithoSettings::SetHorizontalSpeed(double lfSpeed, bool bFromThread)
 void CDialogLithoSettings::SetVerticalSpeed(double lfSpeed, bool bFromThread)
 {
     SetSpeed(FIELD_VERTICAL_SPEED, lfSpeed, bFromThread);
+}
+
+void CDialogLithoSettings::OnDestroy()
+{
+    // The Remove button's icon stays its setter's.
+    DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(IDC_BUTTON_LITHO_CONFIG_REMOVE)));
+    CZoltDialogBar::OnDestroy();
 }
 
 void CDialogLithoSettings::OnClose()

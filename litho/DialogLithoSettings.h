@@ -77,6 +77,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnClose();
+    void OnDestroy();
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnUpdateSettings();
     LRESULT OnNumericEnter(WPARAM wParam, LPARAM lParam);

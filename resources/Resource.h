@@ -2258,6 +2258,7 @@
 #define IDC_EDIT_LITHO_FONT_NAME        37473
 #define IDC_CHANGE_LITHO_FONT           37474
 #define ID_LITHO_SEND                   37475
+#define IDI_ICON_REMOVE                 8730
 
 // The drawing-configuration editors' commands.
 #define ID_LITHO_CONFIG_OPEN            37476

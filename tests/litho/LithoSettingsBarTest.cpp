@@ -283,6 +283,9 @@ TEST_F(LithoSettingsBarTest, TheFortyFirstConfigurationIsRefusedWithoutAskingIts
 
 TEST_F(LithoSettingsBarTest, RemovingAConfigurationDeletesItsFilesWhateverTheirCaseAndFallsBackToNone)
 {
+    auto* pRemove = static_cast<CButton*>(Bar()->GetDlgItem(IDC_BUTTON_LITHO_CONFIG_REMOVE));
+    ASSERT_NE(pRemove, nullptr);
+    EXPECT_NE(pRemove->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0), 0);
     EXPECT_FALSE(RemoveEnabled());
     Choose("a");
     EXPECT_TRUE(RemoveEnabled());
