@@ -34,6 +34,7 @@
 #include "foundation/ZoltStream.h"
 #include "litho/LithoCodeDoc.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignFrame.h"
 #include "litho/LithoDesignView.h"
@@ -327,6 +328,9 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateLithoCode =
             new CZoltMultiDocTemplate(IDR_LITHO_CODE, RUNTIME_CLASS(CLithoCodeDoc),
                                       RUNTIME_CLASS(CLithoFrame), RUNTIME_CLASS(CLithoCodeView));
+        m_pDocTemplateLithoConfig =
+            new CZoltMultiDocTemplate(IDR_LITHO_DRAW_CONFIG, RUNTIME_CLASS(CLithoCodeDoc),
+                                      RUNTIME_CLASS(CLithoFrame), RUNTIME_CLASS(CLithoConfigView));
         m_pDocTemplateManipulation =
             new CZoltMultiDocTemplate(IDR_MANIPULATION, RUNTIME_CLASS(CManipulationDoc),
                                       RUNTIME_CLASS(CManipulationFrame), RUNTIME_CLASS(CManipulationView));
@@ -517,6 +521,7 @@ bool CZoltApp::GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTem
         {IDR_MANIPULATION, {&CZoltApp::m_pDocTemplateManipulation}},
         {IDR_LITHO_DESIGN, {&CZoltApp::m_pDocTemplateLithoDesign}},
         {IDR_LITHO_CODE, {&CZoltApp::m_pDocTemplateLithoCode, &CZoltApp::m_pDocTemplateLithoConfig}},
+        {IDR_LITHO_DRAW_CONFIG, {&CZoltApp::m_pDocTemplateLithoConfig}},
     };
     for (const MenuTemplates_t& menu : s_menus)
         if (menu.nID == nIDResource)

@@ -310,6 +310,31 @@ void ListLithoConfigurations(CStringArray* pNames)
             }
 }
 
+void FindLithoConfigurationFiles(const CString& name, bool bStart, CStringArray* pPaths)
+{
+    if (!pPaths)
+        return;
+    pPaths->RemoveAll();
+    const CString folder = GetLithoFolder();
+    const CString fileName = name + (bStart ? LITHO_START_SUFFIX : LITHO_FINISH_SUFFIX) + ".conf";
+    ForEachEntry(AppendPathName(folder, "*.conf"),
+                 [&](const WIN32_FIND_DATAA& data)
+                 {
+                     if (IsFileEntry(data) && fileName.CompareNoCase(data.cFileName) == 0)
+                         pPaths->Add(AppendPathName(folder, data.cFileName));
+                 });
+}
+
+CString GetLithoConfigurationFile(const CString& name, bool bStart)
+{
+    CStringArray paths;
+    FindLithoConfigurationFiles(name, bStart, &paths);
+    if (!paths.IsEmpty())
+        return paths[0];
+    return AppendPathName(GetLithoFolder(),
+                          name + (bStart ? LITHO_START_SUFFIX : LITHO_FINISH_SUFFIX) + ".conf");
+}
+
 void FillListWithFiles(CListBox* pList, const CString& folder, const CStringArray* pExtensions)
 {
     if (!pList)

@@ -50,6 +50,12 @@ BOOL IsBmpFile(const CString& path);
 // The names (lower case) of the lithography configurations: the pairs "name_start.conf" and
 // "name_finish.conf" of the lithography folder, in the order of their start files.
 void ListLithoConfigurations(CStringArray* pNames);
+// The files of the lithography folder that hold a part of the configuration (start or finish),
+// their names matched regardless of case as the listing matches them: "MyConf_start.conf" is a
+// file of "myconf".
+void FindLithoConfigurationFiles(const CString& name, bool bStart, CStringArray* pPaths);
+// The first of those files; without one, the path the part is written to under the name as it is.
+CString GetLithoConfigurationFile(const CString& name, bool bStart);
 // Empties the list and adds the name of every file of the folder whose extension (with its dot;
 // the whole name without one) is one of the given ones, exactly.
 void FillListWithFiles(CListBox* pList, const CString& folder, const CStringArray* pExtensions);

@@ -24,6 +24,7 @@
 namespace
 {
 std::atomic<CLithoCodeManager*> s_pLithoCodeManager{nullptr};
+void (*s_pManipulationConfigsRefill)() = nullptr;
 
 bool IsManipulationActive()
 {
@@ -427,6 +428,17 @@ CLithoCodeManager* GetLithoCodeManager()
 void SetLithoCodeManager(CLithoCodeManager* pManager)
 {
     s_pLithoCodeManager.store(pManager, std::memory_order_release);
+}
+
+void SetManipulationConfigsRefill(void (*pRefill)())
+{
+    s_pManipulationConfigsRefill = pRefill;
+}
+
+void RefillManipulationConfigs()
+{
+    if (s_pManipulationConfigsRefill)
+        s_pManipulationConfigsRefill();
 }
 
 int GetLithoStateFlags()

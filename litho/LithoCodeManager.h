@@ -141,6 +141,11 @@ private:
 CLithoCodeManager* GetLithoCodeManager();
 void SetLithoCodeManager(CLithoCodeManager* pManager);
 
+// The nanomanipulation window's toolbar lists the drawing configurations again after one was
+// added; the window registers how. Nothing while none is registered. GUI thread only.
+void SetManipulationConfigsRefill(void (*pRefill)());
+void RefillManipulationConfigs();
+
 // Evaluated on demand: LITHO_STATE_ACTIVE while lithography is switched on for the acquisition,
 // LITHO_STATE_ACTIVATION_BIT while the acquisition's lithography bar waits for its activation
 // bit, LITHO_STATE_MANIPULATION while a nanomanipulation is active. The retrace's bit stays clear

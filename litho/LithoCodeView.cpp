@@ -124,12 +124,7 @@ int CLithoCodeView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CRichEditView::OnCreate(lpCreateStruct) == -1)
         return -1;
-    m_pToolBar = std::make_unique<CZoltToolBar>(GetToolBarId());
-    if (!m_pToolBar->Create(GetParentFrame()))
-        LogMessage("[CLithoCodeView::OnCreate] The editor's toolbar could not be made");
-    ApplyEditorFont(FontInPixels());
-    // Files dropped on the text come to OnDropFiles, which refuses bitmaps by their content.
-    DragAcceptFiles(TRUE);
+    CreateEditorToolBar();
     SetSourceText(NEW_PROGRAM);
     MarkTextApplied();
     m_pCompileBar =
@@ -139,9 +134,20 @@ int CLithoCodeView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         LogMessage("[CLithoCodeView::OnCreate] The compile-results bar could not be made");
         return -1;
     }
-    if (m_pToolBar->GetSafeHwnd())
+    if (m_pToolBar && m_pToolBar->GetSafeHwnd())
         m_pToolBar->SendMessage(TB_CHECKBUTTON, ID_LITHO_DEBUG, TRUE);
     return 0;
+}
+
+void CLithoCodeView::CreateEditorToolBar()
+{
+    m_pToolBar = std::make_unique<CZoltToolBar>(GetToolBarId());
+    if (!m_pToolBar->Create(GetParentFrame()))
+        LogMessage("[CLithoCodeView::CreateEditorToolBar] The editor's toolbar %u could not be made",
+                   GetToolBarId());
+    ApplyEditorFont(FontInPixels());
+    // Files dropped on the text come to OnDropFiles, which refuses bitmaps by their content.
+    DragAcceptFiles(TRUE);
 }
 
 int CLithoCodeView::GetScreenDotsPerInch()

@@ -69,8 +69,9 @@ public:
     bool NeedsCompile() const { return m_bNeedsCompile; }
     // The editor's font, its height in points (negative).
     const LOGFONT& GetEditorFont() const { return m_logFont; }
-    // "Source code", with " - " and the path when there is a file, and "*" while modified.
-    CString GetTitleText() const;
+    // "Source code", with " - " and the path when there is a file; UpdateTitle adds "*" while
+    // modified.
+    virtual CString GetTitleText() const;
     void UpdateTitle();
     // The highlight of the executed instruction goes; the modified flag stays as it was.
     void ClearHighlight();
@@ -148,6 +149,8 @@ protected:
     void OnSelChange() override;
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // The editor's toolbar (GetToolBarId) in its frame, the editor's font and dropped files.
+    void CreateEditorToolBar();
     void OnDestroy();
     void OnDropFiles(HDROP hDropInfo);
     void OnEditChange();

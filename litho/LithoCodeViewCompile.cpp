@@ -7,9 +7,11 @@
 #include "litho/LithoCodeDoc.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoDrawingConfig.h"
+#include "litho/LithoSettings.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/RichEditBarCompilingLithography.h"
 #include "litho/run/LithoRuntime.h"
@@ -74,8 +76,20 @@ BOOL CLithoCodeView::Compile(bool bReport, bool bForce)
         if (pDoc->IsModified())
             return FALSE;
     }
-    const bool bNeedsCompile = NeedsCompile();
     CMainLithoFrame* pFrame = GetMainLithoFrame();
+    // Edited halves of the configuration are saved first: the configurations compile from their files.
+    bool bStartSaved = false;
+    bool bFinishSaved = false;
+    CLithoConfigView* pStart = pFrame ? pFrame->GetStartConfigView() : nullptr;
+    CLithoConfigView* pFinish = pFrame ? pFrame->GetFinishConfigView() : nullptr;
+    if (pStart && pFinish && pStart->GetCodeDocument() && pFinish->GetCodeDocument() &&
+        (pStart->GetCodeDocument()->IsModified() || pFinish->GetCodeDocument()->IsModified()))
+    {
+        const CLithoSettings* pSettings = GetLithoSettings();
+        pStart->SaveConfigurationAs(pSettings ? pSettings->GetDrawingConfig() : CString(), &bStartSaved,
+                                    &bFinishSaved, false);
+    }
+    const bool bNeedsCompile = NeedsCompile();
     if (CLithoDesignDoc* pDesign = pFrame ? pFrame->GetDesignDocument() : nullptr)
         pDesign->ClearSelection();
     if (bForce || bNeedsCompile)
@@ -118,7 +132,7 @@ BOOL CLithoCodeView::Compile(bool bReport, bool bForce)
             pThread->DownloadProgram();
     }
     if (bReport)
-        WriteCompileReport(bForce || bNeedsCompile, bMainSaved, true, false, false);
+        WriteCompileReport(bForce || bNeedsCompile, bMainSaved, true, bStartSaved, bFinishSaved);
     return bResult;
 }
 

@@ -2,7 +2,6 @@
 
 #include "foundation/FileFolderHelpers.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/ProgramFolders.h"
 #include "litho/compiler/LithoCompiler.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/run/LithoRuntime.h"
@@ -13,8 +12,7 @@ CLithoDrawingConfig::~CLithoDrawingConfig() = default;
 
 CString CLithoDrawingConfig::GetFilePath(bool bStart) const
 {
-    return AppendPathName(GetLithoFolder(),
-                          m_strName + (bStart ? LITHO_START_SUFFIX : LITHO_FINISH_SUFFIX) + ".conf");
+    return GetLithoConfigurationFile(m_strName, bStart);
 }
 
 BOOL CLithoDrawingConfig::Compile()

@@ -52,7 +52,7 @@ public:
     bool HasNoRuntimeMessages(bool bStart) const;
     void ClearRuntimeMessages(bool bStart) { Part(bStart).arrRuntimeMessages.RemoveAll(); }
 
-    // The path of the part's file in the lithography folder.
+    // The path of the part's file in the lithography folder, found regardless of case.
     CString GetFilePath(bool bStart) const;
 
 private:

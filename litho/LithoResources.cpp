@@ -140,6 +140,8 @@ void RegisterLithographyResources()
     RegisterMenuResource(IDR_LITHO_FRAME, BuildMenu(false, false));
     RegisterMenuResource(IDR_LITHO_DESIGN, BuildMenu(true, false));
     RegisterMenuResource(IDR_LITHO_CODE, BuildMenu(false, true));
+    // The configuration editors keep the code window's menu.
+    RegisterMenuResource(IDR_LITHO_DRAW_CONFIG, BuildMenu(false, true));
     RegisterMenuResource(IDR_LITHO_SELECTION, SelectionMenu());
     RegisterToolBarResources();
 }

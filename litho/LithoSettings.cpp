@@ -2,11 +2,13 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "data/GraphicLayerGrid.h"
 #include "foundation/IniFile.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Units.h"
 #include "litho/DialogAcquisitionLithography.h"
+#include "litho/DialogLithoSettings.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
@@ -48,6 +50,12 @@ CLithoDesignView* GetDesignView()
 {
     const CMainLithoFrame* pFrame = GetMainLithoFrame();
     return pFrame ? pFrame->GetDesignView() : nullptr;
+}
+
+CDialogLithoSettings* GetSettingsBar()
+{
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    return pFrame ? pFrame->GetSettingsBar() : nullptr;
 }
 } // namespace
 
@@ -118,6 +126,12 @@ void CLithoSettings::SetSizeFromDesign(bool bUpdateWindows)
     SetSize(pView->GetDesignSize());
     if (!bUpdateWindows)
         return;
+    if (CDialogLithoSettings* pBar = GetSettingsBar())
+    {
+        pBar->SetSize(m_size);
+        pBar->SetHorizontalSpeed(m_lfXYSpeed, false);
+        pBar->SetVerticalSpeed(m_lfZSpeed, false);
+    }
     const CLithoCodeManager* pManager = GetLithoCodeManager();
     CLithoInstBlock* pProgram = pManager ? pManager->GetProgram() : nullptr;
     if (!pProgram)
@@ -129,6 +143,34 @@ void CLithoSettings::SetSizeFromDesign(bool bUpdateWindows)
         pFrame->OnViewCodeWindow();
     }
     pProgram->RefreshDesignView();
+}
+
+void CLithoSettings::ShowRunSpeeds(bool bHorizontal, bool bVertical) const
+{
+    CDialogLithoSettings* pBar = GetSettingsBar();
+    if (!pBar || !pBar->GetSafeHwnd())
+        return;
+    if (bHorizontal)
+        pBar->SetHorizontalSpeed(m_lfXYSpeed, true);
+    if (bVertical)
+        pBar->SetVerticalSpeed(m_lfZSpeed, true);
+}
+
+void CLithoSettings::ApplyFromBar(bool bUpdateDesign)
+{
+    const CDialogLithoSettings* pBar = GetSettingsBar();
+    if (!pBar)
+        return;
+    SetSize(pBar->GetSize());
+    m_lfXYSpeed = pBar->GetHorizontalSpeed();
+    m_lfZSpeed = pBar->GetVerticalSpeed();
+    SetGrid(pBar->GetGridStepX(), pBar->GetGridStepY());
+    CLithoDesignView* pView = bUpdateDesign ? GetDesignView() : nullptr;
+    if (!pView)
+        return;
+    pView->SetDesignSize(m_size);
+    if (CGraphicLayerGrid* pGrid = pView->GetGridLayer())
+        pGrid->SetStep(m_lfGridX, m_lfGridY);
 }
 
 void CLithoSettings::SetGrid(double lfX, double lfY)

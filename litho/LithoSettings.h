@@ -35,13 +35,19 @@ public:
     double GetSizeInNanometers() const { return m_size.GetValue("nm"); }
     // Ignored for a unit that is no length; the design window's title follows the size.
     void SetSize(const CMeasure& size);
-    // The design window's size; with bUpdateWindows the program is drawn again.
+    // The design window's size; with bUpdateWindows the settings bar shows it with the speeds and
+    // the program is drawn again.
     void SetSizeFromDesign(bool bUpdateWindows);
+    // The settings bar's size, speeds and grid steps; with bUpdateDesign the design window takes
+    // the size and its grid the steps. Nothing without the bar.
+    void ApplyFromBar(bool bUpdateDesign);
 
     double GetXYSpeed() const { return m_lfXYSpeed; }
     double GetZSpeed() const { return m_lfZSpeed; }
     void SetXYSpeed(double lfSpeed) { m_lfXYSpeed = lfSpeed; }
     void SetZSpeed(double lfSpeed) { m_lfZSpeed = lfSpeed; }
+    // Any thread: the settings bar shows the speeds a running program set, as applied.
+    void ShowRunSpeeds(bool bHorizontal, bool bVertical) const;
     double GetGridX() const { return m_lfGridX; }
     double GetGridY() const { return m_lfGridY; }
     void SetGrid(double lfX, double lfY);

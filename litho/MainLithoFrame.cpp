@@ -8,11 +8,13 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProgramVersion.h"
+#include "litho/DialogLithoSettings.h"
 #include "litho/LithoBitmapImport.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoColorSettings.h"
 #include "litho/LithoConditions.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/LithoResources.h"
@@ -99,6 +101,7 @@ CMainLithoFrame::CMainLithoFrame()
 
 CMainLithoFrame::~CMainLithoFrame()
 {
+    DestroySettingsBar();
     // The run ends first: it reads the settings while it simulates.
     if (m_pProgramThread)
     {
@@ -172,8 +175,32 @@ void CMainLithoFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 BOOL CMainLithoFrame::CreateSettingsBar()
 {
-    // The settings bar comes with its own window; until then the face has none.
-    return FALSE;
+    if (m_pDialogLithoSettings)
+        return FALSE;
+    auto* pBar = new (std::nothrow) CDialogLithoSettings;
+    if (!pBar ||
+        !pBar->Create(this, IDD_DIALOG_LITHO_SETTINGS, CBRS_LEFT | CBRS_FLYBY, IDD_DIALOG_LITHO_SETTINGS))
+    {
+        LogMessage("[CMainLithoFrame::CreateSettingsBar] The settings bar could not be made");
+        delete pBar;
+        return FALSE;
+    }
+    m_pDialogLithoSettings = pBar;
+    pBar->EnableDocking(CBRS_ALIGN_LEFT);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(pBar);
+    return TRUE;
+}
+
+void CMainLithoFrame::DestroySettingsBar()
+{
+    CDialogLithoSettings* pBar = m_pDialogLithoSettings;
+    m_pDialogLithoSettings = nullptr;
+    if (!pBar)
+        return;
+    if (pBar->GetSafeHwnd())
+        pBar->DestroyWindow();
+    delete pBar;
 }
 
 bool CMainLithoFrame::CanClose()
@@ -196,16 +223,25 @@ bool CMainLithoFrame::CanClose()
             return false;
         }
     }
-    if (m_pCodeView && m_pCodeView->GetSafeHwnd())
-    {
-        // The view goes with its frame's window.
-        if (CFrameWnd* pChild = m_pCodeView->GetParentFrame())
-            pChild->DestroyWindow();
-        else
-            m_pCodeView->DestroyWindow();
-    }
+    DestroySettingsBar();
+    DestroyEditor(m_pCodeView);
     m_pCodeView = nullptr;
+    DestroyEditor(m_pConfigViewStartDrawConf);
+    m_pConfigViewStartDrawConf = nullptr;
+    DestroyEditor(m_pConfigViewFinishDrawConf);
+    m_pConfigViewFinishDrawConf = nullptr;
     return true;
+}
+
+void CMainLithoFrame::DestroyEditor(CLithoCodeView* pView)
+{
+    if (!pView || !pView->GetSafeHwnd())
+        return;
+    // The view goes with its frame's window.
+    if (CFrameWnd* pChild = pView->GetParentFrame())
+        pChild->DestroyWindow();
+    else
+        pView->DestroyWindow();
 }
 
 void CMainLithoFrame::SetToolBarsForResource(UINT nIDResource, bool bForce)
@@ -294,8 +330,19 @@ void CMainLithoFrame::OnToolbarList()
 
 void CMainLithoFrame::OnViewSettings()
 {
-    // Until the face has its settings bar there is none to show or hide.
-    CreateSettingsBar();
+    if (!m_pDialogLithoSettings)
+    {
+        if (CreateSettingsBar())
+            m_pDialogLithoSettings->InitToolTips();
+        return;
+    }
+    m_pDialogLithoSettings->ShowBar(IsSettingsBarVisible() ? FALSE : TRUE, false);
+}
+
+bool CMainLithoFrame::IsSettingsBarVisible() const
+{
+    return m_pDialogLithoSettings && m_pDialogLithoSettings->GetSafeHwnd() &&
+           m_pDialogLithoSettings->IsWindowVisible();
 }
 
 void CMainLithoFrame::OnViewColorSettings()
@@ -315,7 +362,7 @@ void CMainLithoFrame::OnUpdateViewColorSettings(CCmdUI* pCmdUI)
 
 void CMainLithoFrame::OnUpdateViewSettings(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(0);
+    pCmdUI->SetCheck(IsSettingsBarVisible() ? 1 : 0);
 }
 
 CLithoDesignDoc* CMainLithoFrame::GetDesignDocument() const

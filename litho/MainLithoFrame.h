@@ -51,8 +51,10 @@ public:
     // while simulating.", while the run thread executes; otherwise the thread ends and the
     // editors go.
     bool CanClose();
-    // The settings bar, when it can be made; FALSE when it exists or cannot be made.
+    // The settings bar, when it can be made, docked on the left; FALSE when it exists or cannot be
+    // made. Its controls are filled by its InitToolTips, on the first switch into the face.
     BOOL CreateSettingsBar();
+    bool IsSettingsBarVisible() const;
 
     // The run thread's commands, in simulation (the frame's Run menu) or on the DSP.
     void RunGo(bool bSimulate);
@@ -69,6 +71,12 @@ public:
     CLithoDesignView* GetDesignView() const { return m_pDesignView; }
     CLithoDesignDoc* GetDesignDocument() const;
     CLithoCodeView* GetCodeView() const { return m_pCodeView; }
+    CLithoConfigView* GetStartConfigView() const { return m_pConfigViewStartDrawConf; }
+    CLithoConfigView* GetFinishConfigView() const { return m_pConfigViewFinishDrawConf; }
+    bool IsStartConfigVisible() const { return m_bStartDrawConfVisible; }
+    bool IsFinishConfigVisible() const { return m_bFinishDrawConfVisible; }
+    // Both configuration editors show the configuration, each its half.
+    void LoadConfigurationInEditors(const CString& strName);
     CLithoSettings* GetSettings() const { return m_pLithoSettings.get(); }
     CLithoColorSettings* GetColorSettings() const { return m_pLithoColorSettings.get(); }
     CDialogLithoSettings* GetSettingsBar() const { return m_pDialogLithoSettings; }
@@ -134,12 +142,15 @@ private:
     template <class TView> TView* OpenLithoWindow(UINT nIDResource, bool bVisible, const CString& strTitle);
     CLithoCodeView* CreateCodeView(bool bVisible);
     CLithoDesignView* CreateDesignView(bool bVisible);
+    CLithoConfigView* CreateConfigView(bool bStart, bool bVisible);
+    void DestroyEditor(CLithoCodeView* pView);
     void FollowRunInCodeView();
     // Shows or hides the MDI child of the view; FALSE when the view has no frame.
     BOOL ToggleWindow(CWnd* pView, bool* pbVisible, int nPanesCleared);
     // The frame waits for the run thread to leave the instruction it executes; FALSE after the
     // bound, with a log line.
     bool WaitUntilIdle(const char* pszCaller);
+    void DestroySettingsBar();
 
     CDialogLithoSettings* m_pDialogLithoSettings = nullptr;
     CLithoDesignView* m_pDesignView = nullptr;

@@ -9,7 +9,9 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/WindowPlacementText.h"
+#include "litho/DialogLithoSettings.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoSettings.h"
@@ -31,6 +33,9 @@ constexpr const char* FINISH_VISIBLE_KEY = "Finish Draw configuration window vis
 constexpr const char* DESIGN_VISIBLE_KEY = "Design window visible";
 constexpr const char* CODE_POSITION_KEY = "Position of the code window";
 constexpr const char* DESIGN_POSITION_KEY = "Position of the design window";
+constexpr const char* START_POSITION_KEY = "Position of the start draw configuration window";
+// Two blanks, as the settings files have always had it.
+constexpr const char* FINISH_POSITION_KEY = "Position of the  finish draw configuration window";
 constexpr const char* SOURCE_CODE_TITLE = "Source code";
 constexpr const char* LITHO_FILTER = "Lithography session files (*.litho)|*.litho|All Files (*.*)|*.*||";
 // Hide read-only, overwrite prompt.
@@ -98,6 +103,25 @@ CLithoDesignView* CMainLithoFrame::CreateDesignView(bool bVisible)
     return pView;
 }
 
+CLithoConfigView* CMainLithoFrame::CreateConfigView(bool bStart, bool bVisible)
+{
+    auto* pView = OpenLithoWindow<CLithoConfigView>(IDR_LITHO_DRAW_CONFIG, bVisible,
+                                                    bStart ? "Start Drawing configuration"
+                                                           : "Finish Drawing configuration");
+    if (!pView)
+        return nullptr;
+    pView->SetStartEditor(bStart);
+    pView->UpdateTitle();
+    return pView;
+}
+
+void CMainLithoFrame::LoadConfigurationInEditors(const CString& strName)
+{
+    for (CLithoConfigView* pEditor : {m_pConfigViewStartDrawConf, m_pConfigViewFinishDrawConf})
+        if (pEditor)
+            pEditor->LoadConfiguration(strName);
+}
+
 void CMainLithoFrame::InitLithoWindows()
 {
     if (m_bWindowsMade)
@@ -122,10 +146,23 @@ void CMainLithoFrame::InitLithoWindows()
         m_pDesignView = CreateDesignView(bDesign);
         RestorePlacement(m_pDesignView, DESIGN_POSITION_KEY);
     }
+    if (!m_pConfigViewStartDrawConf)
+    {
+        m_pConfigViewStartDrawConf = CreateConfigView(true, bStart);
+        RestorePlacement(m_pConfigViewStartDrawConf, START_POSITION_KEY);
+    }
+    if (!m_pConfigViewFinishDrawConf)
+    {
+        m_pConfigViewFinishDrawConf = CreateConfigView(false, bFinish);
+        RestorePlacement(m_pConfigViewFinishDrawConf, FINISH_POSITION_KEY);
+    }
+    // The bar lists the configurations and has both editors load the chosen one.
+    if (m_pDialogLithoSettings)
+        m_pDialogLithoSettings->InitToolTips();
     m_bCodeVisible = bCode && m_pCodeView;
     FollowRunInCodeView();
-    m_bStartDrawConfVisible = bStart;
-    m_bFinishDrawConfVisible = bFinish;
+    m_bStartDrawConfVisible = bStart && m_pConfigViewStartDrawConf;
+    m_bFinishDrawConfVisible = bFinish && m_pConfigViewFinishDrawConf;
     m_bDesignVisible = bDesign && m_pDesignView;
 }
 
@@ -184,10 +221,15 @@ void CMainLithoFrame::OnViewDesignWindow()
 
 void CMainLithoFrame::OnStartDrawConf()
 {
-    // The configuration editors come with their own windows; until then the toggles change nothing.
+    if (ToggleWindow(m_pConfigViewStartDrawConf, &m_bStartDrawConfVisible, 2) && m_bStartDrawConfVisible)
+        m_pConfigViewStartDrawConf->RefreshStatusLine();
 }
 
-void CMainLithoFrame::OnFinishDrawConf() {}
+void CMainLithoFrame::OnFinishDrawConf()
+{
+    if (ToggleWindow(m_pConfigViewFinishDrawConf, &m_bFinishDrawConfVisible, 2) && m_bFinishDrawConfVisible)
+        m_pConfigViewFinishDrawConf->RefreshStatusLine();
+}
 
 void CMainLithoFrame::OnUpdateViewDesignWindow(CCmdUI* pCmdUI)
 {

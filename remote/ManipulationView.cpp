@@ -47,6 +47,14 @@ CManipulationSettings* Settings()
 {
     return GetManipulationSettings();
 }
+
+// A configuration added in the lithography face is listed in the toolbar too.
+void RefillToolBarConfigs()
+{
+    const CManipulationView* pView = s_pView.load(std::memory_order_acquire);
+    if (CManipulationToolBar* pToolBar = pView ? pView->GetToolBar() : nullptr)
+        pToolBar->FillConfigCombo();
+}
 } // namespace
 
 IMPLEMENT_DYNCREATE(CManipulationView)
@@ -119,6 +127,7 @@ int CManipulationView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pToolBar = std::make_unique<CManipulationToolBar>();
     if (!m_pToolBar->Create(GetParentFrame()))
         m_pToolBar.reset();
+    SetManipulationConfigsRefill(&RefillToolBarConfigs);
     if (CWnd* pFrame = GetParentFrame(); pIni && pFrame && pIni->HasKey(PLACEMENT_SECTION, PLACEMENT_KEY))
     {
         WINDOWPLACEMENT placement{};

@@ -2277,6 +2277,30 @@
 #define ID_ATOM_TRACKING_SAVE_CURVE_XY  7723
 #define ID_ATOM_TRACKING_SAVE_CURVE_XT  7724
 #define ID_ATOM_TRACKING_SAVE_CURVE_YT  7725
+// The lithography settings bar.
+#define IDC_EDIT_LITHO_SIZE             37460
+#define IDC_SCROLL_LITHO_SIZE           37461
+#define IDC_EDIT_LITHO_SIMULATION_SPEED 37462
+#define IDC_SCROLL_SIMULATION_SPEED     37463
+#define IDC_EDIT_LITHO_VERTICAL_SPEED   37464
+#define IDC_SCROLL_VERTICAL_SPEED       37465
+#define IDC_BUTTON_LITHO_CONFIG_REMOVE  37466
+#define IDC_CHECK_SHOW_TIP_POSITION     37467
+#define IDC_CHECK_FIT_TO_WINDOW         37468
+#define IDC_EDIT_LITHO_GRID_X           37469
+#define IDC_SCROLL_LITHO_GRID_X         37470
+#define IDC_EDIT_LITHO_GRID_Y           37471
+#define IDC_SCROLL_LITHO_GRID_Y         37472
+#define IDC_EDIT_LITHO_FONT_NAME        37473
+#define IDC_CHANGE_LITHO_FONT           37474
+#define ID_LITHO_SEND                   37475
+#define IDI_ICON_REMOVE                 8730
+
+// The drawing-configuration editors' commands.
+#define ID_LITHO_CONFIG_OPEN            37476
+#define ID_LITHO_CONFIG_SAVE            37477
+#define ID_LITHO_CONFIG_SAVE_AS         37478
+#define ID_LITHO_CONFIG_COMPILE         37479
 
 // Next default values for new objects
 //

@@ -319,6 +319,15 @@ def save_icon(size, body, mark):
         picture.rect(unit, 7 * unit, size - unit, 9 * unit, (110, 110, 110))
     return picture
 
+def remove_icon(size):
+    """The lithography settings bar's Remove button: a red cross."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    picture.line(4 * unit, 4 * unit, size - 4 * unit, size - 4 * unit, RED, 2 * unit)
+    picture.line(size - 4 * unit, 4 * unit, 4 * unit, size - 4 * unit, RED, 2 * unit)
+    return picture
+
+
 # File name, resource id, sizes, builder.
 ICONS = [
     ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
@@ -333,6 +342,7 @@ ICONS = [
     ("SemaphoreRed.ico", 8720, (16, 32), lambda size: ball(size, RED)),
     ("SemaphoreYellow.ico", 8721, (16, 32), lambda size: ball(size, YELLOW)),
     ("SemaphoreGreen.ico", 8722, (16, 32), lambda size: ball(size, GREEN)),
+    ("Remove.ico", 8730, (16, 32), remove_icon),
     # The scan bar's Save button: one image, continuous and secure saving, each off and on, and the
     # stopped scan.
     ("SaveOne.ico", 188, (16, 32), lambda size: save_icon(size, (40, 70, 150), "")),
@@ -739,9 +749,10 @@ def toolbar_list(edit):
 BUTTON_PICTURES = {
     'ID_ACQUISITION_GOBACK': browser, 'ID_DATA_ADQUISITION': probe, 'ID_LITHOGRAPHY': pen,
     'ID_TOOLBAR_LIST': lambda: toolbar_list(False), 'ID_VIEW_EDIT_TOOLBAR': lambda: toolbar_list(True),
-    'ID_FILE_OPEN': folder, 'ID_LITHO_FILE_LOAD': folder,
+    'ID_FILE_OPEN': folder, 'ID_LITHO_FILE_LOAD': folder, 'ID_LITHO_CONFIG_OPEN': folder,
     'ID_MANIPULATION_SAVE': disk,
     'ID_FILE_SAVE_AS': disk, 'ID_CURVE_SAVE_AS': disk, 'ID_FILE_SAVEMOVIEAS': disk, 'ID_LITHO_FILE_SAVE': disk,
+    'ID_LITHO_CONFIG_SAVE': disk,
     'ID_SELECTFILE': disk,
     'ID_FILE_PRINT': printer, 'ID_EDIT_COPYTOCLIPBOARD': copy_pages,
     'ID_DISPLAY_TOPVIEW': top_view, 'ID_DISPLAY_3D': surface_3d,

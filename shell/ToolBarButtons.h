@@ -195,6 +195,14 @@ constexpr unsigned LITHO_CODE[] = {ID_LITHO_FILE_NEW,
                                    SEP,
                                    ID_FONT,
                                    ID_LITHO_DEBUG};
+constexpr unsigned LITHO_DRAW_CONFIG[] = {ID_LITHO_CONFIG_OPEN,
+                                          ID_LITHO_CONFIG_SAVE,
+                                          ID_LITHO_CONFIG_SAVE_AS,
+                                          ID_LITHO_CONFIG_COMPILE,
+                                          SEP,
+                                          ID_VIEW_COMPILATION_RESULTS_WINDOW,
+                                          SEP,
+                                          ID_FONT};
 constexpr unsigned LITHO_DESIGN[] = {ID_LITHO_VIEW_GRID, SEP, ID_VIEW_LITHO_RESCALE,
                                      ID_LITHO_TRANSFORM_ROTATE, ID_LITHO_TRANSFORM_INVERT};
 constexpr unsigned LITHO_DESIGN_VIEW[] = {
@@ -263,6 +271,7 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_LITHO_FRAME, toolbar_buttons::LITHO_FRAME},
     {IDR_LITHO_RUN, toolbar_buttons::LITHO_RUN},
     {IDR_LITHO_CODE, toolbar_buttons::LITHO_CODE},
+    {IDR_LITHO_DRAW_CONFIG, toolbar_buttons::LITHO_DRAW_CONFIG},
     {IDR_LITHO_DESIGN, toolbar_buttons::LITHO_DESIGN},
     {IDR_LITHO_DESIGN_VIEW, toolbar_buttons::LITHO_DESIGN_VIEW},
     {IDR_MANIPULATION, toolbar_buttons::MANIPULATION},

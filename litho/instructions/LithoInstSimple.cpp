@@ -424,6 +424,8 @@ void SetMovementSpeed(const LithoSimple_t& simple, LithoProgram_t* pProgram, boo
             pSettings->SetXYSpeed(lfXY);
         if (pSettings && pVertical)
             pSettings->SetZSpeed(std::fabs(lfZ));
+        if (pSettings)
+            pSettings->ShowRunSpeeds(pHorizontal != nullptr, pVertical != nullptr);
         return;
     }
     int words[2] = {};
@@ -439,6 +441,7 @@ void SetMovementSpeed(const LithoSimple_t& simple, LithoProgram_t* pProgram, boo
         const double lfZ = lfZPerDAC != 0.0 ? WordAsFloat(words[0]) / lfZPerDAC : 0.0;
         pSettings->SetZSpeed(std::fabs(lfZ * lfFrequency));
     }
+    pSettings->ShowRunSpeeds(pHorizontal != nullptr, pVertical != nullptr);
 }
 
 void SetDynamic(const LithoSimple_t& simple, LithoProgram_t* pProgram, bool bSimulation)

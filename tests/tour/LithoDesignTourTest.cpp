@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
+#include "litho/DialogLithoSettings.h"
+#include "litho/LithoCodeDoc.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoPreviewDialog.h"
 #include "litho/MainLithoFrame.h"
@@ -188,4 +193,79 @@ TEST_F(LithoDesignTour, ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints
     ASSERT_TRUE(Menu("File/Open code..."));
     EXPECT_EQ(Figures(), 8);
     EXPECT_NE(Source().Find("Point"), -1);
+}
+
+TEST_F(LithoDesignTour, TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfiguration)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    CDialogLithoSettings* pBar = pFrame ? pFrame->GetSettingsBar() : nullptr;
+    ASSERT_NE(pBar, nullptr) << "the lithography face shows no settings bar";
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "Lithography settings");
+    EXPECT_TRUE(bar.Type(IDC_EDIT_LITHO_SIZE, "2000"));
+    EXPECT_DOUBLE_EQ(Design()->GetDesignSize().GetValue("nm"), 1000.0);
+    EXPECT_TRUE(bar.Press(ID_LITHO_SEND));
+    EXPECT_DOUBLE_EQ(Design()->GetDesignSize().GetValue("nm"), 2000.0);
+
+    OnDialog("Add Litho Configuration",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "Grid"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    std::filesystem::create_directories(ProgramFolder() / "Litho");
+    ASSERT_TRUE(Do("choosing \"(new...)\" in the drawing configurations",
+                   [&bar] { return bar.Choose(IDC_COMBO_DRAW_CONF, "(new...)"); }));
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() / "Litho" / "grid_start.conf"));
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() / "Litho" / "grid_finish.conf"));
+    EXPECT_EQ(bar.GetText(IDC_COMBO_DRAW_CONF), "grid");
+
+    ASSERT_TRUE(Menu("View/Settings"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    ASSERT_TRUE(Menu("View/Settings"));
+    EXPECT_TRUE(pBar->IsWindowVisible());
+}
+
+TEST_F(LithoDesignTour, TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped)
+{
+    ASSERT_TRUE(Start());
+    const std::filesystem::path litho = ProgramFolder() / "Litho";
+    std::filesystem::create_directories(litho);
+    std::ofstream(litho / "a_start.conf", std::ios::binary) << "begin\r\n  // before a\r\nend\r\n";
+    std::ofstream(litho / "a_finish.conf", std::ios::binary) << "begin\r\nend\r\n";
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Menu("View/Edit start draw conf"));
+    CLithoConfigView* pStart = GetMainLithoFrame()->GetStartConfigView();
+    ASSERT_NE(pStart, nullptr) << "the face has no start configuration editor";
+    ASSERT_TRUE(pStart->GetParentFrame()->IsWindowVisible());
+
+    OnDialog("Select a litho draw configuration",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_DRAW_CONF, "a"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_OPEN));
+    EXPECT_EQ(pStart->GetSourceText(), "begin\n  // before a\nend\n");
+    EXPECT_NE(pStart->GetCodeDocument()->GetTitle().Find("Start Drawing configuration"), -1);
+
+    ASSERT_TRUE(Do("typing a comment into the start configuration",
+                   [pStart]
+                   {
+                       tour_input::TypeKeys(pStart, "// mine\n");
+                       return ::testing::AssertionSuccess();
+                   }));
+    OnDialog("Select a litho draw configuration",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_DRAW_CONF, "a"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_SAVE_AS));
+    std::ifstream in(litho / "a_start.conf", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("// mine"), std::string::npos) << saved;
+    EXPECT_FALSE(pStart->GetCodeDocument()->IsModified());
 }

@@ -16,6 +16,7 @@
 #include "console/MainDAFrame.h"
 #include "controls/PPToolTip.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "platform/ui/Bitmap.h"
@@ -112,6 +113,9 @@ protected:
         PumpPendingMessages();
         add({IDR_LITHO_CODE}, {IDR_LITHO_CODE}, pLitho->GetCodeView());
         add({IDR_LITHO_DESIGN_VIEW}, {IDR_LITHO_DESIGN}, pLitho->GetDesignView());
+        // The configuration editors' bar, whose commands the editors run.
+        pLitho->InitLithoWindows();
+        add({IDR_LITHO_DRAW_CONFIG}, {IDR_LITHO_DRAW_CONFIG}, pLitho->GetStartConfigView());
         // The channels viewers' own bar, whose commands their views run.
         if (!m_pChannelsView)
             m_pChannelsView = std::make_unique<CChannelsView>(1);
