@@ -10,6 +10,7 @@
 #include <set>
 
 #include "files/BlockLineReader.h"
+#include "files/GraphReader.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
@@ -557,4 +558,10 @@ void FreeBmpFileData(CBmpFileData* pData)
     delete[] pData->pPixels;
     pData->pPixels = nullptr;
     pData->dwPixelBytes = 0;
+}
+
+int RefuseForeignFile(const char* pszReader, const CString& fileName, const char* pszWhy)
+{
+    LogMessage("[CGraphReader::%s] %s is refused: %s", pszReader, fileName.GetString(), pszWhy);
+    return GRAPH_READ_UNREADABLE;
 }

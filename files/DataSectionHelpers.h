@@ -110,3 +110,6 @@ inline constexpr int MAX_BMP_PALETTE_ENTRIES = 256;
 bool ReadBmpFileData(CBmpFileData* pData, CCommonStreamInterface* pStream);
 // Frees both buffers and clears their pointers.
 void FreeBmpFileData(CBmpFileData* pData);
+
+// Logs why the reader refuses the file and answers GRAPH_READ_UNREADABLE.
+int RefuseForeignFile(const char* pszReader, const CString& fileName, const char* pszWhy);
