@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,48 @@ inline std::vector<FuzzSeed_t> Seeds()
     seeds.push_back(
         {"ntmdt", ntmdt_bytes::MdtFile(1, {ntmdt_bytes::ScannedFrame(2, 1, {1, 2}),
                                            ntmdt_bytes::MdaFrame(ntmdt_bytes::FloatMda(2, 1, {1, 2}))})});
+    // A JEOL curve of two points.
+    std::string jeol(6090, '\0');
+    jeol.replace(0, 4, Le32(500));
+    jeol.replace(82, 2, Le16(2));
+    seeds.push_back({"jeol", jeol + LeFloat(1) + LeFloat(2) + LeFloat(-1) + LeFloat(1)});
+    // AIST: a big-endian byte count before big-endian UTF-16 texts; an image of 1 x 2 and a curve
+    // of 2 points, each block followed by a text and 5 bytes.
+    const auto aistText = [](const std::string& text)
+    {
+        std::string bytes = Be32(static_cast<std::uint32_t>(2 * text.size()));
+        for (char ch : text)
+            bytes += std::string{'\0', ch};
+        return bytes;
+    };
+    const std::string aistTail = aistText("") + std::string(5, '\0');
+    std::string raster = std::string(4, '\0') + aistText("Z") + aistText("") + std::string(4, '\0') +
+                         Be32(1) + Be32(2) + BeDouble(0) + BeDouble(1) + BeDouble(0) + BeDouble(2) +
+                         aistText("[nm]") + aistText("nm") + aistText("nm") + std::string(4, '\0') +
+                         LeDouble(1) + LeDouble(2);
+    std::string aistScan = std::string(10, '\0') + aistText("scanfile") + std::string(5, '\0') +
+                           aistText("raster") + Be32(static_cast<std::uint32_t>(raster.size())) + raster +
+                           aistTail;
+    aistScan.resize(std::max<std::size_t>(aistScan.size(), 256), '\0');
+    seeds.push_back({"aist-scan", aistScan});
+    const std::string curve = std::string(4, '\0') + aistText("c") + aistText("") + std::string(4, '\0') +
+                              Be32(2) + Be32(0) + LeDouble(-1) + LeDouble(1) + LeDouble(3) + LeDouble(4);
+    seeds.push_back({"aist-curve", std::string(10, '\0') + aistText("curve") +
+                                       Be32(static_cast<std::uint32_t>(curve.size())) + curve + aistTail +
+                                       std::string(8, '\0')});
+    // Asylum Research waves: a force file of two columns of 2 floats, a profile of 2 floats.
+    std::string force(384, '\0');
+    force.replace(0, 2, Le16(5));
+    force.replace(4, 4, Le32(384 - 64 + 16));
+    force.replace(80, 2, Le16(2));
+    force.replace(132, 8, Le32(2) + Le32(2));
+    seeds.push_back({"asylum-force", force + LeFloat(0) + LeFloat(1) + LeFloat(5) + LeFloat(6) + " Force"});
+    std::string profile(200, '\0');
+    profile.replace(0, 6, Le16(2) + Le32(208));
+    profile.replace(16, 2, Le16(2));
+    profile.replace(22, 11, "SectionWave");
+    profile.replace(58, 4, Le32(2));
+    seeds.push_back({"asylum-profile", profile + LeFloat(3) + LeFloat(4)});
     return seeds;
 }
 
