@@ -1,12 +1,12 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "files/AistBytes.h"
 #include "files/ForeignBytes.h"
 #include "files/NtMdtBytes.h"
 #include "fuzz/FuzzTarget.h"
@@ -221,30 +221,14 @@ inline std::vector<FuzzSeed_t> Seeds()
     jeol.replace(0, 4, Le32(500));
     jeol.replace(82, 2, Le16(2));
     seeds.push_back({"jeol", jeol + LeFloat(1) + LeFloat(2) + LeFloat(-1) + LeFloat(1)});
-    // AIST: a big-endian byte count before big-endian UTF-16 texts; an image of 1 x 2 and a curve
-    // of 2 points, each block followed by a text and 5 bytes.
-    const auto aistText = [](const std::string& text)
-    {
-        std::string bytes = Be32(static_cast<std::uint32_t>(2 * text.size()));
-        for (char ch : text)
-            bytes += std::string{'\0', ch};
-        return bytes;
-    };
-    const std::string aistTail = aistText("") + std::string(5, '\0');
-    std::string raster = std::string(4, '\0') + aistText("Z") + aistText("") + std::string(4, '\0') +
-                         Be32(1) + Be32(2) + BeDouble(0) + BeDouble(1) + BeDouble(0) + BeDouble(2) +
-                         aistText("[nm]") + aistText("nm") + aistText("nm") + std::string(4, '\0') +
-                         LeDouble(1) + LeDouble(2);
-    std::string aistScan = std::string(10, '\0') + aistText("scanfile") + std::string(5, '\0') +
-                           aistText("raster") + Be32(static_cast<std::uint32_t>(raster.size())) + raster +
-                           aistTail;
-    aistScan.resize(std::max<std::size_t>(aistScan.size(), 256), '\0');
-    seeds.push_back({"aist-scan", aistScan});
-    const std::string curve = std::string(4, '\0') + aistText("c") + aistText("") + std::string(4, '\0') +
-                              Be32(2) + Be32(0) + LeDouble(-1) + LeDouble(1) + LeDouble(3) + LeDouble(4);
-    seeds.push_back({"aist-curve", std::string(10, '\0') + aistText("curve") +
-                                       Be32(static_cast<std::uint32_t>(curve.size())) + curve + aistTail +
-                                       std::string(8, '\0')});
+    // AIST: an image of 1 x 2 and a curve of 2 points.
+    aist_bytes::Raster_t raster;
+    raster.columns = 1;
+    raster.pixels = {1, 2};
+    seeds.push_back(
+        {"aist-scan", aist_bytes::ImageFile(aist_bytes::Block("raster", aist_bytes::RasterBody(raster)))});
+    seeds.push_back({"aist-curve", aist_bytes::CurveFile(aist_bytes::Block(
+                                       "curve", aist_bytes::CurveBody("c", 2, {-1, 1}, {3, 4})))});
     // Asylum Research waves: a force file of two columns of 2 floats, a profile of 2 floats.
     std::string force(384, '\0');
     force.replace(0, 2, Le16(5));

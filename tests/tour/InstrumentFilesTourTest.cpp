@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/Curve.h"
+#include "files/AistBytes.h"
 #include "files/ForeignBytes.h"
 #include "files/NtMdtBytes.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "platform/win/Types.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 using namespace foreign_bytes;
@@ -97,6 +100,53 @@ bool WriteNtMdtFile(const fs::path& file)
     return WriteBytes(
         file, ntmdt_bytes::MdtFile(1, {ntmdt_bytes::ScannedFrame(16, 16, codes),
                                        ntmdt_bytes::MdaFrame(ntmdt_bytes::FloatMda(16, 16, heights))}));
+}
+
+// An AIST file of two raster blocks, a topography and a current, each a 16 x 16 ramp.
+bool WriteAistScan(const fs::path& file)
+{
+    std::string items;
+    for (const char* pszChannel : {"Topography", "Current"})
+    {
+        aist_bytes::Raster_t raster;
+        raster.channel = pszChannel;
+        raster.columns = 16;
+        raster.rows = 16;
+        raster.pixels.clear();
+        for (int i = 0; i < 256; ++i)
+            raster.pixels.push_back(0.5 * (i % 16) + 0.25 * (i / 16));
+        items += aist_bytes::Block("raster", aist_bytes::RasterBody(raster));
+    }
+    return WriteBytes(file, aist_bytes::ImageFile(items));
+}
+
+// A JEOL current-voltage curve of 21 points, and an Asylum force file of a distance column and
+// two force columns of 21 floats.
+bool WriteJeolAndForceCurves(const fs::path& folder)
+{
+    constexpr int POINTS = 21;
+    std::string jeol(6090, '\0');
+    jeol.replace(0, 4, Le32(500));
+    jeol.replace(82, 2, Le16(POINTS));
+    std::string currents;
+    std::string voltages;
+    std::string columns[3];
+    for (int i = 0; i < POINTS; ++i)
+    {
+        const float lfV = -1.0F + 0.1F * static_cast<float>(i);
+        currents += LeFloat(lfV * lfV * lfV);
+        voltages += LeFloat(lfV);
+        columns[0] += LeFloat(static_cast<float>(i));
+        columns[1] += LeFloat(static_cast<float>(i * i));
+        columns[2] += LeFloat(static_cast<float>(POINTS - i));
+    }
+    std::string force(384, '\0');
+    force.replace(0, 2, Le16(5));
+    force.replace(4, 4, Le32(384 - 64 + 3 * POINTS * 4));
+    force.replace(80, 2, Le16(2));
+    force.replace(132, 8, Le32(POINTS) + Le32(3));
+    return WriteBytes(folder / "junction.jeol", jeol + currents + voltages) &&
+           WriteBytes(folder / "pull.ibw", force + columns[0] + columns[1] + columns[2] + " Force");
 }
 
 class InstrumentFilesTour : public TourTest
@@ -199,4 +249,34 @@ TEST_F(InstrumentFilesTour, ADdGridOpensFromTheBrowserAsFourSpectroscopyImages)
     OnBox("This file contains multiple data. What do you want?", IDNO);
     ASSERT_TRUE(OpenListedFile("grid.dd"));
     EXPECT_TRUE(ShownWindows("grid", 4));
+}
+
+TEST_F(InstrumentFilesTour, AnAistFileOpensFromTheBrowserWithAnImageOfEachRaster)
+{
+    ASSERT_TRUE(WriteAistScan(DataFolder() / "terrace.aist"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    // The row announces one graph before reading, so no box asks which to open.
+    ASSERT_TRUE(OpenListedFile("terrace.aist"));
+    EXPECT_TRUE(ShownWindows("Image 1:Topography", 1));
+    EXPECT_TRUE(ShownWindows("Image 2:Current", 1));
+}
+
+TEST_F(InstrumentFilesTour, AJeolCurveAndAnAsylumForceFileOpenFromTheCommandLineAsCurveWindows)
+{
+    ASSERT_TRUE(WriteJeolAndForceCurves(DataFolder()));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(Start({(DataFolder() / "junction.jeol").string(), (DataFolder() / "pull.ibw").string()}));
+    std::vector<CCurveView*> jeol;
+    std::vector<CCurveView*> force;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow)))
+            (Title(pWindow).Find("junction") >= 0 ? jeol : force).push_back(pView);
+    ASSERT_EQ(jeol.size(), 1u) << WindowTitles();
+    EXPECT_EQ(jeol[0]->GetCurve()->GetXUnit(), "V");
+    EXPECT_EQ(jeol[0]->GetCurve()->GetYUnit(), "nA");
+    EXPECT_EQ(jeol[0]->GetCurve()->GetNumberOfPoints(0), 21);
+    ASSERT_EQ(force.size(), 2u) << WindowTitles();
+    for (CCurveView* pView : force)
+        EXPECT_DOUBLE_EQ(pView->GetCurve()->GetX(0, 20), 20.0);
 }
