@@ -314,8 +314,11 @@ int CountTiffImages(CZoltStream* pStream, bool bBigEndian)
         return 0;
     std::set<std::uint32_t> visited;
     int count = 0;
-    while (offset != 0 && count < MAX_DIRECTORIES && visited.insert(offset).second)
+    while (offset != 0 && count < MAX_DIRECTORIES)
     {
+        // A chain that comes back to a directory is damaged, and announces no image.
+        if (!visited.insert(offset).second)
+            return 0;
         std::int16_t entries = 0;
         if (!ReadAt(pStream, offset, &entries, 2, bBigEndian))
             break;

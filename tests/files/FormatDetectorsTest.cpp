@@ -317,7 +317,8 @@ TEST_F(FormatDetectorsTest, CountsFromTheFile)
         {"specs", specs, 34, 3},
         {"aist curve", aist, 51, 2},
         {"tiff intel", tiffIntel, 66, 2},
-        {"tiff intel whose chain loops", tiffLoop, 66, 1},
+        // A chain that loops is damaged: the row announces nothing and the table refuses it.
+        {"tiff intel whose chain loops", tiffLoop, 66, 0},
         {"tiff motorola", tiffMotorola, 67, 2},
         {"int16 stack", Le16(2) + Le16(3) + Le16(4) + std::string(58, 'x'), 81, 4},
         {"asylum research", At(std::string(200, 'x'), 140, Le32(3)) + " MFP3D", 82, 3},
