@@ -49,3 +49,19 @@ bool PassAistBytes(CCommonStreamInterface* pStream, LONGLONG llBytes)
     const LONGLONG llTo = pStream->GetPosition() + llBytes;
     return llTo <= pStream->GetLength() && pStream->Seek(llTo, 0) == llTo;
 }
+
+int CountAISTRasters(CCommonStreamInterface* pStream)
+{
+    unsigned char header[AIST_HEADER_BYTES] = {};
+    if (!pStream || pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(header, sizeof(header)))
+        return 0;
+    int count = 0;
+    WalkAistChain(pStream, AistImageChainStart(header),
+                  [&count](LONGLONG)
+                  {
+                      ++count;
+                      return true;
+                  });
+    pStream->Seek(0, 0);
+    return count;
+}

@@ -64,3 +64,7 @@ void WalkAistChain(CCommonStreamInterface* pStream, LONGLONG llStart, TRaster on
             return;
     }
 }
+
+// The number of raster blocks of an AIST image file, the stream rewound; 0 without a stream or
+// when the file holds fewer than 256 bytes.
+int CountAISTRasters(CCommonStreamInterface* pStream);

@@ -133,13 +133,10 @@ int CGraphReader::ReadAistScanFile(CZoltStream* pStream, CGraphArray* pGraphs,
     if (nImages == 0)
         return RefuseForeignFile(READER, name,
                                  bDamaged ? "its first raster block is damaged" : "it holds no raster block");
+    // The row announced the damaged block too, so the read is reported partial.
     if (bDamaged)
-    {
-        // The damaged block counts as a graph not read, so the read is reported partial.
         LogMessage("[CGraphReader::%s] %s: a damaged raster block ends the file after %d images", READER,
                    name.GetString(), nImages);
-        pContext->SetGraphCount(nImages + 1);
-    }
     pContext->SetKeepTitles(true);
     return GRAPH_READ_OK;
 }

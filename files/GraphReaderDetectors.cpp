@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Graph.h"
+#include "files/AistChain.h"
 #include "files/ChannelXmlParser.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
@@ -908,7 +909,7 @@ bool CGraphReader::IsAistScanFile(CZoltStream* pStream, const char* pHeader, int
 {
     const CHeader header(pStream, pHeader);
     return pNumberOfGraphs && (header.MatchesUtf16(15, "scan") || header.MatchesUtf16(6, "aist")) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountAISTRasters(pStream));
 }
 
 bool CGraphReader::IsAistCurveFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const

@@ -6,6 +6,7 @@
 
 #include "data/Curve.h"
 #include "files/AistBytes.h"
+#include "files/AistChain.h"
 #include "files/ForeignReadFixture.h"
 
 using namespace aist_bytes;
@@ -85,6 +86,36 @@ TEST_F(AistReadersTest, TheChainPassesOverSettingsAndEndsAtAnUnknownTagOrALength
         EXPECT_EQ(read.iResult, GRAPH_READ_OK) << c.pszName;
         EXPECT_EQ(read.arrGraphs.size(), c.nImages) << c.pszName;
     }
+}
+
+TEST_F(AistReadersTest, TheRasterCountWalksTheChainAndRewinds)
+{
+    struct Case_t
+    {
+        const char* pszName;
+        std::string bytes;
+        int count;
+    };
+    const std::string raster = Block("raster", RasterBody(Raster_t{}));
+    const std::vector<Case_t> cases = {
+        {"settings between two rasters", ImageFile(raster + SETTINGS + raster), 2},
+        {"an unknown first tag", ImageFile(Block("other", "") + raster), 0},
+        {"a raster whose length runs beyond the file", ImageFile(Block("raster", "", 100000)), 0},
+        {"a negative raster length after a raster", ImageFile(raster + Block("raster", "", -8)), 1},
+        {"shorter than 256 bytes", ImageFile(raster).substr(0, 200), 0},
+    };
+    for (const Case_t& c : cases)
+    {
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(CString(Write("count.aist", c.bytes).c_str()))) << c.pszName;
+        stream.Seek(17, 0);
+        EXPECT_EQ(CountAISTRasters(&stream), c.count) << c.pszName;
+        if (c.bytes.size() >= 256)
+        {
+            EXPECT_EQ(stream.GetPosition(), 0) << c.pszName;
+        }
+    }
+    EXPECT_EQ(CountAISTRasters(nullptr), 0);
 }
 
 TEST_F(AistReadersTest, DamagedImageFilesAreRefusedAndADamagedLaterRasterKeepsTheImagesBefore)

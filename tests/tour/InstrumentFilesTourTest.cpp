@@ -256,7 +256,7 @@ TEST_F(InstrumentFilesTour, AnAistFileOpensFromTheBrowserWithAnImageOfEachRaster
     ASSERT_TRUE(WriteAistScan(DataFolder() / "terrace.aist"));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(BrowseFolder(DataFolder()));
-    // The row announces one graph before reading, so no box asks which to open.
+    OnBox("This file contains multiple data. What do you want?", IDNO);
     ASSERT_TRUE(OpenListedFile("terrace.aist"));
     EXPECT_TRUE(ShownWindows("Image 1:Topography", 1));
     EXPECT_TRUE(ShownWindows("Image 2:Current", 1));
