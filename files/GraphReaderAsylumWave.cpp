@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "data/Curve.h"
@@ -32,18 +31,9 @@ template <class T> bool ReadAt(CZoltStream* pStream, LONGLONG llAt, T* pValue)
     return pStream->Seek(llAt, 0) == llAt && pStream->ReadExactly(pValue, sizeof(*pValue));
 }
 
-bool EndsWithForce(CZoltStream* pStream)
-{
-    constexpr LONGLONG TAIL_BYTES = sizeof(FORCE_TAIL) - 1;
-    char tail[TAIL_BYTES] = {};
-    const LONGLONG llLength = pStream->GetLength();
-    return llLength >= TAIL_BYTES && pStream->Seek(llLength - TAIL_BYTES, 0) == llLength - TAIL_BYTES &&
-           pStream->ReadExactly(tail, sizeof(tail)) && std::memcmp(tail, FORCE_TAIL, sizeof(tail)) == 0;
-}
-
 bool ReadLayout(CZoltStream* pStream, WaveLayout_t* pLayout)
 {
-    pLayout->bForce = EndsWithForce(pStream);
+    pLayout->bForce = StreamEndsWith(pStream, FORCE_TAIL);
     if (pLayout->bForce)
         return ReadAt(pStream, 4, &pLayout->recordSize) && ReadAt(pStream, 80, &pLayout->type) &&
                ReadAt(pStream, 132, &pLayout->points) && ReadAt(pStream, 136, &pLayout->columns);

@@ -12,6 +12,7 @@
 #include "data/Graph.h"
 #include "files/AistChain.h"
 #include "files/ChannelXmlParser.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/HeuristicLayout.h"
@@ -380,16 +381,6 @@ bool IsLithographyFaceShown()
 {
     const CCommonApp* pApp = GetCommonApp();
     return pApp && pApp->IsLithographyMode();
-}
-
-// The last bytes of the file equal the literal.
-template <std::size_t N> bool EndsWith(CZoltStream* pStream, const char (&literal)[N])
-{
-    char tail[N] = {};
-    const LONGLONG length = pStream->GetLength();
-    return length >= static_cast<LONGLONG>(N - 1) &&
-           ReadAt(pStream, length - static_cast<LONGLONG>(N - 1), tail, N - 1) &&
-           std::memcmp(tail, literal, N - 1) == 0;
 }
 } // namespace
 
@@ -1191,7 +1182,7 @@ bool CGraphReader::IsAsylumResearchFile(CZoltStream* pStream, const char* pHeade
     if (!pNumberOfGraphs || !pStream || !pHeader)
         return false;
     CRewind rewind(pStream);
-    if (!EndsWith(pStream, " MFP3D"))
+    if (!StreamEndsWith(pStream, " MFP3D"))
         return false;
     std::uint32_t count = 0;
     return Accept(pNumberOfGraphs, CHeader(pStream, pHeader).Word32(140, &count) ? ClampToInt(count) : 0);
@@ -1203,7 +1194,7 @@ bool CGraphReader::IsAsylumFile(CZoltStream* pStream, const char* pHeader, int, 
         return false;
     const CHeader header(pStream, pHeader);
     CRewind rewind(pStream);
-    if (EndsWith(pStream, " Force"))
+    if (StreamEndsWith(pStream, " Force"))
     {
         std::uint32_t count = 0;
         return Accept(pNumberOfGraphs, header.Word32(136, &count) ? ClampToInt(std::int64_t{count} - 1) : 0);
