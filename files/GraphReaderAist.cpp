@@ -65,10 +65,11 @@ bool ReadRasterFields(CZoltStream* pStream, Raster_t* pRaster)
     return Skip(pStream, 4);
 }
 
-// The image of the raster block, or null when its pixels do not fit in the file.
-std::unique_ptr<CImageSTM> ReadRasterImage(CZoltStream* pStream, const Raster_t& raster)
+// The image of the raster block, or null when its pixels do not fit in the block. Blocks do not
+// overlap, so a file cannot make one set of pixels into many images.
+std::unique_ptr<CImageSTM> ReadRasterImage(CZoltStream* pStream, const Raster_t& raster, LONGLONG llBlockEnd)
 {
-    const LONGLONG llLeft = pStream->GetLength() - pStream->GetPosition();
+    const LONGLONG llLeft = llBlockEnd - pStream->GetPosition();
     if (raster.rows <= 0 || raster.columns <= 0 ||
         LONGLONG{raster.rows} * raster.columns > llLeft / static_cast<LONGLONG>(sizeof(double)))
         return nullptr;
@@ -111,12 +112,12 @@ int CGraphReader::ReadAistScanFile(CZoltStream* pStream, CGraphArray* pGraphs,
     int nImages = 0;
     bool bDamaged = false;
     WalkAistChain(pStream, AistImageChainStart(header),
-                  [&](LONGLONG)
+                  [&](LONGLONG llBlockEnd)
                   {
                       Raster_t raster;
                       std::unique_ptr<CImageSTM> pImage;
                       if (ReadRasterFields(pStream, &raster))
-                          pImage = ReadRasterImage(pStream, raster);
+                          pImage = ReadRasterImage(pStream, raster, llBlockEnd);
                       if (!pImage)
                       {
                           bDamaged = true;
@@ -161,10 +162,11 @@ int CGraphReader::ReadAistCurveFile(CZoltStream* pStream, CGraphArray* pGraphs,
             ReadAistString(pStream);
             if (!Skip(pStream, 4) || !ReadAistInt32(pStream, &points) || !ReadAistInt32(pStream, &unused))
                 break;
-            const LONGLONG llLeft = pStream->GetLength() - pStream->GetPosition();
+            // The points lie inside their block, so blocks cannot share them.
+            const LONGLONG llLeft = llBlockEnd - pStream->GetPosition();
             if (points <= 0 || 2 * LONGLONG{points} > llLeft / static_cast<LONGLONG>(sizeof(double)))
             {
-                LogMessage("[CGraphReader::%s] %s: a curve of %d points does not fit in the file", READER,
+                LogMessage("[CGraphReader::%s] %s: a curve of %d points does not fit in its block", READER,
                            name.GetString(), points);
                 break;
             }

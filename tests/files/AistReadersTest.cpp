@@ -133,6 +133,10 @@ TEST_F(AistReadersTest, DamagedImageFilesAreRefusedAndADamagedLaterRasterKeepsTh
             {"no row", raster([](Raster_t& r) { r.rows = 0; })},
             {"2^31 - 1 rows", raster([](Raster_t& r) { r.rows = 0x7FFFFFFF; })},
             {"pixels beyond the file", raster([](Raster_t& r) { r.columns = 40; })},
+            // A block shorter than its pixels could let the next block read them again.
+            {"pixels beyond their block",
+             ImageFile(Block("raster", RasterBody(Raster_t{}),
+                             static_cast<std::int32_t>(RasterBody(Raster_t{}).size()) - 8))},
             {"a raster length beyond the file", ImageFile(Block("raster", RasterBody(Raster_t{}), 1 << 30))},
             {"cut in its header", ImageFile(Block("raster", RasterBody(Raster_t{}))).substr(0, 120)},
             {"no raster", ImageFile(SETTINGS)},
@@ -188,6 +192,9 @@ TEST_F(AistReadersTest, DamagedCurveFilesAreRefused)
             {"no point", curve(0)},
             {"2^31 - 1 points", curve(0x7FFFFFFF)},
             {"points beyond the file", curve(50)},
+            {"points beyond their block",
+             CurveFile(Block("curve", CurveBody("c", 2, {1, 2}, {3, 4}),
+                             static_cast<std::int32_t>(CurveBody("c", 2, {1, 2}, {3, 4}).size()) - 8))},
             // The length's first byte ends the tag the detector sees, so a longer one is not the format.
             {"a block length beyond the file", curve(2, 0xFFFFFF)},
             {"cut in its points", curve(2).substr(0, 90)},
