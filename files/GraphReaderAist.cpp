@@ -27,11 +27,6 @@ CString AistUnit(const CString& text)
     return unit.IsEmpty() ? text : unit;
 }
 
-bool Skip(CZoltStream* pStream, LONGLONG llBytes)
-{
-    return PassAistBytes(pStream, llBytes);
-}
-
 // Little-endian doubles into pValues, when the file holds them all.
 bool ReadDoubles(CZoltStream* pStream, double* pValues, std::size_t nValues)
 {
@@ -50,11 +45,11 @@ struct Raster_t
 
 bool ReadRasterFields(CZoltStream* pStream, Raster_t* pRaster)
 {
-    if (!Skip(pStream, 4))
+    if (!PassAistBytes(pStream, 4))
         return false;
     pRaster->strChannel = ReadAistString(pStream);
     ReadAistString(pStream);
-    if (!Skip(pStream, 4) || !ReadAistInt32(pStream, &pRaster->columns) ||
+    if (!PassAistBytes(pStream, 4) || !ReadAistInt32(pStream, &pRaster->columns) ||
         !ReadAistInt32(pStream, &pRaster->rows))
         return false;
     for (double& lfCorner : pRaster->lfCorners)
@@ -62,7 +57,7 @@ bool ReadRasterFields(CZoltStream* pStream, Raster_t* pRaster)
             return false;
     for (CString& unit : pRaster->strUnits)
         unit = AistUnit(ReadAistString(pStream));
-    return Skip(pStream, 4);
+    return PassAistBytes(pStream, 4);
 }
 
 // The image of the raster block, or null when its pixels do not fit in the block. Blocks do not
@@ -156,11 +151,12 @@ int CGraphReader::ReadAistCurveFile(CZoltStream* pStream, CGraphArray* pGraphs,
             LONGLONG llBlockEnd = 0;
             std::int32_t points = 0;
             std::int32_t unused = 0;
-            if (!ReadAistBlockEnd(pStream, &llBlockEnd) || !Skip(pStream, 4))
+            if (!ReadAistBlockEnd(pStream, &llBlockEnd) || !PassAistBytes(pStream, 4))
                 break;
             const CString curveName = ReadAistString(pStream);
             ReadAistString(pStream);
-            if (!Skip(pStream, 4) || !ReadAistInt32(pStream, &points) || !ReadAistInt32(pStream, &unused))
+            if (!PassAistBytes(pStream, 4) || !ReadAistInt32(pStream, &points) ||
+                !ReadAistInt32(pStream, &unused))
                 break;
             // The points lie inside their block, so blocks cannot share them.
             const LONGLONG llLeft = llBlockEnd - pStream->GetPosition();
