@@ -9,6 +9,7 @@
 #include "files/AistBytes.h"
 #include "files/ForeignBytes.h"
 #include "files/NtMdtBytes.h"
+#include "files/ParkBytes.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "platform/win/Types.h"
@@ -149,6 +150,31 @@ bool WriteJeolAndForceCurves(const fs::path& folder)
            WriteBytes(folder / "pull.ibw", force + columns[0] + columns[1] + columns[2] + " Force");
 }
 
+// A WSF text image of 16 x 16 heights: its header begins with the file's own path.
+bool WriteWsfScan(const fs::path& file)
+{
+    std::string text = file.string() + "\r\nPixels in X: 16\r\nLines in Y: 16\r\nX Range: 2\r\nY Range: 2\r\n"
+                                       "Display Type:\tZ_DRIVE\r\n";
+    text += "Note:" + std::string(300 - text.size(), ' ') + "\r\n";
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            text += std::to_string(5 * c + 2 * r) + (c < 15 ? " " : "\r\n");
+    return text.size() > 300 + 16 && WriteBytes(file, text);
+}
+
+// A Park Instruments image list naming two data files beside it, each a 16 x 16 ramp of
+// big-endian heights.
+bool WriteParkList(const fs::path& folder)
+{
+    std::string heights;
+    for (int i = 0; i < 256; ++i)
+        heights += Be16(static_cast<unsigned>(40 * (i % 16) + 15 * (i / 16)));
+    return WriteBytes(folder / "step1.dat", heights) && WriteBytes(folder / "step2.dat", heights) &&
+           WriteBytes(folder / "steps.lst",
+                      park_bytes::ParkList({park_bytes::ParkRecord("step1.dat", 16, 16, 5.0, 0, 1000, 0.5),
+                                            park_bytes::ParkRecord("step2.dat", 16, 16, 5.0, 0, 1000, 0.5)}));
+}
+
 class InstrumentFilesTour : public TourTest
 {
 protected:
@@ -279,4 +305,18 @@ TEST_F(InstrumentFilesTour, AJeolCurveAndAnAsylumForceFileOpenFromTheCommandLine
     ASSERT_EQ(force.size(), 2u) << WindowTitles();
     for (CCurveView* pView : force)
         EXPECT_DOUBLE_EQ(pView->GetCurve()->GetX(0, 20), 20.0);
+}
+
+TEST_F(InstrumentFilesTour, AWsfImageAndAParkImageListOpenFromTheBrowser)
+{
+    ASSERT_TRUE(WriteWsfScan(DataFolder() / "terrace.wsf"));
+    ASSERT_TRUE(WriteParkList(DataFolder()));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("terrace.wsf"));
+    EXPECT_TRUE(ShownWindows("terrace", 1));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(OpenListedFile("steps.lst"));
+    EXPECT_TRUE(ShownWindows("steps", 2));
 }
