@@ -10,6 +10,7 @@
 #include "files/ForeignBytes.h"
 #include "files/NtMdtBytes.h"
 #include "files/ParkBytes.h"
+#include "formats/MatrixBytes.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "platform/win/Types.h"
@@ -175,6 +176,18 @@ bool WriteParkList(const fs::path& folder)
                                             park_bytes::ParkRecord("step2.dat", 16, 16, 5.0, 0, 1000, 0.5)}));
 }
 
+// An Omicron MATRIX experiment: its parameter file, a 16 x 16 topography scanned forward and back
+// and a 2 x 2 grid of current-voltage curves of 2 points, swept up and down, in their data files.
+bool WriteMatrixExperiment(const fs::path& folder)
+{
+    using namespace matrix_bytes;
+    return WriteBytes(folder / "run--1_1.Z_mtrx", DataFile(Counting(16 * 16 * 2))) &&
+           WriteBytes(folder / "run--2_1.I(V)_mtrx", DataFile(Counting(16))) &&
+           WriteBytes(folder / "run_0001.mtrx",
+                      ParameterFile(ImageBlocks(16, 16) + Reference("run--1_1.Z_mtrx") +
+                                    SpectroscopyBlocks(2, true) + Reference("run--2_1.I(V)_mtrx")));
+}
+
 class InstrumentFilesTour : public TourTest
 {
 protected:
@@ -319,4 +332,17 @@ TEST_F(InstrumentFilesTour, AWsfImageAndAParkImageListOpenFromTheBrowser)
     OnBox("This file contains multiple data. What do you want?", IDNO);
     ASSERT_TRUE(OpenListedFile("steps.lst"));
     EXPECT_TRUE(ShownWindows("steps", 2));
+}
+
+TEST_F(InstrumentFilesTour, AnOmicronMatrixExperimentOpensFromTheBrowserWithItsImagesAndMaps)
+{
+    ASSERT_TRUE(WriteMatrixExperiment(DataFolder()));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(OpenListedFile("run_0001.mtrx"));
+    EXPECT_TRUE(ShownWindows("Z TraceUp", 1));
+    EXPECT_TRUE(ShownWindows("Z RetraceUp", 1));
+    EXPECT_TRUE(ShownWindows("I(V) CITS Forward TraceUp", 1));
+    EXPECT_TRUE(ShownWindows("I(V) CITS Backward TraceUp", 1));
 }
