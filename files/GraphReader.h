@@ -96,13 +96,13 @@ public:
     // appended in count-only mode, and the first graph ends a first-only read).
     bool AddGraph(CGraph* pGraph, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // Runs the row's reader, or refuses the file when the row has none.
-    int RunReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                  const _sGraphFileFormat_t& format, int iFirstGraph) const;
+    int RunFormatReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                        const _sGraphFileFormat_t& format, int iFirstGraph) const;
     // Titles (an image's with its scan size and, one of several, its number), source names,
     // palettes, the user's "Z Relative" choice and the "converted" mark of the graphs from
     // iFirstGraph on.
-    int FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                     int iFirstGraph) const;
+    int NameReadGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                       int iFirstGraph) const;
 
     // The detectors, in table order.
     bool IsNativeFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
