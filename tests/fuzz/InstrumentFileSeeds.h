@@ -15,7 +15,8 @@
 // sibling files some of them open beside their input, written once so that those paths run too.
 namespace instrument_seeds
 {
-// The input's own name is "input": a Selvik header takes its data from "indat".
+// The input's own name is "input": a Selvik header takes its data from "indat"; a Park image list
+// names "park.dat".
 inline void WriteSiblings(const std::filesystem::path& folder)
 {
     using namespace foreign_bytes;
@@ -27,6 +28,7 @@ inline void WriteSiblings(const std::filesystem::path& folder)
     Write("indat", Le16(1) + Le16(2) + Le16(3) + Le16(4));
     Write("a.int", Le32(1) + Le32(2) + Le32(3) + Le32(4));
     Write("b.int", Le32(5) + Le32(6) + Le32(7) + Le32(8));
+    Write("park.dat", Be16(1) + Be16(2) + Be16(3) + Be16(4));
 }
 
 inline std::vector<FuzzSeed_t> Seeds()
