@@ -297,7 +297,7 @@ std::unique_ptr<CImageSTM> ReadMdaFrame(CZoltStream* pStream, FrameRead_t& frame
     for (LONGLONG i = 0; i < llDimensions + llMeasurands; ++i)
     {
         NtmdtCalibration_t record;
-        if (pStream->Seek(llRecord, 0) != llRecord || !ReadNTMDTCalibration(pStream, &record))
+        if (pStream->Seek(llRecord, 0) != llRecord || !ReadMDACalibration(pStream, &record))
             return SkipFrame(frame, "a calibration record cannot be read");
         if (i == 0)
             x = record;

@@ -42,8 +42,8 @@ int TiffDirectoryInfo_t::FirstEntry(int iDirectory) const
     return iFirst;
 }
 
-bool ReadTiffDirectories(CCommonStreamInterface* pStream, TiffDirectoryInfo_t* pInfo,
-                         const char* pszSignature, bool bLittleEndian)
+bool ParseTiffDirectories(CCommonStreamInterface* pStream, TiffDirectoryInfo_t* pInfo,
+                          const char* pszSignature, bool bLittleEndian)
 {
     if (!pStream || !pInfo || !pszSignature)
         return false;
@@ -63,7 +63,7 @@ bool ReadTiffDirectories(CCommonStreamInterface* pStream, TiffDirectoryInfo_t* p
         // A chain that comes back to a directory is damaged: its images cannot be told apart.
         if (!visited.insert(uOffset).second)
         {
-            LogMessage("[ReadTiffDirectories] The directory at %u is reached again", uOffset);
+            LogMessage("[ParseTiffDirectories] The directory at %u is reached again", uOffset);
             pInfo->m_iDirectories = 0;
             pStream->SeekToBegin();
             return false;

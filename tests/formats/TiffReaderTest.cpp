@@ -144,7 +144,7 @@ protected:
         m_stream.Close();
         const std::string strPath = m_folder.WriteFile("walk.tif", strBytes);
         return m_stream.Open(strPath.c_str()) &&
-               ReadTiffDirectories(&m_stream, &m_info, bLittle ? "II*" : "MM", bLittle);
+               ParseTiffDirectories(&m_stream, &m_info, bLittle ? "II*" : "MM", bLittle);
     }
 
     CTemporaryFolder m_folder;
