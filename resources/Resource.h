@@ -2240,6 +2240,10 @@
 #define ID_ACQUISITION_INTERFEROMETER_SETTINGS 40093
 #define ID_ADVANCED_VIRTUALCHANNELS     40122
 #define ID_GENERIC_PARAMETERS           40083
+// Heuristic Open: the icons of its suggestion, Load and Remove buttons
+#define IDI_ICON_HEURISTIC_SUGGEST      8740
+#define IDI_ICON_HEURISTIC_LOAD         8741
+#define IDI_ICON_HEURISTIC_REMOVE       8742
 
 // Next default values for new objects
 //
