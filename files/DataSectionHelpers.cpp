@@ -10,6 +10,7 @@
 #include <set>
 
 #include "files/BlockLineReader.h"
+#include "files/GraphReader.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
@@ -557,4 +558,20 @@ void FreeBmpFileData(CBmpFileData* pData)
     delete[] pData->pPixels;
     pData->pPixels = nullptr;
     pData->dwPixelBytes = 0;
+}
+
+bool StreamEndsWith(CCommonStreamInterface* pStream, const char* pszText)
+{
+    const LONGLONG llBytes = static_cast<LONGLONG>(std::strlen(pszText));
+    const LONGLONG llFrom = pStream->GetLength() - llBytes;
+    std::vector<char> tail(static_cast<std::size_t>(llBytes));
+    return llFrom >= 0 && pStream->Seek(llFrom, 0) == llFrom &&
+           pStream->ReadExactly(tail.data(), tail.size()) &&
+           std::memcmp(tail.data(), pszText, tail.size()) == 0;
+}
+
+int RefuseForeignFile(const char* pszReader, const CString& fileName, const char* pszWhy)
+{
+    LogMessage("[CGraphReader::%s] %s is refused: %s", pszReader, fileName.GetString(), pszWhy);
+    return GRAPH_READ_UNREADABLE;
 }

@@ -110,3 +110,10 @@ inline constexpr int MAX_BMP_PALETTE_ENTRIES = 256;
 bool ReadBmpFileData(CBmpFileData* pData, CCommonStreamInterface* pStream);
 // Frees both buffers and clears their pointers.
 void FreeBmpFileData(CBmpFileData* pData);
+
+// True when the stream's last bytes are the text (without its terminating zero); the position
+// is left where the comparison read.
+bool StreamEndsWith(CCommonStreamInterface* pStream, const char* pszText);
+
+// Logs why the reader refuses the file and answers GRAPH_READ_UNREADABLE.
+int RefuseForeignFile(const char* pszReader, const CString& fileName, const char* pszWhy);

@@ -277,7 +277,7 @@ int CGraphReader::ReadGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
             if (!pContext->IsModeCount())
             {
                 pContext->StartProgress(nAnnounced, "Reading file");
-                iResult = RunReader(pStream, pGraphs, pContext, m_arrFormats[iPosition], iFirstGraph);
+                iResult = RunFormatReader(pStream, pGraphs, pContext, m_arrFormats[iPosition], iFirstGraph);
                 pContext->EndProgress();
             }
         }
@@ -370,8 +370,8 @@ bool CGraphReader::AddGraph(CGraph* pGraph, CGraphArray* pGraphs, CGraphReaderCo
     return !pContext->IsModeFirst();
 }
 
-int CGraphReader::RunReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                            const _sGraphFileFormat_t& format, int iFirstGraph) const
+int CGraphReader::RunFormatReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                                  const _sGraphFileFormat_t& format, int iFirstGraph) const
 {
     if (!pStream || !pGraphs || !pContext)
         return GRAPH_READ_INTERNAL_FAILURE;
@@ -388,17 +388,17 @@ int CGraphReader::RunReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphRe
     }
     catch (const std::bad_alloc&)
     {
-        LogMessage("[CGraphReader::RunReader] Out of memory while reading %s",
+        LogMessage("[CGraphReader::RunFormatReader] Out of memory while reading %s",
                    pContext->m_strFileName.GetString());
         return GRAPH_READ_UNREADABLE;
     }
     if (iResult != GRAPH_READ_OK)
         return iResult;
-    return FinishGraphs(pStream, pGraphs, pContext, iFirstGraph);
+    return NameReadGraphs(pStream, pGraphs, pContext, iFirstGraph);
 }
 
-int CGraphReader::FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                               int iFirstGraph) const
+int CGraphReader::NameReadGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                                 int iFirstGraph) const
 {
     if (!pStream || !pGraphs || !pContext)
         return GRAPH_READ_INTERNAL_FAILURE;

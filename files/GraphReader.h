@@ -96,13 +96,13 @@ public:
     // appended in count-only mode, and the first graph ends a first-only read).
     bool AddGraph(CGraph* pGraph, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // Runs the row's reader, or refuses the file when the row has none.
-    int RunReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                  const _sGraphFileFormat_t& format, int iFirstGraph) const;
+    int RunFormatReader(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                        const _sGraphFileFormat_t& format, int iFirstGraph) const;
     // Titles (an image's with its scan size and, one of several, its number), source names,
     // palettes, the user's "Z Relative" choice and the "converted" mark of the graphs from
     // iFirstGraph on.
-    int FinishGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                     int iFirstGraph) const;
+    int NameReadGraphs(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext,
+                       int iFirstGraph) const;
 
     // The detectors, in table order.
     bool IsNativeFile(CZoltStream* pStream, const char* pHeader, int iExpectedType,
@@ -472,6 +472,15 @@ public:
     int ReadNtMdtFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // The unit text of an NT-MDT scanned frame's unit code; "\xC5" for a code it does not name.
     static CString GetNtMdtUnitName(int iCode);
+    // A JEOL curve file: one current-voltage curve (GraphReaderJeol.cpp).
+    int ReadJeolFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // An Asylum Research wave: a force file's columns against its first, or a profile against its
+    // index (GraphReaderAsylumWave.cpp).
+    int ReadAsylumFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    // AIST files: a chain of tagged items, one image per "raster" block, one curve per "curve"
+    // block, each titled by the reader (GraphReaderAist.cpp).
+    int ReadAistScanFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
+    int ReadAistCurveFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const;
     // Molecular Imaging files: a text header, then one image per buffer of unsigned 16-bit values at
     // the file's end (GraphReaderMolecularImaging.cpp).
     int ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pGraphs,

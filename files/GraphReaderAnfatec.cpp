@@ -114,11 +114,7 @@ long long WholeCount(double lfValue)
     return lfValue >= 1.0 && lfValue < 2147483648.0 ? static_cast<long long>(lfValue) : 0;
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadAnfatecFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadAnfatecFile";
 } // namespace
 
 int CGraphReader::ReadAnfatecFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -130,11 +126,11 @@ int CGraphReader::ReadAnfatecFile(CZoltStream* pStream, CGraphArray* pGraphs,
     AnfatecParameters_t parameters;
     const char* pszWhy = "";
     if (!ReadParameters(pStream, &parameters, &pszWhy))
-        return Refuse(name, pszWhy);
+        return RefuseForeignFile(READER, name, pszWhy);
     const long long llColumns = WholeCount(parameters.lfColumns);
     const long long llRows = WholeCount(parameters.lfRows);
     if (llColumns <= 0 || llRows <= 0)
-        return Refuse(name, "it states no image size");
+        return RefuseForeignFile(READER, name, "it states no image size");
     const int rows = static_cast<int>(llRows);
     const int columns = static_cast<int>(llColumns);
     const CString folder = FolderOf(name);
@@ -159,11 +155,11 @@ int CGraphReader::ReadAnfatecFile(CZoltStream* pStream, CGraphArray* pGraphs,
             continue;
         }
         if (n >= parameters.arrCaptions.size())
-            return Refuse(name, "a data file has no caption");
+            return RefuseForeignFile(READER, name, "a data file has no caption");
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its images");
+            return RefuseForeignFile(READER, name, "no memory for its images");
         // A row of the file, once the file is known to hold the image.
         std::vector<std::int32_t> values(static_cast<std::size_t>(columns));
         const CMeasure& scale = parameters.arrScales[n];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/Logger.h"
@@ -42,11 +43,7 @@ const char* HeadType(signed char iCode)
     return iCode == 3 ? "STM" : "AFM";
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadApeResearchFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadApeResearchFile";
 } // namespace
 
 int CGraphReader::ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -57,12 +54,12 @@ int CGraphReader::ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs
     const CString name = pStream->GetFileName();
     unsigned char header[HEADER_BYTES];
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(header, sizeof(header)))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     const int iExponent = Field<std::int16_t>(header, SIZE_EXPONENT_AT) + 4;
     if (iExponent < 0)
-        return Refuse(name, "its size exponent gives no pixels");
+        return RefuseForeignFile(READER, name, "its size exponent gives no pixels");
     if (iExponent > LARGEST_SIDE_EXPONENT)
-        return Refuse(name, "its size exponent gives images larger than any file");
+        return RefuseForeignFile(READER, name, "its size exponent gives images larger than any file");
     const LONGLONG llSide = LONGLONG{1} << iExponent;
     const LONGLONG llBlockValues = (llSide + 1) * (llSide + 1);
     const LONGLONG llBlockBytes = llBlockValues * 4;
@@ -91,7 +88,7 @@ int CGraphReader::ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(n, n);
         if (pImage->GetRows() != n || pImage->GetColumns() != n)
-            return Refuse(name, "no memory for its images");
+            return RefuseForeignFile(READER, name, "no memory for its images");
         std::vector<float> row(static_cast<std::size_t>(n) + 1);
         // The block's first row and each row's first value are skipped; the image stands turned by
         // 180 degrees against the file.
@@ -100,7 +97,7 @@ int CGraphReader::ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs
         for (int r = 1; r <= n; ++r)
         {
             if (!pStream->ReadExactly(row.data(), row.size() * sizeof(float)))
-                return Refuse(name, "its data end early");
+                return RefuseForeignFile(READER, name, "its data end early");
             double* pRow = pImage->m_mxData[n - r];
             for (int c = 1; c <= n; ++c)
                 pRow[n - c] = row[static_cast<std::size_t>(c)];
@@ -124,6 +121,6 @@ int CGraphReader::ReadApeResearchFile(CZoltStream* pStream, CGraphArray* pGraphs
             break;
     }
     if (nImages > 0 && nRead == 0)
-        return Refuse(name, "its first image lies beyond the file");
+        return RefuseForeignFile(READER, name, "its first image lies beyond the file");
     return GRAPH_READ_OK;
 }

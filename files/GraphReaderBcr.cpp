@@ -110,11 +110,7 @@ void StoreRow(const unsigned char* pBytes, int columns, bool bLittleEndian, doub
             Value<T>(pBytes + static_cast<std::size_t>(c) * sizeof(T), bLittleEndian) * lfScale;
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadBcrFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadBcrFile";
 } // namespace
 
 int CGraphReader::ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const
@@ -124,7 +120,7 @@ int CGraphReader::ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     const CString name = pStream->GetFileName();
     char text[HEADER_BYTES + 1] = {};
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(text, HEADER_BYTES))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     BcrHeader_t header;
     // The header text ends at its first zero byte; its lines end at line feeds.
     const CString header_text(text);
@@ -141,7 +137,7 @@ int CGraphReader::ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
         start = end + 1;
     }
     if (header.iWidth == 0)
-        return Refuse(name, "it holds neither format line exactly");
+        return RefuseForeignFile(READER, name, "it holds neither format line exactly");
     const long long llColumns = WholeCount(header.lfColumns);
     const long long llRows = WholeCount(header.lfRows);
     const LONGLONG llLength = pStream->GetLength();
@@ -156,17 +152,17 @@ int CGraphReader::ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     // The values are the file's last bytes.
     const LONGLONG llData = llLength - llColumns * llRows * header.iWidth;
     if (pStream->Seek(llData, 0) != llData)
-        return Refuse(name, "its data cannot be reached");
+        return RefuseForeignFile(READER, name, "its data cannot be reached");
     std::vector<unsigned char> row(static_cast<std::size_t>(columns) *
                                    static_cast<std::size_t>(header.iWidth));
     for (int r = 0; r < rows; ++r)
     {
         if (!pStream->ReadExactly(row.data(), row.size()))
-            return Refuse(name, "its data end early");
+            return RefuseForeignFile(READER, name, "its data end early");
         if (header.iWidth == 4)
             StoreRow<float>(row.data(), columns, header.bLittleEndian, header.lfScale, pImage->m_mxData[r]);
         else

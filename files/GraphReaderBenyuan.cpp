@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltStream.h"
@@ -81,11 +81,7 @@ void ParseTrailerLine(const CString& line, CspmTrailer_t* pTrailer)
     }
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadBenyuanCspmFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadBenyuanCspmFile";
 } // namespace
 
 int CGraphReader::ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -97,14 +93,14 @@ int CGraphReader::ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs
     const LONGLONG llLength = pStream->GetLength();
     BitmapHeader_t bitmap;
     if (pStream->Seek(0, 0) != 0 || !ReadBitmapHeader(pStream, &bitmap))
-        return Refuse(name, "its bitmap header cannot be read");
+        return RefuseForeignFile(READER, name, "its bitmap header cannot be read");
     if (bitmap.iWidth <= 0 || bitmap.iHeight <= 0)
-        return Refuse(name, "it has no rows or no columns");
+        return RefuseForeignFile(READER, name, "it has no rows or no columns");
     const int rows = bitmap.iHeight;
     const int columns = bitmap.iWidth;
     if (!ValuesFit(rows, columns, PIXEL_BYTES, llLength - PIXELS_OFFSET) || bitmap.iSize < 0 ||
         bitmap.iSize > llLength)
-        return Refuse(name, "its pixels or its trailer lie beyond its end");
+        return RefuseForeignFile(READER, name, "its pixels or its trailer lie beyond its end");
     const LONGLONG llPixelBytes = static_cast<LONGLONG>(rows) * columns * PIXEL_BYTES;
     CspmTrailer_t trailer;
     CString line;
@@ -119,11 +115,11 @@ int CGraphReader::ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         std::vector<unsigned char> bytes(static_cast<std::size_t>(llPixelBytes));
         if (pStream->Seek(PIXELS_OFFSET, 0) != PIXELS_OFFSET ||
             !pStream->ReadExactly(bytes.data(), bytes.size()))
-            return Refuse(name, "its pixels cannot be read");
+            return RefuseForeignFile(READER, name, "its pixels cannot be read");
         // Rows in file order, each mirrored; a pixel's blue and green bytes are its code.
         const unsigned char* pPixel = bytes.data();
         for (int r = 0; r < rows; ++r)
@@ -141,6 +137,6 @@ int CGraphReader::ReadBenyuanCspmFile(CZoltStream* pStream, CGraphArray* pGraphs
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

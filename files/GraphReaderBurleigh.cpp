@@ -6,7 +6,6 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -20,12 +19,6 @@ constexpr LONGLONG BITMAP_TRAILER_END = BITMAP_Z_SCALE + 8;
 // The form that starts with the float 3.1: its sizes, its ranges, its heights at the end.
 constexpr LONGLONG FLOAT_ROWS_FIELD = 6;
 constexpr LONGLONG FLOAT_RANGES = 22;
-
-int Refuse(const char* pszReader, const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::%s] %s is refused: %s", pszReader, name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
 
 // The rows x columns heights from the offset into a new AFM topography, each row stored from its
 // last column; its Z amplitude from the span of counts by the function. Null without memory or
@@ -84,24 +77,24 @@ int CGraphReader::ReadBurleighBitmapFile(CZoltStream* pStream, CGraphArray* pGra
         !pStream->ReadExactly(&lfYRange, sizeof lfYRange) ||
         pStream->Seek(BITMAP_Z_SCALE, 0) != BITMAP_Z_SCALE ||
         !pStream->ReadExactly(&lfZScale, sizeof lfZScale))
-        return Refuse("ReadBurleighBitmapFile", name, "it is shorter than its trailer");
+        return RefuseForeignFile("ReadBurleighBitmapFile", name, "it is shorter than its trailer");
     if (rows <= 0 || columns <= 0)
-        return Refuse("ReadBurleighBitmapFile", name, "it has no rows or no columns");
+        return RefuseForeignFile("ReadBurleighBitmapFile", name, "it has no rows or no columns");
     if (!ValuesFit(rows, columns, 2, llLength - BITMAP_DATA))
-        return Refuse("ReadBurleighBitmapFile", name, "its heights lie beyond its end");
+        return RefuseForeignFile("ReadBurleighBitmapFile", name, "its heights lie beyond its end");
     try
     {
         CImageSTM* pImage = ReadHeights(
             pStream, BITMAP_DATA, rows, columns, CMeasure(lfXRange, "nm"), CMeasure(lfYRange, "nm"),
             [lfZScale](double lfSpan) { return CMeasure(lfSpan * lfZScale, "nm"); });
         if (!pImage)
-            return Refuse("ReadBurleighBitmapFile", name, "its heights cannot be read");
+            return RefuseForeignFile("ReadBurleighBitmapFile", name, "its heights cannot be read");
         AddGraph(pImage, pGraphs, pContext);
         return GRAPH_READ_OK;
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse("ReadBurleighBitmapFile", name, "no memory for its image");
+        return RefuseForeignFile("ReadBurleighBitmapFile", name, "no memory for its image");
     }
 }
 
@@ -119,15 +112,15 @@ int CGraphReader::ReadBurleighFile(CZoltStream* pStream, CGraphArray* pGraphs,
         !pStream->ReadInt16(&iColumns, false) || pStream->Seek(FLOAT_RANGES, 0) != FLOAT_RANGES ||
         !pStream->ReadInt32(&ranges[0], false) || !pStream->ReadInt32(&ranges[1], false) ||
         !pStream->ReadInt32(&ranges[2], false))
-        return Refuse("ReadBurleighFile", name, "it is shorter than its header");
+        return RefuseForeignFile("ReadBurleighFile", name, "it is shorter than its header");
     if (iRows <= 0 || iColumns <= 0)
-        return Refuse("ReadBurleighFile", name, "it has no rows or no columns");
+        return RefuseForeignFile("ReadBurleighFile", name, "it has no rows or no columns");
     const int rows = iRows;
     const int columns = iColumns;
     const LONGLONG llHeights = static_cast<LONGLONG>(rows) * columns * 2;
     // The heights are the file's last bytes, behind its header.
     if (llHeights > llLength - (FLOAT_RANGES + 12))
-        return Refuse("ReadBurleighFile", name, "its heights are longer than it");
+        return RefuseForeignFile("ReadBurleighFile", name, "its heights are longer than it");
     try
     {
         const CMeasure zRange(ranges[2], "\xC5");
@@ -135,12 +128,12 @@ int CGraphReader::ReadBurleighFile(CZoltStream* pStream, CGraphArray* pGraphs,
             ReadHeights(pStream, llLength - llHeights, rows, columns, CMeasure(ranges[0], "\xC5"),
                         CMeasure(ranges[1], "\xC5"), [&zRange](double) { return zRange; });
         if (!pImage)
-            return Refuse("ReadBurleighFile", name, "its heights cannot be read");
+            return RefuseForeignFile("ReadBurleighFile", name, "its heights cannot be read");
         AddGraph(pImage, pGraphs, pContext);
         return GRAPH_READ_OK;
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse("ReadBurleighFile", name, "no memory for its image");
+        return RefuseForeignFile("ReadBurleighFile", name, "no memory for its image");
     }
 }

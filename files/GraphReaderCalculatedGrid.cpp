@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/Logger.h"
@@ -66,21 +67,13 @@ int CGraphReader::ReadCalculatedGridFile(CZoltStream* pStream, CGraphArray* pGra
         previous = line;
     }
     if (rows == 0 || columns.empty())
-    {
-        LogMessage("[CGraphReader::ReadCalculatedGridFile] %s is refused: it holds no whole block of values",
-                   name.GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile("ReadCalculatedGridFile", name, "it holds no whole block of values");
     const int iRows = static_cast<int>(rows);
     const int iColumns = static_cast<int>(columns.size());
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(iRows, iColumns);
     if (pImage->GetRows() != iRows || pImage->GetColumns() != iColumns)
-    {
-        LogMessage("[CGraphReader::ReadCalculatedGridFile] %s is refused: no memory for its image",
-                   name.GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile("ReadCalculatedGridFile", name, "no memory for its image");
     for (int r = 0; r < iRows; ++r)
         for (int c = 0; c < iColumns; ++c)
             pImage->m_mxData[r][c] = columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];

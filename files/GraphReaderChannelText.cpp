@@ -4,7 +4,6 @@
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 
@@ -69,30 +68,18 @@ int CGraphReader::ReadChannelTextFile(CZoltStream* pStream, CGraphArray* pGraphs
     CString lines[4];
     for (CString& line : lines)
         if (!pStream->ReadString(line))
-        {
-            LogMessage("[CGraphReader::ReadChannelTextFile] %s is refused: it ends in its description",
-                       name.GetString());
-            return GRAPH_READ_UNREADABLE;
-        }
+            return RefuseForeignFile("ReadChannelTextFile", name, "it ends in its description");
     CMeasure xSize;
     CMeasure ySize;
     CString zUnit;
     if (!ParseMeasureAfterColon(lines[1], &xSize) || !ParseMeasureAfterColon(lines[2], &ySize) ||
         !ParseWordAfterColon(lines[3], &zUnit))
-    {
-        LogMessage("[CGraphReader::ReadChannelTextFile] %s is refused: its size or unit lines do not parse",
-                   name.GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile("ReadChannelTextFile", name, "its size or unit lines do not parse");
     std::unique_ptr<CImageSTM> pImage(ReadTextMatrixImage(pStream, xSize.GetValue(""), ySize.GetValue(""),
                                                           false, false, xSize.GetUnit(), ySize.GetUnit(),
                                                           zUnit));
     if (!pImage)
-    {
-        LogMessage("[CGraphReader::ReadChannelTextFile] %s is refused: its matrix gives no image",
-                   name.GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile("ReadChannelTextFile", name, "its matrix gives no image");
     AddGraph(pImage.release(), pGraphs, pContext);
     return GRAPH_READ_OK;
 }

@@ -6,11 +6,11 @@
 
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 // CITSIMG files: a 4096-byte header, the topography, then one frame of currents a bias point.
@@ -37,11 +37,7 @@ double FloatAt(const unsigned char* pBytes, int offset)
     return At<float>(pBytes, offset);
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadCitsImgFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadCitsImgFile";
 } // namespace
 
 int CGraphReader::ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -52,15 +48,15 @@ int CGraphReader::ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const CString name = pStream->GetFileName();
     unsigned char header[HEADER_BYTES];
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(header, sizeof(header)))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     const int rows = At<std::int16_t>(header, 10);
     const int columns = At<std::int16_t>(header, 12);
     const int points = At<std::int16_t>(header, 2206);
     if (rows <= 0 || columns <= 0 || points < 0 || points > MAX_POINTS)
-        return Refuse(name, "its rows, columns or bias points are out of range");
+        return RefuseForeignFile(READER, name, "its rows, columns or bias points are out of range");
     // Every value is two bytes of the file.
     if (LONGLONG{rows} * columns * (points + 1) > (pStream->GetLength() - HEADER_BYTES) / 2)
-        return Refuse(name, "its topography and frames do not fit in the file");
+        return RefuseForeignFile(READER, name, "its topography and frames do not fit in the file");
     const SpectroscopyImagingBuilderMaker_t pMaker = GetSpectroscopyImagingBuilderMaker();
     std::unique_ptr<CSpectroscopyImagingBuilder> pBuilder = pMaker ? pMaker(GRAPH_FILE_TYPE_CITS) : nullptr;
     if (!pBuilder)
@@ -111,12 +107,12 @@ int CGraphReader::ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
         pBuilder->SetMeasure("Current Amplitude", CMeasure(FloatAt(header, 26), "nA"));
         pBuilder->SetInteger("Number of points per IV", points);
         if (!pBuilder->SetSize(rows, columns, points))
-            return Refuse(name, "no memory for its data set");
+            return RefuseForeignFile(READER, name, "no memory for its data set");
 
         CImageSTM topography;
         topography.SetSize(rows, columns);
         if (topography.GetRows() != rows || topography.GetColumns() != columns)
-            return Refuse(name, "no memory for its topography");
+            return RefuseForeignFile(READER, name, "no memory for its topography");
         topography.SetAcquisitionChannel("Topography");
         topography.SetAcquisitionPrimaryChannel("Topography");
         topography.SetHeadType("STM");
@@ -137,7 +133,7 @@ int CGraphReader::ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
         for (int r = 0; r < rows; ++r)
         {
             if (!pStream->ReadExactly(row.data(), row.size() * sizeof(std::int16_t)))
-                return Refuse(name, "its topography ends early");
+                return RefuseForeignFile(READER, name, "its topography ends early");
             double* pRow = topography.m_mxData[r];
             for (int c = 0; c < columns; ++c)
             {
@@ -160,7 +156,7 @@ int CGraphReader::ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
             for (int r = 0; r < rows; ++r)
             {
                 if (!pStream->ReadExactly(row.data(), row.size() * sizeof(std::int16_t)))
-                    return Refuse(name, "its current frames end early");
+                    return RefuseForeignFile(READER, name, "its current frames end early");
                 for (int c = 0; c < columns; ++c)
                     pBuilder->SetDataValue(c, r, p, row[static_cast<std::size_t>(c)], true);
             }
@@ -170,6 +166,6 @@ int CGraphReader::ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its data set");
+        return RefuseForeignFile(READER, name, "no memory for its data set");
     }
 }

@@ -7,10 +7,10 @@
 
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/SpectroscopyImagingBuilder.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 // DD grids: records of equal size, each a 656-byte header (the first record's holds for all)
@@ -32,11 +32,7 @@ template <class T> T At(const unsigned char* pBytes, int offset)
     return value;
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadDdFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadDdFile";
 
 // One value of the width: integers offset and scaled, floats as stored.
 double DecodeValue(const unsigned char* pBytes, int width, double lfOffset, double lfScale)
@@ -62,19 +58,19 @@ int CGraphReader::ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
     const CString name = pStream->GetFileName();
     unsigned char header[RECORD_HEADER_BYTES];
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(header, sizeof(header)))
-        return Refuse(name, "it is shorter than a record's header");
+        return RefuseForeignFile(READER, name, "it is shorter than a record's header");
     const unsigned char* pFirst = header + MAIN_HEADER_BYTES;
     const unsigned char* pSecond = pFirst + BLOCK_BYTES;
     if (At<std::uint16_t>(header, 0) != HEADER_MARK || At<std::int32_t>(header, 40) != VERSION ||
         At<std::int16_t>(pFirst, 0) != BLOCK_MARK || At<std::int16_t>(pSecond, 0) != BLOCK_MARK)
-        return Refuse(name, "its header is not that of version 2");
+        return RefuseForeignFile(READER, name, "its header is not that of version 2");
     // The points are a 16-bit count.
     const int points = static_cast<std::int16_t>(At<std::int32_t>(header, 44));
     const int width = At<std::int16_t>(pSecond, 2);
     if (points <= 0)
-        return Refuse(name, "its curves hold no points");
+        return RefuseForeignFile(READER, name, "its curves hold no points");
     if (width != 1 && width != 2 && width != 4 && width != 8)
-        return Refuse(name, "its values are of no known width");
+        return RefuseForeignFile(READER, name, "its values are of no known width");
     const double lfStart = At<double>(pFirst, 28);
     const double lfRange = At<double>(pFirst, 36);
     const double lfOffset = At<double>(pSecond, 12);
@@ -82,7 +78,7 @@ int CGraphReader::ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
     const LONGLONG llRecordBytes = RECORD_HEADER_BYTES + LONGLONG{width} * points;
     const LONGLONG llPerDataSet = pStream->GetLength() / llRecordBytes / DATA_SETS;
     if (llPerDataSet <= 0)
-        return Refuse(name, "it holds fewer than four records");
+        return RefuseForeignFile(READER, name, "it holds fewer than four records");
     // The grid nearest a square: rows the rounded root, columns what they leave whole.
     const auto rows = static_cast<int>(std::floor(std::sqrt(static_cast<double>(llPerDataSet)) + 0.5));
     const auto columns = static_cast<int>(llPerDataSet / rows);
@@ -102,7 +98,7 @@ int CGraphReader::ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
         CImageSTM topography;
         topography.SetSize(rows, columns);
         if (topography.GetRows() != rows || topography.GetColumns() != columns)
-            return Refuse(name, "no memory for its topography");
+            return RefuseForeignFile(READER, name, "no memory for its topography");
         topography.ZeroData();
         topography.SetMaximum(0.0);
         topography.SetMinimum(0.0);
@@ -117,7 +113,7 @@ int CGraphReader::ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
         {
             std::unique_ptr<CSpectroscopyImagingBuilder> pBuilder = pMaker(GRAPH_FILE_TYPE_CITS);
             if (!pBuilder || !pBuilder->SetSize(rows, columns, points))
-                return Refuse(name, "no memory for its data sets");
+                return RefuseForeignFile(READER, name, "no memory for its data sets");
             pBuilder->SetMeasureList("Current images bias list", biases, "V");
             pBuilder->SetMeasure("X Offset", CMeasure(0.0, "\xC5"));
             pBuilder->SetMeasure("Y Offset", CMeasure(0.0, "\xC5"));
@@ -142,7 +138,7 @@ int CGraphReader::ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
                 {
                     const LONGLONG llAt = llRecord * llRecordBytes + RECORD_HEADER_BYTES;
                     if (pStream->Seek(llAt, 0) != llAt || !pStream->ReadExactly(curve.data(), curve.size()))
-                        return Refuse(name, "its curves end early");
+                        return RefuseForeignFile(READER, name, "its curves end early");
                     const int column = d < 2 ? c : columns - 1 - c;
                     const bool bReversed = d % 2 == 0;
                     for (int j = 0; j < points; ++j)
@@ -166,6 +162,6 @@ int CGraphReader::ReadDdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its data sets");
+        return RefuseForeignFile(READER, name, "no memory for its data sets");
     }
 }

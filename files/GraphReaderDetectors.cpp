@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "data/Graph.h"
+#include "files/AistChain.h"
 #include "files/ChannelXmlParser.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/HeuristicLayout.h"
@@ -314,8 +316,11 @@ int CountTiffImages(CZoltStream* pStream, bool bBigEndian)
         return 0;
     std::set<std::uint32_t> visited;
     int count = 0;
-    while (offset != 0 && count < MAX_DIRECTORIES && visited.insert(offset).second)
+    while (offset != 0 && count < MAX_DIRECTORIES)
     {
+        // A chain that comes back to a directory is damaged, and announces no image.
+        if (!visited.insert(offset).second)
+            return 0;
         std::int16_t entries = 0;
         if (!ReadAt(pStream, offset, &entries, 2, bBigEndian))
             break;
@@ -376,16 +381,6 @@ bool IsLithographyFaceShown()
 {
     const CCommonApp* pApp = GetCommonApp();
     return pApp && pApp->IsLithographyMode();
-}
-
-// The last bytes of the file equal the literal.
-template <std::size_t N> bool EndsWith(CZoltStream* pStream, const char (&literal)[N])
-{
-    char tail[N] = {};
-    const LONGLONG length = pStream->GetLength();
-    return length >= static_cast<LONGLONG>(N - 1) &&
-           ReadAt(pStream, length - static_cast<LONGLONG>(N - 1), tail, N - 1) &&
-           std::memcmp(tail, literal, N - 1) == 0;
 }
 } // namespace
 
@@ -905,7 +900,7 @@ bool CGraphReader::IsAistScanFile(CZoltStream* pStream, const char* pHeader, int
 {
     const CHeader header(pStream, pHeader);
     return pNumberOfGraphs && (header.MatchesUtf16(15, "scan") || header.MatchesUtf16(6, "aist")) &&
-           Accept(pNumberOfGraphs, GRAPHS_BEFORE_PARSING);
+           Accept(pNumberOfGraphs, CountAISTRasters(pStream));
 }
 
 bool CGraphReader::IsAistCurveFile(CZoltStream* pStream, const char* pHeader, int, int* pNumberOfGraphs) const
@@ -1187,7 +1182,7 @@ bool CGraphReader::IsAsylumResearchFile(CZoltStream* pStream, const char* pHeade
     if (!pNumberOfGraphs || !pStream || !pHeader)
         return false;
     CRewind rewind(pStream);
-    if (!EndsWith(pStream, " MFP3D"))
+    if (!StreamEndsWith(pStream, " MFP3D"))
         return false;
     std::uint32_t count = 0;
     return Accept(pNumberOfGraphs, CHeader(pStream, pHeader).Word32(140, &count) ? ClampToInt(count) : 0);
@@ -1199,7 +1194,7 @@ bool CGraphReader::IsAsylumFile(CZoltStream* pStream, const char* pHeader, int, 
         return false;
     const CHeader header(pStream, pHeader);
     CRewind rewind(pStream);
-    if (EndsWith(pStream, " Force"))
+    if (StreamEndsWith(pStream, " Force"))
     {
         std::uint32_t count = 0;
         return Accept(pNumberOfGraphs, header.Word32(136, &count) ? ClampToInt(std::int64_t{count} - 1) : 0);

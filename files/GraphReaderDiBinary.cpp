@@ -9,7 +9,6 @@
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "foundation/Logger.h"
 #include "foundation/Measure.h"
 #include "foundation/ZoltStream.h"
 
@@ -30,11 +29,7 @@ constexpr LONGLONG TAB_SCAN_SIZE_AT = 2552;
 constexpr LONGLONG OTHER_SCAN_SIZE_AT = 4620;
 constexpr int NAME_BYTES = 18;
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadDiFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadDiFile";
 
 template <class T> bool ReadAt(CZoltStream* pStream, LONGLONG llAt, T* pValue)
 {
@@ -114,7 +109,7 @@ int CGraphReader::ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
     const LONGLONG llLength = pStream->GetLength();
     unsigned char kind = 0;
     if (!ReadAt(pStream, KIND_AT, &kind))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     std::int32_t headerEnd = 0;
     float scanSize = 0.0F;
     LONGLONG llRows = 0;
@@ -126,20 +121,20 @@ int CGraphReader::ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
         std::int32_t columns = 0;
         if (!ReadAt(pStream, H_COLUMNS_AT, &columns) || !ReadAt(pStream, H_ROWS_AT, &rows) ||
             !ReadAt(pStream, H_HEADER_END_AT, &headerEnd) || !ReadAt(pStream, H_SCAN_SIZE_AT, &scanSize))
-            return Refuse(name, "it is shorter than its header");
+            return RefuseForeignFile(READER, name, "it is shorter than its header");
         llRows = rows;
         llColumns = columns;
         if (llRows <= 0 || llColumns <= 0)
-            return Refuse(name, "its rows or columns are not positive");
+            return RefuseForeignFile(READER, name, "its rows or columns are not positive");
         llCount = (llLength - H_IMAGES_FROM) / (llRows * llColumns * 2);
     }
     else
     {
         if (!ReadAt(pStream, HEADER_END_AT, &headerEnd) ||
             !ReadAt(pStream, kind == KIND_TAB ? TAB_SCAN_SIZE_AT : OTHER_SCAN_SIZE_AT, &scanSize))
-            return Refuse(name, "it is shorter than its header");
+            return RefuseForeignFile(READER, name, "it is shorter than its header");
         if (headerEnd < 0 || headerEnd > llLength)
-            return Refuse(name, "its header ends beyond the file");
+            return RefuseForeignFile(READER, name, "its header ends beyond the file");
         // Two square images fill what follows the header.
         auto side = static_cast<LONGLONG>(std::sqrt(static_cast<double>((llLength - headerEnd) / 4)));
         while (side * side > (llLength - headerEnd) / 4)
@@ -148,7 +143,7 @@ int CGraphReader::ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
         llCount = 2;
     }
     if (llCount <= 0 || llRows <= 0)
-        return Refuse(name, "it holds no whole image");
+        return RefuseForeignFile(READER, name, "it holds no whole image");
     const int rows = static_cast<int>(llRows);
     const int columns = static_cast<int>(llColumns);
     const LONGLONG llImageBytes = llRows * llColumns * 2;
@@ -162,7 +157,7 @@ int CGraphReader::ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
     const LONGLONG llHeaderBytes = llScanEnd + VALUE_REACH < llLength ? llScanEnd + VALUE_REACH : llLength;
     std::vector<unsigned char> header(static_cast<std::size_t>(llHeaderBytes));
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(header.data(), header.size()))
-        return Refuse(name, "its header cannot be read");
+        return RefuseForeignFile(READER, name, "its header cannot be read");
     const std::vector<ScaleEntry_t> scales = ReadScaleEntries(header, static_cast<std::size_t>(llScanEnd));
 
     std::vector<std::int16_t> samples(static_cast<std::size_t>(columns));
@@ -171,17 +166,17 @@ int CGraphReader::ReadDiFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphR
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         pImage->SetXAmplitude(CMeasure(scanSize, "nm"));
         pImage->SetYAmplitude(CMeasure(scanSize, "nm"));
         pImage->SetHeadType("AFM");
         const LONGLONG llAt = llLength - (llCount - i) * llImageBytes;
         if (pStream->Seek(llAt, 0) != llAt)
-            return Refuse(name, "its images cannot be reached");
+            return RefuseForeignFile(READER, name, "its images cannot be reached");
         for (int r = 0; r < rows; ++r)
         {
             if (!pStream->ReadExactly(samples.data(), samples.size() * sizeof(std::int16_t)))
-                return Refuse(name, "its samples end early");
+                return RefuseForeignFile(READER, name, "its samples end early");
             double* pRow = pImage->m_mxData[r];
             for (int c = 0; c < columns; ++c)
                 pRow[columns - 1 - c] = samples[static_cast<std::size_t>(c)];

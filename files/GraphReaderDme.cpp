@@ -70,11 +70,7 @@ bool FitsInFile(const DmeHeader_t& header, LONGLONG llLength)
     return llEnd <= llLength;
 }
 
-int Refuse(const char* pszWhy, const CString& name)
-{
-    LogMessage("[CGraphReader::ReadDmeFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadDmeFile";
 } // namespace
 
 int CGraphReader::ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const
@@ -85,7 +81,7 @@ int CGraphReader::ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     const LONGLONG llLength = pStream->GetLength();
     DmeHeader_t header;
     if (llLength < HEADER_LENGTH || !ReadHeader(pStream, &header))
-        return Refuse("it is shorter than its header", name);
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     if (!FitsInFile(header, llLength))
     {
         LogMessage(
@@ -106,15 +102,15 @@ int CGraphReader::ReadDmeFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     const int columns = header.iColumns;
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse("no memory for its image", name);
+        return RefuseForeignFile(READER, name, "no memory for its image");
 
     // The pixels and the gain codes in one read, into memory that nothing fills before it.
     const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
     const auto pValues = std::make_unique_for_overwrite<short[]>(pixels + static_cast<std::size_t>(rows));
     if (pStream->Seek(header.iDataOffset, 0) != header.iDataOffset)
-        return Refuse("its data cannot be reached", name);
+        return RefuseForeignFile(READER, name, "its data cannot be reached");
     if (!pStream->ReadExactly(pValues.get(), (pixels + static_cast<std::size_t>(rows)) * sizeof(short)))
-        return Refuse("its data end early", name);
+        return RefuseForeignFile(READER, name, "its data end early");
     const short* pGains = pValues.get() + pixels;
 
     // The extremes, each with the row of its first occurrence: the order within a row does not

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
@@ -40,11 +41,7 @@ std::uint32_t Long(const unsigned char* p)
     return (static_cast<std::uint32_t>(Word(p)) << 16) | Word(p + 2);
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadDrimselFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadDrimselFile";
 
 // The keys of one image's entry in its three sections.
 void WriteEntry(CImageHeader* pHeader, const unsigned char* pEntry, int pattern, int image)
@@ -98,10 +95,10 @@ int CGraphReader::ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const LONGLONG llLength = pStream->GetLength();
     std::vector<unsigned char> head(static_cast<std::size_t>(ENTRIES_OFFSET));
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(head.data(), head.size()))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     const int lastPattern = Word(&head[PATTERNS_FIELD]);
     if (lastPattern >= PATTERN_WORDS)
-        return Refuse(name, "it announces more patterns than its table holds");
+        return RefuseForeignFile(READER, name, "it announces more patterns than its table holds");
     std::vector<int> imagesOfPattern;
     long long total = 0;
     for (int p = 0; p <= lastPattern; ++p)
@@ -112,13 +109,13 @@ int CGraphReader::ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs,
     // The entries and the global block behind them lie in the file, read once for every image.
     const LONGLONG llGlobal = ENTRIES_OFFSET + total * ENTRY_BYTES + GLOBAL_GAP;
     if (llGlobal + GLOBAL_BYTES > llLength)
-        return Refuse(name, "its image entries lie beyond its end");
+        return RefuseForeignFile(READER, name, "its image entries lie beyond its end");
     std::vector<unsigned char> entries(static_cast<std::size_t>(total * ENTRY_BYTES));
     unsigned char global[GLOBAL_BYTES];
     if (pStream->Seek(ENTRIES_OFFSET, 0) != ENTRIES_OFFSET ||
         !pStream->ReadExactly(entries.data(), entries.size()) || pStream->Seek(llGlobal, 0) != llGlobal ||
         !pStream->ReadExactly(global, sizeof global))
-        return Refuse(name, "its image entries cannot be read");
+        return RefuseForeignFile(READER, name, "its image entries cannot be read");
     const CString title(reinterpret_cast<const char*>(head.data()),
                         static_cast<int>(strnlen(reinterpret_cast<const char*>(head.data()), TITLE_BYTES)));
     const CString comment(
@@ -163,9 +160,9 @@ int CGraphReader::ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs,
                 WriteGlobalBlock(pHeader, global);
                 pImage->SetSize(rows, columns);
                 if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-                    return Refuse(name, "no memory for its image");
+                    return RefuseForeignFile(READER, name, "no memory for its image");
                 if (pStream->Seek(llData, 0) != llData)
-                    return Refuse(name, "its image data cannot be reached");
+                    return RefuseForeignFile(READER, name, "its image data cannot be reached");
                 int largest = -32767;
                 int smallest = 32767;
                 int last = 0;
@@ -174,16 +171,19 @@ int CGraphReader::ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs,
                 {
                     unsigned char rowHead[2 * ROW_HEAD_WORDS];
                     if (!pStream->ReadExactly(rowHead, sizeof rowHead))
-                        return handed > 0 ? GRAPH_READ_OK : Refuse(name, "a row ends early");
+                        return handed > 0 ? GRAPH_READ_OK
+                                          : RefuseForeignFile(READER, name, "a row ends early");
                     // A negative count is a row without samples.
                     const int count =
                         std::max(0, static_cast<int>(static_cast<std::int16_t>(Word(rowHead + 8))));
                     if (count > (llLength - pStream->GetPosition()) / 2)
-                        return handed > 0 ? GRAPH_READ_OK
-                                          : Refuse(name, "a row's samples lie beyond its end");
+                        return handed > 0
+                                   ? GRAPH_READ_OK
+                                   : RefuseForeignFile(READER, name, "a row's samples lie beyond its end");
                     samples.resize(static_cast<std::size_t>(count));
                     if (!pStream->ReadExactly(samples.data(), samples.size() * 2))
-                        return handed > 0 ? GRAPH_READ_OK : Refuse(name, "a row ends early");
+                        return handed > 0 ? GRAPH_READ_OK
+                                          : RefuseForeignFile(READER, name, "a row ends early");
                     double* pRow = pImage->m_mxData[r];
                     // Samples beyond the columns are read and dropped; the columns beyond the samples
                     // repeat the last one.
@@ -220,7 +220,7 @@ int CGraphReader::ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs,
             }
             catch (const std::bad_alloc&)
             {
-                return Refuse(name, "no memory for its image");
+                return RefuseForeignFile(READER, name, "no memory for its image");
             }
         }
     return GRAPH_READ_OK;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
@@ -37,11 +37,7 @@ struct LowTemperatureHeader_t
     int iScanMode = -1;
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadDrimselLowTemperatureFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadDrimselLowTemperatureFile";
 
 // The number the text begins with, 0 when it begins with none; integers lose their fraction.
 double LeadingValue(const CString& text, bool bInteger)
@@ -116,11 +112,11 @@ int CGraphReader::ReadDrimselLowTemperatureFile(CZoltStream* pStream, CGraphArra
     LowTemperatureHeader_t header;
     CString line;
     if (!pStream->ReadString(line))
-        return Refuse(name, "it holds no line");
+        return RefuseForeignFile(READER, name, "it holds no line");
     for (;;)
     {
         if (!pStream->ReadString(line))
-            return Refuse(name, "its header has no end line");
+            return RefuseForeignFile(READER, name, "its header has no end line");
         if (IsEndLine(line))
             break;
         ParseLine(line, &header);
@@ -129,20 +125,20 @@ int CGraphReader::ReadDrimselLowTemperatureFile(CZoltStream* pStream, CGraphArra
     int rows = 0;
     int columns = 0;
     if (!ToCount(header.lfRows, &rows) || !ToCount(header.lfColumns, &columns))
-        return Refuse(name, "it has no lines or no samples");
+        return RefuseForeignFile(READER, name, "it has no lines or no samples");
     if (!ValuesFit(rows, columns, 2, llLength - pStream->GetPosition()))
-        return Refuse(name, "its samples are longer than the rest of it");
+        return RefuseForeignFile(READER, name, "its samples are longer than the rest of it");
     const LONGLONG llPixels = static_cast<LONGLONG>(rows) * columns;
     try
     {
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         std::vector<std::int16_t> values(static_cast<std::size_t>(llPixels));
         const LONGLONG llData = llLength - llPixels * 2;
         if (pStream->Seek(llData, 0) != llData || !pStream->ReadExactly(values.data(), values.size() * 2))
-            return Refuse(name, "its samples cannot be read");
+            return RefuseForeignFile(READER, name, "its samples cannot be read");
         double lfMax = -3276700.0;
         double lfMin = 3276700.0;
         // The file's scan lines and samples are turned by 180 degrees.
@@ -188,6 +184,6 @@ int CGraphReader::ReadDrimselLowTemperatureFile(CZoltStream* pStream, CGraphArra
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

@@ -2,10 +2,10 @@
 #include <memory>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/FixedHeaderFields.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 using namespace fixed_header_fields;
@@ -31,11 +31,7 @@ constexpr Layout_t LAYOUT = {.iRowsAt = 2,
                              .iSetPointAt = 276};
 constexpr int VERSION_AT = 150;
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadRawInt16File] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadRawInt16File";
 } // namespace
 
 int CGraphReader::ReadRawInt16File(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -47,7 +43,7 @@ int CGraphReader::ReadRawInt16File(CZoltStream* pStream, CGraphArray* pGraphs,
     unsigned char header[HEADER_BYTES];
     std::unique_ptr<CImageSTM> pImage;
     if (const char* pszWhy = ReadImage(pStream, header, LAYOUT, pImage))
-        return Refuse(name, pszWhy);
+        return RefuseForeignFile(READER, name, pszWhy);
     // An unknown version stores the gain's inverse (a zero gain counts as none) and is read as
     // "FORMAT"; a known one whose field ends in "2" stores sixteenths.
     double lfZGain = Field<float>(header, LAYOUT.iZGainAt);

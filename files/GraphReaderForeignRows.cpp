@@ -90,6 +90,14 @@ constexpr _sGraphFileReaderRow_t SPECTROSCOPY_GRID_READERS[] = {
     {71, &CGraphReader::ReadCitsImgFile},
 };
 
+// JEOL curves, AIST images and curves, Asylum Research waves.
+constexpr _sGraphFileReaderRow_t CURVE_AND_CHAIN_READERS[] = {
+    {35, &CGraphReader::ReadJeolFile},
+    {50, &CGraphReader::ReadAistScanFile},
+    {51, &CGraphReader::ReadAistCurveFile},
+    {83, &CGraphReader::ReadAsylumFile},
+};
+
 // Every table above, one line each.
 // clang-format off
 constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
@@ -108,6 +116,7 @@ constexpr std::span<const _sGraphFileReaderRow_t> READER_TABLES[] = {
     LITHOGRAPHY_TEXT_READERS,
     DI_BINARY_READERS,
     SPECTROSCOPY_GRID_READERS,
+    CURVE_AND_CHAIN_READERS,
 };
 // clang-format on
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Graph.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/IsoSurfaceBuilder.h"
@@ -55,11 +56,7 @@ bool IsSeparator(char ch)
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadGaussianCubeFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadGaussianCubeFile";
 } // namespace
 
 int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -70,7 +67,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
     const CString name = pStream->GetFileName();
     char header[HEADER_BYTES + 1] = {};
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(header, HEADER_BYTES))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     pStream->SeekToBegin();
     CString line;
     // A plain cube file chosen by its type must look like one: four lines of four numbers after
@@ -86,7 +83,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
                             &afNumbers[3], &afNumbers[4]) == 4;
         }
         if (!bCube)
-            return Refuse(name, "its lines are not those of a cube file");
+            return RefuseForeignFile(READER, name, "its lines are not those of a cube file");
         pStream->SeekToBegin();
     }
     try
@@ -106,7 +103,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
                 4 ||
             !ReadAxisLine(pStream, &axes[0]) || !ReadAxisLine(pStream, &axes[1]) ||
             !ReadAxisLine(pStream, &axes[2]))
-            return Refuse(name, "its atom and axis lines do not parse");
+            return RefuseForeignFile(READER, name, "its atom and axis lines do not parse");
         // Negative counts along the first two axes mean lengths in Angstroms; a negative third
         // count alone keeps Bohr.
         const bool bAngstroms = axes[0].iCount < 0 || axes[1].iCount < 0;
@@ -115,9 +112,9 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
         int nAtoms = 0;
         for (int a = 0; a < 3; ++a)
             if (!Magnitude(axes[a].iCount, &counts[a]))
-                return Refuse(name, "an axis count has no magnitude");
+                return RefuseForeignFile(READER, name, "an axis count has no magnitude");
         if (!Magnitude(iAtoms, &nAtoms))
-            return Refuse(name, "its atom count has no magnitude");
+            return RefuseForeignFile(READER, name, "its atom count has no magnitude");
         // One value a byte at most, and the atom lines before them.
         const LONGLONG llLeft = pStream->GetLength() - pStream->GetPosition();
         if (counts[0] < 1 || counts[1] < 1 || counts[2] < 1 ||
@@ -144,7 +141,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
         }
         pBuilder->SetAtomCount(nAtoms);
         if (nAtoms > 0 && !pBuilder->AllocateAtoms())
-            return Refuse(name, "no memory for its atoms");
+            return RefuseForeignFile(READER, name, "no memory for its atoms");
         for (int i = 0; i < nAtoms; ++i)
         {
             int iSpecies = 0;
@@ -153,7 +150,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
             if (!pStream->ReadString(line) ||
                 SscanfC(line.GetString(), "%d %lf %lf %lf %lf", &iSpecies, &lfCharge, &alfPosition[0],
                         &alfPosition[1], &alfPosition[2]) != 5)
-                return Refuse(name, "an atom line does not parse");
+                return RefuseForeignFile(READER, name, "an atom line does not parse");
             for (int k = 0; k < 3; ++k)
                 alfPosition[k] = (alfPosition[k] - afOrigin[k]) * lfFactor / ANGSTROMS_PER_BOHR;
             pBuilder->SetAtom(i, iSpecies, alfPosition);
@@ -167,7 +164,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
         const LONGLONG llText = pStream->GetLength() - pStream->GetPosition();
         std::vector<char> text(static_cast<std::size_t>(llText));
         if (!pStream->ReadExactly(text.data(), text.size()))
-            return Refuse(name, "its values cannot be read");
+            return RefuseForeignFile(READER, name, "its values cannot be read");
         pContext->StartProgress(counts[0], "Opening Gaussian Cube Image...");
         const char* p = text.data();
         const char* const pEnd = p + text.size();

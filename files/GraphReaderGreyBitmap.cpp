@@ -53,11 +53,7 @@ Rgb_t PixelColour(const CBmpFileData& bitmap, const BYTE* pRow, int j, Rgb_t pre
     return {entry.rgbRed, entry.rgbGreen, entry.rgbBlue};
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadBitmapFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadBitmapFile";
 } // namespace
 
 int CGraphReader::ReadBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -69,22 +65,22 @@ int CGraphReader::ReadBitmapFile(CZoltStream* pStream, CGraphArray* pGraphs,
     CBmpHold hold;
     CBmpFileData& bitmap = *hold.Get();
     if (!ReadBmpFileData(&bitmap, pStream))
-        return Refuse(name, "its bitmap cannot be loaded");
+        return RefuseForeignFile(READER, name, "its bitmap cannot be loaded");
     const int bits = bitmap.info.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return Refuse(name, "its bit count is not one of a grey picture");
+        return RefuseForeignFile(READER, name, "its bit count is not one of a grey picture");
     const LONGLONG llWidth = bitmap.info.biWidth;
     const LONGLONG llHeight = bitmap.info.biHeight;
     // Each stored row, padding included, must hold the row's pixels.
     const LONGLONG llStride = llHeight > 0 ? static_cast<LONGLONG>(bitmap.dwPixelBytes) / llHeight : 0;
     if (llWidth <= 0 || llHeight <= 0 || llStride * 8 < llWidth * bits)
-        return Refuse(name, "its size does not fit its pixel data");
+        return RefuseForeignFile(READER, name, "its size does not fit its pixel data");
     const int rows = static_cast<int>(llHeight);
     const int columns = static_cast<int>(llWidth);
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     pImage->SetAcquisitionPrimaryChannel("Topography");
     pImage->SetXOffset(CMeasure(0.0, "nm"));
     pImage->SetYOffset(CMeasure(0.0, "nm"));

@@ -113,7 +113,7 @@ int CGraphReader::ReadHeuristicGraph(CZoltStream* pStream, int iIndex, const CHe
     CGraphArray graphs;
     graphs.Add(pGraph);
     CGraphReaderContext context;
-    const int iResult = FinishGraphs(pStream, &graphs, &context, 0);
+    const int iResult = NameReadGraphs(pStream, &graphs, &context, 0);
     if (iResult != GRAPH_READ_OK)
     {
         delete pGraph;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -66,11 +66,7 @@ bool HasLetterOrDigit(const CString& text)
     return false;
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadInt16StackFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadInt16StackFile";
 } // namespace
 
 int CGraphReader::ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -81,7 +77,7 @@ int CGraphReader::ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const CString name = pStream->GetFileName();
     unsigned char leading[LEADING_BYTES];
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(leading, sizeof(leading)))
-        return Refuse(name, "it is shorter than 512 bytes");
+        return RefuseForeignFile(READER, name, "it is shorter than 512 bytes");
     std::uint16_t words[3];
     std::memcpy(words, leading, sizeof(words));
     const int rows = words[0];
@@ -90,7 +86,7 @@ int CGraphReader::ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const LONGLONG llImageBytes = 2 * LONGLONG{rows} * columns;
     // The stack must lie inside the file; its length is one of the format's.
     if (rows <= 0 || columns <= 0 || llImageBytes * nImages > pStream->GetLength())
-        return Refuse(name, "its images do not fit in the file");
+        return RefuseForeignFile(READER, name, "its images do not fit in the file");
     const LONGLONG llTrailerAt = IMAGES_AT + llImageBytes * nImages;
     SxmTrailer_t trailer;
     const LONGLONG llTrailerBytes = std::min<LONGLONG>(TRAILER_BYTES, pStream->GetLength() - llTrailerAt);
@@ -107,15 +103,15 @@ int CGraphReader::ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs,
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its images");
+            return RefuseForeignFile(READER, name, "no memory for its images");
         const LONGLONG llImage = IMAGES_AT + k * llImageBytes;
         if (pStream->Seek(llImage, 0) != llImage)
-            return Refuse(name, "an image cannot be reached");
+            return RefuseForeignFile(READER, name, "an image cannot be reached");
         // Filled backwards: the first value is the last row's last column.
         for (int r = rows - 1; r >= 0; --r)
         {
             if (!pStream->ReadExactly(row.data(), row.size() * sizeof(std::int16_t)))
-                return Refuse(name, "an image ends early");
+                return RefuseForeignFile(READER, name, "an image ends early");
             double* pRow = pImage->m_mxData[r];
             for (int c = 0; c < columns; ++c)
                 pRow[columns - 1 - c] = row[static_cast<std::size_t>(c)];

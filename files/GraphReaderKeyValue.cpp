@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
@@ -34,11 +34,7 @@ struct KeyValueHeader_t
     CMeasure setPoint;
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadDataVersionTextFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadDataVersionTextFile";
 
 // The number the text begins with, after blanks; 0 when it begins with none. The rest behind the
 // number goes to pRest.
@@ -139,31 +135,31 @@ int CGraphReader::ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGr
     int columns = 0;
     int rows = 0;
     if (!ToCount(header.lfColumns, &columns) || !ToCount(header.lfRows, &rows))
-        return Refuse(name, "a resolution is missing or out of range");
+        return RefuseForeignFile(READER, name, "a resolution is missing or out of range");
     if (!std::isfinite(header.lfDataOffset) || header.lfDataOffset < 0.0 ||
         header.lfDataOffset > static_cast<double>(llLength))
-        return Refuse(name, "its data offset lies outside it");
+        return RefuseForeignFile(READER, name, "its data offset lies outside it");
     // Without an offset the data follow the "[Data]" line.
     LONGLONG llData = static_cast<LONGLONG>(header.lfDataOffset);
     if (llData == 0)
     {
         if (!bDataLine)
-            return Refuse(name, "it has no data line");
+            return RefuseForeignFile(READER, name, "it has no data line");
         llData = pStream->GetPosition();
     }
     if (!ValuesFit(rows, columns, 4, llLength - llData))
-        return Refuse(name, "its values lie beyond its end");
+        return RefuseForeignFile(READER, name, "its values lie beyond its end");
     const LONGLONG llPixels = static_cast<LONGLONG>(rows) * columns;
     try
     {
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         std::vector<float> values(static_cast<std::size_t>(llPixels));
         if (pStream->Seek(llData, 0) != llData ||
             !pStream->ReadExactly(values.data(), values.size() * sizeof(float)))
-            return Refuse(name, "its values cannot be read");
+            return RefuseForeignFile(READER, name, "its values cannot be read");
         const double lfTransfer = header.zTransfer.GetValue("");
         double lfLargest = -FLT_MAX;
         double lfSmallest = FLT_MAX;
@@ -196,6 +192,6 @@ int CGraphReader::ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGr
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

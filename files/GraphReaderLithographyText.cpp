@@ -5,7 +5,6 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/LithographyTextCompiler.h"
-#include "foundation/Logger.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
 
@@ -39,20 +38,12 @@ int CGraphReader::ReadLithographyScriptFile(CZoltStream* pStream, CGraphArray* p
     CString text;
     pStream->SeekToBegin();
     if (!ReadStreamToString(pStream, &text) || text.IsEmpty())
-    {
-        LogMessage("[CGraphReader::ReadLithographyScriptFile] %s is refused: it holds no text",
-                   pStream->GetFileName().GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile("ReadLithographyScriptFile", pStream->GetFileName(), "it holds no text");
     // A last line without its end compiles as if it had one.
     text += "\r\n";
     CGraph* pBlock = pCompiler(text);
     if (!pBlock)
-    {
-        LogMessage("[CGraphReader::ReadLithographyScriptFile] %s is refused: it does not compile",
-                   pStream->GetFileName().GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile("ReadLithographyScriptFile", pStream->GetFileName(), "it does not compile");
     AddGraph(pBlock, pGraphs, pContext);
     return GRAPH_READ_OK;
 }

@@ -7,7 +7,6 @@
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 
@@ -21,11 +20,7 @@ constexpr int SIZE_TEXT_BYTES = 50;
 constexpr LONGLONG DATA_OFFSET = 1024;
 constexpr const char* MICROMETRES = "\xB5m";
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadLollypopFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadLollypopFile";
 
 // A decimal number of up to 50 bytes ending at a zero byte; 0 when the text cannot be read.
 double ReadSizeText(CZoltStream* pStream, LONGLONG llOffset)
@@ -52,15 +47,15 @@ int CGraphReader::ReadLollypopFile(CZoltStream* pStream, CGraphArray* pGraphs,
     if (pStream->Seek(ROWS_FIELD, 0) != ROWS_FIELD || !pStream->ReadInt16(&iRows, false) ||
         !pStream->ReadInt16(&iColumns, false) || pStream->Seek(CHANNELS_FIELD, 0) != CHANNELS_FIELD ||
         !pStream->ReadInt16(&iChannels, false))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     if (iRows < 1 || iColumns < 1 || iChannels < 1)
-        return Refuse(name, "it has no rows, columns or channels");
+        return RefuseForeignFile(READER, name, "it has no rows, columns or channels");
     const int rows = iRows;
     const int columns = iColumns;
     const int channels = iChannels;
     const LONGLONG llValues = static_cast<LONGLONG>(rows) * columns * channels;
     if (llValues * 2 > llLength - DATA_OFFSET)
-        return Refuse(name, "its channels lie beyond its end");
+        return RefuseForeignFile(READER, name, "its channels lie beyond its end");
     const double lfXSize = ReadSizeText(pStream, X_SIZE_TEXT);
     const double lfYSize = ReadSizeText(pStream, Y_SIZE_TEXT);
     try
@@ -68,13 +63,13 @@ int CGraphReader::ReadLollypopFile(CZoltStream* pStream, CGraphArray* pGraphs,
         std::vector<short> values(static_cast<std::size_t>(llValues));
         if (pStream->Seek(DATA_OFFSET, 0) != DATA_OFFSET ||
             !pStream->ReadExactly(values.data(), values.size() * sizeof(short)))
-            return Refuse(name, "its channels cannot be read");
+            return RefuseForeignFile(READER, name, "its channels cannot be read");
         for (int channel = 0; channel < channels; ++channel)
         {
             auto pImage = std::make_unique<CImageSTM>();
             pImage->SetSize(rows, columns);
             if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-                return Refuse(name, "no memory for its images");
+                return RefuseForeignFile(READER, name, "no memory for its images");
             // The channels are interleaved point by point; each row is stored from its last column.
             const short* pValue = values.data() + channel;
             for (int r = 0; r < rows; ++r)
@@ -96,6 +91,6 @@ int CGraphReader::ReadLollypopFile(CZoltStream* pStream, CGraphArray* pGraphs,
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its images");
+        return RefuseForeignFile(READER, name, "no memory for its images");
     }
 }

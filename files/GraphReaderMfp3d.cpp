@@ -56,11 +56,7 @@ constexpr ChannelUnit_t CHANNEL_UNITS[] = {
     {"Potencial", "V"}, {"Frequency", "Hz"}, {"Current", "A"},   {"Current2", "A"},
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadAsylumResearchFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadAsylumResearchFile";
 
 // The 20 bytes behind the first key of the note, cut at a carriage return; false without the key.
 bool NoteValue(std::string_view note, const std::string& key, CString* pValue)
@@ -133,7 +129,7 @@ int CGraphReader::ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGra
         !pStream->ReadInt32(&dimensions[2], false) || pStream->Seek(UNITS_FIELD, 0) != UNITS_FIELD ||
         pStream->Read(units[0], UNIT_BYTES) != UNIT_BYTES ||
         pStream->Read(units[1], UNIT_BYTES) != UNIT_BYTES)
-        return Refuse(name, "it is shorter than its wave header");
+        return RefuseForeignFile(READER, name, "it is shorter than its wave header");
     if (iType == WAVE_COMPLEX)
     {
         LogMessage("[CGraphReader::ReadAsylumResearchFile] %s holds a complex wave", name.GetString());
@@ -145,12 +141,12 @@ int CGraphReader::ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGra
     const int rows = dimensions[1];
     const int layers = dimensions[2];
     if (type == std::end(WAVE_TYPES) || columns <= 0 || rows <= 0 || layers == 0)
-        return Refuse(name, "its type or sizes make no image");
+        return RefuseForeignFile(READER, name, "its type or sizes make no image");
     if (layers < 0)
         return GRAPH_READ_OK;
     // Every layer lies in the file before anything is allocated.
     if (!ValuesFit(columns, rows, static_cast<long long>(type->nBytes) * layers, llLength - DATA_OFFSET))
-        return Refuse(name, "its layers lie beyond its end");
+        return RefuseForeignFile(READER, name, "its layers lie beyond its end");
     const long long layerBytes = static_cast<long long>(columns) * rows * type->nBytes;
 
     std::string tail;
@@ -182,7 +178,7 @@ int CGraphReader::ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGra
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its note");
+        return RefuseForeignFile(READER, name, "no memory for its note");
     }
     CString text;
     const double lfXSize = NoteValue(tail, "FastScanSize:", &text) ? StringToDouble(text) : 1.0;
@@ -199,11 +195,11 @@ int CGraphReader::ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGra
             auto pImage = std::make_unique<CImageSTM>();
             pImage->SetSize(rows, columns);
             if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-                return Refuse(name, "no memory for its image");
+                return RefuseForeignFile(READER, name, "no memory for its image");
             bytes.resize(static_cast<std::size_t>(layerBytes));
             const LONGLONG llLayer = DATA_OFFSET + m * layerBytes;
             if (pStream->Seek(llLayer, 0) != llLayer || !pStream->ReadExactly(bytes.data(), bytes.size()))
-                return Refuse(name, "a layer ends early");
+                return RefuseForeignFile(READER, name, "a layer ends early");
             const unsigned char* pValue = bytes.data();
             // Each row is stored mirrored.
             for (int r = 0; r < rows; ++r)
@@ -227,7 +223,7 @@ int CGraphReader::ReadAsylumResearchFile(CZoltStream* pStream, CGraphArray* pGra
         }
         catch (const std::bad_alloc&)
         {
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         }
     }
     return GRAPH_READ_OK;

@@ -33,11 +33,7 @@ struct MolecularImagingHeader_t
     double lfServoRange = 0.0;
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadMolecularImagingFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadMolecularImagingFile";
 
 bool ToCount(double lfValue, int* pCount)
 {
@@ -141,23 +137,23 @@ int CGraphReader::ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pG
         CImageSTM model;
         MolecularImagingHeader_t header;
         if (!ReadHeader(pStream, &model, &header))
-            return Refuse(name, "its header has no data section");
+            return RefuseForeignFile(READER, name, "its header has no data section");
         if (header.buffers == 0)
             return GRAPH_READ_OK;
         int columns = 0;
         int rows = 0;
         if (!ToCount(header.lfColumns, &columns) || !ToCount(header.lfRows, &rows) || columns == 0 ||
             rows == 0)
-            return Refuse(name, "its sizes make no image");
+            return RefuseForeignFile(READER, name, "its sizes make no image");
         // The buffers are the last bytes of the file.
         if (!ValuesFit(columns, rows, 2LL * header.buffers, llLength))
-            return Refuse(name, "its buffers are longer than it");
+            return RefuseForeignFile(READER, name, "its buffers are longer than it");
         const LONGLONG llBufferBytes = static_cast<LONGLONG>(columns) * rows * 2;
         model.SetXAmplitude(CMeasure(header.lfXLength, ANGSTROM));
         model.SetYAmplitude(CMeasure(header.lfYLength, ANGSTROM));
         model.SetSize(rows, columns);
         if (model.GetRows() != rows || model.GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         const bool bStm = model.GetHeadType() == "STM";
         const std::size_t pixels = static_cast<std::size_t>(llBufferBytes / 2);
         const auto pValues = std::make_unique_for_overwrite<unsigned short[]>(pixels);
@@ -174,7 +170,8 @@ int CGraphReader::ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pG
             const LONGLONG llStart = llLength - (header.buffers - j) * llBufferBytes;
             if (pStream->Seek(llStart, 0) != llStart ||
                 !pStream->ReadExactly(pValues.get(), pixels * sizeof(unsigned short)))
-                return handed > 0 ? GRAPH_READ_OK : Refuse(name, "a buffer cannot be read");
+                return handed > 0 ? GRAPH_READ_OK
+                                  : RefuseForeignFile(READER, name, "a buffer cannot be read");
             auto pImage = std::make_unique<CImageSTM>(model);
             const ImageExtremes_t<unsigned short> extremes = FindImageExtremes(pValues.get(), rows, columns);
             pImage->SetMaximum(extremes.values.max);
@@ -200,6 +197,6 @@ int CGraphReader::ReadMolecularImagingFile(CZoltStream* pStream, CGraphArray* pG
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

@@ -5,6 +5,7 @@
 
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/FixedHeaderFields.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
@@ -33,11 +34,7 @@ constexpr int START_DATE_BYTES = 12;
 constexpr int START_TIME_AT = 348;
 constexpr int START_TIME_BYTES = 14;
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadMovImgFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadMovImgFile";
 
 // Day, month and year, then hours, minutes, seconds and hundredths; 1 where a part is missing.
 CDateTime StartTime(const unsigned char* pHeader)
@@ -73,17 +70,17 @@ int CGraphReader::ReadMovImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const CString name = pStream->GetFileName();
     unsigned char header[HEADER_BYTES];
     if (pStream->Seek(0, 0) != 0 || !pStream->ReadExactly(header, sizeof(header)))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     const int rows = Field<std::int16_t>(header, STM_IMG_LAYOUT.iRowsAt);
     const int columns = Field<std::int16_t>(header, STM_IMG_LAYOUT.iColumnsAt);
     const int frames = Field<std::int16_t>(header, FRAMES_AT);
     if (rows <= 0 || columns <= 0 || frames <= 0)
-        return Refuse(name, "its rows, columns or frames are not positive");
+        return RefuseForeignFile(READER, name, "its rows, columns or frames are not positive");
     // Only the whole frames after the header count.
     const LONGLONG llFrameBytes = 2 * LONGLONG{rows} * columns;
     const LONGLONG llWhole = (pStream->GetLength() - HEADER_BYTES) / llFrameBytes;
     if (llWhole <= 0)
-        return Refuse(name, "it holds no whole frame");
+        return RefuseForeignFile(READER, name, "it holds no whole frame");
     try
     {
         auto pMovie = std::make_unique<CImageMovie>();
@@ -128,6 +125,6 @@ int CGraphReader::ReadMovImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its movie");
+        return RefuseForeignFile(READER, name, "no memory for its movie");
     }
 }

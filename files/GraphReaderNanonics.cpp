@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
@@ -157,11 +157,7 @@ long long WholeCount(double lfValue)
     return lfValue >= 1.0 && lfValue < 2147483648.0 ? static_cast<long long>(lfValue) : 0;
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadNanonicsFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadNanonicsFile";
 } // namespace
 
 int CGraphReader::ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -174,16 +170,16 @@ int CGraphReader::ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs,
     CString lines[4];
     for (CString& line : lines)
         if (!pStream->ReadString(line))
-            return Refuse(name, "it ends in its signature lines");
+            return RefuseForeignFile(READER, name, "it ends in its signature lines");
     if (lines[0] != "NAN File" || lines[1] != "-Start Header- " || !BeginsWith(lines[2], "DataLength") ||
         !BeginsWith(lines[3], "HeaderLength"))
-        return Refuse(name, "its signature lines are not those of a Nanonics file");
+        return RefuseForeignFile(READER, name, "its signature lines are not those of a Nanonics file");
     const double lfDataLength = LengthValue(lines[2], "DataLength");
     const double lfHeaderLength = LengthValue(lines[3], "HeaderLength");
     // Both lengths must place whole blocks inside the file.
     if (!(lfDataLength >= 1.0 && lfDataLength <= static_cast<double>(llLength)) ||
         !(lfHeaderLength >= 1.0 && lfHeaderLength <= static_cast<double>(llLength)))
-        return Refuse(name, "its data or header length is 0 or beyond the file");
+        return RefuseForeignFile(READER, name, "its data or header length is 0 or beyond the file");
     const LONGLONG llDataLength = static_cast<LONGLONG>(lfDataLength);
     const LONGLONG llHeaderLength = static_cast<LONGLONG>(lfHeaderLength);
 
@@ -191,7 +187,7 @@ int CGraphReader::ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const LONGLONG llText = std::min(llHeaderLength, llLength - pStream->GetPosition());
     CString text;
     if (!ReadText(pStream, llText, &text))
-        return Refuse(name, "its header text ends early");
+        return RefuseForeignFile(READER, name, "its header text ends early");
     NanonicsScan_t scan;
     ReadScan(text, &scan);
     const long long llColumns = WholeCount(scan.lfColumns);
@@ -200,7 +196,7 @@ int CGraphReader::ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs,
     // product is formed only once it is known to stay below the block's length.
     if (llColumns <= 0 || llRows <= 0 || llColumns > llDataLength / 4 || llRows > llDataLength / 4 ||
         4 * llColumns * llRows >= llDataLength)
-        return Refuse(name, "its blocks leave no room for their text or hold no samples");
+        return RefuseForeignFile(READER, name, "its blocks leave no room for their text or hold no samples");
     const LONGLONG llSamples = 4 * llColumns * llRows;
     const int rows = static_cast<int>(llRows);
     const int columns = static_cast<int>(llColumns);
@@ -219,7 +215,7 @@ int CGraphReader::ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs,
         const LONGLONG llTextBytes = llDataLength - llSamples;
         CString blockText;
         if (pStream->Seek(llBlock, 0) != llBlock || !ReadText(pStream, llTextBytes, &blockText))
-            return Refuse(name, "a block ends in its text");
+            return RefuseForeignFile(READER, name, "a block ends in its text");
         const NanonicsChannel_t channel = ReadChannel(blockText);
 
         // The lines come in pairs, forward then backward; a retrace image takes the second of each.
@@ -231,7 +227,7 @@ int CGraphReader::ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs,
             const LONGLONG llLine = llFirst + 4 * llColumns * l;
             if (pStream->Seek(llLine, 0) != llLine ||
                 !pStream->ReadExactly(line.data(), line.size() * sizeof(std::int16_t)))
-                return Refuse(name, "a block ends in its samples");
+                return RefuseForeignFile(READER, name, "a block ends in its samples");
             std::int16_t* pSamples = samples.data() + static_cast<std::size_t>(l) * line.size();
             for (int i = 0; i < columns; ++i)
             {
@@ -246,7 +242,7 @@ int CGraphReader::ReadNanonicsFile(CZoltStream* pStream, CGraphArray* pGraphs,
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its images");
+            return RefuseForeignFile(READER, name, "no memory for its images");
         // The samples span the block's physical range; a flat block stands at its smallest value.
         const double lfScale =
             iLargest > iSmallest ? (channel.lfMaximum - channel.lfMinimum) / (iLargest - iSmallest) : 0.0;

@@ -297,7 +297,7 @@ std::unique_ptr<CImageSTM> ReadMdaFrame(CZoltStream* pStream, FrameRead_t& frame
     for (LONGLONG i = 0; i < llDimensions + llMeasurands; ++i)
     {
         NtmdtCalibration_t record;
-        if (pStream->Seek(llRecord, 0) != llRecord || !ReadNTMDTCalibration(pStream, &record))
+        if (pStream->Seek(llRecord, 0) != llRecord || !ReadMDACalibration(pStream, &record))
             return SkipFrame(frame, "a calibration record cannot be read");
         if (i == 0)
             x = record;
@@ -360,11 +360,7 @@ int CGraphReader::ReadNtMdtFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const CString name = pStream->GetFileName();
     std::int16_t lastFrame = 0;
     if (!ReadAt(pStream, LAST_FRAME_AT, &lastFrame, sizeof(lastFrame)))
-    {
-        LogMessage("[CGraphReader::%s] %s is refused: it ends before its frame count", READER,
-                   name.GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile(READER, name, "it ends before its frame count");
     int nImages = 0;
     int nSkipped = 0;
     LONGLONG llFrame = FIRST_FRAME_AT;
@@ -402,9 +398,6 @@ int CGraphReader::ReadNtMdtFile(CZoltStream* pStream, CGraphArray* pGraphs,
     // The detector counts other frames too; the read is partial only for image frames skipped.
     pContext->SetGraphCount(nImages + nSkipped);
     if (nImages == 0)
-    {
-        LogMessage("[CGraphReader::%s] %s is refused: no frame holds an image", READER, name.GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile(READER, name, "no frame holds an image");
     return GRAPH_READ_OK;
 }

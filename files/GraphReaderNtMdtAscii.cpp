@@ -8,7 +8,6 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 
@@ -21,11 +20,7 @@ bool BeginsWith(const CString& line, const char* prefix)
     return std::strncmp(line.GetString(), prefix, std::strlen(prefix)) == 0;
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadNtMdtAsciiFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadNtMdtAsciiFile";
 
 enum Axis_e
 {
@@ -80,7 +75,7 @@ int CGraphReader::ReadNtMdtAsciiFile(CZoltStream* pStream, CGraphArray* pGraphs,
             const Axis_e axis = AxisAfter(line, "Unit");
             const int equals = line.Find('=');
             if (axis == AXIS_COUNT || equals < 0)
-                return Refuse(name, "a unit line names no axis or no unit");
+                return RefuseForeignFile(READER, name, "a unit line names no axis or no unit");
             CString unit = line.Mid(equals + 1);
             unit.Trim();
             units[axis] = unit == "Angstrom" ? CString("\xC5") : unit;
@@ -99,19 +94,19 @@ int CGraphReader::ReadNtMdtAsciiFile(CZoltStream* pStream, CGraphArray* pGraphs,
             bData = BeginsWith(line, "Start of Data");
     }
     if (!bData)
-        return Refuse(name, "it ends before its data");
+        return RefuseForeignFile(READER, name, "it ends before its data");
     const long long llColumns = WholeCount(lfColumns);
     const long long llRows = WholeCount(lfRows);
     // Text values: no more of them than bytes left.
     const LONGLONG llLeft = pStream->GetLength() - pStream->GetPosition();
     if (llColumns <= 0 || llRows <= 0 || llColumns * llRows > llLeft)
-        return Refuse(name, "its NX and NY are missing or do not fit in its text");
+        return RefuseForeignFile(READER, name, "its NX and NY are missing or do not fit in its text");
     const int rows = static_cast<int>(llRows);
     const int columns = static_cast<int>(llColumns);
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     // Missing rows and empty fields stay 0.
     for (int r = 0; r < rows; ++r)
         std::fill(pImage->m_mxData[r], pImage->m_mxData[r] + columns, 0.0);

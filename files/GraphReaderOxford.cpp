@@ -34,12 +34,6 @@ bool BeginsWith(const CString& text, const char* prefix)
     return std::strncmp(text.GetString(), prefix, std::strlen(prefix)) == 0;
 }
 
-int Refuse(const char* pszReader, const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::%s] %s is refused: %s", pszReader, name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
-
 bool ReadInt32At(CZoltStream* pStream, LONGLONG llAt, std::int32_t* pValue)
 {
     return pStream->Seek(llAt, 0) == llAt && pStream->ReadExactly(pValue, sizeof(*pValue));
@@ -226,12 +220,12 @@ int CGraphReader::ReadOxfordInstrumentsImageFile(CZoltStream* pStream, CGraphArr
     std::int32_t rows0 = 0;
     std::int32_t columns0 = 0;
     if (!ReadInt32At(pStream, ROWS_AT, &rows0) || !ReadInt32At(pStream, COLUMNS_AT, &columns0))
-        return Refuse(READER, name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     const LONGLONG llData = DataStart(pStream);
     if (llData < 0)
-        return Refuse(READER, name, "its data begin beyond its end");
+        return RefuseForeignFile(READER, name, "its data begin beyond its end");
     if (rows0 <= 0 || columns0 <= 0 || LONGLONG{rows0} * columns0 * 2 > pStream->GetLength() - llData)
-        return Refuse(READER, name, "its rows and columns do not fit in its samples");
+        return RefuseForeignFile(READER, name, "its rows and columns do not fit in its samples");
     ImageRecords_t records;
     WalkRecords(pStream, llData + LONGLONG{rows0} * columns0 * 2 + 4,
                 [&records](const CString& record)
@@ -240,15 +234,16 @@ int CGraphReader::ReadOxfordInstrumentsImageFile(CZoltStream* pStream, CGraphArr
                         TakeImageRecord(record, &records);
                 });
     if (records.pszFault)
-        return Refuse(READER, name, records.pszFault);
+        return RefuseForeignFile(READER, name, records.pszFault);
     if (records.llRows != rows0 || records.llColumns != columns0)
-        return Refuse(READER, name, "the rows and columns of its records are not those of its header");
+        return RefuseForeignFile(READER, name,
+                                 "the rows and columns of its records are not those of its header");
     const int rows = rows0;
     const int columns = columns0;
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(READER, name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     pImage->SetXAmplitude(CMeasure(records.lfXSize, records.xUnit));
     pImage->SetYAmplitude(CMeasure(records.lfYSize, records.yUnit));
     pImage->SetSetPoint(CMeasure(records.lfSetPoint, records.setPointUnit));
@@ -276,7 +271,7 @@ int CGraphReader::ReadOxfordInstrumentsImageFile(CZoltStream* pStream, CGraphArr
     for (int r = 0; r < rows; ++r)
     {
         if (!pStream->ReadExactly(row.data(), row.size() * sizeof(std::int16_t)))
-            return Refuse(READER, name, "its samples end early");
+            return RefuseForeignFile(READER, name, "its samples end early");
         double* pRow = pImage->m_mxData[r];
         for (int c = 0; c < columns; ++c)
             pRow[columns - 1 - c] = row[static_cast<std::size_t>(c)] * lfSlope + lfOffset;
@@ -345,17 +340,17 @@ int CGraphReader::ReadOxfordFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const CString name = pStream->GetFileName();
     std::int32_t points0 = 0;
     if (!ReadInt32At(pStream, POINTS_AT, &points0))
-        return Refuse(READER, name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     const LONGLONG llData = DataStart(pStream);
     if (llData < 0)
-        return Refuse(READER, name, "its data begin beyond its end");
+        return RefuseForeignFile(READER, name, "its data begin beyond its end");
     if (points0 <= 0 || LONGLONG{points0} * 2 > pStream->GetLength() - llData)
-        return Refuse(READER, name, "its points do not fit in its samples");
+        return RefuseForeignFile(READER, name, "its points do not fit in its samples");
     CurveRecords_t records;
     WalkRecords(pStream, llData + LONGLONG{points0} * 2 + 4,
                 [&records](const CString& record) { TakeCurveRecord(record, &records); });
     if (records.llPoints != points0)
-        return Refuse(READER, name, "the points of its records are not those of its header");
+        return RefuseForeignFile(READER, name, "the points of its records are not those of its header");
     const int points = points0;
     std::unique_ptr<CCurve> pCurve;
     if (records.bCurrentVoltage)
@@ -363,7 +358,7 @@ int CGraphReader::ReadOxfordFile(CZoltStream* pStream, CGraphArray* pGraphs,
     else
         pCurve = std::make_unique<CCurve>("mV", "mA", 0);
     if (!pCurve->SetSize(1, points, true))
-        return Refuse(READER, name, "no memory for its curve");
+        return RefuseForeignFile(READER, name, "no memory for its curve");
     const double lfStep = (records.lfVEnd - records.lfVStart) / points;
     double lfSlope = 1.0;
     double lfOffset = 0.0;
@@ -379,7 +374,7 @@ int CGraphReader::ReadOxfordFile(CZoltStream* pStream, CGraphArray* pGraphs,
     std::vector<std::int16_t> samples(static_cast<std::size_t>(points));
     if (pStream->Seek(llData, 0) != llData ||
         !pStream->ReadExactly(samples.data(), samples.size() * sizeof(std::int16_t)))
-        return Refuse(READER, name, "its samples end early");
+        return RefuseForeignFile(READER, name, "its samples end early");
     double* pX = pCurve->GetXLine(0);
     double* pY = pCurve->GetYLine(0);
     for (int i = 0; i < points; ++i)

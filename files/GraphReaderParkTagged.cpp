@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -94,11 +94,7 @@ CString BlockText(const unsigned char* p, int length)
     return CString(pText, static_cast<int>(strnlen(pText, static_cast<std::size_t>(length))));
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadParkInstrumentsFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadParkInstrumentsFile";
 } // namespace
 
 int CGraphReader::ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -163,7 +159,7 @@ int CGraphReader::ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGr
                         continue;
                     pImage->SetSize(file.rows, file.columns);
                     if (pImage->GetRows() != file.rows || pImage->GetColumns() != file.columns)
-                        return Refuse(name, "no memory for its image");
+                        return RefuseForeignFile(READER, name, "no memory for its image");
                     std::vector<std::int16_t> values(static_cast<std::size_t>(file.rows) * file.columns);
                     if (pStream->Seek(llOffset, 0) != llOffset ||
                         !pStream->ReadExactly(values.data(), values.size() * sizeof(std::int16_t)))
@@ -198,7 +194,7 @@ int CGraphReader::ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGr
         }
         // No image without pixels.
         if (!file.bData)
-            return Refuse(name, "it has no image of a known size");
+            return RefuseForeignFile(READER, name, "it has no image of a known size");
         pImage->UpdateLimits();
         pImage->SetZGain(1.0);
         pImage->SetXCalibration(CMeasure(100.0, "nm/V"));
@@ -234,6 +230,6 @@ int CGraphReader::ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGr
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

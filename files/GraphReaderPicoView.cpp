@@ -9,11 +9,11 @@
 #include "data/CurveFZ.h"
 #include "data/ImageSTM.h"
 #include "files/BlockLineReader.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
 #include "foundation/FormattedString.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
@@ -55,11 +55,7 @@ struct PicoViewImageHeader_t
     PicoViewMode_t mode = MODE_NONE;
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadPicoViewImageFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* IMAGE_READER = "ReadPicoViewImageFile";
 
 CString TextValue(const CString& line)
 {
@@ -139,22 +135,22 @@ int CGraphReader::ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGrap
     const CString name = pStream->GetFileName();
     PicoViewImageHeader_t header;
     if (!ReadImageHeader(pStream, &header))
-        return Refuse(name, "its header has no data line");
+        return RefuseForeignFile(IMAGE_READER, name, "its header has no data line");
     const std::size_t buffers = header.labels.size();
     if (buffers == 0 || header.traces.size() != buffers || header.units.size() != buffers ||
         header.ranges.size() != buffers)
-        return Refuse(name, "its buffers are not described alike");
+        return RefuseForeignFile(IMAGE_READER, name, "its buffers are not described alike");
     if (header.mode == MODE_NONE)
-        return Refuse(name, "its data mode is not known");
+        return RefuseForeignFile(IMAGE_READER, name, "its data mode is not known");
     int columns = 0;
     int rows = 0;
     if (!ToCount(header.lfColumns, &columns) || !ToCount(header.lfRows, &rows))
-        return Refuse(name, "it has no columns or no rows");
+        return RefuseForeignFile(IMAGE_READER, name, "it has no columns or no rows");
     // A text value takes a digit and its line's end at least.
     const long long valueBytes = header.mode == MODE_BINARY_32 ? 4 : 2;
     const LONGLONG llLeft = pStream->GetLength() - pStream->GetPosition();
     if (!ValuesFit(rows, columns, valueBytes * static_cast<long long>(buffers), llLeft))
-        return Refuse(name, "its buffers lie beyond its end");
+        return RefuseForeignFile(IMAGE_READER, name, "its buffers lie beyond its end");
     pContext->SetKeepTitles(true);
     const CString title = pContext->m_strFileName.IsEmpty() ? name : pContext->m_strFileName;
     try
@@ -170,7 +166,7 @@ int CGraphReader::ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGrap
             auto pImage = std::make_unique<CImageSTM>();
             pImage->SetSize(rows, columns);
             if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-                return Refuse(name, "no memory for its image");
+                return RefuseForeignFile(IMAGE_READER, name, "no memory for its image");
             const double lfFactor =
                 header.ranges[g] / (header.mode == MODE_BINARY_32 ? 2147483648.0 : 32768.0);
             if (header.mode == MODE_ASCII)
@@ -182,7 +178,8 @@ int CGraphReader::ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGrap
                         const char* pLine = nullptr;
                         int length = 0;
                         if (!pLines->Next(&pLine, &length))
-                            return g > 0 ? GRAPH_READ_OK : Refuse(name, "its values end early");
+                            return g > 0 ? GRAPH_READ_OK
+                                         : RefuseForeignFile(IMAGE_READER, name, "its values end early");
                         double value = 0.0;
                         ExtractNumbers(pLine, length, &value, 1);
                         pImage->m_mxData[r][c] = value * lfFactor;
@@ -192,7 +189,8 @@ int CGraphReader::ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGrap
             {
                 words.resize(pixels);
                 if (!pStream->ReadExactly(words.data(), pixels * sizeof(std::int16_t)))
-                    return g > 0 ? GRAPH_READ_OK : Refuse(name, "its values end early");
+                    return g > 0 ? GRAPH_READ_OK
+                                 : RefuseForeignFile(IMAGE_READER, name, "its values end early");
                 for (int r = 0; r < rows; ++r)
                     StoreRowReversed(words.data() + static_cast<std::size_t>(r) * columns, columns, lfFactor,
                                      pImage->m_mxData[r]);
@@ -201,7 +199,8 @@ int CGraphReader::ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGrap
             {
                 longs.resize(pixels);
                 if (!pStream->ReadExactly(longs.data(), pixels * sizeof(std::int32_t)))
-                    return g > 0 ? GRAPH_READ_OK : Refuse(name, "its values end early");
+                    return g > 0 ? GRAPH_READ_OK
+                                 : RefuseForeignFile(IMAGE_READER, name, "its values end early");
                 for (int r = 0; r < rows; ++r)
                     StoreRowReversed(longs.data() + static_cast<std::size_t>(r) * columns, columns, lfFactor,
                                      pImage->m_mxData[r]);
@@ -223,7 +222,7 @@ int CGraphReader::ReadPicoViewImageFile(CZoltStream* pStream, CGraphArray* pGrap
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its images");
+        return RefuseForeignFile(IMAGE_READER, name, "no memory for its images");
     }
 }
 
@@ -245,11 +244,7 @@ struct PicoViewSpectroscopyHeader_t
     PicoViewMode_t mode = MODE_NONE;
 };
 
-int RefuseSpectroscopy(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadPicoViewSpectroscopyFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* SPECTROSCOPY_READER = "ReadPicoViewSpectroscopyFile";
 
 bool ReadSpectroscopyHeader(CZoltStream* pStream, PicoViewSpectroscopyHeader_t* pHeader)
 {
@@ -297,12 +292,12 @@ int CGraphReader::ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray
     const CString name = pStream->GetFileName();
     PicoViewSpectroscopyHeader_t header;
     if (!ReadSpectroscopyHeader(pStream, &header))
-        return RefuseSpectroscopy(name, "its header has no data line");
+        return RefuseForeignFile(SPECTROSCOPY_READER, name, "its header has no data line");
     const int curves = static_cast<int>(header.labels.size()) - 1;
     if (curves < 1)
-        return RefuseSpectroscopy(name, "it has no Y channel");
+        return RefuseForeignFile(SPECTROSCOPY_READER, name, "it has no Y channel");
     if (header.mode == MODE_NONE)
-        return RefuseSpectroscopy(name, "its data mode is not known");
+        return RefuseForeignFile(SPECTROSCOPY_READER, name, "its data mode is not known");
     const auto Unit = [&header](std::size_t i)
     { return i < header.units.size() ? header.units[i] : CString(); };
     try
@@ -348,11 +343,13 @@ int CGraphReader::ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray
             // all hold the longest's room, at most a point a byte of the file.
             if (total > llDataBytes / (header.mode == MODE_ASCII ? 6 : 8) ||
                 !ValuesFit(static_cast<long long>(segments.size()), longest, 1, pStream->GetLength()))
-                return handed > 0 ? GRAPH_READ_OK : RefuseSpectroscopy(name, "its points lie beyond its end");
+                return handed > 0
+                           ? GRAPH_READ_OK
+                           : RefuseForeignFile(SPECTROSCOPY_READER, name, "its points lie beyond its end");
             auto pCurve = std::make_unique<CCurveFZ>(Unit(0), Unit(static_cast<std::size_t>(c) + 1), 0);
             const int lines = static_cast<int>(segments.size());
             if (!pCurve->SetSize(lines, longest, true))
-                return RefuseSpectroscopy(name, "no memory for its curve");
+                return RefuseForeignFile(SPECTROSCOPY_READER, name, "no memory for its curve");
             for (int l = 0; l < lines; ++l)
                 pCurve->SetNumberOfPoints(l, segments[static_cast<std::size_t>(l)].points);
             pCurve->SetXAxisText(CFormattedString(header.labels[0] + " [#x]", true));
@@ -390,17 +387,19 @@ int CGraphReader::ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray
                 }
             }
             if (!bComplete)
-                return handed > 0 ? GRAPH_READ_OK : RefuseSpectroscopy(name, "its points end early");
+                return handed > 0 ? GRAPH_READ_OK
+                                  : RefuseForeignFile(SPECTROSCOPY_READER, name, "its points end early");
             pCurve->UpdateLimits(false);
             pCurve->SetComments("Converted from PicoView Spectroscopy files");
             ++handed;
             if (!AddGraph(pCurve.release(), pGraphs, pContext))
                 break;
         }
-        return handed > 0 ? GRAPH_READ_OK : RefuseSpectroscopy(name, "it has no chunk lines");
+        return handed > 0 ? GRAPH_READ_OK
+                          : RefuseForeignFile(SPECTROSCOPY_READER, name, "it has no chunk lines");
     }
     catch (const std::bad_alloc&)
     {
-        return RefuseSpectroscopy(name, "no memory for its curves");
+        return RefuseForeignFile(SPECTROSCOPY_READER, name, "no memory for its curves");
     }
 }

@@ -173,9 +173,6 @@ int CGraphReader::ReadQuartzFile(CZoltStream* pStream, CGraphArray* pGraphs,
             break;
     }
     if (nRead == 0)
-    {
-        LogMessage("[CGraphReader::ReadQuartzFile] %s is refused: it holds no whole image", name.GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
+        return RefuseForeignFile("ReadQuartzFile", name, "it holds no whole image");
     return GRAPH_READ_OK;
 }

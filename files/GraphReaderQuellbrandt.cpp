@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/QuellbrandtHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
@@ -125,11 +125,7 @@ bool SkipToMarker(CZoltStream* pStream)
     }
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadParamcoFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadParamcoFile";
 
 // Stored line k is row rows - 1 - k, its value j column columns - 1 - j.
 template <typename Next>
@@ -161,7 +157,7 @@ int CGraphReader::ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const CString name = pStream->GetFileName();
     CString section;
     if (!pStream->ReadString(section))
-        return Refuse(name, "it has no section line");
+        return RefuseForeignFile(READER, name, "it has no section line");
     QuellbrandtHeader_t header;
     CString line;
     while (pStream->ReadString(line) && !line.IsEmpty())
@@ -171,13 +167,13 @@ int CGraphReader::ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs,
     long long channels = 0;
     if (!ToCount(header.values[COLUMNS], &columns) || !ToCount(header.values[ROWS], &rows) ||
         !ToCount(header.lfChannels, &channels))
-        return Refuse(name, "its counts are no counts");
+        return RefuseForeignFile(READER, name, "its counts are no counts");
     if (columns == 0 || rows == 0)
-        return Refuse(name, "it has no columns or no rows");
+        return RefuseForeignFile(READER, name, "it has no columns or no rows");
     const bool bCompressed = section == COMPRESSED_SECTION;
     const bool bFloats = bCompressed || section == FLOAT_SECTION;
     if (!bCompressed && !SkipToMarker(pStream))
-        return Refuse(name, "it has no data marker");
+        return RefuseForeignFile(READER, name, "it has no data marker");
     const long long valueBytes = bFloats ? 4 : 2;
     const long long pixels = rows * columns;
 
@@ -187,26 +183,26 @@ int CGraphReader::ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs,
     {
         const LONGLONG llLength = pStream->GetLength();
         if (llLength <= COMPRESSED_DATA_OFFSET)
-            return Refuse(name, "it is too short to hold compressed data");
+            return RefuseForeignFile(READER, name, "it is too short to hold compressed data");
         const long long compressedBytes = llLength - COMPRESSED_DATA_OFFSET;
         // The channels' floats cannot exceed what zlib can make of the compressed bytes.
         if (channels > 0 && pixels > ZLIB_MAXIMUM_RATIO * compressedBytes / channels / valueBytes)
-            return Refuse(name, "its channels exceed what its compressed data can hold");
+            return RefuseForeignFile(READER, name, "its channels exceed what its compressed data can hold");
         try
         {
             std::vector<unsigned char> compressed(static_cast<std::size_t>(compressedBytes));
             if (pStream->Seek(COMPRESSED_DATA_OFFSET, 0) != COMPRESSED_DATA_OFFSET ||
                 !pStream->ReadExactly(compressed.data(), compressed.size()))
-                return Refuse(name, "its compressed data cannot be read");
+                return RefuseForeignFile(READER, name, "its compressed data cannot be read");
             inflated.assign(static_cast<std::size_t>(channels * pixels * valueBytes + COMPRESSED_EXTRA_BYTES),
                             0);
             std::size_t inflatedLength = inflated.size();
             if (!UncompressZlibBuffer(inflated.data(), &inflatedLength, compressed.data(), compressed.size()))
-                return Refuse(name, "its compressed data do not decompress");
+                return RefuseForeignFile(READER, name, "its compressed data do not decompress");
         }
         catch (const std::bad_alloc&)
         {
-            return Refuse(name, "no memory for its data");
+            return RefuseForeignFile(READER, name, "no memory for its data");
         }
     }
     else
@@ -215,7 +211,7 @@ int CGraphReader::ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs,
         pStream->Seek(llSkip, 1);
         const long long bytesLeft = std::max<LONGLONG>(pStream->GetLength() - pStream->GetPosition(), 0);
         if (channels > 0 && pixels > bytesLeft / valueBytes / channels)
-            return Refuse(name, "its channels lie beyond its end");
+            return RefuseForeignFile(READER, name, "its channels lie beyond its end");
     }
 
     const CMeasure xAmplitude(header.values[X_GAIN] * header.values[X_STEP] * header.values[X_FACTOR] *
@@ -229,7 +225,7 @@ int CGraphReader::ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs,
             auto pImage = std::make_unique<CImageSTM>();
             pImage->SetSize(static_cast<int>(rows), static_cast<int>(columns));
             if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-                return Refuse(name, "no memory for its image");
+                return RefuseForeignFile(READER, name, "no memory for its image");
             const unsigned char* pValues = nullptr;
             if (bCompressed)
             {
@@ -240,7 +236,7 @@ int CGraphReader::ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs,
             {
                 stored.resize(static_cast<std::size_t>(pixels * valueBytes));
                 if (!pStream->ReadExactly(stored.data(), stored.size()))
-                    return Refuse(name, "a channel's values end early");
+                    return RefuseForeignFile(READER, name, "a channel's values end early");
                 pValues = stored.data();
             }
             double lfMaximum = 0.0;
@@ -275,7 +271,7 @@ int CGraphReader::ReadParamcoFile(CZoltStream* pStream, CGraphArray* pGraphs,
         }
         catch (const std::bad_alloc&)
         {
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         }
     }
     return GRAPH_READ_OK;

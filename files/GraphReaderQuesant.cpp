@@ -7,7 +7,6 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -26,11 +25,7 @@ struct QuesantDirectory_t
     int iHardware = 0;
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadQuesantFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadQuesantFile";
 
 bool ReadDirectory(CZoltStream* pStream, QuesantDirectory_t* pDirectory)
 {
@@ -70,25 +65,25 @@ int CGraphReader::ReadQuesantFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const LONGLONG llLength = pStream->GetLength();
     QuesantDirectory_t directory;
     if (!ReadDirectory(pStream, &directory))
-        return Refuse(name, "it is shorter than its directory");
+        return RefuseForeignFile(READER, name, "it is shorter than its directory");
     // Without an image entry the size stands at the start of the file.
     const LONGLONG llImage = directory.iImage;
     short iSide = 0;
     if (llImage < 0 || pStream->Seek(llImage, 0) != llImage || !pStream->ReadInt16(&iSide, false))
-        return Refuse(name, "its image offset lies outside it");
+        return RefuseForeignFile(READER, name, "its image offset lies outside it");
     if (iSide <= 0)
-        return Refuse(name, "its image has no pixels");
+        return RefuseForeignFile(READER, name, "its image has no pixels");
     const int side = iSide;
     const LONGLONG llPixels = static_cast<LONGLONG>(side) * side;
     if (llPixels * 2 > llLength - llImage - 2)
-        return Refuse(name, "its image lies beyond its end");
+        return RefuseForeignFile(READER, name, "its image lies beyond its end");
     float fScanSize = 0.0f;
     if (!ReadFloatAt(pStream, directory.iHardware, &fScanSize))
-        return Refuse(name, "its scan size lies outside it");
+        return RefuseForeignFile(READER, name, "its scan size lies outside it");
     float fHeightScale = 0.0f;
     if (directory.iParameters != 0 &&
         !ReadFloatAt(pStream, directory.iParameters + HEIGHT_SCALE_SKIP, &fHeightScale))
-        return Refuse(name, "its height scale lies outside it");
+        return RefuseForeignFile(READER, name, "its height scale lies outside it");
     try
     {
         auto pImage = std::make_unique<CImageSTM>();
@@ -96,11 +91,11 @@ int CGraphReader::ReadQuesantFile(CZoltStream* pStream, CGraphArray* pGraphs,
         pImage->SetAcquisitionPrimaryChannel("Topography");
         pImage->SetSize(side, side);
         if (pImage->GetRows() != side || pImage->GetColumns() != side)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         const auto pValues = std::make_unique_for_overwrite<short[]>(static_cast<std::size_t>(llPixels));
         if (pStream->Seek(llImage + 2, 0) != llImage + 2 ||
             !pStream->ReadExactly(pValues.get(), static_cast<std::size_t>(llPixels) * sizeof(short)))
-            return Refuse(name, "its image ends early");
+            return RefuseForeignFile(READER, name, "its image ends early");
         const ImageExtremes_t<short> extremes = FindImageExtremes(pValues.get(), side, side);
         pImage->SetMaximum(extremes.values.max);
         pImage->SetMinimum(extremes.values.min);
@@ -133,6 +128,6 @@ int CGraphReader::ReadQuesantFile(CZoltStream* pStream, CGraphArray* pGraphs,
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

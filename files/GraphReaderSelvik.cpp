@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
@@ -182,11 +183,7 @@ bool ReadHeader(CZoltStream* pStream, SelvikHeader_t* pHeader, const char** ppWh
     return true;
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadSelvikLaboratoryFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadSelvikLaboratoryFile";
 } // namespace
 
 int CGraphReader::ReadSelvikLaboratoryFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -198,13 +195,13 @@ int CGraphReader::ReadSelvikLaboratoryFile(CZoltStream* pStream, CGraphArray* pG
     SelvikHeader_t header;
     const char* pszWhy = "";
     if (!ReadHeader(pStream, &header, &pszWhy))
-        return Refuse(name, pszWhy);
+        return RefuseForeignFile(READER, name, pszWhy);
     if (!header.bHasVolume)
-        return Refuse(name, "it states no data volume");
+        return RefuseForeignFile(READER, name, "it states no data volume");
 
     // The data file beside it: the header's name with "dat" for its last three characters.
     if (name.GetLength() < 3)
-        return Refuse(name, "its name leaves no data file");
+        return RefuseForeignFile(READER, name, "its name leaves no data file");
     const CString dataName = name.Left(name.GetLength() - 3) + "dat";
     CZoltStream data;
     if (!data.Open(dataName))
@@ -233,13 +230,13 @@ int CGraphReader::ReadSelvikLaboratoryFile(CZoltStream* pStream, CGraphArray* pG
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     // The codes fill the image from its last pixel backwards: it stands turned by 180 degrees.
     std::vector<unsigned short> codes(static_cast<std::size_t>(columns));
     for (int r = rows - 1; r >= 0; --r)
     {
         if (!data.ReadExactly(codes.data(), codes.size() * sizeof(unsigned short)))
-            return Refuse(name, "its data file ends early");
+            return RefuseForeignFile(READER, name, "its data file ends early");
         double* pRow = pImage->m_mxData[r];
         for (int c = 0; c < columns; ++c)
             pRow[columns - 1 - c] = codes[static_cast<std::size_t>(c)];

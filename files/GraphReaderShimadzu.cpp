@@ -123,11 +123,7 @@ long long WholeCount(double lfValue)
     return lfValue >= 1.0 && lfValue < 2147483648.0 ? static_cast<long long>(lfValue) : 0;
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadShimadzuFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadShimadzuFile";
 } // namespace
 
 int CGraphReader::ReadShimadzuFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -165,15 +161,15 @@ int CGraphReader::ReadShimadzuFile(CZoltStream* pStream, CGraphArray* pGraphs,
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     const LONGLONG llData = pStream->GetLength() - llRows * llColumns * 2;
     if (pStream->Seek(llData, 0) != llData)
-        return Refuse(name, "its data cannot be reached");
+        return RefuseForeignFile(READER, name, "its data cannot be reached");
     std::vector<unsigned short> codes(static_cast<std::size_t>(columns));
     for (int r = 0; r < rows; ++r)
     {
         if (!pStream->ReadExactly(codes.data(), codes.size() * sizeof(unsigned short)))
-            return Refuse(name, "its data end early");
+            return RefuseForeignFile(READER, name, "its data end early");
         // Each row stands from its last column to its first.
         double* pRow = pImage->m_mxData[r];
         for (int c = 0; c < columns; ++c)

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 #include "foundation/ZoltStream.h"
 
@@ -71,11 +71,7 @@ CString FieldText(const unsigned char* pBlock, int offset)
     return CString(reinterpret_cast<const char*>(pBlock + offset + 1), length);
 }
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadSpecsFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadSpecsFile";
 } // namespace
 
 int CGraphReader::ReadSpecsFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -98,22 +94,22 @@ int CGraphReader::ReadSpecsFile(CZoltStream* pStream, CGraphArray* pGraphs,
             break;
         const LONGLONG llBlock = LONGLONG{records[next].iBlock} * BLOCK_BYTES;
         if (llBlock < 0 || llBlock >= llLength)
-            return Refuse(name, "an image's block lies beyond the file");
+            return RefuseForeignFile(READER, name, "an image's block lies beyond the file");
         // Each image stands after the one before: a block taken again ends the read.
         if (llBlock <= llPreviousBlock)
             break;
         llPreviousBlock = llBlock;
         unsigned char block[BLOCK_BYTES];
         if (pStream->Seek(llBlock, 0) != llBlock || !pStream->ReadExactly(block, sizeof(block)))
-            return Refuse(name, "an image's block ends in its header");
+            return RefuseForeignFile(READER, name, "an image's block ends in its header");
         const int rows = Field16(block, ROWS_AT);
         const int columns = Field16(block, COLUMNS_AT);
         if (rows <= 0 || columns <= 0 || LONGLONG{rows} * columns * 2 > llLength - pStream->GetPosition())
-            return Refuse(name, "an image's samples do not fit in the file");
+            return RefuseForeignFile(READER, name, "an image's samples do not fit in the file");
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         // The stored line slope comes off each sample, in hundredths of a unit a column and a
         // row; then the sign is turned. Each row runs from its last column to its first.
         const LONGLONG llXSlope = Field16(block, X_SLOPE_AT);
@@ -122,7 +118,7 @@ int CGraphReader::ReadSpecsFile(CZoltStream* pStream, CGraphArray* pGraphs,
         for (int r = 0; r < rows; ++r)
         {
             if (!pStream->ReadExactly(samples.data(), samples.size() * sizeof(std::int16_t)))
-                return Refuse(name, "an image's samples end early");
+                return RefuseForeignFile(READER, name, "an image's samples end early");
             double* pRow = pImage->m_mxData[r];
             for (int u = 0; u < columns; ++u)
             {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 #include "foundation/ZoltStream.h"
 
@@ -15,11 +15,7 @@ namespace
 constexpr LONGLONG DATA_OFFSET_AT = 24;
 constexpr LONGLONG PIXEL_SIZES_AT = 152;
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadNanoscopeIIIaFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadNanoscopeIIIaFile";
 } // namespace
 
 int CGraphReader::ReadNanoscopeIIIaFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -31,9 +27,9 @@ int CGraphReader::ReadNanoscopeIIIaFile(CZoltStream* pStream, CGraphArray* pGrap
     const LONGLONG llLength = pStream->GetLength();
     int iDataOffset = 0;
     if (pStream->Seek(DATA_OFFSET_AT, 0) != DATA_OFFSET_AT || !pStream->ReadInt32(&iDataOffset, false))
-        return Refuse(name, "it ends before its data offset");
+        return RefuseForeignFile(READER, name, "it ends before its data offset");
     if (iDataOffset < 0 || iDataOffset >= llLength)
-        return Refuse(name, "its data offset lies outside the file");
+        return RefuseForeignFile(READER, name, "its data offset lies outside the file");
     // The samples run from the offset to the end of the file.
     const LONGLONG llSamples = (llLength - iDataOffset) / 2;
     double sizes[3] = {1.0, 1.0, 1.0};
@@ -49,21 +45,21 @@ int CGraphReader::ReadNanoscopeIIIaFile(CZoltStream* pStream, CGraphArray* pGrap
     const LONGLONG llRows = std::isfinite(lfRows) ? RoundToNearestInt(lfRows) : 0;
     const LONGLONG llColumns = llRows > 0 ? llSamples / llRows : 0;
     if (llRows <= 0 || llColumns <= 0)
-        return Refuse(name, "its samples and pixel sizes give no image");
+        return RefuseForeignFile(READER, name, "its samples and pixel sizes give no image");
     const int rows = static_cast<int>(llRows);
     const int columns = static_cast<int>(llColumns);
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     if (pStream->Seek(iDataOffset, 0) != iDataOffset)
-        return Refuse(name, "its data cannot be reached");
+        return RefuseForeignFile(READER, name, "its data cannot be reached");
     // The whole sequence is stored reversed: the first sample is the last row's last column.
     std::vector<std::int16_t> row(static_cast<std::size_t>(columns));
     for (int r = rows - 1; r >= 0; --r)
     {
         if (!pStream->ReadExactly(row.data(), row.size() * sizeof(std::int16_t)))
-            return Refuse(name, "its data end early");
+            return RefuseForeignFile(READER, name, "its data end early");
         double* pRow = pImage->m_mxData[r];
         for (int c = 0; c < columns; ++c)
             pRow[columns - 1 - c] = row[static_cast<std::size_t>(c)] * lfHeight;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
@@ -47,11 +47,7 @@ struct Calibration_t
     CString fileName;
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadStm100File] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadStm100File";
 
 // The header's lines to the one that crosses byte 512; false when a keyword of two numbers holds
 // fewer.
@@ -146,7 +142,7 @@ int CGraphReader::ReadStm100File(CZoltStream* pStream, CGraphArray* pGraphs,
     const LONGLONG llLength = pStream->GetLength();
     Stm100Header_t header;
     if (pStream->Seek(0, 0) != 0 || !ReadHeader(pStream, &header))
-        return Refuse(name, "a keyword of two numbers holds fewer");
+        return RefuseForeignFile(READER, name, "a keyword of two numbers holds fewer");
     Calibration_t calibration;
     const bool bCalibrated = FindCalibration(name, &calibration);
     int images = 0;
@@ -154,10 +150,10 @@ int CGraphReader::ReadStm100File(CZoltStream* pStream, CGraphArray* pGraphs,
     int columns = 0;
     if (!ToCount(header.lfImages, &images) || !ToCount(header.lfRows, &rows) ||
         !ToCount(header.lfColumns, &columns))
-        return Refuse(name, "it has no images, rows or columns");
+        return RefuseForeignFile(READER, name, "it has no images, rows or columns");
     // All images are the file's last blocks.
     if (!ValuesFit(rows, columns, 2LL * images, llLength))
-        return Refuse(name, "its images are longer than it");
+        return RefuseForeignFile(READER, name, "its images are longer than it");
     const CString comments =
         bCalibrated ? "Converted from LASZQK files\nCalibration file '" + calibration.fileName + "' used"
                     : CString("Converted from LASZQK files\nCalibration file not found");
@@ -169,11 +165,11 @@ int CGraphReader::ReadStm100File(CZoltStream* pStream, CGraphArray* pGraphs,
         {
             const LONGLONG llBlock = llLength - (k + 1LL) * static_cast<LONGLONG>(pixels) * 2;
             if (pStream->Seek(llBlock, 0) != llBlock || !pStream->ReadExactly(values.data(), pixels * 2))
-                return k > 0 ? GRAPH_READ_OK : Refuse(name, "its images cannot be read");
+                return k > 0 ? GRAPH_READ_OK : RefuseForeignFile(READER, name, "its images cannot be read");
             auto pImage = std::make_unique<CImageSTM>();
             pImage->SetSize(rows, columns);
             if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-                return Refuse(name, "no memory for its image");
+                return RefuseForeignFile(READER, name, "no memory for its image");
             const ImageExtremes_t<std::int16_t> extremes = FindImageExtremes(values.data(), rows, columns);
             for (int r = 0; r < rows; ++r)
                 std::copy(values.data() + static_cast<std::size_t>(r) * columns,
@@ -211,6 +207,6 @@ int CGraphReader::ReadStm100File(CZoltStream* pStream, CGraphArray* pGraphs,
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its images");
+        return RefuseForeignFile(READER, name, "no memory for its images");
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
@@ -43,11 +44,7 @@ struct DataMillHeader_t
     double lfSignalGain = 0.0;
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadStmDataMillFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadStmDataMillFile";
 
 enum HeaderResult_t
 {
@@ -163,9 +160,9 @@ int CGraphReader::ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs
     switch (ReadHeader(pStream, &header))
     {
     case HEADER_NO_COUNT:
-        return Refuse(name, "a count is below 1");
+        return RefuseForeignFile(READER, name, "a count is below 1");
     case HEADER_NO_END:
-        return Refuse(name, "its header has no signal gain line");
+        return RefuseForeignFile(READER, name, "its header has no signal gain line");
     case HEADER_READ:
         break;
     }
@@ -173,7 +170,7 @@ int CGraphReader::ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs
     int columns = 0;
     int rows = 0;
     if (!ToCount(header.lfColumns, &columns) || !ToCount(header.lfRows, &rows))
-        return Refuse(name, "it has no columns or no rows");
+        return RefuseForeignFile(READER, name, "it has no columns or no rows");
     double lfGain = header.lfSignalGain;
     if (lfGain == 0.0 || !std::isfinite(lfGain))
     {
@@ -202,7 +199,7 @@ int CGraphReader::ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs
         lfFactor = VOLTS_PER_COUNT / lfGain;
         break;
     default:
-        return Refuse(name, "its measured quantity is not known");
+        return RefuseForeignFile(READER, name, "its measured quantity is not known");
     }
     // One byte follows the header's last line.
     const LONGLONG llData = pStream->GetPosition() + 1;
@@ -210,26 +207,26 @@ int CGraphReader::ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs
     const bool bPacked = header.lfPacked == 1.0;
     // A packed row takes at least its first value and a byte a further point.
     if (!(bPacked ? ValuesFit(rows, columns + 1LL, 1, llLeft) : ValuesFit(rows, columns, 2, llLeft)))
-        return Refuse(name, "its data lie beyond its end");
+        return RefuseForeignFile(READER, name, "its data lie beyond its end");
     try
     {
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         std::vector<std::int16_t> values(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
         if (pStream->Seek(llData, 0) != llData)
-            return Refuse(name, "its data cannot be reached");
+            return RefuseForeignFile(READER, name, "its data cannot be reached");
         if (bPacked)
         {
             // Packed rows can be no longer than the rest of the file.
             std::vector<unsigned char> bytes(static_cast<std::size_t>(llLeft));
             if (!pStream->ReadExactly(bytes.data(), bytes.size()) ||
                 !UnpackRows(bytes.data(), bytes.size(), rows, columns, &values))
-                return Refuse(name, "its packed rows end early");
+                return RefuseForeignFile(READER, name, "its packed rows end early");
         }
         else if (!pStream->ReadExactly(values.data(), values.size() * sizeof(std::int16_t)))
-            return Refuse(name, "its data end early");
+            return RefuseForeignFile(READER, name, "its data end early");
         // The stored image is turned by 180 degrees.
         const std::int16_t* pValue = values.data();
         for (int k = 0; k < rows; ++k)
@@ -247,6 +244,6 @@ int CGraphReader::ReadStmDataMillFile(CZoltStream* pStream, CGraphArray* pGraphs
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

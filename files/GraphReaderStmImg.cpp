@@ -2,10 +2,10 @@
 #include <memory>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/FixedHeaderFields.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 using namespace fixed_header_fields;
@@ -18,11 +18,7 @@ namespace
 constexpr int DEPTH_TEXT_AT = 56;
 constexpr int VERSION_AT = 146;
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadStmImgFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadStmImgFile";
 } // namespace
 
 int CGraphReader::ReadStmImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -34,7 +30,7 @@ int CGraphReader::ReadStmImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
     unsigned char header[HEADER_BYTES];
     std::unique_ptr<CImageSTM> pImage;
     if (const char* pszWhy = ReadImage(pStream, header, STM_IMG_LAYOUT, pImage))
-        return Refuse(name, pszWhy);
+        return RefuseForeignFile(READER, name, pszWhy);
     // The limits are those of the samples as stored, from -32767 and 32767 on.
     int maximum = -32767;
     int minimum = 32767;

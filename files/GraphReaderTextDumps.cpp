@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
@@ -32,12 +33,6 @@ CString ValueAfterEquals(const CString& line)
 long long WholeCount(double lfValue)
 {
     return lfValue >= 1.0 && lfValue < 2147483648.0 ? static_cast<long long>(lfValue) : 0;
-}
-
-int Refuse(const char* pszReader, const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::%s] %s is refused: %s", pszReader, name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
 }
 
 // A scan-range line: a word, the value and its unit, "A" standing for Angstroms.
@@ -97,7 +92,7 @@ int CGraphReader::ReadDataKeyTextFile(CZoltStream* pStream, CGraphArray* pGraphs
             bData = BeginsWith(line, "/0/data=");
     }
     if (!bData)
-        return Refuse(READER, name, "it holds no data line");
+        return RefuseForeignFile(READER, name, "it holds no data line");
     const long long llColumns = WholeCount(lfColumns);
     const long long llRows = WholeCount(lfRows);
     // One byte stands before the doubles.
@@ -118,14 +113,14 @@ int CGraphReader::ReadDataKeyTextFile(CZoltStream* pStream, CGraphArray* pGraphs
     pImage->SetZAmplitude(CMeasure(0.0, zUnit));
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(READER, name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     pStream->Seek(1, 1);
     // The whole sequence is stored reversed: the first value is the last row's last column.
     std::vector<double> values(static_cast<std::size_t>(columns));
     for (int r = rows - 1; r >= 0; --r)
     {
         if (!pStream->ReadExactly(values.data(), values.size() * sizeof(double)))
-            return Refuse(READER, name, "its data end early");
+            return RefuseForeignFile(READER, name, "its data end early");
         double* pRow = pImage->m_mxData[r];
         for (int c = 0; c < columns; ++c)
             pRow[columns - 1 - c] = values[static_cast<std::size_t>(c)];
@@ -144,10 +139,10 @@ int CGraphReader::ReadHSizeTextFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const CString name = pStream->GetFileName();
     CString line;
     if (!pStream->ReadString(line))
-        return Refuse(READER, name, "it is empty");
+        return RefuseForeignFile(READER, name, "it is empty");
     const double lfHeader = StringToDouble(line);
     if (!(lfHeader >= 0.0 && lfHeader + 2 <= static_cast<double>(pStream->GetLength())))
-        return Refuse(READER, name, "its header size lies outside the file");
+        return RefuseForeignFile(READER, name, "its header size lies outside the file");
     const LONGLONG llDataAt = static_cast<LONGLONG>(lfHeader) + 2;
     double lfRows = 0.0;
     double lfColumns = 0.0;
@@ -175,7 +170,7 @@ int CGraphReader::ReadHSizeTextFile(CZoltStream* pStream, CGraphArray* pGraphs,
     // Text numbers: no more values than bytes.
     const LONGLONG llLeft = pStream->GetLength() - llDataAt;
     if (llRows <= 0 || llColumns <= 0 || llRows * llColumns > llLeft)
-        return Refuse(READER, name, "its rows and columns are missing or do not fit in its text");
+        return RefuseForeignFile(READER, name, "its rows and columns are missing or do not fit in its text");
     const int rows = static_cast<int>(llRows);
     const int columns = static_cast<int>(llColumns);
     auto pImage = std::make_unique<CImageSTM>();
@@ -184,7 +179,7 @@ int CGraphReader::ReadHSizeTextFile(CZoltStream* pStream, CGraphArray* pGraphs,
     pImage->SetZAmplitude(CMeasure(0.0, "\xC5"));
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(READER, name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     pStream->Seek(llDataAt, 0);
     // The numbers of every row line join one list; row r takes its entries from r x columns on.
     CArray<double> numbers;
@@ -193,7 +188,7 @@ int CGraphReader::ReadHSizeTextFile(CZoltStream* pStream, CGraphArray* pGraphs,
         if (pStream->ReadString(line))
             ExtractNumbers(line, false, &numbers);
         if (numbers.GetSize() < static_cast<LONGLONG>(r + 1) * columns)
-            return Refuse(READER, name, "a row holds fewer numbers than its columns");
+            return RefuseForeignFile(READER, name, "a row holds fewer numbers than its columns");
         double* pRow = pImage->m_mxData[r];
         const double* pValues =
             numbers.GetData() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);

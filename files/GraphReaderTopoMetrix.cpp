@@ -8,7 +8,6 @@
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 
@@ -90,11 +89,6 @@ void FinishTopography(CImageSTM* pImage, const char* pszMaker)
     pImage->SetComments(CString("Converted from ") + pszMaker + " files");
 }
 
-int Refuse(const char* pszReader, const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::%s] %s is refused: %s", pszReader, name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
 } // namespace
 
 int CGraphReader::ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -107,18 +101,19 @@ int CGraphReader::ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
     CString line;
     if (pStream->Seek(TOPOMETRIX_OFFSET_LINE_AT, 0) != TOPOMETRIX_OFFSET_LINE_AT ||
         !pStream->ReadString(line))
-        return Refuse(READER, name, "it ends before its data offset");
+        return RefuseForeignFile(READER, name, "it ends before its data offset");
     const double lfDataAt = StringToDouble(line);
     unsigned char fields[TOPOMETRIX_FIELDS_BYTES];
     if (pStream->Seek(TOPOMETRIX_SIZES_AT, 0) != TOPOMETRIX_SIZES_AT ||
         !pStream->ReadExactly(fields, sizeof(fields)))
-        return Refuse(READER, name, "it ends in its header");
+        return RefuseForeignFile(READER, name, "it ends in its header");
     const int rows = Field<std::int32_t>(fields, 0);
     const int columns = Field<std::int32_t>(fields, 4);
     if (!FitsTheFile(rows, columns, pStream->GetLength()))
-        return Refuse(READER, name, "its rows and columns are not positive or exceed what the file holds");
+        return RefuseForeignFile(READER, name,
+                                 "its rows and columns are not positive or exceed what the file holds");
     if (!(lfDataAt >= 0.0 && lfDataAt < static_cast<double>(pStream->GetLength())))
-        return Refuse(READER, name, "its data offset lies outside the file");
+        return RefuseForeignFile(READER, name, "its data offset lies outside the file");
     const double lfRawA = Field<std::int16_t>(fields, 8);
     const double lfRawB = Field<std::int16_t>(fields, 10);
     const double lfXSize = Field<float>(fields, 16) - Field<float>(fields, 12);
@@ -131,7 +126,7 @@ int CGraphReader::ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(READER, name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     pStream->Seek(static_cast<LONGLONG>(lfDataAt), 0);
     ReadReversedSamples(pStream, pImage.get());
     pImage->SetXAmplitude(CMeasure(lfXSize, xyUnit));
@@ -168,9 +163,10 @@ int CGraphReader::ReadSpmLabFile(CZoltStream* pStream, CGraphArray* pGraphs,
         pStream->Seek(SPMLAB_UNIT_AT, 0) != SPMLAB_UNIT_AT || !pStream->ReadExactly(unit, sizeof(unit)) ||
         pStream->Seek(SPMLAB_SET_POINT_AT, 0) != SPMLAB_SET_POINT_AT ||
         !pStream->ReadDouble(&lfSetPoint, false))
-        return Refuse(READER, name, "it ends in its header");
+        return RefuseForeignFile(READER, name, "it ends in its header");
     if (!FitsTheFile(rows, columns, pStream->GetLength()))
-        return Refuse(READER, name, "its rows and columns are not positive or exceed what the file holds");
+        return RefuseForeignFile(READER, name,
+                                 "its rows and columns are not positive or exceed what the file holds");
     const CString text = UnitText(unit, 0);
     CString zUnit = text;
     CString xyUnit = text;
@@ -185,7 +181,7 @@ int CGraphReader::ReadSpmLabFile(CZoltStream* pStream, CGraphArray* pGraphs,
     pImage->SetSetPoint(CMeasure(lfSetPoint, "nA"));
     pImage->SetSize(rows, columns);
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-        return Refuse(READER, name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     pStream->Seek(SPMLAB_DATA_AT, 0);
     ReadReversedSamples(pStream, pImage.get());
     pImage->SetZAmplitude(CMeasure((pImage->GetMaximum() - pImage->GetMinimum()) * extents[4], zUnit));

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
@@ -23,11 +23,7 @@ constexpr double RESCALED_PEAK = 30000.0;
 // The description follows the key's 12 characters.
 constexpr int DESCRIPTION_START = 12;
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadTrenholmFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadTrenholmFile";
 
 // The values of a data line, at most max of them, in the C locale whatever the program's. A last
 // number without its blank counts too.
@@ -50,7 +46,7 @@ int CGraphReader::ReadTrenholmFile(CZoltStream* pStream, CGraphArray* pGraphs,
     CString lines[HEADER_LINES];
     for (int i = 0; i < HEADER_LINES; ++i)
         if (!pStream->ReadString(lines[i]) || !StartsWith(lines[i], KEYS[i]))
-            return Refuse(name, "its header lines are not in their order");
+            return RefuseForeignFile(READER, name, "its header lines are not in their order");
     const auto Last = [&lines](int i) { return GetNumberFromString(lines[i], -1); };
     const CString unit = lines[11].Find("Angstrom") >= 0 ? "\xC5" : "nm";
     const CString description =
@@ -64,17 +60,17 @@ int CGraphReader::ReadTrenholmFile(CZoltStream* pStream, CGraphArray* pGraphs,
         while (pStream->ReadString(line) && !line.IsEmpty())
             data.push_back(line);
         if (data.empty() || data.size() > static_cast<std::size_t>(INT_MAX))
-            return Refuse(name, "it has no data lines");
+            return RefuseForeignFile(READER, name, "it has no data lines");
         // A column takes at least two characters: the number and its blank.
         std::vector<double> values(static_cast<std::size_t>(data[0].GetLength()) / 2 + 1);
         const int columns = ParseRow(data[0], &values, static_cast<int>(values.size()));
         if (columns == 0)
-            return Refuse(name, "its first data line holds no value");
+            return RefuseForeignFile(READER, name, "its first data line holds no value");
         const int rows = static_cast<int>(data.size());
         auto pImage = std::make_unique<CImageSTM>();
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         double lfMax = -1e8;
         double lfMin = 1e8;
         for (int r = 0; r < rows; ++r)
@@ -124,6 +120,6 @@ int CGraphReader::ReadTrenholmFile(CZoltStream* pStream, CGraphArray* pGraphs,
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

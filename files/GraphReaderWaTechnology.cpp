@@ -8,7 +8,6 @@
 #include "files/RowValues.h"
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"
-#include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -36,11 +35,7 @@ enum WaField_t
 };
 constexpr const char* ANGSTROM = "\xC5";
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadWaTechnologyFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadWaTechnologyFile";
 
 // A field's 4 bytes, each blank read as a zero byte, as a little-endian integer.
 int FieldValue(const unsigned char* pBytes)
@@ -61,17 +56,17 @@ int CGraphReader::ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraph
     const LONGLONG llLength = pStream->GetLength();
     unsigned char bytes[FIELD_COUNT * 4];
     if (pStream->Seek(FIELDS_OFFSET, 0) != FIELDS_OFFSET || !pStream->ReadExactly(bytes, sizeof bytes))
-        return Refuse(name, "it is shorter than its header");
+        return RefuseForeignFile(READER, name, "it is shorter than its header");
     int fields[FIELD_COUNT];
     for (int i = 0; i < FIELD_COUNT; ++i)
         fields[i] = FieldValue(bytes + 4 * i);
     const int rows = fields[FIELD_ROWS];
     const int columns = fields[FIELD_COLUMNS];
     if (rows <= 0 || columns <= 0)
-        return Refuse(name, "it has no rows or no columns");
+        return RefuseForeignFile(READER, name, "it has no rows or no columns");
     // The pixels are the file's last bytes, behind its header.
     if (!ValuesFit(rows, columns, 2, llLength - (FIELDS_OFFSET + static_cast<LONGLONG>(sizeof bytes))))
-        return Refuse(name, "its image is longer than it");
+        return RefuseForeignFile(READER, name, "its image is longer than it");
     const LONGLONG llPixels = static_cast<LONGLONG>(rows) * columns;
     try
     {
@@ -85,12 +80,12 @@ int CGraphReader::ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraph
         pImage->SetYOffset(CMeasure(fields[FIELD_Y_OFFSET] / 100.0, ANGSTROM));
         pImage->SetSize(rows, columns);
         if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
-            return Refuse(name, "no memory for its image");
+            return RefuseForeignFile(READER, name, "no memory for its image");
         const auto pValues = std::make_unique_for_overwrite<short[]>(static_cast<std::size_t>(llPixels));
         const LONGLONG llData = llLength - llPixels * 2;
         if (pStream->Seek(llData, 0) != llData ||
             !pStream->ReadExactly(pValues.get(), static_cast<std::size_t>(llPixels) * sizeof(short)))
-            return Refuse(name, "its image cannot be read");
+            return RefuseForeignFile(READER, name, "its image cannot be read");
         const ImageExtremes_t<short> extremes = FindImageExtremes(pValues.get(), rows, columns);
         pImage->SetMaximum(extremes.values.max);
         pImage->SetMinimum(extremes.values.min);
@@ -120,6 +115,6 @@ int CGraphReader::ReadWaTechnologyFile(CZoltStream* pStream, CGraphArray* pGraph
     }
     catch (const std::bad_alloc&)
     {
-        return Refuse(name, "no memory for its image");
+        return RefuseForeignFile(READER, name, "no memory for its image");
     }
 }

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "data/ImageSTM.h"
+#include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/HeuristicLayout.h"
-#include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
@@ -31,11 +31,7 @@ struct WsfHeader_t
     CString displayType;
 };
 
-int Refuse(const CString& name, const char* pszWhy)
-{
-    LogMessage("[CGraphReader::ReadWsfFile] %s is refused: %s", name.GetString(), pszWhy);
-    return GRAPH_READ_UNREADABLE;
-}
+constexpr const char* READER = "ReadWsfFile";
 } // namespace
 
 int CGraphReader::ReadWsfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraphReaderContext* pContext) const
@@ -73,7 +69,7 @@ int CGraphReader::ReadWsfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
                 continue;
             const double lfValue = StringToDouble(rest);
             if (key.bCount && !(lfValue >= 1.0 && lfValue <= INT_MAX))
-                return Refuse(name, "it has no columns or no rows");
+                return RefuseForeignFile(READER, name, "it has no columns or no rows");
             header.*key.pValue = lfValue;
             break;
         }
@@ -83,7 +79,7 @@ int CGraphReader::ReadWsfFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
         BuildRawTextImage(pStream, static_cast<int>(header.lfColumns), static_cast<int>(header.lfRows),
                           header.lfXRange, header.lfYRange, true, true, MICROMETRES, MICROMETRES, zUnit));
     if (!pImage)
-        return Refuse(name, "its values make no image");
+        return RefuseForeignFile(READER, name, "its values make no image");
     pImage->SetXOffset(CMeasure(header.lfXOffset, MICROMETRES));
     pImage->SetYOffset(CMeasure(header.lfYOffset, MICROMETRES));
     pImage->SetComments("Converted from WSF files");

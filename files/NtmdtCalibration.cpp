@@ -35,12 +35,12 @@ template <class T> T At(const BYTE* pBytes, std::size_t at)
 
 bool Refuse(const char* pszWhy, LONGLONG llStart)
 {
-    LogMessage("[ReadNTMDTCalibration] The record at %lld %s", static_cast<long long>(llStart), pszWhy);
+    LogMessage("[ReadMDACalibration] The record at %lld %s", static_cast<long long>(llStart), pszWhy);
     return false;
 }
 } // namespace
 
-bool ReadNTMDTCalibration(CCommonStreamInterface* pStream, NtmdtCalibration_t* pRecord)
+bool ReadMDACalibration(CCommonStreamInterface* pStream, NtmdtCalibration_t* pRecord)
 {
     if (!pStream || !pRecord || !pStream->IsOpen())
         return false;

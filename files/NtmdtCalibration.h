@@ -30,4 +30,4 @@ struct NtmdtCalibration_t
 // false (logged) for a closed stream, a record cut short, lengths below 0 or beyond the record's
 // total length, a total length below the record's fixed 84 bytes, or a minimum index above the
 // maximum.
-bool ReadNTMDTCalibration(CCommonStreamInterface* pStream, NtmdtCalibration_t* pRecord);
+bool ReadMDACalibration(CCommonStreamInterface* pStream, NtmdtCalibration_t* pRecord);

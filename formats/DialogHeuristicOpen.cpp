@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "acquisition/GlobalAccessors.h"
+#include "controls/ControlHelpers.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericEdit.h"
@@ -34,6 +35,7 @@
 
 BEGIN_MESSAGE_MAP(CDialogHeuristicOpen, CDialogResizing)
 ON_WM_DROPFILES()
+ON_WM_DESTROY()
 ON_COMMAND(IDC_BUTTON_BROWSE, &CDialogHeuristicOpen::OnBrowse)
 ON_COMMAND(IDC_BUTTON_PREVIEW, &CDialogHeuristicOpen::OnPreview)
 ON_COMMAND_RANGE(IDC_RADIO_INT8, IDC_RADIO_ASCII, &CDialogHeuristicOpen::OnDataTypeButton)
@@ -120,6 +122,26 @@ constexpr ButtonTip_t BUTTON_TIPS[] = {
     {IDC_BUTTON_HEURISTIC_OPEN_REMOVE, "Removes a configuration"},
 };
 
+// The buttons that show an icon, square, at a fraction of their smaller side.
+struct IconButton_t
+{
+    UINT nID;
+    UINT nIcon;
+    double lfFraction;
+};
+constexpr double SUGGESTION_ICON_FRACTION = 0.9;
+constexpr double CONFIGURATION_ICON_FRACTION = 0.85;
+constexpr IconButton_t ICON_BUTTONS[] = {
+    {IDC_BUTTON_SUGGEST_HEADER_SIZE, IDI_ICON_HEURISTIC_SUGGEST, SUGGESTION_ICON_FRACTION},
+    {IDC_BUTTON_SUGGEST_NUM_COLS_AND_ROWS, IDI_ICON_HEURISTIC_SUGGEST, SUGGESTION_ICON_FRACTION},
+    {IDC_BUTTON_SUGGEST_NUM_IMAGES, IDI_ICON_HEURISTIC_SUGGEST, SUGGESTION_ICON_FRACTION},
+    {IDC_BUTTON_SUGGEST_NUM_POINTS, IDI_ICON_HEURISTIC_SUGGEST, SUGGESTION_ICON_FRACTION},
+    {IDC_BUTTON_SUGGEST_NUM_LINES, IDI_ICON_HEURISTIC_SUGGEST, SUGGESTION_ICON_FRACTION},
+    {IDC_BUTTON_HEURISTIC_OPEN_LOAD, IDI_ICON_HEURISTIC_LOAD, CONFIGURATION_ICON_FRACTION},
+    {IDC_BUTTON_HEURISTIC_OPEN_SAVE, IDI_ICON_SAVE, CONFIGURATION_ICON_FRACTION},
+    {IDC_BUTTON_HEURISTIC_OPEN_REMOVE, IDI_ICON_REMOVE, CONFIGURATION_ICON_FRACTION},
+};
+
 int ToInt(double lfValue)
 {
     if (!std::isfinite(lfValue))
@@ -138,17 +160,17 @@ std::vector<CDialog::UnitItem_t> Items()
         {"Static", "Header size:", SS_LEFT, 14, 50, 64, 8, IDC_STATIC},
         {"Edit", "", WS_BORDER | WS_TABSTOP, 80, 48, 50, 12, IDC_EDIT_HEADER_SIZE},
         {"Button", "Fixed", BS_AUTOCHECKBOX | WS_TABSTOP, 135, 49, 36, 10, IDC_CHECK_FIXED_HEADER_SIZE},
-        {"Button", "...", WS_TABSTOP, 176, 48, 16, 12, IDC_BUTTON_SUGGEST_HEADER_SIZE},
+        {"Button", "", WS_TABSTOP, 176, 48, 16, 12, IDC_BUTTON_SUGGEST_HEADER_SIZE},
         {"Static", "Number of columns:", SS_LEFT, 14, 66, 64, 8, IDC_STATIC_NUM_COLS},
         {"Edit", "", WS_BORDER | WS_TABSTOP, 80, 64, 50, 12, IDC_EDIT_HEURISTIC_OPEN_NUM_COLUMNS},
-        {"Button", "...", WS_TABSTOP, 135, 72, 16, 12, IDC_BUTTON_SUGGEST_NUM_COLS_AND_ROWS},
-        {"Button", "...", WS_TABSTOP, 135, 64, 16, 12, IDC_BUTTON_SUGGEST_NUM_POINTS},
+        {"Button", "", WS_TABSTOP, 135, 72, 16, 12, IDC_BUTTON_SUGGEST_NUM_COLS_AND_ROWS},
+        {"Button", "", WS_TABSTOP, 135, 64, 16, 12, IDC_BUTTON_SUGGEST_NUM_POINTS},
         {"Static", "Number of rows:", SS_LEFT, 14, 82, 64, 8, IDC_STATIC_NUM_ROWS},
         {"Edit", "", WS_BORDER | WS_TABSTOP, 80, 80, 50, 12, IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS},
-        {"Button", "...", WS_TABSTOP, 155, 80, 16, 12, IDC_BUTTON_SUGGEST_NUM_LINES},
+        {"Button", "", WS_TABSTOP, 155, 80, 16, 12, IDC_BUTTON_SUGGEST_NUM_LINES},
         {"Static", "Number of images:", SS_LEFT, 14, 98, 64, 8, IDC_STATIC_NUM_IMAGES},
         {"Edit", "", WS_BORDER | WS_TABSTOP, 80, 96, 50, 12, IDC_EDIT_HEURISTIC_OPEN_NUM_IMAGES},
-        {"Button", "...", WS_TABSTOP, 135, 96, 16, 12, IDC_BUTTON_SUGGEST_NUM_IMAGES},
+        {"Button", "", WS_TABSTOP, 135, 96, 16, 12, IDC_BUTTON_SUGGEST_NUM_IMAGES},
         {"Button", "Image", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 118, 40, 10, IDC_RADIO_IMAGE},
         {"Button", "Curve", BS_AUTORADIOBUTTON, 60, 118, 40, 10, IDC_RADIO_CURVE},
         {"Button", "Suggest all", WS_TABSTOP, 120, 136, 70, 14, IDC_BUTTON_SUGGEST},
@@ -188,9 +210,9 @@ std::vector<CDialog::UnitItem_t> Items()
         {"Button", ">>", WS_TABSTOP, 379, 204, 20, 12, IDC_BUTTON_INCREASE_IMAGE_INDEX},
         {"Button", "Preview", WS_TABSTOP, 325, 220, 40, 12, IDC_BUTTON_PREVIEW},
         {"Button", "Heuristic Configuration Options", BS_GROUPBOX, 325, 160, 98, 36, IDC_STATIC},
-        {"Button", "Load", WS_TABSTOP, 330, 174, 28, 14, IDC_BUTTON_HEURISTIC_OPEN_LOAD},
-        {"Button", "Save", WS_TABSTOP, 360, 174, 28, 14, IDC_BUTTON_HEURISTIC_OPEN_SAVE},
-        {"Button", "Remove", WS_TABSTOP, 390, 174, 28, 14, IDC_BUTTON_HEURISTIC_OPEN_REMOVE},
+        {"Button", "", WS_TABSTOP, 336, 174, 20, 14, IDC_BUTTON_HEURISTIC_OPEN_LOAD},
+        {"Button", "", WS_TABSTOP, 364, 174, 20, 14, IDC_BUTTON_HEURISTIC_OPEN_SAVE},
+        {"Button", "", WS_TABSTOP, 392, 174, 20, 14, IDC_BUTTON_HEURISTIC_OPEN_REMOVE},
         {"Button", "Advanced", BS_GROUPBOX, 7, 244, 205, 64, IDC_STATIC_HEURISTIC_ADVANCED},
         {"Static", "", SS_LEFT, 7, 315, 316, 8, IDC_STATIC_HEURISTIC_OPEN_STATUS},
         {"Button", "Load", BS_DEFPUSHBUTTON | WS_TABSTOP, 330, 312, 44, 14, IDOK},
@@ -252,6 +274,14 @@ BOOL CDialogHeuristicOpen::OnInitDialog()
     CheckDlgButton(IDC_CHECK_CUSTOM_Z_AMPLITUDE, 1);
     for (const ButtonTip_t& tip : BUTTON_TIPS)
         AddToolTip(tip.nID, tip.pszText);
+    for (const IconButton_t& button : ICON_BUTTONS)
+        if (auto* pButton = static_cast<CButton*>(GetDlgItem(static_cast<int>(button.nID))))
+        {
+            CRect rect;
+            pButton->GetClientRect(&rect);
+            const int nSide = static_cast<int>(std::min(rect.Width(), rect.Height()) * button.lfFraction);
+            SetButtonIconSized(button.nIcon, pButton, nSide, nSide);
+        }
     DragAcceptFiles(TRUE);
     const std::unique_ptr<CStringsArray> pUnits(GetKnownUnits());
     for (const UINT nID : UNIT_COMBOS)
@@ -273,6 +303,13 @@ BOOL CDialogHeuristicOpen::OnInitDialog()
 double CDialogHeuristicOpen::GetEditValue(Edit_e eEdit) const
 {
     return m_arrEdits[eEdit]->GetValue();
+}
+
+void CDialogHeuristicOpen::OnDestroy()
+{
+    for (const IconButton_t& button : ICON_BUTTONS)
+        DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(static_cast<int>(button.nID))));
+    CDialogResizing::OnDestroy();
 }
 
 void CDialogHeuristicOpen::SetEditValue(Edit_e eEdit, double lfValue)

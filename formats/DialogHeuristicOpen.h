@@ -85,6 +85,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // Frees the buttons' icons.
+    void OnDestroy();
     void OnOK() override;
     void OnBrowse();
     void OnDropFiles(HDROP hDropInfo);

@@ -2240,6 +2240,9 @@
 #define ID_ACQUISITION_INTERFEROMETER_SETTINGS 40093
 #define ID_ADVANCED_VIRTUALCHANNELS     40122
 #define ID_GENERIC_PARAMETERS           40083
+// Heuristic Open: the icons of its suggestion and Load buttons (Remove shows IDI_ICON_REMOVE)
+#define IDI_ICON_HEURISTIC_SUGGEST      8740
+#define IDI_ICON_HEURISTIC_LOAD         8741
 
 // The new feedback P and I proposed when a scanner set takes its auxiliary Z scanner into use.
 #define IDD_DIALOG_CHANGE_FEEDBACK      5400

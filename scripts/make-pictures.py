@@ -319,8 +319,34 @@ def save_icon(size, body, mark):
         picture.rect(unit, 7 * unit, size - unit, 9 * unit, (110, 110, 110))
     return picture
 
+
+def suggest_icon(size):
+    """Heuristic Open's suggestion buttons: a wand whose star guesses a field."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = max(1, size // 16)
+    picture.line(3 * unit, size - 3 * unit, size - 7 * unit, 7 * unit, (90, 60, 30), 2 * unit)
+    cx, cy, arm = size - 5 * unit, 5 * unit, 4 * unit
+    star = (230, 180, 20)
+    picture.line(cx - arm, cy, cx + arm, cy, star, unit)
+    picture.line(cx, cy - arm, cx, cy + arm, star, unit)
+    picture.line(cx - arm + unit, cy - arm + unit, cx + arm - unit, cy + arm - unit, star, unit)
+    picture.line(cx - arm + unit, cy + arm - unit, cx + arm - unit, cy - arm + unit, star, unit)
+    return picture
+
+
+def load_icon(size):
+    """Heuristic Open's Load button: an open folder."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = max(1, size // 16)
+    picture.rect(unit, 3 * unit, 7 * unit, 5 * unit, (200, 150, 40))
+    picture.rect(unit, 5 * unit, size - unit, size - 2 * unit, (235, 190, 70))
+    picture.frame(unit, 5 * unit, size - unit, size - 2 * unit, (150, 105, 20), unit)
+    picture.rect(3 * unit, 8 * unit, size - unit, size - 2 * unit, (250, 215, 110))
+    return picture
+
+
 def remove_icon(size):
-    """The lithography settings bar's Remove button: a red cross."""
+    """The Remove buttons (the lithography settings bar, Heuristic Open's configurations): a red cross."""
     picture = Picture(size, size)
     unit = max(1, size // 16)
     picture.line(4 * unit, 4 * unit, size - 4 * unit, size - 4 * unit, RED, 2 * unit)
@@ -352,6 +378,8 @@ ICONS = [
     ("SaveSecure.ico", 281, (16, 32), lambda size: save_icon(size, (150, 90, 20), "")),
     ("SaveSecureSaving.ico", 282, (16, 32), lambda size: save_icon(size, (150, 90, 20), "saving")),
     ("SaveStopped.ico", 343, (16, 32), lambda size: save_icon(size, (120, 120, 130), "stopped")),
+    ("HeuristicSuggest.ico", 8740, (16, 32), suggest_icon),
+    ("HeuristicLoad.ico", 8741, (16, 32), load_icon),
 ]
 
 # File name, resource id, builder; in the collection's slot order.

@@ -122,10 +122,8 @@ public:
     int ComputeMatrixGridSize(LONGLONG n, int* pDirections) const;
     // The channel of a data file's name: ".Z_mtrx" gives Z, ".I(V)_mtrx" gives I(V).
     static CString GetMatrixChannel(const CString& strFileName);
-    static CString BuildMatrixImageTitle(int iDirection, const CString& strChannel,
-                                         const CString& strFileName);
-    static CString BuildMatrixSpectroscopyMapTitle(int iDirection, const CString& strChannel,
-                                                   const CString& strFileName);
+    static CString MatrixImageTitle(int iDirection, const CString& strChannel, const CString& strFileName);
+    static CString MatrixGridTitle(int iDirection, const CString& strChannel, const CString& strFileName);
 
 private:
     // The data file's stored value count, when it lies in the file.

@@ -96,8 +96,7 @@ CString CMatrixReader::GetMatrixChannel(const CString& strFileName)
     return strB;
 }
 
-CString CMatrixReader::BuildMatrixImageTitle(int iDirection, const CString& strChannel,
-                                             const CString& strFileName)
+CString CMatrixReader::MatrixImageTitle(int iDirection, const CString& strChannel, const CString& strFileName)
 {
     static const char* const FORMATS[] = {"%s TraceUp - %s", "%s RetraceUp - %s", "%s TraceDown - %s",
                                           "%s RetraceDown - %s"};
@@ -107,8 +106,7 @@ CString CMatrixReader::BuildMatrixImageTitle(int iDirection, const CString& strC
     return strTitle;
 }
 
-CString CMatrixReader::BuildMatrixSpectroscopyMapTitle(int iDirection, const CString& strChannel,
-                                                       const CString& strFileName)
+CString CMatrixReader::MatrixGridTitle(int iDirection, const CString& strChannel, const CString& strFileName)
 {
     static const char* const FORMATS[] = {"%s CITS Forward TraceUp - %s", "%s CITS Backward TraceUp - %s",
                                           "%s CITS Forward TraceDown - %s",
@@ -209,7 +207,7 @@ bool CMatrixReader::BuildMatrixImages(const CGraphReader* pReader, CCommonStream
     LookUpChannel(pDataStream, &strChannel, &strUnit, &iFunction);
     for (int d = 0; d < nDirections; ++d)
     {
-        const CString strTitle = BuildMatrixImageTitle(d, strChannel, StreamName(pDataStream));
+        const CString strTitle = MatrixImageTitle(d, strChannel, StreamName(pDataStream));
         CImageSTM* pImage =
             ReadMatrixImage(pDataStream, VALUES_AT + (d >= 2 ? llFrame : 0), d, strTitle, iFunction, strUnit);
         if (!pImage)
@@ -318,7 +316,7 @@ bool CMatrixReader::BuildMatrixGridSpectroscopy(const CGraphReader* pReader,
     LookUpChannel(pDataStream, &strChannel, &strUnit, &iFunction);
     for (int d = 0; d < nDirections; ++d)
     {
-        const CString strTitle = BuildMatrixSpectroscopyMapTitle(d, strChannel, StreamName(pDataStream));
+        const CString strTitle = MatrixGridTitle(d, strChannel, StreamName(pDataStream));
         CImageSpectroscopyImaging* pMap =
             ReadMatrixSpectroscopyMap(pDataStream, N, d, strTitle, iFunction, strUnit);
         if (!pMap)

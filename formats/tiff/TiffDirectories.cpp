@@ -6,6 +6,7 @@
 #include <set>
 
 #include "foundation/CommonStreamInterface.h"
+#include "foundation/Logger.h"
 
 namespace
 {
@@ -41,8 +42,8 @@ int TiffDirectoryInfo_t::FirstEntry(int iDirectory) const
     return iFirst;
 }
 
-bool ReadTiffDirectories(CCommonStreamInterface* pStream, TiffDirectoryInfo_t* pInfo,
-                         const char* pszSignature, bool bLittleEndian)
+bool ParseTiffDirectories(CCommonStreamInterface* pStream, TiffDirectoryInfo_t* pInfo,
+                          const char* pszSignature, bool bLittleEndian)
 {
     if (!pStream || !pInfo || !pszSignature)
         return false;
@@ -57,9 +58,16 @@ bool ReadTiffDirectories(CCommonStreamInterface* pStream, TiffDirectoryInfo_t* p
         uOffset = 0;
     std::set<std::uint32_t> visited;
     std::vector<TiffTag_t> tags;
-    while (uOffset != 0 && pInfo->m_iDirectories < TiffDirectoryInfo_t::MAX_DIRECTORIES &&
-           visited.insert(uOffset).second)
+    while (uOffset != 0 && pInfo->m_iDirectories < TiffDirectoryInfo_t::MAX_DIRECTORIES)
     {
+        // A chain that comes back to a directory is damaged: its images cannot be told apart.
+        if (!visited.insert(uOffset).second)
+        {
+            LogMessage("[ParseTiffDirectories] The directory at %u is reached again", uOffset);
+            pInfo->m_iDirectories = 0;
+            pStream->SeekToBegin();
+            return false;
+        }
         std::int16_t nEntries = 0;
         if (!ReadAt(pStream, uOffset, &nEntries, 2, bLittleEndian))
             break;

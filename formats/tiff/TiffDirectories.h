@@ -47,8 +47,8 @@ struct TiffDirectoryInfo_t
 // The directory chain from the offset at byte 4. It ends at offset 0, after 256 directories, at an
 // offset already read, or at a directory whose entries do not lie in the file. True when the
 // signature ("II*" or "MM") matches and an entry was read; the stream rewound.
-bool ReadTiffDirectories(CCommonStreamInterface* pStream, TiffDirectoryInfo_t* pInfo,
-                         const char* pszSignature, bool bLittleEndian);
+bool ParseTiffDirectories(CCommonStreamInterface* pStream, TiffDirectoryInfo_t* pInfo,
+                          const char* pszSignature, bool bLittleEndian);
 // The tag's m_iCount values; false when they lie at an offset and the stream holds no such values.
 bool GetTiffTagValues(CCommonStreamInterface* pStream, const TiffTag_t& tag, std::vector<int>* pValues,
                       bool bLittleEndian);

@@ -19,7 +19,7 @@ int CTiffReader::ReadTiffFile(const CGraphReader* pReader, CCommonStreamInterfac
     if (!pReader || !pStream || !pGraphs || !pContext)
         return GRAPH_READ_INTERNAL_FAILURE;
     auto pInfo = std::make_unique<TiffDirectoryInfo_t>();
-    if (!ReadTiffDirectories(pStream, pInfo.get(), bBigEndian ? "MM" : "II*", !bBigEndian))
+    if (!ParseTiffDirectories(pStream, pInfo.get(), bBigEndian ? "MM" : "II*", !bBigEndian))
     {
         LogMessage("[CTiffReader::ReadTiffFile] No image directory with entries: %s",
                    pContext->m_strFileName.GetString());

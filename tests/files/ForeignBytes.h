@@ -31,6 +31,10 @@ inline std::string Reversed(std::string bytes)
 {
     return {bytes.rbegin(), bytes.rend()};
 }
+inline std::string Be16(unsigned value)
+{
+    return Reversed(Le16(value & 0xFFFF));
+}
 inline std::string Be32(std::uint32_t value)
 {
     return Reversed(Le32(value));

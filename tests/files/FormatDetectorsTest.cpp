@@ -9,6 +9,7 @@
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/Graph.h"
+#include "files/AistBytes.h"
 #include "files/GraphReader.h"
 #include "foundation/ZoltStream.h"
 
@@ -169,7 +170,8 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"nt-mdt ascii", Padded("File Format = ASCII"), 44, 1},
         {"data key", Padded("/0/data"), 48, 1},
         {"h size", Padded("!!hSize"), 49, 1},
-        {"aist scan by its maker", Padded(At(std::string(6, '\0'), 6, Utf16Le("aist"))), 50, 1},
+        // An AIST file announces its raster blocks: with none it holds nothing to read.
+        {"aist scan by its maker", Padded(At(std::string(6, '\0'), 6, Utf16Le("aist"))), 50, 0},
         {"unformatted grid", Padded(Le32(72)), 52, 1},
         {"unformatted grid swapped", Padded(Be32(72)), 53, 1},
         {"topometrix", Padded("#R4.02\r\n"), 54, 1},
@@ -188,7 +190,7 @@ TEST_F(FormatDetectorsTest, SignaturesAtFixedOffsets)
         {"dd", Padded("DD"), 73, 4},
         {"gaussian cube", Padded("Gaussian Cube"), 75, 1},
         {"sys1", Padded("SYS1"), 75, 1},
-        {"aist scan", Padded(At(std::string(15, '\0'), 15, Utf16Le("scan"))), 50, 1},
+        {"aist scan", Padded(At(std::string(15, '\0'), 15, Utf16Le("scan"))), 50, 0},
         // The first section lists the channels.
         {"nanosurf", Padded("[DataSet]\r\nGroupCount=1\r\nGr0-Count=2\r\nGr0-Ch0=A\r\nGr0-Ch1=B\r\n"), 3, 2},
         {"nanosurf without channels", Padded("[DataSet]\r\n"), 3, 0},
@@ -285,6 +287,11 @@ TEST_F(FormatDetectorsTest, CountsFromTheFile)
     aist += Be32(10) + Utf16Be("curve") + Be32(3) + "abc" + Be32(4) + Utf16Be("ab") + std::string(5, '\0');
     aist += Be32(10) + Utf16Be("curve") + Be32(0) + Be32(0) + std::string(5, '\0');
     aist += Be32(4) + Utf16Be("no");
+    // Two AIST raster blocks with a settings block between them.
+    const std::string aistRaster =
+        aist_bytes::Block("raster", aist_bytes::RasterBody(aist_bytes::Raster_t{}));
+    const std::string aistScan =
+        aist_bytes::ImageFile(aistRaster + aist_bytes::Block("settings", "xyz") + aistRaster);
 
     const std::string tiffIntel = "II*" + std::string(1, '\0') + Le32(8) + Le16(1) + std::string(12, 'e') +
                                   Le32(26) + Le16(0) + Le32(0) + std::string(20, '\0');
@@ -316,8 +323,10 @@ TEST_F(FormatDetectorsTest, CountsFromTheFile)
         {"opd", opd, 33, 1},
         {"specs", specs, 34, 3},
         {"aist curve", aist, 51, 2},
+        {"aist scan", aistScan, 50, 2},
         {"tiff intel", tiffIntel, 66, 2},
-        {"tiff intel whose chain loops", tiffLoop, 66, 1},
+        // A chain that loops is damaged: the row announces nothing and the table refuses it.
+        {"tiff intel whose chain loops", tiffLoop, 66, 0},
         {"tiff motorola", tiffMotorola, 67, 2},
         {"int16 stack", Le16(2) + Le16(3) + Le16(4) + std::string(58, 'x'), 81, 4},
         {"asylum research", At(std::string(200, 'x'), 140, Le32(3)) + " MFP3D", 82, 3},

@@ -7,6 +7,7 @@
 #include "files/GraphReaderContext.h"
 #include "foundation/ZoltStream.h"
 #include "fuzz/FormatTableReaderSeeds.h"
+#include "fuzz/InstrumentFileSeeds.h"
 #include "process/ImageProcessRegistry.h"
 
 namespace
@@ -22,6 +23,7 @@ TEST_F(FormatTableSeedsTest, EverySeedOpens)
 {
     CTemporaryFolder folder;
     ASSERT_TRUE(folder.IsValid());
+    instrument_seeds::WriteSiblings(folder.Path());
     RegisterImageProcesses();
     for (const FuzzSeed_t& seed : FormatTableReaderSeeds())
     {

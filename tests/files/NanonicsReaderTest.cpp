@@ -14,11 +14,6 @@ namespace
 constexpr int HEADER_LENGTH = 256;
 constexpr int TEXT_BYTES = 100;
 
-std::string Be16(int value)
-{
-    return Reversed(Le16(static_cast<unsigned>(value) & 0xFFFF));
-}
-
 std::string Padded(std::string text, std::size_t size)
 {
     text.resize(size, ' ');

@@ -8,22 +8,14 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/GraphsReadFixture.h"
+#include "files/ParkBytes.h"
 #include "foundation/ZoltStream.h"
 
 using namespace foreign_bytes;
+using namespace park_bytes;
 
 namespace
 {
-std::string Be16(unsigned value)
-{
-    return std::string{static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-}
-
-std::string Be32(unsigned value)
-{
-    return Be16(value >> 16) + Be16(value & 0xFFFF);
-}
-
 struct ParkEntry_t
 {
     unsigned tag;
@@ -158,41 +150,6 @@ TEST_F(ParkTaggedReaderTest, OrderAndDescriptionsDecideWhatIsRead)
         EXPECT_EQ(m_graphs.GetSize(), 0) << c.pszName;
     }
 }
-
-namespace
-{
-std::string BeDoubleBytes(double value)
-{
-    return Reversed(LeDouble(value));
-}
-
-// A record of the image list: the mark, the data file's name, biased sizes and sign-inverted
-// doubles, then filler to the next record.
-std::string ParkRecord(const std::string& fileName, unsigned columns, unsigned rows, double lfXSize,
-                       unsigned low, unsigned high, double lfFactor)
-{
-    std::string record(720, '\0');
-    const auto put = [&record](std::size_t at, const std::string& bytes)
-    { record.replace(at, bytes.size(), bytes); };
-    // A mark of a magnitude no other field of a record reaches.
-    put(0, BeDoubleBytes(3e18));
-    put(72, fileName);
-    put(397, Be16(columns + 32768) + Be16(rows + 32768));
-    put(401, BeDoubleBytes(-lfXSize) + BeDoubleBytes(-lfXSize / 2));
-    put(585, Be16(low + 32768) + Be16(high + 32768));
-    put(595, BeDoubleBytes(-lfFactor));
-    return record;
-}
-
-std::string ParkList(const std::vector<std::string>& records)
-{
-    std::string file = Le32(0x080003D0);
-    file.resize(2054, '\0');
-    for (const std::string& record : records)
-        file += record;
-    return file;
-}
-} // namespace
 
 TEST_F(ParkTaggedReaderTest, AnImageListReadsTheFilesItsRecordsName)
 {

@@ -17,6 +17,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/ParametersFile.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -130,6 +131,26 @@ TEST_F(HeuristicOpenDialogTest, SuggestionAndConfigurationButtonsSayWhatTheyDo)
             << pszText;
         EXPECT_EQ(tool.strText, pszText);
     }
+}
+
+TEST_F(HeuristicOpenDialogTest, SuggestionAndConfigurationButtonsShowIconsInPlaceOfTexts)
+{
+    for (const UINT nID :
+         {IDC_BUTTON_SUGGEST_HEADER_SIZE, IDC_BUTTON_SUGGEST_NUM_COLS_AND_ROWS, IDC_BUTTON_SUGGEST_NUM_IMAGES,
+          IDC_BUTTON_SUGGEST_NUM_POINTS, IDC_BUTTON_SUGGEST_NUM_LINES, IDC_BUTTON_HEURISTIC_OPEN_LOAD,
+          IDC_BUTTON_HEURISTIC_OPEN_SAVE, IDC_BUTTON_HEURISTIC_OPEN_REMOVE})
+    {
+        CWnd* pButton = m_pDialog->GetDlgItem(static_cast<int>(nID));
+        ASSERT_NE(pButton, nullptr) << nID;
+        EXPECT_NE(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON), 0) << nID;
+        CString strText;
+        pButton->GetWindowText(strText);
+        EXPECT_TRUE(strText.IsEmpty()) << nID << ": " << strText.GetString();
+    }
+    // "Suggest all" keeps its words.
+    CString strText;
+    m_pDialog->GetDlgItem(IDC_BUTTON_SUGGEST)->GetWindowText(strText);
+    EXPECT_EQ(strText, "Suggest all");
 }
 
 TEST_F(HeuristicOpenDialogTest, TheAdvancedPanelFoldsForCurvesAndTheButtonsBelowFollow)

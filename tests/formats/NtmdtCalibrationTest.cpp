@@ -59,7 +59,7 @@ protected:
         CZoltStream stream;
         if (!stream.Open(m_folder.WriteFile("frame.mdt", strBytes).c_str()))
             return false;
-        const bool bRead = ReadNTMDTCalibration(&stream, pRecord);
+        const bool bRead = ReadMDACalibration(&stream, pRecord);
         if (pAfter)
             *pAfter = stream.GetPosition();
         return bRead;
@@ -138,6 +138,6 @@ TEST_F(NtmdtCalibrationTest, ADamagedRecordIsRefusedAndLeavesTheRecordAsItWas)
     // A closed stream reads nothing.
     CZoltStream closed;
     NtmdtCalibration_t record;
-    EXPECT_FALSE(ReadNTMDTCalibration(&closed, &record));
-    EXPECT_FALSE(ReadNTMDTCalibration(nullptr, &record));
+    EXPECT_FALSE(ReadMDACalibration(&closed, &record));
+    EXPECT_FALSE(ReadMDACalibration(nullptr, &record));
 }

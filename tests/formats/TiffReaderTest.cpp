@@ -144,7 +144,7 @@ protected:
         m_stream.Close();
         const std::string strPath = m_folder.WriteFile("walk.tif", strBytes);
         return m_stream.Open(strPath.c_str()) &&
-               ReadTiffDirectories(&m_stream, &m_info, bLittle ? "II*" : "MM", bLittle);
+               ParseTiffDirectories(&m_stream, &m_info, bLittle ? "II*" : "MM", bLittle);
     }
 
     CTemporaryFolder m_folder;
@@ -211,7 +211,8 @@ TEST_F(TiffDirectoriesTest, TheChainEndsAtZeroAtAnOffsetReadAndAfter256Directori
         chain.directories.assign(static_cast<std::size_t>(nDirectories), {strEntry});
         return chain.Bytes();
     };
-    // A directory whose next offset is its own, and a chain that goes back to its first.
+    // A directory whose next offset is its own, and a chain that goes back to its first: the
+    // chain is damaged and the file refused.
     std::string strSelf = Chain(1);
     strSelf.replace(8 + 2 + 12, 4, file.U32(8));
     std::string strBack = Chain(2);
@@ -233,10 +234,11 @@ TEST_F(TiffDirectoriesTest, TheChainEndsAtZeroAtAnOffsetReadAndAfter256Directori
         std::string strBytes;
         bool bRead;
         int nDirectories;
+        bool bRefusedByTheTable = false;
     } cases[] = {
         {"three directories", Chain(3), true, 3},
-        {"a directory pointing at itself", strSelf, true, 1},
-        {"a chain back to its first directory", strBack, true, 2},
+        {"a directory pointing at itself", strSelf, false, 0, true},
+        {"a chain back to its first directory", strBack, false, 0, true},
         {"a directory before the one that points to it", strBackward, true, 2},
         {"300 directories", strHuge, true, 256},
         {"an entry count above 32767", strNegative, false, 1},
@@ -257,9 +259,12 @@ TEST_F(TiffDirectoriesTest, TheChainEndsAtZeroAtAnOffsetReadAndAfter256Directori
         int nGraphs = -1;
         CZoltStream stream;
         ASSERT_TRUE(stream.Open(m_folder.WriteFile("count.tif", c.strBytes).c_str()));
-        GetGraphReader()->ReadSingleGraph(&stream, nullptr, &nGraphs, GRAPH_FILE_TYPE_NONE);
+        const int iResult =
+            GetGraphReader()->ReadSingleGraph(&stream, nullptr, &nGraphs, GRAPH_FILE_TYPE_NONE);
         if (c.nDirectories > 0)
             EXPECT_EQ(nGraphs, c.nDirectories) << c.pszCase;
+        if (c.bRefusedByTheTable)
+            EXPECT_EQ(iResult, GRAPH_READ_UNREADABLE) << c.pszCase;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "files/ParkBytes.h"
+
 namespace
 {
 std::string Compressed(const std::string& bytes)
@@ -183,6 +185,9 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
         }
         seeds.push_back({"park-tagged", std::string("\x0E\x03\x13\x01", 4) + table + data});
     }
+    // A Park Instruments image list of one 2 x 2 image in the sibling "park.dat".
+    seeds.push_back(
+        {"park-list", park_bytes::ParkList({park_bytes::ParkRecord("park.dat", 2, 2, 1.0, 0, 4, 1.0)})});
     // An STM100 (LASZQK) file of one 2 x 2 image after its 512-byte header.
     std::string stm100 = "STM100 V1.0\r\nImagen 1\r\nPx Py: 2 2\r\n";
     stm100.resize(512, ' ');

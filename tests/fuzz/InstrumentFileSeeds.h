@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/AistBytes.h"
 #include "files/ForeignBytes.h"
 #include "files/NtMdtBytes.h"
 #include "fuzz/FuzzTarget.h"
@@ -14,7 +15,8 @@
 // sibling files some of them open beside their input, written once so that those paths run too.
 namespace instrument_seeds
 {
-// The input's own name is "input": a Selvik header takes its data from "indat".
+// The input's own name is "input": a Selvik header takes its data from "indat"; a Park image list
+// names "park.dat".
 inline void WriteSiblings(const std::filesystem::path& folder)
 {
     using namespace foreign_bytes;
@@ -26,6 +28,7 @@ inline void WriteSiblings(const std::filesystem::path& folder)
     Write("indat", Le16(1) + Le16(2) + Le16(3) + Le16(4));
     Write("a.int", Le32(1) + Le32(2) + Le32(3) + Le32(4));
     Write("b.int", Le32(5) + Le32(6) + Le32(7) + Le32(8));
+    Write("park.dat", Be16(1) + Be16(2) + Be16(3) + Be16(4));
 }
 
 inline std::vector<FuzzSeed_t> Seeds()
@@ -215,6 +218,32 @@ inline std::vector<FuzzSeed_t> Seeds()
     seeds.push_back(
         {"ntmdt", ntmdt_bytes::MdtFile(1, {ntmdt_bytes::ScannedFrame(2, 1, {1, 2}),
                                            ntmdt_bytes::MdaFrame(ntmdt_bytes::FloatMda(2, 1, {1, 2}))})});
+    // A JEOL curve of two points.
+    std::string jeol(6090, '\0');
+    jeol.replace(0, 4, Le32(500));
+    jeol.replace(82, 2, Le16(2));
+    seeds.push_back({"jeol", jeol + LeFloat(1) + LeFloat(2) + LeFloat(-1) + LeFloat(1)});
+    // AIST: an image of 1 x 2 and a curve of 2 points.
+    aist_bytes::Raster_t raster;
+    raster.columns = 1;
+    raster.pixels = {1, 2};
+    seeds.push_back(
+        {"aist-scan", aist_bytes::ImageFile(aist_bytes::Block("raster", aist_bytes::RasterBody(raster)))});
+    seeds.push_back({"aist-curve", aist_bytes::CurveFile(aist_bytes::Block(
+                                       "curve", aist_bytes::CurveBody("c", 2, {-1, 1}, {3, 4})))});
+    // Asylum Research waves: a force file of two columns of 2 floats, a profile of 2 floats.
+    std::string force(384, '\0');
+    force.replace(0, 2, Le16(5));
+    force.replace(4, 4, Le32(384 - 64 + 16));
+    force.replace(80, 2, Le16(2));
+    force.replace(132, 8, Le32(2) + Le32(2));
+    seeds.push_back({"asylum-force", force + LeFloat(0) + LeFloat(1) + LeFloat(5) + LeFloat(6) + " Force"});
+    std::string profile(200, '\0');
+    profile.replace(0, 6, Le16(2) + Le32(208));
+    profile.replace(16, 2, Le16(2));
+    profile.replace(22, 11, "SectionWave");
+    profile.replace(58, 4, Le32(2));
+    seeds.push_back({"asylum-profile", profile + LeFloat(3) + LeFloat(4)});
     return seeds;
 }
 

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/FormatTableReaderSeeds.h"
+#include "fuzz/InstrumentFileSeeds.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/win/Types.h"
 #include "tour/TourTest.h"
@@ -52,6 +54,40 @@ const MakerFile_t SEVERAL_GRAPH_FILES[] = {
     {"feedback-points", 3},
 };
 
+// Files of the second group of instruments and programs, each in a window of the file's name for
+// each of its images, stacks and curves; a file announced as several asks what to do first.
+struct InstrumentFile_t
+{
+    const char* pszSeed;
+    int nWindows;
+    bool bAsks;
+};
+const InstrumentFile_t INSTRUMENT_FILES[] = {
+    {"shimadzu", 1, false},
+    {"quartz", 2, true},
+    {"nanonics", 2, true},
+    {"ape-research", 2, true},
+    {"spiz", 1, false},
+    {"specs", 2, true},
+    {"data-dump", 1, false},
+    {"hsize-text", 1, false},
+    {"topometrix", 1, false},
+    {"spmlab", 1, false},
+    {"bcr", 1, false},
+    {"channel-text", 1, false},
+    {"fixed-header", 1, false},
+    {"image-sxm", 2, true},
+    {"grey-bitmap", 1, false},
+    {"calculated-grid", 1, false},
+    {"oxford-image", 1, false},
+    {"oxford-curve", 1, false},
+    // A binary Nanoscope file announces as many images as its length could hold.
+    {"di-binary", 1, true},
+    {"mov-img", 1, false},
+    {"aist-curve", 1, false},
+    {"asylum-profile", 1, false},
+};
+
 class MakersFilesTour : public TourTest
 {
 protected:
@@ -63,7 +99,10 @@ protected:
     // The seed's file in the data folder; empty when it cannot be written.
     std::string WriteSeed(const char* pszSeed)
     {
-        for (const FuzzSeed_t& seed : FormatTableReaderSeeds())
+        std::vector<FuzzSeed_t> seeds = FormatTableReaderSeeds();
+        for (FuzzSeed_t& seed : instrument_seeds::Seeds())
+            seeds.push_back(std::move(seed));
+        for (const FuzzSeed_t& seed : seeds)
             if (seed.strName == pszSeed)
             {
                 const fs::path path = DataFolder() / FileName(pszSeed).GetString();
@@ -111,4 +150,22 @@ TEST_F(MakersFilesTour, FilesOfSeveralImagesOpenFromTheBrowserEachImageInAWindow
         EXPECT_EQ(WindowsTitled(Name(file.pszSeed)), file.nWindows)
             << file.pszSeed << "; there are " << WindowTitles();
     }
+}
+
+TEST_F(MakersFilesTour, FilesOfTheOtherInstrumentsAndProgramsOpenFromTheCommandLineEachInWindowsOfItsName)
+{
+    std::vector<std::string> arrPaths;
+    for (const InstrumentFile_t& file : INSTRUMENT_FILES)
+    {
+        arrPaths.push_back(WriteSeed(file.pszSeed));
+        ASSERT_FALSE(arrPaths.back().empty()) << file.pszSeed;
+    }
+    // The files that ask do so in the order of the command line, and each loads all it holds.
+    for (const InstrumentFile_t& file : INSTRUMENT_FILES)
+        if (file.bAsks)
+            OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(Start(arrPaths));
+    for (const InstrumentFile_t& file : INSTRUMENT_FILES)
+        EXPECT_EQ(WindowsTitled(Name(file.pszSeed)), file.nWindows)
+            << file.pszSeed << "; there are " << WindowTitles();
 }
