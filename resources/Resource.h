@@ -2241,6 +2241,11 @@
 #define ID_ADVANCED_VIRTUALCHANNELS     40122
 #define ID_GENERIC_PARAMETERS           40083
 
+// The curve windows' forward-and-backward display, curve merging and multiple recalibration.
+#define ID_CURVE_SHOW_FORWBACK          33965
+#define ID_CURVE_MERGE_CURVES           33966
+#define ID_FILTER_MULTIPLE_RECALIBRATE_CURVE 33967
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
