@@ -22,6 +22,7 @@
 #include "view/CurveWindowTest.h"
 #include "view/DialogCurveRedimension.h"
 #include "view/DialogDIDVNormSettings.h"
+#include "view/DialogDerivateCurve.h"
 #include "view/DialogDerivateSettings.h"
 #include "view/DragWndCurve.h"
 
@@ -423,6 +424,43 @@ TEST_F(CurveViewCommandsTest, TheIntervalComesFromTheSettingsAndAnIntervalTooWid
     EXPECT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_TRUE(pView->GetCurve()->IsDerivateState());
     EXPECT_EQ(CCurveView::GetDerivativeWidth(20), 5);
+}
+
+TEST_F(CurveViewCommandsTest, TheDerivativeSettingsStartAtAFourteenthOfThePointsUntilAWidthIsStored)
+{
+    struct Shown_t
+    {
+        CString strCaption;
+        CString strPoints;
+    };
+    auto open = [](CCurveView* pView)
+    {
+        Shown_t shown;
+        SetDialogTestHook(
+            [&shown](CDialog* pDialog)
+            {
+                EXPECT_NE(dynamic_cast<CDialogDerivateCurve*>(pDialog), nullptr);
+                pDialog->GetWindowText(shown.strCaption);
+                pDialog->GetDlgItemText(IDC_EDIT_DERIVATE_POINTS, shown.strPoints);
+                pDialog->EndDialog(IDCANCEL);
+            });
+        Command(pView, ID_CURVE_DERIVATESETTINGS);
+        return shown;
+    };
+    ASSERT_FALSE(
+        GetIniFile()->HasKey(CDialogDerivateSettings::SECTION, CDialogDerivateSettings::KEY_POINTS_WIDTH));
+    CCurveView* pHundred = Open([](double x) { return x; }, 100);
+    ASSERT_NE(pHundred, nullptr);
+    const Shown_t shown = open(pHundred);
+    EXPECT_EQ(shown.strCaption, "Derivate Settings");
+    EXPECT_EQ(shown.strPoints, "7");
+    CCurveView* pTen = Open([](double x) { return x; }, 10);
+    ASSERT_NE(pTen, nullptr);
+    EXPECT_EQ(open(pTen).strPoints, "0") << "fewer than 14 points start at none";
+    // A stored width is shown whatever the curve's size.
+    SetDerivativeSettings(false, false, true, 10, 11);
+    EXPECT_EQ(open(pHundred).strPoints, "11");
+    EXPECT_EQ(open(pTen).strPoints, "11");
 }
 
 TEST_F(CurveViewCommandsTest, AFailedProcessSaysSoAndKeepsTheCurveShown)
