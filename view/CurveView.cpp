@@ -1015,6 +1015,13 @@ void CCurveView::OnSize(UINT nType, int cx, int cy)
 
 void CCurveView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
 {
+    // Ctrl+Alt+F10 asks a current-voltage curve for its normalisation settings, as the menu does.
+    if (nChar == VK_F10 && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) < 0)
+    {
+        if (const CCurve* pCurve = GetCurve(); pCurve && pCurve->IsCurveIV())
+            SendMessage(WM_COMMAND, ID_CURVE_SETTINGSNORMALIZATION, 0);
+        return;
+    }
     for (CDragWndCurve* pWindow : m_textWindows)
         if (pWindow->GetSafeHwnd())
             pWindow->PostMessage(WM_TEXT_KEY_DOWN, nChar, nRepCnt);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +267,23 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the normalised derivative",
                                [&circles](const TourPicture_t& now)
                                { return ShowsSomething(now) && !(now == circles); }));
+    ASSERT_TRUE(Menu("Display/IV"));
+    // Ctrl+Alt+F10 in the window asks for them as well.
+    OnDialog("(dI/dV)/(I/V) normalization settings",
+             [](CTourControls& settings) { EXPECT_TRUE(settings.Press(IDOK)); });
+    ASSERT_TRUE(Do("Ctrl+Alt+F10 on the curve",
+                   [&pCurve]
+                   {
+                       CView* pView = ViewOf(pCurve);
+                       pView->SetFocus();
+                       for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                       {
+                           QKeyEvent key(type, Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
+                           QApplication::sendEvent(pView->GetWidget(), &key);
+                       }
+                       PumpPendingMessages();
+                       return ::testing::AssertionSuccess();
+                   }));
     ASSERT_TRUE(Menu("Display/IV"));
     // A redimensioned copy opens in a window of its own.
     const size_t nWindows = Windows().size();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -461,6 +465,43 @@ TEST_F(CurveViewCommandsTest, TheDerivativeSettingsStartAtAFourteenthOfThePoints
     SetDerivativeSettings(false, false, true, 10, 11);
     EXPECT_EQ(open(pHundred).strPoints, "11");
     EXPECT_EQ(open(pTen).strPoints, "11");
+}
+
+TEST_F(CurveViewCommandsTest, CtrlAltF10AsksOnlyACurrentVoltageCurveForItsNormalisation)
+{
+    struct Case_t
+    {
+        bool bIV;
+        Qt::KeyboardModifiers modifiers;
+        bool bAsked;
+    };
+    const Case_t cases[] = {
+        {true, Qt::ControlModifier | Qt::AltModifier, true},
+        {true, Qt::ControlModifier, false},
+        {true, Qt::AltModifier, false},
+        {false, Qt::ControlModifier | Qt::AltModifier, false},
+    };
+    for (const Case_t& test : cases)
+    {
+        CCurveView* pView = test.bIV ? Open<CCurveIV>([](double x) { return x * x * x + x; }, 41)
+                                     : Open([](double x) { return x; }, 41);
+        ASSERT_NE(pView, nullptr);
+        bool bAsked = false;
+        SetDialogTestHook(
+            [&bAsked](CDialog* pDialog)
+            {
+                bAsked = dynamic_cast<CDialogDIDVNormSettings*>(pDialog) != nullptr;
+                pDialog->EndDialog(IDCANCEL);
+            });
+        pView->SetFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, test.modifiers);
+        QApplication::sendEvent(pView->GetWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F10, test.modifiers);
+        QApplication::sendEvent(pView->GetWidget(), &release);
+        PumpPendingMessages();
+        EXPECT_EQ(bAsked, test.bAsked) << test.bIV << " " << test.modifiers.toInt();
+        SetDialogTestHook({});
+    }
 }
 
 TEST_F(CurveViewCommandsTest, AFailedProcessSaysSoAndKeepsTheCurveShown)
