@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "common/RecordingCmdUI.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveScaleSettings.h"
+#include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
@@ -209,4 +213,56 @@ TEST_F(CurveViewToolsTest, AFlatXRangeReadsNoXDistanceAndNoArea)
     // Y at points 2.2 and 8.8 of 11.
     EXPECT_EQ(Pane(1), "Distances: (----, 6.6nA)") << Pane(1).GetString();
     EXPECT_EQ(Pane(3), "");
+}
+
+TEST_F(CurveViewToolsTest, OnALogarithmicAxisTheCrossesStartAtTheirValuesPixelsAndStayThereAfterARepaint)
+{
+    auto* pCurve = new CCurve("nm", "nm", 0);
+    constexpr int POINTS = 100;
+    pCurve->SetSize(1, POINTS, true);
+    for (int i = 0; i < POINTS; ++i)
+        pCurve->SetPoint(0, i, i + 1.0, i + 1.0);
+    pCurve->UpdateLimits(false);
+    pCurve->GetDrawingSettings()->GetScaleSettings(0)->SetScaleType(CCurveScaleSettings::SCALE_TYPE_LOG10);
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pCurve, false);
+    ASSERT_NE(pDoc, nullptr);
+    auto* pView = dynamic_cast<CCurveView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    Draw(pView);
+    ASSERT_TRUE(pView->GetCurve()->GetDrawingSettings()->GetScaleSettings(0)->IsLog10());
+    Command(pView, ID_CURVE_MEASURELINE);
+    ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
+    const double left = pView->GetPlotLeft();
+    const double width = pView->GetPlotRight() - left;
+    ASSERT_GT(width, 100.0);
+    // 1 + 0.2 x 99 and 1 + 0.8 x 99 on the decades from 1 to 100, not a fifth of the plot.
+    for (const auto& [iCross, lfValue] : {std::pair{1, 20.8}, std::pair{2, 80.2}})
+    {
+        const double lfFraction = std::log10(lfValue) / 2.0;
+        EXPECT_NEAR((pView->GetCrossPixel(iCross) - left) / width, lfFraction, 1.5 / width) << iCross;
+        EXPECT_NEAR(pView->GetCrossValue(iCross), 1.0 + 99.0 * lfFraction, 99.0 * 1.5 / width) << iCross;
+    }
+    const double px1 = pView->GetCrossPixel(1);
+    const double px2 = pView->GetCrossPixel(2);
+    Draw(pView);
+    EXPECT_EQ(pView->GetCrossPixel(1), px1);
+    EXPECT_EQ(pView->GetCrossPixel(2), px2);
+}
+
+TEST_F(CurveViewToolsTest, AHistogramCountsTheEventsBetweenItsCrosses)
+{
+    CCurveView* pView = Open<CCurveHistogram>([](double) { return 1.0; }, 21, "nm", "");
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_CURVE_MEASURELINE);
+    ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
+    // Crosses on the points at 2 and 8 (of a step of 0.5): the bins after the one before cross 1
+    // up to the one before cross 2.
+    EXPECT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9);
+    EXPECT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9);
+    EXPECT_GE(Pane(3).Find("Number of events between lines: 12"), 0) << Pane(3).GetString();
+    // A curve of another kind counts none.
+    CCurveView* pCurve = Open<CCurveIV>([](double) { return 1.0; }, 21, "nm", "nA");
+    ASSERT_NE(pCurve, nullptr);
+    Command(pCurve, ID_CURVE_MEASURELINE);
+    EXPECT_LT(Pane(3).Find("Number of events"), 0) << Pane(3).GetString();
 }
