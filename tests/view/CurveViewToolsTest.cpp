@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "common/RecordingCmdUI.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
+#include "data/CurveProfile.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
@@ -265,4 +268,59 @@ TEST_F(CurveViewToolsTest, AHistogramCountsTheEventsBetweenItsCrosses)
     ASSERT_NE(pCurve, nullptr);
     Command(pCurve, ID_CURVE_MEASURELINE);
     EXPECT_LT(Pane(3).Find("Number of events"), 0) << Pane(3).GetString();
+}
+
+TEST_F(CurveViewToolsTest, LinkedProfilesZoomIntoTheSameShareOfTheirRangesAndFormANewGroup)
+{
+    CCurveView* pFirst = Open<CCurveProfile>([](double x) { return x; }, 101, "nm", "nm");
+    CCurveView* pSecond = Open<CCurveProfile>([](double x) { return x; }, 101, "nm", "nm");
+    ASSERT_TRUE(pFirst && pSecond);
+    // The second profile runs over 0 .. 20 nm.
+    for (int j = 0; j < 101; ++j)
+        pSecond->GetCurve()->SetX(0, j, 0.2 * j);
+    pSecond->GetCurve()->UpdateLimits(false);
+    for (CCurveView* pView : {pFirst, pSecond})
+    {
+        pView->SetLinked(true);
+        pView->AddLinkedView(pFirst);
+        pView->AddLinkedView(pSecond);
+    }
+    const std::vector<CSTMDoc*> arrBefore = CurveDocuments();
+    const int left = pFirst->GetPlotLeft();
+    const int width = pFirst->GetPlotRight() - left;
+    ASSERT_GT(width, 100);
+    const int y = PlotMiddleY(pFirst);
+    Command(pFirst, ID_CURVE_ZOOM);
+    Mouse(pFirst, WM_MOUSEMOVE, left + width / 4, y);
+    Mouse(pFirst, WM_LBUTTONDOWN, left + width / 4, y);
+    Mouse(pFirst, WM_MOUSEMOVE, left + 3 * width / 4, y);
+    Mouse(pFirst, WM_LBUTTONUP, left + 3 * width / 4, y);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+    const std::vector<CCurve*> arrNew = NewCurves(arrBefore);
+    ASSERT_EQ(arrNew.size(), 2u);
+    // Both the first profile's zoom, about 2.5 .. 7.5 nm, and the second's over twice the values.
+    const CCurve* pZoomFirst = nullptr;
+    const CCurve* pZoomSecond = nullptr;
+    for (const CCurve* pCurve : arrNew)
+        (pCurve->GetMaxX(2, 2) > 10.0 ? pZoomSecond : pZoomFirst) = pCurve;
+    ASSERT_TRUE(pZoomFirst && pZoomSecond);
+    EXPECT_NEAR(pZoomFirst->GetMinX(2, 2), 2.5, 0.2);
+    EXPECT_NEAR(pZoomFirst->GetMaxX(2, 2), 7.5, 0.2);
+    EXPECT_NEAR(pZoomSecond->GetMinX(2, 2), 2.0 * pZoomFirst->GetMinX(2, 2), 0.25);
+    EXPECT_NEAR(pZoomSecond->GetMaxX(2, 2), 2.0 * pZoomFirst->GetMaxX(2, 2), 0.25);
+    std::vector<CCurveView*> arrViews;
+    for (CSTMDoc* pDoc : CurveDocuments())
+        if (std::find(arrBefore.begin(), arrBefore.end(), pDoc) == arrBefore.end())
+            arrViews.push_back(dynamic_cast<CCurveView*>(pDoc->GetFirstView()));
+    ASSERT_EQ(arrViews.size(), 2u);
+    for (CCurveView* pView : arrViews)
+    {
+        ASSERT_NE(pView, nullptr);
+        EXPECT_TRUE(pView->IsLinked());
+        ASSERT_EQ(pView->GetLinkedViewCount(), 2);
+        for (CCurveView* pMember : arrViews)
+            EXPECT_TRUE(pView->GetLinkedView(0) == pMember || pView->GetLinkedView(1) == pMember);
+    }
+    // The sources keep their own group.
+    EXPECT_EQ(pFirst->GetLinkedViewCount(), 2);
 }
