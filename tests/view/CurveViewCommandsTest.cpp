@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "data/CurveFZ.h"
 #include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
+#include "data/CurveIZ.h"
 #include "data/CurveProcesses.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/IniFile.h"
@@ -774,4 +778,50 @@ TEST_F(CurveViewCommandsTest, TheAnalysesOfOtherToolsRunThroughTheirRunnersAndCa
     EXPECT_EQ(indices, std::make_pair(0, 10)) << "the indices stay on the profile's points";
     EXPECT_FALSE(RunWaveletAnalysis(&image, nullptr, 1.0, 0, 1, nullptr));
     SetWaveletAnalysisRunner({});
+}
+
+TEST_F(CurveViewCommandsTest, EveryCommandOfEachKindLeavesAOnePointOrAFlatCurveShown)
+{
+    using Factory_t = CCurveView* (CurveViewCommandsTest::*)(const std::function<double(double)>&, int,
+                                                             const char*, const char*, int);
+    const Factory_t kinds[] = {
+        &CurveViewCommandsTest::Open<CCurve>,        &CurveViewCommandsTest::Open<CCurveFZ>,
+        &CurveViewCommandsTest::Open<CCurveIV>,      &CurveViewCommandsTest::Open<CCurveIZ>,
+        &CurveViewCommandsTest::Open<CCurveZV>,      &CurveViewCommandsTest::Open<CCurveHistogram>,
+        &CurveViewCommandsTest::Open<CCurveProfile>,
+    };
+    struct Shape_t
+    {
+        const char* pszName;
+        int nPoints;
+        double (*pF)(double);
+    };
+    const Shape_t shapes[] = {
+        {"one point", 1, [](double) { return 3.0; }},
+        {"flat", 11, [](double) { return 3.0; }},
+    };
+    // Every dialog a command opens is cancelled; message boxes are answered by the fixture.
+    SetDialogTestHook([](CDialog* pDialog) { pDialog->EndDialog(IDCANCEL); });
+    for (const Factory_t open : kinds)
+        for (const Shape_t& shape : shapes)
+        {
+            CCurveView* pView = (this->*open)(shape.pF, shape.nPoints, "nm", "nm", 1);
+            ASSERT_NE(pView, nullptr);
+            const UINT nResource = pView->GetToolBarsResource();
+            std::set<UINT> ids;
+            for (const MenuItemTemplate_t& menu : CCurveView::BuildMenu(nResource))
+                if (menu.strText == "&Display" || menu.strText == "&Process" || menu.strText == "&Settings")
+                    CollectCommands(menu.arrPopup, &ids);
+            ASSERT_FALSE(ids.empty()) << nResource;
+            for (const UINT nID : ids)
+            {
+                if (Update(pView, nID).m_iEnabled != 1)
+                    continue;
+                Command(pView, nID);
+                ASSERT_NE(pView->GetCurve(), nullptr) << nResource << " " << shape.pszName << " " << nID;
+                EXPECT_GT(pView->GetCurve()->GetNumberOfPoints(-1), 0)
+                    << nResource << " " << shape.pszName << " " << nID;
+            }
+            Draw(pView);
+        }
 }
