@@ -433,6 +433,35 @@ TEST_F(AnalysisTour, SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFil
     EXPECT_NE(WindowTitled("copy.stp"), nullptr) << WindowTitles();
 }
 
+TEST_F(AnalysisTour, ACurveClickedInTheBrowserShowsItsInfoAndLoadOpensIt)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseDataFolder());
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser")
+                    .Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "curve.iv.cur"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
+    OnDialog("Info",
+             [](CTourControls& info)
+             {
+                 EXPECT_FALSE(info.GetText(IDC_CURVE_PREVIEW_POINTS).IsEmpty());
+                 EXPECT_TRUE(info.Press(IDOK));
+             });
+    const CRect rcCurve = pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->m_rect;
+    const POINT ptCurve = {rcCurve.left + rcCurve.Width() / 2, rcCurve.top + rcCurve.Height() / 2};
+    ASSERT_TRUE(Do("a click on the curve's thumbnail",
+                   [&]
+                   {
+                       tour_input::Click(pThumbnails, &ptCurve);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_NE(WindowTitled("curve.iv.cur"), nullptr) << "Load opened no window; there are " << WindowTitles();
+}
+
 TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
