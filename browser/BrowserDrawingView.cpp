@@ -12,6 +12,7 @@
 #include "browser/DialogGraphPreview.h"
 #include "browser/DialogSessionPreview.h"
 #include "browser/ThumbnailLoader.h"
+#include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "files/FileItem.h"
@@ -31,6 +32,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltDoc.h"
+#include "view/CurvePreviewDialog.h"
 
 IMPLEMENT_DYNCREATE(CBrowserDrawingView)
 
@@ -405,6 +407,13 @@ void CBrowserDrawingView::PreviewGraph(const CFileItem& item, const CString& str
 {
     // The dialog shows a copy: the thumbnail keeps its own graph.
     std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(item.GetGraph()));
+    if (auto* pCurve = dynamic_cast<CCurve*>(pCopy.get()))
+    {
+        CCurvePreviewDialog dialog(pCurve, this);
+        dialog.SetFileName(strPath);
+        dialog.DoModal();
+        return;
+    }
     std::unique_ptr<CDialogGraphPreview> pDialog(
         CreateGraphPreviewDialog(pCopy.get(), item.GetNumberOfGraphs(), strPath, this));
     if (pDialog)

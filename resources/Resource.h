@@ -2305,6 +2305,11 @@
 #define ID_LITHO_CONFIG_SAVE_AS         37478
 #define ID_LITHO_CONFIG_COMPILE         37479
 
+// The curve windows' forward-and-backward display, curve merging and multiple recalibration.
+#define ID_CURVE_SHOW_FORWBACK          33965
+#define ID_CURVE_MERGE_CURVES           33966
+#define ID_FILTER_MULTIPLE_RECALIBRATE_CURVE 33967
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

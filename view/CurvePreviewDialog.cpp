@@ -5,6 +5,7 @@
 #include "foundation/NumberTexts.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "resources/Resource.h"
+#include "shell/CommonApp.h"
 
 namespace
 {
@@ -87,7 +88,12 @@ BOOL CCurvePreviewDialog::OnInitDialog()
 
 void CCurvePreviewDialog::OnOK()
 {
-    if (m_pCurve)
+    if (!m_strFileName.IsEmpty())
+    {
+        if (CCommonApp* pApp = GetCommonApp())
+            pApp->OpenFileFromBrowser(m_strFileName, GRAPH_FILE_TYPE_NONE);
+    }
+    else if (m_pCurve)
     {
         CString strComments;
         GetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, strComments);

@@ -77,12 +77,11 @@ constexpr CurveKind_t CURVE_KINDS[] = {
     {&CGraph::IsCurveZV, IDR_CURVE_ZV, KIND_ZV},
 };
 
-// One command of the curve windows (the display states and Reset are in every kind's menu, as on
-// every kind's toolbar; the curve says where they apply): its menu path ("/" between the popups), the kinds
-// whose menus show it, its handler and update handler. A row with a process name and no handler runs that
-// process (repeated on the linked views when bRepeated), enabled as the curve takes it; a row with a handler
-// and no update handler is enabled with a curve. A row with neither belongs to a later version and stays
-// disabled.
+// One command of the curve windows: its menu path ("|" between the popups, as item texts hold "/"), the kinds
+// whose menus show it, its handler and update handler. A command named differently by kind has a row per
+// name, all with the same handlers. A row with a process name and no handler runs that process (repeated on
+// the linked views when bRepeated), enabled as the curve takes it; a row with a handler and no update handler
+// is enabled with a curve (by its process name when it has one). A row with neither stays disabled.
 struct CurveViewCommand_t
 {
     UINT nID;
@@ -128,86 +127,104 @@ namespace
 {
 using V = CCurveView;
 const CurveViewCommand_t COMMANDS[] = {
-    {ID_CURVE_SAVE_AS, "&File/Save &As...", KIND_ALL, &V::OnFileSaveAs, nullptr, nullptr, false},
-    {ID_FILE_PAGE_SETUP, "&File/Page S&etup...", KIND_ALL, &V::OnFilePageSetup, nullptr, nullptr, false},
-    {ID_FILE_PRINT, "&File/&Print...", KIND_ALL, &V::OnFilePrintCommand, nullptr, nullptr, false},
-    {ID_EDIT_COPYTOCLIPBOARD, "&Edit/&Copy to clipboard", KIND_ALL, &V::OnCopyToClipboard, nullptr, nullptr,
+    {ID_CURVE_SAVE_AS, "&File|Save &As...", KIND_ALL, &V::OnFileSaveAs, nullptr, nullptr, false},
+    {ID_FILE_PAGE_SETUP, "&File|Page S&etup...", KIND_ALL, &V::OnFilePageSetup, nullptr, nullptr, false},
+    {ID_FILE_PRINT, "&File|&Print...", KIND_ALL, &V::OnFilePrintCommand, nullptr, nullptr, false},
+    {ID_EDIT_COPYTOCLIPBOARD, "&Edit|&Copy to clipboard", KIND_ALL, &V::OnCopyToClipboard, nullptr, nullptr,
      false},
-    {ID_EDIT_CURVE_COPYONIMAGE, "&Edit/Copy as &image", KIND_ALL, &V::OnCopyCurveOnImage, nullptr, nullptr,
+    {ID_EDIT_CURVE_COPYONIMAGE, "&Edit|Copy as &image", KIND_ALL, &V::OnCopyCurveOnImage, nullptr, nullptr,
      false},
-    {ID_CURVE_DRAWINGSETTINGS, "&Display/&Drawing Settings...", KIND_ALL, &V::OnDrawingSettings, nullptr,
+    // The display states carry each kind's own names; the normal state is named after the kind.
+    {ID_CURVE_SHOW_NORMAL, "&Display|&IV", KIND_IV, &V::OnShowNormal, &V::OnUpdateShowNormal, nullptr, false},
+    {ID_CURVE_SHOW_NORMAL, "&Display|&IZ", KIND_IZ, &V::OnShowNormal, &V::OnUpdateShowNormal, nullptr, false},
+    {ID_CURVE_SHOW_NORMAL, "&Display|&ZV", KIND_ZV, &V::OnShowNormal, &V::OnUpdateShowNormal, nullptr, false},
+    {ID_CURVE_SHOW_LOGARITHM, "&Display|&Logarithm", KIND_IZ, &V::OnShowLogarithm, &V::OnUpdateShowLogarithm,
      nullptr, false},
-    {ID_CURVE_SHOW_NORMAL, "&Display/&Normal", KIND_ALL, &V::OnShowNormal, &V::OnUpdateShowNormal, nullptr,
-     false},
-    {ID_CURVE_SHOW_DERIVATE, "&Display/&Derivative", KIND_ALL, &V::OnShowDerivate, &V::OnUpdateShowDerivate,
+    {ID_CURVE_SHOW_DERIVATE, "&Display|&Derivate", KIND_GENERIC | KIND_PROFILE, &V::OnShowDerivate,
+     &V::OnUpdateShowDerivate, nullptr, false},
+    {ID_CURVE_SHOW_DERIVATE, "&Display|&dF/dZ", KIND_FZ, &V::OnShowDerivate, &V::OnUpdateShowDerivate,
      nullptr, false},
-    {ID_CURVE_SHOW_DERIVATE_NORMALIZE, "&Display/Derivative &Normalized", KIND_ALL,
-     &V::OnShowDerivateNormalize, &V::OnUpdateShowDerivateNormalize, nullptr, false},
-    {ID_CURVE_SHOW_LOGARITHM, "&Display/&Logarithm", KIND_ALL, &V::OnShowLogarithm, &V::OnUpdateShowLogarithm,
+    {ID_CURVE_SHOW_DERIVATE, "&Display|&dI/dV", KIND_IV, &V::OnShowDerivate, &V::OnUpdateShowDerivate,
      nullptr, false},
-    {ID_CURVE_SHOW_FORWARD, "&Display/&Forward", KIND_TYPED, nullptr, &V::OnUpdateShowForward, "Show Going",
+    {ID_CURVE_SHOW_DERIVATE, "&Display|&dI/dZ", KIND_IZ, &V::OnShowDerivate, &V::OnUpdateShowDerivate,
+     nullptr, false},
+    {ID_CURVE_SHOW_DERIVATE, "&Display|&dZ/dV", KIND_ZV, &V::OnShowDerivate, &V::OnUpdateShowDerivate,
+     nullptr, false},
+    {ID_CURVE_SHOW_DERIVATE_NORMALIZE, "&Display|&Normalized Derivate", KIND_IV, &V::OnShowDerivateNormalize,
+     &V::OnUpdateShowDerivateNormalize, nullptr, false},
+    {ID_CURVE_SHOW_LOGARITHM, "&Display|&Logarithm", KIND_IV, &V::OnShowLogarithm, &V::OnUpdateShowLogarithm,
+     nullptr, false},
+    {ID_CURVE_SHOW_FORWARD, "&Display|&Forward", KIND_TYPED, nullptr, &V::OnUpdateShowForward, "Show Going",
      false},
-    {ID_CURVE_SHOW_BACKWARD, "&Display/&Backward", KIND_TYPED, nullptr, &V::OnUpdateShowBackward,
+    {ID_CURVE_SHOW_BACKWARD, "&Display|&Backward", KIND_TYPED, nullptr, &V::OnUpdateShowBackward,
      "Show Backing", false},
-    {ID_CURVE_SHOW_AVERAGE, "&Display/&Average", KIND_TYPED | KIND_GENERIC, &V::OnShowAverage,
+    // Both directions at once have no command of their own: the item shows disabled.
+    {ID_CURVE_SHOW_FORWBACK, "&Display|F&orw + Back ", KIND_TYPED, nullptr, nullptr, nullptr, false},
+    {ID_CURVE_SHOW_AVERAGE, "&Display|&Average", KIND_TYPED | KIND_GENERIC, &V::OnShowAverage,
      &V::OnUpdateShowAverage, nullptr, false},
-    {ID_CURVE_DISPLAY_PHI, "&Display/&Show Barrier height", KIND_IZ, &V::OnDisplayBarrierHeight,
+    {ID_CURVE_DISPLAY_PHI, "&Display|&Show Barrier height", KIND_IZ, &V::OnDisplayBarrierHeight,
      &V::OnUpdateDisplayBarrierHeight, nullptr, false},
-    {ID_CURVE_SETTINGSNORMALIZATION, "&Display/Normalization Se&ttings...\tCtrl+Alt+F10", KIND_IV,
-     &V::OnSettingsNormalization, &V::OnUpdateSettingsNormalization, nullptr, false},
-    {ID_CURVE_RESET, "&Display/&Reset", KIND_ALL, &V::OnReset, nullptr, "Reset", false},
-    {ID_CURVE_INFO, "&Display/&Info...", KIND_ALL, &V::OnInfo, nullptr, "Show Info", false},
-    {ID_CURVE_DERIVATESETTINGS, "&Display/Derivative &Settings...", KIND_ALL, &V::OnDerivativeSettings,
-     nullptr, nullptr, false},
-    {ID_CURVE_SMOOTH, "&Process/&Smooth", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Smooth", true},
-    {ID_CURVE_REVERSE, "&Process/R&everse", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Reverse", true},
-    {ID_CURVE_REVERSE_X, "&Process/Reverse X Axis", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Reverse X Axis",
-     false},
-    {ID_BUTTON_CURVE_AVERAGE, "&Process/&Average Line", KIND_GENERIC, nullptr, nullptr, "Average", false},
-    {ID_CURVE_OFFSET, "&Process/&Offset", KIND_IV | KIND_ZV, nullptr, nullptr, "Offset", false},
-    {ID_CURVE_CALIBRATE, "&Process/&Calibrate...", KIND_FZ, nullptr, nullptr, "Calibrate", false},
-    {ID_CURVE_FZ_NANOINDENTATION, "&Process/&Nanoindentation...", KIND_FZ, &V::OnNanoIndentation, nullptr,
-     nullptr, false},
-    {ID_FM_AFM_INVERSION_PROCEDURE, "&Process/FM-AFM &Inversion Procedure...", KIND_ALL, &V::OnFMAFMInversion,
-     nullptr, nullptr, false},
-    {ID_FM_AFM_INVERSION_PROCEDURE_MULTIPLE, "&Process/&Multiple FM-AFM Inversion Procedure...", KIND_ALL,
+    {ID_CURVE_INFO, "&Display|&Info...", KIND_ALL, &V::OnInfo, nullptr, "Show Info", false},
+    {ID_BUTTON_CURVE_AVERAGE, "&Process|&Average Line", KIND_GENERIC, nullptr, nullptr, "Average", false},
+    {ID_FM_AFM_INVERSION_PROCEDURE, "&Process|FM-AFM &Inversion Procedure...", KIND_GENERIC,
+     &V::OnFMAFMInversion, nullptr, nullptr, false},
+    {ID_FM_AFM_INVERSION_PROCEDURE_MULTIPLE, "&Process|&Multiple FM-AFM Inversion Procedure...", KIND_GENERIC,
      &V::OnMultipleFMAFMInversion, nullptr, nullptr, false},
-    {ID_CURVE_FITZEROMAX, "&Process/&Fit force to zero/Z ma&ximum", KIND_FZ, nullptr, nullptr,
+    {ID_CURVE_CALIBRATE, "&Process|&Calibrate...", KIND_FZ, nullptr, nullptr, "Calibrate", false},
+    {ID_CURVE_FITZEROMAX, "&Process|&Fit force to zero|Z ma&ximum", KIND_FZ, nullptr, nullptr,
      "Fit Zero Z Max", false},
-    {ID_CURVE_FITZEROMIN, "&Process/&Fit force to zero/Z mi&nimum", KIND_FZ, nullptr, nullptr,
+    {ID_CURVE_FITZEROMIN, "&Process|&Fit force to zero|Z mi&nimum", KIND_FZ, nullptr, nullptr,
      "Fit Zero Z Min", false},
-    {ID_CURVE_ARBITRARY_OFFSET, "&Process/&Fit force to zero/&Arbitrary offset...", KIND_FZ, nullptr, nullptr,
+    {ID_CURVE_ARBITRARY_OFFSET, "&Process|&Fit force to zero|&Arbitrary offset...", KIND_FZ, nullptr, nullptr,
      "Arbitrary Offset", false},
-    {ID_CURVE_FITZEROMAX_FORCE_DISTANCE, "&Process/Fit &distance to zero/Z ma&ximum", KIND_FZ, nullptr,
+    {ID_CURVE_FITZEROMAX_FORCE_DISTANCE, "&Process|&Fit distance to zero|Z ma&ximum", KIND_FZ, nullptr,
      nullptr, "Fit Zero Z Max Force/Distance", false},
-    {ID_CURVE_FITZEROMIN_FORCE_DISTANCE, "&Process/Fit &distance to zero/Z mi&nimum", KIND_FZ, nullptr,
+    {ID_CURVE_FITZEROMIN_FORCE_DISTANCE, "&Process|&Fit distance to zero|Z mi&nimum", KIND_FZ, nullptr,
      nullptr, "Fit Zero Z Min Force/Distance", false},
-    {ID_CURVE_ARBITRARY_OFFSET_FORCE_DISTANCE, "&Process/Fit &distance to zero/&Arbitrary offset...", KIND_FZ,
+    {ID_CURVE_ARBITRARY_OFFSET_FORCE_DISTANCE, "&Process|&Fit distance to zero|&Arbitrary offset...", KIND_FZ,
      nullptr, nullptr, "Arbitrary Offset Force/Distance", false},
-    {ID_CURVE_FZ_FORCE_DISTANCE, "&Process/&Force vs tip-sample distance", KIND_FZ, nullptr, nullptr,
+    {ID_CURVE_FZ_FORCE_DISTANCE, "&Process|&Force vs tip-sample distance", KIND_FZ, nullptr, nullptr,
      "Show Force/Distance", false},
-    {ID_CURVE_FITLINE, "&Process/&FitLine", KIND_PROFILE, nullptr, nullptr, "Fit line", true},
-    {ID_CURVE_PROFILE_POWER_SPECTRUM, "&Process/&Fourier Transform...", KIND_ALL, nullptr, nullptr,
-     "Fourier Transform", false},
-    {ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, "&Process/Power Spectrum &Density...", KIND_ALL, nullptr,
-     nullptr, "Power Spectrum Density", false},
-    {ID_BUTTON_PRF_WAVELET, "&Process/&Wavelet Analysis", KIND_PROFILE, &V::OnWaveletAnalysis,
+    // The frame's toolbar sets hold no nanoindentation toolbar: its button lives here.
+    {ID_CURVE_FZ_NANOINDENTATION, "&Process|&Nanoindentation...", KIND_FZ, &V::OnNanoIndentation, nullptr,
+     nullptr, false},
+    {ID_CURVE_OFFSET, "&Process|&Offset", KIND_IV | KIND_ZV, nullptr, nullptr, "Offset", false},
+    {ID_CURVE_FITLINE, "&Process|&FitLine", KIND_PROFILE, nullptr, nullptr, "Fit line", true},
+    {ID_BUTTON_PRF_WAVELET, "&Process|&Wavelet Analysis", KIND_PROFILE, &V::OnWaveletAnalysis,
      &V::OnUpdateWaveletAnalysis, nullptr, false},
-    {ID_PROCESS_CURVE_TO_CURVE, "&Process/Change Curve type...", KIND_ALL, &V::OnCurveToCurve, nullptr,
+    {ID_PROCESS_CURVE_TO_CURVE, "&Process|Change Curve type...", KIND_ALL, &V::OnCurveToCurve, nullptr,
      nullptr, false},
-    {ID_PROCESS_CURVE_EXTRACT_LINE, "&Process/Extract Line...", KIND_ALL, &V::OnExtractLine, nullptr, nullptr,
-     false},
-    {ID_PROCESS_CURVE_TO_IMAGE, "&Process/Curve to &Image", KIND_TYPED | KIND_GENERIC, &V::OnCurveToImage,
+    {ID_PROCESS_CURVE_TO_IMAGE, "&Process|Curve to &Image", KIND_TYPED | KIND_GENERIC, &V::OnCurveToImage,
      nullptr, nullptr, false},
-    {ID_FILTER_RECALIBRATE_CURVE, "&Process/&Recalibrate...", KIND_ALL, &V::OnRecalibrate, nullptr, nullptr,
-     false},
-    {ID_PROCESS_FILTER_REDIMENSION, "&Process/Redime&nsion", KIND_ALL, &V::OnRedimension, nullptr, nullptr,
-     false},
-    {ID_CURVE_ZOOM, "&Tools/&Zoom", KIND_NOT_HISTOGRAM, &V::OnZoom, nullptr, "Zoom", false},
-    {ID_CURVE_MEASUREPOINT, "&Tools/Measure &Point", KIND_ALL, &V::OnMeasurePoint, &V::OnUpdateMeasurePoint,
-     nullptr, false},
-    {ID_CURVE_MEASURELINE, "&Tools/Measure &Distance", KIND_ALL, &V::OnMeasureDistance,
+    {ID_PROCESS_CURVE_EXTRACT_LINE, "&Process|Extract Line...", KIND_TYPED | KIND_GENERIC, &V::OnExtractLine,
+     nullptr, nullptr, false},
+    {ID_CURVE_PROFILE_POWER_SPECTRUM, "&Process|&Fourier Transform...", KIND_ALL, nullptr, nullptr,
+     "Fourier Transform", false},
+    {ID_CURVE_MEASURELINE, "&Process|Measure &distance", KIND_ALL, &V::OnMeasureDistance,
      &V::OnUpdateMeasureDistance, nullptr, false},
+    {ID_CURVE_MEASUREPOINT, "&Process|&Measure point", KIND_ALL, &V::OnMeasurePoint, &V::OnUpdateMeasurePoint,
+     nullptr, false},
+    {ID_CURVE_MERGE_CURVES, "&Process|Merge Curves", KIND_ALL, &V::OnMergeCurves, nullptr, nullptr, false},
+    {ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, "&Process|Power Spectrum &Density...", KIND_ALL, nullptr,
+     nullptr, "Power Spectrum Density", false},
+    {ID_FILTER_RECALIBRATE_CURVE, "&Process|&Recalibrate...", KIND_ALL, &V::OnRecalibrate, nullptr, nullptr,
+     false},
+    {ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, "&Process|M&ultiple Recalibrate...", KIND_ALL,
+     &V::OnMultipleRecalibrate, &V::OnUpdateMultipleRecalibrate, nullptr, false},
+    {ID_PROCESS_FILTER_REDIMENSION, "&Process|Redime&nsion", KIND_ALL, &V::OnRedimension, nullptr, nullptr,
+     false},
+    {ID_CURVE_RESET, "&Process|&Reset", KIND_NOT_HISTOGRAM, &V::OnReset, nullptr, "Reset", false},
+    {ID_CURVE_REVERSE, "&Process|R&everse", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Reverse", true},
+    {ID_CURVE_REVERSE_X, "&Process|Reverse X Axis", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Reverse X Axis",
+     false},
+    {ID_CURVE_SMOOTH, "&Process|&Smooth", KIND_NOT_HISTOGRAM, nullptr, nullptr, "Smooth", true},
+    {ID_CURVE_ZOOM, "&Process|&Zoom", KIND_NOT_HISTOGRAM, &V::OnZoom, nullptr, "Zoom", false},
+    {ID_CURVE_DRAWINGSETTINGS, "&Settings|&Drawing settings...", KIND_ALL, &V::OnDrawingSettings, nullptr,
+     "Change drawing settings", false},
+    {ID_CURVE_DERIVATESETTINGS, "&Settings|&Derivate settings...", KIND_ALL, &V::OnDerivativeSettings,
+     nullptr, nullptr, false},
+    {ID_CURVE_SETTINGSNORMALIZATION, "&Settings|Normalization Se&ttings...\tCtrl+Alt+F10", KIND_IV,
+     &V::OnSettingsNormalization, &V::OnUpdateSettingsNormalization, nullptr, false},
 };
 
 const CurveViewCommand_t* FindCommand(UINT nID)
@@ -264,7 +281,7 @@ CCurve* CCurveView::GetCurve() const
 
 std::vector<MenuItemTemplate_t> CCurveView::BuildMenu(UINT nIDResource)
 {
-    unsigned nKind = KIND_ALL;
+    unsigned nKind = KIND_GENERIC;
     for (const CurveKind_t& kind : CURVE_KINDS)
         if (kind.nIDResource == nIDResource)
             nKind = kind.nKind;
@@ -277,10 +294,10 @@ std::vector<MenuItemTemplate_t> CCurveView::BuildMenu(UINT nIDResource)
             continue;
         std::vector<MenuItemTemplate_t>* pLevel = &menu;
         CString path = command.pszMenu;
-        for (int slash = path.Find('/'); slash >= 0; slash = path.Find('/'))
+        for (int iBar = path.Find('|'); iBar >= 0; iBar = path.Find('|'))
         {
-            const CString popup = path.Left(slash);
-            path = path.Mid(slash + 1);
+            const CString popup = path.Left(iBar);
+            path = path.Mid(iBar + 1);
             auto found = std::find_if(pLevel->begin(), pLevel->end(),
                                       [&popup](const MenuItemTemplate_t& item)
                                       { return item.strText == popup && (item.nFlags & MF_POPUP); });
@@ -998,6 +1015,13 @@ void CCurveView::OnSize(UINT nType, int cx, int cy)
 
 void CCurveView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
 {
+    // Ctrl+Alt+F10 asks a current-voltage curve for its normalisation settings, as the menu does.
+    if (nChar == VK_F10 && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) < 0)
+    {
+        if (const CCurve* pCurve = GetCurve(); pCurve && pCurve->IsCurveIV())
+            SendMessage(WM_COMMAND, ID_CURVE_SETTINGSNORMALIZATION, 0);
+        return;
+    }
     for (CDragWndCurve* pWindow : m_textWindows)
         if (pWindow->GetSafeHwnd())
             pWindow->PostMessage(WM_TEXT_KEY_DOWN, nChar, nRepCnt);

@@ -78,8 +78,8 @@ public:
     UINT GetToolBarsResource() const;
     // The shown curve's display state is carried into the next draw, which rebuilds the copies.
     void RememberDisplayState();
-    // The menu of the curve windows of the resource's kind (0: of every kind): File, Edit, Display,
-    // Process, Tools; commands of later versions are there, disabled.
+    // The menu of the curve windows of the resource's kind (a resource of no kind: the generic
+    // curve's): File, Edit, Display, Process, Settings.
     static std::vector<MenuItemTemplate_t> BuildMenu(UINT nIDResource = 0);
 
     const std::vector<CDragWndCurve*>& GetTextWindows() const { return m_textWindows; }
@@ -203,6 +203,12 @@ public:
     void OnMultipleFMAFMInversion();
     void OnRedimension();
     void OnRecalibrate();
+    // The chosen curves among those of this curve's units, merged into a new window.
+    void OnMergeCurves();
+    // The recalibration asked once for this curve and run on each chosen open curve: enabled
+    // with two curves open.
+    void OnMultipleRecalibrate();
+    void OnUpdateMultipleRecalibrate(CCmdUI* pCmdUI);
     void OnZoom();
     void OnMeasurePoint();
     void OnMeasureDistance();

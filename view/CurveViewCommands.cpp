@@ -11,6 +11,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "view/CurvePreviewDialog.h"
 #include "view/CurveView.h"
+#include "view/DialogDerivateCurve.h"
 #include "view/DialogDerivateSettings.h"
 #include "view/DragWndCurve.h"
 #include "view/STMDoc.h"
@@ -231,7 +232,7 @@ void CCurveView::OnShowLogarithm()
 
 bool CCurveView::EditDerivativeSettings()
 {
-    CDialogDerivateSettings dialog(GetCurve(), this);
+    CDialogDerivateCurve dialog(GetCurve(), this);
     return dialog.DoModal() == IDOK;
 }
 

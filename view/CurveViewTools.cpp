@@ -2,12 +2,14 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "data/CommonSTMViewInterface.h"
 #include "data/Curve.h"
 #include "data/CurveProcesses.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "data/SizeAlignment.h"
@@ -62,6 +64,26 @@ void Bracket(const double* pX, const double* pY, int n, double x, int* piIndex, 
         *pY0 = pY[iIndex];
     else
         *pY0 = pY[iIndex] + (pY[iIndex + 1] - pY[iIndex]) * (x - pX[iIndex]) / (pX[iIndex + 1] - pX[iIndex]);
+}
+
+// The curve's "Zoom" run with the arguments, and the view of the window it opened; null when it
+// failed or opened none.
+CCurveView* ZoomIntoNewView(CCurve* pCurve, const _sCurveProcessArgs_t& args)
+{
+    const auto openGraphs = []
+    {
+        std::vector<CGraph*> graphs;
+        if (std::unique_ptr<CArray<CGraph*>> pGraphs(GetOpenGraphs()); pGraphs)
+            graphs.assign(pGraphs->GetData(), pGraphs->GetData() + pGraphs->GetSize());
+        return graphs;
+    };
+    const std::vector<CGraph*> before = openGraphs();
+    if (!CCurve::ApplyProcess(args, pCurve))
+        return nullptr;
+    for (CGraph* pGraph : openGraphs())
+        if (std::find(before.begin(), before.end(), pGraph) == before.end())
+            return dynamic_cast<CCurveView*>(FindViewOfGraph(pGraph));
+    return nullptr;
 }
 
 // Y at a fractional point position, linear between the neighbours and clamped to the points.
@@ -269,8 +291,56 @@ void CCurveView::FinishZoom(int x1, int x2)
             return;
         }
     }
-    if (!CCurve::ApplyProcess(args, pCurve))
+    if (!pCurve->IsCurveProfile())
+    {
+        if (!CCurve::ApplyProcess(args, pCurve))
+            ShowMessage(MESSAGE_ZOOM_ERROR);
+        return;
+    }
+    // The linked profiles zoom into the same share of their own ranges, and the zoomed windows
+    // are linked with each other as their sources were.
+    const double a = pCurve->GetMinX(SCALE_LINEAR, SCALE_LINEAR);
+    const double b = pCurve->GetMaxX(SCALE_LINEAR, SCALE_LINEAR);
+    std::vector<CCurveView*> zoomed;
+    if (m_bLinked)
+        for (CCurveView* pLinked : m_linkedViews)
+        {
+            CCurve* pOther = pLinked && pLinked != this ? pLinked->GetCurve() : nullptr;
+            if (!pOther)
+                continue;
+            pOther->UpdateLimits(false);
+            const double a2 = pOther->GetMinX(SCALE_LINEAR, SCALE_LINEAR);
+            const double b2 = pOther->GetMaxX(SCALE_LINEAR, SCALE_LINEAR);
+            _sCurveProcessArgs_t other = args;
+            other.dwPackedIndices = 0;
+            // Over no range of this curve the partner keeps its own.
+            const double u1 = b == a ? a2 : a2 + (b2 - a2) * (args.lfFirst - a) / (b - a);
+            const double u2 = b == a ? b2 : a2 + (b2 - a2) * (args.lfSecond - a) / (b - a);
+            other.lfFirst = std::min(u1, u2);
+            other.lfSecond = std::max(u1, u2);
+            CCurveView* pView = ZoomIntoNewView(pOther, other);
+            if (!pView)
+            {
+                ShowMessage(MESSAGE_ZOOM_ERROR);
+                return;
+            }
+            zoomed.push_back(pView);
+        }
+    CCurveView* pView = ZoomIntoNewView(pCurve, args);
+    if (!pView)
+    {
         ShowMessage(MESSAGE_ZOOM_ERROR);
+        return;
+    }
+    zoomed.push_back(pView);
+    if (zoomed.size() < 2)
+        return;
+    for (CCurveView* pZoomed : zoomed)
+    {
+        pZoomed->SetLinked(true);
+        for (CCurveView* pMember : zoomed)
+            pZoomed->AddLinkedView(pMember);
+    }
 }
 
 void CCurveView::StopPointTool()

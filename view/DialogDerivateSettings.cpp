@@ -12,7 +12,6 @@
 namespace
 {
 constexpr double MAXIMUM_PERCENTAGE = 50.0;
-constexpr int DEFAULT_POINTS = 5;
 constexpr double DEFAULT_PERCENTAGE = 10.0;
 } // namespace
 
@@ -45,13 +44,13 @@ CDialogDerivateSettings::~CDialogDerivateSettings()
 BOOL CDialogDerivateSettings::OnInitDialog()
 {
     CZoltDialog::OnInitDialog();
-    SetWindowText(CAPTION);
+    SetWindowText(m_strCaption);
     CIniFile* pIni = GetIniFile();
     auto read = [pIni](const char* pszKey, double lfDefault)
     { return pIni && pIni->HasKey(SECTION, pszKey) ? pIni->GetNumber(SECTION, pszKey) : lfDefault; };
     SetDlgItemText(IDC_EDIT_DERIVATE_PERCENTAGE,
                    FormatNumber(read(KEY_PERCENTAGE_WIDTH, DEFAULT_PERCENTAGE), 6));
-    SetDlgItemText(IDC_EDIT_DERIVATE_POINTS, FormatNumber(read(KEY_POINTS_WIDTH, DEFAULT_POINTS), 6));
+    SetDlgItemText(IDC_EDIT_DERIVATE_POINTS, FormatNumber(read(KEY_POINTS_WIDTH, m_nStartWidth), 6));
     const bool bAuto = pIni && pIni->HasKey(SECTION, KEY_AUTO) && pIni->GetBool(SECTION, KEY_AUTO);
     const bool bPercentage =
         pIni && pIni->HasKey(SECTION, KEY_PERCENTAGE) && pIni->GetBool(SECTION, KEY_PERCENTAGE);

@@ -33,9 +33,17 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // What a kind of data shows before its first choice is stored: the interval in points and
+    // the caption.
+    void SetStartWidth(int nPoints) { m_nStartWidth = nPoints; }
+    void SetCaption(const CString& strCaption) { m_strCaption = strCaption; }
 
 private:
+    static constexpr int DEFAULT_POINTS = 5;
+
     CCurve* m_pCopy = nullptr;
     int m_nDataSize = 0;
     int m_nIntervalWidth = -1;
+    int m_nStartWidth = DEFAULT_POINTS;
+    CString m_strCaption = CAPTION;
 };

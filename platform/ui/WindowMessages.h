@@ -188,6 +188,7 @@ inline constexpr UINT VK_OEM_COMMA = 0xBC;
 inline constexpr UINT VK_OEM_MINUS = 0xBD;
 inline constexpr UINT VK_OEM_PERIOD = 0xBE;
 inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F10 = 0x79;
 
 // ShowWindow commands; GetWindowPlacement reports SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED.
 inline constexpr int SW_HIDE = 0;

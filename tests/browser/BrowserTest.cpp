@@ -24,6 +24,7 @@
 #include "browser/ShellTree.h"
 #include "common/ProgramFolderTest.h"
 #include "controls/PPToolTip.h"
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "files/FileItem.h"
 #include "foundation/DrawingHelpers.h"
@@ -42,6 +43,7 @@
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMultiDocTemplate.h"
+#include "view/CurvePreviewDialog.h"
 #include "view/STMDoc.h"
 
 namespace fs = std::filesystem;
@@ -893,6 +895,42 @@ TEST_F(BrowserTest,
     const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateSTM);
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_NE(documents[0]->GetTitle().Find("a.stp"), -1);
+}
+
+TEST_F(BrowserTest, AClickOnACurveShowsItsInfoWhoseLoadOpensItsFile)
+{
+    CCurve curve("V", "nA", 0);
+    curve.SetSize(2, 5, true);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 5; ++j)
+            curve.SetPoint(i, j, j, j * j + i);
+    curve.UpdateLimits(false);
+    ASSERT_TRUE(curve.SaveToFile((m_browsed / "ramp.cur").string().c_str()));
+    Start();
+    Browse(m_browsed);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    CString strLines;
+    CString strFile;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pInfo = dynamic_cast<CCurvePreviewDialog*>(pDialog);
+            ASSERT_NE(pInfo, nullptr);
+            pInfo->GetDlgItemText(IDC_CURVE_PREVIEW_LINES, strLines);
+            strFile = GetFileNameWithExtension(pInfo->GetFileName());
+            pInfo->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    const CRect rcFirst = Items()[0]->m_rect;
+    Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcFirst.left + 10, rcFirst.top + 10));
+    PumpPendingMessages();
+    SetDialogTestHook(nullptr);
+    EXPECT_EQ(strLines, "2");
+    EXPECT_EQ(strFile, "ramp.cur");
+    const std::vector<CDocument*> documents = Documents(m_pApp->m_pDocTemplateCurve);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_NE(documents[0]->GetTitle().Find("ramp.cur"), -1);
 }
 
 TEST_F(BrowserTest, PrintingPutsTheRowsThatFitOnAPageAndSaysWhenAPageIsPastTheLast)

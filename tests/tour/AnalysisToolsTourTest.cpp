@@ -226,7 +226,7 @@ TEST_F(AnalysisToolsTour, AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses)
     ASSERT_TRUE(Activate(pCurveFrame));
     // Without the distance tool the command is greyed.
     EXPECT_FALSE(Menu("Process/Wavelet Analysis"));
-    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    ASSERT_TRUE(Menu("Process/Measure distance"));
     bool bCurve = false;
     OnDialog("Wavelet Analysis",
              [&](CTourControls& dialog)

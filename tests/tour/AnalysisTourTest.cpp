@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -197,7 +201,7 @@ TEST_F(AnalysisTour, AForeignScanAndACurveOpenFromTheCommandLineAndACurveCommand
                  EXPECT_TRUE(sheet.Press(IDC_RADIO_SHOWCIRCLES));
                  EXPECT_TRUE(sheet.Press(IDOK));
              });
-    ASSERT_TRUE(Menu("Display/Drawing Settings..."));
+    ASSERT_TRUE(Menu("Settings/Drawing settings..."));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve drawn in circles",
                                [&normal](const TourPicture_t& now)
                                { return ShowsSomething(now) && !(now == normal); }));
@@ -228,14 +232,14 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     ASSERT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve", ShowsSomething, &normal));
     auto differs = [&normal](const TourPicture_t& now) { return ShowsSomething(now) && !(now == normal); };
     auto same = [&normal](const TourPicture_t& now) { return now == normal; };
-    ASSERT_TRUE(Menu("Display/Derivative"));
+    ASSERT_TRUE(Menu(std::vector<std::string>{"Display", "dI/dV"}));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the derivative", differs));
-    ASSERT_TRUE(Menu("Display/Normal"));
+    ASSERT_TRUE(Menu("Display/IV"));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve again", same));
     ASSERT_TRUE(Menu("Display/Logarithm"));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the logarithm", differs));
     ASSERT_TRUE(Menu("Process/Reverse"));
-    ASSERT_TRUE(Menu("Display/Reset"));
+    ASSERT_TRUE(Menu("Process/Reset"));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve as it opened", same));
 
     // Drawing settings chosen in the normal display stay through another display state.
@@ -245,11 +249,11 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
                  EXPECT_TRUE(sheet.Press(IDC_RADIO_SHOWCIRCLES));
                  EXPECT_TRUE(sheet.Press(IDOK));
              });
-    ASSERT_TRUE(Menu("Display/Drawing Settings..."));
+    ASSERT_TRUE(Menu("Settings/Drawing settings..."));
     TourPicture_t circles;
     ASSERT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve in circles", differs, &circles));
-    ASSERT_TRUE(Menu("Display/Derivative"));
-    ASSERT_TRUE(Menu("Display/Normal"));
+    ASSERT_TRUE(Menu(std::vector<std::string>{"Display", "dI/dV"}));
+    ASSERT_TRUE(Menu("Display/IV"));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the curve in circles again",
                                [&circles](const TourPicture_t& now) { return now == circles; }));
 
@@ -259,11 +263,28 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     // The normalisation settings show the normalised derivative with them.
     OnDialog("(dI/dV)/(I/V) normalization settings",
              [](CTourControls& settings) { EXPECT_TRUE(settings.Press(IDOK)); });
-    ASSERT_TRUE(Menu("Display/Normalization Settings..."));
+    ASSERT_TRUE(Menu("Settings/Normalization Settings..."));
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the normalised derivative",
                                [&circles](const TourPicture_t& now)
                                { return ShowsSomething(now) && !(now == circles); }));
-    ASSERT_TRUE(Menu("Display/Normal"));
+    ASSERT_TRUE(Menu("Display/IV"));
+    // Ctrl+Alt+F10 in the window asks for them as well.
+    OnDialog("(dI/dV)/(I/V) normalization settings",
+             [](CTourControls& settings) { EXPECT_TRUE(settings.Press(IDOK)); });
+    ASSERT_TRUE(Do("Ctrl+Alt+F10 on the curve",
+                   [&pCurve]
+                   {
+                       CView* pView = ViewOf(pCurve);
+                       pView->SetFocus();
+                       for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                       {
+                           QKeyEvent key(type, Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
+                           QApplication::sendEvent(pView->GetWidget(), &key);
+                       }
+                       PumpPendingMessages();
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(Menu("Display/IV"));
     // A redimensioned copy opens in a window of its own.
     const size_t nWindows = Windows().size();
     OnDialog("Redimension", [](CTourControls& redimension) { EXPECT_TRUE(redimension.Press(IDOK)); });
@@ -303,15 +324,15 @@ TEST_F(AnalysisTour, ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBac
     ASSERT_TRUE(Activate(pCurve));
 
     // The tools say in the status bar what to do, and go when their command comes again.
-    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    ASSERT_TRUE(Menu("Process/Measure distance"));
     EXPECT_EQ(StatusPane(0), "Select a cross and click it");
     EXPECT_GE(StatusPane(1).Find("Distances: ("), 0) << StatusPane(1).GetString();
     EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the two crosses", differs));
-    ASSERT_TRUE(Menu("Tools/Measure Distance"));
+    ASSERT_TRUE(Menu("Process/Measure distance"));
     EXPECT_EQ(StatusPane(1), "");
-    ASSERT_TRUE(Menu("Tools/Measure Point"));
+    ASSERT_TRUE(Menu("Process/Measure point"));
     EXPECT_EQ(StatusPane(0), "Move the mouse for measuring points");
-    ASSERT_TRUE(Menu("Tools/Zoom"));
+    ASSERT_TRUE(Menu("Process/Zoom"));
     EXPECT_EQ(StatusPane(0), "Click mouse left button and drag cursor");
 }
 
@@ -320,7 +341,7 @@ TEST_F(AnalysisTour, ACurveSavedAsANewFileOpensAgainUnderItsName)
     ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
     ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
     ASSERT_TRUE(Activate("curve.iv.cur"));
-    ASSERT_TRUE(Menu("Display/Derivative"));
+    ASSERT_TRUE(Menu(std::vector<std::string>{"Display", "dI/dV"}));
     // The derivative has files of its own kind.
     OnFileDialog(PathText(DataFolder() / "slope.div.cur"));
     ASSERT_TRUE(Menu("File/Save As..."));
@@ -410,6 +431,35 @@ TEST_F(AnalysisTour, SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFil
     ASSERT_TRUE(CloseWindow(WindowTitled("copy.stp")));
     ASSERT_TRUE(Menu(std::vector<std::string>{"File", "1 " + (DataFolder() / "copy.stp").string()}));
     EXPECT_NE(WindowTitled("copy.stp"), nullptr) << WindowTitles();
+}
+
+TEST_F(AnalysisTour, ACurveClickedInTheBrowserShowsItsInfoAndLoadOpensIt)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseDataFolder());
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser")
+                    .Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "curve.iv.cur"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
+    OnDialog("Info",
+             [](CTourControls& info)
+             {
+                 EXPECT_FALSE(info.GetText(IDC_CURVE_PREVIEW_POINTS).IsEmpty());
+                 EXPECT_TRUE(info.Press(IDOK));
+             });
+    const CRect rcCurve = pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->m_rect;
+    const POINT ptCurve = {rcCurve.left + rcCurve.Width() / 2, rcCurve.top + rcCurve.Height() / 2};
+    ASSERT_TRUE(Do("a click on the curve's thumbnail",
+                   [&]
+                   {
+                       tour_input::Click(pThumbnails, &ptCurve);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_NE(WindowTitled("curve.iv.cur"), nullptr) << "Load opened no window; there are " << WindowTitles();
 }
 
 TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile)

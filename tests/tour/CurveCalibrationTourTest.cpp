@@ -110,6 +110,36 @@ TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentation
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
     EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
 }
+
+// Two force curves of one session: recalibrated together with one sheet, each into a window of
+// its own, then merged into one curve of all their lines.
+TEST_F(CurveCalibrationTour, TwoForceCurvesAreRecalibratedTogetherAndMerged)
+{
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "first.fz.cur"));
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "second.fz.cur", 0.5));
+    ASSERT_TRUE(Start({(DataFolder() / "first.fz.cur").string(), (DataFolder() / "second.fz.cur").string()}));
+    ASSERT_TRUE(Activate("first.fz.cur"));
+    const size_t nWindows = Windows().size();
+    auto chooseAll = [](CTourControls& select)
+    {
+        EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+        EXPECT_TRUE(select.Press(IDOK));
+    };
+    OnDialog("SPM IMAGE Selection", chooseAll);
+    OnDialog("Recalibrate", [](CTourControls& sheet) { EXPECT_TRUE(sheet.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Multiple Recalibrate..."));
+    EXPECT_EQ(Windows().size(), nWindows + 2) << WindowTitles();
+
+    ASSERT_TRUE(Activate("first.fz.cur"));
+    OnDialog("SPM IMAGE Selection", chooseAll);
+    ASSERT_TRUE(Menu("Process/Merge Curves"));
+    CMDIChildWnd* pMerged = WindowTitled("Merged Curves");
+    ASSERT_NE(pMerged, nullptr) << WindowTitles();
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(pMerged));
+    ASSERT_NE(pView, nullptr);
+    // The two lines of each of the four force curves now open.
+    EXPECT_EQ(pView->GetCurve()->GetNumberOfLines(), 8);
+}
 // A frequency-modulation ramp is inverted from its window: OK computes and opens the calibrated
 // frequency shift and the force beside it.
 TEST_F(CurveCalibrationTour, AFrequencyShiftRampIsInvertedIntoForce)

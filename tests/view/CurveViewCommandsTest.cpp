@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -11,8 +16,12 @@
 #include "data/CurveFZ.h"
 #include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
+#include "data/CurveIZ.h"
 #include "data/CurveProcesses.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
@@ -21,6 +30,7 @@
 #include "view/CurveWindowTest.h"
 #include "view/DialogCurveRedimension.h"
 #include "view/DialogDIDVNormSettings.h"
+#include "view/DialogDerivateCurve.h"
 #include "view/DialogDerivateSettings.h"
 #include "view/DragWndCurve.h"
 
@@ -36,6 +46,17 @@ void CollectCommands(const std::vector<MenuItemTemplate_t>& items, std::set<UINT
             pIDs->insert(item.nID);
         CollectCommands(item.arrPopup, pIDs);
     }
+}
+
+// The item at the path of texts ("/" between the popups), or null.
+const MenuItemTemplate_t* FindItem(const std::vector<MenuItemTemplate_t>& items, const CString& strPath)
+{
+    const int iSlash = strPath.Find('/');
+    const CString strName = iSlash < 0 ? strPath : strPath.Left(iSlash);
+    for (const MenuItemTemplate_t& item : items)
+        if (item.strText == strName)
+            return iSlash < 0 ? &item : FindItem(item.arrPopup, strPath.Mid(iSlash + 1));
+    return nullptr;
 }
 
 // What the command's update handler says: enabled and checked, -1 for nothing.
@@ -66,40 +87,187 @@ void SetDerivativeSettings(bool bAuto, bool bPercentage, bool bPoints, double lf
 
 TEST_F(CurveViewCommandsTest, EachKindsMenuHoldsItsOwnCommands)
 {
-    // The display states and Reset are in every menu, as on every curve toolbar.
-    struct Case_t
+    // The Display menu of each kind, item by item, names its states as the kind does.
+    struct Display_t
     {
         UINT nIDResource;
-        std::vector<UINT> arrPresent;
-        std::vector<UINT> arrAbsent;
+        std::vector<CString> arrItems;
     };
-    const Case_t cases[] = {
+    const Display_t displays[] = {
+        {IDR_CURVE, {"&Derivate", "&Average", "&Info..."}},
+        {IDR_CURVE_FZ, {"&dF/dZ", "&Forward", "&Backward", "F&orw + Back ", "&Average", "&Info..."}},
         {IDR_CURVE_IV,
-         {ID_CURVE_SHOW_NORMAL, ID_CURVE_SHOW_DERIVATE, ID_CURVE_SHOW_DERIVATE_NORMALIZE,
-          ID_CURVE_SHOW_LOGARITHM, ID_CURVE_OFFSET, ID_CURVE_SHOW_FORWARD, ID_CURVE_RESET, ID_CURVE_SMOOTH},
-         {ID_CURVE_FITZEROMAX, ID_CURVE_FITLINE, ID_BUTTON_CURVE_AVERAGE, ID_CURVE_DISPLAY_PHI}},
-        {IDR_CURVE_FZ,
-         {ID_CURVE_SHOW_DERIVATE, ID_CURVE_FITZEROMAX, ID_CURVE_FITZEROMIN_FORCE_DISTANCE,
-          ID_CURVE_FZ_FORCE_DISTANCE},
-         {ID_CURVE_OFFSET, ID_CURVE_DISPLAY_PHI}},
-        {IDR_CURVE_IZ, {ID_CURVE_SHOW_LOGARITHM, ID_CURVE_DISPLAY_PHI}, {ID_CURVE_OFFSET}},
-        {IDR_CURVE,
-         {ID_CURVE_SHOW_DERIVATE, ID_BUTTON_CURVE_AVERAGE, ID_CURVE_SHOW_AVERAGE},
-         {ID_CURVE_SHOW_FORWARD, ID_CURVE_FITZEROMAX}},
-        {IDR_CURVE_PROFILE_ACTIVE, {ID_CURVE_FITLINE, ID_CURVE_SHOW_DERIVATE}, {ID_CURVE_SHOW_AVERAGE}},
-        {IDR_CURVE_HISTOGRAM,
-         {ID_CURVE_DRAWINGSETTINGS, ID_CURVE_MEASURELINE},
-         {ID_CURVE_ZOOM, ID_CURVE_SMOOTH, ID_CURVE_REVERSE}},
+         {"&IV", "&dI/dV", "&Normalized Derivate", "&Logarithm", "&Forward", "&Backward", "F&orw + Back ",
+          "&Average", "&Info..."}},
+        {IDR_CURVE_IZ,
+         {"&IZ", "&Logarithm", "&dI/dZ", "&Forward", "&Backward", "F&orw + Back ", "&Average",
+          "&Show Barrier height", "&Info..."}},
+        {IDR_CURVE_ZV, {"&ZV", "&dZ/dV", "&Forward", "&Backward", "F&orw + Back ", "&Average", "&Info..."}},
+        {IDR_CURVE_PROFILE_ACTIVE, {"&Derivate", "&Info..."}},
+        {IDR_CURVE_HISTOGRAM, {"&Info..."}},
     };
-    for (const Case_t& test : cases)
+    for (const Display_t& test : displays)
+    {
+        const std::vector<MenuItemTemplate_t> menu = CCurveView::BuildMenu(test.nIDResource);
+        const MenuItemTemplate_t* pDisplay = FindItem(menu, "&Display");
+        ASSERT_NE(pDisplay, nullptr) << test.nIDResource;
+        std::vector<CString> arrItems;
+        for (const MenuItemTemplate_t& item : pDisplay->arrPopup)
+            arrItems.push_back(item.strText);
+        EXPECT_EQ(arrItems, test.arrItems) << test.nIDResource;
+    }
+
+    // The processes and settings: where each kind has them, and where it has none.
+    struct Item_t
+    {
+        UINT nIDResource;
+        const char* pszPath;
+        UINT nID;
+    };
+    const Item_t present[] = {
+        {IDR_CURVE, "&Process/&Average Line", ID_BUTTON_CURVE_AVERAGE},
+        {IDR_CURVE, "&Process/FM-AFM &Inversion Procedure...", ID_FM_AFM_INVERSION_PROCEDURE},
+        {IDR_CURVE, "&Process/&Multiple FM-AFM Inversion Procedure...",
+         ID_FM_AFM_INVERSION_PROCEDURE_MULTIPLE},
+        {IDR_CURVE, "&Process/Curve to &Image", ID_PROCESS_CURVE_TO_IMAGE},
+        {IDR_CURVE_FZ, "&Process/&Calibrate...", ID_CURVE_CALIBRATE},
+        {IDR_CURVE_FZ, "&Process/&Fit force to zero/Z ma&ximum", ID_CURVE_FITZEROMAX},
+        {IDR_CURVE_FZ, "&Process/&Fit distance to zero/&Arbitrary offset...",
+         ID_CURVE_ARBITRARY_OFFSET_FORCE_DISTANCE},
+        {IDR_CURVE_FZ, "&Process/&Force vs tip-sample distance", ID_CURVE_FZ_FORCE_DISTANCE},
+        {IDR_CURVE_FZ, "&Process/Extract Line...", ID_PROCESS_CURVE_EXTRACT_LINE},
+        {IDR_CURVE_IV, "&Process/&Offset", ID_CURVE_OFFSET},
+        {IDR_CURVE_IV, "&Settings/Normalization Se&ttings...\tCtrl+Alt+F10", ID_CURVE_SETTINGSNORMALIZATION},
+        {IDR_CURVE_ZV, "&Process/&Offset", ID_CURVE_OFFSET},
+        {IDR_CURVE_PROFILE_ACTIVE, "&Process/&FitLine", ID_CURVE_FITLINE},
+        {IDR_CURVE_PROFILE_ACTIVE, "&Process/&Wavelet Analysis", ID_BUTTON_PRF_WAVELET},
+        {IDR_CURVE_PROFILE_ACTIVE, "&Process/&Zoom", ID_CURVE_ZOOM},
+        {IDR_CURVE_HISTOGRAM, "&Process/Change Curve type...", ID_PROCESS_CURVE_TO_CURVE},
+        {IDR_CURVE_HISTOGRAM, "&Process/&Fourier Transform...", ID_CURVE_PROFILE_POWER_SPECTRUM},
+        {IDR_CURVE_HISTOGRAM, "&Process/Measure &distance", ID_CURVE_MEASURELINE},
+        {IDR_CURVE_HISTOGRAM, "&Process/&Measure point", ID_CURVE_MEASUREPOINT},
+        {IDR_CURVE_HISTOGRAM, "&Process/Merge Curves", ID_CURVE_MERGE_CURVES},
+        {IDR_CURVE_HISTOGRAM, "&Process/Power Spectrum &Density...", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY},
+        {IDR_CURVE_HISTOGRAM, "&Process/&Recalibrate...", ID_FILTER_RECALIBRATE_CURVE},
+        {IDR_CURVE_HISTOGRAM, "&Process/M&ultiple Recalibrate...", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE},
+        {IDR_CURVE_HISTOGRAM, "&Process/Redime&nsion", ID_PROCESS_FILTER_REDIMENSION},
+        {IDR_CURVE_HISTOGRAM, "&Settings/&Drawing settings...", ID_CURVE_DRAWINGSETTINGS},
+        {IDR_CURVE_HISTOGRAM, "&Settings/&Derivate settings...", ID_CURVE_DERIVATESETTINGS},
+        {IDR_CURVE_ZV, "&Process/&Reset", ID_CURVE_RESET},
+        {IDR_CURVE_ZV, "&Process/R&everse", ID_CURVE_REVERSE},
+        {IDR_CURVE_ZV, "&Process/Reverse X Axis", ID_CURVE_REVERSE_X},
+        {IDR_CURVE_ZV, "&Process/&Smooth", ID_CURVE_SMOOTH},
+    };
+    for (const Item_t& test : present)
+    {
+        const MenuItemTemplate_t* pItem = FindItem(CCurveView::BuildMenu(test.nIDResource), test.pszPath);
+        ASSERT_NE(pItem, nullptr) << test.nIDResource << " lacks " << test.pszPath;
+        EXPECT_EQ(pItem->nID, test.nID) << test.pszPath;
+    }
+    const Item_t absent[] = {
+        {IDR_CURVE_HISTOGRAM, nullptr, ID_CURVE_ZOOM},
+        {IDR_CURVE_HISTOGRAM, nullptr, ID_CURVE_RESET},
+        {IDR_CURVE_HISTOGRAM, nullptr, ID_CURVE_SMOOTH},
+        {IDR_CURVE_HISTOGRAM, nullptr, ID_PROCESS_CURVE_EXTRACT_LINE},
+        {IDR_CURVE_PROFILE_ACTIVE, nullptr, ID_PROCESS_CURVE_TO_IMAGE},
+        {IDR_CURVE_PROFILE_ACTIVE, nullptr, ID_PROCESS_CURVE_EXTRACT_LINE},
+        {IDR_CURVE_FZ, nullptr, ID_FM_AFM_INVERSION_PROCEDURE},
+        {IDR_CURVE_FZ, nullptr, ID_CURVE_OFFSET},
+        {IDR_CURVE_IV, nullptr, ID_CURVE_FITLINE},
+        {IDR_CURVE_IV, nullptr, ID_CURVE_DISPLAY_PHI},
+        {IDR_CURVE, nullptr, ID_CURVE_SETTINGSNORMALIZATION},
+    };
+    for (const Item_t& test : absent)
     {
         std::set<UINT> ids;
         CollectCommands(CCurveView::BuildMenu(test.nIDResource), &ids);
-        for (UINT nID : test.arrPresent)
-            EXPECT_TRUE(ids.count(nID)) << test.nIDResource << " lacks " << nID;
-        for (UINT nID : test.arrAbsent)
-            EXPECT_FALSE(ids.count(nID)) << test.nIDResource << " shows " << nID;
+        EXPECT_FALSE(ids.count(test.nID)) << test.nIDResource << " shows " << test.nID;
     }
+}
+
+TEST_F(CurveViewCommandsTest, BothDirectionsAtOnceStayDisabledBesideTheDirectionsOfTheCurve)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 11, "V", "nA", 2);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(Update(pView, ID_CURVE_SHOW_FORWBACK).m_iEnabled, 0);
+    EXPECT_EQ(Update(pView, ID_CURVE_SHOW_FORWARD).m_iEnabled, 1);
+    EXPECT_EQ(Update(pView, ID_CURVE_SHOW_BACKWARD).m_iEnabled, 1);
+    Command(pView, ID_CURVE_SHOW_FORWBACK);
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(CurveViewCommandsTest, MergeCurvesJoinsTheChosenCurvesOfConvertibleUnitsIntoANewWindow)
+{
+    CCurveView* pAlone = Open<CCurveIV>([](double x) { return x; }, 11, "V", "nA");
+    ASSERT_NE(pAlone, nullptr);
+    // Alone among the curves of its units, the curve cannot be merged: the selection says why.
+    Open([](double x) { return x; }, 11, "nm", "nN");
+    const std::vector<CSTMDoc*> arrBefore = CurveDocuments();
+    bool bSelection = false;
+    SetDialogTestHook([&bSelection](CDialog*) { bSelection = true; });
+    Command(pAlone, ID_CURVE_MERGE_CURVES);
+    EXPECT_FALSE(bSelection);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CImageSTMSelectDialog::NOT_ENOUGH_IMAGES_TEXT);
+    EXPECT_TRUE(NewCurves(arrBefore).empty());
+
+    // A curve in millivolts joins, converted; the curve in nanometres is not offered.
+    m_arrBoxes.clear();
+    Open<CCurveIV>([](double x) { return 2.0 * x; }, 11, "mV", "nA", 2);
+    const std::vector<CSTMDoc*> arrOpen = CurveDocuments();
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog);
+            ASSERT_NE(pSelect, nullptr);
+            pSelect->SendMessage(WM_COMMAND, IDC_BUTTON_STM_SELECT_ALL, 0);
+            pSelect->SendMessage(WM_COMMAND, IDOK, 0);
+            PumpPendingMessages();
+        });
+    Command(pAlone, ID_CURVE_MERGE_CURVES);
+    const std::vector<CCurve*> arrNew = NewCurves(arrOpen);
+    ASSERT_EQ(arrNew.size(), 1u) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+    const CCurve* pMerged = arrNew[0];
+    ASSERT_EQ(pMerged->GetNumberOfLines(), 3);
+    EXPECT_EQ(pMerged->GetXUnit(), "V");
+    EXPECT_DOUBLE_EQ(pMerged->GetX(0, 10), 10.0);
+    EXPECT_DOUBLE_EQ(pMerged->GetX(1, 10), 0.01);
+    EXPECT_DOUBLE_EQ(pMerged->GetY(2, 10), 21.0);
+    // Cancelled, nothing is merged.
+    SetDialogTestHook([](CDialog* pDialog) { pDialog->EndDialog(IDCANCEL); });
+    const std::vector<CSTMDoc*> arrAfter = CurveDocuments();
+    Command(pAlone, ID_CURVE_MERGE_CURVES);
+    EXPECT_TRUE(NewCurves(arrAfter).empty());
+}
+
+TEST_F(CurveViewCommandsTest, MultipleRecalibrateRecalibratesEachChosenCurveIntoItsOwnWindow)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 11, "V", "nA");
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(Update(pView, ID_FILTER_MULTIPLE_RECALIBRATE_CURVE).m_iEnabled, 0) << "one curve open";
+    Open([](double x) { return 3.0 * x; }, 21, "nm", "nN", 2);
+    EXPECT_EQ(Update(pView, ID_FILTER_MULTIPLE_RECALIBRATE_CURVE).m_iEnabled, 1);
+    int nSheets = 0;
+    SetDialogTestHook(
+        [&nSheets](CDialog* pDialog)
+        {
+            if (auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                pSelect->SendMessage(WM_COMMAND, IDC_BUTTON_STM_SELECT_ALL, 0);
+            else
+                ++nSheets;
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    const std::vector<CSTMDoc*> arrBefore = CurveDocuments();
+    Command(pView, ID_FILTER_MULTIPLE_RECALIBRATE_CURVE);
+    EXPECT_EQ(nSheets, 1) << "the sheet is asked once for all the curves";
+    const std::vector<CCurve*> arrNew = NewCurves(arrBefore);
+    ASSERT_EQ(arrNew.size(), 2u);
+    std::vector<int> arrPoints;
+    for (const CCurve* pCurve : arrNew)
+        arrPoints.push_back(pCurve->GetNumberOfPoints(0));
+    std::sort(arrPoints.begin(), arrPoints.end());
+    EXPECT_EQ(arrPoints, (std::vector<int>{11, 21}));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(CurveViewCommandsTest, DisplayStatesComeFromTheBaseCopyAndAreCheckedWhileShown)
@@ -264,6 +432,80 @@ TEST_F(CurveViewCommandsTest, TheIntervalComesFromTheSettingsAndAnIntervalTooWid
     EXPECT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_TRUE(pView->GetCurve()->IsDerivateState());
     EXPECT_EQ(CCurveView::GetDerivativeWidth(20), 5);
+}
+
+TEST_F(CurveViewCommandsTest, TheDerivativeSettingsStartAtAFourteenthOfThePointsUntilAWidthIsStored)
+{
+    struct Shown_t
+    {
+        CString strCaption;
+        CString strPoints;
+    };
+    auto open = [](CCurveView* pView)
+    {
+        Shown_t shown;
+        SetDialogTestHook(
+            [&shown](CDialog* pDialog)
+            {
+                EXPECT_NE(dynamic_cast<CDialogDerivateCurve*>(pDialog), nullptr);
+                pDialog->GetWindowText(shown.strCaption);
+                pDialog->GetDlgItemText(IDC_EDIT_DERIVATE_POINTS, shown.strPoints);
+                pDialog->EndDialog(IDCANCEL);
+            });
+        Command(pView, ID_CURVE_DERIVATESETTINGS);
+        return shown;
+    };
+    ASSERT_FALSE(
+        GetIniFile()->HasKey(CDialogDerivateSettings::SECTION, CDialogDerivateSettings::KEY_POINTS_WIDTH));
+    CCurveView* pHundred = Open([](double x) { return x; }, 100);
+    ASSERT_NE(pHundred, nullptr);
+    const Shown_t shown = open(pHundred);
+    EXPECT_EQ(shown.strCaption, "Derivate Settings");
+    EXPECT_EQ(shown.strPoints, "7");
+    CCurveView* pTen = Open([](double x) { return x; }, 10);
+    ASSERT_NE(pTen, nullptr);
+    EXPECT_EQ(open(pTen).strPoints, "0") << "fewer than 14 points start at none";
+    // A stored width is shown whatever the curve's size.
+    SetDerivativeSettings(false, false, true, 10, 11);
+    EXPECT_EQ(open(pHundred).strPoints, "11");
+    EXPECT_EQ(open(pTen).strPoints, "11");
+}
+
+TEST_F(CurveViewCommandsTest, CtrlAltF10AsksOnlyACurrentVoltageCurveForItsNormalisation)
+{
+    struct Case_t
+    {
+        bool bIV;
+        Qt::KeyboardModifiers modifiers;
+        bool bAsked;
+    };
+    const Case_t cases[] = {
+        {true, Qt::ControlModifier | Qt::AltModifier, true},
+        {true, Qt::ControlModifier, false},
+        {true, Qt::AltModifier, false},
+        {false, Qt::ControlModifier | Qt::AltModifier, false},
+    };
+    for (const Case_t& test : cases)
+    {
+        CCurveView* pView = test.bIV ? Open<CCurveIV>([](double x) { return x * x * x + x; }, 41)
+                                     : Open([](double x) { return x; }, 41);
+        ASSERT_NE(pView, nullptr);
+        bool bAsked = false;
+        SetDialogTestHook(
+            [&bAsked](CDialog* pDialog)
+            {
+                bAsked = dynamic_cast<CDialogDIDVNormSettings*>(pDialog) != nullptr;
+                pDialog->EndDialog(IDCANCEL);
+            });
+        pView->SetFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, test.modifiers);
+        QApplication::sendEvent(pView->GetWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F10, test.modifiers);
+        QApplication::sendEvent(pView->GetWidget(), &release);
+        PumpPendingMessages();
+        EXPECT_EQ(bAsked, test.bAsked) << test.bIV << " " << test.modifiers.toInt();
+        SetDialogTestHook({});
+    }
 }
 
 TEST_F(CurveViewCommandsTest, AFailedProcessSaysSoAndKeepsTheCurveShown)
@@ -536,4 +778,50 @@ TEST_F(CurveViewCommandsTest, TheAnalysesOfOtherToolsRunThroughTheirRunnersAndCa
     EXPECT_EQ(indices, std::make_pair(0, 10)) << "the indices stay on the profile's points";
     EXPECT_FALSE(RunWaveletAnalysis(&image, nullptr, 1.0, 0, 1, nullptr));
     SetWaveletAnalysisRunner({});
+}
+
+TEST_F(CurveViewCommandsTest, EveryCommandOfEachKindLeavesAOnePointOrAFlatCurveShown)
+{
+    using Factory_t = CCurveView* (CurveViewCommandsTest::*)(const std::function<double(double)>&, int,
+                                                             const char*, const char*, int);
+    const Factory_t kinds[] = {
+        &CurveViewCommandsTest::Open<CCurve>,        &CurveViewCommandsTest::Open<CCurveFZ>,
+        &CurveViewCommandsTest::Open<CCurveIV>,      &CurveViewCommandsTest::Open<CCurveIZ>,
+        &CurveViewCommandsTest::Open<CCurveZV>,      &CurveViewCommandsTest::Open<CCurveHistogram>,
+        &CurveViewCommandsTest::Open<CCurveProfile>,
+    };
+    struct Shape_t
+    {
+        const char* pszName;
+        int nPoints;
+        double (*pF)(double);
+    };
+    const Shape_t shapes[] = {
+        {"one point", 1, [](double) { return 3.0; }},
+        {"flat", 11, [](double) { return 3.0; }},
+    };
+    // Every dialog a command opens is cancelled; message boxes are answered by the fixture.
+    SetDialogTestHook([](CDialog* pDialog) { pDialog->EndDialog(IDCANCEL); });
+    for (const Factory_t open : kinds)
+        for (const Shape_t& shape : shapes)
+        {
+            CCurveView* pView = (this->*open)(shape.pF, shape.nPoints, "nm", "nm", 1);
+            ASSERT_NE(pView, nullptr);
+            const UINT nResource = pView->GetToolBarsResource();
+            std::set<UINT> ids;
+            for (const MenuItemTemplate_t& menu : CCurveView::BuildMenu(nResource))
+                if (menu.strText == "&Display" || menu.strText == "&Process" || menu.strText == "&Settings")
+                    CollectCommands(menu.arrPopup, &ids);
+            ASSERT_FALSE(ids.empty()) << nResource;
+            for (const UINT nID : ids)
+            {
+                if (Update(pView, nID).m_iEnabled != 1)
+                    continue;
+                Command(pView, nID);
+                ASSERT_NE(pView->GetCurve(), nullptr) << nResource << " " << shape.pszName << " " << nID;
+                EXPECT_GT(pView->GetCurve()->GetNumberOfPoints(-1), 0)
+                    << nResource << " " << shape.pszName << " " << nID;
+            }
+            Draw(pView);
+        }
 }

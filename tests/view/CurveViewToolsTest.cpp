@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/RecordingCmdUI.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveScaleSettings.h"
+#include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
+#include "data/CurveProfile.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
@@ -209,4 +216,111 @@ TEST_F(CurveViewToolsTest, AFlatXRangeReadsNoXDistanceAndNoArea)
     // Y at points 2.2 and 8.8 of 11.
     EXPECT_EQ(Pane(1), "Distances: (----, 6.6nA)") << Pane(1).GetString();
     EXPECT_EQ(Pane(3), "");
+}
+
+TEST_F(CurveViewToolsTest, OnALogarithmicAxisTheCrossesStartAtTheirValuesPixelsAndStayThereAfterARepaint)
+{
+    auto* pCurve = new CCurve("nm", "nm", 0);
+    constexpr int POINTS = 100;
+    pCurve->SetSize(1, POINTS, true);
+    for (int i = 0; i < POINTS; ++i)
+        pCurve->SetPoint(0, i, i + 1.0, i + 1.0);
+    pCurve->UpdateLimits(false);
+    pCurve->GetDrawingSettings()->GetScaleSettings(0)->SetScaleType(CCurveScaleSettings::SCALE_TYPE_LOG10);
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pCurve, false);
+    ASSERT_NE(pDoc, nullptr);
+    auto* pView = dynamic_cast<CCurveView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    Draw(pView);
+    ASSERT_TRUE(pView->GetCurve()->GetDrawingSettings()->GetScaleSettings(0)->IsLog10());
+    Command(pView, ID_CURVE_MEASURELINE);
+    ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
+    const double left = pView->GetPlotLeft();
+    const double width = pView->GetPlotRight() - left;
+    ASSERT_GT(width, 100.0);
+    // 1 + 0.2 x 99 and 1 + 0.8 x 99 on the decades from 1 to 100, not a fifth of the plot.
+    for (const auto& [iCross, lfValue] : {std::pair{1, 20.8}, std::pair{2, 80.2}})
+    {
+        const double lfFraction = std::log10(lfValue) / 2.0;
+        EXPECT_NEAR((pView->GetCrossPixel(iCross) - left) / width, lfFraction, 1.5 / width) << iCross;
+        EXPECT_NEAR(pView->GetCrossValue(iCross), 1.0 + 99.0 * lfFraction, 99.0 * 1.5 / width) << iCross;
+    }
+    const double px1 = pView->GetCrossPixel(1);
+    const double px2 = pView->GetCrossPixel(2);
+    Draw(pView);
+    EXPECT_EQ(pView->GetCrossPixel(1), px1);
+    EXPECT_EQ(pView->GetCrossPixel(2), px2);
+}
+
+TEST_F(CurveViewToolsTest, AHistogramCountsTheEventsBetweenItsCrosses)
+{
+    CCurveView* pView = Open<CCurveHistogram>([](double) { return 1.0; }, 21, "nm", "");
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_CURVE_MEASURELINE);
+    ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
+    // Crosses on the points at 2 and 8 (of a step of 0.5): the bins after the one before cross 1
+    // up to the one before cross 2.
+    EXPECT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9);
+    EXPECT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9);
+    EXPECT_GE(Pane(3).Find("Number of events between lines: 12"), 0) << Pane(3).GetString();
+    // A curve of another kind counts none.
+    CCurveView* pCurve = Open<CCurveIV>([](double) { return 1.0; }, 21, "nm", "nA");
+    ASSERT_NE(pCurve, nullptr);
+    Command(pCurve, ID_CURVE_MEASURELINE);
+    EXPECT_LT(Pane(3).Find("Number of events"), 0) << Pane(3).GetString();
+}
+
+TEST_F(CurveViewToolsTest, LinkedProfilesZoomIntoTheSameShareOfTheirRangesAndFormANewGroup)
+{
+    CCurveView* pFirst = Open<CCurveProfile>([](double x) { return x; }, 101, "nm", "nm");
+    CCurveView* pSecond = Open<CCurveProfile>([](double x) { return x; }, 101, "nm", "nm");
+    ASSERT_TRUE(pFirst && pSecond);
+    // The second profile runs over 0 .. 20 nm.
+    for (int j = 0; j < 101; ++j)
+        pSecond->GetCurve()->SetX(0, j, 0.2 * j);
+    pSecond->GetCurve()->UpdateLimits(false);
+    for (CCurveView* pView : {pFirst, pSecond})
+    {
+        pView->SetLinked(true);
+        pView->AddLinkedView(pFirst);
+        pView->AddLinkedView(pSecond);
+    }
+    const std::vector<CSTMDoc*> arrBefore = CurveDocuments();
+    const int left = pFirst->GetPlotLeft();
+    const int width = pFirst->GetPlotRight() - left;
+    ASSERT_GT(width, 100);
+    const int y = PlotMiddleY(pFirst);
+    Command(pFirst, ID_CURVE_ZOOM);
+    Mouse(pFirst, WM_MOUSEMOVE, left + width / 4, y);
+    Mouse(pFirst, WM_LBUTTONDOWN, left + width / 4, y);
+    Mouse(pFirst, WM_MOUSEMOVE, left + 3 * width / 4, y);
+    Mouse(pFirst, WM_LBUTTONUP, left + 3 * width / 4, y);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+    const std::vector<CCurve*> arrNew = NewCurves(arrBefore);
+    ASSERT_EQ(arrNew.size(), 2u);
+    // Both the first profile's zoom, about 2.5 .. 7.5 nm, and the second's over twice the values.
+    const CCurve* pZoomFirst = nullptr;
+    const CCurve* pZoomSecond = nullptr;
+    for (const CCurve* pCurve : arrNew)
+        (pCurve->GetMaxX(2, 2) > 10.0 ? pZoomSecond : pZoomFirst) = pCurve;
+    ASSERT_TRUE(pZoomFirst && pZoomSecond);
+    EXPECT_NEAR(pZoomFirst->GetMinX(2, 2), 2.5, 0.2);
+    EXPECT_NEAR(pZoomFirst->GetMaxX(2, 2), 7.5, 0.2);
+    EXPECT_NEAR(pZoomSecond->GetMinX(2, 2), 2.0 * pZoomFirst->GetMinX(2, 2), 0.25);
+    EXPECT_NEAR(pZoomSecond->GetMaxX(2, 2), 2.0 * pZoomFirst->GetMaxX(2, 2), 0.25);
+    std::vector<CCurveView*> arrViews;
+    for (CSTMDoc* pDoc : CurveDocuments())
+        if (std::find(arrBefore.begin(), arrBefore.end(), pDoc) == arrBefore.end())
+            arrViews.push_back(dynamic_cast<CCurveView*>(pDoc->GetFirstView()));
+    ASSERT_EQ(arrViews.size(), 2u);
+    for (CCurveView* pView : arrViews)
+    {
+        ASSERT_NE(pView, nullptr);
+        EXPECT_TRUE(pView->IsLinked());
+        ASSERT_EQ(pView->GetLinkedViewCount(), 2);
+        for (CCurveView* pMember : arrViews)
+            EXPECT_TRUE(pView->GetLinkedView(0) == pMember || pView->GetLinkedView(1) == pMember);
+    }
+    // The sources keep their own group.
+    EXPECT_EQ(pFirst->GetLinkedViewCount(), 2);
 }

@@ -32,6 +32,7 @@
 #include "resources/Resource.h"
 #include "shell/ToolBarButtons.h"
 #include "shell/ZoltToolBar.h"
+#include "view/CurveView.h"
 #include "view/STMView.h"
 
 namespace
@@ -96,10 +97,15 @@ protected:
             }
         };
         CMainFrame* pMain = m_pApp->GetMainFrame();
-        for (const UINT nKind : {IDR_STM, IDR_CURVE, IDR_CURVE_IV, IDR_CURVE_IZ, IDR_CURVE_FZ, IDR_CURVE_ZV,
-                                 IDR_CURVE_PROFILE_ACTIVE, IDR_CURVE_HISTOGRAM, IDR_NEWMOVIE,
-                                 IDR_SPECTROSCOPY_IMAGING, IDR_CITS, IDR_GRAPH_GROUP})
+        for (const UINT nKind : {IDR_STM, IDR_NEWMOVIE, IDR_SPECTROSCOPY_IMAGING, IDR_CITS, IDR_GRAPH_GROUP})
             add(CMainFrame::GetToolBarSet(nKind), {nKind, IDR_MAINFRAME_DEFAULT}, pMain);
+        // The curve windows' bars, whose commands their views run: the display states of every
+        // kind among them, where each kind's menu names only its own.
+        if (!m_pCurveView)
+            m_pCurveView = std::make_unique<CCurveView>();
+        for (const UINT nKind : {IDR_CURVE, IDR_CURVE_IV, IDR_CURVE_IZ, IDR_CURVE_FZ, IDR_CURVE_ZV,
+                                 IDR_CURVE_PROFILE_ACTIVE, IDR_CURVE_HISTOGRAM})
+            add(CMainFrame::GetToolBarSet(nKind), {nKind, IDR_MAINFRAME_DEFAULT}, m_pCurveView.get());
         add(CMainFrame::GetToolBarSet(IDR_MAINFRAME_DEFAULT), {IDR_MAINFRAME_DEFAULT}, pMain);
         add(CMainDAFrame::GetToolBarSet(IDR_DAFRAME, false), {IDR_DAFRAME}, m_pApp->GetMainDAFrame());
         for (const UINT nKind : {IDR_LITHO_FRAME, IDR_LITHO_CODE, IDR_LITHO_DESIGN})
@@ -127,6 +133,7 @@ protected:
         return homes;
     }
     std::unique_ptr<CChannelsView> m_pChannelsView;
+    std::unique_ptr<CCurveView> m_pCurveView;
     std::unique_ptr<CManipulationView> m_pManipulationView;
 
     CSTMView* OpenImageWindow()
