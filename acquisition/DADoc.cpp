@@ -134,6 +134,7 @@ CDADoc::CDADoc()
     m_pInterferometerSettings = new (std::nothrow) CInterferometerSettings;
     if (!m_pInterferometerSettings)
         LogMessage("[CDADoc::CDADoc] Out of memory for the interferometer settings");
+    SetInterferometerSettings(m_pInterferometerSettings);
     // The first head's mounted lever, as the lever file names it.
     m_tpActiveLever[0] = new (std::nothrow) CActiveLever;
     if (m_tpActiveLever[0])

@@ -122,8 +122,7 @@ CDADoc::~CDADoc()
 
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
     UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);
-    delete m_pInterferometerSettings;
-    m_pInterferometerSettings = nullptr;
+    UnregisterAndDelete(m_pInterferometerSettings, GetInterferometerSettings, SetInterferometerSettings);
     for (CActiveLever*& pLever : m_tpActiveLever)
     {
         delete pLever;

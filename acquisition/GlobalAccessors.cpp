@@ -248,6 +248,16 @@ void SetTessarelDigitalSignals(CTessarelDigitalSignals* pSignals)
     StoreRegistered(pSignals);
 }
 
+CInterferometerSettings* GetInterferometerSettings()
+{
+    return LoadRegistered<CInterferometerSettings>();
+}
+
+void SetInterferometerSettings(CInterferometerSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
 CApproachMotor* GetMotor()
 {
     return LoadRegistered<CApproachMotor>();

@@ -42,6 +42,7 @@ class CFastAcqModeSettings;
 class CScanningOffsets;
 class CScanOptions;
 class CTessarelDigitalSignals;
+class CInterferometerSettings;
 class CThreadDSP;
 class CTopo;
 class CViewerChannelSettings;
@@ -116,6 +117,9 @@ void SetPio(CPio* pPio);
 // The acquisition document's choice of what the control unit's digital lines carry.
 CTessarelDigitalSignals* GetTessarelDigitalSignals();
 void SetTessarelDigitalSignals(CTessarelDigitalSignals* pSignals);
+// The acquisition document's interferometer tip-sample voltage; null without a document.
+CInterferometerSettings* GetInterferometerSettings();
+void SetInterferometerSettings(CInterferometerSettings* pSettings);
 // The acquisition document's variable-gain current amplifier.
 CIVVariableGainSettings* GetIVVariableGainSettings();
 void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings);

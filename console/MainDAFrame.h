@@ -271,6 +271,10 @@ public:
     // View > IV Converter Gains: enabled with a variable-gain amplifier, named after it.
     void OnUpdateIVVariableGains(CCmdUI* pCmdUI);
     void OnUpdateViewBar(CCmdUI* pCmdUI);
+    // "&Interferometer Settings": during an acquisition the bar is made the first time it is
+    // asked for, when no maker made it at the start.
+    void OnInterferometerSettings();
+    void OnUpdateInterferometerSettings(CCmdUI* pCmdUI);
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
     static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);

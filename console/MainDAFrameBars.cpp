@@ -8,6 +8,7 @@
 #include "modes/calibration/DialogIVVariableGainSettingsDLPCA_200.h"
 #include "modes/calibration/DialogIVVariableGainSettingsKorvane.h"
 #include "modes/calibration/DialogIVVariableGainSettingsTolvex.h"
+#include "modes/calibration/DialogInterferometerSettings.h"
 #include "modes/calibration/DialogNonLinearSettings.h"
 #include "modes/calibration/IVGainBarSteps.h"
 #include "modes/wizard/DialogWizardDA.h"
@@ -589,6 +590,23 @@ void CMainDAFrame::OnViewBar(UINT nID)
 void CMainDAFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
 {
     UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
+}
+
+void CMainDAFrame::OnInterferometerSettings()
+{
+    if (!m_pDialogInterferometerSettings && m_pDADoc)
+        CreateDialogBarWith(
+            m_pDialogInterferometerSettings,
+            []() -> CZoltDialogBar* { return new (std::nothrow) CDialogInterferometerSettings; },
+            IDD_DIALOG_INTERFEROMETER_SETTINGS);
+    ToggleBar(m_pDialogInterferometerSettings);
+}
+
+void CMainDAFrame::OnUpdateInterferometerSettings(CCmdUI* pCmdUI)
+{
+    const CZoltDialogBar* pBar = m_pDialogInterferometerSettings;
+    pCmdUI->Enable(m_pDADoc ? TRUE : FALSE);
+    pCmdUI->SetCheck(pBar && pBar->GetSafeHwnd() && pBar->IsWindowVisible() ? 1 : 0);
 }
 
 void CMainDAFrame::OnUpdateIVVariableGains(CCmdUI* pCmdUI)
