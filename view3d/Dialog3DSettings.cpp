@@ -131,12 +131,12 @@ CDialog3DSettings::CDialog3DSettings(bool bHideKeepProportions, CWnd* pParent, C
         {"Button", "", BS_OWNERDRAW | WS_TABSTOP, 210, 124, 20, 12, IDC_BUTTON_TEXTCOLOR},
         {"Static", "Axes:", 0, 236, 126, 24, 8, IDC_STATIC_AXESCOLOR},
         {"Button", "", BS_OWNERDRAW | WS_TABSTOP, 262, 124, 20, 12, IDC_BUTTON_AXESCOLOR},
-        {"Button", "Draw Surface Base", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 148, 140, 10, IDC_CHECK_DRAWBASE},
-        {"Button", "Draw Axes", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 160, 140, 10, IDC_CHECK_DRAWAXES},
-        {"Button", "Draw Amplitude Information", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 172, 140, 10,
+        {"Button", "Draw Surface Base", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 148, 80, 10, IDC_CHECK_DRAWBASE},
+        {"Button", "Draw Axes", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 160, 50, 10, IDC_CHECK_DRAWAXES},
+        {"Button", "Draw Amplitude Information", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 172, 112, 10,
          IDC_CHECK_DRAWTEXT},
-        {"Button", "Draw Profiles", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 184, 140, 10, IDC_CHECK_DRAWPROFILE},
-        {"Button", "Keep proportions between scales", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 196, 140, 10,
+        {"Button", "Draw Profiles", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 184, 62, 10, IDC_CHECK_DRAWPROFILE},
+        {"Button", "Keep proportions between scales", BS_AUTOCHECKBOX | WS_TABSTOP, 162, 196, 130, 10,
          IDC_CHECK_3D_SCALE_KEEP_PROPORTIONS},
         {"Button", "Display type:", BS_GROUPBOX, 310, 5, 140, 52, IDC_STATIC},
         {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 316, 15, 128, 60, IDC_COMBO_DISPLAYTYPE},
@@ -176,7 +176,7 @@ CDialog3DSettings::CDialog3DSettings(bool bHideKeepProportions, CWnd* pParent, C
         {"Static", "Specular", 0, 464, 98, 34, 8, IDC_STATIC},
         {"Edit", "", ES_RIGHT | WS_TABSTOP, 500, 96, 34, 12, IDC_EDIT_SPECULARINTENSITY},
         {"ScrollBar", "", SBS_VERT, 535, 95, 10, 14, IDC_SCROLLBAR_SPECULARINTENSITY},
-        {"Button", "Specular reflection", BS_AUTOCHECKBOX | WS_TABSTOP, 464, 112, 90, 10, IDC_CHECK_SPECULAR},
+        {"Button", "Specular reflection", BS_AUTOCHECKBOX | WS_TABSTOP, 464, 112, 84, 10, IDC_CHECK_SPECULAR},
         {"Button", "", BS_OWNERDRAW, 458, 131, 70, 70, IDC_BUTTON_SPHERE},
         {"Button", "Texture:", BS_GROUPBOX, 5, 160, 150, 64, IDC_STATIC},
         {"Button", "", BS_OWNERDRAW, 10, 170, 50, 50, IDC_BUTTON_IMAGESTMTEXTURE},
@@ -259,7 +259,7 @@ void CDialog3DSettings::EnableColorOf(int nCheckID)
         }
 }
 
-BOOL CDialog3DSettings::OnInitDialog()
+void CDialog3DSettings::InitControls()
 {
     SetWindowText(CAPTION);
     const C3DParam& parameters = Params();
@@ -370,9 +370,7 @@ BOOL CDialog3DSettings::OnInitDialog()
         SetDefaultTexture();
     for (const CheckColor_t& item : CHECK_COLORS)
         EnableColorOf(item.nCheckID);
-    CDialog3dSettingsWizard::OnInitDialog();
     UpdateScaleControls();
-    return TRUE;
 }
 
 void CDialog3DSettings::UpdateScaleControls()

@@ -49,7 +49,7 @@ public:
     void SetDefaultTexture();
 
 protected:
-    BOOL OnInitDialog() override;
+    void InitControls() override;
     void DoDataExchange(CDataExchange* pDX) override;
     // Enter in an edit must not close the dialog.
     void OnOK() override {}

@@ -117,8 +117,8 @@ void CDialog3dSettingsWizard::DoDataExchange(CDataExchange* pDX)
 BOOL CDialog3dSettingsWizard::OnInitDialog()
 {
     CDialogResizing::OnInitDialog();
-    if (GetDlgItem(IDC_BUTTON_3DSETTINGS_OK) == nullptr)
-        SetWindowText(CAPTION);
+    SetWindowText(CAPTION);
+    InitControls();
     C3DParam& parameters = Params();
     // The Z scale shown is the one the picture uses.
     if (parameters.m_bKeepProportions && m_pImage)

@@ -44,6 +44,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // The controls a derived dialog adds, set up before the wizard's own; none shows the parameters
+    // before the wizard's first synchronisation.
+    virtual void InitControls() {}
 
     // The colour dialog over the parameter's colour, the given colour first among the custom
     // ones; on OK the colour is stored and the preview and the swatches repaint. The flag asks
