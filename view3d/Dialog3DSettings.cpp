@@ -370,6 +370,9 @@ void CDialog3DSettings::InitControls()
         SetDefaultTexture();
     for (const CheckColor_t& item : CHECK_COLORS)
         EnableColorOf(item.nCheckID);
+    AddToolTip(IDC_BUTTON_TEXTURE_IMAGE, "Sets another opened image as texture");
+    AddToolTip(IDC_BUTTON_TEXTURE_BITMAP, "Loads texture from a bitmap file");
+    AddToolTip(IDC_BUTTON_TEXTURE_DEFAULT, "Uses the own image as texture");
     UpdateScaleControls();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/NumericEdit.h"
+#include "controls/PPToolTip.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/IniFile.h"
@@ -168,9 +169,27 @@ TEST_F(Dialog3DSettingsTest, EnterInAnEditKeepsTheDialogOpenAndOnlyItsOkButtonAc
 TEST_F(Dialog3DSettingsTest, ChecksAndListsReachTheParametersAndTheirColourButtonsFollow)
 {
     m_pImage->Get3DParam().m_bDrawAxes = TRUE;
+    m_pImage->Get3DParam().m_bKeepProportions = FALSE;
     EXPECT_TRUE(Run3DSettings(
         [](CDialog3DSettings* pDialog)
         {
+            // Kept proportions take the height scale out of the user's hands.
+            EXPECT_TRUE(pDialog->GetDlgItem(IDC_EDIT_ZSCALE)->IsWindowEnabled());
+            Tick(pDialog, IDC_CHECK_3D_SCALE_KEEP_PROPORTIONS, true);
+            EXPECT_FALSE(pDialog->GetDlgItem(IDC_EDIT_ZSCALE)->IsWindowEnabled());
+            EXPECT_TRUE(Working(pDialog).m_bKeepProportions);
+            EXPECT_NEAR(Working(pDialog).m_fScaleZ, pDialog->GetWorkingImage()->GetRealProportionsZScale(),
+                        0.01);
+            for (const auto& [nID, pszTip] :
+                 {std::pair{IDC_BUTTON_TEXTURE_IMAGE, "Sets another opened image as texture"},
+                  std::pair{IDC_BUTTON_TEXTURE_BITMAP, "Loads texture from a bitmap file"},
+                  std::pair{IDC_BUTTON_TEXTURE_DEFAULT, "Uses the own image as texture"}})
+            {
+                ToolTipRecord record;
+                ASSERT_NE(pDialog->GetToolTip(), nullptr);
+                ASSERT_TRUE(pDialog->GetToolTip()->GetTool(record, pDialog->GetDlgItem(nID), nID)) << nID;
+                EXPECT_EQ(record.strText, pszTip);
+            }
             EXPECT_TRUE(pDialog->GetDlgItem(IDC_BUTTON_AXESCOLOR)->IsWindowEnabled());
             Tick(pDialog, IDC_CHECK_DRAWAXES, false);
             EXPECT_FALSE(pDialog->GetDlgItem(IDC_BUTTON_AXESCOLOR)->IsWindowEnabled());
@@ -187,6 +206,7 @@ TEST_F(Dialog3DSettingsTest, ChecksAndListsReachTheParametersAndTheirColourButto
     EXPECT_FALSE(after.m_bDrawAxes);
     EXPECT_TRUE(after.m_bDrawText);
     EXPECT_FALSE(after.m_bDrawProfiles);
+    EXPECT_TRUE(after.m_bKeepProportions);
     EXPECT_EQ(after.m_iDisplayType, C3DParam::DISPLAY_TEXTURED_SHADED);
 }
 
