@@ -44,7 +44,7 @@ TEST_F(MovView3DSettingsTest, TheDialogShowsTheCurrentFrameAndTheMovieTakesItsRe
     pView->UpdateWindow();
     PumpPendingMessages();
     ASSERT_FALSE(pView->IsInitialisationPending());
-    // Loading a frame makes it the current one: the first is read before the second is shown.
+    // The first frame's values, to tell the frames apart.
     const std::unique_ptr<CImageSTM> pFirst = pMovie->GetFrameImage(0, FALSE, "", "");
     ASSERT_NE(pFirst, nullptr);
     const double lfFirst = pFirst->m_mxData[0][0];
