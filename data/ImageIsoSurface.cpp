@@ -428,6 +428,9 @@ BOOL CImageIsoSurface::Serialize(CFile* pFile)
     const std::int32_t size[4] = {m_iNx, m_iNy, m_iNz, 1};
     put(size, sizeof(size));
     bytes.push_back(SIZE_RECORD);
+    // The records go out in blocks, so that a large grid is never held twice in memory.
+    constexpr std::size_t BLOCK_BYTES = 1 << 20;
+    bytes.reserve(BLOCK_BYTES + 2 * VALUES_PER_RECORD * sizeof(float));
     const LONGLONG llValues = LONGLONG{m_iNx} * m_iNy * m_iNz;
     for (LONGLONG llStart = 0; llStart < llValues; llStart += VALUES_PER_RECORD)
     {
@@ -436,6 +439,12 @@ BOOL CImageIsoSurface::Serialize(CFile* pFile)
         bytes.push_back(length);
         put(&m_pfData[static_cast<std::size_t>(llStart)], length);
         bytes.push_back(length);
+        if (bytes.size() >= BLOCK_BYTES)
+        {
+            if (!pFile->Write(bytes.data(), static_cast<UINT>(bytes.size())))
+                return FALSE;
+            bytes.clear();
+        }
     }
     bytes.push_back(FILE_END);
     return pFile->Write(bytes.data(), static_cast<UINT>(bytes.size()));

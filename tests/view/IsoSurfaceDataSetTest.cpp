@@ -169,6 +169,27 @@ TEST_F(IsoSurfaceDataSetTest, AWrittenGridReadsBackWithItsSurfaceAndTheAtomsBesi
     EXPECT_EQ(copy.m_piAtomicNumbers[1], 79);
 }
 
+TEST_F(IsoSurfaceDataSetTest, AGridOfSeveralMegabytesIsWrittenWholeAndReadsBack)
+{
+    CImageIsoSurface surface;
+    surface.m_lfV1[0] = surface.m_lfV2[1] = surface.m_lfV3[2] = 10.0;
+    surface.m_iNx = 101;
+    surface.m_iNy = 67;
+    surface.m_iNz = 89;
+    ASSERT_TRUE(surface.AllocateData());
+    const int nValues = 101 * 67 * 89;
+    for (int i = 0; i < nValues; ++i)
+        surface.m_pfData[i] = static_cast<float>(i % 1000) * 0.001F;
+    const std::string bytes = Written(surface, "large.ldos");
+    const std::size_t nRecords = (nValues + 31) / 32;
+    EXPECT_EQ(bytes.size(), 1 + 74 + 18 + nRecords * 2 + nValues * 4U + 1);
+
+    std::unique_ptr<CImageIsoSurface> pRead = Read(Path("large.ldos"));
+    ASSERT_TRUE(pRead);
+    ASSERT_EQ(pRead->m_iNz, 89);
+    EXPECT_EQ(std::memcmp(pRead->m_pfData.get(), surface.m_pfData.get(), sizeof(float) * nValues), 0);
+}
+
 TEST_F(IsoSurfaceDataSetTest, TheAtomFileIsTheGridsNameWithXVInItsOwnFolder)
 {
     const struct
