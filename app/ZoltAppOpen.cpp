@@ -24,6 +24,7 @@
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/DialogExtractToFolder.h"
 #include "files/GraphReader.h"
+#include "files/IsoSurfaceBuilder.h"
 #include "files/NativeGraphExtraction.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "foundation/IniFile.h"
@@ -77,6 +78,7 @@
 #include "view/ImageFrame.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
+#include "view3d/IsoSurfaceDataSetBuilder.h"
 
 namespace
 {
@@ -358,6 +360,8 @@ void CZoltApp::CreateDocumentTemplates()
         });
     // The binary CITS files build their maps here.
     SetSpectroscopyImagingBuilderMaker(&CCitsDataSetBuilder::Make);
+    // The grid, cube and atom files build their volume images here.
+    SetIsoSurfaceBuilderMaker(&CIsoSurfaceDataSetBuilder::Make);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -374,6 +378,8 @@ void CZoltApp::DeleteDocumentTemplates()
         SetCurveProcessDialogs(nullptr);
     if (GetSpectroscopyImagingBuilderMaker() == &CCitsDataSetBuilder::Make)
         SetSpectroscopyImagingBuilderMaker(nullptr);
+    if (GetIsoSurfaceBuilderMaker() == &CIsoSurfaceDataSetBuilder::Make)
+        SetIsoSurfaceBuilderMaker(nullptr);
     for (CZoltMultiDocTemplate** ppTemplate : {&m_tpDocTemplateDA[0],
                                                &m_tpDocTemplateDA[1],
                                                &m_tpDocTemplateDA[2],

@@ -24,6 +24,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "view3d/Dialog3DSettings.h"
 
 IMPLEMENT_DYNCREATE(CGraphGroupView)
 
@@ -60,14 +61,14 @@ bool IsDimensionDefault(const CGraphGroupView& view)
 
 using Row_t = ViewCommand_t<CGraphGroupView>;
 
-// 3D settings for the 3D settings dialog and Calibrate
-// for a handler that does something: their rows have none and stay disabled.
+// Calibrate waits for a handler that does something: its row has none and stays disabled.
 constexpr Row_t COMMANDS[] = {
     Row_t{ID_GROUP_INFO, "&Display/&Info...", &CGraphGroupView::OnGroupInfo, nullptr, nullptr},
     Row_t{ID_GROUP_EXPORT, "&Display/&Export...", &CGraphGroupView::OnGroupExport, nullptr, nullptr},
     Row_t{ID_GROUP_DISPLAY_2D, "&Display/&2D", &CGraphGroupView::OnDisplay2D, &ShowsImage, &IsDimension2D},
     Row_t{ID_GROUP_DISPLAY_3D, "&Display/&3D", &CGraphGroupView::OnDisplay3D, &ShowsImage, &IsDimension3D},
-    Row_t{ID_GROUP_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...", nullptr, nullptr, nullptr},
+    Row_t{ID_GROUP_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...",
+          &CGraphGroupView::OnDisplay3DSettings, &ShowsImage, nullptr},
     Row_t{ID_GROUP_DISPLAY_DEFAULT_2D_3D, "&Display/&Default", &CGraphGroupView::OnDisplayDefault,
           &ShowsImage, &IsDimensionDefault},
     Row_t{ID_FILTER_PLANE, "&Process/Image/Global &Plane", &CGraphGroupView::OnPlane, &ShowsImage, nullptr},
@@ -349,6 +350,24 @@ void CGraphGroupView::OnDisplay2D()
 void CGraphGroupView::OnDisplay3D()
 {
     SetDimension(CGraphGroup::DIMENSION_3D);
+}
+
+void CGraphGroupView::OnDisplay3DSettings()
+{
+    CGraphGroup* pGroup = GetGroup();
+    if (!pGroup || !IsShownImage())
+        return;
+    // The dialog works on the shown image as the group shows it.
+    CImageSTM shown(*static_cast<CImageSTM*>(m_pShownGraph));
+    shown.Set3DParam(pGroup->Get3DParam());
+    CDialog3DSettings dialog(false, this, nullptr);
+    dialog.SetImage(&shown);
+    if (dialog.DoModal() != IDOK)
+        return;
+    C3DParam parameters;
+    dialog.Get3DParam(&parameters);
+    pGroup->Set3DParam(parameters);
+    Invalidate(TRUE);
 }
 
 void CGraphGroupView::OnDisplayDefault()

@@ -68,6 +68,9 @@ public:
     void OnCurveToImage();
     void OnDisplay2D();
     void OnDisplay3D();
+    // The 3D settings dialog over the shown image with the group's parameters; OK gives them to the
+    // group.
+    void OnDisplay3DSettings();
     void OnDisplayDefault();
     // Info: the members and the chain edited in the information dialog.
     void OnGroupInfo();

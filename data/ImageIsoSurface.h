@@ -1,30 +1,116 @@
 #pragma once
 
+#include <memory>
+
+#include "data/3DParam.h"
 #include "data/Graph.h"
 #include "platform/ui/DrawDib.h"
 #include "platform/win/Types.h"
 
 class CDC;
+class CFile;
 
-// The iso-surface of a data volume as the previews know it: a kind of graph with a redraw flag and
-// the DrawDib handle it draws through. The surface and its rendering come with the 3D view, which
-// derives from this class and renders in DrawPreview; this class draws nothing.
+// A scalar field sampled on a periodic grid that fills one crystal cell (an LDOS grid, a cube
+// file), with the triangles of one of its iso-surfaces and the atoms of the cell with their
+// bonds. Cell, atom positions and radii are in Bohr as the files give them; what is drawn
+// (the float vectors, the triangles) is in Angstrom. The rendering comes with the 3D view, which
+// renders in DrawPreview; this class draws nothing.
 class CImageIsoSurface : public CGraph
 {
 public:
-    CImageIsoSurface() = default;
-    // A copy draws through a handle of its own, once it is lent one.
+    static constexpr double ANGSTROMS_PER_BOHR = 0.529177;
+    // Bond partners kept per atom.
+    static constexpr int MAX_BONDS = 20;
+    // The cell and its 26 neighbours, as bond entries name them.
+    static constexpr int PERIODIC_IMAGES = 27;
+    static constexpr const char* KEY_CELLS_V1 = "Number of cells v1";
+    static constexpr const char* KEY_CELLS_V2 = "Number of cells v2";
+    static constexpr const char* KEY_CELLS_V3 = "Number of cells v3";
+    static constexpr const char* KEY_INITIAL_ISO_VALUE = "Initial IsoValue for IsoSurfaces";
+
+    CImageIsoSurface();
+    // Grid, triangles, vectors, 3D parameters and atoms with their bonds; a copy draws through a
+    // handle of its own, once it is lent one.
     CImageIsoSurface(const CImageIsoSurface& other);
     CImageIsoSurface& operator=(const CImageIsoSurface&) = delete;
-    ~CImageIsoSurface() override = default;
+    ~CImageIsoSurface() override;
 
     const char* GetRuntimeClassName() const override { return "CImageIsoSurface"; }
     bool IsIsoSurface() const override { return true; }
+
+    // The colour (0x00BBGGRR) and covalent radius in Bohr of an atomic number; any number not in
+    // the table gives 9314FF and 2 Bohr.
+    static COLORREF GetAutoAtomColor(int iAtomicNumber);
+    static double GetAutoAtomRadius(int iAtomicNumber);
+
+    // The value at grid indices, 0 outside the grid; a value set outside it is dropped.
+    float GetValue(int x, int y, int z) const;
+    void SetValue(int x, int y, int z, float value);
+    // The grid of m_iNx x m_iNy x m_iNz values, zeroed; FALSE (with a log line) when the counts
+    // are not positive or the memory is not there.
+    BOOL AllocateData();
+    // Every atom array for m_iAtoms atoms; FALSE when the count is negative or memory lacks.
+    BOOL AllocateAtoms();
+    // The float vectors from the Bohr doubles.
+    void ConvertVectorsToAngstrom();
+
+    // The atoms of the ".XV" file beside the grid file: its name cut at the last "." of the file
+    // name (not of a folder), or the whole name when it has none, with ".XV" appended. No file,
+    // or one that does not hold its atoms, gives no atoms; a count of 0 gives the atoms flag
+    // with no atoms.
+    void ReadXVFile(const CString& gridPath);
+    static CString GetXVPath(const CString& gridPath);
+
+    // Each atom moved by one period at most into the cell, by its fractional coordinates.
+    void WrapAtomsIntoCell();
+    // Each atom's partners among the 27 cells: those nearer than 1.3 times its nearest one,
+    // itself in the centre cell left out, 20 at most.
+    void ComputeBonds();
+    // The triangles of the iso value, counted, then stored at their exact size.
+    void ExtractIsoSurface(double lfIsoValue, bool bShowProgress);
+
+    // Writes the LDOS grid file: the cell in Bohr, the mesh, and the values in records of 32.
+    BOOL Serialize(CFile* pFile) override;
 
     // Renders the surface into width x height at the origin when the redraw flag is set, through
     // the handle the preview lends (kept in m_hDrawDib).
     virtual void DrawPreview(CDC* pDC, HDRAWDIB* phDrawDib, int width, int height, const POINT* pOrigin);
 
+    int m_iTriangles = 0;
+    float m_fV1[3] = {};
+    float m_fV2[3] = {};
+    float m_fV3[3] = {};
+    double m_lfV1[3] = {};
+    double m_lfV2[3] = {};
+    double m_lfV3[3] = {};
+    int m_iNx = 0;
+    int m_iNy = 0;
+    int m_iNz = 0;
+    std::unique_ptr<float[]> m_pfVertices;
+    std::unique_ptr<float[]> m_pfNormals;
+    std::unique_ptr<float[]> m_pfData;
+    BOOL m_bAtoms = FALSE;
+    int m_iAtoms = 0;
+    std::unique_ptr<double[]> m_plfAtomPositions;
+    std::unique_ptr<COLORREF[]> m_pAtomColors;
+    std::unique_ptr<int[]> m_pbAtomColorAuto;
+    std::unique_ptr<double[]> m_plfAtomRadii;
+    std::unique_ptr<int[]> m_pbAtomRadiusAuto;
+    std::unique_ptr<int[]> m_pbAtomVisible;
+    std::unique_ptr<int[]> m_piAtomicNumbers;
+    std::unique_ptr<int[]> m_piBonds;
+    std::unique_ptr<int[]> m_piBondCount;
+    int m_iSphereQuality = 18;
+    int m_iCellsV1 = 1;
+    int m_iCellsV2 = 1;
+    int m_iCellsV3 = 1;
+    C3DParam m_3DParam{C3DParam::KIND_ISO_SURFACE};
     BOOL m_bRedraw = TRUE;
     HDRAWDIB m_hDrawDib = nullptr;
+    double m_lfIsoValue = 1e-6;
+
+private:
+    // The Bohr cell matrix, row by row, its columns V1, V2, V3.
+    void GetBohrMatrix(double matrix[9]) const;
+    void CopyAtomsFrom(const CImageIsoSurface& other);
 };

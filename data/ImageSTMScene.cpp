@@ -10,6 +10,7 @@
 #include "data/GraphicLayer.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
+#include "data/SceneLighting.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 #include "foundation/SimpleDIB.h"
@@ -23,16 +24,10 @@
 
 namespace
 {
-constexpr double PI = 3.14159265358979323846;
 constexpr const char* LABEL_FONT = "Times New Roman";
 // Labels are drawn into bitmaps this many pixels per em: enough to stay sharp at the sizes the
 // scene gives them.
 constexpr int LABEL_PIXELS_PER_EM = 48;
-
-double Radians(double degrees)
-{
-    return degrees * PI / 180.0;
-}
 
 void SetColour(COLORREF colour)
 {
@@ -355,32 +350,7 @@ void CImageSTM::RenderGL(CDC* pDC, int width, int height, const CArray<CGraphicL
     else
         glDisable(GL_LIGHTING);
 
-    const GLfloat noLight[] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, noLight);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    const GLfloat a = parameters.m_fAmbientIntensity;
-    const GLfloat d = parameters.m_fDiffuseIntensity;
-    const GLfloat s = parameters.m_bSpecularReflection ? parameters.m_fSpecularIntensity : 0.0f;
-    const GLfloat ambient[] = {a, a, a, 1.0f};
-    const GLfloat diffuse[] = {d, d, d, 1.0f};
-    const GLfloat specular[] = {s, s, s, 1.0f};
-    const double tilt = Radians(parameters.m_fLightTiltAngle);
-    const double rotation = Radians(parameters.m_fLightRotationAngle);
-    const GLfloat position[] = {static_cast<GLfloat>(std::sin(tilt) * std::cos(rotation)),
-                                static_cast<GLfloat>(std::sin(tilt) * std::sin(rotation)),
-                                static_cast<GLfloat>(std::cos(tilt)), 0.0f};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glMaterialf(GL_FRONT, GL_SHININESS, 4.0f);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, white);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+    SetUpSceneLight(parameters);
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -30,6 +30,7 @@
 #include "shell/ZoltMainFrame.h"
 #include "view/DialogLut.h"
 #include "view/STMDoc.h"
+#include "view3d/Dialog3DSettings.h"
 
 IMPLEMENT_DYNCREATE(CMovView)
 
@@ -111,8 +112,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_DISPLAY_TOPVIEW, "&Display/&Top View", &CMovView::OnDisplayTopView, nullptr,
                             IsTopView},
     ViewCommand_t<CMovView>{ID_DISPLAY_3D, "&Display/&3D", &CMovView::OnDisplay3D, nullptr, Is3D},
-    ViewCommand_t<CMovView>{ID_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...", nullptr, nullptr,
-                            nullptr},
+    ViewCommand_t<CMovView>{ID_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...",
+                            &CMovView::OnDisplay3DSettings, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PARAM_LAYER, "&Display/Parameter layer...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_FILE_SAVEMOVIEAS, "&File/&Save As...", &CMovView::OnFileSaveMovieAs, HasMovie,
@@ -659,6 +660,23 @@ void CMovView::OnDisplay3D()
 {
     if (CImageMovie* pMovie = GetMovie())
         pMovie->SetViewType(true);
+    InvalidateMovie(nullptr, TRUE);
+}
+
+void CMovView::OnDisplay3DSettings()
+{
+    CImageMovie* pMovie = GetMovie();
+    std::unique_ptr<CImageSTM> pFrame(pMovie ? pMovie->GetCurrentFrameImage() : nullptr);
+    if (!pFrame)
+        return;
+    pFrame->Set3DParam(pMovie->Get3DParam());
+    CDialog3DSettings dialog(false, this, nullptr);
+    dialog.SetImage(pFrame.get());
+    if (dialog.DoModal() != IDOK)
+        return;
+    C3DParam parameters;
+    dialog.Get3DParam(&parameters);
+    pMovie->Set3DParam(parameters);
     InvalidateMovie(nullptr, TRUE);
 }
 

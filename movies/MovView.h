@@ -79,6 +79,8 @@ public:
     void OnDisplayFirstFrame();
     void OnDisplayTopView();
     void OnDisplay3D();
+    // The 3D settings dialog over the current frame; OK gives the movie its result.
+    void OnDisplay3DSettings();
     // "Palette settings" over the movie: every change shows at once; OK keeps the palette, Cancel
     // gives the frames back the one they had.
     void OnScreenLutSetting();

@@ -310,6 +310,8 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     void OnDisplay3D();
+    // The 3D settings dialog over the image; OK shows the image in 3D with its result.
+    void OnDisplay3DSettings();
     void OnDisplayTopView();
     // "Z scale control" over the view's image; the dialog's answer is not used.
     // "Palette settings" over the view's image: on OK the image takes the edited palette.

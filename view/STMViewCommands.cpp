@@ -27,6 +27,7 @@
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 #include "view/ViewCommands.h"
+#include "view3d/Dialog3DSettings.h"
 
 namespace
 {
@@ -102,8 +103,8 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_DISPLAY_3D, "&Display/&3D", &CSTMView::OnDisplay3D, nullptr, Is3D},
     STMViewCommand_t{ID_DISPLAY_TOPVIEW, "&Display/&Top View", &CSTMView::OnDisplayTopView, nullptr,
                      IsTopView},
-    STMViewCommand_t{ID_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...", nullptr, nullptr,
-                     nullptr},
+    STMViewCommand_t{ID_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...",
+                     &CSTMView::OnDisplay3DSettings, nullptr, nullptr},
     STMViewCommand_t{ID_DISPLAY_SCALEBAR, "&Display/Show Scale &Bar", &CSTMView::OnDisplayScaleBar, IsTopView,
                      IsScaleBarShown},
     STMViewCommand_t{ID_STM_DISPLAY_EDIT_SCALE_BAR, "&Display/&Edit Scale Bar...",
@@ -527,6 +528,23 @@ void CSTMView::OnDisplay3D()
         if (CImageSTM* pImage = GetImage())
             pImage->SetRedraw(TRUE);
     }
+    Repaint();
+}
+
+void CSTMView::OnDisplay3DSettings()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialog3DSettings dialog(false, this, nullptr);
+    dialog.SetImage(pImage);
+    if (dialog.DoModal() != IDOK)
+        return;
+    C3DParam parameters;
+    dialog.Get3DParam(&parameters);
+    pImage->Set3DParam(parameters);
+    SetViewType(1, false);
+    pImage->SetRedraw(TRUE);
     Repaint();
 }
 

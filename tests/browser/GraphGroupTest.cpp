@@ -35,6 +35,7 @@
 #include "resources/Resource.h"
 #include "shell/ZoltMultiDocTemplate.h"
 #include "shell/ZoltToolBar.h"
+#include "view3d/Dialog3DSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -361,7 +362,7 @@ TEST_F(GraphGroupTest, ProcessCommandsServeImagesOnlyAndGrowTheChain)
     CGraphGroupView* pCurveView = pCurves->GetGroupView();
     ASSERT_TRUE(pCurveView->IsShownCurve());
     for (UINT nID : {ID_FILTER_PLANE, ID_FILTER_REVERSE, ID_FILTER_SMOOTH, ID_FILTER_ROTATE90,
-                     ID_FILTER_HORIZONTAL_MIRROR, ID_GROUP_DISPLAY_3D})
+                     ID_FILTER_HORIZONTAL_MIRROR, ID_GROUP_DISPLAY_3D, ID_GROUP_DISPLAY_3DSETTINGS})
     {
         SCOPED_TRACE(nID);
         EXPECT_EQ(Update(pImageView, nID).iEnabled, 1);
@@ -735,4 +736,38 @@ TEST_F(GroupExportTest, AFolderThatCannotBeMadeIsRefusedAndTheFolderIsRemembered
     EXPECT_EQ(
         m_pApp->GetIniFile()->GetString(CDialogGroupExport::SECTION_SETTINGS, CDialogGroupExport::KEY_FOLDER),
         CString((m_folder.Path() / "kept").string().c_str()));
+}
+
+TEST_F(GraphGroupTest, TheThreeDSettingsDialogEditsTheGroupsParametersNotTheImages)
+{
+    CGraphGroupDoc* pDoc = NewGroupOf({WriteImage("a.stp")});
+    ASSERT_NE(pDoc, nullptr);
+    CGraphGroupView* pView = pDoc->GetGroupView();
+    CGraphGroup* pGroup = pDoc->GetGroup();
+    C3DParam groupParameters = pGroup->Get3DParam();
+    groupParameters.m_fOffsetZ = 7.0f;
+    pGroup->Set3DParam(groupParameters);
+    const C3DParam imageParameters = static_cast<CImageSTM*>(pView->GetShownGraph())->Get3DParam();
+    for (const int nEnd : {IDCANCEL, IDC_BUTTON_3DSETTINGS_OK})
+    {
+        SCOPED_TRACE(nEnd);
+        bool bShown = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pSettings = dynamic_cast<CDialog3DSettings*>(pDialog);
+                ASSERT_NE(pSettings, nullptr);
+                bShown = true;
+                CString shown;
+                pDialog->GetDlgItemText(IDC_EDIT_ZOFFSET, shown);
+                EXPECT_EQ(std::stod(shown.GetString()), 7.0);
+                pDialog->SetDlgItemText(IDC_EDIT_ZOFFSET, "-4");
+                pDialog->SendMessage(WM_COMMAND, nEnd, 0);
+            });
+        pView->SendMessage(WM_COMMAND, ID_GROUP_DISPLAY_3DSETTINGS, 0);
+        SetDialogTestHook({});
+        EXPECT_TRUE(bShown);
+        EXPECT_FLOAT_EQ(pGroup->Get3DParam().m_fOffsetZ, nEnd == IDCANCEL ? 7.0f : -4.0f);
+    }
+    EXPECT_TRUE(static_cast<CImageSTM*>(pView->GetShownGraph())->Get3DParam() == imageParameters);
 }

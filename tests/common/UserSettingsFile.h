@@ -33,9 +33,10 @@ public:
     {
         if (m_pIni && GetIniFile() == m_pIni.get())
             SetIniFile(nullptr);
-        const std::string user = m_folder.WriteFile("Zolt.ini", strUserContent);
-        m_pIni =
-            std::make_unique<CIniFile>(user.c_str(), (m_folder.Path() / "DefaultIni.ini").string().c_str());
+        m_folder.WriteFile("Zolt.ini", strUserContent);
+        // Both files named by the folder, never through the ini folder a started program set.
+        const CString folder = m_folder.Path().string().c_str();
+        m_pIni = std::make_unique<CIniFile>("Zolt.ini", "DefaultIni.ini", true, folder, true, folder);
         m_pIni->m_bWarningsOff = true;
         m_pIni->m_bSaveOnDestroy = false;
         SetIniFile(m_pIni.get());

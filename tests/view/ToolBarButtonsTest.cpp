@@ -303,10 +303,10 @@ TEST_F(ToolBarButtonsTest, TheImageWindowsButtonsSayWhichCommandsAreNotAvailable
             }
         }
     }
-    EXPECT_TRUE(notAvailable.count(ID_DISPLAY_3DSETTINGS));
+    EXPECT_TRUE(notAvailable.count(ID_ADD_PARAM_LAYER));
     for (const UINT nID : std::initializer_list<UINT>{
-             ID_DISPLAY_TOPVIEW, ID_SCREEN_LUT_SETTING, ID_PROCESS_PROFILE, ID_PROCESS_ZOOM,
-             ID_FILTER_ROTATEANGLE, ID_FILTER_PLANE, ID_FILE_OPEN, ID_PROCESS_ROUGHNESS})
+             ID_DISPLAY_TOPVIEW, ID_DISPLAY_3DSETTINGS, ID_SCREEN_LUT_SETTING, ID_PROCESS_PROFILE,
+             ID_PROCESS_ZOOM, ID_FILTER_ROTATEANGLE, ID_FILTER_PLANE, ID_FILE_OPEN, ID_PROCESS_ROUGHNESS})
         EXPECT_TRUE(available.count(nID)) << nID;
 }
 
