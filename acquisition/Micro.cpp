@@ -405,7 +405,10 @@ void CMicro::Dump(CDump* pDump, const CString& strParent) const
     Int("m_iThreadsWithdrawing", m_iThreadsWithdrawing);
     Int("m_iXOffsetDSP", m_iXOffsetDSP);
     Int("m_iYOffsetDSP", m_iYOffsetDSP);
+    Int("m_iXOffsetActual", m_iXOffsetActual);
+    Int("m_iYOffsetActual", m_iYOffsetActual);
     Int("m_iChangeSetPointLastSetPoint", m_iChangeSetPointLastSetPoint);
+    Bool("m_bFirstTimeChangeOffset", m_bFirstTimeChangeOffset);
     Bool("m_bAcquisitionStopped", m_bAcquisitionStopped);
     pDump->WriteMember(
         strParent, index, "m_lfZGainBeforeSecure",
@@ -707,12 +710,6 @@ int CMicro::ReadAllChannelsFloat(float* pfValues, int iCount, BOOL bInputsOnly, 
     for (int i = 0; i < iRead; ++i)
         std::memcpy(&pfValues[i], &arrWords[static_cast<std::size_t>(i)], sizeof(float));
     return iRead;
-}
-
-void CMicro::ChangeXYOffset(double lfXNanometers, double lfYNanometers, int /*iMoveMode*/, bool /*bForce*/)
-{
-    m_iXOffsetDSP = ClampToInt(XOffsetNanometersToDAC(lfXNanometers), DAC_MAX);
-    m_iYOffsetDSP = ClampToInt(YOffsetNanometersToDAC(lfYNanometers), DAC_MAX);
 }
 
 void CMicro::SetAcquisitionStopped(BOOL bStopped)

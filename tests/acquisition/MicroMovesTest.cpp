@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PlaneScan.h"
@@ -158,6 +159,28 @@ TEST_F(MicroMovesTest, TheMoveWordsOfAChosenScan)
     m_options.m_bRetraceMode = true;
     ASSERT_TRUE(m_pMicro->PrepareMoveXY(0.0));
     EXPECT_EQ(SentParameter(14), 0);
+
+    // The jumping settings' words go with every move.
+    CJumpingSettings jumping;
+    jumping.SetJumpSample(12);
+    jumping.SetNonContactDelay(4);
+    jumping.SetControlCycles(9);
+    jumping.m_bBiasAlwaysOn = true;
+    jumping.m_lfJumpOff = 20.0;
+    SetJumpingSettings(&jumping);
+    ASSERT_TRUE(m_pMicro->PrepareMoveXY(0.0));
+    // A jumping move at a speed of its own advances once a point: (4 + 2 x 12) samples of the
+    // second interrupt (1 Hz on this board) and 9 of 20 kHz; 100 nm/V over 20 V is 65536 units.
+    m_options.m_bJumpingMode = true;
+    EXPECT_NEAR(m_pMicro->ComputeMoveStep(250.0), 250.0 * (28.0 + 9.0 / 20000.0) / 2000.0 * 65536.0, 1e-6);
+    m_options.m_bJumpingMode = false;
+    SetJumpingSettings(nullptr);
+    EXPECT_EQ(SentParameter(239), 12);
+    EXPECT_EQ(SentParameter(240), static_cast<int>(m_pMicro->ZNanometersToDAC(-20.0, true, true)));
+    EXPECT_EQ(SentParameter(241), jumping.GetNonContactIndex());
+    EXPECT_EQ(SentParameter(242), 1);
+    EXPECT_EQ(SentParameter(243), 4);
+    EXPECT_EQ(SentParameter(244), 9);
 }
 
 TEST_F(MicroMovesTest, WithoutASamplingFrequencyNoMoveIsPrepared)

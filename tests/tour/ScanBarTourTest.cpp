@@ -4,6 +4,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanningOffsets.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogPlaneScan.h"
@@ -76,6 +77,33 @@ TEST_F(ScanBarTour, ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane)
     EXPECT_TRUE(pPlane->IsActive());
     ASSERT_TRUE(bar.Check(IDC_BUTTON_PLANE_SCAN_ACTIVE, false));
     EXPECT_FALSE(pPlane->IsActive());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanBarTour, UpdateMovesTheScanWindowToTheTypedOffset)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(control.Press(IDSEND));
+
+    const CMicro* pMicro = GetMicro();
+    ASSERT_NE(pMicro, nullptr);
+    const int iX = CMicro::OffsetNanometersToUnits(120.0, true) - CMicro::GetOffsetOrigin();
+    const int iY = CMicro::OffsetNanometersToUnits(-80.0, false) - CMicro::GetOffsetOrigin();
+    ASSERT_TRUE(control.Type(IDC_XOFF, "120"));
+    ASSERT_TRUE(control.Type(IDC_YOFF, "-80"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    EXPECT_TRUE(WaitFor("the scan window at the typed offset",
+                        [&] { return pMicro->m_iXOffsetActual == iX && pMicro->m_iYOffsetActual == iY; }));
+    EXPECT_EQ(pMicro->m_iXOffsetDSP, iX);
+    EXPECT_DOUBLE_EQ(GetScanningOffsets()->GetXOffset(), 120.0);
+    EXPECT_DOUBLE_EQ(GetScanningOffsets()->GetYOffset(), -80.0);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
