@@ -94,16 +94,18 @@ int CMicro::ChangeOffset(double lfXNanometers, double lfYNanometers, bool bSend,
         }
 
     CDPRam* pDPRam = GetDPRam();
-    const bool bBoard = bSend && pDPRam && CDPRam::IsDspBoardPresent();
+    CPio* pPio = GetPio();
+    // The output object drives the ramp; without it the board keeps its offset until the scan
+    // parameters go again.
+    const bool bBoard = bSend && pDPRam && pPio && CDPRam::IsDspBoardPresent();
     int iResult = OFFSET_CHANGED;
     if (bBoard)
     {
-        CPio* pPio = GetPio();
         const CPiezoSettings* pPiezo = GetActivePiezoSettings();
         const bool bRamped =
-            pPio && (IsJumping() ? pPio->MoveOffsetJumping(x0, y0, x1, y1, bShowProgress)
-                                 : pPio->MoveOffset(x0, y0, x1, y1, pPiezo ? pPiezo->m_lfXYOffsetSpeed : 0.0,
-                                                    bShowProgress));
+            (IsJumping()
+                 ? pPio->MoveOffsetJumping(x0, y0, x1, y1, bShowProgress)
+                 : pPio->MoveOffset(x0, y0, x1, y1, pPiezo ? pPiezo->m_lfXYOffsetSpeed : 0.0, bShowProgress));
         if (!bRamped)
         {
             // The board is wherever the ramp was last seen, which the ramp stored.

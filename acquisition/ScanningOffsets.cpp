@@ -158,11 +158,13 @@ bool CScanningOffsets::ChangeXYOffset(double lfX, double lfY, bool bForce, int i
 
 void CScanningOffsets::MoveScanCentre(double lfX, double lfY, bool bForce)
 {
-    // The microscope object ramps the board there and stores the offsets; an offset that stays on
-    // the board's units is only stored.
+    // The microscope object ramps the board there and stores the scan offsets; after a ramp that
+    // failed they hold where the board was last seen.
     CMicro* pMicro = GetMicro();
-    if (pMicro &&
-        pMicro->ChangeOffset(lfX, lfY, true, IsGuiThread(), false, bForce) != CMicro::OFFSET_UNCHANGED)
+    const int iResult = pMicro ? pMicro->ChangeOffset(lfX, lfY, true, IsGuiThread(), false, bForce)
+                               : CMicro::OFFSET_UNCHANGED;
+    if (iResult == CMicro::OFFSET_RAMP_FAILED ||
+        (iResult == CMicro::OFFSET_CHANGED && GetScanningOffsets() == this))
         return;
     SetXOffset(lfX, true);
     SetYOffset(lfY, true);

@@ -33,6 +33,7 @@ class CDialogFanControl;
 class CDialogInputChannels;
 class CDialogInputGainsAndOffsets;
 class CDialog;
+class CDialogApproach;
 class CDialogGenericTestParameters;
 class CDockState;
 class CDocument;
@@ -372,7 +373,11 @@ public:
     CDialog* GetApproachPanel() const { return m_pDialogApproachMotor; }
     // ID_APP_HARDWARE_DETECTION: the application's hardware information screen.
     void OnHardwareInfo();
-    // ID_APPROACH: the approach panel shown, or hidden when it shows.
+    // ID_APPROACH: the approach panel shown, or hidden when it shows. A motor head with a scan
+    // size asks first; an inertial head refuses a scan size, and with a motor that steps through
+    // the XY outputs takes the scan window to the scanner's output offset (back when it hides),
+    // or offers to zero the offsets; the XY gain is raised for the Inch Walker or the automatic
+    // gains. Nothing for other heads.
     void OnApproach();
     // The temperature polling pauses while the approach panel shows, so that no serial poll
     // disturbs the approach; hiding it resumes the polling. Nothing without the panel's window.
@@ -482,6 +487,11 @@ protected:
 private:
     void DestroyDialogBar(CZoltDialogBar* pBar);
     void RelayTriggerRelease(UINT message, WPARAM wParam);
+    // The scan is wider than a point.
+    static bool HasScanSize();
+    void ToggleInertialApproach(const CDialogApproach* pPanel);
+    // The offsets kept when the inertial panel opened, the DSP thread held meanwhile.
+    void RestoreXYOffsetBeforeApproach();
     // The status bar's progress of a start: sent to the frame's window, when it has one.
     void ProgressInStatus(int iAction, LPARAM lValue);
     // The start's failure after the record was marked: the finish's order, then FALSE.
@@ -621,4 +631,9 @@ private:
     CView* m_pCurveRampInSpectroscopyImagingAcquisitionViewBwd = nullptr;
     int m_iCreatingParentChannelsViewType = 0;
     CRealPoint m_rpntXYOffsetBeforeApproach;
+    // The "Do not show again" of the approach's questions and the answer it keeps; they hold for
+    // the program's run, as the frame does.
+    bool m_bNoAskApproachWithSize = false;
+    bool m_bNoAskZeroOffsets = false;
+    bool m_bZeroOffsetsAnswer = false;
 };
