@@ -512,23 +512,6 @@ void CMicro::ChangeInputGain(double lfGain)
         pPio->SetAmplifierGains(ZGain(), XYGain(), lfGain);
 }
 
-BOOL CMicro::MoveTipToOrigin()
-{
-    CDPRam* pDPRam = GetDPRam();
-    if (!pDPRam)
-        return FALSE;
-    pDPRam->SetDPRamParameter(0, PARAMETER_MOVE_TARGET_X, TRUE);
-    pDPRam->SetDPRamParameter(0, PARAMETER_MOVE_TARGET_Y, TRUE);
-    if (!DoDSPAction(DO_MOVE_XY))
-    {
-        LogMessage("[CMicro::ChangeXYGain] The board did not take the move to the XY origin");
-        return FALSE;
-    }
-    if (m_bAcquisitionStopped)
-        SetCurrentPoint(0, 0);
-    return TRUE;
-}
-
 void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
 {
     if (!std::isfinite(lfGain) || std::fabs(lfGain - XYGain()) <= XY_GAIN_THRESHOLD)
@@ -536,7 +519,7 @@ void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
     const bool bBoard = CDPRam::IsDspBoardPresent() != FALSE;
     // Scan coordinates scale with the gain: the tip changes gain where both scales meet.
     if (bBoard)
-        MoveTipToOrigin();
+        MoveXYToPoint({});
     if (CElectronics* pElectronics = GetElectronics())
         pElectronics->SetXYGainValue(lfGain, false);
     if (CTopo* pTopo = GetTopo())

@@ -72,6 +72,22 @@ public:
     // when iCount is not positive, the move was refused or no block came in the board's bound.
     std::unique_ptr<int[]> MoveXYToDACPointAndReadChannelData(int x, int y, double lfSpeed, int iCount,
                                                               int iWord248);
+    // A move of the tip to a DAC point.
+    struct XYMove_t
+    {
+        int x = 0;
+        int y = 0;
+        // nm/s; 0 the scan's speed.
+        double lfSpeed = 0.0;
+        // Wait for the board's echo; otherwise the move is posted and the call returns at once.
+        bool bWait = true;
+        // Parameter 236 of the move.
+        int iFlag236 = 0;
+    };
+    // The tip to the point (MicroMoves.cpp). While the scan is held the board's Z there is read,
+    // the board is left on the action it had, and the point becomes the current one. FALSE when
+    // the move could not be prepared or, waiting, the board did not take it (logged).
+    BOOL MoveXYToPoint(const XYMove_t& move);
     // Int parameters of a move's target.
     static constexpr int PARAMETER_MOVE_TARGET_X = 234;
     static constexpr int PARAMETER_MOVE_TARGET_Y = 235;
@@ -276,8 +292,6 @@ private:
     BOOL WaitForThreadAck(int iAction, const char* pszCaller) const;
     // Polls the echo of DO_ZWITHDRAW within the board's bound.
     BOOL WaitForWithdrawEcho() const;
-    // DO_MOVE_XY to (0, 0), waiting for the echo; TRUE when the board took it.
-    BOOL MoveTipToOrigin();
     // The X or Y calibration for the present size; 0 without a scanner.
     static double LateralCalibration(bool bX);
     double XYNanometersOfFullRange(bool bX) const;

@@ -39,6 +39,9 @@ constexpr int PARAMETER_PLANE_SCAN = 14;
 constexpr int PARAMETER_MANIPULATION = 246;
 constexpr int PARAMETER_WORD_237 = 237;
 constexpr int PARAMETER_WORD_248 = 248;
+// Word 248 of a move to a point.
+constexpr int MOVE_TO_POINT_WORD_248 = -1;
+constexpr int ACTION_RETRY_MS = 5;
 // The plane scan drives Z alone while the retrace's second pass is off.
 constexpr int PLANE_SCAN_WITHOUT_RETRACE = 2;
 constexpr int MANIPULATION_ACTIVE = 1;
@@ -218,6 +221,38 @@ BOOL CMicro::MoveXYToImageCenter(double lfSpeed)
     return MoveXYToColumnRow(iPoints / 2, iPoints / 2, FALSE, lfSpeed, true);
 }
 
+BOOL CMicro::MoveXYToPoint(const XYMove_t& move)
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return FALSE;
+    pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
+    if (!SetMoveXYParameters(move.x, move.y, 0, move.lfSpeed, MOVE_TO_POINT_WORD_248))
+        return FALSE;
+    pDPRam->SetDPRamParameter(move.iFlag236, PARAMETER_MOVE_FLAG);
+    if (move.bWait)
+    {
+        if (!DoDSPAction(DO_MOVE_XY))
+        {
+            LogMessage("[CMicro::MoveXYToPoint] The board did not take the move to (%d, %d)", move.x, move.y);
+            return FALSE;
+        }
+    }
+    else
+        pDPRam->SetAction(DO_MOVE_XY);
+    if (!m_bAcquisitionStopped)
+        return TRUE;
+    // With the scan held the tip stays where it went: the board's Z there is read, and the board
+    // is left on the action it had.
+    const int iAction = pDPRam->GetDPRamAction();
+    ReadZFromDSP();
+    if (iAction == DO_MOVE_XY)
+        pDPRam->SetDPRamParameter(0, PARAMETER_MANIPULATION);
+    pDPRam->SetAction(iAction);
+    SetCurrentPoint(move.x, move.y);
+    return TRUE;
+}
+
 std::unique_ptr<int[]> CMicro::MoveXYToDACPointAndReadChannelData(int x, int y, double lfSpeed, int iCount,
                                                                   int iWord248)
 {
@@ -225,7 +260,7 @@ std::unique_ptr<int[]> CMicro::MoveXYToDACPointAndReadChannelData(int x, int y, 
     CDPRam* pDPRam = GetDPRam();
     if (iCount <= 0 || !pDPRam)
         return nullptr;
-    pDPRam->SetActionAndWait(DO_NOTHING, 5);
+    pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
     if (!SetMoveXYParameters(x, y, 0, lfSpeed, iWord248))
         return nullptr;
     pDPRam->SetAction(DO_MOVE_XY);

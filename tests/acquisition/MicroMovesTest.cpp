@@ -262,3 +262,36 @@ TEST_F(MicroMovesTest, AMoveThatReadsGivesHalfItsCountFromTheNextBlockOrNull)
         EXPECT_TRUE(m_pBoard->GetTransfers().empty()) << iCount;
     }
 }
+
+TEST_F(MicroMovesTest, AMoveToAPointBecomesTheCurrentPointOnlyWhileTheScanIsHeld)
+{
+    // The scan runs: the move is posted without waiting, and the point is the scan's.
+    InstallBoard(10000.0, 300);
+    m_pBoard->SetNoEcho(DO_MOVE_XY);
+    m_pMicro->SetCurrentPoint(3, 4);
+    ASSERT_TRUE(m_pMicro->MoveXYToPoint({-250, 400, 0.0, false, 1}));
+    EXPECT_EQ(SentParameter(234), -250);
+    EXPECT_EQ(SentParameter(235), 400);
+    EXPECT_EQ(SentParameter(236), 1);
+    EXPECT_EQ(SentParameter(248), -1);
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_MOVE_XY);
+    EXPECT_EQ(m_pMicro->GetCurrentPoint().x, 3);
+
+    // Waiting on a board that never takes it: refused in the board's bound.
+    EXPECT_FALSE(m_pMicro->MoveXYToPoint({10, 20, 0.0, true, 0}));
+    EXPECT_TRUE(LogContains("[CMicro::MoveXYToPoint] The board did not take the move to (10, 20)"));
+
+    // The scan held: the board's Z is read there, the board keeps the move, and the tip is there.
+    InstallBoard(10000.0, 300);
+    m_pMicro->m_bAcquisitionStopped = true;
+    m_pMicro->SetCurrentPoint(3, 4);
+    ASSERT_TRUE(m_pMicro->MoveXYToPoint({-250, 400, 0.0, true, 0}));
+    const int iMove = m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_MOVE_XY);
+    ASSERT_GE(iMove, 0);
+    EXPECT_GT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_UPDATE_Z_FROM_DSP), iMove);
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_MOVE_XY);
+    EXPECT_EQ(m_pMicro->GetCurrentPoint().x, -250);
+    EXPECT_EQ(m_pMicro->GetCurrentPoint().y, 400);
+    EXPECT_EQ(m_pMicro->GetLastPoint().x, 3);
+    EXPECT_EQ(m_pMicro->GetLastPoint().y, 4);
+}
