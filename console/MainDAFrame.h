@@ -384,7 +384,9 @@ public:
     void ShowApproachDialog();
     void HideApproachDialog();
     // The lock-in panel of unit i run modally, made the first time and kept for later runs; the
-    // DSP thread's action is given back afterwards. Nothing without the unit.
+    // DSP thread's action is given back afterwards. A photodiode tune is stopped first, if the user
+    // agrees, its withdrawal held while the panel runs. The curve frames are disabled and the
+    // temperature polling paused meanwhile. Nothing without the unit.
     void RunDynamicDialog(int iIndex);
     CDialog* GetLockInPanel(int iIndex) const;
     void DestroyLockInPanels();
@@ -490,6 +492,8 @@ private:
     // The scan is wider than a point.
     static bool HasScanSize();
     void ToggleInertialApproach(const CDialogApproach* pPanel);
+    // The curve frames cannot be used while a lock-in panel runs modally.
+    void EnableCurveFrames(bool bEnable);
     // The offsets kept when the inertial panel opened, the DSP thread held meanwhile.
     void RestoreXYOffsetBeforeApproach();
     // The status bar's progress of a start: sent to the frame's window, when it has one.
@@ -634,6 +638,8 @@ private:
     // The "Do not show again" of the approach's questions and the answer it keeps; they hold for
     // the program's run, as the frame does.
     bool m_bNoAskApproachWithSize = false;
+    bool m_bNoAskStopTuning = false;
+    bool m_bStopTuning = true;
     bool m_bNoAskZeroOffsets = false;
     bool m_bZeroOffsetsAnswer = false;
 };

@@ -2,6 +2,8 @@
 #include "console/MainDAFrame.h"
 
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -195,17 +197,22 @@ void CMainDAFrame::RunDynamicDialog(int iIndex)
         !pMakers->pfnMakeDialogDynamic)
         return;
     CThreadDSP* pThread = GetThreadDSP();
+    CMicro* pMicro = GetMicro();
+    // The tune's withdrawal is held while the panel runs and given back after, so that the
+    // withdrawals stay matched and a later end of a withdrawal can bring the tip back.
+    bool bHoldsWithdrawal = false;
     if (pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE)
     {
-        static bool s_bDoNotAskAgain = false;
-        static int s_iAnswer = IDYES;
-        if (!s_bDoNotAskAgain)
-            s_iAnswer = ShowMessageBoxEx(TEXT_STOP_PHOTODIODE_TUNING, MB_YESNO | MB_ICONWARNING, "",
-                                         &s_bDoNotAskAgain, 0);
-        if (s_iAnswer != IDYES)
+        if (!m_bNoAskStopTuning)
+            m_bStopTuning = ShowMessageBoxEx(TEXT_STOP_PHOTODIODE_TUNING, MB_YESNO | MB_ICONWARNING, "",
+                                             &m_bNoAskStopTuning, 0) == IDYES;
+        if (!m_bStopTuning)
             return;
-        if (CMicro* pMicro = GetMicro())
+        if (pMicro)
+        {
             pMicro->BeginWithdrawing();
+            bHoldsWithdrawal = true;
+        }
         pThread->SetAction(THREAD_DO_NOTHING);
     }
     CDialog*& pPanel = m_tpDialogDynamic[iIndex];
@@ -214,14 +221,35 @@ void CMainDAFrame::RunDynamicDialog(int iIndex)
     if (!pPanel)
     {
         LogMessage("[CMainDAFrame::RunDynamicDialog] No lock-in panel for unit %d", iIndex);
+        if (bHoldsWithdrawal)
+            pMicro->EndWithdrawing();
         return;
     }
     const int iAction = pThread ? pThread->GetAction() : THREAD_DO_NOTHING;
     m_bDynamicDialogRunning = true;
+    EnableCurveFrames(false);
+    PauseTemperatureControllers();
     pPanel->DoModal();
+    ResumeTemperatureControllers();
+    EnableCurveFrames(true);
     m_bDynamicDialogRunning = false;
     if (pThread)
         pThread->SetAction(iAction);
+    if (bHoldsWithdrawal)
+        pMicro->EndWithdrawing();
+}
+
+void CMainDAFrame::EnableCurveFrames(bool bEnable)
+{
+    std::vector<CWnd*> arrFrames;
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        for (int i = 0; i < m_arrayCurveFrames.GetSize(); ++i)
+            arrFrames.push_back(m_arrayCurveFrames[i]);
+    }
+    for (CWnd* pFrame : arrFrames)
+        if (pFrame && pFrame->GetSafeHwnd())
+            pFrame->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
 void CMainDAFrame::OnDynamicSettings(UINT nID)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
@@ -16,6 +18,7 @@
 #include "common/RecordingCmdUI.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/PSFrameFZ.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "modes/DialogApproachBeetle.h"
@@ -335,6 +338,65 @@ TEST_F(MainDAFramePanelsTest, InitializeRunsTheLockInPanelOfItsUnitModallyAndKee
     EXPECT_EQ(pFrame->GetLockInPanel(0), nullptr);
     for (int iIndex : {-1, 2})
         EXPECT_EQ(GetDialogDynamic(iIndex), nullptr);
+}
+
+TEST_F(MainDAFramePanelsTest, ALockInPanelDuringATuneAsksOnceAndLeavesTheWithdrawalsAsItFoundThem)
+{
+    CMainDAFrame* pFrame = Start("DC Motor");
+    ASSERT_NE(pFrame, nullptr);
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    if (!GetLockIn(0))
+    {
+        ASSERT_TRUE(pUnit->AddLockIn(0, std::make_unique<CLockIn>(0)));
+    }
+    Command(ID_VIEW_FZ);
+    CWnd* pCurves = pFrame->GetCurveFrame(0);
+    ASSERT_NE(pCurves, nullptr);
+    CMicro* pMicro = GetMicro();
+    CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_TRUE(pMicro && pThread);
+    // The thread ended, so that it only reports the tune it was told and runs none.
+    ASSERT_TRUE(pMicro->FinishDSPThread());
+    const bool bWithdrawn = pMicro->IsWithdrawing();
+
+    int iShown = 0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (dynamic_cast<CDialogDynamic*>(pDialog))
+            {
+                ++iShown;
+                EXPECT_TRUE(pMicro->IsWithdrawing()) << "the tune's withdrawal is held";
+                EXPECT_FALSE(pCurves->IsWindowEnabled());
+                EXPECT_EQ(pThread->GetAction(), THREAD_DO_NOTHING);
+            }
+            pDialog->EndDialog(IDOK);
+        });
+    RecordBoxes();
+    const std::vector<CString> arrQuestion = {"Warning!!\nThis will stop photodiode tuning.\nAre you sure?"};
+    // No: nothing runs.
+    m_iBoxAnswer = IDNO;
+    pThread->SetAction(THREAD_DO_PHOTODIODE_TUNE);
+    Command(ID_DYNAMIC_SETTINGS);
+    EXPECT_EQ(iShown, 0);
+    EXPECT_EQ(m_arrBoxTexts, arrQuestion);
+    EXPECT_EQ(pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
+    // Yes, ticked: the panel runs, and the next time during a tune it runs without asking.
+    m_iBoxAnswer = IDYES;
+    m_bTickBoxes = true;
+    for (int iRun = 1; iRun <= 2; ++iRun)
+    {
+        pThread->SetAction(THREAD_DO_PHOTODIODE_TUNE);
+        Command(ID_DYNAMIC_SETTINGS);
+        EXPECT_EQ(iShown, iRun);
+        EXPECT_EQ(pMicro->IsWithdrawing(), bWithdrawn) << iRun;
+        EXPECT_TRUE(pCurves->IsWindowEnabled()) << iRun;
+        EXPECT_EQ(pThread->GetAction(), THREAD_DO_NOTHING) << iRun;
+    }
+    // Asked at the No and the first Yes only (the panel asks its own questions).
+    EXPECT_EQ(std::count(m_arrBoxTexts.begin(), m_arrBoxTexts.end(), arrQuestion[0]), 2);
+    SetDialogTestHook({});
 }
 
 TEST_F(MainDAFramePanelsTest, AGamepadAttachedAtTheStartDrivesTheMotorPanelThroughTheFrame)
