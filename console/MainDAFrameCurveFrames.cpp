@@ -48,6 +48,9 @@ void CMainDAFrame::OnViewCurveFrame(UINT nID)
         if (IsKindRunning(iKind))
         {
             ShowMessageBox(TEXT_CANNOT_CLOSE, MB_OK | MB_ICONINFORMATION);
+            // The frame that stays is the one the user asked for: it shows.
+            if (!pOpen->IsWindowVisible())
+                pOpen->ShowWindow(SW_SHOW);
             return;
         }
         m_tpPSFrames[iKind] = nullptr;
@@ -73,6 +76,7 @@ void CMainDAFrame::OnViewCurveFrame(UINT nID)
         std::lock_guard<std::mutex> lock(m_mxDialogBars);
         m_arrayCurveFrames.Add(pFrame);
     }
+    pFrame->CenterWindow(this);
     pFrame->ShowWindow(SW_SHOW);
 }
 
