@@ -1,6 +1,5 @@
 #include <cmath>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "acquisition/AcquisitionStatusText.h"
@@ -8,11 +7,9 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
 #include "data/ImageSTMAcquired.h"
-#include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
 #include "foundation/ProgressInterface.h"
-#include "foundation/ZoltMessages.h"
 #include "platform/ui/GuiThread.h"
 
 namespace
