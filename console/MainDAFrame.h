@@ -526,6 +526,8 @@ private:
 
     // The floating curve frames (MainDAFrameCurveFrames.cpp).
 public:
+    // A run of curve kind 0 to 4 goes on: one of its settings objects has its worker out.
+    static bool IsCurveKindRunning(int iKind);
     // The frame of curve kind 0 to 4 while it is open; null otherwise.
     CPSFrameFZ* GetCurveFrame(int iKind) const;
     // Every open curve frame destroyed, each page stopping its run first.
@@ -541,6 +543,26 @@ protected:
 
 private:
     CPSFrameFZ* m_tpPSFrames[5] = {};
+
+    // Wizard and advanced modes (MainDAFrameWizardMode.cpp).
+public:
+    // The face switched to the mode: the mode's toolbars and bar layout (every control bar hidden
+    // and the wizard bar shown in wizard mode), the status panes. TRUE.
+    BOOL SetAcquisitionMode(BOOL bWizard);
+    // While an acquisition runs, the first reason that keeps the face out of wizard mode is shown
+    // (error icon) and FALSE returned; TRUE without one, and always without an acquisition.
+    BOOL CanEnterWizardMode();
+    // The first such reason's text; empty when there is none.
+    CString GetWizardModeRefusal() const;
+
+protected:
+    // ID_DATA_ADQUISITION_WIZARD, ID_DATA_ADQUISITION_ADVANCED and ID_CHANGE_DA_MODE (the other
+    // mode's command), with their checks.
+    void OnWizardMode();
+    void OnAdvancedMode();
+    void OnChangeDAMode();
+    void OnUpdateWizardMode(CCmdUI* pCmdUI);
+    void OnUpdateAdvancedMode(CCmdUI* pCmdUI);
 
     // Display of acquired lines.
 public:

@@ -2241,6 +2241,11 @@
 #define ID_ADVANCED_VIRTUALCHANNELS     40122
 #define ID_GENERIC_PARAMETERS           40083
 
+// The acquisition face's wizard and advanced modes.
+#define ID_DATA_ADQUISITION_WIZARD      40417
+#define ID_DATA_ADQUISITION_ADVANCED    40418
+#define ID_CHANGE_DA_MODE               40419
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED
