@@ -4,11 +4,13 @@
 
 #include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/MainDAFrame.h"
@@ -194,6 +196,14 @@ TEST_F(MainDAFrameWizardModeTest, DuringAnAcquisitionEachRunningStateRefusesTheW
         EXPECT_EQ(m_arrBoxes[0].strText, CString(test.pszText)) << test.pszName;
         EXPECT_EQ(m_arrBoxes[0].uType & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << test.pszName;
     }
+    // Spectroscopy imaging, switched on in the document's settings.
+    ASSERT_NE(m_pFrame->GetDADocument(), nullptr);
+    CSpectroscopyImagingSettings* pImaging = m_pFrame->GetDADocument()->GetSpectroscopyImagingSettings();
+    ASSERT_NE(pImaging, nullptr);
+    pImaging->m_bActive = true;
+    EXPECT_EQ(m_pFrame->GetWizardModeRefusal(),
+              CString("Please, disable the CITS scan to allow the 'Wizard Mode'."));
+    pImaging->m_bActive = false;
     // A "Multiple Motor" STM head is a wizard head too.
     m_head.m_strType = HEAD_TYPE_STM;
     m_head.m_strApproach = "Multiple Motor";
