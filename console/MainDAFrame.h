@@ -546,14 +546,17 @@ private:
 
     // Wizard and advanced modes (MainDAFrameWizardMode.cpp).
 public:
-    // The face switched to the mode: the mode's toolbars and bar layout (every control bar hidden
-    // and the wizard bar shown in wizard mode), the status panes. TRUE.
+    // The face switched to the mode: the mode's toolbars and layout, then LoadWizard. TRUE.
     BOOL SetAcquisitionMode(BOOL bWizard);
     // While an acquisition runs, the first reason that keeps the face out of wizard mode is shown
     // (error icon) and FALSE returned; TRUE without one, and always without an acquisition.
     BOOL CanEnterWizardMode();
     // The first such reason's text; empty when there is none.
     CString GetWizardModeRefusal() const;
+    // During an acquisition: the wizard face prepared once per entry (the head's approach sign
+    // for the wizard's approach), every control bar but the wizard bar hidden, or the advanced
+    // layout's bars without the wizard bar; then the mode's status panes.
+    void LoadWizard();
 
 protected:
     // ID_DATA_ADQUISITION_WIZARD, ID_DATA_ADQUISITION_ADVANCED and ID_CHANGE_DA_MODE (the other

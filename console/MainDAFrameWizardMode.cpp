@@ -6,6 +6,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/ScanOptions.h"
@@ -108,32 +109,56 @@ BOOL CMainDAFrame::SetAcquisitionMode(BOOL bWizard)
                                    : GetAcquisitionResourceId(pHead ? pHead->GetType() : CString(), -1);
         SetToolBarsForResource(nResource, TRUE, bWizard, 0);
     }
-    CArray<CZoltDialogBar*> arrBars;
-    CArray<CWnd*> arrCurveFrames;
+    LoadWizard();
+    return TRUE;
+}
+
+void CMainDAFrame::LoadWizard()
+{
+    LogMessage("[CMainDAFrame::LoadWizard] Enters");
+    if (m_pDADoc)
     {
-        std::lock_guard<std::mutex> lock(m_mxDialogBars);
-        arrBars.Copy(m_arrayDialogBar);
-        arrCurveFrames.Copy(m_arrayCurveFrames);
-    }
-    // Wizard mode shows its own bar alone; the advanced layout brought the others back.
-    for (int i = 0; i < arrBars.GetSize(); ++i)
-    {
-        CZoltDialogBar* pBar = arrBars[i];
-        if (pBar && pBar->GetSafeHwnd() && (pBar == m_pWizardDialogDA || m_bIsWizardDAFrame))
-            pBar->ShowBar(pBar == m_pWizardDialogDA && m_bIsWizardDAFrame, false);
-    }
-    for (int i = 0; i < arrCurveFrames.GetSize(); ++i)
-        if (CWnd* pFrame = arrCurveFrames[i]; pFrame && pFrame->GetSafeHwnd())
-            pFrame->ShowWindow(m_bIsWizardDAFrame ? SW_HIDE : SW_SHOW);
-    if (!m_bIsWizardDAFrame && m_pDADoc && !m_bBarState)
-    {
-        // An advanced face without a saved layout shows the scan control.
-        m_bBarState = true;
-        if (m_pTopoDlgBar)
-            m_pTopoDlgBar->ShowBar(TRUE, false);
+        if (m_bIsWizardDAFrame && m_bDAWInitialized)
+        {
+            LogMessage("[CMainDAFrame::LoadWizard] Exits (1)");
+            return;
+        }
+        if (m_bIsWizardDAFrame)
+        {
+            // The wizard approaches forward with the multiple-motor heads, backward with the others.
+            const CHeadSettings* pHead = GetHeadSettings();
+            const bool bForward = pHead && (pHead->GetApproach() == "Multiple Motor" ||
+                                            pHead->GetApproach() == "Multiple Piezomotor");
+            SetActiveHeadApproachSign(bForward ? 1 : -1);
+            m_bDAWInitialized = true;
+        }
+        CArray<CZoltDialogBar*> arrBars;
+        CArray<CWnd*> arrCurveFrames;
+        {
+            std::lock_guard<std::mutex> lock(m_mxDialogBars);
+            arrBars.Copy(m_arrayDialogBar);
+            arrCurveFrames.Copy(m_arrayCurveFrames);
+        }
+        // Wizard mode shows its own bar alone; the advanced layout brought the others back.
+        for (int i = 0; i < arrBars.GetSize(); ++i)
+        {
+            CZoltDialogBar* pBar = arrBars[i];
+            if (pBar && pBar->GetSafeHwnd() && (pBar == m_pWizardDialogDA || m_bIsWizardDAFrame))
+                pBar->ShowBar(pBar == m_pWizardDialogDA && m_bIsWizardDAFrame, false);
+        }
+        for (int i = 0; i < arrCurveFrames.GetSize(); ++i)
+            if (CWnd* pFrame = arrCurveFrames[i]; pFrame && pFrame->GetSafeHwnd())
+                pFrame->ShowWindow(m_bIsWizardDAFrame ? SW_HIDE : SW_SHOW);
+        if (!m_bIsWizardDAFrame && m_pDADoc && !m_bBarState)
+        {
+            // An advanced face without a saved layout shows the scan control.
+            m_bBarState = true;
+            if (m_pTopoDlgBar)
+                m_pTopoDlgBar->ShowBar(TRUE, false);
+        }
     }
     ShowStatusPanes();
-    return TRUE;
+    LogMessage("[CMainDAFrame::LoadWizard] Exits(2)");
 }
 
 void CMainDAFrame::OnWizardMode()

@@ -15,6 +15,7 @@
 #include "common/RecordingCmdUI.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
@@ -276,4 +277,41 @@ TEST_F(MainDAFrameWizardModeTest, TheWizardFaceShowsItsBarAloneAndTheAdvancedFac
     Command(ID_DATA_ADQUISITION_ADVANCED);
     EXPECT_TRUE(m_arrBoxes.empty());
     EXPECT_FALSE(m_pFrame->m_bIsWizardDAFrame);
+}
+
+// The wizard face takes the approach sign of its head once per entry; the key of the active head
+// is written only when the sign changes.
+TEST_F(MainDAFrameWizardModeTest, TheWizardGivesTheMultipleMotorHeadsTheForwardApproachSign)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CIniFile* pIni = GetIniFile();
+    ASSERT_NE(pIni, nullptr);
+    pIni->SetInt("Heads", "Active head", 1);
+    const struct
+    {
+        const char* pszApproach;
+        int iSignBefore;
+        int iSign;
+        bool bWritten;
+    } cases[] = {{"Multiple Piezomotor", -1, 1, true},
+                 {"Multiple Motor", -1, 1, true},
+                 {"Multiple Motor", 1, 1, false},
+                 {"DC Motor", 1, -1, true},
+                 {"DC Motor", -1, -1, false}};
+    for (const auto& test : cases)
+    {
+        m_pFrame->SetAcquisitionMode(FALSE);
+        m_head.m_strApproach = test.pszApproach;
+        m_head.m_iApproachSign = test.iSignBefore;
+        pIni->SetString("Heads", "Head 1 Approach sign", "unwritten");
+        m_pFrame->SetAcquisitionMode(TRUE);
+        EXPECT_EQ(m_head.GetApproachSign(), test.iSign) << test.pszApproach;
+        EXPECT_EQ(pIni->GetString("Heads", "Head 1 Approach sign"),
+                  test.bWritten ? (test.iSign > 0 ? CString("1") : CString("-1")) : CString("unwritten"))
+            << test.pszApproach;
+    }
+    // A second preparation of the same entry leaves the head alone.
+    m_head.m_iApproachSign = 1;
+    m_pFrame->LoadWizard();
+    EXPECT_EQ(m_head.GetApproachSign(), 1);
 }
