@@ -1,17 +1,15 @@
 #include <cmath>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "acquisition/AcquisitionStatusText.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
 #include "data/ImageSTMAcquired.h"
-#include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/MutexHold.h"
 #include "foundation/ProgressInterface.h"
-#include "foundation/ZoltMessages.h"
 #include "platform/ui/GuiThread.h"
 
 namespace
@@ -80,13 +78,6 @@ void Pad(CImageSTMAcquired& image, const ScanPlace_t& from, const ScanPlace_t& t
     image.SetRedraw(TRUE);
 }
 
-void PostStatusText(const CString& strText)
-{
-    auto* pText = new (std::nothrow) CString(strText);
-    if (pText && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_SET_STATUS_TEXT, 0,
-                                  reinterpret_cast<LPARAM>(pText)))
-        delete pText;
-}
 } // namespace
 
 BOOL CDADoc::SetPaddedImageAfterChange(double lfOldXOffset, double lfOldYOffset, double lfNewXOffset,
@@ -122,7 +113,7 @@ BOOL CDADoc::SetPaddedImageAfterChange(double lfOldXOffset, double lfOldYOffset,
     if (IsGuiThread())
         pProgress = MakeProgress(PADDING_TEXT, static_cast<int>(arrImages.size()));
     else
-        PostStatusText(PADDING_TEXT);
+        PostAcquisitionStatusText(0, PADDING_TEXT);
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
     const double lfMounting = pPiezo ? pPiezo->GetAngle() : 0.0;
     const ScanPlace_t from = Place(lfOldXOffset, lfOldYOffset, lfOldSize, lfOldAngle + lfMounting);
@@ -133,6 +124,6 @@ BOOL CDADoc::SetPaddedImageAfterChange(double lfOldXOffset, double lfOldYOffset,
         StepProgress(pProgress.get());
     }
     if (!pProgress)
-        PostStatusText("");
+        PostAcquisitionStatusText(0, "");
     return TRUE;
 }

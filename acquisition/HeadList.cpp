@@ -202,6 +202,34 @@ BOOL SetActiveHeadPreamplifier(const CString& preamplifier)
     return pActive ? TRUE : FALSE;
 }
 
+BOOL SetActiveHeadApproachSign(int iSign)
+{
+    CRITICAL_SECTION& lock = GetActiveHeadLock();
+    EnterCriticalSection(&lock);
+    CHeadSettings* pActive = GetHeadSettings();
+    const bool bChanged = pActive && pActive->m_iApproachSign != iSign;
+    if (bChanged)
+        pActive->m_iApproachSign = iSign;
+    LeaveCriticalSection(&lock);
+    if (!bChanged)
+        return FALSE;
+    CIniFile* pIni = GetIniFile();
+    if (!pIni)
+    {
+        LogMessage("[SetActiveHeadApproachSign] No main settings file to write the sign to");
+        return FALSE;
+    }
+    const int iHead = SaturateToInt(pIni->GetNumber(HEADS_SECTION, ACTIVE_HEAD_KEY));
+    if (iHead < 0 || iHead >= HEAD_COUNT)
+    {
+        LogMessage("[SetActiveHeadApproachSign] Active head %d is not one of the %d heads", iHead,
+                   HEAD_COUNT);
+        return FALSE;
+    }
+    pIni->SetInt(HEADS_SECTION, GetHeadKey(iHead, "Approach sign"), iSign);
+    return pIni->Save("");
+}
+
 bool IsActiveHeadSTM()
 {
     bool bSTM = false;

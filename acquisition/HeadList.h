@@ -36,6 +36,9 @@ template <typename F> BOOL ReadActiveHead(F&& fnRead)
 // Sets the active head's preamplifier (its IV converter) under the head's lock; FALSE while there
 // is no active head.
 BOOL SetActiveHeadPreamplifier(const CString& preamplifier);
+// Gives the active head the approach sign; when it changes, writes it to the head's key of the
+// active index and saves the user file. FALSE when nothing changed or it was not saved.
+BOOL SetActiveHeadApproachSign(int iSign);
 // The active head's microscope type is "STM"; false while there is no active head.
 bool IsActiveHeadSTM();
 // After the list changed: writes it, reads the active head back and copies it (Copy) into the

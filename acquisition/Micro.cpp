@@ -405,7 +405,10 @@ void CMicro::Dump(CDump* pDump, const CString& strParent) const
     Int("m_iThreadsWithdrawing", m_iThreadsWithdrawing);
     Int("m_iXOffsetDSP", m_iXOffsetDSP);
     Int("m_iYOffsetDSP", m_iYOffsetDSP);
+    Int("m_iXOffsetActual", m_iXOffsetActual);
+    Int("m_iYOffsetActual", m_iYOffsetActual);
     Int("m_iChangeSetPointLastSetPoint", m_iChangeSetPointLastSetPoint);
+    Bool("m_bFirstTimeChangeOffset", m_bFirstTimeChangeOffset);
     Bool("m_bAcquisitionStopped", m_bAcquisitionStopped);
     pDump->WriteMember(
         strParent, index, "m_lfZGainBeforeSecure",
@@ -509,23 +512,6 @@ void CMicro::ChangeInputGain(double lfGain)
         pPio->SetAmplifierGains(ZGain(), XYGain(), lfGain);
 }
 
-BOOL CMicro::MoveTipToOrigin()
-{
-    CDPRam* pDPRam = GetDPRam();
-    if (!pDPRam)
-        return FALSE;
-    pDPRam->SetDPRamParameter(0, PARAMETER_MOVE_TARGET_X, TRUE);
-    pDPRam->SetDPRamParameter(0, PARAMETER_MOVE_TARGET_Y, TRUE);
-    if (!DoDSPAction(DO_MOVE_XY))
-    {
-        LogMessage("[CMicro::ChangeXYGain] The board did not take the move to the XY origin");
-        return FALSE;
-    }
-    if (m_bAcquisitionStopped)
-        SetCurrentPoint(0, 0);
-    return TRUE;
-}
-
 void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
 {
     if (!std::isfinite(lfGain) || std::fabs(lfGain - XYGain()) <= XY_GAIN_THRESHOLD)
@@ -533,7 +519,7 @@ void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
     const bool bBoard = CDPRam::IsDspBoardPresent() != FALSE;
     // Scan coordinates scale with the gain: the tip changes gain where both scales meet.
     if (bBoard)
-        MoveTipToOrigin();
+        MoveXYToPoint({});
     if (CElectronics* pElectronics = GetElectronics())
         pElectronics->SetXYGainValue(lfGain, false);
     if (CTopo* pTopo = GetTopo())
@@ -707,12 +693,6 @@ int CMicro::ReadAllChannelsFloat(float* pfValues, int iCount, BOOL bInputsOnly, 
     for (int i = 0; i < iRead; ++i)
         std::memcpy(&pfValues[i], &arrWords[static_cast<std::size_t>(i)], sizeof(float));
     return iRead;
-}
-
-void CMicro::ChangeXYOffset(double lfXNanometers, double lfYNanometers, int /*iMoveMode*/, bool /*bForce*/)
-{
-    m_iXOffsetDSP = ClampToInt(XOffsetNanometersToDAC(lfXNanometers), DAC_MAX);
-    m_iYOffsetDSP = ClampToInt(YOffsetNanometersToDAC(lfYNanometers), DAC_MAX);
 }
 
 void CMicro::SetAcquisitionStopped(BOOL bStopped)

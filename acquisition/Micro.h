@@ -56,7 +56,7 @@ public:
     // The tip to the image's centre pixel; nothing (TRUE) when both amplitudes are null.
     BOOL MoveXYToImageCenter(double lfSpeed);
     // The common words of a move: the step (float 68), the Y increment (float 8), the jumping
-    // flag (238, its settings' words 239 to 244 are 0 until those settings exist), the amplitudes
+    // flag (238) and the jumping settings' words (239 to 244, 0 without the settings), the amplitudes
     // (60, 58), 247 and 236 cleared, the plane scan (14) and nanomanipulation (246). FALSE,
     // nothing written, with a sampling frequency of 0 or less (logged) or without the mailbox.
     BOOL ComputeMoveXYParameters(double lfSpeed);
@@ -72,6 +72,22 @@ public:
     // when iCount is not positive, the move was refused or no block came in the board's bound.
     std::unique_ptr<int[]> MoveXYToDACPointAndReadChannelData(int x, int y, double lfSpeed, int iCount,
                                                               int iWord248);
+    // A move of the tip to a DAC point.
+    struct XYMove_t
+    {
+        int x = 0;
+        int y = 0;
+        // nm/s; 0 the scan's speed.
+        double lfSpeed = 0.0;
+        // Wait for the board's echo; otherwise the move is posted and the call returns at once.
+        bool bWait = true;
+        // Parameter 236 of the move.
+        int iFlag236 = 0;
+    };
+    // The tip to the point (MicroMoves.cpp). While the scan is held the board's Z there is read,
+    // the board is left on the action it had, and the point becomes the current one. FALSE when
+    // the move could not be prepared or, waiting, the board did not take it (logged).
+    BOOL MoveXYToPoint(const XYMove_t& move);
     // Int parameters of a move's target.
     static constexpr int PARAMETER_MOVE_TARGET_X = 234;
     static constexpr int PARAMETER_MOVE_TARGET_Y = 235;
@@ -143,9 +159,30 @@ public:
     BOOL MoveXYToColumnRow(int iColumn, int iRow, BOOL bSetUpdateLine, double lfSpeed = 0.0,
                            bool bSkipWhenNull = false);
     double GetMoveXYSpeed() const { return m_lfMoveXYSpeed; }
-    // The scan centre moves to the point (nm): the board's offset words take it at the next
-    // scan-parameter write.
-    void ChangeXYOffset(double lfXNanometers, double lfYNanometers, int iMoveMode, bool bForce);
+    // What ChangeOffset did.
+    enum eOffsetChange
+    {
+        OFFSET_UNCHANGED = 0,
+        OFFSET_CHANGED = 1,
+        // The board did not finish the ramp in its bound: the scan offset is where the ramp was
+        // last seen, and the board was told to leave the ramp.
+        OFFSET_RAMP_FAILED = 2
+    };
+    // The scan centre moves to (x, y) nm (MicroOffsets.cpp). Nothing when both axes stay on the
+    // same offset units, unless bForce or it is the first change. With bSend and a real board the
+    // board ramps the offset (a progress in the status bar with bShowProgress, on the GUI thread
+    // only) and takes the scan parameters again; the scan offsets then hold the point. Without
+    // bKeepDriftState the drift correction waits for new references.
+    int ChangeOffset(double lfXNanometers, double lfYNanometers, bool bSend, bool bShowProgress,
+                     bool bKeepDriftState, bool bForce);
+    // High-voltage offset units per volt, in single precision as the board takes them.
+    static constexpr double OFFSET_UNITS_PER_VOLT = 218.453338623046875;
+    // nm to offset units (truncated) by the active scanner's calibration at size 0, and offset
+    // units from the voltage window's origin back to nm; 0 without a scanner.
+    static int OffsetNanometersToUnits(double lfNanometers, bool bX);
+    static double OffsetUnitsToNanometers(int iUnitsFromOrigin, bool bX);
+    // The active scanner's voltage-window origin in offset units; 0 without one.
+    static int GetOffsetOrigin();
 
     void SetAcquisitionStopped(BOOL bStopped);
     void SetSaveImageToDisk(BOOL bSave);
@@ -237,6 +274,11 @@ public:
     // The X and Y scan offset as the board applies it, in offset units.
     std::atomic<int> m_iXOffsetDSP{0};
     std::atomic<int> m_iYOffsetDSP{0};
+    // The offsets last asked for, from the voltage window's origin; the DSP's follow them except
+    // while the drift correction keeps the board's window.
+    std::atomic<int> m_iXOffsetActual{0};
+    std::atomic<int> m_iYOffsetActual{0};
+    std::atomic<bool> m_bFirstTimeChangeOffset{true};
     // The live acquisition is stopped: actions go to the board without the scan running.
     std::atomic<bool> m_bAcquisitionStopped{false};
     // The board's Z output, DAC units; the scan's reports keep it.
@@ -250,8 +292,6 @@ private:
     BOOL WaitForThreadAck(int iAction, const char* pszCaller) const;
     // Polls the echo of DO_ZWITHDRAW within the board's bound.
     BOOL WaitForWithdrawEcho() const;
-    // DO_MOVE_XY to (0, 0), waiting for the echo; TRUE when the board took it.
-    BOOL MoveTipToOrigin();
     // The X or Y calibration for the present size; 0 without a scanner.
     static double LateralCalibration(bool bX);
     double XYNanometersOfFullRange(bool bX) const;

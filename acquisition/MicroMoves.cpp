@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -23,10 +24,13 @@ namespace
 constexpr int FLOAT_MOVE_STEP = 68;
 constexpr int FLOAT_Y_INCREMENT = 8;
 constexpr int PARAMETER_JUMPING = 238;
-// The jumping settings' words: "Jump sample", "Jump off", the non-contact points, "Bias always
-// on", "Non contace delay", "Control cycles".
-constexpr int PARAMETER_FIRST_JUMPING_SETTING = 239;
-constexpr int PARAMETER_LAST_JUMPING_SETTING = 244;
+// The jumping settings' words.
+constexpr int PARAMETER_JUMP_SAMPLE = 239;
+constexpr int PARAMETER_JUMP_OFF = 240;
+constexpr int PARAMETER_NON_CONTACT_POINTS = 241;
+constexpr int PARAMETER_BIAS_ALWAYS_ON = 242;
+constexpr int PARAMETER_NON_CONTACT_DELAY = 243;
+constexpr int PARAMETER_CONTROL_CYCLES = 244;
 constexpr int PARAMETER_FAST_AMPLITUDE = 60;
 constexpr int PARAMETER_SLOW_AMPLITUDE = 58;
 constexpr int PARAMETER_LINE_LEFT_FLAG = 247;
@@ -35,6 +39,9 @@ constexpr int PARAMETER_PLANE_SCAN = 14;
 constexpr int PARAMETER_MANIPULATION = 246;
 constexpr int PARAMETER_WORD_237 = 237;
 constexpr int PARAMETER_WORD_248 = 248;
+// Word 248 of a move to a point.
+constexpr int MOVE_TO_POINT_WORD_248 = -1;
+constexpr int ACTION_RETRY_MS = 5;
 // The plane scan drives Z alone while the retrace's second pass is off.
 constexpr int PLANE_SCAN_WITHOUT_RETRACE = 2;
 constexpr int MANIPULATION_ACTIVE = 1;
@@ -60,10 +67,15 @@ double CMicro::ComputeMoveStep(double lfSpeed) const
     const double lfFrequency = SamplingFrequency();
     if (!(lfFrequency > 0.0))
         return 0.0;
-    // The jumping settings' point time is not kept yet: a move at a given speed in jumping mode
-    // takes the board's samples as any other move does.
     if (lfSpeed != 0.0)
+    {
+        // A jumping scan advances once a point, not once a sample.
+        const CJumpingSettings* pJumping = IsJumping() ? GetJumpingSettings() : nullptr;
+        const double lfPointTime = pJumping ? pJumping->GetTimePerPoint() : 0.0;
+        if (lfPointTime > 0.0)
+            return std::fabs(XNanometersToDAC(lfSpeed * lfPointTime));
         return std::fabs(XNanometersToDAC(lfSpeed) / lfFrequency);
+    }
     double lfStep = STEP_OF_NULL_AMPLITUDE;
     if (!IsFastAmplitudeNull())
     {
@@ -106,8 +118,22 @@ BOOL CMicro::ComputeMoveXYParameters(double lfSpeed)
     pDPRam->SetDPRamArrayValue(static_cast<float>(lfStep), FLOAT_MOVE_STEP);
     pDPRam->SetDPRamArrayValue(fYIncrement, FLOAT_Y_INCREMENT);
     pDPRam->SetDPRamParameter(IsJumping() ? 1 : 0, PARAMETER_JUMPING);
-    for (int i = PARAMETER_FIRST_JUMPING_SETTING; i <= PARAMETER_LAST_JUMPING_SETTING; ++i)
-        pDPRam->SetDPRamParameter(0, i);
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    const struct
+    {
+        int iParameter;
+        int iValue;
+    } jumpingWords[] = {
+        {PARAMETER_JUMP_SAMPLE, pJumping ? pJumping->GetJumpSample() : 0},
+        {PARAMETER_JUMP_OFF,
+         pJumping ? SaturateToInt(ZNanometersToDAC(-pJumping->m_lfJumpOff, true, true)) : 0},
+        {PARAMETER_NON_CONTACT_POINTS, pJumping ? pJumping->GetNonContactIndex() : 0},
+        {PARAMETER_BIAS_ALWAYS_ON, pJumping && pJumping->m_bBiasAlwaysOn ? 1 : 0},
+        {PARAMETER_NON_CONTACT_DELAY, pJumping ? pJumping->GetNonContactDelay() : 0},
+        {PARAMETER_CONTROL_CYCLES, pJumping ? pJumping->GetControlCycles() : 0},
+    };
+    for (const auto& word : jumpingWords)
+        pDPRam->SetDPRamParameter(word.iValue, word.iParameter);
     pDPRam->SetDPRamParameter(iFast, PARAMETER_FAST_AMPLITUDE);
     pDPRam->SetDPRamParameter(iSlow, PARAMETER_SLOW_AMPLITUDE);
     pDPRam->SetDPRamParameter(0, PARAMETER_LINE_LEFT_FLAG);
@@ -195,6 +221,38 @@ BOOL CMicro::MoveXYToImageCenter(double lfSpeed)
     return MoveXYToColumnRow(iPoints / 2, iPoints / 2, FALSE, lfSpeed, true);
 }
 
+BOOL CMicro::MoveXYToPoint(const XYMove_t& move)
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return FALSE;
+    pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
+    if (!SetMoveXYParameters(move.x, move.y, 0, move.lfSpeed, MOVE_TO_POINT_WORD_248))
+        return FALSE;
+    pDPRam->SetDPRamParameter(move.iFlag236, PARAMETER_MOVE_FLAG);
+    if (move.bWait)
+    {
+        if (!DoDSPAction(DO_MOVE_XY))
+        {
+            LogMessage("[CMicro::MoveXYToPoint] The board did not take the move to (%d, %d)", move.x, move.y);
+            return FALSE;
+        }
+    }
+    else
+        pDPRam->SetAction(DO_MOVE_XY);
+    if (!m_bAcquisitionStopped)
+        return TRUE;
+    // With the scan held the tip stays where it went: the board's Z there is read, and the board
+    // is left on the action it had.
+    const int iAction = pDPRam->GetDPRamAction();
+    ReadZFromDSP();
+    if (iAction == DO_MOVE_XY)
+        pDPRam->SetDPRamParameter(0, PARAMETER_MANIPULATION);
+    pDPRam->SetAction(iAction);
+    SetCurrentPoint(move.x, move.y);
+    return TRUE;
+}
+
 std::unique_ptr<int[]> CMicro::MoveXYToDACPointAndReadChannelData(int x, int y, double lfSpeed, int iCount,
                                                                   int iWord248)
 {
@@ -202,7 +260,7 @@ std::unique_ptr<int[]> CMicro::MoveXYToDACPointAndReadChannelData(int x, int y, 
     CDPRam* pDPRam = GetDPRam();
     if (iCount <= 0 || !pDPRam)
         return nullptr;
-    pDPRam->SetActionAndWait(DO_NOTHING, 5);
+    pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
     if (!SetMoveXYParameters(x, y, 0, lfSpeed, iWord248))
         return nullptr;
     pDPRam->SetAction(DO_MOVE_XY);

@@ -40,6 +40,19 @@ public:
     void ResetOutputs();
     int GetDigitalSignals() const { return m_iDigitalSignals; }
 
+    // The board's slow ramp of the scan offset from (x0, y0) to (x1, y1), offset units from the
+    // voltage window's origin (PioOffsetRamps.cpp). The scan offsets follow the board's
+    // percentage with bShowProgress (a status-bar progress on the GUI thread) and hold the
+    // target at the end. FALSE, logged, when the board did not end the ramp within its bound (its
+    // response bound beyond twice the ramp's own time): the board is told to leave it and the
+    // scan offsets hold the last point seen.
+    BOOL MoveOffset(int x0, int y0, int x1, int y1, double lfOffsetSpeedNm, bool bShowProgress);
+    // The ramp in jumping mode, stepped by the board's mailbox counts (one step every 10 units of
+    // the longer axis). FALSE, logged, when no count came within the board's response bound.
+    BOOL MoveOffsetJumping(int x0, int y0, int x1, int y1, bool bShowProgress);
+    // The board's target word: X in the high and Y in the low 16 bits.
+    static int PackOffsetTarget(int x, int y);
+
 private:
     // The board's word into the kept one: the lead action, then DO_GET_DIGITAL_SIGNAL.
     void ReadDigitalWord(int iLeadAction);

@@ -152,11 +152,22 @@ bool CScanningOffsets::ChangeXYOffset(double lfX, double lfY, bool bForce, int i
     if (CDADoc* pDoc = GetDADoc(); pDoc && pTopo && pBar)
         pDoc->SetPaddedImageAfterChange(lfOldX, lfOldY, lfX, lfY, pTopo->GetSize(), pBar->GetTypedSize(),
                                         pTopo->m_lfAngle, pTopo->m_lfAngle, iMoveMode);
-    if (CMicro* pMicro = GetMicro())
-        pMicro->ChangeXYOffset(lfX, lfY, iMoveMode, bForce);
+    MoveScanCentre(lfX, lfY, bForce);
+    return true;
+}
+
+void CScanningOffsets::MoveScanCentre(double lfX, double lfY, bool bForce)
+{
+    // The microscope object ramps the board there and stores the scan offsets; after a ramp that
+    // failed they hold where the board was last seen.
+    CMicro* pMicro = GetMicro();
+    const int iResult = pMicro ? pMicro->ChangeOffset(lfX, lfY, true, IsGuiThread(), false, bForce)
+                               : CMicro::OFFSET_UNCHANGED;
+    if (iResult == CMicro::OFFSET_RAMP_FAILED ||
+        (iResult == CMicro::OFFSET_CHANGED && GetScanningOffsets() == this))
+        return;
     SetXOffset(lfX, true);
     SetYOffset(lfY, true);
-    return true;
 }
 
 void CScanningOffsets::ChangeZOffset(double lfZ, bool bApplyToBoard)
@@ -181,8 +192,5 @@ void CScanningOffsets::MoveXYOffset(double lfX, double lfY, bool bOnlyWhenOutOfR
         if (inside(lfVoltsX) && inside(lfVoltsY))
             return;
     }
-    SetXOffset(lfX, true);
-    SetYOffset(lfY, true);
-    if (CMicro* pMicro = GetMicro())
-        pMicro->ChangeXYOffset(lfX, lfY, 0, false);
+    MoveScanCentre(lfX, lfY, false);
 }

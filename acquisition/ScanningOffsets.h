@@ -36,6 +36,8 @@ public:
 
 private:
     static void WarnRefused(const char* pszText);
+    // The board's offset ramp when there is a microscope object, then the offsets stored.
+    void MoveScanCentre(double lfX, double lfY, bool bForce);
 
     std::atomic<double> m_lfXOffset{0.0};
     std::atomic<double> m_lfYOffset{0.0};

@@ -94,6 +94,11 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_DSP_AUTO, ID_HARVINEX_FIRMWARE_PROTECT
                            &CMainDAFrame::OnUpdateSelectHardware)
 ON_COMMAND(ID_SIMULATE_TESSAREL, &CMainDAFrame::OnSimulateTessarel)
 ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
+ON_COMMAND(ID_DATA_ADQUISITION_WIZARD, &CMainDAFrame::OnWizardMode)
+ON_COMMAND(ID_DATA_ADQUISITION_ADVANCED, &CMainDAFrame::OnAdvancedMode)
+ON_COMMAND(ID_CHANGE_DA_MODE, &CMainDAFrame::OnChangeDAMode)
+ON_UPDATE_COMMAND_UI(ID_DATA_ADQUISITION_WIZARD, &CMainDAFrame::OnUpdateWizardMode)
+ON_UPDATE_COMMAND_UI(ID_DATA_ADQUISITION_ADVANCED, &CMainDAFrame::OnUpdateAdvancedMode)
 ON_COMMAND(ID_VIEW_TESSAREL_DIGITAL_SIGNALS, &CMainDAFrame::OnTessarelDigitalSignals)
 ON_COMMAND_RANGE(ID_ACQUISITION_COMMENTS, ID_ACQUISITION_COMMENTS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_COMMENTS, &CMainDAFrame::OnUpdateViewBar)
@@ -379,7 +384,11 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Lever Settings...", ID_ACQUISITION_LEVER_SETTINGS},
           {"Secon&d Head Settings...", ID_BUTTON_SECOND_HEAD_SETTINGS},
           {"", 0, MF_SEPARATOR},
-          {"MFM Settings...", ID_MFM_SETTINGS}}},
+          {"MFM Settings...", ID_MFM_SETTINGS},
+          {"", 0, MF_SEPARATOR},
+          {"&Wizard Mode", ID_DATA_ADQUISITION_WIZARD},
+          {"Ad&vanced Mode", ID_DATA_ADQUISITION_ADVANCED},
+          {"Change &Mode\tCtrl+M", ID_CHANGE_DA_MODE}}},
         {"&View",
          0,
          MF_POPUP,

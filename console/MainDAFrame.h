@@ -33,6 +33,7 @@ class CDialogFanControl;
 class CDialogInputChannels;
 class CDialogInputGainsAndOffsets;
 class CDialog;
+class CDialogApproach;
 class CDialogGenericTestParameters;
 class CDockState;
 class CDocument;
@@ -382,14 +383,20 @@ public:
     CDialog* GetApproachPanel() const { return m_pDialogApproachMotor; }
     // ID_APP_HARDWARE_DETECTION: the application's hardware information screen.
     void OnHardwareInfo();
-    // ID_APPROACH: the approach panel shown, or hidden when it shows.
+    // ID_APPROACH: the approach panel shown, or hidden when it shows. A motor head with a scan
+    // size asks first; an inertial head refuses a scan size, and with a motor that steps through
+    // the XY outputs takes the scan window to the scanner's output offset (back when it hides),
+    // or offers to zero the offsets; the XY gain is raised for the Inch Walker or the automatic
+    // gains. Nothing for other heads.
     void OnApproach();
     // The temperature polling pauses while the approach panel shows, so that no serial poll
     // disturbs the approach; hiding it resumes the polling. Nothing without the panel's window.
     void ShowApproachDialog();
     void HideApproachDialog();
     // The lock-in panel of unit i run modally, made the first time and kept for later runs; the
-    // DSP thread's action is given back afterwards. Nothing without the unit.
+    // DSP thread's action is given back afterwards. A photodiode tune is stopped first, if the user
+    // agrees, its withdrawal held while the panel runs. The curve frames are disabled and the
+    // temperature polling paused meanwhile. Nothing without the unit.
     void RunDynamicDialog(int iIndex);
     CDialog* GetLockInPanel(int iIndex) const;
     void DestroyLockInPanels();
@@ -492,6 +499,13 @@ protected:
 private:
     void DestroyDialogBar(CZoltDialogBar* pBar);
     void RelayTriggerRelease(UINT message, WPARAM wParam);
+    // The scan is wider than a point.
+    static bool HasScanSize();
+    void ToggleInertialApproach(const CDialogApproach* pPanel);
+    // The curve frames cannot be used while a lock-in panel runs modally.
+    void EnableCurveFrames(bool bEnable);
+    // The offsets kept when the inertial panel opened, the DSP thread held meanwhile.
+    void RestoreXYOffsetBeforeApproach();
     // The status bar's progress of a start: sent to the frame's window, when it has one.
     void ProgressInStatus(int iAction, LPARAM lValue);
     // The start's failure after the record was marked: the finish's order, then FALSE.
@@ -522,6 +536,8 @@ private:
 
     // The floating curve frames (MainDAFrameCurveFrames.cpp).
 public:
+    // A run of curve kind 0 to 4 goes on: one of its settings objects has its worker out.
+    static bool IsCurveKindRunning(int iKind);
     // The frame of curve kind 0 to 4 while it is open; null otherwise.
     CPSFrameFZ* GetCurveFrame(int iKind) const;
     // Every open curve frame destroyed, each page stopping its run first.
@@ -537,6 +553,29 @@ protected:
 
 private:
     CPSFrameFZ* m_tpPSFrames[5] = {};
+
+    // Wizard and advanced modes (MainDAFrameWizardMode.cpp).
+public:
+    // The face switched to the mode: the mode's toolbars and layout, then LoadWizard. TRUE.
+    BOOL SetAcquisitionMode(BOOL bWizard);
+    // While an acquisition runs, the first reason that keeps the face out of wizard mode is shown
+    // (error icon) and FALSE returned; TRUE without one, and always without an acquisition.
+    BOOL CanEnterWizardMode();
+    // The first such reason's text; empty when there is none.
+    CString GetWizardModeRefusal() const;
+    // During an acquisition: the wizard face prepared once per entry (the head's approach sign
+    // for the wizard's approach), every control bar but the wizard bar hidden, or the advanced
+    // layout's bars without the wizard bar; then the mode's status panes.
+    void LoadWizard();
+
+protected:
+    // ID_DATA_ADQUISITION_WIZARD, ID_DATA_ADQUISITION_ADVANCED and ID_CHANGE_DA_MODE (the other
+    // mode's command), with their checks.
+    void OnWizardMode();
+    void OnAdvancedMode();
+    void OnChangeDAMode();
+    void OnUpdateWizardMode(CCmdUI* pCmdUI);
+    void OnUpdateAdvancedMode(CCmdUI* pCmdUI);
 
     // Display of acquired lines.
 public:
@@ -631,4 +670,11 @@ private:
     CView* m_pCurveRampInSpectroscopyImagingAcquisitionViewBwd = nullptr;
     int m_iCreatingParentChannelsViewType = 0;
     CRealPoint m_rpntXYOffsetBeforeApproach;
+    // The "Do not show again" of the approach's questions and the answer it keeps; they hold for
+    // the program's run, as the frame does.
+    bool m_bNoAskApproachWithSize = false;
+    bool m_bNoAskStopTuning = false;
+    bool m_bStopTuning = true;
+    bool m_bNoAskZeroOffsets = false;
+    bool m_bZeroOffsetsAnswer = false;
 };

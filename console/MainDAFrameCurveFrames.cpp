@@ -18,9 +18,9 @@ namespace
 constexpr const char* KIND_NAMES[CURVE_KIND_COUNT] = {
     CURVE_KIND_NAME_FZ, CURVE_KIND_NAME_IZ, CURVE_KIND_NAME_IV, CURVE_KIND_NAME_ZV, CURVE_KIND_NAME_GC};
 constexpr char TEXT_CANNOT_CLOSE[] = "Cannot close now. Press 'Stop' first";
+} // namespace
 
-// A run of the kind goes on: one of its three settings objects has its worker out.
-bool IsKindRunning(int iKind)
+bool CMainDAFrame::IsCurveKindRunning(int iKind)
 {
     const CFZDAData* pData = GetCurveDAData(iKind);
     if (!pData)
@@ -31,7 +31,6 @@ bool IsKindRunning(int iKind)
             return true;
     return false;
 }
-} // namespace
 
 CPSFrameFZ* CMainDAFrame::GetCurveFrame(int iKind) const
 {
@@ -45,9 +44,12 @@ void CMainDAFrame::OnViewCurveFrame(UINT nID)
         return;
     if (CPSFrameFZ* pOpen = m_tpPSFrames[iKind])
     {
-        if (IsKindRunning(iKind))
+        if (IsCurveKindRunning(iKind))
         {
             ShowMessageBox(TEXT_CANNOT_CLOSE, MB_OK | MB_ICONINFORMATION);
+            // The frame that stays is the one the user asked for: it shows.
+            if (!pOpen->IsWindowVisible())
+                pOpen->ShowWindow(SW_SHOW);
             return;
         }
         m_tpPSFrames[iKind] = nullptr;
@@ -73,6 +75,7 @@ void CMainDAFrame::OnViewCurveFrame(UINT nID)
         std::lock_guard<std::mutex> lock(m_mxDialogBars);
         m_arrayCurveFrames.Add(pFrame);
     }
+    pFrame->CenterWindow(this);
     pFrame->ShowWindow(SW_SHOW);
 }
 

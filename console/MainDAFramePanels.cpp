@@ -1,13 +1,23 @@
 // The acquisition frame's approach panel, its lock-in panels and the gamepad messages it relays.
 #include "console/MainDAFrame.h"
 
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
+#include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "devices/Electronics.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "modes/DialogApproach.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
@@ -16,6 +26,13 @@
 namespace
 {
 constexpr char TEXT_STOP_PHOTODIODE_TUNING[] = "Warning!!\nThis will stop photodiode tuning.\nAre you sure?";
+constexpr char TEXT_APPROACH_WITH_SIZE[] = "Are you sure you want to approach\nwith a scanning size?";
+constexpr char TEXT_SIZE_WHEN_APPROACHING[] = "Size must be 0 when approaching";
+constexpr char TEXT_ZERO_OFFSETS[] = "Do you want to set XY Offsets to 0?";
+constexpr char APPROACH_INCH_WALKER[] = "Inch Walker";
+// Sizes from this one on are a scan; below it the scan is a point.
+constexpr double SCAN_SIZE_NOT_NULL = 0.0001;
+constexpr double HIGH_VOLTAGE_UNITS_PER_VOLT = 218.45333862304688;
 } // namespace
 
 void CMainDAFrame::CreateApproachDialog()
@@ -45,10 +62,92 @@ void CMainDAFrame::OnApproach()
     CDialog* pPanel = m_pDialogApproachMotor;
     if (!pHead || !pPanel || !pPanel->GetSafeHwnd())
         return;
+    if (pHead->HasInertialApproach())
+    {
+        ToggleInertialApproach(dynamic_cast<const CDialogApproach*>(pPanel));
+        return;
+    }
+    // The single-motor and the multiple-motor heads.
+    if (!pHead->HasSingleMotorApproach() && !pHead->HasMotorApproach())
+        return;
     if (pPanel->IsWindowVisible())
+    {
         HideApproachDialog();
-    else
-        ShowApproachDialog();
+        return;
+    }
+    // A motor approach with a scan going may touch down while the tip sweeps.
+    if (HasScanSize() && !m_bNoAskApproachWithSize &&
+        ShowMessageBoxParent(TEXT_APPROACH_WITH_SIZE, MB_YESNO, &m_bNoAskApproachWithSize, 0, nullptr) !=
+            IDYES)
+        return;
+    ShowApproachDialog();
+}
+
+bool CMainDAFrame::HasScanSize()
+{
+    const CTopo* pTopo = GetTopo();
+    return pTopo && pTopo->GetSize() >= SCAN_SIZE_NOT_NULL;
+}
+
+void CMainDAFrame::ToggleInertialApproach(const CDialogApproach* pPanel)
+{
+    // A motor that steps through the XY high voltages needs the scan window where its steps start.
+    const bool bXYOutputs = pPanel && pPanel->UsesXYOutputs();
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    const int iOutputOffset = pPiezo ? pPiezo->m_iXYOffsetDAC : 0;
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    if (m_pDialogApproachMotor->IsWindowVisible())
+    {
+        HideApproachDialog();
+        if (bXYOutputs && iOutputOffset != 0)
+            RestoreXYOffsetBeforeApproach();
+        return;
+    }
+    if (HasScanSize())
+    {
+        ShowMessage(TEXT_SIZE_WHEN_APPROACHING);
+        return;
+    }
+    if (bXYOutputs && pOffsets && pPiezo)
+    {
+        if (iOutputOffset != 0)
+        {
+            SetXYOffsetBeforeApproach(pOffsets->GetXOffset(), pOffsets->GetYOffset());
+            pOffsets->ChangeXYOffset(std::fabs(pPiezo->GetXCalibration(PIEZO_SIZE_PRESENT_SCAN)) *
+                                         iOutputOffset / HIGH_VOLTAGE_UNITS_PER_VOLT,
+                                     std::fabs(pPiezo->GetYCalibration(PIEZO_SIZE_PRESENT_SCAN)) *
+                                         iOutputOffset / HIGH_VOLTAGE_UNITS_PER_VOLT,
+                                     false, 1);
+        }
+        else if (pOffsets->GetXOffset() != 0.0 || pOffsets->GetYOffset() != 0.0)
+        {
+            if (!m_bNoAskZeroOffsets)
+                m_bZeroOffsetsAnswer = ShowMessageBoxParent(TEXT_ZERO_OFFSETS, MB_YESNO, &m_bNoAskZeroOffsets,
+                                                            0, nullptr) == IDYES;
+            if (m_bZeroOffsetsAnswer)
+                pOffsets->ChangeXYOffset(0.0, 0.0, false, 1);
+        }
+    }
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CGainsManager* pGains = GetGainsManager();
+    const bool bRaiseGain = (pHead && pHead->GetApproach() == APPROACH_INCH_WALKER) ||
+                            (bXYOutputs && pGains && pGains->IsAutomatic());
+    if (const CElectronics* pUnit = GetElectronics(); bRaiseGain && pUnit)
+        if (CMicro* pMicro = GetMicro())
+            pMicro->ChangeXYGain(pUnit->GetMaxXGainValue(), 0);
+    ShowApproachDialog();
+}
+
+void CMainDAFrame::RestoreXYOffsetBeforeApproach()
+{
+    CMicro* pMicro = GetMicro();
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    if (!pOffsets)
+        return;
+    const bool bStopped = pMicro && !pMicro->IsThreadStopped() && pMicro->StopThread(FALSE, TRUE, TRUE);
+    pOffsets->ChangeXYOffset(m_rpntXYOffsetBeforeApproach.x, m_rpntXYOffsetBeforeApproach.y, false, 1);
+    if (bStopped)
+        pMicro->RestartThread();
 }
 
 void CMainDAFrame::ShowApproachDialog()
@@ -98,17 +197,22 @@ void CMainDAFrame::RunDynamicDialog(int iIndex)
         !pMakers->pfnMakeDialogDynamic)
         return;
     CThreadDSP* pThread = GetThreadDSP();
+    CMicro* pMicro = GetMicro();
+    // The tune's withdrawal is held while the panel runs and given back after, so that the
+    // withdrawals stay matched and a later end of a withdrawal can bring the tip back.
+    bool bHoldsWithdrawal = false;
     if (pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE)
     {
-        static bool s_bDoNotAskAgain = false;
-        static int s_iAnswer = IDYES;
-        if (!s_bDoNotAskAgain)
-            s_iAnswer = ShowMessageBoxEx(TEXT_STOP_PHOTODIODE_TUNING, MB_YESNO | MB_ICONWARNING, "",
-                                         &s_bDoNotAskAgain, 0);
-        if (s_iAnswer != IDYES)
+        if (!m_bNoAskStopTuning)
+            m_bStopTuning = ShowMessageBoxEx(TEXT_STOP_PHOTODIODE_TUNING, MB_YESNO | MB_ICONWARNING, "",
+                                             &m_bNoAskStopTuning, 0) == IDYES;
+        if (!m_bStopTuning)
             return;
-        if (CMicro* pMicro = GetMicro())
+        if (pMicro)
+        {
             pMicro->BeginWithdrawing();
+            bHoldsWithdrawal = true;
+        }
         pThread->SetAction(THREAD_DO_NOTHING);
     }
     CDialog*& pPanel = m_tpDialogDynamic[iIndex];
@@ -117,14 +221,35 @@ void CMainDAFrame::RunDynamicDialog(int iIndex)
     if (!pPanel)
     {
         LogMessage("[CMainDAFrame::RunDynamicDialog] No lock-in panel for unit %d", iIndex);
+        if (bHoldsWithdrawal)
+            pMicro->EndWithdrawing();
         return;
     }
     const int iAction = pThread ? pThread->GetAction() : THREAD_DO_NOTHING;
     m_bDynamicDialogRunning = true;
+    EnableCurveFrames(false);
+    PauseTemperatureControllers();
     pPanel->DoModal();
+    ResumeTemperatureControllers();
+    EnableCurveFrames(true);
     m_bDynamicDialogRunning = false;
     if (pThread)
         pThread->SetAction(iAction);
+    if (bHoldsWithdrawal)
+        pMicro->EndWithdrawing();
+}
+
+void CMainDAFrame::EnableCurveFrames(bool bEnable)
+{
+    std::vector<CWnd*> arrFrames;
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        for (int i = 0; i < m_arrayCurveFrames.GetSize(); ++i)
+            arrFrames.push_back(m_arrayCurveFrames[i]);
+    }
+    for (CWnd* pFrame : arrFrames)
+        if (pFrame && pFrame->GetSafeHwnd())
+            pFrame->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
 void CMainDAFrame::OnDynamicSettings(UINT nID)

@@ -340,7 +340,8 @@ bool CTopoDlgBar::ApplyAll()
                 pUnit->SetZOffset(0.0, true, true, false, false);
             }
             if (!bDiscrete && pOffsets)
-                pMicro->ChangeXYOffset(pOffsets->GetXOffset(), pOffsets->GetYOffset(), 1, false);
+                pMicro->ChangeOffset(pOffsets->GetXOffset(), pOffsets->GetYOffset(), true, true, false,
+                                     false);
         }
         m_bStarted = TRUE;
     }

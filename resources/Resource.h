@@ -2316,6 +2316,11 @@
 #define IDC_EDIT_INTERFEROMETER_TIP_SAMPLE_VOLTAGE 6961
 #define IDC_SCROLL_INTERFEROMETER_TIP_SAMPLE_VOLTAGE 6962
 
+// The acquisition face's wizard and advanced modes.
+#define ID_DATA_ADQUISITION_WIZARD      40417
+#define ID_DATA_ADQUISITION_ADVANCED    40418
+#define ID_CHANGE_DA_MODE               40419
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

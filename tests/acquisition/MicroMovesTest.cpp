@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PlaneScan.h"
@@ -158,6 +159,28 @@ TEST_F(MicroMovesTest, TheMoveWordsOfAChosenScan)
     m_options.m_bRetraceMode = true;
     ASSERT_TRUE(m_pMicro->PrepareMoveXY(0.0));
     EXPECT_EQ(SentParameter(14), 0);
+
+    // The jumping settings' words go with every move.
+    CJumpingSettings jumping;
+    jumping.SetJumpSample(12);
+    jumping.SetNonContactDelay(4);
+    jumping.SetControlCycles(9);
+    jumping.m_bBiasAlwaysOn = true;
+    jumping.m_lfJumpOff = 20.0;
+    SetJumpingSettings(&jumping);
+    ASSERT_TRUE(m_pMicro->PrepareMoveXY(0.0));
+    // A jumping move at a speed of its own advances once a point: (4 + 2 x 12) samples of the
+    // second interrupt (1 Hz on this board) and 9 of 20 kHz; 100 nm/V over 20 V is 65536 units.
+    m_options.m_bJumpingMode = true;
+    EXPECT_NEAR(m_pMicro->ComputeMoveStep(250.0), 250.0 * (28.0 + 9.0 / 20000.0) / 2000.0 * 65536.0, 1e-6);
+    m_options.m_bJumpingMode = false;
+    SetJumpingSettings(nullptr);
+    EXPECT_EQ(SentParameter(239), 12);
+    EXPECT_EQ(SentParameter(240), static_cast<int>(m_pMicro->ZNanometersToDAC(-20.0, true, true)));
+    EXPECT_EQ(SentParameter(241), jumping.GetNonContactIndex());
+    EXPECT_EQ(SentParameter(242), 1);
+    EXPECT_EQ(SentParameter(243), 4);
+    EXPECT_EQ(SentParameter(244), 9);
 }
 
 TEST_F(MicroMovesTest, WithoutASamplingFrequencyNoMoveIsPrepared)
@@ -238,4 +261,37 @@ TEST_F(MicroMovesTest, AMoveThatReadsGivesHalfItsCountFromTheNextBlockOrNull)
         EXPECT_EQ(m_pMicro->MoveXYToDACPointAndReadChannelData(1, 2, 0.0, iCount, 0), nullptr) << iCount;
         EXPECT_TRUE(m_pBoard->GetTransfers().empty()) << iCount;
     }
+}
+
+TEST_F(MicroMovesTest, AMoveToAPointBecomesTheCurrentPointOnlyWhileTheScanIsHeld)
+{
+    // The scan runs: the move is posted without waiting, and the point is the scan's.
+    InstallBoard(10000.0, 300);
+    m_pBoard->SetNoEcho(DO_MOVE_XY);
+    m_pMicro->SetCurrentPoint(3, 4);
+    ASSERT_TRUE(m_pMicro->MoveXYToPoint({-250, 400, 0.0, false, 1}));
+    EXPECT_EQ(SentParameter(234), -250);
+    EXPECT_EQ(SentParameter(235), 400);
+    EXPECT_EQ(SentParameter(236), 1);
+    EXPECT_EQ(SentParameter(248), -1);
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_MOVE_XY);
+    EXPECT_EQ(m_pMicro->GetCurrentPoint().x, 3);
+
+    // Waiting on a board that never takes it: refused in the board's bound.
+    EXPECT_FALSE(m_pMicro->MoveXYToPoint({10, 20, 0.0, true, 0}));
+    EXPECT_TRUE(LogContains("[CMicro::MoveXYToPoint] The board did not take the move to (10, 20)"));
+
+    // The scan held: the board's Z is read there, the board keeps the move, and the tip is there.
+    InstallBoard(10000.0, 300);
+    m_pMicro->m_bAcquisitionStopped = true;
+    m_pMicro->SetCurrentPoint(3, 4);
+    ASSERT_TRUE(m_pMicro->MoveXYToPoint({-250, 400, 0.0, true, 0}));
+    const int iMove = m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_MOVE_XY);
+    ASSERT_GE(iMove, 0);
+    EXPECT_GT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_UPDATE_Z_FROM_DSP), iMove);
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_MOVE_XY);
+    EXPECT_EQ(m_pMicro->GetCurrentPoint().x, -250);
+    EXPECT_EQ(m_pMicro->GetCurrentPoint().y, 400);
+    EXPECT_EQ(m_pMicro->GetLastPoint().x, 3);
+    EXPECT_EQ(m_pMicro->GetLastPoint().y, 4);
 }

@@ -318,9 +318,11 @@ TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatC
     ASSERT_TRUE(PumpMessagesUntil([pPage] { return pPage->GetCurvesCome() >= 2; }, 20000));
     pPage->GetDlgItemText(IDC_BUTTON_DA_CURVES_DO_IT, strButton);
     EXPECT_EQ(strButton, CString("Stop"));
-    // During a run the frame stays open.
+    // During a run the frame stays open, and shows when it was hidden.
+    pCurveFrame->ShowWindow(SW_HIDE);
     Command(ID_VIEW_FZ);
     EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_FZ), pCurveFrame);
+    EXPECT_TRUE(pCurveFrame->IsWindowVisible());
     ASSERT_FALSE(m_arrTexts.empty());
     EXPECT_EQ(m_arrTexts.back(), CString("Cannot close now. Press 'Stop' first"));
     const int iCame = pPage->GetCurvesCome();

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
+#include "acquisition/Topo.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/PSFrameFZ.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "modes/DialogApproachBeetle.h"
@@ -75,8 +83,24 @@ protected:
         return {state.m_iEnabled, state.m_iChecked};
     }
 
+    // Every box is kept, ticked "Do not show again" when asked, and answered.
+    void RecordBoxes()
+    {
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrBoxTexts.push_back(params.strText);
+                if (m_bTickBoxes && params.pbResult)
+                    *params.pbResult = true;
+                return m_iBoxAnswer;
+            });
+    }
+
     CHeadSettings m_head;
     std::unique_ptr<CScriptedGamepad> m_pPad;
+    std::vector<CString> m_arrBoxTexts;
+    bool m_bTickBoxes = false;
+    int m_iBoxAnswer = IDYES;
 };
 
 TEST_F(MainDAFramePanelsTest, TheApproachCommandShowsAndHidesTheMotorPanelOfASingleMotorHead)
@@ -151,6 +175,112 @@ TEST_F(MainDAFramePanelsTest, AnInertialHeadsApproachCommandShowsTheMovePanel)
     ASSERT_TRUE(pFrame->FinishAcquisition());
 }
 
+TEST_F(MainDAFramePanelsTest, AMotorApproachWithAScanSizeAsksFirstUntilToldNotTo)
+{
+    CMainDAFrame* pFrame = Start("DC Motor");
+    ASSERT_NE(pFrame, nullptr);
+    CDialog* pPanel = pFrame->GetApproachPanel();
+    ASSERT_NE(pPanel, nullptr);
+    CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    RecordBoxes();
+    m_iBoxAnswer = IDNO;
+    // Answered No, a question leaves the panel hidden.
+    const struct
+    {
+        double lfSize;
+        bool bAsked;
+    } cases[] = {{0.0001, true}, {0.00009, false}, {0.0, false}};
+    const std::vector<CString> arrQuestion = {"Are you sure you want to approach\nwith a scanning size?"};
+    for (const auto& test : cases)
+    {
+        m_arrBoxTexts.clear();
+        pTopo->SetSize(test.lfSize);
+        Command(ID_APPROACH);
+        EXPECT_EQ(m_arrBoxTexts, test.bAsked ? arrQuestion : std::vector<CString>{}) << test.lfSize;
+        EXPECT_EQ(pPanel->IsWindowVisible() != FALSE, !test.bAsked) << test.lfSize;
+        if (pPanel->IsWindowVisible())
+            Command(ID_APPROACH);
+        EXPECT_FALSE(pPanel->IsWindowVisible()) << test.lfSize;
+    }
+
+    // Yes with "Do not show again" ticked: shown, and not asked again this run.
+    pTopo->SetSize(500.0);
+    m_arrBoxTexts.clear();
+    m_bTickBoxes = true;
+    m_iBoxAnswer = IDYES;
+    Command(ID_APPROACH);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    Command(ID_APPROACH);
+    m_iBoxAnswer = IDNO;
+    Command(ID_APPROACH);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_EQ(m_arrBoxTexts, arrQuestion);
+}
+
+// An inertial motor that steps through the XY outputs: no approach with a scan size; the scan
+// window goes to the scanner's output offset while the panel shows and comes back after, or,
+// without an output offset, the offsets may be zeroed.
+TEST_F(MainDAFramePanelsTest, AnInertialApproachRefusesAScanSizeAndSetsTheScanWindowForItsSteps)
+{
+    CMainDAFrame* pFrame = Start("Beetle");
+    ASSERT_NE(pFrame, nullptr);
+    auto* pPanel = dynamic_cast<CDialogApproachBeetle*>(pFrame->GetApproachPanel());
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(pPanel->UsesXYOutputs());
+    CTopo* pTopo = GetTopo();
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    ASSERT_TRUE(pTopo && pOffsets && pPiezo);
+    RecordBoxes();
+
+    pTopo->SetSize(0.0001);
+    Command(ID_APPROACH);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    EXPECT_EQ(m_arrBoxTexts, (std::vector<CString>{"Size must be 0 when approaching"}));
+
+    // No output offset and the window centred: nothing to ask.
+    m_arrBoxTexts.clear();
+    pTopo->SetSize(0.00009);
+    pPiezo->m_iXYOffsetDAC = 0;
+    pOffsets->SetXYOffsetValues(0.0, 0.0);
+    Command(ID_APPROACH);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_TRUE(m_arrBoxTexts.empty());
+    Command(ID_APPROACH);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+
+    // Off centre: asked, and with "Do not show again" the answer holds for the run.
+    pOffsets->SetXYOffsetValues(5.0, 0.0);
+    m_bTickBoxes = true;
+    Command(ID_APPROACH);
+    EXPECT_EQ(m_arrBoxTexts, (std::vector<CString>{"Do you want to set XY Offsets to 0?"}));
+    EXPECT_DOUBLE_EQ(pOffsets->GetXOffset(), 0.0);
+    Command(ID_APPROACH);
+    pOffsets->SetXYOffsetValues(5.0, 0.0);
+    Command(ID_APPROACH);
+    EXPECT_EQ(m_arrBoxTexts.size(), 1u);
+    EXPECT_DOUBLE_EQ(pOffsets->GetXOffset(), 0.0);
+    Command(ID_APPROACH);
+
+    // An output offset of 100 units: the window goes there and comes back on closing.
+    pPiezo->m_iXYOffsetDAC = 100;
+    pOffsets->SetXYOffsetValues(30.0, -20.0);
+    Command(ID_APPROACH);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_NEAR(pOffsets->GetXOffset(),
+                std::fabs(pPiezo->GetXCalibration(PIEZO_SIZE_PRESENT_SCAN)) * 100.0 / 218.45333862304688,
+                1e-9);
+    EXPECT_NEAR(pOffsets->GetYOffset(),
+                std::fabs(pPiezo->GetYCalibration(PIEZO_SIZE_PRESENT_SCAN)) * 100.0 / 218.45333862304688,
+                1e-9);
+    Command(ID_APPROACH);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    EXPECT_DOUBLE_EQ(pOffsets->GetXOffset(), 30.0);
+    EXPECT_DOUBLE_EQ(pOffsets->GetYOffset(), -20.0);
+    pPiezo->m_iXYOffsetDAC = 0;
+}
+
 TEST_F(MainDAFramePanelsTest, InitializeRunsTheLockInPanelOfItsUnitModallyAndKeepsItForTheNextRun)
 {
     CMainDAFrame* pFrame = Start("DC Motor");
@@ -208,6 +338,65 @@ TEST_F(MainDAFramePanelsTest, InitializeRunsTheLockInPanelOfItsUnitModallyAndKee
     EXPECT_EQ(pFrame->GetLockInPanel(0), nullptr);
     for (int iIndex : {-1, 2})
         EXPECT_EQ(GetDialogDynamic(iIndex), nullptr);
+}
+
+TEST_F(MainDAFramePanelsTest, ALockInPanelDuringATuneAsksOnceAndLeavesTheWithdrawalsAsItFoundThem)
+{
+    CMainDAFrame* pFrame = Start("DC Motor");
+    ASSERT_NE(pFrame, nullptr);
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    if (!GetLockIn(0))
+    {
+        ASSERT_TRUE(pUnit->AddLockIn(0, std::make_unique<CLockIn>(0)));
+    }
+    Command(ID_VIEW_FZ);
+    CWnd* pCurves = pFrame->GetCurveFrame(0);
+    ASSERT_NE(pCurves, nullptr);
+    CMicro* pMicro = GetMicro();
+    CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_TRUE(pMicro && pThread);
+    // The thread ended, so that it only reports the tune it was told and runs none.
+    ASSERT_TRUE(pMicro->FinishDSPThread());
+    const bool bWithdrawn = pMicro->IsWithdrawing();
+
+    int iShown = 0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (dynamic_cast<CDialogDynamic*>(pDialog))
+            {
+                ++iShown;
+                EXPECT_TRUE(pMicro->IsWithdrawing()) << "the tune's withdrawal is held";
+                EXPECT_FALSE(pCurves->IsWindowEnabled());
+                EXPECT_EQ(pThread->GetAction(), THREAD_DO_NOTHING);
+            }
+            pDialog->EndDialog(IDOK);
+        });
+    RecordBoxes();
+    const std::vector<CString> arrQuestion = {"Warning!!\nThis will stop photodiode tuning.\nAre you sure?"};
+    // No: nothing runs.
+    m_iBoxAnswer = IDNO;
+    pThread->SetAction(THREAD_DO_PHOTODIODE_TUNE);
+    Command(ID_DYNAMIC_SETTINGS);
+    EXPECT_EQ(iShown, 0);
+    EXPECT_EQ(m_arrBoxTexts, arrQuestion);
+    EXPECT_EQ(pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
+    // Yes, ticked: the panel runs, and the next time during a tune it runs without asking.
+    m_iBoxAnswer = IDYES;
+    m_bTickBoxes = true;
+    for (int iRun = 1; iRun <= 2; ++iRun)
+    {
+        pThread->SetAction(THREAD_DO_PHOTODIODE_TUNE);
+        Command(ID_DYNAMIC_SETTINGS);
+        EXPECT_EQ(iShown, iRun);
+        EXPECT_EQ(pMicro->IsWithdrawing(), bWithdrawn) << iRun;
+        EXPECT_TRUE(pCurves->IsWindowEnabled()) << iRun;
+        EXPECT_EQ(pThread->GetAction(), THREAD_DO_NOTHING) << iRun;
+    }
+    // Asked at the No and the first Yes only (the panel asks its own questions).
+    EXPECT_EQ(std::count(m_arrBoxTexts.begin(), m_arrBoxTexts.end(), arrQuestion[0]), 2);
+    SetDialogTestHook({});
 }
 
 TEST_F(MainDAFramePanelsTest, AGamepadAttachedAtTheStartDrivesTheMotorPanelThroughTheFrame)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanningOffsets.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogPlaneScan.h"
@@ -77,6 +80,82 @@ TEST_F(ScanBarTour, ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane)
     ASSERT_TRUE(bar.Check(IDC_BUTTON_PLANE_SCAN_ACTIVE, false));
     EXPECT_FALSE(pPlane->IsActive());
 
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanBarTour, UpdateMovesTheScanWindowToTheTypedOffset)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(control.Press(IDSEND));
+
+    const CMicro* pMicro = GetMicro();
+    ASSERT_NE(pMicro, nullptr);
+    const int iX = CMicro::OffsetNanometersToUnits(120.0, true) - CMicro::GetOffsetOrigin();
+    const int iY = CMicro::OffsetNanometersToUnits(-80.0, false) - CMicro::GetOffsetOrigin();
+    ASSERT_TRUE(control.Type(IDC_XOFF, "120"));
+    ASSERT_TRUE(control.Type(IDC_YOFF, "-80"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    EXPECT_TRUE(WaitFor("the scan window at the typed offset",
+                        [&] { return pMicro->m_iXOffsetActual == iX && pMicro->m_iYOffsetActual == iY; }));
+    EXPECT_EQ(pMicro->m_iXOffsetDSP, iX);
+    EXPECT_DOUBLE_EQ(GetScanningOffsets()->GetXOffset(), 120.0);
+    EXPECT_DOUBLE_EQ(GetScanningOffsets()->GetYOffset(), -80.0);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanBarTour, AMotorHeadAsksBeforeApproachingWithAScanSize)
+{
+    // The shipped "AFM head" approaches with one DC motor.
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 1\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    CMainDAFrame* pFrame = GetZoltApp()->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    CDialog* pPanel = pFrame->GetApproachPanel();
+    ASSERT_NE(pPanel, nullptr);
+    OnBox("Are you sure you want to approach\nwith a scanning size?", IDNO);
+    ASSERT_TRUE(Menu("View/Approach"));
+    EXPECT_FALSE(pPanel->IsWindowVisible()) << "No still showed the approach panel";
+    OnBox("Are you sure you want to approach\nwith a scanning size?", IDYES);
+    ASSERT_TRUE(Menu("View/Approach"));
+    EXPECT_TRUE(WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanBarTour, AnInertialHeadRefusesToApproachWithAScanSize)
+{
+    // The shipped head 0 is an inertial slider.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    CMainDAFrame* pFrame = GetZoltApp()->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    CDialog* pPanel = pFrame->GetApproachPanel();
+    ASSERT_NE(pPanel, nullptr);
+    OnBox("Size must be 0 when approaching", IDOK);
+    ASSERT_TRUE(Menu("View/Approach"));
+    EXPECT_FALSE(pPanel->IsWindowVisible());
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

@@ -3,9 +3,11 @@
 #include <fstream>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardDAData.h"
 #include "resources/Resource.h"
@@ -60,5 +62,51 @@ TEST_F(WizardTour, TheWizardBarSetsTheImageQualityOfTheRunningScan)
     ASSERT_TRUE(Do("Center", [&] { return bar.Press(IDC_WIZARD_BUTTON_CENTER); }));
     EXPECT_NEAR(GetXOffset(), 0.0, 1e-9);
 
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardTour, TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace)
+{
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Acquisition Settings]\n\n    Advanced acquisition as default: Yes\n"
+                "    Ask for the default acquisition every time?: No\n"
+                "    Show how to return to the Acquisition Wizard?: Yes\n\n"
+                // The shipped AFM head, which approaches by its DC motor.
+                "[Heads]\n\n    Active head: 1\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_FALSE(pFrame->m_bIsWizardDAFrame) << "the saved choice did not start advanced mode";
+    ASSERT_NE(pFrame->m_pWizardDialogDA, nullptr);
+    ASSERT_NE(pFrame->m_pTopoDlgBar, nullptr);
+    ASSERT_TRUE(
+        WaitFor("the scan bar shown", [&] { return pFrame->m_pTopoDlgBar->IsWindowVisible() != FALSE; }));
+
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    EXPECT_TRUE(pFrame->m_bIsWizardDAFrame);
+    EXPECT_TRUE(WaitFor("the wizard bar shown",
+                        [&] { return pFrame->m_pWizardDialogDA->IsWindowVisible() != FALSE; }));
+    EXPECT_FALSE(pFrame->m_pTopoDlgBar->IsWindowVisible());
+
+    OnBox("look up for the wizard's blue hat in the toolbar.", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Change Mode"));
+    EXPECT_FALSE(pFrame->m_bIsWizardDAFrame);
+    EXPECT_TRUE(
+        WaitFor("the scan bar back", [&] { return pFrame->m_pTopoDlgBar->IsWindowVisible() != FALSE; }));
+    EXPECT_FALSE(pFrame->m_pWizardDialogDA->IsWindowVisible());
+
+    // A retrace scan keeps the acquiring face out of the wizard, with its reason.
+    ASSERT_NE(GetScanOptions(), nullptr);
+    GetScanOptions()->m_bRetraceMode = true;
+    OnBox("Please, disable the Retrace scan to allow the 'Wizard Mode'.", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    EXPECT_FALSE(pFrame->m_bIsWizardDAFrame);
+    GetScanOptions()->m_bRetraceMode = false;
+
+    // The advanced face asks before it finishes.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
