@@ -15,6 +15,7 @@
 #include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/ElectrochemistryData.h"
+#include "acquisition/TipSafeSettings.h"
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
@@ -162,6 +163,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pExternalScannerSettings, GetExternalScannerSettings, SetExternalScannerSettings);
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
+    UnregisterAndDelete(m_pTipSafeSettings, GetTipSafeSettings, SetTipSafeSettings);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {
         if (m_tp2ndFeedback[i] && Get2ndFeedback(i) == m_tp2ndFeedback[i].get())

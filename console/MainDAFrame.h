@@ -265,6 +265,12 @@ public:
     // View > IV Converter Gains: enabled with a variable-gain amplifier, named after it.
     void OnUpdateIVVariableGains(CCmdUI* pCmdUI);
     void OnUpdateViewBar(CCmdUI* pCmdUI);
+    // The tip-safe and virtual-channels bars, made when their command first shows them during an
+    // acquisition.
+    bool CanMakeBarOnDemand(UINT nID) const;
+    void MakeBarOnDemand(UINT nID);
+    // The board's tip-safe event lights the tip-safe bar's warning.
+    LRESULT OnTipSafeTriggered(WPARAM wParam, LPARAM lParam);
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
     static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);
