@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
 #include "acquisition/TipSafeSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/DialogTipSafeSettings.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/PPToolTip.h"
@@ -242,4 +245,23 @@ TEST_F(DialogTipSafeSettingsTest, ArrowsStepTheirFieldIntoTheSettingsAndTheBoxes
     EXPECT_TRUE(m_pSettings->IsSafeWhenHigher());
     Click(IDC_RADIO_TIP_SAFE_SAFE_WHEN_LOWER, true);
     EXPECT_FALSE(m_pSettings->IsSafeWhenHigher());
+}
+
+TEST_F(DialogTipSafeSettingsTest, TheScanBarsSendHoldsTheLiftWithinTheZThatFullScaleGives)
+{
+    OpenBar();
+    const CMicro* pMicro = GetMicro();
+    ASSERT_NE(pMicro, nullptr);
+    const double lfFullScale = std::fabs(pMicro->ZDACToNanometersWithPolarity(32767.0));
+    ASSERT_GT(lfFullScale, 0.0);
+    CNumericColorEdit& lift = *m_pBar->GetZLiftEdit();
+    EXPECT_DOUBLE_EQ(lift.GetMinimum(), 0.0);
+    // The field holds its four decimals.
+    constexpr double SHOWN = 1e-4;
+    EXPECT_NEAR(lift.GetMaximum(), lfFullScale, SHOWN);
+    lift.SetValue(lfFullScale * 2.0);
+    ASSERT_NE(m_pFrame->m_pTopoDlgBar, nullptr);
+    m_pFrame->m_pTopoDlgBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDSEND, BN_CLICKED), 0);
+    EXPECT_NEAR(lift.GetValue(), lfFullScale, SHOWN);
+    EXPECT_NEAR(m_pSettings->GetZLift(), lfFullScale, SHOWN);
 }
