@@ -198,6 +198,8 @@ ON_MESSAGE(WM_JOYSTICK_AXIS, &CMainDAFrame::OnJoystickAxis)
 ON_MESSAGE(WM_JOYSTICK_START, &CMainDAFrame::OnJoystickStart)
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnOfferDumpMail)
 ON_MESSAGE(WM_DSP_EVENT_0, &CMainDAFrame::OnTipSafeTriggered)
+ON_COMMAND(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnChangeTessarelSoftware)
+ON_UPDATE_COMMAND_UI(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnUpdateChangeTessarelSoftware)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
@@ -483,6 +485,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
            {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION},
             {"&Update Harvinex Firmware", ID_UPDATE_HARVINEX_FIRMWARE},
             {"H&arvinex Tests...", ID_ACQUISITION_C6678_TESTS}}},
+          {"T&essarel", 0, MF_POPUP, {{"Change Tessarel software version...", ID_CHANGE_TESSAREL_SOFTWARE}}},
           {"", 0, MF_SEPARATOR},
           {"DSP calibration",
            0,

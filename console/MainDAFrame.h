@@ -271,6 +271,11 @@ public:
     void MakeBarOnDemand(UINT nID);
     // The board's tip-safe event lights the tip-safe bar's warning.
     LRESULT OnTipSafeTriggered(WPARAM wParam, LPARAM lParam);
+    // Advanced > Tessarel > Change Tessarel software version: a "*.hex" file chosen, the unit's
+    // loader found (the user switches the unit on, or cancels), the file written into the unit.
+    // Only without an acquisition.
+    void OnChangeTessarelSoftware();
+    void OnUpdateChangeTessarelSoftware(CCmdUI* pCmdUI);
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
     static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);

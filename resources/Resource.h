@@ -2252,7 +2252,7 @@
 #endif
 #endif
 
-// Tip safe bar and virtual channels panel
+// Tip safe bar, virtual channels panel and the control unit's firmware update
 #define IDD_DIALOG_TIP_SAFE_SETTINGS    666
 #define IDD_DIALOG_VIRTUAL_CHANNELS     691
 #define IDI_ICON_BULB_RED               8730
@@ -2274,3 +2274,4 @@
 #define IDC_UPDATE                      6629
 #define IDC_RADIO_PHASE_SHIFT_NORMALIZATION_TANGENT 6630
 #define IDC_RADIO_PHASE_SHIFT_NORMALIZATION_ARCCOSINE 6631
+#define ID_CHANGE_TESSAREL_SOFTWARE     40401
