@@ -200,6 +200,8 @@ ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnOfferDumpMail)
 ON_MESSAGE(WM_DSP_EVENT_0, &CMainDAFrame::OnTipSafeTriggered)
 ON_COMMAND(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnChangeTessarelSoftware)
 ON_UPDATE_COMMAND_UI(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnUpdateChangeTessarelSoftware)
+ON_COMMAND(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnAcquisitionChannelsManager)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnUpdateAcquisitionChannelsManager)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
@@ -498,7 +500,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Lock-In Test...", ID_ACQUISITION_LOCKIN_TEST},
           {"&Tessarel tests...", ID_ACQUISITION_TESSAREL_TESTS},
           {"&Ampliq tests...", ID_DIALOG_VAXI_TEST},
-          {"&Virtual Channels...", ID_ADVANCED_VIRTUALCHANNELS}}}};
+          {"&Virtual Channels...", ID_ADVANCED_VIRTUALCHANNELS},
+          {"&Channels Manager", ID_ACQUISITION_CHANNELS_MANAGER}}}};
 }
 } // namespace
 

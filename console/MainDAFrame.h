@@ -276,6 +276,11 @@ public:
     // Only without an acquisition.
     void OnChangeTessarelSoftware();
     void OnUpdateChangeTessarelSoftware(CCmdUI* pCmdUI);
+    // Advanced > Channels Manager: the channels manager dialog, again after each request it leaves,
+    // the request carried out under the document's lock; then the lithography program rebuilt.
+    // Only during an acquisition.
+    void OnAcquisitionChannelsManager();
+    void OnUpdateAcquisitionChannelsManager(CCmdUI* pCmdUI);
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
     static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);
