@@ -202,6 +202,7 @@ ON_COMMAND(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnChangeTessarelSoftware)
 ON_UPDATE_COMMAND_UI(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnUpdateChangeTessarelSoftware)
 ON_COMMAND(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnAcquisitionChannelsManager)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnUpdateAcquisitionChannelsManager)
+ON_COMMAND(ID_HARDWARETESTS_MAILBOXTEST, &CMainDAFrame::OnMailboxTest)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
@@ -488,6 +489,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
             {"&Update Harvinex Firmware", ID_UPDATE_HARVINEX_FIRMWARE},
             {"H&arvinex Tests...", ID_ACQUISITION_C6678_TESTS}}},
           {"T&essarel", 0, MF_POPUP, {{"Change Tessarel software version...", ID_CHANGE_TESSAREL_SOFTWARE}}},
+          {"M6701", 0, MF_POPUP, {{"Mailbox Test", ID_HARDWARETESTS_MAILBOXTEST}}},
           {"", 0, MF_SEPARATOR},
           {"DSP calibration",
            0,

@@ -281,6 +281,11 @@ public:
     // Only during an acquisition.
     void OnAcquisitionChannelsManager();
     void OnUpdateAcquisitionChannelsManager(CCmdUI* pCmdUI);
+    // Advanced > M6701 > Mailbox Test: a million words through the board's mailbox, each read
+    // back; mismatches counted and logged in the tools log "Mailbox.log". The board answers the
+    // start within the bound, or the test ends with nothing sent.
+    static constexpr DWORD MAILBOX_HANDSHAKE_TIMEOUT_MS = 5000;
+    void OnMailboxTest();
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
     static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);

@@ -2276,5 +2276,6 @@
 #define IDC_RADIO_PHASE_SHIFT_NORMALIZATION_ARCCOSINE 6631
 #define ID_CHANGE_TESSAREL_SOFTWARE     40401
 
-// Advanced > Channels Manager
+// Advanced > Channels Manager and Advanced > M6701 > Mailbox Test
 #define ID_ACQUISITION_CHANNELS_MANAGER 40483
+#define ID_HARDWARETESTS_MAILBOXTEST    40484
