@@ -67,6 +67,7 @@ void CChannelsManager::SaveAndRelease()
 {
     SaveToFile(CString());
     m_arrChannels.clear();
+    m_arrRetiredChannels.clear();
     m_arrPrimaries.clear();
 }
 
@@ -166,6 +167,13 @@ void CChannelsManager::RemoveChannelsOfPrimary(const CString& strPrimaryName)
 
 void CChannelsManager::DeleteAllChannels()
 {
+    m_arrChannels.clear();
+}
+
+void CChannelsManager::RetireAllChannels()
+{
+    for (std::unique_ptr<CChannel>& pChannel : m_arrChannels)
+        m_arrRetiredChannels.push_back(std::move(pChannel));
     m_arrChannels.clear();
 }
 

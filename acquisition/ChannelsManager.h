@@ -85,6 +85,9 @@ public:
     std::unique_ptr<CChannel> RemoveChannelPointer(const CChannel* pChannel);
     void RemoveChannelsOfPrimary(const CString& strPrimaryName);
     void DeleteAllChannels();
+    // Every channel leaves the list but lives on until the manager releases its channels: loops,
+    // settings and windows may still point at one until they take the new list.
+    void RetireAllChannels();
     // The default channel of every primary name, then the placeholders.
     void ResetToDefaults();
     // A channel "CH %d" in volts for every primary no channel refers to.
@@ -113,6 +116,7 @@ protected:
     std::atomic<int> m_iReferenceDataIndex{0};
     std::vector<std::unique_ptr<CChannel>> m_arrChannels;
     std::vector<std::unique_ptr<CChannelPrimary>> m_arrPrimaries;
+    std::vector<std::unique_ptr<CChannel>> m_arrRetiredChannels;
 
 private:
     // A section channel read: a further unit of the list's last channel or a new channel.

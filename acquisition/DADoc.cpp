@@ -46,6 +46,7 @@
 #include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
+#include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
 #include "data/ImageSTMAcquired.h"
@@ -209,6 +210,10 @@ void CDADoc::CreateAcquisitionObjects()
         m_tp2ndFeedback[i].reset(new (std::nothrow) C2ndFeedback(i));
         Set2ndFeedback(i, m_tp2ndFeedback[i].get());
     }
+    m_pTipSafeSettings = new (std::nothrow) CTipSafeSettings;
+    if (!m_pTipSafeSettings)
+        LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for the tip-safe settings");
+    SetTipSafeSettings(m_pTipSafeSettings);
     StartUpOutputs();
     CreateCurveObjects();
 

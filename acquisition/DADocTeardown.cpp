@@ -39,6 +39,7 @@
 #include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
+#include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
 #include "data/ImageSTMAcquired.h"
@@ -161,6 +162,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pExternalScannerSettings, GetExternalScannerSettings, SetExternalScannerSettings);
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
+    UnregisterAndDelete(m_pTipSafeSettings, GetTipSafeSettings, SetTipSafeSettings);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {
         if (m_tp2ndFeedback[i] && Get2ndFeedback(i) == m_tp2ndFeedback[i].get())

@@ -463,6 +463,16 @@ void SetElectrochemistryData(CElectrochemistryData* pData)
     StoreRegistered(pData);
 }
 
+CTipSafeSettings* GetTipSafeSettings()
+{
+    return LoadRegistered<CTipSafeSettings>();
+}
+
+void SetTipSafeSettings(CTipSafeSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
 CDriftCorrectionSettings* GetDriftCorrectionSettings()
 {
     return LoadRegistered<CDriftCorrectionSettings>();

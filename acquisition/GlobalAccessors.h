@@ -182,6 +182,10 @@ void SetDynamicImpedanceData(CDynamicImpedanceData* pData);
 // The acquisition document's electrochemistry cell settings.
 CElectrochemistryData* GetElectrochemistryData();
 void SetElectrochemistryData(CElectrochemistryData* pData);
+// The acquisition document's tip-safe settings; null without a document.
+class CTipSafeSettings;
+CTipSafeSettings* GetTipSafeSettings();
+void SetTipSafeSettings(CTipSafeSettings* pSettings);
 CDriftCorrectionSettings* GetDriftCorrectionSettings();
 void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings);
 CGainsManager* GetGainsManager();

@@ -21,6 +21,8 @@ enum ePanelNotice
     PANEL_NOTICE_ATOM_TRACKING_BUTTON,
     // The drift-correction panel's rate fields: the drift velocity the atom tracking measured.
     PANEL_NOTICE_DRIFT_VELOCITY,
+    // The tip-safe bar's on/off button: tip safe was switched on or off (GUI thread).
+    PANEL_NOTICE_TIP_SAFE_ACTIVE,
     PANEL_NOTICES
 };
 using PanelListener = void (*)();

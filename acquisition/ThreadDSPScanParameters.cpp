@@ -15,6 +15,7 @@
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
+#include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
@@ -49,8 +50,6 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     {54, 23},
     {55, 23},
     {74, 0},
-    // Tip-safe function off.
-    {33, 0},
     // XY drift correction off, with its limits open.
     {89, -1},
     {121, -DAC_LIMIT},
@@ -308,6 +307,11 @@ void CThreadDSP::WriteScanParameters()
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)
         pDPRam->SetDPRamArrayValue(0.0f, iParameter);
+    // Without settings the board's tip safe is off.
+    if (const CTipSafeSettings* pTipSafe = GetTipSafeSettings())
+        pTipSafe->WriteToBoard(*pDPRam);
+    else
+        pDPRam->SetDPRamParameter(0, CTipSafeSettings::ENABLE_WORD);
     // The plane: its Z at the origin and its DAC slopes, whether plane scan is on or not.
     if (const CPlaneScan* pPlane = GetPlaneScan())
         pPlane->WriteToBoard(*pDPRam);

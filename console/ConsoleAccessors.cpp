@@ -28,6 +28,7 @@ std::atomic<CDialogRetrace*> s_pDialogRetrace{nullptr};
 std::atomic<CDialogScanOptions*> s_pDialogScanOptions{nullptr};
 std::atomic<CDialogCAL9500*> s_pDialogCAL9500{nullptr};
 std::atomic<CDialogElectrochemistry*> s_pDialogElectrochemistry{nullptr};
+std::atomic<CDialogTipSafeSettings*> s_pDialogTipSafeSettings{nullptr};
 std::atomic<CDialogMinichiller*> s_pDialogMinichiller{nullptr};
 
 // What the acquisition objects' notices do with the panels registered when they come.
@@ -222,6 +223,16 @@ CDialogElectrochemistry* GetDialogElectrochemistry()
 void SetDialogElectrochemistry(CDialogElectrochemistry* pBar)
 {
     s_pDialogElectrochemistry.store(pBar, std::memory_order_release);
+}
+
+CDialogTipSafeSettings* GetDialogTipSafeSettings()
+{
+    return s_pDialogTipSafeSettings.load(std::memory_order_acquire);
+}
+
+void SetDialogTipSafeSettings(CDialogTipSafeSettings* pBar)
+{
+    s_pDialogTipSafeSettings.store(pBar, std::memory_order_release);
 }
 
 CDialogMinichiller* GetDialogMinichiller()

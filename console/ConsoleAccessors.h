@@ -82,3 +82,7 @@ CDialogElectrochemistry* GetDialogElectrochemistry();
 void SetDialogElectrochemistry(CDialogElectrochemistry* pBar);
 CDialogMinichiller* GetDialogMinichiller();
 void SetDialogMinichiller(CDialogMinichiller* pBar);
+// The tip-safe bar while its window exists.
+class CDialogTipSafeSettings;
+CDialogTipSafeSettings* GetDialogTipSafeSettings();
+void SetDialogTipSafeSettings(CDialogTipSafeSettings* pBar);

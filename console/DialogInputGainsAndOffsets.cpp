@@ -164,34 +164,39 @@ double CDialogInputGainsAndOffsets::ProposeOffset(double lfPresentVolts, int iRe
     return CTessarel::RoundInputOffset(std::clamp(lfPresentVolts - lfReading, -lfLimit, lfLimit));
 }
 
-void CDialogInputGainsAndOffsets::OnAutotuneOffsets()
+bool CDialogInputGainsAndOffsets::ReadInputsForTune(int* piReadings, const char* pszCaller)
 {
     CMicro* pMicro = GetMicro();
     if (!pMicro)
-        return;
+        return false;
     const BOOL bStopped = pMicro->StopThread(TRUE, TRUE, TRUE);
-    int tiReadings[DSP_ALL_CHANNEL_VALUES] = {};
     const int iRead =
-        pMicro->ReadAllChannels(tiReadings, DSP_ALL_CHANNEL_VALUES, TRUE, TUNE_AVERAGING_SECONDS, 0);
-    const CTessarel* pUnit = GetTessarel();
-    // A tune from a reading that did not come would propose offsets from nothing.
-    if (iRead < TESSAREL_INPUTS)
-        LogMessage(
-            "[CDialogInputGainsAndOffsets::OnAutotuneOffsets] %d of %d inputs were read; nothing proposed",
-            iRead, TESSAREL_INPUTS);
-    else if (pUnit && GetSafeHwnd())
-    {
-        const CChannelsManagerInput* pChannels = GetChannelsManagerInput();
-        for (int i = 0; i < TESSAREL_INPUTS; ++i)
-        {
-            const CChannel* pChannel =
-                pChannels ? pChannels->FindChannel(InputText("Channel %i", i), false) : nullptr;
-            m_tpOffsetEdits[i]->SetValue(
-                ProposeOffset(pUnit->GetInputOffset(i), tiReadings[i], IsReverseChannel(pChannel)));
-        }
-    }
+        pMicro->ReadAllChannels(piReadings, DSP_ALL_CHANNEL_VALUES, TRUE, TUNE_AVERAGING_SECONDS, 0);
     if (bStopped)
         pMicro->RestartThread();
+    // A tune from a reading that did not come would propose offsets from nothing.
+    if (iRead >= TESSAREL_INPUTS)
+        return true;
+    LogMessage("[%s] %d of %d inputs were read; nothing proposed", pszCaller, iRead, TESSAREL_INPUTS);
+    return false;
+}
+
+void CDialogInputGainsAndOffsets::OnAutotuneOffsets()
+{
+    int tiReadings[DSP_ALL_CHANNEL_VALUES] = {};
+    if (!ReadInputsForTune(tiReadings, "CDialogInputGainsAndOffsets::OnAutotuneOffsets"))
+        return;
+    const CTessarel* pUnit = GetTessarel();
+    if (!pUnit || !GetSafeHwnd())
+        return;
+    const CChannelsManagerInput* pChannels = GetChannelsManagerInput();
+    for (int i = 0; i < TESSAREL_INPUTS; ++i)
+    {
+        const CChannel* pChannel =
+            pChannels ? pChannels->FindChannel(InputText("Channel %i", i), false) : nullptr;
+        m_tpOffsetEdits[i]->SetValue(
+            ProposeOffset(pUnit->GetInputOffset(i), tiReadings[i], IsReverseChannel(pChannel)));
+    }
 }
 
 void CDialogInputGainsAndOffsets::QuantizeEdit(LPARAM lParam)

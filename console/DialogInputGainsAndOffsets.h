@@ -46,6 +46,9 @@ public:
     // The offset the tune proposes: the present one less the reading (DSP units, sign of the
     // channel applied), held within the largest gain's volts, at the unit's nearest code.
     static double ProposeOffset(double lfPresentVolts, int iReading, bool bReversed);
+    // Every input read once for a tune, averaged, with the DSP thread held and given back its
+    // action after; false, logged under the caller's name, when fewer than the unit's inputs came.
+    static bool ReadInputsForTune(int* piReadings, const char* pszCaller);
 
 protected:
     void OnCancel() override;

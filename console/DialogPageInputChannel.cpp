@@ -2,8 +2,12 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "console/DialogInputChannels.h"
+#include "console/DialogInputGainsAndOffsets.h"
 #include "controls/NumericColorEdit.h"
+#include "controls/NumericEdit.h"
 #include "devices/Tessarel.h"
+#include "dsp/Dsp.h"
 #include "platform/win/Rect.h"
 
 namespace
@@ -24,18 +28,26 @@ std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent)
 
 CDialogPageInputChannel::CDialogPageInputChannel(CChannelInput* pChannel, CWnd* pParent)
     : CZoltDialog(IDD_DIALOG_PAGE_INPUT_CHANNEL, pParent), m_pEditOffset(MakeEdit(this)),
-      m_pEditGain(MakeEdit(this)), m_pChannel(pChannel)
+      m_pEditGain(MakeEdit(this)), m_pChannel(pChannel), m_pPanel(pParent)
 {
-    SetTemplateSize(140, 44);
+    SetTemplateSize(140, 62);
     AddItem("Static", "Gain:", SS_LEFT, CRect(6, 8, 50, 18), IDC_STATIC);
     AddItem("Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, CRect(52, 6, 100, 18), IDC_EDIT_GAIN_IN);
     AddItem("ScrollBar", "", SBS_HORZ, CRect(102, 6, 116, 18), IDC_SCROLLBAR_GAIN_IN);
     AddItem("Static", "Offset (V):", SS_LEFT, CRect(6, 26, 50, 36), IDC_STATIC);
     AddItem("Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, CRect(52, 24, 100, 36), IDC_EDIT_OFFSET_IN);
     AddItem("ScrollBar", "", SBS_HORZ, CRect(102, 24, 116, 36), IDC_SCROLLBAR_OFFSET_IN);
+    AddItem("Button", "Tune offset", BS_PUSHBUTTON | WS_TABSTOP, CRect(52, 42, 116, 56),
+            IDC_BUTTON_AUTOTUNE_OFFSET);
 }
 
 CDialogPageInputChannel::~CDialogPageInputChannel() = default;
+
+BEGIN_MESSAGE_MAP(CDialogPageInputChannel, CZoltDialog)
+ON_COMMAND(IDC_BUTTON_AUTOTUNE_OFFSET, &CDialogPageInputChannel::OnTuneOffset)
+ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialogPageInputChannel::OnOffsetLeft)
+ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogPageInputChannel::OnOffsetEntered)
+END_MESSAGE_MAP()
 
 void CDialogPageInputChannel::SubclassGainEdit(CNumericEdit& edit, UINT nID, CWnd* pParent,
                                                const CString& strName, UINT nScrollID, int iFirstGainCode)
@@ -102,4 +114,41 @@ void CDialogPageInputChannel::RefreshFromUnit()
     m_pEditOffset->SetValue(bUnit ? pUnit->GetInputOffset(iInput) : 0.0);
     m_pEditGain->RefreshColor(false, true);
     m_pEditOffset->RefreshColor(false, true);
+}
+
+void CDialogPageInputChannel::OnTuneOffset()
+{
+    const CTessarel* pUnit = GetTessarel();
+    const int iInput = GetInput();
+    if (!pUnit || iInput < 0 || !GetSafeHwnd())
+        return;
+    int tiReadings[DSP_ALL_CHANNEL_VALUES] = {};
+    if (!CDialogInputGainsAndOffsets::ReadInputsForTune(tiReadings,
+                                                        "CDialogPageInputChannel::OnTuneOffset") ||
+        iInput >= DSP_ALL_CHANNEL_VALUES)
+        return;
+    m_pEditOffset->SetValue(CDialogInputGainsAndOffsets::ProposeOffset(
+        pUnit->GetInputOffset(iInput), tiReadings[iInput], m_pChannel->IsReverse()));
+}
+
+bool CDialogPageInputChannel::RoundOffsetField(LPARAM lParam)
+{
+    if (!GetTessarel() || reinterpret_cast<LPARAM>(m_pEditOffset.get()) != lParam)
+        return false;
+    m_pEditOffset->SetValue(CTessarel::RoundInputOffset(m_pEditOffset->GetValue()));
+    return true;
+}
+
+LRESULT CDialogPageInputChannel::OnOffsetLeft(WPARAM /*wParam*/, LPARAM lParam)
+{
+    RoundOffsetField(lParam);
+    return 0;
+}
+
+LRESULT CDialogPageInputChannel::OnOffsetEntered(WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (RoundOffsetField(lParam))
+        if (m_pPanel && m_pPanel->GetSafeHwnd())
+            m_pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_UPDATE_INPUT_PARAMETERS, BN_CLICKED), 0);
+    return 0;
 }

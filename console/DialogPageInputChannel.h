@@ -14,6 +14,7 @@ inline constexpr UINT IDC_EDIT_GAIN_IN = 4167;
 inline constexpr UINT IDC_SCROLLBAR_GAIN_IN = 4168;
 inline constexpr UINT IDC_EDIT_OFFSET_IN = 4169;
 inline constexpr UINT IDC_SCROLLBAR_OFFSET_IN = 4170;
+inline constexpr UINT IDC_BUTTON_AUTOTUNE_OFFSET = 4171;
 
 // One page of the input channels bar: the text-command unit's gain and offset of the physical
 // input behind its channel. Without that unit, or for a page without a channel, it shows gain 1
@@ -35,6 +36,10 @@ public:
     void RefreshFromUnit();
     CNumericColorEdit* GetGainEdit() const { return m_pEditGain.get(); }
     CNumericColorEdit* GetOffsetEdit() const { return m_pEditOffset.get(); }
+    // "Tune offset": the offset field takes the offset that brings the input's present reading to
+    // zero (the sign of a reversed channel applied), held within the largest gain's volts, at the
+    // unit's nearest code. Applied only by the panel's Update. Only with the text-command unit.
+    void OnTuneOffset();
 
     // The unit's gain and offset fields, shared with the dialog that shows all inputs: the gains
     // of the codes from iFirstGainCode, the offsets within the unit's range in 3 decimals.
@@ -43,11 +48,23 @@ public:
     static void SubclassOffsetEdit(CNumericEdit& edit, UINT nID, CWnd* pParent, const CString& strName,
                                    UINT nScrollID);
 
+protected:
+    // The offset field at the unit's nearest code when it is left; Enter also runs the panel's
+    // Update.
+    LRESULT OnOffsetLeft(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOffsetEntered(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
 private:
     // 0 to 7; -1 without a channel.
     int GetInput() const;
+    // True for the offset field, which then holds the unit's nearest code; only with the unit.
+    bool RoundOffsetField(LPARAM lParam);
 
     std::unique_ptr<CNumericColorEdit> m_pEditOffset;
     std::unique_ptr<CNumericColorEdit> m_pEditGain;
     CChannelInput* m_pChannel = nullptr;
+    // The panel that holds the page (its window's parent is the panel's tab control).
+    CWnd* m_pPanel = nullptr;
 };

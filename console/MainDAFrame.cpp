@@ -201,6 +201,12 @@ ON_MESSAGE(WM_JOYSTICK_R2, &CMainDAFrame::OnJoystickR2)
 ON_MESSAGE(WM_JOYSTICK_AXIS, &CMainDAFrame::OnJoystickAxis)
 ON_MESSAGE(WM_JOYSTICK_START, &CMainDAFrame::OnJoystickStart)
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnOfferDumpMail)
+ON_MESSAGE(WM_DSP_EVENT_0, &CMainDAFrame::OnTipSafeTriggered)
+ON_COMMAND(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnChangeTessarelSoftware)
+ON_UPDATE_COMMAND_UI(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnUpdateChangeTessarelSoftware)
+ON_COMMAND(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnAcquisitionChannelsManager)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnUpdateAcquisitionChannelsManager)
+ON_COMMAND(ID_HARDWARETESTS_MAILBOXTEST, &CMainDAFrame::OnMailboxTest)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
@@ -493,6 +499,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
            {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION},
             {"&Update Harvinex Firmware", ID_UPDATE_HARVINEX_FIRMWARE},
             {"H&arvinex Tests...", ID_ACQUISITION_C6678_TESTS}}},
+          {"T&essarel", 0, MF_POPUP, {{"Change Tessarel software version...", ID_CHANGE_TESSAREL_SOFTWARE}}},
+          {"M6701", 0, MF_POPUP, {{"Mailbox Test", ID_HARDWARETESTS_MAILBOXTEST}}},
           {"", 0, MF_SEPARATOR},
           {"DSP calibration",
            0,
@@ -505,7 +513,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Lock-In Test...", ID_ACQUISITION_LOCKIN_TEST},
           {"&Tessarel tests...", ID_ACQUISITION_TESSAREL_TESTS},
           {"&Ampliq tests...", ID_DIALOG_VAXI_TEST},
-          {"&Virtual Channels...", ID_ADVANCED_VIRTUALCHANNELS}}}};
+          {"&Virtual Channels...", ID_ADVANCED_VIRTUALCHANNELS},
+          {"&Channels Manager", ID_ACQUISITION_CHANNELS_MANAGER}}}};
 }
 } // namespace
 

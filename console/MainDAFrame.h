@@ -276,6 +276,27 @@ public:
     // asked for, when no maker made it at the start.
     void OnInterferometerSettings();
     void OnUpdateInterferometerSettings(CCmdUI* pCmdUI);
+    // The tip-safe and virtual-channels bars, made when their command first shows them during an
+    // acquisition.
+    bool CanMakeBarOnDemand(UINT nID) const;
+    void MakeBarOnDemand(UINT nID);
+    // The board's tip-safe event lights the tip-safe bar's warning.
+    LRESULT OnTipSafeTriggered(WPARAM wParam, LPARAM lParam);
+    // Advanced > Tessarel > Change Tessarel software version: a "*.hex" file chosen, the unit's
+    // loader found (the user switches the unit on, or cancels), the file written into the unit.
+    // Only without an acquisition.
+    void OnChangeTessarelSoftware();
+    void OnUpdateChangeTessarelSoftware(CCmdUI* pCmdUI);
+    // Advanced > Channels Manager: the channels manager dialog, again after each request it leaves,
+    // the request carried out under the document's lock; then the lithography program rebuilt.
+    // Only during an acquisition.
+    void OnAcquisitionChannelsManager();
+    void OnUpdateAcquisitionChannelsManager(CCmdUI* pCmdUI);
+    // Advanced > M6701 > Mailbox Test: a million words through the board's mailbox, each read
+    // back; mismatches counted and logged in the tools log "Mailbox.log". The board answers the
+    // start within the bound, or the test ends with nothing sent.
+    static constexpr DWORD MAILBOX_HANDSHAKE_TIMEOUT_MS = 5000;
+    void OnMailboxTest();
     // A bar's toggle command and its menu state; nothing for a bar without window.
     static void ToggleBar(CZoltDialogBar* pBar);
     static void UpdateBarToggle(const CZoltDialogBar* pBar, CCmdUI* pCmdUI);

@@ -584,12 +584,15 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
 
 void CMainDAFrame::OnViewBar(UINT nID)
 {
+    MakeBarOnDemand(nID);
     ToggleBar(GetViewBar(nID));
 }
 
 void CMainDAFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
 {
     UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
+    if (CanMakeBarOnDemand(pCmdUI->m_nID))
+        pCmdUI->Enable(TRUE);
 }
 
 void CMainDAFrame::OnInterferometerSettings()

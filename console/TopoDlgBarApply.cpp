@@ -20,6 +20,7 @@
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogPlaneScan.h"
+#include "console/DialogTipSafeSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "devices/Electronics.h"
@@ -221,6 +222,9 @@ bool CTopoDlgBar::OnSend()
     // A manipulation client hears of the new region, rate and feedback.
     if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
         pFrame->m_pDialogNanoManipulator->CheckForChanges();
+    // The Z gain sets how far the tip-safe bar may lift the tip.
+    if (CDialogTipSafeSettings* pTipSafe = GetDialogTipSafeSettings())
+        pTipSafe->UpdateZLiftRange();
     Resume();
     if (pDrift)
     {

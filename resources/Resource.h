@@ -2483,3 +2483,30 @@
 #define IDC_BUTTON_TEXTURE_DEFAULT              6661
 #define IDC_BUTTON_3D_SET_DEFAULT               6662
 #define IDC_BUTTON_3D_RESTORE                   6663
+// Tip safe bar, virtual channels panel and the control unit's firmware update
+#define IDD_DIALOG_TIP_SAFE_SETTINGS    666
+#define IDD_DIALOG_VIRTUAL_CHANNELS     691
+#define IDI_ICON_BULB_RED               8732
+#define IDI_ICON_BULB_VOID              8733
+#define IDC_BUTTON_TIP_SAFE_ACTIVATE    6670
+#define IDC_EDIT_TIP_SAFE_Z_LIFT        6671
+#define IDC_SCROLL_TIP_SAFE_Z_LIFT      6672
+#define IDC_COMBO_TIP_SAFE_CHANNEL      6673
+#define IDC_STATIC_TIP_SAFE_VALUE       6674
+#define IDC_EDIT_TIP_SAFE_VALUE         6675
+#define IDC_SCROLL_TIP_SAFE_VALUE       6676
+#define IDC_CHECK_TIP_SAFE_ABSOLUTE     6677
+#define IDC_RADIO_TIP_SAFE_SAFE_WHEN_LOWER 6678
+#define IDC_RADIO_TIP_SAFE_SAFE_WHEN_HIGHER 6679
+#define IDC_BUTTON_TIP_SAFE_LIGHT       6680
+#define IDC_DECOUPLE_GROUP_BOX          6685
+#define IDC_STATIC_DECOUPLE             6686
+#define IDC_SCROLL_FACTOR               6688
+#define IDC_UPDATE                      6689
+#define IDC_RADIO_PHASE_SHIFT_NORMALIZATION_TANGENT 6690
+#define IDC_RADIO_PHASE_SHIFT_NORMALIZATION_ARCCOSINE 6691
+#define ID_CHANGE_TESSAREL_SOFTWARE     40401
+
+// Advanced > Channels Manager and Advanced > M6701 > Mailbox Test
+#define ID_ACQUISITION_CHANNELS_MANAGER 40302
+#define ID_HARDWARETESTS_MAILBOXTEST    40303

@@ -233,6 +233,14 @@ void CScriptedDsp::QueueMailboxWords(const std::vector<int>& arrWords)
     m_arrMailboxReads.insert(m_arrMailboxReads.end(), arrWords.begin(), arrWords.end());
 }
 
+void CScriptedDsp::EchoMailbox(const std::vector<int>& arrWrong)
+{
+    CScriptLock lock(m_csScript);
+    m_bMailboxEcho = true;
+    m_arrWrongEchoes = arrWrong;
+    m_iEchoes = 0;
+}
+
 void CScriptedDsp::WriteDPRamWord(int iIndex, int iValue)
 {
     CScriptLock lock(m_csScript);
@@ -347,6 +355,13 @@ void CScriptedDsp::WriteMailboxWord(int iValue)
 int CScriptedDsp::ReadMailboxWord()
 {
     CScriptLock lock(m_csScript);
+    if (m_arrMailboxReads.empty() && m_bMailboxEcho)
+    {
+        const int iLast = m_arrMailboxWrites.empty() ? 0 : m_arrMailboxWrites.back();
+        const bool bWrong = std::find(m_arrWrongEchoes.begin(), m_arrWrongEchoes.end(), m_iEchoes++) !=
+                            m_arrWrongEchoes.end();
+        return bWrong ? ~iLast : iLast;
+    }
     if (m_arrMailboxReads.empty())
         return 0;
     const int iValue = m_arrMailboxReads.front();

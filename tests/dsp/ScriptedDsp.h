@@ -147,6 +147,9 @@ public:
                         const CurveSampleFunction& samples = SyntheticForceCurve);
     // Words ReadMailboxWord gives, in order; 0 once they are used up.
     void QueueMailboxWords(const std::vector<int>& arrWords);
+    // With no queued word left, ReadMailboxWord gives back the last word written, except the
+    // echoes numbered in arrWrong (0 the first echo), which come back with every bit flipped.
+    void EchoMailbox(const std::vector<int>& arrWrong);
 
     // Waits for the board's progress until the condition holds; FALSE when it did not within the bound.
     BOOL WaitUntil(const std::function<bool()>& condition, DWORD dwBoundMs);
@@ -255,6 +258,9 @@ private:
     std::vector<std::pair<int, int>> m_arrTransfers;
     std::vector<int> m_arrMailboxWrites;
     std::vector<int> m_arrMailboxReads;
+    bool m_bMailboxEcho = false;
+    std::vector<int> m_arrWrongEchoes;
+    int m_iEchoes = 0;
     std::vector<BYTE> m_arrRawData;
     std::vector<std::vector<BYTE>> m_arrSentData;
     std::atomic<int> m_iDeliveredBlocks{0};
