@@ -2249,7 +2249,7 @@
 #define IDC_SCROLL_CHANGE_FEEDBACK_I    5404
 
 // The atom tracking panel: its View command, template and controls.
-#define ID_ATOM_TRACKING                40731
+#define ID_ATOM_TRACKING                40439
 #define IDD_DIALOG_ATOM_TRACKING        510
 #define IDC_RADIO_SPHERE                7700
 #define IDC_RADIO_CIRCLE                7701
