@@ -24,6 +24,7 @@
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -226,6 +227,7 @@ void CDADoc::CreateAcquisitionObjects()
     // take the SNOM gain.
     Register(m_pJumpingSettings, SetJumpingSettings);
     Register(m_pSnomSettings, SetSnomSettings);
+    Register(m_pFastSTMSettings, SetFastSTMSettings);
     Register(m_pDynamicImpedanceData, SetDynamicImpedanceData);
     Register(m_pMFMSettings, SetMFMSettings);
     // After the channels, to which it adds its own when it first starts.

@@ -236,7 +236,7 @@ public:
     std::unique_ptr<CChannelsManagerInput> m_pChannelsManagerInput;
     std::unique_ptr<CChannelsManagerOutput> m_pChannelsManagerOutput;
     CInterferometerSettings* m_pInterferometerSettings = nullptr;
-    CFastSTMSettings* m_pFastSTMSettings = nullptr;
+    std::unique_ptr<CFastSTMSettings> m_pFastSTMSettings;
     CActiveLever* m_tpActiveLever[DADOC_ACTIVE_LEVERS] = {};
     std::unique_ptr<CThreadDSP> m_pThreadDSP;
     CRemoteControlThreadCommands* m_pRemoteControlThreadCommands = nullptr;

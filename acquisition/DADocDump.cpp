@@ -92,7 +92,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pChannelsManagerInput", m_pChannelsManagerInput.get()},
               {"m_pChannelsManagerOutput", m_pChannelsManagerOutput.get()},
               {"m_pInterferometerSettings", m_pInterferometerSettings},
-              {"m_pFastSTMSettings", m_pFastSTMSettings},
+              {"m_pFastSTMSettings", m_pFastSTMSettings.get()},
               {"m_pSpectroscopyImagingSettings", m_pSpectroscopyImagingSettings.get()}});
     Array("m_tpActiveLever", m_tpActiveLever, DADOC_ACTIVE_LEVERS);
     Pointers({{"m_pRemoteControlThreadCommands", m_pRemoteControlThreadCommands},

@@ -18,6 +18,7 @@
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -156,6 +157,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
     UnregisterAndDelete(m_pJumpingSettings, GetJumpingSettings, SetJumpingSettings);
     UnregisterAndDelete(m_pSnomSettings, GetSnomSettings, SetSnomSettings);
+    UnregisterAndDelete(m_pFastSTMSettings, GetFastSTMSettings, SetFastSTMSettings);
     UnregisterAndDelete(m_pDynamicImpedanceData, GetDynamicImpedanceData, SetDynamicImpedanceData);
     UnregisterAndDelete(m_pMFMSettings, GetMFMSettings, SetMFMSettings);
     UnregisterAndDelete(m_pPiezoresponseSettings, GetPiezoresponseSettings, SetPiezoresponseSettings);

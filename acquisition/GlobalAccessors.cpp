@@ -443,6 +443,16 @@ void SetSnomSettings(CSnomSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CFastSTMSettings* GetFastSTMSettings()
+{
+    return LoadRegistered<CFastSTMSettings>();
+}
+
+void SetFastSTMSettings(CFastSTMSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
 CDynamicImpedanceData* GetDynamicImpedanceData()
 {
     return LoadRegistered<CDynamicImpedanceData>();

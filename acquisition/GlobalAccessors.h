@@ -171,6 +171,10 @@ CMFMSettings* GetMFMSettings();
 void SetMFMSettings(CMFMSettings* pSettings);
 CSnomSettings* GetSnomSettings();
 void SetSnomSettings(CSnomSettings* pSettings);
+// The acquisition document's fast-scan state of an STM head.
+class CFastSTMSettings;
+CFastSTMSettings* GetFastSTMSettings();
+void SetFastSTMSettings(CFastSTMSettings* pSettings);
 // The acquisition document's settings of the external scan.
 class CExternalScanSettings;
 CExternalScanSettings* GetExternalScannerSettings();

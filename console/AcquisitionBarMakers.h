@@ -16,7 +16,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
-    AcquisitionBarMaker pfnMakeDialogFastSTMSettings;
     AcquisitionBarMaker pfnMakeDialogCITSSettings;
     AcquisitionBarMaker pfnMakeDialog3dModes;
     AcquisitionBarMaker pfnMakeDialogTipSafeSettings;

@@ -474,6 +474,8 @@ protected:
     // "&PFM" and "&Jumping Plus Settings" show or hide their bars on a microscope other than STM,
     // the first with lock-in 0 (MainDAFrameModeBars.cpp).
     void OnUpdateForceModeBar(CCmdUI* pCmdUI);
+    // The fast STM bar needs a fast STM head.
+    void OnUpdateFastSTMBar(CCmdUI* pCmdUI);
     // The Advanced menu's hardware choices: stored, checked, and disabled while an acquisition runs
     // (the secure button's item stays enabled).
     void OnSelectHardware(UINT nID);

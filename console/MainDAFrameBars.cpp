@@ -21,6 +21,7 @@
 #include "console/DialogEnvironment.h"
 #include "console/DialogExternalScanSettings.h"
 #include "console/DialogFanControl.h"
+#include "console/DialogFastSTMSettings.h"
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
@@ -222,7 +223,7 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogInterferometerSettings",
      &Registered<&F::m_pDialogInterferometerSettings, &M::pfnMakeDialogInterferometerSettings, 333>},
     {"CDialogFastSTMSettings",
-     &Registered<&F::m_pDialogFastSTMSettings, &M::pfnMakeDialogFastSTMSettings, 128>},
+     &OwnAsBar<&F::m_pDialogFastSTMSettings, CDialogFastSTMSettings, IDD_DIALOG_FAST_STM_SETTINGS>},
     {"CDialogCITSSettings", &Registered<&F::m_pDialogCITSSettings, &M::pfnMakeDialogCITSSettings, 235>},
     {"CDialog3dModes", &Registered<&F::m_pDialog3dModes, &M::pfnMakeDialog3dModes, 268>},
     {"CDialogPlaneScan",

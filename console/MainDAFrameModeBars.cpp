@@ -25,3 +25,15 @@ void CMainDAFrame::OnUpdateForceModeBar(CCmdUI* pCmdUI)
     }
     UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
 }
+
+void CMainDAFrame::OnUpdateFastSTMBar(CCmdUI* pCmdUI)
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    if (!pHead || !pHead->m_bFastSTM)
+    {
+        pCmdUI->Enable(FALSE);
+        pCmdUI->SetCheck(0);
+        return;
+    }
+    UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
+}

@@ -38,9 +38,9 @@ CZoltDialogBar* MakeSmallStandIn(int /*iLockInBoard*/)
 }
 
 constexpr AcquisitionBarMakers_t STAND_IN_MAKERS = {
-    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,
-    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,
-    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
+    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
+    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
+    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
 
 // Every show-and-hide command of the acquisition's panels; the accessories' bars exist only with
 // their devices, which the simulated hardware has not.
@@ -107,8 +107,9 @@ protected:
         WriteSimulatedHardwareIni();
         SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
         SetAcquisitionBarMakers(&STAND_IN_MAKERS);
-        // A force head, under which the force modes' items are live.
+        // A force head, under which the force modes' items are live, with the fast-scan output.
         m_head.m_strType = HEAD_TYPE_AFM;
+        m_head.m_bFastSTM = true;
         SetHeadSettings(&m_head);
         ASSERT_TRUE(StartProgram("MainDAFramePanelToggles"));
         m_pFrame = m_pApp->GetMainDAFrame();

@@ -6,16 +6,19 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ExternalScanSettings.h"
+#include "acquisition/FastSTMSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/JumpingSettings.h"
 #include "acquisition/MFMSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
+#include "acquisition/Pio.h"
 #include "acquisition/SnomSettings.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogExternalScanSettings.h"
+#include "console/DialogFastSTMSettings.h"
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
 #include "console/DialogPiezoresponse.h"
@@ -135,6 +138,42 @@ TEST_F(SpecialModesTour, TheSnomBarFromTheSnomMenuStoresTheGainTypedInIt)
     // The same command hides it again.
     ASSERT_TRUE(Menu("Snom/Snom Settings"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+TEST_F(SpecialModesTour, TheFastSTMBarFromTheViewMenuSwitchesTheHeadsFastScanLine)
+{
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: STM\n    Head 1 Fast STM: Yes\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Fast STM Settings"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pBar = pFrame->GetViewBar(ID_VIEW_FASTSTMSETTINGS);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the Fast STM Settings bar");
+    const CFastSTMSettings* pSettings = GetFastSTMSettings();
+    CPio* pPio = GetPio();
+    ASSERT_NE(pSettings, nullptr);
+    ASSERT_NE(pPio, nullptr);
+    constexpr int FAST_SCAN = CFastSTMSettings::DIGITAL_OUTPUT_FAST_SCAN;
+    ASSERT_TRUE(bar.Check(IDC_CHECK_FAST_STM_SETTINGS_FAST_SCAN, true));
+    EXPECT_TRUE(pSettings->IsFastScan());
+    EXPECT_EQ(pPio->GetDigitalSignal(FAST_SCAN), 1);
+    ASSERT_TRUE(bar.Check(IDC_CHECK_FAST_STM_SETTINGS_FAST_SCAN, false));
+    EXPECT_FALSE(pSettings->IsFastScan());
+    EXPECT_EQ(pPio->GetDigitalSignal(FAST_SCAN), 0);
+}
+
+TEST_F(SpecialModesTour, WithoutAFastSTMHeadTheFastSTMSettingsStayDisabled)
+{
+    ChooseHead("STM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_FALSE(Menu("View/Fast STM Settings"));
 }
 
 TEST_F(SpecialModesTour, ThePFMBarFromTheViewMenuSwitchesVerticalPFMWithItsWiringAndSetsTheTimeConstant)

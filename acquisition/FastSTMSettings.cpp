@@ -1,0 +1,11 @@
+#include "acquisition/FastSTMSettings.h"
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Pio.h"
+
+void CFastSTMSettings::SetFastScan(bool bOn)
+{
+    m_bFastScan = bOn;
+    if (CPio* pPio = GetPio())
+        pPio->SetDigitalSignal(DIGITAL_OUTPUT_FAST_SCAN, bOn, true, true, true);
+}
