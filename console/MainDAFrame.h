@@ -272,12 +272,8 @@ public:
     // View > IV Converter Gains: enabled with a variable-gain amplifier, named after it.
     void OnUpdateIVVariableGains(CCmdUI* pCmdUI);
     void OnUpdateViewBar(CCmdUI* pCmdUI);
-    // "&Interferometer Settings": during an acquisition the bar is made the first time it is
-    // asked for, when no maker made it at the start.
-    void OnInterferometerSettings();
-    void OnUpdateInterferometerSettings(CCmdUI* pCmdUI);
-    // The tip-safe and virtual-channels bars, made when their command first shows them during an
-    // acquisition.
+    // The tip-safe, virtual-channels and interferometer bars, made when their command first shows
+    // them during an acquisition.
     bool CanMakeBarOnDemand(UINT nID) const;
     void MakeBarOnDemand(UINT nID);
     // The board's tip-safe event lights the tip-safe bar's warning.

@@ -537,6 +537,8 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogFastSTMSettings; }},
         {ID_TIP_SAFE_DLG,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogTipSafeSettings; }},
+        {ID_ACQUISITION_INTERFEROMETER_SETTINGS,
+         [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogInterferometerSettings; }},
         {ID_FAN_CONTROL_DLG,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogFanControl; }},
         {ID_FAST_ACQ_MODE_DLG,
@@ -594,23 +596,6 @@ void CMainDAFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
     UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
     if (CanMakeBarOnDemand(pCmdUI->m_nID))
         pCmdUI->Enable(TRUE);
-}
-
-void CMainDAFrame::OnInterferometerSettings()
-{
-    if (!m_pDialogInterferometerSettings && m_pDADoc)
-        CreateDialogBarWith(
-            m_pDialogInterferometerSettings,
-            []() -> CZoltDialogBar* { return new (std::nothrow) CDialogInterferometerSettings; },
-            IDD_DIALOG_INTERFEROMETER_SETTINGS);
-    ToggleBar(m_pDialogInterferometerSettings);
-}
-
-void CMainDAFrame::OnUpdateInterferometerSettings(CCmdUI* pCmdUI)
-{
-    const CZoltDialogBar* pBar = m_pDialogInterferometerSettings;
-    pCmdUI->Enable(m_pDADoc ? TRUE : FALSE);
-    pCmdUI->SetCheck(pBar && pBar->GetSafeHwnd() && pBar->IsWindowVisible() ? 1 : 0);
 }
 
 void CMainDAFrame::OnUpdateIVVariableGains(CCmdUI* pCmdUI)

@@ -3,11 +3,13 @@
 #include "console/DialogTipSafeSettings.h"
 #include "console/DialogVirtualChannels.h"
 #include "console/MainDAFrame.h"
+#include "modes/calibration/DialogInterferometerSettings.h"
 #include "resources/Resource.h"
 
 namespace
 {
-// The bars the frame makes the first time their command shows them during an acquisition, each
+// The bars the frame makes the first time their command shows them during an acquisition (when no
+// maker made them at the start), each
 // with its template; the acquisition's end destroys them with the others.
 struct OnDemandBar_t
 {
@@ -21,6 +23,9 @@ constexpr OnDemandBar_t ON_DEMAND_BARS[] = {
      []() -> CZoltDialogBar* { return new (std::nothrow) CDialogTipSafeSettings; }},
     {ID_ADVANCED_VIRTUALCHANNELS, IDD_DIALOG_VIRTUAL_CHANNELS, &CMainDAFrame::m_pDialogVirtualChannels,
      []() -> CZoltDialogBar* { return new (std::nothrow) CDialogVirtualChannels; }},
+    {ID_ACQUISITION_INTERFEROMETER_SETTINGS, IDD_DIALOG_INTERFEROMETER_SETTINGS,
+     &CMainDAFrame::m_pDialogInterferometerSettings,
+     []() -> CZoltDialogBar* { return new (std::nothrow) CDialogInterferometerSettings; }},
 };
 
 const OnDemandBar_t* FindOnDemandBar(UINT nID)

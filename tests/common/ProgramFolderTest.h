@@ -57,6 +57,18 @@ protected:
             << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n";
     }
 
+    // Ends the program's acquisition, when it has one, without the question and the feedback
+    // message a user's end would show.
+    void FinishAcquisitionQuietly()
+    {
+        CMainDAFrame* pFrame = m_pApp ? m_pApp->GetMainDAFrame() : nullptr;
+        if (!pFrame)
+            return;
+        pFrame->m_iAskBeforeFinish = 0;
+        pFrame->m_bShowFinishFeedBack = false;
+        pFrame->FinishAcquisition();
+    }
+
     // Under names that only this test's instances share.
     bool StartProgram(const CString& strName)
     {

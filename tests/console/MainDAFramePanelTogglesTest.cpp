@@ -118,12 +118,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pFrame)
-        {
-            m_pFrame->m_iAskBeforeFinish = 0;
-            m_pFrame->m_bShowFinishFeedBack = false;
-            m_pFrame->FinishAcquisition();
-        }
+        FinishAcquisitionQuietly();
         SetAcquisitionBarMakers(nullptr);
         ProgramFolderTest::TearDown();
         SetHeadSettings(nullptr);

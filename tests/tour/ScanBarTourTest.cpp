@@ -23,6 +23,23 @@ namespace
 // The scan control bar on the simulated board and unit, as the microscopist reads its state.
 class ScanBarTour : public TourTest
 {
+protected:
+    // The acquisition started on the simulated board with a scan of 500 nm sent from the scan bar;
+    // the frame's approach panel, not shown yet.
+    void StartWithAScanSize(CDialog** ppPanel)
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        CTopoDlgBar* pBar = GetTopoDlgBar();
+        ASSERT_NE(pBar, nullptr);
+        const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+        ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
+        ASSERT_TRUE(control.Press(IDSEND));
+        CMainDAFrame* pFrame = GetZoltApp()->GetMainDAFrame();
+        ASSERT_NE(pFrame, nullptr);
+        *ppPanel = pFrame->GetApproachPanel();
+        ASSERT_NE(*ppPanel, nullptr);
+    }
 };
 } // namespace
 
@@ -118,17 +135,8 @@ TEST_F(ScanBarTour, AMotorHeadAsksBeforeApproachingWithAScanSize)
         std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
         user << "[Heads]\n\n    Active head: 1\n";
     }
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    CTopoDlgBar* pBar = GetTopoDlgBar();
-    ASSERT_NE(pBar, nullptr);
-    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
-    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
-    ASSERT_TRUE(control.Press(IDSEND));
-    CMainDAFrame* pFrame = GetZoltApp()->GetMainDAFrame();
-    ASSERT_NE(pFrame, nullptr);
-    CDialog* pPanel = pFrame->GetApproachPanel();
-    ASSERT_NE(pPanel, nullptr);
+    CDialog* pPanel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithAScanSize(&pPanel));
     OnBox("Are you sure you want to approach\nwith a scanning size?", IDNO);
     ASSERT_TRUE(Menu("View/Approach"));
     EXPECT_FALSE(pPanel->IsWindowVisible()) << "No still showed the approach panel";
@@ -142,17 +150,8 @@ TEST_F(ScanBarTour, AMotorHeadAsksBeforeApproachingWithAScanSize)
 TEST_F(ScanBarTour, AnInertialHeadRefusesToApproachWithAScanSize)
 {
     // The shipped head 0 is an inertial slider.
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    CTopoDlgBar* pBar = GetTopoDlgBar();
-    ASSERT_NE(pBar, nullptr);
-    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
-    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
-    ASSERT_TRUE(control.Press(IDSEND));
-    CMainDAFrame* pFrame = GetZoltApp()->GetMainDAFrame();
-    ASSERT_NE(pFrame, nullptr);
-    CDialog* pPanel = pFrame->GetApproachPanel();
-    ASSERT_NE(pPanel, nullptr);
+    CDialog* pPanel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithAScanSize(&pPanel));
     OnBox("Size must be 0 when approaching", IDOK);
     ASSERT_TRUE(Menu("View/Approach"));
     EXPECT_FALSE(pPanel->IsWindowVisible());
