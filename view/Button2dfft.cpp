@@ -270,6 +270,12 @@ void CButton2dfft::DrawMark(int x, int y, int iKind)
     dc.SelectObject(pOldPen);
 }
 
+CButton2dfft::~CButton2dfft()
+{
+    if (m_bCursorCaught)
+        ReleaseCursor();
+}
+
 void CButton2dfft::CatchCursor(const POINT& point)
 {
     if (!m_hWnd)
@@ -281,11 +287,13 @@ void CButton2dfft::CatchCursor(const POINT& point)
     GetClientRect(&client);
     ClientToScreen(&client);
     ClipCursor(&client);
+    m_bCursorCaught = true;
 }
 
 void CButton2dfft::ReleaseCursor()
 {
     ClipCursor(nullptr);
+    m_bCursorCaught = false;
 }
 
 void CButton2dfft::ShowIndices(const POINT& point)

@@ -30,7 +30,8 @@ public:
     static constexpr COLORREF MARK_COLOR = RGB(40, 252, 80);
 
     CButton2dfft();
-    ~CButton2dfft() override = default;
+    // A control that goes while it holds the cursor gives the cursor back.
+    ~CButton2dfft() override;
 
     void SetFilterKind(int iKind) { m_iFilterKind = iKind; }
     void SetZoom(double lfZoom) { m_lfZoom = lfZoom; }
@@ -88,6 +89,8 @@ private:
     int m_iFilterKind = 0;
     double m_lfZoom = 1.0;
     BOOL m_bEllipticMarks = FALSE;
+    // The cursor is held inside the control while a measure or a mark is being placed.
+    bool m_bCursorCaught = false;
     CPoint m_ptMeasure{0, 0};
     CPoint m_ptLastMeasure{0, 0};
     int m_iFFTType = 0;

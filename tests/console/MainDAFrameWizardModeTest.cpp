@@ -101,6 +101,9 @@ protected:
 
     CMainDAFrame* m_pFrame = nullptr;
     CHeadSettings m_head;
+    // Registered by the tests that need them, until the acquisition's end in TearDown has read them.
+    C3dModes m_modes;
+    CFastAcqModeSettings m_fast;
     std::vector<Box_t> m_arrBoxes;
     bool m_bTickBoxes = false;
 };
@@ -135,12 +138,10 @@ TEST_F(MainDAFrameWizardModeTest, DuringAnAcquisitionEachRunningStateRefusesTheW
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
     CScanOptions* pOptions = GetScanOptions();
     // The 3D modes and the fast mode are registered by their bars; the test registers its own.
-    C3dModes modes;
-    C3dModes* pModes = &modes;
+    C3dModes* pModes = &m_modes;
     Set3dModes(pModes);
     CPlaneScan* pPlane = GetPlaneScan();
-    CFastAcqModeSettings fast;
-    CFastAcqModeSettings* pFast = &fast;
+    CFastAcqModeSettings* pFast = &m_fast;
     SetFastAcqModeSettings(pFast);
     ASSERT_NE(pOptions, nullptr);
     ASSERT_NE(pModes, nullptr);

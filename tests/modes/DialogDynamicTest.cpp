@@ -381,7 +381,10 @@ TEST_F(DialogDynamicTest, ThePreviewsShowTheSweepCurvesAndAClickShowsItsPoint)
     unit.m_lfMinFreq = 50000.0;
     unit.m_lfMaxFreq = 150000.0;
     unit.SetLinearScanPoints(101);
+    // A worker that has not yet left the panel's opening would take the click for a Stop.
+    ASSERT_TRUE(PumpUntil([&] { return unit.GetThreadAck() == 0; }));
     Click(IDC_DYNAMIC_BUTTON_LINEAR_SCAN);
+    ASSERT_EQ(Text(IDC_DYNAMIC_BUTTON_LINEAR_SCAN), "Stop");
     ASSERT_TRUE(PumpUntil([&] { return Text(IDC_DYNAMIC_BUTTON_LINEAR_SCAN) == "Linear Scan"; }));
     // The curves come in a message of their own, which may follow the end of the run; the sweep makes
     // its amplitude curve anew, so the colours of an earlier run do not tell that the message came.

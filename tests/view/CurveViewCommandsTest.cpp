@@ -160,7 +160,8 @@ TEST_F(CurveViewCommandsTest, EachKindsMenuHoldsItsOwnCommands)
     };
     for (const Item_t& test : present)
     {
-        const MenuItemTemplate_t* pItem = FindItem(CCurveView::BuildMenu(test.nIDResource), test.pszPath);
+        const std::vector<MenuItemTemplate_t> menu = CCurveView::BuildMenu(test.nIDResource);
+        const MenuItemTemplate_t* pItem = FindItem(menu, test.pszPath);
         ASSERT_NE(pItem, nullptr) << test.nIDResource << " lacks " << test.pszPath;
         EXPECT_EQ(pItem->nID, test.nID) << test.pszPath;
     }
