@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ZoltApp.h"
+#include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/DlgFlashMsg.h"
 #include "litho/LithoDesignView.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
@@ -55,6 +58,10 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     fs::create_directories(saved);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
+    // The control unit's "Initializing. Please wait ..." is gone once the acquisition runs.
+    const CDlgFlashMsg* pWaitWindow = App()->GetMainDAFrame()->m_pDlgFlashMsg;
+    ASSERT_NE(pWaitWindow, nullptr);
+    EXPECT_FALSE(pWaitWindow->IsWindowVisible()) << "the start leaves its wait window shown";
 
     OnDialog("Saving Options",
              [&saved](CTourControls& dialog)
