@@ -83,6 +83,13 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     // The start opened the main live window; it fills line by line.
     CMDIChildWnd* pLive = WindowTitled("Main Channel");
     ASSERT_NE(pLive, nullptr) << "the start opened no live window; there are " << WindowTitles();
+    // It opens inside the window area, whole.
+    CRect rcLive;
+    pLive->GetWindowRect(&rcLive);
+    CRect rcArea;
+    pLive->GetParent()->GetClientRect(&rcArea);
+    EXPECT_LE(rcLive.Width(), rcArea.Width()) << "the live window is wider than the window area";
+    EXPECT_LE(rcLive.Height(), rcArea.Height()) << "the live window is taller than the window area";
     TourPicture_t first;
     ASSERT_TRUE(WaitForPicture(
         ViewOf(pLive), "the first lines of the scan",
