@@ -46,8 +46,8 @@ BOOL CreateLiveChild(CFrameWnd* pParent, CParentChannelsView* pView, const char*
     pChild->GetClientRect(&rcView);
     if (rcView.IsRectEmpty())
         rcView = CRect(0, 0, LIVE_VIEW_INITIAL_SIZE, LIVE_VIEW_INITIAL_SIZE);
-    if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcView, pChild,
-                         AFX_IDW_PANE_FIRST, &context))
+    if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcView, pChild, AFX_IDW_PANE_FIRST,
+                         &context))
     {
         delete pView;
         pChild->DestroyWindow();
