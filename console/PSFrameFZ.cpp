@@ -66,6 +66,11 @@ CPropertyPage* CPSFrameFZ::GetActivePage() const
     return m_pSheet ? m_pSheet->GetActivePage() : nullptr;
 }
 
+CPageFZ* CPSFrameFZ::GetKindPage() const
+{
+    return m_pSheet ? m_pSheet->GetKindPage() : nullptr;
+}
+
 int CPSFrameFZ::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1)

@@ -7,6 +7,7 @@
 #include "platform/win/String.h"
 
 class CModelessPropertySheetFZ;
+class CPageFZ;
 class CPropertyPage;
 
 // The floating window of one curve kind: its modeless sheet fills the client area, and the
@@ -27,6 +28,8 @@ public:
     // Null until the window is made.
     CModelessPropertySheetFZ* GetSheet() const { return m_pSheet.get(); }
     CPropertyPage* GetActivePage() const;
+    // The sheet's settings page of the kind; null without a sheet.
+    CPageFZ* GetKindPage() const;
     // The View command of the kind (ID_VIEW_FZ ... ID_VIEW_GC); 0 for a text of no kind.
     static UINT GetViewCommand(const CString& strKind);
 

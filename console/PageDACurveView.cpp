@@ -18,6 +18,7 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanBarInterface.h"
 #include "console/CurveFZPropertyPage.h"
+#include "console/CurveSheetMessages.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "curves/CurveDrawingSettings.h"
@@ -144,6 +145,7 @@ ON_MESSAGE(WM_CURVE_ACQUISITION_FINISHED, &CPageDACurveView::OnAcquisitionFinish
 ON_MESSAGE(WM_CURVE_SHOW_SELECTED, &CPageDACurveView::OnShowSelected)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CPageDACurveView::OnNumericValueValidated)
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPageDACurveView::OnSavingNumberChanged)
+ON_MESSAGE(WM_CURVE_START_STOP, &CPageDACurveView::OnStartStop)
 END_MESSAGE_MAP()
 
 CPageDACurveView::CPageDACurveView(const CString& strKind, UINT nIDTemplate)
@@ -326,6 +328,13 @@ void CPageDACurveView::OnButtonDoIt()
         StopAcquisition();
     else
         StartAcquisition();
+}
+
+LRESULT CPageDACurveView::OnStartStop(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    EmptyPreviews();
+    OnButtonDoIt();
+    return 0;
 }
 
 void CPageDACurveView::StartAcquisition()

@@ -76,6 +76,8 @@ protected:
     LRESULT OnShowSelected(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericValueValidated(WPARAM wParam, LPARAM lParam);
     LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
+    // A settings page's "Do": the run starts, or the one going on stops.
+    LRESULT OnStartStop(WPARAM wParam, LPARAM lParam);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnRadioShow(UINT nID);
     void OnCheckUseCurveInHistogram();

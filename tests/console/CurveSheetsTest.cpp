@@ -20,6 +20,7 @@
 #include "console/PSFrameFZ.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
 #include "data/Curve.h"
@@ -268,9 +269,10 @@ TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatC
     ASSERT_NE(pPage, nullptr);
     EXPECT_EQ(pData->GetNumberOfViews(true), 4);
     EXPECT_EQ(pPage->GetTemplateViews(), 4);
-    EXPECT_EQ(pCurveFrame->GetActivePage(), pPage);
-    EXPECT_NE(pPage->GetDlgItem(IDC_BUTTON_V4_SAVE), nullptr);
-    EXPECT_EQ(pPage->GetDlgItem(IDC_BUTTON_V5_SAVE), nullptr);
+    // The sheet opens on the settings page; its "Do" starts the run on the curve-view page.
+    CPageFZ* pKindPage = pCurveFrame->GetKindPage();
+    ASSERT_NE(pKindPage, nullptr);
+    EXPECT_EQ(pCurveFrame->GetActivePage(), pKindPage);
 
     CCurveAcqSettings* pSettings = pData->m_pSettings;
     ASSERT_NE(pSettings, nullptr);
@@ -280,7 +282,10 @@ TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatC
     pSettings->m_bForwardAndBackward = true;
     if (CCurveWithIVsAcqSettings* pIVs = pSettings->GetCurveWithIVs())
         pIVs->m_bIVEnable = false;
-    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
+    pKindPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    EXPECT_EQ(pCurveFrame->GetActivePage(), pPage);
+    EXPECT_NE(pPage->GetDlgItem(IDC_BUTTON_V4_SAVE), nullptr);
+    EXPECT_EQ(pPage->GetDlgItem(IDC_BUTTON_V5_SAVE), nullptr);
     ASSERT_TRUE(PumpMessagesUntil([pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }, 20000));
     PumpPendingMessages();
     CString strButton;
