@@ -14,6 +14,7 @@
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/CurveFZPropertyPage.h"
+#include "console/CurveSheetMessages.h"
 #include "console/DialogDefaultSimpleFZSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
@@ -470,5 +471,59 @@ TEST_F(DefaultParametersTest, GenericCurvesHaveNoSimplePageAndTheZSensorFlagShow
         EXPECT_TRUE(GetCurveDAData(iKind)->IsCustomXChannel(0));
         Command(VIEW_COMMANDS[iKind]);
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveItCannotServe)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    pData->SetNumberOfViews(4);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageDACurveView* pFour = pSheet->GetCurveViewPage();
+    ASSERT_NE(pFour, nullptr);
+    // The same number keeps the page; another number makes the page of its layout in its place.
+    pSheet->SendMessage(WM_CURVE_VIEWS_CHANGED, 0, 0);
+    EXPECT_EQ(pSheet->GetCurveViewPage(), pFour);
+    pData->SetNumberOfViews(6);
+    pSheet->SendMessage(WM_CURVE_VIEWS_CHANGED, 0, 0);
+    CPageDACurveView* pSix = pSheet->GetCurveViewPage();
+    ASSERT_NE(pSix, nullptr);
+    EXPECT_EQ(pSix->GetTemplateViews(), 6);
+    EXPECT_EQ(pSheet->GetViewLayout(), 6);
+    EXPECT_EQ(pSheet->GetPageIndex(pSix), 1);
+    EXPECT_EQ(pSheet->GetPageCount(), 2);
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    EXPECT_NE(pSix->GetDlgItem(IDC_BUT_DA_CR_VIEW_6_1 + 5), nullptr);
+
+    // The Simple level takes the simple page in place of the Advanced ones; with no curve taken
+    // a remote save finds its save disabled.
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_SIMPLE);
+    pSheet->SendMessage(WM_CURVE_LEVEL_SIMPLE, 0, 0);
+    ASSERT_EQ(pSheet->GetPageCount(), 1);
+    EXPECT_EQ(pSheet->GetPage(0), pSheet->GetSimpleParametersPage());
+    int iResult = 0;
+    pSheet->SendMessage(WM_CURVE_SAVE_REQUEST, reinterpret_cast<WPARAM>(&iResult), 0);
+    EXPECT_EQ(iResult, 6);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    pSheet->SendMessage(WM_CURVE_LEVEL_ADVANCED, 0, 0);
+    EXPECT_EQ(pSheet->GetPageCount(), 2);
+    EXPECT_EQ(pSheet->GetPage(0), pSheet->GetKindPage());
+    Command(ID_VIEW_FZ);
+
+    // Generic curves have no simple page: their Simple level has no page at all.
+    SetLevel(CURVE_KIND_GC, CFZDAData::LEVEL_ADVANCED);
+    Command(ID_VIEW_GC);
+    CModelessPropertySheetFZ* pGC = m_pFrame->GetCurveFrame(CURVE_KIND_GC)->GetSheet();
+    CString strCaption;
+    pGC->GetWindowText(strCaption);
+    EXPECT_EQ(strCaption, CString("GC Acquisition"));
+    pGC->SendMessage(WM_CURVE_LEVEL_SIMPLE, 0, 0);
+    EXPECT_EQ(pGC->GetPageCount(), 0);
+    Command(ID_VIEW_GC);
 }
 } // namespace

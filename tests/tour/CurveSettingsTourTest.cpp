@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "acquisition/CurveAccessors.h"
+#include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
+#include "console/PageFZ.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The settings pages of the curve sheets at the Advanced level, on the simulated board.
+class CurveSettingsTour : public TourTest
+{
+protected:
+    CPSFrameFZ* CurveFrame(int iKind) const
+    {
+        CMainDAFrame* pFrame = App()->GetMainDAFrame();
+        return pFrame ? pFrame->GetCurveFrame(iKind) : nullptr;
+    }
+    ::testing::AssertionResult SaveInto(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        OnDialog("Saving Options",
+                 [&folder](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
+                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+                 });
+        return Menu("Acquisition/Saving Options...");
+    }
+};
+} // namespace
+
+TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageRunSaveAndReopen)
+{
+    const fs::path saved = DataFolder() / "fz";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+
+    ASSERT_TRUE(Menu("View/FZ"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
+    CPageFZ* pSettingsPage = pFrame->GetKindPage();
+    ASSERT_NE(pSettingsPage, nullptr);
+    ASSERT_EQ(pFrame->GetActivePage(), pSettingsPage) << "the Advanced sheet does not open on its settings";
+    const CTourControls settings(pSettingsPage, "the FZ settings page");
+    EXPECT_EQ(settings.GetText(IDC_BUTTON_FZ_DO_IT), "Do FZ");
+
+    // Three curves of 16 points, one sample each, 150 nm both ways, no IV curves.
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "3"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_FORWARD, "150"));
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_BACKWARD), "150") << "Z 2nd does not follow Z 1st";
+    EXPECT_NE(settings.GetText(IDC_EDIT_FZ_TIME), "0") << "the total time was not computed";
+
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    CPageDACurveView* pCurves = pFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pCurves, nullptr);
+    ASSERT_EQ(pFrame->GetActivePage(), pCurves) << "Do FZ did not show the curves";
+    const CTourControls curves(pCurves, "the curve-view page");
+    ASSERT_TRUE(WaitFor("the three curves of the simulated board",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "3");
+
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    // Each view that saves its curves writes the three of them.
+    ASSERT_GE(arrSaved.size(), 3u) << "view 1 did not save its three curves";
+    EXPECT_EQ(std::count_if(arrSaved.begin(), arrSaved.end(),
+                            [](const std::string& strName)
+                            { return strName.find("_Avg") == std::string::npos; }) %
+                  3,
+              0);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_EQ(CurveFrame(CURVE_KIND_FZ), nullptr) << "the finish left the FZ window open";
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(arrSaved.front().c_str()));
+    EXPECT_NE(WindowTitled(arrSaved.front().c_str()), nullptr)
+        << arrSaved.front() << " opened no window; there are " << WindowTitles();
+}
+
+TEST_F(CurveSettingsTour, GenericCurvesInTheTimeModeHideTheRampAndKeepTheirCurveTime)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_GC);
+    ASSERT_NE(pFrame, nullptr) << "View/Generic Curves opened no window";
+    EXPECT_EQ(Title(pFrame->GetSheet()), CString("GC Acquisition"));
+    EXPECT_EQ(pFrame->GetSheet()->GetSimpleParametersPage(), nullptr);
+    const CTourControls settings(pFrame->GetKindPage(), "the generic-curves settings page");
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_MODE, "Time"));
+    EXPECT_FALSE(settings.GetControl(IDC_EDIT_FZ_SPEED)->IsWindowVisible());
+    EXPECT_FALSE(settings.GetControl(IDC_EDIT_FZ_BACKWARD)->IsWindowVisible());
+    EXPECT_EQ(settings.GetText(IDC_STATIC_GC_WAIT_TIME), "Curve time (ms):");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_WAIT_TIME, "12.5"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_MODE, "Ramp"));
+    EXPECT_TRUE(settings.GetControl(IDC_EDIT_FZ_SPEED)->IsWindowVisible());
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_MODE, "Time"));
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_WAIT_TIME), "12.5") << "the curve time was lost";
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    EXPECT_EQ(CurveFrame(CURVE_KIND_GC), nullptr);
+}
