@@ -19,5 +19,7 @@ inline constexpr UINT WM_CURVE_START_STOP = 0x8036;
 // A remote client asks the sheet to save its curves; wParam the address of an int result code,
 // which becomes 6 when nothing can be saved.
 inline constexpr UINT WM_CURVE_SAVE_REQUEST = 0x80E6;
+// The feedback's input channel changed: to the force-clamp set-point page.
+inline constexpr UINT WM_FEEDBACK_CHANNEL_CHANGED = 0x8026;
 // A force-clamp page's Start: to the force-clamp sheet, which passes it to its process page.
 inline constexpr UINT WM_FORCE_CLAMP_START = 0x80EC;

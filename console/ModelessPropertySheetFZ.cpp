@@ -291,22 +291,7 @@ void CModelessPropertySheetFZ::EnableDoButtons(bool bEnable)
 
 LRESULT CModelessPropertySheetFZ::OnProgressInStatus(WPARAM wParam, LPARAM lParam)
 {
-    switch (wParam)
-    {
-    case CURVE_PROGRESS_CREATE:
-        m_pProgress.reset();
-        m_pProgress = std::make_unique<CProgressInStatus>(PROGRESS_TEXT, static_cast<int>(lParam));
-        break;
-    case CURVE_PROGRESS_STEP:
-        if (m_pProgress)
-            m_pProgress->StepIt();
-        break;
-    case CURVE_PROGRESS_DELETE:
-        m_pProgress.reset();
-        break;
-    default:
-        break;
-    }
+    CProgressInStatus::Follow(m_pProgress, PROGRESS_TEXT, wParam, lParam);
     return 0;
 }
 
