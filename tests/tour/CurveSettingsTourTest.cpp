@@ -9,9 +9,14 @@
 #include "acquisition/CurveAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
+#include "console/ModelessPropertySheetForceClamp.h"
 #include "console/PSFrameFZ.h"
+#include "console/PSFrameForceClamp.h"
 #include "console/PageDACurveView.h"
 #include "console/PageFZ.h"
+#include "console/PageForceClampProcess.h"
+#include "console/PageForceClampSetPointEvolution.h"
+#include "console/PageForceClampSettings.h"
 #include "resources/Resource.h"
 #include "tour/TourTest.h"
 
@@ -119,4 +124,60 @@ TEST_F(CurveSettingsTour, GenericCurvesInTheTimeModeHideTheRampAndKeepTheirCurve
     EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_WAIT_TIME), "12.5") << "the curve time was lost";
     ASSERT_TRUE(Menu("View/Generic Curves"));
     EXPECT_EQ(CurveFrame(CURVE_KIND_GC), nullptr);
+}
+
+TEST_F(CurveSettingsTour, AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimulatedBoard)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Force Clamp"));
+    CMainDAFrame* pDAFrame = App()->GetMainDAFrame();
+    CPSFrameForceClamp* pClamp = pDAFrame->GetPSFrameForceClamp();
+    ASSERT_NE(pClamp, nullptr) << "View/Force Clamp opened no window";
+    EXPECT_EQ(Title(pClamp), CString("Force Clamp"));
+    CModelessPropertySheetForceClamp* pSheet = pClamp->GetSheet();
+    const CTourControls settings(pSheet->GetSettingsPage(), "the force-clamp settings");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FC_NUM_CURVES, "1"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FC_INITIAL_TIME, "0"));
+
+    // Two intervals of 200 and 300 ms.
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    const CTourControls evolution(pSheet->GetSetPointEvolutionPage(), "the set-point evolution");
+    ASSERT_TRUE(evolution.Type(IDC_EDIT_FC_TIME_INT_0, "200"));
+    ASSERT_TRUE(evolution.Press(IDC_BUTTON_FORCE_CLAMP_ADD_AFTER));
+    ASSERT_TRUE(evolution.Choose(IDC_COMBO_FC_TYPE_INT_1, "Ramp"));
+    ASSERT_TRUE(evolution.Type(IDC_EDIT_FC_END_SP_INT_1, "0.5"));
+    ASSERT_TRUE(evolution.Type(IDC_EDIT_FC_TIME_INT_1, "300"));
+    EXPECT_EQ(evolution.GetText(IDC_STATIC_FC_FINAL_SP_IS).Left(25), "Final SetPoint is: 0.500 ");
+
+    // Saved and loaded again through the settings page's buttons.
+    ASSERT_TRUE(pSheet->SetActivePage(0));
+    const fs::path file = DataFolder() / "programme.ini";
+    OnFileDialog(PathText(file));
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FORCE_CLAMP_INTERVALS_SAVE));
+    ASSERT_TRUE(fs::exists(file)) << "the programme was not written";
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    ASSERT_TRUE(evolution.Press(IDC_BUTTON_TC_DEL_INT_1));
+    ASSERT_TRUE(pSheet->SetActivePage(0));
+    OnFileDialog(PathText(file));
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FORCE_CLAMP_INTERVALS_LOAD));
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    EXPECT_EQ(evolution.GetText(IDC_EDIT_FC_TIME_INT_1), "300")
+        << "the loaded programme lost its second interval";
+
+    // Start: the process page runs the half-second programme and tells that no data came.
+    ASSERT_TRUE(evolution.Press(IDC_BUTTON_FORCE_CLAMP_START));
+    CPageForceClampProcess* pProcess = pSheet->GetProcessPage();
+    ASSERT_EQ(pSheet->GetActivePage(), pProcess);
+    const CTourControls process(pProcess, "the force-clamp process page");
+    EXPECT_EQ(process.GetText(IDC_BUTTON_FORCE_CLAMP_START), "Stop");
+    OnBox("Cannot close now. Press 'Stop' first", IDOK);
+    ASSERT_TRUE(Menu("View/Force Clamp"));
+    ASSERT_TRUE(WaitFor("the end of the programme",
+                        [&process] { return process.GetText(IDC_BUTTON_FORCE_CLAMP_START) == "Start"; }));
+    EXPECT_EQ(process.GetText(IDC_STATIC_FORCE_CLAMP_STATE),
+              "The simulated board gives no force-clamp data.");
+    EXPECT_FALSE(process.IsEnabled(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z)) << "nothing to save";
+    ASSERT_TRUE(Menu("View/Force Clamp"));
+    EXPECT_EQ(pDAFrame->GetPSFrameForceClamp(), nullptr);
 }
