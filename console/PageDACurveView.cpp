@@ -155,10 +155,15 @@ CPageDACurveView::CPageDACurveView(const CString& strKind, UINT nIDTemplate)
     SetCaption("Curves");
     if (const Layout_t* pLayout = FindLayout(nIDTemplate))
         SetTemplateInDialogUnits(270, 300, TemplateItems(*pLayout));
+    SetCurveSavingFiller(CurveKindOfTitle(m_strKind), this);
 }
 
 CPageDACurveView::~CPageDACurveView()
 {
+    // The page that replaced this one keeps its place.
+    const int iKind = CurveKindOfTitle(m_strKind);
+    if (GetCurveSavingFiller(iKind) == this)
+        SetCurveSavingFiller(iKind, nullptr);
     for (CCurveButtonPreviewWithTools& preview : m_arrPreviews)
         preview.SetGraph(nullptr);
 }
