@@ -1,10 +1,12 @@
 #include "console/PSFrameFZ.h"
 
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
 #include "console/CurveFZPropertyPage.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Icon.h"
@@ -64,6 +66,19 @@ UINT CPSFrameFZ::GetViewCommand(const CString& strKind)
 CPropertyPage* CPSFrameFZ::GetActivePage() const
 {
     return m_pSheet ? m_pSheet->GetActivePage() : nullptr;
+}
+
+void CPSFrameFZ::NoteRunBoard()
+{
+    const CDsp* pDsp = GetDsp();
+    SetStatusText(pDsp && pDsp->IsSimulation() ? "Simulated board: the curves hold no signal." : "", 0);
+}
+
+void CPSFrameFZ::NoteRunBoard(const CString& strKind)
+{
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    if (CPSFrameFZ* pCurveFrame = pFrame ? pFrame->GetCurveFrame(CurveKindOfTitle(strKind)) : nullptr)
+        pCurveFrame->NoteRunBoard();
 }
 
 CPageFZ* CPSFrameFZ::GetKindPage() const

@@ -30,6 +30,10 @@ public:
     CPropertyPage* GetActivePage() const;
     // The sheet's settings page of the kind; null without a sheet.
     CPageFZ* GetKindPage() const;
+    // The status line tells, as a run starts on the simulated board, that its curves are flat.
+    void NoteRunBoard();
+    // The frame of the kind's run, when it is open, tells about the board.
+    static void NoteRunBoard(const CString& strKind);
     // The View command of the kind (ID_VIEW_FZ ... ID_VIEW_GC); 0 for a text of no kind.
     static UINT GetViewCommand(const CString& strKind);
 

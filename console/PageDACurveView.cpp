@@ -19,6 +19,7 @@
 #include "acquisition/ScanBarInterface.h"
 #include "console/CurveFZPropertyPage.h"
 #include "console/CurveSheetMessages.h"
+#include "console/PSFrameFZ.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "curves/CurveDrawingSettings.h"
@@ -401,6 +402,7 @@ LRESULT CPageDACurveView::OnAcquisitionStarted(WPARAM /*wParam*/, LPARAM /*lPara
     m_iCurvesCome = 0;
     m_pFrameEdit->SetValue(1.0);
     SetRunningControls(true);
+    CPSFrameFZ::NoteRunBoard(m_strKind);
     EmptyPreviews();
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
+#include "controls/StatusBarInDialog.h"
 #include "data/Curve.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
@@ -232,6 +233,13 @@ TEST_F(CurveSheetsTest, ARunOnTheSimulatedBoardGivesFlatCurvesThatSaveAndReopen)
     pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
     CWnd* pSave = pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE);
     ASSERT_TRUE(PumpMessagesUntil([pSave] { return pSave->IsWindowEnabled() != FALSE; }, 20000));
+    // The window says why the curves are flat.
+    ASSERT_NE(m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetStatusLine(), nullptr);
+    EXPECT_GE(m_pFrame->GetCurveFrame(CURVE_KIND_FZ)
+                  ->GetStatusLine()
+                  ->GetPaneText(0)
+                  .Find("Simulated board: the curves hold no signal."),
+              0);
     EXPECT_DOUBLE_EQ(pBasic->m_lfInitialValue, 150.0);
     EXPECT_DOUBLE_EQ(pBasic->m_lfFinalValue, 150.0);
     EXPECT_EQ(pPage->GetCurvesCome(), 1);
