@@ -203,7 +203,8 @@ BOOL CPageForceClampSetPointEvolution::OnInitDialog()
         AddToolTip(
             ROW_IDS[r].nType,
             "Interval Type:<br>\xB7<b>Constant</b>: SetPoint has a fixed value across the whole interval."
-            "<br>\xB7<b>Ramp</b>: SetPoint varies from Initial to Final value across the whole interval.</b>");
+            "<br>\xB7<b>Ramp</b>: SetPoint varies from Initial to Final value across the whole "
+            "interval.</b>");
     }
     m_bRowsReady = true;
     AddToolTip(IDC_BUTTON_FORCE_CLAMP_ADD_BEFORE, "Adds a new interval before interval 1");
