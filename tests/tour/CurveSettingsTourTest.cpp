@@ -44,6 +44,26 @@ protected:
                  });
         return Menu("Acquisition/Saving Options...");
     }
+    // The acquisition finished, the saved file opened from the browser in a window of its own.
+    ::testing::AssertionResult FinishAndReopen(const fs::path& folder, const std::string& strName)
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        if (::testing::AssertionResult result = Menu("Acquisition/Finish"); !result)
+            return result;
+        for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+            if (CurveFrame(iKind))
+                return ::testing::AssertionFailure() << "the finish left a curve window open";
+        if (::testing::AssertionResult result = Menu("Mode/Image Browser"); !result)
+            return result;
+        if (::testing::AssertionResult result = BrowseFolder(folder); !result)
+            return result;
+        if (::testing::AssertionResult result = OpenListedFile(strName.c_str()); !result)
+            return result;
+        if (!WindowTitled(strName.c_str()))
+            return ::testing::AssertionFailure()
+                   << strName << " opened no window; there are " << WindowTitles();
+        return ::testing::AssertionSuccess();
+    }
 };
 } // namespace
 
@@ -93,14 +113,37 @@ TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageRunSaveAndReopen)
                   3,
               0);
 
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    ASSERT_TRUE(Menu("Acquisition/Finish"));
-    EXPECT_EQ(CurveFrame(CURVE_KIND_FZ), nullptr) << "the finish left the FZ window open";
-    ASSERT_TRUE(Menu("Mode/Image Browser"));
-    ASSERT_TRUE(BrowseFolder(saved));
-    ASSERT_TRUE(OpenListedFile(arrSaved.front().c_str()));
-    EXPECT_NE(WindowTitled(arrSaved.front().c_str()), nullptr)
-        << arrSaved.front() << " opened no window; there are " << WindowTitles();
+    EXPECT_TRUE(FinishAndReopen(saved, arrSaved.front()));
+}
+
+TEST_F(CurveSettingsTour, ZVCurvesSetOnTheSettingsPageRunSaveAndReopen)
+{
+    const fs::path saved = DataFolder() / "zv";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+    ASSERT_TRUE(Menu("View/ZV"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_ZV);
+    ASSERT_NE(pFrame, nullptr) << "View/ZV opened no window";
+    const CTourControls settings(pFrame->GetKindPage(), "the ZV settings page");
+    EXPECT_EQ(settings.GetText(IDC_BUTTON_FZ_DO_IT), "Do ZV");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "2"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "32"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_FORWARD, "-100"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_BACKWARD, "100"));
+    EXPECT_NE(settings.GetText(IDC_EDIT_FZ_SPEED), "0") << "the speed was not computed";
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    const CTourControls curves(pFrame->GetSheet()->GetCurveViewPage(), "the curve-view page");
+    ASSERT_TRUE(WaitFor("the two curves of the simulated board",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do ZV"; }));
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "2");
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_GE(arrSaved.size(), 2u) << "view 1 did not save its two curves";
+    EXPECT_TRUE(FinishAndReopen(saved, arrSaved.front()));
 }
 
 TEST_F(CurveSettingsTour, GenericCurvesInTheTimeModeHideTheRampAndKeepTheirCurveTime)
