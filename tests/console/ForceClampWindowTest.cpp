@@ -9,6 +9,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ThreadDSP.h"
+#include "common/GuiTest.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
@@ -20,8 +21,11 @@
 #include "console/PageForceClampSettings.h"
 #include "controls/NumericColorEdit.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/ScriptedDsp.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 
@@ -337,4 +341,66 @@ TEST_F(ForceClampWindowTest, ASavedCurveTakesTheAcquisitionsNextNameAndAFailedOn
     pPage->SaveCurve(0);
     EXPECT_EQ(LastBox(), "Problems saving file:\n" + strNext + "_z.cur");
     EXPECT_EQ(pOptions->GetCurrentFilePath(), strNext);
+}
+
+namespace
+{
+// The force-clamp window over a board that answers within 200 ms and a DSP thread that never
+// takes an action (it was never started).
+class ForceClampDeafThreadTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        RecordMessageBoxes(&m_arrTexts, IDOK);
+        SetForceClampSettings(&m_settings);
+        CScriptedDsp::Options_t options;
+        options.dwResponseTimeoutMs = 200;
+        m_pBoard = std::make_unique<CScriptedDsp>(options);
+        SetDsp(m_pBoard.get());
+        SetThreadDSP(&m_thread);
+        m_pFrame = new CPSFrameForceClamp();
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Force Clamp", WS_OVERLAPPEDWINDOW, rectDefault, nullptr));
+    }
+    void TearDown() override
+    {
+        if (m_pFrame && m_pFrame->GetSafeHwnd())
+            m_pFrame->DestroyWindow();
+        PumpPendingMessages();
+        SetThreadDSP(nullptr);
+        SetDsp(nullptr);
+        SetForceClampSettings(nullptr);
+        GuiTest::TearDown();
+    }
+
+    std::vector<CString> m_arrTexts;
+    CForceClampSettings m_settings;
+    std::unique_ptr<CScriptedDsp> m_pBoard;
+    CThreadDSP m_thread;
+    CPSFrameForceClamp* m_pFrame = nullptr;
+};
+} // namespace
+
+TEST_F(ForceClampDeafThreadTest, AThreadThatDoesNotAnswerGetsNoClampAndItsWorkBack)
+{
+    CModelessPropertySheetForceClamp* pSheet = m_pFrame->GetSheet();
+    ASSERT_NE(pSheet, nullptr);
+    ASSERT_TRUE(pSheet->SetActivePage(2));
+    // Busy with a scan it never leaves.
+    m_thread.SetAction(THREAD_DO_SCANXY);
+    m_thread.SetAck(THREAD_DO_SCANXY);
+    const DWORD dwStart = GetTickCount();
+    pSheet->GetProcessPage()->StartRun();
+    EXPECT_LT(GetTickCount() - dwStart, 2000u) << "the wait outlived the board's bound";
+    ASSERT_FALSE(m_arrTexts.empty());
+    EXPECT_EQ(m_arrTexts.back(), CString("The DSP thread did not answer."));
+    EXPECT_EQ(m_thread.GetAction(), THREAD_DO_SCANXY);
+    CString strButton;
+    pSheet->GetProcessPage()->GetDlgItemText(IDC_BUTTON_FORCE_CLAMP_START, strButton);
+    EXPECT_EQ(strButton, CString("Start"));
+    EXPECT_FALSE(pSheet->IsPageBlocked(0));
+    // The window goes without a run to stop.
+    m_pFrame->DestroyWindow();
+    m_pFrame = nullptr;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -393,4 +394,58 @@ TEST_F(PageFZTest, ClosingThePageWritesItsListsEvenWhileTheRunKeepsTheSheetOpen)
     // Seven IV points select no entry: the stored number is not overwritten.
     EXPECT_EQ(pIni->GetString("FZ Dialog", "Number of IV points"), CString("sentinel"));
     pFZ->StopAndIdle();
+}
+
+TEST_F(PageFZTest, AGenericRampCarriesItsValuesToAnotherOutputByTheirDACWords)
+{
+    // Two outputs of the list: the first of 10 V full scale, the other of a tenth of it.
+    CCurveAcqSettings* pGC = Settings(CURVE_KIND_GC);
+    std::vector<CChannel*> arrOffered;
+    const CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput();
+    for (int i = 0; i < pOutputs->GetChannelCount(); ++i)
+    {
+        const int n = pOutputs->GetChannel(i)->GetPrimaryNumber();
+        if (n != 1 && n != 2 && n != 3 && n != 5 && n != 6 && n != 7)
+            arrOffered.push_back(pOutputs->GetChannel(i));
+    }
+    ASSERT_GE(arrOffered.size(), 2u);
+    CChannel* pWide = arrOffered[0];
+    CChannel* pNarrow = arrOffered[1];
+    for (CChannel* pChannel : {pWide, pNarrow})
+    {
+        if (pChannel->FindUnit("V") < 0)
+            pChannel->SetUnit("V", 1.0, 0.0, -1);
+        pChannel->SetUnitIndex(pChannel->FindUnit("V"));
+        pChannel->SetOffset(0.0, pChannel->FindUnit("V"));
+    }
+    pWide->SetFactor(1.0, pWide->FindUnit("V"));
+    pNarrow->SetFactor(0.1, pNarrow->FindUnit("V"));
+    pGC->SetOutputChannel(pWide);
+    pGC->m_lfInitialValue = 5.0;
+    pGC->m_lfFinalValue = -2.0;
+    pGC->m_lfSpeed = 3.0;
+    auto* pGCSettings = dynamic_cast<CGCSettings*>(pGC);
+    ASSERT_NE(pGCSettings, nullptr);
+    pGCSettings->SetMode(GC_MODE_RAMP);
+    CPageFZ* pPage = Open(CURVE_KIND_GC);
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_DOUBLE_EQ(pGC->m_lfInitialValue, 5.0);
+
+    auto* pList = static_cast<CComboBox*>(pPage->GetDlgItem(IDC_VIEWER_COMBO_IV_OUTPUT_CHANNEL));
+    ASSERT_GE(pList->SelectString(-1, pNarrow->GetName()), 0);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEWER_COMBO_IV_OUTPUT_CHANNEL, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(pList->GetSafeHwnd()));
+    EXPECT_EQ(pGC->GetOutputChannel(), pNarrow);
+    double lfMin = 0.0;
+    double lfMax = 0.0;
+    pNarrow->GetPhysicalRange(&lfMin, &lfMax);
+    const auto carried = [&](double lfValue)
+    { return std::clamp(pNarrow->DACToPhysical(pWide->PhysicalToDAC(lfValue)), lfMin, lfMax); };
+    EXPECT_NEAR(pGC->m_lfInitialValue, carried(5.0), 1e-3);
+    EXPECT_NEAR(pGC->m_lfFinalValue, carried(-2.0), 1e-3);
+    EXPECT_LT(std::fabs(pGC->m_lfInitialValue), 5.0) << "the value was not carried";
+    EXPECT_NEAR(pGC->m_lfSpeed, pNarrow->DACToPhysical(pWide->PhysicalToDAC(3.0)), 1e-9);
+    CString strLabel;
+    pPage->GetDlgItemText(IDC_LABEL_Z_FWD, strLabel);
+    EXPECT_EQ(strLabel, CString("Initial value (V): "));
 }
