@@ -6,6 +6,7 @@
 #include "console/CurveFZPropertyPage.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
+#include "controls/StatusBarInDialog.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
@@ -16,6 +17,9 @@
 
 namespace
 {
+// The status line's scrolling texts move on at every tick.
+constexpr UINT_PTR STATUS_TIMER = 43535;
+constexpr UINT STATUS_TICK_MS = 200;
 constexpr UINT VIEW_COMMANDS[CURVE_KIND_COUNT] = {ID_VIEW_FZ, ID_VIEW_IZ, ID_VIEW_IV, ID_VIEW_ZV, ID_VIEW_GC};
 } // namespace
 
@@ -24,6 +28,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_WM_TIMER()
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPSFrameFZ::OnSavingNumberChanged)
 ON_MESSAGE(WM_BROADCAST_REFRESH, &CPSFrameFZ::OnBroadcastRefresh)
 END_MESSAGE_MAP()
@@ -107,8 +112,15 @@ int CPSFrameFZ::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pSheet->SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
     CreateStatusLine();
+    SetTimer(STATUS_TIMER, STATUS_TICK_MS);
     SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
     return 0;
+}
+
+void CPSFrameFZ::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == STATUS_TIMER && GetStatusLine())
+        GetStatusLine()->OnTimerTick();
 }
 
 void CPSFrameFZ::OnSize(UINT nType, int cx, int cy)
@@ -132,6 +144,7 @@ void CPSFrameFZ::OnClose()
 
 void CPSFrameFZ::OnDestroy()
 {
+    KillTimer(STATUS_TIMER);
     if (CMainDAFrame* pFrame = GetMainDAFrame())
         pFrame->ForgetCurveFrame(this);
     CFrameWnd::OnDestroy();

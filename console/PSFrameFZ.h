@@ -42,6 +42,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnClose();
     void OnDestroy();
+    void OnTimer(UINT_PTR nIDEvent);
     // The saving number and the refresh of the panels, on to the sheet.
     LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnBroadcastRefresh(WPARAM wParam, LPARAM lParam);

@@ -4,17 +4,26 @@
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetForceClamp.h"
 #include "console/PageForceClampProcess.h"
+#include "controls/StatusBarInDialog.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "platform/ui/Icon.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 
+namespace
+{
+// The status line's scrolling texts move on at every tick.
+constexpr UINT_PTR STATUS_TIMER = 43531;
+constexpr UINT STATUS_TICK_MS = 200;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CPSFrameForceClamp, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_WM_TIMER()
 ON_MESSAGE(WM_FORCE_CLAMP_NOTIFY, &CPSFrameForceClamp::OnForceClampNotify)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CPSFrameForceClamp::OnProgressInStatus)
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPSFrameForceClamp::OnSavingNumberChanged)
@@ -53,9 +62,16 @@ int CPSFrameForceClamp::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pSheet->SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
     CreateStatusLine();
+    SetTimer(STATUS_TIMER, STATUS_TICK_MS);
     SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
     SetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME, GetSafeHwnd());
     return 0;
+}
+
+void CPSFrameForceClamp::OnTimer(UINT_PTR /*nIDEvent*/)
+{
+    if (GetStatusLine())
+        GetStatusLine()->OnTimerTick();
 }
 
 void CPSFrameForceClamp::OnSize(UINT nType, int cx, int cy)
@@ -78,6 +94,7 @@ void CPSFrameForceClamp::OnClose()
 
 void CPSFrameForceClamp::OnDestroy()
 {
+    KillTimer(STATUS_TIMER);
     if (GetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME) == GetSafeHwnd())
         SetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME, nullptr);
     if (CMainDAFrame* pFrame = GetMainDAFrame())

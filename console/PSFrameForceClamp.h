@@ -29,6 +29,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnClose();
     void OnDestroy();
+    void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnForceClampNotify(WPARAM wParam, LPARAM lParam);
     // The progress, the saving number and the refresh of the panels, on to the sheet.
     LRESULT OnProgressInStatus(WPARAM wParam, LPARAM lParam);

@@ -235,11 +235,18 @@ TEST_F(CurveSheetsTest, ARunOnTheSimulatedBoardGivesFlatCurvesThatSaveAndReopen)
     ASSERT_TRUE(PumpMessagesUntil([pSave] { return pSave->IsWindowEnabled() != FALSE; }, 20000));
     // The window says why the curves are flat.
     ASSERT_NE(m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetStatusLine(), nullptr);
-    EXPECT_GE(m_pFrame->GetCurveFrame(CURVE_KIND_FZ)
-                  ->GetStatusLine()
-                  ->GetPaneText(0)
-                  .Find("Simulated board: the curves hold no signal."),
-              0);
+    CStatusBarInDialog* pStatus = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetStatusLine();
+    EXPECT_GE(pStatus->GetPaneText(0).Find("Simulated board: the curves hold no signal."), 0);
+    // A text longer than its pane moves on with the frame's ticks.
+    EXPECT_TRUE(pStatus->IsPaneScrolling(0));
+    const auto shown = [pStatus]
+    {
+        CString strShown;
+        CWnd::FromHandle(pStatus->GetPaneWindow(0))->GetWindowText(strShown);
+        return strShown;
+    };
+    const CString strBefore = shown();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return shown() != strBefore; }, 5000));
     EXPECT_DOUBLE_EQ(pBasic->m_lfInitialValue, 150.0);
     EXPECT_DOUBLE_EQ(pBasic->m_lfFinalValue, 150.0);
     EXPECT_EQ(pPage->GetCurvesCome(), 1);
