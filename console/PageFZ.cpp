@@ -304,6 +304,7 @@ std::vector<CDialog::UnitItem_t> TemplateItems(unsigned nKind)
 
 BEGIN_MESSAGE_MAP(CPageFZ, CCurveFZPropertyPage)
 ON_WM_CLOSE()
+ON_WM_DESTROY()
 ON_WM_HSCROLL()
 ON_WM_SIZE()
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CPageFZ::OnNumericValueChanged)
@@ -1029,8 +1030,17 @@ void CPageFZ::UpdateOscillationButton()
     ShowControls({IDC_BUTTON_FZ_ACTIVATE_OSCILLATION, IDC_TEXT_FZ_ACTIVATE_OSCILLATION}, bDynamic);
     if (!bDynamic)
         return;
+    SetCheckButtonIcon(static_cast<CButton*>(pButton), m_bOscillation, true, IDI_ICON_DYNAMIC,
+                       IDI_ICON_DYNAMIC_NOT, CHECK_BUTTON_ICON_DEFAULT_FRACTION);
     SetDlgItemText(IDC_TEXT_FZ_ACTIVATE_OSCILLATION,
                    m_bOscillation ? "Oscillation on\nduring FZs" : "Oscillation off\nduring FZs");
+}
+
+void CPageFZ::OnDestroy()
+{
+    // A button does not own its picture: the page frees the oscillation icon it set.
+    DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_FZ_ACTIVATE_OSCILLATION)));
+    CCurveFZPropertyPage::OnDestroy();
 }
 
 void CPageFZ::OnSize(UINT nType, int cx, int cy)

@@ -86,6 +86,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnClose();
+    void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     LRESULT OnNumericValueChanged(WPARAM wParam, LPARAM lParam);

@@ -2658,4 +2658,6 @@
 #define IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_FN     13143
 #define IDC_EDIT_FORCE_CLAMP_NUM_POINTS_WHEN_SAVING 13144
 #define IDC_STATIC_FORCE_CLAMP_STATE             13145
+#define IDI_ICON_DYNAMIC                         13146
+#define IDI_ICON_DYNAMIC_NOT                     13147
 #define ID_VIEW_FORCE_CLAMP                      39300

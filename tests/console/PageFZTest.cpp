@@ -12,6 +12,7 @@
 #include "acquisition/FZDAData.h"
 #include "acquisition/GCSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanOptions.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
@@ -22,8 +23,10 @@
 #include "dsp/Dsp.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/Icon.h"
 #include "resources/Resource.h"
 
 namespace
@@ -448,4 +451,28 @@ TEST_F(PageFZTest, AGenericRampCarriesItsValuesToAnotherOutputByTheirDACWords)
     CString strLabel;
     pPage->GetDlgItemText(IDC_LABEL_Z_FWD, strLabel);
     EXPECT_EQ(strLabel, CString("Initial value (V): "));
+}
+
+TEST_F(PageFZTest, TheOscillationButtonShowsInTheDynamicModeAndSwitchesTheOscillation)
+{
+    GetScanOptions()->m_bDynamicMode = false;
+    CPageFZ* pPage = Open(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_BUTTON_FZ_ACTIVATE_OSCILLATION)->IsWindowVisible());
+    Close(CURVE_KIND_FZ);
+    GetScanOptions()->m_bDynamicMode = true;
+    pPage = Open(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    CWnd* pButton = pPage->GetDlgItem(IDC_BUTTON_FZ_ACTIVATE_OSCILLATION);
+    EXPECT_TRUE(pButton->IsWindowVisible());
+    const bool bWas = pPage->IsOscillationOn();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_ACTIVATE_OSCILLATION, 0);
+    EXPECT_NE(pPage->IsOscillationOn(), bWas);
+    EXPECT_EQ(Settings(CURVE_KIND_FZ)->m_bEnabled, pPage->IsOscillationOn());
+    CString strText;
+    pPage->GetDlgItemText(IDC_TEXT_FZ_ACTIVATE_OSCILLATION, strText);
+    EXPECT_EQ(strText, CString(pPage->IsOscillationOn() ? "Oscillation on\nduring FZs"
+                                                        : "Oscillation off\nduring FZs"));
+    EXPECT_NE(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0), 0) << "the button shows no picture";
+    GetScanOptions()->m_bDynamicMode = false;
 }
