@@ -23,7 +23,6 @@
 #include "dsp/Dsp.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Icon.h"
