@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "acquisition/Channel.h"
@@ -10,23 +11,32 @@
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
+#include "acquisition/FZSavingOptions.h"
 #include "acquisition/GCSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/SavingOptions.h"
 #include "acquisition/ScanOptions.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
 #include "console/PageFZ.h"
 #include "controls/NumericColorEdit.h"
+#include "data/Curve.h"
 #include "dsp/Dsp.h"
+#include "dsp/ScriptedDsp.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/Icon.h"
 #include "resources/Resource.h"
+
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -474,4 +484,56 @@ TEST_F(PageFZTest, TheOscillationButtonShowsInTheDynamicModeAndSwitchesTheOscill
                                                         : "Oscillation off\nduring FZs"));
     EXPECT_NE(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0), 0) << "the button shows no picture";
     GetScanOptions()->m_bDynamicMode = false;
+}
+
+TEST_F(PageFZTest, ForceCurvesSetOnThePageComeFromTheBoardSaveAndReopen)
+{
+    CCurveAcqSettings* pFZ = Settings(CURVE_KIND_FZ);
+    pFZ->GetCurveWithIVs()->m_bIVEnable = false;
+    pFZ->m_bForwardAndBackward = true;
+    pFZ->m_bFirstForward = true;
+    CPageFZ* pPage = Open(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    Type(pPage, CPageFZ::EDIT_NUMBER, 3);
+    Type(pPage, CPageFZ::EDIT_SAMPLES, 1);
+    Type(pPage, CPageFZ::EDIT_FORWARD, 150.0);
+    auto* pPoints = static_cast<CComboBox*>(pPage->GetDlgItem(IDC_VIEWER_COMBO_FZ_POINTS));
+    ASSERT_GE(pPoints->SelectString(-1, "16"), 0);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEWER_COMBO_FZ_POINTS, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(pPoints->GetSafeHwnd()));
+    ASSERT_EQ(pFZ->m_iNumberOfPoints, 16);
+    // Three curves of 16 points each way from a board that answers as the DSP does.
+    CDsp* pSimulated = GetDsp();
+    CScriptedDsp::Options_t options;
+    options.dwResponseTimeoutMs = 5000;
+    CScriptedDsp board(options);
+    ASSERT_EQ(board.Open(), 0);
+    board.ScriptCurveRun({});
+    SetDsp(&board);
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageDACurveView* pCurves = pSheet->GetCurveViewPage();
+    const bool bEnded = PumpMessagesUntil(
+        [&] { return pCurves->GetCurvesCome() == 3 && pFZ->m_pThread->IsStopped(); }, 20000);
+    PumpPendingMessages();
+    SetDsp(pSimulated);
+    ASSERT_TRUE(bEnded) << pCurves->GetCurvesCome() << " curves came";
+    EXPECT_TRUE(pFZ->m_bAllCurvesAcquired);
+    const CCurve* pShown = GetCurveDAData(CURVE_KIND_FZ)->GetCurve(0);
+    ASSERT_NE(pShown, nullptr);
+    ASSERT_EQ(pShown->GetNumberOfPoints(0), 16);
+    EXPECT_NE(pShown->GetYLine(0)[0], pShown->GetYLine(0)[15]) << "the board's curve came flat";
+
+    GetCurveSavingOptions(CURVE_KIND_FZ)->SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES);
+    const CString strFirst = GetSavingOptions()->GetCurrentFilePath();
+    pCurves->SendMessage(WM_COMMAND, IDC_BUTTON_SAVEALL, 0);
+    EXPECT_EQ(m_arrTexts.back(), CString("Saved successfully"));
+    const fs::path folder = fs::path(strFirst.GetString()).parent_path();
+    std::vector<fs::path> arrSaved;
+    for (const auto& entry : fs::directory_iterator(folder))
+        arrSaved.push_back(entry.path());
+    ASSERT_GE(arrSaved.size(), 3u);
+    CDocument* pDoc = m_pApp->OpenDocumentFile(arrSaved.front().string().c_str());
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetDocTemplate()->GetResourceID(), static_cast<UINT>(IDR_CURVE_FZ));
 }

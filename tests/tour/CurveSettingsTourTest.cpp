@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/GlobalAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/ModelessPropertySheetForceClamp.h"
@@ -17,8 +18,13 @@
 #include "console/PageForceClampProcess.h"
 #include "console/PageForceClampSetPointEvolution.h"
 #include "console/PageForceClampSettings.h"
+#include "data/CurveFZ.h"
+#include "dsp/Dsp.h"
+#include "dsp/ScriptedDsp.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -67,12 +73,25 @@ protected:
 };
 } // namespace
 
-TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageRunSaveAndReopen)
+TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageComeFromTheBoardSaveAndReopen)
 {
     const fs::path saved = DataFolder() / "fz";
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(SaveInto(saved));
+    // The curves come from a board that answers as the DSP does: three ramps of 16 points.
+    CScriptedDsp::Options_t options;
+    options.dwResponseTimeoutMs = 5000;
+    CScriptedDsp board(options);
+    ASSERT_EQ(board.Open(), 0);
+    board.ScriptCurveRun({});
+    CDsp* pSimulated = GetDsp();
+    struct BoardBack_t
+    {
+        CDsp* pBoard;
+        ~BoardBack_t() { SetDsp(pBoard); }
+    } const boardBack{pSimulated};
+    SetDsp(&board);
 
     ASSERT_TRUE(Menu("View/FZ"));
     CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
@@ -97,9 +116,10 @@ TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageRunSaveAndReopen)
     ASSERT_NE(pCurves, nullptr);
     ASSERT_EQ(pFrame->GetActivePage(), pCurves) << "Do FZ did not show the curves";
     const CTourControls curves(pCurves, "the curve-view page");
-    ASSERT_TRUE(WaitFor("the three curves of the simulated board",
+    ASSERT_TRUE(WaitFor("the three curves of the board",
                         [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
     EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "3");
+    SetDsp(pSimulated);
 
     ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
     OnBox("Saved successfully", IDOK);
@@ -113,7 +133,16 @@ TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageRunSaveAndReopen)
                   3,
               0);
 
-    EXPECT_TRUE(FinishAndReopen(saved, arrSaved.front()));
+    const std::string strFirst =
+        *std::find_if(arrSaved.begin(), arrSaved.end(),
+                      [](const std::string& strName) { return strName.find("_Avg") == std::string::npos; });
+    ASSERT_TRUE(FinishAndReopen(saved, strFirst));
+    const auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(strFirst.c_str())));
+    ASSERT_NE(pView, nullptr) << strFirst << " is no curve window";
+    ASSERT_NE(dynamic_cast<CCurveFZ*>(pView->GetCurve()), nullptr) << strFirst << " is no force curve";
+    ASSERT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 16);
+    EXPECT_NE(pView->GetCurve()->GetY(0, 0), pView->GetCurve()->GetY(0, 15))
+        << "the board's curve came back flat";
 }
 
 TEST_F(CurveSettingsTour, ZVCurvesSetOnTheSettingsPageRunSaveAndReopen)
