@@ -201,6 +201,9 @@ void CPageForceClampProcess::SetRunningControls(bool bRunning)
         for (int i = 0; i < EDITING_PAGES; ++i)
             pSheet->BlockPage(i, bRunning ? FALSE : TRUE);
     SetDlgItemText(IDC_BUTTON_FORCE_CLAMP_START, bRunning ? "Stop" : "Start");
+    // The controls that follow the run's state follow it at once.
+    if (GetSafeHwnd())
+        UpdateDialogControls(this, FALSE);
 }
 
 void CPageForceClampProcess::StartRun()
@@ -281,6 +284,7 @@ LRESULT CPageForceClampProcess::OnForceClampNotify(WPARAM wParam, LPARAM /*lPara
         m_pPointsEdit->SetValue(iSamples, false, true);
         m_pPointsEdit->RefreshColor(false, true);
     }
+    UpdateDialogControls(this, FALSE);
     return 0;
 }
 

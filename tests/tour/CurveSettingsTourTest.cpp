@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,7 +20,9 @@
 #include "console/PageForceClampSetPointEvolution.h"
 #include "console/PageForceClampSettings.h"
 #include "data/CurveFZ.h"
+#include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspFirmware.h"
 #include "dsp/ScriptedDsp.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
@@ -252,4 +255,65 @@ TEST_F(CurveSettingsTour, AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimu
     EXPECT_FALSE(process.IsEnabled(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z)) << "nothing to save";
     ASSERT_TRUE(Menu("View/Force Clamp"));
     EXPECT_EQ(pDAFrame->GetPSFrameForceClamp(), nullptr);
+}
+
+TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve)
+{
+    const fs::path saved = DataFolder() / "clamp";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+    ASSERT_TRUE(Menu("View/Force Clamp"));
+    CPSFrameForceClamp* pClamp = App()->GetMainDAFrame()->GetPSFrameForceClamp();
+    ASSERT_NE(pClamp, nullptr);
+    CModelessPropertySheetForceClamp* pSheet = pClamp->GetSheet();
+    const CTourControls settings(pSheet->GetSettingsPage(), "the force-clamp settings");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FC_NUM_CURVES, "1"));
+
+    // A board that runs the clamp as the DSP does; the test plays its curve of 40 records.
+    CScriptedDsp::Options_t options;
+    options.dwResponseTimeoutMs = 5000;
+    options.lfSamplingFrequency = 50000.0;
+    CScriptedDsp board(options);
+    ASSERT_EQ(board.Open(), 0);
+    CDsp* pSimulated = GetDsp();
+    struct BoardBack_t
+    {
+        CDsp* pBoard;
+        ~BoardBack_t() { SetDsp(pBoard); }
+    } const boardBack{pSimulated};
+    SetDsp(&board);
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FORCE_CLAMP_START));
+    const CTourControls process(pSheet->GetProcessPage(), "the force-clamp process page");
+    ASSERT_TRUE(WaitFor("the board to start the clamp",
+                        [] { return GetDPRam() && GetDPRam()->GetDPRamActionAck() == DO_FORCE_CLAMP; }));
+    std::vector<int> arrRecords;
+    for (int i = 0; i < 40; ++i)
+    {
+        short arrPair[2] = {static_cast<short>(1000 + 10 * i), static_cast<short>(-50 * i)};
+        int iWord = 0;
+        std::memcpy(&iWord, arrPair, sizeof(iWord));
+        arrRecords.push_back(iWord);
+    }
+    board.SendWord(DPRAM_FIRST_INT_PARAMETER + 12, 40);
+    board.SendBlock(CScriptedDsp::MakeBlock(1, arrRecords));
+    board.SendWord(DPRAM_FIRST_INT_PARAMETER, 1);
+    ASSERT_TRUE(WaitFor("the curve of the board", [&process]
+                        { return process.GetText(IDC_EDIT_FORCE_CLAMP_NUM_POINTS_WHEN_SAVING) == "40"; }));
+    EXPECT_EQ(process.GetText(IDC_EDIT_FRAME_NUMBER), "1");
+    ASSERT_TRUE(WaitFor("the board's acknowledgement", [] { return GetDPRam()->GetDPRamParameter(0) == 0; }));
+    board.SendWord(DPRAM_FIRST_INT_PARAMETER, 2);
+    ASSERT_TRUE(WaitFor("the end of the programme",
+                        [&process] { return process.GetText(IDC_BUTTON_FORCE_CLAMP_START) == "Start"; }));
+    SetDsp(pSimulated);
+
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(process.Press(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_EQ(arrSaved.size(), 1u) << "the Z curve was not saved";
+    EXPECT_NE(arrSaved.front().find("_z.cur"), std::string::npos) << arrSaved.front();
+    ASSERT_TRUE(FinishAndReopen(saved, arrSaved.front()));
+    const auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(arrSaved.front().c_str())));
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 40);
 }
