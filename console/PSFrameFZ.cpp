@@ -6,34 +6,28 @@
 #include "console/CurveFZPropertyPage.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
-#include "controls/StatusBarInDialog.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
-#include "platform/ui/Icon.h"
 #include "platform/ui/PropertyPage.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 
 namespace
 {
-// The status line's scrolling texts move on at every tick.
 constexpr UINT_PTR STATUS_TIMER = 43535;
-constexpr UINT STATUS_TICK_MS = 200;
 constexpr UINT VIEW_COMMANDS[CURVE_KIND_COUNT] = {ID_VIEW_FZ, ID_VIEW_IZ, ID_VIEW_IV, ID_VIEW_ZV, ID_VIEW_GC};
 } // namespace
 
-BEGIN_MESSAGE_MAP(CPSFrameFZ, CFrameWnd)
+BEGIN_MESSAGE_MAP(CPSFrameFZ, CFloatingSheetFrame)
 ON_WM_CREATE()
-ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
-ON_WM_TIMER()
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPSFrameFZ::OnSavingNumberChanged)
 ON_MESSAGE(WM_BROADCAST_REFRESH, &CPSFrameFZ::OnBroadcastRefresh)
 END_MESSAGE_MAP()
 
-CPSFrameFZ::CPSFrameFZ(const CString& strKind) : CDialogWithStatus(this), m_strKind(strKind) {}
+CPSFrameFZ::CPSFrameFZ(const CString& strKind) : m_strKind(strKind) {}
 
 CPSFrameFZ::~CPSFrameFZ() = default;
 
@@ -93,7 +87,7 @@ CPageFZ* CPSFrameFZ::GetKindPage() const
 
 int CPSFrameFZ::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+    if (CFloatingSheetFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
     m_pSheet = std::make_unique<CModelessPropertySheetFZ>(
         this, CModelessPropertySheetFZ::GetKindCaption(m_strKind), m_strKind);
@@ -104,31 +98,8 @@ int CPSFrameFZ::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pSheet.reset();
         return -1;
     }
-    CRect rectSheet;
-    m_pSheet->GetWindowRect(&rectSheet);
-    // A top-level frame's client area is its window's layout area: the sheet's size is the frame's.
-    SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pSheet->SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE);
-    CreateStatusLine();
-    SetTimer(STATUS_TIMER, STATUS_TICK_MS);
-    SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
+    AttachSheet(m_pSheet.get(), STATUS_TIMER);
     return 0;
-}
-
-void CPSFrameFZ::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == STATUS_TIMER && GetStatusLine())
-        GetStatusLine()->OnTimerTick();
-}
-
-void CPSFrameFZ::OnSize(UINT nType, int cx, int cy)
-{
-    OnSizeStatusLine(nType, &cx, &cy);
-    CFrameWnd::OnSize(nType, cx, cy);
-    if (m_pSheet && m_pSheet->GetSafeHwnd())
-        m_pSheet->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPSFrameFZ::OnClose()
@@ -144,10 +115,9 @@ void CPSFrameFZ::OnClose()
 
 void CPSFrameFZ::OnDestroy()
 {
-    KillTimer(STATUS_TIMER);
     if (CMainDAFrame* pFrame = GetMainDAFrame())
         pFrame->ForgetCurveFrame(this);
-    CFrameWnd::OnDestroy();
+    CFloatingSheetFrame::OnDestroy();
 }
 
 LRESULT CPSFrameFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lParam)

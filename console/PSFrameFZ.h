@@ -2,18 +2,17 @@
 
 #include <memory>
 
-#include "controls/DialogWithStatus.h"
-#include "platform/ui/FrameWnd.h"
+#include "console/FloatingSheetFrame.h"
 #include "platform/win/String.h"
 
 class CModelessPropertySheetFZ;
 class CPageFZ;
 class CPropertyPage;
 
-// The floating window of one curve kind: its modeless sheet fills the client area, and the
-// frame gives it a status line. Closing it runs the kind's View command of the acquisition frame,
+// The floating window of one curve kind: its modeless sheet fills the client area above the
+// frame's status line. Closing it runs the kind's View command of the acquisition frame,
 // which destroys the frame and forgets it. Made with new; deletes itself with its window.
-class CPSFrameFZ : public CFrameWnd, public CDialogWithStatus
+class CPSFrameFZ : public CFloatingSheetFrame
 {
 public:
     explicit CPSFrameFZ(const CString& strKind);
@@ -39,10 +38,8 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    void OnSize(UINT nType, int cx, int cy);
     void OnClose();
     void OnDestroy();
-    void OnTimer(UINT_PTR nIDEvent);
     // The saving number and the refresh of the panels, on to the sheet.
     LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnBroadcastRefresh(WPARAM wParam, LPARAM lParam);

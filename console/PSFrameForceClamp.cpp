@@ -4,33 +4,27 @@
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetForceClamp.h"
 #include "console/PageForceClampProcess.h"
-#include "controls/StatusBarInDialog.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
-#include "platform/ui/Icon.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 
 namespace
 {
-// The status line's scrolling texts move on at every tick.
 constexpr UINT_PTR STATUS_TIMER = 43531;
-constexpr UINT STATUS_TICK_MS = 200;
 } // namespace
 
-BEGIN_MESSAGE_MAP(CPSFrameForceClamp, CFrameWnd)
+BEGIN_MESSAGE_MAP(CPSFrameForceClamp, CFloatingSheetFrame)
 ON_WM_CREATE()
-ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
-ON_WM_TIMER()
 ON_MESSAGE(WM_FORCE_CLAMP_NOTIFY, &CPSFrameForceClamp::OnForceClampNotify)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CPSFrameForceClamp::OnProgressInStatus)
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPSFrameForceClamp::OnSavingNumberChanged)
 ON_MESSAGE(WM_BROADCAST_REFRESH, &CPSFrameForceClamp::OnBroadcastRefresh)
 END_MESSAGE_MAP()
 
-CPSFrameForceClamp::CPSFrameForceClamp() : CDialogWithStatus(this) {}
+CPSFrameForceClamp::CPSFrameForceClamp() = default;
 
 CPSFrameForceClamp::~CPSFrameForceClamp() = default;
 
@@ -46,7 +40,7 @@ CPageForceClampSetPointEvolution* CPSFrameForceClamp::GetSetPointEvolutionPage()
 
 int CPSFrameForceClamp::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+    if (CFloatingSheetFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
     m_pSheet = std::make_unique<CModelessPropertySheetForceClamp>(this);
     if (!m_pSheet->Create(0, this))
@@ -55,31 +49,9 @@ int CPSFrameForceClamp::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pSheet.reset();
         return -1;
     }
-    CRect rectSheet;
-    m_pSheet->GetWindowRect(&rectSheet);
-    SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pSheet->SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE);
-    CreateStatusLine();
-    SetTimer(STATUS_TIMER, STATUS_TICK_MS);
-    SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
+    AttachSheet(m_pSheet.get(), STATUS_TIMER);
     SetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME, GetSafeHwnd());
     return 0;
-}
-
-void CPSFrameForceClamp::OnTimer(UINT_PTR /*nIDEvent*/)
-{
-    if (GetStatusLine())
-        GetStatusLine()->OnTimerTick();
-}
-
-void CPSFrameForceClamp::OnSize(UINT nType, int cx, int cy)
-{
-    OnSizeStatusLine(nType, &cx, &cy);
-    CFrameWnd::OnSize(nType, cx, cy);
-    if (m_pSheet && m_pSheet->GetSafeHwnd())
-        m_pSheet->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPSFrameForceClamp::OnClose()
@@ -94,12 +66,11 @@ void CPSFrameForceClamp::OnClose()
 
 void CPSFrameForceClamp::OnDestroy()
 {
-    KillTimer(STATUS_TIMER);
     if (GetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME) == GetSafeHwnd())
         SetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME, nullptr);
     if (CMainDAFrame* pFrame = GetMainDAFrame())
         pFrame->ForgetForceClampFrame(this);
-    CFrameWnd::OnDestroy();
+    CFloatingSheetFrame::OnDestroy();
 }
 
 LRESULT CPSFrameForceClamp::OnForceClampNotify(WPARAM wParam, LPARAM lParam)

@@ -2,18 +2,17 @@
 
 #include <memory>
 
-#include "controls/DialogWithStatus.h"
-#include "platform/ui/FrameWnd.h"
+#include "console/FloatingSheetFrame.h"
 
 class CModelessPropertySheetForceClamp;
 class CPageForceClampProcess;
 class CPageForceClampSetPointEvolution;
 
-// The floating window of the force clamp: its modeless sheet fills the client area and the frame
-// gives it a status line. While it exists it is the window the DSP thread's clamp reports to: the
+// The floating window of the force clamp: its modeless sheet fills the client area above the
+// frame's status line. While it exists it is the window the DSP thread's clamp reports to: the
 // run's progress goes on to the sheet, its curve and end notices to the process page. Closing it
 // runs View > Force Clamp of the acquisition frame. Made with new; deletes itself with its window.
-class CPSFrameForceClamp : public CFrameWnd, public CDialogWithStatus
+class CPSFrameForceClamp : public CFloatingSheetFrame
 {
 public:
     CPSFrameForceClamp();
@@ -26,10 +25,8 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    void OnSize(UINT nType, int cx, int cy);
     void OnClose();
     void OnDestroy();
-    void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnForceClampNotify(WPARAM wParam, LPARAM lParam);
     // The progress, the saving number and the refresh of the panels, on to the sheet.
     LRESULT OnProgressInStatus(WPARAM wParam, LPARAM lParam);
