@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,29 @@ protected:
                  });
         return Menu("Acquisition/Saving Options...");
     }
+    void TearDown() override
+    {
+        UseSimulatedBoard();
+        TourTest::TearDown();
+    }
+    // The acquisition takes its curves from a board that answers as the DSP does, at the sampling
+    // frequency, until UseSimulatedBoard gives the simulated one back.
+    CScriptedDsp& UseScriptedBoard(double lfSamplingFrequency)
+    {
+        CScriptedDsp::Options_t options;
+        options.dwResponseTimeoutMs = 5000;
+        options.lfSamplingFrequency = lfSamplingFrequency;
+        m_pBoard = std::make_unique<CScriptedDsp>(options);
+        EXPECT_EQ(m_pBoard->Open(), 0);
+        m_pSimulated = GetDsp();
+        SetDsp(m_pBoard.get());
+        return *m_pBoard;
+    }
+    void UseSimulatedBoard()
+    {
+        if (m_pBoard && GetDsp() == m_pBoard.get())
+            SetDsp(m_pSimulated);
+    }
     // The acquisition finished, the saved file opened from the browser in a window of its own.
     ::testing::AssertionResult FinishAndReopen(const fs::path& folder, const std::string& strName)
     {
@@ -73,6 +97,9 @@ protected:
                    << strName << " opened no window; there are " << WindowTitles();
         return ::testing::AssertionSuccess();
     }
+
+    std::unique_ptr<CScriptedDsp> m_pBoard;
+    CDsp* m_pSimulated = nullptr;
 };
 } // namespace
 
@@ -83,18 +110,8 @@ TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageComeFromTheBoardSaveAnd
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(SaveInto(saved));
     // The curves come from a board that answers as the DSP does: three ramps of 16 points.
-    CScriptedDsp::Options_t options;
-    options.dwResponseTimeoutMs = 5000;
-    CScriptedDsp board(options);
-    ASSERT_EQ(board.Open(), 0);
+    CScriptedDsp& board = UseScriptedBoard(1.0);
     board.ScriptCurveRun({});
-    CDsp* pSimulated = GetDsp();
-    struct BoardBack_t
-    {
-        CDsp* pBoard;
-        ~BoardBack_t() { SetDsp(pBoard); }
-    } const boardBack{pSimulated};
-    SetDsp(&board);
 
     ASSERT_TRUE(Menu("View/FZ"));
     CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
@@ -122,7 +139,7 @@ TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageComeFromTheBoardSaveAnd
     ASSERT_TRUE(WaitFor("the three curves of the board",
                         [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
     EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "3");
-    SetDsp(pSimulated);
+    UseSimulatedBoard();
 
     ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
     OnBox("Saved successfully", IDOK);
@@ -271,18 +288,7 @@ TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurv
     ASSERT_TRUE(settings.Type(IDC_EDIT_FC_NUM_CURVES, "1"));
 
     // A board that runs the clamp as the DSP does; the test plays its curve of 40 records.
-    CScriptedDsp::Options_t options;
-    options.dwResponseTimeoutMs = 5000;
-    options.lfSamplingFrequency = 50000.0;
-    CScriptedDsp board(options);
-    ASSERT_EQ(board.Open(), 0);
-    CDsp* pSimulated = GetDsp();
-    struct BoardBack_t
-    {
-        CDsp* pBoard;
-        ~BoardBack_t() { SetDsp(pBoard); }
-    } const boardBack{pSimulated};
-    SetDsp(&board);
+    CScriptedDsp& board = UseScriptedBoard(50000.0);
     ASSERT_TRUE(settings.Press(IDC_BUTTON_FORCE_CLAMP_START));
     const CTourControls process(pSheet->GetProcessPage(), "the force-clamp process page");
     ASSERT_TRUE(WaitFor("the board to start the clamp",
@@ -305,7 +311,7 @@ TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurv
     board.SendWord(DPRAM_FIRST_INT_PARAMETER, 2);
     ASSERT_TRUE(WaitFor("the end of the programme",
                         [&process] { return process.GetText(IDC_BUTTON_FORCE_CLAMP_START) == "Start"; }));
-    SetDsp(pSimulated);
+    UseSimulatedBoard();
 
     OnBox("Saved successfully", IDOK);
     ASSERT_TRUE(process.Press(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z));
