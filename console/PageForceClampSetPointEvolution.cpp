@@ -207,8 +207,9 @@ BOOL CPageForceClampSetPointEvolution::OnInitDialog()
             "interval.</b>");
     }
     m_bRowsReady = true;
-    AddToolTip(IDC_BUTTON_FORCE_CLAMP_ADD_BEFORE, "Adds a new interval before interval 1");
-    AddToolTip(IDC_BUTTON_FORCE_CLAMP_ADD_AFTER, "Adds a new interval after interval 1");
+    AddToolTip(IDC_BUTTON_FORCE_CLAMP_ADD_BEFORE, "");
+    AddToolTip(IDC_BUTTON_FORCE_CLAMP_ADD_AFTER, "");
+    UpdateInsertToolTips();
     AddToolTip(IDC_BUTTON_FORCE_CLAMP_START, "Starts / Stops the Force Clamp process");
     m_preview.SetGraph(nullptr);
     m_preview.InitPreview();
@@ -263,6 +264,16 @@ void CPageForceClampSetPointEvolution::UpdateHeadings()
     const double lfFinal = iCount > 0 ? pSettings->GetInterval(iCount - 1).m_lfFinalSetPoint : 0.0;
     strText.Format("Final SetPoint is: %.3lf %s", lfFinal, strUnit.GetString());
     SetDlgItemText(IDC_STATIC_FC_FINAL_SP_IS, strText);
+}
+
+void CPageForceClampSetPointEvolution::UpdateInsertToolTips()
+{
+    const int k = SaturateToInt(m_pInsertEdit->GetValue());
+    CString strTip;
+    strTip.Format("Adds a new interval before interval %d", k);
+    UpdateToolTip(IDC_BUTTON_FORCE_CLAMP_ADD_BEFORE, strTip);
+    strTip.Format("Adds a new interval after interval %d", k);
+    UpdateToolTip(IDC_BUTTON_FORCE_CLAMP_ADD_AFTER, strTip);
 }
 
 void CPageForceClampSetPointEvolution::RefreshAll()
@@ -358,6 +369,11 @@ LRESULT CPageForceClampSetPointEvolution::OnNumericValueChanged(WPARAM /*wParam*
 {
     CForceClampSettings* pSettings = GetForceClampSettings();
     const auto* pEdit = reinterpret_cast<const CNumericEdit*>(lParam);
+    if (pEdit && pEdit == m_pInsertEdit.get())
+    {
+        UpdateInsertToolTips();
+        return 0;
+    }
     if (!m_bRowsReady || !pSettings || !pEdit)
         return 0;
     for (int r = 0; r < ROWS; ++r)

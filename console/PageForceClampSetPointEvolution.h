@@ -71,6 +71,8 @@ private:
     void Replot();
     void UpdateScrollRange();
     void UpdateHeadings();
+    // The insert buttons' tips name the interval of the insert number.
+    void UpdateInsertToolTips();
     void Insert(int iIndex);
     void ScrollBy(int iRows);
 

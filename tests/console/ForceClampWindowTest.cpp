@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/ChannelInput.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/ForceClampCurveGroup.h"
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GlobalAccessors.h"
@@ -13,6 +15,7 @@
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
+#include "console/CurveSheetMessages.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetForceClamp.h"
 #include "console/PSFrameForceClamp.h"
@@ -20,6 +23,7 @@
 #include "console/PageForceClampSetPointEvolution.h"
 #include "console/PageForceClampSettings.h"
 #include "controls/NumericColorEdit.h"
+#include "data/Curve.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ScriptedDsp.h"
 #include "platform/ui/ComboBox.h"
@@ -403,4 +407,43 @@ TEST_F(ForceClampDeafThreadTest, AThreadThatDoesNotAnswerGetsNoClampAndItsWorkBa
     // The window goes without a run to stop.
     m_pFrame->DestroyWindow();
     m_pFrame = nullptr;
+}
+
+TEST_F(ForceClampWindowTest, AnotherSetPointUnitConvertsTheProgrammeAndANewFeedbackChannelClearsIt)
+{
+    CModelessPropertySheetForceClamp* pSheet = Open(1);
+    ASSERT_NE(pSheet, nullptr);
+    CForceClampSettings* pSettings = GetForceClampSettings();
+    CPageForceClampSetPointEvolution* pPage = pSheet->GetSetPointEvolutionPage();
+    CChannelInput* pChannel = GetFeedback()->m_pChannel.load();
+    ASSERT_NE(pChannel, nullptr);
+    // The unit list is the feedback channel's, the settings' unit its current one.
+    auto* pUnits = static_cast<CComboBox*>(pPage->GetDlgItem(IDC_COMBO_FC_COMBO_SP_UNIT));
+    EXPECT_EQ(pUnits->GetCount(), pChannel->GetUnitCount());
+    EXPECT_EQ(pSettings->GetSetPointUnit(), pChannel->GetUnitName());
+    if (pChannel->GetUnitCount() < 2)
+        pChannel->SetUnit("mV", 1000.0, 0.0, -1);
+    const CString strFrom = pSettings->GetSetPointUnit();
+    const CString strTo = pChannel->GetUnitName(pChannel->GetUnitName(0) == strFrom ? 1 : 0);
+    ASSERT_NE(strFrom, strTo);
+    pSettings->SetInterval(0, CForceClampInterval(0.25, 100));
+    pSettings->m_lfInitialSetPoint = 0.5;
+    pSheet->SetActivePage(0);
+    pSheet->GetSettingsPage()->Refresh();
+    pSheet->SetActivePage(1);
+    pPage->ChangeSetPointUnit(strTo);
+    EXPECT_EQ(pSettings->GetSetPointUnit(), strTo);
+    EXPECT_NEAR(pSettings->GetInterval(0).m_lfInitialSetPoint, pChannel->ConvertUnits(0.25, strFrom, strTo),
+                1e-9);
+    EXPECT_NEAR(pSettings->m_lfInitialSetPoint, pChannel->ConvertUnits(0.5, strFrom, strTo), 1e-9);
+    CString strHeading;
+    pPage->GetDlgItemText(IDC_STATIC_FC_INIT_SP, strHeading);
+    EXPECT_EQ(strHeading, "Initial SetPoint (" + strTo + ")");
+    EXPECT_EQ(pPage->GetProgramme()->GetYUnit(), strTo);
+
+    // Set points of another channel mean nothing: a new feedback channel starts them from 0.
+    pPage->SendMessage(WM_FEEDBACK_CHANNEL_CHANGED, 0, 0);
+    EXPECT_EQ(pSettings->GetSetPointUnit(), pChannel->GetUnitName());
+    EXPECT_DOUBLE_EQ(pSettings->GetInterval(0).m_lfInitialSetPoint, 0.0);
+    EXPECT_DOUBLE_EQ(pSettings->GetInterval(0).m_lfFinalSetPoint, 0.0);
 }

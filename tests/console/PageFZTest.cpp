@@ -305,6 +305,15 @@ TEST_F(PageFZTest, OneRampHalvesTheSpeedAndTheCheckedDirectionChangesNothing)
     CPageFZ* pPage = Open(CURVE_KIND_IV);
     ASSERT_NE(pPage, nullptr);
     EXPECT_TRUE(pPage->IsDlgButtonChecked(IDC_IV_BACKWARD_FORWARD));
+    // The ramp's labels name its output, a volt one in millivolts.
+    const CChannel* pOutput = pIV->GetOutputChannel();
+    ASSERT_NE(pOutput, nullptr);
+    const CString strUnit = pOutput->GetUnitName() == "V" ? CString("mV") : pOutput->GetUnitName();
+    CString strLabel;
+    pPage->GetDlgItemText(IDC_LABEL_Z_FWD, strLabel);
+    EXPECT_EQ(strLabel, pOutput->GetName() + " value 1 (" + strUnit + "): ");
+    pPage->GetDlgItemText(IDC_LABEL_SPEED, strLabel);
+    EXPECT_EQ(strLabel, "Speed (" + strUnit + "/s): ");
     const double lfBoth = Shown(pPage, CPageFZ::EDIT_SPEED);
     ASSERT_GT(lfBoth, 0.0);
     Click(pPage, IDC_IV_BACKWARD_FORWARD, true);
