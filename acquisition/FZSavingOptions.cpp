@@ -333,12 +333,14 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
         for (int v = 0; v < V; v++)
         {
             const int iFlags = GetSaveFlags(v);
-            if (iFlags & SAVE_AVERAGE)
+            // A run that brought no curve has no average to write.
+            const bool bAverage = (iFlags & SAVE_AVERAGE) && pSettings->m_iNumberOfCurves >= 1;
+            if (bAverage)
                 saveView(v, -1, true);
             // The images of curves come with their own files later: listed as not written.
             if (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES))
                 strErrors += pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] + " (image)\n";
-            bAny = bAny || (iFlags & (SAVE_AVERAGE | SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES));
+            bAny = bAny || bAverage || (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES));
         }
         if (bAny)
             pOptions->IncrementFileNumber();

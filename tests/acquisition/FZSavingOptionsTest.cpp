@@ -289,3 +289,16 @@ TEST_F(FZSavingOptionsTest, ThePageThatShowsTheCurvesFillsWhatIsSaved)
     EXPECT_DOUBLE_EQ(pAverage->GetY(1, 0), -1.0);
     EXPECT_EQ(m_arrMessages.back(), "Saved successfully");
 }
+
+TEST_F(FZSavingOptionsTest, ARunThatBroughtNoCurveWritesNoAverage)
+{
+    FillRun();
+    Settings().m_iNumberOfCurves = 0;
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE);
+    options.SaveCurves(true, false, false, -1, false);
+    for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+        EXPECT_NE(entry.path().extension(), ".cur") << entry.path();
+    EXPECT_EQ(m_arrMessages.back(), "No curves were saved");
+    EXPECT_EQ(m_options.GetNumber(), "0007") << "nothing written, no number used";
+}
