@@ -49,6 +49,11 @@ TEST_F(ForceClampSettingsTest, ANewProgrammeHoldsZeroVoltsForATenthOfASecond)
     EXPECT_EQ(m_settings.m_iInitialTime, 0);
     EXPECT_FALSE(m_settings.m_bUseAcquisitionPoints);
     EXPECT_EQ(m_settings.GetProgrammeTime(), 100);
+    // At the acquisition points without a live channels window there is no point to clamp at.
+    m_settings.m_iNumberOfCurves = 5;
+    EXPECT_EQ(m_settings.GetNumberOfCurvesToAcquire(), 5);
+    m_settings.m_bUseAcquisitionPoints = true;
+    EXPECT_EQ(m_settings.GetNumberOfCurvesToAcquire(), 0);
 }
 
 TEST_F(ForceClampSettingsTest, IntervalsOutsideTheListAreNeitherReadNorChanged)
