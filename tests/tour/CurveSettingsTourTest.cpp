@@ -222,10 +222,10 @@ TEST_F(CurveSettingsTour, AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimu
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("View/Force Clamp"));
+    ASSERT_TRUE(Menu("View/Force clamp"));
     CMainDAFrame* pDAFrame = App()->GetMainDAFrame();
     CPSFrameForceClamp* pClamp = pDAFrame->GetPSFrameForceClamp();
-    ASSERT_NE(pClamp, nullptr) << "View/Force Clamp opened no window";
+    ASSERT_NE(pClamp, nullptr) << "View/Force clamp opened no window";
     EXPECT_EQ(Title(pClamp), CString("Force Clamp"));
     CModelessPropertySheetForceClamp* pSheet = pClamp->GetSheet();
     const CTourControls settings(pSheet->GetSettingsPage(), "the force-clamp settings");
@@ -264,13 +264,13 @@ TEST_F(CurveSettingsTour, AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimu
     const CTourControls process(pProcess, "the force-clamp process page");
     EXPECT_EQ(process.GetText(IDC_BUTTON_FORCE_CLAMP_START), "Stop");
     OnBox("Cannot close now. Press 'Stop' first", IDOK);
-    ASSERT_TRUE(Menu("View/Force Clamp"));
+    ASSERT_TRUE(Menu("View/Force clamp"));
     ASSERT_TRUE(WaitFor("the end of the programme",
                         [&process] { return process.GetText(IDC_BUTTON_FORCE_CLAMP_START) == "Start"; }));
     EXPECT_EQ(process.GetText(IDC_STATIC_FORCE_CLAMP_STATE),
               "The simulated board gives no force-clamp data.");
     EXPECT_FALSE(process.IsEnabled(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z)) << "nothing to save";
-    ASSERT_TRUE(Menu("View/Force Clamp"));
+    ASSERT_TRUE(Menu("View/Force clamp"));
     EXPECT_EQ(pDAFrame->GetPSFrameForceClamp(), nullptr);
 }
 
@@ -280,7 +280,7 @@ TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurv
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(SaveInto(saved));
-    ASSERT_TRUE(Menu("View/Force Clamp"));
+    ASSERT_TRUE(Menu("View/Force clamp"));
     CPSFrameForceClamp* pClamp = App()->GetMainDAFrame()->GetPSFrameForceClamp();
     ASSERT_NE(pClamp, nullptr);
     CModelessPropertySheetForceClamp* pSheet = pClamp->GetSheet();
