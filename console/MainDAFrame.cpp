@@ -446,7 +446,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"I&V", ID_VIEW_IV},
           {"&ZV", ID_VIEW_ZV},
           {"&Generic Curves", ID_VIEW_GC},
-          {"Force {"Force &Clamp", ID_VIEW_FORCE_CLAMP}clamp", ID_VIEW_FORCE_CLAMP}}},
+          {"Force &clamp", ID_VIEW_FORCE_CLAMP}}},
         {"&Scanning",
          0,
          MF_POPUP,
