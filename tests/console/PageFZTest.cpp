@@ -546,3 +546,35 @@ TEST_F(PageFZTest, ForceCurvesSetOnThePageComeFromTheBoardSaveAndReopen)
     ASSERT_NE(pDoc, nullptr);
     EXPECT_EQ(pDoc->GetDocTemplate()->GetResourceID(), static_cast<UINT>(IDR_CURVE_FZ));
 }
+
+TEST_F(PageFZTest, GenericCurvesInTheTimeModeRunFromThePageOnTheSimulatedBoard)
+{
+    auto* pGC = dynamic_cast<CGCSettings*>(Settings(CURVE_KIND_GC));
+    ASSERT_NE(pGC, nullptr);
+    pGC->SetMode(GC_MODE_TIME);
+    pGC->m_iNumberOfPoints = 16;
+    pGC->m_iOvervoltage = 0;
+    pGC->m_bRecoverTimeEnable = false;
+    pGC->m_lfInitialWaitTime = 0.0;
+    pGC->m_bAtomTrackingActive = false;
+    CPageFZ* pPage = Open(CURVE_KIND_GC);
+    ASSERT_NE(pPage, nullptr);
+    Type(pPage, CPageFZ::EDIT_NUMBER, 2);
+    Type(pPage, CPageFZ::EDIT_WAIT_TIME, 5.0);
+    EXPECT_DOUBLE_EQ(pGC->GetCurveTime(), 5.0);
+    // Whole samples a point make the curve time: 16 points of round(5 ms x fs / 16) samples, twice.
+    const double fs = SamplingFrequency();
+    const double lfSamples = std::max(std::round(5.0 * fs / (16 * 1000.0)), 1.0);
+    EXPECT_EQ(pPage->ComputeTotalTime(), static_cast<std::int64_t>(16 * lfSamples * 2 * 1000.0 / fs));
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    CPageDACurveView* pCurves = m_pFrame->GetCurveFrame(CURVE_KIND_GC)->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pCurves, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return pCurves->GetCurvesCome() == 2 && pGC->m_pThread->IsStopped(); }, 20000))
+        << pCurves->GetCurvesCome() << " curves came; "
+        << (m_arrTexts.empty() ? "" : m_arrTexts.back().GetString());
+    PumpPendingMessages();
+    CString strButton;
+    pCurves->GetDlgItemText(IDC_BUTTON_DA_CURVES_DO_IT, strButton);
+    EXPECT_EQ(strButton, CString("Do Curve"));
+}
