@@ -447,3 +447,18 @@ TEST_F(ForceClampWindowTest, AnotherSetPointUnitConvertsTheProgrammeAndANewFeedb
     EXPECT_DOUBLE_EQ(pSettings->GetInterval(0).m_lfInitialSetPoint, 0.0);
     EXPECT_DOUBLE_EQ(pSettings->GetInterval(0).m_lfFinalSetPoint, 0.0);
 }
+
+TEST_F(ForceClampWindowTest, FinishingTheAcquisitionStopsARunningClampAndClosesItsWindow)
+{
+    CModelessPropertySheetForceClamp* pSheet = Open(2);
+    ASSERT_NE(pSheet, nullptr);
+    GetForceClampSettings()->SetInterval(0, CForceClampInterval(0.0, 20000));
+    pSheet->GetProcessPage()->StartRun();
+    ASSERT_TRUE(CPageForceClampProcess::IsForceClampRunning());
+    const DWORD dwStart = GetTickCount();
+    RecordMessageBoxes(&m_arrTexts, IDYES);
+    ASSERT_TRUE(m_pFrame->FinishAcquisition());
+    EXPECT_LT(GetTickCount() - dwStart, 10000u) << "the finish waited for the programme";
+    EXPECT_EQ(m_pFrame->GetPSFrameForceClamp(), nullptr);
+    EXPECT_EQ(GetDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME), nullptr);
+}
