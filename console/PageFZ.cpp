@@ -59,7 +59,7 @@ constexpr const char* SECTIONS[CURVE_KIND_COUNT] = {"FZ Dialog", "IZ Dialog", "I
                                                     "GC Dialog"};
 
 // A numeric field of the page: on which kinds' layouts it stands, how it is set up.
-struct EditSpec_t
+struct EditSetUp_t
 {
     UINT nID;
     UINT nScrollID;
@@ -78,7 +78,7 @@ struct EditSpec_t
 };
 constexpr int ANY_DIGITS = 0x7FFF;
 // In the order of CPageFZ::Edit_e.
-constexpr EditSpec_t EDITS[CPageFZ::EDIT_COUNT] = {
+constexpr EditSetUp_t EDITS[CPageFZ::EDIT_COUNT] = {
     {IDC_EDIT_FZ_RECOVER_TIME, IDC_SCROLL_FZ_RECOVER_TIME, FZ | IZ | IV | GC, "Recover time", 0, 0, true,
      false, false, 0, 0, ANY_DIGITS},
     {IDC_EDIT_FZ_RECOVER_TIME_FEEDBACKOFF, IDC_SCROLL_FZ_RECOVER_TIME_FEEDBACKOFF, IV | GC,
@@ -137,11 +137,11 @@ constexpr DWORD LIST = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 void AddField(std::vector<LayoutItem_t>& items, unsigned nKinds, int x, int y, const char* pszLabel,
               UINT nLabelID, CPageFZ::Edit_e eEdit)
 {
-    const EditSpec_t& spec = EDITS[eEdit];
+    const EditSetUp_t& field = EDITS[eEdit];
     items.push_back({nKinds, {"Static", pszLabel, 0, x, y + 2, 62, 8, nLabelID}});
-    items.push_back({nKinds, {"Edit", "", EDIT, x + 64, y, 40, 12, spec.nID}});
-    if (spec.nScrollID)
-        items.push_back({nKinds, {"ScrollBar", "", SBS_HORZ, x + 106, y, 16, 12, spec.nScrollID}});
+    items.push_back({nKinds, {"Edit", "", EDIT, x + 64, y, 40, 12, field.nID}});
+    if (field.nScrollID)
+        items.push_back({nKinds, {"ScrollBar", "", SBS_HORZ, x + 106, y, 16, 12, field.nScrollID}});
 }
 
 const std::vector<LayoutItem_t>& LayoutItems()
@@ -450,20 +450,20 @@ void CPageFZ::DoDataExchange(CDataExchange* pDX)
 
 void CPageFZ::SetUpEdit(Edit_e eEdit, double lfValue)
 {
-    const EditSpec_t& spec = EDITS[eEdit];
+    const EditSetUp_t& field = EDITS[eEdit];
     CNumericColorEdit* pEdit = GetEdit(eEdit);
-    if (!HasEdit(eEdit) || !GetDlgItem(static_cast<int>(spec.nID)))
+    if (!HasEdit(eEdit) || !GetDlgItem(static_cast<int>(field.nID)))
         return;
-    pEdit->SubclassEdit(static_cast<int>(spec.nID), this, (spec.nNegativeKinds & KindBit()) != 0,
-                        spec.iMaxDigits, spec.iDecimals, !spec.bReadOnly, lfValue, spec.pszName);
-    if (spec.bProportional)
+    pEdit->SubclassEdit(static_cast<int>(field.nID), this, (field.nNegativeKinds & KindBit()) != 0,
+                        field.iMaxDigits, field.iDecimals, !field.bReadOnly, lfValue, field.pszName);
+    if (field.bProportional)
         pEdit->SetSteps(1, 0.1, 0.01, 0.001);
     else
         pEdit->SetSteps(0, 1.0, 1.0, 1.0);
-    if (spec.bLimited)
+    if (field.bLimited)
     {
-        pEdit->SetMinimum(spec.lfMinimum, true);
-        pEdit->SetMaximum(spec.lfMaximum, true);
+        pEdit->SetMinimum(field.lfMinimum, true);
+        pEdit->SetMaximum(field.lfMaximum, true);
     }
     pEdit->RefreshColor(false, true);
 }
