@@ -25,6 +25,7 @@ private:
 CKindRegistry<CIniFile> s_iniFiles;
 CKindRegistry<CFZDAData> s_daData;
 CKindRegistry<CFZSavingOptions> s_savingOptions;
+CKindRegistry<CCurveSavingFiller> s_savingFillers;
 std::atomic<HWND> s_arrSheets[CURVE_KIND_COUNT] = {};
 std::atomic<bool> s_arrSheetExtraPages[CURVE_KIND_COUNT] = {};
 
@@ -80,4 +81,14 @@ void SetCurveSheet(int iKind, HWND hSheet, bool bHasExtraPage)
         return;
     s_arrSheetExtraPages[iKind].store(hSheet && bHasExtraPage);
     s_arrSheets[iKind].store(hSheet, std::memory_order_release);
+}
+
+CCurveSavingFiller* GetCurveSavingFiller(int iKind)
+{
+    return s_savingFillers.Get(iKind);
+}
+
+void SetCurveSavingFiller(int iKind, CCurveSavingFiller* pFiller)
+{
+    s_savingFillers.Set(iKind, pFiller);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowTypes.h"
 
+class CCurve;
 class CFZDAData;
 class CFZSavingOptions;
 class CIniFile;
@@ -37,3 +38,15 @@ void SetCurveSavingOptions(int iKind, CFZSavingOptions* pOptions);
 HWND GetCurveSheetWindow(int iKind);
 bool CurveSheetHasExtraPage(int iKind);
 void SetCurveSheet(int iKind, HWND hSheet, bool bHasExtraPage);
+
+// The page that shows a kind's curves fills the copies the saving writes, with what it shows;
+// registered by the page while it exists.
+class CCurveSavingFiller
+{
+public:
+    virtual ~CCurveSavingFiller() = default;
+    // View iView's curve iCurve (-1 the average) into the copy.
+    virtual void FillCurveForSaving(int iView, int iCurve, CCurve* pCurve) = 0;
+};
+CCurveSavingFiller* GetCurveSavingFiller(int iKind);
+void SetCurveSavingFiller(int iKind, CCurveSavingFiller* pFiller);

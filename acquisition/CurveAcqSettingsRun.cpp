@@ -209,6 +209,7 @@ void CCurveAcqSettings::PrepareAcquisition(HWND hCaller)
     if (!GetDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER))
     {
         LogMessage("[CCurveAcqSettings::PrepareAcquisition] No main channel viewer: no curves taken");
+        ShowMessage("The live channels window is not open: no curves are taken.");
         return;
     }
     const bool bPoints = UseAcquisitionPoints();

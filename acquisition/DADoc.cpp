@@ -26,6 +26,7 @@
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/ForceClampSettings.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -268,6 +269,11 @@ void CDADoc::CreateCurveObjects()
         SetCurveDAData(iKind, pData->get());
         SetCurveSavingOptions(iKind, pOptions->get());
     }
+    // After the topography and the feedback, whose set point and gains it starts from.
+    m_pForceClampSettings = new (std::nothrow) CForceClampSettings;
+    if (!m_pForceClampSettings)
+        LogMessage("[CDADoc::CreateCurveObjects] Out of memory for the force-clamp settings");
+    SetForceClampSettings(m_pForceClampSettings);
 }
 
 void CDADoc::StartUpOutputs()

@@ -20,6 +20,7 @@
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/ForceClampSettings.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVVariableGainSettings.h"
@@ -165,6 +166,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
     UnregisterAndDelete(m_pTipSafeSettings, GetTipSafeSettings, SetTipSafeSettings);
+    UnregisterAndDelete(m_pForceClampSettings, GetForceClampSettings, SetForceClampSettings);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {
         if (m_tp2ndFeedback[i] && Get2ndFeedback(i) == m_tp2ndFeedback[i].get())

@@ -10,6 +10,7 @@
 #include "acquisition/CurveDAArray.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
+#include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "data/Curve.h"
 #include "data/CurveIV.h"
@@ -243,7 +244,7 @@ void CFZSavingOptions::WriteCurve(CCurve* pCurve, const CString& strPath, std::v
         strErrors += strPath + "\n";
 }
 
-void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int iIndex, bool /*bNotify*/)
+void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int iIndex, bool bNotify)
 {
     CZoltWaitCursor waitCursor;
     std::vector<CString> arrSaved;
@@ -302,7 +303,10 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
         std::unique_ptr<CCurve> pCopy(pDisplay ? pDisplay->Clone() : nullptr);
         const CString strPath = pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] +
                                 GetCurveSuffix(pCopy.get(), bAverage);
-        if (pCopy)
+        // The page that shows the curves fills the copy as it shows them; without it the builders do.
+        if (CCurveSavingFiller* pFiller = GetCurveSavingFiller(pSettings->GetKindNumber()); pCopy && pFiller)
+            pFiller->FillCurveForSaving(v, c, pCopy.get());
+        else if (pCopy)
             pArray->BuildCurve(v, c, pCopy.get(), 0);
         WriteCurve(pCopy.get(), strPath, arrSaved, strErrors);
     };
@@ -329,16 +333,20 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
         for (int v = 0; v < V; v++)
         {
             const int iFlags = GetSaveFlags(v);
-            if (iFlags & SAVE_AVERAGE)
+            // A run that brought no curve has no average to write.
+            const bool bAverage = (iFlags & SAVE_AVERAGE) && pSettings->m_iNumberOfCurves >= 1;
+            if (bAverage)
                 saveView(v, -1, true);
             // The images of curves come with their own files later: listed as not written.
             if (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES))
                 strErrors += pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] + " (image)\n";
-            bAny = bAny || (iFlags & (SAVE_AVERAGE | SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES));
+            bAny = bAny || bAverage || (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES));
         }
         if (bAny)
             pOptions->IncrementFileNumber();
     }
+    if (bNotify && !arrSaved.empty())
+        NotifyRemoteCurveSaved(arrSaved);
     if (!strErrors.IsEmpty())
         ShowInfoMessage("Problems saving files:\n" + strErrors, "", RESULT_MESSAGE_MS);
     else if (arrSaved.empty())

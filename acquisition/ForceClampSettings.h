@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,26 @@ public:
     int GetNumberOfIntervals() const { return static_cast<int>(m_arrIntervals.size()); }
     // A default interval for an index outside the list.
     CForceClampInterval GetInterval(int iIndex) const;
-    // An index past the end first grows the list with default intervals up to it.
+    // Nothing for an index outside the list.
+    void SetInterval(int iIndex, const CForceClampInterval& interval);
+    // At 0 to the count (the count appends); any other index changes nothing (logged).
     void InsertInterval(int iIndex, const CForceClampInterval& interval);
+    // Nothing for an index outside the list (logged).
+    void RemoveInterval(int iIndex);
+    // The offset (in volts of the feedback input) added to both set points of every interval, in
+    // the set-point unit; without the feedback's input channel a unit other than "V" changes nothing.
+    void ShiftSetPoints(double lfOffset);
+    // ms: the intervals' times, and with the initial stage's.
+    std::int64_t GetTotalIntervalTime() const;
+    std::int64_t GetProgrammeTime() const;
+
+    // The general values and the intervals written to a parameters file through a temporary file;
+    // false when it could not be written, the old file then untouched.
+    bool SaveIntervals(const CString& strPath) const;
+    // The file's values and intervals; false, and nothing changed, when it cannot be read. The
+    // intervals are read while their sections follow one another, at most the count the file
+    // gives; a file without any gets the default one.
+    bool LoadIntervals(const CString& strPath);
 
     // m_iNumberOfCurves, or with the acquisition points the number of points of the main channel
     // viewer's list (0 without one).
@@ -42,6 +61,7 @@ public:
     // iCount records of two 16-bit words, the normal force then Z, to the last group; nothing
     // without a group.
     void AppendData(const short* psRecords, int iCount);
+    void DeleteCurveGroups() { m_arrCurveGroups.clear(); }
 
     CString GetSetPointUnit() const { return m_strSetPointUnit; }
     void SetSetPointUnit(const CString& strUnit) { m_strSetPointUnit = strUnit; }

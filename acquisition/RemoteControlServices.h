@@ -21,6 +21,7 @@ void EnableRemoteNotificationsServer(CDADoc* pDoc, bool bEnable);
 // The notices of the acquisition; nothing while a notice is off or no notifications server runs.
 // Any thread.
 void NotifyRemoteImageSaved(const std::vector<CString>& arrPaths);
+void NotifyRemoteCurveSaved(const std::vector<CString>& arrPaths);
 // Also ends a wait_image of the commands server.
 void NotifyRemoteImageFinished();
 // The line of every channel the live windows show for saving, read under the document's lock of

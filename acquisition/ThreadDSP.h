@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/ActionNames.h"
@@ -215,6 +216,8 @@ private:
     static void PostToCurvePanels();
     // The countdown of an initial stage longer than 2 s to the force-clamp frame.
     void ForceClampCountdown(int iInitialTimeMs);
+    // The simulated board's clamp: the programme's time since dwStart passes, or the action changes.
+    void WaitForForceClampProgramme(std::int64_t iProgrammeMs, DWORD dwStart);
     void CollectForceClampCurves(CDsp& dsp, CDPRam& dpram, CForceClampSettings& settings, bool bPoints);
     // Blocks of the board until iCount records are in the settings' last group, the board stops
     // sending within its bound, or the action changes.

@@ -13,7 +13,9 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
+#include "foundation/Rounding.h"
 #include "platform/win/Array.h"
+#include "platform/win/Time.h"
 
 namespace
 {
@@ -27,9 +29,10 @@ constexpr int FORCE_CLAMP_FINISHED = 2;
 constexpr int FORCE_CLAMP_POINTS_PARAMETER = 12;
 constexpr int FORCE_CLAMP_DATA_KIND = 1;
 
+// Truncated, and held to the int range of the board's words.
 int SamplesOf(int iMs, double lfSamplingFrequency)
 {
-    return static_cast<int>(std::lround(iMs * lfSamplingFrequency / 1000.0));
+    return SaturateToInt(static_cast<double>(iMs) * lfSamplingFrequency / 1000.0);
 }
 
 // With the clamp's P and I, or the feedback's own.
@@ -93,7 +96,14 @@ void CThreadDSP::ForceClamp()
     const std::vector<int> arrTable =
         BuildForceClampTable(*pSettings, *pChannel, pDsp->GetSamplingFrequency());
     const int iBytes = static_cast<int>(arrTable.size() * sizeof(int));
-    if (!pDsp->SendDataBlockToDsp(arrTable.data(), iBytes, FALSE))
+    if (pDsp->IsSimulation())
+    {
+        // The simulated board records nothing: the programme only takes its time.
+        const DWORD dwStart = GetTickCount();
+        ForceClampCountdown(pSettings->m_iInitialTime);
+        WaitForForceClampProgramme(pSettings->GetProgrammeTime(), dwStart);
+    }
+    else if (!pDsp->SendDataBlockToDsp(arrTable.data(), iBytes, FALSE))
         LogMessage("[CThreadDSP::ForceClamp] The board did not take the table of %d bytes", iBytes);
     else
     {
@@ -127,6 +137,18 @@ void CThreadDSP::ForceClampCountdown(int iInitialTimeMs)
         WaitForActionChange(THREAD_DO_FORCE_CLAMP, COUNTDOWN_STEP_MS);
     }
     PostToDspWindow(DSP_WINDOW_FORCE_CLAMP_FRAME, WM_PROGRESS_IN_STATUS, 3, 0);
+}
+
+void CThreadDSP::WaitForForceClampProgramme(std::int64_t iProgrammeMs, DWORD dwStart)
+{
+    while (IsRunning(THREAD_DO_FORCE_CLAMP))
+    {
+        const std::int64_t iLeft = iProgrammeMs - static_cast<std::int64_t>(GetTickCount() - dwStart);
+        if (iLeft <= 0)
+            return;
+        WaitForActionChange(THREAD_DO_FORCE_CLAMP,
+                            static_cast<DWORD>(std::min<std::int64_t>(iLeft, FORCE_CLAMP_POLL_MS)));
+    }
 }
 
 void CThreadDSP::CollectForceClampCurves(CDsp& dsp, CDPRam& dpram, CForceClampSettings& settings,

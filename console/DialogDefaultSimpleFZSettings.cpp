@@ -1,13 +1,12 @@
 #include "console/DialogDefaultSimpleFZSettings.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "console/CurveFZPropertyPage.h"
+#include "console/CurvePointsList.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlMessages.h"
@@ -19,9 +18,6 @@ namespace
 {
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF LIGHT_GREY = RGB(200, 200, 200);
-// The points offered: the powers of two from 2 to 4096.
-constexpr int FIRST_POINTS = 2;
-constexpr int LAST_POINTS = 4096;
 
 using UnitItem_t = CDialog::UnitItem_t;
 
@@ -178,18 +174,7 @@ BOOL CDialogDefaultSimpleFZSettings::OnInitDialog()
         pOvervoltage->SetSteps(1, 0.1, 0.01, 0.001);
     }
 
-    for (int n = FIRST_POINTS; n <= LAST_POINTS; n *= 2)
-    {
-        CString strText;
-        strText.Format("%i", n);
-        m_comboPoints.AddString(strText);
-    }
-    if (pSettings)
-    {
-        CString strPoints;
-        strPoints.Format("%i", pSettings->m_iNumberOfPoints);
-        m_comboPoints.SelectString(-1, strPoints);
-    }
+    FillCurvePointsList(m_comboPoints, pSettings ? pSettings->m_iNumberOfPoints : 0);
     CheckDlgButton(IDC_CHECK_FZ_SIMPLE_USE_Z_SENSOR, pData && pData->IsCustomXChannel(0) ? 1 : 0);
     return TRUE;
 }
@@ -237,13 +222,9 @@ void CDialogDefaultSimpleFZSettings::OnOK()
         }
         // A stored number that begins no entry leaves the list without a selection: the stored
         // number stays.
-        const int iSelected = m_comboPoints.GetCurSel();
-        if (iSelected >= 0)
-        {
-            CString strPoints;
-            m_comboPoints.GetLBText(iSelected, strPoints);
-            pSettings->m_iNumberOfPoints = std::atoi(strPoints);
-        }
+        const int iPoints = GetChosenCurvePoints(m_comboPoints);
+        if (iPoints >= 0)
+            pSettings->m_iNumberOfPoints = iPoints;
         pSettings->m_iNumberOfCurves = static_cast<int>(GetEdit(EDIT_NUMBER)->GetValue());
         pSettings->m_iNumberOfSamples = static_cast<int>(GetEdit(EDIT_SAMPLES)->GetValue());
     }

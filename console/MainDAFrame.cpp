@@ -192,6 +192,8 @@ ON_COMMAND_RANGE(ID_DIALOG_HIGH_VOLTAGE_FILTERS, ID_DIALOG_HIGH_VOLTAGE_FILTERS,
 ON_UPDATE_COMMAND_UI(ID_DIALOG_HIGH_VOLTAGE_FILTERS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_FZ, ID_VIEW_GC, &CMainDAFrame::OnViewCurveFrame)
 ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_FZ, ID_VIEW_GC, &CMainDAFrame::OnUpdateViewCurveFrame)
+ON_COMMAND(ID_VIEW_FORCE_CLAMP, &CMainDAFrame::OnViewForceClamp)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FORCE_CLAMP, &CMainDAFrame::OnUpdateViewForceClamp)
 ON_COMMAND(ID_APP_HARDWARE_DETECTION, &CMainDAFrame::OnHardwareInfo)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
@@ -443,7 +445,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&IZ", ID_VIEW_IZ},
           {"I&V", ID_VIEW_IV},
           {"&ZV", ID_VIEW_ZV},
-          {"&Generic Curves", ID_VIEW_GC}}},
+          {"&Generic Curves", ID_VIEW_GC},
+          {"Force &clamp", ID_VIEW_FORCE_CLAMP}}},
         {"&Scanning",
          0,
          MF_POPUP,

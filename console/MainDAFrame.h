@@ -44,6 +44,7 @@ class CElectronics;
 class CJoystick;
 class CParentChannelsView;
 class CPSFrameFZ;
+class CPSFrameForceClamp;
 class CHeadSettings;
 class CPiezoSettingsManager;
 class CRemoteInstructionPrototypeList;
@@ -563,15 +564,24 @@ public:
     void DestroyCurveFrames();
     // A curve frame whose window goes, however it goes, leaves the table.
     void ForgetCurveFrame(const CPSFrameFZ* pFrame);
+    // The force-clamp frame while it is open; null otherwise.
+    CPSFrameForceClamp* GetPSFrameForceClamp() const { return m_pPSFrameForceClamp; }
+    void ForgetForceClampFrame(const CPSFrameForceClamp* pFrame);
 
 protected:
     // ID_VIEW_FZ ... ID_VIEW_GC: opens the kind's frame, or closes it unless a run of the kind
     // goes on. Enabled while the acquisition document exists, checked while the frame is open.
     void OnViewCurveFrame(UINT nID);
     void OnUpdateViewCurveFrame(CCmdUI* pCmdUI);
+    // ID_VIEW_FORCE_CLAMP: the force-clamp frame opened, or closed unless a clamp runs.
+    void OnViewForceClamp();
+    void OnUpdateViewForceClamp(CCmdUI* pCmdUI);
 
 private:
     CPSFrameFZ* m_tpPSFrames[5] = {};
+    CPSFrameForceClamp* m_pPSFrameForceClamp = nullptr;
+    // The frame's entry in the panels' relay list goes.
+    void RemoveCurveFrameEntry(const CWnd* pFrame);
 
     // Wizard and advanced modes (MainDAFrameWizardMode.cpp).
 public:

@@ -4,9 +4,12 @@
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/FZDAData.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
+#include "console/PSFrameForceClamp.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -91,6 +94,11 @@ void CMainDAFrame::ForgetCurveFrame(const CPSFrameFZ* pFrame)
     for (CPSFrameFZ*& pEntry : m_tpPSFrames)
         if (pEntry == pFrame)
             pEntry = nullptr;
+    RemoveCurveFrameEntry(pFrame);
+}
+
+void CMainDAFrame::RemoveCurveFrameEntry(const CWnd* pFrame)
+{
     std::lock_guard<std::mutex> lock(m_mxDialogBars);
     for (int i = 0; i < m_arrayCurveFrames.GetSize(); ++i)
         if (m_arrayCurveFrames[i] == pFrame)
@@ -100,8 +108,62 @@ void CMainDAFrame::ForgetCurveFrame(const CPSFrameFZ* pFrame)
         }
 }
 
+void CMainDAFrame::OnViewForceClamp()
+{
+    if (CPSFrameForceClamp* pOpen = m_pPSFrameForceClamp)
+    {
+        const CThreadDSP* pThread = GetThreadDSP();
+        if (pThread && pThread->GetAction() == THREAD_DO_FORCE_CLAMP)
+        {
+            ShowMessageBox(TEXT_CANNOT_CLOSE, MB_OK | MB_ICONINFORMATION);
+            if (!pOpen->IsWindowVisible())
+                pOpen->ShowWindow(SW_SHOW);
+            return;
+        }
+        m_pPSFrameForceClamp = nullptr;
+        pOpen->DestroyWindow();
+        return;
+    }
+    if (!m_pDADoc)
+        return;
+    auto* pFrame = new (std::nothrow) CPSFrameForceClamp();
+    if (!pFrame)
+        return;
+    if (!pFrame->Create(nullptr, "Force Clamp", WS_OVERLAPPEDWINDOW, rectDefault, this))
+    {
+        LogMessage("[CMainDAFrame::OnViewForceClamp] The force-clamp frame could not be made");
+        return;
+    }
+    m_pPSFrameForceClamp = pFrame;
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        m_arrayCurveFrames.Add(pFrame);
+    }
+    pFrame->CenterWindow(this);
+    pFrame->ShowWindow(SW_SHOW);
+}
+
+void CMainDAFrame::OnUpdateViewForceClamp(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDADoc != nullptr);
+    pCmdUI->SetCheck(m_pPSFrameForceClamp ? 1 : 0);
+}
+
+void CMainDAFrame::ForgetForceClampFrame(const CPSFrameForceClamp* pFrame)
+{
+    if (m_pPSFrameForceClamp == pFrame)
+        m_pPSFrameForceClamp = nullptr;
+    RemoveCurveFrameEntry(pFrame);
+}
+
 void CMainDAFrame::DestroyCurveFrames()
 {
+    if (CPSFrameForceClamp* pGoing = m_pPSFrameForceClamp)
+    {
+        m_pPSFrameForceClamp = nullptr;
+        if (pGoing->GetSafeHwnd())
+            pGoing->DestroyWindow();
+    }
     for (CPSFrameFZ*& pFrame : m_tpPSFrames)
     {
         CPSFrameFZ* pGoing = pFrame;

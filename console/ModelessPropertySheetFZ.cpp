@@ -1,11 +1,18 @@
 #include "console/ModelessPropertySheetFZ.h"
 
+#include <algorithm>
+
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
 #include "acquisition/CurveRunMessages.h"
+#include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
+#include "acquisition/FZSavingOptions.h"
 #include "console/CurveFZPropertyPage.h"
+#include "console/CurveSheetMessages.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageFZ.h"
 #include "controls/ProgressInStatus.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/ZoltMessages.h"
@@ -18,6 +25,8 @@ namespace
 constexpr const char* KIND_CAPTIONS[CURVE_KIND_COUNT] = {"FZ Acquisition", "IZ Acquisition", "IV Acquisition",
                                                          "ZV Acquisition", "GC Acquisition"};
 constexpr char PROGRESS_TEXT[] = "Doing curves...";
+// The result code of a save request that nothing could serve.
+constexpr int CURVE_SAVE_REFUSED = 6;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CModelessPropertySheetFZ, CPropertySheetResizing)
@@ -25,6 +34,12 @@ ON_WM_DESTROY()
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CModelessPropertySheetFZ::OnProgressInStatus)
 ON_MESSAGE(WM_BROADCAST_REFRESH, &CModelessPropertySheetFZ::OnBroadcastRefresh)
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CModelessPropertySheetFZ::OnSavingNumberChanged)
+ON_MESSAGE(WM_CURVE_LEVEL_SIMPLE, &CModelessPropertySheetFZ::OnLevelSimple)
+ON_MESSAGE(WM_CURVE_LEVEL_ADVANCED, &CModelessPropertySheetFZ::OnLevelAdvanced)
+ON_MESSAGE(WM_CURVE_LEVEL_PFM, &CModelessPropertySheetFZ::OnLevelPFM)
+ON_MESSAGE(WM_CURVE_VIEWS_CHANGED, &CModelessPropertySheetFZ::OnViewsChanged)
+ON_MESSAGE(WM_CURVE_START_STOP, &CModelessPropertySheetFZ::OnStartStop)
+ON_MESSAGE(WM_CURVE_SAVE_REQUEST, &CModelessPropertySheetFZ::OnSaveRequest)
 END_MESSAGE_MAP()
 
 CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CString& strCaption,
@@ -32,6 +47,8 @@ CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CSt
     : CPropertySheetResizing(strCaption, pParentFrame), m_strKind(strKind)
 {
     const int iKind = CurveKindOfTitle(strKind);
+    if (iKind >= 0)
+        m_pPageKind = std::make_unique<CPageFZ>(strKind, CPageFZ::TemplateForKind(strKind));
     if (iKind >= 0 && iKind != CURVE_KIND_GC)
         m_pPageSimpleParameters = std::make_unique<CPageDAFZSimpleParameters>(strKind);
     // Until the views can be chosen on a page of their own, a kind that stores no view gets the
@@ -71,19 +88,174 @@ void CModelessPropertySheetFZ::MakeCurveViewPage()
     m_pPageCurveView.reset(nTemplate ? new CPageDACurveView(m_strKind, nTemplate) : nullptr);
 }
 
+std::vector<CPropertyPage*> CModelessPropertySheetFZ::LevelPages(int iLevel) const
+{
+    std::vector<CPropertyPage*> arrPages;
+    switch (iLevel)
+    {
+    case CFZDAData::LEVEL_SIMPLE:
+        arrPages = {m_pPageSelection.get(), m_pPageSimpleParameters.get()};
+        break;
+    case CFZDAData::LEVEL_ADVANCED:
+    {
+        arrPages = {m_pPageSelection.get(),     m_pPageViewSettings.get(), m_pPageKind.get(),
+                    m_pPageExtraSettings.get(), m_pPageCurveView.get(),    m_pPageProcess.get()};
+        const CCurveAcqSettings* pSettings = GetAdvancedSettings();
+        const CCurveWithIVsAcqSettings* pIVs = pSettings ? pSettings->GetCurveWithIVs() : nullptr;
+        if (pSettings && (pSettings->IsFZ() || pSettings->IsIZ()) && pIVs && pIVs->IsIVEnabled())
+            arrPages.push_back(m_pPageIV.get());
+        break;
+    }
+    case CFZDAData::LEVEL_PFM:
+        arrPages = {m_pPageSelection.get(),     m_pPageViewSettings.get(), m_pPagePiezoresponse.get(),
+                    m_pPageExtraSettings.get(), m_pPageCurveView.get(),    m_pPageProcess.get()};
+        break;
+    default:
+        break;
+    }
+    std::erase(arrPages, nullptr);
+    return arrPages;
+}
+
+bool CModelessPropertySheetFZ::IsPageInSheet(const CPropertyPage* pPage) const
+{
+    return pPage && GetPageIndex(pPage) >= 0;
+}
+
+void CModelessPropertySheetFZ::AddPageIfMissing(CPropertyPage* pPage)
+{
+    if (pPage && !IsPageInSheet(pPage))
+        AddPage(pPage);
+}
+
 void CModelessPropertySheetFZ::AddLevelPages()
 {
     const CFZDAData* pData = GetDAData();
     if (!pData)
         return;
-    // The selection, kind, view-settings, extra-settings, process, IV and piezoresponse pages are
-    // not made yet: each level shows the pages of it that exist.
-    const int iLevel = pData->GetInterfaceType();
-    if (iLevel == CFZDAData::LEVEL_SIMPLE && m_pPageSimpleParameters)
-        AddPage(m_pPageSimpleParameters.get());
-    if ((iLevel == CFZDAData::LEVEL_ADVANCED || iLevel == CFZDAData::LEVEL_PFM) && m_pPageCurveView)
-        AddPage(m_pPageCurveView.get());
+    for (CPropertyPage* pPage : LevelPages(pData->GetInterfaceType()))
+        AddPage(pPage);
+    // The start page is the first of the level's pages that exists.
     SetActivePage(0);
+}
+
+void CModelessPropertySheetFZ::RemovePageKeep(CPropertyPage* pPage)
+{
+    if (IsPageInSheet(pPage))
+        RemovePage(pPage);
+}
+
+void CModelessPropertySheetFZ::RemoveAllPagesExcept(const CPropertyPage* pPage)
+{
+    for (int i = GetPageCount() - 1; i > 0; --i)
+        if (GetPage(i) != pPage)
+            RemovePage(GetPage(i));
+}
+
+void CModelessPropertySheetFZ::EnsureProcessPage()
+{
+    AddPageIfMissing(m_pPageProcess.get());
+}
+
+void CModelessPropertySheetFZ::SwitchLevel(int iLevel)
+{
+    RemoveAllPagesExcept(m_pPageSelection.get());
+    const std::vector<CPropertyPage*> arrPages = LevelPages(iLevel);
+    // Page 0 stays: a level without it keeps only the level's own pages.
+    if (!m_pPageSelection && GetPageCount() > 0 &&
+        std::find(arrPages.begin(), arrPages.end(), GetPage(0)) == arrPages.end())
+        RemovePage(GetPage(0));
+    for (CPropertyPage* pPage : arrPages)
+        AddPageIfMissing(pPage);
+    if (GetPageCount() > 0 && !GetActivePage()->GetSafeHwnd())
+        SetActivePage(0);
+}
+
+LRESULT CModelessPropertySheetFZ::OnLevelSimple(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    SwitchLevel(CFZDAData::LEVEL_SIMPLE);
+    return 0;
+}
+
+LRESULT CModelessPropertySheetFZ::OnLevelAdvanced(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    SwitchLevel(CFZDAData::LEVEL_ADVANCED);
+    return 0;
+}
+
+LRESULT CModelessPropertySheetFZ::OnLevelPFM(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    SwitchLevel(CFZDAData::LEVEL_PFM);
+    return 0;
+}
+
+LRESULT CModelessPropertySheetFZ::OnViewsChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const CFZDAData* pData = GetDAData();
+    if (!pData || pData->GetNumberOfViews(true) == m_iViewLayout)
+        return 0;
+    // The new page takes the old one's tab.
+    const bool bWasIn = IsPageInSheet(m_pPageCurveView.get());
+    RemovePageKeep(m_pPageCurveView.get());
+    if (m_pPageCurveView && m_pPageCurveView->GetSafeHwnd())
+        m_pPageCurveView->DestroyWindow();
+    MakeCurveViewPage();
+    RemovePageKeep(m_pPageIV.get());
+    RemovePageKeep(m_pPageProcess.get());
+    if (bWasIn)
+        AddPageIfMissing(m_pPageCurveView.get());
+    EnsureProcessPage();
+    if (bWasIn)
+        for (CPropertyPage* pPage : LevelPages(pData->GetInterfaceType()))
+            if (pPage == m_pPageIV.get())
+                AddPageIfMissing(pPage);
+    return 0;
+}
+
+LRESULT CModelessPropertySheetFZ::OnStartStop(WPARAM wParam, LPARAM lParam)
+{
+    if (!m_pPageCurveView)
+        return 0;
+    const int iPage = GetPageIndex(m_pPageCurveView.get());
+    if (iPage >= 0)
+        SetActivePage(iPage);
+    if (!m_pPageCurveView->GetSafeHwnd())
+        return 0;
+    return m_pPageCurveView->SendMessage(WM_CURVE_START_STOP, wParam, lParam);
+}
+
+LRESULT CModelessPropertySheetFZ::OnSaveRequest(WPARAM wParam, LPARAM /*lParam*/)
+{
+    auto* piResult = reinterpret_cast<int*>(wParam);
+    const CFZDAData* pData = GetDAData();
+    const int iLevel = pData ? pData->GetInterfaceType() : -1;
+    CWnd* pSave = nullptr;
+    if ((iLevel == CFZDAData::LEVEL_ADVANCED || iLevel == CFZDAData::LEVEL_PFM) &&
+        IsPageInSheet(m_pPageCurveView.get()))
+    {
+        SetActivePage(GetPageIndex(m_pPageCurveView.get()));
+        pSave = m_pPageCurveView->GetDlgItem(IDC_BUTTON_SAVEALL);
+        if (pSave && pSave->IsWindowEnabled())
+        {
+            if (CFZSavingOptions* pOptions = GetCurveSavingOptions(CurveKindOfTitle(m_strKind)))
+                pOptions->SaveCurves(true, m_pPageCurveView->GetShowMode() == CPageDACurveView::SHOW_ALL,
+                                     false, -1, true);
+            return 0;
+        }
+    }
+    else if (iLevel == CFZDAData::LEVEL_SIMPLE && IsPageInSheet(m_pPageSimpleParameters.get()))
+    {
+        SetActivePage(GetPageIndex(m_pPageSimpleParameters.get()));
+        pSave = m_pPageSimpleParameters->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE);
+        if (pSave && pSave->IsWindowEnabled())
+        {
+            m_pPageSimpleParameters->SaveDisplayedCurve(true);
+            return 0;
+        }
+    }
+    if (piResult)
+        *piResult = CURVE_SAVE_REFUSED;
+    return 0;
 }
 
 BOOL CModelessPropertySheetFZ::OnInitDialog()
@@ -110,29 +282,16 @@ void CModelessPropertySheetFZ::EnableDoButtons(bool bEnable)
     if (m_pPageCurveView && m_pPageCurveView->GetSafeHwnd())
         if (CWnd* pButton = m_pPageCurveView->GetDlgItem(IDC_BUTTON_DA_CURVES_DO_IT))
             pButton->EnableWindow(bEnable ? TRUE : FALSE);
-    if (m_pPageSimpleParameters && m_pPageSimpleParameters->GetSafeHwnd())
-        if (CWnd* pButton = m_pPageSimpleParameters->GetDlgItem(IDC_BUTTON_FZ_DO_IT))
-            pButton->EnableWindow(bEnable ? TRUE : FALSE);
+    for (CPropertyPage* pPage : {static_cast<CPropertyPage*>(m_pPageSimpleParameters.get()),
+                                 static_cast<CPropertyPage*>(m_pPageKind.get())})
+        if (pPage && pPage->GetSafeHwnd())
+            if (CWnd* pButton = pPage->GetDlgItem(IDC_BUTTON_FZ_DO_IT))
+                pButton->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
 LRESULT CModelessPropertySheetFZ::OnProgressInStatus(WPARAM wParam, LPARAM lParam)
 {
-    switch (wParam)
-    {
-    case CURVE_PROGRESS_CREATE:
-        m_pProgress.reset();
-        m_pProgress = std::make_unique<CProgressInStatus>(PROGRESS_TEXT, static_cast<int>(lParam));
-        break;
-    case CURVE_PROGRESS_STEP:
-        if (m_pProgress)
-            m_pProgress->StepIt();
-        break;
-    case CURVE_PROGRESS_DELETE:
-        m_pProgress.reset();
-        break;
-    default:
-        break;
-    }
+    CProgressInStatus::Follow(m_pProgress, PROGRESS_TEXT, wParam, lParam);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "controls/PropertySheetResizing.h"
 #include "platform/win/String.h"
@@ -9,12 +10,16 @@ class CCurveAcqSettings;
 class CFZDAData;
 class CPageDACurveView;
 class CPageDAFZSimpleParameters;
+class CPageFZ;
+class CPropertyPage;
 class CProgressInStatus;
 
 // The modeless sheet of one curve kind inside its floating frame: it owns the kind's pages, shows
 // those of the display data's interface level, passes the runs' progress to the status bar and a
 // few panel messages on to its pages. The sheet registers its window as the kind's curve sheet
-// while it exists. GUI thread only.
+// while it exists. The selection, view-settings, process, IV, extra-settings and piezoresponse
+// pages have a slot each, empty until the page exists: every add, removal and activation skips an
+// empty slot. GUI thread only.
 class CModelessPropertySheetFZ : public CPropertySheetResizing
 {
 public:
@@ -32,6 +37,8 @@ public:
     CString GetKind() const { return m_strKind; }
     // Null for generic curves.
     CPageDAFZSimpleParameters* GetSimpleParametersPage() const { return m_pPageSimpleParameters.get(); }
+    // The settings page of the kind (Advanced level); null for a text of no kind.
+    CPageFZ* GetKindPage() const { return m_pPageKind.get(); }
     // Null while the display data has a number of views no layout shows.
     CPageDACurveView* GetCurveViewPage() const { return m_pPageCurveView.get(); }
     CProgressInStatus* GetProgress() const { return m_pProgress.get(); }
@@ -40,6 +47,13 @@ public:
     int GetViewLayout() const { return m_iViewLayout; }
     // The "Do" buttons of the pages that exist, enabled or not.
     void EnableDoButtons(bool bEnable);
+    // Takes the page out of the sheet when it is in it; the sheet keeps owning it.
+    void RemovePageKeep(CPropertyPage* pPage);
+    // Every page in the sheet above index 0 but the given one is taken out.
+    void RemoveAllPagesExcept(const CPropertyPage* pPage);
+    // Adds the process page when it is not in the sheet.
+    void EnsureProcessPage();
+    bool IsPageInSheet(const CPropertyPage* pPage) const;
 
 protected:
     // The sheet lives inside its frame: no button ends it.
@@ -49,15 +63,34 @@ protected:
     LRESULT OnProgressInStatus(WPARAM wParam, LPARAM lParam);
     LRESULT OnBroadcastRefresh(WPARAM wParam, LPARAM lParam);
     LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLevelSimple(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLevelAdvanced(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLevelPFM(WPARAM wParam, LPARAM lParam);
+    LRESULT OnViewsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartStop(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSaveRequest(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     // The pages of the display data's level, and the one shown first.
     void AddLevelPages();
+    // The pages of a level, in the order of their tabs; empty slots are skipped.
+    std::vector<CPropertyPage*> LevelPages(int iLevel) const;
+    // Adds the page unless it is empty or in the sheet already.
+    void AddPageIfMissing(CPropertyPage* pPage);
+    // The pages of the level added where missing, the others but page 0 taken out.
+    void SwitchLevel(int iLevel);
 
     CString m_strKind;
+    std::unique_ptr<CPropertyPage> m_pPageViewSettings;
+    std::unique_ptr<CPageFZ> m_pPageKind;
     std::unique_ptr<CPageDACurveView> m_pPageCurveView;
+    std::unique_ptr<CPropertyPage> m_pPageSelection;
     std::unique_ptr<CPageDAFZSimpleParameters> m_pPageSimpleParameters;
+    std::unique_ptr<CPropertyPage> m_pPagePiezoresponse;
+    std::unique_ptr<CPropertyPage> m_pPageProcess;
+    std::unique_ptr<CPropertyPage> m_pPageIV;
+    std::unique_ptr<CPropertyPage> m_pPageExtraSettings;
     int m_iViewLayout = 0;
     std::unique_ptr<CProgressInStatus> m_pProgress;
 };

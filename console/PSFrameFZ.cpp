@@ -1,32 +1,33 @@
 #include "console/PSFrameFZ.h"
 
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
 #include "console/CurveFZPropertyPage.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
-#include "platform/ui/Icon.h"
 #include "platform/ui/PropertyPage.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 
 namespace
 {
+constexpr UINT_PTR STATUS_TIMER = 43535;
 constexpr UINT VIEW_COMMANDS[CURVE_KIND_COUNT] = {ID_VIEW_FZ, ID_VIEW_IZ, ID_VIEW_IV, ID_VIEW_ZV, ID_VIEW_GC};
 } // namespace
 
-BEGIN_MESSAGE_MAP(CPSFrameFZ, CFrameWnd)
+BEGIN_MESSAGE_MAP(CPSFrameFZ, CFloatingSheetFrame)
 ON_WM_CREATE()
-ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPSFrameFZ::OnSavingNumberChanged)
 ON_MESSAGE(WM_BROADCAST_REFRESH, &CPSFrameFZ::OnBroadcastRefresh)
 END_MESSAGE_MAP()
 
-CPSFrameFZ::CPSFrameFZ(const CString& strKind) : CDialogWithStatus(this), m_strKind(strKind) {}
+CPSFrameFZ::CPSFrameFZ(const CString& strKind) : m_strKind(strKind) {}
 
 CPSFrameFZ::~CPSFrameFZ() = default;
 
@@ -66,9 +67,27 @@ CPropertyPage* CPSFrameFZ::GetActivePage() const
     return m_pSheet ? m_pSheet->GetActivePage() : nullptr;
 }
 
+void CPSFrameFZ::NoteRunBoard()
+{
+    const CDsp* pDsp = GetDsp();
+    SetStatusText(pDsp && pDsp->IsSimulation() ? "Simulated board: the curves hold no signal." : "", 0);
+}
+
+void CPSFrameFZ::NoteRunBoard(const CString& strKind)
+{
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    if (CPSFrameFZ* pCurveFrame = pFrame ? pFrame->GetCurveFrame(CurveKindOfTitle(strKind)) : nullptr)
+        pCurveFrame->NoteRunBoard();
+}
+
+CPageFZ* CPSFrameFZ::GetKindPage() const
+{
+    return m_pSheet ? m_pSheet->GetKindPage() : nullptr;
+}
+
 int CPSFrameFZ::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+    if (CFloatingSheetFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
     m_pSheet = std::make_unique<CModelessPropertySheetFZ>(
         this, CModelessPropertySheetFZ::GetKindCaption(m_strKind), m_strKind);
@@ -79,24 +98,8 @@ int CPSFrameFZ::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pSheet.reset();
         return -1;
     }
-    CRect rectSheet;
-    m_pSheet->GetWindowRect(&rectSheet);
-    // A top-level frame's client area is its window's layout area: the sheet's size is the frame's.
-    SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pSheet->SetWindowPos(nullptr, 0, 0, rectSheet.Width(), rectSheet.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE);
-    CreateStatusLine();
-    SetIcon(LoadIcon(nullptr, MAKEINTRESOURCEA(IDI_ICON_MAIN)), TRUE);
+    AttachSheet(m_pSheet.get(), STATUS_TIMER);
     return 0;
-}
-
-void CPSFrameFZ::OnSize(UINT nType, int cx, int cy)
-{
-    OnSizeStatusLine(nType, &cx, &cy);
-    CFrameWnd::OnSize(nType, cx, cy);
-    if (m_pSheet && m_pSheet->GetSafeHwnd())
-        m_pSheet->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPSFrameFZ::OnClose()
@@ -114,7 +117,7 @@ void CPSFrameFZ::OnDestroy()
 {
     if (CMainDAFrame* pFrame = GetMainDAFrame())
         pFrame->ForgetCurveFrame(this);
-    CFrameWnd::OnDestroy();
+    CFloatingSheetFrame::OnDestroy();
 }
 
 LRESULT CPSFrameFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lParam)

@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "controls/DialogWithStatus.h"
-#include "platform/ui/FrameWnd.h"
+#include "console/FloatingSheetFrame.h"
 #include "platform/win/String.h"
 
 class CModelessPropertySheetFZ;
+class CPageFZ;
 class CPropertyPage;
 
-// The floating window of one curve kind: its modeless sheet fills the client area, and the
-// frame gives it a status line. Closing it runs the kind's View command of the acquisition frame,
+// The floating window of one curve kind: its modeless sheet fills the client area above the
+// frame's status line. Closing it runs the kind's View command of the acquisition frame,
 // which destroys the frame and forgets it. Made with new; deletes itself with its window.
-class CPSFrameFZ : public CFrameWnd, public CDialogWithStatus
+class CPSFrameFZ : public CFloatingSheetFrame
 {
 public:
     explicit CPSFrameFZ(const CString& strKind);
@@ -27,12 +27,17 @@ public:
     // Null until the window is made.
     CModelessPropertySheetFZ* GetSheet() const { return m_pSheet.get(); }
     CPropertyPage* GetActivePage() const;
+    // The sheet's settings page of the kind; null without a sheet.
+    CPageFZ* GetKindPage() const;
+    // The status line tells, as a run starts on the simulated board, that its curves are flat.
+    void NoteRunBoard();
+    // The frame of the kind's run, when it is open, tells about the board.
+    static void NoteRunBoard(const CString& strKind);
     // The View command of the kind (ID_VIEW_FZ ... ID_VIEW_GC); 0 for a text of no kind.
     static UINT GetViewCommand(const CString& strKind);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    void OnSize(UINT nType, int cx, int cy);
     void OnClose();
     void OnDestroy();
     // The saving number and the refresh of the panels, on to the sheet.

@@ -18,6 +18,8 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanBarInterface.h"
 #include "console/CurveFZPropertyPage.h"
+#include "console/CurveSheetMessages.h"
+#include "console/PSFrameFZ.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "curves/CurveDrawingSettings.h"
@@ -144,6 +146,7 @@ ON_MESSAGE(WM_CURVE_ACQUISITION_FINISHED, &CPageDACurveView::OnAcquisitionFinish
 ON_MESSAGE(WM_CURVE_SHOW_SELECTED, &CPageDACurveView::OnShowSelected)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CPageDACurveView::OnNumericValueValidated)
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPageDACurveView::OnSavingNumberChanged)
+ON_MESSAGE(WM_CURVE_START_STOP, &CPageDACurveView::OnStartStop)
 END_MESSAGE_MAP()
 
 CPageDACurveView::CPageDACurveView(const CString& strKind, UINT nIDTemplate)
@@ -153,10 +156,15 @@ CPageDACurveView::CPageDACurveView(const CString& strKind, UINT nIDTemplate)
     SetCaption("Curves");
     if (const Layout_t* pLayout = FindLayout(nIDTemplate))
         SetTemplateInDialogUnits(270, 300, TemplateItems(*pLayout));
+    SetCurveSavingFiller(CurveKindOfTitle(m_strKind), this);
 }
 
 CPageDACurveView::~CPageDACurveView()
 {
+    // The page that replaced this one keeps its place.
+    const int iKind = CurveKindOfTitle(m_strKind);
+    if (GetCurveSavingFiller(iKind) == this)
+        SetCurveSavingFiller(iKind, nullptr);
     for (CCurveButtonPreviewWithTools& preview : m_arrPreviews)
         preview.SetGraph(nullptr);
 }
@@ -328,6 +336,13 @@ void CPageDACurveView::OnButtonDoIt()
         StartAcquisition();
 }
 
+LRESULT CPageDACurveView::OnStartStop(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    EmptyPreviews();
+    OnButtonDoIt();
+    return 0;
+}
+
 void CPageDACurveView::StartAcquisition()
 {
     CCurveAcqSettings* pSettings = GetCurrentSettings();
@@ -387,6 +402,7 @@ LRESULT CPageDACurveView::OnAcquisitionStarted(WPARAM /*wParam*/, LPARAM /*lPara
     m_iCurvesCome = 0;
     m_pFrameEdit->SetValue(1.0);
     SetRunningControls(true);
+    CPSFrameFZ::NoteRunBoard(m_strKind);
     EmptyPreviews();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "acquisition/CurveAccessors.h"
 #include "controls/PropertyPageResizing.h"
 #include "data/CurveButtonPreviewWithTools.h"
 #include "platform/win/String.h"
@@ -21,7 +22,7 @@ inline constexpr UINT WM_CURVE_SHOW_SELECTED = 0x8038;
 // last run in 1, 2, 4, 6 or 8 previews (one a view of the display data), the start and stop, the
 // browsing of the curves, their average or all of them, the histogram marks and what each view
 // saves. GUI thread only; the run reaches it by posted messages.
-class CPageDACurveView : public CPropertyPageResizing
+class CPageDACurveView : public CPropertyPageResizing, public CCurveSavingFiller
 {
 public:
     static constexpr int MAX_VIEWS = 8;
@@ -56,8 +57,9 @@ public:
 
     // Stops the run and waits for its end; the curves completed so far are kept.
     void StopAcquisition();
-    // View iView's curve iCurve (-1 the average) into pCurve, with the drawing of the view's curve.
-    void FillCurveForSaving(int iView, int iCurve, CCurve* pCurve);
+    // View iView's curve iCurve (-1 the average) into pCurve, with the drawing of the view's curve;
+    // the saving of the kind's curves asks the page while it exists.
+    void FillCurveForSaving(int iView, int iCurve, CCurve* pCurve) override;
     void EnableSaveIV(bool bEnable);
     void UpdateSaveToolTips();
     int GetShowMode() const { return m_iShowMode; }
@@ -76,6 +78,8 @@ protected:
     LRESULT OnShowSelected(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericValueValidated(WPARAM wParam, LPARAM lParam);
     LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
+    // A settings page's "Do": the run starts, or the one going on stops.
+    LRESULT OnStartStop(WPARAM wParam, LPARAM lParam);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnRadioShow(UINT nID);
     void OnCheckUseCurveInHistogram();

@@ -14,6 +14,7 @@
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanBarInterface.h"
 #include "console/DialogDefaultSimpleFZSettings.h"
+#include "console/PSFrameFZ.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "data/Curve.h"
@@ -215,6 +216,7 @@ void CPageDAFZSimpleParameters::StartAcquisition()
         pSettings->m_bFirstForward = true;
     }
     m_iCurvesCome = 0;
+    CPSFrameFZ::NoteRunBoard(m_strKind);
     pSettings->PrepareAcquisition(GetSafeHwnd());
 }
 

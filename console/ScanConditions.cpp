@@ -46,6 +46,12 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          return pSettings && !(pThread && pThread->m_bSpectroscopyImagingMode &&
                                pSettings->GetScanningMode() != CSpectroscopyImagingSettings::MODE_CITS);
      }},
+    {145, "Feedback must be closed.",
+     []
+     {
+         const CFeedback* pFeedback = GetFeedback();
+         return pFeedback && pFeedback->IsOn();
+     }},
     {163, "Secure must be active.",
      []
      {

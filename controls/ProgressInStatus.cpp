@@ -167,3 +167,24 @@ void PostStatusText(int iPane, const CString& strText)
     if (!pFrame->PostMessage(WM_SET_STATUS_TEXT, static_cast<WPARAM>(iPane), reinterpret_cast<LPARAM>(pText)))
         delete pText;
 }
+
+void CProgressInStatus::Follow(std::unique_ptr<CProgressInStatus>& pProgress, const CString& strTitle,
+                               WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam)
+    {
+    case PROGRESS_MESSAGE_CREATE:
+        pProgress.reset();
+        pProgress = std::make_unique<CProgressInStatus>(strTitle, static_cast<int>(lParam));
+        break;
+    case PROGRESS_MESSAGE_STEP:
+        if (pProgress)
+            pProgress->StepIt();
+        break;
+    case PROGRESS_MESSAGE_DELETE:
+        pProgress.reset();
+        break;
+    default:
+        break;
+    }
+}

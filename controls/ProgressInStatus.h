@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "foundation/ProgressInterface.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/WindowTypes.h"
@@ -7,6 +9,11 @@
 #include "platform/win/Types.h"
 
 class CProgressCtrl;
+
+// The actions a window's WM_PROGRESS_IN_STATUS asks for in wParam (CProgressInStatus::Follow).
+inline constexpr WPARAM PROGRESS_MESSAGE_CREATE = 1;
+inline constexpr WPARAM PROGRESS_MESSAGE_STEP = 2;
+inline constexpr WPARAM PROGRESS_MESSAGE_DELETE = 3;
 
 // A smooth progress bar laid over pane 1 of the visible main frame's status bar (or over a pane
 // of the status line of a dialog maximised over it), with its title in the pane beside it;
@@ -29,6 +36,11 @@ public:
     void PostText(const CString& strText) override;
     // The maker the application registers (SetProgressMaker); null when out of memory.
     static CProgressInterface* Make(const CString& title, int iUpperLimit);
+
+    // What a window's WM_PROGRESS_IN_STATUS asks of the progress it keeps: wParam 1 a new one
+    // titled strTitle over lParam steps, 2 one step (nothing without one), 3 none.
+    static void Follow(std::unique_ptr<CProgressInStatus>& pProgress, const CString& strTitle, WPARAM wParam,
+                       LPARAM lParam);
 
     bool IsCreated() const { return m_bCreated; }
     HWND GetProgressWnd() const { return m_hProgressWnd; }

@@ -101,6 +101,12 @@ void NotifyRemoteImageSaved(const std::vector<CString>& arrPaths)
         pManager->NotifyImageSaved(arrPaths);
 }
 
+void NotifyRemoteCurveSaved(const std::vector<CString>& arrPaths)
+{
+    if (CRemoteNotificationManager* pManager = GetRemoteNotificationManager())
+        pManager->NotifyCurveSaved(arrPaths);
+}
+
 void NotifyRemoteImageFinished()
 {
     if (CRemoteNotificationManager* pManager = GetRemoteNotificationManager())

@@ -354,6 +354,24 @@ def remove_icon(size):
     return picture
 
 
+def oscillation_icon(size, on):
+    """The FZ page's oscillation button: a cantilever's oscillation in green while it goes on during
+    the curves, grey and struck through while it is off."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = max(1, size // 16)
+    ink = (30, 170, 60) if on else (150, 150, 150)
+    previous = None
+    for i in range(2 * unit, size - 2 * unit + 1):
+        t = (i - 2 * unit) / max(1, size - 4 * unit)
+        y = round(size / 2 - (size / 2 - 3 * unit) * math.sin(2 * math.pi * 2 * t))
+        if previous:
+            picture.line(previous[0], previous[1], i, y, ink, max(1, unit + unit // 2))
+        previous = (i, y)
+    if not on:
+        picture.line(2 * unit, size - 2 * unit, size - 2 * unit, 2 * unit, RED, 2 * unit)
+    return picture
+
+
 # File name, resource id, sizes, builder.
 ICONS = [
     ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
@@ -380,6 +398,8 @@ ICONS = [
     ("SaveStopped.ico", 343, (16, 32), lambda size: save_icon(size, (120, 120, 130), "stopped")),
     ("HeuristicSuggest.ico", 8740, (16, 32), suggest_icon),
     ("HeuristicLoad.ico", 8741, (16, 32), load_icon),
+    ("OscillationOn.ico", 13146, (16, 32), lambda size: oscillation_icon(size, True)),
+    ("OscillationOff.ico", 13147, (16, 32), lambda size: oscillation_icon(size, False)),
 ]
 
 # File name, resource id, builder; in the collection's slot order.

@@ -53,12 +53,15 @@ public:
         pFrame->SendMessage(WM_COMMAND, ID_VIEW_FZ, 0);
         PumpPendingMessages();
         const CPSFrameFZ* pCurveFrame = pFrame->GetCurveFrame(CURVE_KIND_FZ);
-        m_pPage =
-            pCurveFrame && pCurveFrame->GetSheet() ? pCurveFrame->GetSheet()->GetCurveViewPage() : nullptr;
+        CModelessPropertySheetFZ* pSheet = pCurveFrame ? pCurveFrame->GetSheet() : nullptr;
+        m_pPage = pSheet ? pSheet->GetCurveViewPage() : nullptr;
+        // The sheet opens on the settings page: the curves are shown on their own tab.
+        if (m_pPage)
+            pSheet->SetActivePage(pSheet->GetPageIndex(m_pPage));
     }
     CPageDACurveView* Page() const
     {
-        return m_pPage && m_pPage->GetTemplateViews() == VIEWS ? m_pPage : nullptr;
+        return m_pPage && m_pPage->GetSafeHwnd() && m_pPage->GetTemplateViews() == VIEWS ? m_pPage : nullptr;
     }
     CCurveDAArray* Array() const { return m_pData->m_pSettings->m_pCurveDAArray; }
     // The previews paint what they were given now.

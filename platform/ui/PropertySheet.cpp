@@ -49,6 +49,38 @@ CPropertyPage* CPropertySheet::GetPage(int nPage) const
     return nPage >= 0 && nPage < GetPageCount() ? m_arrPages[static_cast<size_t>(nPage)] : nullptr;
 }
 
+int CPropertySheet::GetPageIndex(const CPropertyPage* pPage) const
+{
+    const auto it = std::find(m_arrPages.begin(), m_arrPages.end(), pPage);
+    return pPage && it != m_arrPages.end() ? static_cast<int>(it - m_arrPages.begin()) : -1;
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* pPage)
+{
+    const int nPage = GetPageIndex(pPage);
+    if (nPage < 0)
+        return;
+    const bool bWasActive = nPage == GetActiveIndex();
+    if (pPage->GetSafeHwnd())
+        pPage->ShowWindow(SW_HIDE);
+    m_arrPages.erase(m_arrPages.begin() + nPage);
+    if (m_nActivePage > nPage)
+        --m_nActivePage;
+    else if (m_nActivePage == nPage)
+        m_nActivePage = -1;
+    if (static_cast<int>(m_nStartPage) > nPage || static_cast<int>(m_nStartPage) >= GetPageCount())
+        m_nStartPage = m_nStartPage > 0 ? m_nStartPage - 1 : 0;
+    if (!m_tabCtrl.GetSafeHwnd())
+        return;
+    m_tabCtrl.DeleteAllItems();
+    for (int i = 0; i < GetPageCount(); ++i)
+        m_tabCtrl.InsertItem(i, GetPage(i)->GetCaption());
+    if (bWasActive && GetPageCount() > 0)
+        ShowPage(std::min(nPage, GetPageCount() - 1));
+    else if (m_nActivePage >= 0)
+        m_tabCtrl.SetCurSel(m_nActivePage);
+}
+
 int CPropertySheet::GetActiveIndex() const
 {
     return m_nActivePage >= 0 ? m_nActivePage : static_cast<int>(m_nStartPage);

@@ -28,6 +28,12 @@ public:
     void AddPage(CPropertyPage* pPage);
     int GetPageCount() const { return static_cast<int>(m_arrPages.size()); }
     CPropertyPage* GetPage(int nPage) const;
+    // -1 when the page is not in the sheet.
+    int GetPageIndex(const CPropertyPage* pPage) const;
+    // Takes the page out of the sheet; its window, when made, is hidden and kept, so that the page
+    // keeps its state until it is added again (or the sheet goes). The page that follows it, else
+    // the one before, becomes the active one when it was active. Nothing for a page not in the sheet.
+    void RemovePage(CPropertyPage* pPage);
     int GetActiveIndex() const;
     CPropertyPage* GetActivePage() const;
     // FALSE when the index names no page or the page cannot be made.

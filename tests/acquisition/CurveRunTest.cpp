@@ -595,6 +595,15 @@ TEST_F(CurveRunTest, CountsTheBuffersCannotHoldAreRefusedBeforeAnythingIsSent)
     ASSERT_EQ(m_arrMessages.size(), 1u);
     EXPECT_EQ(m_arrMessages[0], "The speed of the ramp cannot be 0.");
     EXPECT_TRUE(m_pBoard->GetTransfers().empty());
+
+    // Without the live channels window no curve starts, and the user hears why.
+    SetDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, nullptr);
+    m_arrMessages.clear();
+    Settings().m_iNumberOfPoints = 16;
+    RunCurves();
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0], "The live channels window is not open: no curves are taken.");
+    EXPECT_TRUE(m_pBoard->GetTransfers().empty());
 }
 
 TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveCurvesAtThePoints)

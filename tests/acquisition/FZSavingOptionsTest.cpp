@@ -4,9 +4,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CurveDisplayFixture.h"
 #include "acquisition/Comments.h"
+#include "acquisition/CurveAccessors.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/FZSavingOptions.h"
 #include "acquisition/GlobalAccessors.h"
@@ -248,4 +251,54 @@ TEST_F(FZSavingOptionsTest, AProcessedCurveTakesTheSelectedViewsChannelAndItsSta
     const CString strBlocked = m_pData->SaveProcessedCurve(&curve);
     EXPECT_EQ(m_arrMessages.back(), "Problems saving file:\n" + strBlocked);
     EXPECT_EQ(m_options.GetNumber(), "0009");
+}
+
+namespace
+{
+// Stands for the page that shows the curves: it fills each copy with a level of its own.
+class CMarkingFiller : public CCurveSavingFiller
+{
+public:
+    void FillCurveForSaving(int iView, int iCurve, CCurve* pCurve) override
+    {
+        m_arrAsked.emplace_back(iView, iCurve);
+        for (int k = 0; k < pCurve->GetNumberOfLines(); ++k)
+            for (int i = 0; i < pCurve->GetNumberOfPoints(k); ++i)
+                pCurve->SetY(k, i, 100.0 * iView + iCurve);
+    }
+    std::vector<std::pair<int, int>> m_arrAsked;
+};
+} // namespace
+
+TEST_F(FZSavingOptionsTest, ThePageThatShowsTheCurvesFillsWhatIsSaved)
+{
+    FillRun();
+    CMarkingFiller filler;
+    SetCurveSavingFiller(CURVE_KIND_FZ, &filler);
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE);
+    // No remote-control manager is there to be told: the save goes on.
+    options.SaveCurves(true, false, false, -1, true);
+    SetCurveSavingFiller(CURVE_KIND_FZ, nullptr);
+    EXPECT_EQ(filler.m_arrAsked, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, -1}}));
+    auto pSecond = ReadBack("tip_0008_Normal Force.fz.cur");
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_DOUBLE_EQ(pSecond->GetY(0, 3), 1.0);
+    auto pAverage = ReadBack("tip_0010_Normal Force_Avg.fz.cur");
+    ASSERT_NE(pAverage, nullptr);
+    EXPECT_DOUBLE_EQ(pAverage->GetY(1, 0), -1.0);
+    EXPECT_EQ(m_arrMessages.back(), "Saved successfully");
+}
+
+TEST_F(FZSavingOptionsTest, ARunThatBroughtNoCurveWritesNoAverage)
+{
+    FillRun();
+    Settings().m_iNumberOfCurves = 0;
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE);
+    options.SaveCurves(true, false, false, -1, false);
+    for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+        EXPECT_NE(entry.path().extension(), ".cur") << entry.path();
+    EXPECT_EQ(m_arrMessages.back(), "No curves were saved");
+    EXPECT_EQ(m_options.GetNumber(), "0007") << "nothing written, no number used";
 }

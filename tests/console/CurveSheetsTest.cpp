@@ -14,14 +14,17 @@
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/CurveFZPropertyPage.h"
+#include "console/CurveSheetMessages.h"
 #include "console/DialogDefaultSimpleFZSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
+#include "controls/StatusBarInDialog.h"
 #include "data/Curve.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
@@ -230,6 +233,20 @@ TEST_F(CurveSheetsTest, ARunOnTheSimulatedBoardGivesFlatCurvesThatSaveAndReopen)
     pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
     CWnd* pSave = pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE);
     ASSERT_TRUE(PumpMessagesUntil([pSave] { return pSave->IsWindowEnabled() != FALSE; }, 20000));
+    // The window says why the curves are flat.
+    ASSERT_NE(m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetStatusLine(), nullptr);
+    CStatusBarInDialog* pStatus = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetStatusLine();
+    EXPECT_GE(pStatus->GetPaneText(0).Find("Simulated board: the curves hold no signal."), 0);
+    // A text longer than its pane moves on with the frame's ticks.
+    EXPECT_TRUE(pStatus->IsPaneScrolling(0));
+    const auto shown = [pStatus]
+    {
+        CString strShown;
+        CWnd::FromHandle(pStatus->GetPaneWindow(0))->GetWindowText(strShown);
+        return strShown;
+    };
+    const CString strBefore = shown();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return shown() != strBefore; }, 5000));
     EXPECT_DOUBLE_EQ(pBasic->m_lfInitialValue, 150.0);
     EXPECT_DOUBLE_EQ(pBasic->m_lfFinalValue, 150.0);
     EXPECT_EQ(pPage->GetCurvesCome(), 1);
@@ -268,9 +285,10 @@ TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatC
     ASSERT_NE(pPage, nullptr);
     EXPECT_EQ(pData->GetNumberOfViews(true), 4);
     EXPECT_EQ(pPage->GetTemplateViews(), 4);
-    EXPECT_EQ(pCurveFrame->GetActivePage(), pPage);
-    EXPECT_NE(pPage->GetDlgItem(IDC_BUTTON_V4_SAVE), nullptr);
-    EXPECT_EQ(pPage->GetDlgItem(IDC_BUTTON_V5_SAVE), nullptr);
+    // The sheet opens on the settings page; its "Do" starts the run on the curve-view page.
+    CPageFZ* pKindPage = pCurveFrame->GetKindPage();
+    ASSERT_NE(pKindPage, nullptr);
+    EXPECT_EQ(pCurveFrame->GetActivePage(), pKindPage);
 
     CCurveAcqSettings* pSettings = pData->m_pSettings;
     ASSERT_NE(pSettings, nullptr);
@@ -280,7 +298,10 @@ TEST_F(CurveSheetsTest, TheCurveViewPageRunsBrowsesAndStopsKeepingTheCurvesThatC
     pSettings->m_bForwardAndBackward = true;
     if (CCurveWithIVsAcqSettings* pIVs = pSettings->GetCurveWithIVs())
         pIVs->m_bIVEnable = false;
-    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_DA_CURVES_DO_IT, 0);
+    pKindPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    EXPECT_EQ(pCurveFrame->GetActivePage(), pPage);
+    EXPECT_NE(pPage->GetDlgItem(IDC_BUTTON_V4_SAVE), nullptr);
+    EXPECT_EQ(pPage->GetDlgItem(IDC_BUTTON_V5_SAVE), nullptr);
     ASSERT_TRUE(PumpMessagesUntil([pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }, 20000));
     PumpPendingMessages();
     CString strButton;
@@ -465,5 +486,59 @@ TEST_F(DefaultParametersTest, GenericCurvesHaveNoSimplePageAndTheZSensorFlagShow
         EXPECT_TRUE(GetCurveDAData(iKind)->IsCustomXChannel(0));
         Command(VIEW_COMMANDS[iKind]);
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveItCannotServe)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    pData->SetNumberOfViews(4);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageDACurveView* pFour = pSheet->GetCurveViewPage();
+    ASSERT_NE(pFour, nullptr);
+    // The same number keeps the page; another number makes the page of its layout in its place.
+    pSheet->SendMessage(WM_CURVE_VIEWS_CHANGED, 0, 0);
+    EXPECT_EQ(pSheet->GetCurveViewPage(), pFour);
+    pData->SetNumberOfViews(6);
+    pSheet->SendMessage(WM_CURVE_VIEWS_CHANGED, 0, 0);
+    CPageDACurveView* pSix = pSheet->GetCurveViewPage();
+    ASSERT_NE(pSix, nullptr);
+    EXPECT_EQ(pSix->GetTemplateViews(), 6);
+    EXPECT_EQ(pSheet->GetViewLayout(), 6);
+    EXPECT_EQ(pSheet->GetPageIndex(pSix), 1);
+    EXPECT_EQ(pSheet->GetPageCount(), 2);
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    EXPECT_NE(pSix->GetDlgItem(IDC_BUT_DA_CR_VIEW_6_1 + 5), nullptr);
+
+    // The Simple level takes the simple page in place of the Advanced ones; with no curve taken
+    // a remote save finds its save disabled.
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_SIMPLE);
+    pSheet->SendMessage(WM_CURVE_LEVEL_SIMPLE, 0, 0);
+    ASSERT_EQ(pSheet->GetPageCount(), 1);
+    EXPECT_EQ(pSheet->GetPage(0), pSheet->GetSimpleParametersPage());
+    int iResult = 0;
+    pSheet->SendMessage(WM_CURVE_SAVE_REQUEST, reinterpret_cast<WPARAM>(&iResult), 0);
+    EXPECT_EQ(iResult, 6);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    pSheet->SendMessage(WM_CURVE_LEVEL_ADVANCED, 0, 0);
+    EXPECT_EQ(pSheet->GetPageCount(), 2);
+    EXPECT_EQ(pSheet->GetPage(0), pSheet->GetKindPage());
+    Command(ID_VIEW_FZ);
+
+    // Generic curves have no simple page: their Simple level has no page at all.
+    SetLevel(CURVE_KIND_GC, CFZDAData::LEVEL_ADVANCED);
+    Command(ID_VIEW_GC);
+    CModelessPropertySheetFZ* pGC = m_pFrame->GetCurveFrame(CURVE_KIND_GC)->GetSheet();
+    CString strCaption;
+    pGC->GetWindowText(strCaption);
+    EXPECT_EQ(strCaption, CString("GC Acquisition"));
+    pGC->SendMessage(WM_CURVE_LEVEL_SIMPLE, 0, 0);
+    EXPECT_EQ(pGC->GetPageCount(), 0);
+    Command(ID_VIEW_GC);
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/RemoteControlServices.h"
 #include "common/TestChannels.h"
 #include "data/ImageSTMAcquired.h"
 #include "remote/LoopbackClient.h"
@@ -233,4 +234,19 @@ TEST_F(RemoteNotificationTest, APeerThatClosesOrShutsItsSendingSideIsDisconnecte
     ConnectClient(&next);
     m_manager.Post("next");
     EXPECT_EQ(next.ReadText(1000), "next");
+}
+
+TEST_F(RemoteNotificationTest, TheAcquisitionsCurveSavesReachTheClientsWhenTheirNoticeIsOn)
+{
+    ConnectClient(&m_client);
+    SetRemoteNotificationManager(&m_manager);
+    NotifyRemoteCurveSaved({"tip_0007_Normal Force.fz.cur"});
+    EXPECT_EQ(m_client.ReadTexts(1, 200).size(), 0u) << "the curve notice is off";
+    m_manager.SetEnabled(REMOTE_NOTIFICATION_CURVE_SAVED, true);
+    NotifyRemoteCurveSaved({"tip_0007_Normal Force.fz.cur", "tip_0008_Normal Force.fz.cur"});
+    EXPECT_EQ(m_client.ReadText(),
+              "[info] Curve saved. \"tip_0007_Normal Force.fz.cur\" \"tip_0008_Normal Force.fz.cur\"");
+    SetRemoteNotificationManager(nullptr);
+    // Without a manager nothing is told, and nothing fails.
+    NotifyRemoteCurveSaved({"x.cur"});
 }

@@ -11,6 +11,7 @@
 #include "console/PSFrameFZ.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageFZ.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourTest.h"
@@ -118,6 +119,9 @@ TEST_F(CurveSheetsTour, IVCurvesTakenOnTheCurveViewPageAreSavedAndReopen)
     EXPECT_EQ(Title(pFrame->GetSheet()), CString("IV Acquisition"));
     CPageDACurveView* pPage = pFrame->GetSheet()->GetCurveViewPage();
     ASSERT_NE(pPage, nullptr) << "the IV sheet has no curve-view page";
+    // The sheet opens on its settings; the curves are the next tab.
+    ASSERT_NE(pFrame->GetKindPage(), nullptr);
+    ASSERT_TRUE(pFrame->GetSheet()->SetActivePage(pFrame->GetSheet()->GetPageIndex(pPage)));
     const CTourControls page(pPage, "the curve-view page");
     EXPECT_TRUE(page.IsChecked(IDC_CHECK_V1_CURVES) && page.IsChecked(IDC_CHECK_V1_AVERAGE))
         << "view 1 does not show its saving choice";

@@ -82,3 +82,43 @@ TEST_F(PropertySheetPagesTest, TheSheetHearsOfEveryPageThatBecomesActive)
     EXPECT_EQ(m_second.m_hWnd, m_sheet.m_arrActivated[1]);
     EXPECT_EQ(m_first.m_hWnd, m_sheet.m_arrActivated[2]);
 }
+
+TEST_F(PropertySheetPagesTest, ARemovedPageKeepsItsWindowHiddenAndComesBackWhereItIsAdded)
+{
+    CPropertyPage third{0x7B63};
+    third.SetTemplateSize(200, 120);
+    m_sheet.AddPage(&third);
+    m_sheet.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(m_sheet.SetActivePage(1));
+    ASSERT_TRUE(m_second.IsWindowVisible());
+    const HWND hSecond = m_second.GetSafeHwnd();
+    ASSERT_NE(hSecond, nullptr);
+
+    // The active page goes: the one after it takes its place, and the tabs follow.
+    m_sheet.RemovePage(&m_second);
+    EXPECT_EQ(m_sheet.GetPageCount(), 2);
+    EXPECT_EQ(m_sheet.GetPageIndex(&m_second), -1);
+    EXPECT_EQ(m_sheet.GetActivePage(), &third);
+    EXPECT_EQ(m_sheet.GetTabControl()->GetItemCount(), 2);
+    EXPECT_EQ(m_sheet.GetTabControl()->GetCurSel(), 1);
+    EXPECT_EQ(m_second.GetSafeHwnd(), hSecond);
+    EXPECT_FALSE(m_second.IsWindowVisible());
+    // A page not in the sheet, and the last one, change nothing else.
+    m_sheet.RemovePage(&m_second);
+    m_sheet.RemovePage(nullptr);
+    EXPECT_EQ(m_sheet.GetPageCount(), 2);
+
+    // A page before the active one goes: the active page stays active at its new index.
+    m_sheet.RemovePage(&m_first);
+    EXPECT_EQ(m_sheet.GetActivePage(), &third);
+    EXPECT_EQ(m_sheet.GetActiveIndex(), 0);
+
+    m_sheet.AddPage(&m_second);
+    ASSERT_TRUE(m_sheet.SetActivePage(1));
+    EXPECT_EQ(m_second.GetSafeHwnd(), hSecond);
+    EXPECT_TRUE(m_second.IsWindowVisible());
+    m_sheet.RemovePage(&third);
+    m_sheet.RemovePage(&m_second);
+    EXPECT_EQ(m_sheet.GetPageCount(), 0);
+    EXPECT_EQ(m_sheet.GetActivePage(), nullptr);
+}

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/GlobalAccessors.h"
+#include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/ModelessPropertySheetForceClamp.h"
+#include "console/PSFrameFZ.h"
+#include "console/PSFrameForceClamp.h"
+#include "console/PageDACurveView.h"
+#include "console/PageFZ.h"
+#include "console/PageForceClampProcess.h"
+#include "console/PageForceClampSetPointEvolution.h"
+#include "console/PageForceClampSettings.h"
+#include "data/CurveFZ.h"
+#include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/ScriptedDsp.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The settings pages of the curve sheets at the Advanced level, on the simulated board.
+class CurveSettingsTour : public TourTest
+{
+protected:
+    CPSFrameFZ* CurveFrame(int iKind) const
+    {
+        CMainDAFrame* pFrame = App()->GetMainDAFrame();
+        return pFrame ? pFrame->GetCurveFrame(iKind) : nullptr;
+    }
+    ::testing::AssertionResult SaveInto(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        OnDialog("Saving Options",
+                 [&folder](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
+                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+                 });
+        return Menu("Acquisition/Saving Options...");
+    }
+    void TearDown() override
+    {
+        UseSimulatedBoard();
+        TourTest::TearDown();
+    }
+    // The acquisition takes its curves from a board that answers as the DSP does, at the sampling
+    // frequency, until UseSimulatedBoard gives the simulated one back.
+    CScriptedDsp& UseScriptedBoard(double lfSamplingFrequency)
+    {
+        CScriptedDsp::Options_t options;
+        options.dwResponseTimeoutMs = 5000;
+        options.lfSamplingFrequency = lfSamplingFrequency;
+        m_pBoard = std::make_unique<CScriptedDsp>(options);
+        EXPECT_EQ(m_pBoard->Open(), 0);
+        m_pSimulated = GetDsp();
+        SetDsp(m_pBoard.get());
+        return *m_pBoard;
+    }
+    void UseSimulatedBoard()
+    {
+        if (m_pBoard && GetDsp() == m_pBoard.get())
+            SetDsp(m_pSimulated);
+    }
+    // The acquisition finished, the saved file opened from the browser in a window of its own.
+    ::testing::AssertionResult FinishAndReopen(const fs::path& folder, const std::string& strName)
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        if (::testing::AssertionResult result = Menu("Acquisition/Finish"); !result)
+            return result;
+        for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
+            if (CurveFrame(iKind))
+                return ::testing::AssertionFailure() << "the finish left a curve window open";
+        if (::testing::AssertionResult result = Menu("Mode/Image Browser"); !result)
+            return result;
+        if (::testing::AssertionResult result = BrowseFolder(folder); !result)
+            return result;
+        if (::testing::AssertionResult result = OpenListedFile(strName.c_str()); !result)
+            return result;
+        if (!WindowTitled(strName.c_str()))
+            return ::testing::AssertionFailure()
+                   << strName << " opened no window; there are " << WindowTitles();
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<CScriptedDsp> m_pBoard;
+    CDsp* m_pSimulated = nullptr;
+};
+} // namespace
+
+TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageComeFromTheBoardSaveAndReopen)
+{
+    const fs::path saved = DataFolder() / "fz";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+    // The curves come from a board that answers as the DSP does: three ramps of 16 points.
+    CScriptedDsp& board = UseScriptedBoard(1.0);
+    board.ScriptCurveRun({});
+
+    ASSERT_TRUE(Menu("View/FZ"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
+    CPageFZ* pSettingsPage = pFrame->GetKindPage();
+    ASSERT_NE(pSettingsPage, nullptr);
+    ASSERT_EQ(pFrame->GetActivePage(), pSettingsPage) << "the Advanced sheet does not open on its settings";
+    const CTourControls settings(pSettingsPage, "the FZ settings page");
+    EXPECT_EQ(settings.GetText(IDC_BUTTON_FZ_DO_IT), "Do FZ");
+
+    // Three curves of 16 points, one sample each, 150 nm both ways, no IV curves.
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "3"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_FORWARD, "150"));
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_BACKWARD), "150") << "Z 2nd does not follow Z 1st";
+    EXPECT_NE(settings.GetText(IDC_EDIT_FZ_TIME), "0") << "the total time was not computed";
+
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    CPageDACurveView* pCurves = pFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pCurves, nullptr);
+    ASSERT_EQ(pFrame->GetActivePage(), pCurves) << "Do FZ did not show the curves";
+    const CTourControls curves(pCurves, "the curve-view page");
+    ASSERT_TRUE(WaitFor("the three curves of the board",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "3");
+    UseSimulatedBoard();
+
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    // Each view that saves its curves writes the three of them.
+    ASSERT_GE(arrSaved.size(), 3u) << "view 1 did not save its three curves";
+    EXPECT_EQ(std::count_if(arrSaved.begin(), arrSaved.end(),
+                            [](const std::string& strName)
+                            { return strName.find("_Avg") == std::string::npos; }) %
+                  3,
+              0);
+
+    const std::string strFirst =
+        *std::find_if(arrSaved.begin(), arrSaved.end(),
+                      [](const std::string& strName) { return strName.find("_Avg") == std::string::npos; });
+    ASSERT_TRUE(FinishAndReopen(saved, strFirst));
+    const auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(strFirst.c_str())));
+    ASSERT_NE(pView, nullptr) << strFirst << " is no curve window";
+    ASSERT_NE(dynamic_cast<CCurveFZ*>(pView->GetCurve()), nullptr) << strFirst << " is no force curve";
+    ASSERT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 16);
+    EXPECT_NE(pView->GetCurve()->GetY(0, 0), pView->GetCurve()->GetY(0, 15))
+        << "the board's curve came back flat";
+}
+
+TEST_F(CurveSettingsTour, ZVCurvesSetOnTheSettingsPageRunSaveAndReopen)
+{
+    const fs::path saved = DataFolder() / "zv";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+    ASSERT_TRUE(Menu("View/ZV"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_ZV);
+    ASSERT_NE(pFrame, nullptr) << "View/ZV opened no window";
+    const CTourControls settings(pFrame->GetKindPage(), "the ZV settings page");
+    EXPECT_EQ(settings.GetText(IDC_BUTTON_FZ_DO_IT), "Do ZV");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "2"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "32"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_FORWARD, "-100"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_BACKWARD, "100"));
+    EXPECT_NE(settings.GetText(IDC_EDIT_FZ_SPEED), "0") << "the speed was not computed";
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    const CTourControls curves(pFrame->GetSheet()->GetCurveViewPage(), "the curve-view page");
+    ASSERT_TRUE(WaitFor("the two curves of the simulated board",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do ZV"; }));
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "2");
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_GE(arrSaved.size(), 2u) << "view 1 did not save its two curves";
+    EXPECT_TRUE(FinishAndReopen(saved, arrSaved.front()));
+}
+
+TEST_F(CurveSettingsTour, GenericCurvesInTheTimeModeHideTheRampAndKeepTheirCurveTime)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_GC);
+    ASSERT_NE(pFrame, nullptr) << "View/Generic Curves opened no window";
+    EXPECT_EQ(Title(pFrame->GetSheet()), CString("GC Acquisition"));
+    EXPECT_EQ(pFrame->GetSheet()->GetSimpleParametersPage(), nullptr);
+    const CTourControls settings(pFrame->GetKindPage(), "the generic-curves settings page");
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_MODE, "Time"));
+    EXPECT_FALSE(settings.GetControl(IDC_EDIT_FZ_SPEED)->IsWindowVisible());
+    EXPECT_FALSE(settings.GetControl(IDC_EDIT_FZ_BACKWARD)->IsWindowVisible());
+    EXPECT_EQ(settings.GetText(IDC_STATIC_GC_WAIT_TIME), "Curve time (ms):");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_WAIT_TIME, "12.5"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_MODE, "Ramp"));
+    EXPECT_TRUE(settings.GetControl(IDC_EDIT_FZ_SPEED)->IsWindowVisible());
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_MODE, "Time"));
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_WAIT_TIME), "12.5") << "the curve time was lost";
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    EXPECT_EQ(CurveFrame(CURVE_KIND_GC), nullptr);
+}
+
+TEST_F(CurveSettingsTour, AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimulatedBoard)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Force clamp"));
+    CMainDAFrame* pDAFrame = App()->GetMainDAFrame();
+    CPSFrameForceClamp* pClamp = pDAFrame->GetPSFrameForceClamp();
+    ASSERT_NE(pClamp, nullptr) << "View/Force clamp opened no window";
+    EXPECT_EQ(Title(pClamp), CString("Force Clamp"));
+    CModelessPropertySheetForceClamp* pSheet = pClamp->GetSheet();
+    const CTourControls settings(pSheet->GetSettingsPage(), "the force-clamp settings");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FC_NUM_CURVES, "1"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FC_INITIAL_TIME, "0"));
+
+    // Two intervals of 200 and 300 ms.
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    const CTourControls evolution(pSheet->GetSetPointEvolutionPage(), "the set-point evolution");
+    ASSERT_TRUE(evolution.Type(IDC_EDIT_FC_TIME_INT_0, "200"));
+    ASSERT_TRUE(evolution.Press(IDC_BUTTON_FORCE_CLAMP_ADD_AFTER));
+    ASSERT_TRUE(evolution.Choose(IDC_COMBO_FC_TYPE_INT_1, "Ramp"));
+    ASSERT_TRUE(evolution.Type(IDC_EDIT_FC_END_SP_INT_1, "0.5"));
+    ASSERT_TRUE(evolution.Type(IDC_EDIT_FC_TIME_INT_1, "300"));
+    EXPECT_EQ(evolution.GetText(IDC_STATIC_FC_FINAL_SP_IS).Left(25), "Final SetPoint is: 0.500 ");
+
+    // Saved and loaded again through the settings page's buttons.
+    ASSERT_TRUE(pSheet->SetActivePage(0));
+    const fs::path file = DataFolder() / "programme.ini";
+    OnFileDialog(PathText(file));
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FORCE_CLAMP_INTERVALS_SAVE));
+    ASSERT_TRUE(fs::exists(file)) << "the programme was not written";
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    ASSERT_TRUE(evolution.Press(IDC_BUTTON_TC_DEL_INT_1));
+    ASSERT_TRUE(pSheet->SetActivePage(0));
+    OnFileDialog(PathText(file));
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FORCE_CLAMP_INTERVALS_LOAD));
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    EXPECT_EQ(evolution.GetText(IDC_EDIT_FC_TIME_INT_1), "300")
+        << "the loaded programme lost its second interval";
+
+    // Start: the process page runs the half-second programme and tells that no data came.
+    ASSERT_TRUE(evolution.Press(IDC_BUTTON_FORCE_CLAMP_START));
+    CPageForceClampProcess* pProcess = pSheet->GetProcessPage();
+    ASSERT_EQ(pSheet->GetActivePage(), pProcess);
+    const CTourControls process(pProcess, "the force-clamp process page");
+    EXPECT_EQ(process.GetText(IDC_BUTTON_FORCE_CLAMP_START), "Stop");
+    OnBox("Cannot close now. Press 'Stop' first", IDOK);
+    ASSERT_TRUE(Menu("View/Force clamp"));
+    ASSERT_TRUE(WaitFor("the end of the programme",
+                        [&process] { return process.GetText(IDC_BUTTON_FORCE_CLAMP_START) == "Start"; }));
+    EXPECT_EQ(process.GetText(IDC_STATIC_FORCE_CLAMP_STATE),
+              "The simulated board gives no force-clamp data.");
+    EXPECT_FALSE(process.IsEnabled(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z)) << "nothing to save";
+    ASSERT_TRUE(Menu("View/Force clamp"));
+    EXPECT_EQ(pDAFrame->GetPSFrameForceClamp(), nullptr);
+}
+
+TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve)
+{
+    const fs::path saved = DataFolder() / "clamp";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+    ASSERT_TRUE(Menu("View/Force clamp"));
+    CPSFrameForceClamp* pClamp = App()->GetMainDAFrame()->GetPSFrameForceClamp();
+    ASSERT_NE(pClamp, nullptr);
+    CModelessPropertySheetForceClamp* pSheet = pClamp->GetSheet();
+    const CTourControls settings(pSheet->GetSettingsPage(), "the force-clamp settings");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FC_NUM_CURVES, "1"));
+
+    // A board that runs the clamp as the DSP does; the test plays its curve of 40 records.
+    CScriptedDsp& board = UseScriptedBoard(50000.0);
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FORCE_CLAMP_START));
+    const CTourControls process(pSheet->GetProcessPage(), "the force-clamp process page");
+    ASSERT_TRUE(WaitFor("the board to start the clamp",
+                        [] { return GetDPRam() && GetDPRam()->GetDPRamActionAck() == DO_FORCE_CLAMP; }));
+    std::vector<int> arrRecords;
+    for (int i = 0; i < 40; ++i)
+    {
+        short arrPair[2] = {static_cast<short>(1000 + 10 * i), static_cast<short>(-50 * i)};
+        int iWord = 0;
+        std::memcpy(&iWord, arrPair, sizeof(iWord));
+        arrRecords.push_back(iWord);
+    }
+    board.SendWord(DPRAM_FIRST_INT_PARAMETER + 12, 40);
+    board.SendBlock(CScriptedDsp::MakeBlock(1, arrRecords));
+    board.SendWord(DPRAM_FIRST_INT_PARAMETER, 1);
+    ASSERT_TRUE(WaitFor("the curve of the board", [&process]
+                        { return process.GetText(IDC_EDIT_FORCE_CLAMP_NUM_POINTS_WHEN_SAVING) == "40"; }));
+    EXPECT_EQ(process.GetText(IDC_EDIT_FRAME_NUMBER), "1");
+    ASSERT_TRUE(WaitFor("the board's acknowledgement", [] { return GetDPRam()->GetDPRamParameter(0) == 0; }));
+    board.SendWord(DPRAM_FIRST_INT_PARAMETER, 2);
+    ASSERT_TRUE(WaitFor("the end of the programme",
+                        [&process] { return process.GetText(IDC_BUTTON_FORCE_CLAMP_START) == "Start"; }));
+    UseSimulatedBoard();
+
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(process.Press(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_EQ(arrSaved.size(), 1u) << "the Z curve was not saved";
+    EXPECT_NE(arrSaved.front().find("_z.cur"), std::string::npos) << arrSaved.front();
+    ASSERT_TRUE(FinishAndReopen(saved, arrSaved.front()));
+    const auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(arrSaved.front().c_str())));
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 40);
+}
