@@ -201,6 +201,13 @@ void CSTMView::SetProfilePoints(const CArray<CPoint>& points)
     m_arrProfileStartPoints.Copy(points);
 }
 
+void CSTMView::StartProfileDrag(const CPoint& point, const CArray<CPoint>& points)
+{
+    SetProfileCursor(point.x, point.y);
+    SetProfilePoints(points);
+    m_bDragging = true;
+}
+
 void CSTMView::OnSize(UINT nType, int cx, int cy)
 {
     CZoltView::OnSize(nType, cx, cy);

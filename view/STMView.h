@@ -82,6 +82,8 @@ public:
     static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
     // What the mouse is over on a profile besides a vertex.
     static constexpr int HIT_SEGMENT = -1;
+    static constexpr int HIT_SECOND_MARKER = -2;
+    static constexpr int HIT_FIRST_MARKER = -3;
     static constexpr const char* MESSAGE_NO_NEW_DOCUMENT = "The new document could not be created.";
     static constexpr const char* MESSAGE_TRY_PLANE_FIRST = "Please, try to apply a 'Plane' filter first.";
 
@@ -108,6 +110,8 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void SetProfileCursor(int column, int row) override;
     void SetProfilePoints(const CArray<CPoint>& points) override;
+    // A click on the selected profile: its drag starts at the matrix point from the points.
+    void StartProfileDrag(const CPoint& point, const CArray<CPoint>& points) override;
     POINT GetProfileCursor() const { return m_ptDragStart; }
 
     // The edited information of a copy of the image goes back into it: comments, force constant,
@@ -239,6 +243,11 @@ public:
     // A profile read with the image or pasted gets its window as a drawn one does.
     void RestoreProfile(CGraphicLayerProfiles* pLayer) override;
     void SetDragging(bool bOn, CGraphicLayerProfiles* pLayer) override;
+    // A measuring marker (which HIT_FIRST_MARKER or HIT_SECOND_MARKER) dragged to the point of the
+    // line nearest to the matrix point: its share of the line's length, the first at least one
+    // pixel of the window's larger side before the second, the second at most at the end; the
+    // linked profiles follow and the curve window moves its cross.
+    void SetProfileMarker(CGraphicLayerProfiles* pLayer, int which, POINT position) override;
     CImageSTM* GetProfileImage() const override { return GetImage(); }
     bool IsDragging() const { return m_bDragging; }
     // The profile with a window nearest to the matrix point, within a twentieth of the image's
@@ -283,9 +292,9 @@ public:
     // current profile was under it (a vertex index, or HIT_SEGMENT).
     CPoint GetContextPoint() const { return m_ptContext; }
     int GetHitIndex() const { return m_iHitIndex; }
-    // The projection of a matrix point on the nearest segment of the points, rounded, with the
-    // index of the segment's first point; -1 for fewer than 2 points.
-    static int ProjectOnProfile(const CArray<CPoint>& points, const CPoint& point, CPoint* pProjection);
+    // The projection of the matrix point on the line is a point it does not have yet, which "Add
+    // point" inserts.
+    static bool CanAddPointAt(const CGraphicLayerProfiles& layer, const CPoint& point);
     // A profile text of the clipboard as a new profile with its window, 20 columns right and 20
     // rows down when it was copied from this view.
     void OnProfilePaste();
@@ -458,13 +467,13 @@ private:
     // the multiple profile.
     void BeginProfile(int column, int row);
     void BeginMultipleProfile();
-    // The select step of a click on the current profile at the matrix point.
-    void SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& point);
+    // The left button on the current profile: an unselected one comes to the front with its curve
+    // window, a selected one's vertex or marker keeps the cursor in the drawn image; then its select
+    // step.
+    void PressOnProfile(const CPoint& point);
     // A move of the mouse to the matrix point while the current profile is dragged.
     // With bShift an end vertex keeps in line with its neighbour, horizontally or vertically.
     void DragProfile(const CPoint& point, bool bShift = false);
-    // The length and the angle of an end segment, from the neighbour to the end, in panes 2 and 3.
-    void ShowSegmentReadout(const CPoint& from, const CPoint& to) const;
     // The profile's window closes and, reporting it, takes the profile away.
     void RemoveProfile(CGraphicLayerProfiles* pLayer);
     // The profile taken back from its window and deleted, when it is not in the list yet.

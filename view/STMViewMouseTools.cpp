@@ -31,6 +31,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CurveView.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 
@@ -671,13 +672,8 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
         RedrawNow();
         return;
     }
-    if (m_iToolKind != TOOL_PROFILE && m_pCurrentProfile && GetViewType() == 0)
-    {
-        int column = 0;
-        int row = 0;
-        pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
-        SelectProfileAt(m_pCurrentProfile, CPoint(column, row));
-    }
+    if (m_iToolKind != TOOL_PROFILE && m_iToolKind != TOOL_POLYGON && m_pCurrentProfile && GetViewType() == 0)
+        PressOnProfile(point);
     if (IsLineState(state) || state == TOOL_STATE_RECTANGLE_WAIT)
     {
         int column = 0;
@@ -698,6 +694,37 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
     Default();
 }
 
+void CSTMView::PressOnProfile(const CPoint& point)
+{
+    CImageSTM* pImage = GetImage();
+    CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    int column = 0;
+    int row = 0;
+    pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+    if (!pLayer->IsSelected())
+    {
+        if (CFrameWnd* pFrame = GetParentFrame(); pFrame && !pFrame->IsZoomed())
+        {
+            if (auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()))
+                if (CFrameWnd* pCurveFrame = pWindow->GetParentFrame())
+                    pCurveFrame->ActivateFrame();
+            pFrame->ActivateFrame();
+        }
+    }
+    else if (m_iHitIndex != HIT_SEGMENT)
+    {
+        if (m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER)
+            if (auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()))
+                pWindow->DrawMarkers(m_iHitIndex == HIT_SECOND_MARKER ? 2 : 1);
+        // A vertex or a marker is dragged inside the drawn image.
+        CRect clip(0, 0, pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy);
+        ClientToScreen(&clip);
+        ClipCursor(&clip);
+        m_bToolClipsCursor = true;
+    }
+    pLayer->SelectAt(column, row);
+}
+
 void CSTMView::OnLButtonUp(UINT, CPoint)
 {
     CImageSTM* pImage = GetImage();
@@ -707,6 +734,11 @@ void CSTMView::OnLButtonUp(UINT, CPoint)
     if (m_bDragging)
     {
         const int last = m_pCurrentProfile ? m_pCurrentProfile->GetPoints().GetSize() - 1 : -1;
+        if (m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER)
+            if (CCurveView* pWindow = m_pCurrentProfile
+                                          ? dynamic_cast<CCurveView*>(m_pCurrentProfile->GetProfileWindow())
+                                          : nullptr)
+                pWindow->DrawMarkers(0);
         if (m_iHitIndex == 0 || m_iHitIndex == last)
             for (const int nPane : {PANE_REAL_POINT, PANE_VALUE})
                 SetStatusPane(nPane, "");

@@ -130,11 +130,7 @@ LRESULT CSTMView::OnProfileChanged(WPARAM wParam, LPARAM lParam)
     const auto* pSource = reinterpret_cast<const CGraphicLayerProfiles*>(lParam);
     CGraphicLayerProfiles* pLayer = FindProfileOfWindow(reinterpret_cast<HWND>(wParam));
     if (pLayer && pSource && pSource != pLayer)
-    {
-        const BOOL bActive = pLayer->IsActive();
-        pLayer->CopyFrom(*pSource);
-        pLayer->SetActive(bActive);
-    }
+        pLayer->CopyState(*pSource);
     RedrawProfilesIn3D();
     Invalidate();
     return 0;
@@ -179,8 +175,6 @@ CCurveView* CurveWindowOf(const CGraphicLayerProfiles* pLayer)
 }
 
 constexpr const char* MESSAGE_ROTATE_TOO_FEW_POINTS = "You cannot rotate a profile with less than 2 points.";
-constexpr int PANE_SEGMENT_LENGTH = 2;
-constexpr int PANE_SEGMENT_ANGLE = 3;
 
 double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b)
 {
@@ -486,6 +480,29 @@ void CSTMView::SetDragging(bool bOn, CGraphicLayerProfiles* pLayer)
     m_bDragging = bOn;
 }
 
+void CSTMView::SetProfileMarker(CGraphicLayerProfiles* pLayer, int which, POINT position)
+{
+    if (!pLayer)
+        return;
+    ForEachLinkedProfile(pLayer, [which, position](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                         { pView->SetProfileMarker(pOther, which, position); });
+    int segment = -1;
+    const CPoint nearest = pLayer->ProjectPoint(position, &segment);
+    const double length = pLayer->GetLength();
+    const double f = length > 0.0 ? pLayer->GetLengthTo(CRealPoint(nearest), segment) / length : 0.0;
+    CRect client;
+    GetClientRect(&client);
+    // The markers keep one pixel of the window's larger side apart.
+    const double step = 1.0 / std::max({client.Width(), client.Height(), 1});
+    const bool bSecond = which == HIT_SECOND_MARKER;
+    const double p = bSecond ? (f > 1.0 ? 1.0 : std::min(1.0, std::max(f, pLayer->GetMarker(0) + step)))
+                             : std::max(0.0, std::min(f, pLayer->GetMarker(1) - step));
+    pLayer->SetMarker(bSecond ? 1 : 0, p);
+    if (CCurveView* pWindow = CurveWindowOf(pLayer))
+        pWindow->DrawMarkers(m_bDragging ? (bSecond ? 2 : 1) : 0);
+    Invalidate();
+}
+
 CGraphicLayerProfiles* CSTMView::FindNearestProfile(int column, int row)
 {
     const CImageSTM* pImage = GetImage();
@@ -506,13 +523,25 @@ CGraphicLayerProfiles* CSTMView::FindNearestProfile(int column, int row)
         const CArray<CPoint>& points = pLayer->GetPoints();
         double d = 1e10;
         int hit = 0;
-        for (int i = 0; i < points.GetSize(); ++i)
+        if (pLayer->IsMeasuring())
+            for (const int iMarker : {0, 1})
+                if (const double v = pLayer->PlaceMarker(iMarker).Distance(CRealPoint(point)); v < d)
+                {
+                    d = v;
+                    hit = iMarker == 0 ? HIT_FIRST_MARKER : HIT_SECOND_MARKER;
+                }
+        if (d >= near || !pLayer->IsMeasuring())
+        {
+            d = 1e10;
+            hit = 0;
+        }
+        for (int i = 0; i < points.GetSize() && hit >= 0; ++i)
             if (const double v = std::hypot(points[i].x - column, points[i].y - row); v < d)
             {
                 d = v;
                 hit = i;
             }
-        if (d >= onVertex)
+        if (d >= onVertex && hit >= 0)
             for (int i = 0; i + 1 < points.GetSize(); ++i)
                 if (const double s = DistanceToSegment(point, points[i], points[i + 1]); s < d)
                 {
@@ -541,27 +570,16 @@ CGraphicLayerProfiles* CSTMView::GetSelectedProfile() const
     return pSelected;
 }
 
-void CSTMView::SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& point)
-{
-    if (pLayer->IsSelected())
-    {
-        SetProfileCursor(point.x, point.y);
-        SetProfilePoints(pLayer->GetPoints());
-        m_bDragging = true;
-        return;
-    }
-    UnselectProfiles();
-    pLayer->SetSelected(true);
-    if (CCurveView* pWindow = CurveWindowOf(pLayer))
-        SendMessage(WM_PROFILE_CHANGED, reinterpret_cast<WPARAM>(pWindow->GetSafeHwnd()),
-                    reinterpret_cast<LPARAM>(pLayer));
-}
-
 void CSTMView::DragProfile(const CPoint& point, bool bShift)
 {
     CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
     if (!pLayer || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
         return;
+    if (m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER)
+    {
+        SetProfileMarker(pLayer, m_iHitIndex, point);
+        return;
+    }
     const int dx = point.x - GetProfileCursor().x;
     const int dy = point.y - GetProfileCursor().y;
     if (m_iHitIndex == HIT_SEGMENT)
@@ -579,44 +597,13 @@ void CSTMView::DragProfile(const CPoint& point, bool bShift)
     pLayer->ClampPoint(moved);
     const int last = static_cast<int>(points.GetSize()) - 1;
     const bool bEnd = (m_iHitIndex == 0 || m_iHitIndex == last) && last > 0;
-    if (bEnd)
-    {
-        const CPoint neighbour = points[m_iHitIndex == 0 ? 1 : last - 1];
-        if (bShift)
-            AlignWith(neighbour, moved);
-        ShowSegmentReadout(neighbour, moved);
-    }
+    if (bEnd && bShift)
+        AlignWith(points[m_iHitIndex == 0 ? 1 : last - 1], moved);
     points[m_iHitIndex] = moved;
     pLayer->SetPoints(points);
+    if (bEnd)
+        pLayer->ShowSegmentReadout(m_iHitIndex);
     UpdateProfileCurve(pLayer, true, false, true);
-}
-
-void CSTMView::ShowSegmentReadout(const CPoint& from, const CPoint& to) const
-{
-    const CImageSTM* pImage = GetImage();
-    if (!pImage)
-        return;
-    const CMeasure xAmplitude = pImage->GetXAmplitude();
-    const CMeasure yAmplitude = pImage->GetYAmplitude();
-    const CString unit = xAmplitude.GetUnit();
-    const double toX = ConvertUnitFactor(yAmplitude.GetUnit().GetString(), unit.GetString());
-    double dx = to.x - from.x;
-    double dy = to.y - from.y;
-    CString shownUnit;
-    // In the image's lengths when its two units agree, else in matrix points.
-    if (toX != -1 && pImage->GetColumns() > 1 && pImage->GetRows() > 1)
-    {
-        dx *= xAmplitude.GetValue(unit.GetString()) / (pImage->GetColumns() - 1);
-        dy *= yAmplitude.GetValue(yAmplitude.GetUnit().GetString()) * toX / (pImage->GetRows() - 1);
-        shownUnit = unit;
-    }
-    CString module;
-    module.Format("Module: %.3f %s ", std::hypot(dx, dy), shownUnit.GetString());
-    CString angle;
-    angle.Format("Angle: %i Degrees",
-                 static_cast<int>(std::lround(std::atan2(dy, dx) * 180.0 / 3.14159265358979323846)));
-    SetStatusPane(PANE_SEGMENT_LENGTH, module);
-    SetStatusPane(PANE_SEGMENT_ANGLE, angle);
 }
 
 void CSTMView::RemoveProfile(CGraphicLayerProfiles* pLayer)
@@ -735,9 +722,8 @@ void CSTMView::OnProfileRotate()
     ClientToScreen(&screen);
     SetCursorPos(screen.x, screen.y);
     // The select step: a selected profile starts its drag there.
-    SelectProfileAt(pLayer, m_ptContext);
-    if (!m_bDragging)
-        SelectProfileAt(pLayer, m_ptContext);
+    if (!pLayer->SelectAt(m_ptContext.x, m_ptContext.y))
+        pLayer->SelectAt(m_ptContext.x, m_ptContext.y);
 }
 
 void CSTMView::RotateProfileTo(const CPoint& point)
@@ -768,25 +754,9 @@ void CSTMView::RotateProfileTo(const CPoint& point)
         m_ptRotationCentre = CPoint((left + right) / 2, (bottom + top) / 2);
         m_bRotationPending = false;
     }
-    const CPoint c = m_ptRotationCentre;
-    const double angle =
-        std::atan2(point.y - c.y, point.x - c.x) - std::atan2(m_ptContext.y - c.y, m_ptContext.x - c.x);
-    const double cosine = std::cos(angle);
-    const double sine = std::sin(angle);
-    CArray<CPoint> rotated;
-    for (const CPoint& p : start)
-    {
-        const double x = p.x - c.x;
-        const double y = p.y - c.y;
-        const CPoint turned(static_cast<int>(std::lround(c.x + x * cosine - y * sine)),
-                            static_cast<int>(std::lround(c.y + x * sine + y * cosine)));
-        // A turn that takes a point out of the image does not happen.
-        if (!pLayer->IsInsideMatrix(turned))
-            return;
-        rotated.Add(turned);
-    }
-    pLayer->SetPoints(rotated);
-    UpdateProfileCurve(pLayer, true, false, true);
+    // A turn that takes a point out of the image does not happen.
+    if (pLayer->RotateAbout(start, &m_arrRotatedPoints, point, m_ptContext, m_ptRotationCentre))
+        UpdateProfileCurve(pLayer, true, false, true);
 }
 
 void CSTMView::EndProfileRotation(bool bKeep)
@@ -823,40 +793,23 @@ void CSTMView::OnProfileFlipHorizontally()
     RedrawNow();
 }
 
-int CSTMView::ProjectOnProfile(const CArray<CPoint>& points, const CPoint& point, CPoint* pProjection)
+bool CSTMView::CanAddPointAt(const CGraphicLayerProfiles& layer, const CPoint& point)
 {
-    int best = -1;
-    double bestDistance = 0.0;
-    for (int i = 0; i + 1 < points.GetSize(); ++i)
-        if (const double d = DistanceToSegment(point, points[i], points[i + 1]); best < 0 || d < bestDistance)
-        {
-            best = i;
-            bestDistance = d;
-        }
-    if (best < 0)
-        return -1;
-    const CPoint a = points[best];
-    const CPoint b = points[best + 1];
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    const double t =
-        length2 == 0.0 ? 0.0 : std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length2, 0.0, 1.0);
-    if (pProjection)
-        *pProjection =
-            CPoint(static_cast<int>(std::lround(a.x + t * dx)), static_cast<int>(std::lround(a.y + t * dy)));
-    return best;
+    const CArray<CPoint>& points = layer.GetPoints();
+    int i = -1;
+    const CPoint projection = layer.ProjectPoint(point, &i);
+    return i >= 0 && i + 1 < points.GetSize() && projection != points[i] && projection != points[i + 1];
 }
 
 void CSTMView::OnProfileAddPoint()
 {
     if (!m_pCurrentProfile || m_pCurrentProfile->GetKind() != CGraphicLayerProfiles::KIND_LINE)
         return;
-    const CArray<CPoint>& points = m_pCurrentProfile->GetPoints();
-    CPoint projection;
-    const int i = ProjectOnProfile(points, m_ptContext, &projection);
-    if (i < 0 || projection == points[i] || projection == points[i + 1])
+    if (!CanAddPointAt(*m_pCurrentProfile, m_ptContext))
         return;
+    const CArray<CPoint>& points = m_pCurrentProfile->GetPoints();
+    int i = -1;
+    const CPoint projection = m_pCurrentProfile->ProjectPoint(m_ptContext, &i);
     CArray<CPoint> added;
     for (int k = 0; k <= i; ++k)
         added.Add(points[k]);

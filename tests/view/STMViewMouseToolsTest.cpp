@@ -1347,6 +1347,17 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     for (CSTMView* pView : views)
         EXPECT_EQ(PointsOf(Profiles(pView)[0]), (std::vector<CPoint>{{4, 4}, {28, 2}}));
     EXPECT_EQ(windowsOfProfiles[2]->GetCurve()->GetNumberOfPoints(0), 25);
+    // So does a measuring marker.
+    windowsOfProfiles[0]->OnMeasureDistance();
+    const CPoint marker = PointOf(pFirst->GetImage(), 8, 4);
+    Mouse(pFirst, WM_MOUSEMOVE, marker.x, marker.y);
+    ASSERT_EQ(pFirst->GetHitIndex(), CSTMView::HIT_FIRST_MARKER);
+    Mouse(pFirst, WM_LBUTTONDOWN, marker.x, marker.y, MK_LBUTTON);
+    const CPoint halfway = PointOf(pFirst->GetImage(), 16, 3);
+    Mouse(pFirst, WM_MOUSEMOVE, halfway.x, halfway.y, MK_LBUTTON);
+    Mouse(pFirst, WM_LBUTTONUP, halfway.x, halfway.y);
+    for (CSTMView* pView : views)
+        EXPECT_NEAR(Profiles(pView)[0]->GetMarker(0), 0.5, 0.05);
 
     // Closing one image closes only its window; the others forget it.
     views[1]->GetDocument()->SetModifiedFlag(FALSE);
@@ -1354,6 +1365,71 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     views[1]->GetParentFrame()->SendMessage(WM_CLOSE);
     PumpPendingMessages();
     EXPECT_EQ(CurveWindowCount(), windows + 2);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepTheirOrder)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {30, 10}, {50, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    Activate(pView);
+    // Without the curve window's distance tool there are no markers to hold.
+    const CPoint first = PointOf(pImage, 18, 10);
+    Mouse(pView, WM_MOUSEMOVE, first.x, first.y);
+    EXPECT_GE(pView->GetHitIndex(), CSTMView::HIT_SEGMENT);
+    pWindow->OnMeasureDistance();
+    ASSERT_TRUE(pLayer->IsMeasuring());
+    pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // The crosses stand at a fifth and four fifths of the 40 points.
+    EXPECT_NEAR(pLayer->GetCrosses().GetWindowPoint(0).x, first.x, 1);
+    EXPECT_EQ(pLayer->GetCrosses().GetSegmentIndex(1), 1);
+
+    CRect client;
+    pView->GetClientRect(&client);
+    const double q = std::max(client.Width(), client.Height());
+    const double length = pWindow->GetCurve()->GetMaxX(2, 2);
+    // Each drag: where the marker is held, where it goes, which marker it is, what it becomes.
+    const struct
+    {
+        CPoint from, to;
+        int hit;
+        double expected;
+    } drags[] = {
+        {{18, 10}, {30, 14}, CSTMView::HIT_FIRST_MARKER, 0.5},
+        // Not past the second marker: a pixel of the window's side before it.
+        {{30, 10}, {48, 10}, CSTMView::HIT_FIRST_MARKER, 0.8 - 1.0 / q},
+        // Beyond the end: at the end.
+        {{42, 10}, {63, 10}, CSTMView::HIT_SECOND_MARKER, 1.0},
+        // Not before the first: a pixel after it, where the first came to stand.
+        {{50, 10}, {12, 10}, CSTMView::HIT_SECOND_MARKER, 0.8},
+    };
+    for (const auto& drag : drags)
+    {
+        SCOPED_TRACE(drag.expected);
+        const CPoint from = PointOf(pImage, drag.from.x, drag.from.y);
+        Mouse(pView, WM_MOUSEMOVE, from.x, from.y);
+        ASSERT_EQ(pView->GetHitIndex(), drag.hit);
+        Mouse(pView, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+        const CPoint to = PointOf(pImage, drag.to.x, drag.to.y);
+        Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+        const int iMarker = drag.hit == CSTMView::HIT_FIRST_MARKER ? 0 : 1;
+        const double expected = drag.expected;
+        EXPECT_NEAR(pLayer->GetMarker(iMarker), expected, 1e-9);
+        // The curve window's cross follows, held until the button goes up.
+        EXPECT_NEAR(pWindow->GetCrossValue(iMarker + 1), expected * length, 1e-6 * length);
+        Mouse(pView, WM_LBUTTONUP, to.x, to.y);
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        EXPECT_LT(pLayer->GetMarker(0), pLayer->GetMarker(1));
+        EXPECT_LE(pLayer->GetMarker(1), 1.0);
+    }
+    // The tool off: the markers are no longer held.
+    pWindow->OnMeasureDistance();
+    EXPECT_FALSE(pLayer->IsMeasuring());
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
