@@ -34,8 +34,7 @@ constexpr const char* ITEM_LOOK_FOR = "Type of Look for Curve :";
 constexpr const char* KEY_LINES_WIDTH = "Profile width lines on image";
 constexpr const char* KEY_CROSS_WIDTH = "Profile Measuring Width Cross On Image";
 constexpr const char* KEY_CROSS_SIZE = "Profile Measuring Size Cross On Image";
-constexpr int PANE_SEGMENT_LENGTH = 2;
-constexpr int PANE_SEGMENT_ANGLE = 3;
+constexpr int PANE_SEGMENT = 2;
 constexpr const char* COMPONENTS[] = {" Red component", " Green component", " Blue component"};
 
 CString PointKey(int index)
@@ -545,10 +544,7 @@ void CGraphicLayerProfiles::ShowSegmentReadout(int iVertex) const
     }
     CCommonApp* pApp = GetCommonApp();
     if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
-    {
-        pFrame->SetStatusText(text, PANE_SEGMENT_LENGTH, FALSE);
-        pFrame->SetStatusText(angle, PANE_SEGMENT_ANGLE, FALSE);
-    }
+        pFrame->SetStatusText(text + angle, PANE_SEGMENT, FALSE);
 }
 
 namespace

@@ -128,10 +128,10 @@ public:
     // starts dragging it); otherwise it becomes the only selected profile of its view, which hears
     // it through WM_PROFILE_CHANGED, and false.
     bool SelectAt(int column, int row);
-    // The length of the end segment at the first or the last vertex in status pane 2 ("Module: %.3f
-    // %s ", in the image's lateral unit with its prefix, "a.u." when X and Y do not convert) and, for
-    // lines of more than 2 vertices, its angle with the next segment in pane 3 ("Angle: %i
-    // Degrees"). Nothing for another vertex.
+    // The length of the end segment at the first or the last vertex ("Module: %.3f %s ", in the
+    // image's lateral unit with its prefix, "a.u." when X and Y do not convert) followed, for lines
+    // of more than 2 vertices, by its angle with the next segment ("Angle: %i Degrees"), in status
+    // pane 2. Nothing for another vertex.
     void ShowSegmentReadout(int iVertex) const;
     // The mirror of every point about the middle column (row), kept inside the matrix.
     void FlipHorizontally();

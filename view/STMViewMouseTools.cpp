@@ -389,6 +389,15 @@ void CSTMView::ShowToolReadouts(int column, int row)
         SetStatusPane(PANE_REAL_POINT, text);
         SetStatusPane(PANE_INSTRUCTION, "Release mouse left button to fix line");
     }
+    else if (state == TOOL_STATE_LINE_DRAWN && m_iToolKind == TOOL_PROFILE)
+    {
+        // A profile's line: both points in one pane, its last segment beside them.
+        text.Format("Matrix point (%d , %d) Real point (%s %s, %s %s)", column, row, rx.strValue.GetString(),
+                    rx.strUnit.GetString(), ry.strValue.GetString(), ry.strUnit.GetString());
+        SetStatusPane(PANE_MATRIX_POINT, text);
+        if (m_pCurrentProfile)
+            m_pCurrentProfile->ShowSegmentReadout(m_pCurrentProfile->GetPoints().GetSize() - 1);
+    }
     else
     {
         text.Format(state == TOOL_STATE_START ? "\tMatrix point:(%d , %d)" : "\tMatrix point (%d , %d)",
@@ -403,7 +412,9 @@ void CSTMView::ShowToolReadouts(int column, int row)
                                             ? "Click mouse left button to set origin"
                                             : "Click mouse left button and drag line");
     else if (state == TOOL_STATE_LINE_DRAWN)
-        SetStatusPane(PANE_INSTRUCTION, "Release mouse left button to fix line");
+        SetStatusPane(PANE_INSTRUCTION, m_bWaveletLine && m_iToolKind == TOOL_PROFILE
+                                            ? "Press mouse button to end line"
+                                            : "Release mouse left button to fix line");
     if (state == TOOL_STATE_LINE_DRAWN && m_iToolKind == TOOL_ROTATION_ANGLE)
     {
         const POINT& anchor = pImage->m_ptMarkers[POINT_ANCHOR];

@@ -1150,14 +1150,29 @@ TEST_F(STMViewProfilesTest, ShiftKeepsASegmentInLineAndAnEndVertexReadsItsSegmen
     CImageSTM* pImage = pView->GetImage();
     // Drawn with Shift: the second point comes onto the first one's row, the third onto the
     // second one's column.
+    // While it is drawn the line's last segment reads beside the point, with its angle to the
+    // segment before it once there is one.
     pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
-    for (const auto& [from, to] :
-         {std::pair{CPoint(10, 10), CPoint(40, 14)}, std::pair{CPoint(40, 10), CPoint(37, 30)}})
+    const struct
     {
-        const CPoint click = PointOf(pImage, from.x, from.y);
+        CPoint from, to;
+        const char* pszPoint;
+        const char* pszSegment;
+    } segments[] = {
+        {{10, 10}, {40, 14}, "Matrix point (40 , 10) Real point (40 nm, 10 nm)", "Module: 30.000 nm "},
+        {{40, 10},
+         {37, 30},
+         "Matrix point (40 , 30) Real point (40 nm, 30 nm)",
+         "Module: 20.000 nm Angle: 90 Degrees"},
+    };
+    for (const auto& segment : segments)
+    {
+        const CPoint click = PointOf(pImage, segment.from.x, segment.from.y);
         Click(pView, click);
-        const CPoint moved = PointOf(pImage, to.x, to.y);
+        const CPoint moved = PointOf(pImage, segment.to.x, segment.to.y);
         Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y, MK_SHIFT);
+        EXPECT_EQ(Pane(1), segment.pszPoint);
+        EXPECT_EQ(Pane(2), segment.pszSegment);
     }
     const CPoint end = PointOf(pImage, 37, 30);
     Mouse(pView, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON | MK_SHIFT);
@@ -1194,8 +1209,8 @@ TEST_F(STMViewProfilesTest, ShiftKeepsASegmentInLineAndAnEndVertexReadsItsSegmen
         const CPoint to = PointOf(pImage, test.to.x, test.to.y);
         Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON | test.nFlags);
         EXPECT_EQ(PointsOf(pLayer)[2], test.expected);
-        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), test.pszModule);
-        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(3), test.pszAngle);
+        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2),
+                  CString(test.pszModule) + test.pszAngle);
         Mouse(pView, WM_LBUTTONUP, to.x, to.y);
         EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), "");
     }
