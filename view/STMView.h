@@ -553,6 +553,9 @@ private:
     // One step of a profile rotation to the matrix point; the end of it, kept or undone.
     void RotateProfileTo(const CPoint& point);
     void EndProfileRotation(bool bKeep);
+    // The turn refused at the matrix point: crosses at the cursor, the centre and the context
+    // point with the lines between them, drawn inverted over the last such figure.
+    void DrawRotationFigure(const CPoint& cursor);
     void CompleteRotation();
 
     bool m_bRubberBandShown = true;
@@ -592,4 +595,6 @@ private:
     // The first rotation step still has to take the centre.
     bool m_bRotationPending = false;
     CPoint m_ptRotationCentre = {0, 0};
+    bool m_bRotationFigureShown = false;
+    CPoint m_ptRotationFigure[3];
 };

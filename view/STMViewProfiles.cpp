@@ -21,6 +21,7 @@
 #include "foundation/SystemHelpers.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Pen.h"
 #include "platform/ui/WinApp.h"
 #include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
@@ -114,8 +116,26 @@ void CSTMView::CloseProfileWindows()
 void CSTMView::UnselectProfiles()
 {
     for (CGraphicLayer* pLayer : m_arrLayers)
-        if (auto* pProfiles = dynamic_cast<CGraphicLayerProfiles*>(pLayer))
-            pProfiles->SetSelected(false);
+    {
+        auto* pProfiles = dynamic_cast<CGraphicLayerProfiles*>(pLayer);
+        if (!pProfiles)
+            continue;
+        // The profiles linked to it in other images go unselected with it.
+        if (auto* pWindow = dynamic_cast<CCurveView*>(pProfiles->GetProfileWindow());
+            pWindow && pWindow->IsLinked())
+            for (int i = 0; i < pWindow->GetLinkedViewCount(); ++i)
+            {
+                CCurveView* pLinked = pWindow->GetLinkedView(i);
+                CGraphicLayerProfiles* pOther = pLinked ? pLinked->GetProfileLayer() : nullptr;
+                auto* pView = pOther ? dynamic_cast<CSTMView*>(pOther->GetView()) : nullptr;
+                if (!pView || pView == this || !pView->GetSafeHwnd())
+                    continue;
+                pOther->SetSelected(false);
+                pView->Invalidate();
+            }
+        pProfiles->SetSelected(false);
+    }
+    Invalidate();
 }
 
 void CSTMView::RedrawProfilesIn3D()
@@ -754,9 +774,56 @@ void CSTMView::RotateProfileTo(const CPoint& point)
         m_ptRotationCentre = CPoint((left + right) / 2, (bottom + top) / 2);
         m_bRotationPending = false;
     }
-    // A turn that takes a point out of the image does not happen.
+    // A turn that takes a point out of the image does not happen: the figure shows where it would go.
     if (pLayer->RotateAbout(start, &m_arrRotatedPoints, point, m_ptContext, m_ptRotationCentre))
+    {
         UpdateProfileCurve(pLayer, true, false, true);
+        // The repaint that follows takes a figure away.
+        m_bRotationFigureShown = false;
+    }
+    else
+        DrawRotationFigure(point);
+}
+
+void CSTMView::DrawRotationFigure(const CPoint& cursor)
+{
+    const CImageSTM* pImage = GetImage();
+    if (!pImage || !GetSafeHwnd())
+        return;
+    const auto toDevice = [pImage](const CPoint& point)
+    {
+        int x = 0;
+        int y = 0;
+        pImage->MatrixToBitmap(point.x, point.y, &x, &y, true);
+        return CPoint(x, y);
+    };
+    CClientDC dc(this);
+    CPen pen(PS_SOLID, 0, RGB(0, 70, 255));
+    CPen* pOldPen = dc.SelectObject(&pen);
+    const int oldMode = dc.SetROP2(R2_XORPEN);
+    const auto draw = [&dc](const CPoint(&figure)[3])
+    {
+        for (const CPoint& p : figure)
+        {
+            dc.MoveTo(p.x - 10, p.y);
+            dc.LineTo(p.x + 11, p.y);
+            dc.MoveTo(p.x, p.y - 10);
+            dc.LineTo(p.x, p.y + 11);
+        }
+        dc.MoveTo(figure[0]);
+        dc.LineTo(figure[1].x, figure[1].y);
+        dc.LineTo(figure[2].x, figure[2].y);
+    };
+    // The figure drawn before goes first: drawn again it is gone.
+    if (m_bRotationFigureShown)
+        draw(m_ptRotationFigure);
+    m_ptRotationFigure[0] = toDevice(cursor);
+    m_ptRotationFigure[1] = toDevice(m_ptRotationCentre);
+    m_ptRotationFigure[2] = toDevice(m_ptContext);
+    draw(m_ptRotationFigure);
+    m_bRotationFigureShown = true;
+    dc.SetROP2(oldMode);
+    dc.SelectObject(pOldPen);
 }
 
 void CSTMView::EndProfileRotation(bool bKeep)
@@ -765,6 +832,8 @@ void CSTMView::EndProfileRotation(bool bKeep)
         return;
     m_bRotatingProfile = false;
     m_bRotationPending = false;
+    // The repaint below takes the figure away.
+    m_bRotationFigureShown = false;
     if (CGraphicLayerProfiles* pLayer = m_pCurrentProfile)
     {
         if (bKeep)

@@ -19,6 +19,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/SystemHelpers.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
@@ -1280,6 +1281,19 @@ TEST_F(STMViewProfilesTest, RotateProfileTurnsItAboutItsMiddleUntilTheButtonAndE
     pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(pView->IsRotatingProfile());
     EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{20, 0}, {20, 20}}));
+
+    // A line along the bottom row cannot turn up without its other end leaving the image: the
+    // turn is refused and its figure drawn at the cursor instead.
+    CGraphicLayerProfiles* pLow = DrawProfile(pView, {{2, 2}, {60, 2}});
+    ASSERT_NE(pLow, nullptr);
+    Activate(pView);
+    const CPoint beyond = PointOf(pImage, 60, 20);
+    const COLORREF before = CClientDC(pView).GetPixel(beyond.x + 5, beyond.y);
+    rotate({60, 2}, {60, 20});
+    EXPECT_EQ(PointsOf(pLow), (std::vector<CPoint>{{2, 2}, {60, 2}}));
+    EXPECT_NE(CClientDC(pView).GetPixel(beyond.x + 5, beyond.y), before) << "no figure at the cursor";
+    pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(PointsOf(pLow), (std::vector<CPoint>{{2, 2}, {60, 2}}));
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
@@ -1373,6 +1387,12 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     Mouse(pFirst, WM_LBUTTONUP, halfway.x, halfway.y);
     for (CSTMView* pView : views)
         EXPECT_NEAR(Profiles(pView)[0]->GetMarker(0), 0.5, 0.05);
+    // Leaving one image unselects its profile and the profiles linked to it.
+    for (CSTMView* pView : views)
+        Profiles(pView)[0]->SetSelected(true);
+    pFirst->OnActivateView(FALSE, nullptr, pFirst);
+    for (CSTMView* pView : views)
+        EXPECT_FALSE(Profiles(pView)[0]->IsSelected());
 
     // Closing one image closes only its window; the others forget it.
     views[1]->GetDocument()->SetModifiedFlag(FALSE);
