@@ -471,6 +471,8 @@ private:
     // window, a selected one's vertex or marker keeps the cursor in the drawn image; then its select
     // step.
     void PressOnProfile(const CPoint& point);
+    // The cursor over the image says what a press on the current profile would take.
+    void ShowProfileCursor();
     // A move of the mouse to the matrix point while the current profile is dragged.
     // With bShift an end vertex keeps in line with its neighbour, horizontally or vertically.
     void DragProfile(const CPoint& point, bool bShift = false);

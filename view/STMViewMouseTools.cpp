@@ -619,6 +619,7 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
             DragProfile(CPoint(column, row), (nFlags & MK_SHIFT) != 0);
         else if (!m_bDragging && IsViewActive())
             FindNearestProfile(column, row);
+        ShowProfileCursor();
     }
     if (pImage && state != TOOL_STATE_IDLE)
     {
@@ -703,6 +704,28 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
     if (m_rotateAngle.IsWaiting() && m_rotateAngle.TakePoint(pImage->m_ptMarkers[POINT_CURRENT]))
         CompleteRotation();
     Default();
+}
+
+void CSTMView::ShowProfileCursor()
+{
+    // The system's shapes stand for the program's hands: a hand over a profile to select, arrows
+    // for the whole line, a diagonal for a vertex or a turn, a level one for a marker.
+    const CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    const bool bMarker = m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER;
+    LPCSTR shape = nullptr;
+    if (m_bRotatingProfile)
+        shape = IDC_SIZENWSE;
+    else if (!pLayer || (m_bDragging && pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE))
+        shape = nullptr;
+    else if (!pLayer->IsSelected() && !m_bDragging)
+        shape = IDC_HAND;
+    else if (bMarker)
+        shape = IDC_SIZEWE;
+    else if (m_iHitIndex == HIT_SEGMENT)
+        shape = pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE ? IDC_SIZEALL : nullptr;
+    else
+        shape = IDC_SIZENWSE;
+    SetWindowCursor(GetSafeHwnd(), shape ? LoadCursor(nullptr, shape) : nullptr);
 }
 
 void CSTMView::PressOnProfile(const CPoint& point)

@@ -1413,6 +1413,20 @@ TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepThei
     auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
     ASSERT_NE(pWindow, nullptr);
     Activate(pView);
+    // The cursor says what a press would take: a vertex, the whole line, nothing; an unselected
+    // profile is taken by the hand.
+    const auto cursorAt = [&](int column, int row)
+    {
+        const CPoint at = PointOf(pImage, column, row);
+        Mouse(pView, WM_MOUSEMOVE, at.x, at.y);
+        return GetWindowCursor(pView->GetSafeHwnd());
+    };
+    EXPECT_EQ(cursorAt(30, 10), LoadCursor(nullptr, IDC_SIZENWSE));
+    EXPECT_EQ(cursorAt(20, 11), LoadCursor(nullptr, IDC_SIZEALL));
+    EXPECT_EQ(cursorAt(30, 50), nullptr);
+    pLayer->SetSelected(false);
+    EXPECT_EQ(cursorAt(20, 10), LoadCursor(nullptr, IDC_HAND));
+    pLayer->SetSelected(true);
     // Without the curve window's distance tool there are no markers to hold.
     const CPoint first = PointOf(pImage, 18, 10);
     Mouse(pView, WM_MOUSEMOVE, first.x, first.y);
@@ -1449,6 +1463,7 @@ TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepThei
         const CPoint from = PointOf(pImage, drag.from.x, drag.from.y);
         Mouse(pView, WM_MOUSEMOVE, from.x, from.y);
         ASSERT_EQ(pView->GetHitIndex(), drag.hit);
+        EXPECT_EQ(GetWindowCursor(pView->GetSafeHwnd()), LoadCursor(nullptr, IDC_SIZEWE));
         Mouse(pView, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
         const CPoint to = PointOf(pImage, drag.to.x, drag.to.y);
         Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
