@@ -215,10 +215,15 @@ void CSTMView::OnSize(UINT nType, int cx, int cy)
         pImage->SetRedraw(TRUE);
 }
 
+void CSTMView::SetImagePalette(const CSTMPalette* pPalette)
+{
+    if (CImageSTM* pImage = GetImage(); pImage && pPalette)
+        pImage->SetPalette(pPalette);
+}
+
 LRESULT CSTMView::OnApplyPalette(WPARAM, LPARAM lParam)
 {
-    if (CImageSTM* pImage = GetImage(); pImage && lParam)
-        pImage->SetPalette(reinterpret_cast<const CSTMPalette*>(lParam));
+    SetImagePalette(reinterpret_cast<const CSTMPalette*>(lParam));
     Invalidate();
     UpdateWindow();
     return 0;

@@ -23,6 +23,7 @@ class CGraphProcess;
 class CImageSTM;
 struct CImageRegion;
 class CSTMDoc;
+class CSTMPalette;
 class CSTMView;
 struct HENHMETAFILE__;
 struct CPrintInfo;
@@ -325,6 +326,8 @@ public:
     // "Z scale control" over the view's image; the dialog's answer is not used.
     // "Palette settings" over the view's image: on OK the image takes the edited palette.
     void OnScreenLutSetting();
+    // The image takes a copy of the palette; nothing for none.
+    void SetImagePalette(const CSTMPalette* pPalette);
     void OnScreenZScaleControl();
     // The chosen open images like this one share one Z colour scale.
     void OnScreenAutoZScaleControl();

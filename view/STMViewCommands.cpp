@@ -563,7 +563,7 @@ void CSTMView::OnScreenLutSetting()
         return;
     CDialogLut dialog(this, pImage, CDialogLut::KIND_IMAGE_VIEW, GetViewType() == 1);
     if (dialog.DoModal() == IDOK)
-        pImage->SetPalette(dialog.GetPalette());
+        SetImagePalette(dialog.GetPalette());
     pImage->SetRedraw(TRUE);
     Repaint();
 }
