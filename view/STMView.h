@@ -222,6 +222,8 @@ public:
     // The end of a wavelet line from p0 to p1 (matrix points): the wavelet analysis of a copy of
     // the image at the line's length in nm, with its end points; the wavelet mark is cleared.
     void RunWaveletLine(CPoint p0, CPoint p1);
+    // The profile of an analysed wavelet line closes with its window.
+    void CloseWaveletProfile(CGraphicLayerProfiles* pLayer);
     // Y Average: in top view, the profile of the image's rows averaged, across the window at half
     // its height, appended as the current "Profiles" layer with its curve window.
     void OnFilterYAverage();

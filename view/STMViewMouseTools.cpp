@@ -695,6 +695,12 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
         if (state == TOOL_STATE_LINE_WAIT && m_iToolKind == TOOL_PROFILE)
             BeginProfile(column, row);
         AddLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
+        // A wavelet line is a single segment: its second click ends it.
+        if (m_bWaveletLine && m_iToolKind == TOOL_PROFILE && m_arrLinePoints.GetSize() == 3)
+        {
+            OnRButtonDown(MK_RBUTTON, point);
+            return;
+        }
     }
     else if (state == TOOL_STATE_POINT_WAIT)
     {
@@ -825,15 +831,19 @@ void CSTMView::OnRButtonDown(UINT, CPoint)
         const bool bWavelet = m_bWaveletLine && m_arrLinePoints.GetSize() >= 2;
         const CPoint p0 = bWavelet ? m_arrLinePoints[0] : CPoint();
         const CPoint p1 = bWavelet ? m_arrLinePoints[1] : CPoint();
-        EndProfileLine(m_pCurrentProfile);
-        if (bWavelet)
-            RunWaveletLine(p0, p1);
+        CGraphicLayerProfiles* pLine = m_pCurrentProfile;
+        EndProfileLine(pLine);
+        if (!bWavelet)
+            return;
+        RunWaveletLine(p0, p1);
+        CloseWaveletProfile(pLine);
         return;
     }
     if ((m_iToolKind == TOOL_MESH_ORIGIN && state == TOOL_STATE_POINT_WAIT) ||
         (m_iToolKind == TOOL_PROFILE && IsLineState(state)))
     {
         m_iToolKind = TOOL_NONE;
+        m_bWaveletLine = false;
         EndTool(TOOL_STATE_LINE_ENDED);
         return;
     }

@@ -296,8 +296,14 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
     if (bCurveToolBars)
         pNewWindow->SetFrameToolBars();
     pNewWindow->SetProfileLinked(true);
+    // A wavelet line's profile only lives until its analysis: its window is not shown.
     if (CFrameWnd* pFrame = pNewWindow->GetParentFrame())
-        pFrame->ActivateFrame();
+    {
+        if (m_bWaveletLine)
+            pFrame->ShowWindow(SW_HIDE);
+        else
+            pFrame->ActivateFrame();
+    }
     if (pLayer->GetKind() != CGraphicLayerProfiles::KIND_AVERAGE)
         if (CFrameWnd* pFrame = GetParentFrame())
         {
@@ -311,6 +317,20 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
     if (CFrameWnd* pFrame = pNewWindow->GetParentFrame(); pFrame && pLayer->GetPlacement(&placement))
         pFrame->SetWindowPlacement(&placement);
     return pNewWindow;
+}
+
+void CSTMView::CloseWaveletProfile(CGraphicLayerProfiles* pLayer)
+{
+    // A line too short was abandoned when it ended: then it is no longer listed.
+    if (!pLayer || std::find(m_arrLayers.begin(), m_arrLayers.end(), pLayer) == m_arrLayers.end())
+        return;
+    CCurveView* pWindow = CurveWindowOf(pLayer);
+    CDocument* pDocument = pWindow ? pWindow->GetDocument() : nullptr;
+    if (!pDocument)
+        return;
+    // Its window tells the view as it goes, which takes the profile away.
+    pWindow->SetProfileLinked(true);
+    pDocument->OnCloseDocument();
 }
 
 void CSTMView::RestoreProfile(CGraphicLayerProfiles* pLayer)

@@ -28,9 +28,11 @@
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/WindowMessages.h"
 #include "process/DialogRotating.h"
+#include "process/DialogWaveletAnalysis.h"
 #include "process/GraphProcessRotate.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/CurveView.h"
 #include "view/RotateAngleMeasurer.h"
 #include "view/STMView.h"
@@ -1480,6 +1482,48 @@ TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepThei
     // The tool off: the markers are no longer held.
     pWindow->OnMeasureDistance();
     EXPECT_FALSE(pLayer->IsMeasuring());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AWaveletLineEndsAtItsSecondClickAndItsHiddenProfileGoesAfterTheAnalysis)
+{
+    SetWaveletAnalysisRunner([](CImageSTM*, CCurve*, double, int, int, CWnd*) { return true; });
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const int windows = CurveWindowCount();
+    bool bAnalysed = false;
+    bool bCurveShown = true;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (!dynamic_cast<CDialogWaveletAnalysis*>(pDialog))
+                return;
+            bAnalysed = true;
+            // Meanwhile the line's profile has a curve window, never shown.
+            const std::vector<CGraphicLayerProfiles*> profiles = Profiles(pView);
+            auto* pWindow =
+                profiles.empty() ? nullptr : dynamic_cast<CCurveView*>(profiles[0]->GetProfileWindow());
+            bCurveShown = !pWindow || pWindow->GetParentFrame()->IsWindowVisible();
+            pDialog->EndDialog(IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_STM_WAVELET);
+    ASSERT_TRUE(pView->IsWaveletLine());
+    EXPECT_EQ(Pane(0), "Click mouse left button and drag line");
+    Click(pView, PointOf(pImage, 10, 10));
+    const CPoint end = PointOf(pImage, 50, 30);
+    Mouse(pView, WM_MOUSEMOVE, end.x, end.y);
+    EXPECT_EQ(Pane(0), "Press mouse button to end line");
+    Click(pView, end);
+    PumpPendingMessages();
+    SetDialogTestHook({});
+    SetWaveletAnalysisRunner({});
+    EXPECT_TRUE(bAnalysed) << "the second click did not end the line";
+    EXPECT_FALSE(bCurveShown);
+    EXPECT_FALSE(pView->IsWaveletLine());
+    EXPECT_TRUE(Profiles(pView).empty());
+    EXPECT_EQ(CurveWindowCount(), windows);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
