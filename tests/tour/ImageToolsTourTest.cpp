@@ -80,6 +80,29 @@ bool WriteTiltedMovie(const fs::path& path)
     return !out.fail();
 }
 
+// 128 x 64 points over 100 nm x 50 nm rising along the columns and the rows, to a height of
+// `top` nanometres.
+bool WriteRamp(const fs::path& path, double top)
+{
+    CImageSTM image;
+    image.SetSize(64, 128);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 128; ++c)
+            image.m_mxData[r][c] = top * (c + r) / (127.0 + 63.0);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(100.0, "nm"));
+    image.SetYAmplitude(CMeasure(50.0, "nm"));
+    image.SetZAmplitude(CMeasure(top, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// The selection of images of one size: every image offered, then OK.
+void ChooseAll(CTourControls& select)
+{
+    EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+    EXPECT_TRUE(select.Press(IDOK));
+}
+
 constexpr int SINE_SIDE = 100;
 
 double Sine(int c)
@@ -241,4 +264,114 @@ TEST_F(ImageToolsTour, ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBac
             worst = std::max(
                 worst, std::fabs(pImage->m_mxData[r][c] - (r < SINE_SIDE && c < SINE_SIDE ? Sine(c) : 0.0)));
     EXPECT_LT(worst, 1e-6);
+}
+
+TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus)
+{
+    ASSERT_TRUE(WriteRamp(DataFolder() / "low.stp", 1.0));
+    ASSERT_TRUE(WriteRamp(DataFolder() / "high.stp", 2.0));
+    ASSERT_TRUE(Start({(DataFolder() / "low.stp").string(), (DataFolder() / "high.stp").string()}));
+    ASSERT_TRUE(Activate("low.stp"));
+    CMDIChildWnd* pLowWindow = ActiveWindow();
+    CSTMView* pLow = FrontImage();
+    ASSERT_NE(pLow, nullptr);
+    auto* pHigh = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("high.stp")));
+    ASSERT_NE(pHigh, nullptr);
+    ASSERT_TRUE(WaitForPicture(pLow, "the image",
+                               [](const TourPicture_t& shown) { return shown.CountColours() > 8; }));
+
+    // Auto Z Scale: both images on the colour scale of the higher one.
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Screen/Auto Z Scale Control"));
+    EXPECT_NEAR(pLow->GetImage()->GetZScaleFactor(), 0.5, 1e-6);
+    EXPECT_NEAR(pHigh->GetImage()->GetZScaleFactor(), 1.0, 1e-6);
+
+    // Multiple Profile: one line, drawn on both, with linked curve windows.
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Profile..."));
+    const CPoint a = PointOf(pLow, 10, 20);
+    const CPoint b = PointOf(pLow, 100, 40);
+    ASSERT_TRUE(Do("drawing the line of the multiple profile",
+                   [pLow, a, b]
+                   {
+                       tour_input::Click(pLow, &a);
+                       MouseAt(pLow, WM_MOUSEMOVE, b);
+                       tour_input::Click(pLow, &b);
+                       MouseAt(pLow, WM_RBUTTONDOWN, b, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    for (CSTMView* pView : {pLow, pHigh})
+    {
+        CGraphicLayerProfiles* pLayer = FirstProfile(pView);
+        ASSERT_NE(pLayer, nullptr);
+        auto* pCurve = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+        ASSERT_NE(pCurve, nullptr);
+        EXPECT_TRUE(pCurve->IsLinked());
+        EXPECT_EQ(pCurve->GetLinkedViewCount(), 2);
+    }
+    EXPECT_EQ(FirstProfile(pLow)->GetGroupNumber(), FirstProfile(pHigh)->GetGroupNumber());
+
+    // Multiple Zoom: the same rectangle of both images, each in a window of its own.
+    ASSERT_TRUE(Activate(pLowWindow));
+    size_t windows = Windows().size();
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Zoom"));
+    const CPoint corner = PointOf(pLow, 20, 50);
+    const CPoint opposite = PointOf(pLow, 59, 31);
+    const auto drag = [this](CSTMView* pView, CPoint from, CPoint to)
+    {
+        return Do("dragging a rectangle",
+                  [pView, from, to]
+                  {
+                      MouseAt(pView, WM_MOUSEMOVE, from);
+                      MouseAt(pView, WM_LBUTTONDOWN, from, MK_LBUTTON);
+                      MouseAt(pView, WM_MOUSEMOVE, to, MK_LBUTTON);
+                      MouseAt(pView, WM_LBUTTONUP, to);
+                      return ::testing::AssertionSuccess();
+                  });
+    };
+    ASSERT_TRUE(drag(pLow, corner, opposite));
+    ASSERT_TRUE(WaitFor("the two zooms", [&] { return Windows().size() == windows + 2; })) << WindowTitles();
+    for (const CMDIChildWnd* pZoom : {Windows()[windows], Windows()[windows + 1]})
+    {
+        auto* pZoomView = dynamic_cast<CSTMView*>(ViewOf(const_cast<CMDIChildWnd*>(pZoom)));
+        ASSERT_NE(pZoomView, nullptr);
+        EXPECT_EQ(pZoomView->GetImage()->GetColumns(), 40);
+        EXPECT_EQ(pZoomView->GetImage()->GetRows(), 20);
+    }
+
+    // Plane Local: a marked rectangle, then the right button, opens the image less its plane.
+    ASSERT_TRUE(Activate(pLowWindow));
+    windows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Plane/Local"));
+    ASSERT_TRUE(drag(pLow, corner, opposite));
+    ASSERT_TRUE(Do("ending the marking with the right button",
+                   [pLow, opposite]
+                   {
+                       MouseAt(pLow, WM_RBUTTONDOWN, opposite, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the flattened copy", [&] { return Windows().size() == windows + 1; }))
+        << WindowTitles();
+    auto* pFlat = dynamic_cast<CSTMView*>(ViewOf(Windows().back()));
+    ASSERT_NE(pFlat, nullptr);
+    // A plane taken away leaves a flat image.
+    EXPECT_NEAR(pFlat->GetImage()->GetMaximum(), pFlat->GetImage()->GetMinimum(), 1e-6);
+
+    // Polygon Region: three vertices, then the right button, keep what lies inside.
+    ASSERT_TRUE(Activate(pLowWindow));
+    windows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Polygon Region"));
+    ASSERT_TRUE(Do(
+        "clicking the triangle's vertices and ending with the right button",
+        [pLow]
+        {
+            for (const CPoint& vertex : {PointOf(pLow, 10, 10), PointOf(pLow, 90, 10), PointOf(pLow, 50, 55)})
+                tour_input::Click(pLow, &vertex);
+            const CPoint last = PointOf(pLow, 50, 55);
+            MouseAt(pLow, WM_RBUTTONDOWN, last, MK_RBUTTON);
+            return ::testing::AssertionSuccess();
+        }));
+    ASSERT_TRUE(WaitFor("the polygon's image", [&] { return Windows().size() == windows + 1; }))
+        << WindowTitles();
 }
