@@ -11,6 +11,7 @@
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "shell/RestorableState.h"
 #include "view/ImageView.h"
 #include "view/RotateAngleMeasurer.h"
 
@@ -457,6 +458,10 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnContextMenu(CWnd* pWnd, CPoint point);
+    // A running tool lets the cursor go while another window has the focus, and confines it again
+    // where it was when the focus comes back.
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnSetFocus(CWnd* pOldWnd);
     // On a profile, outside a tool: its curve window comes to the front with the cursor in its
     // plot; elsewhere the image's information.
     void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -585,6 +590,7 @@ private:
     CPoint m_ptFigureStart;
     CPoint m_ptFigureEnd;
     bool m_bToolClipsCursor = false;
+    CRestorableState m_clipKeeper;
     bool m_bDragging = false;
     bool m_bMultipleProfile = false;
     std::vector<CSTMView*> m_arrProfileViews;

@@ -547,6 +547,27 @@ void CSTMView::EndTool(int iErasingState)
     ReleaseToolClip();
 }
 
+void CSTMView::OnKillFocus(CWnd*)
+{
+    if (CImageSTM* pImage = GetImage(); pImage && pImage->m_iDrawState != TOOL_STATE_IDLE)
+    {
+        m_clipKeeper.Save();
+        // Nothing drawn so far is erased when the tool draws next.
+        pImage->m_ptMarkers[POINT_LAST_DRAWN] = POINT{-1, -1};
+    }
+    Default();
+}
+
+void CSTMView::OnSetFocus(CWnd*)
+{
+    Default();
+    // A tool that ended meanwhile has nothing to confine.
+    if (GetToolState() == TOOL_STATE_IDLE)
+        m_clipKeeper = CRestorableState();
+    else if (m_clipKeeper.Restore())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 void CSTMView::ReleaseToolClip()
 {
     ClipCursor(nullptr);

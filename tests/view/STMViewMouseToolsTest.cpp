@@ -207,6 +207,20 @@ TEST_F(STMViewMouseToolsTest, TheToolCommandsStartInTopViewWithTheCursorKeptAtTh
         ASSERT_TRUE(GetClipCursor(&clip));
         pView->ScreenToClient(&clip);
         EXPECT_EQ(CRect(clip), CRect(0, 0, pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy));
+        // Another window with the focus has the cursor free; back here the tool confines it again.
+        pView->SendMessage(WM_KILLFOCUS, 0, 0);
+        EXPECT_FALSE(GetClipCursor(&clip));
+        pView->SendMessage(WM_SETFOCUS, 0, 0);
+        ASSERT_TRUE(GetClipCursor(&clip));
+        pView->ScreenToClient(&clip);
+        EXPECT_EQ(CRect(clip), CRect(0, 0, pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy));
+        EXPECT_EQ(pView->GetToolState(), test.iState);
+        // A tool that ends while the focus is elsewhere leaves the cursor free when it comes back.
+        pView->SendMessage(WM_KILLFOCUS, 0, 0);
+        Mouse(pView, WM_RBUTTONDOWN, 5, 5);
+        pView->SendMessage(WM_SETFOCUS, 0, 0);
+        EXPECT_FALSE(GetClipCursor(&clip));
+        pView->SendMessage(WM_COMMAND, test.nID);
         // The right button ends either tool before anything was marked.
         Mouse(pView, WM_RBUTTONDOWN, 5, 5);
         EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
