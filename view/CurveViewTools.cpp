@@ -657,7 +657,8 @@ void CCurveView::RedrawTools(CDC* pDC)
         if (m_bPointCrossDrawn)
             DrawPointCross(pDC, m_ptPointLast);
     }
-    if (m_nMeasureDistanceState == 11 || m_nMeasureDistanceState == 14)
+    // A window without the focus keeps showing its crosses, which its image's markers may move.
+    if (m_nMeasureDistanceState == 11 || m_nMeasureDistanceState == 14 || m_nMeasureDistanceState == 17)
     {
         PlaceCrossesAtFractions();
         DrawDistanceCross(pDC, m_lfPixel1, m_iSelectedCross == 1);
@@ -686,12 +687,6 @@ void CCurveView::DrawMarkers(int iActive)
     m_lfFraction1 = GetProfileMarker1();
     m_lfFraction2 = GetProfileMarker2();
     m_iSelectedCross = iActive;
-    // A window that lost the focus draws its crosses again when it gets it back.
-    if (m_nMeasureDistanceState == 17)
-    {
-        PlaceCrossesAtFractions();
-        return;
-    }
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     ShowDistanceReadout();
 }

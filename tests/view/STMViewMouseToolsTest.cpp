@@ -1493,6 +1493,20 @@ TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepThei
         EXPECT_LT(pLayer->GetMarker(0), pLayer->GetMarker(1));
         EXPECT_LE(pLayer->GetMarker(1), 1.0);
     }
+    // The curve window without the focus shows its cross where the image's marker takes it.
+    pWindow->SendMessage(WM_KILLFOCUS, 0, 0);
+    ASSERT_EQ(pWindow->GetMeasureDistanceState(), 17);
+    const CPoint held = PointOf(pImage, 42, 10);
+    Mouse(pView, WM_MOUSEMOVE, held.x, held.y);
+    Mouse(pView, WM_LBUTTONDOWN, held.x, held.y, MK_LBUTTON);
+    const CPoint moved = PointOf(pImage, 46, 10);
+    Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y, MK_LBUTTON);
+    Mouse(pView, WM_LBUTTONUP, moved.x, moved.y);
+    EXPECT_NEAR(pLayer->GetMarker(1), 0.9, 1e-9);
+    const int x = static_cast<int>(std::lround(pWindow->GetCrossPixel(2)));
+    const int y = pWindow->GetGripBottom() + 3;
+    CClientDC curveDC(pWindow);
+    EXPECT_NE(curveDC.GetPixel(x, y), curveDC.GetPixel(x + 4, y)) << "no cross at " << x;
     // The tool off: the markers are no longer held.
     pWindow->OnMeasureDistance();
     EXPECT_FALSE(pLayer->IsMeasuring());
