@@ -413,6 +413,15 @@ CRealPoint CGraphicLayerProfiles::PlaceMarker(int iMarker)
     return length > 0.0 ? a + (b - a) * (offset / length) : a;
 }
 
+double CGraphicLayerProfiles::GetDistanceTo(const CPoint& point) const
+{
+    const CRealPoint p(point);
+    double nearest = 1e10;
+    for (int i = 0; i + 1 < m_arrPoints.GetSize(); ++i)
+        nearest = std::min(nearest, p.Distance(NearestOnSegment(p, m_arrPoints[i], m_arrPoints[i + 1])));
+    return nearest;
+}
+
 CPoint CGraphicLayerProfiles::ProjectPoint(const CPoint& point, int* pSegment) const
 {
     const int count = static_cast<int>(m_arrPoints.GetSize());

@@ -119,6 +119,8 @@ public:
     // of its segment; the last vertex, with its own index, when it is at least as near. -1 and
     // the point itself for fewer than 2 vertices.
     CPoint ProjectPoint(const CPoint& point, int* pSegment) const;
+    // The distance from the matrix point to the nearest point of the line; 1e10 without a segment.
+    double GetDistanceTo(const CPoint& point) const;
     // The start points turned about the centre by the angle from the context point to the cursor
     // (seen from the centre), each rounded, into pRotated and the layer's points. No angle changes
     // nothing; false, nothing changed, when a turned point would leave the matrix.

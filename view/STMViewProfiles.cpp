@@ -196,16 +196,6 @@ CCurveView* CurveWindowOf(const CGraphicLayerProfiles* pLayer)
 
 constexpr const char* MESSAGE_ROTATE_TOO_FEW_POINTS = "You cannot rotate a profile with less than 2 points.";
 
-double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b)
-{
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 == 0.0 ? 0.0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 // The point in line with the reference along the axis it is nearer: on its row or on its column.
 void AlignWith(const CPoint& reference, CPoint& point)
 {
@@ -582,12 +572,11 @@ CGraphicLayerProfiles* CSTMView::FindNearestProfile(int column, int row)
                 hit = i;
             }
         if (d >= onVertex && hit >= 0)
-            for (int i = 0; i + 1 < points.GetSize(); ++i)
-                if (const double s = DistanceToSegment(point, points[i], points[i + 1]); s < d)
-                {
-                    d = s;
-                    hit = HIT_SEGMENT;
-                }
+            if (const double s = pLayer->GetDistanceTo(point); s < d)
+            {
+                d = s;
+                hit = HIT_SEGMENT;
+            }
         if (d < best)
         {
             best = d;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "common/GuiTest.h"
@@ -346,6 +347,10 @@ TEST_F(GraphicLayerProfilesTest, TheLineProjectsMeasuresPlacesItsMarkersAndTurns
             << projection.click.x << ", " << projection.click.y;
         EXPECT_EQ(segment, projection.segment);
     }
+
+    // The distance to the line, across a segment or to an end.
+    EXPECT_DOUBLE_EQ(layer.GetDistanceTo(CPoint(20, 15)), 5.0);
+    EXPECT_DOUBLE_EQ(layer.GetDistanceTo(CPoint(35, 40)), std::hypot(5.0, 10.0));
 
     // Lengths in nanometres (one a point) while X and Y convert, else in matrix points.
     EXPECT_TRUE(layer.HasRealLengths());

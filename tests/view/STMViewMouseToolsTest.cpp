@@ -984,7 +984,6 @@ TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfl
 {
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
     ASSERT_NE(pView, nullptr);
-    CImageSTM* pImage = pView->GetImage();
     CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
     ASSERT_NE(pLayer, nullptr);
     Activate(pView);
