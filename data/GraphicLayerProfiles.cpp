@@ -616,6 +616,34 @@ bool CGraphicLayerProfiles::MoveBy(const CArray<CPoint>& startPoints, int dx, in
     return true;
 }
 
+void CGraphicLayerProfiles::AlignWith(const CPoint& reference, CPoint& point)
+{
+    if (std::abs(point.y - reference.y) <= std::abs(point.x - reference.x))
+        point.y = reference.y;
+    else
+        point.x = reference.x;
+}
+
+bool CGraphicLayerProfiles::MovePoint(const CArray<CPoint>& startPoints, int dx, int dy, int iVertex,
+                                      bool bShift)
+{
+    const int last = static_cast<int>(startPoints.GetSize()) - 1;
+    if (iVertex < 0 || iVertex > last)
+        return false;
+    CArray<CPoint> points;
+    points.Copy(startPoints);
+    CPoint moved(points[iVertex].x + dx, points[iVertex].y + dy);
+    ClampPoint(moved);
+    const bool bEnd = (iVertex == 0 || iVertex == last) && last > 0;
+    if (bEnd && bShift)
+        AlignWith(points[iVertex == 0 ? 1 : last - 1], moved);
+    points[iVertex] = moved;
+    m_arrPoints.Copy(points);
+    if (bEnd)
+        ShowSegmentReadout(iVertex);
+    return true;
+}
+
 void CGraphicLayerProfiles::FlipHorizontally()
 {
     if (!m_pImage)

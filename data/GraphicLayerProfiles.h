@@ -115,6 +115,13 @@ public:
     bool IsInsideMatrix(const CPoint& point) const;
     // Every start point moved by (dx, dy), only when all stay inside the matrix; false otherwise.
     bool MoveBy(const CArray<CPoint>& startPoints, int dx, int dy);
+    // The vertex of the start points moved by (dx, dy) and kept inside the matrix; an end vertex
+    // reads its segment (ShowSegmentReadout) and, with bShift, keeps in line with its neighbour.
+    // The layer's points become the start points with the moved vertex; false for no such vertex.
+    bool MovePoint(const CArray<CPoint>& startPoints, int dx, int dy, int iVertex, bool bShift);
+    // The point in line with the reference along the axis it is nearer: on its row, or on its
+    // column when it is nearer horizontally.
+    static void AlignWith(const CPoint& reference, CPoint& point);
     // The point of the line nearest to the matrix point, truncated to whole points, and the index
     // of its segment; the last vertex, with its own index, when it is at least as near. -1 and
     // the point itself for fewer than 2 vertices.

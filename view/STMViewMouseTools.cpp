@@ -655,11 +655,10 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
             // Shift keeps the new segment horizontal or vertical, whichever it is nearer.
             if (state == TOOL_STATE_LINE_DRAWN && (nFlags & MK_SHIFT) && m_arrLinePoints.GetSize() > 1)
             {
-                const CPoint previous = m_arrLinePoints[m_arrLinePoints.GetSize() - 2];
-                if (std::abs(row - previous.y) <= std::abs(column - previous.x))
-                    row = previous.y;
-                else
-                    column = previous.x;
+                CPoint aligned(column, row);
+                CGraphicLayerProfiles::AlignWith(m_arrLinePoints[m_arrLinePoints.GetSize() - 2], aligned);
+                column = aligned.x;
+                row = aligned.y;
             }
             if (state == TOOL_STATE_LINE_DRAWN)
                 TrackLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);

@@ -196,15 +196,6 @@ CCurveView* CurveWindowOf(const CGraphicLayerProfiles* pLayer)
 
 constexpr const char* MESSAGE_ROTATE_TOO_FEW_POINTS = "You cannot rotate a profile with less than 2 points.";
 
-// The point in line with the reference along the axis it is nearer: on its row or on its column.
-void AlignWith(const CPoint& reference, CPoint& point)
-{
-    if (std::abs(point.y - reference.y) <= std::abs(point.x - reference.x))
-        point.y = reference.y;
-    else
-        point.x = reference.x;
-}
-
 bool ReadBool(const char* pszKey)
 {
     CIniFile* pIni = GetIniFile();
@@ -618,21 +609,8 @@ void CSTMView::DragProfile(const CPoint& point, bool bShift)
             UpdateProfileCurve(pLayer, true, false, true);
         return;
     }
-    if (m_iHitIndex < 0 || m_iHitIndex >= m_arrProfileStartPoints.GetSize())
-        return;
-    CArray<CPoint> points;
-    points.Copy(m_arrProfileStartPoints);
-    CPoint moved(points[m_iHitIndex].x + dx, points[m_iHitIndex].y + dy);
-    pLayer->ClampPoint(moved);
-    const int last = static_cast<int>(points.GetSize()) - 1;
-    const bool bEnd = (m_iHitIndex == 0 || m_iHitIndex == last) && last > 0;
-    if (bEnd && bShift)
-        AlignWith(points[m_iHitIndex == 0 ? 1 : last - 1], moved);
-    points[m_iHitIndex] = moved;
-    pLayer->SetPoints(points);
-    if (bEnd)
-        pLayer->ShowSegmentReadout(m_iHitIndex);
-    UpdateProfileCurve(pLayer, true, false, true);
+    if (pLayer->MovePoint(m_arrProfileStartPoints, dx, dy, m_iHitIndex, bShift))
+        UpdateProfileCurve(pLayer, true, false, true);
 }
 
 void CSTMView::RemoveProfile(CGraphicLayerProfiles* pLayer)
