@@ -761,7 +761,8 @@ void CSTMView::PressOnProfile(const CPoint& point)
     int column = 0;
     int row = 0;
     pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
-    if (!pLayer->IsSelected())
+    const bool bSelected = pLayer->IsSelected();
+    if (!bSelected)
     {
         if (CFrameWnd* pFrame = GetParentFrame(); pFrame && !pFrame->IsZoomed())
         {
@@ -782,6 +783,14 @@ void CSTMView::PressOnProfile(const CPoint& point)
         ClipCursor(&clip);
         m_bToolClipsCursor = true;
     }
+    // The profiles linked to it in other images are selected with it, once the windows came forward.
+    if (!bSelected)
+        ForEachLinkedProfile(pLayer,
+                             [column, row](CSTMView*, CGraphicLayerProfiles* pOther)
+                             {
+                                 if (!pOther->IsSelected())
+                                     pOther->SelectAt(column, row);
+                             });
     pLayer->SelectAt(column, row);
 }
 

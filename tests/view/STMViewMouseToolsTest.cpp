@@ -1408,6 +1408,15 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     pFirst->OnActivateView(FALSE, nullptr, pFirst);
     for (CSTMView* pView : views)
         EXPECT_FALSE(Profiles(pView)[0]->IsSelected());
+    // A click on one selects it and the profiles linked to it.
+    Activate(pFirst);
+    const CPoint onLine = PointOf(pFirst->GetImage(), 16, 3);
+    Mouse(pFirst, WM_MOUSEMOVE, onLine.x, onLine.y);
+    ASSERT_EQ(pFirst->GetCurrentProfile(), pFirstLayer);
+    Mouse(pFirst, WM_LBUTTONDOWN, onLine.x, onLine.y, MK_LBUTTON);
+    Mouse(pFirst, WM_LBUTTONUP, onLine.x, onLine.y);
+    for (CSTMView* pView : views)
+        EXPECT_TRUE(Profiles(pView)[0]->IsSelected());
 
     // Closing one image closes only its window; the others forget it.
     views[1]->GetDocument()->SetModifiedFlag(FALSE);
