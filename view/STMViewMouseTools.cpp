@@ -640,8 +640,8 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
             DragProfile(CPoint(column, row), (nFlags & MK_SHIFT) != 0);
         else if (!m_bDragging && IsViewActive())
             FindNearestProfile(column, row);
-        ShowProfileCursor();
     }
+    ShowProfileCursor();
     if (pImage && state != TOOL_STATE_IDLE)
     {
         point = KeepToImage(point);
@@ -739,7 +739,11 @@ void CSTMView::ShowProfileCursor()
     const CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
     const bool bMarker = m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER;
     LPCSTR shape = nullptr;
-    if (m_bRotatingProfile)
+    // A running tool or a window in the background shows the usual cursor.
+    if (GetToolState() != TOOL_STATE_IDLE || GetViewType() != 0 ||
+        (!IsViewActive() && !m_bDragging && !m_bRotatingProfile))
+        shape = nullptr;
+    else if (m_bRotatingProfile)
         shape = IDC_SIZENWSE;
     else if (!pLayer || (m_bDragging && pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE))
         shape = nullptr;

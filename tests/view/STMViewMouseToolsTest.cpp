@@ -1451,6 +1451,10 @@ TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepThei
     pLayer->SetSelected(false);
     EXPECT_EQ(cursorAt(20, 10), LoadCursor(nullptr, IDC_HAND));
     pLayer->SetSelected(true);
+    // While a tool runs the cursor is the usual one.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    EXPECT_EQ(cursorAt(20, 11), nullptr);
+    Mouse(pView, WM_RBUTTONDOWN, 5, 5);
     // Without the curve window's distance tool there are no markers to hold.
     const CPoint first = PointOf(pImage, 18, 10);
     Mouse(pView, WM_MOUSEMOVE, first.x, first.y);
