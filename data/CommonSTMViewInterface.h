@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/win/Array.h"
+#include "platform/win/Point.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -50,6 +51,9 @@ public:
     // A profiles layer of the list read from a header or pasted, still without its profile
     // window: an image view takes its points and makes the window; other lists leave it.
     virtual void RestoreProfile(CGraphicLayerProfiles* /*pLayer*/) {}
+    // A click at the matrix point on a profiles layer of the list that is selected already: an
+    // image view starts dragging it from there, from the points given.
+    virtual void StartProfileDrag(const CPoint& /*point*/, const CArray<CPoint>& /*points*/) {}
 
     // Appends "Base Image" and "Contours" linked to this view and between them "Scalebar",
     // hidden unless "Show scalebar by default" is set; FALSE when a layer could not be made.

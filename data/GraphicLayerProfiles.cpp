@@ -13,12 +13,15 @@
 #include "foundation/NumberTexts.h"
 #include "foundation/Rounding.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/UnitTexts.h"
 #include "foundation/Units.h"
 #include "foundation/WindowPlacementText.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Pen.h"
 #include "platform/win/CRuntime.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
 
 namespace
 {
@@ -29,6 +32,9 @@ constexpr const char* ITEM_RADIUS = "Number of Influence Radius Points: ";
 // The blank stands before the colon in this key, as files have always written it.
 constexpr const char* ITEM_LOOK_FOR = "Type of Look for Curve :";
 constexpr const char* KEY_LINES_WIDTH = "Profile width lines on image";
+constexpr const char* KEY_CROSS_WIDTH = "Profile Measuring Width Cross On Image";
+constexpr const char* KEY_CROSS_SIZE = "Profile Measuring Size Cross On Image";
+constexpr int PANE_SEGMENT = 2;
 constexpr const char* COMPONENTS[] = {" Red component", " Green component", " Blue component"};
 
 CString PointKey(int index)
@@ -71,6 +77,7 @@ void CGraphicLayerProfiles::CopyFrom(const CGraphicLayerProfiles& source)
     m_arrPoints.Copy(source.m_arrPoints);
     m_lfMarkers[0] = source.m_lfMarkers[0];
     m_lfMarkers[1] = source.m_lfMarkers[1];
+    m_bMeasuring = source.m_bMeasuring;
     m_strName = source.m_strName;
     m_pImage = source.m_pImage;
     m_bUseInfluenceRadius = source.m_bUseInfluenceRadius;
@@ -82,6 +89,13 @@ void CGraphicLayerProfiles::CopyFrom(const CGraphicLayerProfiles& source)
     m_bShowSignificantPoints = source.m_bShowSignificantPoints;
     m_crActive = source.m_crActive;
     m_crDefault = source.m_crDefault;
+}
+
+void CGraphicLayerProfiles::CopyState(const CGraphicLayerProfiles& source)
+{
+    const BOOL bActive = m_bActive;
+    CopyFrom(source);
+    m_bActive = bActive;
 }
 
 void CGraphicLayerProfiles::SetInfluenceRadiusLookFor(int iLookFor)
@@ -258,6 +272,32 @@ void CGraphicLayerProfiles::Draw(CDC* pDC, SIZE, int, int x0, int y0)
             pDC->SetROP2(rop);
         }
     }
+    if (m_bMeasuring && m_arrPoints.GetSize() > 1)
+    {
+        const int crossWidth =
+            pIni ? std::clamp(SaturateToInt(pIni->GetNumber(SECTION_SETTINGS, KEY_CROSS_WIDTH)), 1, 100) : 1;
+        const double percent = pIni ? pIni->GetNumber(SECTION_SETTINGS, KEY_CROSS_SIZE) : 5.0;
+        const int half =
+            SaturateToInt(percent * std::max(pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy) / 100.0) / 2;
+        CPen cross(PS_SOLID, crossWidth, RGB(255, 255, 255));
+        pDC->SelectObject(&cross);
+        for (int i = 0; i < CProfileCross::CROSS_COUNT; ++i)
+        {
+            PlaceMarker(i);
+            const int segment = m_crosses.GetSegmentIndex(i);
+            const double length = m_crosses.GetSegmentLength(i);
+            const CPoint from = toDevice(m_arrPoints[segment]);
+            const CPoint to = toDevice(m_arrPoints[segment + 1]);
+            const double t = length > 0.0 ? m_crosses.GetOffsetInSegment(i) / length : 0.0;
+            const CPoint centre(RoundToNearestInt(from.x + t * (to.x - from.x)),
+                                RoundToNearestInt(from.y + t * (to.y - from.y)));
+            pDC->MoveTo(centre.x - half, centre.y);
+            pDC->LineTo(centre.x + half + 1, centre.y);
+            pDC->MoveTo(centre.x, centre.y - half);
+            pDC->LineTo(centre.x, centre.y + half + 1);
+            m_crosses.SetWindowPoint(i, centre);
+        }
+    }
     if (m_bShowSignificantPoints)
     {
         CPen dot(PS_SOLID, 1, m_bSelected ? m_crActive : m_crDefault);
@@ -299,6 +339,221 @@ void CGraphicLayerProfiles::SetMarker(int iMarker, double lfFraction)
         return;
     }
     m_lfMarkers[iMarker] = lfFraction;
+}
+
+namespace
+{
+// The point of the segment a-b nearest to p.
+CRealPoint NearestOnSegment(const CRealPoint& p, const CRealPoint& a, const CRealPoint& b)
+{
+    const CRealPoint d = b - a;
+    const double length2 = d.x * d.x + d.y * d.y;
+    const double t =
+        length2 == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length2, 0.0, 1.0);
+    return a + d * t;
+}
+} // namespace
+
+bool CGraphicLayerProfiles::HasRealLengths() const
+{
+    return m_pImage && m_pImage->GetColumns() > 0 && m_pImage->GetRows() > 0 &&
+           ConvertUnitFactor(m_pImage->GetYAmplitude().GetUnit().GetString(),
+                             m_pImage->GetXAmplitude().GetUnit().GetString()) != -1.0;
+}
+
+CRealPoint CGraphicLayerProfiles::ToLengthUnits(const CRealPoint& point) const
+{
+    if (!HasRealLengths())
+        return point;
+    // The pitch of the profile curve's axis: the amplitude over the count of points.
+    const CMeasure x = m_pImage->GetXAmplitude();
+    const CMeasure y = m_pImage->GetYAmplitude();
+    return CRealPoint(point.x * x.GetValue("") / m_pImage->GetColumns(),
+                      point.y * y.GetValue(x.GetUnit().GetString()) / m_pImage->GetRows());
+}
+
+double CGraphicLayerProfiles::GetLengthTo(const CRealPoint& point, int iSegment) const
+{
+    double length = 0.0;
+    for (int i = 0; i < iSegment && i + 1 < m_arrPoints.GetSize(); ++i)
+        length += ToLengthUnits(m_arrPoints[i]).Distance(ToLengthUnits(m_arrPoints[i + 1]));
+    if (iSegment >= 0 && iSegment < m_arrPoints.GetSize())
+        length += ToLengthUnits(m_arrPoints[iSegment]).Distance(ToLengthUnits(point));
+    return length;
+}
+
+double CGraphicLayerProfiles::GetLength() const
+{
+    const int last = static_cast<int>(m_arrPoints.GetSize()) - 1;
+    return last < 1 ? 0.0 : GetLengthTo(m_arrPoints[last], last);
+}
+
+CRealPoint CGraphicLayerProfiles::PlaceMarker(int iMarker)
+{
+    const int segments = static_cast<int>(m_arrPoints.GetSize()) - 1;
+    if (segments < 1 || iMarker < 0 || iMarker >= CProfileCross::CROSS_COUNT)
+        return m_arrPoints.IsEmpty() ? CRealPoint() : CRealPoint(m_arrPoints[0]);
+    const double target = std::clamp(m_lfMarkers[iMarker], 0.0, 1.0) * GetLength();
+    double walked = 0.0;
+    int segment = 0;
+    double length = 0.0;
+    for (; segment < segments; ++segment)
+    {
+        length = ToLengthUnits(m_arrPoints[segment]).Distance(ToLengthUnits(m_arrPoints[segment + 1]));
+        if (target <= walked + length || segment == segments - 1)
+            break;
+        walked += length;
+    }
+    const double offset = std::clamp(target - walked, 0.0, length);
+    m_crosses.SetSegmentIndex(iMarker, segment);
+    m_crosses.SetSegmentLength(iMarker, length);
+    m_crosses.SetOffsetInSegment(iMarker, offset);
+    const CRealPoint a(m_arrPoints[segment]);
+    const CRealPoint b(m_arrPoints[segment + 1]);
+    return length > 0.0 ? a + (b - a) * (offset / length) : a;
+}
+
+double CGraphicLayerProfiles::GetDistanceTo(const CPoint& point) const
+{
+    const CRealPoint p(point);
+    double nearest = 1e10;
+    for (int i = 0; i + 1 < m_arrPoints.GetSize(); ++i)
+        nearest = std::min(nearest, p.Distance(NearestOnSegment(p, m_arrPoints[i], m_arrPoints[i + 1])));
+    return nearest;
+}
+
+CPoint CGraphicLayerProfiles::ProjectPoint(const CPoint& point, int* pSegment) const
+{
+    const int count = static_cast<int>(m_arrPoints.GetSize());
+    if (count < 2)
+    {
+        if (pSegment)
+            *pSegment = -1;
+        return point;
+    }
+    const CRealPoint p(point);
+    int best = 0;
+    CRealPoint nearest;
+    double bestDistance = -1.0;
+    for (int i = 0; i + 1 < count; ++i)
+    {
+        const CRealPoint candidate = NearestOnSegment(p, m_arrPoints[i], m_arrPoints[i + 1]);
+        // The earlier segment wins a tie.
+        if (const double d = p.Distance(candidate); bestDistance < 0.0 || d < bestDistance)
+        {
+            best = i;
+            nearest = candidate;
+            bestDistance = d;
+        }
+    }
+    CPoint result = nearest.ToPoint();
+    const CPoint& end = m_arrPoints[count - 1];
+    if (p.Distance(CRealPoint(end)) <= p.Distance(CRealPoint(result)))
+    {
+        result = end;
+        best = count - 1;
+    }
+    if (pSegment)
+        *pSegment = best;
+    return result;
+}
+
+bool CGraphicLayerProfiles::RotateAbout(const CArray<CPoint>& startPoints, CArray<CPoint>* pRotated,
+                                        const CPoint& cursor, const CPoint& context, const CPoint& centre)
+{
+    const double angle = std::atan2(cursor.y - centre.y, cursor.x - centre.x) -
+                         std::atan2(context.y - centre.y, context.x - centre.x);
+    if (angle == 0.0)
+        return true;
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
+    CArray<CPoint> rotated;
+    for (const CPoint& p : startPoints)
+    {
+        const double x = p.x - centre.x;
+        const double y = p.y - centre.y;
+        const CPoint turned(RoundToNearestInt(centre.x + x * cosine - y * sine),
+                            RoundToNearestInt(centre.y + x * sine + y * cosine));
+        if (!IsInsideMatrix(turned))
+            return false;
+        rotated.Add(turned);
+    }
+    if (pRotated)
+        pRotated->Copy(rotated);
+    m_arrPoints.Copy(rotated);
+    return true;
+}
+
+bool CGraphicLayerProfiles::SelectAt(int column, int row)
+{
+    if (m_bSelected)
+    {
+        if (m_pView)
+            m_pView->StartProfileDrag(CPoint(column, row), m_arrPoints);
+        return true;
+    }
+    if (m_pView)
+        for (int i = 0; i < m_pView->GetLayerCount(); ++i)
+            if (auto* pOther = dynamic_cast<CGraphicLayerProfiles*>(m_pView->GetLayer(i)))
+                pOther->SetSelected(false);
+    SetSelected(true);
+    auto* pViewWindow = dynamic_cast<CWnd*>(m_pView);
+    if (pViewWindow && pViewWindow->GetSafeHwnd() && m_pProfileWindow)
+        pViewWindow->SendMessage(WM_PROFILE_CHANGED,
+                                 reinterpret_cast<WPARAM>(m_pProfileWindow->GetSafeHwnd()),
+                                 reinterpret_cast<LPARAM>(this));
+    return false;
+}
+
+void CGraphicLayerProfiles::ShowSegmentReadout(int iVertex) const
+{
+    const int count = static_cast<int>(m_arrPoints.GetSize());
+    if (!m_pImage || count < 2 || (iVertex != 0 && iVertex != count - 1))
+        return;
+    // The end segment and the next one, both pointing along the line.
+    const bool bFirst = iVertex == 0;
+    const CPoint& end = m_arrPoints[iVertex];
+    const CPoint& neighbour = m_arrPoints[bFirst ? 1 : count - 2];
+    const double dc = bFirst ? neighbour.x - end.x : end.x - neighbour.x;
+    const double dr = bFirst ? neighbour.y - end.y : end.y - neighbour.y;
+    const CMeasure xAmplitude = m_pImage->GetXAmplitude();
+    const CMeasure yAmplitude = m_pImage->GetYAmplitude();
+    const int columns = m_pImage->GetColumns();
+    const int rows = m_pImage->GetRows();
+    // Relative positions: the amplitude over the steps between the first and the last point.
+    const double ex = columns > 1 ? dc * xAmplitude.GetValue("") / (columns - 1) : 0.0;
+    double ey = rows > 1 ? dr * yAmplitude.GetValue("") / (rows - 1) : 0.0;
+    CString unit = xAmplitude.GetUnit();
+    const double toX = ConvertUnitFactor(yAmplitude.GetUnit().GetString(), unit.GetString());
+    if (toX != -1.0)
+        ey *= toX;
+    else if (ex != 0.0 && ey != 0.0)
+        unit = UNIT_TEXT_ARBITRARY;
+    else if (ey != 0.0)
+        unit = yAmplitude.GetUnit();
+    const CMeasure module = CMeasure(std::hypot(ex, ey), unit).GetNormalized();
+    CString text;
+    text.Format("Module: %.3f %s ", module.GetValue(module.GetUnit().GetString()),
+                module.GetUnit().GetString());
+    CString angle;
+    if (count > 2)
+    {
+        const CPoint& far = m_arrPoints[bFirst ? 2 : count - 3];
+        const double nc = bFirst ? far.x - neighbour.x : neighbour.x - far.x;
+        const double nr = bFirst ? far.y - neighbour.y : neighbour.y - far.y;
+        const double fx = columns > 1 ? nc * xAmplitude.GetValue("") / (columns - 1) : 0.0;
+        double fy = rows > 1 ? nr * yAmplitude.GetValue("") / (rows - 1) : 0.0;
+        if (toX != -1.0)
+            fy *= toX;
+        const double norms = std::hypot(ex, ey) * std::hypot(fx, fy);
+        if (norms > 0.0)
+            angle.Format("Angle: %i Degrees",
+                         RoundToNearestInt(std::acos(std::clamp((ex * fx + ey * fy) / norms, -1.0, 1.0)) *
+                                           180.0 / 3.14159265358979323846));
+    }
+    CCommonApp* pApp = GetCommonApp();
+    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
+        pFrame->SetStatusText(text + angle, PANE_SEGMENT, FALSE);
 }
 
 namespace
@@ -358,6 +613,34 @@ bool CGraphicLayerProfiles::MoveBy(const CArray<CPoint>& startPoints, int dx, in
         moved.Add(point);
     }
     m_arrPoints.Copy(moved);
+    return true;
+}
+
+void CGraphicLayerProfiles::AlignWith(const CPoint& reference, CPoint& point)
+{
+    if (std::abs(point.y - reference.y) <= std::abs(point.x - reference.x))
+        point.y = reference.y;
+    else
+        point.x = reference.x;
+}
+
+bool CGraphicLayerProfiles::MovePoint(const CArray<CPoint>& startPoints, int dx, int dy, int iVertex,
+                                      bool bShift)
+{
+    const int last = static_cast<int>(startPoints.GetSize()) - 1;
+    if (iVertex < 0 || iVertex > last)
+        return false;
+    CArray<CPoint> points;
+    points.Copy(startPoints);
+    CPoint moved(points[iVertex].x + dx, points[iVertex].y + dy);
+    ClampPoint(moved);
+    const bool bEnd = (iVertex == 0 || iVertex == last) && last > 0;
+    if (bEnd && bShift)
+        AlignWith(points[iVertex == 0 ? 1 : last - 1], moved);
+    points[iVertex] = moved;
+    m_arrPoints.Copy(points);
+    if (bEnd)
+        ShowSegmentReadout(iVertex);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/GraphicLayer.h"
+#include "data/ProfileCross.h"
 #include "foundation/RealPoint.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Array.h"
@@ -94,6 +95,9 @@ public:
     // The state of another profiles layer: view, window, active state, selection, points, markers,
     // name, image and influence settings with the significant points; the group stays.
     void CopyFrom(const CGraphicLayerProfiles& source);
+    // What a profile window hands its view's layer: the same as CopyFrom, the layer's own active
+    // flag kept.
+    void CopyState(const CGraphicLayerProfiles& source);
 
     // The text of the profile: its points at their real positions in the image's lateral units,
     // with the parent window given; empty without an image.
@@ -111,6 +115,33 @@ public:
     bool IsInsideMatrix(const CPoint& point) const;
     // Every start point moved by (dx, dy), only when all stay inside the matrix; false otherwise.
     bool MoveBy(const CArray<CPoint>& startPoints, int dx, int dy);
+    // The vertex of the start points moved by (dx, dy) and kept inside the matrix; an end vertex
+    // reads its segment (ShowSegmentReadout) and, with bShift, keeps in line with its neighbour.
+    // The layer's points become the start points with the moved vertex; false for no such vertex.
+    bool MovePoint(const CArray<CPoint>& startPoints, int dx, int dy, int iVertex, bool bShift);
+    // The point in line with the reference along the axis it is nearer: on its row, or on its
+    // column when it is nearer horizontally.
+    static void AlignWith(const CPoint& reference, CPoint& point);
+    // The point of the line nearest to the matrix point, truncated to whole points, and the index
+    // of its segment; the last vertex, with its own index, when it is at least as near. -1 and
+    // the point itself for fewer than 2 vertices.
+    CPoint ProjectPoint(const CPoint& point, int* pSegment) const;
+    // The distance from the matrix point to the nearest point of the line; 1e10 without a segment.
+    double GetDistanceTo(const CPoint& point) const;
+    // The start points turned about the centre by the angle from the context point to the cursor
+    // (seen from the centre), each rounded, into pRotated and the layer's points. No angle changes
+    // nothing; false, nothing changed, when a turned point would leave the matrix.
+    bool RotateAbout(const CArray<CPoint>& startPoints, CArray<CPoint>* pRotated, const CPoint& cursor,
+                     const CPoint& context, const CPoint& centre);
+    // A click on the layer at the matrix point: true when it was selected already (the view then
+    // starts dragging it); otherwise it becomes the only selected profile of its view, which hears
+    // it through WM_PROFILE_CHANGED, and false.
+    bool SelectAt(int column, int row);
+    // The length of the end segment at the first or the last vertex ("Module: %.3f %s ", in the
+    // image's lateral unit with its prefix, "a.u." when X and Y do not convert) followed, for lines
+    // of more than 2 vertices, by its angle with the next segment ("Angle: %i Degrees"), in status
+    // pane 2. Nothing for another vertex.
+    void ShowSegmentReadout(int iVertex) const;
     // The mirror of every point about the middle column (row), kept inside the matrix.
     void FlipHorizontally();
     void FlipVertically();
@@ -149,8 +180,24 @@ public:
     // The two measuring markers, fractions of the profile's length.
     double GetMarker(int iMarker) const;
     void SetMarker(int iMarker, double lfFraction);
+    // The profile window measures distances: the markers show as crosses on the line.
+    bool IsMeasuring() const { return m_bMeasuring; }
+    void SetMeasuring(bool bMeasuring) { m_bMeasuring = bMeasuring; }
+    // Lengths along the line are in the image's lateral units when its X and Y units convert, else
+    // in matrix points.
+    bool HasRealLengths() const;
+    double GetLength() const;
+    // The length from the start of the line to a point of segment iSegment.
+    double GetLengthTo(const CRealPoint& point, int iSegment) const;
+    // Where the marker lies on the line, in matrix coordinates; its segment, the segment's length
+    // and its offset along it go into the crosses. The first vertex for a line without length.
+    CRealPoint PlaceMarker(int iMarker);
+    const CProfileCross& GetCrosses() const { return m_crosses; }
 
 private:
+    // A matrix point in the units of the line's lengths.
+    CRealPoint ToLengthUnits(const CRealPoint& point) const;
+
     CArray<CPoint> m_arrPoints;
     CArray<CPoint> m_arrSignificantPoints;
     bool m_bUseInfluenceRadius = false;
@@ -163,6 +210,8 @@ private:
     int m_iKind = KIND_LINE;
     bool m_bCurveWindowPending = false;
     double m_lfMarkers[2] = {0.0, 0.0};
+    bool m_bMeasuring = false;
+    CProfileCross m_crosses;
     int m_iHeaderIndex = -1;
     WINDOWPLACEMENT m_placement{};
     bool m_bHasPlacement = false;

@@ -233,6 +233,11 @@ public:
     void AddSmoothFilter();
     // With bFromFile the limits given, else those of ComputeEqualizeLimits.
     void AddEqualizeFilter(BOOL bFromFile, float fMaximum, float fMinimum);
+    // The values of the frames taking part counted into the bins of *pCounts over the movie's range
+    // (a flat movie counts them all in the first bin), the mean of the frames' means and the
+    // standard deviation of every value from it; the number of frames counted (0 leaves the mean
+    // and the deviation as they were).
+    int ComputeHeightStatistics(std::vector<int>* pCounts, double* pMean, double* pDeviation);
     // The band of one standard deviation around the mean of every value of the frames taking
     // part, inside the movie's range; a movie of range 0 keeps its own limits.
     void ComputeEqualizeLimits(double* pMaximum, double* pMinimum);

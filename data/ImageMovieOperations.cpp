@@ -189,6 +189,55 @@ void CImageMovie::AddSmoothFilter()
     AppendFilter(new CMovFilter(CMovFilter::KIND_SMOOTH, this));
 }
 
+int CImageMovie::ComputeHeightStatistics(std::vector<int>* pCounts, double* pMean, double* pDeviation)
+{
+    const double lfMinimum = GetMinimum();
+    const double lfRange = GetMaximum() - lfMinimum;
+    const int bins = pCounts ? static_cast<int>(pCounts->size()) : 0;
+    if (pCounts)
+        std::fill(pCounts->begin(), pCounts->end(), 0);
+    const int n = GetNumberOfFrames(true);
+    std::unique_ptr<CProgressInterface> pProgress =
+        MakeProgress(PROGRESS_EQUALIZING, std::max(n - m_iFirstFrame, 0));
+    long double sumOfMeans = 0.0L;
+    int frames = 0;
+    for (int f = std::max(m_iFirstFrame, 0); f < n; ++f)
+    {
+        if (IsFrameEnabled(f) && LoadFrame(f))
+        {
+            sumOfMeans += m_pFrame->GetMean();
+            ++frames;
+            for (int y = 0; y < GetFrameRows() && bins > 0; ++y)
+                for (const double* p = (*m_pFrame)[y]; p != (*m_pFrame)[y] + GetFrameColumns(); ++p)
+                {
+                    // A flat movie counts every value in the first bin.
+                    const int bin =
+                        lfRange > 0.0 ? static_cast<int>(std::floor((*p - lfMinimum) / lfRange * bins)) : 0;
+                    ++(*pCounts)[std::clamp(bin, 0, bins - 1)];
+                }
+        }
+        StepProgress(pProgress.get());
+    }
+    if (frames == 0)
+        return 0;
+    const double lfMean = static_cast<double>(sumOfMeans / frames);
+    long double squares = 0.0L;
+    long double count = 0.0L;
+    for (int f = std::max(m_iFirstFrame, 0); f < n; ++f)
+        if (IsFrameEnabled(f) && LoadFrame(f))
+        {
+            for (int y = 0; y < GetFrameRows(); ++y)
+                for (const double* p = (*m_pFrame)[y]; p != (*m_pFrame)[y] + GetFrameColumns(); ++p)
+                    squares += (*p - lfMean) * (*p - lfMean);
+            count += static_cast<long double>(GetFrameColumns()) * GetFrameRows();
+        }
+    if (pMean)
+        *pMean = lfMean;
+    if (pDeviation)
+        *pDeviation = count > 0.0L ? std::sqrt(static_cast<double>(squares / count)) : 0.0;
+    return frames;
+}
+
 void CImageMovie::ComputeEqualizeLimits(double* pMaximum, double* pMinimum)
 {
     const double lfMaximum = GetMaximum();
@@ -196,33 +245,10 @@ void CImageMovie::ComputeEqualizeLimits(double* pMaximum, double* pMinimum)
     const double lfRange = lfMaximum - lfMinimum;
     *pMaximum = lfMaximum;
     *pMinimum = lfMinimum;
-    if (lfRange == 0.0)
+    double lfMean = 0.0;
+    double lfDeviation = 0.0;
+    if (lfRange == 0.0 || ComputeHeightStatistics(nullptr, &lfMean, &lfDeviation) == 0)
         return;
-    const int n = GetNumberOfFrames(true);
-    std::unique_ptr<CProgressInterface> pProgress =
-        MakeProgress(PROGRESS_EQUALIZING, std::max(n - m_iFirstFrame, 0));
-    long double sum = 0.0L;
-    long double count = 0.0L;
-    for (int f = std::max(m_iFirstFrame, 0); f < n; ++f)
-    {
-        if (IsFrameEnabled(f) && LoadFrame(f))
-        {
-            const long double values = static_cast<long double>(GetFrameColumns()) * GetFrameRows();
-            sum += m_pFrame->GetMean() * values;
-            count += values;
-        }
-        StepProgress(pProgress.get());
-    }
-    if (count == 0.0L)
-        return;
-    const double lfMean = static_cast<double>(sum / count);
-    long double squares = 0.0L;
-    for (int f = std::max(m_iFirstFrame, 0); f < n; ++f)
-        if (IsFrameEnabled(f) && LoadFrame(f))
-            for (int y = 0; y < GetFrameRows(); ++y)
-                for (const double* p = (*m_pFrame)[y]; p != (*m_pFrame)[y] + GetFrameColumns(); ++p)
-                    squares += (*p - lfMean) * (*p - lfMean);
-    const double lfDeviation = std::sqrt(static_cast<double>(squares / count));
     const double a = std::max((lfMean - lfDeviation - lfMinimum) / lfRange, 0.0);
     const double b = std::min((lfMean + lfDeviation - lfMinimum) / lfRange, 1.0);
     *pMaximum = lfMinimum + b * lfRange;

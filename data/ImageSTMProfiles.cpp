@@ -114,13 +114,39 @@ CMeasure CImageSTM::SampleProfileSegment(int iStart, int x0, int y0, int x1, int
     // One sample a pixel: the line and its length are read once, not at every sample.
     double* pY = pCurve && pCurve->GetNumberOfLines() > 0 ? pCurve->GetYLine(0) : nullptr;
     const int iCurvePoints = pY ? pCurve->GetNumberOfPoints(0) : 0;
-    for (int i = 0; i < count && rows > 0 && columns > 0; ++i)
+    // The walked coordinate's offset from the segment's start is signed: a walk towards smaller
+    // indices moves the other coordinate against the slope's sign.
+    const int step = Sign(bColumnMajor ? c1 - c0 : r1 - r0);
+    const auto position = [&](int i, int* pColumn, int* pRow)
     {
-        // The walked coordinate's offset from the segment's start is signed: a walk towards smaller
-        // indices moves the other coordinate against the slope's sign.
-        const int iWalked = i * Sign(bColumnMajor ? c1 - c0 : r1 - r0);
-        int column = bColumnMajor ? c0 + iWalked : Nearest(static_cast<float>(iWalked) * slope + c0);
-        int row = bColumnMajor ? Nearest(static_cast<float>(iWalked) * slope + r0) : r0 + iWalked;
+        const int iWalked = i * step;
+        *pColumn = bColumnMajor ? c0 + iWalked : Nearest(static_cast<float>(iWalked) * slope + c0);
+        *pRow = bColumnMajor ? Nearest(static_cast<float>(iWalked) * slope + r0) : r0 + iWalked;
+    };
+    const int written = std::clamp(iCurvePoints - iStart, 0, count);
+    if (!bColumnMeans && !bInfluence && rows > 0 && columns > 0)
+    {
+        // The plain walk, one pixel a sample, in a loop of its own: it reads the image as fast as
+        // its memory allows.
+        used.SetSize(count);
+        CPoint* pUsed = used.GetData();
+        for (int i = 0; i < count; ++i)
+        {
+            int column = 0;
+            int row = 0;
+            position(i, &column, &row);
+            column = std::clamp(column, 0, columns - 1);
+            row = std::clamp(row, 0, rows - 1);
+            pUsed[i] = CPoint(columns - 1 - column, row);
+            if (i < written)
+                pY[iStart + i] = m_mxData[row][column];
+        }
+    }
+    for (int i = 0; (bColumnMeans || bInfluence) && i < count && rows > 0 && columns > 0; ++i)
+    {
+        int column = 0;
+        int row = 0;
+        position(i, &column, &row);
         double lfValue = 0.0;
         if (bColumnMeans)
         {
@@ -130,7 +156,7 @@ CMeasure CImageSTM::SampleProfileSegment(int iStart, int x0, int y0, int x1, int
                 lfSum += m_mxData[r][column];
             lfValue = lfSum / rows;
         }
-        else if (bInfluence)
+        else
         {
             CPoint found;
             lfValue =
@@ -138,13 +164,7 @@ CMeasure CImageSTM::SampleProfileSegment(int iStart, int x0, int y0, int x1, int
             if (iLookFor != RUN_MEAN)
                 used.Add(CPoint(columns - 1 - found.x, found.y));
         }
-        else
-        {
-            ClampPosition(&column, &row);
-            lfValue = m_mxData[row][column];
-            used.Add(CPoint(columns - 1 - column, row));
-        }
-        if (iStart + i < iCurvePoints)
+        if (i < written)
             pY[iStart + i] = lfValue;
     }
     if (pLayer)

@@ -99,8 +99,8 @@ public:
     void OnFilterSmooth();
     void OnFilterIdentity();
     void OnFilterRedimension();
-    // "Equalize" on the current frame over the movie's range: its clipping window becomes the
-    // limits of the copy's equalisation.
+    // "Equalize" over the heights of every frame taking part: on OK a copy with the dialog's
+    // equalise filter, spanning its window.
     void OnFilterEqualize();
     // Frames as images in image windows.
     void OnProcessConvertFrameToImage();

@@ -119,27 +119,15 @@ void CMovView::OnFilterRedimension()
 void CMovView::OnFilterEqualize()
 {
     CImageMovie* pMovie = GetMovie();
-    std::unique_ptr<CImageSTM> pFrame = pMovie ? pMovie->GetCurrentFrameImage() : nullptr;
-    if (!pFrame)
+    if (!pMovie)
         return;
-    // The window is chosen on the current frame but over the range of the whole movie, when the
-    // movie knows it.
-    if (pMovie->GetMaximum() > pMovie->GetMinimum())
-    {
-        pFrame->SetMaximum(pMovie->GetMaximum());
-        pFrame->SetMinimum(pMovie->GetMinimum());
-    }
-    CDialogEquali dialog(pFrame.get(), this);
-    if (dialog.DoModal() != IDOK)
+    CDialogEquali dialog(pMovie, this);
+    if (dialog.DoModal() != IDOK || !dialog.GetMovieResult())
         return;
-    const auto fUpper = static_cast<float>(dialog.GetUpperHeight());
-    const auto fLower = static_cast<float>(dialog.GetLowerHeight());
-    OpenProcessedCopy("equalize",
-                      [fUpper, fLower](CImageMovie& movie)
-                      {
-                          movie.AddEqualizeFilter(TRUE, fUpper, fLower);
-                          return true;
-                      });
+    auto pCopy = std::make_unique<CImageMovie>(dialog.GetMovieResult());
+    pCopy->LoadFrame(-1);
+    if (OpenFilteredMovie(pCopy.get(), "equalize"))
+        pCopy.release();
 }
 
 void CMovView::OnProcessConvertFrameToImage()

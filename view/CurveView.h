@@ -119,6 +119,9 @@ public:
     void SetProfileMarker2(double lfFraction) { SetProfileMarker(1, lfFraction); }
     double GetProfileMarker1() const { return GetProfileMarker(0); }
     double GetProfileMarker2() const { return GetProfileMarker(1); }
+    // The profile layer's markers moved in its image: while the distance tool is on its crosses
+    // follow them, iActive (1 or 2) drawn as the one held, 0 for none.
+    void DrawMarkers(int iActive);
     // The mouse cursor to the middle of the plot.
     void CenterCursorInPlot();
     // The placement of the frame of a curve plot in the acquisition face, in the main settings.
@@ -323,6 +326,8 @@ private:
     void ShowDistanceReadout() const;
     void StopPointTool();
     void PlaceDistanceCrosses();
+    // The crosses' pixels and values from their fractions along the axis.
+    void PlaceCrossesAtFractions();
     void RedrawTools(CDC* pDC);
     void FinishZoom(int x1, int x2);
     // The X limits as the axis is drawn, linear values.

@@ -509,6 +509,7 @@ void CCurveView::OnMeasureDistance()
                 pView->m_nMeasureDistanceState = 11;
                 if (CGraphicLayerProfiles* pLayer = pView->m_pProfileLayer)
                 {
+                    pLayer->SetMeasuring(true);
                     pLayer->SetMarker(0, 0.2);
                     pLayer->SetMarker(1, 0.8);
                 }
@@ -526,6 +527,8 @@ void CCurveView::OnMeasureDistance()
                     ClipCursor(nullptr);
                 pView->m_nMeasureDistanceState = 0;
                 pView->m_iSelectedCross = 0;
+                if (CGraphicLayerProfiles* pLayer = pView->m_pProfileLayer)
+                    pLayer->SetMeasuring(false);
                 for (int nPane : {1, 0, 3})
                     pView->SetStatusPane(nPane, "");
             }
@@ -654,21 +657,38 @@ void CCurveView::RedrawTools(CDC* pDC)
         if (m_bPointCrossDrawn)
             DrawPointCross(pDC, m_ptPointLast);
     }
-    if (m_nMeasureDistanceState == 11 || m_nMeasureDistanceState == 14)
+    // A window without the focus keeps showing its crosses, which its image's markers may move.
+    if (m_nMeasureDistanceState == 11 || m_nMeasureDistanceState == 14 || m_nMeasureDistanceState == 17)
     {
-        double lfMin = 0.0;
-        double lfMax = 0.0;
-        GetDrawnXRange(&lfMin, &lfMax);
-        const double lfRange = lfMax - lfMin;
-        // The stored values are read linearly along the axis: their pixels follow a resize.
-        m_lfPixel1 = FractionToPixel(m_lfFraction1);
-        m_lfPixel2 = FractionToPixel(m_lfFraction2);
-        m_lfCross1 = lfRange == 0.0 ? m_lfFraction1 : lfMin + m_lfFraction1 * lfRange;
-        m_lfCross2 = lfRange == 0.0 ? m_lfFraction2 : lfMin + m_lfFraction2 * lfRange;
+        PlaceCrossesAtFractions();
         DrawDistanceCross(pDC, m_lfPixel1, m_iSelectedCross == 1);
         DrawDistanceCross(pDC, m_lfPixel2, m_iSelectedCross == 2);
         // No readout from inside a paint: the status bar's own repaint would paint this view again.
     }
+}
+
+void CCurveView::PlaceCrossesAtFractions()
+{
+    double lfMin = 0.0;
+    double lfMax = 0.0;
+    GetDrawnXRange(&lfMin, &lfMax);
+    const double lfRange = lfMax - lfMin;
+    // The stored values are read linearly along the axis: their pixels follow a resize.
+    m_lfPixel1 = FractionToPixel(m_lfFraction1);
+    m_lfPixel2 = FractionToPixel(m_lfFraction2);
+    m_lfCross1 = lfRange == 0.0 ? m_lfFraction1 : lfMin + m_lfFraction1 * lfRange;
+    m_lfCross2 = lfRange == 0.0 ? m_lfFraction2 : lfMin + m_lfFraction2 * lfRange;
+}
+
+void CCurveView::DrawMarkers(int iActive)
+{
+    if (!m_pProfileLayer || m_nMeasureDistanceState == 0 || !GetSafeHwnd())
+        return;
+    m_lfFraction1 = GetProfileMarker1();
+    m_lfFraction2 = GetProfileMarker2();
+    m_iSelectedCross = iActive;
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ShowDistanceReadout();
 }
 
 void CCurveView::OnMouseMove(UINT, CPoint point)

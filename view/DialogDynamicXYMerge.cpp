@@ -452,8 +452,10 @@ void CDialogDynamicXYMerge::OnMergeOk()
             return;
         const bool bAmplitude = pResult == &m_pAmplitude;
         m_preview[bAmplitude ? PREVIEW_AMPLITUDE : PREVIEW_PHASE].SetGraph(nullptr);
-        // The preview's bitmap of it is no picture for a window.
+        // The preview's bitmap of it is no picture for a window, nor is the preview's handle, which
+        // closes with the dialog: the window opens its own.
         (*pResult)->SetRedraw(TRUE);
+        (*pResult)->m_hDrawDib = nullptr;
         bool bReturnView = true;
         if (!OpenGraphInNewStmDocument(pResult->get(), bAmplitude ? "amplitude" : "phase", bReturnView, ""))
             return;

@@ -46,9 +46,13 @@ void ToTransformOrder(const CImageSTM& part, CMx<double>& out)
 {
     const int R = part.GetRows();
     const int M = part.GetColumns();
-    for (int r = 0; r < R; ++r)
+    // The quadrants fill every value of even sizes; only what an odd size leaves out is cleared.
+    if (R % 2 != 0)
         for (int c = 0; c < M; ++c)
-            out[r][c] = 0.0;
+            out[R - 1][c] = 0.0;
+    if (M % 2 != 0)
+        for (int r = 0; r < R; ++r)
+            out[r][M - 1] = 0.0;
     for (int i = 0; i < R / 2; ++i)
         for (int j = 0; j < M / 2; ++j)
         {
@@ -218,8 +222,8 @@ void CDialogFFTReverse::ComputeReverse()
                    m_pImaginary->GetColumns(), m_pImaginary->GetRows());
         return;
     }
-    CMx<double> re;
-    CMx<double> im;
+    CMx<double>& re = m_mxTransformReal;
+    CMx<double>& im = m_mxTransformImaginary;
     if (!re.SetSize(M, R) || !im.SetSize(M, R))
     {
         LogMessage("[CDialogFFTReverse::ComputeReverse] No memory for %d x %d values", M, R);
@@ -227,7 +231,10 @@ void CDialogFFTReverse::ComputeReverse()
     }
     ToTransformOrder(*m_pReal, re);
     ToTransformOrder(*m_pImaginary, im);
-    std::unique_ptr<CImageSTM> pResult(new (std::nothrow) CImageSTM(m_pBase.get()));
+    // The base image's copy without its values, which the transform gives.
+    std::unique_ptr<CImageSTM> pResult(new (std::nothrow) CImageSTM(*m_pBase, R, M));
+    if (pResult)
+        pResult->SetSaveAsFloat(false);
     if (!pResult || pResult->GetRows() != R || pResult->GetColumns() != M ||
         !CImageSTM::InverseFFT(re, im, true))
     {
@@ -235,11 +242,6 @@ void CDialogFFTReverse::ComputeReverse()
                    R);
         return;
     }
-    for (int r = 0; r < R; ++r)
-        for (int c = 0; c < M; ++c)
-            pResult->m_mxData[r][c] = re[r][c];
-    pResult->UpdateLimits();
-    pResult->UpdateZAmplitude();
 
     CImageHeader* pHeader = pResult->GetHeader();
     const CString convention =
@@ -300,16 +302,19 @@ void CDialogFFTReverse::ComputeReverse()
     }
     const CString zUnit = ReverseZUnit(pResult->GetZUnit(), x.GetUnit(), y.GetUnit(), typeText);
     pResult->SetZAmplitude(CMeasure(0.0, zUnit));
-    if (q > 0.0 && std::isfinite(q))
-    {
-        for (int r = 0; r < R; ++r)
-            for (int col = 0; col < M; ++col)
-                pResult->m_mxData[r][col] /= q;
-        pResult->UpdateLimits();
-    }
-    else
+    const bool bScaled = q > 0.0 && std::isfinite(q);
+    if (!bScaled)
         LogMessage(
             "[CDialogFFTReverse::ComputeReverse] A normalisation factor of %g; the values stay unscaled", q);
+    // The real part of the inverse, scaled, in one pass.
+    const double lfScale = bScaled ? 1.0 / q : 1.0;
+    for (int r = 0; r < R; ++r)
+    {
+        const double* pFrom = re[r];
+        double* pTo = pResult->m_mxData[r];
+        for (int col = 0; col < M; ++col)
+            pTo[col] = pFrom[col] * lfScale;
+    }
     pResult->UpdateZAmplitude();
     m_pResult = std::move(pResult);
     if (m_previewResult.GetSafeHwnd())

@@ -4,6 +4,7 @@
 
 #include "controls/DialogResizing.h"
 #include "data/ButtonPreviewWithTools.h"
+#include "foundation/Mx.h"
 
 class CImageSTM;
 
@@ -65,6 +66,9 @@ private:
     std::unique_ptr<CImageSTM> m_pReal;
     std::unique_ptr<CImageSTM> m_pImaginary;
     std::unique_ptr<CImageSTM> m_pResult;
+    // The transform's working values, kept from one computation to the next of the same size.
+    CMx<double> m_mxTransformReal;
+    CMx<double> m_mxTransformImaginary;
     CButtonPreviewWithTools m_previewReal;
     CButtonPreviewWithTools m_previewImaginary;
     CButtonPreviewWithTools m_previewResult;

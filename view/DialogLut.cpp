@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/ControlHelpers.h"
 #include "controls/NumericEdit.h"
 #include "data/Graph.h"
 #include "data/ZoltImage.h"
@@ -31,6 +32,8 @@ constexpr const char* NAME_CONTRAST = "Contrast";
 constexpr const char* NAME_INDEX = "Palette Index";
 constexpr const char* SAVE_FILTER = "Palette Files (*.lut)|*.lut|All Files (*.*)|*.*||";
 constexpr int STATUS_PANES = 3;
+// The Save button's disk fills most of it.
+constexpr double SAVE_ICON_FRACTION = 0.8;
 constexpr UINT DERIVATIVE_CONTROLS[] = {IDC_RADIO_AUTO, IDC_RADIO_ZERO, IDC_DERIVATE,
                                         IDC_IC_AUTO,    IDC_IC_ZERO,    IDC_IC_SMOOTH};
 
@@ -245,6 +248,7 @@ BOOL CDialogLut::OnInitDialog()
     EnableUndoRedo();
     SetChannelRadio(-1);
     EnableSmoothing(false);
+    SetButtonIcon(IDI_ICON_SAVE, static_cast<CButton*>(GetDlgItem(IDC_SAVE)), SAVE_ICON_FRACTION);
     FillPaletteList();
     if (m_pWorking->m_bParticularIndex)
     {
@@ -300,6 +304,7 @@ void CDialogLut::OnCancel()
 
 void CDialogLut::OnDestroy()
 {
+    DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_SAVE)));
     m_preview.SetGraph(nullptr);
     m_pPreviewImage.reset();
     CDialogResizing::OnDestroy();

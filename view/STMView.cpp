@@ -43,6 +43,8 @@ ON_WM_RBUTTONDOWN()
 ON_WM_KEYDOWN()
 ON_WM_CONTEXTMENU()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 namespace
@@ -201,6 +203,13 @@ void CSTMView::SetProfilePoints(const CArray<CPoint>& points)
     m_arrProfileStartPoints.Copy(points);
 }
 
+void CSTMView::StartProfileDrag(const CPoint& point, const CArray<CPoint>& points)
+{
+    SetProfileCursor(point.x, point.y);
+    SetProfilePoints(points);
+    m_bDragging = true;
+}
+
 void CSTMView::OnSize(UINT nType, int cx, int cy)
 {
     CZoltView::OnSize(nType, cx, cy);
@@ -208,10 +217,15 @@ void CSTMView::OnSize(UINT nType, int cx, int cy)
         pImage->SetRedraw(TRUE);
 }
 
+void CSTMView::SetImagePalette(const CSTMPalette* pPalette)
+{
+    if (CImageSTM* pImage = GetImage(); pImage && pPalette)
+        pImage->SetPalette(pPalette);
+}
+
 LRESULT CSTMView::OnApplyPalette(WPARAM, LPARAM lParam)
 {
-    if (CImageSTM* pImage = GetImage(); pImage && lParam)
-        pImage->SetPalette(reinterpret_cast<const CSTMPalette*>(lParam));
+    SetImagePalette(reinterpret_cast<const CSTMPalette*>(lParam));
     Invalidate();
     UpdateWindow();
     return 0;

@@ -11,6 +11,7 @@
 #include "platform/win/Array.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "shell/RestorableState.h"
 #include "view/ImageView.h"
 #include "view/RotateAngleMeasurer.h"
 
@@ -23,6 +24,7 @@ class CGraphProcess;
 class CImageSTM;
 struct CImageRegion;
 class CSTMDoc;
+class CSTMPalette;
 class CSTMView;
 struct HENHMETAFILE__;
 struct CPrintInfo;
@@ -82,6 +84,8 @@ public:
     static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
     // What the mouse is over on a profile besides a vertex.
     static constexpr int HIT_SEGMENT = -1;
+    static constexpr int HIT_SECOND_MARKER = -2;
+    static constexpr int HIT_FIRST_MARKER = -3;
     static constexpr const char* MESSAGE_NO_NEW_DOCUMENT = "The new document could not be created.";
     static constexpr const char* MESSAGE_TRY_PLANE_FIRST = "Please, try to apply a 'Plane' filter first.";
 
@@ -108,6 +112,8 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void SetProfileCursor(int column, int row) override;
     void SetProfilePoints(const CArray<CPoint>& points) override;
+    // A click on the selected profile: its drag starts at the matrix point from the points.
+    void StartProfileDrag(const CPoint& point, const CArray<CPoint>& points) override;
     POINT GetProfileCursor() const { return m_ptDragStart; }
 
     // The edited information of a copy of the image goes back into it: comments, force constant,
@@ -217,6 +223,8 @@ public:
     // The end of a wavelet line from p0 to p1 (matrix points): the wavelet analysis of a copy of
     // the image at the line's length in nm, with its end points; the wavelet mark is cleared.
     void RunWaveletLine(CPoint p0, CPoint p1);
+    // The profile of an analysed wavelet line closes with its window.
+    void CloseWaveletProfile(CGraphicLayerProfiles* pLayer);
     // Y Average: in top view, the profile of the image's rows averaged, across the window at half
     // its height, appended as the current "Profiles" layer with its curve window.
     void OnFilterYAverage();
@@ -239,6 +247,11 @@ public:
     // A profile read with the image or pasted gets its window as a drawn one does.
     void RestoreProfile(CGraphicLayerProfiles* pLayer) override;
     void SetDragging(bool bOn, CGraphicLayerProfiles* pLayer) override;
+    // A measuring marker (which HIT_FIRST_MARKER or HIT_SECOND_MARKER) dragged to the point of the
+    // line nearest to the matrix point: its share of the line's length, the first at least one
+    // pixel of the window's larger side before the second, the second at most at the end; the
+    // linked profiles follow and the curve window moves its cross.
+    void SetProfileMarker(CGraphicLayerProfiles* pLayer, int which, POINT position) override;
     CImageSTM* GetProfileImage() const override { return GetImage(); }
     bool IsDragging() const { return m_bDragging; }
     // The profile with a window nearest to the matrix point, within a twentieth of the image's
@@ -283,9 +296,9 @@ public:
     // current profile was under it (a vertex index, or HIT_SEGMENT).
     CPoint GetContextPoint() const { return m_ptContext; }
     int GetHitIndex() const { return m_iHitIndex; }
-    // The projection of a matrix point on the nearest segment of the points, rounded, with the
-    // index of the segment's first point; -1 for fewer than 2 points.
-    static int ProjectOnProfile(const CArray<CPoint>& points, const CPoint& point, CPoint* pProjection);
+    // The projection of the matrix point on the line is a point it does not have yet, which "Add
+    // point" inserts.
+    static bool CanAddPointAt(const CGraphicLayerProfiles& layer, const CPoint& point);
     // A profile text of the clipboard as a new profile with its window, 20 columns right and 20
     // rows down when it was copied from this view.
     void OnProfilePaste();
@@ -316,6 +329,8 @@ public:
     // "Z scale control" over the view's image; the dialog's answer is not used.
     // "Palette settings" over the view's image: on OK the image takes the edited palette.
     void OnScreenLutSetting();
+    // The image takes a copy of the palette; nothing for none.
+    void SetImagePalette(const CSTMPalette* pPalette);
     void OnScreenZScaleControl();
     // The chosen open images like this one share one Z colour scale.
     void OnScreenAutoZScaleControl();
@@ -443,6 +458,10 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnContextMenu(CWnd* pWnd, CPoint point);
+    // A running tool lets the cursor go while another window has the focus, and confines it again
+    // where it was when the focus comes back.
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnSetFocus(CWnd* pOldWnd);
     // On a profile, outside a tool: its curve window comes to the front with the cursor in its
     // plot; elsewhere the image's information.
     void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -458,13 +477,15 @@ private:
     // the multiple profile.
     void BeginProfile(int column, int row);
     void BeginMultipleProfile();
-    // The select step of a click on the current profile at the matrix point.
-    void SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& point);
+    // The left button on the current profile: an unselected one comes to the front with its curve
+    // window, a selected one's vertex or marker keeps the cursor in the drawn image; then its select
+    // step.
+    void PressOnProfile(const CPoint& point);
+    // The cursor over the image says what a press on the current profile would take.
+    void ShowProfileCursor();
     // A move of the mouse to the matrix point while the current profile is dragged.
     // With bShift an end vertex keeps in line with its neighbour, horizontally or vertically.
     void DragProfile(const CPoint& point, bool bShift = false);
-    // The length and the angle of an end segment, from the neighbour to the end, in panes 2 and 3.
-    void ShowSegmentReadout(const CPoint& from, const CPoint& to) const;
     // The profile's window closes and, reporting it, takes the profile away.
     void RemoveProfile(CGraphicLayerProfiles* pLayer);
     // The profile taken back from its window and deleted, when it is not in the list yet.
@@ -544,6 +565,9 @@ private:
     // One step of a profile rotation to the matrix point; the end of it, kept or undone.
     void RotateProfileTo(const CPoint& point);
     void EndProfileRotation(bool bKeep);
+    // The turn refused at the matrix point: crosses at the cursor, the centre and the context
+    // point with the lines between them, drawn inverted over the last such figure.
+    void DrawRotationFigure(const CPoint& cursor);
     void CompleteRotation();
 
     bool m_bRubberBandShown = true;
@@ -566,6 +590,7 @@ private:
     CPoint m_ptFigureStart;
     CPoint m_ptFigureEnd;
     bool m_bToolClipsCursor = false;
+    CRestorableState m_clipKeeper;
     bool m_bDragging = false;
     bool m_bMultipleProfile = false;
     std::vector<CSTMView*> m_arrProfileViews;
@@ -583,4 +608,6 @@ private:
     // The first rotation step still has to take the centre.
     bool m_bRotationPending = false;
     CPoint m_ptRotationCentre = {0, 0};
+    bool m_bRotationFigureShown = false;
+    CPoint m_ptRotationFigure[3];
 };

@@ -278,10 +278,7 @@ bool CanAddProfilePoint(const CSTMView& view)
     const CGraphicLayerProfiles* pLayer = view.GetCurrentProfile();
     if (!pLayer || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
         return false;
-    const CArray<CPoint>& points = pLayer->GetPoints();
-    CPoint projection;
-    const int i = CSTMView::ProjectOnProfile(points, view.GetContextPoint(), &projection);
-    return i >= 0 && projection != points[i] && projection != points[i + 1];
+    return CSTMView::CanAddPointAt(*pLayer, view.GetContextPoint());
 }
 
 bool CanRemoveProfilePoint(const CSTMView& view)
@@ -566,7 +563,7 @@ void CSTMView::OnScreenLutSetting()
         return;
     CDialogLut dialog(this, pImage, CDialogLut::KIND_IMAGE_VIEW, GetViewType() == 1);
     if (dialog.DoModal() == IDOK)
-        pImage->SetPalette(dialog.GetPalette());
+        SetImagePalette(dialog.GetPalette());
     pImage->SetRedraw(TRUE);
     Repaint();
 }

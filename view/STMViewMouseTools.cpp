@@ -31,6 +31,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CurveView.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
 
@@ -388,6 +389,15 @@ void CSTMView::ShowToolReadouts(int column, int row)
         SetStatusPane(PANE_REAL_POINT, text);
         SetStatusPane(PANE_INSTRUCTION, "Release mouse left button to fix line");
     }
+    else if (state == TOOL_STATE_LINE_DRAWN && m_iToolKind == TOOL_PROFILE)
+    {
+        // A profile's line: both points in one pane, its last segment beside them.
+        text.Format("Matrix point (%d , %d) Real point (%s %s, %s %s)", column, row, rx.strValue.GetString(),
+                    rx.strUnit.GetString(), ry.strValue.GetString(), ry.strUnit.GetString());
+        SetStatusPane(PANE_MATRIX_POINT, text);
+        if (m_pCurrentProfile)
+            m_pCurrentProfile->ShowSegmentReadout(m_pCurrentProfile->GetPoints().GetSize() - 1);
+    }
     else
     {
         text.Format(state == TOOL_STATE_START ? "\tMatrix point:(%d , %d)" : "\tMatrix point (%d , %d)",
@@ -402,7 +412,9 @@ void CSTMView::ShowToolReadouts(int column, int row)
                                             ? "Click mouse left button to set origin"
                                             : "Click mouse left button and drag line");
     else if (state == TOOL_STATE_LINE_DRAWN)
-        SetStatusPane(PANE_INSTRUCTION, "Release mouse left button to fix line");
+        SetStatusPane(PANE_INSTRUCTION, m_bWaveletLine && m_iToolKind == TOOL_PROFILE
+                                            ? "Press mouse button to end line"
+                                            : "Release mouse left button to fix line");
     if (state == TOOL_STATE_LINE_DRAWN && m_iToolKind == TOOL_ROTATION_ANGLE)
     {
         const POINT& anchor = pImage->m_ptMarkers[POINT_ANCHOR];
@@ -535,6 +547,27 @@ void CSTMView::EndTool(int iErasingState)
     ReleaseToolClip();
 }
 
+void CSTMView::OnKillFocus(CWnd*)
+{
+    if (CImageSTM* pImage = GetImage(); pImage && pImage->m_iDrawState != TOOL_STATE_IDLE)
+    {
+        m_clipKeeper.Save();
+        // Nothing drawn so far is erased when the tool draws next.
+        pImage->m_ptMarkers[POINT_LAST_DRAWN] = POINT{-1, -1};
+    }
+    Default();
+}
+
+void CSTMView::OnSetFocus(CWnd*)
+{
+    Default();
+    // A tool that ended meanwhile has nothing to confine.
+    if (GetToolState() == TOOL_STATE_IDLE)
+        m_clipKeeper = CRestorableState();
+    else if (m_clipKeeper.Restore())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 void CSTMView::ReleaseToolClip()
 {
     ClipCursor(nullptr);
@@ -608,6 +641,7 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
         else if (!m_bDragging && IsViewActive())
             FindNearestProfile(column, row);
     }
+    ShowProfileCursor();
     if (pImage && state != TOOL_STATE_IDLE)
     {
         point = KeepToImage(point);
@@ -621,11 +655,10 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
             // Shift keeps the new segment horizontal or vertical, whichever it is nearer.
             if (state == TOOL_STATE_LINE_DRAWN && (nFlags & MK_SHIFT) && m_arrLinePoints.GetSize() > 1)
             {
-                const CPoint previous = m_arrLinePoints[m_arrLinePoints.GetSize() - 2];
-                if (std::abs(row - previous.y) <= std::abs(column - previous.x))
-                    row = previous.y;
-                else
-                    column = previous.x;
+                CPoint aligned(column, row);
+                CGraphicLayerProfiles::AlignWith(m_arrLinePoints[m_arrLinePoints.GetSize() - 2], aligned);
+                column = aligned.x;
+                row = aligned.y;
             }
             if (state == TOOL_STATE_LINE_DRAWN)
                 TrackLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
@@ -671,13 +704,8 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
         RedrawNow();
         return;
     }
-    if (m_iToolKind != TOOL_PROFILE && m_pCurrentProfile && GetViewType() == 0)
-    {
-        int column = 0;
-        int row = 0;
-        pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
-        SelectProfileAt(m_pCurrentProfile, CPoint(column, row));
-    }
+    if (m_iToolKind != TOOL_PROFILE && m_iToolKind != TOOL_POLYGON && m_pCurrentProfile && GetViewType() == 0)
+        PressOnProfile(point);
     if (IsLineState(state) || state == TOOL_STATE_RECTANGLE_WAIT)
     {
         int column = 0;
@@ -687,6 +715,12 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
         if (state == TOOL_STATE_LINE_WAIT && m_iToolKind == TOOL_PROFILE)
             BeginProfile(column, row);
         AddLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
+        // A wavelet line is a single segment: its second click ends it.
+        if (m_bWaveletLine && m_iToolKind == TOOL_PROFILE && m_arrLinePoints.GetSize() == 3)
+        {
+            OnRButtonDown(MK_RBUTTON, point);
+            return;
+        }
     }
     else if (state == TOOL_STATE_POINT_WAIT)
     {
@@ -698,6 +732,72 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
     Default();
 }
 
+void CSTMView::ShowProfileCursor()
+{
+    // The system's shapes stand for the program's hands: a hand over a profile to select, arrows
+    // for the whole line, a diagonal for a vertex or a turn, a level one for a marker.
+    const CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    const bool bMarker = m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER;
+    LPCSTR shape = nullptr;
+    // A running tool or a window in the background shows the usual cursor.
+    if (GetToolState() != TOOL_STATE_IDLE || GetViewType() != 0 ||
+        (!IsViewActive() && !m_bDragging && !m_bRotatingProfile))
+        shape = nullptr;
+    else if (m_bRotatingProfile)
+        shape = IDC_SIZENWSE;
+    else if (!pLayer || (m_bDragging && pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE))
+        shape = nullptr;
+    else if (!pLayer->IsSelected() && !m_bDragging)
+        shape = IDC_HAND;
+    else if (bMarker)
+        shape = IDC_SIZEWE;
+    else if (m_iHitIndex == HIT_SEGMENT)
+        shape = pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE ? IDC_SIZEALL : nullptr;
+    else
+        shape = IDC_SIZENWSE;
+    SetWindowCursor(GetSafeHwnd(), shape ? LoadCursor(nullptr, shape) : nullptr);
+}
+
+void CSTMView::PressOnProfile(const CPoint& point)
+{
+    CImageSTM* pImage = GetImage();
+    CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
+    int column = 0;
+    int row = 0;
+    pImage->BitmapToMatrix(point.x, point.y, &column, &row, true);
+    const bool bSelected = pLayer->IsSelected();
+    if (!bSelected)
+    {
+        if (CFrameWnd* pFrame = GetParentFrame(); pFrame && !pFrame->IsZoomed())
+        {
+            if (auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()))
+                if (CFrameWnd* pCurveFrame = pWindow->GetParentFrame())
+                    pCurveFrame->ActivateFrame();
+            pFrame->ActivateFrame();
+        }
+    }
+    else if (m_iHitIndex != HIT_SEGMENT)
+    {
+        if (m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER)
+            if (auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()))
+                pWindow->DrawMarkers(m_iHitIndex == HIT_SECOND_MARKER ? 2 : 1);
+        // A vertex or a marker is dragged inside the drawn image.
+        CRect clip(0, 0, pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy);
+        ClientToScreen(&clip);
+        ClipCursor(&clip);
+        m_bToolClipsCursor = true;
+    }
+    // The profiles linked to it in other images are selected with it, once the windows came forward.
+    if (!bSelected)
+        ForEachLinkedProfile(pLayer,
+                             [column, row](CSTMView*, CGraphicLayerProfiles* pOther)
+                             {
+                                 if (!pOther->IsSelected())
+                                     pOther->SelectAt(column, row);
+                             });
+    pLayer->SelectAt(column, row);
+}
+
 void CSTMView::OnLButtonUp(UINT, CPoint)
 {
     CImageSTM* pImage = GetImage();
@@ -707,6 +807,11 @@ void CSTMView::OnLButtonUp(UINT, CPoint)
     if (m_bDragging)
     {
         const int last = m_pCurrentProfile ? m_pCurrentProfile->GetPoints().GetSize() - 1 : -1;
+        if (m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER)
+            if (CCurveView* pWindow = m_pCurrentProfile
+                                          ? dynamic_cast<CCurveView*>(m_pCurrentProfile->GetProfileWindow())
+                                          : nullptr)
+                pWindow->DrawMarkers(0);
         if (m_iHitIndex == 0 || m_iHitIndex == last)
             for (const int nPane : {PANE_REAL_POINT, PANE_VALUE})
                 SetStatusPane(nPane, "");
@@ -759,15 +864,19 @@ void CSTMView::OnRButtonDown(UINT, CPoint)
         const bool bWavelet = m_bWaveletLine && m_arrLinePoints.GetSize() >= 2;
         const CPoint p0 = bWavelet ? m_arrLinePoints[0] : CPoint();
         const CPoint p1 = bWavelet ? m_arrLinePoints[1] : CPoint();
-        EndProfileLine(m_pCurrentProfile);
-        if (bWavelet)
-            RunWaveletLine(p0, p1);
+        CGraphicLayerProfiles* pLine = m_pCurrentProfile;
+        EndProfileLine(pLine);
+        if (!bWavelet)
+            return;
+        RunWaveletLine(p0, p1);
+        CloseWaveletProfile(pLine);
         return;
     }
     if ((m_iToolKind == TOOL_MESH_ORIGIN && state == TOOL_STATE_POINT_WAIT) ||
         (m_iToolKind == TOOL_PROFILE && IsLineState(state)))
     {
         m_iToolKind = TOOL_NONE;
+        m_bWaveletLine = false;
         EndTool(TOOL_STATE_LINE_ENDED);
         return;
     }

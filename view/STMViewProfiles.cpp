@@ -21,6 +21,7 @@
 #include "foundation/SystemHelpers.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Pen.h"
 #include "platform/ui/WinApp.h"
 #include "process/SimilarImagesSource.h"
 #include "resources/Resource.h"
@@ -114,8 +116,26 @@ void CSTMView::CloseProfileWindows()
 void CSTMView::UnselectProfiles()
 {
     for (CGraphicLayer* pLayer : m_arrLayers)
-        if (auto* pProfiles = dynamic_cast<CGraphicLayerProfiles*>(pLayer))
-            pProfiles->SetSelected(false);
+    {
+        auto* pProfiles = dynamic_cast<CGraphicLayerProfiles*>(pLayer);
+        if (!pProfiles)
+            continue;
+        // The profiles linked to it in other images go unselected with it.
+        if (auto* pWindow = dynamic_cast<CCurveView*>(pProfiles->GetProfileWindow());
+            pWindow && pWindow->IsLinked())
+            for (int i = 0; i < pWindow->GetLinkedViewCount(); ++i)
+            {
+                CCurveView* pLinked = pWindow->GetLinkedView(i);
+                CGraphicLayerProfiles* pOther = pLinked ? pLinked->GetProfileLayer() : nullptr;
+                auto* pView = pOther ? dynamic_cast<CSTMView*>(pOther->GetView()) : nullptr;
+                if (!pView || pView == this || !pView->GetSafeHwnd())
+                    continue;
+                pOther->SetSelected(false);
+                pView->Invalidate();
+            }
+        pProfiles->SetSelected(false);
+    }
+    Invalidate();
 }
 
 void CSTMView::RedrawProfilesIn3D()
@@ -130,11 +150,7 @@ LRESULT CSTMView::OnProfileChanged(WPARAM wParam, LPARAM lParam)
     const auto* pSource = reinterpret_cast<const CGraphicLayerProfiles*>(lParam);
     CGraphicLayerProfiles* pLayer = FindProfileOfWindow(reinterpret_cast<HWND>(wParam));
     if (pLayer && pSource && pSource != pLayer)
-    {
-        const BOOL bActive = pLayer->IsActive();
-        pLayer->CopyFrom(*pSource);
-        pLayer->SetActive(bActive);
-    }
+        pLayer->CopyState(*pSource);
     RedrawProfilesIn3D();
     Invalidate();
     return 0;
@@ -179,27 +195,6 @@ CCurveView* CurveWindowOf(const CGraphicLayerProfiles* pLayer)
 }
 
 constexpr const char* MESSAGE_ROTATE_TOO_FEW_POINTS = "You cannot rotate a profile with less than 2 points.";
-constexpr int PANE_SEGMENT_LENGTH = 2;
-constexpr int PANE_SEGMENT_ANGLE = 3;
-
-double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b)
-{
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 == 0.0 ? 0.0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-// The point in line with the reference along the axis it is nearer: on its row or on its column.
-void AlignWith(const CPoint& reference, CPoint& point)
-{
-    if (std::abs(point.y - reference.y) <= std::abs(point.x - reference.x))
-        point.y = reference.y;
-    else
-        point.x = reference.x;
-}
 
 bool ReadBool(const char* pszKey)
 {
@@ -282,8 +277,14 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
     if (bCurveToolBars)
         pNewWindow->SetFrameToolBars();
     pNewWindow->SetProfileLinked(true);
+    // A wavelet line's profile only lives until its analysis: its window is not shown.
     if (CFrameWnd* pFrame = pNewWindow->GetParentFrame())
-        pFrame->ActivateFrame();
+    {
+        if (m_bWaveletLine)
+            pFrame->ShowWindow(SW_HIDE);
+        else
+            pFrame->ActivateFrame();
+    }
     if (pLayer->GetKind() != CGraphicLayerProfiles::KIND_AVERAGE)
         if (CFrameWnd* pFrame = GetParentFrame())
         {
@@ -297,6 +298,20 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
     if (CFrameWnd* pFrame = pNewWindow->GetParentFrame(); pFrame && pLayer->GetPlacement(&placement))
         pFrame->SetWindowPlacement(&placement);
     return pNewWindow;
+}
+
+void CSTMView::CloseWaveletProfile(CGraphicLayerProfiles* pLayer)
+{
+    // A line too short was abandoned when it ended: then it is no longer listed.
+    if (!pLayer || std::find(m_arrLayers.begin(), m_arrLayers.end(), pLayer) == m_arrLayers.end())
+        return;
+    CCurveView* pWindow = CurveWindowOf(pLayer);
+    CDocument* pDocument = pWindow ? pWindow->GetDocument() : nullptr;
+    if (!pDocument)
+        return;
+    // Its window tells the view as it goes, which takes the profile away.
+    pWindow->SetProfileLinked(true);
+    pDocument->OnCloseDocument();
 }
 
 void CSTMView::RestoreProfile(CGraphicLayerProfiles* pLayer)
@@ -486,6 +501,29 @@ void CSTMView::SetDragging(bool bOn, CGraphicLayerProfiles* pLayer)
     m_bDragging = bOn;
 }
 
+void CSTMView::SetProfileMarker(CGraphicLayerProfiles* pLayer, int which, POINT position)
+{
+    if (!pLayer)
+        return;
+    ForEachLinkedProfile(pLayer, [which, position](CSTMView* pView, CGraphicLayerProfiles* pOther)
+                         { pView->SetProfileMarker(pOther, which, position); });
+    int segment = -1;
+    const CPoint nearest = pLayer->ProjectPoint(position, &segment);
+    const double length = pLayer->GetLength();
+    const double f = length > 0.0 ? pLayer->GetLengthTo(CRealPoint(nearest), segment) / length : 0.0;
+    CRect client;
+    GetClientRect(&client);
+    // The markers keep one pixel of the window's larger side apart.
+    const double step = 1.0 / std::max({client.Width(), client.Height(), 1});
+    const bool bSecond = which == HIT_SECOND_MARKER;
+    const double p = bSecond ? (f > 1.0 ? 1.0 : std::min(1.0, std::max(f, pLayer->GetMarker(0) + step)))
+                             : std::max(0.0, std::min(f, pLayer->GetMarker(1) - step));
+    pLayer->SetMarker(bSecond ? 1 : 0, p);
+    if (CCurveView* pWindow = CurveWindowOf(pLayer))
+        pWindow->DrawMarkers(m_bDragging ? (bSecond ? 2 : 1) : 0);
+    Invalidate();
+}
+
 CGraphicLayerProfiles* CSTMView::FindNearestProfile(int column, int row)
 {
     const CImageSTM* pImage = GetImage();
@@ -506,19 +544,30 @@ CGraphicLayerProfiles* CSTMView::FindNearestProfile(int column, int row)
         const CArray<CPoint>& points = pLayer->GetPoints();
         double d = 1e10;
         int hit = 0;
-        for (int i = 0; i < points.GetSize(); ++i)
+        if (pLayer->IsMeasuring())
+            for (const int iMarker : {0, 1})
+                if (const double v = pLayer->PlaceMarker(iMarker).Distance(CRealPoint(point)); v < d)
+                {
+                    d = v;
+                    hit = iMarker == 0 ? HIT_FIRST_MARKER : HIT_SECOND_MARKER;
+                }
+        if (d >= near || !pLayer->IsMeasuring())
+        {
+            d = 1e10;
+            hit = 0;
+        }
+        for (int i = 0; i < points.GetSize() && hit >= 0; ++i)
             if (const double v = std::hypot(points[i].x - column, points[i].y - row); v < d)
             {
                 d = v;
                 hit = i;
             }
-        if (d >= onVertex)
-            for (int i = 0; i + 1 < points.GetSize(); ++i)
-                if (const double s = DistanceToSegment(point, points[i], points[i + 1]); s < d)
-                {
-                    d = s;
-                    hit = HIT_SEGMENT;
-                }
+        if (d >= onVertex && hit >= 0)
+            if (const double s = pLayer->GetDistanceTo(point); s < d)
+            {
+                d = s;
+                hit = HIT_SEGMENT;
+            }
         if (d < best)
         {
             best = d;
@@ -541,27 +590,16 @@ CGraphicLayerProfiles* CSTMView::GetSelectedProfile() const
     return pSelected;
 }
 
-void CSTMView::SelectProfileAt(CGraphicLayerProfiles* pLayer, const CPoint& point)
-{
-    if (pLayer->IsSelected())
-    {
-        SetProfileCursor(point.x, point.y);
-        SetProfilePoints(pLayer->GetPoints());
-        m_bDragging = true;
-        return;
-    }
-    UnselectProfiles();
-    pLayer->SetSelected(true);
-    if (CCurveView* pWindow = CurveWindowOf(pLayer))
-        SendMessage(WM_PROFILE_CHANGED, reinterpret_cast<WPARAM>(pWindow->GetSafeHwnd()),
-                    reinterpret_cast<LPARAM>(pLayer));
-}
-
 void CSTMView::DragProfile(const CPoint& point, bool bShift)
 {
     CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
     if (!pLayer || pLayer->GetKind() != CGraphicLayerProfiles::KIND_LINE)
         return;
+    if (m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER)
+    {
+        SetProfileMarker(pLayer, m_iHitIndex, point);
+        return;
+    }
     const int dx = point.x - GetProfileCursor().x;
     const int dy = point.y - GetProfileCursor().y;
     if (m_iHitIndex == HIT_SEGMENT)
@@ -571,52 +609,8 @@ void CSTMView::DragProfile(const CPoint& point, bool bShift)
             UpdateProfileCurve(pLayer, true, false, true);
         return;
     }
-    if (m_iHitIndex < 0 || m_iHitIndex >= m_arrProfileStartPoints.GetSize())
-        return;
-    CArray<CPoint> points;
-    points.Copy(m_arrProfileStartPoints);
-    CPoint moved(points[m_iHitIndex].x + dx, points[m_iHitIndex].y + dy);
-    pLayer->ClampPoint(moved);
-    const int last = static_cast<int>(points.GetSize()) - 1;
-    const bool bEnd = (m_iHitIndex == 0 || m_iHitIndex == last) && last > 0;
-    if (bEnd)
-    {
-        const CPoint neighbour = points[m_iHitIndex == 0 ? 1 : last - 1];
-        if (bShift)
-            AlignWith(neighbour, moved);
-        ShowSegmentReadout(neighbour, moved);
-    }
-    points[m_iHitIndex] = moved;
-    pLayer->SetPoints(points);
-    UpdateProfileCurve(pLayer, true, false, true);
-}
-
-void CSTMView::ShowSegmentReadout(const CPoint& from, const CPoint& to) const
-{
-    const CImageSTM* pImage = GetImage();
-    if (!pImage)
-        return;
-    const CMeasure xAmplitude = pImage->GetXAmplitude();
-    const CMeasure yAmplitude = pImage->GetYAmplitude();
-    const CString unit = xAmplitude.GetUnit();
-    const double toX = ConvertUnitFactor(yAmplitude.GetUnit().GetString(), unit.GetString());
-    double dx = to.x - from.x;
-    double dy = to.y - from.y;
-    CString shownUnit;
-    // In the image's lengths when its two units agree, else in matrix points.
-    if (toX != -1 && pImage->GetColumns() > 1 && pImage->GetRows() > 1)
-    {
-        dx *= xAmplitude.GetValue(unit.GetString()) / (pImage->GetColumns() - 1);
-        dy *= yAmplitude.GetValue(yAmplitude.GetUnit().GetString()) * toX / (pImage->GetRows() - 1);
-        shownUnit = unit;
-    }
-    CString module;
-    module.Format("Module: %.3f %s ", std::hypot(dx, dy), shownUnit.GetString());
-    CString angle;
-    angle.Format("Angle: %i Degrees",
-                 static_cast<int>(std::lround(std::atan2(dy, dx) * 180.0 / 3.14159265358979323846)));
-    SetStatusPane(PANE_SEGMENT_LENGTH, module);
-    SetStatusPane(PANE_SEGMENT_ANGLE, angle);
+    if (pLayer->MovePoint(m_arrProfileStartPoints, dx, dy, m_iHitIndex, bShift))
+        UpdateProfileCurve(pLayer, true, false, true);
 }
 
 void CSTMView::RemoveProfile(CGraphicLayerProfiles* pLayer)
@@ -735,9 +729,8 @@ void CSTMView::OnProfileRotate()
     ClientToScreen(&screen);
     SetCursorPos(screen.x, screen.y);
     // The select step: a selected profile starts its drag there.
-    SelectProfileAt(pLayer, m_ptContext);
-    if (!m_bDragging)
-        SelectProfileAt(pLayer, m_ptContext);
+    if (!pLayer->SelectAt(m_ptContext.x, m_ptContext.y))
+        pLayer->SelectAt(m_ptContext.x, m_ptContext.y);
 }
 
 void CSTMView::RotateProfileTo(const CPoint& point)
@@ -768,25 +761,56 @@ void CSTMView::RotateProfileTo(const CPoint& point)
         m_ptRotationCentre = CPoint((left + right) / 2, (bottom + top) / 2);
         m_bRotationPending = false;
     }
-    const CPoint c = m_ptRotationCentre;
-    const double angle =
-        std::atan2(point.y - c.y, point.x - c.x) - std::atan2(m_ptContext.y - c.y, m_ptContext.x - c.x);
-    const double cosine = std::cos(angle);
-    const double sine = std::sin(angle);
-    CArray<CPoint> rotated;
-    for (const CPoint& p : start)
+    // A turn that takes a point out of the image does not happen: the figure shows where it would go.
+    if (pLayer->RotateAbout(start, &m_arrRotatedPoints, point, m_ptContext, m_ptRotationCentre))
     {
-        const double x = p.x - c.x;
-        const double y = p.y - c.y;
-        const CPoint turned(static_cast<int>(std::lround(c.x + x * cosine - y * sine)),
-                            static_cast<int>(std::lround(c.y + x * sine + y * cosine)));
-        // A turn that takes a point out of the image does not happen.
-        if (!pLayer->IsInsideMatrix(turned))
-            return;
-        rotated.Add(turned);
+        UpdateProfileCurve(pLayer, true, false, true);
+        // The repaint that follows takes a figure away.
+        m_bRotationFigureShown = false;
     }
-    pLayer->SetPoints(rotated);
-    UpdateProfileCurve(pLayer, true, false, true);
+    else
+        DrawRotationFigure(point);
+}
+
+void CSTMView::DrawRotationFigure(const CPoint& cursor)
+{
+    const CImageSTM* pImage = GetImage();
+    if (!pImage || !GetSafeHwnd())
+        return;
+    const auto toDevice = [pImage](const CPoint& point)
+    {
+        int x = 0;
+        int y = 0;
+        pImage->MatrixToBitmap(point.x, point.y, &x, &y, true);
+        return CPoint(x, y);
+    };
+    CClientDC dc(this);
+    CPen pen(PS_SOLID, 0, RGB(0, 70, 255));
+    CPen* pOldPen = dc.SelectObject(&pen);
+    const int oldMode = dc.SetROP2(R2_XORPEN);
+    const auto draw = [&dc](const CPoint(&figure)[3])
+    {
+        for (const CPoint& p : figure)
+        {
+            dc.MoveTo(p.x - 10, p.y);
+            dc.LineTo(p.x + 11, p.y);
+            dc.MoveTo(p.x, p.y - 10);
+            dc.LineTo(p.x, p.y + 11);
+        }
+        dc.MoveTo(figure[0]);
+        dc.LineTo(figure[1].x, figure[1].y);
+        dc.LineTo(figure[2].x, figure[2].y);
+    };
+    // The figure drawn before goes first: drawn again it is gone.
+    if (m_bRotationFigureShown)
+        draw(m_ptRotationFigure);
+    m_ptRotationFigure[0] = toDevice(cursor);
+    m_ptRotationFigure[1] = toDevice(m_ptRotationCentre);
+    m_ptRotationFigure[2] = toDevice(m_ptContext);
+    draw(m_ptRotationFigure);
+    m_bRotationFigureShown = true;
+    dc.SetROP2(oldMode);
+    dc.SelectObject(pOldPen);
 }
 
 void CSTMView::EndProfileRotation(bool bKeep)
@@ -795,6 +819,8 @@ void CSTMView::EndProfileRotation(bool bKeep)
         return;
     m_bRotatingProfile = false;
     m_bRotationPending = false;
+    // The repaint below takes the figure away.
+    m_bRotationFigureShown = false;
     if (CGraphicLayerProfiles* pLayer = m_pCurrentProfile)
     {
         if (bKeep)
@@ -823,40 +849,23 @@ void CSTMView::OnProfileFlipHorizontally()
     RedrawNow();
 }
 
-int CSTMView::ProjectOnProfile(const CArray<CPoint>& points, const CPoint& point, CPoint* pProjection)
+bool CSTMView::CanAddPointAt(const CGraphicLayerProfiles& layer, const CPoint& point)
 {
-    int best = -1;
-    double bestDistance = 0.0;
-    for (int i = 0; i + 1 < points.GetSize(); ++i)
-        if (const double d = DistanceToSegment(point, points[i], points[i + 1]); best < 0 || d < bestDistance)
-        {
-            best = i;
-            bestDistance = d;
-        }
-    if (best < 0)
-        return -1;
-    const CPoint a = points[best];
-    const CPoint b = points[best + 1];
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    const double t =
-        length2 == 0.0 ? 0.0 : std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length2, 0.0, 1.0);
-    if (pProjection)
-        *pProjection =
-            CPoint(static_cast<int>(std::lround(a.x + t * dx)), static_cast<int>(std::lround(a.y + t * dy)));
-    return best;
+    const CArray<CPoint>& points = layer.GetPoints();
+    int i = -1;
+    const CPoint projection = layer.ProjectPoint(point, &i);
+    return i >= 0 && i + 1 < points.GetSize() && projection != points[i] && projection != points[i + 1];
 }
 
 void CSTMView::OnProfileAddPoint()
 {
     if (!m_pCurrentProfile || m_pCurrentProfile->GetKind() != CGraphicLayerProfiles::KIND_LINE)
         return;
-    const CArray<CPoint>& points = m_pCurrentProfile->GetPoints();
-    CPoint projection;
-    const int i = ProjectOnProfile(points, m_ptContext, &projection);
-    if (i < 0 || projection == points[i] || projection == points[i + 1])
+    if (!CanAddPointAt(*m_pCurrentProfile, m_ptContext))
         return;
+    const CArray<CPoint>& points = m_pCurrentProfile->GetPoints();
+    int i = -1;
+    const CPoint projection = m_pCurrentProfile->ProjectPoint(m_ptContext, &i);
     CArray<CPoint> added;
     for (int k = 0; k <= i; ++k)
         added.Add(points[k]);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "common/GuiTest.h"
@@ -316,4 +317,78 @@ TEST_F(GraphicLayerProfilesTest, APasteOverAnImageOfZeroExtentIsRefused)
         else
             ExpectPoints(layer, {CPoint(1, 1), CPoint(2, 2)});
     }
+}
+
+// The line's geometry: the point of it nearest to a click, its lengths, its markers and its turns.
+TEST_F(GraphicLayerProfilesTest, TheLineProjectsMeasuresPlacesItsMarkersAndTurnsInsideTheImage)
+{
+    CImageSTM image;
+    image.SetSize(41, 41);
+    image.SetXAmplitude(CMeasure(41, "nm"));
+    image.SetYAmplitude(CMeasure(41, "nm"));
+    CGraphicLayerProfiles layer;
+    layer.SetImage(&image);
+    layer.SetPoints(PointsOf({CPoint(10, 10), CPoint(30, 10), CPoint(30, 30)}));
+
+    // The nearest point truncated; an end vertex at least as near stands for itself.
+    const struct
+    {
+        CPoint click;
+        CPoint expected;
+        int segment;
+    } projections[] = {
+        {{20, 15}, {20, 10}, 0}, {{5, 3}, {10, 10}, 0},   {{25, 21}, {30, 21}, 1},
+        {{35, 40}, {30, 30}, 2}, {{40, 10}, {30, 10}, 0}, {{17, 12}, {17, 10}, 0},
+    };
+    for (const auto& projection : projections)
+    {
+        int segment = -9;
+        EXPECT_EQ(layer.ProjectPoint(projection.click, &segment), projection.expected)
+            << projection.click.x << ", " << projection.click.y;
+        EXPECT_EQ(segment, projection.segment);
+    }
+
+    // The distance to the line, across a segment or to an end.
+    EXPECT_DOUBLE_EQ(layer.GetDistanceTo(CPoint(20, 15)), 5.0);
+    EXPECT_DOUBLE_EQ(layer.GetDistanceTo(CPoint(35, 40)), std::hypot(5.0, 10.0));
+
+    // Lengths in nanometres (one a point) while X and Y convert, else in matrix points.
+    EXPECT_TRUE(layer.HasRealLengths());
+    EXPECT_DOUBLE_EQ(layer.GetLength(), 40.0);
+    EXPECT_DOUBLE_EQ(layer.GetLengthTo(CRealPoint(30, 20), 1), 30.0);
+    image.SetYAmplitude(CMeasure(0.0205, "\xB5m"));
+    EXPECT_DOUBLE_EQ(layer.GetLength(), 30.0);
+    image.SetYAmplitude(CMeasure(2, "V"));
+    EXPECT_FALSE(layer.HasRealLengths());
+    EXPECT_DOUBLE_EQ(layer.GetLength(), 40.0);
+
+    // A marker at three quarters lies on the second segment, halfway down it.
+    layer.SetMarker(1, 0.75);
+    const CRealPoint marker = layer.PlaceMarker(1);
+    EXPECT_DOUBLE_EQ(marker.x, 30.0);
+    EXPECT_DOUBLE_EQ(marker.y, 20.0);
+    EXPECT_EQ(layer.GetCrosses().GetSegmentIndex(1), 1);
+    EXPECT_DOUBLE_EQ(layer.GetCrosses().GetOffsetInSegment(1), 10.0);
+
+    // A quarter turn about (30, 20) fits; half a turn about (10, 10) would leave the image.
+    CArray<CPoint> rotated;
+    EXPECT_TRUE(
+        layer.RotateAbout(layer.GetPoints(), &rotated, CPoint(30, 30), CPoint(40, 20), CPoint(30, 20)));
+    ExpectPoints(layer, {CPoint(40, 0), CPoint(40, 20), CPoint(20, 20)});
+    EXPECT_EQ(rotated.GetSize(), 3);
+    CArray<CPoint> start;
+    start.Copy(layer.GetPoints());
+    EXPECT_FALSE(layer.RotateAbout(start, &rotated, CPoint(0, 10), CPoint(20, 10), CPoint(10, 10)));
+    ExpectPoints(layer, {CPoint(40, 0), CPoint(40, 20), CPoint(20, 20)});
+
+    // The state a profile window hands over; the layer keeps its own visibility.
+    CGraphicLayerProfiles other;
+    other.SetPoints(PointsOf({CPoint(1, 2), CPoint(3, 4)}));
+    other.SetMeasuring(true);
+    other.SetActive(FALSE);
+    layer.SetActive(TRUE);
+    layer.CopyState(other);
+    EXPECT_TRUE(layer.IsActive());
+    EXPECT_TRUE(layer.IsMeasuring());
+    ExpectPoints(layer, {CPoint(1, 2), CPoint(3, 4)});
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GraphDocumentsTest.h"
@@ -30,8 +33,8 @@ protected:
         PumpPendingMessages();
         GraphDocumentsTest::TearDown();
     }
-    // Three frames of 4 x 6 cells, z = 2 c + r + 5 f in the file's order.
-    CMovView* OpenMovie(const char* name)
+    // Three frames of 4 x 6 cells, z = 2 c + r + 5 f in the file's order, or z = height(c, r, f).
+    CMovView* OpenMovie(const char* name, double (*height)(int c, int r, int f) = nullptr)
     {
         MovieFile_t file;
         file.iRows = 4;
@@ -41,7 +44,7 @@ protected:
             std::vector<double> frame;
             for (int r = 0; r < file.iRows; ++r)
                 for (int c = 0; c < file.iColumns; ++c)
-                    frame.push_back(2.0 * c + r + 5.0 * f);
+                    frame.push_back(height ? height(c, r, f) : 2.0 * c + r + 5.0 * f);
             file.frames.push_back(frame);
         }
         const std::string path = m_folder.WriteFile(name, MovieBytes(file));
@@ -179,30 +182,74 @@ TEST_F(MovViewFiltersTest, FramesBecomeImagesInImageWindows)
     EXPECT_EQ(LastImage()->GetTitle().Find("Average frame from "), 0);
 }
 
-TEST_F(MovViewFiltersTest, EqualizeTakesTheDialogsWindowOverTheMovie)
+TEST_F(MovViewFiltersTest, EqualizeTakesTheMeanOneDeviationEachWayOverEveryFrameAndACopySpansIt)
 {
-    CMovView* pView = OpenMovie("equalize.mpp");
-    ASSERT_NE(pView, nullptr);
-    const size_t uBefore = OpenMovies();
-    double lfUpper = 0.0;
-    double lfLower = 0.0;
-    SetDialogTestHook(
-        [&](CDialog* pDialog)
-        {
-            auto* pEquali = dynamic_cast<CDialogEquali*>(pDialog);
-            ASSERT_NE(pEquali, nullptr);
-            lfUpper = pEquali->GetUpperHeight();
-            lfLower = pEquali->GetLowerHeight();
-            pDialog->EndDialog(IDOK);
-        });
-    pView->SendMessage(WM_COMMAND, ID_FILTER_EQUALIZE);
-    SetDialogTestHook({});
-    ASSERT_EQ(OpenMovies(), uBefore + 1);
-    CImageMovie* pCopy = LastMovieView()->GetMovie();
-    ASSERT_EQ(pCopy->GetNumberOfFilters(), 1);
-    EXPECT_FLOAT_EQ(static_cast<float>(pCopy->GetFilters()[0]->GetMaximum()), static_cast<float>(lfUpper));
-    EXPECT_FLOAT_EQ(static_cast<float>(pCopy->GetFilters()[0]->GetMinimum()), static_cast<float>(lfLower));
-    EXPECT_LT(lfLower, lfUpper);
-    EXPECT_LE(pCopy->GetMaximum(), lfUpper + 1e-4);
+    // z = 2 c + r + 5 f over the three frames: mean 11.5, deviation sqrt(355 / 12); a flat movie
+    // keeps the window 0 .. 1 and comes back unchanged.
+    const double lfDeviation = std::sqrt(355.0 / 12.0);
+    const struct
+    {
+        const char* pszName;
+        double (*height)(int c, int r, int f);
+        double lfLower;
+        double lfUpper;
+        int iFilters;
+    } cases[] = {
+        {"equalize.mpp", nullptr, 11.5 - lfDeviation, 11.5 + lfDeviation, 1},
+        {"flat.mpp", [](int, int, int) { return 3.0; }, 3.0, 3.0, 0},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        CMovView* pView = OpenMovie(test.pszName, test.height);
+        ASSERT_NE(pView, nullptr);
+        const size_t uBefore = OpenMovies();
+        double lfUpper = 0.0;
+        double lfLower = 0.0;
+        int iCounted = 0;
+        std::pair<double, double> limits;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pEquali = dynamic_cast<CDialogEquali*>(pDialog);
+                ASSERT_NE(pEquali, nullptr);
+                lfUpper = pEquali->GetUpperHeight();
+                lfLower = pEquali->GetLowerHeight();
+                for (const int iCount : pEquali->GetHistogram())
+                    iCounted += iCount;
+                pEquali->GetChart().GetLimits(&limits.first, &limits.second);
+                pDialog->EndDialog(IDOK);
+            });
+        pView->SendMessage(WM_COMMAND, ID_FILTER_EQUALIZE);
+        SetDialogTestHook({});
+        EXPECT_EQ(iCounted, 3 * 4 * 6);
+        EXPECT_NEAR(lfLower, test.lfLower, 1e-9);
+        EXPECT_NEAR(lfUpper, test.lfUpper, 1e-9);
+        if (test.iFilters == 0)
+            EXPECT_EQ(limits, std::make_pair(1.0, 0.0));
+        ASSERT_EQ(OpenMovies(), uBefore + 1);
+        CImageMovie* pCopy = LastMovieView()->GetMovie();
+        ASSERT_EQ(pCopy->GetNumberOfFilters(), test.iFilters);
+        if (test.iFilters == 0)
+            continue;
+        EXPECT_FLOAT_EQ(static_cast<float>(pCopy->GetFilters()[0]->GetMaximum()),
+                        static_cast<float>(lfUpper));
+        EXPECT_FLOAT_EQ(static_cast<float>(pCopy->GetFilters()[0]->GetMinimum()),
+                        static_cast<float>(lfLower));
+        EXPECT_NEAR(pCopy->GetMaximum(), lfUpper, 1e-4);
+        EXPECT_NEAR(pCopy->GetMinimum(), lfLower, 1e-4);
+        // The frames are clamped into the window.
+        pCopy->LoadFrame(0);
+        double lfLeast = pCopy->GetFrameValue(0, 0);
+        double lfMost = lfLeast;
+        for (int y = 0; y < pCopy->GetFrameRows(); ++y)
+            for (int x = 0; x < pCopy->GetFrameColumns(); ++x)
+            {
+                lfLeast = std::min(lfLeast, pCopy->GetFrameValue(x, y));
+                lfMost = std::max(lfMost, pCopy->GetFrameValue(x, y));
+            }
+        EXPECT_NEAR(lfLeast, lfLower, 1e-4);
+        EXPECT_NEAR(lfMost, 13.0, 1e-9);
+    }
 }
 } // namespace

@@ -295,6 +295,8 @@ TEST_F(DialogLutTest, SaveProposesThePalExtensionAndWritesTheResult)
     Run(
         [](CDialogLut* pDialog)
         {
+            EXPECT_NE(pDialog->GetDlgItem(IDC_SAVE)->SendMessage(BM_GETIMAGE, IMAGE_ICON), 0)
+                << "Save shows no disk";
             Click(pDialog, IDC_BUTTON_INVERT_PALETTE);
             Click(pDialog, IDC_SAVE);
             // The new file is listed.

@@ -19,6 +19,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/SystemHelpers.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
@@ -27,9 +28,11 @@
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/WindowMessages.h"
 #include "process/DialogRotating.h"
+#include "process/DialogWaveletAnalysis.h"
 #include "process/GraphProcessRotate.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/CurveAnalysisHooks.h"
 #include "view/CurveView.h"
 #include "view/RotateAngleMeasurer.h"
 #include "view/STMView.h"
@@ -204,6 +207,20 @@ TEST_F(STMViewMouseToolsTest, TheToolCommandsStartInTopViewWithTheCursorKeptAtTh
         ASSERT_TRUE(GetClipCursor(&clip));
         pView->ScreenToClient(&clip);
         EXPECT_EQ(CRect(clip), CRect(0, 0, pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy));
+        // Another window with the focus has the cursor free; back here the tool confines it again.
+        pView->SendMessage(WM_KILLFOCUS, 0, 0);
+        EXPECT_FALSE(GetClipCursor(&clip));
+        pView->SendMessage(WM_SETFOCUS, 0, 0);
+        ASSERT_TRUE(GetClipCursor(&clip));
+        pView->ScreenToClient(&clip);
+        EXPECT_EQ(CRect(clip), CRect(0, 0, pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy));
+        EXPECT_EQ(pView->GetToolState(), test.iState);
+        // A tool that ends while the focus is elsewhere leaves the cursor free when it comes back.
+        pView->SendMessage(WM_KILLFOCUS, 0, 0);
+        Mouse(pView, WM_RBUTTONDOWN, 5, 5);
+        pView->SendMessage(WM_SETFOCUS, 0, 0);
+        EXPECT_FALSE(GetClipCursor(&clip));
+        pView->SendMessage(WM_COMMAND, test.nID);
         // The right button ends either tool before anything was marked.
         Mouse(pView, WM_RBUTTONDOWN, 5, 5);
         EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
@@ -967,7 +984,6 @@ TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfl
 {
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
     ASSERT_NE(pView, nullptr);
-    CImageSTM* pImage = pView->GetImage();
     CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
     ASSERT_NE(pLayer, nullptr);
     Activate(pView);
@@ -1150,14 +1166,29 @@ TEST_F(STMViewProfilesTest, ShiftKeepsASegmentInLineAndAnEndVertexReadsItsSegmen
     CImageSTM* pImage = pView->GetImage();
     // Drawn with Shift: the second point comes onto the first one's row, the third onto the
     // second one's column.
+    // While it is drawn the line's last segment reads beside the point, with its angle to the
+    // segment before it once there is one.
     pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
-    for (const auto& [from, to] :
-         {std::pair{CPoint(10, 10), CPoint(40, 14)}, std::pair{CPoint(40, 10), CPoint(37, 30)}})
+    const struct
     {
-        const CPoint click = PointOf(pImage, from.x, from.y);
+        CPoint from, to;
+        const char* pszPoint;
+        const char* pszSegment;
+    } segments[] = {
+        {{10, 10}, {40, 14}, "Matrix point (40 , 10) Real point (40 nm, 10 nm)", "Module: 30.000 nm "},
+        {{40, 10},
+         {37, 30},
+         "Matrix point (40 , 30) Real point (40 nm, 30 nm)",
+         "Module: 20.000 nm Angle: 90 Degrees"},
+    };
+    for (const auto& segment : segments)
+    {
+        const CPoint click = PointOf(pImage, segment.from.x, segment.from.y);
         Click(pView, click);
-        const CPoint moved = PointOf(pImage, to.x, to.y);
+        const CPoint moved = PointOf(pImage, segment.to.x, segment.to.y);
         Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y, MK_SHIFT);
+        EXPECT_EQ(Pane(1), segment.pszPoint);
+        EXPECT_EQ(Pane(2), segment.pszSegment);
     }
     const CPoint end = PointOf(pImage, 37, 30);
     Mouse(pView, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON | MK_SHIFT);
@@ -1194,8 +1225,8 @@ TEST_F(STMViewProfilesTest, ShiftKeepsASegmentInLineAndAnEndVertexReadsItsSegmen
         const CPoint to = PointOf(pImage, test.to.x, test.to.y);
         Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON | test.nFlags);
         EXPECT_EQ(PointsOf(pLayer)[2], test.expected);
-        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), test.pszModule);
-        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(3), test.pszAngle);
+        EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2),
+                  CString(test.pszModule) + test.pszAngle);
         Mouse(pView, WM_LBUTTONUP, to.x, to.y);
         EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(2), "");
     }
@@ -1265,6 +1296,19 @@ TEST_F(STMViewProfilesTest, RotateProfileTurnsItAboutItsMiddleUntilTheButtonAndE
     pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(pView->IsRotatingProfile());
     EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{20, 0}, {20, 20}}));
+
+    // A line along the bottom row cannot turn up without its other end leaving the image: the
+    // turn is refused and its figure drawn at the cursor instead.
+    CGraphicLayerProfiles* pLow = DrawProfile(pView, {{2, 2}, {60, 2}});
+    ASSERT_NE(pLow, nullptr);
+    Activate(pView);
+    const CPoint beyond = PointOf(pImage, 60, 20);
+    const COLORREF before = CClientDC(pView).GetPixel(beyond.x + 5, beyond.y);
+    rotate({60, 2}, {60, 20});
+    EXPECT_EQ(PointsOf(pLow), (std::vector<CPoint>{{2, 2}, {60, 2}}));
+    EXPECT_NE(CClientDC(pView).GetPixel(beyond.x + 5, beyond.y), before) << "no figure at the cursor";
+    pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(PointsOf(pLow), (std::vector<CPoint>{{2, 2}, {60, 2}}));
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
@@ -1347,6 +1391,32 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     for (CSTMView* pView : views)
         EXPECT_EQ(PointsOf(Profiles(pView)[0]), (std::vector<CPoint>{{4, 4}, {28, 2}}));
     EXPECT_EQ(windowsOfProfiles[2]->GetCurve()->GetNumberOfPoints(0), 25);
+    // So does a measuring marker.
+    windowsOfProfiles[0]->OnMeasureDistance();
+    const CPoint marker = PointOf(pFirst->GetImage(), 8, 4);
+    Mouse(pFirst, WM_MOUSEMOVE, marker.x, marker.y);
+    ASSERT_EQ(pFirst->GetHitIndex(), CSTMView::HIT_FIRST_MARKER);
+    Mouse(pFirst, WM_LBUTTONDOWN, marker.x, marker.y, MK_LBUTTON);
+    const CPoint halfway = PointOf(pFirst->GetImage(), 16, 3);
+    Mouse(pFirst, WM_MOUSEMOVE, halfway.x, halfway.y, MK_LBUTTON);
+    Mouse(pFirst, WM_LBUTTONUP, halfway.x, halfway.y);
+    for (CSTMView* pView : views)
+        EXPECT_NEAR(Profiles(pView)[0]->GetMarker(0), 0.5, 0.05);
+    // Leaving one image unselects its profile and the profiles linked to it.
+    for (CSTMView* pView : views)
+        Profiles(pView)[0]->SetSelected(true);
+    pFirst->OnActivateView(FALSE, nullptr, pFirst);
+    for (CSTMView* pView : views)
+        EXPECT_FALSE(Profiles(pView)[0]->IsSelected());
+    // A click on one selects it and the profiles linked to it.
+    Activate(pFirst);
+    const CPoint onLine = PointOf(pFirst->GetImage(), 16, 3);
+    Mouse(pFirst, WM_MOUSEMOVE, onLine.x, onLine.y);
+    ASSERT_EQ(pFirst->GetCurrentProfile(), pFirstLayer);
+    Mouse(pFirst, WM_LBUTTONDOWN, onLine.x, onLine.y, MK_LBUTTON);
+    Mouse(pFirst, WM_LBUTTONUP, onLine.x, onLine.y);
+    for (CSTMView* pView : views)
+        EXPECT_TRUE(Profiles(pView)[0]->IsSelected());
 
     // Closing one image closes only its window; the others forget it.
     views[1]->GetDocument()->SetModifiedFlag(FALSE);
@@ -1354,6 +1424,146 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     views[1]->GetParentFrame()->SendMessage(WM_CLOSE);
     PumpPendingMessages();
     EXPECT_EQ(CurveWindowCount(), windows + 2);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepTheirOrder)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {30, 10}, {50, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pWindow, nullptr);
+    Activate(pView);
+    // The cursor says what a press would take: a vertex, the whole line, nothing; an unselected
+    // profile is taken by the hand.
+    const auto cursorAt = [&](int column, int row)
+    {
+        const CPoint at = PointOf(pImage, column, row);
+        Mouse(pView, WM_MOUSEMOVE, at.x, at.y);
+        return GetWindowCursor(pView->GetSafeHwnd());
+    };
+    EXPECT_EQ(cursorAt(30, 10), LoadCursor(nullptr, IDC_SIZENWSE));
+    EXPECT_EQ(cursorAt(20, 11), LoadCursor(nullptr, IDC_SIZEALL));
+    EXPECT_EQ(cursorAt(30, 50), nullptr);
+    pLayer->SetSelected(false);
+    EXPECT_EQ(cursorAt(20, 10), LoadCursor(nullptr, IDC_HAND));
+    pLayer->SetSelected(true);
+    // While a tool runs the cursor is the usual one.
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    EXPECT_EQ(cursorAt(20, 11), nullptr);
+    Mouse(pView, WM_RBUTTONDOWN, 5, 5);
+    // Without the curve window's distance tool there are no markers to hold.
+    const CPoint first = PointOf(pImage, 18, 10);
+    Mouse(pView, WM_MOUSEMOVE, first.x, first.y);
+    EXPECT_GE(pView->GetHitIndex(), CSTMView::HIT_SEGMENT);
+    pWindow->OnMeasureDistance();
+    ASSERT_TRUE(pLayer->IsMeasuring());
+    pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // The crosses stand at a fifth and four fifths of the 40 points.
+    EXPECT_NEAR(pLayer->GetCrosses().GetWindowPoint(0).x, first.x, 1);
+    EXPECT_EQ(pLayer->GetCrosses().GetSegmentIndex(1), 1);
+
+    CRect client;
+    pView->GetClientRect(&client);
+    const double q = std::max(client.Width(), client.Height());
+    const double length = pWindow->GetCurve()->GetMaxX(2, 2);
+    // Each drag: where the marker is held, where it goes, which marker it is, what it becomes.
+    const struct
+    {
+        CPoint from, to;
+        int hit;
+        double expected;
+    } drags[] = {
+        {{18, 10}, {30, 14}, CSTMView::HIT_FIRST_MARKER, 0.5},
+        // Not past the second marker: a pixel of the window's side before it.
+        {{30, 10}, {48, 10}, CSTMView::HIT_FIRST_MARKER, 0.8 - 1.0 / q},
+        // Beyond the end: at the end.
+        {{42, 10}, {63, 10}, CSTMView::HIT_SECOND_MARKER, 1.0},
+        // Not before the first: a pixel after it, where the first came to stand.
+        {{50, 10}, {12, 10}, CSTMView::HIT_SECOND_MARKER, 0.8},
+    };
+    for (const auto& drag : drags)
+    {
+        SCOPED_TRACE(drag.expected);
+        const CPoint from = PointOf(pImage, drag.from.x, drag.from.y);
+        Mouse(pView, WM_MOUSEMOVE, from.x, from.y);
+        ASSERT_EQ(pView->GetHitIndex(), drag.hit);
+        EXPECT_EQ(GetWindowCursor(pView->GetSafeHwnd()), LoadCursor(nullptr, IDC_SIZEWE));
+        Mouse(pView, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+        const CPoint to = PointOf(pImage, drag.to.x, drag.to.y);
+        Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+        const int iMarker = drag.hit == CSTMView::HIT_FIRST_MARKER ? 0 : 1;
+        const double expected = drag.expected;
+        EXPECT_NEAR(pLayer->GetMarker(iMarker), expected, 1e-9);
+        // The curve window's cross follows, held until the button goes up.
+        EXPECT_NEAR(pWindow->GetCrossValue(iMarker + 1), expected * length, 1e-6 * length);
+        Mouse(pView, WM_LBUTTONUP, to.x, to.y);
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        EXPECT_LT(pLayer->GetMarker(0), pLayer->GetMarker(1));
+        EXPECT_LE(pLayer->GetMarker(1), 1.0);
+    }
+    // The curve window without the focus shows its cross where the image's marker takes it.
+    pWindow->SendMessage(WM_KILLFOCUS, 0, 0);
+    ASSERT_EQ(pWindow->GetMeasureDistanceState(), 17);
+    const CPoint held = PointOf(pImage, 42, 10);
+    Mouse(pView, WM_MOUSEMOVE, held.x, held.y);
+    Mouse(pView, WM_LBUTTONDOWN, held.x, held.y, MK_LBUTTON);
+    const CPoint moved = PointOf(pImage, 46, 10);
+    Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y, MK_LBUTTON);
+    Mouse(pView, WM_LBUTTONUP, moved.x, moved.y);
+    EXPECT_NEAR(pLayer->GetMarker(1), 0.9, 1e-9);
+    const int x = static_cast<int>(std::lround(pWindow->GetCrossPixel(2)));
+    const int y = pWindow->GetGripBottom() + 3;
+    CClientDC curveDC(pWindow);
+    EXPECT_NE(curveDC.GetPixel(x, y), curveDC.GetPixel(x + 4, y)) << "no cross at " << x;
+    // The tool off: the markers are no longer held.
+    pWindow->OnMeasureDistance();
+    EXPECT_FALSE(pLayer->IsMeasuring());
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AWaveletLineEndsAtItsSecondClickAndItsHiddenProfileGoesAfterTheAnalysis)
+{
+    SetWaveletAnalysisRunner([](CImageSTM*, CCurve*, double, int, int, CWnd*) { return true; });
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const int windows = CurveWindowCount();
+    bool bAnalysed = false;
+    bool bCurveShown = true;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (!dynamic_cast<CDialogWaveletAnalysis*>(pDialog))
+                return;
+            bAnalysed = true;
+            // Meanwhile the line's profile has a curve window, never shown.
+            const std::vector<CGraphicLayerProfiles*> profiles = Profiles(pView);
+            auto* pWindow =
+                profiles.empty() ? nullptr : dynamic_cast<CCurveView*>(profiles[0]->GetProfileWindow());
+            bCurveShown = !pWindow || pWindow->GetParentFrame()->IsWindowVisible();
+            pDialog->EndDialog(IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_STM_WAVELET);
+    ASSERT_TRUE(pView->IsWaveletLine());
+    EXPECT_EQ(Pane(0), "Click mouse left button and drag line");
+    Click(pView, PointOf(pImage, 10, 10));
+    const CPoint end = PointOf(pImage, 50, 30);
+    Mouse(pView, WM_MOUSEMOVE, end.x, end.y);
+    EXPECT_EQ(Pane(0), "Press mouse button to end line");
+    Click(pView, end);
+    PumpPendingMessages();
+    SetDialogTestHook({});
+    SetWaveletAnalysisRunner({});
+    EXPECT_TRUE(bAnalysed) << "the second click did not end the line";
+    EXPECT_FALSE(bCurveShown);
+    EXPECT_FALSE(pView->IsWaveletLine());
+    EXPECT_TRUE(Profiles(pView).empty());
+    EXPECT_EQ(CurveWindowCount(), windows);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 

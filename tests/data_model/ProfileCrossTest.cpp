@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "view/ProfileCross.h"
+#include "data/ProfileCross.h"
 
 TEST(ProfileCrossTest, BothCrossesKeepTheirPlacesAndOthersAreRefused)
 {

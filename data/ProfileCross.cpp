@@ -1,4 +1,4 @@
-#include "view/ProfileCross.h"
+#include "data/ProfileCross.h"
 
 #include "foundation/Logger.h"
 

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/MovieFiles.h"
+#include "data/Curve.h"
+#include "data/GraphicLayerProfiles.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
+#include "data/MovFilter.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Measure.h"
+#include "movies/MovView.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The image window's tools as a microscopist meets them: the measuring markers of a profile, the
+// equalisation of a movie, and a spectrum measured and turned back into its image.
+class ImageToolsTour : public TourTest
+{
+protected:
+    static CPoint PointOf(const CSTMView* pView, int column, int row)
+    {
+        int x = 0;
+        int y = 0;
+        pView->GetImage()->MatrixToBitmap(column, row, &x, &y, true);
+        return CPoint(x, y);
+    }
+    static CGraphicLayerProfiles* FirstProfile(const CSTMView* pView)
+    {
+        for (int i = 0; i < pView->GetLayerCount(); ++i)
+            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
+                return pLayer;
+        return nullptr;
+    }
+    static CSTMView* FrontImage() { return dynamic_cast<CSTMView*>(ActiveView()); }
+    static CImageMovie* FrontMovie()
+    {
+        auto* pView = dynamic_cast<CMovView*>(ActiveView());
+        return pView ? pView->GetMovie() : nullptr;
+    }
+    // The mouse, as the hand moves it with the left button held or not.
+    static void MouseAt(CWnd* pWnd, UINT nMessage, const CPoint& point, UINT nFlags = 0)
+    {
+        pWnd->SendMessage(nMessage, nFlags, MAKELPARAM(point.x, point.y));
+    }
+};
+
+// A movie of four frames of 8 x 8 cells: a tilted plane that rises from frame to frame.
+bool WriteTiltedMovie(const fs::path& path)
+{
+    MovieFile_t file;
+    file.iRows = 8;
+    file.iColumns = 8;
+    for (int f = 0; f < 4; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                frame.push_back(0.5 * c + 0.25 * r + f);
+        file.frames.push_back(frame);
+    }
+    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 8.25\r\n    Minimum: 0\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
+}
+
+// 128 x 64 points over 100 nm x 50 nm rising along the columns and the rows, to a height of
+// `top` nanometres.
+bool WriteRamp(const fs::path& path, double top)
+{
+    CImageSTM image;
+    image.SetSize(64, 128);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 128; ++c)
+            image.m_mxData[r][c] = top * (c + r) / (127.0 + 63.0);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(100.0, "nm"));
+    image.SetYAmplitude(CMeasure(50.0, "nm"));
+    image.SetZAmplitude(CMeasure(top, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// The selection of images of one size: every image offered, then OK.
+void ChooseAll(CTourControls& select)
+{
+    EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+    EXPECT_TRUE(select.Press(IDOK));
+}
+
+constexpr int SINE_SIDE = 100;
+
+double Sine(int c)
+{
+    return std::sin(2 * 3.14159265358979 * 8 * c / SINE_SIDE);
+}
+
+// Eight periods of a sine along the columns of 100 x 100 points over 100 nm; its transform is
+// padded to 128 x 128.
+bool WriteSineImage(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(SINE_SIDE, SINE_SIDE);
+    for (int r = 0; r < SINE_SIDE; ++r)
+        for (int c = 0; c < SINE_SIDE; ++c)
+            image.m_mxData[r][c] = Sine(c);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(100.0, "nm"));
+    image.SetYAmplitude(CMeasure(100.0, "nm"));
+    image.SetZAmplitude(CMeasure(2.0, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+} // namespace
+
+TEST_F(ImageToolsTour, AProfilesMeasuringMarkerIsDraggedAlongItInTheImageAndTheCurvesCrossFollows)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CSTMView* pView = FrontImage();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(WaitForPicture(pView, "the image",
+                               [](const TourPicture_t& shown) { return shown.CountColours() > 8; }));
+    ASSERT_TRUE(Menu("Process/Profile"));
+    const CPoint start = PointOf(pView, 10, 20);
+    const CPoint end = PointOf(pView, 110, 20);
+    ASSERT_TRUE(Do("drawing a level profile with two clicks and ending it with the right button",
+                   [pView, start, end]
+                   {
+                       tour_input::Click(pView, &start);
+                       MouseAt(pView, WM_MOUSEMOVE, end);
+                       tour_input::Click(pView, &end);
+                       MouseAt(pView, WM_RBUTTONDOWN, end, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    CGraphicLayerProfiles* pLayer = FirstProfile(pView);
+    ASSERT_NE(pLayer, nullptr);
+    auto* pCurve = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+    ASSERT_NE(pCurve, nullptr) << "the profile has no curve window";
+
+    // The curve window's distance tool puts the markers on the line in the image.
+    ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(pCurve->GetParentFrame())));
+    ASSERT_TRUE(Menu("Process/Measure distance"));
+    ASSERT_TRUE(pLayer->IsMeasuring());
+    ASSERT_TRUE(Activate("ramp.stp"));
+    EXPECT_TRUE(WaitForPicture(pView, "the first marker's white cross on the line",
+                               [pLayer](const TourPicture_t& shown)
+                               {
+                                   const CPoint cross = pLayer->GetCrosses().GetWindowPoint(0);
+                                   return cross.x > 0 && cross.x < shown.cx && cross.y < shown.cy &&
+                                          shown.At(cross.x, cross.y - 1) == RGB(255, 255, 255);
+                               }));
+
+    // Clicked once, the profile is the selected one again; then held at a fifth of the line and
+    // dragged to its middle.
+    const CPoint fifth = PointOf(pView, 30, 20);
+    const CPoint middle = PointOf(pView, 60, 24);
+    ASSERT_TRUE(Do("dragging the first marker to the middle of the profile",
+                   [pView, fifth, middle]
+                   {
+                       MouseAt(pView, WM_MOUSEMOVE, fifth);
+                       if (pView->GetHitIndex() != CSTMView::HIT_FIRST_MARKER)
+                           return ::testing::AssertionFailure() << "the mouse is not over the first marker";
+                       tour_input::Click(pView, &fifth);
+                       MouseAt(pView, WM_MOUSEMOVE, fifth);
+                       MouseAt(pView, WM_LBUTTONDOWN, fifth, MK_LBUTTON);
+                       MouseAt(pView, WM_MOUSEMOVE, middle, MK_LBUTTON);
+                       MouseAt(pView, WM_LBUTTONUP, middle);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_NEAR(pLayer->GetMarker(0), 0.5, 1e-9);
+    EXPECT_NEAR(pCurve->GetCrossValue(1), 0.5 * pCurve->GetCurve()->GetMaxX(2, 2), 1e-6);
+    EXPECT_NEAR(pLayer->GetMarker(1), 0.8, 1e-9);
+}
+
+TEST_F(ImageToolsTour, EqualizeInTheMovieWindowOpensACopyClippedToTheChosenHeights)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Equalize",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_DEFAULT_EQU));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Equalize..."));
+    ASSERT_TRUE(WaitFor("the equalised copy", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    CImageMovie* pCopy = FrontMovie();
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_EQ(pCopy->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pCopy->GetFilters()[0]->GetType(), CMovFilter::KIND_EQUALIZE);
+    EXPECT_NE(Title(ActiveWindow()).Find("equalize"), -1) << Title(ActiveWindow()).GetString();
+    // One deviation each way about the mean of the four frames: inside the movie's 0 .. 8.25.
+    EXPECT_GT(pCopy->GetMinimum(), 0.5);
+    EXPECT_LT(pCopy->GetMaximum(), 7.75);
+}
+
+TEST_F(ImageToolsTour, ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage)
+{
+    ASSERT_TRUE(WriteSineImage(DataFolder() / "sine.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "sine.stp").string()}));
+    ASSERT_NE(FrontImage(), nullptr);
+
+    // The real and the imaginary part each in a window of their own.
+    OnDialog("2d FFT filter",
+             [](CTourControls& filter)
+             {
+                 for (const char* pszDisplay : {"Real Part", "Imaginary Part"})
+                 {
+                     EXPECT_TRUE(filter.Choose(IDC_COMBO_2DFFT_FILTER_DISPLAY, pszDisplay));
+                     EXPECT_TRUE(filter.Press(IDC_BUTTON_CW1));
+                 }
+                 EXPECT_TRUE(filter.Press(IDC_BUTTON_EXIT));
+             });
+    const size_t windows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Filter/2D-FFT"));
+    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+    const std::vector<CMDIChildWnd*> shown = Windows();
+    const std::vector<CMDIChildWnd*> parts(shown.end() - 2, shown.end());
+
+    // Measure FFT on the real part's spectrum: OK writes the k convention the filter used.
+    ASSERT_TRUE(Activate(parts[0]));
+    CSTMView* pReal = FrontImage();
+    ASSERT_NE(pReal, nullptr);
+    OnDialog("FFT Measuring", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Measure FFT"));
+    EXPECT_TRUE(pReal->GetImage()->GetHeader()->HasKey("Miscellaneous", "K Convention"));
+
+    // Reverse FFT on the real part with the imaginary part chosen gives the sine back, padding
+    // included.
+    OnDialog("FFT Reverse",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_CHOOSE_IM));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    // The candidates of the real part's size: the real part itself first, then the imaginary one.
+    OnDialog("SPM IMAGE Selection", [](CTourControls& select) { EXPECT_TRUE(select.Press(IDC_T2)); });
+    ASSERT_TRUE(Menu("Process/Reverse FFT..."));
+    CSTMView* pResult = FrontImage();
+    ASSERT_NE(pResult, nullptr);
+    ASSERT_NE(pResult, pReal);
+    const CImageSTM* pImage = pResult->GetImage();
+    ASSERT_EQ(pImage->GetColumns(), 128);
+    double worst = 0.0;
+    for (int r = 0; r < 128; ++r)
+        for (int c = 0; c < 128; ++c)
+            worst = std::max(
+                worst, std::fabs(pImage->m_mxData[r][c] - (r < SINE_SIDE && c < SINE_SIDE ? Sine(c) : 0.0)));
+    EXPECT_LT(worst, 1e-6);
+}
+
+TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus)
+{
+    ASSERT_TRUE(WriteRamp(DataFolder() / "low.stp", 1.0));
+    ASSERT_TRUE(WriteRamp(DataFolder() / "high.stp", 2.0));
+    ASSERT_TRUE(Start({(DataFolder() / "low.stp").string(), (DataFolder() / "high.stp").string()}));
+    ASSERT_TRUE(Activate("low.stp"));
+    CMDIChildWnd* pLowWindow = ActiveWindow();
+    CSTMView* pLow = FrontImage();
+    ASSERT_NE(pLow, nullptr);
+    auto* pHigh = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("high.stp")));
+    ASSERT_NE(pHigh, nullptr);
+    ASSERT_TRUE(WaitForPicture(pLow, "the image",
+                               [](const TourPicture_t& shown) { return shown.CountColours() > 8; }));
+
+    // Auto Z Scale: both images on the colour scale of the higher one.
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Screen/Auto Z Scale Control"));
+    EXPECT_NEAR(pLow->GetImage()->GetZScaleFactor(), 0.5, 1e-6);
+    EXPECT_NEAR(pHigh->GetImage()->GetZScaleFactor(), 1.0, 1e-6);
+
+    // Multiple Profile: one line, drawn on both, with linked curve windows.
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Profile..."));
+    const CPoint a = PointOf(pLow, 10, 20);
+    const CPoint b = PointOf(pLow, 100, 40);
+    ASSERT_TRUE(Do("drawing the line of the multiple profile",
+                   [pLow, a, b]
+                   {
+                       tour_input::Click(pLow, &a);
+                       MouseAt(pLow, WM_MOUSEMOVE, b);
+                       tour_input::Click(pLow, &b);
+                       MouseAt(pLow, WM_RBUTTONDOWN, b, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    for (CSTMView* pView : {pLow, pHigh})
+    {
+        CGraphicLayerProfiles* pLayer = FirstProfile(pView);
+        ASSERT_NE(pLayer, nullptr);
+        auto* pCurve = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
+        ASSERT_NE(pCurve, nullptr);
+        EXPECT_TRUE(pCurve->IsLinked());
+        EXPECT_EQ(pCurve->GetLinkedViewCount(), 2);
+    }
+    EXPECT_EQ(FirstProfile(pLow)->GetGroupNumber(), FirstProfile(pHigh)->GetGroupNumber());
+
+    // Multiple Zoom: the same rectangle of both images, each in a window of its own.
+    ASSERT_TRUE(Activate(pLowWindow));
+    size_t windows = Windows().size();
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Zoom"));
+    const CPoint corner = PointOf(pLow, 20, 50);
+    const CPoint opposite = PointOf(pLow, 59, 31);
+    const auto drag = [this](CSTMView* pView, CPoint from, CPoint to)
+    {
+        return Do("dragging a rectangle",
+                  [pView, from, to]
+                  {
+                      MouseAt(pView, WM_MOUSEMOVE, from);
+                      MouseAt(pView, WM_LBUTTONDOWN, from, MK_LBUTTON);
+                      MouseAt(pView, WM_MOUSEMOVE, to, MK_LBUTTON);
+                      MouseAt(pView, WM_LBUTTONUP, to);
+                      return ::testing::AssertionSuccess();
+                  });
+    };
+    ASSERT_TRUE(drag(pLow, corner, opposite));
+    ASSERT_TRUE(WaitFor("the two zooms", [&] { return Windows().size() == windows + 2; })) << WindowTitles();
+    for (const CMDIChildWnd* pZoom : {Windows()[windows], Windows()[windows + 1]})
+    {
+        auto* pZoomView = dynamic_cast<CSTMView*>(ViewOf(const_cast<CMDIChildWnd*>(pZoom)));
+        ASSERT_NE(pZoomView, nullptr);
+        EXPECT_EQ(pZoomView->GetImage()->GetColumns(), 40);
+        EXPECT_EQ(pZoomView->GetImage()->GetRows(), 20);
+    }
+
+    // Plane Local: a marked rectangle, then the right button, opens the image less its plane.
+    ASSERT_TRUE(Activate(pLowWindow));
+    windows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Plane/Local"));
+    ASSERT_TRUE(drag(pLow, corner, opposite));
+    ASSERT_TRUE(Do("ending the marking with the right button",
+                   [pLow, opposite]
+                   {
+                       MouseAt(pLow, WM_RBUTTONDOWN, opposite, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the flattened copy", [&] { return Windows().size() == windows + 1; }))
+        << WindowTitles();
+    auto* pFlat = dynamic_cast<CSTMView*>(ViewOf(Windows().back()));
+    ASSERT_NE(pFlat, nullptr);
+    // A plane taken away leaves a flat image.
+    EXPECT_NEAR(pFlat->GetImage()->GetMaximum(), pFlat->GetImage()->GetMinimum(), 1e-6);
+
+    // Polygon Region: three vertices, then the right button, keep what lies inside.
+    ASSERT_TRUE(Activate(pLowWindow));
+    windows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Polygon Region"));
+    ASSERT_TRUE(Do(
+        "clicking the triangle's vertices and ending with the right button",
+        [pLow]
+        {
+            for (const CPoint& vertex : {PointOf(pLow, 10, 10), PointOf(pLow, 90, 10), PointOf(pLow, 50, 55)})
+                tour_input::Click(pLow, &vertex);
+            const CPoint last = PointOf(pLow, 50, 55);
+            MouseAt(pLow, WM_RBUTTONDOWN, last, MK_RBUTTON);
+            return ::testing::AssertionSuccess();
+        }));
+    ASSERT_TRUE(WaitFor("the polygon's image", [&] { return Windows().size() == windows + 1; }))
+        << WindowTitles();
+}
