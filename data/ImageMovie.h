@@ -27,6 +27,7 @@ class CImageHeader;
 class CImageSTM;
 class CMovFilter;
 class CProgressInterface;
+struct MovieFFTSettings_t;
 class CZoltStream;
 
 // A sequence of frames of one size that stays in its native file: the movie keeps the file open
@@ -102,6 +103,8 @@ public:
     double GetMinimum() const override;
     void SetRedraw(BOOL bRedraw) override { m_bRedraw = bRedraw; }
     void SetZAmplitude(const CMeasure& amplitude);
+    // The X amplitude times the Y amplitude.
+    CMeasure GetScanArea() const { return GetXAmplitude() * GetYAmplitude(); }
 
     // Writes the file through a temporary file beside the path, which replaces the old file only
     // when complete. A movie saved over its own frames file then reads the new file: every frame
@@ -246,6 +249,19 @@ public:
     // The drift filter of a filters file: "(dx,dy);" per frame, the canvas and the padding. FALSE,
     // no filter, for fewer pairs than frames or a canvas side outside 1 .. CMovFilter::MAX_SIDE.
     BOOL RestoreDriftFilter(const CString& text, int nFrames, int iWidth, int iHeight, int iPadding);
+    // Flooding of every frame at the height (CMovFilter::FLOODING_HEIGHT_NOT_SET: the first
+    // frame's middle value), holes or hills, regions of at least the minimum pixels.
+    void AddFloodingFilter(double lfHeight, BOOL bFindHills, BOOL bIgnoreBorders, int iMinimumSize);
+    // Rotation of every frame by the angle in degrees; with bReduceCorners the frames keep their size.
+    void AddRotateFilter(double lfAngle, BOOL bReduceCorners);
+    // The Fourier filter of the transform of the size with the settings and a copy of the mask;
+    // the frames' lateral sizes are the movie's now.
+    void AddFFTFilter(const MovieFFTSettings_t& settings, int iColumns, int iRows, const CMx<double>& mask);
+    // Transform order from the centred layout a spectrum shows: out[i][j] =
+    // in[(rows / 2 - 1 - i) mod rows][(columns / 2 - 1 - j) mod columns] for both parts. FALSE for
+    // inputs of another size.
+    static BOOL SwapFFTQuadrants(CMx<double>& outReal, CMx<double>& outImaginary, int iColumns, int iRows,
+                                 const CMx<double>& inReal, const CMx<double>& inImaginary);
 
     // Frame images: one frame in its natural column order as an image of its own with the
     // movie's header less the movie-only items, stamped with the frame's time and ramped values.

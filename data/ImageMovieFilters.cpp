@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "data/ImageMovie.h"
@@ -24,6 +25,13 @@ constexpr const char* KEY_FIRST_COLUMN = "First Column";
 constexpr const char* KEY_FIRST_ROW = "First Row";
 constexpr const char* KEY_DISPLACEMENTS = "Displacements Array of the Frames";
 constexpr const char* KEY_PADDING = "Padding";
+constexpr const char* KEY_ROTATE_ANGLE = "Rotate angle";
+constexpr const char* KEY_REDUCE_CORNERS = "Reduce corners";
+constexpr const char* KEY_FLOODING_IGNORE_BORDERS = "Flooding Ignore Borders";
+constexpr const char* KEY_FLOODING_FIND_HILLS = "Flooding Find Hills";
+constexpr const char* KEY_FLOODING_HEIGHT = "Flooding Height";
+constexpr const char* KEY_FLOODING_MIN_UNITS = "Flooding MinUnits";
+constexpr const char* KEY_FLOODING_HOLES = "Flooding Number of Holes";
 
 template <class T> CString ListText(const std::vector<T>& values, const char* pszFormat)
 {
@@ -123,6 +131,17 @@ BOOL CImageMovie::WriteFilters(CFile* pFile)
             filters.SetInt(section, KEY_PADDING, filter.GetPadding());
             break;
         }
+        case CMovFilter::KIND_ROTATE:
+            filters.SetNumber(section, KEY_ROTATE_ANGLE, filter.GetAngle());
+            filters.SetBool(section, KEY_REDUCE_CORNERS, filter.IsReduceCorners());
+            break;
+        case CMovFilter::KIND_FLOODING:
+            filters.SetBool(section, KEY_FLOODING_IGNORE_BORDERS, filter.IsIgnoreBorders());
+            filters.SetBool(section, KEY_FLOODING_FIND_HILLS, filter.IsFindHills());
+            filters.SetNumber(section, KEY_FLOODING_HEIGHT, filter.GetFloodingHeight());
+            filters.SetInt(section, KEY_FLOODING_MIN_UNITS, filter.GetMinUnits());
+            filters.SetInt(section, KEY_FLOODING_HOLES, filter.GetNumberOfHoles());
+            break;
         default:
             // The scale from converter units keeps no setting here: the reader of the movie file
             // makes it again from the movie's header.
@@ -236,6 +255,30 @@ bool CImageMovie::ReadFilterSection(CImageHeader& filters, const CString& sectio
                                   IntOf(filters, section, KEY_MATRIX_WIDTH),
                                   IntOf(filters, section, KEY_MATRIX_HEIGHT),
                                   IntOf(filters, section, KEY_PADDING)) != FALSE;
+    case CMovFilter::KIND_ROTATE:
+    {
+        const double lfAngle = filters.GetNumber(section, KEY_ROTATE_ANGLE);
+        if (!filters.HasKey(section, KEY_ROTATE_ANGLE) || !std::isfinite(lfAngle))
+        {
+            LogMessage("[CImageMovie::ReadFilters] %s holds no rotation angle", section.GetString());
+            return true;
+        }
+        AddRotateFilter(lfAngle, filters.GetBool(section, KEY_REDUCE_CORNERS) ? TRUE : FALSE);
+        return true;
+    }
+    case CMovFilter::KIND_FLOODING:
+    {
+        const double lfHeight = filters.GetNumber(section, KEY_FLOODING_HEIGHT);
+        if (!filters.HasKey(section, KEY_FLOODING_HEIGHT) || std::isnan(lfHeight))
+        {
+            LogMessage("[CImageMovie::ReadFilters] %s holds no flooding height", section.GetString());
+            return true;
+        }
+        AddFloodingFilter(lfHeight, filters.GetBool(section, KEY_FLOODING_FIND_HILLS) ? TRUE : FALSE,
+                          filters.GetBool(section, KEY_FLOODING_IGNORE_BORDERS) ? TRUE : FALSE,
+                          std::max(IntOf(filters, section, KEY_FLOODING_MIN_UNITS), 0));
+        return true;
+    }
     case CMovFilter::KIND_DERIVATIVE:
     case CMovFilter::KIND_REVERSE:
     case CMovFilter::KIND_SMOOTH:

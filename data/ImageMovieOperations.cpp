@@ -321,3 +321,55 @@ BOOL CImageMovie::RestoreDriftFilter(const CString& text, int nFrames, int iWidt
     AppendFilter(pFilter);
     return TRUE;
 }
+
+void CImageMovie::AddFloodingFilter(double lfHeight, BOOL bFindHills, BOOL bIgnoreBorders, int iMinimumSize)
+{
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_FLOODING, this);
+    pFilter->SetFlooding(lfHeight, bFindHills != FALSE, bIgnoreBorders != FALSE, std::max(iMinimumSize, 0));
+    AppendFilter(pFilter);
+}
+
+void CImageMovie::AddRotateFilter(double lfAngle, BOOL bReduceCorners)
+{
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_ROTATE, this);
+    pFilter->SetRotation(lfAngle, bReduceCorners != FALSE);
+    AppendFilter(pFilter);
+}
+
+void CImageMovie::AddFFTFilter(const MovieFFTSettings_t& settings, int iColumns, int iRows,
+                               const CMx<double>& mask)
+{
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_FFT, this);
+    pFilter->SetFFT(settings, iColumns, iRows, mask, GetXAmplitude(), GetYAmplitude());
+    AppendFilter(pFilter);
+}
+
+BOOL CImageMovie::SwapFFTQuadrants(CMx<double>& outReal, CMx<double>& outImaginary, int iColumns, int iRows,
+                                   const CMx<double>& inReal, const CMx<double>& inImaginary)
+{
+    if (iColumns < 1 || iRows < 1 || inReal.GetWidth() != iColumns || inReal.GetHeight() != iRows ||
+        inImaginary.GetWidth() != iColumns || inImaginary.GetHeight() != iRows)
+    {
+        LogMessage("[CImageMovie::SwapFFTQuadrants] The transform is not %d x %d", iColumns, iRows);
+        return FALSE;
+    }
+    if (!outReal.SetSize(iColumns, iRows) || !outImaginary.SetSize(iColumns, iRows))
+        return FALSE;
+    // Centred and turned by half a turn in one pass: the exact inverse of the spectrum's layout,
+    // odd sizes included.
+    for (int i = 0; i < iRows; ++i)
+    {
+        const int iSource = ((iRows / 2 - 1 - i) % iRows + iRows) % iRows;
+        const double* pInReal = inReal[iSource];
+        const double* pInImaginary = inImaginary[iSource];
+        double* pOutReal = outReal[i];
+        double* pOutImaginary = outImaginary[i];
+        for (int j = 0; j < iColumns; ++j)
+        {
+            const int jSource = ((iColumns / 2 - 1 - j) % iColumns + iColumns) % iColumns;
+            pOutReal[j] = pInReal[jSource];
+            pOutImaginary[j] = pInImaginary[jSource];
+        }
+    }
+    return TRUE;
+}

@@ -143,6 +143,10 @@ public:
     // "Zoom": a rectangle dragged over the frame, its corners snapped to cells, opens a copy cut
     // to it; Shift makes it square on its shorter side, the right button gives up.
     void OnProcessZoom();
+    // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).
+    void OnProcessFlooding();
+    // "FFT": a Fourier filter designed on the first frame, applied to every frame of a copy.
+    void OnProcessFFT();
     const CString& GetCurrentTool() const { return m_strCurrentTool; }
     const CString& GetMeasureMode() const { return m_strMeasureMode; }
 

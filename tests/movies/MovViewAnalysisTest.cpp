@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/GraphDocumentsTest.h"
+#include "common/MovieFiles.h"
+#include "data/ImageMovie.h"
+#include "data/MovFilter.h"
+#include "foundation/ImageHeader.h"
+#include "movies/DialogMovieFFT.h"
+#include "movies/DialogMovieFlooding.h"
+#include "movies/MovView.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+#include "view/STMDoc.h"
+
+namespace
+{
+class MovViewAnalysisTest : public GraphDocumentsTest
+{
+protected:
+    void TearDown() override
+    {
+        SetDialogTestHook({});
+        CDialogMovieFlooding::ForgetSettings();
+        PumpPendingMessages();
+        GraphDocumentsTest::TearDown();
+    }
+    // Frames of 8 x 8 cells over 100 nm: a well of 0 in a plateau of 10 nm, one cell wider in
+    // every frame.
+    CMovView* OpenMovie(const char* name, int iFrames)
+    {
+        MovieFile_t file;
+        file.iRows = 8;
+        file.iColumns = 8;
+        for (int f = 0; f < iFrames; ++f)
+        {
+            std::vector<double> frame;
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < 8; ++c)
+                    frame.push_back(r >= 2 && r < 4 && c >= 2 && c < 3 + f ? 0.0 : 10.0);
+            file.frames.push_back(frame);
+        }
+        file.strGeneralLines = "    Z Amplitude: 10 nm\r\n";
+        file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 100 nm\r\n    Y Amplitude: 100 nm\r\n"
+                                "\r\n[Miscellaneous]\r\n\r\n    Maximum: 10\r\n"
+                                "    Minimum: 0\r\n";
+        const std::string path = m_folder.WriteFile(name, MovieBytes(file));
+        auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+        auto* pView = pDoc ? dynamic_cast<CMovView*>(pDoc->GetFirstView()) : nullptr;
+        if (!pView || !pView->GetMovie())
+            return nullptr;
+        pView->GetMovie()->m_iDelay = 1000000;
+        pView->Invalidate(FALSE);
+        pView->UpdateWindow();
+        PumpPendingMessages();
+        return pView;
+    }
+    size_t OpenMovies() const { return m_pApp->m_pDocTemplateMov->GetDocuments().size(); }
+    CMovView* LastMovieView() const
+    {
+        const CDocument* pDoc = m_pApp->m_pDocTemplateMov->GetDocuments().back();
+        return dynamic_cast<CMovView*>(pDoc->GetFirstView());
+    }
+};
+
+TEST(MovieFloodingAreasTest, ThePixelAreaAndTheDefaultSmallestFeature)
+{
+    struct Case_t
+    {
+        int iColumns;
+        int iRows;
+        double lfSquareAngstroms;
+        double lfDefaultPixelAreas;
+        int iMinimumPixels;
+    };
+    // w = 5 x the shorter side / 128: 10 for 256, 3 for 100; the default is w^2 / 100 pixel areas.
+    const Case_t cases[] = {
+        {256, 256, 1000.0 / 256 * (1000.0 / 256), 1.0, 1},
+        {200, 100, 1000.0 / 200 * (1000.0 / 100), 0.09, 0},
+    };
+    for (const Case_t& c : cases)
+    {
+        CImageMovie movie;
+        movie.SetFrameSize(c.iColumns, c.iRows);
+        movie.SetXAmplitude(CMeasure(100.0, "nm"));
+        movie.SetYAmplitude(CMeasure(100.0, "nm"));
+        const CMeasure pixel = CDialogMovieFlooding::GetPixelArea(movie);
+        EXPECT_EQ(pixel.GetUnit(), movie.GetScanArea().GetNormalized().GetUnit()) << c.iColumns;
+        EXPECT_NEAR(pixel.GetValue("\xC5\xB2"), c.lfSquareAngstroms, 1e-4) << c.iColumns;
+        const CMeasure minimum = CDialogMovieFlooding::GetDefaultMinimumSize(movie);
+        EXPECT_NEAR(minimum.GetValue("") / pixel.GetValue(""), c.lfDefaultPixelAreas, 1e-9) << c.iColumns;
+        EXPECT_EQ(CDialogMovieFlooding::GetMinimumPixels(minimum.GetValue(""), pixel.GetValue("")),
+                  c.iMinimumPixels)
+            << c.iColumns;
+    }
+    EXPECT_NEAR(CDialogMovieFlooding::GetPixelArea(*std::make_unique<CImageMovie>()).GetValue(""), 0.0, 0.0);
+    EXPECT_EQ(CDialogMovieFlooding::GetMinimumPixels(5.0, 0.0), 0) << "no pixel area, no pixels";
+}
+
+TEST_F(MovViewAnalysisTest, FloodingRecordsEveryFrameAndOpensTheFloodedMovie)
+{
+    CMovView* pView = OpenMovie("wells.mpp", 5);
+    ASSERT_NE(pView, nullptr);
+    pView->GetMovie()->SetFirstFrame(2);
+    const size_t uBefore = OpenMovies();
+    double lfStartHeight = 0.0;
+    CString countText;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pFlooding = dynamic_cast<CDialogMovieFlooding*>(pDialog);
+            ASSERT_NE(pFlooding, nullptr);
+            CString height;
+            pDialog->GetDlgItemText(IDC_EDIT_MOVIE_FLOODING_HEIGHT, height);
+            lfStartHeight = std::atof(height.GetString());
+            CString label;
+            pDialog->GetDlgItemText(IDC_STATIC_MOVIE_FLOODING_HEIGHT, label);
+            EXPECT_EQ(label, "Height (nm):");
+            const CImageMovie* pFlooded = pFlooding->GetFloodedMovie();
+            ASSERT_NE(pFlooded, nullptr);
+            CImageHeader& header = *const_cast<CImageMovie*>(pFlooded)->GetHeader();
+            // Frames 2 to 4: wells of 6, 8 and 10 cells out of 64.
+            for (int f = 2; f < 5; ++f)
+            {
+                char key[16];
+                std::snprintf(key, sizeof(key), "Frame %03d", f);
+                EXPECT_NEAR(header.GetNumber(CDialogMovieFlooding::SECTION_AREA_PERCENT, key),
+                            2.0 * (1 + f) / 64.0 * 100.0, 1e-6)
+                    << f;
+                EXPECT_GT(header.GetMeasure(CDialogMovieFlooding::SECTION_AREA, key).GetValue(""), 0.0) << f;
+                EXPECT_TRUE(header.HasKey(CDialogMovieFlooding::SECTION_VOLUME, key)) << f;
+            }
+            EXPECT_FALSE(header.HasKey(CDialogMovieFlooding::SECTION_AREA, "Frame 001"))
+                << "frames before the first one are not flooded";
+            pDialog->GetDlgItemText(IDC_STATIC_MOVIE_FLOODING_COUNT, countText);
+            pDialog->SendMessage(WM_COMMAND, ID_FLOODING_LOAD);
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_FLOODING);
+    SetDialogTestHook({});
+    EXPECT_DOUBLE_EQ(lfStartHeight, 5.0) << "the middle of the movie's range";
+    EXPECT_EQ(countText, "1");
+    ASSERT_EQ(OpenMovies(), uBefore + 1);
+    CImageMovie* pResult = LastMovieView()->GetMovie();
+    ASSERT_NE(pResult, nullptr);
+    EXPECT_EQ(pResult->GetHeader()->GetString(CDialogMovieFlooding::SECTION_PARAMETERS,
+                                              CDialogMovieFlooding::KEY_TYPE),
+              "Find Holes");
+    EXPECT_EQ(pResult->GetHeader()->GetString(CDialogMovieFlooding::SECTION_PARAMETERS,
+                                              CDialogMovieFlooding::KEY_CUT_OFF),
+              "5.00 nm");
+    ASSERT_EQ(pResult->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pResult->GetFilters()[0]->GetType(), CMovFilter::KIND_FLOODING);
+
+    // The second time the dialog starts where the first one ended, hills chosen there included.
+    CString stepped;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            CWnd* pBar = pDialog->GetDlgItem(IDC_SCROLLBAR_MOVIE_FLOODING_HEIGHT);
+            ASSERT_NE(pBar, nullptr);
+            pDialog->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0),
+                                 reinterpret_cast<LPARAM>(pBar->m_hWnd));
+            pDialog->GetDlgItemText(IDC_EDIT_MOVIE_FLOODING_HEIGHT, stepped);
+            pDialog->CheckDlgButton(IDC_FLOODING_FIND_HOLES, BST_UNCHECKED);
+            pDialog->CheckDlgButton(IDC_FLOODING_FIND_HILLS, BST_CHECKED);
+            pDialog->SendMessage(WM_COMMAND, IDC_FLOODING_FIND_HILLS);
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_FLOODING);
+    CString label;
+    CString height;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            pDialog->GetDlgItemText(IDC_EDIT_MOVIE_FLOODING_HEIGHT, height);
+            pDialog->GetDlgItemText(IDC_STATIC_MOVIE_FLOODING_COUNT_LABEL, label);
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_FLOODING);
+    EXPECT_GT(std::atof(stepped.GetString()), 5.0) << "a step up";
+    EXPECT_EQ(height, stepped);
+    EXPECT_EQ(label, "Number of Hills");
+}
+
+TEST_F(MovViewAnalysisTest, TheFourierFilterOpensACopyPerCreateWindow)
+{
+    CMovView* pView = OpenMovie("fft.mpp", 3);
+    ASSERT_NE(pView, nullptr);
+    const size_t uBefore = OpenMovies();
+    const CImageMovie* pFirst = nullptr;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pFFT = dynamic_cast<CDialogMovieFFT*>(pDialog);
+            ASSERT_NE(pFFT, nullptr);
+            // Without marks the filtered frames are the frames; twice gives two windows.
+            ASSERT_NE(pFFT->CreateFilteredMovie(CMovFilter::FFT_OUTPUT_FILTERED), nullptr);
+            pFirst = pFFT->GetResult();
+            pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_CW1);
+            EXPECT_NE(pFFT->GetResult(), pFirst) << "the first result is replaced";
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_FFT);
+    SetDialogTestHook({});
+    ASSERT_EQ(OpenMovies(), uBefore + 2);
+    const CDocument* pFiltered = m_pApp->m_pDocTemplateMov->GetDocuments()[uBefore];
+    CImageMovie* pSame = dynamic_cast<CMovView*>(pFiltered->GetFirstView())->GetMovie();
+    ASSERT_NE(pSame, nullptr);
+    EXPECT_NE(pSame->GetTitle().Find("fft"), -1) << pSame->GetTitle().GetString();
+    ASSERT_TRUE(pSame->LoadFrame(1));
+    ASSERT_TRUE(pView->GetMovie()->LoadFrame(1));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_NEAR(pSame->GetFrameValue(x, y), pView->GetMovie()->GetFrameValue(x, y), 1e-9);
+    CImageMovie* pSpectrum = LastMovieView()->GetMovie();
+    ASSERT_TRUE(pSpectrum->LoadFrame(1));
+    EXPECT_EQ(pSpectrum->GetFilters()[pSpectrum->GetNumberOfFilters() - 1]->GetFFTSettings().iOutput,
+              CMovFilter::FFT_OUTPUT_SPECTRUM);
+    EXPECT_NE(pSpectrum->GetXAmplitude().GetUnit(), "nm") << "the spectrum's axes are frequencies";
+}
+} // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/MovieFiles.h"
+#include "data/ImageMovie.h"
+#include "data/MovFilter.h"
+#include "foundation/ImageHeader.h"
+#include "movies/DialogMovieFlooding.h"
+#include "movies/MovView.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Four frames of 16 x 16 cells over 50 nm: a pit of 0 in a plateau of 4 nm that widens from frame
+// to frame.
+bool WritePitMovie(const fs::path& path)
+{
+    MovieFile_t file;
+    file.iRows = 16;
+    file.iColumns = 16;
+    for (int f = 0; f < 4; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 16; ++c)
+                frame.push_back(r >= 5 && r < 9 && c >= 5 && c < 7 + f ? 0.0 : 4.0);
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 4 s\r\n    Z Amplitude: 4 nm\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 50 nm\r\n    Y Amplitude: 50 nm\r\n"
+                            "\r\n[Miscellaneous]\r\n\r\n    Maximum: 4\r\n    Minimum: 0\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
+}
+
+class MovieAnalysisTour : public TourTest
+{
+protected:
+    CImageMovie* FrontMovie() const
+    {
+        auto* pView = dynamic_cast<CMovView*>(ActiveView());
+        return pView ? pView->GetMovie() : nullptr;
+    }
+    void TearDown() override
+    {
+        CDialogMovieFlooding::ForgetSettings();
+        TourTest::TearDown();
+    }
+    bool OpenPitMovie()
+    {
+        return WritePitMovie(DataFolder() / "pit.mpp") && Start({(DataFolder() / "pit.mpp").string()}) &&
+               WaitFor("the movie window", [this] { return FrontMovie() != nullptr; });
+    }
+};
+} // namespace
+
+TEST_F(MovieAnalysisTour, FloodingCountsThePitAndOpensTheFloodedMovie)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Flooding",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_MOVIE_FLOODING_HEIGHT), "Height (nm):");
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MOVIE_FLOODING_HEIGHT, "1"));
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_MOVIE_APPLY));
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_MOVIE_FLOODING_COUNT), "1");
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_LOAD));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Flooding..."));
+    ASSERT_TRUE(WaitFor("the flooded movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    CImageMovie* pFlooded = FrontMovie();
+    ASSERT_NE(pFlooded, nullptr);
+    EXPECT_NE(Title(ActiveWindow()).Find("flooding"), -1) << Title(ActiveWindow()).GetString();
+    CImageHeader& header = *pFlooded->GetHeader();
+    // The pit covers 8, 12, 16 and 20 of the 256 cells.
+    EXPECT_NEAR(header.GetNumber(CDialogMovieFlooding::SECTION_AREA_PERCENT, "Frame 003"), 20.0 / 256 * 100,
+                1e-6);
+    EXPECT_EQ(header.GetString(CDialogMovieFlooding::SECTION_PARAMETERS, CDialogMovieFlooding::KEY_CUT_OFF),
+              "1.00 nm");
+}
+
+TEST_F(MovieAnalysisTour, TheFourierFilterOpensTheSpectrumOfEveryFrame)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("2d FFT filter",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_CW1));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_CW2)) << "nothing filtered yet";
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXIT));
+             });
+    ASSERT_TRUE(Menu("Process/FFT..."));
+    ASSERT_TRUE(WaitFor("the spectra", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    CImageMovie* pSpectra = FrontMovie();
+    ASSERT_NE(pSpectra, nullptr);
+    EXPECT_NE(Title(ActiveWindow()).Find("fft"), -1) << Title(ActiveWindow()).GetString();
+    ASSERT_EQ(pSpectra->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pSpectra->GetFilters()[0]->GetType(), CMovFilter::KIND_FFT);
+    ASSERT_TRUE(pSpectra->LoadFrame(2));
+    EXPECT_EQ(pSpectra->GetFrameColumns(), 16);
+    EXPECT_GT(pSpectra->GetMaximum(), pSpectra->GetMinimum());
+}
