@@ -150,8 +150,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER,
                             "&Process/&Extract offsets curve from header", &CMovView::OnExtractOffsetsCurve,
                             HasOffsetsInHeader, nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FILTER_ROTATE_ANGLE, "&Process/Rotate An&gle", nullptr, nullptr,
-                            nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FILTER_ROTATE_ANGLE, "&Process/Rotate An&gle",
+                            &CMovView::OnProcessRotateAngle, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_POLYNOMIAL, "&Process/Function &Generator...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_FITOFFSET, "&Process/&Filter/Fit &Offset",
                             &CMovView::OnProcessFitOffset, HasMovie, nullptr},
@@ -414,6 +414,8 @@ void CMovView::DrawMovie(CDC* pDC, const RECT& rect)
         TrackMeasurePoint(pDC);
     else if (m_strMeasureMode == MEASURE_RECTANGLE)
         TrackMeasureRectangle(false, pDC);
+    else if (m_strMeasureMode == MEASURE_LINE)
+        TrackMeasureLine(false, pDC);
     else
     {
         SetPane(PANE_READY, "Ready");

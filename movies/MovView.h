@@ -29,6 +29,9 @@ public:
     static constexpr const char* TOOL_ZOOM = "Zoom";
     static constexpr const char* MEASURE_POINT = "Measure point";
     static constexpr const char* MEASURE_RECTANGLE = "Measure rectangle";
+    static constexpr const char* MEASURE_LINE = "Measure line";
+    static constexpr const char* TOOL_ROTATE_ANGLE = "Rotate Angle";
+    static constexpr const char* REDUCE_CORNERS_KEY = "Reduce corners at rotation by default";
     static constexpr const char* READ_ERROR = "Read Error";
     static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
     static constexpr const char* COPYING_PROGRESS_TEXT = "Copying movie";
@@ -147,6 +150,12 @@ public:
     void OnProcessFlooding();
     // "FFT": a Fourier filter designed on the first frame, applied to every frame of a copy.
     void OnProcessFFT();
+    // "Rotate Angle": after the choice of a horizontal or vertical reference, a line dragged over
+    // the frame opens a copy turned by its angle so that the line lies along the reference.
+    void OnProcessRotateAngle();
+    // The turn, in degrees, that brings a line of the client from its first point to its second
+    // along the reference (CDialogRotating's ROTATION_HORIZONTAL or ROTATION_VERTICAL).
+    static double GetRotationDegrees(const POINT& first, const POINT& second, int iRotationType);
     const CString& GetCurrentTool() const { return m_strCurrentTool; }
     const CString& GetMeasureMode() const { return m_strMeasureMode; }
 
@@ -186,6 +195,11 @@ private:
     void DrawInverted(const CPoint* pCrosshair, const CPoint* pCorner, CDC* pDC = nullptr);
     void TrackMeasurePoint(CDC* pDC = nullptr);
     void TrackMeasureRectangle(bool bSquare, CDC* pDC = nullptr);
+    void TrackMeasureLine(bool bStraight, CDC* pDC = nullptr);
+    // The polyline of the tool points and the rubber segment to the point, drawn inverted.
+    void DrawInvertedLine(const CPoint& end, CDC* pDC = nullptr);
+    // The copy of the movie turned by the line of the first two tool points.
+    void RotateToToolPoints();
     void ShowHeightAt(const POINT& cell) const;
     // The copy of the movie cut to the rectangle of the first two tool points.
     void ZoomToToolPoints();
@@ -196,6 +210,7 @@ private:
     CPoint m_ptCross;
     std::vector<CPoint> m_arrToolPoints;
     bool m_bOverlayClean = true;
+    int m_iRotationType = 0;
     bool m_bInitialisationPending = true;
     bool m_bActive = false;
     bool m_bReadErrorShown = false;

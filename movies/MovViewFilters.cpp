@@ -7,6 +7,7 @@
 #include "data/ImageSTM.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "movies/DialogMovieRemoveFrames.h"
@@ -262,4 +263,23 @@ void CMovView::ZoomToToolPoints()
     }
     OpenProcessedCopy("zoom",
                       [&](CImageMovie& movie) { return movie.AddCutFilter(a.x, a.y, b.x, b.y) != FALSE; });
+}
+
+void CMovView::RotateToToolPoints()
+{
+    if (m_arrToolPoints.size() < 2)
+    {
+        LogMessage("[CMovView::RotateToToolPoints] A line needs two points");
+        return;
+    }
+    const double lfDegrees = GetRotationDegrees(m_arrToolPoints[0], m_arrToolPoints[1], m_iRotationType);
+    CIniFile* pIni = GetIniFile();
+    const BOOL bReduceCorners =
+        pIni && pIni->GetBool(CImageSTM::SECTION_REPRESENTATION_SETTINGS, REDUCE_CORNERS_KEY) ? TRUE : FALSE;
+    OpenProcessedCopy("rotate angle",
+                      [&](CImageMovie& movie)
+                      {
+                          movie.AddRotateFilter(lfDegrees, bReduceCorners);
+                          return true;
+                      });
 }

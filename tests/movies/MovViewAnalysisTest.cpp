@@ -16,6 +16,7 @@
 #include "movies/MovView.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
+#include "process/DialogRotating.h"
 #include "resources/Resource.h"
 #include "view/STMDoc.h"
 
@@ -224,5 +225,30 @@ TEST_F(MovViewAnalysisTest, TheFourierFilterOpensACopyPerCreateWindow)
     EXPECT_EQ(pSpectrum->GetFilters()[pSpectrum->GetNumberOfFilters() - 1]->GetFFTSettings().iOutput,
               CMovFilter::FFT_OUTPUT_SPECTRUM);
     EXPECT_NE(pSpectrum->GetXAmplitude().GetUnit(), "nm") << "the spectrum's axes are frequencies";
+}
+
+TEST(MovieRotationAngleTest, TheLineTurnsOntoTheReference)
+{
+    struct Case_t
+    {
+        POINT end;
+        double lfHorizontal;
+        double lfVertical;
+    };
+    // Client rows grow downwards.
+    const Case_t cases[] = {
+        {{0, 10}, 90.0, 0.0},  {{0, -10}, -90.0, 180.0}, {{-10, 0}, 180.0, 90.0},
+        {{10, 0}, 0.0, -90.0}, {{10, 10}, 45.0, -45.0},
+    };
+    for (const Case_t& c : cases)
+    {
+        EXPECT_DOUBLE_EQ(
+            CMovView::GetRotationDegrees(POINT{0, 0}, c.end, CDialogRotating::ROTATION_HORIZONTAL),
+            c.lfHorizontal)
+            << c.end.x << " " << c.end.y;
+        EXPECT_DOUBLE_EQ(CMovView::GetRotationDegrees(POINT{0, 0}, c.end, CDialogRotating::ROTATION_VERTICAL),
+                         c.lfVertical)
+            << c.end.x << " " << c.end.y;
+    }
 }
 } // namespace

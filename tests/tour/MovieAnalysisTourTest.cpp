@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,4 +113,35 @@ TEST_F(MovieAnalysisTour, TheFourierFilterOpensTheSpectrumOfEveryFrame)
     ASSERT_TRUE(pSpectra->LoadFrame(2));
     EXPECT_EQ(pSpectra->GetFrameColumns(), 16);
     EXPECT_GT(pSpectra->GetMaximum(), pSpectra->GetMinimum());
+}
+
+TEST_F(MovieAnalysisTour, RotateAngleTurnsACopyByTheDraggedLine)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CMDIChildWnd* pSource = ActiveWindow();
+    auto* pView = dynamic_cast<CMovView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    OnDialog("Filtering Rotation", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(ID_HORIZONTAL)); });
+    ASSERT_TRUE(Menu("Process/Rotate Angle"));
+    EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_ROTATE_ANGLE);
+    const POINT start = pView->MatrixToClient(2, 10);
+    const POINT end = pView->MatrixToClient(10, 2);
+    ASSERT_TRUE(Do("dragging a line over the frame",
+                   [pView, start, end]
+                   {
+                       pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(start.x, start.y));
+                       pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+                       pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+                       pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the turned movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    CImageMovie* pTurned = FrontMovie();
+    ASSERT_NE(pTurned, nullptr);
+    EXPECT_NE(Title(ActiveWindow()).Find("rotate angle"), -1) << Title(ActiveWindow()).GetString();
+    ASSERT_EQ(pTurned->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pTurned->GetFilters()[0]->GetType(), CMovFilter::KIND_ROTATE);
+    EXPECT_NEAR(std::fabs(pTurned->GetFilters()[0]->GetAngle()), 45.0, 1e-9);
+    EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_NOTHING);
+    EXPECT_TRUE(pTurned->LoadFrame(1));
 }
