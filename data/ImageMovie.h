@@ -29,6 +29,7 @@ class CMovFilter;
 class CProgressInterface;
 struct MovieFFTSettings_t;
 class CZoltStream;
+template <class T> class CTypedImageSTM;
 
 // A sequence of frames of one size that stays in its native file: the movie keeps the file open
 // and loads one frame at a time into its frame matrix, applying its filters to every frame as it
@@ -278,6 +279,17 @@ public:
     int SaveFramesAsImages(const CString& processName);
     // The mean of the enabled frames, with the header of the first one; null without one.
     std::unique_ptr<CImageSTM> CreateAverageFrame();
+    // The profile along the polyline of frame cells in every enabled frame: one row per frame, the
+    // first frame the last row, the cells along the segments as columns (each segment
+    // max(|dx|, |dy|) + 1 cells, sampled along its longer axis, clamped into the frame). Null for
+    // fewer than two distinct points.
+    static constexpr const char* PROGRESS_PROFILE = "Creating profile";
+    std::unique_ptr<CImageSTM> CreateProfileAcrossFrames(const std::vector<CPoint>& points);
+    // One segment of it from the image's column iStart on; its samples into *pLength.
+    void FillProfileAcrossFrames(int iStart, int x0, int y0, int x1, int y1, int* pLength, CImageSTM& image);
+    // The movie's header for the image of a profile of the length in cells: its X amplitude the
+    // length's, its Y amplitude minus the total time, without the movie-only items.
+    void SetTimeProfileHeader(CImageSTM* pImage, double lfLength);
 
     // The AVI video of the enabled frames, each drawn by draw at the size over white (the
     // movie's drawing scale fitted to it), at 1000 / delay frames per second (a delay under 1 ms
@@ -416,6 +428,38 @@ public:
     CString GetBiasDisplayUnit() const;
     CString GetSetPointDisplayUnit() const;
     static CString GetOffsetDisplayUnit() { return "nm"; }
+
+    // The movie file on disk. A filler entry keeps room in the header, so that the header of a
+    // growing file is rewritten in place, the frames untouched.
+    static constexpr const char* FILLER_SECTION = "zzz";
+    static constexpr const char* FILLER_KEY = "zzz";
+    static constexpr int FILLER_LENGTH = 67000;
+    // The pause before the one more try at a file another writer holds.
+    static constexpr DWORD REOPEN_DELAY_MS = 1000;
+    void ReserveHeaderSpace();
+    // The title lines and the header over the start of the existing file; FALSE when it cannot be
+    // opened or written.
+    BOOL WriteFileHeader(const CString& path);
+    // A copy of the new header whose filler makes it as long as the old one; null when the old one
+    // has no filler, the filler cannot absorb the growth or the size line jumps over the size.
+    static std::unique_ptr<CImageHeader> FitHeaderToSize(CImageHeader& oldHeader, CImageHeader& newHeader);
+    // The header (its filler fitted where it can be) replaces the file's: in place when it keeps
+    // the size, otherwise through a new file beside it, holding the header and then the frames,
+    // that replaces the movie only once complete (a failure leaves the file as it was). FALSE when
+    // the file has no readable header or could not be written. Streams still open on the old
+    // file keep reading the old, complete file.
+    static BOOL UpdateFileHeader(const CString& path, CImageHeader& header);
+    // For tests: asked once the new file is complete, before it replaces the movie; false stops there.
+    using HeaderSwapHook = std::function<bool()>;
+    static void SetHeaderSwapHookForTests(HeaderSwapHook hook);
+    // A 16-bit image as frame number iFrame of the file, its last row first; columns in their
+    // order or reversed. FALSE when the file cannot be read, opened or written.
+    static BOOL WriteFrameToFile(const CString& path, const CTypedImageSTM<short>& image, int iFrame,
+                                 BOOL bColumnsInOrder);
+    // One value straight from the file: a double, or a count scaled by "Maximum" over "Maximum
+    // DAC" (the raw count for a DAC maximum of 0). 0 without a stream or for indices outside the
+    // movie.
+    double ReadValueFromFile(int iFrame, int iRow, int iColumn);
 
     // Appends an image, or every enabled frame of a movie, to an existing movie file of doubles
     // whose header the caller holds, from frame index iAt on; the caller rewrites the file's

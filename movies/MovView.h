@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/CommonSTMViewInterface.h"
+#include "data/GraphicLayerMovProfiles.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/win/Point.h"
@@ -19,7 +20,7 @@ class CSTMDoc;
 // timer of its own, with its frame number, real time and ramped parameter in the status bar. The
 // view keeps the movie's graphic layers, which the movie writes into its file when it is saved.
 // Commands whose tools or dialogs are not part of the program stay disabled.
-class CMovView : public CZoltView, public CCommonSTMViewInterface
+class CMovView : public CZoltView, public CCommonSTMViewInterface, public CMovProfilesView
 {
     DECLARE_DYNCREATE(CMovView)
 
@@ -31,6 +32,9 @@ public:
     static constexpr const char* MEASURE_RECTANGLE = "Measure rectangle";
     static constexpr const char* MEASURE_LINE = "Measure line";
     static constexpr const char* TOOL_ROTATE_ANGLE = "Rotate Angle";
+    static constexpr const char* TOOL_PROFILE = "Profile";
+    static constexpr const char* LAST_POINT_WITH_RIGHT_BUTTON_KEY = "Last point with right button";
+    static constexpr const char* PROFILE_TITLE_PREFIX = "Image from ";
     static constexpr const char* REDUCE_CORNERS_KEY = "Reduce corners at rotation by default";
     static constexpr const char* READ_ERROR = "Read Error";
     static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
@@ -156,6 +160,12 @@ public:
     // The turn, in degrees, that brings a line of the client from its first point to its second
     // along the reference (CDialogRotating's ROTATION_HORIZONTAL or ROTATION_VERTICAL).
     static double GetRotationDegrees(const POINT& first, const POINT& second, int iRotationType);
+    // "Profile" and "Average profile": a polyline clicked over the frame, ended by the right
+    // button, becomes an image of the line in every frame, one row per frame; the average profile
+    // adds its column means as a curve window. The line stays drawn over the movie.
+    void OnProcessProfile();
+    void OnProcessAverageProfile();
+    POINT FramePixelToClient(POINT pixel) const override { return MatrixToClient(pixel.x, pixel.y); }
     const CString& GetCurrentTool() const { return m_strCurrentTool; }
     const CString& GetMeasureMode() const { return m_strMeasureMode; }
 
@@ -200,6 +210,9 @@ private:
     void DrawInvertedLine(const CPoint& end, CDC* pDC = nullptr);
     // The copy of the movie turned by the line of the first two tool points.
     void RotateToToolPoints();
+    void StartProfile(bool bProfile);
+    // The image of the profile along the tool points; the window of its average when asked.
+    void MakeProfile();
     void ShowHeightAt(const POINT& cell) const;
     // The copy of the movie cut to the rectangle of the first two tool points.
     void ZoomToToolPoints();
@@ -211,6 +224,7 @@ private:
     std::vector<CPoint> m_arrToolPoints;
     bool m_bOverlayClean = true;
     int m_iRotationType = 0;
+    bool m_bProfileKind = true;
     bool m_bInitialisationPending = true;
     bool m_bActive = false;
     bool m_bReadErrorShown = false;

@@ -1,7 +1,17 @@
+#include <memory>
+#include <vector>
+
+#include "data/GraphicLayerMovProfiles.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
 #include "movies/MovView.h"
+#include "platform/ui/WindowMessages.h"
+#include "resources/Resource.h"
+#include "view/ImageWindows.h"
+#include "view/STMDoc.h"
+#include "view/STMView.h"
 
 void CMovView::OnProcessFlooding()
 {
@@ -20,4 +30,68 @@ void CMovView::OnProcessFFT()
     CDialogMovieFFT dialog(pMovie, this);
     if (dialog.SetDesignFrame())
         dialog.DoModal();
+}
+
+void CMovView::OnProcessProfile()
+{
+    StartProfile(true);
+}
+
+void CMovView::OnProcessAverageProfile()
+{
+    StartProfile(false);
+}
+
+void CMovView::StartProfile(bool bProfile)
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    if (pMovie->GetViewType())
+    {
+        OnDisplayTopView();
+        UpdateWindow();
+    }
+    auto* pLayer = new CGraphicLayerMovProfiles();
+    pLayer->SetMovView(this);
+    if (!AddLayer(pLayer))
+        return;
+    m_bProfileKind = bProfile;
+    m_strCurrentTool = TOOL_PROFILE;
+    m_strMeasureMode = MEASURE_POINT;
+    m_arrToolPoints.clear();
+    StartMeasuring();
+}
+
+void CMovView::MakeProfile()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie || m_arrToolPoints.size() < 2)
+        return;
+    std::vector<CPoint> cells;
+    CArray<CPoint> layerPoints;
+    for (const CPoint& point : m_arrToolPoints)
+    {
+        cells.emplace_back(ClientToMatrix(point));
+        layerPoints.Add(cells.back());
+    }
+    if (const int n = GetLayerCount(); n > 0)
+        if (auto* pLayer = dynamic_cast<CGraphicLayerMovProfiles*>(GetLayer(n - 1)))
+            pLayer->SetPoints(layerPoints);
+    std::unique_ptr<CImageSTM> pImage = pMovie->CreateProfileAcrossFrames(cells);
+    if (!pImage)
+        return;
+    const CSTMDoc* pDoc = GetSTMDocument();
+    pImage->SetTitle(PROFILE_TITLE_PREFIX + (pDoc ? pDoc->GetTitle() : pMovie->GetTitle()));
+    CSTMView* pImageView = OpenImageInNewWindow(pImage.release(), "");
+    if (!pImageView)
+        return;
+    if (CSTMDoc* pImageDoc = pImageView->GetSTMDocument())
+        pImageDoc->SetModifiedFlag(TRUE);
+    if (!m_bProfileKind)
+    {
+        // The column means of the profile image, as the image window's Y average gives them.
+        pImageView->UpdateWindow();
+        pImageView->SendMessage(WM_COMMAND, ID_FILTER_Y_AVERAGE);
+    }
 }

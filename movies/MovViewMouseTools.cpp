@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -5,6 +6,8 @@
 #include <vector>
 
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
+#include "foundation/IniFile.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/Units.h"
@@ -321,6 +324,25 @@ void CMovView::TrackMeasureLine(bool bStraight, CDC* pDC)
         lfY *= lfFactor;
     const CMeasure module = CMeasure(std::sqrt(lfX * lfX + lfY * lfY), xAmplitude.GetUnit()).GetNormalized();
     text.Format("Module: %.1f %s. ", module.GetValue(module.GetUnit()), module.GetUnit().GetString());
+    if (m_strCurrentTool == TOOL_PROFILE && m_arrToolPoints.size() >= 2)
+    {
+        // The angle at the last vertex between the way back and the way on.
+        const CPoint before = m_arrToolPoints[m_arrToolPoints.size() - 2];
+        const double ax = before.x - last.x;
+        const double ay = before.y - last.y;
+        const double bx = m_ptMouse.x - last.x;
+        const double by = m_ptMouse.y - last.y;
+        const double lfNorm = std::hypot(ax, ay) * std::hypot(bx, by);
+        if (lfNorm > 0.0)
+        {
+            CString angle;
+            angle.Format(
+                "Angle: %i Degrees",
+                static_cast<int>(std::lround(std::acos(std::clamp((ax * bx + ay * by) / lfNorm, -1.0, 1.0)) *
+                                             180.0 / std::numbers::pi)));
+            text += angle;
+        }
+    }
     if (m_strCurrentTool == TOOL_ROTATE_ANGLE)
     {
         CString angle;
@@ -358,6 +380,27 @@ void CMovView::OnLButtonDown(UINT nFlags, CPoint point)
         }
         m_arrToolPoints.push_back(m_ptMouse);
         TrackMeasureRectangle((nFlags & MK_SHIFT) != 0);
+    }
+    else if (GetMovie() && m_strCurrentTool == TOOL_PROFILE)
+    {
+        m_ptMouse = SnapToCell(point);
+        if (m_strMeasureMode == MEASURE_POINT)
+        {
+            if (!m_bOverlayClean)
+                DrawInverted(&m_ptCross, nullptr);
+            m_bOverlayClean = true;
+            m_strMeasureMode = MEASURE_LINE;
+            m_arrToolPoints.clear();
+        }
+        else if (!m_bOverlayClean)
+        {
+            // The rubber segment becomes part of the polyline.
+            DrawInvertedLine(m_ptCross);
+            DrawInverted(&m_ptCross, nullptr);
+            m_bOverlayClean = true;
+        }
+        m_arrToolPoints.push_back(m_ptMouse);
+        TrackMeasureLine((nFlags & MK_SHIFT) != 0);
     }
     else if (GetMovie() && m_strCurrentTool == TOOL_ROTATE_ANGLE)
     {
@@ -416,7 +459,40 @@ void CMovView::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CMovView::OnRButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_strCurrentTool == TOOL_ZOOM)
+    if (m_strCurrentTool == TOOL_PROFILE && GetMovie())
+    {
+        CIniFile* pIni = GetIniFile();
+        if (pIni &&
+            pIni->GetBool(CImageSTM::SECTION_REPRESENTATION_SETTINGS, LAST_POINT_WITH_RIGHT_BUTTON_KEY))
+        {
+            if (m_strMeasureMode == MEASURE_POINT)
+            {
+                m_strMeasureMode = MEASURE_LINE;
+                m_arrToolPoints.clear();
+            }
+            m_arrToolPoints.push_back(SnapToCell(point));
+        }
+        if (!m_bOverlayClean && m_strMeasureMode == MEASURE_LINE)
+        {
+            DrawInvertedLine(m_ptCross);
+            DrawInverted(&m_ptCross, nullptr);
+        }
+        m_bOverlayClean = true;
+        if (m_strMeasureMode == MEASURE_LINE && m_arrToolPoints.size() >= 2)
+            MakeProfile();
+        else if (const int n = GetLayerCount(); n > 0)
+        {
+            // Without a line the profiles layer the command added goes again.
+            CGraphicLayer* pLast = GetLayer(n - 1);
+            RemoveLayerAt(n - 1);
+            delete pLast;
+        }
+        m_arrToolPoints.clear();
+        SetToolPane(PANE_INSTRUCTION, "Ready");
+        EndMeasuring();
+        Invalidate(TRUE);
+    }
+    else if (m_strCurrentTool == TOOL_ZOOM)
     {
         m_arrToolPoints.clear();
         EndMeasuring();

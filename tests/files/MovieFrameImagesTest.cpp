@@ -126,4 +126,58 @@ TEST_F(MovieFrameImagesTest, TheAverageFrameIsTheMeanOfTheEnabledFrames)
     EXPECT_EQ(pAverage->GetTitle().Find("Average frame from "), 0);
     EXPECT_EQ(pMovie->GetFrameValue(0, 0), 302.0) << "the current frame is loaded again";
 }
+
+TEST_F(MovieFrameImagesTest, AProfileAcrossFramesHasARowPerFrameTheFirstAtTheBottom)
+{
+    MovieFile_t file;
+    file.iRows = 6;
+    file.iColumns = 10;
+    for (int f = 0; f < 4; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 10; ++c)
+                frame.push_back(100.0 * f + 10.0 * r + c);
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 20 s\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 30 nm\r\n    Y Amplitude: 18 nm\r\n";
+    auto pMovie = ReadMovieFile(m_folder.WriteFile("lines.mpp", MovieBytes(file)));
+    ASSERT_TRUE(pMovie);
+
+    // Matrix cells run mirrored: cells 0 to 9 of row 5 are the file's row 5 from its last column.
+    std::unique_ptr<CImageSTM> pProfile = pMovie->CreateProfileAcrossFrames({CPoint(0, 5), CPoint(9, 5)});
+    ASSERT_TRUE(pProfile);
+    ASSERT_EQ(pProfile->GetColumns(), 10);
+    ASSERT_EQ(pProfile->GetRows(), 4);
+    for (int p = 0; p < 4; ++p)
+        for (int j = 0; j < 10; ++j)
+            EXPECT_EQ(pProfile->m_mxData[3 - p][j], 100.0 * p + 50.0 + j) << p << " " << j;
+    EXPECT_NEAR(pProfile->GetXAmplitude().GetValue("nm"), 27.0, 1e-9) << "nine cells of the ten";
+    EXPECT_NEAR(pProfile->GetYAmplitude().GetValue("s"), -20.0, 1e-9);
+    EXPECT_NEAR(pProfile->GetHeader()->GetMeasure("General Info", "Y starting offset").GetValue("s"), 20.0,
+                1e-9);
+    EXPECT_FALSE(pProfile->GetHeader()->HasKey("General Info", "Total Time"));
+    EXPECT_EQ(pProfile->GetHeadType(), CString("STM"));
+
+    // Two segments, the second steeper than diagonal, and one repeated vertex dropped.
+    std::unique_ptr<CImageSTM> pBent =
+        pMovie->CreateProfileAcrossFrames({CPoint(0, 0), CPoint(3, 0), CPoint(3, 0), CPoint(5, 5)});
+    ASSERT_TRUE(pBent);
+    EXPECT_EQ(pBent->GetColumns(), 4 + 6);
+    // A disabled frame has no row.
+    pMovie->EnableFrame(2, false);
+    std::unique_ptr<CImageSTM> pShort = pMovie->CreateProfileAcrossFrames({CPoint(0, 5), CPoint(9, 5)});
+    ASSERT_TRUE(pShort);
+    EXPECT_EQ(pShort->GetRows(), 3);
+    EXPECT_EQ(pShort->m_mxData[0][0], 350.0) << "the last frame on top";
+
+    // A line of no length samples its one cell; a single point is no line.
+    std::unique_ptr<CImageSTM> pDot = pMovie->CreateProfileAcrossFrames({CPoint(4, 4), CPoint(4, 4)});
+    ASSERT_TRUE(pDot);
+    EXPECT_EQ(pDot->GetColumns(), 1);
+    EXPECT_EQ(pDot->m_mxData[2][0], 45.0);
+    EXPECT_FALSE(pMovie->CreateProfileAcrossFrames({CPoint(4, 4)}));
+    EXPECT_FALSE(pMovie->CreateProfileAcrossFrames({CPoint(4, 4), CPoint(4, 4), CPoint(4, 4)}));
+}
 } // namespace

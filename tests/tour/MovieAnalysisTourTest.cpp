@@ -145,3 +145,43 @@ TEST_F(MovieAnalysisTour, RotateAngleTurnsACopyByTheDraggedLine)
     EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_NOTHING);
     EXPECT_TRUE(pTurned->LoadFrame(1));
 }
+
+TEST_F(MovieAnalysisTour, ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CMDIChildWnd* pSource = ActiveWindow();
+    auto* pView = dynamic_cast<CMovView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    const auto ClickLine = [this, pView](POINT a, POINT b)
+    {
+        return Do("clicking a line and ending it with the right button",
+                  [pView, a, b]
+                  {
+                      pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(a.x, a.y));
+                      pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+                      pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(a.x, a.y));
+                      pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(b.x, b.y));
+                      pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+                      pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+                      pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(b.x, b.y));
+                      return ::testing::AssertionSuccess();
+                  });
+    };
+    const size_t uWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Profile"));
+    EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_PROFILE);
+    ASSERT_TRUE(ClickLine(pView->MatrixToClient(0, 6), pView->MatrixToClient(15, 6)));
+    ASSERT_TRUE(WaitFor("the profile image", [&] { return Windows().size() == uWindows + 1; }))
+        << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find(CMovView::PROFILE_TITLE_PREFIX), -1)
+        << Title(ActiveWindow()).GetString();
+    EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_NOTHING);
+    EXPECT_NE(pView->FindLayer(LAYER_NAME_MOVIE_PROFILES), nullptr) << "the line stays over the movie";
+
+    ASSERT_TRUE(Activate(pSource));
+    ASSERT_TRUE(Menu("Process/Average profile"));
+    ASSERT_TRUE(ClickLine(pView->MatrixToClient(0, 6), pView->MatrixToClient(15, 6)));
+    ASSERT_TRUE(
+        WaitFor("the profile image and its average curve", [&] { return Windows().size() == uWindows + 3; }))
+        << WindowTitles();
+}
