@@ -1,5 +1,6 @@
 #include "movies/MovView.h"
 #include "movies/DialogMovieSettings.h"
+#include "movies/MovieInformationToolBar.h"
 
 #include <algorithm>
 #include <array>
@@ -114,7 +115,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_DISPLAY_3D, "&Display/&3D", &CMovView::OnDisplay3D, nullptr, Is3D},
     ViewCommand_t<CMovView>{ID_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...",
                             &CMovView::OnDisplay3DSettings, HasMovie, nullptr},
-    ViewCommand_t<CMovView>{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_DISPLAY_INFO, "&Display/&Info...", &CMovView::OnDisplayInfo, HasMovie,
+                            nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PARAM_LAYER, "&Display/Parameter layer...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_FILE_SAVEMOVIEAS, "&File/&Save As...", &CMovView::OnFileSaveMovieAs, HasMovie,
                             nullptr},
@@ -291,6 +293,21 @@ void CMovView::OnInitialUpdate()
         frame.showCmd = SW_HIDE;
     pFrame->SetWindowPlacement(&frame);
     SetWindowPlacement(&view);
+    PostToInformationToolBar(WM_MOVIE_LOADED);
+}
+
+CMovieInformationToolBar* CMovView::GetInformationToolBar()
+{
+    CZoltMainFrame* pFrame = RepresentationFrame();
+    return pFrame ? dynamic_cast<CMovieInformationToolBar*>(pFrame->FindToolBar(IDR_NEWMOVIE_INFORMATION))
+                  : nullptr;
+}
+
+void CMovView::PostToInformationToolBar(UINT nMessage) const
+{
+    CMovieInformationToolBar* pToolBar = GetInformationToolBar();
+    if (pToolBar && pToolBar->GetSafeHwnd() && GetMovie())
+        pToolBar->PostMessage(nMessage, reinterpret_cast<WPARAM>(GetMovie()), 0);
 }
 
 void CMovView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
@@ -302,6 +319,8 @@ void CMovView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeac
             ShowFrameStatus();
         if (CZoltMainFrame* pFrame = RepresentationFrame())
             pFrame->SetToolBarsForResource(IDR_NEWMOVIE, false);
+        PostToInformationToolBar(WM_MOVIE_LOADED);
+        PostToInformationToolBar(WM_MOVIE_FRAME_CHANGED);
     }
     else
     {
@@ -317,6 +336,7 @@ void CMovView::ShowFrameStatus()
     if (!pMovie)
         return;
     const int iFrame = pMovie->GetCurrentFrame(TRUE);
+    PostToInformationToolBar(WM_MOVIE_FRAME_CHANGED);
     CString text;
     text.Format("\tFrame: %d   Real time: %s", pMovie->GetCurrentFrame(FALSE),
                 FormatMeasureAsTime(pMovie->GetFramesTimes().GetTime(iFrame), TRUE).GetString());

@@ -14,6 +14,7 @@
 #include "view/ViewCommands.h"
 
 class CImageMovie;
+class CMovieInformationToolBar;
 class CSTMDoc;
 
 // The window of a movie document: the current frame in the top view or in 3D, played by a window
@@ -68,6 +69,11 @@ public:
     POINT ClientToMatrix(POINT point) const;
     POINT MatrixToClient(int iColumn, int iRow) const;
     double GetClientScale() const;
+
+    // The representation frame's movie information toolbar, or null.
+    static CMovieInformationToolBar* GetInformationToolBar();
+    // The toolbar learns the movie's frames (WM_MOVIE_LOADED) or its current frame.
+    void PostToInformationToolBar(UINT nMessage) const;
 
     // The last and the first enabled frame of the movie.
     static int GetLastEnabledFrame(const CImageMovie& movie);
@@ -150,6 +156,8 @@ public:
     // "Zoom": a rectangle dragged over the frame, its corners snapped to cells, opens a copy cut
     // to it; Shift makes it square on its shorter side, the right button gives up.
     void OnProcessZoom();
+    // "Info": the movie's frames, figures and header, where its name can be changed.
+    void OnDisplayInfo();
     // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).
     void OnProcessFlooding();
     // "FFT": a Fourier filter designed on the first frame, applied to every frame of a copy.

@@ -6,6 +6,7 @@
 #include "data/ImageSTM.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
+#include "movies/MovPreviewDialog.h"
 #include "movies/MovView.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
@@ -94,4 +95,15 @@ void CMovView::MakeProfile()
         pImageView->UpdateWindow();
         pImageView->SendMessage(WM_COMMAND, ID_FILTER_Y_AVERAGE);
     }
+}
+
+void CMovView::OnDisplayInfo()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    CMovPreviewDialog dialog(pMovie, pMovie->GetFileName(), CDialogGraphPreview::MODE_EDIT_NAME, this,
+                             GetSTMDocument());
+    dialog.DoModal();
+    InvalidateMovie(nullptr, FALSE);
 }

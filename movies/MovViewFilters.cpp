@@ -12,6 +12,7 @@
 #include "foundation/MessageBoxes.h"
 #include "movies/DialogMovieRemoveFrames.h"
 #include "movies/MovView.h"
+#include "movies/MovieInformationToolBar.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogRedim.h"
 #include "view/DialogEquali.h"
@@ -30,6 +31,7 @@ CMovView* CMovView::OpenFilteredMovie(CImageMovie* pMovie, const CString& proces
                 pDoc->UpdateTitleFromGraph();
                 pDoc->SetModifiedFlag(TRUE);
             }
+            pView->PostToInformationToolBar(WM_MOVIE_LOADED);
             return pView;
         }
     }

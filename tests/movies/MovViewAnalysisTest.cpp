@@ -13,9 +13,12 @@
 #include "foundation/ImageHeader.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
+#include "movies/MovPreviewDialog.h"
 #include "movies/MovView.h"
+#include "movies/MovieInformationToolBar.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/SliderCtrl.h"
 #include "process/DialogRotating.h"
 #include "resources/Resource.h"
 #include "view/STMDoc.h"
@@ -250,5 +253,89 @@ TEST(MovieRotationAngleTest, TheLineTurnsOntoTheReference)
                          c.lfVertical)
             << c.end.x << " " << c.end.y;
     }
+}
+
+TEST(MoviePreviewSamplesTest, TenFramesSpreadEvenlyOrAllOfFewer)
+{
+    EXPECT_EQ(CMovPreviewDialog::SampleOrdinals(25, 25),
+              (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18}));
+    EXPECT_EQ(CMovPreviewDialog::SampleOrdinals(7, 7), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(CMovPreviewDialog::SampleOrdinals(120, 120).back(), 108);
+    EXPECT_TRUE(CMovPreviewDialog::SampleOrdinals(0, 5).empty());
+}
+
+TEST_F(MovViewAnalysisTest, InfoShowsSampledFramesAndRenamesTheMovie)
+{
+    CMovView* pView = OpenMovie("info.mpp", 7);
+    ASSERT_NE(pView, nullptr);
+    CImageMovie* pMovie = pView->GetMovie();
+    pMovie->EnableFrame(1, false);
+    std::vector<CString> captions;
+    std::vector<bool> shown;
+    CString frames;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pInfo = dynamic_cast<CMovPreviewDialog*>(pDialog);
+            ASSERT_NE(pInfo, nullptr);
+            for (int i = 0; i < CMovPreviewDialog::SAMPLES; ++i)
+            {
+                captions.push_back(pInfo->GetCaption(i));
+                shown.push_back(pInfo->GetSample(i) != nullptr);
+            }
+            pDialog->GetDlgItemText(IDC_FLM_INFO_FRAMES, frames);
+            pDialog->SetDlgItemText(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, "renamed");
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_DISPLAY_INFO);
+    SetDialogTestHook({});
+    EXPECT_EQ(frames, "6");
+    // Six enabled frames fill buttons 1 to 6; buttons 7, 8, 9 and 0 stay empty.
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true, true, true, true, true, false, false, false}));
+    EXPECT_EQ(captions[1].Left(10), "Frame #000");
+    EXPECT_EQ(captions[2].Left(10), "Frame #001") << "the ordinal among the enabled frames";
+    EXPECT_EQ(pMovie->GetTitle(), "renamed");
+
+    // The browser's factory gives a movie its own preview.
+    std::unique_ptr<CDialogGraphPreview> pPreview(
+        CreateGraphPreviewDialog(pMovie, 1, pMovie->GetFileName(), nullptr));
+    EXPECT_NE(dynamic_cast<CMovPreviewDialog*>(pPreview.get()), nullptr);
+}
+
+TEST(MovieInformationToolBarTicksTest, OneTickEveryFiftiethOfTheFrames)
+{
+    for (const auto& [nFrames, iTicks] :
+         {std::pair{120, 3}, std::pair{50, 1}, std::pair{51, 2}, std::pair{1, 1}, std::pair{0, 1}})
+        EXPECT_EQ(CMovieInformationToolBar::TickFrequency(nFrames), iTicks) << nFrames;
+}
+
+TEST_F(MovViewAnalysisTest, TheInformationToolBarSliderFollowsAndSetsTheFrame)
+{
+    CMovView* pView = OpenMovie("slider.mpp", 6);
+    ASSERT_NE(pView, nullptr);
+    PumpPendingMessages();
+    CMovieInformationToolBar* pToolBar = CMovView::GetInformationToolBar();
+    ASSERT_NE(pToolBar, nullptr);
+    CSliderCtrl* pSlider = pToolBar->GetSlider();
+    ASSERT_NE(pSlider, nullptr);
+    ASSERT_EQ(CMovieInformationToolBar::GetActiveMovieView(), pView);
+    EXPECT_EQ(pSlider->GetRangeMin(), 0);
+    EXPECT_EQ(pSlider->GetRangeMax(), 5);
+    CImageMovie* pMovie = pView->GetMovie();
+    pView->SendMessage(WM_COMMAND, ID_DISPLAY_FRAMEBYFRAME);
+    pView->SendMessage(WM_COMMAND, ID_DISPLAY_FRAMEUP);
+    pView->SendMessage(WM_COMMAND, ID_DISPLAY_FRAMEUP);
+    PumpPendingMessages();
+    EXPECT_EQ(pSlider->GetPos(), pMovie->GetCurrentFrame(FALSE));
+    // A drag changes the frame only when the thumb is let go.
+    const int iBefore = pMovie->GetCurrentFrame(FALSE);
+    pSlider->MoveTo(4);
+    EXPECT_TRUE(pToolBar->IsTracking());
+    EXPECT_EQ(pMovie->GetCurrentFrame(FALSE), iBefore);
+    pSlider->EndTrack();
+    EXPECT_FALSE(pToolBar->IsTracking());
+    EXPECT_EQ(pMovie->GetCurrentFrame(FALSE), 4);
+    // A message for a movie that is not the active one's is dropped.
+    EXPECT_EQ(pToolBar->SendMessage(WM_MOVIE_LOADED, 0, 0), -1);
 }
 } // namespace

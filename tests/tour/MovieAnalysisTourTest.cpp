@@ -11,8 +11,11 @@
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "movies/DialogMovieFlooding.h"
+#include "movies/MovPreviewDialog.h"
 #include "movies/MovView.h"
+#include "movies/MovieInformationToolBar.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/SliderCtrl.h"
 #include "resources/Resource.h"
 #include "tour/TourTest.h"
 
@@ -184,4 +187,34 @@ TEST_F(MovieAnalysisTour, ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve)
     ASSERT_TRUE(
         WaitFor("the profile image and its average curve", [&] { return Windows().size() == uWindows + 3; }))
         << WindowTitles();
+}
+
+TEST_F(MovieAnalysisTour, InfoAndTheToolBarSliderShowTheFrames)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CImageMovie* pMovie = FrontMovie();
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    CMovieInformationToolBar* pToolBar = CMovView::GetInformationToolBar();
+    ASSERT_NE(pToolBar, nullptr);
+    ASSERT_NE(pToolBar->GetSlider(), nullptr);
+    ASSERT_TRUE(WaitFor("the slider over the four frames",
+                        [&] { return pToolBar->GetSlider()->GetRangeMax() == 3; }));
+    ASSERT_TRUE(Do("dragging the slider to the third frame and letting it go",
+                   [&]
+                   {
+                       pToolBar->GetSlider()->MoveTo(2);
+                       pToolBar->GetSlider()->EndTrack();
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pMovie->GetCurrentFrame(FALSE), 2);
+
+    OnDialog(CMovPreviewDialog::TITLE_PREFIX + pMovie->GetTitle(),
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_FLM_INFO_FRAMES), "4");
+                 EXPECT_EQ(dialog.GetText(IDC_FLM_INFO_ROWS), "16");
+                 EXPECT_EQ(dialog.GetText(IDC_FLM_T4).Left(10), "Frame #003");
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_DISPLAY_INFO));
 }
