@@ -136,6 +136,8 @@ BOOL CImageMovie::UpdateFileHeader(const CString& path, CImageHeader& header)
         file.Close();
         if (!bWritten)
             LogMessage("[CImageMovie::UpdateFileHeader] %s refused the header", path.GetString());
+        if (bWritten)
+            header.m_iStoredHeaderSize = iOldSize;
         return bWritten;
     }
     // Another size: the new header and then the frames go to a new file beside the movie, which

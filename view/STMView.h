@@ -346,6 +346,8 @@ public:
     // image's size and zooms every chosen one into the same rectangle.
     void OnProcessPlaneLocal();
     void OnProcessPolygonRegion();
+    // "Movie": a movie made of this image and the open images of its size, opened on OK.
+    void OnProcessMovieFromImages();
     void OnProcessMultipleZoom();
     bool IsMultipleZoom() const { return m_bMultipleZoom; }
     const std::vector<CSTMView*>& GetZoomViews() const { return m_arrZoomViews; }

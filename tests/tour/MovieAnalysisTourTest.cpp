@@ -17,6 +17,7 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/SliderCtrl.h"
 #include "resources/Resource.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
 namespace fs = std::filesystem;
@@ -217,4 +218,25 @@ TEST_F(MovieAnalysisTour, InfoAndTheToolBarSliderShowTheFrames)
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(ToolBarButton(ID_DISPLAY_INFO));
+}
+
+TEST_F(MovieAnalysisTour, AMovieIsMadeOfTheOpenImagesAndOpens)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "second.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "first.stp").string(), (DataFolder() / "second.stp").string()}));
+    ASSERT_TRUE(WaitFor("both images", [this] { return Windows().size() == 2; })) << WindowTitles();
+    OnDialog("Create movie from images",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_ADD_IMAGE2MOV));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_ADD_IMAGE2MOV));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_MOVIE_FROM_STM_FRAMES), "2");
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Movie"));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; })) << WindowTitles();
+    EXPECT_EQ(FrontMovie()->GetNumberOfFrames(true), 2);
+    EXPECT_EQ(FrontMovie()->GetFrameColumns(), 128);
 }
