@@ -14,7 +14,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/Units.h"
-#include "movies/MovieFileReading.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/win/Files.h"
@@ -25,54 +25,6 @@
 namespace
 {
 constexpr const char* PROGRESS_ADDING = "Adding images";
-
-// The items a movie takes from its first image, wherever the image keeps them.
-constexpr const char* FIRST_IMAGE_KEYS[] = {CZoltImage::KEY_ACQUISITION_CHANNEL,
-                                            CZoltImage::KEY_ACQUISITION_PRIMARY_CHANNEL,
-                                            CZoltImage::KEY_X_OFFSET,
-                                            CZoltImage::KEY_Y_OFFSET,
-                                            CZoltImage::KEY_X_AMPLITUDE,
-                                            CZoltImage::KEY_Y_AMPLITUDE,
-                                            CZoltImage::KEY_Z_AMPLITUDE,
-                                            CZoltImage::KEY_TOPOGRAPHY_BIAS,
-                                            CZoltImage::KEY_X_FREQUENCY,
-                                            CZoltImage::KEY_COMMENTS,
-                                            CZoltImage::KEY_X_CALIBRATION,
-                                            CZoltImage::KEY_Z_CALIBRATION,
-                                            CZoltImage::KEY_SIGNAL_GAIN,
-                                            CZoltImage::KEY_Z_GAIN,
-                                            CZoltImage::KEY_HEAD_TYPE,
-                                            CZoltImage::KEY_SET_POINT};
-
-bool IsForceHead(const CString& head)
-{
-    return head == "AFM" || head == "SNOM" || head == "MFM" || head == "Interferometer";
-}
-
-// The item, as its text, into the same section of the other header.
-void CopyItem(CImageHeader& from, CImageHeader& to, const CString& key)
-{
-    const CStringsArray sections = from.GetSections();
-    for (int i = 0; i < sections.GetSize(); ++i)
-        if (from.HasKey(sections[i], key))
-        {
-            to.SetString(sections[i], key, from.GetString(sections[i], key));
-            return;
-        }
-}
-
-// Rows and columns both reversed: the movie file keeps frames in their own order, and the append
-// writes an image's rows from its last, its columns reversed.
-std::unique_ptr<CImageSTM> HalfTurned(const CImageSTM& image)
-{
-    auto pTurned = std::make_unique<CImageSTM>(&image);
-    const int iRows = image.GetRows();
-    const int iColumns = image.GetColumns();
-    for (int r = 0; r < iRows; ++r)
-        for (int c = 0; c < iColumns; ++c)
-            pTurned->m_mxData[r][c] = image.m_mxData[iRows - 1 - r][iColumns - 1 - c];
-    return pTurned;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogMovieFromSTMImages, CDialogResizing)
@@ -81,6 +33,7 @@ ON_COMMAND(IDC_BUTTON_ADD_IMAGE2MOV, &CDialogMovieFromSTMImages::OnAddToMovie)
 ON_COMMAND(IDC_BUTTON_ADD_MULTIPLE_IMAGES, &CDialogMovieFromSTMImages::OnMultipleAdd)
 ON_COMMAND(IDC_BUTTON_REMOVE_LAST, &CDialogMovieFromSTMImages::OnRemove)
 ON_COMMAND(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK, &CDialogMovieFromSTMImages::OnOK)
+ON_COMMAND(IDC_BUTTON_MOVIE_FROM_STM_CHANGE_FILE, &CDialogMovieFromSTMImages::OnChangeFile)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
@@ -173,49 +126,21 @@ BOOL CDialogMovieFromSTMImages::PrepareMovieFile()
     CZoltWaitCursor wait;
     char szTemporary[MAX_PATH + 1] = {};
     const CString folder = GetTempPathA(MAX_PATH, szTemporary) > 0 ? CString(szTemporary) : CString();
-    CString name;
-    for (int i = 0; i < MAX_FILE_INDEX; ++i)
-    {
-        name.Format(FILE_NAME_FORMAT, i);
-        const CString path = AppendPathName(folder, name);
-        if (CreateNewFileA(path))
-        {
-            m_strMovieFile = path;
-            return TRUE;
-        }
-    }
-    LogMessage("[CDialogMovieFromSTMImages::PrepareMovieFile] Every movie name of %s is taken",
-               folder.GetString());
+    m_strMovieFile = CreateFirstFreeMovieFile(folder);
+    if (!m_strMovieFile.IsEmpty())
+        return TRUE;
     ShowMessageBox(CString(MESSAGE_NO_FILE) + "Please close or remove the movies of the temporary folder.",
                    MB_ICONERROR);
     return FALSE;
 }
 
-void CDialogMovieFromSTMImages::BuildMovieHeaderFromImage(const CImageSTM& image)
+void CDialogMovieFromSTMImages::OnChangeFile()
 {
-    CImageMovie movie;
-    movie.SetFrameSize(image.GetColumns(), image.GetRows());
-    CImageHeader& header = *movie.GetHeader();
-    CImageHeader& source = *const_cast<CImageSTM&>(image).GetHeader();
-    for (const char* pszKey : FIRST_IMAGE_KEYS)
-        CopyItem(source, header, pszKey);
-    CopyItem(source, header,
-             IsForceHead(image.GetHeadType()) ? CZoltImage::KEY_FORCE_CONSTANT : CZoltImage::KEY_PREAMP_GAIN);
-    movie.SetNumberOfFrames(m_nLastFrame + 1);
-    header.SetNumber(CZoltImage::SECTION_MISCELLANEOUS, CZoltImage::KEY_MAXIMUM, m_lfMaximum);
-    header.SetNumber(CZoltImage::SECTION_MISCELLANEOUS, CZoltImage::KEY_MINIMUM, m_lfMinimum);
-    header.SetString(CZoltImage::SECTION_MISCELLANEOUS, CZoltImage::KEY_VERSION, MOVIE_VERSION);
-    if (source.HasKey(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_ACQUISITION_TIME))
-        movie.SetAcquisitionStartTime(image.GetAcquisitionTime());
-    // Room for the items that change with every frame, so that the header keeps its size.
-    movie.ReserveHeaderSpace();
-    const int iStoredSize = m_header.GetStoredHeaderSize();
-    m_header.Copy(header);
-    m_header.m_iStoredHeaderSize = iStoredSize;
-    m_header.ClearTitleLines();
-    m_header.AddTitleLine(NATIVE_FILE_OWNER_LINE);
-    m_header.AddTitleLine(CImageMovie::KIND_LINE);
-    m_header.SetString(CZoltImage::SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE, IMAGE_DATA_TYPE_DOUBLE);
+    m_previewMovie.SetGraph(nullptr);
+    m_pMovie.reset();
+    MoveMovieFileTo(m_strMovieFile, this);
+    SetDlgItemText(IDC_STATIC_MOVIE_FROM_STM_FILE, m_strMovieFile);
+    RefreshMovie();
 }
 
 int CDialogMovieFromSTMImages::AddImagesToMovie(const std::vector<const CImageSTM*>& images)
@@ -227,7 +152,7 @@ int CDialogMovieFromSTMImages::AddImagesToMovie(const std::vector<const CImageST
     {
         if (!pImage || pImage->GetRows() < 1 || pImage->GetColumns() < 1)
             continue;
-        std::unique_ptr<CImageSTM> pTurned = HalfTurned(*pImage);
+        std::unique_ptr<CImageSTM> pTurned = HalfTurnedImage(*pImage);
         ++m_nLastFrame;
         if (m_nLastFrame == 0)
         {
@@ -255,7 +180,7 @@ int CDialogMovieFromSTMImages::AddImagesToMovie(const std::vector<const CImageST
         ++nStored;
         if (m_nLastFrame == 0)
         {
-            BuildMovieHeaderFromImage(*pImage);
+            BuildMovieHeaderFromImage(m_header, *pImage, m_nLastFrame + 1, m_lfMaximum, m_lfMinimum, true);
             m_startTime = pImage->GetAcquisitionTime();
         }
         // The times are the first frame's 0 s and "Total Time": the frames spread evenly between.

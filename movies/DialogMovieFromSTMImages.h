@@ -26,14 +26,11 @@ public:
     static constexpr int SORT_BY_TIME = 1;
     static constexpr int SORT_BY_TIME_BUT_FIRST = 2;
     static constexpr int MAX_CANDIDATES = 1000;
-    static constexpr int MAX_FILE_INDEX = 500;
-    static constexpr const char* FILE_NAME_FORMAT = "MOVIE_%d.mpp";
     static constexpr const char* MESSAGE_NOT_ENOUGH =
         "There are not enough images to apply this process. At least you\nwill need two images with the same "
         "number of rows and columns.";
     static constexpr const char* MESSAGE_NO_MORE = "There are not more images to create a movie.";
     static constexpr const char* MESSAGE_NO_FILE = "Can not open a temporal file.\n";
-    static constexpr const char* MOVIE_VERSION = "1.0 (April 2000)";
 
     // The candidates: the image first, then the open images of its rows and columns.
     CDialogMovieFromSTMImages(CImageSTM* pImage, int iSortMode, CWnd* pParent);
@@ -53,6 +50,7 @@ public:
     void OnAddToMovie();
     void OnMultipleAdd();
     void OnSelect();
+    void OnChangeFile();
     int GetCandidateCount() const { return static_cast<int>(m_arrCandidates.size()); }
     const CImageSTM* GetCandidate(int i) const { return m_arrCandidates[static_cast<size_t>(i)].get(); }
     int GetCurrent() const { return m_iCurrent; }
@@ -68,8 +66,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The header of the movie from its first image.
-    void BuildMovieHeaderFromImage(const CImageSTM& image);
     // Frame count, extremes, Z amplitude and total time into the header, and the header into the file.
     void CompleteHeader(const CImageSTM& image, bool bConvertible);
     // The header into the file and the movie read back from it, with the previews.

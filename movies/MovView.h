@@ -156,6 +156,9 @@ public:
     // "Zoom": a rectangle dragged over the frame, its corners snapped to cells, opens a copy cut
     // to it; Shift makes it square on its shorter side, the right button gives up.
     void OnProcessZoom();
+    // "New movie from images and movies": a copy of the movie grown by open images and movies,
+    // opened on OK.
+    void OnProcessMovieFromImagesAndMovies();
     // "Info": the movie's frames, figures and header, where its name can be changed.
     void OnDisplayInfo();
     // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).

@@ -1,9 +1,11 @@
 #include <memory>
 #include <vector>
 
+#include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayerMovProfiles.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "movies/DialogMovieCreateMovieFromImagesAndMovies.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
 #include "movies/MovPreviewDialog.h"
@@ -106,4 +108,15 @@ void CMovView::OnDisplayInfo()
                              GetSTMDocument());
     dialog.DoModal();
     InvalidateMovie(nullptr, FALSE);
+}
+
+void CMovView::OnProcessMovieFromImagesAndMovies()
+{
+    if (!GetMovie())
+        return;
+    CDialogMovieCreateMovieFromImagesAndMovies dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (CGraphDocumentOpener* pOpener = GetGraphDocumentOpener())
+        pOpener->OpenDocumentFile(dialog.GetMovieFileName(), GRAPH_FILE_TYPE_NONE);
 }

@@ -9,7 +9,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
 #include "movies/MovView.h"
-#include "movies/MovieFileReading.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/DC.h"
 #include "platform/win/Rect.h"
 #include "view/STMDoc.h"

@@ -11,7 +11,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"
 #include "movies/DialogMovieFromSTMImages.h"
-#include "movies/MovieFileReading.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Files.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "data/ImageMovie.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
+#include "movies/DialogMovieCreateMovieFromImagesAndMovies.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
 #include "movies/MovPreviewDialog.h"
@@ -337,5 +339,64 @@ TEST_F(MovViewAnalysisTest, TheInformationToolBarSliderFollowsAndSetsTheFrame)
     EXPECT_EQ(pMovie->GetCurrentFrame(FALSE), 4);
     // A message for a movie that is not the active one's is dropped.
     EXPECT_EQ(pToolBar->SendMessage(WM_MOVIE_LOADED, 0, 0), -1);
+}
+
+TEST_F(MovViewAnalysisTest, ANewMovieGrowsByOpenImagesAndMovies)
+{
+    CMovView* pOther = OpenMovie("other.mpp", 5);
+    ASSERT_NE(pOther, nullptr);
+    OpenImage(8, 1, 0.0, 3.0);
+    OpenImage(8, 2, 0.0, 40.0);
+    OpenImage(4, 3);
+    CMovView* pView = OpenMovie("base.mpp", 10);
+    ASSERT_NE(pView, nullptr);
+    pView->GetMovie()->SetInitialBias(CMeasure(1.0, "V"));
+    pView->GetMovie()->SetFinalBias(CMeasure(2.0, "V"));
+    std::string path;
+    double lfFramesShown = 0.0;
+    int nCandidates = 0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pNew = dynamic_cast<CDialogMovieCreateMovieFromImagesAndMovies*>(pDialog);
+            ASSERT_NE(pNew, nullptr);
+            path = pNew->GetMovieFileName().GetString();
+            nCandidates = pNew->GetCandidateCount();
+            ASSERT_TRUE(pNew->GetMovie());
+            EXPECT_EQ(pNew->GetMovie()->GetNumberOfFrames(false), 10) << "a copy of the window's movie";
+            pNew->AddToMovie({1, 2, 3});
+            CString frames;
+            pDialog->GetDlgItemText(IDC_EDIT_MOVIE_FROM_STM_FRAMES, frames);
+            lfFramesShown = std::atof(frames.GetString());
+            EXPECT_FALSE(pNew->GetHeader().HasSection(CImageMovie::SECTION_PARAMETERS_EVOLUTION));
+            EXPECT_NEAR(pNew->GetHeader().GetNumber("Miscellaneous", "Maximum"), 40.0, 1e-9);
+            pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_MOVIE_FROM_STM_AND_MOV_OK);
+        });
+    const size_t uBefore = OpenMovies();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_MOVIE_FROM_IMAGES_AND_MOVIES);
+    SetDialogTestHook({});
+    // The window's movie, two images of its frame size, the other movie; not the small image.
+    EXPECT_EQ(nCandidates, 4);
+    EXPECT_EQ(lfFramesShown, 17.0);
+    ASSERT_EQ(OpenMovies(), uBefore + 1) << "OK opens the new movie";
+    CImageMovie* pNewMovie = LastMovieView()->GetMovie();
+    ASSERT_NE(pNewMovie, nullptr);
+    EXPECT_EQ(pNewMovie->GetNumberOfFrames(true), 17);
+    ASSERT_TRUE(pNewMovie->LoadFrame(16));
+    ASSERT_TRUE(pOther->GetMovie()->LoadFrame(4));
+    EXPECT_EQ(pNewMovie->GetFrameValue(0, 2), pOther->GetMovie()->GetFrameValue(0, 2))
+        << "the other movie last";
+
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            path = dynamic_cast<CDialogMovieCreateMovieFromImagesAndMovies*>(pDialog)
+                       ->GetMovieFileName()
+                       .GetString();
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_MOVIE_FROM_IMAGES_AND_MOVIES);
+    EXPECT_FALSE(path.empty());
+    EXPECT_FALSE(std::filesystem::exists(path)) << "Cancel deletes the new file";
 }
 } // namespace

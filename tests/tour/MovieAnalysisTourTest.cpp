@@ -8,6 +8,7 @@
 
 #include "common/MovieFiles.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "movies/DialogMovieFlooding.h"
@@ -46,6 +47,21 @@ bool WritePitMovie(const fs::path& path)
     out << MovieBytes(file);
     out.close();
     return !out.fail();
+}
+
+// A native image of the pit movie's frame size.
+bool WriteFrameSizedImage(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(16, 16);
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            image.m_mxData[r][c] = 0.25 * (r + c);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(50.0, "nm"));
+    image.SetYAmplitude(CMeasure(50.0, "nm"));
+    image.SetZAmplitude(CMeasure(7.5, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
 class MovieAnalysisTour : public TourTest
@@ -239,4 +255,25 @@ TEST_F(MovieAnalysisTour, AMovieIsMadeOfTheOpenImagesAndOpens)
     ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; })) << WindowTitles();
     EXPECT_EQ(FrontMovie()->GetNumberOfFrames(true), 2);
     EXPECT_EQ(FrontMovie()->GetFrameColumns(), 128);
+}
+
+TEST_F(MovieAnalysisTour, ANewMovieTakesTheMovieAndAnOpenImage)
+{
+    ASSERT_TRUE(WritePitMovie(DataFolder() / "pit.mpp"));
+    ASSERT_TRUE(WriteFrameSizedImage(DataFolder() / "frame.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "frame.stp").string(), (DataFolder() / "pit.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; })) << WindowTitles();
+    CImageMovie* pSource = FrontMovie();
+    OnDialog("Create movie from images",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_MOVIE_FROM_STM_FRAMES), "4");
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_ADD_CURRENT_SELECTION));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_MOVIE_FROM_STM_FRAMES), "5");
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_MOVIE_FROM_STM_AND_MOV_OK));
+             });
+    ASSERT_TRUE(Menu("Process/New movie from images and movies..."));
+    ASSERT_TRUE(WaitFor("the new movie", [&] { return FrontMovie() && FrontMovie() != pSource; }))
+        << WindowTitles();
+    EXPECT_EQ(FrontMovie()->GetNumberOfFrames(true), 5);
 }
