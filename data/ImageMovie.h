@@ -25,6 +25,7 @@ class CDC;
 class CFile;
 class CImageHeader;
 class CImageSTM;
+class CImageSpectroscopyImaging;
 class CMovFilter;
 class CProgressInterface;
 struct MovieFFTSettings_t;
@@ -300,6 +301,13 @@ public:
         "The video would be larger than the 2 GB an AVI file holds: choose a smaller size.";
     static constexpr const char* MESSAGE_AVI_NO_FRAME = "The movie has no frame to export.";
     BOOL SaveAsAVI(const CString& path, SIZE size, const std::function<void(CDC*, const RECT&)>& draw);
+
+    // A spectroscopy-imaging map of one point per frame (all frames), its ramp the frames' times in
+    // minutes over "Total Time" (1 min when it is 0; one frame at 0), its values the frames as the
+    // filters give them; a frame that does not take part repeats the one before it. Null for more
+    // frames than a map holds or without memory. The current frame is the same again at the end.
+    static constexpr const char* TIME_CHANNEL = "Time";
+    std::unique_ptr<CImageSpectroscopyImaging> CreateSpectroscopyImaging();
 
     // Frames leave the movie at the position among the enabled frames: mode 0 that frame (its bit
     // cleared), 1 it and all after it ("Number of Frames" lowered), 2 every frame up to it (the

@@ -143,7 +143,7 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FFT, "&Process/FF&T...", &CMovView::OnProcessFFT, HasMovie,
                             nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_GSI, "&Process/Convert to &General Spectroscopy Imaging",
-                            nullptr, nullptr, nullptr},
+                            &CMovView::OnProcessConvertToSpectroscopyImaging, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_PARTICLE_MOVEMENT_ANALYSIS,
                             "&Process/P&article Movement Analysis...", nullptr, IsStopped, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_PROFILE, "&Process/Profile", &CMovView::OnProcessProfile,

@@ -159,6 +159,10 @@ public:
     // "New movie from images and movies": a copy of the movie grown by open images and movies,
     // opened on OK.
     void OnProcessMovieFromImagesAndMovies();
+    // "Convert to General Spectroscopy Imaging": a map of one point per frame in a new window.
+    static constexpr const char* MESSAGE_TOO_MANY_FRAMES =
+        "The movie has more frames than a spectroscopy-imaging map holds (4096).";
+    void OnProcessConvertToSpectroscopyImaging();
     // "Info": the movie's frames, figures and header, where its name can be changed.
     void OnDisplayInfo();
     // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).

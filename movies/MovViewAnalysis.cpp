@@ -5,6 +5,8 @@
 #include "data/GraphicLayerMovProfiles.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
+#include "foundation/MessageBoxes.h"
 #include "movies/DialogMovieCreateMovieFromImagesAndMovies.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
@@ -12,6 +14,7 @@
 #include "movies/MovView.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/ImageWindows.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
@@ -119,4 +122,22 @@ void CMovView::OnProcessMovieFromImagesAndMovies()
         return;
     if (CGraphDocumentOpener* pOpener = GetGraphDocumentOpener())
         pOpener->OpenDocumentFile(dialog.GetMovieFileName(), GRAPH_FILE_TYPE_NONE);
+}
+
+void CMovView::OnProcessConvertToSpectroscopyImaging()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    std::unique_ptr<CImageSpectroscopyImaging> pMap = pMovie->CreateSpectroscopyImaging();
+    InvalidateMovie(nullptr, FALSE);
+    if (!pMap)
+    {
+        ShowMessageBox(MESSAGE_TOO_MANY_FRAMES, MB_ICONEXCLAMATION);
+        return;
+    }
+    const CSTMDoc* pDoc = GetSTMDocument();
+    pMap->SetTitle("Movie from " + (pDoc ? pDoc->GetTitle() : pMovie->GetTitle()));
+    if (!CSpectroscopyImagingView::OpenSpectroscopyDocument(pMap.release(), nullptr, true))
+        ShowMessageBox("The new document couldn't be created.", MB_ICONEXCLAMATION);
 }

@@ -8,6 +8,7 @@
 #include "common/NativeFileTest.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"
 
@@ -179,5 +180,42 @@ TEST_F(MovieFrameImagesTest, AProfileAcrossFramesHasARowPerFrameTheFirstAtTheBot
     EXPECT_EQ(pDot->m_mxData[2][0], 45.0);
     EXPECT_FALSE(pMovie->CreateProfileAcrossFrames({CPoint(4, 4)}));
     EXPECT_FALSE(pMovie->CreateProfileAcrossFrames({CPoint(4, 4), CPoint(4, 4), CPoint(4, 4)}));
+}
+
+TEST_F(MovieFrameImagesTest, AMapHasAPointPerFrameOverTheMoviesTime)
+{
+    auto pMovie =
+        Movie("map.mpp", 3, "", "\r\n[Control]\r\n\r\n    X Amplitude: 30 nm\r\n    Y Amplitude: 20 nm\r\n");
+    ASSERT_TRUE(pMovie);
+    pMovie->EnableFrame(1, false);
+    std::unique_ptr<CImageSpectroscopyImaging> pMap = pMovie->CreateSpectroscopyImaging();
+    ASSERT_TRUE(pMap);
+    ASSERT_EQ(pMap->GetNumberOfPointsPerRamp(), 3);
+    ASSERT_EQ(pMap->GetNumberOfRows(), 2);
+    ASSERT_EQ(pMap->GetNumberOfColumns(), 3);
+    // No total time: the ramp runs over one minute.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(pMap->GetRampValue(i).GetValue("min"), i * 0.5, 1e-12) << i;
+    EXPECT_EQ(pMap->GetOutputPrimaryChannel(), CString(CImageMovie::TIME_CHANNEL));
+    EXPECT_NEAR(pMap->GetXAmplitude().GetValue("nm"), 30.0, 1e-12);
+    // The file's order; the disabled frame 1 repeats frame 0.
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_EQ(pMap->GetDataValue(c, r, 0, true), 10.0 * r + c) << r << " " << c;
+            EXPECT_EQ(pMap->GetDataValue(c, r, 1, true), 10.0 * r + c) << r << " " << c;
+            EXPECT_EQ(pMap->GetDataValue(c, r, 2, true), 200.0 + 10.0 * r + c) << r << " " << c;
+        }
+    EXPECT_EQ(pMap->GetImageMaximum(2), 212.0);
+
+    auto pOne = Movie("one.mpp", 1, "    Total Time: 30 s\r\n");
+    ASSERT_TRUE(pOne);
+    std::unique_ptr<CImageSpectroscopyImaging> pSingle = pOne->CreateSpectroscopyImaging();
+    ASSERT_TRUE(pSingle);
+    EXPECT_EQ(pSingle->GetRampValue(0).GetValue("min"), 0.0) << "one frame: ramp 0";
+
+    CImageMovie tooLong;
+    tooLong.SetNumberOfFrames(CImageSpectroscopyImaging::MAX_POINTS_PER_RAMP + 1);
+    EXPECT_FALSE(tooLong.CreateSpectroscopyImaging());
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "common/MovieFiles.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "movies/DialogMovieFlooding.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/SliderCtrl.h"
 #include "resources/Resource.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
@@ -276,4 +278,17 @@ TEST_F(MovieAnalysisTour, ANewMovieTakesTheMovieAndAnOpenImage)
     ASSERT_TRUE(WaitFor("the new movie", [&] { return FrontMovie() && FrontMovie() != pSource; }))
         << WindowTitles();
     EXPECT_EQ(FrontMovie()->GetNumberOfFrames(true), 5);
+}
+
+TEST_F(MovieAnalysisTour, TheMovieBecomesASpectroscopyImagingMap)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CMDIChildWnd* pSource = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Convert to General Spectroscopy Imaging"));
+    ASSERT_TRUE(WaitFor("the map window", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    auto* pMapView = dynamic_cast<CSpectroscopyImagingView*>(ActiveView());
+    ASSERT_NE(pMapView, nullptr);
+    ASSERT_NE(pMapView->GetImaging(), nullptr);
+    EXPECT_EQ(pMapView->GetImaging()->GetNumberOfPointsPerRamp(), 4);
+    EXPECT_NE(Title(ActiveWindow()).Find("Movie from "), -1) << Title(ActiveWindow()).GetString();
 }
