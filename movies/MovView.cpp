@@ -44,6 +44,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_MESSAGE(WM_APPLY_PALETTE, &CMovView::OnLutChanged)
 ON_MESSAGE(WM_APPLY_Z_SCALE, &CMovView::OnZScaleChanged)
 END_MESSAGE_MAP()
@@ -145,7 +146,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_GSI, "&Process/Convert to &General Spectroscopy Imaging",
                             &CMovView::OnProcessConvertToSpectroscopyImaging, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_PARTICLE_MOVEMENT_ANALYSIS,
-                            "&Process/P&article Movement Analysis...", nullptr, IsStopped, nullptr},
+                            "&Process/P&article Movement Analysis...",
+                            &CMovView::OnProcessParticleMovementAnalysis, IsStopped, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_PROFILE, "&Process/Profile", &CMovView::OnProcessProfile,
                             HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_AVERAGE_PROFILE, "&Process/A&verage profile",
@@ -421,6 +423,8 @@ void CMovView::OnDraw(CDC* pDC)
     GetClientRect(&rcClient);
     DrawMovie(pDC, rcClient);
     DrawMovieLayers(pDC, rcClient);
+    if (m_strCurrentTool == TOOL_PARTICLE)
+        DrawParticleMarks(pDC);
 }
 
 void CMovView::DrawMovie(CDC* pDC, const RECT& rect)

@@ -5,6 +5,9 @@
 
 #include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayerMovProfiles.h"
+#include "foundation/Mx.h"
+#include "foundation/RealPoint.h"
+#include "movies/ParticleMovement.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/win/Point.h"
@@ -34,6 +37,7 @@ public:
     static constexpr const char* MEASURE_LINE = "Measure line";
     static constexpr const char* TOOL_ROTATE_ANGLE = "Rotate Angle";
     static constexpr const char* TOOL_PROFILE = "Profile";
+    static constexpr const char* TOOL_PARTICLE = "Particle Movement Analysis";
     static constexpr const char* LAST_POINT_WITH_RIGHT_BUTTON_KEY = "Last point with right button";
     static constexpr const char* PROFILE_TITLE_PREFIX = "Image from ";
     static constexpr const char* REDUCE_CORNERS_KEY = "Reduce corners at rotation by default";
@@ -180,6 +184,15 @@ public:
     // adds its column means as a curve window. The line stays drawn over the movie.
     void OnProcessProfile();
     void OnProcessAverageProfile();
+    // "Particle Movement Analysis" (MovViewParticles.cpp): after its settings, a rectangle dragged
+    // around a particle becomes its template; each right click follows it into the next frame (or
+    // all frames at once in the continuous mode); a double click, or the last frame, ends the run
+    // in the results dialog, which may ask for more points.
+    void OnProcessParticleMovementAnalysis();
+    void OnCreateDialogParticleMovementAnalysis();
+    const std::vector<CRealPoint>& GetParticleTrack() const { return m_arrTrack; }
+    const CMx<double>& GetParticleTemplate() const { return m_mxTemplate; }
+    POINT GetParticlePosition() const { return m_ptParticle; }
     POINT FramePixelToClient(POINT pixel) const override { return MatrixToClient(pixel.x, pixel.y); }
     const CString& GetCurrentTool() const { return m_strCurrentTool; }
     const CString& GetMeasureMode() const { return m_strMeasureMode; }
@@ -195,6 +208,7 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
@@ -226,6 +240,15 @@ private:
     // The copy of the movie turned by the line of the first two tool points.
     void RotateToToolPoints();
     void StartProfile(bool bProfile);
+    // The particle tool's mouse; true when the tool took the message.
+    bool ParticleButtonDown(const CPoint& point);
+    bool ParticleButtonUp();
+    bool ParticleMouseMove();
+    // One frame on: the template (cut again around the last position for the previous-frame
+    // reference), the position searched in the next frame. False at the last frame.
+    bool ParticleStep();
+    void DrawParticleMarks(CDC* pDC);
+    void DrawParticleRectangle(CDC* pDC = nullptr);
     // The image of the profile along the tool points; the window of its average when asked.
     void MakeProfile();
     void ShowHeightAt(const POINT& cell) const;
@@ -240,6 +263,14 @@ private:
     bool m_bOverlayClean = true;
     int m_iRotationType = 0;
     bool m_bProfileKind = true;
+    ParticleAnalysisSettings_t m_particleSettings;
+    CMx<double> m_mxTemplate;
+    std::vector<CRealPoint> m_arrTrack;
+    // The particle's cell and the far corner of the rectangle dragged around it.
+    CPoint m_ptParticle;
+    CPoint m_ptParticleCorner;
+    bool m_bParticleRectangleShown = false;
+    int m_iTrackFrame = -1;
     bool m_bInitialisationPending = true;
     bool m_bActive = false;
     bool m_bReadErrorShown = false;

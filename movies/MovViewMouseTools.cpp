@@ -356,7 +356,7 @@ void CMovView::TrackMeasureLine(bool bStraight, CDC* pDC)
 void CMovView::OnMouseMove(UINT nFlags, CPoint point)
 {
     m_ptMouse = point;
-    if (GetMovie())
+    if (GetMovie() && !ParticleMouseMove())
     {
         if (m_strMeasureMode == MEASURE_POINT)
             TrackMeasurePoint();
@@ -370,6 +370,8 @@ void CMovView::OnMouseMove(UINT nFlags, CPoint point)
 
 void CMovView::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // The other tools' branches leave the particle tool's clicks alone.
+    ParticleButtonDown(point);
     if (GetMovie() && m_strCurrentTool == TOOL_ZOOM)
     {
         m_ptMouse = SnapToCell(point);
@@ -421,6 +423,7 @@ void CMovView::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CMovView::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    ParticleButtonUp();
     if (GetMovie() && m_strCurrentTool == TOOL_ZOOM && m_strMeasureMode == MEASURE_RECTANGLE)
     {
         if (m_arrToolPoints.size() < 2)
@@ -459,7 +462,20 @@ void CMovView::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CMovView::OnRButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_strCurrentTool == TOOL_PROFILE && GetMovie())
+    if (m_strCurrentTool == TOOL_PARTICLE && GetMovie())
+    {
+        if (m_mxTemplate.GetWidth() > 0)
+        {
+            const bool bContinuous =
+                m_particleSettings.iAnalysisMode == ParticleAnalysisSettings_t::MODE_CONTINUOUS;
+            bool bMoved = ParticleStep();
+            while (bMoved && bContinuous)
+                bMoved = ParticleStep();
+            if (!bMoved || bContinuous)
+                OnCreateDialogParticleMovementAnalysis();
+        }
+    }
+    else if (m_strCurrentTool == TOOL_PROFILE && GetMovie())
     {
         CIniFile* pIni = GetIniFile();
         if (pIni &&

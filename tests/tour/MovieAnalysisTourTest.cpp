@@ -12,6 +12,7 @@
 #include "data/ImageSpectroscopyImaging.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
+#include "movies/DialogMovParticleMovementAnalysis.h"
 #include "movies/DialogMovieFlooding.h"
 #include "movies/MovPreviewDialog.h"
 #include "movies/MovView.h"
@@ -64,6 +65,33 @@ bool WriteFrameSizedImage(const fs::path& path)
     image.SetYAmplitude(CMeasure(50.0, "nm"));
     image.SetZAmplitude(CMeasure(7.5, "nm"));
     return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// Three frames of 40 x 30 cells over 40 nm x 30 nm: a bump that moves two cells right and one up
+// from frame to frame (in the cells the window shows).
+bool WriteBumpMovie(const fs::path& path)
+{
+    MovieFile_t file;
+    file.iRows = 30;
+    file.iColumns = 40;
+    for (int f = 0; f < 3; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 40; ++c)
+            {
+                const int x = 39 - c - (12 + 2 * f);
+                const int y = r - (10 + f);
+                frame.push_back(5.0 * std::exp(-(x * x + y * y) / 8.0));
+            }
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 2 s\r\n    Z Amplitude: 5 nm\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 40 nm\r\n    Y Amplitude: 30 nm\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
 }
 
 class MovieAnalysisTour : public TourTest
@@ -291,4 +319,54 @@ TEST_F(MovieAnalysisTour, TheMovieBecomesASpectroscopyImagingMap)
     ASSERT_NE(pMapView->GetImaging(), nullptr);
     EXPECT_EQ(pMapView->GetImaging()->GetNumberOfPointsPerRamp(), 4);
     EXPECT_NE(Title(ActiveWindow()).Find("Movie from "), -1) << Title(ActiveWindow()).GetString();
+}
+
+TEST_F(MovieAnalysisTour, ParticleMovementFollowsTheBumpAndShowsItsTrack)
+{
+    ASSERT_TRUE(WriteBumpMovie(DataFolder() / "bump.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "bump.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    auto* pView = dynamic_cast<CMovView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    OnDialog("Particle Movement Automatic Calculation Parameters",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_PARTICLE_MOV_ANALYSIS_SETTINGS_DIFFERENCE_SQUARE));
+                 EXPECT_TRUE(dialog.Check(
+                     IDC_CHECK_PERFORM_MOVIE_PARTICLE_MOVEMENT_ANALYSIS_USING_INFLUENCE_RADIUS, false));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Particle Movement Analysis..."));
+    ASSERT_EQ(pView->GetCurrentTool(), CMovView::TOOL_PARTICLE);
+    const POINT click = pView->MatrixToClient(12, 10);
+    const POINT corner = pView->MatrixToClient(18, 16);
+    ASSERT_TRUE(Do("framing the bump and following it two frames on",
+                   [&]
+                   {
+                       pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, click.y));
+                       pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(corner.x, corner.y));
+                       pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(corner.x, corner.y));
+                       pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pView->GetParticlePosition().x, 14);
+    EXPECT_EQ(pView->GetParticlePosition().y, 11);
+    OnDialog("Particle Movement Analysis",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_DIALOG_MOV_PARTICLE_M_ANALYSIS_FRAMES), "Measured Frames:  3");
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_PARTICLE_MOV_ANALYSIS_DISTANCE_RESPECT_T));
+                 EXPECT_TRUE(dialog.Press(ID_MOV_PARTICLE_MOVEMENT_ANALYSIS_EXIT));
+             });
+    // One step more reaches the last frame; a right click there ends the run.
+    ASSERT_TRUE(Do("two right clicks, the second at the last frame",
+                   [&]
+                   {
+                       pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+                       pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_NOTHING);
 }
