@@ -251,6 +251,9 @@ public:
     // The drift filter of a filters file: "(dx,dy);" per frame, the canvas and the padding. FALSE,
     // no filter, for fewer pairs than frames or a canvas side outside 1 .. CMovFilter::MAX_SIDE.
     BOOL RestoreDriftFilter(const CString& text, int nFrames, int iWidth, int iHeight, int iPadding);
+    // A shift per frame onto a canvas of the size, filled by the padding code. FALSE, no filter, for
+    // fewer shifts than frames or a side outside 1 .. CMovFilter::MAX_SIDE.
+    BOOL AddDriftDisplacementFilter(std::vector<CPoint> displacements, int iWidth, int iHeight, int iPadding);
     // Flooding of every frame at the height (CMovFilter::FLOODING_HEIGHT_NOT_SET: the first
     // frame's middle value), holes or hills, regions of at least the minimum pixels.
     void AddFloodingFilter(double lfHeight, BOOL bFindHills, BOOL bIgnoreBorders, int iMinimumSize);

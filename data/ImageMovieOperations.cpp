@@ -307,13 +307,28 @@ BOOL CImageMovie::RestoreDriftFilter(const CString& text, int nFrames, int iWidt
     }
     std::vector<CPoint> displacements(static_cast<size_t>(nFrames));
     for (size_t i = 0; i < displacements.size(); ++i)
+        displacements[i] =
+            CPoint(static_cast<LONG>(
+                       std::clamp(numbers[2 * i], -1.0 * CMovFilter::MAX_SIDE, 1.0 * CMovFilter::MAX_SIDE)),
+                   static_cast<LONG>(std::clamp(numbers[2 * i + 1], -1.0 * CMovFilter::MAX_SIDE,
+                                                1.0 * CMovFilter::MAX_SIDE)));
+    return AddDriftDisplacementFilter(std::move(displacements), iWidth, iHeight, iPadding);
+}
+
+BOOL CImageMovie::AddDriftDisplacementFilter(std::vector<CPoint> displacements, int iWidth, int iHeight,
+                                             int iPadding)
+{
+    if (iWidth < 1 || iHeight < 1 || iWidth > CMovFilter::MAX_SIDE || iHeight > CMovFilter::MAX_SIDE ||
+        !IsFrameListComplete(displacements.size(), "AddDriftDisplacementFilter"))
     {
-        // Shifts beyond the largest canvas move a frame off it all the same.
-        displacements[i].x = static_cast<LONG>(
-            std::clamp(numbers[2 * i], -1.0 * CMovFilter::MAX_SIDE, 1.0 * CMovFilter::MAX_SIDE));
-        displacements[i].y = static_cast<LONG>(
-            std::clamp(numbers[2 * i + 1], -1.0 * CMovFilter::MAX_SIDE, 1.0 * CMovFilter::MAX_SIDE));
+        LogMessage("[CImageMovie::AddDriftDisplacementFilter] No canvas of %d x %d for %d shifts", iWidth,
+                   iHeight, static_cast<int>(displacements.size()));
+        return FALSE;
     }
+    // Shifts beyond the largest canvas move a frame off it all the same.
+    for (CPoint& shift : displacements)
+        shift = CPoint(std::clamp<LONG>(shift.x, -CMovFilter::MAX_SIDE, CMovFilter::MAX_SIDE),
+                       std::clamp<LONG>(shift.y, -CMovFilter::MAX_SIDE, CMovFilter::MAX_SIDE));
     auto* pFilter = new CMovFilter(CMovFilter::KIND_DRIFT, this);
     pFilter->SetDriftCorrection(
         std::move(displacements), iWidth, iHeight,

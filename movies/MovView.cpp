@@ -190,7 +190,8 @@ const std::array COMMANDS = {
                             "&Process/Drift/Correlate &Succesive Frames",
                             &CMovView::OnDriftCorrectionSuccessiveFrames, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION,
-                            "&Process/Drift/&Advanced Correlation...", nullptr, nullptr, nullptr},
+                            "&Process/Drift/&Advanced Correlation...", &CMovView::OnDriftCorrectionAdvanced,
+                            HasMovie, nullptr},
 };
 
 CZoltMainFrame* RepresentationFrame()

@@ -146,6 +146,9 @@ public:
     // The curve of the frame offsets the header holds, in a new curve window.
     void OnExtractOffsetsCurve();
     void OnDriftCorrectionSuccessiveFrames();
+    // "Advanced Correlation...": the drift correction with its method, radius and padding chosen, or
+    // the frames shifted by a curve file.
+    void OnDriftCorrectionAdvanced();
     // The movie with the frames the dialog removed, or null after Cancel; opened when asked.
     CImageMovie* RemoveFrames(const CImageMovie* pMovie, bool bOpen);
     // The AVI video of the movie at the size, each frame drawn as this window draws it.

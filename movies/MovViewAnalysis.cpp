@@ -7,6 +7,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "foundation/MessageBoxes.h"
+#include "movies/DialogMovieAdvancedDriftCorrection.h"
 #include "movies/DialogMovieCreateMovieFromImagesAndMovies.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
@@ -140,4 +141,12 @@ void CMovView::OnProcessConvertToSpectroscopyImaging()
     pMap->SetTitle("Movie from " + (pDoc ? pDoc->GetTitle() : pMovie->GetTitle()));
     if (!CSpectroscopyImagingView::OpenSpectroscopyDocument(pMap.release(), nullptr, true))
         ShowMessageBox("The new document couldn't be created.", MB_ICONEXCLAMATION);
+}
+
+void CMovView::OnDriftCorrectionAdvanced()
+{
+    if (!GetMovie())
+        return;
+    CDialogMovieAdvancedDriftCorrection dialog(this);
+    dialog.DoModal();
 }

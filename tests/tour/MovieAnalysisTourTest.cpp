@@ -370,3 +370,23 @@ TEST_F(MovieAnalysisTour, ParticleMovementFollowsTheBumpAndShowsItsTrack)
                    }));
     EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_NOTHING);
 }
+
+TEST_F(MovieAnalysisTour, TheAdvancedDriftCorrectionOpensTheCorrectedMovie)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Advanced drift correction of a movie",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_MOVIE_DRIFT_CORRECTION_SUCCESIVE_FRAMES));
+                 EXPECT_TRUE(dialog.Press(IDC_MOVIE_DRIFT_CORRECTION_PADDING_MIN));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Drift/Advanced Correlation..."));
+    ASSERT_TRUE(WaitFor("the corrected movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_NE(Title(ActiveWindow()).Find("succesive frames auto drift correction"), -1)
+        << Title(ActiveWindow()).GetString();
+    ASSERT_EQ(FrontMovie()->GetNumberOfFilters(), 1);
+    EXPECT_EQ(FrontMovie()->GetFilters()[0]->GetPadding(), CMovFilter::PADDING_MINIMUM);
+}
