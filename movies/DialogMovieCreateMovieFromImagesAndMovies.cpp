@@ -117,18 +117,10 @@ BOOL CDialogMovieCreateMovieFromImagesAndMovies::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    m_previewMovie.SubclassDlgItem(IDC_BUTTON_MOVIE_FROM_STM_AND_MOV_PREVIEW, this);
-    m_previewCurrent.SubclassDlgItem(IDC_BUTTON_MOVIE_FROM_STM_AND_MOV_CURRENT, this);
-    for (CButtonPreview* pPreview : {&m_previewMovie, &m_previewCurrent})
-    {
-        pPreview->InitPreview();
-        SIZE removed = {};
-        pPreview->MakeSquare(&removed);
-    }
-    m_pEditFrames = std::make_unique<CNumericEdit>(this);
-    m_pEditFrames->SubclassEdit(IDC_EDIT_MOVIE_FROM_STM_FRAMES, this, false, 5, 0, false, 0.0,
-                                "Frames added");
-    m_pEditFrames->SetReadOnlyMode();
+    PrepareAssemblyControls(this,
+                            {{&m_previewMovie, IDC_BUTTON_MOVIE_FROM_STM_AND_MOV_PREVIEW},
+                             {&m_previewCurrent, IDC_BUTTON_MOVIE_FROM_STM_AND_MOV_CURRENT}},
+                            m_pEditFrames, IDC_EDIT_MOVIE_FROM_STM_FRAMES);
     m_nCurrent = 1;
     SetDlgItemText(IDC_STATIC_MOVIE_FROM_STM_FILE, m_strMovieFile);
     RefreshMovie(false);

@@ -101,19 +101,11 @@ BOOL CDialogMovieFromSTMImages::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    m_previewMovie.SubclassDlgItem(IDC_BUTTON_MOVIE_FROM_STM_PREVIEW, this);
-    m_previewCurrent.SubclassDlgItem(IDC_BUTTON_MOVIE_FROM_STM_CURRENT, this);
-    m_previewLast.SubclassDlgItem(IDC_BUTTON_MOVIE_FROM_STM_LAST, this);
-    for (CButtonPreview* pPreview : {&m_previewMovie, &m_previewCurrent, &m_previewLast})
-    {
-        pPreview->InitPreview();
-        SIZE removed = {};
-        pPreview->MakeSquare(&removed);
-    }
-    m_pEditFrames = std::make_unique<CNumericEdit>(this);
-    m_pEditFrames->SubclassEdit(IDC_EDIT_MOVIE_FROM_STM_FRAMES, this, false, 5, 0, false, 0.0,
-                                "Frames added");
-    m_pEditFrames->SetReadOnlyMode();
+    PrepareAssemblyControls(this,
+                            {{&m_previewMovie, IDC_BUTTON_MOVIE_FROM_STM_PREVIEW},
+                             {&m_previewCurrent, IDC_BUTTON_MOVIE_FROM_STM_CURRENT},
+                             {&m_previewLast, IDC_BUTTON_MOVIE_FROM_STM_LAST}},
+                            m_pEditFrames, IDC_EDIT_MOVIE_FROM_STM_FRAMES);
     if (auto* pBar = dynamic_cast<CScrollBar*>(GetDlgItem(IDC_SCROLLBAR_MOVIE_FROM_STM)))
         pBar->SetScrollRange(0, std::max(GetCandidateCount() - 1, 0));
     SetDlgItemText(IDC_STATIC_MOVIE_FROM_STM_FILE, m_strMovieFile);

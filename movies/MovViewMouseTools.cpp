@@ -383,7 +383,7 @@ void CMovView::OnLButtonDown(UINT nFlags, CPoint point)
         m_arrToolPoints.push_back(m_ptMouse);
         TrackMeasureRectangle((nFlags & MK_SHIFT) != 0);
     }
-    else if (GetMovie() && m_strCurrentTool == TOOL_PROFILE)
+    else if (GetMovie() && (m_strCurrentTool == TOOL_PROFILE || m_strCurrentTool == TOOL_ROTATE_ANGLE))
     {
         m_ptMouse = SnapToCell(point);
         if (m_strMeasureMode == MEASURE_POINT)
@@ -400,20 +400,6 @@ void CMovView::OnLButtonDown(UINT nFlags, CPoint point)
             DrawInvertedLine(m_ptCross);
             DrawInverted(&m_ptCross, nullptr);
             m_bOverlayClean = true;
-        }
-        m_arrToolPoints.push_back(m_ptMouse);
-        TrackMeasureLine((nFlags & MK_SHIFT) != 0);
-    }
-    else if (GetMovie() && m_strCurrentTool == TOOL_ROTATE_ANGLE)
-    {
-        m_ptMouse = SnapToCell(point);
-        if (m_strMeasureMode == MEASURE_POINT)
-        {
-            if (!m_bOverlayClean)
-                DrawInverted(&m_ptCross, nullptr);
-            m_bOverlayClean = true;
-            m_strMeasureMode = MEASURE_LINE;
-            m_arrToolPoints.clear();
         }
         m_arrToolPoints.push_back(m_ptMouse);
         TrackMeasureLine((nFlags & MK_SHIFT) != 0);

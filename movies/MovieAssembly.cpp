@@ -1,6 +1,8 @@
 #include "movies/MovieAssembly.h"
 
 #include "acquisition/GlobalAccessors.h"
+#include "controls/NumericEdit.h"
+#include "data/ButtonPreview.h"
 #include "data/Graph.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
@@ -11,6 +13,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Files.h"
 #include "shell/ZoltFileDialog.h"
@@ -146,4 +149,20 @@ void BuildMovieHeaderFromImage(CImageHeader& header, const CImageSTM& image, int
     header.AddTitleLine(NATIVE_FILE_OWNER_LINE);
     header.AddTitleLine(CImageMovie::KIND_LINE);
     header.SetString(CZoltImage::SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE, IMAGE_DATA_TYPE_DOUBLE);
+}
+
+void PrepareAssemblyControls(CDialog* pDialog,
+                             std::initializer_list<std::pair<CButtonPreview*, UINT>> previews,
+                             std::unique_ptr<CNumericEdit>& pFrames, UINT nFramesEdit)
+{
+    for (const auto& [pPreview, nID] : previews)
+    {
+        pPreview->SubclassDlgItem(nID, pDialog);
+        pPreview->InitPreview();
+        SIZE removed = {};
+        pPreview->MakeSquare(&removed);
+    }
+    pFrames = std::make_unique<CNumericEdit>(pDialog);
+    pFrames->SubclassEdit(nFramesEdit, pDialog, false, 5, 0, false, 0.0, "Frames added");
+    pFrames->SetReadOnlyMode();
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "platform/win/String.h"
+#include "platform/win/Types.h"
 
+class CButtonPreview;
+class CDialog;
 class CImageHeader;
+class CNumericEdit;
 class CImageMovie;
 class CImageSTM;
 class CWnd;
@@ -34,3 +40,9 @@ std::unique_ptr<CImageSTM> HalfTurnedImage(const CImageSTM& image);
 // doubles. The header's stored size is kept: the frames already in the file stay where they are.
 void BuildMovieHeaderFromImage(CImageHeader& header, const CImageSTM& image, int nFrames, double lfMaximum,
                                double lfMinimum, bool bStartTime);
+
+// The previews of a movie-building dialog on their buttons, square, and its read-only count of
+// frames on the edit.
+void PrepareAssemblyControls(CDialog* pDialog,
+                             std::initializer_list<std::pair<CButtonPreview*, UINT>> previews,
+                             std::unique_ptr<CNumericEdit>& pFrames, UINT nFramesEdit);
