@@ -26,6 +26,7 @@ class CFile;
 class CImageHeader;
 class CImageSTM;
 class CImageSpectroscopyImaging;
+class CLatticeCorrectionList;
 class CMovFilter;
 class CProgressInterface;
 struct MovieFFTSettings_t;
@@ -254,6 +255,13 @@ public:
     // A shift per frame onto a canvas of the size, filled by the padding code. FALSE, no filter, for
     // fewer shifts than frames or a side outside 1 .. CMovFilter::MAX_SIDE.
     BOOL AddDriftDisplacementFilter(std::vector<CPoint> displacements, int iWidth, int iHeight, int iPadding);
+    // Lattice corrections, one list per frame (all frames). FALSE, no filter, for fewer lists than frames.
+    BOOL AddLatticeFilter(std::vector<CLatticeCorrectionList> lists);
+    // The corrections that take out the shear the drift makes while each frame is scanned: the
+    // drift per frame from the offsets in the header or, without them, from a drift correction of
+    // a copy; for each frame the affine map of its corners moved by that drift, down or up as the
+    // frame was scanned. FALSE for a movie of one frame or without a lateral size.
+    BOOL ComputeAutoLatticeCorrections(std::vector<CLatticeCorrectionList>* pLists);
     // Flooding of every frame at the height (CMovFilter::FLOODING_HEIGHT_NOT_SET: the first
     // frame's middle value), holes or hills, regions of at least the minimum pixels.
     void AddFloodingFilter(double lfHeight, BOOL bFindHills, BOOL bIgnoreBorders, int iMinimumSize);

@@ -20,7 +20,8 @@ CMovFilter::CMovFilter(const CMovFilter& other, CImageMovie* pMovie)
       m_iNumberOfHoles(other.m_iNumberOfHoles), m_lfAngle(other.m_lfAngle),
       m_bReduceCorners(other.m_bReduceCorners), m_sFFTSettings(other.m_sFFTSettings),
       m_iFFTColumns(other.m_iFFTColumns), m_iFFTRows(other.m_iFFTRows), m_mxMask(other.m_mxMask),
-      m_measureXAmplitude(other.m_measureXAmplitude), m_measureYAmplitude(other.m_measureYAmplitude)
+      m_measureXAmplitude(other.m_measureXAmplitude), m_measureYAmplitude(other.m_measureYAmplitude),
+      m_arrLatticeCorrections(other.m_arrLatticeCorrections)
 {
 }
 
@@ -167,6 +168,8 @@ BOOL CMovFilter::Apply(int iFrame, CMx<double>& frame)
         return Rotate(frame);
     case KIND_FFT:
         return FourierFilter(frame);
+    case KIND_LATTICE:
+        return CorrectLattice(iFrame, frame);
     default:
         return TRUE;
     }
@@ -418,4 +421,54 @@ BOOL CMovFilter::FourierFilter(CMx<double>& frame) const
         for (int x = 0; x < w && x < m_iFFTColumns; ++x)
             frame[y][w - 1 - x] = workReal[y][x];
     return TRUE;
+}
+
+BOOL CMovFilter::ApplyLatticeCorrection(const CLatticeCorrection& correction, CMx<double>& values)
+{
+    const double* c = correction.m_lfCoefficients;
+    // x' = a x + b y + c0, y' = d x + e y + c1.
+    const double a = c[4];
+    const double b = c[2];
+    const double d = c[5];
+    const double e = c[3];
+    const double lfDeterminant = a * e - b * d;
+    if (lfDeterminant == 0.0 || !std::isfinite(lfDeterminant))
+    {
+        LogMessage("[CMovFilter::ApplyLatticeCorrection] The map (%g %g %g %g %g %g) has no inverse", c[0],
+                   c[1], c[2], c[3], c[4], c[5]);
+        return FALSE;
+    }
+    const CMx<double> source = values;
+    const int w = source.GetWidth();
+    const int h = source.GetHeight();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const double dx = x - c[0];
+            const double dy = y - c[1];
+            const double sx = std::clamp((e * dx - b * dy) / lfDeterminant, 0.0, w - 1.0);
+            const double sy = std::clamp((-d * dx + a * dy) / lfDeterminant, 0.0, h - 1.0);
+            const int x0 = std::min(static_cast<int>(sx), std::max(w - 2, 0));
+            const int y0 = std::min(static_cast<int>(sy), std::max(h - 2, 0));
+            const int x1 = std::min(x0 + 1, w - 1);
+            const int y1 = std::min(y0 + 1, h - 1);
+            const double fx = sx - x0;
+            const double fy = sy - y0;
+            values[y][x] = (source[y0][x0] * (1 - fx) + source[y0][x1] * fx) * (1 - fy) +
+                           (source[y1][x0] * (1 - fx) + source[y1][x1] * fx) * fy;
+        }
+    return TRUE;
+}
+
+BOOL CMovFilter::CorrectLattice(int iFrame, CMx<double>& frame) const
+{
+    if (!HasEntry(m_arrLatticeCorrections, iFrame))
+        return FALSE;
+    CImageSTM image;
+    if (!UnmirrorInto(frame, image))
+        return FALSE;
+    const CLatticeCorrectionList& list = m_arrLatticeCorrections[static_cast<size_t>(iFrame)];
+    for (int i = 0; i < list.GetCount(); ++i)
+        ApplyLatticeCorrection(list.GetAt(i), image.m_mxData);
+    return MirrorFrom(image.m_mxData, frame);
 }

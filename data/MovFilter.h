@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <vector>
 
+#include "data/LatticeCorrectionList.h"
 #include "foundation/Measure.h"
 #include "foundation/Mx.h"
 #include "platform/win/Point.h"
@@ -27,9 +28,8 @@ struct MovieFFTSettings_t
 // One processing step of a movie, applied again to every frame as it is loaded: the step keeps its
 // parameters, never filtered pixels. Its kind number is the one the filters file stores; the
 // kind selects which parameters are used. Per-frame parameters are indexed by the absolute frame
-// index. Flatten and lattice corrections have no process for movies yet: they leave the frame as
-// it is. Flooding and the Fourier filter keep work state of the last frame they processed, so a
-// filter is applied to one frame at a time.
+// index. Flatten has no process for movies yet: it leaves the frame as it is. Flooding and the Fourier filter
+// keep work state of the last frame they processed, so a filter is applied to one frame at a time.
 class CMovFilter
 {
 public:
@@ -110,6 +110,21 @@ public:
     int GetNumberOfHoles() const { return m_iNumberOfHoles; }
     void SetNumberOfHoles(int iHoles) { m_iNumberOfHoles = iHoles; }
 
+    // Lattice corrections: one list per frame, each correction resampling the frame through the
+    // inverse of its affine map.
+    void SetLatticeCorrections(std::vector<CLatticeCorrectionList> lists)
+    {
+        m_arrLatticeCorrections = std::move(lists);
+    }
+    const std::vector<CLatticeCorrectionList>& GetLatticeCorrections() const
+    {
+        return m_arrLatticeCorrections;
+    }
+    // The image in its natural order resampled through the inverse of the map x' = c4 x + c2 y +
+    // c0, y' = c5 x + c3 y + c1 (bilinear, cells held at the border); FALSE, the values as they
+    // were, for a map that cannot be inverted.
+    static BOOL ApplyLatticeCorrection(const CLatticeCorrection& correction, CMx<double>& values);
+
     // Rotation by the angle in degrees; with bReduceCorners the frame keeps its size.
     void SetRotation(double lfAngle, bool bReduceCorners);
     double GetAngle() const { return m_lfAngle; }
@@ -142,6 +157,7 @@ private:
     BOOL Drift(int iFrame, CMx<double>& frame) const;
     BOOL Flood(CMx<double>& frame);
     BOOL Rotate(CMx<double>& frame) const;
+    BOOL CorrectLattice(int iFrame, CMx<double>& frame) const;
     BOOL FourierFilter(CMx<double>& frame) const;
     // The frame matrix in its natural column order into the image, and back.
     static BOOL UnmirrorInto(const CMx<double>& frame, CImageSTM& image);
@@ -176,4 +192,5 @@ private:
     CMx<double> m_mxMask;
     CMeasure m_measureXAmplitude;
     CMeasure m_measureYAmplitude;
+    std::vector<CLatticeCorrectionList> m_arrLatticeCorrections;
 };

@@ -146,6 +146,10 @@ public:
     // The curve of the frame offsets the header holds, in a new curve window.
     void OnExtractOffsetsCurve();
     void OnDriftCorrectionSuccessiveFrames();
+    // "Automatic Lattice": a copy whose frames lose the shear of the drift during their scan.
+    static constexpr const char* MESSAGE_NO_AUTO_LATTICE =
+        "The automatic lattice correction needs a movie of more than one frame with its lateral size.";
+    void OnAutoLattice();
     // "Advanced Correlation...": the drift correction with its method, radius and padding chosen, or
     // the frames shifted by a curve file.
     void OnDriftCorrectionAdvanced();

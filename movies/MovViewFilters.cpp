@@ -5,6 +5,7 @@
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/LatticeCorrectionList.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
@@ -284,4 +285,19 @@ void CMovView::RotateToToolPoints()
                           movie.AddRotateFilter(lfDegrees, bReduceCorners);
                           return true;
                       });
+}
+
+void CMovView::OnAutoLattice()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    std::vector<CLatticeCorrectionList> lists;
+    if (!pMovie->ComputeAutoLatticeCorrections(&lists))
+    {
+        ShowMessageBox(MESSAGE_NO_AUTO_LATTICE, MB_ICONEXCLAMATION);
+        return;
+    }
+    OpenProcessedCopy("auto lattice",
+                      [&](CImageMovie& movie) { return movie.AddLatticeFilter(std::move(lists)) != FALSE; });
 }

@@ -13,6 +13,7 @@
 #include "common/NativeFileTest.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/LatticeCorrectionList.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "platform/win/File.h"
@@ -549,5 +550,98 @@ TEST(MovieFFTQuadrantsTest, TheSwapCentresAndTurnsTheTransform)
     EXPECT_EQ(outImaginary[0][0], -11.0);
     EXPECT_EQ(outImaginary[2][2], -33.0);
     EXPECT_FALSE(CImageMovie::SwapFFTQuadrants(outReal, outImaginary, 4, 3, real, imaginary));
+}
+
+TEST_F(MovieFiltersTest, LatticeCorrectionsResampleEveryFrameAndTravelThroughTheFiltersFile)
+{
+    auto pMovie = Movie("lattice.mpp", 4, 5, 2, [](int f, int r, int c) { return 10.0 * f + r * 5.0 + c; });
+    ASSERT_TRUE(pMovie);
+    ASSERT_TRUE(pMovie->LoadFrame(1));
+    const std::vector<double> raw = MatrixValues(*pMovie);
+    CLatticeCorrection identity;
+    const double identityCoefficients[6] = {0, 0, 0, 1, 1, 0};
+    std::copy_n(identityCoefficients, 6, identity.m_lfCoefficients);
+    CLatticeCorrection shifted;
+    const double shiftCoefficients[6] = {1, 0, 0, 1, 1, 0};
+    std::copy_n(shiftCoefficients, 6, shifted.m_lfCoefficients);
+    std::vector<CLatticeCorrectionList> lists(2);
+    // Every frame's list holds as many corrections.
+    lists[0].Add(identity);
+    lists[0].Add(identity);
+    lists[1].Add(identity);
+    lists[1].Add(shifted);
+    CImageMovie corrected(pMovie.get());
+    ASSERT_TRUE(corrected.AddLatticeFilter(lists));
+    ASSERT_TRUE(corrected.LoadFrame(1));
+    // x' = x + 1 in the frame's own columns: each cell takes the one before it, the first repeats.
+    std::unique_ptr<CImageSTM> pFrame = corrected.GetFrameImage(1, FALSE, "", "");
+    ASSERT_TRUE(pFrame);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_NEAR(pFrame->m_mxData[r][c], 10.0 + r * 5.0 + std::max(c - 1, 0), 1e-12) << r << " " << c;
+    ASSERT_TRUE(corrected.LoadFrame(0));
+    CImageMovie identical(pMovie.get());
+    ASSERT_TRUE(identical.AddLatticeFilter({lists[0], lists[0]}));
+    ASSERT_TRUE(identical.LoadFrame(1));
+    EXPECT_EQ(MatrixValues(identical), raw) << "the identity changes nothing";
+
+    const std::string text = ReadBytes(WriteFilters(corrected, "lattice.flt"));
+    EXPECT_NE(
+        text.find(
+            "    Lattice Corrections Lists: 0 0 0 1 1 0 ,0 0 0 1 1 0 ,;0 0 0 1 1 0 ,1 0 0 1 1 0 ,;\r\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    Lattice Corrections Number: 2\r\n"), std::string::npos);
+    CImageMovie rebuilt(pMovie.get());
+    rebuilt.ReadFilters(PathOf("lattice.flt").c_str());
+    ASSERT_EQ(rebuilt.GetNumberOfFilters(), 1);
+    ASSERT_EQ(rebuilt.GetFilters()[0]->GetLatticeCorrections().size(), 2u);
+    EXPECT_EQ(rebuilt.GetFilters()[0]->GetLatticeCorrections()[1].GetCount(), 2);
+
+    // Fewer lists than frames are refused; a frame without its list does not load.
+    EXPECT_FALSE(CImageMovie(pMovie.get()).AddLatticeFilter({lists[0]}));
+    CMovFilter lonely(CMovFilter::KIND_LATTICE, nullptr);
+    lonely.SetLatticeCorrections({lists[0]});
+    CMx<double> frame(2, 2);
+    frame.Fill(1.0);
+    EXPECT_FALSE(lonely.Apply(1, frame));
+    EXPECT_TRUE(lonely.Apply(0, frame));
+    CLatticeCorrection flat;
+    EXPECT_FALSE(CMovFilter::ApplyLatticeCorrection(flat, frame)) << "no inverse";
+}
+
+TEST_F(MovieFiltersTest, TheAutomaticLatticeTakesOutTheShearOfTheDrift)
+{
+    // Ten columns over 10 nm drifting one cell per frame to the right, frames scanned down.
+    auto pMovie = Movie("drifting.mpp", 5, 10, 3, [](int, int r, int c) { return r + 0.1 * c; });
+    ASSERT_TRUE(pMovie);
+    pMovie->SetXAmplitude(CMeasure(10.0, "nm"));
+    pMovie->SetYAmplitude(CMeasure(5.0, "nm"));
+    pMovie->SetDirection("Down");
+    for (int f = 0; f < 3; ++f)
+    {
+        char key[32];
+        std::snprintf(key, sizeof(key), "Frame %03d offset", f);
+        pMovie->GetHeader()->SetString("Offsets List", key,
+                                       "(" + CString(std::to_string(f).c_str()) + " nm, 0 nm)");
+    }
+    std::vector<CLatticeCorrectionList> lists;
+    ASSERT_TRUE(pMovie->ComputeAutoLatticeCorrections(&lists));
+    ASSERT_EQ(lists.size(), 3u);
+    for (const CLatticeCorrectionList& list : lists)
+    {
+        ASSERT_EQ(list.GetCount(), 1);
+        const double* c = list.GetAt(0).m_lfCoefficients;
+        // Scanned down: the bottom corners move one cell, the top ones stay.
+        EXPECT_NEAR(c[0], 0.0, 1e-9);
+        EXPECT_NEAR(c[2], 1.0 / 4.0, 1e-9);
+        EXPECT_NEAR(c[4], 1.0, 1e-9);
+        EXPECT_NEAR(c[3], 1.0, 1e-9);
+    }
+    auto pSingle = Movie("single.mpp", 5, 10, 1, [](int, int, int) { return 0.0; });
+    ASSERT_TRUE(pSingle);
+    EXPECT_FALSE(pSingle->ComputeAutoLatticeCorrections(&lists)) << "one frame has no drift per frame";
+    pMovie->SetXAmplitude(CMeasure(0.0, "nm"));
+    EXPECT_FALSE(pMovie->ComputeAutoLatticeCorrections(&lists)) << "no lateral size";
 }
 } // namespace

@@ -390,3 +390,16 @@ TEST_F(MovieAnalysisTour, TheAdvancedDriftCorrectionOpensTheCorrectedMovie)
     ASSERT_EQ(FrontMovie()->GetNumberOfFilters(), 1);
     EXPECT_EQ(FrontMovie()->GetFilters()[0]->GetPadding(), CMovFilter::PADDING_MINIMUM);
 }
+
+TEST_F(MovieAnalysisTour, TheAutomaticLatticeOpensACopyWithoutTheDriftsShear)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CMDIChildWnd* pSource = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Drift/Automatic Lattice"));
+    ASSERT_TRUE(WaitFor("the corrected movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_NE(FrontMovie(), nullptr);
+    EXPECT_NE(Title(ActiveWindow()).Find("auto lattice"), -1) << Title(ActiveWindow()).GetString();
+    ASSERT_EQ(FrontMovie()->GetNumberOfFilters(), 1);
+    EXPECT_EQ(FrontMovie()->GetFilters()[0]->GetType(), CMovFilter::KIND_LATTICE);
+    EXPECT_TRUE(FrontMovie()->LoadFrame(3));
+}
