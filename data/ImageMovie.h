@@ -22,6 +22,7 @@
 class CCommonSTMViewInterface;
 class CCurve;
 class CDC;
+class CDocument;
 class CFile;
 class CImageHeader;
 class CImageSTM;
@@ -288,7 +289,8 @@ public:
     std::unique_ptr<CImageSTM> GetCurrentFrameImage();
     // Every enabled frame in a new image window, from the current frame on with wrap-around; the
     // current frame is the same again at the end. The number of windows opened.
-    int SaveFramesAsImages(const CString& processName);
+    // The window's document is handed on as each opens.
+    int SaveFramesAsImages(const CString& processName, const std::function<void(CDocument*)>& onOpened = {});
     // The mean of the enabled frames, with the header of the first one; null without one.
     std::unique_ptr<CImageSTM> CreateAverageFrame();
     // The profile along the polyline of frame cells in every enabled frame: one row per frame, the

@@ -118,7 +118,8 @@ std::unique_ptr<CImageSTM> CImageMovie::GetCurrentFrameImage()
     return GetFrameImage(m_iCurrentFrame, FALSE, "", "");
 }
 
-int CImageMovie::SaveFramesAsImages(const CString& processName)
+int CImageMovie::SaveFramesAsImages(const CString& processName,
+                                    const std::function<void(CDocument*)>& onOpened)
 {
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
     if (!pOpener)
@@ -130,10 +131,12 @@ int CImageMovie::SaveFramesAsImages(const CString& processName)
     {
         if (IsFrameEnabled(m_iCurrentFrame) && m_iCurrentFrame >= m_iFirstFrame)
             if (std::unique_ptr<CImageSTM> pImage = GetFrameImage(m_iCurrentFrame, TRUE, "", processName))
-                if (pOpener->OpenGraphInImageDocument(pImage.get(), "", ""))
+                if (CDocument* pDocument = pOpener->OpenGraphInImageDocument(pImage.get(), "", ""))
                 {
                     pImage.release();
                     ++nOpened;
+                    if (onOpened)
+                        onOpened(pDocument);
                 }
         NextFrame();
         if (m_iCurrentFrame == iStart)

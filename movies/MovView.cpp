@@ -280,7 +280,10 @@ void CMovView::OnInitialUpdate()
     CZoltView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, SIZE{0, 0});
     if (CImageMovie* pMovie = GetMovie())
+    {
         pMovie->SetLayersSource(this);
+        ReadParameterLayers(pMovie->GetHeader());
+    }
     CFrameWnd* pFrame = GetParentFrame();
     WINDOWPLACEMENT view{};
     WINDOWPLACEMENT frame{};

@@ -18,7 +18,10 @@
 
 class CImageMovie;
 class CMovieInformationToolBar;
+class CDocument;
+class CImageHeader;
 class CSTMDoc;
+class CSTMView;
 
 // The window of a movie document: the current frame in the top view or in 3D, played by a window
 // timer of its own, with its frame number, real time and ramped parameter in the status bar. The
@@ -174,6 +177,17 @@ public:
     static constexpr const char* MESSAGE_TOO_MANY_FRAMES =
         "The movie has more frames than a spectroscopy-imaging map holds (4096).";
     void OnProcessConvertToSpectroscopyImaging();
+    // The parameter layers a movie file lists ("Parameter" entries of "Graphic Layers"), over the
+    // movie; other layers are left out.
+    void ReadParameterLayers(CImageHeader* pHeader);
+    // Copies of the parameter layers over the image of the window, their texts that of the frame
+    // the image holds; with "Add existing parameter layers when extracting frames" the frame
+    // conversions call it.
+    static constexpr const char* KEY_ADD_PARAMETER_LAYERS =
+        "Add existing parameter layers when extracting frames";
+    void CopyParameterLayersTo(CSTMView* pView) const;
+    // The same for the first view of an image document, when the setting asks for it.
+    void CopyParameterLayersToDocument(CDocument* pDocument) const;
     // "Info": the movie's frames, figures and header, where its name can be changed.
     void OnDisplayInfo();
     // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "data/Curve.h"
 #include "data/GraphDocumentOpener.h"
+#include "data/GraphicLayer.h"
+#include "data/GraphicLayerParam.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/LatticeCorrectionList.h"
@@ -18,6 +21,7 @@
 #include "process/DialogRedim.h"
 #include "view/DialogEquali.h"
 #include "view/STMDoc.h"
+#include "view/STMView.h"
 
 CMovView* CMovView::OpenFilteredMovie(CImageMovie* pMovie, const CString& processName)
 {
@@ -152,15 +156,73 @@ void CMovView::OnProcessConvertFrameToImage()
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
     std::unique_ptr<CImageSTM> pImage =
         pMovie ? pMovie->GetFrameImage(pMovie->GetCurrentFrame(TRUE), TRUE, "", "") : nullptr;
-    if (pImage && pOpener && pOpener->OpenGraphInImageDocument(pImage.get(), "", ""))
-        pImage.release();
+    CDocument* pDocument =
+        pImage && pOpener ? pOpener->OpenGraphInImageDocument(pImage.get(), "", "") : nullptr;
+    if (!pDocument)
+        return;
+    pImage.release();
+    CopyParameterLayersToDocument(pDocument);
 }
 
 void CMovView::OnProcessConvertAllFramesToImages()
 {
     if (CImageMovie* pMovie = GetMovie())
-        pMovie->SaveFramesAsImages("");
+        pMovie->SaveFramesAsImages("", [this](CDocument* pDocument)
+                                   { CopyParameterLayersToDocument(pDocument); });
     InvalidateMovie(nullptr, FALSE);
+}
+
+void CMovView::CopyParameterLayersToDocument(CDocument* pDocument) const
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pDocument || !pIni ||
+        !pIni->GetBool(CImageSTM::SECTION_REPRESENTATION_SETTINGS, KEY_ADD_PARAMETER_LAYERS))
+        return;
+    if (auto* pImageView = dynamic_cast<CSTMView*>(pDocument->GetFirstView()))
+        CopyParameterLayersTo(pImageView);
+}
+
+void CMovView::ReadParameterLayers(CImageHeader* pHeader)
+{
+    if (!pHeader || !pHeader->HasKey(CGraphicLayer::SECTION, CGraphicLayer::KEY_NUMBER_OF_LAYERS))
+        return;
+    const int nLayers = std::clamp(
+        static_cast<int>(pHeader->GetNumber(CGraphicLayer::SECTION, CGraphicLayer::KEY_NUMBER_OF_LAYERS)), 0,
+        pHeader->GetSectionKeys(CGraphicLayer::SECTION).GetSize());
+    CString key;
+    for (int i = 0; i < nLayers; ++i)
+    {
+        key.Format("%s %d", "Layer", i);
+        const CString line = pHeader->GetString(CGraphicLayer::SECTION, key);
+        const int iName = line.Find("Name: ");
+        if (iName < 0)
+            continue;
+        CString name = line.Mid(iName + 6);
+        if (const int iEnd = name.Find(';'); iEnd >= 0)
+            name = name.Left(iEnd);
+        if (name.Trim() != LAYER_NAME_PARAMETER)
+            continue;
+        auto* pLayer = new CGraphicLayerParam();
+        pLayer->ReadFromHeader(pHeader, line);
+        pLayer->SetSourceImage(GetMovie());
+        AddLayer(pLayer);
+    }
+}
+
+void CMovView::CopyParameterLayersTo(CSTMView* pView) const
+{
+    if (!pView)
+        return;
+    for (int i = 0; i < GetLayerCount(); ++i)
+        if (const auto* pLayer = dynamic_cast<const CGraphicLayerParam*>(GetLayer(i)))
+        {
+            auto* pCopy = new CGraphicLayerParam(pLayer);
+            pCopy->SetSourceImage(pView->GetImage());
+            pCopy->SetActive(TRUE);
+            pView->AddLayer(pCopy);
+        }
+    pView->Invalidate(FALSE);
+    pView->UpdateWindow();
 }
 
 void CMovView::OnProcessAverageFrame()

@@ -9,9 +9,12 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "common/MovieFiles.h"
+#include "data/GraphicLayer.h"
+#include "data/GraphicLayerParam.h"
 #include "data/ImageMovie.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/IniFile.h"
 #include "movies/DialogMovieCreateMovieFromImagesAndMovies.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
@@ -24,6 +27,7 @@
 #include "process/DialogRotating.h"
 #include "resources/Resource.h"
 #include "view/STMDoc.h"
+#include "view/STMView.h"
 
 namespace
 {
@@ -398,5 +402,41 @@ TEST_F(MovViewAnalysisTest, ANewMovieGrowsByOpenImagesAndMovies)
     pView->SendMessage(WM_COMMAND, ID_PROCESS_MOVIE_FROM_IMAGES_AND_MOVIES);
     EXPECT_FALSE(path.empty());
     EXPECT_FALSE(std::filesystem::exists(path)) << "Cancel deletes the new file";
+}
+
+TEST_F(MovViewAnalysisTest, ParameterLayersOfTheFileGoOverTheMovieAndOntoItsFrames)
+{
+    CMovView* pView = OpenMovie("layers.mpp", 3);
+    ASSERT_NE(pView, nullptr);
+    CGraphicLayerParam written;
+    written.SetFixedText("frame text");
+    CImageHeader header;
+    written.WriteToHeader(&header, 0);
+    header.SetInt(CGraphicLayer::SECTION, CGraphicLayer::KEY_NUMBER_OF_LAYERS, 2);
+    header.SetString(CGraphicLayer::SECTION, "Layer 1", "Name: Contours;");
+    const int nBefore = pView->GetLayerCount();
+    pView->ReadParameterLayers(&header);
+    ASSERT_EQ(pView->GetLayerCount(), nBefore + 1) << "only the parameter layer";
+    auto* pLayer = dynamic_cast<CGraphicLayerParam*>(pView->GetLayer(nBefore));
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_EQ(pLayer->GetFixedText(), "frame text");
+    EXPECT_EQ(pLayer->GetSourceImage(), pView->GetMovie());
+
+    GetIniFile()->SetBool("Representation Settings", CMovView::KEY_ADD_PARAMETER_LAYERS, true);
+    const size_t uImages = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+    pView->SendMessage(WM_COMMAND, ID_DISPLAY_FRAMEBYFRAME);
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_CONVERTFRAMETOSPMIMAGE);
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 1);
+    auto* pImageView =
+        dynamic_cast<CSTMView*>(m_pApp->m_pDocTemplateSTM->GetDocuments().back()->GetFirstView());
+    ASSERT_NE(pImageView, nullptr);
+    bool bFound = false;
+    for (int i = 0; i < pImageView->GetLayerCount(); ++i)
+        if (auto* pCopy = dynamic_cast<CGraphicLayerParam*>(pImageView->GetLayer(i)))
+        {
+            bFound = true;
+            EXPECT_EQ(pCopy->GetSourceImage(), pImageView->GetImage());
+        }
+    EXPECT_TRUE(bFound);
 }
 } // namespace
