@@ -8,22 +8,30 @@
 #include "controls/NumericEdit.h"
 #include "data/Curve.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "data/MovFilter.h"
 #include "files/GraphReader.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/Units.h"
 #include "foundation/ZoltStream.h"
+#include "movies/DialogMovieFromSTMImages.h"
 #include "movies/MovView.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/Files.h"
 #include "resources/Resource.h"
 #include "shell/ZoltFileDialog.h"
+#include "view/STMDoc.h"
+#include "view/STMView.h"
 
 namespace
 {
 constexpr const char* PROCESS_NAMES[] = {"first frame auto drift correction",
                                          "succesive frames auto drift correction",
                                          "heuristic auto drift correction"};
+constexpr const char* ALIGN_PROCESS_NAMES[] = {"first frame align images", "succesive frames align images",
+                                               "heuristic align images"};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogMovieAdvancedDriftCorrection, CZoltDialog)
@@ -33,7 +41,15 @@ ON_COMMAND(IDC_BUTTON_MOVIE_DRIFT_CORRECTION_LOAD_DISPLACEMENTS,
            &CDialogMovieAdvancedDriftCorrection::OnLoadDisplacements)
 ON_COMMAND(IDC_BUTTON_MOVIE_DRIFT_CORRECTION_LOAD_POSITIONS,
            &CDialogMovieAdvancedDriftCorrection::OnLoadPositions)
+ON_COMMAND(IDC_SELECT_IMAGES, &CDialogMovieAdvancedDriftCorrection::OnSelectImages)
 END_MESSAGE_MAP()
+
+CDialogMovieAdvancedDriftCorrection::CDialogMovieAdvancedDriftCorrection(CSTMView* pImageView)
+    : CDialogMovieAdvancedDriftCorrection(static_cast<CMovView*>(nullptr))
+{
+    m_pImageView = pImageView;
+    m_pParentWnd = pImageView;
+}
 
 CDialogMovieAdvancedDriftCorrection::CDialogMovieAdvancedDriftCorrection(CMovView* pView)
     : CZoltDialog(IDD_DIALOG_MOVIE_ADVANCED_DRIFT_CORRECTION, pView), m_pView(pView)
@@ -64,18 +80,24 @@ CDialogMovieAdvancedDriftCorrection::CDialogMovieAdvancedDriftCorrection(CMovVie
          {"Button", "Cancel", WS_TABSTOP, 196, 126, 56, 14, IDCANCEL}});
 }
 
-CDialogMovieAdvancedDriftCorrection::~CDialogMovieAdvancedDriftCorrection() = default;
+CDialogMovieAdvancedDriftCorrection::~CDialogMovieAdvancedDriftCorrection()
+{
+    m_pAlignMovie.reset();
+    if (!m_strTemporaryMovie.IsEmpty())
+        DeleteFileA(m_strTemporaryMovie);
+}
 
 BOOL CDialogMovieAdvancedDriftCorrection::OnInitDialog()
 {
     CZoltDialog::OnInitDialog();
-    SetWindowText("Advanced drift correction of a movie");
     CImageMovie* pMovie = m_pView ? m_pView->GetMovie() : nullptr;
-    if (!pMovie)
+    CImageSTM* pImage = m_pImageView ? m_pImageView->GetImage() : nullptr;
+    const CZoltImage* pSource = pMovie ? static_cast<const CZoltImage*>(pMovie) : pImage;
+    if (!pSource)
         return TRUE;
-    const CMeasure x = pMovie->GetXAmplitude().GetNormalized();
+    const CMeasure x = pSource->GetXAmplitude().GetNormalized();
     const CString unit = x.GetUnit();
-    const double lfLongest = std::max(x.GetValue(unit), pMovie->GetYAmplitude().GetValue(unit.GetString()));
+    const double lfLongest = std::max(x.GetValue(unit), pSource->GetYAmplitude().GetValue(unit.GetString()));
     SetDlgItemText(IDC_CHECK_MOVIE_DRIFT_CORRECTION_INFLUENCE_RADIUS, "Influence Radius (" + unit + "):");
     m_pEditRadius = std::make_unique<CNumericEdit>(this);
     m_pEditRadius->SubclassEdit(IDC_EDIT_MOVIE_DRIFT_CORRECTION_INFLUENCE_RADIUS, this, false, 6, 2, true,
@@ -87,23 +109,93 @@ BOOL CDialogMovieAdvancedDriftCorrection::OnInitDialog()
     CheckDlgButton(IDC_CHECK_MOVIE_DRIFT_CORRECTION_INFLUENCE_RADIUS, BST_CHECKED);
     CheckDlgButton(IDC_MOVIE_DRIFT_CORRECTION_PADDING_AVG, BST_CHECKED);
     OnCheckInfluenceRadius();
-    if (CWnd* pSelect = GetDlgItem(IDC_SELECT_IMAGES))
-        pSelect->EnableWindow(FALSE);
-    pMovie->LoadFrame(-1);
-    const int iColumns = pMovie->GetFrameColumns();
-    const int iRows = pMovie->GetFrameRows();
+    const auto Enable = [this](UINT nID, bool bEnable)
+    {
+        if (CWnd* pItem = GetDlgItem(nID))
+            pItem->EnableWindow(bEnable ? TRUE : FALSE);
+    };
+    int iColumns = 0;
+    int iRows = 0;
+    if (pImage)
+    {
+        SetWindowText("Align Images");
+        SetDlgItemText(IDC_DRIFT_CORRECTION_METHODS, "Image Methods");
+        SetDlgItemText(IDC_MOVIE_DRIFT_CORRECTION_FIRST_FRAME, "First Image");
+        SetDlgItemText(IDC_MOVIE_DRIFT_CORRECTION_SUCCESIVE_FRAMES, "Previous Image");
+        Enable(IDC_SELECT_IMAGES, true);
+        Enable(IDOK, false);
+        Enable(IDC_BUTTON_MOVIE_DRIFT_CORRECTION_LOAD_DISPLACEMENTS, false);
+        Enable(IDC_BUTTON_MOVIE_DRIFT_CORRECTION_LOAD_POSITIONS, false);
+        iColumns = pImage->GetColumns();
+        iRows = pImage->GetRows();
+    }
+    else
+    {
+        SetWindowText("Advanced drift correction of a movie");
+        Enable(IDC_SELECT_IMAGES, false);
+        pMovie->LoadFrame(-1);
+        iColumns = pMovie->GetFrameColumns();
+        iRows = pMovie->GetFrameRows();
+    }
     if (iColumns == iRows && IsPowerOfTwo(iRows))
         return TRUE;
     // The correlation needs square frames of a power-of-two side: only the curve files remain.
     for (const UINT nID : std::initializer_list<UINT>{
-             IDC_DRIFT_CORRECTION_METHODS, IDC_MOVIE_DRIFT_CORRECTION_FIRST_FRAME,
+             IDC_SELECT_IMAGES, IDC_DRIFT_CORRECTION_METHODS, IDC_MOVIE_DRIFT_CORRECTION_FIRST_FRAME,
              IDC_MOVIE_DRIFT_CORRECTION_SUCCESIVE_FRAMES, IDC_MOVIE_DRIFT_CORRECTION_HEURISTIC,
              IDC_CHECK_MOVIE_DRIFT_CORRECTION_INFLUENCE_RADIUS,
              IDC_EDIT_MOVIE_DRIFT_CORRECTION_INFLUENCE_RADIUS,
              IDC_SCROLLBAR_MOVIE_DRIFT_CORRECTION_INFLUENCE_RADIUS, static_cast<UINT>(IDOK)})
-        if (CWnd* pItem = GetDlgItem(nID))
-            pItem->EnableWindow(FALSE);
+        Enable(nID, false);
+    if (pImage)
+    {
+        ShowMessageBox(MESSAGE_NOT_SQUARE, MB_ICONINFORMATION);
+        EndDialog(IDCANCEL);
+        return FALSE;
+    }
     return TRUE;
+}
+
+void CDialogMovieAdvancedDriftCorrection::OnSelectImages()
+{
+    CImageSTM* pImage = m_pImageView ? m_pImageView->GetImage() : nullptr;
+    if (!pImage)
+        return;
+    CDialogMovieFromSTMImages selection(pImage, CDialogMovieFromSTMImages::SORT_BY_TIME_BUT_FIRST, nullptr);
+    if (!selection.PrepareMovieFile())
+    {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    const auto Enable = [this](UINT nID, bool bEnable)
+    {
+        if (CWnd* pItem = GetDlgItem(nID))
+            pItem->EnableWindow(bEnable ? TRUE : FALSE);
+    };
+    std::vector<const CImageSTM*> chosen;
+    const bool bChosen = selection.ChooseImages(this, true, &chosen);
+    // One selection per dialog, unless it was cancelled.
+    if (bChosen || selection.GetCandidateCount() < 2)
+        Enable(IDC_SELECT_IMAGES, false);
+    if (!bChosen || selection.AddImagesToMovie(chosen) == 0 || !selection.FinishFile())
+    {
+        DeleteFileA(selection.GetMovieFileName());
+        Enable(IDOK, false);
+        return;
+    }
+    m_arrTitles.clear();
+    m_arrTimes.clear();
+    for (const CImageSTM* pChosen : chosen)
+    {
+        m_arrTitles.push_back(pChosen->GetTitle());
+        m_arrTimes.push_back(const_cast<CImageSTM*>(pChosen)->GetHeader()->GetString(
+            CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_ACQUISITION_TIME));
+    }
+    m_strTemporaryMovie = selection.GetMovieFileName();
+    m_pAlignMovie = ReadMovieFromFile(m_strTemporaryMovie);
+    if (m_pAlignMovie)
+        m_pAlignMovie->SetFitPaletteToMovie(false);
+    Enable(IDOK, m_pAlignMovie != nullptr);
 }
 
 void CDialogMovieAdvancedDriftCorrection::OnCheckInfluenceRadius()
@@ -126,7 +218,7 @@ int CDialogMovieAdvancedDriftCorrection::GetPaddingCode() const
 
 void CDialogMovieAdvancedDriftCorrection::OnOK()
 {
-    CImageMovie* pMovie = m_pView ? m_pView->GetMovie() : nullptr;
+    CImageMovie* pMovie = m_pImageView ? m_pAlignMovie.get() : m_pView ? m_pView->GetMovie() : nullptr;
     if (!pMovie)
         return;
     int iMethod = CImageMovie::DRIFT_PREVIOUS_FRAME;
@@ -140,9 +232,34 @@ void CDialogMovieAdvancedDriftCorrection::OnOK()
     auto pCopy = std::make_unique<CImageMovie>(pMovie);
     if (!pCopy->CorrectDrift(iMethod, lfRadius, GetPaddingCode()))
         return;
-    pCopy->LoadFrame(-1);
-    if (CMovView::OpenFilteredMovie(pCopy.get(), PROCESS_NAMES[iMethod - CImageMovie::DRIFT_FIRST_FRAME]))
-        pCopy.release();
+    const int iProcess = iMethod - CImageMovie::DRIFT_FIRST_FRAME;
+    if (m_pImageView)
+    {
+        // Every aligned frame as an image again, with the title and time of the image it was.
+        pCopy->SetCurrentFrame(pCopy->GetFirstFrame(false), TRUE);
+        size_t uNext = 0;
+        pCopy->SaveFramesAsImages(
+            ALIGN_PROCESS_NAMES[iProcess],
+            [&](CDocument* pDocument)
+            {
+                auto* pDoc = dynamic_cast<CSTMDoc*>(pDocument);
+                auto* pGraph = pDoc ? dynamic_cast<CZoltImage*>(pDoc->GetGraph()) : nullptr;
+                if (pGraph && uNext < m_arrTitles.size())
+                {
+                    pGraph->GetHeader()->SetString(CZoltImage::SECTION_GENERAL_INFO,
+                                                   CZoltImage::KEY_ACQUISITION_TIME, m_arrTimes[uNext]);
+                    pGraph->SetTitle(m_arrTitles[uNext] + " " + ALIGN_PROCESS_NAMES[iProcess]);
+                    pDoc->UpdateTitleFromGraph();
+                }
+                ++uNext;
+            });
+    }
+    else
+    {
+        pCopy->LoadFrame(-1);
+        if (CMovView::OpenFilteredMovie(pCopy.get(), PROCESS_NAMES[iProcess]))
+            pCopy.release();
+    }
     CZoltDialog::OnOK();
 }
 

@@ -324,25 +324,39 @@ void CDialogMovieFromSTMImages::OnAddToMovie()
     RefreshMovie();
 }
 
-void CDialogMovieFromSTMImages::OnMultipleAdd()
+bool CDialogMovieFromSTMImages::ChooseImages(CWnd* pParent, bool bFirstFixed,
+                                             std::vector<const CImageSTM*>* pChosen)
 {
+    pChosen->clear();
     if (GetCandidateCount() < 2)
     {
         ShowMessageBox(MESSAGE_NOT_ENOUGH, MB_ICONERROR);
-        if (CWnd* pMultiple = GetDlgItem(IDC_BUTTON_ADD_MULTIPLE_IMAGES))
-            pMultiple->EnableWindow(FALSE);
-        return;
+        return false;
     }
     CArray<CGraph*> candidates;
     for (const auto& pCandidate : m_arrCandidates)
         candidates.Add(pCandidate.get());
-    CImageSTMSelectDialog dialog(candidates, this, TRUE, FALSE);
+    CImageSTMSelectDialog dialog(candidates, pParent, TRUE, bFirstFixed ? TRUE : FALSE);
     if (dialog.DoModal() != IDOK)
-        return;
-    std::vector<const CImageSTM*> chosen;
+        return false;
     for (int i = 0; i < dialog.GetSelectedImages().GetSize(); ++i)
         if (const auto* pImage = dynamic_cast<const CImageSTM*>(dialog.GetSelectedImages()[i]))
-            chosen.push_back(pImage);
+            pChosen->push_back(pImage);
+    return !pChosen->empty();
+}
+
+void CDialogMovieFromSTMImages::OnMultipleAdd()
+{
+    std::vector<const CImageSTM*> chosen;
+    if (GetCandidateCount() < 2)
+    {
+        ChooseImages(this, false, &chosen);
+        if (CWnd* pMultiple = GetDlgItem(IDC_BUTTON_ADD_MULTIPLE_IMAGES))
+            pMultiple->EnableWindow(FALSE);
+        return;
+    }
+    if (!ChooseImages(this, false, &chosen))
+        return;
     AddImagesToMovie(chosen);
     RefreshMovie();
 }
@@ -366,10 +380,7 @@ void CDialogMovieFromSTMImages::OnOK()
     m_previewMovie.SetGraph(nullptr);
     m_previewLast.SetGraph(nullptr);
     m_pMovie.reset();
-    CImageMovie::SetNumberOfFramesInHeader(m_nLastFrame + 1, &m_header);
-    if (!CImageMovie::UpdateFileHeader(m_strMovieFile, m_header))
-        LogMessage("[CDialogMovieFromSTMImages::OnOK] The header of %s could not be written",
-                   m_strMovieFile.GetString());
+    FinishFile();
     CDialogResizing::OnOK();
 }
 
@@ -381,4 +392,14 @@ void CDialogMovieFromSTMImages::OnCancel()
     if (!m_strMovieFile.IsEmpty())
         DeleteFileA(m_strMovieFile);
     CDialogResizing::OnCancel();
+}
+
+BOOL CDialogMovieFromSTMImages::FinishFile()
+{
+    CImageMovie::SetNumberOfFramesInHeader(m_nLastFrame + 1, &m_header);
+    if (CImageMovie::UpdateFileHeader(m_strMovieFile, m_header))
+        return TRUE;
+    LogMessage("[CDialogMovieFromSTMImages::FinishFile] The header of %s could not be written",
+               m_strMovieFile.GetString());
+    return FALSE;
 }

@@ -49,6 +49,12 @@ public:
     void OnRemove();
     void OnAddToMovie();
     void OnMultipleAdd();
+    // The images to add, in the order of the choice, from the select dialog over the candidates
+    // (the first one fixed as the first choice with bFirstFixed); false when cancelled or fewer
+    // than two candidates exist (said first).
+    bool ChooseImages(CWnd* pParent, bool bFirstFixed, std::vector<const CImageSTM*>* pChosen);
+    // The frame count into the header and the header into the file.
+    BOOL FinishFile();
     void OnSelect();
     void OnChangeFile();
     int GetCandidateCount() const { return static_cast<int>(m_arrCandidates.size()); }

@@ -15,6 +15,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/Units.h"
+#include "movies/DialogMovieAdvancedDriftCorrection.h"
 #include "movies/DialogMovieFromSTMImages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
@@ -376,4 +377,12 @@ void CSTMView::OnProcessMovieFromImages()
         return;
     if (CGraphDocumentOpener* pOpener = GetGraphDocumentOpener())
         pOpener->OpenDocumentFile(dialog.GetMovieFileName(), GRAPH_FILE_TYPE_NONE);
+}
+
+void CSTMView::OnImageAlignImages()
+{
+    if (!GetImage())
+        return;
+    CDialogMovieAdvancedDriftCorrection dialog(this);
+    dialog.DoModal();
 }

@@ -7,7 +7,9 @@
 #include "common/MovieFiles.h"
 #include "common/RecordingCmdUI.h"
 #include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "data/MovFilter.h"
 #include "movies/DialogMovieAdvancedDriftCorrection.h"
 #include "movies/MovView.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "view/STMDoc.h"
+#include "view/STMView.h"
 
 namespace
 {
@@ -199,5 +202,51 @@ TEST_F(MovViewDriftTest, TheAdvancedCorrectionOfAnyOtherMovieOnlyLoadsCurves)
     SetDialogTestHook({});
     EXPECT_FALSE(bOk);
     EXPECT_TRUE(bLoad);
+}
+
+TEST_F(MovViewDriftTest, AlignImagesOpensEveryChosenImageAligned)
+{
+    CImageSTM* pFirst = OpenImage(16, 1);
+    OpenImage(16, 2, 0.5, 2.0);
+    OpenImage(16, 3, 1.0, 3.0);
+    OpenImage(8, 4);
+    auto* pImageView = dynamic_cast<CSTMView*>(FindViewOfGraph(pFirst));
+    ASSERT_NE(pImageView, nullptr);
+    const size_t uImages = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+    bool bOkBefore = true;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+            {
+                pSelect->SendMessage(WM_COMMAND, IDC_BUTTON_STM_SELECT_ALL, 0);
+                pSelect->SendMessage(WM_COMMAND, IDOK, 0);
+                return;
+            }
+            auto* pAlign = dynamic_cast<CDialogMovieAdvancedDriftCorrection*>(pDialog);
+            bOkBefore = pDialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+            pDialog->SendMessage(WM_COMMAND, IDC_SELECT_IMAGES);
+            const CImageMovie* pAligned = pAlign ? pAlign->GetAlignMovie() : nullptr;
+            EXPECT_NE(pAligned, nullptr);
+            if (pAligned)
+                EXPECT_EQ(pAligned->GetNumberOfFrames(true), 3) << "the images of the view's size";
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+            pDialog->EndDialog(IDCANCEL);
+        });
+    pImageView->SendMessage(WM_COMMAND, ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION);
+    SetDialogTestHook({});
+    EXPECT_FALSE(bOkBefore) << "nothing to align before the choice";
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 3);
+    const CDocument* pLast = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+    EXPECT_NE(pLast->GetTitle().Find("align images"), -1) << pLast->GetTitle().GetString();
+
+    // An image that is not square of a power-of-two side is refused.
+    CImageSTM* pOdd = OpenImage(12, 5);
+    auto* pOddView = dynamic_cast<CSTMView*>(FindViewOfGraph(pOdd));
+    ASSERT_NE(pOddView, nullptr);
+    m_arrBoxes.clear();
+    pOddView->SendMessage(WM_COMMAND, ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CDialogMovieAdvancedDriftCorrection::MESSAGE_NOT_SQUARE);
 }
 } // namespace
