@@ -167,6 +167,8 @@ public:
         "the movie max/min values.\n\nWould you like to change it?";
     static constexpr const char* CHECK_ALL_MOVIES = "Change the movie settings to all movies.";
     void OnScreenZScaleControl();
+    // "Auto Z Scale Control": the open movies chosen share one colour scale.
+    void OnScreenAutoZScaleControl();
     // "Zoom": a rectangle dragged over the frame, its corners snapped to cells, opens a copy cut
     // to it; Shift makes it square on its shorter side, the right button gives up.
     void OnProcessZoom();
