@@ -26,6 +26,7 @@
 #include "foundation/ProgramVersion.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/compiler/PolynomialLithoCompiler.h"
+#include "movies/MovieInformationToolBar.h"
 #include "platform/kits/BCMenu.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
@@ -279,7 +280,8 @@ void CMainFrame::SetToolBarsForResource(UINT nIDResource, bool bForce)
     CZoltToolBar* pPrevious = nullptr;
     for (const UINT nBar : arrBars)
     {
-        auto* pBar = new (std::nothrow) CZoltToolBar(nBar);
+        CZoltToolBar* pBar = nBar == IDR_NEWMOVIE_INFORMATION ? new (std::nothrow) CMovieInformationToolBar()
+                                                              : new (std::nothrow) CZoltToolBar(nBar);
         if (!pBar)
         {
             LogMessage("[CMainFrame::SetToolBarsForResource] Out of memory for the toolbar %u", nBar);

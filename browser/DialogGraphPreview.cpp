@@ -1,8 +1,10 @@
 #include "browser/DialogGraphPreview.h"
 
 #include "data/Graph.h"
+#include "data/ImageMovie.h"
 #include "files/GraphReader.h"
 #include "foundation/PathHelpers.h"
+#include "movies/MovPreviewDialog.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
 #include "resources/Resource.h"
@@ -95,6 +97,9 @@ void CDialogGraphPreview::OnOK()
 CDialogGraphPreview* CreateGraphPreviewDialog(CGraph* pCopy, int nGraphs, const CString& strPath,
                                               CWnd* pParent)
 {
+    if (pCopy && pCopy->IsMovie())
+        return new CMovPreviewDialog(static_cast<CImageMovie*>(pCopy), strPath,
+                                     CDialogGraphPreview::MODE_PREVIEW, pParent, nullptr);
     if (!pCopy || (!pCopy->IsImageSTM() && !pCopy->IsCurve()))
         return nullptr;
     auto* pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);

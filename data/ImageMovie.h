@@ -22,12 +22,17 @@
 class CCommonSTMViewInterface;
 class CCurve;
 class CDC;
+class CDocument;
 class CFile;
 class CImageHeader;
 class CImageSTM;
+class CImageSpectroscopyImaging;
+class CLatticeCorrectionList;
 class CMovFilter;
 class CProgressInterface;
+struct MovieFFTSettings_t;
 class CZoltStream;
+template <class T> class CTypedImageSTM;
 
 // A sequence of frames of one size that stays in its native file: the movie keeps the file open
 // and loads one frame at a time into its frame matrix, applying its filters to every frame as it
@@ -102,6 +107,8 @@ public:
     double GetMinimum() const override;
     void SetRedraw(BOOL bRedraw) override { m_bRedraw = bRedraw; }
     void SetZAmplitude(const CMeasure& amplitude);
+    // The X amplitude times the Y amplitude.
+    CMeasure GetScanArea() const { return GetXAmplitude() * GetYAmplitude(); }
 
     // Writes the file through a temporary file beside the path, which replaces the old file only
     // when complete. A movie saved over its own frames file then reads the new file: every frame
@@ -251,6 +258,29 @@ public:
     // The drift filter of a filters file: "(dx,dy);" per frame, the canvas and the padding. FALSE,
     // no filter, for fewer pairs than frames or a canvas side outside 1 .. CMovFilter::MAX_SIDE.
     BOOL RestoreDriftFilter(const CString& text, int nFrames, int iWidth, int iHeight, int iPadding);
+    // A shift per frame onto a canvas of the size, filled by the padding code. FALSE, no filter, for
+    // fewer shifts than frames or a side outside 1 .. CMovFilter::MAX_SIDE.
+    BOOL AddDriftDisplacementFilter(std::vector<CPoint> displacements, int iWidth, int iHeight, int iPadding);
+    // Lattice corrections, one list per frame (all frames). FALSE, no filter, for fewer lists than frames.
+    BOOL AddLatticeFilter(std::vector<CLatticeCorrectionList> lists);
+    // The corrections that take out the shear the drift makes while each frame is scanned: the
+    // drift per frame from the offsets in the header or, without them, from a drift correction of
+    // a copy; for each frame the affine map of its corners moved by that drift, down or up as the
+    // frame was scanned. FALSE for a movie of one frame or without a lateral size.
+    BOOL ComputeAutoLatticeCorrections(std::vector<CLatticeCorrectionList>* pLists);
+    // Flooding of every frame at the height (CMovFilter::FLOODING_HEIGHT_NOT_SET: the first
+    // frame's middle value), holes or hills, regions of at least the minimum pixels.
+    void AddFloodingFilter(double lfHeight, BOOL bFindHills, BOOL bIgnoreBorders, int iMinimumSize);
+    // Rotation of every frame by the angle in degrees; with bReduceCorners the frames keep their size.
+    void AddRotateFilter(double lfAngle, BOOL bReduceCorners);
+    // The Fourier filter of the transform of the size with the settings and a copy of the mask;
+    // the frames' lateral sizes are the movie's now.
+    void AddFFTFilter(const MovieFFTSettings_t& settings, int iColumns, int iRows, const CMx<double>& mask);
+    // Transform order from the centred layout a spectrum shows: out[i][j] =
+    // in[(rows / 2 - 1 - i) mod rows][(columns / 2 - 1 - j) mod columns] for both parts. FALSE for
+    // inputs of another size.
+    static BOOL SwapFFTQuadrants(CMx<double>& outReal, CMx<double>& outImaginary, int iColumns, int iRows,
+                                 const CMx<double>& inReal, const CMx<double>& inImaginary);
 
     // Frame images: one frame in its natural column order as an image of its own with the
     // movie's header less the movie-only items, stamped with the frame's time and ramped values.
@@ -264,9 +294,21 @@ public:
     std::unique_ptr<CImageSTM> GetCurrentFrameImage();
     // Every enabled frame in a new image window, from the current frame on with wrap-around; the
     // current frame is the same again at the end. The number of windows opened.
-    int SaveFramesAsImages(const CString& processName);
+    // The window's document is handed on as each opens.
+    int SaveFramesAsImages(const CString& processName, const std::function<void(CDocument*)>& onOpened = {});
     // The mean of the enabled frames, with the header of the first one; null without one.
     std::unique_ptr<CImageSTM> CreateAverageFrame();
+    // The profile along the polyline of frame cells in every enabled frame: one row per frame, the
+    // first frame the last row, the cells along the segments as columns (each segment
+    // max(|dx|, |dy|) + 1 cells, sampled along its longer axis, clamped into the frame). Null for
+    // fewer than two distinct points.
+    static constexpr const char* PROGRESS_PROFILE = "Creating profile";
+    std::unique_ptr<CImageSTM> CreateProfileAcrossFrames(const std::vector<CPoint>& points);
+    // One segment of it from the image's column iStart on; its samples into *pLength.
+    void FillProfileAcrossFrames(int iStart, int x0, int y0, int x1, int y1, int* pLength, CImageSTM& image);
+    // The movie's header for the image of a profile of the length in cells: its X amplitude the
+    // length's, its Y amplitude minus the total time, without the movie-only items.
+    void SetTimeProfileHeader(CImageSTM* pImage, double lfLength);
 
     // The AVI video of the enabled frames, each drawn by draw at the size over white (the
     // movie's drawing scale fitted to it), at 1000 / delay frames per second (a delay under 1 ms
@@ -277,6 +319,13 @@ public:
         "The video would be larger than the 2 GB an AVI file holds: choose a smaller size.";
     static constexpr const char* MESSAGE_AVI_NO_FRAME = "The movie has no frame to export.";
     BOOL SaveAsAVI(const CString& path, SIZE size, const std::function<void(CDC*, const RECT&)>& draw);
+
+    // A spectroscopy-imaging map of one point per frame (all frames), its ramp the frames' times in
+    // minutes over "Total Time" (1 min when it is 0; one frame at 0), its values the frames as the
+    // filters give them; a frame that does not take part repeats the one before it. Null for more
+    // frames than a map holds or without memory. The current frame is the same again at the end.
+    static constexpr const char* TIME_CHANNEL = "Time";
+    std::unique_ptr<CImageSpectroscopyImaging> CreateSpectroscopyImaging();
 
     // Frames leave the movie at the position among the enabled frames: mode 0 that frame (its bit
     // cleared), 1 it and all after it ("Number of Frames" lowered), 2 every frame up to it (the
@@ -405,6 +454,38 @@ public:
     CString GetBiasDisplayUnit() const;
     CString GetSetPointDisplayUnit() const;
     static CString GetOffsetDisplayUnit() { return "nm"; }
+
+    // The movie file on disk. A filler entry keeps room in the header, so that the header of a
+    // growing file is rewritten in place, the frames untouched.
+    static constexpr const char* FILLER_SECTION = "zzz";
+    static constexpr const char* FILLER_KEY = "zzz";
+    static constexpr int FILLER_LENGTH = 67000;
+    // The pause before the one more try at a file another writer holds.
+    static constexpr DWORD REOPEN_DELAY_MS = 1000;
+    void ReserveHeaderSpace();
+    // The title lines and the header over the start of the existing file; FALSE when it cannot be
+    // opened or written.
+    BOOL WriteFileHeader(const CString& path);
+    // A copy of the new header whose filler makes it as long as the old one; null when the old one
+    // has no filler, the filler cannot absorb the growth or the size line jumps over the size.
+    static std::unique_ptr<CImageHeader> FitHeaderToSize(CImageHeader& oldHeader, CImageHeader& newHeader);
+    // The header (its filler fitted where it can be) replaces the file's: in place when it keeps
+    // the size, otherwise through a new file beside it, holding the header and then the frames,
+    // that replaces the movie only once complete (a failure leaves the file as it was). FALSE when
+    // the file has no readable header or could not be written. Streams still open on the old
+    // file keep reading the old, complete file.
+    static BOOL UpdateFileHeader(const CString& path, CImageHeader& header);
+    // For tests: asked once the new file is complete, before it replaces the movie; false stops there.
+    using HeaderSwapHook = std::function<bool()>;
+    static void SetHeaderSwapHookForTests(HeaderSwapHook hook);
+    // A 16-bit image as frame number iFrame of the file, its last row first; columns in their
+    // order or reversed. FALSE when the file cannot be read, opened or written.
+    static BOOL WriteFrameToFile(const CString& path, const CTypedImageSTM<short>& image, int iFrame,
+                                 BOOL bColumnsInOrder);
+    // One value straight from the file: a double, or a count scaled by "Maximum" over "Maximum
+    // DAC" (the raw count for a DAC maximum of 0). 0 without a stream or for indices outside the
+    // movie.
+    double ReadValueFromFile(int iFrame, int iRow, int iColumn);
 
     // Appends an image, or every enabled frame of a movie, to an existing movie file of doubles
     // whose header the caller holds, from frame index iAt on; the caller rewrites the file's

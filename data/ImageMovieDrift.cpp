@@ -5,10 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "data/Curve.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/LatticeCorrectionList.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/RealPointWithUnits.h"
@@ -189,5 +192,75 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
     ++m_iNumberOfFilters;
     RecalculateMaximumAndMinimum(TRUE, TRUE);
     m_bRedraw = TRUE;
+    return TRUE;
+}
+
+BOOL CImageMovie::AddLatticeFilter(std::vector<CLatticeCorrectionList> lists)
+{
+    if (!IsFrameListComplete(lists.size(), "AddLatticeFilter"))
+        return FALSE;
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_LATTICE, this);
+    pFilter->SetLatticeCorrections(std::move(lists));
+    AppendFilter(pFilter);
+    return TRUE;
+}
+
+BOOL CImageMovie::ComputeAutoLatticeCorrections(std::vector<CLatticeCorrectionList>* pLists)
+{
+    const int n = GetNumberOfFrames(true);
+    const double lfXAmplitude = GetXAmplitude().GetValue("");
+    const double lfYAmplitude = GetYAmplitude().GetValue("");
+    if (!pLists || n < 2 || lfXAmplitude == 0.0 || lfYAmplitude == 0.0)
+    {
+        LogMessage(
+            "[CImageMovie::ComputeAutoLatticeCorrections] %d frames of %g x %g give no drift per frame", n,
+            lfXAmplitude, lfYAmplitude);
+        return FALSE;
+    }
+    // The offsets of the header, or those a drift correction of a copy finds.
+    std::unique_ptr<CCurve> pOffsets;
+    if (HasOffsetsInHeader())
+        pOffsets.reset(CreateOffsetsCurve());
+    else
+    {
+        CImageMovie copy(this);
+        if (copy.CorrectDrift(DRIFT_HEURISTIC, -1.0, CMovFilter::PADDING_MIDDLE))
+            pOffsets.reset(copy.CreateOffsetsCurve());
+    }
+    if (!pOffsets || pOffsets->GetNumberOfPoints(0) < n)
+        return FALSE;
+    LoadFrame(-1);
+    const double W = GetNumberOfColumnsInHeader();
+    const double H = GetNumberOfRowsInHeader();
+    const double x0 = pOffsets->GetX(0, 0);
+    const double y0 = pOffsets->GetY(0, 0);
+    pLists->assign(static_cast<size_t>(n), CLatticeCorrectionList());
+    for (int f = 0; f < n; ++f)
+    {
+        const int k = f + 1 < n ? f + 1 : f;
+        const double px = W * ((pOffsets->GetX(0, k) - x0) / k) / lfXAmplitude;
+        const double py = H * ((pOffsets->GetY(0, k) - y0) / k) / lfYAmplitude;
+        const double sourceX[4] = {0.0, W - 1, 0.0, W - 1};
+        const double sourceY[4] = {0.0, 0.0, H - 1, H - 1};
+        double targetX[4];
+        double targetY[4];
+        if (GetDirectionSign((f & 1) != 0) == -1)
+        {
+            const double tx[4] = {0.0, W - 1, px, W - 1 + px};
+            const double ty[4] = {0.0, 0.0, H - 1 - py, H - 1 - py};
+            std::copy_n(tx, 4, targetX);
+            std::copy_n(ty, 4, targetY);
+        }
+        else
+        {
+            const double tx[4] = {px, W - 1 + px, 0.0, W - 1};
+            const double ty[4] = {-py, -py, H - 1, H - 1};
+            std::copy_n(tx, 4, targetX);
+            std::copy_n(ty, 4, targetY);
+        }
+        CLatticeCorrection correction;
+        FitPlanePair(targetX, targetY, sourceX, sourceY, 4, correction.m_lfCoefficients);
+        (*pLists)[static_cast<size_t>(f)].Add(correction);
+    }
     return TRUE;
 }

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "data/ImageMovie.h"
+#include "data/LatticeCorrectionList.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
@@ -24,6 +26,16 @@ constexpr const char* KEY_FIRST_COLUMN = "First Column";
 constexpr const char* KEY_FIRST_ROW = "First Row";
 constexpr const char* KEY_DISPLACEMENTS = "Displacements Array of the Frames";
 constexpr const char* KEY_PADDING = "Padding";
+constexpr const char* KEY_ROTATE_ANGLE = "Rotate angle";
+constexpr const char* KEY_REDUCE_CORNERS = "Reduce corners";
+constexpr const char* KEY_FLOODING_IGNORE_BORDERS = "Flooding Ignore Borders";
+constexpr const char* KEY_FLOODING_FIND_HILLS = "Flooding Find Hills";
+constexpr const char* KEY_FLOODING_HEIGHT = "Flooding Height";
+constexpr const char* KEY_FLOODING_MIN_UNITS = "Flooding MinUnits";
+constexpr const char* KEY_FLOODING_HOLES = "Flooding Number of Holes";
+constexpr const char* KEY_LATTICE_LISTS = "Lattice Corrections Lists";
+constexpr const char* KEY_LATTICE_NUMBER = "Lattice Corrections Number";
+constexpr int LATTICE_COEFFICIENTS = 6;
 
 template <class T> CString ListText(const std::vector<T>& values, const char* pszFormat)
 {
@@ -123,6 +135,41 @@ BOOL CImageMovie::WriteFilters(CFile* pFile)
             filters.SetInt(section, KEY_PADDING, filter.GetPadding());
             break;
         }
+        case CMovFilter::KIND_ROTATE:
+            filters.SetNumber(section, KEY_ROTATE_ANGLE, filter.GetAngle());
+            filters.SetBool(section, KEY_REDUCE_CORNERS, filter.IsReduceCorners());
+            break;
+        case CMovFilter::KIND_FLOODING:
+            filters.SetBool(section, KEY_FLOODING_IGNORE_BORDERS, filter.IsIgnoreBorders());
+            filters.SetBool(section, KEY_FLOODING_FIND_HILLS, filter.IsFindHills());
+            filters.SetNumber(section, KEY_FLOODING_HEIGHT, filter.GetFloodingHeight());
+            filters.SetInt(section, KEY_FLOODING_MIN_UNITS, filter.GetMinUnits());
+            filters.SetInt(section, KEY_FLOODING_HOLES, filter.GetNumberOfHoles());
+            break;
+        case CMovFilter::KIND_LATTICE:
+        {
+            // Six numbers and "," per correction, ";" after each frame's list.
+            CString text;
+            CString number;
+            int nLast = 0;
+            for (const CLatticeCorrectionList& list : filter.GetLatticeCorrections())
+            {
+                for (int c = 0; c < list.GetCount(); ++c)
+                {
+                    for (const double lfValue : list.GetAt(c).m_lfCoefficients)
+                    {
+                        number.Format("%g ", lfValue);
+                        text += number;
+                    }
+                    text += ",";
+                }
+                text += ";";
+                nLast = list.GetCount();
+            }
+            filters.SetString(section, KEY_LATTICE_LISTS, text);
+            filters.SetInt(section, KEY_LATTICE_NUMBER, nLast);
+            break;
+        }
         default:
             // The scale from converter units keeps no setting here: the reader of the movie file
             // makes it again from the movie's header.
@@ -177,7 +224,8 @@ bool CImageMovie::ReadFilterSection(CImageHeader& filters, const CString& sectio
 {
     const int iType = TruncatedCount(filters.GetNumber(section, KEY_MOVIE_FILTER_TYPE));
     const bool bPerFrame = iType == CMovFilter::KIND_OFFSET || iType == CMovFilter::KIND_PLANE ||
-                           iType == CMovFilter::KIND_PLANE_PER_FRAME || iType == CMovFilter::KIND_DRIFT;
+                           iType == CMovFilter::KIND_PLANE_PER_FRAME || iType == CMovFilter::KIND_DRIFT ||
+                           iType == CMovFilter::KIND_LATTICE;
     const int nMovieFrames = GetNumberOfFrames(true);
     if (bPerFrame && nFrames != nMovieFrames)
     {
@@ -236,6 +284,58 @@ bool CImageMovie::ReadFilterSection(CImageHeader& filters, const CString& sectio
                                   IntOf(filters, section, KEY_MATRIX_WIDTH),
                                   IntOf(filters, section, KEY_MATRIX_HEIGHT),
                                   IntOf(filters, section, KEY_PADDING)) != FALSE;
+    case CMovFilter::KIND_ROTATE:
+    {
+        const double lfAngle = filters.GetNumber(section, KEY_ROTATE_ANGLE);
+        if (!filters.HasKey(section, KEY_ROTATE_ANGLE) || !std::isfinite(lfAngle))
+        {
+            LogMessage("[CImageMovie::ReadFilters] %s holds no rotation angle", section.GetString());
+            return true;
+        }
+        AddRotateFilter(lfAngle, filters.GetBool(section, KEY_REDUCE_CORNERS) ? TRUE : FALSE);
+        return true;
+    }
+    case CMovFilter::KIND_FLOODING:
+    {
+        const double lfHeight = filters.GetNumber(section, KEY_FLOODING_HEIGHT);
+        if (!filters.HasKey(section, KEY_FLOODING_HEIGHT) || std::isnan(lfHeight))
+        {
+            LogMessage("[CImageMovie::ReadFilters] %s holds no flooding height", section.GetString());
+            return true;
+        }
+        AddFloodingFilter(lfHeight, filters.GetBool(section, KEY_FLOODING_FIND_HILLS) ? TRUE : FALSE,
+                          filters.GetBool(section, KEY_FLOODING_IGNORE_BORDERS) ? TRUE : FALSE,
+                          std::max(IntOf(filters, section, KEY_FLOODING_MIN_UNITS), 0));
+        return true;
+    }
+    case CMovFilter::KIND_LATTICE:
+    {
+        // Every list holds the same number of corrections; a text shorter than that is refused.
+        const int nCorrections = IntOf(filters, section, KEY_LATTICE_NUMBER);
+        const long long llNumbers =
+            static_cast<long long>(nFrames) * std::max(nCorrections, 0) * LATTICE_COEFFICIENTS;
+        const CString text = filters.GetString(section, KEY_LATTICE_LISTS);
+        if (nCorrections < 0 || llNumbers > text.GetLength())
+        {
+            LogMessage("[CImageMovie::ReadFilters] %s holds no %d corrections for %d frames",
+                       section.GetString(), nCorrections, nFrames);
+            return false;
+        }
+        const auto numbers = NumberList<double>(text, static_cast<int>(llNumbers));
+        if (static_cast<long long>(numbers.size()) < llNumbers)
+            return false;
+        std::vector<CLatticeCorrectionList> lists(static_cast<size_t>(nFrames));
+        size_t uNext = 0;
+        for (CLatticeCorrectionList& list : lists)
+            for (int c = 0; c < nCorrections; ++c)
+            {
+                CLatticeCorrection correction;
+                for (double& lfValue : correction.m_lfCoefficients)
+                    lfValue = numbers[uNext++];
+                list.Add(correction);
+            }
+        return AddLatticeFilter(std::move(lists)) != FALSE;
+    }
     case CMovFilter::KIND_DERIVATIVE:
     case CMovFilter::KIND_REVERSE:
     case CMovFilter::KIND_SMOOTH:

@@ -333,17 +333,84 @@ BOOL CImageMovie::RestoreDriftFilter(const CString& text, int nFrames, int iWidt
     }
     std::vector<CPoint> displacements(static_cast<size_t>(nFrames));
     for (size_t i = 0; i < displacements.size(); ++i)
+        displacements[i] =
+            CPoint(static_cast<LONG>(
+                       std::clamp(numbers[2 * i], -1.0 * CMovFilter::MAX_SIDE, 1.0 * CMovFilter::MAX_SIDE)),
+                   static_cast<LONG>(std::clamp(numbers[2 * i + 1], -1.0 * CMovFilter::MAX_SIDE,
+                                                1.0 * CMovFilter::MAX_SIDE)));
+    return AddDriftDisplacementFilter(std::move(displacements), iWidth, iHeight, iPadding);
+}
+
+BOOL CImageMovie::AddDriftDisplacementFilter(std::vector<CPoint> displacements, int iWidth, int iHeight,
+                                             int iPadding)
+{
+    if (iWidth < 1 || iHeight < 1 || iWidth > CMovFilter::MAX_SIDE || iHeight > CMovFilter::MAX_SIDE ||
+        !IsFrameListComplete(displacements.size(), "AddDriftDisplacementFilter"))
     {
-        // Shifts beyond the largest canvas move a frame off it all the same.
-        displacements[i].x = static_cast<LONG>(
-            std::clamp(numbers[2 * i], -1.0 * CMovFilter::MAX_SIDE, 1.0 * CMovFilter::MAX_SIDE));
-        displacements[i].y = static_cast<LONG>(
-            std::clamp(numbers[2 * i + 1], -1.0 * CMovFilter::MAX_SIDE, 1.0 * CMovFilter::MAX_SIDE));
+        LogMessage("[CImageMovie::AddDriftDisplacementFilter] No canvas of %d x %d for %d shifts", iWidth,
+                   iHeight, static_cast<int>(displacements.size()));
+        return FALSE;
     }
+    // Shifts beyond the largest canvas move a frame off it all the same.
+    for (CPoint& shift : displacements)
+        shift = CPoint(std::clamp<LONG>(shift.x, -CMovFilter::MAX_SIDE, CMovFilter::MAX_SIDE),
+                       std::clamp<LONG>(shift.y, -CMovFilter::MAX_SIDE, CMovFilter::MAX_SIDE));
     auto* pFilter = new CMovFilter(CMovFilter::KIND_DRIFT, this);
     pFilter->SetDriftCorrection(
         std::move(displacements), iWidth, iHeight,
         std::clamp(iPadding, CMovFilter::PADDING_MINIMUM, CMovFilter::PADDING_MAXIMUM));
     AppendFilter(pFilter);
+    return TRUE;
+}
+
+void CImageMovie::AddFloodingFilter(double lfHeight, BOOL bFindHills, BOOL bIgnoreBorders, int iMinimumSize)
+{
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_FLOODING, this);
+    pFilter->SetFlooding(lfHeight, bFindHills != FALSE, bIgnoreBorders != FALSE, std::max(iMinimumSize, 0));
+    AppendFilter(pFilter);
+}
+
+void CImageMovie::AddRotateFilter(double lfAngle, BOOL bReduceCorners)
+{
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_ROTATE, this);
+    pFilter->SetRotation(lfAngle, bReduceCorners != FALSE);
+    AppendFilter(pFilter);
+}
+
+void CImageMovie::AddFFTFilter(const MovieFFTSettings_t& settings, int iColumns, int iRows,
+                               const CMx<double>& mask)
+{
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_FFT, this);
+    pFilter->SetFFT(settings, iColumns, iRows, mask, GetXAmplitude(), GetYAmplitude());
+    AppendFilter(pFilter);
+}
+
+BOOL CImageMovie::SwapFFTQuadrants(CMx<double>& outReal, CMx<double>& outImaginary, int iColumns, int iRows,
+                                   const CMx<double>& inReal, const CMx<double>& inImaginary)
+{
+    if (iColumns < 1 || iRows < 1 || inReal.GetWidth() != iColumns || inReal.GetHeight() != iRows ||
+        inImaginary.GetWidth() != iColumns || inImaginary.GetHeight() != iRows)
+    {
+        LogMessage("[CImageMovie::SwapFFTQuadrants] The transform is not %d x %d", iColumns, iRows);
+        return FALSE;
+    }
+    if (!outReal.SetSize(iColumns, iRows) || !outImaginary.SetSize(iColumns, iRows))
+        return FALSE;
+    // Centred and turned by half a turn in one pass: the exact inverse of the spectrum's layout,
+    // odd sizes included.
+    for (int i = 0; i < iRows; ++i)
+    {
+        const int iSource = ((iRows / 2 - 1 - i) % iRows + iRows) % iRows;
+        const double* pInReal = inReal[iSource];
+        const double* pInImaginary = inImaginary[iSource];
+        double* pOutReal = outReal[i];
+        double* pOutImaginary = outImaginary[i];
+        for (int j = 0; j < iColumns; ++j)
+        {
+            const int jSource = ((iColumns / 2 - 1 - j) % iColumns + iColumns) % iColumns;
+            pOutReal[j] = pInReal[jSource];
+            pOutImaginary[j] = pInImaginary[jSource];
+        }
+    }
     return TRUE;
 }

@@ -278,6 +278,9 @@ public:
     void ComputeFFTImage(const CMx<double>& real, const CMx<double>& imaginary, CMx<double>& output,
                          int iDisplayTransform, int iKind, int iKConvention, const CImageSTM* pSource,
                          FFTValueFunction valueFunction);
+    // The value of a spectrum cell for a display of the FFT dialogs' list: 1 the power, 2 the real
+    // part, 3 the imaginary part, any other the modulus.
+    static FFTValueFunction GetFFTValueFunction(int iDisplay);
     void SetFFTZUnit(int iDisplayTransform, int iKind, int iValueCode, const CImageSTM* pSource);
     void SetupFFTImageHeader(const CImageSTM* pSource, int iKind, int iKConvention);
     bool IsFFTImage() const;

@@ -828,6 +828,21 @@ BOOL CImageSTM::PrepareFFT(CMx<double>& outReal, CMx<double>& outImaginary, CMx<
     return TRUE;
 }
 
+CImageSTM::FFTValueFunction CImageSTM::GetFFTValueFunction(int iDisplay)
+{
+    switch (iDisplay)
+    {
+    case 1:
+        return [](double a, double b) { return a * a + b * b; };
+    case 2:
+        return [](double a, double /*b*/) { return a; };
+    case 3:
+        return [](double /*a*/, double b) { return b; };
+    default:
+        return [](double a, double b) { return std::sqrt(a * a + b * b); };
+    }
+}
+
 void CImageSTM::ComputeFFTImage(const CMx<double>& real, const CMx<double>& imaginary, CMx<double>& output,
                                 int iDisplayTransform, int iKind, int iKConvention, const CImageSTM* pSource,
                                 FFTValueFunction valueFunction)

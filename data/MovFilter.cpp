@@ -1,8 +1,11 @@
 #include "data/MovFilter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 
 CMovFilter::CMovFilter(const CMovFilter& other, CImageMovie* pMovie)
@@ -11,8 +14,47 @@ CMovFilter::CMovFilter(const CMovFilter& other, CImageMovie* pMovie)
       m_fPlaneX(other.m_fPlaneX), m_fPlaneY(other.m_fPlaneY), m_lfMaximum(other.m_lfMaximum),
       m_lfMinimum(other.m_lfMinimum), m_iFirstColumn(other.m_iFirstColumn), m_iFirstRow(other.m_iFirstRow),
       m_iTargetColumns(other.m_iTargetColumns), m_iTargetRows(other.m_iTargetRows),
-      m_arrDisplacements(other.m_arrDisplacements), m_iPadding(other.m_iPadding)
+      m_arrDisplacements(other.m_arrDisplacements), m_iPadding(other.m_iPadding),
+      m_lfFloodingHeight(other.m_lfFloodingHeight), m_bFindHills(other.m_bFindHills),
+      m_bIgnoreBorders(other.m_bIgnoreBorders), m_iMinUnits(other.m_iMinUnits),
+      m_iNumberOfHoles(other.m_iNumberOfHoles), m_lfAngle(other.m_lfAngle),
+      m_bReduceCorners(other.m_bReduceCorners), m_sFFTSettings(other.m_sFFTSettings),
+      m_iFFTColumns(other.m_iFFTColumns), m_iFFTRows(other.m_iFFTRows), m_mxMask(other.m_mxMask),
+      m_measureXAmplitude(other.m_measureXAmplitude), m_measureYAmplitude(other.m_measureYAmplitude),
+      m_arrLatticeCorrections(other.m_arrLatticeCorrections)
 {
+}
+
+void CMovFilter::SetFlooding(double lfHeight, bool bFindHills, bool bIgnoreBorders, int iMinUnits)
+{
+    m_lfFloodingHeight = lfHeight;
+    m_bFindHills = bFindHills;
+    m_bIgnoreBorders = bIgnoreBorders;
+    m_iMinUnits = iMinUnits;
+}
+
+void CMovFilter::SetRotation(double lfAngle, bool bReduceCorners)
+{
+    m_lfAngle = lfAngle;
+    m_bReduceCorners = bReduceCorners;
+}
+
+void CMovFilter::SetFFT(const MovieFFTSettings_t& settings, int iColumns, int iRows, const CMx<double>& mask,
+                        const CMeasure& xAmplitude, const CMeasure& yAmplitude)
+{
+    m_sFFTSettings = settings;
+    m_iFFTColumns = iColumns;
+    m_iFFTRows = iRows;
+    m_measureXAmplitude = xAmplitude;
+    m_measureYAmplitude = yAmplitude;
+    if (mask.GetWidth() == iColumns && mask.GetHeight() == iRows && iColumns > 0 && iRows > 0)
+        m_mxMask = mask;
+    else
+    {
+        LogMessage("[CMovFilter::SetFFT] A mask of %d x %d for a transform of %d x %d: frames pass unchanged",
+                   mask.GetWidth(), mask.GetHeight(), iColumns, iRows);
+        m_mxMask = CMx<double>();
+    }
 }
 
 void CMovFilter::SetPlane(std::vector<double> offsets, float fPlaneX, float fPlaneY)
@@ -67,7 +109,7 @@ template <class T> bool CMovFilter::HasEntry(const std::vector<T>& list, int iFr
     return false;
 }
 
-BOOL CMovFilter::Apply(int iFrame, CMx<double>& frame) const
+BOOL CMovFilter::Apply(int iFrame, CMx<double>& frame)
 {
     const int w = frame.GetWidth();
     const int h = frame.GetHeight();
@@ -120,6 +162,14 @@ BOOL CMovFilter::Apply(int iFrame, CMx<double>& frame) const
         return TRUE;
     case KIND_DRIFT:
         return Drift(iFrame, frame);
+    case KIND_FLOODING:
+        return Flood(frame);
+    case KIND_ROTATE:
+        return Rotate(frame);
+    case KIND_FFT:
+        return FourierFilter(frame);
+    case KIND_LATTICE:
+        return CorrectLattice(iFrame, frame);
     default:
         return TRUE;
     }
@@ -255,4 +305,170 @@ BOOL CMovFilter::Drift(int iFrame, CMx<double>& frame) const
     }
     frame = canvas;
     return TRUE;
+}
+
+BOOL CMovFilter::UnmirrorInto(const CMx<double>& frame, CImageSTM& image)
+{
+    const int w = frame.GetWidth();
+    const int h = frame.GetHeight();
+    image.SetSize(h, w);
+    if (image.GetColumns() != w || image.GetRows() != h)
+        return FALSE;
+    for (int y = 0; y < h; ++y)
+        std::reverse_copy(frame[y], frame[y] + w, image.m_mxData[y]);
+    return TRUE;
+}
+
+BOOL CMovFilter::MirrorFrom(const CMx<double>& values, CMx<double>& frame)
+{
+    const int w = values.GetWidth();
+    const int h = values.GetHeight();
+    if (!frame.SetSize(w, h) || frame.GetWidth() != w || frame.GetHeight() != h)
+        return FALSE;
+    for (int y = 0; y < h; ++y)
+        std::reverse_copy(values[y], values[y] + w, frame[y]);
+    return TRUE;
+}
+
+BOOL CMovFilter::Flood(CMx<double>& frame)
+{
+    // The labels follow the image's scan order, so the frame is flooded in its natural order.
+    CImageSTM image;
+    if (!UnmirrorInto(frame, image))
+        return FALSE;
+    image.UpdateLimits();
+    int iUnits = 0;
+    image.MarkThreshold(&iUnits, &m_lfFloodingHeight, &image,
+                        m_bFindHills ? CImageSTM::FLOOD_HILLS : CImageSTM::FLOOD_HOLES);
+    const int iFound = image.FindHoles(m_bIgnoreBorders, m_iMinUnits, iUnits, false);
+    if (iFound == CImageSTM::FIND_HOLES_NO_MEMORY)
+        return FALSE;
+    m_iNumberOfHoles = std::max(iFound, 0);
+    return MirrorFrom(image.m_mxData, frame);
+}
+
+BOOL CMovFilter::Rotate(CMx<double>& frame) const
+{
+    CImageSTM image;
+    if (!UnmirrorInto(frame, image))
+        return FALSE;
+    if (m_pMovie)
+    {
+        image.SetMaximum(m_pMovie->GetMaximum());
+        image.SetMinimum(m_pMovie->GetMinimum());
+    }
+    else
+        image.UpdateLimits();
+    std::unique_ptr<CImageSTM> pRotated(image.RotateByAngle(m_lfAngle, false, m_bReduceCorners));
+    if (!pRotated || pRotated->GetColumns() < 1 || pRotated->GetRows() < 1)
+    {
+        LogMessage("[CMovFilter::Rotate] The rotation by %g degrees made no image", m_lfAngle);
+        return FALSE;
+    }
+    return MirrorFrom(pRotated->m_mxData, frame);
+}
+
+BOOL CMovFilter::FourierFilter(CMx<double>& frame) const
+{
+    // A filter without its mask (as a filters file gives it back) leaves the frames as they are.
+    if (m_iFFTColumns < 1 || m_iFFTRows < 1 || m_mxMask.GetWidth() != m_iFFTColumns ||
+        m_mxMask.GetHeight() != m_iFFTRows)
+        return TRUE;
+    CImageSTM image;
+    if (!UnmirrorInto(frame, image))
+        return FALSE;
+    // Frames without lateral sizes are transformed as measured in pixels, as the dialog does.
+    const auto Sized = [](const CMeasure& amplitude, int n)
+    {
+        const double lfValue = amplitude.GetValue("");
+        return lfValue != 0.0 && std::isfinite(lfValue) ? amplitude : CMeasure(n, "a.u.");
+    };
+    image.SetXAmplitude(Sized(m_measureXAmplitude, frame.GetWidth()));
+    image.SetYAmplitude(Sized(m_measureYAmplitude, frame.GetHeight()));
+    CMx<double> real;
+    CMx<double> imaginary;
+    CMx<double> workReal;
+    CMx<double> workImaginary;
+    if (!image.PrepareFFT(real, imaginary, workReal, workImaginary, m_sFFTSettings.iFFTType, m_iFFTColumns,
+                          m_iFFTRows, true))
+        return FALSE;
+    const int iOutput = m_sFFTSettings.iOutput;
+    if (iOutput != FFT_OUTPUT_SPECTRUM)
+        for (int r = 0; r < m_iFFTRows; ++r)
+        {
+            const double* pMask = m_mxMask[r];
+            for (int c = 0; c < m_iFFTColumns; ++c)
+            {
+                real[r][c] *= pMask[c];
+                imaginary[r][c] *= pMask[c];
+            }
+        }
+    if (iOutput == FFT_OUTPUT_SPECTRUM || iOutput == FFT_OUTPUT_FILTERED_SPECTRUM)
+    {
+        CImageSTM spectrum;
+        spectrum.ComputeFFTImage(real, imaginary, spectrum.m_mxData, m_sFFTSettings.iNormalization,
+                                 m_sFFTSettings.iFFTType, m_sFFTSettings.iKConvention, &image,
+                                 CImageSTM::GetFFTValueFunction(m_sFFTSettings.iDisplay));
+        if (spectrum.GetColumns() != m_iFFTColumns || spectrum.GetRows() != m_iFFTRows)
+            return FALSE;
+        return MirrorFrom(spectrum.m_mxData, frame);
+    }
+    if (!CImageMovie::SwapFFTQuadrants(workReal, workImaginary, m_iFFTColumns, m_iFFTRows, real, imaginary) ||
+        !CImageSTM::InverseFFT(workReal, workImaginary, true))
+        return FALSE;
+    const int w = frame.GetWidth();
+    for (int y = 0; y < frame.GetHeight() && y < m_iFFTRows; ++y)
+        for (int x = 0; x < w && x < m_iFFTColumns; ++x)
+            frame[y][w - 1 - x] = workReal[y][x];
+    return TRUE;
+}
+
+BOOL CMovFilter::ApplyLatticeCorrection(const CLatticeCorrection& correction, CMx<double>& values)
+{
+    const double* c = correction.m_lfCoefficients;
+    // x' = a x + b y + c0, y' = d x + e y + c1.
+    const double a = c[4];
+    const double b = c[2];
+    const double d = c[5];
+    const double e = c[3];
+    const double lfDeterminant = a * e - b * d;
+    if (lfDeterminant == 0.0 || !std::isfinite(lfDeterminant))
+    {
+        LogMessage("[CMovFilter::ApplyLatticeCorrection] The map (%g %g %g %g %g %g) has no inverse", c[0],
+                   c[1], c[2], c[3], c[4], c[5]);
+        return FALSE;
+    }
+    const CMx<double> source = values;
+    const int w = source.GetWidth();
+    const int h = source.GetHeight();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const double dx = x - c[0];
+            const double dy = y - c[1];
+            const double sx = std::clamp((e * dx - b * dy) / lfDeterminant, 0.0, w - 1.0);
+            const double sy = std::clamp((-d * dx + a * dy) / lfDeterminant, 0.0, h - 1.0);
+            const int x0 = std::min(static_cast<int>(sx), std::max(w - 2, 0));
+            const int y0 = std::min(static_cast<int>(sy), std::max(h - 2, 0));
+            const int x1 = std::min(x0 + 1, w - 1);
+            const int y1 = std::min(y0 + 1, h - 1);
+            const double fx = sx - x0;
+            const double fy = sy - y0;
+            values[y][x] = (source[y0][x0] * (1 - fx) + source[y0][x1] * fx) * (1 - fy) +
+                           (source[y1][x0] * (1 - fx) + source[y1][x1] * fx) * fy;
+        }
+    return TRUE;
+}
+
+BOOL CMovFilter::CorrectLattice(int iFrame, CMx<double>& frame) const
+{
+    if (!HasEntry(m_arrLatticeCorrections, iFrame))
+        return FALSE;
+    CImageSTM image;
+    if (!UnmirrorInto(frame, image))
+        return FALSE;
+    const CLatticeCorrectionList& list = m_arrLatticeCorrections[static_cast<size_t>(iFrame)];
+    for (int i = 0; i < list.GetCount(); ++i)
+        ApplyLatticeCorrection(list.GetAt(i), image.m_mxData);
+    return MirrorFrom(image.m_mxData, frame);
 }

@@ -1,5 +1,6 @@
 #include "movies/MovView.h"
 #include "movies/DialogMovieSettings.h"
+#include "movies/MovieInformationToolBar.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_MESSAGE(WM_APPLY_PALETTE, &CMovView::OnLutChanged)
 ON_MESSAGE(WM_APPLY_Z_SCALE, &CMovView::OnZScaleChanged)
 END_MESSAGE_MAP()
@@ -114,7 +116,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_DISPLAY_3D, "&Display/&3D", &CMovView::OnDisplay3D, nullptr, Is3D},
     ViewCommand_t<CMovView>{ID_DISPLAY_3DSETTINGS, "&Display/3D &Settings and Preview...",
                             &CMovView::OnDisplay3DSettings, HasMovie, nullptr},
-    ViewCommand_t<CMovView>{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_DISPLAY_INFO, "&Display/&Info...", &CMovView::OnDisplayInfo, HasMovie,
+                            nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PARAM_LAYER, "&Display/Parameter layer...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_FILE_SAVEMOVIEAS, "&File/&Save As...", &CMovView::OnFileSaveMovieAs, HasMovie,
                             nullptr},
@@ -124,32 +127,38 @@ const std::array COMMANDS = {
                             &CMovView::OnScreenLutSetting, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_SCREEN_Z_SCALE_CONTROL, "&Screen/&Z Scale Control",
                             &CMovView::OnScreenZScaleControl, IsTopView, nullptr},
-    ViewCommand_t<CMovView>{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control", nullptr,
-                            IsTopView, nullptr},
+    ViewCommand_t<CMovView>{ID_SCREEN_AUTO_Z_SCALE_CONTROL, "&Screen/&Auto Z Scale Control",
+                            &CMovView::OnScreenAutoZScaleControl, IsTopView, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_CONVERTFRAMETOSPMIMAGE, "&Process/&Convert frame to SPM image",
                             &CMovView::OnProcessConvertFrameToImage, IsStopped, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_CONVERTALLFRAMESTOSPMIMAGES,
                             "&Process/Convert &all frames to SPM images",
                             &CMovView::OnProcessConvertAllFramesToImages, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_MOVIE_FROM_IMAGES_AND_MOVIES,
-                            "&Process/&New movie from images and movies...", nullptr, nullptr, nullptr},
+                            "&Process/&New movie from images and movies...",
+                            &CMovView::OnProcessMovieFromImagesAndMovies, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_ZOOM, "&Process/&Zoom", &CMovView::OnProcessZoom, HasMovie,
                             nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FLOODING, "&Process/Fl&ooding...", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FFT, "&Process/FF&T...", nullptr, nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FLOODING, "&Process/Fl&ooding...", &CMovView::OnProcessFlooding,
+                            HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FFT, "&Process/FF&T...", &CMovView::OnProcessFFT, HasMovie,
+                            nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_GSI, "&Process/Convert to &General Spectroscopy Imaging",
-                            nullptr, nullptr, nullptr},
+                            &CMovView::OnProcessConvertToSpectroscopyImaging, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_PARTICLE_MOVEMENT_ANALYSIS,
-                            "&Process/P&article Movement Analysis...", nullptr, IsStopped, nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_PROFILE, "&Process/Profile", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_AVERAGE_PROFILE, "&Process/A&verage profile", nullptr, nullptr, nullptr},
+                            "&Process/P&article Movement Analysis...",
+                            &CMovView::OnProcessParticleMovementAnalysis, IsStopped, nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_PROFILE, "&Process/Profile", &CMovView::OnProcessProfile,
+                            HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_AVERAGE_PROFILE, "&Process/A&verage profile",
+                            &CMovView::OnProcessAverageProfile, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_AVERAGE_FRAME, "&Process/Average &frame",
                             &CMovView::OnProcessAverageFrame, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER,
                             "&Process/&Extract offsets curve from header", &CMovView::OnExtractOffsetsCurve,
                             HasOffsetsInHeader, nullptr},
-    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FILTER_ROTATE_ANGLE, "&Process/Rotate An&gle", nullptr, nullptr,
-                            nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_PROCESS_FILTER_ROTATE_ANGLE, "&Process/Rotate An&gle",
+                            &CMovView::OnProcessRotateAngle, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_POLYNOMIAL, "&Process/Function &Generator...", nullptr, nullptr, nullptr},
     ViewCommand_t<CMovView>{ID_PROCESS_FITOFFSET, "&Process/&Filter/Fit &Offset",
                             &CMovView::OnProcessFitOffset, HasMovie, nullptr},
@@ -172,8 +181,8 @@ const std::array COMMANDS = {
     ViewCommand_t<CMovView>{ID_PROCESS_REMOVEFRAMES, "&Process/&Remove Frames...",
                             &CMovView::OnProcessRemoveFrames, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_BUTTON_MOVIE_LATTICE, "&Process/Drift/&Lattice", nullptr, nullptr, nullptr},
-    ViewCommand_t<CMovView>{ID_BUTTON_MOVIE_LATTICE_DRIFT_AUTO, "&Process/Drift/Auto&matic Lattice", nullptr,
-                            nullptr, nullptr},
+    ViewCommand_t<CMovView>{ID_BUTTON_MOVIE_LATTICE_DRIFT_AUTO, "&Process/Drift/Auto&matic Lattice",
+                            &CMovView::OnAutoLattice, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME,
                             "&Process/Drift/Correlate &First Frame", &CMovView::OnDriftCorrectionFirstFrame,
                             HasMovie, nullptr},
@@ -181,7 +190,8 @@ const std::array COMMANDS = {
                             "&Process/Drift/Correlate &Succesive Frames",
                             &CMovView::OnDriftCorrectionSuccessiveFrames, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION,
-                            "&Process/Drift/&Advanced Correlation...", nullptr, nullptr, nullptr},
+                            "&Process/Drift/&Advanced Correlation...", &CMovView::OnDriftCorrectionAdvanced,
+                            HasMovie, nullptr},
 };
 
 CZoltMainFrame* RepresentationFrame()
@@ -270,7 +280,10 @@ void CMovView::OnInitialUpdate()
     CZoltView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, SIZE{0, 0});
     if (CImageMovie* pMovie = GetMovie())
+    {
         pMovie->SetLayersSource(this);
+        ReadParameterLayers(pMovie->GetHeader());
+    }
     CFrameWnd* pFrame = GetParentFrame();
     WINDOWPLACEMENT view{};
     WINDOWPLACEMENT frame{};
@@ -287,6 +300,21 @@ void CMovView::OnInitialUpdate()
         frame.showCmd = SW_HIDE;
     pFrame->SetWindowPlacement(&frame);
     SetWindowPlacement(&view);
+    PostToInformationToolBar(WM_MOVIE_LOADED);
+}
+
+CMovieInformationToolBar* CMovView::GetInformationToolBar()
+{
+    CZoltMainFrame* pFrame = RepresentationFrame();
+    return pFrame ? dynamic_cast<CMovieInformationToolBar*>(pFrame->FindToolBar(IDR_NEWMOVIE_INFORMATION))
+                  : nullptr;
+}
+
+void CMovView::PostToInformationToolBar(UINT nMessage) const
+{
+    CMovieInformationToolBar* pToolBar = GetInformationToolBar();
+    if (pToolBar && pToolBar->GetSafeHwnd() && GetMovie())
+        pToolBar->PostMessage(nMessage, reinterpret_cast<WPARAM>(GetMovie()), 0);
 }
 
 void CMovView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
@@ -298,6 +326,8 @@ void CMovView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeac
             ShowFrameStatus();
         if (CZoltMainFrame* pFrame = RepresentationFrame())
             pFrame->SetToolBarsForResource(IDR_NEWMOVIE, false);
+        PostToInformationToolBar(WM_MOVIE_LOADED);
+        PostToInformationToolBar(WM_MOVIE_FRAME_CHANGED);
     }
     else
     {
@@ -313,6 +343,7 @@ void CMovView::ShowFrameStatus()
     if (!pMovie)
         return;
     const int iFrame = pMovie->GetCurrentFrame(TRUE);
+    PostToInformationToolBar(WM_MOVIE_FRAME_CHANGED);
     CString text;
     text.Format("\tFrame: %d   Real time: %s", pMovie->GetCurrentFrame(FALSE),
                 FormatMeasureAsTime(pMovie->GetFramesTimes().GetTime(iFrame), TRUE).GetString());
@@ -396,6 +427,8 @@ void CMovView::OnDraw(CDC* pDC)
     GetClientRect(&rcClient);
     DrawMovie(pDC, rcClient);
     DrawMovieLayers(pDC, rcClient);
+    if (m_strCurrentTool == TOOL_PARTICLE)
+        DrawParticleMarks(pDC);
 }
 
 void CMovView::DrawMovie(CDC* pDC, const RECT& rect)
@@ -412,6 +445,8 @@ void CMovView::DrawMovie(CDC* pDC, const RECT& rect)
         TrackMeasurePoint(pDC);
     else if (m_strMeasureMode == MEASURE_RECTANGLE)
         TrackMeasureRectangle(false, pDC);
+    else if (m_strMeasureMode == MEASURE_LINE)
+        TrackMeasureLine(false, pDC);
     else
     {
         SetPane(PANE_READY, "Ready");

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "data/CommonSTMViewInterface.h"
+#include "data/GraphicLayerMovProfiles.h"
+#include "foundation/Mx.h"
+#include "foundation/RealPoint.h"
+#include "movies/ParticleMovement.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/win/Point.h"
@@ -13,13 +17,17 @@
 #include "view/ViewCommands.h"
 
 class CImageMovie;
+class CMovieInformationToolBar;
+class CDocument;
+class CImageHeader;
 class CSTMDoc;
+class CSTMView;
 
 // The window of a movie document: the current frame in the top view or in 3D, played by a window
 // timer of its own, with its frame number, real time and ramped parameter in the status bar. The
 // view keeps the movie's graphic layers, which the movie writes into its file when it is saved.
 // Commands whose tools or dialogs are not part of the program stay disabled.
-class CMovView : public CZoltView, public CCommonSTMViewInterface
+class CMovView : public CZoltView, public CCommonSTMViewInterface, public CMovProfilesView
 {
     DECLARE_DYNCREATE(CMovView)
 
@@ -29,6 +37,13 @@ public:
     static constexpr const char* TOOL_ZOOM = "Zoom";
     static constexpr const char* MEASURE_POINT = "Measure point";
     static constexpr const char* MEASURE_RECTANGLE = "Measure rectangle";
+    static constexpr const char* MEASURE_LINE = "Measure line";
+    static constexpr const char* TOOL_ROTATE_ANGLE = "Rotate Angle";
+    static constexpr const char* TOOL_PROFILE = "Profile";
+    static constexpr const char* TOOL_PARTICLE = "Particle Movement Analysis";
+    static constexpr const char* LAST_POINT_WITH_RIGHT_BUTTON_KEY = "Last point with right button";
+    static constexpr const char* PROFILE_TITLE_PREFIX = "Image from ";
+    static constexpr const char* REDUCE_CORNERS_KEY = "Reduce corners at rotation by default";
     static constexpr const char* READ_ERROR = "Read Error";
     static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
     static constexpr const char* COPYING_PROGRESS_TEXT = "Copying movie";
@@ -61,6 +76,11 @@ public:
     POINT ClientToMatrix(POINT point) const;
     POINT MatrixToClient(int iColumn, int iRow) const;
     double GetClientScale() const;
+
+    // The representation frame's movie information toolbar, or null.
+    static CMovieInformationToolBar* GetInformationToolBar();
+    // The toolbar learns the movie's frames (WM_MOVIE_LOADED) or its current frame.
+    void PostToInformationToolBar(UINT nMessage) const;
 
     // The last and the first enabled frame of the movie.
     static int GetLastEnabledFrame(const CImageMovie& movie);
@@ -129,6 +149,13 @@ public:
     // The curve of the frame offsets the header holds, in a new curve window.
     void OnExtractOffsetsCurve();
     void OnDriftCorrectionSuccessiveFrames();
+    // "Automatic Lattice": a copy whose frames lose the shear of the drift during their scan.
+    static constexpr const char* MESSAGE_NO_AUTO_LATTICE =
+        "The automatic lattice correction needs a movie of more than one frame with its lateral size.";
+    void OnAutoLattice();
+    // "Advanced Correlation...": the drift correction with its method, radius and padding chosen, or
+    // the frames shifted by a curve file.
+    void OnDriftCorrectionAdvanced();
     // The movie with the frames the dialog removed, or null after Cancel; opened when asked.
     CImageMovie* RemoveFrames(const CImageMovie* pMovie, bool bOpen);
     // The AVI video of the movie at the size, each frame drawn as this window draws it.
@@ -140,9 +167,56 @@ public:
         "the movie max/min values.\n\nWould you like to change it?";
     static constexpr const char* CHECK_ALL_MOVIES = "Change the movie settings to all movies.";
     void OnScreenZScaleControl();
+    // "Auto Z Scale Control": the open movies chosen share one colour scale.
+    void OnScreenAutoZScaleControl();
     // "Zoom": a rectangle dragged over the frame, its corners snapped to cells, opens a copy cut
     // to it; Shift makes it square on its shorter side, the right button gives up.
     void OnProcessZoom();
+    // "New movie from images and movies": a copy of the movie grown by open images and movies,
+    // opened on OK.
+    void OnProcessMovieFromImagesAndMovies();
+    // "Convert to General Spectroscopy Imaging": a map of one point per frame in a new window.
+    static constexpr const char* MESSAGE_TOO_MANY_FRAMES =
+        "The movie has more frames than a spectroscopy-imaging map holds (4096).";
+    void OnProcessConvertToSpectroscopyImaging();
+    // The parameter layers a movie file lists ("Parameter" entries of "Graphic Layers"), over the
+    // movie; other layers are left out.
+    void ReadParameterLayers(CImageHeader* pHeader);
+    // Copies of the parameter layers over the image of the window, their texts that of the frame
+    // the image holds; with "Add existing parameter layers when extracting frames" the frame
+    // conversions call it.
+    static constexpr const char* KEY_ADD_PARAMETER_LAYERS =
+        "Add existing parameter layers when extracting frames";
+    void CopyParameterLayersTo(CSTMView* pView) const;
+    // The same for the first view of an image document, when the setting asks for it.
+    void CopyParameterLayersToDocument(CDocument* pDocument) const;
+    // "Info": the movie's frames, figures and header, where its name can be changed.
+    void OnDisplayInfo();
+    // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).
+    void OnProcessFlooding();
+    // "FFT": a Fourier filter designed on the first frame, applied to every frame of a copy.
+    void OnProcessFFT();
+    // "Rotate Angle": after the choice of a horizontal or vertical reference, a line dragged over
+    // the frame opens a copy turned by its angle so that the line lies along the reference.
+    void OnProcessRotateAngle();
+    // The turn, in degrees, that brings a line of the client from its first point to its second
+    // along the reference (CDialogRotating's ROTATION_HORIZONTAL or ROTATION_VERTICAL).
+    static double GetRotationDegrees(const POINT& first, const POINT& second, int iRotationType);
+    // "Profile" and "Average profile": a polyline clicked over the frame, ended by the right
+    // button, becomes an image of the line in every frame, one row per frame; the average profile
+    // adds its column means as a curve window. The line stays drawn over the movie.
+    void OnProcessProfile();
+    void OnProcessAverageProfile();
+    // "Particle Movement Analysis" (MovViewParticles.cpp): after its settings, a rectangle dragged
+    // around a particle becomes its template; each right click follows it into the next frame (or
+    // all frames at once in the continuous mode); a double click, or the last frame, ends the run
+    // in the results dialog, which may ask for more points.
+    void OnProcessParticleMovementAnalysis();
+    void OnCreateDialogParticleMovementAnalysis();
+    const std::vector<CRealPoint>& GetParticleTrack() const { return m_arrTrack; }
+    const CMx<double>& GetParticleTemplate() const { return m_mxTemplate; }
+    POINT GetParticlePosition() const { return m_ptParticle; }
+    POINT FramePixelToClient(POINT pixel) const override { return MatrixToClient(pixel.x, pixel.y); }
     const CString& GetCurrentTool() const { return m_strCurrentTool; }
     const CString& GetMeasureMode() const { return m_strMeasureMode; }
 
@@ -157,6 +231,7 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
@@ -182,6 +257,23 @@ private:
     void DrawInverted(const CPoint* pCrosshair, const CPoint* pCorner, CDC* pDC = nullptr);
     void TrackMeasurePoint(CDC* pDC = nullptr);
     void TrackMeasureRectangle(bool bSquare, CDC* pDC = nullptr);
+    void TrackMeasureLine(bool bStraight, CDC* pDC = nullptr);
+    // The polyline of the tool points and the rubber segment to the point, drawn inverted.
+    void DrawInvertedLine(const CPoint& end, CDC* pDC = nullptr);
+    // The copy of the movie turned by the line of the first two tool points.
+    void RotateToToolPoints();
+    void StartProfile(bool bProfile);
+    // The particle tool's mouse; true when the tool took the message.
+    bool ParticleButtonDown(const CPoint& point);
+    bool ParticleButtonUp();
+    bool ParticleMouseMove();
+    // One frame on: the template (cut again around the last position for the previous-frame
+    // reference), the position searched in the next frame. False at the last frame.
+    bool ParticleStep();
+    void DrawParticleMarks(CDC* pDC);
+    void DrawParticleRectangle(CDC* pDC = nullptr);
+    // The image of the profile along the tool points; the window of its average when asked.
+    void MakeProfile();
     void ShowHeightAt(const POINT& cell) const;
     // The copy of the movie cut to the rectangle of the first two tool points.
     void ZoomToToolPoints();
@@ -192,6 +284,16 @@ private:
     CPoint m_ptCross;
     std::vector<CPoint> m_arrToolPoints;
     bool m_bOverlayClean = true;
+    int m_iRotationType = 0;
+    bool m_bProfileKind = true;
+    ParticleAnalysisSettings_t m_particleSettings;
+    CMx<double> m_mxTemplate;
+    std::vector<CRealPoint> m_arrTrack;
+    // The particle's cell and the far corner of the rectangle dragged around it.
+    CPoint m_ptParticle;
+    CPoint m_ptParticleCorner;
+    bool m_bParticleRectangleShown = false;
+    int m_iTrackFrame = -1;
     bool m_bInitialisationPending = true;
     bool m_bActive = false;
     bool m_bReadErrorShown = false;

@@ -1,20 +1,27 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "data/Curve.h"
 #include "data/GraphDocumentOpener.h"
+#include "data/GraphicLayer.h"
+#include "data/GraphicLayerParam.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/LatticeCorrectionList.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "movies/DialogMovieRemoveFrames.h"
 #include "movies/MovView.h"
+#include "movies/MovieInformationToolBar.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogRedim.h"
 #include "view/DialogEquali.h"
 #include "view/STMDoc.h"
+#include "view/STMView.h"
 
 CMovView* CMovView::OpenFilteredMovie(CImageMovie* pMovie, const CString& processName)
 {
@@ -29,6 +36,7 @@ CMovView* CMovView::OpenFilteredMovie(CImageMovie* pMovie, const CString& proces
                 pDoc->UpdateTitleFromGraph();
                 pDoc->SetModifiedFlag(TRUE);
             }
+            pView->PostToInformationToolBar(WM_MOVIE_LOADED);
             return pView;
         }
     }
@@ -136,15 +144,73 @@ void CMovView::OnProcessConvertFrameToImage()
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
     std::unique_ptr<CImageSTM> pImage =
         pMovie ? pMovie->GetFrameImage(pMovie->GetCurrentFrame(TRUE), TRUE, "", "") : nullptr;
-    if (pImage && pOpener && pOpener->OpenGraphInImageDocument(pImage.get(), "", ""))
-        pImage.release();
+    CDocument* pDocument =
+        pImage && pOpener ? pOpener->OpenGraphInImageDocument(pImage.get(), "", "") : nullptr;
+    if (!pDocument)
+        return;
+    pImage.release();
+    CopyParameterLayersToDocument(pDocument);
 }
 
 void CMovView::OnProcessConvertAllFramesToImages()
 {
     if (CImageMovie* pMovie = GetMovie())
-        pMovie->SaveFramesAsImages("");
+        pMovie->SaveFramesAsImages("", [this](CDocument* pDocument)
+                                   { CopyParameterLayersToDocument(pDocument); });
     InvalidateMovie(nullptr, FALSE);
+}
+
+void CMovView::CopyParameterLayersToDocument(CDocument* pDocument) const
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pDocument || !pIni ||
+        !pIni->GetBool(CImageSTM::SECTION_REPRESENTATION_SETTINGS, KEY_ADD_PARAMETER_LAYERS))
+        return;
+    if (auto* pImageView = dynamic_cast<CSTMView*>(pDocument->GetFirstView()))
+        CopyParameterLayersTo(pImageView);
+}
+
+void CMovView::ReadParameterLayers(CImageHeader* pHeader)
+{
+    if (!pHeader || !pHeader->HasKey(CGraphicLayer::SECTION, CGraphicLayer::KEY_NUMBER_OF_LAYERS))
+        return;
+    const int nLayers = std::clamp(
+        static_cast<int>(pHeader->GetNumber(CGraphicLayer::SECTION, CGraphicLayer::KEY_NUMBER_OF_LAYERS)), 0,
+        pHeader->GetSectionKeys(CGraphicLayer::SECTION).GetSize());
+    CString key;
+    for (int i = 0; i < nLayers; ++i)
+    {
+        key.Format("%s %d", "Layer", i);
+        const CString line = pHeader->GetString(CGraphicLayer::SECTION, key);
+        const int iName = line.Find("Name: ");
+        if (iName < 0)
+            continue;
+        CString name = line.Mid(iName + 6);
+        if (const int iEnd = name.Find(';'); iEnd >= 0)
+            name = name.Left(iEnd);
+        if (name.Trim() != LAYER_NAME_PARAMETER)
+            continue;
+        auto* pLayer = new CGraphicLayerParam();
+        pLayer->ReadFromHeader(pHeader, line);
+        pLayer->SetSourceImage(GetMovie());
+        AddLayer(pLayer);
+    }
+}
+
+void CMovView::CopyParameterLayersTo(CSTMView* pView) const
+{
+    if (!pView)
+        return;
+    for (int i = 0; i < GetLayerCount(); ++i)
+        if (const auto* pLayer = dynamic_cast<const CGraphicLayerParam*>(GetLayer(i)))
+        {
+            auto* pCopy = new CGraphicLayerParam(pLayer);
+            pCopy->SetSourceImage(pView->GetImage());
+            pCopy->SetActive(TRUE);
+            pView->AddLayer(pCopy);
+        }
+    pView->Invalidate(FALSE);
+    pView->UpdateWindow();
 }
 
 void CMovView::OnProcessAverageFrame()
@@ -250,4 +316,38 @@ void CMovView::ZoomToToolPoints()
     }
     OpenProcessedCopy("zoom",
                       [&](CImageMovie& movie) { return movie.AddCutFilter(a.x, a.y, b.x, b.y) != FALSE; });
+}
+
+void CMovView::RotateToToolPoints()
+{
+    if (m_arrToolPoints.size() < 2)
+    {
+        LogMessage("[CMovView::RotateToToolPoints] A line needs two points");
+        return;
+    }
+    const double lfDegrees = GetRotationDegrees(m_arrToolPoints[0], m_arrToolPoints[1], m_iRotationType);
+    CIniFile* pIni = GetIniFile();
+    const BOOL bReduceCorners =
+        pIni && pIni->GetBool(CImageSTM::SECTION_REPRESENTATION_SETTINGS, REDUCE_CORNERS_KEY) ? TRUE : FALSE;
+    OpenProcessedCopy("rotate angle",
+                      [&](CImageMovie& movie)
+                      {
+                          movie.AddRotateFilter(lfDegrees, bReduceCorners);
+                          return true;
+                      });
+}
+
+void CMovView::OnAutoLattice()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    std::vector<CLatticeCorrectionList> lists;
+    if (!pMovie->ComputeAutoLatticeCorrections(&lists))
+    {
+        ShowMessageBox(MESSAGE_NO_AUTO_LATTICE, MB_ICONEXCLAMATION);
+        return;
+    }
+    OpenProcessedCopy("auto lattice",
+                      [&](CImageMovie& movie) { return movie.AddLatticeFilter(std::move(lists)) != FALSE; });
 }

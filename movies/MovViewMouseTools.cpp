@@ -1,8 +1,13 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <optional>
+#include <vector>
 
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
+#include "foundation/IniFile.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/Units.h"
@@ -14,12 +19,14 @@
 #include "platform/ui/Pen.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Rect.h"
+#include "process/DialogRotating.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
 
 namespace
 {
 constexpr int PANE_INSTRUCTION = 0;
+constexpr int PANE_MATRIX = 1;
 constexpr int PANE_REAL = 2;
 constexpr int PANE_HEIGHT = 3;
 
@@ -96,6 +103,30 @@ void CMovView::OnProcessZoom()
     StartMeasuring();
 }
 
+void CMovView::OnProcessRotateAngle()
+{
+    if (!GetMovie())
+        return;
+    CDialogRotating dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_iRotationType = dialog.GetRotationType();
+    m_strCurrentTool = TOOL_ROTATE_ANGLE;
+    m_strMeasureMode = MEASURE_POINT;
+    m_arrToolPoints.clear();
+    StartMeasuring();
+}
+
+double CMovView::GetRotationDegrees(const POINT& first, const POINT& second, int iRotationType)
+{
+    double lfDegrees =
+        std::atan2(static_cast<double>(second.y - first.y), static_cast<double>(second.x - first.x)) * 180.0 /
+        std::numbers::pi;
+    if (iRotationType == CDialogRotating::ROTATION_VERTICAL)
+        lfDegrees -= 90.0;
+    return lfDegrees < -179.0 ? lfDegrees + 360.0 : lfDegrees;
+}
+
 void CMovView::StartMeasuring()
 {
     const CImageMovie* pMovie = GetMovie();
@@ -158,6 +189,23 @@ void CMovView::DrawInverted(const CPoint* pCrosshair, const CPoint* pCorner, CDC
     }
     dc.SetROP2(iOldMode);
     dc.SelectObject(pOldPen);
+}
+
+void CMovView::DrawInvertedLine(const CPoint& end, CDC* pDC)
+{
+    if (!GetSafeHwnd() || m_arrToolPoints.empty())
+        return;
+    std::optional<CClientDC> client;
+    if (!pDC)
+        pDC = &client.emplace(this);
+    CPen pen(PS_DOT, 0, RGB(255, 255, 255));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    const int iOldMode = pDC->SetROP2(R2_NOT);
+    std::vector<POINT> line(m_arrToolPoints.begin(), m_arrToolPoints.end());
+    line.push_back(end);
+    pDC->Polyline(line.data(), static_cast<int>(line.size()));
+    pDC->SetROP2(iOldMode);
+    pDC->SelectObject(pOldPen);
 }
 
 void CMovView::ShowHeightAt(const POINT& cell) const
@@ -228,21 +276,102 @@ void CMovView::TrackMeasureRectangle(bool bSquare, CDC* pDC)
     SetToolPane(PANE_REAL, text);
 }
 
+void CMovView::TrackMeasureLine(bool bStraight, CDC* pDC)
+{
+    if (m_arrToolPoints.empty() || (!m_bOverlayClean && m_ptMouse == m_ptCross))
+        return;
+    m_ptMouse = SnapToCell(m_ptMouse);
+    const CPoint last = m_arrToolPoints.back();
+    if (bStraight)
+    {
+        if (std::abs(m_ptMouse.y - last.y) >= std::abs(m_ptMouse.x - last.x))
+            m_ptMouse.x = last.x;
+        else
+            m_ptMouse.y = last.y;
+    }
+    if (!m_bOverlayClean)
+    {
+        DrawInvertedLine(m_ptCross, pDC);
+        DrawInverted(&m_ptCross, nullptr, pDC);
+    }
+    DrawInvertedLine(m_ptMouse, pDC);
+    DrawInverted(&m_ptMouse, nullptr, pDC);
+    m_bOverlayClean = false;
+    m_ptCross = m_ptMouse;
+
+    const POINT cell = ClientToMatrix(m_ptMouse);
+    const POINT lastCell = ClientToMatrix(last);
+    ShowHeightAt(cell);
+    SetToolPane(PANE_INSTRUCTION, "Release mouse left button to fix line");
+    CMeasure x;
+    CMeasure y;
+    RealLengths(*GetMovie(), cell.x, cell.y, x, y);
+    CString text;
+    text.Format("\tMatrix point(%d , %d) Real point(%s, %s) %s", static_cast<int>(cell.x),
+                static_cast<int>(cell.y), FormatNumber(x.GetValue(x.GetUnit()), 3).GetString(),
+                FormatNumber(y.GetValue(y.GetUnit()), 3).GetString(), y.GetUnit().GetString());
+    SetToolPane(PANE_MATRIX, text);
+    // The segment's length with both extents in the X length's unit.
+    const CMeasure xAmplitude = GetMovie()->GetXAmplitude();
+    const CMeasure yAmplitude = GetMovie()->GetYAmplitude();
+    const double lfX =
+        xAmplitude.GetValue("") * std::abs(cell.x - lastCell.x) / std::max(GetMovie()->GetFrameColumns(), 1);
+    double lfY =
+        yAmplitude.GetValue("") * std::abs(cell.y - lastCell.y) / std::max(GetMovie()->GetFrameRows(), 1);
+    const double lfFactor =
+        ConvertUnitFactor(yAmplitude.GetUnit().GetString(), xAmplitude.GetUnit().GetString());
+    if (lfFactor > 0.0)
+        lfY *= lfFactor;
+    const CMeasure module = CMeasure(std::sqrt(lfX * lfX + lfY * lfY), xAmplitude.GetUnit()).GetNormalized();
+    text.Format("Module: %.1f %s. ", module.GetValue(module.GetUnit()), module.GetUnit().GetString());
+    if (m_strCurrentTool == TOOL_PROFILE && m_arrToolPoints.size() >= 2)
+    {
+        // The angle at the last vertex between the way back and the way on.
+        const CPoint before = m_arrToolPoints[m_arrToolPoints.size() - 2];
+        const double ax = before.x - last.x;
+        const double ay = before.y - last.y;
+        const double bx = m_ptMouse.x - last.x;
+        const double by = m_ptMouse.y - last.y;
+        const double lfNorm = std::hypot(ax, ay) * std::hypot(bx, by);
+        if (lfNorm > 0.0)
+        {
+            CString angle;
+            angle.Format(
+                "Angle: %i Degrees",
+                static_cast<int>(std::lround(std::acos(std::clamp((ax * bx + ay * by) / lfNorm, -1.0, 1.0)) *
+                                             180.0 / std::numbers::pi)));
+            text += angle;
+        }
+    }
+    if (m_strCurrentTool == TOOL_ROTATE_ANGLE)
+    {
+        CString angle;
+        angle.Format("Rotation angle: %i Degrees",
+                     static_cast<int>(std::lround(GetRotationDegrees(last, m_ptMouse, m_iRotationType))));
+        text += angle;
+    }
+    SetToolPane(PANE_REAL, "\t" + text);
+}
+
 void CMovView::OnMouseMove(UINT nFlags, CPoint point)
 {
     m_ptMouse = point;
-    if (GetMovie())
+    if (GetMovie() && !ParticleMouseMove())
     {
         if (m_strMeasureMode == MEASURE_POINT)
             TrackMeasurePoint();
         else if (m_strMeasureMode == MEASURE_RECTANGLE)
             TrackMeasureRectangle((nFlags & MK_SHIFT) != 0);
+        else if (m_strMeasureMode == MEASURE_LINE)
+            TrackMeasureLine((nFlags & MK_SHIFT) != 0);
     }
     CZoltView::OnMouseMove(nFlags, point);
 }
 
 void CMovView::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // The other tools' branches leave the particle tool's clicks alone.
+    ParticleButtonDown(point);
     if (GetMovie() && m_strCurrentTool == TOOL_ZOOM)
     {
         m_ptMouse = SnapToCell(point);
@@ -254,11 +383,33 @@ void CMovView::OnLButtonDown(UINT nFlags, CPoint point)
         m_arrToolPoints.push_back(m_ptMouse);
         TrackMeasureRectangle((nFlags & MK_SHIFT) != 0);
     }
+    else if (GetMovie() && (m_strCurrentTool == TOOL_PROFILE || m_strCurrentTool == TOOL_ROTATE_ANGLE))
+    {
+        m_ptMouse = SnapToCell(point);
+        if (m_strMeasureMode == MEASURE_POINT)
+        {
+            if (!m_bOverlayClean)
+                DrawInverted(&m_ptCross, nullptr);
+            m_bOverlayClean = true;
+            m_strMeasureMode = MEASURE_LINE;
+            m_arrToolPoints.clear();
+        }
+        else if (!m_bOverlayClean)
+        {
+            // The rubber segment becomes part of the polyline.
+            DrawInvertedLine(m_ptCross);
+            DrawInverted(&m_ptCross, nullptr);
+            m_bOverlayClean = true;
+        }
+        m_arrToolPoints.push_back(m_ptMouse);
+        TrackMeasureLine((nFlags & MK_SHIFT) != 0);
+    }
     CZoltView::OnLButtonDown(nFlags, point);
 }
 
 void CMovView::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    ParticleButtonUp();
     if (GetMovie() && m_strCurrentTool == TOOL_ZOOM && m_strMeasureMode == MEASURE_RECTANGLE)
     {
         if (m_arrToolPoints.size() < 2)
@@ -275,12 +426,75 @@ void CMovView::OnLButtonUp(UINT nFlags, CPoint point)
         EndMeasuring();
         ZoomToToolPoints();
     }
+    else if (GetMovie() && m_strCurrentTool == TOOL_ROTATE_ANGLE && m_strMeasureMode == MEASURE_LINE)
+    {
+        if (!m_bOverlayClean)
+        {
+            DrawInvertedLine(m_ptCross);
+            DrawInverted(&m_ptCross, nullptr);
+        }
+        m_bOverlayClean = true;
+        if (m_arrToolPoints.size() < 2)
+            m_arrToolPoints.push_back(m_ptMouse);
+        else
+            m_arrToolPoints[1] = m_ptMouse;
+        SetToolPane(PANE_MATRIX, " ");
+        SetToolPane(PANE_INSTRUCTION, "Ready");
+        EndMeasuring();
+        RotateToToolPoints();
+    }
     CZoltView::OnLButtonUp(nFlags, point);
 }
 
 void CMovView::OnRButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_strCurrentTool == TOOL_ZOOM)
+    if (m_strCurrentTool == TOOL_PARTICLE && GetMovie())
+    {
+        if (m_mxTemplate.GetWidth() > 0)
+        {
+            const bool bContinuous =
+                m_particleSettings.iAnalysisMode == ParticleAnalysisSettings_t::MODE_CONTINUOUS;
+            bool bMoved = ParticleStep();
+            while (bMoved && bContinuous)
+                bMoved = ParticleStep();
+            if (!bMoved || bContinuous)
+                OnCreateDialogParticleMovementAnalysis();
+        }
+    }
+    else if (m_strCurrentTool == TOOL_PROFILE && GetMovie())
+    {
+        CIniFile* pIni = GetIniFile();
+        if (pIni &&
+            pIni->GetBool(CImageSTM::SECTION_REPRESENTATION_SETTINGS, LAST_POINT_WITH_RIGHT_BUTTON_KEY))
+        {
+            if (m_strMeasureMode == MEASURE_POINT)
+            {
+                m_strMeasureMode = MEASURE_LINE;
+                m_arrToolPoints.clear();
+            }
+            m_arrToolPoints.push_back(SnapToCell(point));
+        }
+        if (!m_bOverlayClean && m_strMeasureMode == MEASURE_LINE)
+        {
+            DrawInvertedLine(m_ptCross);
+            DrawInverted(&m_ptCross, nullptr);
+        }
+        m_bOverlayClean = true;
+        if (m_strMeasureMode == MEASURE_LINE && m_arrToolPoints.size() >= 2)
+            MakeProfile();
+        else if (const int n = GetLayerCount(); n > 0)
+        {
+            // Without a line the profiles layer the command added goes again.
+            CGraphicLayer* pLast = GetLayer(n - 1);
+            RemoveLayerAt(n - 1);
+            delete pLast;
+        }
+        m_arrToolPoints.clear();
+        SetToolPane(PANE_INSTRUCTION, "Ready");
+        EndMeasuring();
+        Invalidate(TRUE);
+    }
+    else if (m_strCurrentTool == TOOL_ZOOM)
     {
         m_arrToolPoints.clear();
         EndMeasuring();

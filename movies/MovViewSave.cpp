@@ -9,6 +9,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
 #include "movies/MovView.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/DC.h"
 #include "platform/win/Rect.h"
 #include "view/STMDoc.h"
@@ -87,20 +88,14 @@ void CMovView::OnFileSaveMovieAs()
         return;
     }
     // The window shows the file written, with the palette and the view it had.
-    CZoltStream stream;
-    CGraph* pGraph = nullptr;
-    CGraphReader* pReader = GetGraphReader();
-    const int iRead = pReader && stream.Open(path)
-                          ? pReader->ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE)
-                          : GRAPH_READ_NO_FILE;
-    if ((iRead != GRAPH_READ_OK && iRead != GRAPH_READ_PARTIAL) || !pGraph || !pGraph->IsMovie())
+    std::unique_ptr<CImageMovie> pRead = ReadMovieFromFile(path);
+    if (!pRead)
     {
         LogMessage("[CMovView::OnFileSaveMovieAs] %s was written but does not read back as a movie",
                    path.GetString());
-        delete pGraph;
         return;
     }
-    auto* pSaved = static_cast<CImageMovie*>(pGraph);
+    CImageMovie* pSaved = pRead.release();
     if (pMovie->GetPalette())
         pSaved->SetPalette(pMovie->GetPalette());
     pSaved->SetViewType(pMovie->GetViewType());

@@ -5,6 +5,7 @@
 #include "foundation/IniFile.h"
 #include "movies/MovView.h"
 #include "platform/ui/MessageBox.h"
+#include "view/AutoZScaleFitting.h"
 #include "view/DialogZScaleControl.h"
 
 namespace
@@ -39,4 +40,12 @@ void CMovView::OnScreenZScaleControl()
         return;
     CDialogZScaleControl dialog(this, pFrame.get(), pMovie->GetMinimum());
     dialog.DoModal();
+}
+
+void CMovView::OnScreenAutoZScaleControl()
+{
+    if (!GetMovie())
+        return;
+    AutoZScaleFitting(this);
+    InvalidateMovie(nullptr, TRUE);
 }

@@ -6,6 +6,7 @@
 #include "controls/NumericEdit.h"
 #include "data/Curve.h"
 #include "data/GraphDocumentOpener.h"
+#include "data/ImageMovie.h"
 #include "foundation/FormattedString.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -63,36 +64,6 @@ const std::vector<ComboItems_t>& Combos()
          {"k= 1/wavelength", "k= 2Pi/wavelength", "k= Pi/wavelength"}},
     };
     return s_arrCombos;
-}
-
-double PowerSpectrum(double a, double b)
-{
-    return a * a + b * b;
-}
-
-double RealPart(double a, double /*b*/)
-{
-    return a;
-}
-
-double ImaginaryPart(double /*a*/, double b)
-{
-    return b;
-}
-
-CImageSTM::FFTValueFunction DisplayFunction(int iDisplay)
-{
-    switch (iDisplay)
-    {
-    case 1:
-        return PowerSpectrum;
-    case 2:
-        return RealPart;
-    case 3:
-        return ImaginaryPart;
-    default:
-        return GetModulus;
-    }
 }
 
 ULONGLONG AvailablePhysicalMemory()
@@ -437,7 +408,7 @@ void CDialog2dFFTFilter::Recompute()
     m_iStoredDisplay = std::max(0, m_iDisplay);
     m_iStoredFFTType = std::max(0, m_iFFTType);
     m_iStoredKConvention = std::max(0, m_iKConvention);
-    m_pStoredFunction = DisplayFunction(m_iStoredDisplay);
+    m_pStoredFunction = CImageSTM::GetFFTValueFunction(m_iStoredDisplay);
     m_iStoredFlag = 1;
     m_pSourceCopy->PrepareFFT(m_mxRawReal, m_mxRawImaginary, m_mxMask, m_mxScratch, m_iStoredFFTType,
                               m_iFFTColumns, m_iFFTRows, true);
@@ -687,7 +658,8 @@ void CDialog2dFFTFilter::ApplySelection()
             }
         }
     }
-    UnshiftSpectrum(m_mxInverseReal, m_mxInverseImaginary, M, m_iFFTRows, m_mxReal, m_mxImaginary);
+    CImageMovie::SwapFFTQuadrants(m_mxInverseReal, m_mxInverseImaginary, M, m_iFFTRows, m_mxReal,
+                                  m_mxImaginary);
     CImageSTM::InverseFFT(m_mxInverseReal, m_mxInverseImaginary, true);
     if (m_hWnd)
     {

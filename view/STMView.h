@@ -361,6 +361,10 @@ public:
     // image's size and zooms every chosen one into the same rectangle.
     void OnProcessPlaneLocal();
     void OnProcessPolygonRegion();
+    // "Movie": a movie made of this image and the open images of its size, opened on OK.
+    void OnProcessMovieFromImages();
+    // "Align Images": open images of this image's size put in a movie, aligned, opened as images again.
+    void OnImageAlignImages();
     void OnProcessMultipleZoom();
     bool IsMultipleZoom() const { return m_bMultipleZoom; }
     const std::vector<CSTMView*>& GetZoomViews() const { return m_arrZoomViews; }

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/GraphicLayerScalebar.h"
@@ -14,6 +15,8 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/Units.h"
+#include "movies/DialogMovieAdvancedDriftCorrection.h"
+#include "movies/DialogMovieFromSTMImages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogCorrelationSettings.h"
@@ -362,4 +365,24 @@ void CSTMView::OnFilterYAverage()
     Invalidate();
     if (auto* pCurveWindow = dynamic_cast<CCurveView*>(pWindow))
         pCurveWindow->SetFrameToolBars();
+}
+
+void CSTMView::OnProcessMovieFromImages()
+{
+    CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    CDialogMovieFromSTMImages dialog(pImage, CDialogMovieFromSTMImages::SORT_BY_TIME, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (CGraphDocumentOpener* pOpener = GetGraphDocumentOpener())
+        pOpener->OpenDocumentFile(dialog.GetMovieFileName(), GRAPH_FILE_TYPE_NONE);
+}
+
+void CSTMView::OnImageAlignImages()
+{
+    if (!GetImage())
+        return;
+    CDialogMovieAdvancedDriftCorrection dialog(this);
+    dialog.DoModal();
 }

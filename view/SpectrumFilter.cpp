@@ -34,11 +34,6 @@ void RaiseCell(CMx<double>& mask, int column, int row, double value)
 }
 } // namespace
 
-double GetModulus(double lfA, double lfB)
-{
-    return std::sqrt(lfA * lfA + lfB * lfB);
-}
-
 int NextPowerOfTwo(int n)
 {
     int power = 1;
@@ -106,34 +101,6 @@ void MarkShape(CMx<double>& mask, int x0, int y0, int x1, int y1, int iWindow)
             RaiseCell(mask, i, j, v);
             RaiseCell(mask, M - 2 - i, R - 2 - j, v);
         }
-}
-
-BOOL UnshiftSpectrum(CMx<double>& outReal, CMx<double>& outImaginary, int columns, int rows,
-                     const CMx<double>& inReal, const CMx<double>& inImaginary)
-{
-    if (inReal.GetWidth() != columns || inReal.GetHeight() != rows || inImaginary.GetWidth() != columns ||
-        inImaginary.GetHeight() != rows)
-    {
-        LogMessage("[UnshiftSpectrum] The spectrum is not %d x %d", columns, rows);
-        return FALSE;
-    }
-    if (!outReal.SetSize(columns, rows) || !outImaginary.SetSize(columns, rows))
-        return FALSE;
-    for (int i = 0; i < rows; ++i)
-    {
-        const int shiftedRow = (rows / 2 + i) % rows;
-        const double* pInX = inReal[shiftedRow];
-        const double* pInY = inImaginary[shiftedRow];
-        double* pOutX = outReal[rows - 1 - i];
-        double* pOutY = outImaginary[rows - 1 - i];
-        for (int k = 0; k < columns; ++k)
-        {
-            const int shiftedColumn = (columns / 2 + k) % columns;
-            pOutX[columns - 1 - k] = pInX[shiftedColumn];
-            pOutY[columns - 1 - k] = pInY[shiftedColumn];
-        }
-    }
-    return TRUE;
 }
 
 void ZoomSpectrum(const CMx<double>& source, CMx<double>& target, double lfZoom, int iFFTType)

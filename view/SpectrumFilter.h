@@ -17,9 +17,6 @@ inline constexpr int FILTER_WINDOW_HANN_3 = 6;
 inline constexpr int FILTER_WINDOW_HAMMING = 7;
 inline constexpr int FILTER_WINDOW_COUNT = 8;
 
-// sqrt(a^2 + b^2).
-double GetModulus(double lfA, double lfB);
-
 // The smallest power of two not below n (1 for n below 2).
 int NextPowerOfTwo(int n);
 
@@ -31,11 +28,6 @@ double FilterWindowValue(int iWindow, double lfR, double lfB);
 // spectrum cells, x0 <= x1, y0 <= y1) and of its point-symmetric twin. Cells outside the mask are
 // skipped; a mark of no width or height weighs its centre 1, so the mask stays finite in 0..1.
 void MarkShape(CMx<double>& mask, int x0, int y0, int x1, int y1, int iWindow);
-
-// The spectrum back into transform order: the exact inverse of PrepareFFT's 2D layout. The outputs
-// take the inputs' size; FALSE when the inputs differ in size or memory runs out.
-BOOL UnshiftSpectrum(CMx<double>& outReal, CMx<double>& outImaginary, int columns, int rows,
-                     const CMx<double>& inReal, const CMx<double>& inImaginary);
 
 // The target's cells from the source around its centre at zoom z (1 to 16), nearest cell; the
 // one-dimensional FFT kinds resample only along their transformed direction. Source and target

@@ -12,9 +12,12 @@
 #include "common/MovieFiles.h"
 #include "common/NativeFileTest.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
+#include "data/LatticeCorrectionList.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "platform/win/File.h"
+#include "process/ImageProcessRegistry.h"
 
 namespace
 {
@@ -364,7 +367,7 @@ TEST_F(MovieFiltersTest, AFrameWithoutAnEntryInAPerFrameListIsRefused)
     drift.SetDriftCorrection({CPoint(0, 0)}, 2, 1, CMovFilter::PADDING_MIDDLE);
     CMovFilter offsets(CMovFilter::KIND_OFFSET, nullptr);
     offsets.SetOffsets({1.0});
-    for (const CMovFilter* pFilter : {&drift, &offsets})
+    for (CMovFilter* pFilter : {&drift, &offsets})
     {
         CMx<double> frame(2, 1);
         frame.Fill(3.0);
@@ -374,5 +377,271 @@ TEST_F(MovieFiltersTest, AFrameWithoutAnEntryInAPerFrameListIsRefused)
         EXPECT_TRUE(pFilter->Apply(0, frame));
     }
     EXPECT_TRUE(LogContains("[CMovFilter::Apply] Frame 1 has no entry"));
+}
+
+TEST_F(MovieFiltersTest, FloodingLabelsTheRegionsOnEachSideOfTheHeight)
+{
+    // Frame 0: two wells of 0 on a plateau of 10, one of them on the border; frame 1 a single
+    // well; frame 2 wholly at 1.
+    auto pMovie = Movie("wells.mpp", 6, 6, 3,
+                        [](int f, int r, int c)
+                        {
+                            if (f == 2)
+                                return 1.0;
+                            const bool bInner = r >= 2 && r <= 3 && c >= 2 && c <= 3;
+                            const bool bBorder = f == 0 && r == 0 && c <= 1;
+                            return bInner || bBorder ? 0.0 : 10.0;
+                        });
+    ASSERT_TRUE(pMovie);
+    struct Case_t
+    {
+        const char* pszWhat;
+        BOOL bHills;
+        BOOL bIgnoreBorders;
+        int iMinimum;
+        int iFrame;
+        int iRegions;
+        int iMarked;
+    };
+    const Case_t cases[] = {
+        {"two holes", FALSE, FALSE, 0, 0, 2, 6},
+        {"the border hole left out", FALSE, TRUE, 0, 0, 1, 4},
+        {"holes under the minimum size left out", FALSE, FALSE, 3, 0, 1, 4},
+        {"one hill around them", TRUE, FALSE, 0, 1, 1, 32},
+        {"a frame wholly below the height is one hole", FALSE, FALSE, 0, 2, 1, 36},
+    };
+    for (const Case_t& c : cases)
+    {
+        CImageMovie flooded(pMovie.get());
+        flooded.AddFloodingFilter(5.0, c.bHills, c.bIgnoreBorders, c.iMinimum);
+        ASSERT_TRUE(flooded.LoadFrame(c.iFrame)) << c.pszWhat;
+        const CMovFilter& filter = *flooded.GetFilters()[0];
+        EXPECT_EQ(filter.GetNumberOfHoles(), c.iRegions) << c.pszWhat;
+        int iMarked = 0;
+        for (double v : MatrixValues(flooded))
+        {
+            EXPECT_TRUE(v == CImageSTM::LABEL_BACKGROUND || v <= CImageSTM::LABEL_FIRST_REGION) << c.pszWhat;
+            iMarked += v != CImageSTM::LABEL_BACKGROUND ? 1 : 0;
+        }
+        EXPECT_EQ(iMarked, c.iMarked) << c.pszWhat;
+    }
+    // A height not set takes the middle of the first frame flooded and keeps it.
+    CImageMovie middle(pMovie.get());
+    middle.AddFloodingFilter(CMovFilter::FLOODING_HEIGHT_NOT_SET, FALSE, FALSE, 0);
+    ASSERT_TRUE(middle.LoadFrame(1));
+    EXPECT_DOUBLE_EQ(middle.GetFilters()[0]->GetFloodingHeight(), 5.0);
+    ASSERT_TRUE(middle.LoadFrame(2));
+    EXPECT_DOUBLE_EQ(middle.GetFilters()[0]->GetFloodingHeight(), 5.0);
+}
+
+TEST_F(MovieFiltersTest, FloodingAndRotationTravelThroughTheFiltersFile)
+{
+    auto pMovie = Movie("hills.mpp", 4, 4, 2, [](int f, int r, int c) { return f + r * 4.0 + c; });
+    ASSERT_TRUE(pMovie);
+    CImageMovie filtered(pMovie.get());
+    filtered.AddFloodingFilter(7.5, TRUE, TRUE, 2);
+    const std::string text = ReadBytes(WriteFilters(filtered, "hills.flt"));
+    // The header form lists a section's keys in their order.
+    EXPECT_NE(
+        text.find("[Movie Filters 000]\r\n\r\n    Flooding Find Hills: Yes\r\n    Flooding Height: 7.5\r\n"
+                  "    Flooding Ignore Borders: Yes\r\n    Flooding MinUnits: 2\r\n"
+                  "    Flooding Number of Holes: 0\r\n    Movie filter type: 11\r\n"),
+        std::string::npos)
+        << text;
+    CImageMovie rebuilt(pMovie.get());
+    rebuilt.ReadFilters(PathOf("hills.flt").c_str());
+    ASSERT_EQ(rebuilt.GetNumberOfFilters(), 1);
+    const CMovFilter& filter = *rebuilt.GetFilters()[0];
+    EXPECT_EQ(filter.GetType(), CMovFilter::KIND_FLOODING);
+    EXPECT_DOUBLE_EQ(filter.GetFloodingHeight(), 7.5);
+    EXPECT_TRUE(filter.IsFindHills());
+    EXPECT_TRUE(filter.IsIgnoreBorders());
+    EXPECT_EQ(filter.GetMinUnits(), 2);
+
+    // A quarter turn with its corners cut keeps the frame's size and turns its values.
+    RegisterImageProcesses();
+    CImageMovie turned(pMovie.get());
+    turned.AddRotateFilter(90.0, TRUE);
+    ASSERT_TRUE(turned.LoadFrame(0));
+    EXPECT_EQ(turned.GetFrameColumns(), 4);
+    EXPECT_EQ(turned.GetFrameRows(), 4);
+    ASSERT_TRUE(pMovie->LoadFrame(0));
+    EXPECT_NE(MatrixValues(turned), MatrixValues(*pMovie));
+    const std::string turnedText = ReadBytes(WriteFilters(turned, "turned.flt"));
+    EXPECT_NE(
+        turnedText.find("    Movie filter type: 10\r\n    Reduce corners: Yes\r\n    Rotate angle: 90\r\n"),
+        std::string::npos)
+        << turnedText;
+    CImageMovie turnedAgain(pMovie.get());
+    turnedAgain.ReadFilters(PathOf("turned.flt").c_str());
+    ASSERT_TRUE(turnedAgain.LoadFrame(0));
+    EXPECT_EQ(MatrixValues(turnedAgain), MatrixValues(turned));
+    UnregisterImageProcesses();
+}
+
+TEST_F(MovieFiltersTest, TheFourierFilterPassesMasksAndTransformsEveryFrame)
+{
+    auto pMovie = Movie("waves.mpp", 8, 8, 2,
+                        [](int f, int r, int c) { return std::sin(0.7 * c + f) + 0.5 * std::cos(1.3 * r); });
+    ASSERT_TRUE(pMovie);
+    CMx<double> ones(8, 8);
+    ones.Fill(1.0);
+    CMx<double> zeros(8, 8);
+    zeros.Fill(0.0);
+    MovieFFTSettings_t settings;
+    settings.iOutput = CMovFilter::FFT_OUTPUT_FILTERED;
+
+    CImageMovie passed(pMovie.get());
+    passed.AddFFTFilter(settings, 8, 8, ones);
+    CImageMovie cut(pMovie.get());
+    cut.AddFFTFilter(settings, 8, 8, zeros);
+    CImageMovie wrongMask(pMovie.get());
+    wrongMask.AddFFTFilter(settings, 8, 8, CMx<double>(4, 4));
+    for (int f = 0; f < 2; ++f)
+    {
+        ASSERT_TRUE(pMovie->LoadFrame(f));
+        const std::vector<double> raw = MatrixValues(*pMovie);
+        ASSERT_TRUE(passed.LoadFrame(f));
+        const std::vector<double> same = MatrixValues(passed);
+        ASSERT_EQ(same.size(), raw.size());
+        for (size_t i = 0; i < raw.size(); ++i)
+            EXPECT_NEAR(same[i], raw[i], 1e-9) << f << " " << i;
+        ASSERT_TRUE(cut.LoadFrame(f));
+        for (double v : MatrixValues(cut))
+            EXPECT_NEAR(v, 0.0, 1e-12);
+        ASSERT_TRUE(wrongMask.LoadFrame(f));
+        EXPECT_EQ(MatrixValues(wrongMask), raw) << "no mask of the transform's size: the frame passes";
+    }
+
+    // The spectrum of a frame padded to 16 x 16 gives frames of that size.
+    settings.iOutput = CMovFilter::FFT_OUTPUT_SPECTRUM;
+    CMx<double> large(16, 16);
+    large.Fill(1.0);
+    CImageMovie spectrum(pMovie.get());
+    spectrum.AddFFTFilter(settings, 16, 16, large);
+    ASSERT_TRUE(spectrum.LoadFrame(0));
+    EXPECT_EQ(spectrum.GetFrameColumns(), 16);
+    EXPECT_EQ(spectrum.GetFrameRows(), 16);
+    for (double v : MatrixValues(spectrum))
+        EXPECT_GE(v, 0.0) << "a modulus";
+
+    // A copy of the movie carries its own mask.
+    CImageMovie copy(&passed);
+    ASSERT_EQ(copy.GetNumberOfFilters(), 1);
+    EXPECT_EQ(copy.GetFilters()[0]->GetMask().GetWidth(), 8);
+    EXPECT_NE(&copy.GetFilters()[0]->GetMask(), &passed.GetFilters()[0]->GetMask());
+}
+
+TEST(MovieFFTQuadrantsTest, TheSwapCentresAndTurnsTheTransform)
+{
+    CMx<double> real(4, 4);
+    CMx<double> imaginary(4, 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            real[r][c] = 10.0 * r + c;
+            imaginary[r][c] = -(10.0 * r + c);
+        }
+    CMx<double> outReal;
+    CMx<double> outImaginary;
+    ASSERT_TRUE(CImageMovie::SwapFFTQuadrants(outReal, outImaginary, 4, 4, real, imaginary));
+    EXPECT_EQ(outReal[0][0], 11.0);
+    EXPECT_EQ(outReal[2][2], 33.0);
+    EXPECT_EQ(outImaginary[0][0], -11.0);
+    EXPECT_EQ(outImaginary[2][2], -33.0);
+    EXPECT_FALSE(CImageMovie::SwapFFTQuadrants(outReal, outImaginary, 4, 3, real, imaginary));
+}
+
+TEST_F(MovieFiltersTest, LatticeCorrectionsResampleEveryFrameAndTravelThroughTheFiltersFile)
+{
+    auto pMovie = Movie("lattice.mpp", 4, 5, 2, [](int f, int r, int c) { return 10.0 * f + r * 5.0 + c; });
+    ASSERT_TRUE(pMovie);
+    ASSERT_TRUE(pMovie->LoadFrame(1));
+    const std::vector<double> raw = MatrixValues(*pMovie);
+    CLatticeCorrection identity;
+    const double identityCoefficients[6] = {0, 0, 0, 1, 1, 0};
+    std::copy_n(identityCoefficients, 6, identity.m_lfCoefficients);
+    CLatticeCorrection shifted;
+    const double shiftCoefficients[6] = {1, 0, 0, 1, 1, 0};
+    std::copy_n(shiftCoefficients, 6, shifted.m_lfCoefficients);
+    std::vector<CLatticeCorrectionList> lists(2);
+    // Every frame's list holds as many corrections.
+    lists[0].Add(identity);
+    lists[0].Add(identity);
+    lists[1].Add(identity);
+    lists[1].Add(shifted);
+    CImageMovie corrected(pMovie.get());
+    ASSERT_TRUE(corrected.AddLatticeFilter(lists));
+    ASSERT_TRUE(corrected.LoadFrame(1));
+    // x' = x + 1 in the frame's own columns: each cell takes the one before it, the first repeats.
+    std::unique_ptr<CImageSTM> pFrame = corrected.GetFrameImage(1, FALSE, "", "");
+    ASSERT_TRUE(pFrame);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_NEAR(pFrame->m_mxData[r][c], 10.0 + r * 5.0 + std::max(c - 1, 0), 1e-12) << r << " " << c;
+    ASSERT_TRUE(corrected.LoadFrame(0));
+    CImageMovie identical(pMovie.get());
+    ASSERT_TRUE(identical.AddLatticeFilter({lists[0], lists[0]}));
+    ASSERT_TRUE(identical.LoadFrame(1));
+    EXPECT_EQ(MatrixValues(identical), raw) << "the identity changes nothing";
+
+    const std::string text = ReadBytes(WriteFilters(corrected, "lattice.flt"));
+    EXPECT_NE(
+        text.find(
+            "    Lattice Corrections Lists: 0 0 0 1 1 0 ,0 0 0 1 1 0 ,;0 0 0 1 1 0 ,1 0 0 1 1 0 ,;\r\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    Lattice Corrections Number: 2\r\n"), std::string::npos);
+    CImageMovie rebuilt(pMovie.get());
+    rebuilt.ReadFilters(PathOf("lattice.flt").c_str());
+    ASSERT_EQ(rebuilt.GetNumberOfFilters(), 1);
+    ASSERT_EQ(rebuilt.GetFilters()[0]->GetLatticeCorrections().size(), 2u);
+    EXPECT_EQ(rebuilt.GetFilters()[0]->GetLatticeCorrections()[1].GetCount(), 2);
+
+    // Fewer lists than frames are refused; a frame without its list does not load.
+    EXPECT_FALSE(CImageMovie(pMovie.get()).AddLatticeFilter({lists[0]}));
+    CMovFilter lonely(CMovFilter::KIND_LATTICE, nullptr);
+    lonely.SetLatticeCorrections({lists[0]});
+    CMx<double> frame(2, 2);
+    frame.Fill(1.0);
+    EXPECT_FALSE(lonely.Apply(1, frame));
+    EXPECT_TRUE(lonely.Apply(0, frame));
+    CLatticeCorrection flat;
+    EXPECT_FALSE(CMovFilter::ApplyLatticeCorrection(flat, frame)) << "no inverse";
+}
+
+TEST_F(MovieFiltersTest, TheAutomaticLatticeTakesOutTheShearOfTheDrift)
+{
+    // Ten columns over 10 nm drifting one cell per frame to the right, frames scanned down.
+    auto pMovie = Movie("drifting.mpp", 5, 10, 3, [](int, int r, int c) { return r + 0.1 * c; });
+    ASSERT_TRUE(pMovie);
+    pMovie->SetXAmplitude(CMeasure(10.0, "nm"));
+    pMovie->SetYAmplitude(CMeasure(5.0, "nm"));
+    pMovie->SetDirection("Down");
+    for (int f = 0; f < 3; ++f)
+    {
+        char key[32];
+        std::snprintf(key, sizeof(key), "Frame %03d offset", f);
+        pMovie->GetHeader()->SetString("Offsets List", key,
+                                       "(" + CString(std::to_string(f).c_str()) + " nm, 0 nm)");
+    }
+    std::vector<CLatticeCorrectionList> lists;
+    ASSERT_TRUE(pMovie->ComputeAutoLatticeCorrections(&lists));
+    ASSERT_EQ(lists.size(), 3u);
+    for (const CLatticeCorrectionList& list : lists)
+    {
+        ASSERT_EQ(list.GetCount(), 1);
+        const double* c = list.GetAt(0).m_lfCoefficients;
+        // Scanned down: the bottom corners move one cell, the top ones stay.
+        EXPECT_NEAR(c[0], 0.0, 1e-9);
+        EXPECT_NEAR(c[2], 1.0 / 4.0, 1e-9);
+        EXPECT_NEAR(c[4], 1.0, 1e-9);
+        EXPECT_NEAR(c[3], 1.0, 1e-9);
+    }
+    auto pSingle = Movie("single.mpp", 5, 10, 1, [](int, int, int) { return 0.0; });
+    ASSERT_TRUE(pSingle);
+    EXPECT_FALSE(pSingle->ComputeAutoLatticeCorrections(&lists)) << "one frame has no drift per frame";
+    pMovie->SetXAmplitude(CMeasure(0.0, "nm"));
+    EXPECT_FALSE(pMovie->ComputeAutoLatticeCorrections(&lists)) << "no lateral size";
 }
 } // namespace

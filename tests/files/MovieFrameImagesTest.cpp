@@ -8,6 +8,7 @@
 #include "common/NativeFileTest.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"
 
@@ -125,5 +126,96 @@ TEST_F(MovieFrameImagesTest, TheAverageFrameIsTheMeanOfTheEnabledFrames)
     EXPECT_NEAR(pAverage->GetMaximum(), 500.0 / 3 + 12.0, 1e-9);
     EXPECT_EQ(pAverage->GetTitle().Find("Average frame from "), 0);
     EXPECT_EQ(pMovie->GetFrameValue(0, 0), 302.0) << "the current frame is loaded again";
+}
+
+TEST_F(MovieFrameImagesTest, AProfileAcrossFramesHasARowPerFrameTheFirstAtTheBottom)
+{
+    MovieFile_t file;
+    file.iRows = 6;
+    file.iColumns = 10;
+    for (int f = 0; f < 4; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 10; ++c)
+                frame.push_back(100.0 * f + 10.0 * r + c);
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 20 s\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 30 nm\r\n    Y Amplitude: 18 nm\r\n";
+    auto pMovie = ReadMovieFile(m_folder.WriteFile("lines.mpp", MovieBytes(file)));
+    ASSERT_TRUE(pMovie);
+
+    // Matrix cells run mirrored: cells 0 to 9 of row 5 are the file's row 5 from its last column.
+    std::unique_ptr<CImageSTM> pProfile = pMovie->CreateProfileAcrossFrames({CPoint(0, 5), CPoint(9, 5)});
+    ASSERT_TRUE(pProfile);
+    ASSERT_EQ(pProfile->GetColumns(), 10);
+    ASSERT_EQ(pProfile->GetRows(), 4);
+    for (int p = 0; p < 4; ++p)
+        for (int j = 0; j < 10; ++j)
+            EXPECT_EQ(pProfile->m_mxData[3 - p][j], 100.0 * p + 50.0 + j) << p << " " << j;
+    EXPECT_NEAR(pProfile->GetXAmplitude().GetValue("nm"), 27.0, 1e-9) << "nine cells of the ten";
+    EXPECT_NEAR(pProfile->GetYAmplitude().GetValue("s"), -20.0, 1e-9);
+    EXPECT_NEAR(pProfile->GetHeader()->GetMeasure("General Info", "Y starting offset").GetValue("s"), 20.0,
+                1e-9);
+    EXPECT_FALSE(pProfile->GetHeader()->HasKey("General Info", "Total Time"));
+    EXPECT_EQ(pProfile->GetHeadType(), CString("STM"));
+
+    // Two segments, the second steeper than diagonal, and one repeated vertex dropped.
+    std::unique_ptr<CImageSTM> pBent =
+        pMovie->CreateProfileAcrossFrames({CPoint(0, 0), CPoint(3, 0), CPoint(3, 0), CPoint(5, 5)});
+    ASSERT_TRUE(pBent);
+    EXPECT_EQ(pBent->GetColumns(), 4 + 6);
+    // A disabled frame has no row.
+    pMovie->EnableFrame(2, false);
+    std::unique_ptr<CImageSTM> pShort = pMovie->CreateProfileAcrossFrames({CPoint(0, 5), CPoint(9, 5)});
+    ASSERT_TRUE(pShort);
+    EXPECT_EQ(pShort->GetRows(), 3);
+    EXPECT_EQ(pShort->m_mxData[0][0], 350.0) << "the last frame on top";
+
+    // A line of no length samples its one cell; a single point is no line.
+    std::unique_ptr<CImageSTM> pDot = pMovie->CreateProfileAcrossFrames({CPoint(4, 4), CPoint(4, 4)});
+    ASSERT_TRUE(pDot);
+    EXPECT_EQ(pDot->GetColumns(), 1);
+    EXPECT_EQ(pDot->m_mxData[2][0], 45.0);
+    EXPECT_FALSE(pMovie->CreateProfileAcrossFrames({CPoint(4, 4)}));
+    EXPECT_FALSE(pMovie->CreateProfileAcrossFrames({CPoint(4, 4), CPoint(4, 4), CPoint(4, 4)}));
+}
+
+TEST_F(MovieFrameImagesTest, AMapHasAPointPerFrameOverTheMoviesTime)
+{
+    auto pMovie =
+        Movie("map.mpp", 3, "", "\r\n[Control]\r\n\r\n    X Amplitude: 30 nm\r\n    Y Amplitude: 20 nm\r\n");
+    ASSERT_TRUE(pMovie);
+    pMovie->EnableFrame(1, false);
+    std::unique_ptr<CImageSpectroscopyImaging> pMap = pMovie->CreateSpectroscopyImaging();
+    ASSERT_TRUE(pMap);
+    ASSERT_EQ(pMap->GetNumberOfPointsPerRamp(), 3);
+    ASSERT_EQ(pMap->GetNumberOfRows(), 2);
+    ASSERT_EQ(pMap->GetNumberOfColumns(), 3);
+    // No total time: the ramp runs over one minute.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(pMap->GetRampValue(i).GetValue("min"), i * 0.5, 1e-12) << i;
+    EXPECT_EQ(pMap->GetOutputPrimaryChannel(), CString(CImageMovie::TIME_CHANNEL));
+    EXPECT_NEAR(pMap->GetXAmplitude().GetValue("nm"), 30.0, 1e-12);
+    // The file's order; the disabled frame 1 repeats frame 0.
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_EQ(pMap->GetDataValue(c, r, 0, true), 10.0 * r + c) << r << " " << c;
+            EXPECT_EQ(pMap->GetDataValue(c, r, 1, true), 10.0 * r + c) << r << " " << c;
+            EXPECT_EQ(pMap->GetDataValue(c, r, 2, true), 200.0 + 10.0 * r + c) << r << " " << c;
+        }
+    EXPECT_EQ(pMap->GetImageMaximum(2), 212.0);
+
+    auto pOne = Movie("one.mpp", 1, "    Total Time: 30 s\r\n");
+    ASSERT_TRUE(pOne);
+    std::unique_ptr<CImageSpectroscopyImaging> pSingle = pOne->CreateSpectroscopyImaging();
+    ASSERT_TRUE(pSingle);
+    EXPECT_EQ(pSingle->GetRampValue(0).GetValue("min"), 0.0) << "one frame: ramp 0";
+
+    CImageMovie tooLong;
+    tooLong.SetNumberOfFrames(CImageSpectroscopyImaging::MAX_POINTS_PER_RAMP + 1);
+    EXPECT_FALSE(tooLong.CreateSpectroscopyImaging());
 }
 } // namespace

@@ -6,15 +6,21 @@
 #include "app/GraphDocumentsTest.h"
 #include "common/MovieFiles.h"
 #include "common/RecordingCmdUI.h"
+#include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "data/MovFilter.h"
+#include "movies/DialogMovieAdvancedDriftCorrection.h"
 #include "movies/MovView.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "view/STMDoc.h"
+#include "view/STMView.h"
 
 namespace
 {
@@ -120,5 +126,127 @@ TEST_F(MovViewDriftTest, OtherMoviesAreRefusedOrAskFirst)
     m_iAnswer = IDYES;
     pOdd->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION);
     EXPECT_EQ(OpenMovies(), uOpen + 1);
+}
+
+TEST_F(MovViewDriftTest, TheAdvancedCorrectionCorrelatesOrShiftsByACurve)
+{
+    CMovView* pView = OpenMovie("advanced.mpp", 16, 16);
+    ASSERT_NE(pView, nullptr);
+    const size_t uBefore = OpenMovies();
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            EXPECT_TRUE(pDialog->IsDlgButtonChecked(IDC_MOVIE_DRIFT_CORRECTION_HEURISTIC));
+            pDialog->CheckDlgButton(IDC_MOVIE_DRIFT_CORRECTION_HEURISTIC, BST_UNCHECKED);
+            pDialog->CheckDlgButton(IDC_MOVIE_DRIFT_CORRECTION_FIRST_FRAME, BST_CHECKED);
+            pDialog->CheckDlgButton(IDC_MOVIE_DRIFT_CORRECTION_PADDING_AVG, BST_UNCHECKED);
+            pDialog->CheckDlgButton(IDC_MOVIE_DRIFT_CORRECTION_PADDING_MAX, BST_CHECKED);
+            pDialog->CheckDlgButton(IDC_CHECK_MOVIE_DRIFT_CORRECTION_INFLUENCE_RADIUS, BST_UNCHECKED);
+            pDialog->SendMessage(WM_COMMAND, IDC_CHECK_MOVIE_DRIFT_CORRECTION_INFLUENCE_RADIUS);
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION);
+    SetDialogTestHook({});
+    ASSERT_EQ(OpenMovies(), uBefore + 1);
+    const CDocument* pDoc = m_pApp->m_pDocTemplateMov->GetDocuments().back();
+    CImageMovie* pCorrected = dynamic_cast<CMovView*>(pDoc->GetFirstView())->GetMovie();
+    ASSERT_EQ(pCorrected->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pCorrected->GetFilters()[0]->GetType(), CMovFilter::KIND_DRIFT);
+    EXPECT_EQ(pCorrected->GetFilters()[0]->GetPadding(), CMovFilter::PADDING_MAXIMUM);
+    EXPECT_NE(pCorrected->GetTitle().Find("first frame auto drift correction"), -1);
+
+    // A curve of more points than frames shifts by its first ones; a shorter one is refused.
+    CDialogMovieAdvancedDriftCorrection dialog(pView);
+    CCurve displacements("nm", "nm", 0);
+    ASSERT_TRUE(displacements.SetSize(1, 3 + 5, true));
+    for (int i = 0; i < 8; ++i)
+        displacements.SetPoint(0, i, i < 3 ? 2.0 * i : 1000.0, i < 3 ? 1.0 : 1000.0);
+    pView->GetMovie()->SetXAmplitude(CMeasure(16.0, "nm"));
+    pView->GetMovie()->SetYAmplitude(CMeasure(16.0, "nm"));
+    ASSERT_TRUE(dialog.ShiftByCurve(displacements, 1));
+    CImageMovie* pShifted =
+        dynamic_cast<CMovView*>(m_pApp->m_pDocTemplateMov->GetDocuments().back()->GetFirstView())->GetMovie();
+    ASSERT_EQ(pShifted->GetNumberOfFilters(), 1);
+    const std::vector<CPoint>& shifts = pShifted->GetFilters()[0]->GetDisplacements();
+    ASSERT_EQ(shifts.size(), 3u);
+    EXPECT_EQ(shifts[2], CPoint(4, 0));
+    EXPECT_EQ(pShifted->GetFilters()[0]->GetTargetColumns(), 20);
+    EXPECT_EQ(pShifted->GetFilters()[0]->GetTargetRows(), 16) << "equal Y positions give no Y shift";
+    EXPECT_NEAR(pShifted->GetXAmplitude().GetValue("nm"), 20.0, 1e-9);
+    CCurve shortCurve("nm", "nm", 0);
+    ASSERT_TRUE(shortCurve.SetSize(1, 2, true));
+    m_arrBoxes.clear();
+    EXPECT_FALSE(dialog.ShiftByCurve(shortCurve, -1));
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CDialogMovieAdvancedDriftCorrection::MESSAGE_SHORT_CURVE);
+    CCurve seconds("s", "s", 0);
+    ASSERT_TRUE(seconds.SetSize(1, 3, true));
+    EXPECT_FALSE(dialog.ShiftByCurve(seconds, 1)) << "units that do not convert to the amplitudes'";
+}
+
+TEST_F(MovViewDriftTest, TheAdvancedCorrectionOfAnyOtherMovieOnlyLoadsCurves)
+{
+    CMovView* pView = OpenMovie("oblong.mpp", 12, 16);
+    ASSERT_NE(pView, nullptr);
+    bool bOk = true;
+    bool bLoad = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            bOk = pDialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+            bLoad = pDialog->GetDlgItem(IDC_BUTTON_MOVIE_DRIFT_CORRECTION_LOAD_DISPLACEMENTS)
+                        ->IsWindowEnabled() != FALSE;
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION);
+    SetDialogTestHook({});
+    EXPECT_FALSE(bOk);
+    EXPECT_TRUE(bLoad);
+}
+
+TEST_F(MovViewDriftTest, AlignImagesOpensEveryChosenImageAligned)
+{
+    CImageSTM* pFirst = OpenImage(16, 1);
+    OpenImage(16, 2, 0.5, 2.0);
+    OpenImage(16, 3, 1.0, 3.0);
+    OpenImage(8, 4);
+    auto* pImageView = dynamic_cast<CSTMView*>(FindViewOfGraph(pFirst));
+    ASSERT_NE(pImageView, nullptr);
+    const size_t uImages = m_pApp->m_pDocTemplateSTM->GetDocuments().size();
+    bool bOkBefore = true;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+            {
+                pSelect->SendMessage(WM_COMMAND, IDC_BUTTON_STM_SELECT_ALL, 0);
+                pSelect->SendMessage(WM_COMMAND, IDOK, 0);
+                return;
+            }
+            auto* pAlign = dynamic_cast<CDialogMovieAdvancedDriftCorrection*>(pDialog);
+            bOkBefore = pDialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+            pDialog->SendMessage(WM_COMMAND, IDC_SELECT_IMAGES);
+            const CImageMovie* pAligned = pAlign ? pAlign->GetAlignMovie() : nullptr;
+            EXPECT_NE(pAligned, nullptr);
+            if (pAligned)
+                EXPECT_EQ(pAligned->GetNumberOfFrames(true), 3) << "the images of the view's size";
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+            pDialog->EndDialog(IDCANCEL);
+        });
+    pImageView->SendMessage(WM_COMMAND, ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION);
+    SetDialogTestHook({});
+    EXPECT_FALSE(bOkBefore) << "nothing to align before the choice";
+    ASSERT_EQ(m_pApp->m_pDocTemplateSTM->GetDocuments().size(), uImages + 3);
+    const CDocument* pLast = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+    EXPECT_NE(pLast->GetTitle().Find("align images"), -1) << pLast->GetTitle().GetString();
+
+    // An image that is not square of a power-of-two side is refused.
+    CImageSTM* pOdd = OpenImage(12, 5);
+    auto* pOddView = dynamic_cast<CSTMView*>(FindViewOfGraph(pOdd));
+    ASSERT_NE(pOddView, nullptr);
+    m_arrBoxes.clear();
+    pOddView->SendMessage(WM_COMMAND, ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CDialogMovieAdvancedDriftCorrection::MESSAGE_NOT_SQUARE);
 }
 } // namespace

@@ -134,4 +134,33 @@ TEST_F(MovViewZScaleTest, APaletteThatFollowsEachFrameIsAskedToSpanTheMovieFirst
         PumpPendingMessages();
     }
 }
+
+TEST_F(MovViewZScaleTest, AutoZScaleGivesTheMoviesChosenOneColourScale)
+{
+    CMovView* pFirst = OpenMovie();
+    ASSERT_NE(pFirst, nullptr);
+    MovieFile_t file;
+    file.iRows = 8;
+    file.iColumns = 8;
+    file.frames = {CountingFrame(8, 8, 0.0), CountingFrame(8, 8, 10.0)};
+    file.strGeneralLines = "    Total Time: 1 s\r\n    Z Amplitude: 73 nm\r\n";
+    const std::string path = m_folder.WriteFile("small.mpp", MovieBytes(file));
+    auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+    auto* pSecond = pDoc ? dynamic_cast<CMovView*>(pDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pSecond, nullptr);
+    PumpPendingMessages();
+    bool bAsked = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            bAsked = true;
+            pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_STM_SELECT_ALL, 0);
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    pSecond->SendMessage(WM_COMMAND, ID_SCREEN_AUTO_Z_SCALE_CONTROL);
+    SetDialogTestHook({});
+    EXPECT_TRUE(bAsked) << "the movies to share the scale are chosen";
+    EXPECT_NE(pSecond->GetMovie()->GetZScaleFactor(), pFirst->GetMovie()->GetZScaleFactor())
+        << "the smaller movie's colours stretch over the larger one's range";
+}
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "view/SpectrumFilter.h"
 
@@ -38,8 +39,8 @@ TEST(SpectrumFilterTest, UnshiftingUndoesTheSpectrumLayoutExactly)
                                      size.columns, size.rows, true));
         CMx<double> unshiftedReal;
         CMx<double> unshiftedImaginary;
-        ASSERT_TRUE(
-            UnshiftSpectrum(unshiftedReal, unshiftedImaginary, size.columns, size.rows, real, imaginary));
+        ASSERT_TRUE(CImageMovie::SwapFFTQuadrants(unshiftedReal, unshiftedImaginary, size.columns, size.rows,
+                                                  real, imaginary));
         // PrepareFFT leaves the plain transform in its work matrices.
         for (int r = 0; r < size.rows; ++r)
             for (int c = 0; c < size.columns; ++c)
@@ -52,7 +53,7 @@ TEST(SpectrumFilterTest, UnshiftingUndoesTheSpectrumLayoutExactly)
     CMx<double> b(4, 2);
     CMx<double> outA;
     CMx<double> outB;
-    EXPECT_FALSE(UnshiftSpectrum(outA, outB, 4, 4, a, b));
+    EXPECT_FALSE(CImageMovie::SwapFFTQuadrants(outA, outB, 4, 4, a, b));
 }
 
 TEST(SpectrumFilterTest, RectangleMarksTheWholeBoxAndEllipseOnlyTheInscribedOne)
