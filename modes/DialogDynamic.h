@@ -41,7 +41,6 @@ public:
     static constexpr const char* SECOND_AMPLITUDE_OUTPUT = "Channel 11";
     static constexpr double DEFAULT_MIN_FREQUENCY = 10000.0;
     static constexpr double DEFAULT_MAX_FREQUENCY = 350000.0;
-    static constexpr double MAX_AMPLITUDE = 9.999999;
     // The level bars' look.
     static constexpr COLORREF LEVEL_BACKGROUND = RGB(200, 200, 254);
     static constexpr COLORREF LEVEL_COLOUR = RGB(252, 40, 40);

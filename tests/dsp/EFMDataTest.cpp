@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -18,9 +19,12 @@
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/ControlBarStyles.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Rect.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -401,9 +405,10 @@ TEST_F(EFMDataTest, KPMFailsWithoutAFreeLoopOrWhenTheFreeOneRefuses)
 TEST_F(EFMDataTest, EnablingEFMRefreshesThePanelAndTheSecondDynamicBar)
 {
     ASSERT_TRUE(CGuiApplication::StartForTests());
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600)));
     CCountingDialogEFM panel;
-    panel.SetTemplateSize(100, 60);
-    ASSERT_TRUE(panel.Create(0));
+    ASSERT_TRUE(panel.Create(pFrame, IDD_DIALOG_EFM, CBRS_LEFT, IDD_DIALOG_EFM));
     SetDialogEFM(&panel);
     CRefreshCounter bar;
     ASSERT_TRUE(bar.Create(nullptr, "Dynamic 2", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 60), nullptr, 0));
@@ -419,6 +424,7 @@ TEST_F(EFMDataTest, EnablingEFMRefreshesThePanelAndTheSecondDynamicBar)
     SetDialogEFM(nullptr);
     bar.DestroyWindow();
     panel.DestroyWindow();
+    pFrame->DestroyWindow();
 }
 
 TEST_F(EFMDataTest, ChannelsAreDefinedAsCopiesUnderANewName)
@@ -481,3 +487,64 @@ TEST_F(EFMDataTest, GainsAreReadAndWrittenBack)
     SetIniFile(nullptr);
 }
 } // namespace
+
+namespace
+{
+// The lock-in's X and Y inputs in mV a count, on their primaries "Channel 13" and "Channel 14", and
+// a sweep whose point j of the half-range r (mV) reads (fx(b), fy(b)) at the bias b.
+class EFMFitPhaseTest : public EFMDataTest
+{
+protected:
+    void SetUp() override
+    {
+        EFMDataTest::SetUp();
+        CChannelsManagerInput& inputs = *m_doc.GetChannelsManagerInput();
+        AddTestInputChannel(inputs, "X", 40, 13, "Channel 13", PRIMARY_GROUP_STANDARD, false, 0.001);
+        AddTestInputChannel(inputs, "Y", 41, 14, "Channel 14", PRIMARY_GROUP_STANDARD, false, 0.001);
+    }
+    template <typename FX, typename FY> void FillSweep(double r, FX fx, FY fy)
+    {
+        for (int j = 0; j < CDialogEFM::SWEEP_POINTS; ++j)
+        {
+            const double b = j * (2.0 * r / CDialogEFM::SWEEP_POINTS) - r;
+            m_sweep.m_ppChannelData[12][static_cast<std::size_t>(j)] = static_cast<int>(std::lround(fx(b)));
+            m_sweep.m_ppChannelData[13][static_cast<std::size_t>(j)] = static_cast<int>(std::lround(fy(b)));
+        }
+    }
+    CIVSettings m_sweep;
+};
+} // namespace
+
+TEST_F(EFMFitPhaseTest, ASweepBelowTheSignalMaximumTurnsThePhaseAtOnce)
+{
+    LockIn().SetPhase(330.0f, FALSE, FALSE);
+    FillSweep(
+        1000.0, [](double b) { return 0.5 * b; }, [](double b) { return 0.5 * b; });
+    double lfSignal = 0.0;
+    EXPECT_FALSE(m_pData->FitPhase(m_sweep, 1000.0, 0, &lfSignal));
+    // 330 + 45 degrees comes back by one turn; the signal is the fit's at the bias maximum (5 V).
+    EXPECT_NEAR(LockIn().GetPhase(), 15.0f, 0.01f);
+    EXPECT_NEAR(lfSignal, std::hypot(2500.0, 2500.0), 1.0);
+}
+
+TEST_F(EFMFitPhaseTest, SaturatedSweepsAskForTwoMoreAndTheThirdFitsWhatWasKept)
+{
+    LockIn().SetPhase(10.0f, FALSE, FALSE);
+    FillSweep(
+        3000.0, [](double b) { return 2.0 * b; }, [](double) { return 0.0; });
+    for (const int iAttempt : {0, 1})
+    {
+        double lfSignal = 0.0;
+        EXPECT_TRUE(m_pData->FitPhase(m_sweep, 3000.0, iAttempt, &lfSignal)) << iAttempt;
+        EXPECT_NEAR(lfSignal, 6000.0, 2.0) << iAttempt;
+        EXPECT_FLOAT_EQ(LockIn().GetPhase(), 10.0f);
+    }
+    double lfSignal = 0.0;
+    EXPECT_FALSE(m_pData->FitPhase(m_sweep, 3000.0, 2, &lfSignal));
+    EXPECT_NEAR(LockIn().GetPhase(), 10.0f, 0.01f);
+    EXPECT_NEAR(lfSignal, 10000.0, 2.0);
+    // Without the lock-in there is nothing to fit.
+    SetElectronics(nullptr);
+    EXPECT_FALSE(m_pData->FitPhase(m_sweep, 3000.0, 0, &lfSignal));
+    EXPECT_EQ(lfSignal, 0.0);
+}
