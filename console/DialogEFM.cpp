@@ -26,6 +26,7 @@
 #include "dsp/Dsp.h"
 #include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
+#include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogDynamicSmall.h"
@@ -774,6 +775,9 @@ void CDialogEFM::RunTuneStep()
     m_pProgress = std::make_unique<CProgressInStatus>(PROGRESS_TEXT, TUNE_PROGRESS_STEPS);
     SetTimer(TUNE_TIMER, TUNE_TIMER_MS, nullptr);
     m_pIVSettings->PrepareAcquisition(GetSafeHwnd());
+    // A sweep the curve acquisition refused never comes: the tune stops at once.
+    if (!m_pIVSettings->m_pThread || m_pIVSettings->m_pThread->IsStopped())
+        AbortTune();
 }
 
 void CDialogEFM::EndTuneProgress()
@@ -796,8 +800,8 @@ void CDialogEFM::OnTimer(UINT_PTR nIDEvent)
 
 void CDialogEFM::AbortTune()
 {
-    LogMessage("[CDialogEFM::AbortTune] The bias sweep of step %d did not end within %u ms: the tune stops",
-               m_iStep, static_cast<unsigned>(m_pIVSettings->m_iCurveTime + TUNE_BOUND_MS));
+    LogMessage("[CDialogEFM::AbortTune] The bias sweep of step %d did not come within %u ms: the tune stops",
+               m_iStep, static_cast<unsigned>(std::max(m_pIVSettings->m_iCurveTime, 0) + TUNE_BOUND_MS));
     KillTimer(TUNE_TIMER);
     EndTuneProgress();
     m_pIVSettings->StopAcquisition();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -12,16 +13,20 @@
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/EFMData.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogEFM.h"
+#include "console/DockedBarHost.h"
 #include "devices/CommonLockIn.h"
+#include "devices/DynamicMessages.h"
 #include "devices/Electronics.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Rect.h"
 #include "resources/Resource.h"
@@ -547,4 +552,138 @@ TEST_F(EFMFitPhaseTest, SaturatedSweepsAskForTwoMoreAndTheThirdFitsWhatWasKept)
     SetElectronics(nullptr);
     EXPECT_FALSE(m_pData->FitPhase(m_sweep, 3000.0, 0, &lfSignal));
     EXPECT_EQ(lfSignal, 0.0);
+}
+
+TEST(DialogEFMTune, TheSweepSpansThreeTimesTheAmplitudeWithinItsLimitsAndTheGainsBringTheSignalToItsMaximum)
+{
+    const struct
+    {
+        double lfAmplitudeMV;
+        double lfHalfRangeMV;
+    } ranges[] = {{200.0, 1000.0}, {1000.0, 3000.0}, {2000.0, 5000.0}, {0.0, 1000.0}};
+    for (const auto& range : ranges)
+        EXPECT_EQ(CDialogEFM::SweepHalfRange(range.lfAmplitudeMV), range.lfHalfRangeMV)
+            << range.lfAmplitudeMV;
+
+    const struct
+    {
+        double lfSignalMax;
+        double lfSignal;
+        int iGainIn;
+        int iGainOut;
+        int iExpectedIn;
+        int iExpectedOut;
+    } gains[] = {
+        // G = 10: the input gain goes first, 5 snapping down to 3, then 10 / 3 down to 2.
+        {1.0, 5000.0, 10, 5, 3, 2},
+        // G = 2, below 2 x 2: the output gain goes first, 1 down to 1, then 2 / 1 gives 2.
+        {1.0, 500.0, 1, 1, 2, 1},
+        // G = 1000: both at their largest.
+        {5.0, 50.0, 10, 1, 100, 10},
+        // No signal: the gains stay.
+        {1.0, 0.0, 30, 2, 30, 2},
+    };
+    for (const auto& c : gains)
+    {
+        int iIn = c.iGainIn;
+        int iOut = c.iGainOut;
+        CDialogEFM::AdjustGains(c.lfSignalMax, c.lfSignal, &iIn, &iOut);
+        EXPECT_EQ(iIn, c.iExpectedIn) << c.lfSignal;
+        EXPECT_EQ(iOut, c.iExpectedOut) << c.lfSignal;
+    }
+}
+
+namespace
+{
+// The bar docked in a frame of its own over the fixture's EFM data, lock-ins and loops, every box
+// recorded and answered OK.
+class DialogEFMTest : public EFMDataTest, protected CDockedBarHost<CDialogEFM>
+{
+protected:
+    void SetUp() override
+    {
+        EFMDataTest::SetUp();
+        ASSERT_TRUE(CGuiApplication::StartForTests());
+        RecordMessageBoxes(&m_arrBoxes);
+        LockIn().SetFrequencyHz(10000.0, 0, 0, FALSE, FALSE);
+        ASSERT_TRUE(OpenFrame(800));
+        m_pBar = std::make_unique<CDialogEFM>();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_EFM));
+    }
+    void TearDown() override
+    {
+        CloseBarAndFrame();
+        SetMessageBoxTestHook({});
+        EFMDataTest::TearDown();
+    }
+    CNumericColorEdit& Edit(int iEdit) { return *m_pBar->GetEdit(iEdit); }
+    void Type(int iEdit, double lfValue)
+    {
+        Edit(iEdit).SetValue(lfValue);
+        m_pBar->OnEditChanged(&Edit(iEdit));
+    }
+
+    std::vector<CString> m_arrBoxes;
+};
+} // namespace
+
+TEST_F(DialogEFMTest, EditsReachTheSecondUnitAndAPhaseIsAppliedInWholeDegrees)
+{
+    EXPECT_EQ(m_pBar->GetWindowTextLength(), static_cast<int>(strlen(CDialogEFM::CAPTION)));
+    EXPECT_EQ(GetDialogEFM(), m_pBar.get());
+    // The phase box is Auto at first; off, the typed phase goes.
+    m_pBar->CheckDlgButton(IDC_CHECK_PHASE, BST_UNCHECKED);
+    Type(CDialogEFM::EDIT_PHASE, 45.7);
+    EXPECT_FLOAT_EQ(LockIn().GetPhase(), 45.0f);
+    Type(CDialogEFM::EDIT_AMPLITUDE, 250.0);
+    EXPECT_FLOAT_EQ(LockIn().GetAmplitude(), 0.25f);
+    Type(CDialogEFM::EDIT_GAIN_IN, 10.0);
+    EXPECT_EQ(LockIn().m_iGainIn, 10);
+    Type(CDialogEFM::EDIT_EFM_SIGNAL, 2.0);
+    EXPECT_EQ(m_pData->m_lfEFMSignalMax, 2.0);
+
+    // Only the second unit's notices reach the bar.
+    LockIn().SetAmplitude(0.5f, FALSE, FALSE);
+    m_pBar->SendMessage(WM_LOCKIN_CHANGED, CCommonLockIn::LOCKIN_CHANGED_AMPLITUDE, 0);
+    EXPECT_EQ(Edit(CDialogEFM::EDIT_AMPLITUDE).GetValue(), 250.0);
+    m_pBar->SendMessage(WM_LOCKIN_CHANGED, CCommonLockIn::LOCKIN_CHANGED_AMPLITUDE, 1);
+    EXPECT_EQ(Edit(CDialogEFM::EDIT_AMPLITUDE).GetValue(), 500.0);
+}
+
+TEST_F(DialogEFMTest, EFMNeedsTheFirstUnitOnAndSwitchingItOffReleasesKPMFirst)
+{
+    m_pBar->OnKPM();
+    m_pBar->OnEFMActive();
+    EXPECT_EQ(m_arrBoxes, (std::vector<CString>{CDialogEFM::NO_EFM_TEXT, CDialogEFM::NO_DYNAMIC_TEXT}));
+    EXPECT_FALSE(m_pData->m_bEFM);
+
+    m_unit.GetLockIn(0)->SetActive(true);
+    m_pBar->OnEFMActive();
+    ASSERT_TRUE(m_pData->m_bEFM);
+    m_pBar->OnKPM();
+    ASSERT_TRUE(m_pData->m_bKPMFeedback);
+    EXPECT_TRUE(Loop(0).IsOn());
+
+    m_pBar->OnEFMActive();
+    EXPECT_FALSE(m_pData->m_bEFM);
+    EXPECT_FALSE(m_pData->m_bKPMFeedback);
+    EXPECT_FALSE(Loop(0).IsOn());
+    EXPECT_EQ(m_arrBoxes.size(), 2u);
+}
+
+TEST_F(DialogEFMTest, ATuneWhoseSweepIsRefusedStopsAtOnceWithTheValuesBeforeIt)
+{
+    m_unit.GetLockIn(0)->SetActive(true);
+    m_pBar->OnEFMActive();
+    for (const UINT nID : {IDC_CHECK_PHASE, IDC_CHECK_GAIN_IN, IDC_CHECK_GAIN_OUT})
+        m_pBar->CheckDlgButton(static_cast<int>(nID), BST_UNCHECKED);
+    Type(CDialogEFM::EDIT_GAIN_IN, 30.0);
+    Type(CDialogEFM::EDIT_PHASE, 120.0);
+    m_pBar->OnTuneSystem();
+    // Without the channels viewer no curve is taken.
+    EXPECT_FALSE(m_pBar->IsTuning());
+    EXPECT_TRUE(m_pBar->IsWindowEnabled());
+    EXPECT_EQ(LockIn().m_iGainIn, 30);
+    EXPECT_FLOAT_EQ(LockIn().GetPhase(), 120.0f);
+    EXPECT_EQ(CountLogLines("[CDialogEFM::AbortTune]"), 1);
 }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
+#include "controls/DialogLayout.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/DynamicMessages.h"
@@ -25,6 +31,12 @@ protected:
         const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
         CZoltDialogBar* pBar = pFrame ? pFrame->GetViewBar(nCommand) : nullptr;
         return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
+    }
+    // The shipped head, of an STM type: the first unit's oscillation has its button.
+    void ChooseStmHead() const
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: STM\n";
     }
 };
 } // namespace
@@ -79,4 +91,45 @@ TEST_F(DynamicBarsTour, TheSecondUnitsBarSwitchesItsOscillationAndItsPLL)
     EXPECT_EQ(bar.GetText(IDC_PLL_CHECK_PLL), "PLL: Yes");
     // The second text-command unit's PLL is the board's own: no digital one while it runs.
     EXPECT_FALSE(bar.IsEnabled(IDC_RADIO_PLL_DIGITAL));
+}
+
+TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
+{
+    ChooseStmHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pDynamic = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pDynamic, nullptr);
+    ASSERT_TRUE(CTourControls(pDynamic, "the Dynamic Settings bar").Press(IDC_BUTTON_DYNAMIC_ACTIVE));
+    ASSERT_TRUE(GetLockIn(0)->IsActive());
+
+    ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
+    CZoltDialogBar* pBar = ShownBar(ID_VIEW_EFM);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(Title(pBar), "EFM/KPM");
+    const CTourControls bar(pBar, "the EFM/KPM bar");
+    const CEFMData* pEFM = GetEFMData();
+    ASSERT_NE(pEFM, nullptr);
+    EXPECT_FALSE(bar.IsEnabled(IDC_DYNAMIC_EDIT_PHASE));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+    ASSERT_TRUE(pEFM->m_bEFM);
+    EXPECT_TRUE(bar.IsEnabled(IDC_BUTTON_DYNAMIC_FIT_PHASE));
+    // The phase follows the tune while its Auto box is ticked; without it the phase typed goes,
+    // in whole degrees.
+    ASSERT_TRUE(bar.Check(IDC_CHECK_PHASE, false));
+    ASSERT_TRUE(bar.Type(IDC_DYNAMIC_EDIT_PHASE, "45.7"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
+    EXPECT_FLOAT_EQ(GetLockIn(1)->GetPhase(), 45.0f);
+    EXPECT_EQ(bar.GetText(IDC_DYNAMIC_EDIT_PHASE), "45");
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_KPM));
+    EXPECT_TRUE(pEFM->m_bKPMFeedback);
+    // The tune needs KPM off.
+    EXPECT_TRUE(
+        WaitFor("Tune System disabled", [&bar] { return !bar.IsEnabled(IDC_BUTTON_DYNAMIC_FIT_PHASE); }));
+    // EFM off takes KPM with it.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+    EXPECT_FALSE(pEFM->m_bEFM);
+    EXPECT_FALSE(pEFM->m_bKPMFeedback);
 }
