@@ -2,6 +2,7 @@
 #include "console/MainDAFrame.h"
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -190,11 +191,12 @@ void CMainDAFrame::DestroyLockInPanels()
     }
 }
 
-void CMainDAFrame::RunDynamicDialog(int iIndex)
+void CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
 {
     const AcquisitionPanelMakers_t* pMakers = GetAcquisitionPanelMakers();
-    if (iIndex < 0 || iIndex >= LOCK_IN_PANELS || m_bDynamicDialogRunning || !GetLockIn(iIndex) || !pMakers ||
-        !pMakers->pfnMakeDialogDynamic)
+    CCommonLockIn* pLockIn = iIndex >= 0 && iIndex < LOCK_IN_PANELS ? GetLockIn(iIndex) : nullptr;
+    if (!pLockIn || m_bDynamicDialogRunning || !pMakers ||
+        !(bImpedance ? pMakers->pfnMakeDialogDynamicImpedance : pMakers->pfnMakeDialogDynamic))
         return;
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
@@ -215,12 +217,18 @@ void CMainDAFrame::RunDynamicDialog(int iIndex)
         }
         pThread->SetAction(THREAD_DO_NOTHING);
     }
-    CDialog*& pPanel = m_tpDialogDynamic[iIndex];
-    if (!pPanel)
-        pPanel = pMakers->pfnMakeDialogDynamic(iIndex);
+    // The impedance panel is made afresh for each run, on the unit marked as the impedance unit.
+    pLockIn->SetIsDynamicImpedance(bImpedance);
+    std::unique_ptr<CDialog> pImpedance(bImpedance ? pMakers->pfnMakeDialogDynamicImpedance(iIndex)
+                                                   : nullptr);
+    CDialog*& pKept = m_tpDialogDynamic[iIndex];
+    if (!bImpedance && !pKept)
+        pKept = pMakers->pfnMakeDialogDynamic(iIndex);
+    CDialog* pPanel = bImpedance ? pImpedance.get() : pKept;
     if (!pPanel)
     {
         LogMessage("[CMainDAFrame::RunDynamicDialog] No lock-in panel for unit %d", iIndex);
+        pLockIn->SetIsDynamicImpedance(false);
         if (bHoldsWithdrawal)
             pMicro->EndWithdrawing();
         return;
@@ -230,9 +238,11 @@ void CMainDAFrame::RunDynamicDialog(int iIndex)
     EnableCurveFrames(false);
     PauseTemperatureControllers();
     pPanel->DoModal();
+    pImpedance.reset();
     ResumeTemperatureControllers();
     EnableCurveFrames(true);
     m_bDynamicDialogRunning = false;
+    pLockIn->SetIsDynamicImpedance(false);
     if (pThread)
         pThread->SetAction(iAction);
     if (bHoldsWithdrawal)
@@ -262,6 +272,18 @@ void CMainDAFrame::OnUpdateDynamicSettings(CCmdUI* pCmdUI)
     const int iIndex = pCmdUI->m_nID == ID_DYNAMIC_SETTINGS_2 ? 1 : 0;
     pCmdUI->Enable(m_pDADoc != nullptr && !m_bDynamicDialogRunning && GetLockIn(iIndex) != nullptr &&
                    GetAcquisitionPanelMakers() != nullptr);
+}
+
+void CMainDAFrame::OnDynamicImpedance()
+{
+    RunDynamicDialog(1, true);
+}
+
+void CMainDAFrame::OnUpdateDynamicImpedance(CCmdUI* pCmdUI)
+{
+    const AcquisitionPanelMakers_t* pMakers = GetAcquisitionPanelMakers();
+    pCmdUI->Enable(m_pDADoc != nullptr && !m_bDynamicDialogRunning && GetLockIn(1) != nullptr && pMakers &&
+                   pMakers->pfnMakeDialogDynamicImpedance != nullptr);
 }
 
 LRESULT CMainDAFrame::OnJoystickEnable(WPARAM wParam, LPARAM)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "app/ZoltApp.h"
@@ -132,4 +133,42 @@ TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
     ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
     EXPECT_FALSE(pEFM->m_bEFM);
     EXPECT_FALSE(pEFM->m_bKPMFeedback);
+}
+
+TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    bool bShown = false;
+    OnDialog("Dynamic (2nd) - Impedance",
+             [&](CTourControls& panel)
+             {
+                 bShown = true;
+                 EXPECT_FALSE(panel.IsEnabled(IDC_RADIO_IM_SPECTROSCOPY));
+                 EXPECT_FALSE(panel.GetControl(IDC_DYNAMIC_BUTTON_TUNE)->IsWindowVisible());
+                 // A calibration sweep of a few points.
+                 EXPECT_TRUE(panel.Type(IDC_DYNAMIC_EDIT_MIN_FREQ, "1000"));
+                 EXPECT_TRUE(panel.Type(IDC_DYNAMIC_EDIT_MAX_FREQ, "2000"));
+                 EXPECT_TRUE(panel.Press(IDC_DYNAMIC_BUTTON_LINEAR_SCAN));
+                 EXPECT_TRUE(WaitFor("the calibration sweep's end",
+                                     [&panel] { return panel.IsEnabled(IDC_RADIO_IM_SPECTROSCOPY); }));
+                 EXPECT_TRUE(panel.Press(IDC_RADIO_IM_SPECTROSCOPY));
+                 EXPECT_TRUE(panel.Choose(IDC_COMBO_POINTS, "8"));
+                 // The spectroscopy sweep, corrected by that calibration.
+                 EXPECT_TRUE(panel.Press(IDC_BUTTON_SPECT));
+                 EXPECT_TRUE(WaitFor("the spectroscopy sweep's end",
+                                     [&panel]
+                                     {
+                                         return panel.IsEnabled(IDC_DYNAMIC_BUTTON_SAVE_GS) &&
+                                                panel.GetText(IDC_BUTTON_SPECT) == "Spectroscopy";
+                                     }));
+                 EXPECT_TRUE(panel.Press(ID_EXIT));
+             });
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Impedance..."));
+    EXPECT_TRUE(bShown);
+    const CDynamicImpedanceData* pData = GetDynamicImpedanceData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(pData->m_iNumberOfPoints, 8);
+    // The unit is the impedance unit only while its panel runs.
+    EXPECT_FALSE(GetLockIn(1)->IsDynamicImpedance());
 }
