@@ -32,16 +32,7 @@ protected:
         LockInTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
         RecordMessageBoxes(&m_arrBoxes);
-        Board().SetResonator({F0, Q, 1.0});
-        Board().SetChannelModel(
-            [](CScriptedLockInBoard& board, float* pfValues)
-            {
-                double x = 0.0;
-                double y = 0.0;
-                board.Demodulate(board.GetBoardFrequency(), &x, &y);
-                pfValues[14] = static_cast<float>(x);
-                pfValues[15] = static_cast<float>(y);
-            });
+        SetResonatingCantilever(F0, Q);
         Unit(0).Initialize();
         Unit(0).SetIsDynamicImpedance(true);
         Unit(0).SetFactorFrom1stDynamic(-1.0);
