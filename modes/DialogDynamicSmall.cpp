@@ -768,7 +768,10 @@ LRESULT CDialogDynamicSmall::OnIgnored(WPARAM /*wParam*/, LPARAM /*lParam*/)
 LRESULT CDialogDynamicSmall::OnLithoSetPLL(WPARAM wParam, LPARAM /*lParam*/)
 {
     const bool bRequest = wParam == 1;
-    if ((IsDlgButtonChecked(IDC_PLL_CHECK_PLL) == BST_CHECKED) == bRequest)
+    // The program waits for the acknowledgement of a PLL not in the state asked, whatever the box
+    // shows.
+    const bool bChecked = IsDlgButtonChecked(IDC_PLL_CHECK_PLL) == BST_CHECKED;
+    if (bChecked == bRequest && (!m_pPLL || m_pPLL->IsActive() == bRequest))
         return 0;
     CheckDlgButton(IDC_PLL_CHECK_PLL, bRequest ? BST_CHECKED : BST_UNCHECKED);
     OnPLLCheck();

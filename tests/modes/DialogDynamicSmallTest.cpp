@@ -176,6 +176,12 @@ TEST_F(DialogDynamicSmallTest, ALithographySwitchTicksThePLLAndAcknowledgesOnlyA
     m_pBar->SendMessage(WM_LITHO_SET_PLL, 0, 0);
     EXPECT_FALSE(m_tpBoards[0]->GetPLL()->IsActive());
     EXPECT_EQ(m_pDPRam->GetDPRamParameter(CDialogDynamicSmall::LITHO_PLL_DONE_PARAMETER), 1);
+    // A PLL switched on elsewhere, its box unticked: asked off, it is switched and acknowledged.
+    m_tpBoards[0]->GetPLL()->SetActive(true);
+    m_pDPRam->SetDPRamParameter(0, CDialogDynamicSmall::LITHO_PLL_DONE_PARAMETER, FALSE);
+    m_pBar->SendMessage(WM_LITHO_SET_PLL, 0, 0);
+    EXPECT_FALSE(m_tpBoards[0]->GetPLL()->IsActive());
+    EXPECT_EQ(m_pDPRam->GetDPRamParameter(CDialogDynamicSmall::LITHO_PLL_DONE_PARAMETER), 1);
     CloseBarAndFrame();
     EXPECT_EQ(GetDialogDynamicSmallWindow(0), nullptr);
 }
