@@ -8,6 +8,7 @@
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "app/ZoltApp.h"
+#include "common/LogLines.h"
 #include "console/MainDAFrame.h"
 #include "controls/DialogLayout.h"
 #include "devices/CommonLockIn.h"
@@ -22,6 +23,9 @@
 
 namespace
 {
+// Six sweeps of about ten seconds at most.
+constexpr DWORD TUNE_BOUND_MS = 90000;
+
 // The docked bars of the dynamic modes on the simulated board and unit, as the microscopist sets
 // the oscillation during a scan.
 class DynamicBarsTour : public TourTest
@@ -171,4 +175,26 @@ TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersI
     EXPECT_EQ(pData->m_iNumberOfPoints, 8);
     // The unit is the impedance unit only while its panel runs.
     EXPECT_FALSE(GetLockIn(1)->IsDynamicImpedance());
+}
+
+TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
+{
+    ChooseStmHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    ASSERT_TRUE(CTourControls(ShownBar(ID_DYNAMIC_SMALL), "the Dynamic Settings bar")
+                    .Press(IDC_BUTTON_DYNAMIC_ACTIVE));
+    ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
+    CZoltDialogBar* pBar = ShownBar(ID_VIEW_EFM);
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, "the EFM/KPM bar");
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_DYNAMIC_FIT_PHASE));
+    // The bar waits for its sweeps, two passes of one to three each.
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    EXPECT_TRUE(WaitFor(
+        "the tune's end", [pBar] { return pBar->IsWindowEnabled() != FALSE; }, TUNE_BOUND_MS));
+    EXPECT_EQ(CountLogLines("[CDialogEFM::AbortTune]"), 0);
+    EXPECT_TRUE(GetEFMData()->m_bEFM);
 }
