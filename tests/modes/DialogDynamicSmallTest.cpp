@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "LockInTestFixture.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "common/MessageBoxRecorder.h"
@@ -249,4 +251,66 @@ TEST_F(DialogDynamicSmallTest, NoticesOfTheOtherUnitChangeNothingAndUpdateApplie
     EXPECT_FLOAT_EQ(unit.GetPhase(), static_cast<float>(lfShownPhase));
     EXPECT_EQ(m_pBar->OnLockInChanged(&unit, CCommonLockIn::LOCKIN_CHANGED_PHASE, 0), 0);
     EXPECT_EQ(Edit(CLockInSettingsInterface::EDIT_PHASE).GetValue(), lfShownPhase);
+}
+
+namespace
+{
+// The compact bar of DSP unit 0 of the networked board, initialised over a resonating cantilever.
+class DialogDynamicSmallDspTest : public LockInTest, protected CDockedBarHost<CDialogDynamicSmall>
+{
+protected:
+    void SetUp() override
+    {
+        LockInTest::SetUp();
+        ASSERT_TRUE(CGuiApplication::StartForTests());
+        SetResonatingCantilever(100000.0, 300.0);
+        Unit(0).Initialize();
+        ASSERT_TRUE(OpenFrame(800));
+        m_pBar = std::make_unique<CDialogDynamicSmall>(&Unit(0), Unit(0).GetPLL());
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_DYNAMIC_SMALL));
+    }
+    void TearDown() override
+    {
+        CloseBarAndFrame();
+        LockInTest::TearDown();
+    }
+    bool IsShown(UINT nID) { return m_pBar->GetDlgItem(static_cast<int>(nID))->IsWindowVisible() != FALSE; }
+};
+} // namespace
+
+TEST_F(DialogDynamicSmallDspTest, TheDspUnitTakesItsSensitivityFromTheSliderAndHasOnlyTheDigitalPLL)
+{
+    CLockIn& unit = Unit(0);
+    EXPECT_FALSE(IsShown(IDC_RADIO_PLL_ANALOG));
+    EXPECT_FALSE(IsShown(IDC_RADIO_PLL_DIGITAL));
+    EXPECT_FALSE(unit.GetPLL()->IsAnalog());
+    EXPECT_TRUE(IsShown(IDC_SLIDER_FREQ_SHIFT_GAIN));
+    EXPECT_TRUE(IsShown(IDC_STATIC_FSG_RANGE_AND_RES));
+    EXPECT_FALSE(IsShown(IDC_DYNAMIC_EDIT_FREQUENCY_SCAN_SENSITIVITY));
+
+    CSliderCtrl& slider = m_pBar->GetSlider();
+    EXPECT_EQ(slider.GetRangeMax(), CLockInSettingsInterface::SENSITIVITY_SLIDER_MAX);
+    slider.SetPos(5);
+    m_pBar->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5),
+                        reinterpret_cast<LPARAM>(slider.GetSafeHwnd()));
+    EXPECT_EQ(unit.GetOutputAttenuationIndex(), 5);
+    CString strRange;
+    m_pBar->GetDlgItemText(IDC_STATIC_FSG_RANGE_AND_RES, strRange);
+    EXPECT_EQ(strRange, CLockIn::FrequencyShiftRangeText(5));
+    // Update applies the slider's sensitivity too.
+    slider.SetPos(7);
+    m_pBar->ApplyAll(false);
+    EXPECT_EQ(unit.GetOutputAttenuationIndex(), 7);
+}
+
+TEST_F(DialogDynamicSmallDspTest, FitSetsThePhaseWhereTheQuadratureCrossesZeroAndShowsIt)
+{
+    CLockIn& unit = Unit(0);
+    unit.SetFrequencyHz(100000.0, 1, 1, TRUE, FALSE);
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_DYNAMIC_TUNE_PHASE, BN_CLICKED), 0);
+    EXPECT_NEAR(m_pBar->GetEdit(CLockInSettingsInterface::EDIT_PHASE)->GetValue(), unit.GetPhase(), 0.05);
+    double x = 0.0;
+    double y = 0.0;
+    Board().Demodulate(Board().GetBoardFrequency(), &x, &y);
+    EXPECT_NEAR(y, 0.0, 0.05 * std::hypot(x, y));
 }
