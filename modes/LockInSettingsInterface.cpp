@@ -377,6 +377,9 @@ int CLockInSettingsInterface::OnLockInChanged(CCommonLockIn* pUnit, int iCode, i
     // The notices carry the unit's index on its control unit.
     if (!pUnit || iIndex != pUnit->m_iUnitIndex)
         return -1;
+    // A notice before the controls are made has nothing to show.
+    if (!m_pOwner)
+        return 0;
     switch (iCode)
     {
     case CCommonLockIn::LOCKIN_CHANGED_AMPLITUDE:
