@@ -216,6 +216,7 @@ void RegisterDynamicBarConditions()
 BEGIN_MESSAGE_MAP(CDialogDynamicSmall, CDialogBarResizing)
 ON_WM_DESTROY()
 ON_WM_CLOSE()
+ON_WM_MOVE()
 ON_WM_HSCROLL()
 ON_COMMAND(IDC_BUTTON_DYNAMIC_UPDATE, &CDialogDynamicSmall::OnUpdate)
 ON_COMMAND(IDC_BUTTON_PLL_UPDATE, &CDialogDynamicSmall::OnUpdate)
@@ -680,6 +681,13 @@ void CDialogDynamicSmall::OnClose()
 {
     if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetSafeHwnd())
         pFrame->SendMessage(WM_COMMAND, IsSecondUnit() ? ID_DYNAMIC_SMALL_2 : ID_DYNAMIC_SMALL, 0);
+}
+
+void CDialogDynamicSmall::OnMove(int x, int y)
+{
+    CDialogBarResizing::OnMove(x, y);
+    // A docked bar dragged along shows its controls at once.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
 void CDialogDynamicSmall::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)

@@ -81,6 +81,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnDestroy();
     void OnClose();
+    void OnMove(int x, int y);
     void OnUpdate();
     void OnLowPassFilter();
     void OnHighPassFilter();
