@@ -19,6 +19,7 @@
 
 class CAcquisitionSettings;
 class CCmdUI;
+class CCommonLockIn;
 class CCommonThread;
 class CDADoc;
 class CDialogAmpliqHighVoltageFilters;
@@ -416,6 +417,8 @@ public:
     // temperature polling paused meanwhile. Nothing without the unit.
     // The lock-in panel of unit 0 or 1, or with bImpedance a fresh impedance panel on that unit.
     void RunDynamicDialog(int iIndex, bool bImpedance = false);
+    // The unit's PLL (when bPLL) and amplitude loop (when bLoop) switched, and the board told.
+    static void SwitchLockInLoops(CCommonLockIn* pLockIn, bool bPLL, bool bLoop, bool bOn);
     CDialog* GetLockInPanel(int iIndex) const;
     void DestroyLockInPanels();
     // The wait-text window: the object comes with the frame's creation and goes with the frame;

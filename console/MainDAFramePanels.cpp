@@ -15,7 +15,10 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
+#include "devices/PLL.h"
+#include "dsp/DspFirmware.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogApproach.h"
@@ -233,6 +236,11 @@ void CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
             pMicro->EndWithdrawing();
         return;
     }
+    // The unit is tuned with its PLL and its amplitude loop open; both close again afterwards.
+    CPLL* pPLL = pLockIn->GetPLL();
+    const bool bPLLWasOn = pPLL && pPLL->IsActive();
+    const bool bLoopWasOn = pLockIn->IsAmplActive();
+    SwitchLockInLoops(pLockIn, bPLLWasOn, bLoopWasOn, false);
     const int iAction = pThread ? pThread->GetAction() : THREAD_DO_NOTHING;
     m_bDynamicDialogRunning = true;
     EnableCurveFrames(false);
@@ -242,11 +250,25 @@ void CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
     ResumeTemperatureControllers();
     EnableCurveFrames(true);
     m_bDynamicDialogRunning = false;
+    SwitchLockInLoops(pLockIn, bPLLWasOn, bLoopWasOn, true);
     pLockIn->SetIsDynamicImpedance(false);
     if (pThread)
         pThread->SetAction(iAction);
     if (bHoldsWithdrawal)
         pMicro->EndWithdrawing();
+}
+
+void CMainDAFrame::SwitchLockInLoops(CCommonLockIn* pLockIn, bool bPLL, bool bLoop, bool bOn)
+{
+    if (!bPLL && !bLoop)
+        return;
+    if (CPLL* pPLL = bPLL ? pLockIn->GetPLL() : nullptr)
+        pPLL->SetActive(bOn);
+    if (bLoop)
+        pLockIn->SetAmplActive(bOn);
+    CThreadDSP::SendLockInParameters();
+    if (CMicro* pMicro = GetMicro())
+        pMicro->DoDSPAction(DO_GET_CONTROLLER);
 }
 
 void CMainDAFrame::EnableCurveFrames(bool bEnable)

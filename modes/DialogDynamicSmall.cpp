@@ -27,7 +27,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspAccessors.h"
-#include "foundation/ActionNames.h"
+#include "dsp/DspFirmware.h"
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogDynamicAdvancedSettings.h"
 #include "platform/ui/Button.h"
