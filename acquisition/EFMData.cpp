@@ -1,11 +1,14 @@
 #include "acquisition/EFMData.h"
 #include "acquisition/ChannelInput.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVSettings.h"
@@ -13,7 +16,9 @@
 #include "devices/CommonLockIn.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
+#include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
+#include "foundation/MathConstants.h"
 #include "foundation/MutexHold.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/WindowHandles.h"
@@ -28,6 +33,7 @@ constexpr int EFM_DYNAMIC_SMALL_BAR = 1;
 constexpr int KPM_OUTPUT_CHANNEL = 4;
 constexpr double DEFAULT_KPM_OUTPUT_LIMIT_VOLTS = 5.0;
 constexpr double MS_PER_SECOND = 1000.0;
+constexpr double MILLIVOLTS_PER_VOLT = 1000.0;
 
 struct GainSetting_t
 {
@@ -348,4 +354,98 @@ void CEFMData::DefineChannel(CChannel* pTarget, CChannel* pSource, const CString
     CMutexHold hold(*pDADoc, DADOC_MUTEX_LINE_COPY, "CEFMData::DefineChannel");
     if (hold.IsHeld())
         pInputs->AddChannel(std::move(pChannel));
+}
+
+void CEFMData::UpdateSurfacePotentialChannels(bool bOn)
+{
+    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    if (!pInputs)
+        return;
+    const struct
+    {
+        const char* pszSource;
+        const char* pszName;
+    } pairs[] = {{"2nd Feedback Out", "Surface Potential"},
+                 {"2nd Feedback Out Retrace", "Surface Potential Retrace"}};
+    for (const auto& pair : pairs)
+    {
+        CChannel* pChannel = pInputs->FindChannel(pair.pszName);
+        if (bOn)
+            DefineChannel(pChannel, pInputs->FindChannel(pair.pszSource, false), pair.pszName);
+        else if (auto* pInput = dynamic_cast<CChannelInput*>(pChannel))
+            pInput->SetEnabled(false);
+    }
+}
+
+bool CEFMData::FitPhase(const CCurveAcqSettings& sweep, double lfRangeMV, int iAttempt, double* plfSignal)
+{
+    constexpr int SWEEP_POINTS = 64;
+    constexpr int NAMED_CHANNELS = 18;
+    *plfSignal = 0.0;
+    const CCommonLockIn* pLockIn = GetEFMLockIn();
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    const auto Number = [](int iChannel)
+    { return iChannel >= 1 && iChannel <= NAMED_CHANNELS ? iChannel : 1; };
+    const int n = pLockIn ? Number(pLockIn->GetXChannel() + 1) : 1;
+    const int m = pLockIn ? Number(pLockIn->GetYChannel() + 1) : 1;
+    CString strX;
+    CString strY;
+    strX.Format("Channel %d", n);
+    strY.Format("Channel %d", m);
+    const CChannel* pX = pInputs ? pInputs->FindChannel(strX, false) : nullptr;
+    const CChannel* pY = pInputs ? pInputs->FindChannel(strY, false) : nullptr;
+    const auto BufferOf = [&sweep](int iChannel) -> const std::vector<int>*
+    {
+        const auto i = static_cast<std::size_t>(iChannel - 1);
+        return i < sweep.m_ppChannelData.size() && sweep.m_ppChannelData[i].size() >= SWEEP_POINTS
+                   ? &sweep.m_ppChannelData[i]
+                   : nullptr;
+    };
+    const std::vector<int>* pXData = BufferOf(n);
+    const std::vector<int>* pYData = BufferOf(m);
+    if (!pLockIn || !pX || !pY || !pXData || !pYData)
+    {
+        LogMessage("[CEFMData::FitPhase] No lock-in, no input of its X and Y signals or no sweep: no fit");
+        return false;
+    }
+    // The signal in mV when its unit is the volt.
+    const double lfXScale = pX->GetUnitName() == "V" ? MILLIVOLTS_PER_VOLT : 1.0;
+    const double lfYScale = pY->GetUnitName() == "V" ? MILLIVOLTS_PER_VOLT : 1.0;
+    const double lfThreshold =
+        (m_lfEFMSignalMax * MILLIVOLTS_PER_VOLT) * (m_lfEFMSignalMax * MILLIVOLTS_PER_VOLT);
+    double tlfBias[SWEEP_POINTS];
+    double tlfX[SWEEP_POINTS];
+    double tlfY[SWEEP_POINTS];
+    int k = 0;
+    for (int j = 0; j < SWEEP_POINTS; ++j)
+    {
+        const auto i = static_cast<std::size_t>(j);
+        const double x = pX->DACToPhysical((*pXData)[i]) * lfXScale;
+        const double y = pY->DACToPhysical((*pYData)[i]) * lfYScale;
+        if (x * x + y * y >= lfThreshold)
+            continue;
+        tlfBias[k] = j * (2.0 * lfRangeMV / SWEEP_POINTS) - lfRangeMV;
+        tlfX[k] = x;
+        tlfY[k] = y;
+        ++k;
+    }
+    double sx = 0.0;
+    double cx = 0.0;
+    double sy = 0.0;
+    double cy = 0.0;
+    LinearRegression(tlfBias, tlfX, k, &sx, &cx);
+    LinearRegression(tlfBias, tlfY, k, &sy, &cy);
+    const auto SignalAt = [&](double b) { return std::hypot(cx + sx * b, cy + sy * b); };
+    if (k < SWEEP_POINTS && iAttempt < 2)
+    {
+        *plfSignal = std::max(SignalAt(lfRangeMV), SignalAt(-lfRangeMV));
+        return true;
+    }
+    const double lfBiasMax = m_lfKPMOutputLimit * MILLIVOLTS_PER_VOLT;
+    *plfSignal = std::max(SignalAt(lfBiasMax), SignalAt(-lfBiasMax));
+    double lfPhase = GetPhase() + std::atan2(sy, sx) * 180.0 / PI_SINGLE;
+    if (lfPhase > 360.0)
+        lfPhase -= 360.0;
+    SetPhase(lfPhase);
+    return false;
 }

@@ -3,6 +3,7 @@
 #include "platform/win/String.h"
 
 class CChannel;
+class CCurveAcqSettings;
 
 // Settings section of the EFM gains in the main settings file.
 inline constexpr const char* EFM_SETTINGS_SECTION = "EFM Settings";
@@ -68,6 +69,15 @@ public:
     // The target (or, without one, a new input channel added to the input channels) becomes a copy
     // of the existing source named strName.
     void DefineChannel(CChannel* pTarget, CChannel* pSource, const CString& strName);
+    // On: the "Surface Potential" channels (trace and retrace) become copies of the auxiliary loops'
+    // outputs, made when missing; off: those that exist are disabled.
+    void UpdateSurfacePotentialChannels(bool bOn);
+    // One bias sweep of the tune (64 points from -r to +r mV, attempt counting from 0): fits the
+    // lock-in's X and Y against the bias over the points below the signal maximum. True, with the
+    // signal at the sweep's ends, while saturated points ask for another sweep (attempts 0 and 1);
+    // else the signal at the bias maximum, the phase turned by the fit's angle, and false. False
+    // without the lock-in or its X and Y inputs (the signal then 0, logged).
+    bool FitPhase(const CCurveAcqSettings& sweep, double lfRangeMV, int iAttempt, double* plfSignal);
 
     double m_lfForceGradientP = 0.0;
     double m_lfForceGradientI = 0.0;
@@ -82,6 +92,11 @@ public:
     double m_lfKPMOutputLimit = 0.0;
     // The auxiliary loop (0 .. 2) that KPM uses; kept when KPM goes off.
     int m_iLoop = 0;
+    // What the last tune found, and the signal level (V) above which a sweep point is saturated.
+    int m_iTunedGainIn = 30;
+    int m_iTunedGainOut = 2;
+    double m_lfTunedPhase = 0.0;
+    double m_lfEFMSignalMax = 5.0;
 
 private:
     // The member of the stored P (I with bP false) of the dynamic input; null for an input

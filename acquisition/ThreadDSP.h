@@ -150,6 +150,9 @@ public:
     // The words of auxiliary loop iLoop (all three for -1) into the board's parameters: gains,
     // set point, channels, output limits and switch. Nothing without the DPRAM.
     static void SendAuxFeedbackParameters(int iLoop);
+    // The lock-ins' and their PLLs' words (switches, amplitudes, gains) into the board's
+    // parameters, as the scan parameters write them. Nothing without the DPRAM.
+    static void SendLockInParameters();
     // The loops whose switch-off was asked for during the scan end on the board (each within the
     // mailbox's bound) and go off; one the board does not end stays on.
     static void CompletePendingLoopSwitchOffs();

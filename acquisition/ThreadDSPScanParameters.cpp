@@ -284,6 +284,12 @@ void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo)
 }
 } // namespace
 
+void CThreadDSP::SendLockInParameters()
+{
+    if (CDPRam* pDPRam = GetDPRam())
+        WriteLockIns(*pDPRam);
+}
+
 void CThreadDSP::WriteScanParameters()
 {
     const CScanOptions* pOptions = GetScanOptions();

@@ -15,6 +15,7 @@
 #include "app/HeuristicOpenBuilderSet.h"
 #include "app/MainFrame.h"
 #include "browser/BrowserSettings.h"
+#include "console/AcquisitionBarMakers.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "controls/ComboBoxChannelsList.h"
@@ -56,6 +57,7 @@
 #include "litho/LithoCodeManager.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/compiler/LithoCompiler.h"
+#include "modes/AcquisitionBars.h"
 #include "modes/AcquisitionPanels.h"
 #include "modes/wizard/WizardDAData.h"
 #include "platform/kits/PPMessageBox.h"
@@ -309,6 +311,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetElectronicsUnitsDetector(&DetectElectronicsForFactory);
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
     SetAcquisitionPanelMakers(GetModePanelMakers());
+    SetAcquisitionBarMakers(GetModeBarMakers());
     RegisterWizardDAData(true);
     m_dwMainThreadID = GetCurrentThreadId();
     SetIniWarningStateSource(&ApplicationWarningState);
@@ -394,6 +397,7 @@ CZoltApp::~CZoltApp()
     CGraphProcess::SetDoingProcessDialog(nullptr);
     SetMessageBoxGamepadSource(nullptr);
     SetAcquisitionPanelMakers(nullptr);
+    SetAcquisitionBarMakers(nullptr);
     RegisterWizardDAData(false);
     SetIniWarningStateSource(nullptr);
     SetProgressMaker(nullptr);

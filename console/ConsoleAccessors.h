@@ -42,6 +42,9 @@ struct AcquisitionPanelMakers_t
     CDialog* (*pfnMakeApproachPanel)();
     // The lock-in panel of unit 0 or 1, without its window; null without the unit.
     CDialog* (*pfnMakeDialogDynamic)(int iIndex);
+    // The impedance panel of unit 0 or 1 (marked the impedance unit), without its window; null
+    // without the unit.
+    CDialog* (*pfnMakeDialogDynamicImpedance)(int iIndex);
 };
 void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers);
 const AcquisitionPanelMakers_t* GetAcquisitionPanelMakers();

@@ -185,14 +185,6 @@ constexpr PFMCondition_t PFM_CONDITIONS[] = {
      [] { return !IsPFMInMode(CPiezoresponseSettings::MODE_VERTICAL); }},
 };
 
-void RegisterPiezoresponseConditions()
-{
-    for (const PFMCondition_t& condition : PFM_CONDITIONS)
-        CSystemCondition::Register(
-            condition.nID, [condition] { return condition.pfnHolds() ? TRUE : FALSE; },
-            condition.pszDescription);
-}
-
 // The name of the function that holds the bias output, or empty when it is free for PFM.
 CString BiasOutputUser()
 {
@@ -210,6 +202,14 @@ void ShowInformation(const CString& strText)
     ShowMessageBox(strText, MB_OK | MB_ICONINFORMATION);
 }
 } // namespace
+
+void RegisterPiezoresponseConditions()
+{
+    for (const PFMCondition_t& condition : PFM_CONDITIONS)
+        CSystemCondition::Register(
+            condition.nID, [condition] { return condition.pfnHolds() ? TRUE : FALSE; },
+            condition.pszDescription);
+}
 
 BEGIN_MESSAGE_MAP(CDialogPiezoresponse, CDialogBarResizing)
 ON_WM_HSCROLL()

@@ -107,3 +107,7 @@ private:
     std::array<std::unique_ptr<CNumericColorEdit>, EDITS> m_tpEdits;
     std::vector<std::unique_ptr<CWnd>> m_arrControls;
 };
+
+// The PFM conditions of the system-condition table, which the PFM bar's and the dynamic bars'
+// controls follow. GUI thread.
+void RegisterPiezoresponseConditions();

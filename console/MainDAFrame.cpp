@@ -198,6 +198,8 @@ ON_COMMAND(ID_APP_HARDWARE_DETECTION, &CMainDAFrame::OnHardwareInfo)
 ON_UPDATE_COMMAND_UI(ID_APPROACH, &CMainDAFrame::OnUpdateApproach)
 ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDynamicSettings)
 ON_UPDATE_COMMAND_UI_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnUpdateDynamicSettings)
+ON_COMMAND(ID_DYNAMIC_SETTINGS_IM, &CMainDAFrame::OnDynamicImpedance)
+ON_UPDATE_COMMAND_UI(ID_DYNAMIC_SETTINGS_IM, &CMainDAFrame::OnUpdateDynamicImpedance)
 ON_MESSAGE(WM_JOYSTICK_ENABLE, &CMainDAFrame::OnJoystickEnable)
 ON_MESSAGE(WM_JOYSTICK_R1, &CMainDAFrame::OnJoystickR1)
 ON_MESSAGE(WM_JOYSTICK_R2, &CMainDAFrame::OnJoystickR2)
@@ -456,7 +458,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
            {{"&Initialize...", ID_DYNAMIC_SETTINGS},
             {"Initialize (2nd)...", ID_DYNAMIC_SETTINGS_2},
             {"&Settings", ID_DYNAMIC_SMALL},
-            {"Settings (2nd)", ID_DYNAMIC_SMALL_2}}},
+            {"Settings (2nd)", ID_DYNAMIC_SMALL_2},
+            {"I&mpedance...", ID_DYNAMIC_SETTINGS_IM}}},
           {"&BNC monitors", ID_TESSAREL_BNC_MONITORS},
           {"&Scan options", ID_SCANNING_GENERAL_SETTINGS},
           {"&Retrace Settings", ID_SCANNING_RETRACE},

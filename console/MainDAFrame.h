@@ -19,6 +19,7 @@
 
 class CAcquisitionSettings;
 class CCmdUI;
+class CCommonLockIn;
 class CCommonThread;
 class CDADoc;
 class CDialogAmpliqHighVoltageFilters;
@@ -415,7 +416,10 @@ public:
     // DSP thread's action is given back afterwards. A photodiode tune is stopped first, if the user
     // agrees, its withdrawal held while the panel runs. The curve frames are disabled and the
     // temperature polling paused meanwhile. Nothing without the unit.
-    void RunDynamicDialog(int iIndex);
+    // The lock-in panel of unit 0 or 1, or with bImpedance a fresh impedance panel on that unit.
+    void RunDynamicDialog(int iIndex, bool bImpedance = false);
+    // The unit's PLL (when bPLL) and amplitude loop (when bLoop) switched, and the board told.
+    static void SwitchLockInLoops(CCommonLockIn* pLockIn, bool bPLL, bool bLoop, bool bOn);
     CDialog* GetLockInPanel(int iIndex) const;
     void DestroyLockInPanels();
     // The wait-text window: the object comes with the frame's creation and goes with the frame;
@@ -484,6 +488,8 @@ protected:
     void OnUpdateApproach(CCmdUI* pCmdUI);
     void OnDynamicSettings(UINT nID);
     void OnUpdateDynamicSettings(CCmdUI* pCmdUI);
+    void OnDynamicImpedance();
+    void OnUpdateDynamicImpedance(CCmdUI* pCmdUI);
     // WM_JOYSTICK_ENABLE: wParam non-zero lets the gamepad post again, 0 pauses it.
     LRESULT OnJoystickEnable(WPARAM wParam, LPARAM lParam);
     // The approach triggers go to the motor panel, opened first, on their release only.

@@ -2,6 +2,7 @@
 #include "console/MainDAFrame.h"
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
+#include "devices/PLL.h"
+#include "dsp/DspFirmware.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogApproach.h"
@@ -190,11 +194,12 @@ void CMainDAFrame::DestroyLockInPanels()
     }
 }
 
-void CMainDAFrame::RunDynamicDialog(int iIndex)
+void CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
 {
     const AcquisitionPanelMakers_t* pMakers = GetAcquisitionPanelMakers();
-    if (iIndex < 0 || iIndex >= LOCK_IN_PANELS || m_bDynamicDialogRunning || !GetLockIn(iIndex) || !pMakers ||
-        !pMakers->pfnMakeDialogDynamic)
+    CCommonLockIn* pLockIn = iIndex >= 0 && iIndex < LOCK_IN_PANELS ? GetLockIn(iIndex) : nullptr;
+    if (!pLockIn || m_bDynamicDialogRunning || !pMakers ||
+        !(bImpedance ? pMakers->pfnMakeDialogDynamicImpedance : pMakers->pfnMakeDialogDynamic))
         return;
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
@@ -215,28 +220,55 @@ void CMainDAFrame::RunDynamicDialog(int iIndex)
         }
         pThread->SetAction(THREAD_DO_NOTHING);
     }
-    CDialog*& pPanel = m_tpDialogDynamic[iIndex];
-    if (!pPanel)
-        pPanel = pMakers->pfnMakeDialogDynamic(iIndex);
+    // The impedance panel is made afresh for each run, on the unit marked as the impedance unit.
+    pLockIn->SetIsDynamicImpedance(bImpedance);
+    std::unique_ptr<CDialog> pImpedance(bImpedance ? pMakers->pfnMakeDialogDynamicImpedance(iIndex)
+                                                   : nullptr);
+    CDialog*& pKept = m_tpDialogDynamic[iIndex];
+    if (!bImpedance && !pKept)
+        pKept = pMakers->pfnMakeDialogDynamic(iIndex);
+    CDialog* pPanel = bImpedance ? pImpedance.get() : pKept;
     if (!pPanel)
     {
         LogMessage("[CMainDAFrame::RunDynamicDialog] No lock-in panel for unit %d", iIndex);
+        pLockIn->SetIsDynamicImpedance(false);
         if (bHoldsWithdrawal)
             pMicro->EndWithdrawing();
         return;
     }
+    // The unit is tuned with its PLL and its amplitude loop open; both close again afterwards.
+    CPLL* pPLL = pLockIn->GetPLL();
+    const bool bPLLWasOn = pPLL && pPLL->IsActive();
+    const bool bLoopWasOn = pLockIn->IsAmplActive();
+    SwitchLockInLoops(pLockIn, bPLLWasOn, bLoopWasOn, false);
     const int iAction = pThread ? pThread->GetAction() : THREAD_DO_NOTHING;
     m_bDynamicDialogRunning = true;
     EnableCurveFrames(false);
     PauseTemperatureControllers();
     pPanel->DoModal();
+    pImpedance.reset();
     ResumeTemperatureControllers();
     EnableCurveFrames(true);
     m_bDynamicDialogRunning = false;
+    SwitchLockInLoops(pLockIn, bPLLWasOn, bLoopWasOn, true);
+    pLockIn->SetIsDynamicImpedance(false);
     if (pThread)
         pThread->SetAction(iAction);
     if (bHoldsWithdrawal)
         pMicro->EndWithdrawing();
+}
+
+void CMainDAFrame::SwitchLockInLoops(CCommonLockIn* pLockIn, bool bPLL, bool bLoop, bool bOn)
+{
+    if (!bPLL && !bLoop)
+        return;
+    if (CPLL* pPLL = bPLL ? pLockIn->GetPLL() : nullptr)
+        pPLL->SetActive(bOn);
+    if (bLoop)
+        pLockIn->SetAmplActive(bOn);
+    CThreadDSP::SendLockInParameters();
+    if (CMicro* pMicro = GetMicro())
+        pMicro->DoDSPAction(DO_GET_CONTROLLER);
 }
 
 void CMainDAFrame::EnableCurveFrames(bool bEnable)
@@ -262,6 +294,18 @@ void CMainDAFrame::OnUpdateDynamicSettings(CCmdUI* pCmdUI)
     const int iIndex = pCmdUI->m_nID == ID_DYNAMIC_SETTINGS_2 ? 1 : 0;
     pCmdUI->Enable(m_pDADoc != nullptr && !m_bDynamicDialogRunning && GetLockIn(iIndex) != nullptr &&
                    GetAcquisitionPanelMakers() != nullptr);
+}
+
+void CMainDAFrame::OnDynamicImpedance()
+{
+    RunDynamicDialog(1, true);
+}
+
+void CMainDAFrame::OnUpdateDynamicImpedance(CCmdUI* pCmdUI)
+{
+    const AcquisitionPanelMakers_t* pMakers = GetAcquisitionPanelMakers();
+    pCmdUI->Enable(m_pDADoc != nullptr && !m_bDynamicDialogRunning && GetLockIn(1) != nullptr && pMakers &&
+                   pMakers->pfnMakeDialogDynamicImpedance != nullptr);
 }
 
 LRESULT CMainDAFrame::OnJoystickEnable(WPARAM wParam, LPARAM)

@@ -34,3 +34,23 @@ struct DialogButtonRow_t
 // parent's other controls; FALSE when its window cannot be made.
 BOOL CreateDialogButton(const DialogButtonRow_t& row, CWnd* pParent,
                         std::vector<std::unique_ptr<CWnd>>& arrControls);
+
+// Any control of a layout: a class of CDialog::UnitItem_t's ("Button", "Edit", "ScrollBar",
+// "Static"), its text and style bits (WS_CHILD and WS_VISIBLE are added), place and id.
+struct DialogItemRow_t
+{
+    const char* pszClass;
+    const char* pszText;
+    DWORD dwStyle;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT nID;
+};
+
+// The rows' controls made children of the parent and kept with its other controls, in order;
+// FALSE when a window cannot be made or a class is none of the four. A numeric field or other
+// control object of the parent's may take an item over afterwards (SubclassDlgItem).
+BOOL CreateDialogItems(const DialogItemRow_t* pRows, int iCount, CWnd* pParent,
+                       std::vector<std::unique_ptr<CWnd>>& arrControls);

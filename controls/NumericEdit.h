@@ -48,6 +48,7 @@ public:
     void SetSignificantDigits(int nDigits) { m_nSignificantDigits = nDigits; }
     // The integer digits a typed or set value may have.
     void SetMaxIntegerDigits(int nDigits) { m_nMaxIntegerDigits = nDigits; }
+    void SetAllowNegative(bool bAllow) { m_bPositiveOnly = !bAllow; }
     int GetMaxIntegerDigits() const { return m_nMaxIntegerDigits; }
     // The name the field's log lines give it.
     void SetName(const CString& strName) { m_strName = strName; }

@@ -155,6 +155,13 @@ public:
     // Hz per volt of the quadrature signal around the last linear sweep's resonance; 0 until one
     // gave a finite scale.
     double GetFrequencyShiftHzPerVolt() const { return m_lfFrequencyShiftHzPerVolt; }
+    // A scale that is not finite is refused, the last one kept.
+    void SetFrequencyShiftHzPerVolt(double lfScale);
+    // Hz per volt between the first point from iMax on where the quadrature (V) falls below the
+    // threshold and the first from iMin on where it rises above it (iNotFound for none); not a
+    // number for a pair outside the n points.
+    static double FrequencyShiftSlope(const double* plfHz, const double* plfVolts, int n, int iMax, int iMin,
+                                      double lfThreshold, int iNotFound);
     // Reallocates the four sweep buffers, each max(log points, linear points) long; FALSE
     // without memory.
     BOOL AllocateSweepData();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -497,16 +498,8 @@ int CCommonLockIn::BuildSweepCurves(bool bLinear, bool bShowFit, bool bCorrectPh
         const double lfThreshold = SHIFT_THRESHOLD_SHARE *
                                    (pfQuadrature[iQuadratureMax] - pfQuadrature[iQuadratureMin]) *
                                    VOLTS_PER_DSP_UNIT;
-        const double* pLine = m_pCurvePhase->GetYLine(1);
-        int iA = iQuadratureMax;
-        while (iA < n - 1 && !(pLine[iA] < lfThreshold))
-            ++iA;
-        int iB = iQuadratureMin;
-        while (iB < n - 1 && !(pLine[iB] > lfThreshold))
-            ++iB;
-        const double lfScale = (f[iA] - f[iB]) / (pLine[iA] - pLine[iB]);
-        if (std::isfinite(lfScale))
-            m_lfFrequencyShiftHzPerVolt = lfScale;
+        SetFrequencyShiftHzPerVolt(FrequencyShiftSlope(f.data(), m_pCurvePhase->GetYLine(1), n,
+                                                       iQuadratureMax, iQuadratureMin, lfThreshold, n - 1));
     }
     if (bCorrectPhase && iResonance >= 0)
     {
@@ -768,4 +761,32 @@ void CCommonLockIn::AdjustAmplitudeForWizard(BOOL bSend, bool bUseGain)
     SetAmplitude(static_cast<float>(lfTarget), bSend, TRUE);
     if (bUseGain)
         SetGainIn(static_cast<int>(WIZARD_FINAL_GAIN), bSend);
+}
+
+double CCommonLockIn::FrequencyShiftSlope(const double* plfHz, const double* plfVolts, int n, int iMax,
+                                          int iMin, double lfThreshold, int iNotFound)
+{
+    int iA = iNotFound;
+    for (int i = std::max(iMax, 0); i < n; ++i)
+        if (plfVolts[i] < lfThreshold)
+        {
+            iA = i;
+            break;
+        }
+    int iB = iNotFound;
+    for (int i = std::max(iMin, 0); i < n; ++i)
+        if (plfVolts[i] > lfThreshold)
+        {
+            iB = i;
+            break;
+        }
+    if (n <= 0 || iA < 0 || iA >= n || iB < 0 || iB >= n)
+        return std::numeric_limits<double>::quiet_NaN();
+    return (plfHz[iA] - plfHz[iB]) / (plfVolts[iA] - plfVolts[iB]);
+}
+
+void CCommonLockIn::SetFrequencyShiftHzPerVolt(double lfScale)
+{
+    if (std::isfinite(lfScale))
+        m_lfFrequencyShiftHzPerVolt = lfScale;
 }

@@ -9,6 +9,7 @@
 #include "foundation/Logger.h"
 #include "modes/DialogApproachBeetle.h"
 #include "modes/DialogDynamic.h"
+#include "modes/DialogDynamicImpedance.h"
 #include "modes/DialogSingleMotor.h"
 
 namespace
@@ -41,7 +42,14 @@ CDialog* MakeDialogDynamic(int iIndex)
     return pLockIn ? new (std::nothrow) CDialogDynamic(pLockIn, GetMainDAFrame()) : nullptr;
 }
 
-constexpr AcquisitionPanelMakers_t MODE_PANEL_MAKERS = {MakeApproachPanel, MakeDialogDynamic};
+CDialog* MakeDialogDynamicImpedance(int iIndex)
+{
+    CCommonLockIn* pLockIn = GetLockIn(iIndex);
+    return pLockIn ? new (std::nothrow) CDialogDynamicImpedance(pLockIn, GetMainDAFrame()) : nullptr;
+}
+
+constexpr AcquisitionPanelMakers_t MODE_PANEL_MAKERS = {MakeApproachPanel, MakeDialogDynamic,
+                                                        MakeDialogDynamicImpedance};
 } // namespace
 
 const AcquisitionPanelMakers_t* GetModePanelMakers()

@@ -39,6 +39,7 @@
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogCantileverCalibration.h"
 #include "modes/DialogDynamicAdvancedSettings.h"
+#include "modes/LockInSettingsInterface.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
@@ -1416,37 +1417,21 @@ void CDialogDynamic::OnActivateAtFinish()
 
 void CDialogDynamic::LimitAmplitude()
 {
-    CNumericColorEdit* pEdit = m_tpEdits[EDIT_AMPLITUDE].get();
-    if (!m_pCommonLockIn || !pEdit->GetSafeHwnd())
-        return;
-    const double lfDivision = m_pCommonLockIn->m_lfDivision > 0.0 ? m_pCommonLockIn->m_lfDivision : 1.0;
-    const double lfMaximum = MAX_AMPLITUDE / lfDivision;
-    pEdit->SetMaximum(lfMaximum, true);
-    if (pEdit->GetValue() > lfMaximum || m_pCommonLockIn->GetAmplitude() > lfMaximum)
-    {
-        pEdit->SetValue(lfMaximum);
-        m_pCommonLockIn->SetAmplitude(static_cast<float>(lfMaximum), TRUE, TRUE);
-        pEdit->RefreshColor(false, true);
-    }
+    CLockInSettingsInterface::LimitAmplitudeEdit(m_pCommonLockIn, m_tpEdits[EDIT_AMPLITUDE].get());
 }
 
 void CDialogDynamic::UpdateFrequencySteps()
 {
     if (!m_pCommonLockIn)
         return;
+    const bool bBandwidth =
+        CLockInSettingsInterface::SetFrequencyEditSteps(m_pCommonLockIn, m_tpEdits[EDIT_FREQ].get()) != FALSE;
     const double b = m_pCommonLockIn->GetBandwidth();
-    if (b == -1.0 || !(b > 0.0))
-    {
-        m_tpEdits[EDIT_MIN_FREQ]->SetSteps(1, 0.1, 0.01, 0.001);
-        m_tpEdits[EDIT_MAX_FREQ]->SetSteps(1, 0.1, 0.01, 0.001);
-        if (m_pCommonLockIn->IsHighQ())
-            m_tpEdits[EDIT_FREQ]->SetSteps(1, 1e-5, 1e-6, 1e-7);
+    for (const int i : {EDIT_MIN_FREQ, EDIT_MAX_FREQ})
+        if (bBandwidth)
+            m_tpEdits[i]->SetSteps(0, b, b / 10.0, b / 100.0);
         else
-            m_tpEdits[EDIT_FREQ]->SetSteps(1, 0.01, 0.001, 0.0001);
-        return;
-    }
-    for (const int i : {EDIT_MIN_FREQ, EDIT_MAX_FREQ, EDIT_FREQ})
-        m_tpEdits[i]->SetSteps(0, b, b / 10.0, b / 100.0);
+            m_tpEdits[i]->SetSteps(1, 0.1, 0.01, 0.001);
 }
 
 void CDialogDynamic::ApplyEditValue(CNumericEdit* pEdit, bool bFromNotification)

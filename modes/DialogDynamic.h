@@ -41,7 +41,6 @@ public:
     static constexpr const char* SECOND_AMPLITUDE_OUTPUT = "Channel 11";
     static constexpr double DEFAULT_MIN_FREQUENCY = 10000.0;
     static constexpr double DEFAULT_MAX_FREQUENCY = 350000.0;
-    static constexpr double MAX_AMPLITUDE = 9.999999;
     // The level bars' look.
     static constexpr COLORREF LEVEL_BACKGROUND = RGB(200, 200, 254);
     static constexpr COLORREF LEVEL_COLOUR = RGB(252, 40, 40);
@@ -76,7 +75,8 @@ public:
     // and the panel works on.
     void WarnIfAmplitudeOutputInUse(bool bSecond) const;
     void DisableControls();
-    void EnableControls();
+    // The panel unlocked after a run; the impedance panel keeps its layout's locks.
+    virtual void EnableControls();
     // Enables the save buttons and notes the axis of the last sweep.
     void ShowCurves(bool bLinear);
     // The point at a fraction 0..1 of the sweep in the info group.
@@ -129,6 +129,8 @@ public:
     void FinishLinearScan();
     void FinishExponentialScan();
     void FinishPhaseScan();
+    // The worker's run 8, the impedance panel's spectroscopy sweep; nothing on the plain panel.
+    virtual void FinishImpedanceSpectroscopy() {}
     void FitPhase();
     // The unit's resonance, and the output filter that follows it.
     void SetResonanceFrequency(double lfHz);

@@ -58,6 +58,7 @@ UINT CDialogDynamic::WorkerProc(CCommonThread* pThread)
         case 2:
         case 4:
         case 5:
+        case 8:
             pLockIn->SetThreadAck(iAction);
             Sleep(RUN_SETTLE_MS);
             if (iAction == 1)
@@ -66,6 +67,8 @@ UINT CDialogDynamic::WorkerProc(CCommonThread* pThread)
                 pPanel->FinishLinearScan();
             else if (iAction == 4)
                 pPanel->FinishPhaseScan();
+            else if (iAction == 8)
+                pPanel->FinishImpedanceSpectroscopy();
             else
                 pPanel->FinishExponentialScan();
             WaitWhileAction(*pLockIn, *pThread, iAction);

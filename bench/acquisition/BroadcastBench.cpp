@@ -45,8 +45,9 @@ double Seconds(std::chrono::steady_clock::time_point start)
 // sending the same message to the same windows; ratio = broadcast / loop.
 void BM_BroadcastToEveryBar(benchmark::State& state)
 {
-    SetAcquisitionBarMakers(&ALL_MAKERS);
     CBenchProgram program("BroadcastBench");
+    // Over the program's own makers.
+    SetAcquisitionBarMakers(&ALL_MAKERS);
     CMainDAFrame* pFrame = program.Frame();
     if (!pFrame || !pFrame->StartAcquisition(TRUE, ""))
     {

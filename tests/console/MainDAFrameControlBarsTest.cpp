@@ -152,6 +152,7 @@ TEST_F(MainDAFrameControlBarsTest, EveryBarIsMadeInItsOrderDockedLeftAndHiddenFo
 
 TEST_F(MainDAFrameControlBarsTest, ABarWithoutMakerIsSkippedWithALogLineAndTheStartGoesOn)
 {
+    SetAcquisitionBarMakers(nullptr);
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
     EXPECT_EQ(ListedTemplates(), (std::vector<UINT>{103, 234, 249, 180, IDD_DIALOG_SCAN_OPTIONS,
                                                     183, 232, 238, 128, 326,

@@ -106,12 +106,13 @@ protected:
         ProgramFolderTest::SetUp();
         WriteSimulatedHardwareIni();
         SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
-        SetAcquisitionBarMakers(&STAND_IN_MAKERS);
         // A force head, under which the force modes' items are live, with the fast-scan output.
         m_head.m_strType = HEAD_TYPE_AFM;
         m_head.m_bFastSTM = true;
         SetHeadSettings(&m_head);
         ASSERT_TRUE(StartProgram("MainDAFramePanelToggles"));
+        // Over the program's own makers.
+        SetAcquisitionBarMakers(&STAND_IN_MAKERS);
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
         m_pFrame->ShowWindow(SW_SHOW);

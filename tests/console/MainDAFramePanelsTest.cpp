@@ -21,6 +21,7 @@
 #include "console/PSFrameFZ.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
+#include "devices/PLL.h"
 #include "modes/DialogApproachBeetle.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogSingleMotor.h"
@@ -338,6 +339,37 @@ TEST_F(MainDAFramePanelsTest, InitializeRunsTheLockInPanelOfItsUnitModallyAndKee
     EXPECT_EQ(pFrame->GetLockInPanel(0), nullptr);
     for (int iIndex : {-1, 2})
         EXPECT_EQ(GetDialogDynamic(iIndex), nullptr);
+}
+
+TEST_F(MainDAFramePanelsTest, TheLockInPanelTunesWithThePLLAndTheAmplitudeLoopOpenAndClosesThemAfter)
+{
+    CMainDAFrame* pFrame = Start("DC Motor");
+    ASSERT_NE(pFrame, nullptr);
+    CCommonLockIn* pLockIn = GetLockIn(0);
+    ASSERT_NE(pLockIn, nullptr);
+    ASSERT_NE(pLockIn->GetPLL(), nullptr);
+    pLockIn->GetPLL()->SetActive(true);
+    pLockIn->SetAmplActive(true);
+    bool bShown = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            bShown = dynamic_cast<CDialogDynamic*>(pDialog) != nullptr;
+            EXPECT_FALSE(pLockIn->GetPLL()->IsActive());
+            EXPECT_FALSE(pLockIn->IsAmplActive());
+            pDialog->EndDialog(IDOK);
+        });
+    Command(ID_DYNAMIC_SETTINGS);
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(pLockIn->GetPLL()->IsActive());
+    EXPECT_TRUE(pLockIn->IsAmplActive());
+    // Open ones stay open.
+    pLockIn->GetPLL()->SetActive(false);
+    pLockIn->SetAmplActive(false);
+    Command(ID_DYNAMIC_SETTINGS);
+    EXPECT_FALSE(pLockIn->GetPLL()->IsActive());
+    EXPECT_FALSE(pLockIn->IsAmplActive());
+    SetDialogTestHook({});
 }
 
 TEST_F(MainDAFramePanelsTest, ALockInPanelDuringATuneAsksOnceAndLeavesTheWithdrawalsAsItFoundThem)

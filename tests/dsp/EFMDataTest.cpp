@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -11,16 +13,23 @@
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/EFMData.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogEFM.h"
+#include "console/DockedBarHost.h"
 #include "devices/CommonLockIn.h"
+#include "devices/DynamicMessages.h"
 #include "devices/Electronics.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/ControlBarStyles.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiApplication.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Rect.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -401,9 +410,10 @@ TEST_F(EFMDataTest, KPMFailsWithoutAFreeLoopOrWhenTheFreeOneRefuses)
 TEST_F(EFMDataTest, EnablingEFMRefreshesThePanelAndTheSecondDynamicBar)
 {
     ASSERT_TRUE(CGuiApplication::StartForTests());
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600)));
     CCountingDialogEFM panel;
-    panel.SetTemplateSize(100, 60);
-    ASSERT_TRUE(panel.Create(0));
+    ASSERT_TRUE(panel.Create(pFrame, IDD_DIALOG_EFM, CBRS_LEFT, IDD_DIALOG_EFM));
     SetDialogEFM(&panel);
     CRefreshCounter bar;
     ASSERT_TRUE(bar.Create(nullptr, "Dynamic 2", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 60), nullptr, 0));
@@ -419,6 +429,7 @@ TEST_F(EFMDataTest, EnablingEFMRefreshesThePanelAndTheSecondDynamicBar)
     SetDialogEFM(nullptr);
     bar.DestroyWindow();
     panel.DestroyWindow();
+    pFrame->DestroyWindow();
 }
 
 TEST_F(EFMDataTest, ChannelsAreDefinedAsCopiesUnderANewName)
@@ -481,3 +492,198 @@ TEST_F(EFMDataTest, GainsAreReadAndWrittenBack)
     SetIniFile(nullptr);
 }
 } // namespace
+
+namespace
+{
+// The lock-in's X and Y inputs in mV a count, on their primaries "Channel 13" and "Channel 14", and
+// a sweep whose point j of the half-range r (mV) reads (fx(b), fy(b)) at the bias b.
+class EFMFitPhaseTest : public EFMDataTest
+{
+protected:
+    void SetUp() override
+    {
+        EFMDataTest::SetUp();
+        CChannelsManagerInput& inputs = *m_doc.GetChannelsManagerInput();
+        AddTestInputChannel(inputs, "X", 40, 13, "Channel 13", PRIMARY_GROUP_STANDARD, false, 0.001);
+        AddTestInputChannel(inputs, "Y", 41, 14, "Channel 14", PRIMARY_GROUP_STANDARD, false, 0.001);
+    }
+    template <typename FX, typename FY> void FillSweep(double r, FX fx, FY fy)
+    {
+        for (int j = 0; j < CDialogEFM::SWEEP_POINTS; ++j)
+        {
+            const double b = j * (2.0 * r / CDialogEFM::SWEEP_POINTS) - r;
+            m_sweep.m_ppChannelData[12][static_cast<std::size_t>(j)] = static_cast<int>(std::lround(fx(b)));
+            m_sweep.m_ppChannelData[13][static_cast<std::size_t>(j)] = static_cast<int>(std::lround(fy(b)));
+        }
+    }
+    CIVSettings m_sweep;
+};
+} // namespace
+
+TEST_F(EFMFitPhaseTest, ASweepBelowTheSignalMaximumTurnsThePhaseAtOnce)
+{
+    LockIn().SetPhase(330.0f, FALSE, FALSE);
+    FillSweep(
+        1000.0, [](double b) { return 0.5 * b; }, [](double b) { return 0.5 * b; });
+    double lfSignal = 0.0;
+    EXPECT_FALSE(m_pData->FitPhase(m_sweep, 1000.0, 0, &lfSignal));
+    // 330 + 45 degrees comes back by one turn; the signal is the fit's at the bias maximum (5 V).
+    EXPECT_NEAR(LockIn().GetPhase(), 15.0f, 0.01f);
+    EXPECT_NEAR(lfSignal, std::hypot(2500.0, 2500.0), 1.0);
+}
+
+TEST_F(EFMFitPhaseTest, SaturatedSweepsAskForTwoMoreAndTheThirdFitsWhatWasKept)
+{
+    LockIn().SetPhase(10.0f, FALSE, FALSE);
+    FillSweep(
+        3000.0, [](double b) { return 2.0 * b; }, [](double) { return 0.0; });
+    for (const int iAttempt : {0, 1})
+    {
+        double lfSignal = 0.0;
+        EXPECT_TRUE(m_pData->FitPhase(m_sweep, 3000.0, iAttempt, &lfSignal)) << iAttempt;
+        EXPECT_NEAR(lfSignal, 6000.0, 2.0) << iAttempt;
+        EXPECT_FLOAT_EQ(LockIn().GetPhase(), 10.0f);
+    }
+    double lfSignal = 0.0;
+    EXPECT_FALSE(m_pData->FitPhase(m_sweep, 3000.0, 2, &lfSignal));
+    EXPECT_NEAR(LockIn().GetPhase(), 10.0f, 0.01f);
+    EXPECT_NEAR(lfSignal, 10000.0, 2.0);
+    // Without the lock-in there is nothing to fit.
+    SetElectronics(nullptr);
+    EXPECT_FALSE(m_pData->FitPhase(m_sweep, 3000.0, 0, &lfSignal));
+    EXPECT_EQ(lfSignal, 0.0);
+}
+
+TEST(DialogEFMTune, TheSweepSpansThreeTimesTheAmplitudeWithinItsLimitsAndTheGainsBringTheSignalToItsMaximum)
+{
+    const struct
+    {
+        double lfAmplitudeMV;
+        double lfHalfRangeMV;
+    } ranges[] = {{200.0, 1000.0}, {1000.0, 3000.0}, {2000.0, 5000.0}, {0.0, 1000.0}};
+    for (const auto& range : ranges)
+        EXPECT_EQ(CDialogEFM::SweepHalfRange(range.lfAmplitudeMV), range.lfHalfRangeMV)
+            << range.lfAmplitudeMV;
+
+    const struct
+    {
+        double lfSignalMax;
+        double lfSignal;
+        int iGainIn;
+        int iGainOut;
+        int iExpectedIn;
+        int iExpectedOut;
+    } gains[] = {
+        // G = 10: the input gain goes first, 5 snapping down to 3, then 10 / 3 down to 2.
+        {1.0, 5000.0, 10, 5, 3, 2},
+        // G = 2, below 2 x 2: the output gain goes first, 1 down to 1, then 2 / 1 gives 2.
+        {1.0, 500.0, 1, 1, 2, 1},
+        // G = 1000: both at their largest.
+        {5.0, 50.0, 10, 1, 100, 10},
+        // No signal: the gains stay.
+        {1.0, 0.0, 30, 2, 30, 2},
+    };
+    for (const auto& c : gains)
+    {
+        int iIn = c.iGainIn;
+        int iOut = c.iGainOut;
+        CDialogEFM::AdjustGains(c.lfSignalMax, c.lfSignal, &iIn, &iOut);
+        EXPECT_EQ(iIn, c.iExpectedIn) << c.lfSignal;
+        EXPECT_EQ(iOut, c.iExpectedOut) << c.lfSignal;
+    }
+}
+
+namespace
+{
+// The bar docked in a frame of its own over the fixture's EFM data, lock-ins and loops, every box
+// recorded and answered OK.
+class DialogEFMTest : public EFMDataTest, protected CDockedBarHost<CDialogEFM>
+{
+protected:
+    void SetUp() override
+    {
+        EFMDataTest::SetUp();
+        ASSERT_TRUE(CGuiApplication::StartForTests());
+        RecordMessageBoxes(&m_arrBoxes);
+        LockIn().SetFrequencyHz(10000.0, 0, 0, FALSE, FALSE);
+        ASSERT_TRUE(OpenFrame(800));
+        m_pBar = std::make_unique<CDialogEFM>();
+        ASSERT_TRUE(CreateBar(IDD_DIALOG_EFM));
+    }
+    void TearDown() override
+    {
+        CloseBarAndFrame();
+        SetMessageBoxTestHook({});
+        EFMDataTest::TearDown();
+    }
+    CNumericColorEdit& Edit(int iEdit) { return *m_pBar->GetEdit(iEdit); }
+    void Type(int iEdit, double lfValue)
+    {
+        Edit(iEdit).SetValue(lfValue);
+        m_pBar->OnEditChanged(&Edit(iEdit));
+    }
+
+    std::vector<CString> m_arrBoxes;
+};
+} // namespace
+
+TEST_F(DialogEFMTest, EditsReachTheSecondUnitAndAPhaseIsAppliedInWholeDegrees)
+{
+    EXPECT_EQ(m_pBar->GetWindowTextLength(), static_cast<int>(strlen(CDialogEFM::CAPTION)));
+    EXPECT_EQ(GetDialogEFM(), m_pBar.get());
+    // The phase box is Auto at first; off, the typed phase goes.
+    m_pBar->CheckDlgButton(IDC_CHECK_PHASE, BST_UNCHECKED);
+    Type(CDialogEFM::EDIT_PHASE, 45.7);
+    EXPECT_FLOAT_EQ(LockIn().GetPhase(), 45.0f);
+    Type(CDialogEFM::EDIT_AMPLITUDE, 250.0);
+    EXPECT_FLOAT_EQ(LockIn().GetAmplitude(), 0.25f);
+    Type(CDialogEFM::EDIT_GAIN_IN, 10.0);
+    EXPECT_EQ(LockIn().m_iGainIn, 10);
+    Type(CDialogEFM::EDIT_EFM_SIGNAL, 2.0);
+    EXPECT_EQ(m_pData->m_lfEFMSignalMax, 2.0);
+
+    // Only the second unit's notices reach the bar.
+    LockIn().SetAmplitude(0.5f, FALSE, FALSE);
+    m_pBar->SendMessage(WM_LOCKIN_CHANGED, CCommonLockIn::LOCKIN_CHANGED_AMPLITUDE, 0);
+    EXPECT_EQ(Edit(CDialogEFM::EDIT_AMPLITUDE).GetValue(), 250.0);
+    m_pBar->SendMessage(WM_LOCKIN_CHANGED, CCommonLockIn::LOCKIN_CHANGED_AMPLITUDE, 1);
+    EXPECT_EQ(Edit(CDialogEFM::EDIT_AMPLITUDE).GetValue(), 500.0);
+}
+
+TEST_F(DialogEFMTest, EFMNeedsTheFirstUnitOnAndSwitchingItOffReleasesKPMFirst)
+{
+    m_pBar->OnKPM();
+    m_pBar->OnEFMActive();
+    EXPECT_EQ(m_arrBoxes, (std::vector<CString>{CDialogEFM::NO_EFM_TEXT, CDialogEFM::NO_DYNAMIC_TEXT}));
+    EXPECT_FALSE(m_pData->m_bEFM);
+
+    m_unit.GetLockIn(0)->SetActive(true);
+    m_pBar->OnEFMActive();
+    ASSERT_TRUE(m_pData->m_bEFM);
+    m_pBar->OnKPM();
+    ASSERT_TRUE(m_pData->m_bKPMFeedback);
+    EXPECT_TRUE(Loop(0).IsOn());
+
+    m_pBar->OnEFMActive();
+    EXPECT_FALSE(m_pData->m_bEFM);
+    EXPECT_FALSE(m_pData->m_bKPMFeedback);
+    EXPECT_FALSE(Loop(0).IsOn());
+    EXPECT_EQ(m_arrBoxes.size(), 2u);
+}
+
+TEST_F(DialogEFMTest, ATuneWhoseSweepIsRefusedStopsAtOnceWithTheValuesBeforeIt)
+{
+    m_unit.GetLockIn(0)->SetActive(true);
+    m_pBar->OnEFMActive();
+    for (const UINT nID : {IDC_CHECK_PHASE, IDC_CHECK_GAIN_IN, IDC_CHECK_GAIN_OUT})
+        m_pBar->CheckDlgButton(static_cast<int>(nID), BST_UNCHECKED);
+    Type(CDialogEFM::EDIT_GAIN_IN, 30.0);
+    Type(CDialogEFM::EDIT_PHASE, 120.0);
+    m_pBar->OnTuneSystem();
+    // Without the channels viewer no curve is taken.
+    EXPECT_FALSE(m_pBar->IsTuning());
+    EXPECT_TRUE(m_pBar->IsWindowEnabled());
+    EXPECT_EQ(LockIn().m_iGainIn, 30);
+    EXPECT_FLOAT_EQ(LockIn().GetPhase(), 120.0f);
+    EXPECT_EQ(CountLogLines("[CDialogEFM::AbortTune]"), 1);
+}

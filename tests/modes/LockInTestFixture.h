@@ -47,6 +47,21 @@ protected:
     }
 
     CLockIn& Unit(int i) { return *static_cast<CLockIn*>(m_unit.GetLockIn(i)); }
+    // A cantilever resonating at the frequency with the quality factor: the board's all-channel
+    // reads give the demodulated signal at the board's frequency as the first unit's X and Y.
+    void SetResonatingCantilever(double lfHz, double lfQ)
+    {
+        m_pLockInBoard->SetResonator({lfHz, lfQ, 1.0});
+        m_pLockInBoard->SetChannelModel(
+            [](CScriptedLockInBoard& board, float* pfValues)
+            {
+                double x = 0.0;
+                double y = 0.0;
+                board.Demodulate(board.GetBoardFrequency(), &x, &y);
+                pfValues[14] = static_cast<float>(x);
+                pfValues[15] = static_cast<float>(y);
+            });
+    }
     CScriptedLockInBoard& Board() { return *m_pLockInBoard; }
 
     // The user file's content, set by a derived fixture before SetUp.

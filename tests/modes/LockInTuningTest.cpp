@@ -22,16 +22,7 @@ protected:
     void SetUp() override
     {
         LockInTest::SetUp();
-        Board().SetResonator({F0, Q, 1.0});
-        Board().SetChannelModel(
-            [](CScriptedLockInBoard& board, float* pfValues)
-            {
-                double x = 0.0;
-                double y = 0.0;
-                board.Demodulate(board.GetBoardFrequency(), &x, &y);
-                pfValues[14] = static_cast<float>(x);
-                pfValues[15] = static_cast<float>(y);
-            });
+        SetResonatingCantilever(F0, Q);
         Unit(0).Initialize();
     }
 };

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "acquisition/DynamicImpedanceData.h"
+#include "acquisition/EFMData.h"
+#include "acquisition/GlobalAccessors.h"
+#include "app/ZoltApp.h"
+#include "common/LogLines.h"
+#include "console/MainDAFrame.h"
+#include "controls/DialogLayout.h"
+#include "devices/CommonLockIn.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/DynamicMessages.h"
+#include "devices/PLL.h"
+#include "platform/ui/Wnd.h"
+#include "resources/Resource.h"
+#include "shell/ZoltDialogBar.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// Six sweeps of about ten seconds at most.
+constexpr DWORD TUNE_BOUND_MS = 90000;
+
+// The docked bars of the dynamic modes on the simulated board and unit, as the microscopist sets
+// the oscillation during a scan.
+class DynamicBarsTour : public TourTest
+{
+protected:
+    CZoltDialogBar* ShownBar(UINT nCommand) const
+    {
+        const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+        CZoltDialogBar* pBar = pFrame ? pFrame->GetViewBar(nCommand) : nullptr;
+        return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
+    }
+    // The shipped head, of an STM type: the first unit's oscillation has its button.
+    void ChooseStmHead() const
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: STM\n";
+    }
+};
+} // namespace
+
+TEST_F(DynamicBarsTour, TheDynamicSettingsBarSetsThePhaseTypedInItAndOpensTheAdvancedSettings)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(Title(pBar), "Dynamic Settings");
+    const CTourControls bar(pBar, "the Dynamic Settings bar");
+    ASSERT_TRUE(bar.Type(IDC_DYNAMIC_EDIT_PHASE, "45\n"));
+    const CCommonLockIn* pUnit = GetLockIn(0);
+    ASSERT_NE(pUnit, nullptr);
+    EXPECT_FLOAT_EQ(pUnit->GetPhase(), 45.0f);
+
+    bool bAdvanced = false;
+    OnDialog("Dynamic advanced settings",
+             [&](CTourControls& dialog)
+             {
+                 bAdvanced = true;
+                 // From a bar the sweep settings are the lock-in panel's.
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_CHECK_HIGH_Q));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ADVANCED_SETTINGS));
+    EXPECT_TRUE(bAdvanced);
+    // The same command hides the bar again.
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    EXPECT_EQ(ShownBar(ID_DYNAMIC_SMALL), nullptr);
+}
+
+TEST_F(DynamicBarsTour, TheSecondUnitsBarSwitchesItsOscillationAndItsPLL)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings (2nd)"));
+    CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL_2);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(Title(pBar), "Dynamic Settings (2nd)");
+    const CTourControls bar(pBar, "the Dynamic Settings (2nd) bar");
+    CCommonLockIn* pUnit = GetLockIn(1);
+    ASSERT_NE(pUnit, nullptr);
+    const bool bWasActive = pUnit->IsActive();
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_DYNAMIC_ACTIVE));
+    EXPECT_NE(pUnit->IsActive(), bWasActive);
+    ASSERT_TRUE(bar.Check(IDC_PLL_CHECK_PLL, true));
+    ASSERT_NE(pUnit->GetPLL(), nullptr);
+    EXPECT_TRUE(pUnit->GetPLL()->IsActive());
+    EXPECT_EQ(bar.GetText(IDC_PLL_CHECK_PLL), "PLL: Yes");
+    // The second text-command unit's PLL is the board's own: no digital one while it runs.
+    EXPECT_FALSE(bar.IsEnabled(IDC_RADIO_PLL_DIGITAL));
+}
+
+TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
+{
+    ChooseStmHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pDynamic = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pDynamic, nullptr);
+    ASSERT_TRUE(CTourControls(pDynamic, "the Dynamic Settings bar").Press(IDC_BUTTON_DYNAMIC_ACTIVE));
+    ASSERT_TRUE(GetLockIn(0)->IsActive());
+
+    ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
+    CZoltDialogBar* pBar = ShownBar(ID_VIEW_EFM);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(Title(pBar), "EFM/KPM");
+    const CTourControls bar(pBar, "the EFM/KPM bar");
+    const CEFMData* pEFM = GetEFMData();
+    ASSERT_NE(pEFM, nullptr);
+    EXPECT_FALSE(bar.IsEnabled(IDC_DYNAMIC_EDIT_PHASE));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+    ASSERT_TRUE(pEFM->m_bEFM);
+    EXPECT_TRUE(bar.IsEnabled(IDC_BUTTON_DYNAMIC_FIT_PHASE));
+    // The phase follows the tune while its Auto box is ticked; without it the phase typed goes,
+    // in whole degrees.
+    ASSERT_TRUE(bar.Check(IDC_CHECK_PHASE, false));
+    ASSERT_TRUE(bar.Type(IDC_DYNAMIC_EDIT_PHASE, "45.7"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
+    EXPECT_FLOAT_EQ(GetLockIn(1)->GetPhase(), 45.0f);
+    EXPECT_EQ(bar.GetText(IDC_DYNAMIC_EDIT_PHASE), "45");
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_KPM));
+    EXPECT_TRUE(pEFM->m_bKPMFeedback);
+    // The tune needs KPM off.
+    EXPECT_TRUE(
+        WaitFor("Tune System disabled", [&bar] { return !bar.IsEnabled(IDC_BUTTON_DYNAMIC_FIT_PHASE); }));
+    // EFM off takes KPM with it.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+    EXPECT_FALSE(pEFM->m_bEFM);
+    EXPECT_FALSE(pEFM->m_bKPMFeedback);
+}
+
+TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    bool bShown = false;
+    OnDialog("Dynamic (2nd) - Impedance",
+             [&](CTourControls& panel)
+             {
+                 bShown = true;
+                 EXPECT_FALSE(panel.IsEnabled(IDC_RADIO_IM_SPECTROSCOPY));
+                 EXPECT_FALSE(panel.GetControl(IDC_DYNAMIC_BUTTON_TUNE)->IsWindowVisible());
+                 // A calibration sweep of a few points.
+                 EXPECT_TRUE(panel.Type(IDC_DYNAMIC_EDIT_MIN_FREQ, "1000"));
+                 EXPECT_TRUE(panel.Type(IDC_DYNAMIC_EDIT_MAX_FREQ, "2000"));
+                 EXPECT_TRUE(panel.Press(IDC_DYNAMIC_BUTTON_LINEAR_SCAN));
+                 EXPECT_TRUE(WaitFor("the calibration sweep's end",
+                                     [&panel] { return panel.IsEnabled(IDC_RADIO_IM_SPECTROSCOPY); }));
+                 EXPECT_TRUE(panel.Press(IDC_RADIO_IM_SPECTROSCOPY));
+                 EXPECT_TRUE(panel.Choose(IDC_COMBO_POINTS, "8"));
+                 // The spectroscopy sweep, corrected by that calibration.
+                 EXPECT_TRUE(panel.Press(IDC_BUTTON_SPECT));
+                 EXPECT_TRUE(WaitFor("the spectroscopy sweep's end",
+                                     [&panel]
+                                     {
+                                         return panel.IsEnabled(IDC_DYNAMIC_BUTTON_SAVE_GS) &&
+                                                panel.GetText(IDC_BUTTON_SPECT) == "Spectroscopy";
+                                     }));
+                 EXPECT_TRUE(panel.Press(ID_EXIT));
+             });
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Impedance..."));
+    EXPECT_TRUE(bShown);
+    const CDynamicImpedanceData* pData = GetDynamicImpedanceData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(pData->m_iNumberOfPoints, 8);
+    // The unit is the impedance unit only while its panel runs.
+    EXPECT_FALSE(GetLockIn(1)->IsDynamicImpedance());
+}
+
+TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
+{
+    ChooseStmHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    ASSERT_TRUE(CTourControls(ShownBar(ID_DYNAMIC_SMALL), "the Dynamic Settings bar")
+                    .Press(IDC_BUTTON_DYNAMIC_ACTIVE));
+    ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
+    CZoltDialogBar* pBar = ShownBar(ID_VIEW_EFM);
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, "the EFM/KPM bar");
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_DYNAMIC_FIT_PHASE));
+    // The bar waits for its sweeps, two passes of one to three each.
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    EXPECT_TRUE(WaitFor(
+        "the tune's end", [pBar] { return pBar->IsWindowEnabled() != FALSE; }, TUNE_BOUND_MS));
+    EXPECT_EQ(CountLogLines("[CDialogEFM::AbortTune]"), 0);
+    EXPECT_TRUE(GetEFMData()->m_bEFM);
+}
