@@ -1,6 +1,7 @@
 #include "browser/DialogGraphPreview.h"
 
 #include "data/Graph.h"
+#include "data/ImageIsoSurface.h"
 #include "files/GraphReader.h"
 #include "foundation/PathHelpers.h"
 #include "platform/ui/DataExchange.h"
@@ -8,6 +9,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "view/STMDoc.h"
+#include "view3d/DialogIsoSurfacePreview.h"
 
 CDialogGraphPreview::CDialogGraphPreview(CGraph* pGraph, int iGraphCount, UINT nIDTemplate, int iMode,
                                          CWnd* pParent, CSTMDoc* pDocument)
@@ -95,9 +97,19 @@ void CDialogGraphPreview::OnOK()
 CDialogGraphPreview* CreateGraphPreviewDialog(CGraph* pCopy, int nGraphs, const CString& strPath,
                                               CWnd* pParent)
 {
-    if (!pCopy || (!pCopy->IsImageSTM() && !pCopy->IsCurve()))
+    if (!pCopy)
         return nullptr;
-    auto* pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    CDialogGraphPreview* pDialog = nullptr;
+    if (pCopy->IsIsoSurface())
+    {
+        if (auto* pSurface = dynamic_cast<CImageIsoSurface*>(pCopy))
+            pDialog =
+                new CDialogIsoSurfacePreview(pSurface, nGraphs, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    }
+    else if (pCopy->IsImageSTM() || pCopy->IsCurve())
+        pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    if (!pDialog)
+        return nullptr;
     pDialog->SetFileName(strPath);
     return pDialog;
 }

@@ -98,15 +98,18 @@ CImageIsoSurface::CImageIsoSurface()
     }
     if (m_lfIsoValue == 0.0)
         m_lfIsoValue = 1e-6;
+    LoadDefaultPalette();
 }
 
 CImageIsoSurface::CImageIsoSurface(const CImageIsoSurface& other)
-    : CGraph(other), m_iTriangles(other.m_iTriangles), m_iNx(other.m_iNx), m_iNy(other.m_iNy),
+    : CZoltImage(&other), m_iTriangles(other.m_iTriangles), m_iNx(other.m_iNx), m_iNy(other.m_iNy),
       m_iNz(other.m_iNz), m_iSphereQuality(other.m_iSphereQuality), m_iCellsV1(other.m_iCellsV1),
       m_iCellsV2(other.m_iCellsV2), m_iCellsV3(other.m_iCellsV3), m_3DParam(other.m_3DParam),
       m_lfIsoValue(other.m_lfIsoValue)
 {
     CWaitCursor wait;
+    m_strTitle = other.m_strTitle;
+    m_strSourceName = other.m_strSourceName;
     std::copy_n(other.m_fV1, 3, m_fV1);
     std::copy_n(other.m_fV2, 3, m_fV2);
     std::copy_n(other.m_fV3, 3, m_fV3);
@@ -222,6 +225,70 @@ void CImageIsoSurface::ConvertVectorsToAngstrom()
     }
 }
 
+void CImageIsoSurface::SetBohrVector(int iSign, int iVector)
+{
+    float* const floats[] = {m_fV1, m_fV2, m_fV3};
+    double* const doubles[] = {m_lfV1, m_lfV2, m_lfV3};
+    if (iVector < 0 || iVector > 2)
+        return;
+    for (int k = 0; k < 3; ++k)
+        if (iSign < 0)
+        {
+            doubles[iVector][k] = floats[iVector][k];
+            floats[iVector][k] = static_cast<float>(doubles[iVector][k] * ANGSTROMS_PER_BOHR);
+        }
+        else
+            doubles[iVector][k] = floats[iVector][k] / ANGSTROMS_PER_BOHR;
+}
+
+double CImageIsoSurface::GetDiagonalSum() const
+{
+    return std::hypot(double{m_fV1[0]} + m_fV2[0], double{m_fV1[1]} + m_fV2[1], double{m_fV1[2]} + m_fV2[2]);
+}
+
+double CImageIsoSurface::GetDiagonalDifference() const
+{
+    return std::hypot(double{m_fV1[0]} - m_fV2[0], double{m_fV1[1]} - m_fV2[1], double{m_fV1[2]} - m_fV2[2]);
+}
+
+void CImageIsoSurface::CopyTriangles(const CImageIsoSurface& source)
+{
+    m_pfVertices.reset();
+    m_pfNormals.reset();
+    m_iTriangles = 0;
+    m_lfIsoValue = source.m_lfIsoValue;
+    m_bRedraw = TRUE;
+    if (source.m_iTriangles < 1 || !source.m_pfVertices || !source.m_pfNormals)
+        return;
+    const LONGLONG llFloats = LONGLONG{source.m_iTriangles} * 9;
+    m_pfVertices = NewArray<float>(llFloats);
+    m_pfNormals = NewArray<float>(llFloats);
+    if (!m_pfVertices || !m_pfNormals)
+    {
+        LogMessage("[CImageIsoSurface::CopyTriangles] No memory for %d triangles", source.m_iTriangles);
+        m_pfVertices.reset();
+        m_pfNormals.reset();
+        return;
+    }
+    CopyArray(m_pfVertices, source.m_pfVertices, llFloats);
+    CopyArray(m_pfNormals, source.m_pfNormals, llFloats);
+    m_iTriangles = source.m_iTriangles;
+}
+
+void CImageIsoSurface::CopyAtomStyle(const CImageIsoSurface& source)
+{
+    m_iSphereQuality = source.m_iSphereQuality;
+    m_bRedraw = TRUE;
+    if (!m_bAtoms || !source.m_bAtoms)
+        return;
+    const int n = std::min(m_iAtoms, source.m_iAtoms);
+    std::copy_n(source.m_pAtomColors.get(), n, m_pAtomColors.get());
+    std::copy_n(source.m_pbAtomColorAuto.get(), n, m_pbAtomColorAuto.get());
+    std::copy_n(source.m_plfAtomRadii.get(), n, m_plfAtomRadii.get());
+    std::copy_n(source.m_pbAtomRadiusAuto.get(), n, m_pbAtomRadiusAuto.get());
+    std::copy_n(source.m_pbAtomVisible.get(), n, m_pbAtomVisible.get());
+}
+
 CString CImageIsoSurface::GetXVPath(const CString& gridPath)
 {
     const int iSlash = std::max(gridPath.ReverseFind('/'), gridPath.ReverseFind('\\'));
@@ -292,6 +359,16 @@ void CImageIsoSurface::GetBohrMatrix(double matrix[9]) const
         matrix[3 * r] = m_lfV1[r];
         matrix[3 * r + 1] = m_lfV2[r];
         matrix[3 * r + 2] = m_lfV3[r];
+    }
+}
+
+void CImageIsoSurface::GetAngstromMatrix(double matrix[9]) const
+{
+    for (int r = 0; r < 3; ++r)
+    {
+        matrix[3 * r] = m_fV1[r];
+        matrix[3 * r + 1] = m_fV2[r];
+        matrix[3 * r + 2] = m_fV3[r];
     }
 }
 
@@ -448,10 +525,4 @@ BOOL CImageIsoSurface::Serialize(CFile* pFile)
     }
     bytes.push_back(FILE_END);
     return pFile->Write(bytes.data(), static_cast<UINT>(bytes.size()));
-}
-
-void CImageIsoSurface::DrawPreview(CDC*, HDRAWDIB* phDrawDib, int, int, const POINT*)
-{
-    if (phDrawDib)
-        m_hDrawDib = *phDrawDib;
 }
