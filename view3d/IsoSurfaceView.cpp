@@ -338,7 +338,8 @@ void CIsoSurfaceView::OnCreateSTMTypeImage()
     if (!pImage)
         return;
     pImage->SetPalette(dialog.GetResult()->GetPalette());
-    bool bReturnView = false;
+    // The view comes back only when asked for; without one no document took the image.
+    bool bReturnView = true;
     if (!OpenGraphInNewStmDocument(pImage, CString(), bReturnView, CString()))
         delete pImage;
 }
@@ -401,7 +402,14 @@ void CIsoSurfaceView::OnFileSaveAs()
         dialog.m_strInitialDir = pApp->GetSaveAsPath();
     if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
         return;
-    SaveAs(dialog.GetPathName(), dialog.GetFilterIndex());
+    // A name typed with the other kind's extension is saved as that kind.
+    const CString path = dialog.GetPathName();
+    CString extension = path.Right(5);
+    extension.MakeLower();
+    const int iFilter = extension == ".ldos"           ? SAVE_LDOS
+                        : extension.Right(4) == ".bmp" ? SAVE_BITMAP
+                                                       : dialog.GetFilterIndex();
+    SaveAs(path, iFilter);
 }
 
 void CIsoSurfaceView::OnCopyToClipboard()

@@ -15,6 +15,7 @@
 #include "common/GuiTest.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
+#include "common/VolumeDataSets.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
@@ -41,24 +42,10 @@ protected:
         GuiTest::TearDown();
     }
 
-    // A rectangular cell of the sides (Bohr) with a grid of nx x ny x nz; value(x, y, z) = f.
     template <class F>
     static std::unique_ptr<CImageIsoSurface> Make(int nx, int ny, int nz, double a, double b, double c, F f)
     {
-        auto pSurface = std::make_unique<CImageIsoSurface>();
-        pSurface->m_lfV1[0] = a;
-        pSurface->m_lfV2[1] = b;
-        pSurface->m_lfV3[2] = c;
-        pSurface->ConvertVectorsToAngstrom();
-        pSurface->m_iNx = nx;
-        pSurface->m_iNy = ny;
-        pSurface->m_iNz = nz;
-        EXPECT_TRUE(pSurface->AllocateData());
-        for (int z = 0; z < nz; ++z)
-            for (int y = 0; y < ny; ++y)
-                for (int x = 0; x < nx; ++x)
-                    pSurface->SetValue(x, y, z, static_cast<float>(f(x, y, z)));
-        return pSurface;
+        return MakeVolume(nx, ny, nz, a, b, c, f);
     }
 
     static std::unique_ptr<CImageIsoSurface> Indexed(int nx, int ny, int nz)
@@ -67,31 +54,11 @@ protected:
                     [nx, ny](int x, int y, int z) { return x + nx * (y + ny * z); });
     }
 
-    // One atom at the fractional coordinates of the cell.
     static void PutAtom(CImageIsoSurface& surface, double fx, double fy, double fz)
     {
-        surface.m_iAtoms = 1;
-        ASSERT_TRUE(surface.AllocateAtoms());
-        surface.m_plfAtomPositions[0] = fx * surface.m_lfV1[0];
-        surface.m_plfAtomPositions[1] = fy * surface.m_lfV2[1];
-        surface.m_plfAtomPositions[2] = fz * surface.m_lfV3[2];
-        surface.m_piAtomicNumbers[0] = 6;
-        surface.m_pAtomColors[0] = RGB(255, 0, 0);
-        surface.m_plfAtomRadii[0] = 1.0;
-        surface.m_pbAtomVisible[0] = 1;
-        surface.m_bAtoms = TRUE;
+        PutVolumeAtoms(surface, {{fx, fy, fz}});
     }
-
-    // A ball of value 1 - r / R about the cell's centre: the surface of iso value v is a sphere.
-    static std::unique_ptr<CImageIsoSurface> Ball(int n, double side)
-    {
-        return Make(n, n, n, side, side, side,
-                    [n](int x, int y, int z)
-                    {
-                        const double c = (n - 1) / 2.0;
-                        return 1.0 - std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c)) / c;
-                    });
-    }
+    static std::unique_ptr<CImageIsoSurface> Ball(int n, double side) { return MakeBallVolume(n, side); }
 
     static COLORREF PixelAt(const CImageIsoSurface& surface, int x, int rowFromBottom)
     {
@@ -392,7 +359,6 @@ TEST_F(ImageIsoSurfaceTest, AtomsAndBondsDrawEvenWithoutATriangleAndCellCopiesRe
 {
     auto pSurface = Make(4, 4, 4, 6.0, 6.0, 6.0, [](int, int, int) { return 0.0; });
     PutAtom(*pSurface, 0.5, 0.5, 0.5);
-    pSurface->ComputeBonds();
     pSurface->ExtractIsoSurface(0.5, false);
     EXPECT_EQ(pSurface->m_iTriangles, 0);
     C3DParam& parameters = pSurface->m_3DParam;
