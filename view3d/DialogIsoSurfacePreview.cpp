@@ -48,6 +48,8 @@ void CDialogIsoSurfacePreview::DoDataExchange(CDataExchange* pDX)
 
 BOOL CDialogIsoSurfacePreview::OnInitDialog()
 {
+    // A file's preview names its file instead.
+    SetWindowText(CAPTION);
     CDialogGraphPreview::OnInitDialog();
     SIZE removed = {};
     m_preview.MakeSquare(&removed);

@@ -10,6 +10,8 @@ class CImageIsoSurface;
 class CDialogIsoSurfacePreview : public CDialogGraphPreview
 {
 public:
+    static constexpr const char* CAPTION = "Info";
+
     // The surface stays the caller's.
     CDialogIsoSurfacePreview(CImageIsoSurface* pSurface, int iGraphCount, int iMode, CWnd* pParent,
                              CSTMDoc* pDocument = nullptr);
