@@ -225,22 +225,6 @@ void CImageIsoSurface::ConvertVectorsToAngstrom()
     }
 }
 
-void CImageIsoSurface::SetBohrVector(int iSign, int iVector)
-{
-    float* const floats[] = {m_fV1, m_fV2, m_fV3};
-    double* const doubles[] = {m_lfV1, m_lfV2, m_lfV3};
-    if (iVector < 0 || iVector > 2)
-        return;
-    for (int k = 0; k < 3; ++k)
-        if (iSign < 0)
-        {
-            doubles[iVector][k] = floats[iVector][k];
-            floats[iVector][k] = static_cast<float>(doubles[iVector][k] * ANGSTROMS_PER_BOHR);
-        }
-        else
-            doubles[iVector][k] = floats[iVector][k] / ANGSTROMS_PER_BOHR;
-}
-
 double CImageIsoSurface::GetDiagonalSum() const
 {
     return std::hypot(double{m_fV1[0]} + m_fV2[0], double{m_fV1[1]} + m_fV2[1], double{m_fV1[2]} + m_fV2[2]);

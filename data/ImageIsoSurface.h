@@ -66,9 +66,6 @@ public:
     BOOL AllocateAtoms();
     // The float vectors from the Bohr doubles.
     void ConvertVectorsToAngstrom();
-    // Vector 0, 1 or 2: a negative sign takes the float components as Bohr (the doubles become
-    // them, the floats Angstrom); otherwise the doubles are the floats in Bohr.
-    void SetBohrVector(int iSign, int iVector);
     // |V1 + V2| and |V1 - V2| in Angstrom.
     double GetDiagonalSum() const;
     double GetDiagonalDifference() const;
