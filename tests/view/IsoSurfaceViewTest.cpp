@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,19 +10,23 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "browser/DialogGraphPreview.h"
+#include "common/ClipboardHolder.h"
 #include "common/VolumeDataSets.h"
 #include "controls/NumericEdit.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/IniFile.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/win/GlobalMemory.h"
 #include "resources/Resource.h"
 #include "view/STMDoc.h"
 #include "view3d/Dialog3DSettingsIsoSurface.h"
@@ -433,4 +438,87 @@ TEST_F(IsoSurfaceViewTest, TheZScaleOfTheControlDialogReachesTheSurface)
     EXPECT_TRUE(Command(ID_SCREEN_Z_SCALE_CONTROL));
     EXPECT_TRUE(m_pSurface->GetBitmapInfo() != nullptr);
     EXPECT_TRUE(Command(ID_SCREEN_LUT_SETTING));
+}
+
+TEST_F(IsoSurfaceViewTest, CopyPutsTheLastRenderingOnTheClipboardAndABusyClipboardIsSaid)
+{
+    m_pView->UpdateWindow();
+    PumpPendingMessages();
+    const BITMAPINFOHEADER* pInfo = m_pSurface->GetBitmapInfo();
+    ASSERT_NE(pInfo, nullptr);
+    m_pView->SendMessage(WM_COMMAND, ID_EDIT_COPYTOCLIPBOARD);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE hDib = GetClipboardData(CF_DIB);
+    ASSERT_NE(hDib, nullptr);
+    const auto* pBytes = static_cast<const BYTE*>(GlobalLock(hDib));
+    ASSERT_NE(pBytes, nullptr);
+    EXPECT_EQ(0, std::memcmp(pBytes, pInfo, sizeof(BITMAPINFOHEADER)));
+    EXPECT_EQ(
+        0, std::memcmp(pBytes + sizeof(BITMAPINFOHEADER), m_pSurface->GetBitmapBits(), pInfo->biSizeImage));
+    GlobalUnlock(hDib);
+    CloseClipboard();
+
+    {
+        CHeldOnOtherThread held = HoldTheClipboard();
+        m_arrBoxes.clear();
+        m_pView->SendMessage(WM_COMMAND, ID_EDIT_COPYTOCLIPBOARD);
+    }
+    ASSERT_EQ(m_arrBoxes.size(), 1U);
+    EXPECT_EQ(m_arrBoxes[0], CIsoSurfaceView::MESSAGE_NO_CLIPBOARD);
+}
+
+TEST_F(IsoSurfaceViewTest, SetAsDefaultStoresTheLookAndCellsAndTexturesComeFromVolumesOfTheSameMesh)
+{
+    // Two other volumes: one of the same mesh, one of another.
+    std::unique_ptr<CImageIsoSurface> pSame = MakeBallVolume(10, 10.0);
+    pSame->SetTitle("same mesh");
+    std::unique_ptr<CImageIsoSurface> pOther = MakeBallVolume(8, 10.0);
+    pOther->SetTitle("other mesh");
+    ASSERT_NE(m_pApp->OpenGraphInNewDocument(pSame.release(), false), nullptr);
+    ASSERT_NE(m_pApp->OpenGraphInNewDocument(pOther.release(), false), nullptr);
+    PumpPendingMessages();
+    std::vector<CString> offered;
+    bool bSettings = false;
+    // One hand for both dialogs: the settings, and the selection its "Image..." opens.
+    SetDialogTestHook(
+        [&offered, &bSettings](CDialog* pDialog)
+        {
+            if (auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+            {
+                for (UINT nToggle : {IDC_T1, IDC_T2, IDC_T3, IDC_T4})
+                {
+                    CString title;
+                    pDialog->GetDlgItemText(static_cast<int>(nToggle), title);
+                    if (!title.IsEmpty())
+                        offered.push_back(title);
+                }
+                // A click on a toggle chooses its candidate and closes the selection.
+                Click(pDialog, IDC_T2);
+                return;
+            }
+            bSettings = dynamic_cast<CDialog3DSettingsIsoSurface*>(pDialog) != nullptr;
+            ASSERT_TRUE(bSettings);
+            Click(pDialog, IDC_BUTTON_TEXTURE_IMAGE);
+            EXPECT_TRUE(pDialog->IsDlgButtonChecked(IDC_BUTTON_TEXTURE_IMAGE));
+            Enter(pDialog, IDC_EDIT_CELLS_V2, 4);
+            Enter(pDialog, IDC_EDIT_LIGHTTILT, 20);
+            Click(pDialog, IDC_BUTTON_3D_SET_DEFAULT);
+            Click(pDialog, IDC_BUTTON_3DSETTINGS_OK);
+        });
+    m_pView->SendMessage(WM_COMMAND, ID_DISPLAY_3DSETTINGS);
+    SetDialogTestHook({});
+    PumpPendingMessages();
+    EXPECT_TRUE(bSettings);
+    ASSERT_EQ(offered.size(), 2U);
+    EXPECT_EQ(offered[0], "ball");
+    EXPECT_EQ(offered[1], "same mesh");
+    EXPECT_EQ(m_pSurface->m_3DParam.m_iTextureType, C3DParam::TEXTURE_BITMAP);
+    const auto* pTexture = dynamic_cast<const CImageIsoSurface*>(m_pSurface->m_3DParam.GetTextureImage());
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_EQ(pTexture->GetTitle(), "same mesh");
+    CIniFile* pIni = GetIniFile();
+    EXPECT_EQ(pIni->GetNumber(C3DParam::SECTION_ISO_SURFACE, CImageIsoSurface::KEY_CELLS_V2), 4.0);
+    // A new surface starts with the saved look.
+    EXPECT_EQ(CImageIsoSurface().m_iCellsV2, 4);
+    EXPECT_FLOAT_EQ(C3DParam(C3DParam::KIND_ISO_SURFACE).m_fLightTiltAngle, 20.0F);
 }
