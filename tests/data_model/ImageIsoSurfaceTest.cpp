@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ZoltApp.h"
-#include "common/GuiTest.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/VolumeDataSets.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
+#include "data_model/SceneTest.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/OffscreenGLContext.h"
 
@@ -27,21 +26,9 @@ namespace
 constexpr double BOHR = CImageIsoSurface::ANGSTROMS_PER_BOHR;
 constexpr COLORREF BACKGROUND = RGB(10, 200, 30);
 
-class ImageIsoSurfaceTest : public GuiTest
+class ImageIsoSurfaceTest : public SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        m_pApp = std::make_unique<CZoltApp>();
-    }
-    void TearDown() override
-    {
-        COffscreenGLContext::SetFailCreationForTesting(false);
-        m_pApp.reset();
-        GuiTest::TearDown();
-    }
-
     template <class F>
     static std::unique_ptr<CImageIsoSurface> Make(int nx, int ny, int nz, double a, double b, double c, F f)
     {
@@ -68,7 +55,6 @@ protected:
         return RGB(pPixel[2], pPixel[1], pPixel[0]);
     }
 
-    std::unique_ptr<CZoltApp> m_pApp;
     CTemporaryFolder m_folder;
 };
 } // namespace
