@@ -14,6 +14,8 @@
 #include "files/FileItem.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/win/File.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
@@ -204,4 +206,47 @@ TEST_F(IsoSurfaceTour, AVolumeFileClickedInTheBrowserShowsItsInfoAndLoadOpensIt)
                        return ::testing::AssertionSuccess();
                    }));
     EXPECT_NE(WindowTitled("ball.ldos"), nullptr) << "Load opened no window; there are " << WindowTitles();
+}
+
+TEST_F(IsoSurfaceTour, TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater)
+{
+    const fs::path ldos = DataFolder() / "ball.ldos";
+    ASSERT_TRUE(WriteBall(ldos));
+    ASSERT_TRUE(Start({ldos.string()}));
+    ASSERT_NE(SurfaceView(), nullptr) << WindowTitles();
+    const double lfFirst = SurfaceView()->GetSurface()->m_lfIsoValue;
+    bool bFound = false;
+    OnDialog("Settings",
+             [&bFound](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_TRUE(pSheet);
+                 CTabCtrl* pTabs = pSheet->GetTabControl();
+                 for (int i = 0; i < pTabs->GetItemCount(); ++i)
+                     if (pTabs->GetItemText(i) == "SIESTA LDOS IsoSurface Settings")
+                     {
+                         RECT item{};
+                         pTabs->GetItemRect(i, &item);
+                         const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+                         tour_input::Click(pTabs, &centre);
+                     }
+                 bFound = sheet.GetControl(IDC_EDIT_INITIAL_ISOVALUE) != nullptr &&
+                          sheet.GetControl(IDC_EDIT_INITIAL_ISOVALUE)->IsWindowVisible();
+                 if (bFound)
+                     EXPECT_TRUE(sheet.Type(IDC_EDIT_INITIAL_ISOVALUE, "0.35"));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Representation Settings..."));
+    ASSERT_TRUE(bFound);
+    // The open surface keeps its own; the grid opened again starts with the new one.
+    EXPECT_EQ(SurfaceView()->GetSurface()->m_lfIsoValue, lfFirst);
+    const fs::path again = DataFolder() / "again.ldos";
+    fs::copy_file(ldos, again);
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("again.ldos"));
+    ASSERT_TRUE(WaitFor("the second surface", [] { return WindowTitled("again.ldos") != nullptr; }))
+        << WindowTitles();
+    auto* pAgain = dynamic_cast<CIsoSurfaceView*>(ViewOf(WindowTitled("again.ldos")));
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_DOUBLE_EQ(pAgain->GetSurface()->m_lfIsoValue, 0.35);
 }
