@@ -1,5 +1,7 @@
 #include "view3d/IsoSurfaceRepresentationSettingsPage.h"
 
+#include <algorithm>
+
 #include "controls/NumericEdit.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
@@ -43,9 +45,11 @@ void CIsoSurfaceRepresentationSettingsPage::OnOK()
 {
     if (CIniFile* pIni = GetIniFile(); pIni && m_pEditIsoValue->GetSafeHwnd())
     {
-        m_pEditIsoValue->Reformat();
+        // A value typed and never left is held to the range here.
+        const double lfValue = std::clamp(m_pEditIsoValue->GetValue(), CDialogChangeIsoValue::MINIMUM,
+                                          CDialogChangeIsoValue::MAXIMUM);
         pIni->SetNumber(CImageSTM::SECTION_REPRESENTATION_SETTINGS, CImageIsoSurface::KEY_INITIAL_ISO_VALUE,
-                        m_pEditIsoValue->GetValue());
+                        lfValue);
         pIni->Save();
     }
     CPropertyPageResizing::OnOK();

@@ -341,10 +341,15 @@ TEST_F(IsoSurfaceDataSetTest, ACubeFileOpensAsASurfaceWithItsAtoms)
     ASSERT_TRUE(pSurface);
     EXPECT_EQ(pSurface->m_iNx, 2);
     EXPECT_EQ(pSurface->GetValue(0, 0, 1), 0.9F);
+    // Two steps of 2 Bohr: a cell of 4 Bohr, drawn 4 x 0.529177 Angstrom wide like any grid's.
+    EXPECT_DOUBLE_EQ(pSurface->m_lfV1[0], 4.0);
+    EXPECT_FLOAT_EQ(pSurface->m_fV3[2], static_cast<float>(4.0 * CImageIsoSurface::ANGSTROMS_PER_BOHR));
     ASSERT_TRUE(pSurface->m_bAtoms);
     ASSERT_EQ(pSurface->m_iAtoms, 1);
     EXPECT_EQ(pSurface->m_piAtomicNumbers[0], 6);
     EXPECT_EQ(pSurface->m_pAtomColors[0], 0xA0A0A0u);
+    // The atom at (1, 1, 1) Bohr lies inside that cell and is not wrapped.
+    EXPECT_DOUBLE_EQ(pSurface->m_plfAtomPositions[0], 1.0);
     EXPECT_GT(pSurface->m_iTriangles, 0);
 }
 } // namespace
