@@ -13,9 +13,11 @@
 #include "common/ClipboardHolder.h"
 #include "common/VolumeDataSets.h"
 #include "controls/NumericEdit.h"
+#include "data/ButtonPreview.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "data/STMPalette.h"
 #include "foundation/IniFile.h"
 #include "foundation/ZoltMessages.h"
 #include "platform/ui/Button.h"
@@ -521,4 +523,24 @@ TEST_F(IsoSurfaceViewTest, SetAsDefaultStoresTheLookAndCellsAndTexturesComeFromV
     // A new surface starts with the saved look.
     EXPECT_EQ(CImageIsoSurface().m_iCellsV2, 4);
     EXPECT_FLOAT_EQ(C3DParam(C3DParam::KIND_ISO_SURFACE).m_fLightTiltAngle, 20.0F);
+}
+
+TEST_F(IsoSurfaceViewTest, ThePaletteEditorPreviewsTheSurfaceAndItsOKColoursIt)
+{
+    m_pView->UpdateWindow();
+    PumpPendingMessages();
+    const COLORREF before = m_pSurface->GetPalette()->GetColor(0);
+    EXPECT_TRUE(Command(ID_SCREEN_LUT_SETTING,
+                        [](CDialog* pDialog)
+                        {
+                            auto* pPreview =
+                                dynamic_cast<CButtonPreview*>(pDialog->GetDlgItem(IDC_PREVIEW_DIALOG_IMAGE));
+                            ASSERT_NE(pPreview, nullptr);
+                            ASSERT_NE(pPreview->GetGraph(), nullptr);
+                            EXPECT_TRUE(pPreview->GetGraph()->IsIsoSurface());
+                            Click(pDialog, IDC_BUTTON_INVERT_PALETTE);
+                            Click(pDialog, IDC_LUT_OK);
+                        }));
+    EXPECT_EQ(m_pSurface->GetPalette()->GetColor(255), before);
+    EXPECT_TRUE(m_pSurface->m_bRedraw || m_pSurface->GetBitmapInfo());
 }
