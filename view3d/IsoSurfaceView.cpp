@@ -8,7 +8,6 @@
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
-#include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltMessages.h"
