@@ -188,19 +188,26 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
     const CIsoGrid grid(origin, matrix, na, nb, nc, pValues);
     std::unique_ptr<CProgressInterface> pProgress = bShowProgress ? MakeProgress(PROGRESS_TEXT, nc) : nullptr;
     auto row = [&above, na, nb](int j, int k) { return &above[(static_cast<std::size_t>(k) * nb + j) * na]; };
+    // The four samples above each point of a row of cubes: a cube's count is two of these.
+    std::vector<std::uint8_t> columns(static_cast<std::size_t>(na) + 1);
     for (int k = 0; k < nc; ++k)
     {
         const int k1 = k + 1 == nc ? 0 : k + 1;
         for (int j = 0; j < nb; ++j)
         {
             const int j1 = j + 1 == nb ? 0 : j + 1;
-            const std::uint8_t* const rows[4] = {row(j, k), row(j1, k), row(j, k1), row(j1, k1)};
+            const std::uint8_t* const r00 = row(j, k);
+            const std::uint8_t* const r01 = row(j1, k);
+            const std::uint8_t* const r10 = row(j, k1);
+            const std::uint8_t* const r11 = row(j1, k1);
+            for (int i = 0; i < na; ++i)
+                columns[static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(r00[i] + r01[i] + r10[i] + r11[i]);
+            columns[static_cast<std::size_t>(na)] = columns[0];
             for (int i = 0; i < na; ++i)
             {
-                const int i1 = i + 1 == na ? 0 : i + 1;
-                int nAbove = 0;
-                for (const std::uint8_t* pRow : rows)
-                    nAbove += pRow[i] + pRow[i1];
+                const int nAbove =
+                    columns[static_cast<std::size_t>(i)] + columns[static_cast<std::size_t>(i) + 1];
                 if (nAbove == 0 || nAbove == 8)
                     continue;
                 IsoSurfaceCorner_t corners[8];
