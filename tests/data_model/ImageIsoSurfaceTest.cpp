@@ -414,3 +414,29 @@ TEST_F(ImageIsoSurfaceTest, CopiesTakeTheTrianglesAndAtomStylesButNotThePicture)
     EXPECT_NEAR(pSurface->GetDiagonalSum(), std::sqrt(2.0) * 10.0 * BOHR, 1e-5);
     EXPECT_NEAR(pSurface->GetDiagonalDifference(), std::sqrt(2.0) * 10.0 * BOHR, 1e-5);
 }
+
+TEST_F(ImageIsoSurfaceTest, ASurfaceLessThanOpaqueShowsTheAtomsInsideIt)
+{
+    auto pSurface = Ball(16, 10.0);
+    pSurface->ExtractIsoSurface(0.5, false);
+    PutAtom(*pSurface, 0.5, 0.5, 0.5);
+    C3DParam& parameters = pSurface->m_3DParam;
+    parameters.m_colorBackground = BACKGROUND;
+    parameters.m_bDrawAxes = FALSE;
+    parameters.m_fAmbientIntensity = 1.0F;
+    parameters.m_fDiffuseIntensity = 0.0F;
+    parameters.m_bSpecularReflection = FALSE;
+    parameters.m_iTextureType = C3DParam::TEXTURE_UNIFORM;
+    parameters.m_colorBase = RGB(0, 0, 200);
+    parameters.m_iDisplayType = CImageIsoSurface::DISPLAY_SURFACE_ATOMS;
+    parameters.m_fAlphaTransparency = 1.0F;
+    ASSERT_TRUE(pSurface->RenderToCache(64, 64));
+    EXPECT_EQ(PixelAt(*pSurface, 32, 32), RGB(0, 0, 200));
+    // Half opaque: the atom (red, shaded to 0.7) is drawn first and shows through.
+    parameters.m_fAlphaTransparency = 0.5F;
+    ASSERT_TRUE(pSurface->RenderToCache(64, 64));
+    const COLORREF blended = PixelAt(*pSurface, 32, 32);
+    EXPECT_GT(GetRValue(blended), 60);
+    EXPECT_GT(GetBValue(blended), 60);
+    EXPECT_LT(GetBValue(blended), 200);
+}
