@@ -369,6 +369,18 @@ TEST_F(IsoSurfaceViewTest, InfoShowsTheMeshCellAndTrianglesAndRenamesTheDocument
                         }));
     EXPECT_EQ(m_pSurface->GetTitle(), "renamed");
 
+    // A double click on the surface is the same Info.
+    bool bInfo = false;
+    SetDialogTestHook(
+        [&bInfo](CDialog* pDialog)
+        {
+            bInfo = dynamic_cast<CDialogIsoSurfacePreview*>(pDialog) != nullptr;
+            pDialog->EndDialog(IDCANCEL);
+        });
+    m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    SetDialogTestHook({});
+    EXPECT_TRUE(bInfo);
+
     // The browser's preview of a surface is this dialog too.
     CImageIsoSurface copy(*m_pSurface);
     std::unique_ptr<CDialogGraphPreview> pPreview(CreateGraphPreviewDialog(&copy, 1, "ball.ldos", nullptr));
