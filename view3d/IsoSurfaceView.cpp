@@ -367,6 +367,17 @@ void CIsoSurfaceView::OnPaletteSettings()
     Redraw();
 }
 
+void CIsoSurfaceView::EnsureRendering()
+{
+    CImageIsoSurface* pSurface = GetSurface();
+    if (!pSurface || (pSurface->GetBitmapInfo() && !pSurface->m_bRedraw))
+        return;
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() > 0 && client.Height() > 0)
+        pSurface->RenderToCache(client.Width(), client.Height());
+}
+
 BOOL CIsoSurfaceView::SaveAs(const CString& path, int iFilter)
 {
     CImageIsoSurface* pSurface = GetSurface();
@@ -376,7 +387,10 @@ BOOL CIsoSurfaceView::SaveAs(const CString& path, int iFilter)
     CWaitCursor wait;
     BOOL bSaved = FALSE;
     if (iFilter == SAVE_BITMAP)
+    {
+        EnsureRendering();
         bSaved = pSurface->SaveBitmap(path);
+    }
     else
         bSaved = pDoc->SaveToFile(path);
     if (!bSaved)
@@ -416,6 +430,7 @@ void CIsoSurfaceView::OnFileSaveAs()
 
 void CIsoSurfaceView::OnCopyToClipboard()
 {
+    EnsureRendering();
     const CImageIsoSurface* pSurface = GetSurface();
     const BITMAPINFOHEADER* pInfo = pSurface ? pSurface->GetBitmapInfo() : nullptr;
     if (!pInfo || !pSurface->GetBitmapBits())

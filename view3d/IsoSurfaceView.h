@@ -64,6 +64,9 @@ public:
     void OpenInNewDocument(CImageIsoSurface* pSurface, const CString& processName);
     // The surface renders anew and the window shows it at once.
     void Redraw();
+    // The picture the window shows, rendered at its size when there is none yet or it is out of
+    // date: what Copy and a bitmap Save As take.
+    void EnsureRendering();
 
 protected:
     void OnDestroy();

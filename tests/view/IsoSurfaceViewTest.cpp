@@ -464,11 +464,27 @@ TEST_F(IsoSurfaceViewTest, CopyPutsTheLastRenderingOnTheClipboardAndABusyClipboa
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE hDib = GetClipboardData(CF_DIB);
     ASSERT_NE(hDib, nullptr);
-    const auto* pBytes = static_cast<const BYTE*>(GlobalLock(hDib));
+    auto* pBytes = static_cast<const BYTE*>(GlobalLock(hDib));
     ASSERT_NE(pBytes, nullptr);
     EXPECT_EQ(0, std::memcmp(pBytes, pInfo, sizeof(BITMAPINFOHEADER)));
     EXPECT_EQ(
         0, std::memcmp(pBytes + sizeof(BITMAPINFOHEADER), m_pSurface->GetBitmapBits(), pInfo->biSizeImage));
+    GlobalUnlock(hDib);
+    CloseClipboard();
+
+    // A change not painted yet is rendered for the copy.
+    m_pSurface->m_3DParam.m_colorBackground = RGB(1, 2, 3);
+    m_pSurface->m_bRedraw = TRUE;
+    m_pView->SendMessage(WM_COMMAND, ID_EDIT_COPYTOCLIPBOARD);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    hDib = GetClipboardData(CF_DIB);
+    ASSERT_NE(hDib, nullptr);
+    pBytes = static_cast<const BYTE*>(GlobalLock(hDib));
+    ASSERT_NE(pBytes, nullptr);
+    // The first pixel of the bottom row, blue, green, red.
+    EXPECT_EQ(pBytes[sizeof(BITMAPINFOHEADER)], 3);
+    EXPECT_EQ(pBytes[sizeof(BITMAPINFOHEADER) + 1], 2);
+    EXPECT_EQ(pBytes[sizeof(BITMAPINFOHEADER) + 2], 1);
     GlobalUnlock(hDib);
     CloseClipboard();
 
