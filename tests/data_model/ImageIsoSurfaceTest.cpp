@@ -440,3 +440,99 @@ TEST_F(ImageIsoSurfaceTest, ASurfaceLessThanOpaqueShowsTheAtomsInsideIt)
     EXPECT_GT(GetBValue(blended), 60);
     EXPECT_LT(GetBValue(blended), 200);
 }
+
+namespace
+{
+// The bonds as a search through every point of every image finds them: the nearest other point,
+// then, in index order, the first 20 nearer than 1.3 times its distance.
+std::vector<std::vector<int>> BondsOfAllPoints(const CImageIsoSurface& surface)
+{
+    const int n = surface.m_iAtoms;
+    std::vector<std::vector<int>> bonds(static_cast<std::size_t>(n));
+    auto image = [&](int e, int k)
+    {
+        const int g = e / n;
+        const int j = e % n;
+        return surface.m_plfAtomPositions[3 * j + k] + (g % 3 - 1.0) * surface.m_lfV1[k] +
+               (g / 3 % 3 - 1.0) * surface.m_lfV2[k] + (g / 9 - 1.0) * surface.m_lfV3[k];
+    };
+    for (int i = 0; i < n; ++i)
+    {
+        std::vector<double> distances(static_cast<std::size_t>(27 * n));
+        double lfNearest = 1e60;
+        for (int e = 0; e < 27 * n; ++e)
+        {
+            double lfSquare = 0.0;
+            for (int k = 0; k < 3; ++k)
+            {
+                const double d = image(e, k) - surface.m_plfAtomPositions[3 * i + k];
+                lfSquare += d * d;
+            }
+            distances[static_cast<std::size_t>(e)] = std::sqrt(lfSquare);
+            if (e != 13 * n + i)
+                lfNearest = std::min(lfNearest, distances[static_cast<std::size_t>(e)]);
+        }
+        for (int e = 0; e < 27 * n && bonds[static_cast<std::size_t>(i)].size() < 20; ++e)
+            if (e != 13 * n + i && distances[static_cast<std::size_t>(e)] < 1.3 * lfNearest)
+                bonds[static_cast<std::size_t>(i)].push_back(e);
+    }
+    return bonds;
+}
+} // namespace
+
+TEST_F(ImageIsoSurfaceTest, BondsAreThoseOfASearchThroughEveryPointOfEveryImage)
+{
+    const struct
+    {
+        const char* pszWhat;
+        int nAtoms;
+        double v3z;
+        int iDuplicate;
+        bool bLine;
+        bool bNotANumber;
+    } cases[] = {
+        {"a few atoms", 5, 12.0, -1, false, false},
+        {"a crystal of many", 400, 12.0, -1, false, false},
+        {"two at one place", 300, 12.0, 7, false, false},
+        {"a flat cell", 200, 0.0, -1, false, false},
+        {"atoms in a line", 150, 12.0, -1, true, false},
+        {"one position not a number", 200, 12.0, -1, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        auto pSurface = Make(2, 2, 2, 20.0, 20.0, 12.0, [](int, int, int) { return 0.0; });
+        pSurface->m_lfV2[0] = 6.0;
+        pSurface->m_lfV3[2] = c.v3z;
+        pSurface->m_iAtoms = c.nAtoms;
+        ASSERT_TRUE(pSurface->AllocateAtoms());
+        // A fixed sequence of pseudo-random fractions.
+        unsigned state = 12345;
+        auto next = [&state]
+        {
+            state = state * 1103515245U + 12345U;
+            return ((state >> 8) & 0xFFFF) / 65536.0;
+        };
+        for (int i = 0; i < c.nAtoms; ++i)
+        {
+            const double f[3] = {next(), c.bLine ? 0.5 : next(), c.bLine ? 0.5 : next()};
+            for (int k = 0; k < 3; ++k)
+                pSurface->m_plfAtomPositions[3 * i + k] =
+                    f[0] * pSurface->m_lfV1[k] + f[1] * pSurface->m_lfV2[k] + f[2] * pSurface->m_lfV3[k];
+        }
+        if (c.iDuplicate >= 0)
+            std::copy_n(&pSurface->m_plfAtomPositions[0], 3, &pSurface->m_plfAtomPositions[3 * c.iDuplicate]);
+        if (c.bNotANumber)
+            pSurface->m_plfAtomPositions[3 * 11 + 1] = std::nan("");
+        pSurface->m_bAtoms = TRUE;
+        pSurface->ComputeBonds();
+        const std::vector<std::vector<int>> expected = BondsOfAllPoints(*pSurface);
+        for (int i = 0; i < c.nAtoms; ++i)
+        {
+            const std::vector<int> found(&pSurface->m_piBonds[20 * i],
+                                         &pSurface->m_piBonds[20 * i] + pSurface->m_piBondCount[i]);
+            ASSERT_EQ(found, expected[static_cast<std::size_t>(i)]) << c.pszWhat << ", atom " << i;
+        }
+        if (c.iDuplicate >= 0)
+            EXPECT_EQ(pSurface->m_piBondCount[c.iDuplicate], 0) << c.pszWhat;
+    }
+}
