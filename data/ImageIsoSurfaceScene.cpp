@@ -232,13 +232,7 @@ void CImageIsoSurface::Render() const
     glDisable(GL_CULL_FACE);
     SetUpSceneLight(parameters);
     glMaterialf(GL_FRONT, GL_SHININESS, SHININESS);
-    const COLORREF background = parameters.m_colorBackground;
-    glClearColor(GetRValue(background) / 255.0F, GetGValue(background) / 255.0F,
-                 GetBValue(background) / 255.0F, 1.0F);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glRotatef(-parameters.m_fTiltAngle, 1.0F, 0.0F, 0.0F);
-    glRotatef(parameters.m_fRotationAngle, 0.0F, 0.0F, 1.0F);
+    ClearAndTurnScene(parameters);
     glScalef(parameters.m_fScaleXY, parameters.m_fScaleXY, parameters.m_fScaleZ);
     const double cx = (m_iCellsV1 * double{m_fV1[0]} + m_iCellsV2 * double{m_fV2[0]}) / 2.0;
     const double cy = (m_iCellsV1 * double{m_fV1[1]} + m_iCellsV2 * double{m_fV2[1]}) / 2.0;
