@@ -168,6 +168,9 @@ private:
     // The same in Angstrom.
     void GetAngstromMatrix(double matrix[9]) const;
     void CopyAtomsFrom(const CImageIsoSurface& other);
+    // The axes exchanged: new axis a is old axis order[a], for the grid, the vectors and their
+    // components and the cell counts; the new surface has no atoms.
+    CImageIsoSurface* ExchangeAxes(const int order[3]) const;
     // A new default surface with the title, source name, 3D parameters, cell counts and iso value
     // of this one and the given mesh, its data allocated; null when it cannot be.
     CImageIsoSurface* NewSurfaceLike(int nx, int ny, int nz) const;

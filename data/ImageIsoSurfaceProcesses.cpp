@@ -128,58 +128,55 @@ CImageIsoSurface* CImageIsoSurface::ShiftData(int ox, int oy, int oz) const
     return pResult.release();
 }
 
-CImageIsoSurface* CImageIsoSurface::ChangeXForZ() const
+CImageIsoSurface* CImageIsoSurface::ExchangeAxes(const int order[3]) const
 {
     if (!m_pfData)
         return nullptr;
-    std::unique_ptr<CImageIsoSurface> pResult(NewSurfaceLike(m_iNz, m_iNy, m_iNx));
+    const int counts[3] = {m_iNx, m_iNy, m_iNz};
+    std::unique_ptr<CImageIsoSurface> pResult(
+        NewSurfaceLike(counts[order[0]], counts[order[1]], counts[order[2]]));
     if (!pResult)
         return nullptr;
-    for (int z = 0; z < pResult->m_iNz; ++z)
-        for (int y = 0; y < pResult->m_iNy; ++y)
-            for (int x = 0; x < pResult->m_iNx; ++x)
-                pResult->SetValue(x, y, z, GetValue(z, y, x));
-    for (int k = 0; k < 3; ++k)
+    int n[3];
+    int old[3];
+    for (n[2] = 0; n[2] < pResult->m_iNz; ++n[2])
+        for (n[1] = 0; n[1] < pResult->m_iNy; ++n[1])
+            for (n[0] = 0; n[0] < pResult->m_iNx; ++n[0])
+            {
+                for (int a = 0; a < 3; ++a)
+                    old[order[a]] = n[a];
+                pResult->SetValue(n[0], n[1], n[2], GetValue(old[0], old[1], old[2]));
+            }
+    // New vector a is old vector order[a], its components exchanged the same way.
+    const float* const floats[3] = {m_fV1, m_fV2, m_fV3};
+    const double* const doubles[3] = {m_lfV1, m_lfV2, m_lfV3};
+    float* const newFloats[3] = {pResult->m_fV1, pResult->m_fV2, pResult->m_fV3};
+    double* const newDoubles[3] = {pResult->m_lfV1, pResult->m_lfV2, pResult->m_lfV3};
+    const int cells[3] = {m_iCellsV1, m_iCellsV2, m_iCellsV3};
+    int* const newCells[3] = {&pResult->m_iCellsV1, &pResult->m_iCellsV2, &pResult->m_iCellsV3};
+    for (int a = 0; a < 3; ++a)
     {
-        pResult->m_fV1[k] = m_fV3[2 - k];
-        pResult->m_fV2[k] = m_fV2[2 - k];
-        pResult->m_fV3[k] = m_fV1[2 - k];
-        pResult->m_lfV1[k] = m_lfV3[2 - k];
-        pResult->m_lfV2[k] = m_lfV2[2 - k];
-        pResult->m_lfV3[k] = m_lfV1[2 - k];
+        for (int k = 0; k < 3; ++k)
+        {
+            newFloats[a][k] = floats[order[a]][order[k]];
+            newDoubles[a][k] = doubles[order[a]][order[k]];
+        }
+        *newCells[a] = cells[order[a]];
     }
-    pResult->m_iCellsV1 = m_iCellsV3;
-    pResult->m_iCellsV3 = m_iCellsV1;
     pResult->ExtractIsoSurface(m_lfIsoValue, true);
     return pResult.release();
 }
 
+CImageIsoSurface* CImageIsoSurface::ChangeXForZ() const
+{
+    constexpr int ORDER[3] = {2, 1, 0};
+    return ExchangeAxes(ORDER);
+}
+
 CImageIsoSurface* CImageIsoSurface::ChangeYForZ() const
 {
-    if (!m_pfData)
-        return nullptr;
-    std::unique_ptr<CImageIsoSurface> pResult(NewSurfaceLike(m_iNx, m_iNz, m_iNy));
-    if (!pResult)
-        return nullptr;
-    for (int z = 0; z < pResult->m_iNz; ++z)
-        for (int y = 0; y < pResult->m_iNy; ++y)
-            for (int x = 0; x < pResult->m_iNx; ++x)
-                pResult->SetValue(x, y, z, GetValue(x, z, y));
-    // Each vector's components (x, z, y); V2 and V3 change places.
-    constexpr int SWAP[3] = {0, 2, 1};
-    for (int k = 0; k < 3; ++k)
-    {
-        pResult->m_fV1[k] = m_fV1[SWAP[k]];
-        pResult->m_fV2[k] = m_fV3[SWAP[k]];
-        pResult->m_fV3[k] = m_fV2[SWAP[k]];
-        pResult->m_lfV1[k] = m_lfV1[SWAP[k]];
-        pResult->m_lfV2[k] = m_lfV3[SWAP[k]];
-        pResult->m_lfV3[k] = m_lfV2[SWAP[k]];
-    }
-    pResult->m_iCellsV2 = m_iCellsV3;
-    pResult->m_iCellsV3 = m_iCellsV2;
-    pResult->ExtractIsoSurface(m_lfIsoValue, true);
-    return pResult.release();
+    constexpr int ORDER[3] = {0, 2, 1};
+    return ExchangeAxes(ORDER);
 }
 
 CImageIsoSurface* CImageIsoSurface::Resample(int nx, int ny, int nz, bool bShowProgress) const

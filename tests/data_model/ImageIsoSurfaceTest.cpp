@@ -533,6 +533,8 @@ TEST_F(ImageIsoSurfaceTest, BondsAreThoseOfASearchThroughEveryPointOfEveryImage)
             ASSERT_EQ(found, expected[static_cast<std::size_t>(i)]) << c.pszWhat << ", atom " << i;
         }
         if (c.iDuplicate >= 0)
+        {
             EXPECT_EQ(pSurface->m_piBondCount[c.iDuplicate], 0) << c.pszWhat;
+        }
     }
 }
