@@ -186,17 +186,20 @@ TEST_F(IsoSurfaceTour, AVolumeFileClickedInTheBrowserShowsItsInfoAndLoadOpensIt)
     ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
     CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
     ASSERT_TRUE(WaitForPicture(pThumbnails, "the surface's thumbnail", ShowsSomething));
+    const auto& items = pThumbnails->GetBrowserDocument()->m_arrFileItems;
+    const auto item =
+        std::find_if(items.begin(), items.end(),
+                     [](const auto& pItem) { return pItem->GetPath().Right(9) == "ball.ldos"; });
+    ASSERT_NE(item, items.end());
+    // A thumbnail clicked before its file is read opens the file instead of its Info.
+    ASSERT_TRUE(
+        WaitFor("the surface's file read for its thumbnail", [&] { return (*item)->GetGraph() != nullptr; }));
     OnDialog("Preview : ball.ldos",
              [](CTourControls& info)
              {
                  EXPECT_EQ(info.GetText(IDC_STATIC_ISOSURFACE_MESH), "12x12x12");
                  EXPECT_TRUE(info.Press(IDOK));
              });
-    const auto& items = pThumbnails->GetBrowserDocument()->m_arrFileItems;
-    const auto item =
-        std::find_if(items.begin(), items.end(),
-                     [](const auto& pItem) { return pItem->GetPath().Right(9) == "ball.ldos"; });
-    ASSERT_NE(item, items.end());
     const CRect rcSurface = (*item)->m_rect;
     const POINT ptSurface = {rcSurface.left + rcSurface.Width() / 2, rcSurface.top + rcSurface.Height() / 2};
     ASSERT_TRUE(Do("a click on the surface's thumbnail",
