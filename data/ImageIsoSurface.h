@@ -39,7 +39,6 @@ public:
     static constexpr int DISPLAY_ATOMS_BONDS = 4;
     // The largest side a thumbnail's reduced copy keeps.
     static constexpr int REDUCED_COPY_SIDE = 128;
-    static constexpr const char* NO_CONTEXT_MESSAGE = "The 3D view cannot be drawn: no OpenGL context";
 
     CImageIsoSurface();
     // Grid, triangles, vectors, 3D parameters and atoms with their bonds; a copy draws through a
@@ -103,8 +102,8 @@ public:
     CImageIsoSurface* CreateReducedCopy() const;
 
     // The constant-LDOS heights over a square of lfSize Angstrom with iPoints per line: a new image
-    // (the caller's), or null after "Vector has zero size" for a size below 1e-6 Angstrom or the
-    // message of a singular cell.
+    // (the caller's), or null after "Vector has zero size" for a size below 1e-6 Angstrom or a
+    // singular cell.
     CImageSTM* CreateSTMTypeImage(double lfIsoValue, double lfSize, int iPoints, BOOL bFillDeepHoles) const;
 
     // Writes the LDOS grid file: the cell in Bohr, the mesh, and the values in records of 32.

@@ -145,6 +145,7 @@ BOOL CImageIsoSurface::RenderToCache(int width, int height)
     m_pBitmapBits.reset(new (std::nothrow) BYTE[size]());
     if (!m_pBitmapBits)
     {
+        m_bRedraw = TRUE;
         TellFailure("No enough memory for bitmap bits!");
         return FALSE;
     }
@@ -154,6 +155,7 @@ BOOL CImageIsoSurface::RenderToCache(int width, int height)
     if (!m_pBitmapInfo)
     {
         m_pBitmapBits.reset();
+        m_bRedraw = TRUE;
         TellFailure("No enough memory for BITMAPINFOHEAD!");
         return FALSE;
     }
