@@ -24,6 +24,7 @@ public:
 
     CImageRepresentationSettingsPage* GetImagePage() const { return m_pImagePage.get(); }
     CProfileRepresentationSettingsPage* GetProfilePage() const { return m_pProfilePage.get(); }
+    CIsoSurfaceRepresentationSettingsPage* GetIsoSurfacePage() const { return m_pIsoSurfacePage.get(); }
     // After OK with the image page confirmed: every open image is drawn again with the new
     // interpolation and relative Z.
     static void RedrawOpenImages();

@@ -79,6 +79,7 @@
 #include "view/STMDoc.h"
 #include "view/STMView.h"
 #include "view3d/IsoSurfaceDataSetBuilder.h"
+#include "view3d/IsoSurfaceView.h"
 
 namespace
 {
@@ -280,6 +281,7 @@ void RegisterDocumentMenus()
     RegisterMenuResource(IDR_CITS, CSpectroscopyImagingView::BuildMenu(true));
     RegisterMenuResource(IDR_CITM, CCitmView::BuildMenu());
     RegisterMenuResource(IDR_GRAPH_GROUP, CGraphGroupView::BuildMenu());
+    RegisterMenuResource(IDR_ISOSURFACE, CIsoSurfaceView::BuildMenu());
 }
 } // namespace
 
@@ -320,6 +322,9 @@ void CZoltApp::CreateDocumentTemplates()
                                       RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CSpectroscopyImagingView));
         m_pDocTemplateCitm = new CZoltMultiDocTemplate(IDR_CITM, RUNTIME_CLASS(CSTMDoc),
                                                        RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CCitmView));
+        m_pDocTemplateIsoSurface =
+            new CZoltMultiDocTemplate(IDR_ISOSURFACE, RUNTIME_CLASS(CSTMDoc), RUNTIME_CLASS(CImageFrame),
+                                      RUNTIME_CLASS(CIsoSurfaceView));
         for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),

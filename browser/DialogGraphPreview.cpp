@@ -1,6 +1,7 @@
 #include "browser/DialogGraphPreview.h"
 
 #include "data/Graph.h"
+#include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
 #include "files/GraphReader.h"
 #include "foundation/PathHelpers.h"
@@ -10,6 +11,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "view/STMDoc.h"
+#include "view3d/DialogIsoSurfacePreview.h"
 
 CDialogGraphPreview::CDialogGraphPreview(CGraph* pGraph, int iGraphCount, UINT nIDTemplate, int iMode,
                                          CWnd* pParent, CSTMDoc* pDocument)
@@ -97,12 +99,22 @@ void CDialogGraphPreview::OnOK()
 CDialogGraphPreview* CreateGraphPreviewDialog(CGraph* pCopy, int nGraphs, const CString& strPath,
                                               CWnd* pParent)
 {
-    if (pCopy && pCopy->IsMovie())
+    if (!pCopy)
+        return nullptr;
+    if (pCopy->IsMovie())
         return new CMovPreviewDialog(static_cast<CImageMovie*>(pCopy), strPath,
                                      CDialogGraphPreview::MODE_PREVIEW, pParent, nullptr);
-    if (!pCopy || (!pCopy->IsImageSTM() && !pCopy->IsCurve()))
+    CDialogGraphPreview* pDialog = nullptr;
+    if (pCopy->IsIsoSurface())
+    {
+        if (auto* pSurface = dynamic_cast<CImageIsoSurface*>(pCopy))
+            pDialog =
+                new CDialogIsoSurfacePreview(pSurface, nGraphs, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    }
+    else if (pCopy->IsImageSTM() || pCopy->IsCurve())
+        pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    if (!pDialog)
         return nullptr;
-    auto* pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
     pDialog->SetFileName(strPath);
     return pDialog;
 }

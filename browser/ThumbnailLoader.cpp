@@ -1,5 +1,6 @@
 #include "browser/ThumbnailLoader.h"
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "browser/BrowserFilters.h"
 #include "data/Curve.h"
 #include "data/Graph.h"
+#include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "foundation/Logger.h"
@@ -224,6 +226,18 @@ CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
         const HDRAWDIB hDrawDib = DrawDibOpen();
         static_cast<CImageSTM*>(pGraph)->StretchDraw(&dc, hDrawDib, size.cx, size.cy, 0, 0, false);
         DrawDibClose(hDrawDib);
+    }
+    else if (pGraph->IsIsoSurface())
+    {
+        // Rendered from a copy of at most 128 points an axis; the thumbnail keeps the whole grid.
+        const auto* pSurface = dynamic_cast<const CImageIsoSurface*>(pGraph);
+        std::unique_ptr<CImageIsoSurface> pReduced(pSurface ? pSurface->CreateReducedCopy() : nullptr);
+        if (pReduced)
+        {
+            const HDRAWDIB hDrawDib = DrawDibOpen();
+            pReduced->Draw(&dc, hDrawDib, size.cx, size.cy, POINT{0, 0});
+            DrawDibClose(hDrawDib);
+        }
     }
     else if (pGraph->IsCurve())
     {

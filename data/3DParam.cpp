@@ -346,6 +346,13 @@ void C3DParam::CopyTexturesFrom(const C3DParam* pOther)
         m_pTextureImage = CGraph::CreateCopy(pOther->m_pTextureImage);
 }
 
+void C3DParam::SetTextureImage(CGraph* pImage)
+{
+    if (pImage != m_pTextureImage)
+        delete m_pTextureImage;
+    m_pTextureImage = pImage;
+}
+
 void C3DParam::SetTextureBitmap(CxImage* pBitmap)
 {
     delete m_pTextureBitmap;

@@ -74,6 +74,8 @@ public:
     void SetTextureBitmap(CxImage* pBitmap);
     CxImage* GetTextureBitmap() const { return m_pTextureBitmap; }
     CGraph* GetTextureImage() const { return m_pTextureImage; }
+    // Takes ownership; the image held before is deleted.
+    void SetTextureImage(CGraph* pImage);
     // The texture bitmap as PNG in standard Base64 text; empty without a bitmap or on failure.
     CString EncodeTextureBitmap() const;
 

@@ -190,6 +190,8 @@ CString CGraph::GetDefaultExtension(const CGraph* pGraph)
         return GetCurveExtension(pGraph);
     if (pGraph->IsSpectroscopyImaging())
         return "gsi";
+    if (pGraph->IsIsoSurface())
+        return "ldos";
     return CString();
 }
 

@@ -656,14 +656,23 @@ void CGraphicLayerLattice::DrawVectors(CDC* pDC)
         pDC->LineTo(To16Bits(p2x), To16Bits(p2y));
     }
     ComputeNodes(p0x, p0y, p1x, p1y, p2x, p2y);
-    CSelectedPen nodes(pDC, PS_SOLID, 2, ColorOf(3));
     // The nodes span the picture's corners in the basis of the vectors, so many lie outside it;
-    // those would only be clipped away.
+    // those would only be clipped away. Each node is the ring of radius 2 a 2-pixel pen draws, laid
+    // as its rows of pixels: hundreds of arcs stroked with a wide pen cost more than the image.
+    struct RingRow_t
+    {
+        int dy;
+        int dx;
+        int width;
+    };
+    constexpr RingRow_t RING[] = {{-2, -1, 3}, {-1, -2, 5}, {0, -2, 2}, {0, 1, 2}, {1, -2, 5}, {2, -1, 3}};
     constexpr int R = 2;
+    const COLORREF color = ColorOf(3);
     for (int i = 0; i < m_redLattice.m_iPoints; ++i)
         if (m_arrPointX[i] + R >= 0 && m_arrPointY[i] + R >= 0 && m_arrPointX[i] - R < m_iDrawWidth &&
             m_arrPointY[i] - R < m_iDrawHeight)
-            DrawCircle(pDC, m_arrPointX[i], m_arrPointY[i], R);
+            for (const RingRow_t& row : RING)
+                pDC->FillSolidRect(m_arrPointX[i] + row.dx, m_arrPointY[i] + row.dy, row.width, 1, color);
 }
 
 CString CGraphicLayerLattice::GetDescription() const

@@ -98,15 +98,18 @@ CImageIsoSurface::CImageIsoSurface()
     }
     if (m_lfIsoValue == 0.0)
         m_lfIsoValue = 1e-6;
+    LoadDefaultPalette();
 }
 
 CImageIsoSurface::CImageIsoSurface(const CImageIsoSurface& other)
-    : CGraph(other), m_iTriangles(other.m_iTriangles), m_iNx(other.m_iNx), m_iNy(other.m_iNy),
+    : CZoltImage(&other), m_iTriangles(other.m_iTriangles), m_iNx(other.m_iNx), m_iNy(other.m_iNy),
       m_iNz(other.m_iNz), m_iSphereQuality(other.m_iSphereQuality), m_iCellsV1(other.m_iCellsV1),
       m_iCellsV2(other.m_iCellsV2), m_iCellsV3(other.m_iCellsV3), m_3DParam(other.m_3DParam),
       m_lfIsoValue(other.m_lfIsoValue)
 {
     CWaitCursor wait;
+    m_strTitle = other.m_strTitle;
+    m_strSourceName = other.m_strSourceName;
     std::copy_n(other.m_fV1, 3, m_fV1);
     std::copy_n(other.m_fV2, 3, m_fV2);
     std::copy_n(other.m_fV3, 3, m_fV3);
@@ -222,6 +225,54 @@ void CImageIsoSurface::ConvertVectorsToAngstrom()
     }
 }
 
+double CImageIsoSurface::GetDiagonalSum() const
+{
+    return std::hypot(double{m_fV1[0]} + m_fV2[0], double{m_fV1[1]} + m_fV2[1], double{m_fV1[2]} + m_fV2[2]);
+}
+
+double CImageIsoSurface::GetDiagonalDifference() const
+{
+    return std::hypot(double{m_fV1[0]} - m_fV2[0], double{m_fV1[1]} - m_fV2[1], double{m_fV1[2]} - m_fV2[2]);
+}
+
+void CImageIsoSurface::CopyTriangles(const CImageIsoSurface& source)
+{
+    m_pfVertices.reset();
+    m_pfNormals.reset();
+    m_iTriangles = 0;
+    m_lfIsoValue = source.m_lfIsoValue;
+    m_bRedraw = TRUE;
+    if (source.m_iTriangles < 1 || !source.m_pfVertices || !source.m_pfNormals)
+        return;
+    const LONGLONG llFloats = LONGLONG{source.m_iTriangles} * 9;
+    m_pfVertices = NewArray<float>(llFloats);
+    m_pfNormals = NewArray<float>(llFloats);
+    if (!m_pfVertices || !m_pfNormals)
+    {
+        LogMessage("[CImageIsoSurface::CopyTriangles] No memory for %d triangles", source.m_iTriangles);
+        m_pfVertices.reset();
+        m_pfNormals.reset();
+        return;
+    }
+    CopyArray(m_pfVertices, source.m_pfVertices, llFloats);
+    CopyArray(m_pfNormals, source.m_pfNormals, llFloats);
+    m_iTriangles = source.m_iTriangles;
+}
+
+void CImageIsoSurface::CopyAtomStyle(const CImageIsoSurface& source)
+{
+    m_iSphereQuality = source.m_iSphereQuality;
+    m_bRedraw = TRUE;
+    if (!m_bAtoms || !source.m_bAtoms)
+        return;
+    const int n = std::min(m_iAtoms, source.m_iAtoms);
+    std::copy_n(source.m_pAtomColors.get(), n, m_pAtomColors.get());
+    std::copy_n(source.m_pbAtomColorAuto.get(), n, m_pbAtomColorAuto.get());
+    std::copy_n(source.m_plfAtomRadii.get(), n, m_plfAtomRadii.get());
+    std::copy_n(source.m_pbAtomRadiusAuto.get(), n, m_pbAtomRadiusAuto.get());
+    std::copy_n(source.m_pbAtomVisible.get(), n, m_pbAtomVisible.get());
+}
+
 CString CImageIsoSurface::GetXVPath(const CString& gridPath)
 {
     const int iSlash = std::max(gridPath.ReverseFind('/'), gridPath.ReverseFind('\\'));
@@ -295,6 +346,16 @@ void CImageIsoSurface::GetBohrMatrix(double matrix[9]) const
     }
 }
 
+void CImageIsoSurface::GetAngstromMatrix(double matrix[9]) const
+{
+    for (int r = 0; r < 3; ++r)
+    {
+        matrix[3 * r] = m_fV1[r];
+        matrix[3 * r + 1] = m_fV2[r];
+        matrix[3 * r + 2] = m_fV3[r];
+    }
+}
+
 void CImageIsoSurface::WrapAtomsIntoCell()
 {
     if (!m_plfAtomPositions)
@@ -330,6 +391,173 @@ void CImageIsoSurface::WrapAtomsIntoCell()
     }
 }
 
+namespace
+{
+// The points of every atom in every periodic image sorted into cubic bins, so that the partners of
+// an atom are looked for near it only. The distances are those of a search through all points:
+// computed alike, and points that are not finite (which no comparison takes) left out.
+class CImagePointBins
+{
+public:
+    CImagePointBins(const std::vector<double>& points, std::size_t nPoints) : m_points(points)
+    {
+        for (std::size_t e = 0; e < nPoints; ++e)
+            if (std::isfinite(points[3 * e]) && std::isfinite(points[3 * e + 1]) &&
+                std::isfinite(points[3 * e + 2]))
+                m_finite.push_back(e);
+        double low[3] = {0, 0, 0};
+        double high[3] = {0, 0, 0};
+        for (std::size_t f = 0; f < m_finite.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+            {
+                const double x = points[3 * m_finite[f] + k];
+                low[k] = f == 0 ? x : std::min(low[k], x);
+                high[k] = f == 0 ? x : std::max(high[k], x);
+            }
+        // About two points a bin, at most 256 bins an axis; few points take a single bin.
+        double volume = 1.0;
+        int nWide = 0;
+        for (int k = 0; k < 3; ++k)
+            if (high[k] - low[k] > 0.0)
+            {
+                volume *= high[k] - low[k];
+                ++nWide;
+            }
+        const double lfPerBin = 2.0;
+        const double lfSide =
+            nWide > 0 && m_finite.size() > SINGLE_BIN_POINTS
+                ? std::pow(volume * lfPerBin / static_cast<double>(m_finite.size()), 1.0 / nWide)
+                : 0.0;
+        m_lfMinimumSide = NO_DISTANCE;
+        for (int k = 0; k < 3; ++k)
+        {
+            m_lfLow[k] = low[k];
+            const double lfExtent = high[k] - low[k];
+            m_nBins[k] = 1;
+            if (lfSide > 0.0 && std::isfinite(lfSide) && std::isfinite(lfExtent) && lfExtent > 0.0)
+                m_nBins[k] =
+                    static_cast<int>(std::clamp(std::floor(lfExtent / lfSide), 1.0, MAX_BINS_PER_AXIS));
+            m_lfSide[k] = m_nBins[k] > 1 ? lfExtent / m_nBins[k] : 0.0;
+            if (m_nBins[k] > 1)
+                m_lfMinimumSide = std::min(m_lfMinimumSide, m_lfSide[k]);
+        }
+        const std::size_t nBins = static_cast<std::size_t>(m_nBins[0]) * m_nBins[1] * m_nBins[2];
+        m_first.assign(nBins + 1, 0);
+        std::vector<std::size_t> bins(m_finite.size());
+        for (std::size_t f = 0; f < m_finite.size(); ++f)
+        {
+            int b[3];
+            BinOf(&points[3 * m_finite[f]], b);
+            bins[f] = Index(b);
+            ++m_first[bins[f] + 1];
+        }
+        for (std::size_t i = 0; i < nBins; ++i)
+            m_first[i + 1] += m_first[i];
+        // Stable: within a bin the points keep their order.
+        m_sorted.resize(m_finite.size());
+        std::vector<std::size_t> next(m_first.begin(), m_first.end() - 1);
+        for (std::size_t f = 0; f < m_finite.size(); ++f)
+            m_sorted[next[bins[f]]++] = m_finite[f];
+    }
+
+    // The nearest point to p other than self, and every point nearer than the tolerance times that
+    // distance in index order, at most nMost.
+    void FindPartners(const double* p, std::size_t self, int nMost, std::vector<int>* pPartners) const
+    {
+        pPartners->clear();
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            return;
+        int centre[3];
+        BinOf(p, centre);
+        const int nShells = std::max({m_nBins[0], m_nBins[1], m_nBins[2]});
+        double lfNearest = NO_DISTANCE;
+        for (int s = 0; s < nShells; ++s)
+        {
+            VisitShell(centre, s,
+                       [&](std::size_t e)
+                       {
+                           if (e != self)
+                               lfNearest = std::min(lfNearest, Distance(e, p));
+                       });
+            // Every point of a farther shell is at least s bins away.
+            if (lfNearest <= s * m_lfMinimumSide)
+                break;
+        }
+        const double lfReach = BOND_TOLERANCE * lfNearest;
+        const double lfShells = lfReach / m_lfMinimumSide + 1.0;
+        const int nReach = lfShells < nShells ? static_cast<int>(lfShells) : nShells - 1;
+        std::vector<std::size_t> found;
+        for (int s = 0; s <= nReach; ++s)
+            VisitShell(centre, s,
+                       [&](std::size_t e)
+                       {
+                           if (e != self && Distance(e, p) < lfReach)
+                               found.push_back(e);
+                       });
+        std::sort(found.begin(), found.end());
+        for (std::size_t e : found)
+        {
+            if (static_cast<int>(pPartners->size()) == nMost)
+                break;
+            pPartners->push_back(static_cast<int>(e));
+        }
+    }
+
+private:
+    static constexpr std::size_t SINGLE_BIN_POINTS = 2000;
+    static constexpr double MAX_BINS_PER_AXIS = 256.0;
+
+    double Distance(std::size_t e, const double* p) const
+    {
+        double lfSquare = 0.0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const double d = m_points[3 * e + k] - p[k];
+            lfSquare += d * d;
+        }
+        return std::sqrt(lfSquare);
+    }
+    void BinOf(const double* p, int* pBin) const
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const double t = m_nBins[k] > 1 ? (p[k] - m_lfLow[k]) / m_lfSide[k] : 0.0;
+            pBin[k] = t >= 0.0 ? static_cast<int>(std::min(std::floor(t), m_nBins[k] - 1.0)) : 0;
+        }
+    }
+    std::size_t Index(const int* b) const
+    {
+        return (static_cast<std::size_t>(b[2]) * m_nBins[1] + b[1]) * m_nBins[0] + b[0];
+    }
+    // Each point of the bins s bins away from the centre (along the farthest axis).
+    template <class TVisit> void VisitShell(const int* centre, int s, const TVisit& visit) const
+    {
+        int b[3];
+        for (b[2] = std::max(centre[2] - s, 0); b[2] <= std::min(centre[2] + s, m_nBins[2] - 1); ++b[2])
+            for (b[1] = std::max(centre[1] - s, 0); b[1] <= std::min(centre[1] + s, m_nBins[1] - 1); ++b[1])
+                for (b[0] = std::max(centre[0] - s, 0); b[0] <= std::min(centre[0] + s, m_nBins[0] - 1);
+                     ++b[0])
+                {
+                    if (std::max({std::abs(b[0] - centre[0]), std::abs(b[1] - centre[1]),
+                                  std::abs(b[2] - centre[2])}) != s)
+                        continue;
+                    const std::size_t i = Index(b);
+                    for (std::size_t k = m_first[i]; k < m_first[i + 1]; ++k)
+                        visit(m_sorted[k]);
+                }
+    }
+
+    const std::vector<double>& m_points;
+    std::vector<std::size_t> m_finite;
+    std::vector<std::size_t> m_first;
+    std::vector<std::size_t> m_sorted;
+    double m_lfLow[3] = {};
+    double m_lfSide[3] = {};
+    int m_nBins[3] = {1, 1, 1};
+    double m_lfMinimumSide = NO_DISTANCE;
+};
+} // namespace
+
 void CImageIsoSurface::ComputeBonds()
 {
     if (!m_plfAtomPositions || !m_piBonds || !m_piBondCount)
@@ -337,7 +565,17 @@ void CImageIsoSurface::ComputeBonds()
     const int n = m_iAtoms;
     constexpr int CENTRE_IMAGE = 13;
     // Every atom of every image, image g = 9c + 3b + a shifted by (a - 1, b - 1, c - 1) cells.
-    std::vector<double> images(static_cast<std::size_t>(PERIODIC_IMAGES) * n * 3);
+    std::vector<double> images;
+    try
+    {
+        images.resize(static_cast<std::size_t>(PERIODIC_IMAGES) * n * 3);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CImageIsoSurface::ComputeBonds] No memory for the images of %d atoms: no bonds", n);
+        std::fill_n(m_piBondCount.get(), n, 0);
+        return;
+    }
     for (int g = 0; g < PERIODIC_IMAGES; ++g)
     {
         const double shift[3] = {g % 3 - 1.0, g / 3 % 3 - 1.0, g / 9 - 1.0};
@@ -347,28 +585,14 @@ void CImageIsoSurface::ComputeBonds()
                     m_plfAtomPositions[3 * j + k] + shift[0] * m_lfV1[k] + shift[1] * m_lfV2[k] +
                     shift[2] * m_lfV3[k];
     }
-    std::vector<double> distances(static_cast<std::size_t>(PERIODIC_IMAGES) * n);
+    const CImagePointBins bins(images, static_cast<std::size_t>(PERIODIC_IMAGES) * n);
+    std::vector<int> partners;
     for (int i = 0; i < n; ++i)
     {
-        const int iSelf = CENTRE_IMAGE * n + i;
-        double lfNearest = NO_DISTANCE;
-        for (int e = 0; e < PERIODIC_IMAGES * n; ++e)
-        {
-            double lfSquare = 0.0;
-            for (int k = 0; k < 3; ++k)
-            {
-                const double d = images[static_cast<std::size_t>(e) * 3 + k] - m_plfAtomPositions[3 * i + k];
-                lfSquare += d * d;
-            }
-            distances[static_cast<std::size_t>(e)] = std::sqrt(lfSquare);
-            if (e != iSelf)
-                lfNearest = std::min(lfNearest, distances[static_cast<std::size_t>(e)]);
-        }
-        int nBonds = 0;
-        for (int e = 0; e < PERIODIC_IMAGES * n && nBonds < MAX_BONDS; ++e)
-            if (e != iSelf && distances[static_cast<std::size_t>(e)] < BOND_TOLERANCE * lfNearest)
-                m_piBonds[static_cast<std::size_t>(i) * MAX_BONDS + nBonds++] = e;
-        m_piBondCount[i] = nBonds;
+        bins.FindPartners(&m_plfAtomPositions[3 * static_cast<std::size_t>(i)],
+                          static_cast<std::size_t>(CENTRE_IMAGE) * n + i, MAX_BONDS, &partners);
+        std::copy(partners.begin(), partners.end(), &m_piBonds[static_cast<std::size_t>(i) * MAX_BONDS]);
+        m_piBondCount[i] = static_cast<int>(partners.size());
     }
 }
 
@@ -448,10 +672,4 @@ BOOL CImageIsoSurface::Serialize(CFile* pFile)
     }
     bytes.push_back(FILE_END);
     return pFile->Write(bytes.data(), static_cast<UINT>(bytes.size()));
-}
-
-void CImageIsoSurface::DrawPreview(CDC*, HDRAWDIB* phDrawDib, int, int, const POINT*)
-{
-    if (phDrawDib)
-        m_hDrawDib = *phDrawDib;
 }

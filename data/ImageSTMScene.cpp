@@ -354,14 +354,7 @@ void CImageSTM::RenderGL(CDC* pDC, int width, int height, const CArray<CGraphicL
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const COLORREF background = parameters.m_colorBackground;
-    glClearColor(GetRValue(background) / 255.0f, GetGValue(background) / 255.0f,
-                 GetBValue(background) / 255.0f, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    glRotated(-parameters.m_fTiltAngle, 1.0, 0.0, 0.0);
-    glRotated(parameters.m_fRotationAngle, 0.0, 0.0, 1.0);
+    ClearAndTurnScene(parameters);
 
     double zFactor = parameters.m_fScaleZ;
     if (parameters.m_bKeepProportions)

@@ -45,3 +45,14 @@ void SetUpSceneLight(const C3DParam& parameters)
     glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
     glMaterialfv(GL_FRONT, GL_SPECULAR, white);
 }
+
+void ClearAndTurnScene(const C3DParam& parameters)
+{
+    const COLORREF background = parameters.m_colorBackground;
+    glClearColor(GetRValue(background) / 255.0f, GetGValue(background) / 255.0f,
+                 GetBValue(background) / 255.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glRotated(-parameters.m_fTiltAngle, 1.0, 0.0, 0.0);
+    glRotated(parameters.m_fRotationAngle, 0.0, 0.0, 1.0);
+}

@@ -9,3 +9,7 @@ class C3DParam;
 // diffuse, a white material of shininess 4. Set while the model view is the identity, so that
 // the light stays with the viewer. An OpenGL context must be current.
 void SetUpSceneLight(const C3DParam& parameters);
+
+// The picture cleared to the background colour (depth 1) and the model view turned as the
+// parameters look at a scene: minus the tilt about X, then the rotation about Z.
+void ClearAndTurnScene(const C3DParam& parameters);

@@ -107,7 +107,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
         // Negative counts along the first two axes mean lengths in Angstroms; a negative third
         // count alone keeps Bohr.
         const bool bAngstroms = axes[0].iCount < 0 || axes[1].iCount < 0;
-        const double lfFactor = bAngstroms ? 1.0 : ANGSTROMS_PER_BOHR;
+        const double lfToBohr = bAngstroms ? 1.0 / ANGSTROMS_PER_BOHR : 1.0;
         int counts[3] = {};
         int nAtoms = 0;
         for (int a = 0; a < 3; ++a)
@@ -126,11 +126,11 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
                 name.GetString(), counts[0], counts[1], counts[2], nAtoms, static_cast<long long>(llLeft));
             return GRAPH_READ_UNREADABLE;
         }
-        // Each axis spans the whole box, in Angstroms.
+        // Each axis spans the whole box, in Bohr as the builder takes cells from every reader.
         double alfLattice[3][3] = {};
         for (int a = 0; a < 3; ++a)
             for (int k = 0; k < 3; ++k)
-                alfLattice[a][k] = static_cast<double>(axes[a].afStep[k]) * counts[a] * lfFactor;
+                alfLattice[a][k] = static_cast<double>(axes[a].afStep[k]) * counts[a] * lfToBohr;
         pBuilder->SetLatticeVectors(alfLattice);
         pBuilder->CopyLatticeToFloats();
         pBuilder->SetGridSize(counts[0], counts[1], counts[2]);
@@ -152,7 +152,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
                         &alfPosition[1], &alfPosition[2]) != 5)
                 return RefuseForeignFile(READER, name, "an atom line does not parse");
             for (int k = 0; k < 3; ++k)
-                alfPosition[k] = (alfPosition[k] - afOrigin[k]) * lfFactor / ANGSTROMS_PER_BOHR;
+                alfPosition[k] = (alfPosition[k] - afOrigin[k]) * lfToBohr;
             pBuilder->SetAtom(i, iSpecies, alfPosition);
             pBuilder->DeriveAtomColour(i);
             pBuilder->DeriveAtomRadius(i);

@@ -146,24 +146,24 @@ bool ReadGridData(CZoltStream* pStream, const GridLayout& layout, CIsoSurfaceBui
                        layout.pReaderName, length, static_cast<long long>(pStream->GetPosition()));
             return false;
         }
+        // The record's floats at once.
         values.resize(static_cast<std::size_t>(llCount));
-        for (float& value : values)
-            if (!ReadWord(pStream, layout, &value))
-                return false;
+        if (!pStream->ReadExactly(values.data(), values.size() * sizeof(float)))
+            return false;
+        if (layout.bBigEndian)
+            for (float& value : values)
+            {
+                auto* pBytes = reinterpret_cast<std::uint8_t*>(&value);
+                std::reverse(pBytes, pBytes + sizeof(float));
+            }
         if (!ExpectLength(pStream, layout, length))
         {
             LogMessage("[CGraphReader::%s] A record of %u bytes closes with another length",
                        layout.pReaderName, length);
             return false;
         }
-        for (float value : values)
-        {
-            const LONGLONG llPlane = LONGLONG{pSize[0]} * pSize[1];
-            pBuilder->SetGridValue(static_cast<int>(llPoint % pSize[0]),
-                                   static_cast<int>(llPoint / pSize[0] % pSize[1]),
-                                   static_cast<int>(llPoint / llPlane), value);
-            ++llPoint;
-        }
+        pBuilder->SetGridValues(pSize, llPoint, values.data(), llCount);
+        llPoint += llCount;
     }
 }
 
@@ -174,6 +174,18 @@ template <class... T> bool ScanLine(CZoltStream* pStream, const char* pFormat, i
     return pStream->ReadString(line) && SscanfC(line.GetString(), pFormat, pValues...) == nFields;
 }
 } // namespace
+
+void CIsoSurfaceBuilder::SetGridValues(const int size[3], LONGLONG llFirst, const float* pValues,
+                                       LONGLONG llCount)
+{
+    const LONGLONG llPlane = LONGLONG{size[0]} * size[1];
+    for (LONGLONG i = 0; i < llCount; ++i)
+    {
+        const LONGLONG llPoint = llFirst + i;
+        SetGridValue(static_cast<int>(llPoint % size[0]), static_cast<int>(llPoint / size[0] % size[1]),
+                     static_cast<int>(llPoint / llPlane), pValues[i]);
+    }
+}
 
 IsoSurfaceBuilderMaker_t GetIsoSurfaceBuilderMaker()
 {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/win/String.h"
+#include "platform/win/Types.h"
 
 class CGraph;
 
@@ -24,6 +25,9 @@ public:
     virtual void SetGridSize(int nx, int ny, int nz) = 0;
     virtual bool AllocateGrid() = 0;
     virtual void SetGridValue(int x, int y, int z, float value) = 0;
+    // Consecutive values of the grid of the size from point llFirst on, x fastest, then y, then z,
+    // all inside the grid; by default point by point.
+    virtual void SetGridValues(const int size[3], LONGLONG llFirst, const float* pValues, LONGLONG llCount);
     virtual void SetGridFlag() = 0;
 
     // Lets the data set derive its own values from what the readers set.

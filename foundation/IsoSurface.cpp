@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "foundation/GeometryHelpers.h"
 #include "foundation/Logger.h"
@@ -98,23 +101,6 @@ public:
         }
     }
 
-    // True when the cube at (i, j, k) has a corner at or below the iso value and one above it.
-    bool IsCut(int i, int j, int k, float fIsoValue) const
-    {
-        const int ai[2] = {i, Wrap(i + 1, m_na)};
-        const int aj[2] = {j, Wrap(j + 1, m_nb)};
-        const int ak[2] = {k, Wrap(k + 1, m_nc)};
-        bool bBelow = false;
-        bool bAbove = false;
-        for (int corner = 0; corner < 8; ++corner)
-        {
-            const bool bOver = Value(ai[corner >> 2], aj[(corner >> 1) & 1], ak[corner & 1]) > fIsoValue;
-            bAbove = bAbove || bOver;
-            bBelow = bBelow || !bOver;
-        }
-        return bAbove && bBelow;
-    }
-
 private:
     // An index at most one outside 0 .. n - 1 wrapped into it.
     static int Wrap(int index, int n) { return index >= n ? index - n : (index < 0 ? index + n : index); }
@@ -177,21 +163,52 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
         std::isnan(fIsoValue) || (bFill && iMaximum > 0 && (!pPositions || !pNormals)))
         return -1;
     const std::size_t samples = static_cast<std::size_t>(na) * nb * nc;
+    // Which samples lie above the iso value, one byte each: most cubes have all eight on one side
+    // and are passed over by a sum of their bytes.
+    std::vector<std::uint8_t> above;
+    try
+    {
+        above.resize(samples);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[ExtractIsoSurface] No memory to sort the %zu samples of the grid", samples);
+        return -1;
+    }
     for (std::size_t s = 0; s < samples; ++s)
+    {
         if (!std::isfinite(pValues[s]))
         {
             LogMessage("[ExtractIsoSurface] Sample %zu of the %d x %d x %d grid is not a number", s, na, nb,
                        nc);
             return -2;
         }
+        above[s] = pValues[s] > fIsoValue ? 1 : 0;
+    }
     const CIsoGrid grid(origin, matrix, na, nb, nc, pValues);
     std::unique_ptr<CProgressInterface> pProgress = bShowProgress ? MakeProgress(PROGRESS_TEXT, nc) : nullptr;
+    auto row = [&above, na, nb](int j, int k) { return &above[(static_cast<std::size_t>(k) * nb + j) * na]; };
+    // The four samples above each point of a row of cubes: a cube's count is two of these.
+    std::vector<std::uint8_t> columns(static_cast<std::size_t>(na) + 1);
     for (int k = 0; k < nc; ++k)
     {
+        const int k1 = k + 1 == nc ? 0 : k + 1;
         for (int j = 0; j < nb; ++j)
+        {
+            const int j1 = j + 1 == nb ? 0 : j + 1;
+            const std::uint8_t* const r00 = row(j, k);
+            const std::uint8_t* const r01 = row(j1, k);
+            const std::uint8_t* const r10 = row(j, k1);
+            const std::uint8_t* const r11 = row(j1, k1);
+            for (int i = 0; i < na; ++i)
+                columns[static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(r00[i] + r01[i] + r10[i] + r11[i]);
+            columns[static_cast<std::size_t>(na)] = columns[0];
             for (int i = 0; i < na; ++i)
             {
-                if (!grid.IsCut(i, j, k, fIsoValue))
+                const int nAbove =
+                    columns[static_cast<std::size_t>(i)] + columns[static_cast<std::size_t>(i) + 1];
+                if (nAbove == 0 || nAbove == 8)
                     continue;
                 IsoSurfaceCorner_t corners[8];
                 for (int c = 0; c < 8; ++c)
@@ -211,6 +228,7 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
                     ++*pCount;
                 }
             }
+        }
         StepProgress(pProgress.get());
     }
     return 0;

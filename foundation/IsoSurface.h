@@ -19,8 +19,9 @@ inline constexpr int ISO_SURFACE_MAX_TRIANGLES = 100000000;
 // hold iMaximum records. 0 when every cube was walked, 1 when the maximum stopped the extraction
 // (the counter holds the maximum), -1 for arguments it cannot take (no values, a grid dimension
 // below 1, a negative maximum, arrays missing for records to fill, an iso value that is not a
-// number), -2 for a sample that is not finite (with a log line; nothing is counted). With
-// bShowProgress a status-bar progress "Calculating isosurface" steps once per value of k.
+// number) or without memory for its work, -2 for a sample that is not finite (with a log line;
+// nothing is counted). With bShowProgress a status-bar progress "Calculating isosurface" steps
+// once per value of k.
 int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int nb, int nc,
                       const float* pValues, float fIsoValue, bool bShowProgress, int* pCount, int iMaximum,
                       int iMode, float* pPositions, float* pNormals);

@@ -232,6 +232,12 @@ constexpr unsigned GRAPH_GROUP_PROCESSES_IMAGE[] = {ID_FILTER_PLANE,
 constexpr unsigned GRAPH_GROUP_DIMENSION_IMAGE[] = {
     ID_GROUP_DISPLAY_2D, ID_GROUP_DISPLAY_3D, ID_GROUP_DISPLAY_3DSETTINGS, ID_GROUP_DISPLAY_DEFAULT_2D_3D};
 constexpr unsigned GRAPH_GROUP_GENERAL[] = {ID_GROUP_INFO, ID_GROUP_EXPORT, SEP, ID_FILE_SAVE_AS};
+constexpr unsigned ISOSURFACE_DIMENSION[] = {ID_DISPLAY_CHANGE_ISOVALUE, ID_DISPLAY_3DSETTINGS,
+                                             ID_SCREEN_Z_SCALE_CONTROL, ID_SCREEN_LUT_SETTING,
+                                             ID_DISPLAY_INFO};
+constexpr unsigned ISOSURFACE_PROCESS[] = {ID_PROCESS_FILTER_DUPLICATE, ID_PROCESS_FILTER_REVERSEZ,
+                                           ID_PROCESS_FILTER_CREATE_STM_TYPE_IMAGE,
+                                           ID_PROCESS_FILTER_CENTER_LDOS_DATA};
 } // namespace toolbar_buttons
 
 // The curve kinds share the generic curve bars' buttons.
@@ -276,4 +282,6 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_LITHO_DESIGN_VIEW, toolbar_buttons::LITHO_DESIGN_VIEW},
     {IDR_MANIPULATION, toolbar_buttons::MANIPULATION},
     {IDR_CHANNELS, toolbar_buttons::CHANNELS},
+    {IDR_ISOSURFACE_DIMENSION, toolbar_buttons::ISOSURFACE_DIMENSION},
+    {IDR_ISOSURFACE_PROCESS, toolbar_buttons::ISOSURFACE_PROCESS},
 };

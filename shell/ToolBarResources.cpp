@@ -183,6 +183,13 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_GROUP_DISPLAY_3DSETTINGS, "Set the 3D view of the group\n3D Settings"},
     {ID_GROUP_DISPLAY_DEFAULT_2D_3D, "Show the group's image as its file says\nDefault View"},
     {ID_FILTER_ROTATE180, "Rotate the image by 180 degrees\nRotate 180"},
+    // The iso-surface window's bars.
+    {ID_DISPLAY_CHANGE_ISOVALUE, "Change the iso value of the surface\nChange Isovalue"},
+    {ID_PROCESS_FILTER_DUPLICATE, "Open a copy of the volume\nDuplicate"},
+    {ID_PROCESS_FILTER_REVERSEZ, "Open the volume upside down\nReverse Z"},
+    {ID_PROCESS_FILTER_CREATE_STM_TYPE_IMAGE,
+     "Compute the constant-LDOS image at an iso value\nSTM type image"},
+    {ID_PROCESS_FILTER_CENTER_LDOS_DATA, "Shift the volume by whole grid steps\nCenter LDOS Data"},
 };
 } // namespace
 

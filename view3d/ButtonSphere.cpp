@@ -198,14 +198,8 @@ void CButtonSphere::DrawScene() const
     glEnable(GL_NORMALIZE);
     glEnable(GL_LIGHTING);
     SetUpSceneLight(m_param);
-    const COLORREF background = m_param.m_colorBackground;
-    glClearColor(GetRValue(background) / 255.0f, GetGValue(background) / 255.0f,
-                 GetBValue(background) / 255.0f, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The sphere turns with the surface's view.
-    glRotated(-m_param.m_fTiltAngle, 1.0, 0.0, 0.0);
-    glRotated(m_param.m_fRotationAngle, 0.0, 0.0, 1.0);
+    ClearAndTurnScene(m_param);
     glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);
     glShadeModel(GL_SMOOTH);

@@ -38,6 +38,21 @@ void CIsoSurfaceDataSetBuilder::SetGridValue(int x, int y, int z, float value)
     m_pSurface->SetValue(x, y, z, value);
 }
 
+void CIsoSurfaceDataSetBuilder::SetGridValues(const int size[3], LONGLONG llFirst, const float* pValues,
+                                              LONGLONG llCount)
+{
+    const CImageIsoSurface& surface = *m_pSurface;
+    const LONGLONG llPoints = LONGLONG{surface.m_iNx} * surface.m_iNy * surface.m_iNz;
+    // The surface's own layout is the readers' one: a straight copy, within its grid.
+    if (!surface.m_pfData || size[0] != surface.m_iNx || size[1] != surface.m_iNy || llFirst < 0 ||
+        llCount < 0 || llFirst + llCount > llPoints)
+    {
+        CIsoSurfaceBuilder::SetGridValues(size, llFirst, pValues, llCount);
+        return;
+    }
+    std::copy_n(pValues, llCount, &m_pSurface->m_pfData[static_cast<std::size_t>(llFirst)]);
+}
+
 void CIsoSurfaceDataSetBuilder::Update()
 {
     m_pSurface->ConvertVectorsToAngstrom();

@@ -21,6 +21,7 @@ public:
     void SetGridSize(int nx, int ny, int nz) override;
     bool AllocateGrid() override;
     void SetGridValue(int x, int y, int z, float value) override;
+    void SetGridValues(const int size[3], LONGLONG llFirst, const float* pValues, LONGLONG llCount) override;
     void SetGridFlag() override {}
     void Update() override;
     void ReadCompanionAtoms(const CString& path) override;

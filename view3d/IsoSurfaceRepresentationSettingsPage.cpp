@@ -1,47 +1,55 @@
 #include "view3d/IsoSurfaceRepresentationSettingsPage.h"
 
-#include <new>
+#include <algorithm>
 
+#include "controls/NumericEdit.h"
+#include "data/ImageIsoSurface.h"
+#include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
-#include "platform/win/CRuntime.h"
+#include "platform/ui/ControlMessages.h"
 #include "resources/Resource.h"
-
-namespace
-{
-constexpr const char* SECTION = "Representation Settings";
-constexpr const char* KEY_ISO_VALUE = "Initial IsoValue for IsoSurfaces";
-} // namespace
+#include "view3d/DialogChangeIsoValue.h"
 
 IMPLEMENT_DYNCREATE(CIsoSurfaceRepresentationSettingsPage)
 
 CIsoSurfaceRepresentationSettingsPage::CIsoSurfaceRepresentationSettingsPage()
-    : CPropertyPageResizing(IDD_PROPPAGE_ISOSURFACE_REPRESENTATION_SETTINGS)
+    : CPropertyPageResizing(IDD_PROPPAGE_ISOSURFACE_REPRESENTATION_SETTINGS),
+      m_pEditIsoValue(std::make_unique<CNumericEdit>(this))
 {
-    SetCaption("SIESTA LDOS IsoSurface Settings");
+    SetCaption(CAPTION);
     SetTemplateInDialogUnits(
         262, 362,
-        {{"Static", "Initial IsoValue for IsoSurfaces :", SS_LEFT, 10, 12, 130, 10, 0},
-         {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 144, 10, 80, 12, IDC_EDIT_INITIAL_ISOVALUE}});
+        {{"Static", "Initial Isovalue:", SS_LEFT, 10, 12, 70, 10, 0},
+         {"Edit", "", ES_RIGHT | WS_BORDER | WS_TABSTOP, 84, 10, 80, 12, IDC_EDIT_INITIAL_ISOVALUE},
+         {"ScrollBar", "", SBS_VERT, 165, 10, 10, 12, IDC_SCROLLBAR_INITIAL_ISOVALUE}});
 }
+
+CIsoSurfaceRepresentationSettingsPage::~CIsoSurfaceRepresentationSettingsPage() = default;
 
 BOOL CIsoSurfaceRepresentationSettingsPage::OnInitDialog()
 {
     CPropertyPageResizing::OnInitDialog();
-    if (CIniFile* pIni = GetIniFile())
-        SetDlgItemText(IDC_EDIT_INITIAL_ISOVALUE, pIni->GetString(SECTION, KEY_ISO_VALUE, "Number", false));
+    CIniFile* pIni = GetIniFile();
+    const double lfValue = pIni ? pIni->GetNumber(CImageSTM::SECTION_REPRESENTATION_SETTINGS,
+                                                  CImageIsoSurface::KEY_INITIAL_ISO_VALUE)
+                                : CDialogChangeIsoValue::MINIMUM;
+    m_pEditIsoValue->SubclassEdit(IDC_EDIT_INITIAL_ISOVALUE, this, false, 1, CDialogChangeIsoValue::DECIMALS,
+                                  true, lfValue, "Isovalue", -1, IDC_SCROLLBAR_INITIAL_ISOVALUE);
+    m_pEditIsoValue->SetSteps(1, 1.0, 0.1, 0.01);
+    m_pEditIsoValue->SetMaximum(CDialogChangeIsoValue::MAXIMUM, true);
+    m_pEditIsoValue->SetMinimum(CDialogChangeIsoValue::MINIMUM, true);
     return TRUE;
 }
 
 void CIsoSurfaceRepresentationSettingsPage::OnOK()
 {
-    CString text;
-    GetDlgItemText(IDC_EDIT_INITIAL_ISOVALUE, text);
-    char* pEnd = nullptr;
-    const double value = StrtodC(text.GetString(), &pEnd);
-    CIniFile* pIni = GetIniFile();
-    if (pIni && pEnd && pEnd != text.GetString())
+    if (CIniFile* pIni = GetIniFile(); pIni && m_pEditIsoValue->GetSafeHwnd())
     {
-        pIni->SetNumber(SECTION, KEY_ISO_VALUE, value);
+        // A value typed and never left is held to the range here.
+        const double lfValue = std::clamp(m_pEditIsoValue->GetValue(), CDialogChangeIsoValue::MINIMUM,
+                                          CDialogChangeIsoValue::MAXIMUM);
+        pIni->SetNumber(CImageSTM::SECTION_REPRESENTATION_SETTINGS, CImageIsoSurface::KEY_INITIAL_ISO_VALUE,
+                        lfValue);
         pIni->Save();
     }
     CPropertyPageResizing::OnOK();

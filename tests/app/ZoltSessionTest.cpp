@@ -14,7 +14,9 @@
 #include "app/ZoltSession.h"
 #include "browser/DialogSessionPreview.h"
 #include "common/TemporaryFolder.h"
+#include "common/VolumeDataSets.h"
 #include "data/GraphicLayerProfiles.h"
+#include "data/ImageIsoSurface.h"
 #include "files/ZoltSessionFile.h"
 #include "foundation/Base64.h"
 #include "foundation/IniFile.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
+#include "view3d/IsoSurfaceView.h"
 
 namespace
 {
@@ -626,4 +629,32 @@ TEST_F(ZoltSessionTest, TheSessionInfoShowsTheStoredPictureAndItsLoadKeepsTheOpe
     const Seen_t none = Run(damaged, true, true);
     EXPECT_FALSE(none.bPicture);
     EXPECT_TRUE(none.strComments.IsEmpty());
+}
+
+TEST_F(ZoltSessionTest, AVolumeImageIsSavedAsAnLdosGridAndComesBackInItsWindow)
+{
+    std::unique_ptr<CImageIsoSurface> pBall = MakeBallVolume(8, 10.0);
+    pBall->SetTitle("ball");
+    pBall->ExtractIsoSurface(0.5, false);
+    const int nTriangles = pBall->m_iTriangles;
+    ASSERT_NE(m_pApp->OpenGraphInNewDocument(pBall.release(), false), nullptr);
+    PumpPendingMessages();
+    std::vector<CString> arrFailed;
+    ASSERT_TRUE(Save(&arrFailed));
+    EXPECT_TRUE(arrFailed.empty());
+    EXPECT_EQ(FilesIn(m_folder.Path() / "run_files"), (std::vector<std::string>{"ball.ldos"}));
+    m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+    PumpPendingMessages();
+    ASSERT_TRUE(Documents().empty());
+
+    CZoltSession reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(SessionPath().string().c_str()));
+    PumpPendingMessages();
+    const std::vector<CSTMDoc*> arrDocs = Documents();
+    ASSERT_EQ(arrDocs.size(), 1U);
+    auto* pSurface = dynamic_cast<CImageIsoSurface*>(arrDocs[0]->GetGraph());
+    ASSERT_NE(pSurface, nullptr);
+    EXPECT_EQ(pSurface->m_iNx, 8);
+    EXPECT_EQ(pSurface->m_iTriangles > 0, nTriangles > 0);
+    EXPECT_NE(dynamic_cast<CIsoSurfaceView*>(arrDocs[0]->GetFirstView()), nullptr);
 }

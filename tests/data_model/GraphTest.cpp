@@ -252,6 +252,8 @@ TEST(GraphTest, DefaultExtensions)
     EXPECT_EQ(CGraph::GetDefaultExtension(&plainImage), "");
     const CFakeSpectroscopyImaging map;
     EXPECT_EQ(CGraph::GetDefaultExtension(&map), "gsi");
+    const CImageIsoSurface surface;
+    EXPECT_EQ(CGraph::GetDefaultExtension(&surface), "ldos");
 
     const struct
     {

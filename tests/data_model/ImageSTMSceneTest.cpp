@@ -5,12 +5,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/ZoltApp.h"
-#include "common/GuiTest.h"
 #include "common/LogLines.h"
 #include "data/GraphicLayer.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
+#include "data_model/SceneTest.h"
 #include "foundation/Logger.h"
 #include "foundation/SimpleDIB.h"
 #include "platform/ui/Bitmap.h"
@@ -23,21 +22,9 @@ namespace
 {
 constexpr COLORREF BACKGROUND = RGB(10, 200, 30);
 
-class ImageSceneTest : public GuiTest
+class ImageSceneTest : public SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        m_pApp = std::make_unique<CZoltApp>();
-    }
-    void TearDown() override
-    {
-        COffscreenGLContext::SetFailCreationForTesting(false);
-        m_pApp.reset();
-        GuiTest::TearDown();
-    }
-
     // An image of rows x columns whose value rises by slope per matrix column, drawn as a plain
     // surface over the test's background.
     static void MakePlane(CImageSTM& image, int rows, int columns, double slope)
@@ -62,8 +49,6 @@ protected:
         const BYTE* pPixel = dib.GetBits() + rowFromBottom * DibRowBytes(dib.GetWidth(), 24) + x * 3;
         return RGB(pPixel[2], pPixel[1], pPixel[0]);
     }
-
-    std::unique_ptr<CZoltApp> m_pApp;
 };
 } // namespace
 

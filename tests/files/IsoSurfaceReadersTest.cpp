@@ -403,7 +403,7 @@ const std::string BOHR_COUNTS = "1 1.0 0.0 0.0\n2 0.2 0.0 0.0\n1 0.0 0.3 0.0\n3 
 const std::string ONE_ATOM = "6 0.0 2.0 0.5 -1.0\n";
 } // namespace
 
-TEST_F(IsoSurfaceReadersTest, ACubeFileGivesItsBoxInAngstromsItsAtomsAndItsValuesAxisThreeFastest)
+TEST_F(IsoSurfaceReadersTest, ACubeFileGivesItsBoxInBohrItsAtomsAndItsValuesAxisThreeFastest)
 {
     CGraphArray graphs;
     ASSERT_EQ(Read("density.cube", Cube(BOHR_COUNTS, ONE_ATOM, "1 2 3\n4 5 x\n"), &graphs), GRAPH_READ_OK);
@@ -411,10 +411,10 @@ TEST_F(IsoSurfaceReadersTest, ACubeFileGivesItsBoxInAngstromsItsAtomsAndItsValue
         delete pGraph;
     ASSERT_EQ(m_built.size[0], 2);
     ASSERT_EQ(m_built.size[2], 3);
-    // Bohr: each axis spans its count x step x 0.529177 Angstroms.
-    EXPECT_NEAR(m_built.lattice[0][0], 2 * 0.2 * 0.529177, 1e-6);
-    EXPECT_NEAR(m_built.lattice[1][1], 0.3 * 0.529177, 1e-6);
-    EXPECT_NEAR(m_built.lattice[2][2], 3 * 0.5 * 0.529177, 1e-6);
+    // Each axis spans its count x step in Bohr, the unit the grid and atom files give cells in.
+    EXPECT_NEAR(m_built.lattice[0][0], 2 * 0.2, 1e-6);
+    EXPECT_NEAR(m_built.lattice[1][1], 0.3, 1e-6);
+    EXPECT_NEAR(m_built.lattice[2][2], 3 * 0.5, 1e-6);
     // Grid (i, j, k) stands at (k x 1 + j) x 2 + i; the piece that is no number repeats the 5.
     const auto At = [this](int i, int k) { return m_built.grid.at(static_cast<std::size_t>(k * 2 + i)); };
     EXPECT_EQ(At(0, 0), 1.0F);
@@ -439,7 +439,7 @@ TEST_F(IsoSurfaceReadersTest, NegativeCountsAlongTheFirstAxesMeanAngstroms)
     for (CGraph* pGraph : graphs)
         delete pGraph;
     EXPECT_EQ(m_built.size[0], 40);
-    EXPECT_NEAR(m_built.lattice[0][0], 10.0, 1e-6);
+    EXPECT_NEAR(m_built.lattice[0][0], 10.0 / 0.529177, 1e-6);
     EXPECT_NEAR(m_built.positions[0], 2.0 / 0.529177, 1e-9);
     // One value for forty points: the rest are left as the data set holds them.
     EXPECT_EQ(m_built.grid.at(0), 7.5F);

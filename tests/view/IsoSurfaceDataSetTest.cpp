@@ -332,7 +332,7 @@ TEST_F(IsoSurfaceDataSetTest, ACubeFileOpensAsASurfaceWithItsAtoms)
     // Two comment lines, atoms and origin, three axes in Bohr, one carbon atom, 2 x 2 x 2 values.
     std::ofstream(Path("density.cube")) << "Gaussian Cube\ncomment\n"
                                         << "1 0.0 0.0 0.0\n2 2.0 0.0 0.0\n2 0.0 2.0 0.0\n2 0.0 0.0 2.0\n"
-                                        << "6 6.0 1.0 1.0 1.0\n"
+                                        << "6 6.0 3.0 3.0 1.0\n"
                                         << "0.1 0.9 0.1 0.9\n0.1 0.9 0.1 0.9\n"
                                         << std::string(200, ' ') << "\n";
     int iResult = -1;
@@ -341,10 +341,16 @@ TEST_F(IsoSurfaceDataSetTest, ACubeFileOpensAsASurfaceWithItsAtoms)
     ASSERT_TRUE(pSurface);
     EXPECT_EQ(pSurface->m_iNx, 2);
     EXPECT_EQ(pSurface->GetValue(0, 0, 1), 0.9F);
+    // Two steps of 2 Bohr: a cell of 4 Bohr, drawn 4 x 0.529177 Angstrom wide like any grid's.
+    EXPECT_DOUBLE_EQ(pSurface->m_lfV1[0], 4.0);
+    EXPECT_FLOAT_EQ(pSurface->m_fV3[2], static_cast<float>(4.0 * CImageIsoSurface::ANGSTROMS_PER_BOHR));
     ASSERT_TRUE(pSurface->m_bAtoms);
     ASSERT_EQ(pSurface->m_iAtoms, 1);
     EXPECT_EQ(pSurface->m_piAtomicNumbers[0], 6);
     EXPECT_EQ(pSurface->m_pAtomColors[0], 0xA0A0A0u);
+    // The atom at 3 Bohr lies inside that cell and stays; a cell taken as 4 Angstrom (2.1 Bohr)
+    // wrapped it to 0.9.
+    EXPECT_DOUBLE_EQ(pSurface->m_plfAtomPositions[0], 3.0);
     EXPECT_GT(pSurface->m_iTriangles, 0);
 }
 } // namespace

@@ -7,6 +7,8 @@
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
 #include "app/RepresentationSettingsPropertySheet.h"
+#include "controls/NumericEdit.h"
+#include "data/ImageIsoSurface.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -16,6 +18,7 @@
 #include "view/DialogLutMain.h"
 #include "view/ImageRepresentationSettingsPage.h"
 #include "view/ProfileRepresentationSettingsPage.h"
+#include "view3d/IsoSurfaceRepresentationSettingsPage.h"
 
 namespace
 {
@@ -220,4 +223,32 @@ TEST_F(RepresentationSettingsTest, BrowseChoosesTheDefaultPaletteInThePaletteFil
               messages.end());
     // Inside the palette folder the choice is stored by its name.
     EXPECT_EQ(Ini()->GetString("Representation Settings", "Default LUT"), "Chosen.lut");
+}
+
+TEST_F(RepresentationSettingsTest, TheIsoSurfacePageHoldsTheInitialIsoValueWithinItsRangeForGridsReadLater)
+{
+    const CImageIsoSurface before;
+    Ini()->SetNumber(SECTION, "Initial IsoValue for IsoSurfaces", 0.25);
+    const struct
+    {
+        double typed;
+        double written;
+    } cases[] = {{0.03, 0.03}, {7.0, 1.0}, {0.0, 1e-10}};
+    for (const auto& test : cases)
+    {
+        RunSheet(3,
+                 [&](CRepresentationSettingsPropertySheet& sheet)
+                 {
+                     CIsoSurfaceRepresentationSettingsPage* pPage = sheet.GetIsoSurfacePage();
+                     ASSERT_NE(pPage->GetSafeHwnd(), nullptr);
+                     auto* pEdit = dynamic_cast<CNumericEdit*>(pPage->GetDlgItem(IDC_EDIT_INITIAL_ISOVALUE));
+                     ASSERT_NE(pEdit, nullptr);
+                     pEdit->SetValue(test.typed);
+                 });
+        EXPECT_DOUBLE_EQ(Ini()->GetNumber(SECTION, "Initial IsoValue for IsoSurfaces"), test.written)
+            << test.typed;
+        EXPECT_DOUBLE_EQ(CImageIsoSurface().m_lfIsoValue, test.written) << test.typed;
+    }
+    // A surface made before keeps its own.
+    EXPECT_NE(before.m_lfIsoValue, 1e-10);
 }
