@@ -196,11 +196,12 @@ BOOL CThreadDSP::WriteSpectroscopyLine(CDADoc* pDoc, const short* psSamples, int
             iSamplesPerPoint, iCurves, iForwardRamp, iBackwardRamp);
         return FALSE;
     }
-    iCurves = std::min(iCurves, pDoc->GetSpectroscopyImagingSetCount());
     const int iForwardKind = bForward ? 0 : 2;
-    // The data sets change shape only with the tables of acquired images held.
+    // The data sets change shape, come and go only with the tables of acquired images held: held
+    // to the end of the line.
     if (!pDoc->LockMutex(DADOC_MUTEX_RESIZE, "CThreadDSP::WriteSpectroscopyLine"))
         return FALSE;
+    iCurves = std::min(iCurves, pDoc->GetSpectroscopyImagingSetCount());
     std::vector<CImageSpectroscopyImagingAcquired*> arrForward;
     std::vector<CImageSpectroscopyImagingAcquired*> arrBackward;
     for (int c = 0; c < iCurves; ++c)
@@ -209,7 +210,6 @@ BOOL CThreadDSP::WriteSpectroscopyLine(CDADoc* pDoc, const short* psSamples, int
         arrBackward.push_back(
             iBackwardRamp > 0 ? ShapedDataSet(pDoc, iForwardKind + 1, c, iPoints, iBackwardRamp) : nullptr);
     }
-    pDoc->ReleaseMutex(DADOC_MUTEX_RESIZE);
 
     const CChannelsManagerInput* pChannels = pDoc->GetChannelsManagerInput();
     const CChannel* pTopographyChannel = pChannels ? pChannels->FindChannel(TOPOGRAPHY_CHANNEL) : nullptr;
@@ -217,7 +217,10 @@ BOOL CThreadDSP::WriteSpectroscopyLine(CDADoc* pDoc, const short* psSamples, int
         pTopographyChannel ? pDoc->GetAcquiredImage(bForward != FALSE, pTopographyChannel->GetMainDataIndex())
                            : nullptr;
     if (!pDoc->LockMutex(DADOC_MUTEX_LINE_COPY, "CThreadDSP::WriteSpectroscopyLine"))
+    {
+        pDoc->ReleaseMutex(DADOC_MUTEX_RESIZE);
         return FALSE;
+    }
     const int iLine = GetCurrentLine();
     if (pTopography && (pTopography->GetColumns() != iPoints || iLine < 0 || iLine >= pTopography->GetRows()))
         pTopography = nullptr;
@@ -250,6 +253,7 @@ BOOL CThreadDSP::WriteSpectroscopyLine(CDADoc* pDoc, const short* psSamples, int
         }
     }
     pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
+    pDoc->ReleaseMutex(DADOC_MUTEX_RESIZE);
     return TRUE;
 }
 

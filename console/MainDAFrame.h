@@ -615,6 +615,12 @@ public:
     // The ramp plot of the direction, when it is open: its placement saved, its frame destroyed,
     // and the frame's and the document's pointers to it cleared.
     void CloseCurveRampInSpectroscopyImagingAcquisitionView(int iDirection);
+    // The live map of a scan direction (1 forward, 2 backward) in a child frame of its own, made
+    // when missing and shown or hidden; FALSE, with a message, when it could not be made.
+    BOOL OpenSpectroscopyImagingAcquisitionView(int iDirection, bool bShow);
+    // Its frame destroyed (with the direction's ramp plot while the plot is on) and forgotten.
+    void CloseSpectroscopyImagingAcquisitionView(int iDirection);
+    void CloseSpectroscopyImagingAcquisitionViews();
     // Each of the viewers that exists.
     void EnableChannelViewers(bool bEnable);
     // With bRepaintLayers the layers are painted again first; then each window is redrawn now.

@@ -2,26 +2,34 @@
 
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "console/ChannelsView.h"
 #include "console/DAFrame.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/FrameWnd.h"
 #include "resources/Resource.h"
+#include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
 
 namespace
 {
 // The size the live views are made at; their frames then take their saved placements.
 constexpr int LIVE_VIEW_INITIAL_SIZE = 400;
+constexpr char SPECTROSCOPY_VIEW_FAILED_TEXT[] =
+    "Error creating the Spectroscopy Imaging Acquisition Frame Window";
 
-// The view in a child frame of its own, shown; the view is deleted and nothing of it is left when
-// either window could not be made.
-BOOL CreateLiveChild(CFrameWnd* pParent, CParentChannelsView* pView, const char* pszWhat)
+// The view in a child frame of its own, shown with bShow and hidden otherwise; the view is deleted
+// and nothing of it is left when either window could not be made. The view answers the frame's
+// close box when it is the close handler.
+BOOL CreateLiveChild(CFrameWnd* pParent, CView* pView, const char* pszWhat, CWnd* pCloseHandler = nullptr,
+                     bool bShow = true)
 {
     auto* pChild = new (std::nothrow) CDAFrame;
     if (!pView || !pChild)
@@ -49,10 +57,15 @@ BOOL CreateLiveChild(CFrameWnd* pParent, CParentChannelsView* pView, const char*
         LogMessage("[CMainDAFrame::CreateLiveChild] The %s could not be made", pszWhat);
         return FALSE;
     }
-    pChild->m_pCloseHandler = pView;
+    pChild->m_pCloseHandler = pCloseHandler;
     pView->OnInitialUpdate();
-    pChild->ActivateFrame(SW_SHOW);
+    pChild->ActivateFrame(bShow ? SW_SHOW : SW_HIDE);
     return TRUE;
+}
+
+BOOL CreateLiveChild(CFrameWnd* pParent, CParentChannelsView* pView, const char* pszWhat)
+{
+    return CreateLiveChild(pParent, static_cast<CView*>(pView), pszWhat, pView);
 }
 } // namespace
 
@@ -124,4 +137,54 @@ void CMainDAFrame::OnUpdateChannelStopGo(CCmdUI* pCmdUI)
     const CMicro* pMicro = GetMicro();
     pCmdUI->Enable(bScreen && pMicro ? TRUE : FALSE);
     pCmdUI->SetText(pMicro && pMicro->IsPaused() ? TEXT_RESUME_SCAN : TEXT_STOP_SCAN);
+}
+
+BOOL CMainDAFrame::OpenSpectroscopyImagingAcquisitionView(int iDirection, bool bShow)
+{
+    const int iChosen = iDirection == 2 ? 2 : 1;
+    if (!GetSafeHwnd())
+        return FALSE;
+    const CDADoc* pDoc = m_pDADoc;
+    if (!pDoc || !pDoc->GetSpectroscopyImagingSettings())
+        return FALSE;
+    CView* pView = GetSpectroscopyImagingAcquisitionView(iChosen);
+    if (!pView)
+    {
+        auto* pNew = new (std::nothrow) CSpectroscopyImagingAcquisitionView(iChosen);
+        // The view is known to the frame before its first paint asks for it.
+        SetSpectroscopyImagingAcquisitionView(pNew, iChosen);
+        if (!CreateLiveChild(this, pNew, "spectroscopy-imaging view", nullptr, bShow))
+        {
+            SetSpectroscopyImagingAcquisitionView(nullptr, iChosen);
+            ShowMessageBox(SPECTROSCOPY_VIEW_FAILED_TEXT, MB_ICONERROR);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (CFrameWnd* pChild = pView->GetParentFrame())
+        pChild->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    return TRUE;
+}
+
+void CMainDAFrame::CloseSpectroscopyImagingAcquisitionView(int iDirection)
+{
+    const int iChosen = iDirection == 2 ? 2 : 1;
+    CView* pView = GetSpectroscopyImagingAcquisitionView(iChosen);
+    if (!pView)
+        return;
+    const CDADoc* pDoc = m_pDADoc;
+    if (const CSpectroscopyImagingSettings* pSettings =
+            pDoc ? pDoc->GetSpectroscopyImagingSettings() : nullptr;
+        pSettings && pSettings->IsShowRampPlot())
+        CloseCurveRampInSpectroscopyImagingAcquisitionView(iChosen);
+    // The view leaves the frame's slot as its window goes.
+    if (CFrameWnd* pChild = pView->GetParentFrame(); pChild && pChild->GetSafeHwnd())
+        pChild->DestroyWindow();
+    SetSpectroscopyImagingAcquisitionView(nullptr, iChosen);
+}
+
+void CMainDAFrame::CloseSpectroscopyImagingAcquisitionViews()
+{
+    CloseSpectroscopyImagingAcquisitionView(1);
+    CloseSpectroscopyImagingAcquisitionView(2);
 }

@@ -20,3 +20,18 @@ BOOL CreateDialogButton(const DialogButtonRow_t& row, CWnd* pParent,
     arrControls.push_back(std::move(pButton));
     return TRUE;
 }
+
+BOOL CreateDialogItems(const std::vector<CDialog::UnitItem_t>& arrItems, CWnd* pParent,
+                       std::vector<std::unique_ptr<CWnd>>& arrControls)
+{
+    for (const CDialog::UnitItem_t& item : arrItems)
+    {
+        std::unique_ptr<CWnd> pItem =
+            CDialog::CreateLayoutItem(item.lpszClass, item.lpszText, item.dwStyle,
+                                      DialogUnitRect(item.x, item.y, item.cx, item.cy), pParent, item.nID);
+        if (!pItem)
+            return FALSE;
+        arrControls.push_back(std::move(pItem));
+    }
+    return TRUE;
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Dialog.h"
 #include "platform/win/Rect.h"
 #include "platform/win/Types.h"
 
@@ -34,3 +35,9 @@ struct DialogButtonRow_t
 // parent's other controls; FALSE when its window cannot be made.
 BOOL CreateDialogButton(const DialogButtonRow_t& row, CWnd* pParent,
                         std::vector<std::unique_ptr<CWnd>>& arrControls);
+
+// The controls of a layout in dialog units (as a dialog template declares them) made visible
+// children of the parent, which need not be a dialog, and kept with its other controls; FALSE when
+// one cannot be made.
+BOOL CreateDialogItems(const std::vector<CDialog::UnitItem_t>& arrItems, CWnd* pParent,
+                       std::vector<std::unique_ptr<CWnd>>& arrControls);
