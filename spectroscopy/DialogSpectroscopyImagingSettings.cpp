@@ -230,6 +230,11 @@ double CDialogSpectroscopyImagingSettings::LineFrequency(double lfMilliseconds)
     return std::isfinite(lfFrequency) ? lfFrequency : 0.0;
 }
 
+bool CDialogSpectroscopyImagingSettings::IsSlowLinePair(double lfMilliseconds)
+{
+    return 2.0 * lfMilliseconds / MS_PER_S > SLOW_LINE_PAIR_S;
+}
+
 void CDialogSpectroscopyImagingSettings::UpdateTotalTime(bool bApplyFrequency)
 {
     CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
@@ -311,7 +316,7 @@ bool CDialogSpectroscopyImagingSettings::ConfirmSlowConfiguration(bool bRevertOn
     const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
     if (!bEvenWhenInactive && !(pSettings && pSettings->m_bActive))
         return true;
-    if (!(2.0 * GetTotalTime(false) / MS_PER_S > SLOW_LINE_PAIR_S))
+    if (!IsSlowLinePair(GetTotalTime(false)))
         return true;
     if (ShowMessageBox(SLOW_QUESTION, MB_OKCANCEL | MB_ICONINFORMATION) != IDCANCEL)
         return true;

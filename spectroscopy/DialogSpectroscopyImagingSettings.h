@@ -57,6 +57,8 @@ public:
     static CString FormatTotalTime(double lfMilliseconds);
     // The frequency of a forward and backward line pair of that time; 0 when it is not finite.
     static double LineFrequency(double lfMilliseconds);
+    // A forward and a backward line of that time take longer than SLOW_LINE_PAIR_S.
+    static bool IsSlowLinePair(double lfMilliseconds);
     // Every page applies; while active the new line frequency is applied (asking when slow), and
     // the pages then commit, or revert and the reverted frequency is applied.
     void ApplyPages(bool bSwitchingOn);

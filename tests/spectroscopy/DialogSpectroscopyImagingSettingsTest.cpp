@@ -11,6 +11,7 @@
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
 #include "controls/CustomTabCtrl.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
 #include "dsp/DPRam.h"
@@ -115,4 +116,244 @@ TEST_F(SpectroscopyImagingBarTest, TheBarShowsItsPagesAndItsActiveButtonSwitches
     EXPECT_FALSE(m_pSettings->m_bActive);
     EXPECT_EQ(m_pFrame->GetSpectroscopyImagingAcquisitionView(1), nullptr);
     EXPECT_EQ(m_pFrame->GetSpectroscopyImagingAcquisitionView(2), nullptr);
+}
+
+TEST(SpectroscopyImagingBarTextsTest, TheLineTimeTheLinePairFrequencyAndTheSlowLineRule)
+{
+    EXPECT_EQ(CDialogSpectroscopyImagingSettings::FormatTotalTime(999), "Total Time: 999 ms / Forward Line");
+    EXPECT_EQ(CDialogSpectroscopyImagingSettings::FormatTotalTime(1000),
+              "Total Time: 00:00:01 / Forward Line");
+    EXPECT_EQ(CDialogSpectroscopyImagingSettings::FormatTotalTime(3723000),
+              "Total Time: 01:02:03 / Forward Line");
+    // A line of no time has no frequency, not an infinite one.
+    EXPECT_EQ(CDialogSpectroscopyImagingSettings::LineFrequency(0.0), 0.0);
+    EXPECT_EQ(CDialogSpectroscopyImagingSettings::LineFrequency(-0.0), 0.0);
+    EXPECT_DOUBLE_EQ(CDialogSpectroscopyImagingSettings::LineFrequency(250.0), 2.0);
+    // A line pair of exactly 30 s is not asked about; 30.001 s is.
+    EXPECT_FALSE(CDialogSpectroscopyImagingSettings::IsSlowLinePair(15000.0));
+    EXPECT_TRUE(CDialogSpectroscopyImagingSettings::IsSlowLinePair(15000.5));
+}
+
+TEST(SpectroscopyImagingGeneralPageTest, TheRampPlotColumnMovesWithTheLinesPoints)
+{
+    struct
+    {
+        int iColumn;
+        int iOld;
+        int iNew;
+        int iExpected;
+    } const cases[] = {
+        {100, 256, 512, 200}, // 100 / 255 x 511 = 200.4
+        {255, 256, 512, 511}, // the last column stays the last
+        {300, 512, 256, 149}, // a smaller line
+        {511, 512, 8, 7},     // held within the new line
+        {0, 1, 512, 0},       // a line of one point has nowhere to scale from
+        {5, 0, 512, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDialogSpectroscopyImagingGeneral::RescaleColumn(c.iColumn, c.iOld, c.iNew), c.iExpected)
+            << c.iColumn << " of " << c.iOld << " to " << c.iNew;
+}
+
+TEST_F(SpectroscopyImagingBarTest, TheModesOfferedFollowTheHead)
+{
+    auto offered = [this]
+    {
+        m_pBar->FillScanningModeCombo();
+        std::vector<CString> arrModes;
+        for (int i = 0; i < m_pBar->GetModeCombo().GetCount(); ++i)
+        {
+            CString strMode;
+            m_pBar->GetModeCombo().GetLBText(i, strMode);
+            arrModes.push_back(strMode);
+        }
+        return arrModes;
+    };
+    EXPECT_EQ(offered(), (std::vector<CString>{"CITS", "Force Volume", "Custom"}));
+    m_head.m_strType = HEAD_TYPE_STM;
+    EXPECT_EQ(offered(), (std::vector<CString>{"CITS", "CITM", "Custom"}));
+    EXPECT_EQ(m_pBar->GetModeCombo().GetSelectedText(), "CITS");
+}
+
+TEST_F(SpectroscopyImagingBarTest, TheGeneralPageKeepsItsColumnInTheLine)
+{
+    m_pSettings->SetTopographyPoints(512);
+    CNumericColorEdit* pColumn = m_pGeneral->GetColumnEdit();
+    Type(m_pGeneral, pColumn, 600);
+    EXPECT_EQ(pColumn->GetValue(), 511);
+    EXPECT_EQ(m_pSettings->m_iRampPlotColumn, 511);
+    pColumn->SetValue(100);
+    m_pGeneral->SendMessage(WM_SPECTROSCOPY_TOPO_POINTS_CHANGED, 256, 512);
+    EXPECT_EQ(pColumn->GetValue(), 200);
+    EXPECT_EQ(m_pSettings->m_iRampPlotColumn, 200);
+}
+
+TEST_F(SpectroscopyImagingBarTest, TheTopographyPointsStepThroughThePowersOfTwoAndApplyWithUpdate)
+{
+    CNumericColorEdit* pPoints = m_pTopography->GetTopographyPointsEditControl();
+    CWnd* pScroll = m_pTopography->GetDlgItem(static_cast<int>(IDC_SCROLLBAR_TOPO_POINTS));
+    ASSERT_NE(pScroll, nullptr);
+    auto step = [&](bool bUp)
+    {
+        m_pTopography->SendMessage(WM_HSCROLL, MAKEWPARAM(bUp ? SB_LINERIGHT : SB_LINELEFT, 0),
+                                   reinterpret_cast<LPARAM>(pScroll->GetSafeHwnd()));
+        return static_cast<int>(pPoints->GetValue());
+    };
+    pPoints->SetValue(256);
+    EXPECT_EQ(step(true), 512);
+    pPoints->SetValue(4096);
+    EXPECT_EQ(step(true), 4096);
+    pPoints->SetValue(8);
+    EXPECT_EQ(step(false), 8);
+    EXPECT_EQ(step(true), 16);
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_UPDATE, BN_CLICKED), 0);
+    EXPECT_EQ(m_pSettings->GetTopographyPoints(), 16);
+    // The other codes of the scroll bar step nothing.
+    m_pTopography->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3),
+                               reinterpret_cast<LPARAM>(pScroll->GetSafeHwnd()));
+    EXPECT_EQ(pPoints->GetValue(), 16);
+}
+
+TEST_F(SpectroscopyImagingBarTest, ForceVolumeKeepsOneLateralMotionAndTurnsTheRampWithIt)
+{
+    m_pSettings->SetScanningMode(CSpectroscopyImagingSettings::MODE_FORCE_VOLUME, true);
+    ASSERT_EQ(m_pSettings->GetScanningMode(), CSpectroscopyImagingSettings::MODE_FORCE_VOLUME);
+    m_pSettings->m_bFeedbackOnBetweenPoints = false;
+    m_pSettings->m_bFeedbackOnBetweenRamps = false;
+    m_pSettings->m_bFeedbackOnDuringRamp = true;
+    m_pTopography->CheckModeRules();
+    EXPECT_FALSE(m_pSettings->m_bFeedbackOnDuringRamp);
+    EXPECT_FALSE(m_pSettings->m_bFeedbackOnBetweenPoints);
+    EXPECT_TRUE(m_pSettings->m_bFeedbackOnBetweenRamps);
+    // The ramp on the mode's own output channel.
+    m_pSpectroscopy->CheckModeRules();
+    const CString unit = m_pSettings->GetRampAmplitude().GetUnit();
+    m_pSettings->SetRampAmplitude(CMeasure(2.0, unit));
+    Click(m_pTopography, IDC_CHECK_FEEDBACK_ON_BETWEEN_POINTS);
+    EXPECT_TRUE(m_pSettings->m_bFeedbackOnBetweenPoints);
+    EXPECT_FALSE(m_pSettings->m_bFeedbackOnBetweenRamps);
+    EXPECT_EQ(m_pSettings->GetRampAmplitude(), CMeasure(-2.0, unit));
+    // The Spectroscopy page shows the turned amplitude.
+    EXPECT_EQ(m_pSpectroscopy->GetEdit(S::EDIT_RAMP_END)->GetValue(), -2.0);
+    // Outside "Force Volume" a lateral motion switches alone.
+    m_pSettings->SetScanningMode(CSpectroscopyImagingSettings::MODE_CUSTOM, true);
+    m_pSettings->m_bFeedbackOnBetweenPoints = false;
+    m_pSettings->m_bFeedbackOnBetweenRamps = false;
+    Click(m_pTopography, IDC_CHECK_FEEDBACK_ON_BETWEEN_POINTS);
+    EXPECT_TRUE(m_pSettings->m_bFeedbackOnBetweenPoints);
+    EXPECT_FALSE(m_pSettings->m_bFeedbackOnBetweenRamps);
+}
+
+TEST_F(SpectroscopyImagingBarTest, TheSpectroscopyPageKeepsItsRampRules)
+{
+    // A forward count typed gives the backward count too.
+    m_pSettings->SetRampPoints(256);
+    Type(m_pSpectroscopy, m_pSpectroscopy->GetEdit(S::EDIT_RAMP_POINTS), 300);
+    EXPECT_EQ(m_pSpectroscopy->GetEdit(S::EDIT_BACKWARD_RAMP_POINTS)->GetValue(), 300);
+    // The sine takes at most 13 samples a point; the ramp lifts the cap.
+    m_pSettings->SetScanningMode(CSpectroscopyImagingSettings::MODE_CUSTOM, true);
+    m_pBar->CheckPagesModeRules();
+    CNumericColorEdit* pSamples = m_pSpectroscopy->GetEdit(S::EDIT_SAMPLES_PER_POINT);
+    pSamples->SetValue(20);
+    m_pSpectroscopy->OnWaveType(CSpectroscopyImagingSettings::WAVE_SINE);
+    EXPECT_EQ(pSamples->GetValue(), 13);
+    EXPECT_EQ(pSamples->GetMaximum(), 13);
+    EXPECT_EQ(m_pSettings->GetSamplesPerRampPoint(), 13);
+    m_pSpectroscopy->OnWaveType(CSpectroscopyImagingSettings::WAVE_RAMP);
+    EXPECT_GT(pSamples->GetMaximum(), 1e20);
+    // "CITS": the forward ramp, its waveform fixed; "Force Volume": the ramp from the feedback point.
+    m_pSettings->SetScanningMode(CSpectroscopyImagingSettings::MODE_CITS, true);
+    m_pSpectroscopy->CheckModeRules();
+    EXPECT_EQ(m_pSpectroscopy->IsDlgButtonChecked(IDC_RADIO_FORWARD), BST_CHECKED);
+    EXPECT_EQ(m_pSpectroscopy->IsDlgButtonChecked(IDC_RADIO_RAMP), BST_CHECKED);
+    EXPECT_FALSE(m_pSpectroscopy->GetDlgItem(IDC_RADIO_SINE)->IsWindowEnabled());
+    EXPECT_FALSE(m_pSpectroscopy->GetDlgItem(IDC_RADIO_FORWARD_BACKWARD)->IsWindowEnabled());
+    EXPECT_FALSE(m_pSettings->IsStartFromFeedbackPoint());
+    m_pSettings->SetScanningMode(CSpectroscopyImagingSettings::MODE_FORCE_VOLUME, true);
+    m_pSpectroscopy->CheckModeRules();
+    EXPECT_TRUE(m_pSettings->IsStartFromFeedbackPoint());
+    EXPECT_EQ(m_pSpectroscopy->IsDlgButtonChecked(IDC_CHECK_START_RAMP_FROM_CURRENT_POINT), BST_CHECKED);
+    EXPECT_FALSE(m_pSpectroscopy->GetDlgItem(IDC_CHECK_START_RAMP_FROM_CURRENT_POINT)->IsWindowEnabled());
+}
+
+TEST_F(SpectroscopyImagingBarTest, TheWaitIsKeptInSamplingPeriodsOfTheBoard)
+{
+    CScriptedDsp::Options_t options;
+    options.lfSamplingFrequency = 10000.0;
+    CScriptedDsp board(options);
+    ASSERT_EQ(board.Open(), 0);
+    CDsp* pSimulated = GetDsp();
+    SetDsp(&board);
+    EXPECT_DOUBLE_EQ(S::GetSamplingPeriod(), 0.1);
+    m_pSpectroscopy->GetEdit(S::EDIT_WAIT_TIME)->SetValue(2.34);
+    m_pSpectroscopy->Apply(false);
+    SetDsp(pSimulated);
+    EXPECT_EQ(m_pSettings->GetWaitingTime(), 23);
+    EXPECT_DOUBLE_EQ(m_pSpectroscopy->GetEdit(S::EDIT_WAIT_TIME)->GetValue(), 2.3);
+    // Shown to its two decimals, as the program's fields show them: trailing zeros left out.
+    CString strShown;
+    m_pSpectroscopy->GetEdit(S::EDIT_WAIT_TIME)->GetWindowText(strShown);
+    EXPECT_EQ(strShown, "2.3");
+}
+
+TEST_F(SpectroscopyImagingBarTest, SwitchingTheSecondChannelOffTakesTheThirdAndTheirMapsWithIt)
+{
+    CDADoc* pDoc = GetDADoc();
+    ASSERT_EQ(pDoc->GetSpectroscopyImagingSetCount(), 1);
+    Click(m_pSpectroscopy, IDC_CHECK_ACTIVATE_2ND_CHANNEL);
+    Click(m_pSpectroscopy, IDC_CHECK_ACTIVATE_3RD_CHANNEL);
+    EXPECT_TRUE(m_pSettings->IsInputChannelEnabled(1));
+    EXPECT_TRUE(m_pSettings->IsInputChannelEnabled(2));
+    EXPECT_EQ(pDoc->GetSpectroscopyImagingSetCount(), 3);
+    EXPECT_EQ(pDoc->GetSpectroscopyImagingData(0, 2)->GetNumberOfRows(), m_pSettings->GetTopographyPoints());
+    Click(m_pSpectroscopy, IDC_CHECK_ACTIVATE_2ND_CHANNEL);
+    EXPECT_FALSE(m_pSettings->IsInputChannelEnabled(1));
+    EXPECT_FALSE(m_pSettings->IsInputChannelEnabled(2));
+    EXPECT_EQ(m_pSpectroscopy->IsDlgButtonChecked(IDC_CHECK_ACTIVATE_3RD_CHANNEL), BST_UNCHECKED);
+    EXPECT_EQ(pDoc->GetSpectroscopyImagingSetCount(), 1);
+}
+
+TEST_F(SpectroscopyImagingBarTest, WhileActiveUpdateTakesTheRampAtOnceAndLeavesTheCountsToTheNextSwitchOn)
+{
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED), 0);
+    ASSERT_TRUE(m_pSettings->m_bActive);
+    const int iPoints = m_pSettings->GetRampPoints();
+    const int iSamples = m_pSettings->GetSamplesPerTopoPoint();
+    m_pSpectroscopy->GetEdit(S::EDIT_RAMP_START)->SetValue(-0.5);
+    m_pTopography->GetSamplesEditControl()->SetValue(iSamples + 7);
+    // Apply without the switch-on: the ramp goes, the counts wait.
+    m_pSpectroscopy->GetEdit(S::EDIT_RAMP_POINTS)->SetValue(iPoints + 4);
+    m_pSpectroscopy->Apply(false);
+    m_pTopography->Apply(false);
+    EXPECT_DOUBLE_EQ(m_pSettings->GetRampStart().GetValue(nullptr), -0.5);
+    EXPECT_EQ(m_pSettings->GetRampPoints(), iPoints);
+    EXPECT_EQ(m_pSettings->GetSamplesPerTopoPoint(), iSamples);
+    EXPECT_TRUE(m_pTopography->GetSamplesEditControl()->IsModified());
+    // A refused line frequency brings the applied counts back into the edits.
+    m_pSpectroscopy->Revert();
+    EXPECT_EQ(m_pSpectroscopy->GetEdit(S::EDIT_RAMP_POINTS)->GetValue(), iPoints);
+    // Commit takes them.
+    m_pTopography->Commit();
+    EXPECT_EQ(m_pSettings->GetSamplesPerTopoPoint(), iSamples + 7);
+}
+
+TEST_F(SpectroscopyImagingBarTest, ABoardThatDoesNotTakeTheModeLeavesItOffWithAMessage)
+{
+    CScriptedDsp::Options_t options;
+    options.dwResponseTimeoutMs = 300;
+    CScriptedDsp board(options);
+    ASSERT_EQ(board.Open(), 0);
+    board.SetNoEcho(DO_NOTHING);
+    board.SetNoEcho(DO_CHANGE_SCANNING_MODE);
+    CDsp* pSimulated = GetDsp();
+    SetDsp(&board);
+    m_arrBoxes.clear();
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED), 0);
+    SetDsp(pSimulated);
+    EXPECT_FALSE(m_pSettings->m_bActive);
+    EXPECT_EQ(m_pFrame->GetSpectroscopyImagingAcquisitionView(1), nullptr);
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_NE(m_arrBoxes.back().Find("did not answer the change of scanning mode"), -1);
+    EXPECT_TRUE(
+        LogContains("[CDialogSpectroscopyImagingSettings::OnActive] The board did not take the change"));
 }
