@@ -32,8 +32,10 @@ public:
     void SetChannelName(const CString& strName) { m_strChannel = strName; }
     CZoltComboBox& GetChannelCombo() { return m_comboChannel; }
 
-protected:
+    // The channel list's choice, then the toolbar's own routing.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+protected:
     void OnChannelChange();
 
 private:

@@ -2,13 +2,16 @@
 
 #include <vector>
 
+#include "acquisition/Channel.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/LogLines.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
+#include "common/RecordingCmdUI.h"
 #include "console/MainDAFrame.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
@@ -356,4 +359,158 @@ TEST_F(SpectroscopyImagingBarTest, ABoardThatDoesNotTakeTheModeLeavesItOffWithAM
     EXPECT_NE(m_arrBoxes.back().Find("did not answer the change of scanning mode"), -1);
     EXPECT_TRUE(
         LogContains("[CDialogSpectroscopyImagingSettings::OnActive] The board did not take the change"));
+}
+
+namespace
+{
+// The map switched on, its live view open on the forward scan.
+class SpectroscopyImagingLiveViewTest : public SpectroscopyImagingBarTest
+{
+protected:
+    void SetUp() override
+    {
+        SpectroscopyImagingBarTest::SetUp();
+        m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED), 0);
+        m_pView = ForwardView();
+        ASSERT_NE(m_pView, nullptr);
+        m_pData = m_pView->GetCurrentDataSet();
+        ASSERT_NE(m_pData, nullptr);
+        m_pView->UpdateWindow();
+    }
+    // Row r of the map: a slope across the line over the offset o, topography and ramps alike.
+    void FillRow(int r, int o)
+    {
+        for (int c = 0; c < m_pData->GetNumberOfColumns(); ++c)
+        {
+            m_pData->SetTopographyValue(c, r, static_cast<short>(o + 40 * c));
+            for (int k = 0; k < m_pData->GetNumberOfPointsPerRamp(); ++k)
+            {
+                m_pData->SetRawValue(c, r, k, static_cast<short>(o + 30 * c), true);
+                m_pData->SetRawValue(c, r, k, static_cast<short>(o + 30 * c), false);
+            }
+        }
+    }
+    std::vector<BYTE> Bits(int iImage) const
+    {
+        int w = 0;
+        int h = 0;
+        m_pData->GetBitmapSize(&w, &h);
+        const BYTE* pBits = m_pData->GetBitmapBits(iImage);
+        return pBits ? std::vector<BYTE>(pBits, pBits + static_cast<std::size_t>(w) * h * 3)
+                     : std::vector<BYTE>();
+    }
+    std::pair<int, int> State(UINT nID)
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        m_pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        return {state.m_iEnabled, state.m_iChecked};
+    }
+
+    CSpectroscopyImagingAcquisitionView* m_pView = nullptr;
+    CImageSpectroscopyImagingAcquired* m_pData = nullptr;
+};
+} // namespace
+
+TEST(SpectroscopyImagingLiveViewTextsTest, TheTitleFollowsTheModeAndTheHeaderScalesWithTheFrame)
+{
+    EXPECT_EQ(CSpectroscopyImagingAcquisitionView::TitleForMode("Custom"),
+              "Spectroscopy Imaging Acquisition Viewer");
+    EXPECT_EQ(CSpectroscopyImagingAcquisitionView::TitleForMode("CITS"), "CITS Acquisition Viewer");
+    EXPECT_EQ(CSpectroscopyImagingAcquisitionView::TitleForMode("Force Volume"),
+              "Force Volume Acquisition Viewer");
+    EXPECT_EQ(CSpectroscopyImagingAcquisitionView::HeaderScale(12, 600, 1200), 6);
+    // A frame of no width divides nothing.
+    EXPECT_EQ(CSpectroscopyImagingAcquisitionView::HeaderScale(12, 600, 0), 0);
+}
+
+TEST_F(SpectroscopyImagingLiveViewTest, ALineRepaintsItsRowAndALineOutsideTheMapIsIgnored)
+{
+    const std::vector<BYTE> before = Bits(0);
+    FillRow(3, 1000);
+    m_pView->OnLineAcquired(3);
+    EXPECT_NE(Bits(0), before);
+    const std::vector<BYTE> after = Bits(0);
+    const int iRows = m_pData->GetNumberOfRows();
+    m_pView->OnLineAcquired(iRows + 5);
+    m_pView->OnLineAcquired(-1);
+    EXPECT_EQ(Bits(0), after);
+    EXPECT_EQ(CountLogLines("[CSpectroscopyImagingAcquisitionView::OnLineAcquired] Line"), 2);
+}
+
+TEST_F(SpectroscopyImagingLiveViewTest, EachFilterCommandOfTheToolbarChangesWhatIsDrawn)
+{
+    for (int r = 0; r < m_pData->GetNumberOfRows(); ++r)
+        FillRow(r, 100 * r);
+    m_pView->GetTopoRangeEdit()->SetValue(10);
+    m_pView->GetInputRangeEdit()->SetValue(10);
+    m_pView->RefreshAllLines(-1);
+    struct
+    {
+        UINT nID;
+        int iImage;
+    } const commands[] = {{ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_TOPO_PLANE, 0},
+                          {ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET, 1}};
+    for (const auto& command : commands)
+    {
+        const std::pair<int, int> state = State(command.nID);
+        const std::vector<BYTE> before = Bits(command.iImage);
+        m_pView->SendMessage(WM_COMMAND, command.nID, 0);
+        EXPECT_NE(Bits(command.iImage), before) << command.nID;
+        EXPECT_NE(State(command.nID).second, state.second) << command.nID;
+        m_pView->SendMessage(WM_COMMAND, command.nID, 0);
+        EXPECT_EQ(Bits(command.iImage), before) << command.nID;
+    }
+    // The expanded layout puts a ramp-point spinner under each of the three ramp cells.
+    m_pView->SendMessage(WM_COMMAND, ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED, 0);
+    EXPECT_EQ(State(ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED).second, 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(m_pView->GetRampSpinner(i), nullptr);
+    // A step below the first ramp point stays on it.
+    m_pData->SetShownImage(1, 0);
+    NMUPDOWN notice{};
+    notice.hdr.hwndFrom = m_pView->GetRampSpinner(0)->GetSafeHwnd();
+    notice.hdr.code = UDN_DELTAPOS;
+    notice.iPos = 1;
+    notice.iDelta = -1;
+    m_pView->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(m_pData->GetShownImage(0), 1);
+    notice.iPos = m_pData->GetNumberOfPointsPerRamp();
+    notice.iDelta = 1;
+    m_pView->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(m_pData->GetShownImage(0), m_pData->GetNumberOfPointsPerRamp());
+}
+
+TEST_F(SpectroscopyImagingLiveViewTest, TheRampCommandsFollowTheScanAndTheRamps)
+{
+    GetScanOptions()->m_iXScanMode = X_SCAN_ONLY_FORWARD;
+    m_pSettings->SetForwardAndBackward(false);
+    EXPECT_EQ(State(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD), std::make_pair(1, 1));
+    EXPECT_EQ(State(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD).first, 0);
+    EXPECT_EQ(State(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD).first, 0);
+    GetScanOptions()->m_iXScanMode = X_SCAN_FORWARD_BACKWARD;
+    m_pSettings->SetForwardAndBackward(true);
+    EXPECT_EQ(State(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD).first, 1);
+    // The backward ramp of the same scan direction stays in this view.
+    m_pView->SendMessage(WM_COMMAND, ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD, 0);
+    EXPECT_EQ(m_pSettings->m_iShownDataKind, 1);
+    EXPECT_TRUE(m_pSettings->m_bForwardScanShown);
+    EXPECT_EQ(m_pView->GetCurrentDataSet(), GetDADoc()->GetSpectroscopyImagingData(1, 0));
+}
+
+TEST_F(SpectroscopyImagingLiveViewTest, TheToolbarListsTheRecordedChannelsAndAChannelNotListedIsIgnored)
+{
+    CZoltComboBox& combo = m_pView->GetToolBar().GetChannelCombo();
+    ASSERT_EQ(combo.GetCount(), 1);
+    EXPECT_EQ(combo.GetSelectedText(), m_pSettings->GetInputChannel(0)->GetName());
+    EXPECT_EQ(m_pSettings->GetCurrentChannel(), m_pSettings->GetInputChannel(0));
+    m_pView->SendMessage(WM_SPECTROSCOPY_INPUT_CHANNEL_SELECTED, 1, 0);
+    m_pView->SendMessage(WM_SPECTROSCOPY_INPUT_CHANNEL_SELECTED, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(m_pSettings->GetCurrentChannelIndex(), 0);
+    EXPECT_EQ(CountLogLines("[CSpectroscopyImagingAcquisitionView::OnInputChannelSelected] No channel"), 2);
+    // The item chosen again changes nothing.
+    combo.SetCurSel(0);
+    m_pView->GetToolBar().OnCmdMsg(IDC_COMBO_SPECTROSCOPY_CHANNEL_IN_TOOLBAR, CBN_SELCHANGE, nullptr,
+                                   nullptr);
+    EXPECT_EQ(m_pSettings->GetCurrentChannelIndex(), 0);
 }
