@@ -8,6 +8,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/Topo.h"
 #include "common/LogLines.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
@@ -22,6 +23,7 @@
 #include "dsp/ScriptedDsp.h"
 #include "platform/ui/FrameWnd.h"
 #include "resources/Resource.h"
+#include "spectroscopy/DialogCITSSettings.h"
 #include "spectroscopy/DialogSpectroscopyImagingGeneral.h"
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "spectroscopy/DialogSpectroscopyImagingSpectroscopy.h"
@@ -513,4 +515,67 @@ TEST_F(SpectroscopyImagingLiveViewTest, TheToolbarListsTheRecordedChannelsAndACh
     m_pView->GetToolBar().OnCmdMsg(IDC_COMBO_SPECTROSCOPY_CHANNEL_IN_TOOLBAR, CBN_SELCHANGE, nullptr,
                                    nullptr);
     EXPECT_EQ(m_pSettings->GetCurrentChannelIndex(), 0);
+}
+
+TEST(CITSBarRulesTest, TheRampStartsNearestTheBiasAndTheLineTimeCountsEverySample)
+{
+    struct
+    {
+        double lfVoltage1;
+        double lfVoltage2;
+        double lfBias;
+        double lfStart;
+        double lfEnd;
+    } const cases[] = {
+        {-500, 300, 200, 300, -500},
+        {-500, 300, -400, -500, 300},
+        // Both as far from the bias: voltage 1 starts.
+        {-100, 100, 0, -100, 100},
+        {100, -100, 0, 100, -100},
+    };
+    for (const auto& c : cases)
+    {
+        double lfStart = 0.0;
+        double lfEnd = 0.0;
+        CDialogCITSSettings::OrderRampVoltages(c.lfVoltage1, c.lfVoltage2, c.lfBias, &lfStart, &lfEnd);
+        EXPECT_EQ(lfStart, c.lfStart) << c.lfVoltage1 << " " << c.lfVoltage2 << " bias " << c.lfBias;
+        EXPECT_EQ(lfEnd, c.lfEnd);
+    }
+    EXPECT_DOUBLE_EQ(CDialogCITSSettings::ComputeTotalTime(100, 10, 0, 0, 0, 0, 256, 100000.0), 2560.0);
+    // The start overvoltage adds its share of the ramp's samples.
+    EXPECT_DOUBLE_EQ(CDialogCITSSettings::ComputeTotalTime(100, 10, 0, 0, 0, 10, 256, 100000.0), 2816.0);
+    EXPECT_EQ(CDialogCITSSettings::ComputeTotalTime(100, 10, 0, 0, 0, 0, 256, 0.0), 0.0);
+}
+
+TEST_F(SpectroscopyImagingBarTest, TheCITSBarFromItsCommandWritesTheCITSModeWhateverModeIsCurrent)
+{
+    m_pFrame->SendMessage(WM_COMMAND, ID_SCANNING_CITS_SETTINGS, 0);
+    CDialogCITSSettings* pCITS = GetDialogCITSSettings();
+    ASSERT_NE(pCITS, nullptr);
+    EXPECT_TRUE(pCITS->IsWindowVisible());
+    CString strCaption;
+    pCITS->GetWindowText(strCaption);
+    EXPECT_EQ(strCaption, "CITS Settings");
+
+    m_pSettings->SetScanningMode(CSpectroscopyImagingSettings::MODE_CUSTOM, true);
+    const int iCustomPoints = m_pSettings->GetRampPoints();
+    GetTopo()->m_lfBias = 200.0;
+    pCITS->GetEdit(CDialogCITSSettings::EDIT_RAMP_VOLTAGE_1)->SetValue(-500);
+    pCITS->GetEdit(CDialogCITSSettings::EDIT_RAMP_VOLTAGE_2)->SetValue(300);
+    pCITS->GetEdit(CDialogCITSSettings::EDIT_RAMP_POINTS)->SetValue(iCustomPoints + 36);
+    pCITS->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_UPDATE, BN_CLICKED), 0);
+    EXPECT_EQ(m_pSettings->GetScanningMode(), CSpectroscopyImagingSettings::MODE_CUSTOM);
+    EXPECT_EQ(m_pSettings->GetRampPoints(), iCustomPoints);
+    CIniFile* pIni = GetIniFile();
+    ASSERT_NE(pIni, nullptr);
+    EXPECT_EQ(pIni->GetNumber("CITS", "Ramp Points"), iCustomPoints + 36);
+    EXPECT_EQ(pIni->GetString("CITS", "Ramp Start"), "300 mV");
+    EXPECT_EQ(pIni->GetString("CITS", "Ramp End"), "-500 mV");
+    // Back in "CITS" the settings hold the bar's values.
+    m_pSettings->SetScanningMode(CSpectroscopyImagingSettings::MODE_CITS, true);
+    EXPECT_EQ(m_pSettings->GetRampPoints(), iCustomPoints + 36);
+    EXPECT_NE(pCITS->GetTotalTimeText().Find(" ms / Forward Line"), -1);
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_SCANNING_CITS_SETTINGS, 0);
+    EXPECT_FALSE(pCITS->IsWindowVisible());
 }
