@@ -1,12 +1,16 @@
 #include "browser/DialogGraphPreview.h"
 
 #include "data/Graph.h"
+#include "data/ImageCitm.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
 #include "foundation/PathHelpers.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "spectroscopy/CitmPreviewDialog.h"
+#include "spectroscopy/DialogSpectroscopyImagingPreview.h"
 #include "view/STMDoc.h"
 
 CDialogGraphPreview::CDialogGraphPreview(CGraph* pGraph, int iGraphCount, UINT nIDTemplate, int iMode,
@@ -95,9 +99,18 @@ void CDialogGraphPreview::OnOK()
 CDialogGraphPreview* CreateGraphPreviewDialog(CGraph* pCopy, int nGraphs, const CString& strPath,
                                               CWnd* pParent)
 {
-    if (!pCopy || (!pCopy->IsImageSTM() && !pCopy->IsCurve()))
+    if (!pCopy)
         return nullptr;
-    auto* pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    CDialogGraphPreview* pDialog = nullptr;
+    if (auto* pMap =
+            pCopy->IsSpectroscopyImaging() ? dynamic_cast<CImageSpectroscopyImaging*>(pCopy) : nullptr)
+        pDialog = new CDialogSpectroscopyImagingPreview(pMap, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    else if (auto* pCitm = pCopy->IsCitm() ? dynamic_cast<CImageCitm*>(pCopy) : nullptr)
+        pDialog = new CCitmPreviewDialog(pCitm, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    else if (pCopy->IsImageSTM() || pCopy->IsCurve())
+        pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    else
+        return nullptr;
     pDialog->SetFileName(strPath);
     return pDialog;
 }

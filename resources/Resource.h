@@ -2611,3 +2611,26 @@
 #define IDC_EDIT_IV_PLOT_COLUMN         18059
 #define IDC_SCROLLBAR_IV_PLOT_COLUMN    18060
 #define IDC_COMBO_CITS_SETTINGS_CHANNEL 18061
+// The information dialogs of spectroscopy-imaging and CITM data sets
+#define IDD_DIALOG_SPECTROSCOPY_IMAGING_PREVIEW 18070
+#define IDD_DIALOG_FLOAD_CITM           18071
+#define IDC_STATIC_FILENAME_FRAME       18072
+#define IDC_BUTTON_CITS_FULL_INFO       18073
+#define IDC_STATIC_NUM_IMAGE_POINTS     18074
+#define IDC_STATIC_NUM_RAMP_POINTS      18075
+#define IDC_STATIC_XY_AMPLITUDE         18076
+#define IDC_STATIC_Z_RANGE              18077
+#define IDC_FLC_SETPOINT                18078
+#define IDC_FLC_BIAS                    18079
+#define IDC_STATIC_MIN_RAMP_VALUE       18080
+#define IDC_MAX_RAMP_VALUE              18081
+#define IDC_FLCM_INFO                   18082
+#define IDC_BUTTON_CITM_FULL_INFO       18083
+#define IDC_FLCM_IMPOINTS               18084
+#define IDC_FLCM_IZPOINTS               18085
+#define IDC_FLCM_XYRANGE                18086
+#define IDC_FLCM_ZRANGE                 18087
+#define IDC_FLCM_TCURRENT               18088
+#define IDC_FLCM_TVOLTAGE               18089
+#define IDC_FLCM_MINZ                   18090
+#define IDC_FLCM_MAXZ                   18091

@@ -1,4 +1,5 @@
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "spectroscopy/DialogSpectroscopyImagingPreview.h"
 
 #include <algorithm>
 #include <array>
@@ -124,7 +125,7 @@ constexpr std::array COMMANDS = {
               &View_t::OnDisplayGaussian, HasDataSet, IsGaussian},
     Command_t{ID_SPECTROSCOPY_IMAGING_DISPLAY_EXPANDED, "&Display/&Expanded", &View_t::OnDisplayExpanded,
               HasDataSet, IsExpanded},
-    Command_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
+    Command_t{ID_DISPLAY_INFO, "&Display/&Info...", &View_t::OnDisplayInfo, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_FILTER_SMOOTH, "&Process/&Filter/&Smooth spectroscopy images",
               &View_t::OnFilterSmooth, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_FILTER_SUBTRACT_CURVE_OFFSET, "&Process/&Filter/Subtract curve &Offset",
@@ -1012,8 +1013,20 @@ void CSpectroscopyImagingView::OnRButtonDown(UINT nFlags, CPoint point)
 
 void CSpectroscopyImagingView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    // The information dialog comes with the previews.
+    OnDisplayInfo();
     CImageView::OnLButtonDblClk(nFlags, point);
+}
+
+void CSpectroscopyImagingView::OnDisplayInfo()
+{
+    const CImageSpectroscopyImaging* pDataSet = GetImaging();
+    // The dialog prepares what it shows: the window's own map stays as it is.
+    std::unique_ptr<CImageSpectroscopyImaging> pCopy(pDataSet ? pDataSet->Clone() : nullptr);
+    if (!pCopy)
+        return;
+    CDialogSpectroscopyImagingPreview dialog(pCopy.get(), CDialogGraphPreview::MODE_EDIT_NAME, this,
+                                             dynamic_cast<CSTMDoc*>(GetDocument()));
+    dialog.DoModal();
 }
 
 void CSpectroscopyImagingView::OnKillFocus(CWnd* pNewWnd)

@@ -66,9 +66,7 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
-    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo) override;
     // The view as a bitmap (CF_DIB) beside the data set in the program's own format.
     void OnCopyToClipboard() override;
@@ -137,6 +135,8 @@ public:
     void OnCreateMovie();
     // The palette editor on the data set; on OK the images take its palette.
     void OnScreenLutSetting();
+    // The information dialog on a copy of the map; its OK renames the document.
+    void OnDisplayInfo();
 
     // Curves from the view (SpectroscopyImagingViewCurves.cpp). The selection commands arm the
     // mouse tools; the builds run from the mouse handlers and show their curves in curve windows
@@ -253,5 +253,4 @@ private:
     HWND m_hCurveView = nullptr;
     bool m_bShowAllCurvesInArea = false;
     std::unique_ptr<CSpinButtonCtrl> m_pSpinners[CImageSpectroscopyImaging::SHOWN_SLOTS];
-    std::unique_ptr<CFont> m_pPrintFont;
 };
