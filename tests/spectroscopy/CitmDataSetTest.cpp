@@ -332,6 +332,9 @@ TEST_F(CitmDataSetTest, ItsViewEditsThePalettePrintsOnePageCopiesItsPictureAndSh
                 pDialog->GetWindowText(strCaption);
                 EXPECT_EQ(strCaption, "Info: tip.cim");
                 EXPECT_EQ(pShown->m_strIZPoints, "44");
+                CString strShown;
+                pDialog->GetDlgItemText(IDC_FLCM_IZPOINTS, strShown);
+                EXPECT_EQ(strShown, "44");
                 pDialog->SetDlgItemText(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, "renamed");
             }
             pDialog->SendMessage(WM_COMMAND, IDOK);

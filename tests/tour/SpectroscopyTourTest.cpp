@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ZoltApp.h"
+#include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFilterView.h"
 #include "browser/BrowserFrame.h"
 #include "common/CitsFileBytes.h"
@@ -12,12 +13,15 @@
 #include "data/Curve.h"
 #include "data/ImageCitm.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "files/FileItem.h"
 #include "foundation/IniFile.h"
+#include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "spectroscopy/CitmView.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
@@ -228,4 +232,57 @@ TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
     ASSERT_TRUE(WaitFor("the I-Z curve",
                         [] { return WindowTitled("tip.cim :converted (XPOS = 15  YPOS = 15)") != nullptr; }))
         << WindowTitles();
+}
+
+TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "map.gsi", cits_bytes::NativeCits(8, 8, 5)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(Start());
+    struct
+    {
+        const char* pszFile;
+        const char* pszTitleEnd;
+        UINT nFigure;
+        const char* pszFigure;
+    } const files[] = {{"map.gsi", "", IDC_STATIC_NUM_RAMP_POINTS, "5"},
+                       {"tip.cim", " :converted", IDC_FLCM_IZPOINTS, "44"}};
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.pszFile);
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser")
+                        .Choose(CListViewEx::LIST_VIEW_CONTROL_ID, file.pszFile));
+        ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+        auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+        ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+        CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+        ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails",
+                                   [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+        ASSERT_TRUE(WaitFor(
+            "the thumbnail read", [&]
+            { return pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->GetGraph() != nullptr; }));
+        bool bShown = false;
+        // A file read for its thumbnail is titled with its path.
+        OnDialog("Info: " + PathText(DataFolder() / file.pszFile) + file.pszTitleEnd,
+                 [&](CTourControls& info)
+                 {
+                     bShown = true;
+                     EXPECT_EQ(info.GetText(file.nFigure), file.pszFigure);
+                     EXPECT_TRUE(info.Press(IDOK));
+                 });
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        const CRect rcItem = pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->m_rect;
+        const POINT ptItem = {rcItem.left + rcItem.Width() / 2, rcItem.top + rcItem.Height() / 2};
+        ASSERT_TRUE(Do("a click on the thumbnail",
+                       [&]
+                       {
+                           tour_input::Click(pThumbnails, &ptItem);
+                           return ::testing::AssertionSuccess();
+                       }));
+        EXPECT_TRUE(bShown);
+        EXPECT_TRUE(WaitFor("the opened file's window", [&] { return Windows().size() > arrBefore.size(); }))
+            << WindowTitles();
+    }
 }
