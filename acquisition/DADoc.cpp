@@ -45,6 +45,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/SnomSettings.h"
+#include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/TipSafeSettings.h"
@@ -144,6 +145,9 @@ CDADoc::CDADoc()
     else
         LogMessage("[CDADoc::CDADoc] Out of memory for the active lever");
     CreateSpectroscopyImagingObjects();
+    m_pMovieAcquisitionData = new (std::nothrow) CMovieAcquisitionData;
+    if (!m_pMovieAcquisitionData)
+        LogMessage("[CDADoc::CDADoc] Out of memory for the movie acquisition data");
     CreateRemoteControlObjects(this);
     if (const WizardDADataFactory_t* pFactory = GetWizardDADataFactory())
     {

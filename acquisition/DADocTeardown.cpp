@@ -10,6 +10,7 @@
 #include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/DynamicImpedanceData.h"
@@ -152,6 +153,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pManipulationSettings, GetManipulationSettings, SetManipulationSettings);
     UnregisterAndDelete(m_pIVVariableGainSettings, GetIVVariableGainSettings, SetIVVariableGainSettings);
     m_pSpectroscopyImagingSettings.reset();
+    DeleteAndNull(m_pMovieAcquisitionData);
     UnregisterAndDelete(m_pSavingOptions, GetSavingOptions, SetSavingOptions);
     UnregisterAndDelete(m_pFeedback, GetFeedback, SetFeedback);
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);

@@ -2634,3 +2634,7 @@
 #define IDC_FLCM_TVOLTAGE               18089
 #define IDC_FLCM_MINZ                   18090
 #define IDC_FLCM_MAXZ                   18091
+// The movie acquisition's advanced settings page
+#define IDD_PROPPAGE_MOVIE_ADVANCED_SETTINGS 18092
+#define IDC_RADIO_MOVIE_ADVANCED_SETTINGS_NO_ACTION 18093
+#define IDC_RADIO_MOVIE_ADVANCED_SETTINGS_FIND_LOCAL_MAXIMUM 18094
