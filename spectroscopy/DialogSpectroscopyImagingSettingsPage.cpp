@@ -3,6 +3,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "controls/NumericColorEdit.h"
 #include "controls/NumericEdit.h"
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 
@@ -10,6 +11,12 @@ BEGIN_MESSAGE_MAP(CDialogSpectroscopyImagingSettingsPage, CZoltDialog)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogSpectroscopyImagingSettingsPage::OnNumericChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogSpectroscopyImagingSettingsPage::OnNumericEnter)
 END_MESSAGE_MAP()
+
+namespace
+{
+constexpr int LONG_TOOLTIP_MS = 10000;
+constexpr UINT LONG_TOOLTIP_STYLE = 300;
+} // namespace
 
 CDialogSpectroscopyImagingSettingsPage::CDialogSpectroscopyImagingSettingsPage(
     UINT nIDTemplate, CDialogSpectroscopyImagingSettings* pBar)
@@ -53,4 +60,18 @@ LRESULT CDialogSpectroscopyImagingSettingsPage::OnNumericEnter(WPARAM /*wParam*/
     if (m_pBar)
         m_pBar->OnUpdateButton();
     return 0;
+}
+
+void CDialogSpectroscopyImagingSettingsPage::AddLongToolTips(std::span<const ToolTip_t> tips)
+{
+    for (const ToolTip_t& tip : tips)
+        for (const UINT nID : {tip.nFirst, tip.nSecond})
+            if (nID)
+                AddToolTipWithStyle(nID, tip.pszText, LONG_TOOLTIP_MS, LONG_TOOLTIP_STYLE);
+}
+
+std::unique_ptr<CNumericColorEdit> CDialogSpectroscopyImagingSettingsPage::MakeColorEdit(CWnd* pParent)
+{
+    return std::make_unique<CNumericColorEdit>(pParent, RGB(255, 255, 255), RGB(200, 200, 200),
+                                               RGB(255, 255, 0), RGB(255, 255, 200), RGB(0, 0, 0));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <span>
 
 #include "platform/win/Types.h"
 #include "shell/ZoltDialog.h"
 
 class CDialogSpectroscopyImagingSettings;
+class CNumericColorEdit;
 class CNumericEdit;
 class CSpectroscopyImagingSettings;
 
@@ -30,6 +33,16 @@ public:
     CDialogSpectroscopyImagingSettings* GetBar() const { return m_pBar; }
 
 protected:
+    // A long tooltip on one control or on a label and its edit (second 0 for none).
+    struct ToolTip_t
+    {
+        UINT nFirst;
+        UINT nSecond;
+        const char* pszText;
+    };
+    void AddLongToolTips(std::span<const ToolTip_t> tips);
+    // An edit of the pages' colours: white, grey while disabled, yellow while changed.
+    static std::unique_ptr<CNumericColorEdit> MakeColorEdit(CWnd* pParent);
     // The settings the page edits; null without the acquisition.
     static CSpectroscopyImagingSettings* GetSettings();
     // The work on the settings, under the lock the DSP thread reads them with; nothing without the

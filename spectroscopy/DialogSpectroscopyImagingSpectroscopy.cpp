@@ -82,14 +82,8 @@ END_MESSAGE_MAP()
 
 namespace
 {
-constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr COLORREF LIGHT_GREY = RGB(200, 200, 200);
-constexpr COLORREF YELLOW = RGB(255, 255, 0);
-constexpr COLORREF LIGHT_YELLOW = RGB(255, 255, 200);
 constexpr double NO_LIMIT = 1e27;
 constexpr int DRAGGING_FLOAT_PARAMETER = 66;
-constexpr int LONG_TOOLTIP_MS = 10000;
-constexpr UINT LONG_TOOLTIP_STYLE = 300;
 constexpr int DAC_FULL_SCALE = 32767;
 constexpr char CHANNEL_3[] = "Channel 3";
 constexpr char CHANNEL_4[] = "Channel 4";
@@ -221,8 +215,7 @@ CDialogSpectroscopyImagingSpectroscopy::CDialogSpectroscopyImagingSpectroscopy(
     : CDialogSpectroscopyImagingSettingsPage(IDD_DIALOG_SPECTROSCOPY_IMAGING_SPECTROSCOPY, pBar)
 {
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_arrEdits)
-        pEdit =
-            std::make_unique<CNumericColorEdit>(this, WHITE, LIGHT_GREY, YELLOW, LIGHT_YELLOW, RGB(0, 0, 0));
+        pEdit = MakeColorEdit(this);
     SetTemplateStyle(WS_CHILD);
     SetTemplateInDialogUnits(145, 340, Layout());
 }
@@ -324,12 +317,7 @@ BOOL CDialogSpectroscopyImagingSpectroscopy::OnInitDialog()
         CheckDlgButton(static_cast<int>(IDC_CHECK_ACTIVATE_3RD_CHANNEL),
                        pSettings->IsInputChannelEnabled(2) ? BST_CHECKED : BST_UNCHECKED);
     }
-    const struct
-    {
-        UINT nLabelID;
-        UINT nEditID;
-        const char* pszText;
-    } tips[] = {
+    const ToolTip_t tips[] = {
         {IDC_STATIC_RAMP_POINTS, IDC_EDIT_RAMP_POINTS,
          "Number of data points collected during the forward ramp."},
         {IDC_STATIC_RAMP_POINTS_BACKWARD, IDC_EDIT_RAMP_POINTS_BACKWARD,
@@ -346,10 +334,7 @@ BOOL CDialogSpectroscopyImagingSpectroscopy::OnInitDialog()
          "<b>Stairs</b> output is composed of a set of equally spaced jumps of the same length."},
         {IDC_STATIC_LIMIT_VALUE, IDC_EDIT_LIMIT_VALUE, "Sets maximum values allowed during the ramp."},
     };
-    for (const auto& tip : tips)
-        for (const UINT nID : {tip.nLabelID, tip.nEditID})
-            if (nID)
-                AddToolTipWithStyle(nID, tip.pszText, LONG_TOOLTIP_MS, LONG_TOOLTIP_STYLE);
+    AddLongToolTips(tips);
     return TRUE;
 }
 

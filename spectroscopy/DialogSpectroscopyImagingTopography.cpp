@@ -49,21 +49,9 @@ END_MESSAGE_MAP()
 
 namespace
 {
-constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr COLORREF LIGHT_GREY = RGB(200, 200, 200);
-constexpr COLORREF YELLOW = RGB(255, 255, 0);
-constexpr COLORREF LIGHT_YELLOW = RGB(255, 255, 200);
 // The conditions of the normal force offset correction's check.
 constexpr int CONDITION_NORMAL_FORCE_FEEDBACK = 144;
 constexpr int CONDITION_NORMAL_FORCE_OFFSET_CORRECTION = 150;
-constexpr int LONG_TOOLTIP_MS = 10000;
-constexpr UINT LONG_TOOLTIP_STYLE = 300;
-
-std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent)
-{
-    return std::make_unique<CNumericColorEdit>(pParent, WHITE, LIGHT_GREY, YELLOW, LIGHT_YELLOW,
-                                               RGB(0, 0, 0));
-}
 
 std::vector<double> PowersOfTwo()
 {
@@ -88,7 +76,8 @@ bool IsForceVolume(const CSpectroscopyImagingSettings& settings)
 CDialogSpectroscopyImagingTopography::CDialogSpectroscopyImagingTopography(
     CDialogSpectroscopyImagingSettings* pBar)
     : CDialogSpectroscopyImagingSettingsPage(IDD_DIALOG_SPECTROSCOPY_IMAGING_TOPOGRAPHY, pBar),
-      m_pEditPoints(MakeEdit(this)), m_pEditSamples(MakeEdit(this)), m_pEditStabilization(MakeEdit(this))
+      m_pEditPoints(MakeColorEdit(this)), m_pEditSamples(MakeColorEdit(this)),
+      m_pEditStabilization(MakeColorEdit(this))
 {
     SetTemplateStyle(WS_CHILD);
     const DWORD dwEdit = ES_LEFT | WS_BORDER | WS_TABSTOP;
@@ -151,12 +140,7 @@ BOOL CDialogSpectroscopyImagingTopography::OnInitDialog()
             pCheck->ShowWindow(SW_HIDE);
     if (CWnd* pGoBack = GetDlgItem(static_cast<int>(IDC_CHECK_GO_BACK_IN_SPECTROSCOPY)))
         pGoBack->ShowWindow(SW_HIDE);
-    const struct
-    {
-        UINT nFirst;
-        UINT nSecond;
-        const char* pszText;
-    } tips[] = {
+    const ToolTip_t tips[] = {
         {IDC_STATIC_TOPO_POINTS, IDC_EDIT_TOPO_POINTS, "Number of points in each scan line."},
         {IDC_STATIC_CONTROL_SAMPLES, IDC_EDIT_CONTROL_SAMPLES,
          "Samples feedback loop is allowed to run to determine topography."},
@@ -175,10 +159,7 @@ BOOL CDialogSpectroscopyImagingTopography::OnInitDialog()
         {IDC_CHECK_SPECTROSCOPY_NORMAL_FORCE_OFFSET_CORRECTION, 0,
          "Sets the setpoint to be the difference between the zero force level and maximum force."},
     };
-    for (const auto& tip : tips)
-        for (const UINT nID : {tip.nFirst, tip.nSecond})
-            if (nID)
-                AddToolTipWithStyle(nID, tip.pszText, LONG_TOOLTIP_MS, LONG_TOOLTIP_STYLE);
+    AddLongToolTips(tips);
     AddEnableConditions(IDC_CHECK_SPECTROSCOPY_NORMAL_FORCE_OFFSET_CORRECTION,
                         CONDITION_NORMAL_FORCE_FEEDBACK);
     AddCheckConditions(IDC_CHECK_SPECTROSCOPY_NORMAL_FORCE_OFFSET_CORRECTION,

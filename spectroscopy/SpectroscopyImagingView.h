@@ -150,6 +150,12 @@ public:
     void OnSelectMultipleArea();
     void OnSelectAllPoints();
     void OnExtractAverageRamp();
+    // The forward-and-backward variants: another open map of this one's shape, channels and mode
+    // is chosen first, and its pixels' curves become the second line of each curve.
+    void OnSelectPointFB();
+    void OnSelectAreaFB();
+    void OnSelectMultipleAreaFB();
+    void OnExtractAverageRampFB();
     // A curve of one line per pixel of the data set, line row * columns + column; the caller's,
     // null when it could not be made.
     CCurve* BuildAllPointsCurve(const CImageSpectroscopyImaging* pDataSet);
@@ -212,6 +218,22 @@ private:
     void TakeTopography(const CImageSTM* pImage, bool bReplaced);
     // The curve builds (SpectroscopyImagingViewCurves.cpp).
     void StartSelection(int iTool, bool bMultiple);
+    // The map of the second lines from the choice of similar open maps; false, the mode off, when
+    // none was chosen.
+    bool SelectSecondImaging();
+    // The view of the second map while the forward-and-backward mode holds; a second window
+    // closed meanwhile ends the mode (null).
+    CSpectroscopyImagingView* SecondView();
+    // The maps of line 0 and line 1 (null outside the forward-and-backward mode): this map first
+    // unless its ramp runs backward. True when this map is the first.
+    bool CurveSources(const CImageSpectroscopyImaging** ppFirst,
+                      const CImageSpectroscopyImaging** ppSecond) const;
+    // The marks of the final curve in this view and, with the mode, in the second, which ends it.
+    void RecordFinalMarks(const CArray<RECT>& marks);
+    // The curve of every pixel of the rectangles from the source in a new curve window; its window,
+    // null when none opened.
+    HWND ShowAllCurves(const CImageSpectroscopyImaging& source, const std::vector<CRect>& rects, int Np,
+                       const CString& title, const char* pszProcess);
     void BuildPointCurve();
     void BuildAreaCurve();
     void BuildMultipleAreaCurve();

@@ -6,6 +6,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
@@ -22,6 +23,7 @@
 #include "dsp/DspFirmware.h"
 #include "dsp/ScriptedDsp.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 #include "spectroscopy/DialogCITSSettings.h"
 #include "spectroscopy/DialogSpectroscopyImagingGeneral.h"
@@ -71,7 +73,7 @@ protected:
     // A control of a page clicked as the user does.
     static void Click(CWnd* pPage, UINT nID)
     {
-        if (CWnd* pItem = pPage->GetDlgItem(static_cast<int>(nID)))
+        if (pPage->GetDlgItem(static_cast<int>(nID)))
             pPage->CheckDlgButton(static_cast<int>(nID),
                                   pPage->IsDlgButtonChecked(static_cast<int>(nID)) ? 0 : 1);
         pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0);
@@ -373,6 +375,11 @@ protected:
     {
         SpectroscopyImagingBarTest::SetUp();
         m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED), 0);
+        // The simulated scan stops, so that the tests' rows are the only ones drawn; the lines it
+        // already sent are drawn first.
+        ASSERT_NE(GetMicro(), nullptr);
+        GetMicro()->StopThread(FALSE, FALSE, TRUE);
+        PumpPendingMessages();
         m_pView = ForwardView();
         ASSERT_NE(m_pView, nullptr);
         m_pData = m_pView->GetCurrentDataSet();

@@ -100,10 +100,8 @@ TEST_F(SpectroscopyImagingViewTest, DisplayCommandsChangeTheModesAndTheFiltersNe
     EXPECT_DOUBLE_EQ(pDataSet->GetDataValue(2, 1, 4, false), -412);
     Command(pView, ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE);
     EXPECT_EQ(pDataSet->GetDisplayMode(), CImageSpectroscopyImaging::DISPLAY_GAUSSIAN);
-    for (const UINT nID :
-         {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB,
-          ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB, ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE})
-        EXPECT_EQ(Enabled(pView, nID), 0) << nID;
+    EXPECT_EQ(Enabled(pView, ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE), 0);
+    EXPECT_EQ(Enabled(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB), 1);
     EXPECT_EQ(Enabled(pView, ID_DISPLAY_INFO), 1);
     EXPECT_EQ(Enabled(pView, ID_FM_AFM_INVERSION_PROCEDURE), 1);
     EXPECT_EQ(Enabled(pView, ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION), 1);
@@ -318,7 +316,9 @@ TEST_F(SpectroscopyImagingViewTest, ThePaletteEditorsOKColoursTheMapAndItsTopogr
         ASSERT_NE(pDataSet->GetTopography(), nullptr);
         ASSERT_NE(pDataSet->GetTopography()->GetPalette(), nullptr);
         if (nEnd == IDC_LUT_OK)
+        {
             EXPECT_EQ(pDataSet->GetTopography()->GetPalette()->GetEntry(0).peRed, expected);
+        }
     }
 }
 

@@ -127,6 +127,46 @@ TEST_F(SpectroscopyTour, CurvesComeFromAPixelAnAreaAndEveryPointOfAMap)
     ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
 }
 
+// The forward-and-backward commands pair the map with another of its shape, chosen in the
+// selection dialog: each curve holds a line of both.
+TEST_F(SpectroscopyTour, ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    auto pOther = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return 1000 + c + 10 * r + 100 * k; },
+        [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(pOther->SaveToFile(PathText(DataFolder() / "other.gsi"), pOther->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "other.gsi").string(), (DataFolder() / "grid.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the maps", [] { return MapView("grid") && MapView("other"); }));
+    CSpectroscopyImagingView* pView = MapView("grid");
+    auto* pMapWindow = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame());
+    ASSERT_TRUE(pMapWindow);
+    const auto chooseOther = [](CTourControls& select) { EXPECT_TRUE(select.Press(IDC_T2)); };
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    OnDialog("SPM IMAGE Selection", chooseOther);
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select Point FB"));
+    ASSERT_TRUE(Do("a click on pixel (4, 1)", [&] { return ClickPixel(pView, 4, 1); }));
+    ASSERT_TRUE(WaitFor("the point's curve", [] { return CurveTitled("(XPOS=4 YPOS=1)") != nullptr; }));
+    const CCurve* pPoint = CurveTitled("(XPOS=4 YPOS=1)");
+    ASSERT_EQ(pPoint->GetNumberOfLines(), 2);
+    EXPECT_DOUBLE_EQ(pPoint->GetY(0, 2), 4 + 10 + 200);
+    EXPECT_DOUBLE_EQ(pPoint->GetY(1, 2), 1000 + 4 + 10 + 200);
+    EXPECT_EQ(MapView("other")->GetCurveMarkCount(), 1) << "the other map marks the pixel too";
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    OnDialog("SPM IMAGE Selection", chooseOther);
+    ASSERT_TRUE(Menu("Process/Extract average ramp FB"));
+    ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
+    const CCurve* pAverage = CurveTitled("Average curve from");
+    ASSERT_EQ(pAverage->GetNumberOfLines(), 2);
+    // Columns and rows 0..5: mean 2.5 + 25 + 100 k.
+    EXPECT_DOUBLE_EQ(pAverage->GetY(0, 1), 127.5);
+    EXPECT_DOUBLE_EQ(pAverage->GetY(1, 1), 1127.5);
+}
+
 // A force-volume map's Process menu computes its stiffness and adhesion: a forward set is warned
 // about once the dialog shows, and OK opens both maps beside the set.
 TEST_F(SpectroscopyTour, StiffnessAndAdhesionOpenTwoMapsFromAForceVolume)
