@@ -427,8 +427,12 @@ void CSpectroscopyImagingAcquisitionView::OnLineAcquired(int iLine)
     present.bFilled = true;
     if (present == s_rampCache)
     {
+        // Only the row's bands of the cells changed.
+        int iFirst = 0;
+        int iEnd = 0;
+        p->GetBitmapLinesOfRow(iLine, &iFirst, &iEnd);
         CClientDC dc(this);
-        p->DrawImages(&dc, false);
+        p->DrawBitmapLines(&dc, iFirst, iEnd);
         DrawMarkers(&dc, p);
     }
     else
