@@ -10,6 +10,9 @@
 #include "console/DAFrame.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
+#include "console/RampPlotDoc.h"
+#include "data/Curve.h"
+#include "data/ImageSpectroscopyImagingAcquired.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/CmdUI.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "resources/Resource.h"
 #include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
+#include "view/CurveView.h"
 
 namespace
 {
@@ -24,12 +28,13 @@ namespace
 constexpr int LIVE_VIEW_INITIAL_SIZE = 400;
 constexpr char SPECTROSCOPY_VIEW_FAILED_TEXT[] =
     "Error creating the Spectroscopy Imaging Acquisition Frame Window";
+constexpr char RAMP_PLOT_FAILED_TEXT[] = "Cannot create curve plot";
 
 // The view in a child frame of its own, shown with bShow and hidden otherwise; the view is deleted
 // and nothing of it is left when either window could not be made. The view answers the frame's
-// close box when it is the close handler.
+// close box when it is the close handler; it joins the document when one is given.
 BOOL CreateLiveChild(CFrameWnd* pParent, CView* pView, const char* pszWhat, CWnd* pCloseHandler = nullptr,
-                     bool bShow = true)
+                     bool bShow = true, CDocument* pDocument = nullptr)
 {
     auto* pChild = new (std::nothrow) CDAFrame;
     if (!pView || !pChild)
@@ -48,6 +53,7 @@ BOOL CreateLiveChild(CFrameWnd* pParent, CView* pView, const char* pszWhat, CWnd
     }
     // The view registers itself as its viewer when it is made.
     CCreateContext context;
+    context.m_pCurrentDoc = pDocument;
     if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE,
                          CRect(0, 0, LIVE_VIEW_INITIAL_SIZE, LIVE_VIEW_INITIAL_SIZE), pChild,
                          AFX_IDW_PANE_FIRST, &context))
@@ -159,10 +165,11 @@ BOOL CMainDAFrame::OpenSpectroscopyImagingAcquisitionView(int iDirection, bool b
             ShowMessageBox(SPECTROSCOPY_VIEW_FAILED_TEXT, MB_ICONERROR);
             return FALSE;
         }
-        return TRUE;
     }
-    if (CFrameWnd* pChild = pView->GetParentFrame())
+    else if (CFrameWnd* pChild = pView->GetParentFrame())
         pChild->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    if (bShow && pDoc->GetSpectroscopyImagingSettings()->IsShowRampPlot())
+        OpenCurveRampInSpectroscopyImagingAcquisitionView(iChosen);
     return TRUE;
 }
 
@@ -187,4 +194,64 @@ void CMainDAFrame::CloseSpectroscopyImagingAcquisitionViews()
 {
     CloseSpectroscopyImagingAcquisitionView(1);
     CloseSpectroscopyImagingAcquisitionView(2);
+}
+
+BOOL CMainDAFrame::OpenCurveRampInSpectroscopyImagingAcquisitionView(int iDirection)
+{
+    bool bKnown = false;
+    const bool bForward = IsForwardDirection(iDirection, &bKnown);
+    CDADoc* pDoc = m_pDADoc;
+    CSpectroscopyImagingSettings* pSettings = pDoc ? pDoc->GetSpectroscopyImagingSettings() : nullptr;
+    if (!bKnown || !pSettings || !GetSafeHwnd())
+        return FALSE;
+    const int iChosen = bForward ? 1 : 2;
+    if (GetCurveRampInSpectroscopyImagingAcquisitionView(iChosen))
+        return TRUE;
+    // The curve of the map's kind, which the document fills with each line.
+    const CImageSpectroscopyImagingAcquired* pData = pDoc->GetSpectroscopyImagingData(bForward ? 0 : 2, -1);
+    CCurve* pCurve = pData ? pData->CreateCurve() : new (std::nothrow) CCurve("V", "nA", 0);
+    if (!pCurve)
+    {
+        ShowMessageBox(RAMP_PLOT_FAILED_TEXT, MB_ICONERROR);
+        return FALSE;
+    }
+    const CString title = bForward ? "Ramp Plot (Forward Scan)" : "Ramp Plot (Backward Scan)";
+    pCurve->SetTitle(title);
+    // The plot that goes by any way leaves the frame's and the document's slots.
+    const HWND hFrame = GetSafeHwnd();
+    auto* pPlot = new (std::nothrow)
+        CRampPlotDoc(pCurve,
+                     [hFrame, iChosen](const CRampPlotDoc* pGone)
+                     {
+                         CMainDAFrame* pFrame = CWnd::FromHandleAs<CMainDAFrame>(hFrame);
+                         CDADoc* pOwner = pFrame ? pFrame->GetDADocument() : nullptr;
+                         if (pOwner && pOwner->GetRampInSpectroscopyImagingDoc(iChosen) == pGone)
+                         {
+                             pOwner->SetRampInSpectroscopyImagingDoc(nullptr, iChosen);
+                             pFrame->SetCurveRampInSpectroscopyImagingAcquisitionView(nullptr, iChosen);
+                         }
+                     });
+    if (!pPlot)
+    {
+        delete pCurve;
+        ShowMessageBox(RAMP_PLOT_FAILED_TEXT, MB_ICONERROR);
+        return FALSE;
+    }
+    // The document outlives a view that could not be made, and goes with the view made.
+    pPlot->m_bAutoDelete = FALSE;
+    auto* pView = new (std::nothrow) CCurveView;
+    if (!CreateLiveChild(this, pView, "ramp plot", nullptr, true, pPlot))
+    {
+        delete pPlot;
+        ShowMessageBox(RAMP_PLOT_FAILED_TEXT, MB_ICONERROR);
+        return FALSE;
+    }
+    pPlot->m_bAutoDelete = TRUE;
+    if (CFrameWnd* pChild = pView->GetParentFrame())
+        pChild->SetWindowText(title);
+    SetCurveRampInSpectroscopyImagingAcquisitionView(pView, iChosen);
+    pDoc->SetRampInSpectroscopyImagingDoc(pPlot, iChosen);
+    pDoc->UpdateRampPlot(pSettings->m_iRampPlotColumn, pSettings->m_iRampPlotLine);
+    pView->Invalidate(TRUE);
+    return TRUE;
 }

@@ -362,9 +362,13 @@ void CDialogCITSSettings::OnShowPlot()
 {
     m_bShowPlot = IsDlgButtonChecked(static_cast<int>(IDC_CHECK_SHOW_IV_PLOT)) == BST_CHECKED;
     OnUpdate();
-    if (IsCITSMode() && !m_bShowPlot)
-        if (CMainDAFrame* pFrame = GetMainDAFrame())
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && IsCITSMode())
+    {
+        if (m_bShowPlot)
+            pFrame->OpenCurveRampInSpectroscopyImagingAcquisitionView(0);
+        else
             pFrame->CloseCurveRampInSpectroscopyImagingAcquisitionView(0);
+    }
     if (CSpectroscopyImagingAcquisitionView* pView = ShownView())
         pView->RedrawImages();
 }

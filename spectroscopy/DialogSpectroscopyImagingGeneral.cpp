@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/Channel.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "console/ConsoleAccessors.h"
@@ -11,6 +12,7 @@
 #include "controls/NumericColorEdit.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
@@ -120,6 +122,14 @@ void CDialogSpectroscopyImagingGeneral::OnShowRampPlot()
         IsDlgButtonChecked(static_cast<int>(IDC_CHECK_SHOW_RAMP_PLOT)) == BST_CHECKED ? TRUE : FALSE;
     const bool bShow = m_bShowPlot != FALSE;
     WriteSettings([bShow](CSpectroscopyImagingSettings& settings) { settings.SetShowRampPlot(bShow); });
+    const CSpectroscopyImagingSettings* pSettings = GetSettings();
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pSettings && pSettings->m_bActive)
+    {
+        if (bShow)
+            pFrame->OpenCurveRampInSpectroscopyImagingAcquisitionView(0);
+        else
+            pFrame->CloseCurveRampInSpectroscopyImagingAcquisitionView(0);
+    }
     if (CSpectroscopyImagingAcquisitionView* pView = ShownView())
         pView->RedrawImages();
     EnableColumnControls();
@@ -141,8 +151,18 @@ void CDialogSpectroscopyImagingGeneral::OnNumericValueChanged(WPARAM wParam, CNu
         m_pEditColumn->SetValue(iColumn);
     }
     m_pEditColumn->SetMaximum(iLast, true);
+    const int iOldColumn = pSettings->m_iRampPlotColumn;
     WriteSettings([iColumn](CSpectroscopyImagingSettings& settings)
                   { settings.m_iRampPlotColumn = iColumn; });
+    // The open plot shows the new column's ramp at once.
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    CView* pPlot = pFrame ? pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(0) : nullptr;
+    if (CDADoc* pDoc = GetDADoc(); pPlot && pDoc && iColumn != iOldColumn)
+    {
+        pDoc->UpdateRampPlot(iColumn, pSettings->m_iRampPlotLine);
+        if (pPlot->GetSafeHwnd())
+            pPlot->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    }
     if (m_pBar)
         m_pBar->SyncCITSBar();
 }

@@ -487,6 +487,7 @@ void CSpectroscopyImagingAcquisitionView::SelectRamp(int iKind, int iPlotToClose
     if (pMainFrame && pSettings->IsShowRampPlot() && bForward != pSettings->m_bForwardScanShown)
     {
         pMainFrame->CloseCurveRampInSpectroscopyImagingAcquisitionView(iPlotToClose);
+        pMainFrame->OpenCurveRampInSpectroscopyImagingAcquisitionView(bForward ? 1 : 2);
         RedrawImages();
     }
     CSpectroscopyImagingAcquisitionView* pShown = this;

@@ -15,9 +15,11 @@
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/MainDAFrame.h"
+#include "console/RampPlotDoc.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
+#include "data/Curve.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -32,6 +34,7 @@
 #include "spectroscopy/DialogSpectroscopyImagingTopography.h"
 #include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
 #include "spectroscopy/SpectroscopyImagingMessages.h"
+#include "view/CurveView.h"
 
 namespace
 {
@@ -363,6 +366,57 @@ TEST_F(SpectroscopyImagingBarTest, ABoardThatDoesNotTakeTheModeLeavesItOffWithAM
     EXPECT_NE(m_arrBoxes.back().Find("did not answer the change of scanning mode"), -1);
     EXPECT_TRUE(
         LogContains("[CDialogSpectroscopyImagingSettings::OnActive] The board did not take the change"));
+}
+
+TEST_F(SpectroscopyImagingBarTest, TheRampPlotOpensWithItsCheckFollowsTheLinesAndItsColumnAndClosesWithIt)
+{
+    m_pSettings->SetShowRampPlot(false);
+    m_pGeneral->UpdateFromSettings();
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED), 0);
+    ASSERT_TRUE(m_pSettings->m_bActive);
+    ASSERT_EQ(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(0), nullptr);
+    Click(m_pGeneral, IDC_CHECK_SHOW_RAMP_PLOT);
+    ASSERT_TRUE(m_pSettings->IsShowRampPlot());
+    auto* pPlot = dynamic_cast<CCurveView*>(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(0));
+    ASSERT_NE(pPlot, nullptr);
+    auto* pPlotDoc = dynamic_cast<CRampPlotDoc*>(pPlot->GetDocument());
+    ASSERT_NE(pPlotDoc, nullptr);
+    EXPECT_EQ(GetDADoc()->GetRampInSpectroscopyImagingDoc(0), pPlotDoc);
+    CString title;
+    pPlot->GetParentFrame()->GetWindowText(title);
+    EXPECT_EQ(title, "Ramp Plot (Forward Scan)");
+
+    // The simulated scan's lines bring the ramp of the column's point, on the map's ramp values.
+    const int iFirstLine = m_pSettings->m_iRampPlotLine;
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pSettings->m_iRampPlotLine != iFirstLine; }, 30000));
+    const CCurve* pCurve = pPlot->GetCurve();
+    ASSERT_NE(pCurve, nullptr);
+    const CImageSpectroscopyImagingAcquired* pData = GetDADoc()->GetSpectroscopyImagingData(0, -1);
+    ASSERT_NE(pData, nullptr);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), pData->GetNumberOfPointsPerRamp());
+    for (int k = 0; k < pCurve->GetNumberOfPoints(0); ++k)
+        EXPECT_DOUBLE_EQ(pCurve->GetX(0, k), pData->GetRampValue(k).GetValue("")) << k;
+    // Another column is plotted at once.
+    Type(m_pGeneral, m_pGeneral->GetColumnEdit(), m_pSettings->m_iRampPlotColumn + 3);
+    EXPECT_NE(pPlot->GetCurve(), pCurve);
+
+    Click(m_pGeneral, IDC_CHECK_SHOW_RAMP_PLOT);
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(0), nullptr);
+    EXPECT_EQ(GetDADoc()->GetRampInSpectroscopyImagingDoc(0), nullptr);
+
+    // With the check on, the plot comes with the map switched on and goes with it.
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED), 0);
+    ASSERT_FALSE(m_pSettings->m_bActive);
+    Click(m_pGeneral, IDC_CHECK_SHOW_RAMP_PLOT);
+    EXPECT_EQ(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(0), nullptr) << "not while off";
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED), 0);
+    ASSERT_TRUE(m_pSettings->m_bActive);
+    EXPECT_NE(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(0), nullptr);
+    m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED), 0);
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetCurveRampInSpectroscopyImagingAcquisitionView(0), nullptr);
+    EXPECT_EQ(GetDADoc()->GetRampInSpectroscopyImagingDoc(1), nullptr);
 }
 
 namespace

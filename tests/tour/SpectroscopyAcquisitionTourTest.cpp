@@ -109,6 +109,17 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
         [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }, &first));
     ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the map",
                                [&first](const TourPicture_t& shown) { return !(shown == first); }));
+    // The ramp plot of the point under the plot column, on by default, came with the map; the
+    // General page's check takes it away and back.
+    const auto plotShown = [] { return WindowTitled("Ramp Plot (Forward Scan)") != nullptr; };
+    ASSERT_TRUE(WaitFor("the ramp plot", plotShown)) << "there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(WindowTitled("Ramp Plot (Forward Scan)")), "the ramp's curve",
+                               [](const TourPicture_t& shown) { return shown.CountColours() >= 2; }));
+    ASSERT_TRUE(ShowPage(pBar, "General"));
+    ASSERT_TRUE(bar.Press(IDC_CHECK_SHOW_RAMP_PLOT));
+    ASSERT_TRUE(WaitFor("the ramp plot gone", [&] { return !plotShown(); }));
+    ASSERT_TRUE(bar.Press(IDC_CHECK_SHOW_RAMP_PLOT));
+    ASSERT_TRUE(WaitFor("the ramp plot back", plotShown));
     // Held still, the map changes with the toolbar's filter.
     ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
     const TourPicture_t stopped = Shown(ViewOf(pLive));
