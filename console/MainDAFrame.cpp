@@ -949,8 +949,9 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     SetStatusText("", 0, TRUE);
     if (CScanningOffsets* pOffsets = GetScanningOffsets())
         pOffsets->SetXYOffsetValues(0.0, 0.0);
-    if (m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd())
-        m_pDlgFlashMsg->ShowWindow(SW_SHOW);
+    // The start is over, and with it the texts it put into the wait window (the lock-in's
+    // "Initializing. Please wait ..." among them): posted, so the hide comes after those shows.
+    PostMessage(WM_HIDE_WAIT_TEXT, 0, 0);
     ProgressInStatus(PROGRESS_END, 0);
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SendAcquisitionParameters();

@@ -52,11 +52,16 @@ BOOL CreateLiveChild(CFrameWnd* pParent, CView* pView, const char* pszWhat, CWnd
         return FALSE;
     }
     // The view registers itself as its viewer when it is made.
+    // The view fills its frame from the start, as a frame lays out its view: its first update
+    // grows the frame by what lies around the view, so that the view keeps the frame's size.
     CCreateContext context;
     context.m_pCurrentDoc = pDocument;
-    if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE,
-                         CRect(0, 0, LIVE_VIEW_INITIAL_SIZE, LIVE_VIEW_INITIAL_SIZE), pChild,
-                         AFX_IDW_PANE_FIRST, &context))
+    CRect rcView;
+    pChild->GetClientRect(&rcView);
+    if (rcView.IsRectEmpty())
+        rcView = CRect(0, 0, LIVE_VIEW_INITIAL_SIZE, LIVE_VIEW_INITIAL_SIZE);
+    if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcView, pChild, AFX_IDW_PANE_FIRST,
+                         &context))
     {
         delete pView;
         pChild->DestroyWindow();

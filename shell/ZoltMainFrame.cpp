@@ -105,7 +105,7 @@ void CZoltMainFrame::RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemp
     std::vector<MenuItemTemplate_t> arrMenus = {{"&File",
                                                  0,
                                                  MF_POPUP,
-                                                 {{"&Open...", ID_FILE_OPEN},
+                                                 {{"&Open...\tCtrl+O", ID_FILE_OPEN},
                                                   {"", 0, MF_SEPARATOR},
                                                   {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
                                                   {"", 0, MF_SEPARATOR},

@@ -1,15 +1,22 @@
 #include "platform/ui/FrameWnd.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include <new>
 #include <vector>
 
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/FrameLayoutHost.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuAccelerators.h"
 #include "platform/ui/WinApp.h"
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
@@ -263,6 +270,45 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
         return TRUE;
     CWinApp* pApp = AfxGetApp();
     return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ? TRUE : FALSE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg || pMsg->message != WM_KEYDOWN || (GetStyle() & WS_CHILD))
+        return CWnd::PreTranslateMessage(pMsg);
+    // Only keys pressed in this frame's own windows, not in a dialog over it.
+    const CWnd* pTarget = CWnd::FromHandle(pMsg->hwnd);
+    if (!pTarget || pTarget->GetTopLevelParent() != this)
+        return CWnd::PreTranslateMessage(pMsg);
+    const MenuAcceleratorKey_t key = {static_cast<UINT>(pMsg->wParam), GetKeyState(VK_CONTROL) < 0,
+                                      GetKeyState(VK_MENU) < 0, GetKeyState(VK_SHIFT) < 0};
+    const QWidget* pFocus = QApplication::focusWidget();
+    const bool bTyping = qobject_cast<const QLineEdit*>(pFocus) || qobject_cast<const QTextEdit*>(pFocus) ||
+                         qobject_cast<const QPlainTextEdit*>(pFocus) ||
+                         qobject_cast<const QAbstractSpinBox*>(pFocus);
+    if (bTyping && !key.bAlt && !IsFunctionKey(key.nVirtKey))
+        return CWnd::PreTranslateMessage(pMsg);
+    const UINT nID = FindMenuAccelerator(GetMenu(), key);
+    if (nID == 0)
+        return CWnd::PreTranslateMessage(pMsg);
+    // The item's state as its menu would show it now: a disabled item's key does nothing.
+    class CStateProbe : public CCmdUI
+    {
+    public:
+        void Enable(BOOL bOn) override
+        {
+            m_bEnabled = bOn;
+            m_bEnableChanged = TRUE;
+        }
+        void SetCheck(int) override {}
+        void SetText(const char*) override {}
+        BOOL m_bEnabled = FALSE;
+    } probe;
+    probe.m_nID = nID;
+    probe.DoUpdate(this, TRUE);
+    if (probe.m_bEnabled)
+        SendMessage(WM_COMMAND, MAKEWPARAM(nID, 1), 0);
+    return TRUE;
 }
 
 void CFrameWnd::OnClose()

@@ -103,6 +103,10 @@ public:
     static CFrameWnd* GetParentFrameOf(const CWnd* pWnd);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A top-level frame runs the command of the item of its menu bar whose text names the key
+    // pressed in one of its windows (MenuAccelerators.h), when the item's update handler leaves
+    // it enabled; a text field keeps every key but those with Alt and the function keys.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The menu shown while nothing else asks for one.
     HMENU m_hMenuDefault = nullptr;

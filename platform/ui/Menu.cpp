@@ -21,6 +21,17 @@ namespace
 {
 struct MenuRecord_t
 {
+    MenuRecord_t() = default;
+    MenuRecord_t(const MenuRecord_t&) = delete;
+    MenuRecord_t& operator=(const MenuRecord_t&) = delete;
+    // The kept object only names the menu: it goes without destroying it (at the program's end the
+    // menus' owners destroy them).
+    ~MenuRecord_t()
+    {
+        if (pKept)
+            pKept->m_hMenu = nullptr;
+    }
+
     QMenu* pMenu = nullptr;
     // The program's object attached to the menu, else one kept here for FromHandle.
     CMenu* pAttached = nullptr;

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ZoltApp.h"
+#include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/DlgFlashMsg.h"
 #include "litho/LithoDesignView.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
@@ -55,6 +58,10 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     fs::create_directories(saved);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
+    // The control unit's "Initializing. Please wait ..." is gone once the acquisition runs.
+    const CDlgFlashMsg* pWaitWindow = App()->GetMainDAFrame()->m_pDlgFlashMsg;
+    ASSERT_NE(pWaitWindow, nullptr);
+    EXPECT_FALSE(pWaitWindow->IsWindowVisible()) << "the start leaves its wait window shown";
 
     OnDialog("Saving Options",
              [&saved](CTourControls& dialog)
@@ -76,6 +83,13 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     // The start opened the main live window; it fills line by line.
     CMDIChildWnd* pLive = WindowTitled("Main Channel");
     ASSERT_NE(pLive, nullptr) << "the start opened no live window; there are " << WindowTitles();
+    // It opens inside the window area, whole.
+    CRect rcLive;
+    pLive->GetWindowRect(&rcLive);
+    CRect rcArea;
+    pLive->GetParent()->GetClientRect(&rcArea);
+    EXPECT_LE(rcLive.Width(), rcArea.Width()) << "the live window is wider than the window area";
+    EXPECT_LE(rcLive.Height(), rcArea.Height()) << "the live window is taller than the window area";
     TourPicture_t first;
     ASSERT_TRUE(WaitForPicture(
         ViewOf(pLive), "the first lines of the scan",

@@ -31,11 +31,20 @@ struct NamedKey_t
 };
 
 constexpr NamedKey_t NAMED_KEYS[] = {
-    {VK_TAB, Qt::Key_Tab, "\t"},    {VK_RETURN, Qt::Key_Return, "\r"}, {VK_ESCAPE, Qt::Key_Escape, "\x1B"},
-    {VK_SPACE, Qt::Key_Space, " "}, {VK_DELETE, Qt::Key_Delete, ""},   {VK_BACK, Qt::Key_Backspace, ""},
-    {VK_HOME, Qt::Key_Home, ""},    {VK_END, Qt::Key_End, ""},         {VK_LEFT, Qt::Key_Left, ""},
-    {VK_RIGHT, Qt::Key_Right, ""},  {VK_UP, Qt::Key_Up, ""},           {VK_DOWN, Qt::Key_Down, ""},
+    {VK_TAB, Qt::Key_Tab, "\t"},
+    {VK_RETURN, Qt::Key_Return, "\r"},
+    {VK_ESCAPE, Qt::Key_Escape, "\x1B"},
+    {VK_SPACE, Qt::Key_Space, " "},
+    {VK_DELETE, Qt::Key_Delete, ""},
+    {VK_BACK, Qt::Key_Backspace, ""},
+    {VK_HOME, Qt::Key_Home, ""},
+    {VK_END, Qt::Key_End, ""},
+    {VK_LEFT, Qt::Key_Left, ""},
+    {VK_RIGHT, Qt::Key_Right, ""},
+    {VK_UP, Qt::Key_Up, ""},
+    {VK_DOWN, Qt::Key_Down, ""},
     {'A', Qt::Key_A, ""},
+    {'O', Qt::Key_O, ""},
 };
 
 // The key a keyboard sends with a printable character: Qt numbers those keys by their upper-case code.
