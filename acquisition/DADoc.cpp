@@ -36,6 +36,7 @@
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/OmicronGains.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
@@ -145,6 +146,9 @@ CDADoc::CDADoc()
     else
         LogMessage("[CDADoc::CDADoc] Out of memory for the active lever");
     CreateSpectroscopyImagingObjects();
+    m_pMovieAcquisitionData = new (std::nothrow) CMovieAcquisitionData;
+    if (!m_pMovieAcquisitionData)
+        LogMessage("[CDADoc::CDADoc] Out of memory for the movie acquisition data");
     CreateRemoteControlObjects(this);
     if (const WizardDADataFactory_t* pFactory = GetWizardDADataFactory())
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -375,6 +376,9 @@ public:
     void RemoveSpectroscopyImagingSet(int iSet);
     // Every set goes, as the teardown has them go.
     void RemoveAllSpectroscopyImagingSets();
+    // The work on the spectroscopy-imaging settings under the line-copy mutex, which the DSP thread
+    // holds while it reads them; FALSE, logged, when the mutex stayed taken or there are no settings.
+    BOOL WriteSpectroscopyImagingSettings(const std::function<void(CSpectroscopyImagingSettings&)>& work);
     CSpectroscopyImagingSettings* GetSpectroscopyImagingSettings() const
     {
         return m_pSpectroscopyImagingSettings.get();

@@ -157,6 +157,16 @@ void CDADoc::CreateSpectroscopyImagingObjects()
     AddSpectroscopyImagingSet();
 }
 
+BOOL CDADoc::WriteSpectroscopyImagingSettings(const std::function<void(CSpectroscopyImagingSettings&)>& work)
+{
+    if (!m_pSpectroscopyImagingSettings ||
+        !LockMutex(DADOC_MUTEX_LINE_COPY, "CDADoc::WriteSpectroscopyImagingSettings"))
+        return FALSE;
+    work(*m_pSpectroscopyImagingSettings);
+    ReleaseMutex(DADOC_MUTEX_LINE_COPY);
+    return TRUE;
+}
+
 void CDADoc::AddSpectroscopyImagingSet()
 {
     for (int iCombination = 0; iCombination < COMBINATIONS; ++iCombination)

@@ -29,6 +29,7 @@
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/OmicronGains.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
@@ -153,6 +154,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pManipulationSettings, GetManipulationSettings, SetManipulationSettings);
     UnregisterAndDelete(m_pIVVariableGainSettings, GetIVVariableGainSettings, SetIVVariableGainSettings);
     m_pSpectroscopyImagingSettings.reset();
+    DeleteAndNull(m_pMovieAcquisitionData);
     UnregisterAndDelete(m_pSavingOptions, GetSavingOptions, SetSavingOptions);
     UnregisterAndDelete(m_pFeedback, GetFeedback, SetFeedback);
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);

@@ -8,10 +8,12 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PanelNotices.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
+#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 
 namespace
@@ -19,6 +21,52 @@ namespace
 constexpr int XY_RATE_WORDS[] = {40, 41};
 constexpr int Z_RATE_WORDS[] = {67};
 } // namespace
+
+CDriftCorrectionSettings::CDriftCorrectionSettings(bool bMovie)
+{
+    CIniFile* pIni = bMovie ? GetIniFile() : nullptr;
+    if (!pIni)
+        return;
+    m_iXYDriftCorrectionMethod = ParseXYDriftCorrectionMethod(
+        pIni->GetString(SECTION_MOVIE_ACQUISITION, "XY Drift Correction Method"));
+    m_bFindLocalMaximum =
+        pIni->GetBool(SECTION_MOVIE_ACQUISITION, "Find local maximum when maximum drift correction allowed");
+    m_iFrameSynchronization =
+        ParseFrameSynchronization(pIni->GetString(SECTION_MOVIE_ACQUISITION, "Frame synchronization"));
+}
+
+int CDriftCorrectionSettings::ParseXYDriftCorrectionMethod(const CString& strText)
+{
+    if (strText == "Fixed" || strText == "Correlate first frame")
+        return 0;
+    if (strText == "Previous" || strText == "Correlate succesive frames")
+        return 1;
+    if (strText == "OFF")
+        return -1;
+    return 2;
+}
+
+int CDriftCorrectionSettings::ParseFrameSynchronization(const CString& strText)
+{
+    if (strText == "On")
+        return 1;
+    if (strText == "Off")
+        return 0;
+    return FRAME_SYNCHRONIZATION_AUTOMATIC;
+}
+
+CString CDriftCorrectionSettings::FormatFrameSynchronization(int iMode)
+{
+    return iMode == 1 ? "On" : iMode == 0 ? "Off" : "Automatic";
+}
+
+int CDriftCorrectionSettings::GetFrameSynchronization() const
+{
+    if (m_iFrameSynchronization != FRAME_SYNCHRONIZATION_AUTOMATIC)
+        return m_iFrameSynchronization;
+    const CScanOptions* pOptions = GetScanOptions();
+    return pOptions && pOptions->m_bFrameSynchronization ? 1 : 0;
+}
 
 template <typename Work> void CDriftCorrectionSettings::WithThreadHeld(bool bStopThread, Work work)
 {

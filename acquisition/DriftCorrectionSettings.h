@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/win/String.h"
+
 // The drift correction of the acquisition document, as far as atom tracking and the scan bar's
 // Update ask for it yet: the move of the scan offsets to where the tracked feature went, and the
 // switching of the continuous corrections, which Update suspends and resumes.
@@ -9,6 +11,10 @@ class CDriftCorrectionSettings
 {
 public:
     CDriftCorrectionSettings() = default;
+    // The movie form: the correction between the frames of a movie, read from "Movie Acquisition":
+    // "XY Drift Correction Method", "Find local maximum when maximum drift correction allowed" and
+    // "Frame synchronization".
+    explicit CDriftCorrectionSettings(bool bMovie);
     virtual ~CDriftCorrectionSettings() = default;
     CDriftCorrectionSettings(const CDriftCorrectionSettings&) = delete;
     CDriftCorrectionSettings& operator=(const CDriftCorrectionSettings&) = delete;
@@ -48,6 +54,24 @@ public:
     std::atomic<bool> m_bFirstContinuousCheck{true};
     // 0 fixed, 1 previous, 2 auto.
     int m_iReferenceMode = 2;
+
+    // The movie form's settings. Frame synchronisation 0 off, 1 on, 2 automatic; the XY method 0
+    // against the first frame, 1 against the one before, -1 off, 2 another.
+    static constexpr char SECTION_MOVIE_ACQUISITION[] = "Movie Acquisition";
+    static constexpr int FRAME_SYNCHRONIZATION_AUTOMATIC = 2;
+    int m_iFrameSynchronization = 0;
+    int m_iXYDriftCorrectionMethod = -1;
+    bool m_bMaximumDriftCorrection = false;
+    double m_lfMaximumDriftCorrection = 0.0;
+    bool m_bFindLocalMaximum = false;
+    // "Fixed" or "Correlate first frame" 0, "Previous" or "Correlate succesive frames" 1, "OFF" -1,
+    // anything else 2.
+    static int ParseXYDriftCorrectionMethod(const CString& strText);
+    // "On" 1, "Off" 0, anything else automatic.
+    static int ParseFrameSynchronization(const CString& strText);
+    static CString FormatFrameSynchronization(int iMode);
+    // The automatic mode resolved: on when the scan options synchronise their frames.
+    int GetFrameSynchronization() const;
 
 private:
     // The work with the DSP thread held (with bStopThread) and the mailbox action given back after.

@@ -22,6 +22,8 @@ inline constexpr UINT WM_Z_OFFSET_CHANGED = 0x8081;
 inline constexpr UINT WM_DRIFT_OFFSETS = 0x8082;
 inline constexpr UINT WM_FEEDBACK_P_CHANGED = 0x8089;
 inline constexpr UINT WM_FEEDBACK_I_CHANGED = 0x808A;
+// The X scan mode of the scan options changed (relayed to the acquisition bars).
+inline constexpr UINT WM_SCAN_MODE_CHANGED = 0x80BC;
 inline constexpr UINT WM_HIGH_VOLTAGE_BIAS_CHANGED = 0x80BD;
 inline constexpr UINT WM_Z_GAIN_CHANGED = 0x80D3;
 inline constexpr UINT WM_APPLY_SCAN_PARAMETERS = 0x80DF;

@@ -598,6 +598,13 @@ CSpectroscopyImagingSettings* GetSpectroscopyImagingSettings()
     return pDoc ? pDoc->GetSpectroscopyImagingSettings() : nullptr;
 }
 
+bool IsCITSMode()
+{
+    const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
+    return pSettings && pSettings->m_bActive &&
+           pSettings->GetScanningMode() == CSpectroscopyImagingSettings::MODE_CITS;
+}
+
 CString GetSpectroscopyImagingRampUnit()
 {
     const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();

@@ -263,3 +263,5 @@ private:
 
 // The acquisition document's settings; null without an acquisition frame or document.
 CSpectroscopyImagingSettings* GetSpectroscopyImagingSettings();
+// Spectroscopy imaging runs in mode "CITS".
+bool IsCITSMode();

@@ -43,6 +43,8 @@ inline constexpr int DSP_LINE_HEADER_SECOND_OFFSET_Y = 15;
 inline constexpr int DSP_LINE_HEADER_MODE = 16;
 inline constexpr int DSP_LINE_HEADER_RAMP_POINTS_FORWARD = 17;
 inline constexpr int DSP_LINE_HEADER_RAMP_POINTS_BACKWARD = 18;
+inline constexpr int DSP_LINE_HEADER_BACKWARD_RAMPS = 19;
+inline constexpr int DSP_LINE_HEADER_CURVES = 21;
 inline constexpr int DSP_LINE_HEADER_Z_OFFSET = 24;
 inline constexpr int DSP_LINE_HEADER_Z_OFFSET_2 = 25;
 // The scan parameter that holds the Y scan mode while the Y scan runs, -1 otherwise.
@@ -132,6 +134,17 @@ public:
     // The height of the simulated board's surface at a point of the sample (nm), in converter
     // counts: a square lattice of bumps 125 nm apart.
     static short SimulatedSurface(double lfXNanometers, double lfYNanometers);
+    // One direction of a spectroscopy-imaging line, iSamplesPerPoint samples a point: its
+    // topography sample, the forward ramp of every curve and, with bBackwardRamps, their backward
+    // ramps. The topography goes to the "Topography" image and to the curves' data sets, the ramps
+    // to the data sets of the line direction (a backward line from its last column), each data set
+    // first shaped to the line when it is not. FALSE, logged, when a point cannot hold the ramps.
+    BOOL WriteSpectroscopyLine(CDADoc* pDoc, const short* psSamples, int iPoints, int iSamplesPerPoint,
+                               int iCurves, bool bBackwardRamps, BOOL bForward);
+    // What the simulated board measures at a ramp point: a tunnelling curve through zero at the
+    // middle of the ramp, steeper where the surface is higher, mirrored on a backward ramp.
+    static short SimulatedRampSample(short topography, int iCurve, int iPoint, int iPoints,
+                                     bool bBackwardRamp);
     // The housekeeping after every line: the line position moves on, frames end, the parameters
     // follow the settings. FALSE when the board did not take the scan up again.
     BOOL AfterLine(BOOL bLineDone, BOOL bStillScanning);
@@ -147,6 +160,10 @@ public:
     static int NextScanLine(int iLine, int* piDirection, int iPoints, int iYScanMode, bool* pbFrameEnd);
     // Writes every scan parameter into its DPRAM word (unchanged words are not transferred).
     void WriteScanParameters();
+    // The spectroscopy-imaging words of the scan parameters while the settings have it on; the
+    // ramp values as sent are kept in the settings. The settings are read under the document's
+    // line-copy mutex, which the pages hold while they write them.
+    void WriteSpectroscopyImagingParameters(CDPRam& dpram);
     // The words of auxiliary loop iLoop (all three for -1) into the board's parameters: gains,
     // set point, channels, output limits and switch. Nothing without the DPRAM.
     static void SendAuxFeedbackParameters(int iLoop);
@@ -192,6 +209,8 @@ public:
     std::atomic<bool> m_bSpectroscopyImagingMode{false};
     std::atomic<int> m_iRampPointsForward{0};
     std::atomic<int> m_iRampPointsBackward{0};
+    // The curves of every spectroscopy-imaging point: the enabled input slots as last sent.
+    std::atomic<int> m_iSpectroscopyCurves{0};
 
 private:
     static UINT ThreadProc(CCommonThread* pThread);
@@ -264,4 +283,6 @@ private:
     std::vector<LineRow_t> m_arrRows;
     // The simulated surface along the present line, from its first point to its last.
     std::vector<short> m_arrSurface;
+    // The samples of a simulated spectroscopy-imaging line, reused from line to line.
+    std::vector<short> m_arrSimulatedSpectroscopy;
 };

@@ -164,9 +164,10 @@ BOOL CThreadDSP::ProcessLineBlock(CDsp* pDsp, const int* piHeader, int iHeaderWo
     const int iWords = piHeader[DSP_HEADER_LENGTH];
     const int iLines = piHeader[DSP_LINE_HEADER_LINES];
     const bool bBackward = piHeader[DSP_LINE_HEADER_BACKWARD] == 1;
-    if (piHeader[DSP_LINE_HEADER_MODE] == DSP_LINE_MODE_SPECTROSCOPY_IMAGING)
+    if (piHeader[DSP_LINE_HEADER_MODE] == DSP_LINE_MODE_SPECTROSCOPY_IMAGING && !m_bSpectroscopyImagingMode)
     {
-        LogMessage("[CThreadDSP::ProcessLineBlock] Dropped a spectroscopy-imaging line: no settings take it");
+        LogMessage("[CThreadDSP::ProcessLineBlock] Dropped a spectroscopy-imaging line: spectroscopy imaging "
+                   "is off");
         return FALSE;
     }
     if (iPoints < 1 || iPoints > DSP_MAX_POINTS_PER_LINE)
@@ -240,6 +241,15 @@ BOOL CThreadDSP::WriteLineIntoImages(CDsp* pDsp, const int* piHeader, const int*
     const CChannelsManagerInput* pChannels = GetChannelsManagerInput();
     if (!pDoc || !pChannels)
         return TRUE;
+    if (piHeader[DSP_LINE_HEADER_MODE] == DSP_LINE_MODE_SPECTROSCOPY_IMAGING)
+    {
+        const bool bBackwardRamps = piHeader[DSP_LINE_HEADER_BACKWARD_RAMPS] != 0;
+        const int iCurves = std::min(piHeader[DSP_LINE_HEADER_CURVES], m_iSpectroscopyCurves.load());
+        m_arrSamples.resize(2 * static_cast<std::size_t>(iWords));
+        std::memcpy(m_arrSamples.data(), piPayload, static_cast<std::size_t>(iWords) * sizeof(int));
+        return WriteSpectroscopyLine(pDoc, m_arrSamples.data(), iPoints, iChannels, iCurves, bBackwardRamps,
+                                     bForward);
+    }
     bool bResize = false;
     for (int j = 0; j < iChannels && !bResize; ++j)
     {
@@ -331,7 +341,36 @@ BOOL CThreadDSP::WriteSimulatedLine()
                 std::copy(m_arrSurface.begin(), m_arrSurface.end(), psRow);
         }
     pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
-    return TRUE;
+    if (!m_bSpectroscopyImagingMode)
+        return TRUE;
+    // The map: at each point the surface as the images hold it, then every curve's ramps.
+    const int iCurves = m_iSpectroscopyCurves;
+    const int iForwardRamp = m_iRampPointsForward;
+    const int iBackwardRamp = m_iRampPointsBackward;
+    const int iSamples = 1 + iCurves * (iForwardRamp + iBackwardRamp);
+    m_arrSimulatedSpectroscopy.resize(static_cast<std::size_t>(iSamples) * iPoints);
+    for (int i = 0; i < iPoints; ++i)
+    {
+        short* psPoint = m_arrSimulatedSpectroscopy.data() + static_cast<std::size_t>(i) * iSamples;
+        psPoint[0] = m_arrSurface[static_cast<std::size_t>(iPoints - 1 - i)];
+        for (int c = 0; c < iCurves; ++c)
+        {
+            for (int k = 0; k < iForwardRamp; ++k)
+                psPoint[1 + c * iForwardRamp + k] =
+                    SimulatedRampSample(psPoint[0], c, k, iForwardRamp, false);
+            for (int k = 0; k < iBackwardRamp; ++k)
+                psPoint[1 + iCurves * iForwardRamp + c * iBackwardRamp + k] =
+                    SimulatedRampSample(psPoint[0], c, k, iBackwardRamp, true);
+        }
+    }
+    const CScanOptions* pOptions = GetScanOptions();
+    BOOL bWritten = WriteSpectroscopyLine(pDoc, m_arrSimulatedSpectroscopy.data(), iPoints, iSamples, iCurves,
+                                          iBackwardRamp > 0, TRUE);
+    if (pOptions && pOptions->ScansBothLineDirections())
+        bWritten = WriteSpectroscopyLine(pDoc, m_arrSimulatedSpectroscopy.data(), iPoints, iSamples, iCurves,
+                                         iBackwardRamp > 0, FALSE) &&
+                   bWritten;
+    return bWritten;
 }
 
 BOOL CThreadDSP::CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, int iChannels, BOOL bForward,

@@ -294,12 +294,13 @@ void CThreadDSP::WriteScanParameters()
 {
     const CScanOptions* pOptions = GetScanOptions();
     m_bJumping = pOptions && pOptions->m_bJumpingMode;
-    // Spectroscopy imaging is switched on by its own settings, which take no scan lines yet.
-    m_bSpectroscopyImagingMode = false;
     CDPRam* pDPRam = GetDPRam();
     const CMicro* pMicro = GetMicro();
     if (!pDPRam || !pMicro)
+    {
+        m_bSpectroscopyImagingMode = false;
         return;
+    }
     CTopo* pTopo = GetTopo();
     if (pOptions)
         WriteScanOptions(*pDPRam, *pMicro, *pOptions, pTopo);
@@ -329,6 +330,7 @@ void CThreadDSP::WriteScanParameters()
         CRearBNCData().WriteToBoard(*pDPRam);
     if (const CJumpingSettings* pJumping = GetJumpingSettings(); pJumping && m_bJumping)
         pJumping->WriteToBoard(*pDPRam);
+    WriteSpectroscopyImagingParameters(*pDPRam);
     const CDsp* pDsp = GetDsp();
     for (int i = 0; i < 4; ++i)
         pDPRam->SetDPRamParameter(pDsp && pDsp->GetOffsetCorrection() ? pDsp->GetOffset(OFFSET_INDICES[i])

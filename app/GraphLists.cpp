@@ -10,6 +10,7 @@
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "data/ZoltImage.h"
 #include "foundation/DateTime.h"
 #include "foundation/IniFile.h"
@@ -225,6 +226,20 @@ CArray<CGraph*>* GetAllImages(int iSortMode)
 
 CArray<CGraph*>* GetSimilarImages(const CGraph* pImage, int iSortMode, bool bSameSize)
 {
+    if (const auto* pMap = pImage && pImage->IsSpectroscopyImaging()
+                               ? dynamic_cast<const CImageSpectroscopyImaging*>(pImage)
+                               : nullptr)
+        return GivenThenTemplateGraphs(
+            pImage, TemplateOf(GetZoltApp(), &CZoltApp::m_pDocTemplateSpectroscopyImaging), iSortMode,
+            [pMap](const CGraph* pGraph)
+            {
+                const auto* pOther = dynamic_cast<const CImageSpectroscopyImaging*>(pGraph);
+                return pOther && pOther->GetNumberOfColumns() == pMap->GetNumberOfColumns() &&
+                       pOther->GetNumberOfRows() == pMap->GetNumberOfRows() &&
+                       pOther->GetAcquisitionPrimaryChannel() == pMap->GetAcquisitionPrimaryChannel() &&
+                       pOther->GetOutputPrimaryChannel() == pMap->GetOutputPrimaryChannel() &&
+                       pOther->GetScanningMode() == pMap->GetScanningMode();
+            });
     const auto* pGiven = dynamic_cast<const CImageSTM*>(pImage);
     return GivenThenTemplateGraphs(pImage, ImageTemplate(), iSortMode,
                                    [pGiven, bSameSize](const CGraph* pGraph)

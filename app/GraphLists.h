@@ -50,7 +50,8 @@ CArray<CGraph*>* GetAllGraphs();
 // The open images, sorted by the mode.
 CArray<CGraph*>* GetAllImages(int iSortMode);
 // The image first, then the other open images (of its number of rows and columns with bSameSize),
-// sorted by the mode.
+// sorted by the mode. For a spectroscopy-imaging map: the map first, then the open maps of its
+// columns and rows, acquisition and output primary channels and scanning mode.
 CArray<CGraph*>* GetSimilarImages(const CGraph* pImage, int iSortMode, bool bSameSize);
 CArray<CGraph*>* GetSimilarImagesOfView(const CView* pView, int iSortMode, bool bSameSize);
 // The image first, then the other graphs of the template whose Z is relative as the image's is.

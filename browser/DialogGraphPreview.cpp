@@ -1,8 +1,10 @@
 #include "browser/DialogGraphPreview.h"
 
 #include "data/Graph.h"
+#include "data/ImageCitm.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
 #include "foundation/PathHelpers.h"
 #include "movies/MovPreviewDialog.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/Edit.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "spectroscopy/CitmPreviewDialog.h"
+#include "spectroscopy/DialogSpectroscopyImagingPreview.h"
 #include "view/STMDoc.h"
 #include "view3d/DialogIsoSurfacePreview.h"
 
@@ -96,25 +100,72 @@ void CDialogGraphPreview::OnOK()
     CDialogResizing::OnOK();
 }
 
+namespace
+{
+using PreviewMaker = CDialogGraphPreview* (*)(CGraph* pCopy, int nGraphs, const CString& strPath,
+                                              CWnd* pParent);
+
+// The kinds of graph with a preview of their own, tried in this order (a movie is an image too);
+// images and curves take the plain one.
+struct PreviewKind_t
+{
+    bool (CGraph::*pIsKind)() const;
+    PreviewMaker pMake;
+};
+
+CDialogGraphPreview* MakePlainPreview(CGraph* pCopy, int nGraphs, const CString&, CWnd* pParent)
+{
+    return new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
+}
+
+const PreviewKind_t PREVIEW_KINDS[] = {
+    {&CGraph::IsMovie,
+     [](CGraph* pCopy, int, const CString& strPath, CWnd* pParent) -> CDialogGraphPreview*
+     {
+         auto* pMovie = dynamic_cast<CImageMovie*>(pCopy);
+         return pMovie ? new CMovPreviewDialog(pMovie, strPath, CDialogGraphPreview::MODE_PREVIEW, pParent,
+                                               nullptr)
+                       : nullptr;
+     }},
+    {&CGraph::IsIsoSurface,
+     [](CGraph* pCopy, int nGraphs, const CString&, CWnd* pParent) -> CDialogGraphPreview*
+     {
+         auto* pSurface = dynamic_cast<CImageIsoSurface*>(pCopy);
+         return pSurface ? new CDialogIsoSurfacePreview(pSurface, nGraphs, CDialogGraphPreview::MODE_PREVIEW,
+                                                        pParent)
+                         : nullptr;
+     }},
+    {&CGraph::IsSpectroscopyImaging,
+     [](CGraph* pCopy, int, const CString&, CWnd* pParent) -> CDialogGraphPreview*
+     {
+         auto* pMap = dynamic_cast<CImageSpectroscopyImaging*>(pCopy);
+         return pMap ? new CDialogSpectroscopyImagingPreview(pMap, CDialogGraphPreview::MODE_PREVIEW, pParent)
+                     : nullptr;
+     }},
+    {&CGraph::IsCitm,
+     [](CGraph* pCopy, int, const CString&, CWnd* pParent) -> CDialogGraphPreview*
+     {
+         auto* pCitm = dynamic_cast<CImageCitm*>(pCopy);
+         return pCitm ? new CCitmPreviewDialog(pCitm, CDialogGraphPreview::MODE_PREVIEW, pParent) : nullptr;
+     }},
+    {&CGraph::IsImageSTM, &MakePlainPreview},
+    {&CGraph::IsCurve, &MakePlainPreview},
+};
+} // namespace
+
 CDialogGraphPreview* CreateGraphPreviewDialog(CGraph* pCopy, int nGraphs, const CString& strPath,
                                               CWnd* pParent)
 {
     if (!pCopy)
         return nullptr;
-    if (pCopy->IsMovie())
-        return new CMovPreviewDialog(static_cast<CImageMovie*>(pCopy), strPath,
-                                     CDialogGraphPreview::MODE_PREVIEW, pParent, nullptr);
-    CDialogGraphPreview* pDialog = nullptr;
-    if (pCopy->IsIsoSurface())
+    for (const PreviewKind_t& kind : PREVIEW_KINDS)
     {
-        if (auto* pSurface = dynamic_cast<CImageIsoSurface*>(pCopy))
-            pDialog =
-                new CDialogIsoSurfacePreview(pSurface, nGraphs, CDialogGraphPreview::MODE_PREVIEW, pParent);
+        if (!(pCopy->*kind.pIsKind)())
+            continue;
+        CDialogGraphPreview* pDialog = kind.pMake(pCopy, nGraphs, strPath, pParent);
+        if (pDialog)
+            pDialog->SetFileName(strPath);
+        return pDialog;
     }
-    else if (pCopy->IsImageSTM() || pCopy->IsCurve())
-        pDialog = new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
-    if (!pDialog)
-        return nullptr;
-    pDialog->SetFileName(strPath);
-    return pDialog;
+    return nullptr;
 }

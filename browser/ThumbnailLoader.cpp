@@ -8,8 +8,10 @@
 #include "browser/BrowserFilters.h"
 #include "data/Curve.h"
 #include "data/Graph.h"
+#include "data/ImageCitm.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
@@ -166,8 +168,8 @@ ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize 
     const CGraphReader* pReader = GetGraphReader();
     CZoltStream stream;
     if (pReader && stream.Open(strPath) &&
-        pReader->ReadSingleGraph(&stream, &result.pGraph, &result.iGraphCount, GRAPH_FILE_TYPE_NONE) !=
-            GRAPH_READ_OK)
+        pReader->ReadSingleGraph(&stream, &result.pGraph, &result.iGraphCount,
+                                 CGraph::GetFileTypeFromName(strPath)) != GRAPH_READ_OK)
     {
         delete result.pGraph;
         result.pGraph = nullptr;
@@ -207,6 +209,19 @@ void CThumbnailLoader::Deliver(ThumbnailResult_t result)
     ::PostMessage(m_hNotify, m_nMessage, 0, 0);
 }
 
+namespace
+{
+CImageSTM* TopographyOf(CGraph* pGraph)
+{
+    if (auto* pMap =
+            pGraph->IsSpectroscopyImaging() ? dynamic_cast<CImageSpectroscopyImaging*>(pGraph) : nullptr)
+        return pMap->GetTopography();
+    if (auto* pCitm = pGraph->IsCitm() ? dynamic_cast<CImageCitm*>(pGraph) : nullptr)
+        return pCitm->GetTopography();
+    return nullptr;
+}
+} // namespace
+
 CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
 {
     if (!pGraph || size.cx < 1 || size.cy < 1)
@@ -243,6 +258,14 @@ CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
     {
         SIZE drawn = size;
         static_cast<CCurve*>(pGraph)->Draw(&dc, drawn, POINT{0, 0}, false);
+    }
+    else if (CImageSTM* pTopography = TopographyOf(pGraph))
+    {
+        // A map or a CITM data set by its topography: their cells take computations with
+        // progress in the window, which this thread never touches.
+        const HDRAWDIB hDrawDib = DrawDibOpen();
+        pTopography->StretchDraw(&dc, hDrawDib, size.cx, size.cy, 0, 0, false);
+        DrawDibClose(hDrawDib);
     }
     else
         pGraph->DrawFitted(&dc, size, 0);

@@ -16,11 +16,9 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
-    AcquisitionBarMaker pfnMakeDialogCITSSettings;
     AcquisitionBarMaker pfnMakeDialog3dModes;
     AcquisitionBarMaker pfnMakeDialogTipSafeSettings;
     AcquisitionBarMaker pfnMakeDialogFastAcqMode;
-    AcquisitionBarMaker pfnMakeDialogSpectroscopyImagingSettings;
     AcquisitionBarMaker pfnMakeDialogEFM;
     AcquisitionBarMaker pfnMakeDialogVirtualChannels;
     // Asked only while the companion temperature monitor exists.

@@ -95,7 +95,7 @@ constexpr DWORD RADIO = BS_AUTORADIOBUTTON | WS_TABSTOP;
 constexpr DWORD EDIT = ES_LEFT | WS_BORDER | WS_TABSTOP;
 constexpr DWORD LABEL = SS_LEFT;
 constexpr DWORD SCROLL = SBS_HORZ;
-const DialogItemRow_t BAR_ITEMS[] = {
+const std::vector<CDialog::UnitItem_t> BAR_ITEMS = {
     {"Button", "", PUSH, 4, 4, 26, 16, IDC_BUTTON_EFM_ACTIVE},
     {"Button", "Update", PUSH, 34, 4, 40, 16, IDC_BUTTON_UPDATE},
     {"Button", "Tune System", PUSH, 78, 4, 60, 16, IDC_BUTTON_DYNAMIC_FIT_PHASE},
@@ -261,7 +261,7 @@ BOOL CDialogEFM::OnInitDialog()
 {
     const CRect extent = DialogUnitRect(0, 0, BAR_WIDTH, BAR_HEIGHT);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
-    return CreateDialogItems(BAR_ITEMS, static_cast<int>(std::size(BAR_ITEMS)), this, m_arrControls);
+    return CreateDialogItems(BAR_ITEMS, this, m_arrControls);
 }
 
 double CDialogEFM::SweepHalfRange(double lfAmplitudeMV)

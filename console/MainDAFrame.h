@@ -631,6 +631,16 @@ public:
     // The ramp plot of the direction, when it is open: its placement saved, its frame destroyed,
     // and the frame's and the document's pointers to it cleared.
     void CloseCurveRampInSpectroscopyImagingAcquisitionView(int iDirection);
+    // The ramp plot of the direction (0 the shown one) in a curve window of its own unless it is
+    // open, showing the ramp of the point under the ramp-plot column of the line last acquired;
+    // FALSE, with a message, when it could not be made.
+    BOOL OpenCurveRampInSpectroscopyImagingAcquisitionView(int iDirection);
+    // The live map of a scan direction (1 forward, 2 backward) in a child frame of its own, made
+    // when missing and shown or hidden; FALSE, with a message, when it could not be made.
+    BOOL OpenSpectroscopyImagingAcquisitionView(int iDirection, bool bShow);
+    // Its frame destroyed (with the direction's ramp plot while the plot is on) and forgotten.
+    void CloseSpectroscopyImagingAcquisitionView(int iDirection);
+    void CloseSpectroscopyImagingAcquisitionViews();
     // Each of the viewers that exists.
     void EnableChannelViewers(bool bEnable);
     // With bRepaintLayers the layers are painted again first; then each window is redrawn now.

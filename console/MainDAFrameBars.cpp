@@ -50,6 +50,8 @@
 #include "remote/DialogNanoManipulator.h"
 #include "remote/DialogRemoteControlSettings.h"
 #include "resources/Resource.h"
+#include "spectroscopy/DialogCITSSettings.h"
+#include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 
 namespace
 {
@@ -224,7 +226,8 @@ constexpr BarRow_t BAR_ROWS[] = {
      &Registered<&F::m_pDialogInterferometerSettings, &M::pfnMakeDialogInterferometerSettings, 333>},
     {"CDialogFastSTMSettings",
      &OwnAsBar<&F::m_pDialogFastSTMSettings, CDialogFastSTMSettings, IDD_DIALOG_FAST_STM_SETTINGS>},
-    {"CDialogCITSSettings", &Registered<&F::m_pDialogCITSSettings, &M::pfnMakeDialogCITSSettings, 235>},
+    {"CDialogCITSSettings",
+     &OwnAsBar<&F::m_pDialogCITSSettings, CDialogCITSSettings, IDD_DIALOG_CITS_SETTINGS>},
     {"CDialog3dModes", &Registered<&F::m_pDialog3dModes, &M::pfnMakeDialog3dModes, 268>},
     {"CDialogPlaneScan",
      [](CMainDAFrame& frame)
@@ -280,8 +283,9 @@ constexpr BarRow_t BAR_ROWS[] = {
                IDD_DIALOG_IV_VARIABLE_GAIN_TOLVEX>},
     {"CDialogInputChannels", &Own<&F::m_pDialogInputChannels, IDD_DIALOG_INPUTS>},
     {"CDialogNanoManipulator", &Own<&F::m_pDialogNanoManipulator, IDD_DIALOG_NANOMANIPULATOR>},
-    {"CDialogSpectroscopyImagingSettings", &Registered<&F::m_pDialogSpectroscopyImagingSettings,
-                                                       &M::pfnMakeDialogSpectroscopyImagingSettings, 647>},
+    {"CDialogSpectroscopyImagingSettings",
+     &OwnAsBar<&F::m_pDialogSpectroscopyImagingSettings, CDialogSpectroscopyImagingSettings,
+               IDD_DIALOG_SPECTROSCOPY_IMAGING_SETTINGS>},
     // The Ampliq unit's filters, or those of any other unit.
     {"CDialogAmpliqHighVoltageFilters",
      [](CMainDAFrame& frame)

@@ -843,17 +843,32 @@ void CTopoDlgBar::SetAngleAndApply(double lfAngle, bool bApply)
         OnSend();
 }
 
-void CTopoDlgBar::SetFrequencyAndApply(double lfFrequency, bool bApply, bool bAskIfSlow, bool bResetReference)
+bool CTopoDlgBar::SetFrequencyAndApply(double lfFrequency, bool bApply, bool bAskIfSlow, bool bResetReference)
 {
     if (bApply && bAskIfSlow && lfFrequency > 0.0 && 1.0 / lfFrequency > 30.0 &&
         ShowMessageBox(SLOW_LINE_QUESTION, MB_OKCANCEL) != IDOK)
-        return;
+        return false;
     if (!ApplyParameter("Frequency", lfFrequency, true))
-        return;
+        return false;
     if (bResetReference)
         GetEdit(EDIT_FREQUENCY)->RefreshColor(false, true);
     if (bApply)
         OnSend();
+    return true;
+}
+
+bool CTopoDlgBar::SetPoints(int iPoints, bool bApply)
+{
+    if (!ApplyParameter("Points", iPoints, true))
+        return false;
+    if (bApply)
+        OnSend();
+    return true;
+}
+
+void CTopoDlgBar::SetPointsEdit(int iPoints)
+{
+    GetEdit(EDIT_POINTS)->SetValue(iPoints);
 }
 
 void CTopoDlgBar::SetSetPoint(double lfValue, bool bApply, bool bResetReference, bool bFromWorker)

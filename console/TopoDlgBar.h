@@ -256,7 +256,12 @@ public:
     // Setters of the other panels; the ...AndApply ones run Update when bApply is set.
     void SetSizeAndApply(double lfSize, bool bApply);
     void SetAngleAndApply(double lfAngle, bool bApply);
-    void SetFrequencyAndApply(double lfFrequency, bool bApply, bool bAskIfSlow, bool bResetReference);
+    // False when the slow line was refused or the bar rejects the frequency.
+    bool SetFrequencyAndApply(double lfFrequency, bool bApply, bool bAskIfSlow, bool bResetReference);
+    // The points of a line into the bar's value and edit (false when rejected), applied with bApply.
+    bool SetPoints(int iPoints, bool bApply);
+    // Only shown in the points edit.
+    void SetPointsEdit(int iPoints);
     void SetSetPoint(double lfValue, bool bApply, bool bResetReference, bool bFromWorker);
     void SetBiasEdit(double lfValue, bool bSendIfStopped, bool bResetReference);
     void SetZGainEdit(double lfGain, bool bApply);

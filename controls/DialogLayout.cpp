@@ -25,44 +25,17 @@ BOOL CreateDialogButton(const DialogButtonRow_t& row, CWnd* pParent,
     return TRUE;
 }
 
-BOOL CreateDialogItems(const DialogItemRow_t* pRows, int iCount, CWnd* pParent,
+BOOL CreateDialogItems(const std::vector<CDialog::UnitItem_t>& arrItems, CWnd* pParent,
                        std::vector<std::unique_ptr<CWnd>>& arrControls)
 {
-    for (int i = 0; i < iCount; ++i)
+    for (const CDialog::UnitItem_t& item : arrItems)
     {
-        const DialogItemRow_t& row = pRows[i];
-        const CRect rect = DialogUnitRect(row.x, row.y, row.cx, row.cy);
-        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | row.dwStyle;
-        const CString strClass = row.pszClass;
-        std::unique_ptr<CWnd> pControl;
-        BOOL bMade = FALSE;
-        if (strClass == "Edit")
-        {
-            auto pEdit = std::make_unique<CEdit>();
-            bMade = pEdit->Create(dwStyle, rect, pParent, row.nID);
-            pControl = std::move(pEdit);
-        }
-        else if (strClass == "ScrollBar")
-        {
-            auto pScroll = std::make_unique<CScrollBar>();
-            bMade = pScroll->Create(dwStyle, rect, pParent, row.nID);
-            pControl = std::move(pScroll);
-        }
-        else if (strClass == "Button")
-        {
-            auto pButton = std::make_unique<CButton>();
-            bMade = pButton->Create(row.pszText, dwStyle, rect, pParent, row.nID);
-            pControl = std::move(pButton);
-        }
-        else if (strClass == "Static")
-        {
-            auto pStatic = std::make_unique<CStatic>();
-            bMade = pStatic->Create(row.pszText, dwStyle, rect, pParent, row.nID);
-            pControl = std::move(pStatic);
-        }
-        if (!bMade)
+        std::unique_ptr<CWnd> pItem =
+            CDialog::CreateLayoutItem(item.lpszClass, item.lpszText, item.dwStyle,
+                                      DialogUnitRect(item.x, item.y, item.cx, item.cy), pParent, item.nID);
+        if (!pItem)
             return FALSE;
-        arrControls.push_back(std::move(pControl));
+        arrControls.push_back(std::move(pItem));
     }
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Dialog.h"
 #include "platform/win/Rect.h"
 #include "platform/win/Types.h"
 
@@ -35,22 +36,8 @@ struct DialogButtonRow_t
 BOOL CreateDialogButton(const DialogButtonRow_t& row, CWnd* pParent,
                         std::vector<std::unique_ptr<CWnd>>& arrControls);
 
-// Any control of a layout: a class of CDialog::UnitItem_t's ("Button", "Edit", "ScrollBar",
-// "Static"), its text and style bits (WS_CHILD and WS_VISIBLE are added), place and id.
-struct DialogItemRow_t
-{
-    const char* pszClass;
-    const char* pszText;
-    DWORD dwStyle;
-    int x;
-    int y;
-    int cx;
-    int cy;
-    UINT nID;
-};
-
-// The rows' controls made children of the parent and kept with its other controls, in order;
-// FALSE when a window cannot be made or a class is none of the four. A numeric field or other
-// control object of the parent's may take an item over afterwards (SubclassDlgItem).
-BOOL CreateDialogItems(const DialogItemRow_t* pRows, int iCount, CWnd* pParent,
+// The controls of a layout in dialog units (as a dialog template declares them) made visible
+// children of the parent, which need not be a dialog, and kept with its other controls; FALSE when
+// one cannot be made.
+BOOL CreateDialogItems(const std::vector<CDialog::UnitItem_t>& arrItems, CWnd* pParent,
                        std::vector<std::unique_ptr<CWnd>>& arrControls);

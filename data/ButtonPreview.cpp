@@ -5,9 +5,11 @@
 #include "curves/CurvePreviewMode.h"
 #include "data/Curve.h"
 #include "data/CurveProcessDialogs.h"
+#include "data/ImageCitm.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "data/SizeAlignment.h"
 #include "foundation/BrushManager.h"
 #include "foundation/FormattedString.h"
@@ -296,6 +298,18 @@ void CButtonPreview::DrawItem(LPDRAWITEMSTRUCT)
     }
     else if (CCurve* pCurve = AsCurve(pGraph))
         pCurve->Draw(pDC, size, origin, true);
+    else if (auto* pMap =
+                 pGraph->IsSpectroscopyImaging() ? dynamic_cast<CImageSpectroscopyImaging*>(pGraph) : nullptr)
+    {
+        // The map and the CITM mosaic draw their cells as their dialog laid them out.
+        pDC->FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+        pMap->DrawImages(pDC, false);
+    }
+    else if (auto* pCitm = pGraph->IsCitm() ? dynamic_cast<CImageCitm*>(pGraph) : nullptr)
+    {
+        pDC->FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+        pCitm->DrawImages(pDC, false);
+    }
     ReleaseDC(pDC);
     UnlockPreviews();
 }

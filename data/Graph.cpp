@@ -9,9 +9,11 @@
 #include "data/CurveFFT.h"
 #include "data/CurveForceClamp.h"
 #include "data/GraphDocumentOpener.h"
+#include "data/ImageCitm.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
@@ -218,6 +220,16 @@ CGraph* CGraph::CreateCopy(const CGraph* pGraph)
             // The surface as the previews know it; its title goes with it.
             if (const auto* pSurface = dynamic_cast<const CImageIsoSurface*>(pGraph))
                 pCopy = new CImageIsoSurface(*pSurface);
+        }
+        else if (pGraph->IsSpectroscopyImaging())
+        {
+            if (const auto* pMap = dynamic_cast<const CImageSpectroscopyImaging*>(pGraph))
+                pCopy = pMap->Clone();
+        }
+        else if (pGraph->IsCitm())
+        {
+            if (const auto* pCitm = dynamic_cast<const CImageCitm*>(pGraph))
+                pCopy = new CImageCitm(pCitm);
         }
     }
     catch (const std::bad_alloc&)

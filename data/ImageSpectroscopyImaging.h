@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -196,9 +197,14 @@ public:
     const BITMAPINFOHEADER* GetBitmapHeader(int iImage) const;
     // Writes the palette colour of the index at the offset of the bitmap; the next offset.
     int PutPixel(int iBitmap, int iOffset, int iPaletteIndex);
-    void DrawImage(CDC* pDC, int iImage, int iLeft, int iTop, int iWidth, int iHeight, int iSourceWidth,
-                   int iSourceHeight, bool bPrinter, int iLabelPoint);
+    // The image stretched over the cell, its label under it.
+    void DrawImage(CDC* pDC, int iImage, int iCell, bool bPrinter, int iLabelPoint);
+    // Bitmap lines iFirstLine .. iEndLine - 1 (from the bottom) of the whole width of the image,
+    // stretched into the rectangle.
+    void StretchBitmap(CDC* pDC, int iImage, const RECT& target, int iFirstLine, int iEndLine, bool bPrinter);
     void DrawShownImage(CDC* pDC, int iSlot, int iLabelPoint = -1);
+    // Each image DrawImages draws, with its cell and the ramp point of its label.
+    void ForEachDrawnImage(const std::function<void(int iImage, int iCell, int iLabelPoint)>& draw) const;
     void DrawTopography(CDC* pDC);
     HDRAWDIB GetDrawDib() const { return m_hDrawDib; }
     void SetDrawDib(HDRAWDIB hDrawDib) { m_hDrawDib = hDrawDib; }
@@ -253,6 +259,10 @@ public:
     // With a view that lays out again when the four-image layout was read.
     void ReadDisplaySettings(CSpectroscopyImagingLayoutView* pView);
     void DrawImages(CDC* pDC, bool bPrinter);
+    // The bitmap lines iFirstLine .. iEndLine - 1 (counted from the bottom) of every image
+    // DrawImages draws, stretched into their bands of the cells, without the labels: what a new
+    // line of an acquisition changed.
+    void DrawBitmapLines(CDC* pDC, int iFirstLine, int iEndLine);
 
     // Curves of the data set, owned by the caller.
     CCurve* CreateCurve() const;

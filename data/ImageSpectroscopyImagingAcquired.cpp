@@ -342,6 +342,23 @@ void CImageSpectroscopyImagingAcquired::SubtractLine(int* pLine, int iCount, int
         pLine[i] = static_cast<int>(std::trunc(pLine[i] - static_cast<double>(slope) * i - intercept));
 }
 
+void CImageSpectroscopyImagingAcquired::GetBitmapLinesOfRow(int iRow, int* piFirst, int* piEnd) const
+{
+    *piFirst = 0;
+    *piEnd = 0;
+    const int R = GetNumberOfRows();
+    if (iRow < 0 || iRow >= R)
+        return;
+    int H = 0;
+    GetBitmapSize(nullptr, &H);
+    // The bitmaps are laid out as those of a read file, which holds the acquisition turned by 180
+    // degrees and is drawn bottom-up: the acquired row goes to the lines (from the bottom) that
+    // show file row R - 1 - row.
+    const int iFileRow = R - 1 - iRow;
+    *piFirst = static_cast<int>((static_cast<std::int64_t>(iFileRow) * H + R - 1) / R);
+    *piEnd = static_cast<int>((static_cast<std::int64_t>(iFileRow + 1) * H + R - 1) / R);
+}
+
 void CImageSpectroscopyImagingAcquired::RepaintBitmapRow(int iRow, int iTopographyCorrection,
                                                          int iDataCorrection)
 {
@@ -355,13 +372,11 @@ void CImageSpectroscopyImagingAcquired::RepaintBitmapRow(int iRow, int iTopograp
     int W = 0;
     int H = 0;
     GetBitmapSize(&W, &H);
-    // The bitmaps are laid out as those of a read file, which holds the acquisition turned by 180
-    // degrees and is drawn bottom-up from its last column: the acquired row goes to the lines
-    // (from the bottom) that show file row R - 1 - row, and the line's pixels, from the left, show
-    // the acquired columns in their order, each bitmap size resampled as a read file's is.
-    const int iFileRow = R - 1 - iRow;
-    const int iFirstLine = static_cast<int>((static_cast<std::int64_t>(iFileRow) * H + R - 1) / R);
-    const int iEndLine = static_cast<int>((static_cast<std::int64_t>(iFileRow + 1) * H + R - 1) / R);
+    // The line's pixels, from the left, show the acquired columns in their order, each bitmap size
+    // resampled as a read file's is.
+    int iFirstLine = 0;
+    int iEndLine = 0;
+    GetBitmapLinesOfRow(iRow, &iFirstLine, &iEndLine);
     std::vector<int> columnOfPixel(static_cast<std::size_t>(W));
     for (int p = 0; p < W; ++p)
         columnOfPixel[static_cast<std::size_t>(p)] =

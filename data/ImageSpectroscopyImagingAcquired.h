@@ -67,6 +67,9 @@ public:
     // data, coloured over the topography's limits and the data display limits with the palette.
     // Only in the "Max-Min" display mode and for a row of the data set.
     void RepaintBitmapRow(int iRow, int iTopographyCorrection, int iDataCorrection);
+    // The bitmap lines (from the bottom) iFirst .. iEnd - 1 that show the acquired row; none
+    // (both 0) for a row outside the data set.
+    void GetBitmapLinesOfRow(int iRow, int* piFirst, int* piEnd) const;
     // The mean of the samples at 0, step, 2 step ... subtracted from every value, truncated.
     static void SubtractMean(int* pLine, int iCount, int iStep);
     // The least-squares line through those samples subtracted from every value, truncated.

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <new>
 
 #include "data/ImageSpectroscopyImaging.h"
@@ -113,22 +115,40 @@ int CImageSpectroscopyImaging::PutPixel(int iBitmap, int iOffset, int iPaletteIn
     return iOffset + 3;
 }
 
-void CImageSpectroscopyImaging::DrawImage(CDC* pDC, int iImage, int iLeft, int iTop, int iWidth, int iHeight,
-                                          int iSourceWidth, int iSourceHeight, bool bPrinter, int iLabelPoint)
+void CImageSpectroscopyImaging::StretchBitmap(CDC* pDC, int iImage, const RECT& target, int iFirstLine,
+                                              int iEndLine, bool bPrinter)
 {
     const BYTE* pBits = GetBitmapBits(iImage);
     const BITMAPINFOHEADER* pHeader = GetBitmapHeader(iImage);
-    if (!pDC || !pBits || !pHeader)
+    if (!pDC || !pBits || !pHeader || iEndLine <= iFirstLine)
         return;
+    const int iSourceWidth = static_cast<int>(pHeader->biWidth);
+    const int iWidth = target.right - target.left;
+    const int iHeight = target.bottom - target.top;
+    const int iLines = iEndLine - iFirstLine;
     // Without a drawing handle the halftone stretch stands in for DrawDib.
-    if (bPrinter || !DrawDibDraw(m_hDrawDib, pDC->GetSafeHdc(), iLeft, iTop, iWidth, iHeight, pHeader, pBits,
-                                 0, 0, iSourceWidth, iSourceHeight, DDF_HALFTONE))
+    if (bPrinter || !DrawDibDraw(m_hDrawDib, pDC->GetSafeHdc(), target.left, target.top, iWidth, iHeight,
+                                 pHeader, pBits, 0, iFirstLine, iSourceWidth, iLines, DDF_HALFTONE))
     {
         const int iMode = pDC->SetStretchBltMode(bPrinter ? COLORONCOLOR : HALFTONE);
-        StretchDIBits(pDC->GetSafeHdc(), iLeft, iTop, iWidth, iHeight, 0, 0, iSourceWidth, iSourceHeight,
-                      pBits, reinterpret_cast<const BITMAPINFO*>(pHeader), DIB_PAL_COLORS, SRCCOPY);
+        StretchDIBits(pDC->GetSafeHdc(), target.left, target.top, iWidth, iHeight, 0, iFirstLine,
+                      iSourceWidth, iLines, pBits, reinterpret_cast<const BITMAPINFO*>(pHeader),
+                      DIB_PAL_COLORS, SRCCOPY);
         pDC->SetStretchBltMode(iMode);
     }
+}
+
+void CImageSpectroscopyImaging::DrawImage(CDC* pDC, int iImage, int iCell, bool bPrinter, int iLabelPoint)
+{
+    const BITMAPINFOHEADER* pHeader = GetBitmapHeader(iImage);
+    if (!pDC || !GetBitmapBits(iImage) || !pHeader)
+        return;
+    const int iLeft = GetCellLeft(iCell);
+    const int iTop = GetCellTop(iCell);
+    const int iWidth = GetCellWidth(iCell);
+    const int iHeight = GetCellHeight(iCell);
+    StretchBitmap(pDC, iImage, RECT{iLeft, iTop, iLeft + iWidth, iTop + iHeight}, 0,
+                  std::abs(static_cast<int>(pHeader->biHeight)), bPrinter);
     CString label = "Topography";
     if (iImage != 0)
         label.Format("%.3f", GetRampValue(iLabelPoint - 1).GetValue(""));
@@ -141,21 +161,32 @@ void CImageSpectroscopyImaging::DrawShownImage(CDC* pDC, int iSlot, int iLabelPo
     if (!pDC || iSlot < 0 || iSlot >= SHOWN_SLOTS)
         return;
     const CLabelFont font(pDC, m_iLabelFontHeight);
-    int iWidth = 0;
-    int iHeight = 0;
-    GetBitmapSize(&iWidth, &iHeight);
     const int iShown = m_arrShownImages[iSlot];
-    DrawImage(pDC, iShown, GetCellLeft(iSlot + 1), GetCellTop(iSlot + 1), GetCellWidth(iSlot + 1),
-              GetCellHeight(iSlot + 1), iWidth, iHeight, false, iLabelPoint == -1 ? iShown : iLabelPoint);
+    DrawImage(pDC, iShown, iSlot + 1, false, iLabelPoint == -1 ? iShown : iLabelPoint);
 }
 
 void CImageSpectroscopyImaging::DrawTopography(CDC* pDC)
 {
-    int iWidth = 0;
-    int iHeight = 0;
-    GetBitmapSize(&iWidth, &iHeight);
-    DrawImage(pDC, 0, GetCellLeft(0), GetCellTop(0), GetCellWidth(0), GetCellHeight(0), iWidth, iHeight,
-              false, 0);
+    DrawImage(pDC, 0, 0, false, 0);
+}
+
+void CImageSpectroscopyImaging::ForEachDrawnImage(
+    const std::function<void(int iImage, int iCell, int iLabelPoint)>& draw) const
+{
+    draw(0, 0, 0);
+    if (m_bExpanded)
+    {
+        for (int iSlot = 0; iSlot < SHOWN_SLOTS; ++iSlot)
+            draw(m_arrShownImages[iSlot], iSlot + 1, m_arrShownImages[iSlot]);
+        return;
+    }
+    const double lfStep = GetThumbnailStep();
+    const int n = std::min(GetNumberOfPointsPerRamp(), MOSAIC_CELLS - 1);
+    for (int i = 0; i < n; ++i)
+    {
+        const int k = RoundToNearestInt(i * lfStep);
+        draw(k + 1, i + 1, k + 1);
+    }
 }
 
 void CImageSpectroscopyImaging::DrawImages(CDC* pDC, bool bPrinter)
@@ -163,25 +194,35 @@ void CImageSpectroscopyImaging::DrawImages(CDC* pDC, bool bPrinter)
     if (!pDC)
         return;
     const CLabelFont font(pDC, m_iLabelFontHeight);
-    const double lfStep = GetThumbnailStep();
+    ForEachDrawnImage([&](int iImage, int iCell, int iLabelPoint)
+                      { DrawImage(pDC, iImage, iCell, bPrinter, iLabelPoint); });
+}
+
+void CImageSpectroscopyImaging::DrawBitmapLines(CDC* pDC, int iFirstLine, int iEndLine)
+{
     int iWidth = 0;
     int iHeight = 0;
     GetBitmapSize(&iWidth, &iHeight);
-    DrawImage(pDC, 0, GetCellLeft(0), GetCellTop(0), GetCellWidth(0), GetCellHeight(0), iWidth, iHeight,
-              bPrinter, 0);
-    if (m_bExpanded)
-    {
-        for (int iSlot = 0; iSlot < SHOWN_SLOTS; ++iSlot)
-            DrawShownImage(pDC, iSlot);
+    iFirstLine = std::max(iFirstLine, 0);
+    iEndLine = std::min(iEndLine, iHeight);
+    if (!pDC || iEndLine <= iFirstLine)
         return;
-    }
-    const int n = std::min(GetNumberOfPointsPerRamp(), MOSAIC_CELLS - 1);
-    for (int i = 0; i < n; ++i)
-    {
-        const int k = RoundToNearestInt(i * lfStep);
-        DrawImage(pDC, k + 1, GetCellLeft(i + 1), GetCellTop(i + 1), GetCellWidth(i + 1),
-                  GetCellHeight(i + 1), iWidth, iHeight, bPrinter, k + 1);
-    }
+    ForEachDrawnImage(
+        [&](int iImage, int iCell, int)
+        {
+            // Line L from the bottom is row H - 1 - L of the cell's stretch from the top; the
+            // target rows that show lines [first, end) begin where a whole stretch's would.
+            const int iTop = GetCellTop(iCell);
+            const int iCellHeight = GetCellHeight(iCell);
+            const auto edge = [&](int iLine)
+            {
+                const long long lNumerator = static_cast<long long>(iHeight - iLine) * iCellHeight;
+                return iTop + static_cast<int>((lNumerator + iHeight - 1) / iHeight);
+            };
+            const RECT target = {GetCellLeft(iCell), edge(iEndLine), GetCellLeft(iCell) + GetCellWidth(iCell),
+                                 edge(iFirstLine)};
+            StretchBitmap(pDC, iImage, target, iFirstLine, iEndLine, false);
+        });
 }
 
 int CImageSpectroscopyImaging::GetCellLeft(int iCell) const

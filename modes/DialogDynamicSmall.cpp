@@ -89,7 +89,7 @@ constexpr DWORD SCROLL = SBS_HORZ;
     {                                                                                                        \
         "ScrollBar", "", SCROLL, 140, y, 16, 12, scrollID                                                    \
     }
-const DialogItemRow_t BAR_ITEMS[] = {
+const std::vector<CDialog::UnitItem_t> BAR_ITEMS = {
     {"Button", "", PUSH, 4, 4, 22, 14, IDC_BUTTON_DYNAMIC_ACTIVE},
     {"Static", "", LABEL, 8, 6, 12, 10, IDC_STATIC_DYNAMIC_ACTIVE},
     {"Static", "2nd", LABEL, 30, 7, 16, 10, IDC_STATIC_2ND_DYNAMIC},
@@ -300,7 +300,7 @@ BOOL CDialogDynamicSmall::OnInitDialog()
 {
     const CRect extent = DialogUnitRect(0, 0, BAR_WIDTH, BAR_HEIGHT);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
-    if (!CreateDialogItems(BAR_ITEMS, static_cast<int>(std::size(BAR_ITEMS)), this, m_arrControls))
+    if (!CreateDialogItems(BAR_ITEMS, this, m_arrControls))
         return FALSE;
     return GetSlider().Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, DialogUnitRect(6, 64, 150, 12), this,
                               IDC_SLIDER_FREQ_SHIFT_GAIN);

@@ -219,6 +219,20 @@ constexpr unsigned MANIPULATION[] = {ID_MANIPULATION_ACTIVE,
                                      SEP,
                                      SEP,
                                      SEP};
+// The live view of a spectroscopy-imaging acquisition; its separator before the repaint button
+// holds the channel combo.
+constexpr unsigned SPECTROSCOPY_IMAGING_ACQUISITION[] = {
+    ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_TOPO_PLANE,
+    ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET,
+    SEP,
+    ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED,
+    SEP,
+    ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD,
+    ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD,
+    ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD,
+    ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD,
+    SEP,
+    ID_SPECTROSCOPY_REPAINT};
 // The graph group window.
 constexpr unsigned GRAPH_GROUP_PROCESSES_IMAGE[] = {ID_FILTER_PLANE,
                                                     ID_FILTER_SMOOTH,
@@ -284,4 +298,5 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_CHANNELS, toolbar_buttons::CHANNELS},
     {IDR_ISOSURFACE_DIMENSION, toolbar_buttons::ISOSURFACE_DIMENSION},
     {IDR_ISOSURFACE_PROCESS, toolbar_buttons::ISOSURFACE_PROCESS},
+    {IDR_SPECTROSCOPY_IMAGING_ACQUISITION, toolbar_buttons::SPECTROSCOPY_IMAGING_ACQUISITION},
 };

@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "browser/DialogGraphPreview.h"
 #include "data/CurveIZ.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageCitm.h"
@@ -13,6 +15,7 @@
 #include "foundation/DrawingHelpers.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
@@ -20,11 +23,16 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/Pen.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "spectroscopy/CitmPreviewDialog.h"
+#include "spectroscopy/DataSetPageOutput.h"
+#include "view/DialogLut.h"
+#include "view/ImageViewOutput.h"
 #include "view/STMDoc.h"
 
 IMPLEMENT_DYNCREATE(CCitmView)
@@ -34,6 +42,8 @@ ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_MESSAGE(WM_APPLY_PALETTE, &CCitmView::OnLutChanged)
 END_MESSAGE_MAP()
 
 namespace
@@ -59,21 +69,27 @@ bool IsGaussian(const CCitmView& view)
 using Command_t = ViewCommand_t<CCitmView>;
 using View_t = CCitmView;
 
-// Rows without a handler wait for their dialogs.
 constexpr std::array COMMANDS = {
     Command_t{ID_DISPLAY_NORMALIZEBARRIERHEIGHT, "&Display/Normalized &Barrier height",
               &View_t::OnNormalizeBarrierHeight, HasData, nullptr},
     Command_t{ID_DISPLAY_MAXMINSCALE, "&Display/&Maxmin Scale", &View_t::OnMaxMinScale, HasData, IsMaxMin},
     Command_t{ID_DISPLAY_GAUSSIANSCALE, "&Display/&Gaussian Scale", &View_t::OnGaussianScale, HasData,
               IsGaussian},
-    Command_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
+    Command_t{ID_DISPLAY_INFO, "&Display/&Info...", &View_t::OnDisplayInfo, HasData, nullptr},
     Command_t{ID_FILTER_SMOOTHCURRENT, "&Process/&Filter/&Smooth current images", &View_t::OnSmoothCurrent,
               HasData, nullptr},
     Command_t{ID_FILTER_SMOOTHCOSINE, "&Process/&Filter/Smooth &cosine image", &View_t::OnSmoothCosine,
               HasData, nullptr},
     Command_t{ID_PROCESS_IZPLOT_POINT, "&Process/&Get  I-Z plot/Select  P&oint", &View_t::OnSelectPoint,
               HasData, nullptr},
-    Command_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", nullptr, nullptr, nullptr},
+    Command_t{ID_SCREEN_LUT_SETTING, "&Screen/Palette &Settings...", &View_t::OnScreenLutSetting, HasData,
+              nullptr},
+    Command_t{ID_FILE_PAGE_SETUP, "&File/Page S&etup...", &View_t::OnFilePageSetup, nullptr, nullptr},
+    Command_t{ID_FILE_PRINT, "&File/&Print...", &View_t::OnFilePrintCommand, HasData, nullptr},
+    Command_t{ID_FILE_PRINT_PREVIEW, "&File/Print Pre&view...", &View_t::OnFilePrintPreviewCommand, HasData,
+              nullptr},
+    Command_t{ID_EDIT_COPYTOCLIPBOARD, "&Edit/&Copy to clipboard", &View_t::OnCopyToClipboard, HasData,
+              nullptr},
 };
 
 CZoltMainFrame* RepresentationFrame()
@@ -399,4 +415,97 @@ bool CCitmView::ExtractIZCurve(int iColumn, int iRow)
     pCurve.release();
     Invalidate(TRUE);
     return true;
+}
+
+void CCitmView::OnDisplayInfo()
+{
+    const CImageCitm* pCitm = GetCitm();
+    if (!pCitm)
+        return;
+    // The dialog prepares what it shows: the window's own data set stays as it is.
+    CImageCitm copy(pCitm);
+    CCitmPreviewDialog dialog(&copy, CDialogGraphPreview::MODE_EDIT_NAME, this, GetSTMDocument());
+    dialog.DoModal();
+}
+
+void CCitmView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    OnDisplayInfo();
+    CImageView::OnLButtonDblClk(nFlags, point);
+}
+
+void CCitmView::OnScreenLutSetting()
+{
+    CImageCitm* pCitm = GetCitm();
+    if (!pCitm)
+        return;
+    // The editor colours the mosaic as it goes (WM_APPLY_PALETTE); Cancel gives it this back.
+    const std::optional<CSTMPalette> opening =
+        pCitm->GetPalette() ? std::optional<CSTMPalette>(*pCitm->GetPalette()) : std::nullopt;
+    CDialogLut dialog(this, pCitm, CDialogLut::KIND_CURRENT_IMAGING);
+    const bool bAccepted = dialog.DoModal() == IDOK && dialog.GetPalette();
+    pCitm->SetPalette(bAccepted ? dialog.GetPalette() : (opening ? &*opening : nullptr));
+    pCitm->NormalizeImages();
+    Redraw(false);
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+LRESULT CCitmView::OnLutChanged(WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (CImageCitm* pCitm = GetCitm())
+    {
+        pCitm->SetPalette(reinterpret_cast<const CSTMPalette*>(lParam));
+        pCitm->NormalizeImages();
+        Redraw(false);
+    }
+    Invalidate(TRUE);
+    UpdateWindow();
+    return 0;
+}
+
+void CCitmView::OnFilePageSetup()
+{
+    EditPageMargins(m_hWnd, m_rectMargins);
+}
+
+void CCitmView::OnFilePrintCommand()
+{
+    OnFilePrint();
+}
+
+void CCitmView::OnFilePrintPreviewCommand()
+{
+    OnFilePrintPreview();
+}
+
+void CCitmView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CImageView::OnPrepareDC(pDC, pInfo);
+    if (pDC && pDC->IsPrinting() && pInfo)
+        pInfo->SetMaxPage(1);
+}
+
+void CCitmView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CImageCitm* pCitm = GetCitm();
+    if (!pCitm)
+        return;
+    // The mosaic is laid out in the page's square, then the window's own layout comes back.
+    const CSTMDoc* pDoc = GetSTMDocument();
+    PrintDataSetPage(pDC, pInfo, pDoc ? pDoc->GetTitle() : CString(), m_rectMargins,
+                     [pCitm](CDC* pPageDC, int iSide)
+                     {
+                         pCitm->ComputeLayout(CRect(0, 0, iSide, iSide));
+                         pCitm->DrawImages(pPageDC, true);
+                     });
+    pCitm->ComputeLayoutForWindow(GetSafeHwnd());
+    Invalidate(FALSE);
+}
+
+void CCitmView::OnCopyToClipboard()
+{
+    // Only the picture: CITM data are never written in a file of the program's own.
+    if (GetCitm())
+        CopyDataSetPicture(this, nullptr, [this](CDC* pDC) { OnDraw(pDC); });
 }

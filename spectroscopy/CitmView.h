@@ -50,12 +50,27 @@ public:
     // The 44-point I-Z curve of the pixel in a new curve window; false after the message when no
     // document could be made.
     bool ExtractIZCurve(int iColumn, int iRow);
+    // The information dialog on a copy of the data set; its OK renames the document.
+    void OnDisplayInfo();
+    // The palette editor colours the mosaic as it goes; OK keeps its palette, Cancel the one before.
+    void OnScreenLutSetting();
+    void OnFilePageSetup();
+    void OnFilePrintCommand();
+    void OnFilePrintPreviewCommand();
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
+    // One page: the title, then the mosaic in the square of the page less its margins.
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    // The window's picture.
+    void OnCopyToClipboard() override;
+    const RECT& GetPageMargins() const { return m_rectMargins; }
 
 protected:
     void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    LRESULT OnLutChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -64,4 +79,6 @@ private:
     void DrawPointMarks();
 
     bool m_bFirstDraw = true;
+    // Hundredths of a millimetre: left, top, right, bottom.
+    RECT m_rectMargins = {1000, 1000, 1000, 1000};
 };

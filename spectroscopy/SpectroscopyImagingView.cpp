@@ -1,4 +1,5 @@
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "spectroscopy/DialogSpectroscopyImagingPreview.h"
 
 #include <algorithm>
 #include <array>
@@ -124,7 +125,7 @@ constexpr std::array COMMANDS = {
               &View_t::OnDisplayGaussian, HasDataSet, IsGaussian},
     Command_t{ID_SPECTROSCOPY_IMAGING_DISPLAY_EXPANDED, "&Display/&Expanded", &View_t::OnDisplayExpanded,
               HasDataSet, IsExpanded},
-    Command_t{ID_DISPLAY_INFO, "&Display/&Info...", nullptr, nullptr, nullptr},
+    Command_t{ID_DISPLAY_INFO, "&Display/&Info...", &View_t::OnDisplayInfo, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_FILTER_SMOOTH, "&Process/&Filter/&Smooth spectroscopy images",
               &View_t::OnFilterSmooth, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_FILTER_SUBTRACT_CURVE_OFFSET, "&Process/&Filter/Subtract curve &Offset",
@@ -134,7 +135,7 @@ constexpr std::array COMMANDS = {
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT, "&Process/&Get curve plot/Select &Point",
               &View_t::OnSelectPoint, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB, "&Process/&Get curve plot/Select P&oint F&&B",
-              nullptr, nullptr, nullptr},
+              &View_t::OnSelectPointFB, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_MULTIPLE,
               "&Process/&Get curve plot/&Select Multiple Points", &View_t::OnSelectMultiplePoints, HasDataSet,
               nullptr},
@@ -143,19 +144,20 @@ constexpr std::array COMMANDS = {
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA, "&Process/&Get curve plot/Select  &Area",
               &View_t::OnSelectArea, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA_FANDB, "&Process/&Get curve plot/Select A&rea F&&B",
-              nullptr, nullptr, nullptr},
+              &View_t::OnSelectAreaFB, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA,
               "&Process/&Get curve plot/Select &Multiple Area", &View_t::OnSelectMultipleArea, HasDataSet,
               nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA_FANDB,
-              "&Process/&Get curve plot/Select M&ultiple Area F&&B", nullptr, nullptr, nullptr},
+              "&Process/&Get curve plot/Select M&ultiple Area F&&B", &View_t::OnSelectMultipleAreaFB,
+              HasDataSet, nullptr},
     Command_t{ID_FM_AFM_INVERSION_PROCEDURE, "&Process/FM-AFM &Inversion Procedure...",
               &View_t::OnFMAFMInversion, HasDataSet, nullptr},
     Command_t{ID_PROCESS_PROFILE, "&Process/P&rofile", &View_t::OnProfileTool, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP, "&Process/Extract &average ramp",
               &View_t::OnExtractAverageRamp, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB, "&Process/Extract average ramp F&&B",
-              nullptr, nullptr, nullptr},
+              &View_t::OnExtractAverageRampFB, HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, "&Process/&Extract Image", &View_t::OnExtractImageTool,
               HasDataSet, nullptr},
     Command_t{ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE, "&Process/Replace &Topo image...",
@@ -674,7 +676,7 @@ void CSpectroscopyImagingView::DrawCrosshair(CDC* pDC, POINT point, int iCell)
 
 void CSpectroscopyImagingView::DrawSelectionMarks(bool bSecond)
 {
-    CSpectroscopyImagingView* pTarget = bSecond ? m_pSecondView : this;
+    CSpectroscopyImagingView* pTarget = bSecond ? SecondView() : this;
     if ((bSecond && !m_bForwardAndBackward) || !pTarget || !pTarget->GetSafeHwnd())
         return;
     const CImageSpectroscopyImaging* pDataSet = pTarget->GetImaging();
@@ -1002,8 +1004,8 @@ void CSpectroscopyImagingView::OnRButtonDown(UINT nFlags, CPoint point)
     if (m_iTool >= TOOL_POINT && m_iTool <= TOOL_ZOOM)
     {
         EndSelectionWithRightButton();
-        if (m_bForwardAndBackward && m_pSecondView)
-            m_pSecondView->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+        if (CSpectroscopyImagingView* pSecond = SecondView())
+            pSecond->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     }
     SetForwardAndBackward(false);
     m_bMultipleSelection = false;
@@ -1012,8 +1014,20 @@ void CSpectroscopyImagingView::OnRButtonDown(UINT nFlags, CPoint point)
 
 void CSpectroscopyImagingView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    // The information dialog comes with the previews.
+    OnDisplayInfo();
     CImageView::OnLButtonDblClk(nFlags, point);
+}
+
+void CSpectroscopyImagingView::OnDisplayInfo()
+{
+    const CImageSpectroscopyImaging* pDataSet = GetImaging();
+    // The dialog prepares what it shows: the window's own map stays as it is.
+    std::unique_ptr<CImageSpectroscopyImaging> pCopy(pDataSet ? pDataSet->Clone() : nullptr);
+    if (!pCopy)
+        return;
+    CDialogSpectroscopyImagingPreview dialog(pCopy.get(), CDialogGraphPreview::MODE_EDIT_NAME, this,
+                                             dynamic_cast<CSTMDoc*>(GetDocument()));
+    dialog.DoModal();
 }
 
 void CSpectroscopyImagingView::OnKillFocus(CWnd* pNewWnd)

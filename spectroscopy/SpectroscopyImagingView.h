@@ -66,9 +66,7 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
-    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo) override;
     // The view as a bitmap (CF_DIB) beside the data set in the program's own format.
     void OnCopyToClipboard() override;
@@ -137,6 +135,8 @@ public:
     void OnCreateMovie();
     // The palette editor on the data set; on OK the images take its palette.
     void OnScreenLutSetting();
+    // The information dialog on a copy of the map; its OK renames the document.
+    void OnDisplayInfo();
 
     // Curves from the view (SpectroscopyImagingViewCurves.cpp). The selection commands arm the
     // mouse tools; the builds run from the mouse handlers and show their curves in curve windows
@@ -150,6 +150,12 @@ public:
     void OnSelectMultipleArea();
     void OnSelectAllPoints();
     void OnExtractAverageRamp();
+    // The forward-and-backward variants: another open map of this one's shape, channels and mode
+    // is chosen first, and its pixels' curves become the second line of each curve.
+    void OnSelectPointFB();
+    void OnSelectAreaFB();
+    void OnSelectMultipleAreaFB();
+    void OnExtractAverageRampFB();
     // A curve of one line per pixel of the data set, line row * columns + column; the caller's,
     // null when it could not be made.
     CCurve* BuildAllPointsCurve(const CImageSpectroscopyImaging* pDataSet);
@@ -212,6 +218,22 @@ private:
     void TakeTopography(const CImageSTM* pImage, bool bReplaced);
     // The curve builds (SpectroscopyImagingViewCurves.cpp).
     void StartSelection(int iTool, bool bMultiple);
+    // The map of the second lines from the choice of similar open maps; false, the mode off, when
+    // none was chosen.
+    bool SelectSecondImaging();
+    // The view of the second map while the forward-and-backward mode holds; a second window
+    // closed meanwhile ends the mode (null).
+    CSpectroscopyImagingView* SecondView();
+    // The maps of line 0 and line 1 (null outside the forward-and-backward mode): this map first
+    // unless its ramp runs backward. True when this map is the first.
+    bool CurveSources(const CImageSpectroscopyImaging** ppFirst,
+                      const CImageSpectroscopyImaging** ppSecond) const;
+    // The marks of the final curve in this view and, with the mode, in the second, which ends it.
+    void RecordFinalMarks(const CArray<RECT>& marks);
+    // The curve of every pixel of the rectangles from the source in a new curve window; its window,
+    // null when none opened.
+    HWND ShowAllCurves(const CImageSpectroscopyImaging& source, const std::vector<CRect>& rects, int Np,
+                       const CString& title, const char* pszProcess);
     void BuildPointCurve();
     void BuildAreaCurve();
     void BuildMultipleAreaCurve();
@@ -253,5 +275,4 @@ private:
     HWND m_hCurveView = nullptr;
     bool m_bShowAllCurvesInArea = false;
     std::unique_ptr<CSpinButtonCtrl> m_pSpinners[CImageSpectroscopyImaging::SHOWN_SLOTS];
-    std::unique_ptr<CFont> m_pPrintFont;
 };

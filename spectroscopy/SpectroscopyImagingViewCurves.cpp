@@ -7,6 +7,7 @@
 #include "data/CurveSpectroscopyImaging.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowMessages.h"
+#include "process/SimilarImagesSource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
@@ -69,16 +71,16 @@ void FillLine(CCurve* pCurve, int iLine, const CImageSpectroscopyImaging& dataSe
     }
 }
 
-// The mean curve of the pixels of the rectangles into line 0, X the ramp values.
-void FillAverageLine(CCurve* pCurve, const CImageSpectroscopyImaging& dataSet,
+// The mean curve of the pixels of the rectangles into the line, X the ramp values.
+void FillAverageLine(CCurve* pCurve, int iLine, const CImageSpectroscopyImaging& dataSet,
                      const std::vector<CRect>& rects, int Np)
 {
     const std::vector<double> ramp = RampValuesOf(dataSet);
     const int P = static_cast<int>(ramp.size());
     if (P < 1)
         return;
-    double* pX = pCurve->GetXLine(0);
-    double* pY = pCurve->GetYLine(0);
+    double* pX = pCurve->GetXLine(iLine);
+    double* pY = pCurve->GetYLine(iLine);
     std::fill(pY, pY + Np, 0.0);
     long long nPixels = 0;
     for (const CRect& rect : rects)
@@ -201,6 +203,34 @@ CCurve* CurveShownBy(CCurveView* pCurveView)
     auto* pDoc = pCurveView ? dynamic_cast<CSTMDoc*>(pCurveView->GetDocument()) : nullptr;
     return pDoc ? dynamic_cast<CCurve*>(pDoc->GetGraph()) : nullptr;
 }
+
+int PointsPerRamp(const CImageSpectroscopyImaging* pDataSet)
+{
+    return pDataSet ? pDataSet->GetNumberOfPointsPerRamp() : 0;
+}
+
+// The points per line of a build: the larger of the two maps' ramps.
+int PointsPerLine(const CImageSpectroscopyImaging* pFirst, const CImageSpectroscopyImaging* pSecond)
+{
+    return std::max(PointsPerRamp(pFirst), PointsPerRamp(pSecond));
+}
+
+// The final curve's lines count their own map's points; a single map's lines the whole width.
+void SetFinalLineCounts(CCurve* pCurve, const CImageSpectroscopyImaging* pFirst,
+                        const CImageSpectroscopyImaging* pSecond)
+{
+    if (!pSecond)
+        return;
+    pCurve->SetNumberOfPoints(0, PointsPerRamp(pFirst));
+    pCurve->SetNumberOfPoints(1, PointsPerRamp(pSecond));
+}
+
+void ActivateFrameOf(HWND hView)
+{
+    if (CCurveView* pView = CurveViewOf(hView))
+        if (CFrameWnd* pFrame = pView->GetParentFrame())
+            pFrame->ActivateFrame();
+}
 } // namespace
 
 HWND CSpectroscopyImagingView::GetCurveWindow() const
@@ -238,24 +268,132 @@ void CSpectroscopyImagingView::StartSelection(int iTool, bool bMultiple)
     CentreTool(iTool);
 }
 
+// A plain selection ends a forward-and-backward one left unfinished.
 void CSpectroscopyImagingView::OnSelectPoint()
 {
+    SetForwardAndBackward(false);
     StartSelection(TOOL_POINT, false);
 }
 
 void CSpectroscopyImagingView::OnSelectMultiplePoints()
 {
+    SetForwardAndBackward(false);
     StartSelection(TOOL_POINT, true);
 }
 
 void CSpectroscopyImagingView::OnSelectArea()
 {
+    SetForwardAndBackward(false);
     StartSelection(TOOL_AREA, false);
 }
 
 void CSpectroscopyImagingView::OnSelectMultipleArea()
 {
+    SetForwardAndBackward(false);
     StartSelection(TOOL_AREA, true);
+}
+
+void CSpectroscopyImagingView::OnSelectPointFB()
+{
+    if (SelectSecondImaging())
+        StartSelection(TOOL_POINT, false);
+}
+
+void CSpectroscopyImagingView::OnSelectAreaFB()
+{
+    if (SelectSecondImaging())
+        StartSelection(TOOL_AREA, false);
+}
+
+void CSpectroscopyImagingView::OnSelectMultipleAreaFB()
+{
+    if (SelectSecondImaging())
+        StartSelection(TOOL_AREA, true);
+}
+
+void CSpectroscopyImagingView::OnExtractAverageRampFB()
+{
+    if (SelectSecondImaging())
+        OnExtractAverageRamp();
+}
+
+bool CSpectroscopyImagingView::SelectSecondImaging()
+{
+    SetForwardAndBackward(false);
+    CImageSpectroscopyImaging* pDataSet = GetImaging();
+    if (!pDataSet)
+        return false;
+    std::unique_ptr<CArray<CGraph*>> pCandidates(
+        GetSimilarOpenImages(pDataSet, SIMILAR_IMAGES_BY_DATE, true));
+    CArray<CGraph*> candidates;
+    if (pCandidates)
+        candidates.Copy(*pCandidates);
+    pCandidates.reset();
+    CImageSTMSelectDialog dialog(candidates, this, FALSE, FALSE);
+    if (dialog.CheckEnoughImages("") <= 1 || dialog.DoModal() != IDOK)
+        return false;
+    auto* pSecond = dynamic_cast<CImageSpectroscopyImaging*>(dialog.GetFirstSelectedImage());
+    if (!pSecond)
+        return false;
+    SetForwardAndBackward(true);
+    SetSecondImaging(pSecond);
+    return SecondView() != nullptr;
+}
+
+CSpectroscopyImagingView* CSpectroscopyImagingView::SecondView()
+{
+    if (!m_bForwardAndBackward)
+        return nullptr;
+    if (!m_pSecondView || !m_pSecondImaging || FindViewOfGraph(m_pSecondImaging) != m_pSecondView)
+    {
+        SetForwardAndBackward(false);
+        return nullptr;
+    }
+    return m_pSecondView;
+}
+
+bool CSpectroscopyImagingView::CurveSources(const CImageSpectroscopyImaging** ppFirst,
+                                            const CImageSpectroscopyImaging** ppSecond) const
+{
+    const CImageSpectroscopyImaging* pDataSet = GetImaging();
+    *ppFirst = pDataSet;
+    *ppSecond = nullptr;
+    if (!m_bForwardAndBackward || !m_pSecondImaging || !pDataSet)
+        return true;
+    const bool bForwardFirst = pDataSet->GetSpectroscopyDirection() != "Backward";
+    *ppFirst = bForwardFirst ? pDataSet : m_pSecondImaging;
+    *ppSecond = bForwardFirst ? m_pSecondImaging : pDataSet;
+    return bForwardFirst;
+}
+
+void CSpectroscopyImagingView::RecordFinalMarks(const CArray<RECT>& marks)
+{
+    AddCurveMark(m_hCurveView, marks);
+    {
+        CClientDC dc(this);
+        DrawCurveMarks(&dc);
+    }
+    if (CSpectroscopyImagingView* pSecond = SecondView())
+    {
+        pSecond->AddCurveMark(m_hCurveView, marks);
+        pSecond->RedrawWindow(nullptr, nullptr, REDRAW_NOW);
+    }
+    SetForwardAndBackward(false);
+}
+
+HWND CSpectroscopyImagingView::ShowAllCurves(const CImageSpectroscopyImaging& source,
+                                             const std::vector<CRect>& rects, int Np, const CString& title,
+                                             const char* pszProcess)
+{
+    std::unique_ptr<CCurve> pAll(GetImaging()->CreateCurve());
+    if (!pAll || !pAll->SetSize(PixelCount(rects), Np, true))
+        return nullptr;
+    StampCurve(pAll.get(), title, source, pszProcess);
+    StampAreas(pAll.get(), source, rects);
+    FillAreaCurves(pAll.get(), source, rects, Np);
+    CCurve* pShown = pAll.get();
+    HWND hAll = nullptr;
+    return ShowCurve(&pAll, pShown, true, &hAll) ? hAll : nullptr;
 }
 
 CCurve* CSpectroscopyImagingView::CurveToBuild(const char* pszNewTitle, std::unique_ptr<CCurve>* pNew)
@@ -278,8 +416,13 @@ bool CSpectroscopyImagingView::ShowCurve(std::unique_ptr<CCurve>* pNew, CCurve* 
                                          HWND* phCurveView)
 {
     const CImageSpectroscopyImaging* pDataSet = GetImaging();
+    const CImageSpectroscopyImaging* pFirst = nullptr;
+    const CImageSpectroscopyImaging* pSecond = nullptr;
+    CurveSources(&pFirst, &pSecond);
     pCurve->SetSpectroscopyDirection(pDataSet->GetSpectroscopyDirection());
-    pCurve->SetFromForwardFile(pDataSet->GetTitle());
+    pCurve->SetFromForwardFile(pFirst->GetTitle());
+    if (pSecond)
+        pCurve->SetFromBackwardFile(pSecond->GetTitle());
     pCurve->UpdateLimits(false);
     if (*pNew || bForceNew)
     {
@@ -294,7 +437,8 @@ bool CSpectroscopyImagingView::ShowCurve(std::unique_ptr<CCurve>* pNew, CCurve* 
         pNew->release();
         if (auto* pCurveView = dynamic_cast<CCurveView*>(pShown))
         {
-            pCurveView->SetOwnerWindows(GetSafeHwnd(), nullptr);
+            pCurveView->SetOwnerWindows(GetSafeHwnd(),
+                                        pSecond && m_pSecondView ? m_pSecondView->GetSafeHwnd() : nullptr);
             *phCurveView = pCurveView->GetSafeHwnd();
         }
         // The mouse goes on in this view.
@@ -336,8 +480,12 @@ void CSpectroscopyImagingView::ActivateCurveFrame() const
 
 void CSpectroscopyImagingView::BuildPointCurve()
 {
+    SecondView();
+    const CImageSpectroscopyImaging* pFirst = nullptr;
+    const CImageSpectroscopyImaging* pSecond = nullptr;
+    CurveSources(&pFirst, &pSecond);
     CImageSpectroscopyImaging* pDataSet = GetImaging();
-    const int Np = pDataSet ? pDataSet->GetNumberOfPointsPerRamp() : 0;
+    const int Np = PointsPerLine(pFirst, pSecond);
     if (Np < 1)
         return;
     std::unique_ptr<CCurve> pNew;
@@ -352,13 +500,15 @@ void CSpectroscopyImagingView::BuildPointCurve()
         pixels.push_back(POINT{m_arrSelection[i].left, m_arrSelection[i].top});
     if (!m_bMultipleSelection || !bFinal)
         pixels.push_back(m_ptCurrent);
-    if (pixels.empty() || !pCurve->SetSize(static_cast<int>(pixels.size()), Np, true))
+    // The second map's curve of the pixel is the second line.
+    const int nLines = pSecond ? 2 : static_cast<int>(pixels.size());
+    if (pixels.empty() || !pCurve->SetSize(nLines, Np, true))
     {
-        LogMessage("[CSpectroscopyImagingView::BuildPointCurve] No curve of %zu lines of %d points",
-                   pixels.size(), Np);
+        LogMessage("[CSpectroscopyImagingView::BuildPointCurve] No curve of %d lines of %d points", nLines,
+                   Np);
         return;
     }
-    const std::vector<double> ramp = RampValuesOf(*pDataSet);
+    const std::vector<double> ramp = RampValuesOf(*pFirst);
     CArray<RECT> rects;
     for (std::size_t i = 0; i < pixels.size(); ++i)
     {
@@ -367,11 +517,13 @@ void CSpectroscopyImagingView::BuildPointCurve()
         ScreenToPixel(pixels[i], &c, &r);
         pDataSet->ClampPixel(&c, &r);
         pixels[i] = POINT{c, r};
-        FillLine(pCurve, static_cast<int>(i), *pDataSet, ramp, c, r, Np);
+        FillLine(pCurve, static_cast<int>(i), *pFirst, ramp, c, r, Np);
         // The moving point of a running multiple selection is no mark.
         if (i < static_cast<std::size_t>(nItems) || !m_bMultipleSelection)
             rects.Add(RECT{c, r, c, r});
     }
+    if (pSecond)
+        FillLine(pCurve, 1, *pSecond, RampValuesOf(*pSecond), pixels[0].x, pixels[0].y, Np);
     if (bFinal)
     {
         CString title;
@@ -400,28 +552,29 @@ void CSpectroscopyImagingView::BuildPointCurve()
             section.Format("%s Curve Info", pDataSet->GetScanningMode().GetString());
             pCurve->GetHeader()->SetIntPoint(section, "Point Coord", rects[0].left, rects[0].top);
         }
+        SetFinalLineCounts(pCurve, pFirst, pSecond);
         ClearPixelPane();
     }
     if (!ShowCurve(&pNew, pCurve, false, &m_hCurveView))
         return;
     if (bFinal)
-    {
-        AddCurveMark(m_hCurveView, rects);
-        CClientDC dc(this);
-        DrawCurveMarks(&dc);
-    }
+        RecordFinalMarks(rects);
 }
 
 void CSpectroscopyImagingView::BuildAreaCurve()
 {
+    SecondView();
+    const CImageSpectroscopyImaging* pFirst = nullptr;
+    const CImageSpectroscopyImaging* pSecond = nullptr;
+    CurveSources(&pFirst, &pSecond);
     CImageSpectroscopyImaging* pDataSet = GetImaging();
-    const int Np = pDataSet ? pDataSet->GetNumberOfPointsPerRamp() : 0;
+    const int Np = PointsPerLine(pFirst, pSecond);
     if (Np < 1)
         return;
     const CRect rect = PixelRectOf(m_ptAnchor, m_ptCurrent);
     std::unique_ptr<CCurve> pNew;
     CCurve* pCurve = CurveToBuild("Curve from %s with selected area", &pNew);
-    if (!pCurve || !pCurve->SetSize(1, Np, true))
+    if (!pCurve || !pCurve->SetSize(pSecond ? 2 : 1, Np, true))
         return;
     const bool bFinal = m_iCurveState == CURVE_STATE_FINAL;
     const std::vector<CRect> rects = {rect};
@@ -434,47 +587,52 @@ void CSpectroscopyImagingView::BuildAreaCurve()
         StampAreas(pCurve, *pDataSet, rects);
         ClearPixelPane();
     }
-    FillAverageLine(pCurve, *pDataSet, rects, Np);
+    FillAverageLine(pCurve, 0, *pFirst, rects, Np);
+    if (pSecond)
+        FillAverageLine(pCurve, 1, *pSecond, rects, Np);
+    if (bFinal)
+        SetFinalLineCounts(pCurve, pFirst, pSecond);
     if (!ShowCurve(&pNew, pCurve, false, &m_hCurveView) || !bFinal)
         return;
     CArray<RECT> marks;
     marks.Add(rect);
     if (m_bShowAllCurvesInArea)
     {
-        std::unique_ptr<CCurve> pAll(pDataSet->CreateCurve());
-        if (pAll && pAll->SetSize(PixelCount(rects), Np, true))
+        auto titleOf = [&](const char* pszFormat)
         {
             CString title;
-            title.Format("All curves from %s (Area Averaged %s)", GetDocumentTitle().GetString(),
-                         AreaNumbers(rect).GetString());
-            StampCurve(pAll.get(), title, *pDataSet, "Area Averaged");
-            StampAreas(pAll.get(), *pDataSet, rects);
-            FillAreaCurves(pAll.get(), *pDataSet, rects, Np);
-            CCurve* pShown = pAll.get();
-            HWND hAll = nullptr;
-            if (ShowCurve(&pAll, pShown, true, &hAll))
-            {
-                AddCurveMark(hAll, marks);
-                if (CCurveView* pAllView = CurveViewOf(hAll))
-                    if (CFrameWnd* pFrame = pAllView->GetParentFrame())
-                        pFrame->ActivateFrame();
-            }
-        }
+            title.Format(pszFormat, GetDocumentTitle().GetString(), AreaNumbers(rect).GetString());
+            return title;
+        };
+        const HWND hSelected =
+            pSecond
+                ? ShowAllCurves(*pSecond, rects, Np,
+                                titleOf("All curves from %s selected (Area Averaged %s)"), "Area Averaged")
+                : nullptr;
+        const HWND hAll = ShowAllCurves(*pFirst, rects, Np, titleOf("All curves from %s (Area Averaged %s)"),
+                                        "Area Averaged");
+        ActivateFrameOf(hSelected);
+        ActivateFrameOf(hAll);
+        AddCurveMark(hAll, marks);
+        if (CSpectroscopyImagingView* pSecondView = SecondView())
+            pSecondView->AddCurveMark(hSelected, marks);
     }
-    AddCurveMark(m_hCurveView, marks);
-    CClientDC dc(this);
-    DrawCurveMarks(&dc);
+    RecordFinalMarks(marks);
 }
 
 void CSpectroscopyImagingView::BuildMultipleAreaCurve()
 {
+    SecondView();
+    const CImageSpectroscopyImaging* pFirst = nullptr;
+    const CImageSpectroscopyImaging* pSecond = nullptr;
+    CurveSources(&pFirst, &pSecond);
     CImageSpectroscopyImaging* pDataSet = GetImaging();
-    const int Np = pDataSet ? pDataSet->GetNumberOfPointsPerRamp() : 0;
+    const int Np = PointsPerLine(pFirst, pSecond);
     if (Np < 1)
         return;
     std::unique_ptr<CCurve> pNew;
     CCurve* pCurve = CurveToBuild("Curve from %s (Multiple Area Averaged)", &pNew);
-    if (!pCurve || !pCurve->SetSize(1, Np, true))
+    if (!pCurve || !pCurve->SetSize(pSecond ? 2 : 1, Np, true))
         return;
     const bool bFinal = m_iCurveState == CURVE_STATE_FINAL;
     std::vector<CRect> rects;
@@ -503,7 +661,11 @@ void CSpectroscopyImagingView::BuildMultipleAreaCurve()
                    "Multiple Area Averaged");
         StampAreas(pCurve, *pDataSet, rects);
     }
-    FillAverageLine(pCurve, *pDataSet, summed, Np);
+    FillAverageLine(pCurve, 0, *pFirst, summed, Np);
+    if (pSecond)
+        FillAverageLine(pCurve, 1, *pSecond, summed, Np);
+    if (bFinal)
+        SetFinalLineCounts(pCurve, pFirst, pSecond);
     if (!ShowCurve(&pNew, pCurve, false, &m_hCurveView) || !bFinal)
         return;
     CArray<RECT> marks;
@@ -511,22 +673,23 @@ void CSpectroscopyImagingView::BuildMultipleAreaCurve()
         marks.Add(rect);
     if (m_bShowAllCurvesInArea)
     {
-        std::unique_ptr<CCurve> pAll(pDataSet->CreateCurve());
-        if (pAll && pAll->SetSize(PixelCount(rects), Np, true))
-        {
-            StampCurve(pAll.get(), titleOf("All curves from %s with %i regions (Multiple Area Averaged): "),
-                       *pDataSet, "Multiple Area Averaged");
-            StampAreas(pAll.get(), *pDataSet, rects);
-            FillAreaCurves(pAll.get(), *pDataSet, rects, Np);
-            CCurve* pShown = pAll.get();
-            HWND hAll = nullptr;
-            if (ShowCurve(&pAll, pShown, true, &hAll))
-                AddCurveMark(hAll, marks);
-        }
+        const char* pszProcess = "Multiple Area Averaged";
+        const HWND hSelected =
+            pSecond ? ShowAllCurves(
+                          *pSecond, rects, Np,
+                          titleOf("All curves from %s selected with %i regions (Multiple Area Averaged): "),
+                          pszProcess)
+                    : nullptr;
+        const HWND hAll = ShowAllCurves(
+            *pFirst, rects, Np, titleOf("All curves from %s with %i regions (Multiple Area Averaged): "),
+            pszProcess);
+        ActivateFrameOf(hSelected);
+        ActivateFrameOf(hAll);
+        AddCurveMark(hAll, marks);
+        if (CSpectroscopyImagingView* pSecondView = SecondView())
+            pSecondView->AddCurveMark(hSelected, marks);
     }
-    AddCurveMark(m_hCurveView, marks);
-    CClientDC dc(this);
-    DrawCurveMarks(&dc);
+    RecordFinalMarks(marks);
 }
 
 CCurve* CSpectroscopyImagingView::BuildAllPointsCurve(const CImageSpectroscopyImaging* pDataSet)
@@ -583,10 +746,31 @@ void CSpectroscopyImagingView::OnSelectAllPoints()
 
 void CSpectroscopyImagingView::OnExtractAverageRamp()
 {
-    const CImageSpectroscopyImaging* pDataSet = GetImaging();
-    std::unique_ptr<CCurve> pAverage(pDataSet ? pDataSet->CreateAverageCurve() : nullptr);
+    // The forward-and-backward variant needs the second map's window.
+    const bool bBoth = m_bForwardAndBackward;
+    const bool bSecondOpen = SecondView() != nullptr;
+    const CImageSpectroscopyImaging* pFirst = nullptr;
+    const CImageSpectroscopyImaging* pSecond = nullptr;
+    CurveSources(&pFirst, &pSecond);
+    SetForwardAndBackward(false);
+    if (!pFirst || (bBoth && !bSecondOpen))
+        return;
+    std::unique_ptr<CCurve> pAverage(pFirst->CreateAverageCurve());
     if (!pAverage)
         return;
+    if (pSecond)
+    {
+        std::unique_ptr<CCurve> pOther(pSecond->CreateAverageCurve());
+        if (!pOther)
+            return;
+        CArray<CCurve*> curves;
+        curves.Add(pAverage.get());
+        curves.Add(pOther.get());
+        pAverage.reset(CCurve::MergeCurves(curves));
+        if (!pAverage)
+            return;
+    }
+    const CImageSpectroscopyImaging* pDataSet = GetImaging();
     CString title;
     title.Format("Average curve from %s", GetDocumentTitle().GetString());
     pAverage->SetTitle(title);

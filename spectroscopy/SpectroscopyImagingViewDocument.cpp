@@ -20,6 +20,7 @@
 #include "process/SimilarImagesSource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltFileDialog.h"
+#include "spectroscopy/DataSetPageOutput.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/ImageViewOutput.h"
 #include "view/STMDoc.h"
@@ -30,9 +31,6 @@ constexpr const char* NATIVE_EXTENSION = "gsi";
 constexpr const char* SAVE_FILTER =
     "Spectroscopy imaging files (*.gsi)|*.gsi|Spectroscopy imaging files without "
     "settings (*.gsi)|*.gsi|Spectroscopy ASCII XYZF files (*.txt)|*.txt||";
-constexpr const char* PRINT_FONT_FACE = "Times New Roman";
-constexpr int PRINT_FONT_TENTHS_OF_POINT = 120;
-constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
 // The similar images of the topography sorted by date, of its size only.
 constexpr int SORT_BY_DATE = 2;
 } // namespace
@@ -165,53 +163,25 @@ void CSpectroscopyImagingView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
         pInfo->SetMaxPage(1);
 }
 
-void CSpectroscopyImagingView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    m_pPrintFont = std::make_unique<CFont>();
-    if (!m_pPrintFont->CreatePointFont(PRINT_FONT_TENTHS_OF_POINT, PRINT_FONT_FACE, pDC))
-        m_pPrintFont.reset();
-    CImageView::OnBeginPrinting(pDC, pInfo);
-}
-
 void CSpectroscopyImagingView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     CImageSpectroscopyImaging* pDataSet = GetImaging();
-    if (!pDC || !pInfo || !pDataSet)
+    if (!pDataSet)
         return;
     m_bPrinting = true;
-    CFont* pOldFont = m_pPrintFont ? pDC->SelectObject(m_pPrintFont.get()) : nullptr;
-    const RECT printable = pInfo->m_rectDraw;
-    TEXTMETRIC metrics = {};
-    pDC->GetTextMetrics(&metrics);
-    CRect band(0, 0, printable.right - printable.left, 3 * (metrics.tmHeight + metrics.tmExternalLeading));
-    pDC->DrawText(GetDocumentTitle(), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    const PrintDevice_t device = {pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES),
-                                  pDC->GetDeviceCaps(HORZSIZE), pDC->GetDeviceCaps(VERTSIZE), printable};
-    const RECT square = ComputePrintSquare(device, m_rectMargins);
-    const int iSide = square.right - square.left;
-    CSimpleDIB bitmap;
-    // The cells are laid out in a bitmap of the square, then the window's own layout comes back.
-    if (iSide > 0 && bitmap.Create(iSide, iSide, 24))
-    {
-        bitmap.GetDC()->FillSolidRect(0, 0, iSide, iSide, RGB(255, 255, 255));
-        pDataSet->ComputeLayout(0, 0, iSide - 1, iSide - 1);
-        pDataSet->DrawImages(bitmap.GetDC(), false);
-        DrawCurveMarks(bitmap.GetDC());
-        pDC->StretchBlt(square.left, square.top, iSide, iSide, bitmap.GetDC(), 0, 0, iSide, iSide, SRCCOPY);
-        CRect rcClient;
-        GetClientRect(&rcClient);
-        pDataSet->ComputeLayout(rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
-    }
-    if (pOldFont)
-        pDC->SelectObject(pOldFont);
+    // The cells are laid out in the page's square, then the window's own layout comes back.
+    PrintDataSetPage(pDC, pInfo, GetDocumentTitle(), m_rectMargins,
+                     [this, pDataSet](CDC* pPageDC, int iSide)
+                     {
+                         pDataSet->ComputeLayout(0, 0, iSide - 1, iSide - 1);
+                         pDataSet->DrawImages(pPageDC, false);
+                         DrawCurveMarks(pPageDC);
+                     });
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    pDataSet->ComputeLayout(rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
     m_bPrinting = false;
     Invalidate(FALSE);
-}
-
-void CSpectroscopyImagingView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    m_pPrintFont.reset();
-    CImageView::OnEndPrinting(pDC, pInfo);
 }
 
 void CSpectroscopyImagingView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo)
@@ -222,28 +192,6 @@ void CSpectroscopyImagingView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo)
 
 void CSpectroscopyImagingView::OnCopyToClipboard()
 {
-    CImageSpectroscopyImaging* pDataSet = GetImaging();
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CSimpleDIB bitmap;
-    if (!pDataSet || rcClient.Width() <= 0 || rcClient.Height() <= 0 ||
-        !bitmap.Create(rcClient.Width(), rcClient.Height(), 24))
-        return;
-    bitmap.GetDC()->FillSolidRect(0, 0, rcClient.Width(), rcClient.Height(), RGB(255, 255, 255));
-    OnDraw(bitmap.GetDC());
-    HGLOBAL hDib = BuildPackedDib(bitmap);
-    bitmap.Release();
-    if (!OpenClipboard(m_hWnd))
-    {
-        if (hDib)
-            GlobalFree(hDib);
-        ShowMessage(MESSAGE_NO_CLIPBOARD);
-        return;
-    }
-    EmptyClipboard();
-    // The picture as a bitmap beside the data set in the program's own format.
-    if (hDib && !SetClipboardData(CF_DIB, hDib))
-        GlobalFree(hDib);
-    CGraph::CopyToClipboard(pDataSet, false);
-    CloseClipboard();
+    if (CImageSpectroscopyImaging* pDataSet = GetImaging())
+        CopyDataSetPicture(this, pDataSet, [this](CDC* pDC) { OnDraw(pDC); });
 }

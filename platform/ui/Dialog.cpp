@@ -363,89 +363,107 @@ void CDialog::MapDialogRect(LPRECT lpRect)
     lpRect->bottom = MulDiv(lpRect->bottom, DIALOG_BASE_UNIT_Y, 8);
 }
 
+std::unique_ptr<CWnd> CDialog::CreateLayoutItem(const CString& strClass, const CString& strText,
+                                                DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID)
+{
+    std::unique_ptr<CWnd> pItem;
+    BOOL bCreated = FALSE;
+    dwStyle |= WS_CHILD | WS_VISIBLE;
+    try
+    {
+        if (strClass == "Edit")
+        {
+            auto pEdit = std::make_unique<CEdit>();
+            bCreated = pEdit->Create(dwStyle, rect, pParent, nID);
+            pItem = std::move(pEdit);
+        }
+        else if (strClass == "Button")
+        {
+            auto pButton = std::make_unique<CButton>();
+            bCreated = pButton->Create(strText, dwStyle, rect, pParent, nID);
+            pItem = std::move(pButton);
+        }
+        else if (strClass == "Static")
+        {
+            auto pStatic = std::make_unique<CStatic>();
+            bCreated = pStatic->Create(strText, dwStyle, rect, pParent, nID);
+            pItem = std::move(pStatic);
+        }
+        else if (strClass == "ScrollBar")
+        {
+            auto pBar = std::make_unique<CScrollBar>();
+            bCreated = pBar->Create(dwStyle, rect, pParent, nID);
+            pItem = std::move(pBar);
+        }
+        else if (strClass == "ListBox")
+        {
+            auto pList = std::make_unique<CListBox>();
+            bCreated = pList->Create(dwStyle, rect, pParent, nID);
+            pItem = std::move(pList);
+        }
+        else if (strClass == "RICHEDIT")
+        {
+            auto pRichEdit = std::make_unique<CRichEditCtrl>();
+            bCreated = pRichEdit->Create(dwStyle, rect, pParent, nID);
+            pItem = std::move(pRichEdit);
+        }
+        else if (strClass == "SysListView32")
+        {
+            auto pList = std::make_unique<CListCtrl>();
+            bCreated = pList->Create(dwStyle, rect, pParent, nID);
+            pItem = std::move(pList);
+        }
+        else if (strClass == TRACKBAR_CLASS)
+        {
+            auto pSlider = std::make_unique<CSliderCtrl>();
+            bCreated = pSlider->Create(dwStyle, rect, pParent, nID);
+            pItem = std::move(pSlider);
+        }
+        else if (strClass == PROGRESS_CLASS)
+        {
+            auto pProgress = std::make_unique<CProgressCtrl>();
+            bCreated = pProgress->Create(dwStyle, rect, pParent, nID);
+            pItem = std::move(pProgress);
+        }
+        else
+        {
+            auto pCombo = std::make_unique<CComboBox>();
+            bCreated = pCombo->Create(dwStyle, rect, pParent, nID);
+            pItem = std::move(pCombo);
+        }
+        if (bCreated && strClass == "Edit" && !strText.IsEmpty())
+            pItem->SetWindowText(strText);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CDialog::CreateLayoutItem] Out of memory");
+        return nullptr;
+    }
+    if (!bCreated)
+        return nullptr;
+    return pItem;
+}
+
 BOOL CDialog::CreateItems()
 {
     m_arrItems.clear();
     for (const DialogItem_t& item : m_arrItemTemplates)
     {
-        std::unique_ptr<CWnd> pItem;
-        BOOL bCreated = FALSE;
-        const DWORD dwStyle = item.dwStyle | WS_CHILD | WS_VISIBLE;
+        std::unique_ptr<CWnd> pItem =
+            CreateLayoutItem(item.strClass, item.strText, item.dwStyle, item.rect, this, item.nID);
+        if (!pItem)
+        {
+            LogMessage("[CDialog::CreateItems] The control %u of the dialog %u could not be made", item.nID,
+                       m_nIDTemplate);
+            return FALSE;
+        }
         try
         {
-            if (item.strClass == "Edit")
-            {
-                auto pEdit = std::make_unique<CEdit>();
-                bCreated = pEdit->Create(dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pEdit);
-            }
-            else if (item.strClass == "Button")
-            {
-                auto pButton = std::make_unique<CButton>();
-                bCreated = pButton->Create(item.strText, dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pButton);
-            }
-            else if (item.strClass == "Static")
-            {
-                auto pStatic = std::make_unique<CStatic>();
-                bCreated = pStatic->Create(item.strText, dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pStatic);
-            }
-            else if (item.strClass == "ScrollBar")
-            {
-                auto pBar = std::make_unique<CScrollBar>();
-                bCreated = pBar->Create(dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pBar);
-            }
-            else if (item.strClass == "ListBox")
-            {
-                auto pList = std::make_unique<CListBox>();
-                bCreated = pList->Create(dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pList);
-            }
-            else if (item.strClass == "RICHEDIT")
-            {
-                auto pRichEdit = std::make_unique<CRichEditCtrl>();
-                bCreated = pRichEdit->Create(dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pRichEdit);
-            }
-            else if (item.strClass == "SysListView32")
-            {
-                auto pList = std::make_unique<CListCtrl>();
-                bCreated = pList->Create(dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pList);
-            }
-            else if (item.strClass == TRACKBAR_CLASS)
-            {
-                auto pSlider = std::make_unique<CSliderCtrl>();
-                bCreated = pSlider->Create(dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pSlider);
-            }
-            else if (item.strClass == PROGRESS_CLASS)
-            {
-                auto pProgress = std::make_unique<CProgressCtrl>();
-                bCreated = pProgress->Create(dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pProgress);
-            }
-            else
-            {
-                auto pCombo = std::make_unique<CComboBox>();
-                bCreated = pCombo->Create(dwStyle, item.rect, this, item.nID);
-                pItem = std::move(pCombo);
-            }
-            if (bCreated && item.strClass == "Edit" && !item.strText.IsEmpty())
-                pItem->SetWindowText(item.strText);
             m_arrItems.push_back(std::move(pItem));
         }
         catch (const std::bad_alloc&)
         {
             LogMessage("[CDialog::CreateItems] Out of memory");
-            return FALSE;
-        }
-        if (!bCreated)
-        {
-            LogMessage("[CDialog::CreateItems] The control %u of the dialog %u could not be made", item.nID,
-                       m_nIDTemplate);
             return FALSE;
         }
     }

@@ -84,6 +84,11 @@ public:
         UINT nID;
     };
     BOOL SetTemplateInDialogUnits(int cx, int cy, const std::vector<UnitItem_t>& arrItems);
+    // A control of such a layout made a visible child of the parent, by the class names AddItem
+    // takes (any other class a combo box), in pixels; null, logged when out of memory, when it
+    // cannot be made.
+    static std::unique_ptr<CWnd> CreateLayoutItem(const CString& strClass, const CString& strText,
+                                                  DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
     // Dialog units to pixels for the dialog font the program's layouts were drawn with (8-point
     // "MS Sans Serif" at 96 pixels an inch: 4 units across are 6 pixels, 8 units down 13).
     static void MapDialogRect(LPRECT lpRect);

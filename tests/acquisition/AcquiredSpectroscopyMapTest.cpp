@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "foundation/ImageHeader.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/GuiApplication.h"
 #include "platform/win/CriticalSection.h"
 
 namespace
@@ -212,6 +214,82 @@ TEST(AcquiredSpectroscopyMapTest, MarkersShowTheRowInEveryCellAndTheColumnInTheT
         EXPECT_NE(dc.GetPixel(x, map.GetCellTop(0) - 1), BLUE);
     }
     dc.SelectObject(pOld);
+}
+
+bool Near(COLORREF a, COLORREF b)
+{
+    constexpr int TOLERANCE = 24;
+    return std::abs(GetRValue(a) - GetRValue(b)) <= TOLERANCE &&
+           std::abs(GetGValue(a) - GetGValue(b)) <= TOLERANCE &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= TOLERANCE;
+}
+
+// A new line draws only its row's bands of the cells, where a whole drawing puts that row.
+TEST(AcquiredSpectroscopyMapTest, ALineDrawsItsRowsBandOfEveryCellAsAWholeDrawingDoes)
+{
+    constexpr int ROWS = 4;
+    constexpr int WIDTH = 640;
+    constexpr int HEIGHT = 480;
+    // The labels of a whole drawing need the fonts.
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    CDC lines;
+    CDC whole;
+    ASSERT_TRUE(lines.CreateCompatibleDC(nullptr) && whole.CreateCompatibleDC(nullptr));
+    CBitmap linesBitmap;
+    CBitmap wholeBitmap;
+    ASSERT_TRUE(linesBitmap.CreateCompatibleBitmap(&lines, WIDTH, HEIGHT) &&
+                wholeBitmap.CreateCompatibleBitmap(&whole, WIDTH, HEIGHT));
+    CBitmap* pOldLines = lines.SelectObject(&linesBitmap);
+    CBitmap* pOldWhole = whole.SelectObject(&wholeBitmap);
+    for (const bool bExpanded : {true, false})
+    {
+        SCOPED_TRACE(bExpanded ? "expanded" : "mosaic");
+        AcquiredMap acquired(ROWS, 8, 3);
+        Map& map = acquired.map;
+        map.SetExpandedLayout(bExpanded);
+        map.ComputeLayout(0, 0, WIDTH, HEIGHT);
+        map.SetTopographyLimits(100, 0);
+        map.SetDataDisplayLimits(100, 0);
+        for (int r = 0; r < ROWS; ++r)
+            map.RepaintBitmapRow(r, Map::CORRECTION_NONE, Map::CORRECTION_NONE);
+        lines.FillSolidRect(0, 0, WIDTH, HEIGHT, RGB(0, 0, 255));
+        map.DrawImages(&lines, false);
+        // Row 1 turns white.
+        for (int c = 0; c < 8; ++c)
+        {
+            map.SetTopographyValue(c, 1, 100);
+            for (int k = 0; k < 3; ++k)
+                map.SetRawValue(c, 1, k, 100, true);
+        }
+        map.RepaintBitmapRow(1, Map::CORRECTION_NONE, Map::CORRECTION_NONE);
+        int iFirst = 0;
+        int iEnd = 0;
+        map.GetBitmapLinesOfRow(1, &iFirst, &iEnd);
+        ASSERT_LT(iFirst, iEnd);
+        map.DrawBitmapLines(&lines, iFirst, iEnd);
+        whole.FillSolidRect(0, 0, WIDTH, HEIGHT, RGB(0, 0, 255));
+        map.DrawImages(&whole, false);
+        int iCells = 0;
+        map.ForEachDrawnImage(
+            [&](int, int iCell, int)
+            {
+                ++iCells;
+                const int x = map.GetCellLeft(iCell) + map.GetCellWidth(iCell) / 2;
+                for (int r = 0; r < ROWS; ++r)
+                {
+                    const int y = map.GetCellTop(iCell) + map.GetCellHeight(iCell) * (2 * r + 1) / (2 * ROWS);
+                    // The smoothing of a whole stretch blends neighbouring rows a little.
+                    EXPECT_TRUE(Near(lines.GetPixel(x, y), whole.GetPixel(x, y)))
+                        << "cell " << iCell << " row " << r;
+                    EXPECT_TRUE(Near(lines.GetPixel(x, y), r == 1 ? RGB(255, 255, 255) : RGB(0, 0, 0)))
+                        << "cell " << iCell << " row " << r;
+                }
+            });
+        // The topography and the three ramp points in either layout.
+        EXPECT_EQ(iCells, 4);
+    }
+    lines.SelectObject(pOldLines);
+    whole.SelectObject(pOldWhole);
 }
 
 TEST(AcquiredSpectroscopyMapTest, WithoutAnAcquisitionARampValueIsTheStoredMeasure)

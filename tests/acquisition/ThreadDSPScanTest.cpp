@@ -4,7 +4,9 @@
 
 #include "ThreadDSPFixture.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "data/ImageSTMAcquired.h"
+#include "data/ImageSpectroscopyImagingAcquired.h"
 
 namespace
 {
@@ -191,7 +193,7 @@ TEST_F(ThreadDSPScanTest, MalformedBlocksAreDroppedAndTheScanEndsCleanly)
     EXPECT_EQ(CountLogLines("Dropped a line block of 1048576 points"), 1);
     EXPECT_EQ(CountLogLines("Dropped a line block of 64 words for 97 points"), 1);
     EXPECT_EQ(CountLogLines("Dropped a line block of 3 lines"), 1);
-    EXPECT_EQ(CountLogLines("Dropped a spectroscopy-imaging line"), 1);
+    EXPECT_EQ(CountLogLines("Dropped a spectroscopy-imaging line: spectroscopy imaging is off"), 1);
     EXPECT_EQ(CountLogLines("Dropped a line block of 128 payload words: its header asks for 256"), 1);
     EXPECT_EQ(CountLogLines("Dropped a line block of 128 payload words: its header asks for 192"), 1);
     for (int iChannel = 0; iChannel < 2; ++iChannel)
@@ -385,3 +387,106 @@ TEST_F(ThreadDSPScanTest, BoardThatDoesNotStartTheScanLeavesTheThreadIdle)
     ASSERT_TRUE(WaitForAck(THREAD_DO_NOTHING));
 }
 } // namespace
+
+namespace
+{
+constexpr int MAP_POINTS = 16;
+
+// A sample that tells where it came from: the topography by line and column, a ramp point by
+// curve, ramp direction and index as well.
+short MapSample(int iLine, int iPoint, bool bForwardLine, int iCurve, int iRampPoint, bool bForwardRamp)
+{
+    const int iColumn = bForwardLine ? iPoint : MAP_POINTS - 1 - iPoint;
+    const int iWhere = 100 * iLine + iColumn + (bForwardLine ? 0 : 5000);
+    if (iRampPoint < 0)
+        return static_cast<short>(iWhere);
+    return static_cast<short>(
+        -(iWhere + 10000 * (iCurve + 1) + (bForwardRamp ? 0 : 30 * (iRampPoint + 1)) + iRampPoint));
+}
+
+class ThreadDSPSpectroscopyImagingTest : public ThreadDSPScanTest
+{
+protected:
+    CSpectroscopyImagingSettings& SwitchOn(CDADoc& doc, int iForward, int iBackward, int iSlots)
+    {
+        CSpectroscopyImagingSettings& settings = *doc.GetSpectroscopyImagingSettings();
+        settings.SetRampPoints(iForward);
+        settings.SetBackwardRampPoints(iBackward);
+        settings.SetForwardAndBackward(true);
+        while (doc.GetSpectroscopyImagingSetCount() < iSlots)
+            doc.AddSpectroscopyImagingSet();
+        for (int i = 1; i < iSlots; ++i)
+            settings.EnableInputChannel(i, true);
+        settings.m_bActive = true;
+        return settings;
+    }
+};
+} // namespace
+
+TEST_F(ThreadDSPSpectroscopyImagingTest, ABlockFillsTheMapsOfBothLinesAndBothRampsOfEveryCurve)
+{
+    CScriptedDsp& board = Board(MAP_POINTS);
+    CDADoc& doc = InstallDocument(MAP_POINTS, {0});
+    SwitchOn(doc, 5, 3, 2);
+    CScriptedDsp::LineBlockLayout_t layout;
+    layout.iPoints = MAP_POINTS;
+    layout.iLine = 0;
+    ScriptScan({CScriptedDsp::MakeSpectroscopyLineBlock(layout, 2, 5, 3, MapSample)});
+    StartThread().SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(1));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    // The board was told the map: its ramps, both curves and the two line directions.
+    for (const auto& [iWord, iValue] : {std::pair{129, 5}, {158, 3}, {137, 1}, {139, 1}, {184, 2}})
+        EXPECT_GE(board.FindTransfer(DPRAM_FIRST_INT_PARAMETER + iWord, iValue), 0) << "word " << iWord;
+    EXPECT_EQ(CountLogLines("[CThreadDSP::WriteSpectroscopyLine]"), 0);
+    for (int iKind = 0; iKind < 4; ++iKind)
+        for (int iCurve = 0; iCurve < 2; ++iCurve)
+        {
+            const CImageSpectroscopyImagingAcquired* pData = doc.GetSpectroscopyImagingData(iKind, iCurve);
+            ASSERT_NE(pData, nullptr);
+            const bool bForwardLine = iKind < 2;
+            const bool bForwardRamp = iKind % 2 == 0;
+            ASSERT_EQ(pData->GetNumberOfRows(), MAP_POINTS);
+            ASSERT_EQ(pData->GetNumberOfPointsPerRamp(), bForwardRamp ? 5 : 3) << "kind " << iKind;
+            for (int c = 0; c < MAP_POINTS; ++c)
+            {
+                const int iPoint = bForwardLine ? c : MAP_POINTS - 1 - c;
+                EXPECT_EQ(pData->GetTopography()->m_mxData[0][c],
+                          MapSample(0, iPoint, bForwardLine, 0, -1, true));
+                for (int k = 0; k < pData->GetNumberOfPointsPerRamp(); ++k)
+                {
+                    const short expected = MapSample(0, iPoint, bForwardLine, iCurve, k, bForwardRamp);
+                    EXPECT_EQ(pData->GetRawValue(c, 0, k, true), expected)
+                        << "kind " << iKind << " column " << c;
+                    EXPECT_EQ(pData->GetRawValue(c, 0, k, false), expected);
+                }
+            }
+        }
+    ASSERT_TRUE(FinishThread());
+}
+
+TEST_F(ThreadDSPSpectroscopyImagingTest, APointTooShortForItsRampsWritesNothing)
+{
+    Board(MAP_POINTS);
+    CDADoc& doc = InstallDocument(MAP_POINTS, {0});
+    SwitchOn(doc, 5, 3, 1);
+    CScriptedDsp::LineBlockLayout_t layout;
+    layout.iPoints = MAP_POINTS;
+    layout.bBackward = false;
+    DspDataBlock block = CScriptedDsp::MakeSpectroscopyLineBlock(layout, 1, 5, 3, MapSample);
+    // The header promises ramps of 50 points in points of 10 samples.
+    block[17] = 50;
+    layout.iLine = 1;
+    ScriptScan({block, CScriptedDsp::MakeSpectroscopyLineBlock(layout, 1, 5, 3, MapSample)});
+    StartThread().SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(2));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    EXPECT_EQ(
+        CountLogLines("[CThreadDSP::WriteSpectroscopyLine] 10 samples a point cannot hold 1 curves of 50"),
+        1);
+    // Line 0 stayed empty; the good block after it is whole.
+    const CImageSpectroscopyImagingAcquired* pData = doc.GetSpectroscopyImagingData(0, 0);
+    EXPECT_EQ(pData->GetRawValue(7, 0, 4, true), 0);
+    EXPECT_EQ(pData->GetRawValue(7, 1, 4, true), MapSample(1, 7, true, 0, 4, true));
+    ASSERT_TRUE(FinishThread());
+}

@@ -614,6 +614,44 @@ DspDataBlock CScriptedDsp::MakeLineBlock(const LineBlockLayout_t& layout, const 
     return block;
 }
 
+DspDataBlock CScriptedDsp::MakeSpectroscopyLineBlock(const LineBlockLayout_t& layout, int iCurves,
+                                                     int iRampForward, int iRampBackward,
+                                                     const SpectroscopySampleFunction& samples)
+{
+    int iSamples = 1 + iCurves * (iRampForward + iRampBackward);
+    iSamples += iSamples % 2;
+    const int iDirections = layout.bBackward ? 2 : 1;
+    std::vector<short> arrSamples;
+    for (int iDirection = 0; iDirection < iDirections; ++iDirection)
+        for (int iPoint = 0; iPoint < layout.iPoints; ++iPoint)
+        {
+            const std::size_t uStart = arrSamples.size();
+            const bool bForwardLine = iDirection == 0;
+            arrSamples.push_back(samples(layout.iLine, iPoint, bForwardLine, 0, -1, true));
+            for (int c = 0; c < iCurves; ++c)
+                for (int k = 0; k < iRampForward; ++k)
+                    arrSamples.push_back(samples(layout.iLine, iPoint, bForwardLine, c, k, true));
+            for (int c = 0; c < iCurves; ++c)
+                for (int k = 0; k < iRampBackward; ++k)
+                    arrSamples.push_back(samples(layout.iLine, iPoint, bForwardLine, c, k, false));
+            arrSamples.resize(uStart + static_cast<std::size_t>(iSamples), 0);
+        }
+    std::vector<int> arrPayload(arrSamples.size() / 2);
+    std::memcpy(arrPayload.data(), arrSamples.data(), arrPayload.size() * sizeof(int));
+    LineBlockLayout_t words = layout;
+    words.iChannels = iSamples;
+    words.iLines = 1;
+    DspDataBlock block = MakeLineBlock(words, [](int, int, int, bool, bool) -> short { return 0; });
+    block.resize(block.size() - arrPayload.size());
+    block.insert(block.end(), arrPayload.begin(), arrPayload.end());
+    block[16] = 2;
+    block[17] = iRampForward;
+    block[18] = iRampBackward;
+    block[19] = iRampBackward > 0 ? 1 : 0;
+    block[21] = iCurves;
+    return block;
+}
+
 std::vector<int> CScriptedDsp::MakeCurvePayload(int iCurve, int iPoints, bool bForward,
                                                 const CurveSampleFunction& samples)
 {

@@ -180,6 +180,16 @@ public:
     // in the host's memory order; each direction holds its points in column order.
     static DspDataBlock MakeLineBlock(const LineBlockLayout_t& layout,
                                       const SurfaceFunction& surface = SyntheticSurface);
+    // The sample of a spectroscopy-imaging point: iRampPoint -1 its topography, else ramp point
+    // iRampPoint of curve iCurve, forward or backward ramp.
+    using SpectroscopySampleFunction = std::function<short(int iLine, int iPoint, bool bForwardLine,
+                                                           int iCurve, int iRampPoint, bool bForwardRamp)>;
+    // A spectroscopy-imaging line block (header word 16 = 2): per point the topography sample,
+    // then iRampForward samples of each of the iCurves curves and, with iRampBackward > 0, their
+    // backward ramps; each point padded to an even count of samples.
+    static DspDataBlock MakeSpectroscopyLineBlock(const LineBlockLayout_t& layout, int iCurves,
+                                                  int iRampForward, int iRampBackward,
+                                                  const SpectroscopySampleFunction& samples);
     // A curve block: 12 channel pairs one after the other, one word per point of a pair, its
     // first channel in the low half.
     static std::vector<int> MakeCurvePayload(int iCurve, int iPoints, bool bForward,

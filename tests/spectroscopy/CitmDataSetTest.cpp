@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,13 +17,18 @@
 #include "files/GraphReader.h"
 #include "files/SpectroscopyImagingBuilder.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Printing.h"
 #include "process/ImageProcessRegistry.h"
 #include "resources/Resource.h"
+#include "spectroscopy/CitmPreviewDialog.h"
 #include "spectroscopy/CitmView.h"
 #include "spectroscopy/CitsDataSetBuilder.h"
 #include "spectroscopy/SpectroscopyImagingViewFixture.h"
+#include "view/DialogLut.h"
 #include "view/STMDoc.h"
 
 namespace
@@ -259,4 +268,95 @@ TEST_F(CitmDataSetTest, ItsViewScalesSmoothsAndOpensTheCurveOfAPixel)
     EXPECT_DOUBLE_EQ(pCurve->GetY(0, 4), pRaw->GetCurrent(4, 199, 2));
     EXPECT_EQ(pCurve->GetHeader()->GetString("Miscellaneous", "Comments"),
               "I-Z from tall.cim (XPOS = 2  YPOS = 199)");
+}
+
+TEST_F(CitmDataSetTest, ItsViewEditsThePalettePrintsOnePageCopiesItsPictureAndShowsItsInformation)
+{
+    auto pCitm = MakeCitm(6, 6, Exponential, Steps);
+    pCitm->SetTitle("tip.cim");
+    CImageCitm* pRaw = pCitm.release();
+    ASSERT_TRUE(m_pApp->OpenGraphInNewDocument(pRaw, false));
+    auto* pView = dynamic_cast<CCitmView*>(m_pApp->FindViewOfGraph(pRaw));
+    ASSERT_TRUE(pView);
+    Paint(pView);
+
+    // The editor colours the mosaic as it goes; Cancel gives the palette before back, OK keeps it.
+    ASSERT_TRUE(pRaw->SetPalette(nullptr));
+    const BYTE firstRed = pRaw->GetColour(0).peRed;
+    for (const int nEnd : {IDCANCEL, IDC_LUT_OK})
+    {
+        SCOPED_TRACE(nEnd);
+        bool bShown = false;
+        SetDialogTestHook(
+            [nEnd, &bShown](CDialog* pDialog)
+            {
+                bShown = dynamic_cast<CDialogLut*>(pDialog) != nullptr;
+                pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_INVERT_PALETTE);
+                pDialog->SendMessage(WM_COMMAND, nEnd);
+            });
+        Command(pView, ID_SCREEN_LUT_SETTING);
+        SetDialogTestHook({});
+        EXPECT_TRUE(bShown);
+        EXPECT_EQ(pRaw->GetColour(0).peRed, nEnd == IDC_LUT_OK ? 255 - firstRed : firstRed);
+    }
+
+    // One printed page; the window's layout comes back.
+    const int iPanel = pRaw->GetPanelSize();
+    const std::filesystem::path pdf = m_folder.Path() / "tip.pdf";
+    SetPrintDialogTestHook([&](bool) { return CString(pdf.string().c_str()); });
+    Command(pView, ID_FILE_PRINT);
+    std::ifstream file(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    const std::size_t page = bytes.find("/Type /Page\n");
+    EXPECT_NE(page, std::string::npos);
+    EXPECT_EQ(bytes.find("/Type /Page\n", page + 1), std::string::npos) << "one page";
+    EXPECT_EQ(pRaw->GetPanelSize(), iPanel);
+
+    // Copy puts the picture on the clipboard.
+    Command(pView, ID_EDIT_COPYTOCLIPBOARD);
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(pData->hasFormat(CLIPBOARD_DIB_MIME_TYPE));
+
+    // Info shows a copy: the window's own data set keeps its state; OK renames the document.
+    pRaw->SetScaleMode(CImageCitm::SCALE_GAUSSIAN);
+    CCitmPreviewDialog* pShown = nullptr;
+    SetDialogTestHook(
+        [&pShown](CDialog* pDialog)
+        {
+            pShown = dynamic_cast<CCitmPreviewDialog*>(pDialog);
+            if (pShown)
+            {
+                CString strCaption;
+                pDialog->GetWindowText(strCaption);
+                EXPECT_EQ(strCaption, "Info: tip.cim");
+                EXPECT_EQ(pShown->m_strIZPoints, "44");
+                CString strShown;
+                pDialog->GetDlgItemText(IDC_FLCM_IZPOINTS, strShown);
+                EXPECT_EQ(strShown, "44");
+                pDialog->SetDlgItemText(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, "renamed");
+            }
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+        });
+    Command(pView, ID_DISPLAY_INFO);
+    SetDialogTestHook({});
+    EXPECT_NE(pShown, nullptr);
+    EXPECT_EQ(pRaw->GetScaleMode(), CImageCitm::SCALE_GAUSSIAN);
+    EXPECT_EQ(pRaw->GetTitle(), "renamed");
+}
+
+TEST_F(CitmDataSetTest, TheInformationShowsTheSmallerZAsTheMinimumWhicheverWayTheHeightsRun)
+{
+    for (double (*z)(int) : {Steps, +[](int k) { return 20.0 - 0.25 * k; }})
+    {
+        auto pCitm = MakeCitm(4, 4, Exponential, z);
+        CCitmPreviewDialog dialog(pCitm.get(), CDialogGraphPreview::MODE_PREVIEW, nullptr);
+        const double lfFirst = z(0);
+        const double lfLast = z(CImageCitm::CURRENT_IMAGES - 1);
+        EXPECT_EQ(dialog.m_strMinimumZ, FormatNumber(std::min(lfFirst, lfLast), 3));
+        EXPECT_EQ(dialog.m_strMaximumZ, FormatNumber(std::max(lfFirst, lfLast), 3));
+        EXPECT_EQ(dialog.m_strIZPoints, "44");
+        EXPECT_EQ(dialog.m_strImagePoints, "4");
+    }
 }

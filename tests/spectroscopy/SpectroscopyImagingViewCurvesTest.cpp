@@ -5,8 +5,10 @@
 
 #include "data/Curve.h"
 #include "data/CurveSpectroscopyImaging.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
@@ -58,6 +60,45 @@ protected:
     {
         GetIniFile()->SetBool("Representation Settings", "Show all curves in spectroscopy area's process",
                               bShow);
+    }
+    // The map the forward-and-backward commands pair with this one: 5 points, values 1000 above,
+    // ramp value k 0.25 k.
+    static std::unique_ptr<CImageSpectroscopyImaging> OtherMap(int iRows, int iColumns)
+    {
+        return MakeDataSet(
+            iRows, iColumns, 5, [](int c, int r, int k) { return 1000 + c + 10 * r + 100 * k; },
+            [](int k) { return 0.25 * k; });
+    }
+    static void ExpectOtherLine(const CCurve* pCurve, int iLine, int c, int r)
+    {
+        ASSERT_TRUE(pCurve);
+        ASSERT_LT(iLine, pCurve->GetNumberOfLines());
+        for (int k = 0; k < 5; ++k)
+        {
+            EXPECT_DOUBLE_EQ(pCurve->GetY(iLine, k), 1000 + c + 10 * r + 100 * k) << "point " << k;
+            EXPECT_DOUBLE_EQ(pCurve->GetX(iLine, k), 0.25 * k) << "point " << k;
+        }
+    }
+    // The selection dialog chooses its second candidate, the other map.
+    static void ChooseTheOtherMap()
+    {
+        SetDialogTestHook(
+            [](CDialog* pDialog)
+            {
+                if (dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                    pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_T2, BN_CLICKED),
+                                         reinterpret_cast<LPARAM>(pDialog->GetDlgItem(IDC_T2)->m_hWnd));
+                else
+                    pDialog->EndDialog(IDCANCEL);
+            });
+    }
+    void DragArea(CSpectroscopyImagingView* pView, int c0, int r0, int c1, int r1)
+    {
+        Mouse(pView, WM_MOUSEMOVE, PixelCentre(pView, c0, r0));
+        Mouse(pView, WM_LBUTTONDOWN, PixelCentre(pView, c0, r0));
+        Mouse(pView, WM_MOUSEMOVE, PixelCentre(pView, c1, r1));
+        Mouse(pView, WM_LBUTTONUP, PixelCentre(pView, c1, r1));
+        PumpPendingMessages();
     }
     static void Close(HWND hWnd)
     {
@@ -283,4 +324,158 @@ TEST_F(SpectroscopyImagingViewCurvesTest, TheRightButtonCancelsASingleSelectionA
     EXPECT_FALSE(CurveViewOf(hLive)) << "closed without asking to be saved";
     EXPECT_TRUE(m_arrBoxes.empty());
     EXPECT_EQ(pView->GetCurveMarkCount(), 0);
+}
+
+TEST_F(SpectroscopyImagingViewCurvesTest, AForwardAndBackwardPointHoldsBothMapsEachWithItsOwnPointCount)
+{
+    // The map whose ramp ran backward gives line 1, whichever window the selection ran in.
+    for (const char* pszDirection : {"Forward", "Backward"})
+    {
+        SCOPED_TRACE(pszDirection);
+        auto pOwn = Map(4, 5, 3);
+        pOwn->SetSpectroscopyDirection(pszDirection);
+        CSpectroscopyImagingView* pOther = Open(OtherMap(4, 5), "other.gsi");
+        CSpectroscopyImagingView* pView = Open(std::move(pOwn), "map.gsi");
+        ASSERT_TRUE(pView && pOther);
+        ChooseTheOtherMap();
+        Command(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB);
+        SetDialogTestHook({});
+        ASSERT_EQ(pView->GetTool(), CSpectroscopyImagingView::TOOL_POINT);
+        Mouse(pView, WM_MOUSEMOVE, PixelCentre(pView, 2, 1));
+        Mouse(pView, WM_LBUTTONDOWN, PixelCentre(pView, 2, 1));
+        PumpPendingMessages();
+
+        CCurve* pCurve = CurveOf(pView->GetCurveWindow());
+        ASSERT_TRUE(pCurve);
+        ASSERT_EQ(pCurve->GetNumberOfLines(), 2);
+        ASSERT_EQ(pCurve->GetNumberOfPoints(-1), 5) << "the longer ramp";
+        const bool bForward = std::string(pszDirection) == "Forward";
+        const int iOwn = bForward ? 0 : 1;
+        // The 3-point map's line repeats its last point and counts its own 3.
+        ExpectPixelLine(pCurve, iOwn, 2, 1, 3);
+        for (int k = 3; k < 5; ++k)
+        {
+            EXPECT_DOUBLE_EQ(pCurve->GetY(iOwn, k), pCurve->GetY(iOwn, 2));
+            EXPECT_DOUBLE_EQ(pCurve->GetX(iOwn, k), pCurve->GetX(iOwn, 2));
+        }
+        EXPECT_EQ(pCurve->GetNumberOfPoints(iOwn), 3);
+        ExpectOtherLine(pCurve, 1 - iOwn, 2, 1);
+        EXPECT_EQ(pCurve->GetNumberOfPoints(1 - iOwn), 5);
+
+        // Both maps mark the pixel and hear from the curve window.
+        for (CSpectroscopyImagingView* pMarked : {pView, pOther})
+        {
+            ASSERT_EQ(pMarked->GetCurveMarkCount(), 1);
+            EXPECT_EQ(pMarked->GetCurveMark(0)->GetOwnerWindow(), pMarked->GetSafeHwnd());
+            EXPECT_EQ(pMarked->GetCurveMark(0)->GetCurveWindow(), pView->GetCurveWindow());
+            EXPECT_EQ(CRect(pMarked->GetCurveMark(0)->GetRect(0)), CRect(2, 1, 2, 1));
+        }
+        // The pairing ends with the selection.
+        Command(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT);
+        Mouse(pView, WM_MOUSEMOVE, PixelCentre(pView, 0, 0));
+        Mouse(pView, WM_LBUTTONDOWN, PixelCentre(pView, 0, 0));
+        PumpPendingMessages();
+        ASSERT_TRUE(CurveOf(pView->GetCurveWindow()));
+        EXPECT_EQ(CurveOf(pView->GetCurveWindow())->GetNumberOfLines(), 1);
+        EXPECT_EQ(pOther->GetCurveMarkCount(), 1);
+        m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_DISCARD_ALL, FALSE);
+        PumpPendingMessages();
+    }
+}
+
+TEST_F(SpectroscopyImagingViewCurvesTest, ForwardAndBackwardAreasAverageBothMapsAndShowEachMapsCurves)
+{
+    SetShowAllCurves(true);
+    CSpectroscopyImagingView* pOther = Open(OtherMap(4, 5), "other.gsi");
+    CSpectroscopyImagingView* pView = Open(Map(4, 5, 3));
+    ASSERT_TRUE(pView && pOther);
+    ChooseTheOtherMap();
+    Command(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA_FANDB);
+    SetDialogTestHook({});
+    DragArea(pView, 1, 1, 2, 2);
+    CCurve* pMean = CurveOf(pView->GetCurveWindow());
+    ASSERT_TRUE(pMean);
+    ASSERT_EQ(pMean->GetNumberOfLines(), 2);
+    // Pixels (1..2, 1..2) at point 1: 1.5 + 15 + 100, and 1000 above on the other map.
+    EXPECT_DOUBLE_EQ(pMean->GetY(0, 1), 116.5);
+    EXPECT_DOUBLE_EQ(pMean->GetY(1, 1), 1116.5);
+    EXPECT_DOUBLE_EQ(pMean->GetY(1, 4), 1416.5);
+    // Each map marks its own window of every pixel's curve and the mean's.
+    ASSERT_EQ(pView->GetCurveMarkCount(), 2);
+    ASSERT_EQ(pOther->GetCurveMarkCount(), 2);
+    EXPECT_EQ(pView->GetCurveMark(1)->GetCurveWindow(), pView->GetCurveWindow());
+    EXPECT_EQ(pOther->GetCurveMark(1)->GetCurveWindow(), pView->GetCurveWindow());
+    CCurve* pOwnAll = CurveOf(pView->GetCurveMark(0)->GetCurveWindow());
+    CCurve* pOtherAll = CurveOf(pOther->GetCurveMark(0)->GetCurveWindow());
+    ASSERT_TRUE(pOwnAll && pOtherAll);
+    EXPECT_EQ(pOwnAll->GetNumberOfLines(), 4);
+    EXPECT_EQ(pOtherAll->GetNumberOfLines(), 4);
+    ExpectPixelLine(pOwnAll, 0, 1, 1, 3);
+    ExpectOtherLine(pOtherAll, 3, 2, 2);
+    EXPECT_EQ(pOtherAll->GetTitle(),
+              "All curves from map.gsi selected (Area Averaged X0=1  Y0=2  X1=2  Y1=1)");
+    SetShowAllCurves(false);
+}
+
+TEST_F(SpectroscopyImagingViewCurvesTest, ForwardAndBackwardMultipleAreasAndAverageRampHoldBothMaps)
+{
+    SetShowAllCurves(false);
+    CSpectroscopyImagingView* pOther = Open(OtherMap(4, 5), "other.gsi");
+    CSpectroscopyImagingView* pView = Open(Map(4, 5, 3));
+    ASSERT_TRUE(pView && pOther);
+    ChooseTheOtherMap();
+    Command(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA_FANDB);
+    DragArea(pView, 0, 0, 1, 0);
+    DragArea(pView, 4, 3, 4, 3);
+    Mouse(pView, WM_RBUTTONDOWN, PixelCentre(pView, 2, 2));
+    PumpPendingMessages();
+    CCurve* pMean = CurveOf(pView->GetCurveWindow());
+    ASSERT_TRUE(pMean);
+    ASSERT_EQ(pMean->GetNumberOfLines(), 2);
+    // Pixels (0, 0), (1, 0) and (4, 3) at point 0: (0 + 1 + 34) / 3.
+    EXPECT_DOUBLE_EQ(pMean->GetY(0, 0), 35.0 / 3);
+    EXPECT_DOUBLE_EQ(pMean->GetY(1, 0), 1000 + 35.0 / 3);
+    ASSERT_EQ(pOther->GetCurveMarkCount(), 1);
+    EXPECT_EQ(pOther->GetCurveMark(0)->GetRectCount(), 2);
+
+    const std::size_t before = Curves().size();
+    Command(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB);
+    SetDialogTestHook({});
+    const std::vector<CCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), before + 1);
+    const CCurve* pAverage = curves.back();
+    EXPECT_EQ(pAverage->GetTitle(), "Average curve from map.gsi");
+    ASSERT_EQ(pAverage->GetNumberOfLines(), 2);
+    // Columns 0..4 and rows 0..3: mean 2 + 15 + 100 k, and 1000 above with 5 points.
+    EXPECT_DOUBLE_EQ(pAverage->GetY(0, 2), 217);
+    EXPECT_EQ(pAverage->GetNumberOfPoints(0), 3);
+    EXPECT_DOUBLE_EQ(pAverage->GetY(1, 4), 1417);
+    EXPECT_EQ(pAverage->GetNumberOfPoints(1), 5);
+}
+
+TEST_F(SpectroscopyImagingViewCurvesTest, ForwardAndBackwardCommandsNeedASecondMapOfTheSameShape)
+{
+    CSpectroscopyImagingView* pView = Open(Map(4, 5, 3));
+    ASSERT_TRUE(Open(OtherMap(4, 6), "wider.gsi"));
+    ASSERT_TRUE(pView);
+    bool bShown = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            bShown = true;
+            pDialog->EndDialog(IDCANCEL);
+        });
+    const std::size_t before = Curves().size();
+    for (UINT nID : {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB,
+                     ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB})
+    {
+        m_arrBoxes.clear();
+        Command(pView, nID);
+        ASSERT_EQ(m_arrBoxes.size(), 1u);
+        EXPECT_EQ(m_arrBoxes[0], CImageSTMSelectDialog::NOT_ENOUGH_IMAGES_TEXT);
+    }
+    SetDialogTestHook({});
+    EXPECT_FALSE(bShown);
+    EXPECT_EQ(pView->GetTool(), CSpectroscopyImagingView::TOOL_NONE);
+    EXPECT_EQ(Curves().size(), before);
 }

@@ -30,6 +30,7 @@
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
+#include "spectroscopy/DialogSpectroscopyImagingPreview.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "spectroscopy/SpectroscopyImagingViewFixture.h"
 #include "view/DialogLut.h"
@@ -99,10 +100,9 @@ TEST_F(SpectroscopyImagingViewTest, DisplayCommandsChangeTheModesAndTheFiltersNe
     EXPECT_DOUBLE_EQ(pDataSet->GetDataValue(2, 1, 4, false), -412);
     Command(pView, ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE);
     EXPECT_EQ(pDataSet->GetDisplayMode(), CImageSpectroscopyImaging::DISPLAY_GAUSSIAN);
-    for (const UINT nID : {ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB,
-                           ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB,
-                           ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE, ID_DISPLAY_INFO})
-        EXPECT_EQ(Enabled(pView, nID), 0) << nID;
+    EXPECT_EQ(Enabled(pView, ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE), 0);
+    EXPECT_EQ(Enabled(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB), 1);
+    EXPECT_EQ(Enabled(pView, ID_DISPLAY_INFO), 1);
     EXPECT_EQ(Enabled(pView, ID_FM_AFM_INVERSION_PROCEDURE), 1);
     EXPECT_EQ(Enabled(pView, ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION), 1);
 
@@ -316,7 +316,9 @@ TEST_F(SpectroscopyImagingViewTest, ThePaletteEditorsOKColoursTheMapAndItsTopogr
         ASSERT_NE(pDataSet->GetTopography(), nullptr);
         ASSERT_NE(pDataSet->GetTopography()->GetPalette(), nullptr);
         if (nEnd == IDC_LUT_OK)
+        {
             EXPECT_EQ(pDataSet->GetTopography()->GetPalette()->GetEntry(0).peRed, expected);
+        }
     }
 }
 
@@ -456,4 +458,49 @@ TEST_F(SpectroscopyImagingViewTest, LosingTheClipboardEmptiesTheClipboardFolder)
     PumpPendingMessages();
     EXPECT_FALSE(std::filesystem::exists(folder / "large.gsi"));
     other.DestroyWindow();
+}
+
+TEST_F(SpectroscopyImagingViewTest, TheInformationShowsTheFiguresOfACopyAndItsOKRenamesTheDocument)
+{
+    // A ramp from +1 V down to -1 V: its -1 V end is the minimum.
+    auto pMap = MakeDataSet(
+        4, 5, 3, [](int c, int r, int k) { return c + r + k; }, [](int k) { return 1.0 - k; });
+    const CString strLong = "a map with a name of forty characters.gs";
+    ASSERT_EQ(strLong.GetLength(), 40);
+    CSpectroscopyImagingView* pView = Open(std::move(pMap));
+    ASSERT_TRUE(pView);
+    CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
+    pDataSet->SetTitle(strLong);
+    pDataSet->SetScaleMode(CImageSpectroscopyImaging::SCALE_DERIVATIVE);
+    bool bShown = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pInfo = dynamic_cast<CDialogSpectroscopyImagingPreview*>(pDialog);
+            bShown = pInfo != nullptr;
+            if (pInfo)
+            {
+                CString strText;
+                pDialog->GetWindowText(strText);
+                EXPECT_EQ(strText, "Info: " + strLong);
+                pDialog->GetDlgItemText(IDC_STATIC_FILENAME_FRAME, strText);
+                EXPECT_EQ(strText, strLong.Left(35) + "...");
+                pDialog->GetDlgItemText(IDC_STATIC_MIN_RAMP_VALUE, strText);
+                EXPECT_EQ(strText, "-1 V");
+                pDialog->GetDlgItemText(IDC_MAX_RAMP_VALUE, strText);
+                EXPECT_EQ(strText, "1 V");
+                pDialog->GetDlgItemText(IDC_STATIC_NUM_IMAGE_POINTS, strText);
+                EXPECT_EQ(strText, "5");
+                pDialog->GetDlgItemText(IDC_STATIC_NUM_RAMP_POINTS, strText);
+                EXPECT_EQ(strText, "3");
+                pDialog->SetDlgItemText(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, "short");
+            }
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+        });
+    Command(pView, ID_DISPLAY_INFO);
+    SetDialogTestHook({});
+    EXPECT_TRUE(bShown);
+    // The dialog prepared its copy: the window's map keeps its scale.
+    EXPECT_EQ(pDataSet->GetScaleMode(), CImageSpectroscopyImaging::SCALE_DERIVATIVE);
+    EXPECT_EQ(pDataSet->GetTitle(), "short");
 }

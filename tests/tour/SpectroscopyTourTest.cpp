@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ZoltApp.h"
+#include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFilterView.h"
 #include "browser/BrowserFrame.h"
 #include "common/CitsFileBytes.h"
@@ -12,12 +13,15 @@
 #include "data/Curve.h"
 #include "data/ImageCitm.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "files/FileItem.h"
 #include "foundation/IniFile.h"
+#include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "spectroscopy/CitmView.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
@@ -121,6 +125,46 @@ TEST_F(SpectroscopyTour, CurvesComeFromAPixelAnAreaAndEveryPointOfAMap)
     ASSERT_TRUE(Activate(pMapWindow));
     ASSERT_TRUE(Menu("Process/Extract average ramp"));
     ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
+}
+
+// The forward-and-backward commands pair the map with another of its shape, chosen in the
+// selection dialog: each curve holds a line of both.
+TEST_F(SpectroscopyTour, ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    auto pOther = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return 1000 + c + 10 * r + 100 * k; },
+        [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(pOther->SaveToFile(PathText(DataFolder() / "other.gsi"), pOther->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "other.gsi").string(), (DataFolder() / "grid.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the maps", [] { return MapView("grid") && MapView("other"); }));
+    CSpectroscopyImagingView* pView = MapView("grid");
+    auto* pMapWindow = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame());
+    ASSERT_TRUE(pMapWindow);
+    const auto chooseOther = [](CTourControls& select) { EXPECT_TRUE(select.Press(IDC_T2)); };
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    OnDialog("SPM IMAGE Selection", chooseOther);
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select Point FB"));
+    ASSERT_TRUE(Do("a click on pixel (4, 1)", [&] { return ClickPixel(pView, 4, 1); }));
+    ASSERT_TRUE(WaitFor("the point's curve", [] { return CurveTitled("(XPOS=4 YPOS=1)") != nullptr; }));
+    const CCurve* pPoint = CurveTitled("(XPOS=4 YPOS=1)");
+    ASSERT_EQ(pPoint->GetNumberOfLines(), 2);
+    EXPECT_DOUBLE_EQ(pPoint->GetY(0, 2), 4 + 10 + 200);
+    EXPECT_DOUBLE_EQ(pPoint->GetY(1, 2), 1000 + 4 + 10 + 200);
+    EXPECT_EQ(MapView("other")->GetCurveMarkCount(), 1) << "the other map marks the pixel too";
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    OnDialog("SPM IMAGE Selection", chooseOther);
+    ASSERT_TRUE(Menu("Process/Extract average ramp FB"));
+    ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
+    const CCurve* pAverage = CurveTitled("Average curve from");
+    ASSERT_EQ(pAverage->GetNumberOfLines(), 2);
+    // Columns and rows 0..5: mean 2.5 + 25 + 100 k.
+    EXPECT_DOUBLE_EQ(pAverage->GetY(0, 1), 127.5);
+    EXPECT_DOUBLE_EQ(pAverage->GetY(1, 1), 1127.5);
 }
 
 // A force-volume map's Process menu computes its stiffness and adhesion: a forward set is warned
@@ -228,4 +272,57 @@ TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
     ASSERT_TRUE(WaitFor("the I-Z curve",
                         [] { return WindowTitled("tip.cim :converted (XPOS = 15  YPOS = 15)") != nullptr; }))
         << WindowTitles();
+}
+
+TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "map.gsi", cits_bytes::NativeCits(8, 8, 5)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(Start());
+    struct
+    {
+        const char* pszFile;
+        const char* pszTitleEnd;
+        UINT nFigure;
+        const char* pszFigure;
+    } const files[] = {{"map.gsi", "", IDC_STATIC_NUM_RAMP_POINTS, "5"},
+                       {"tip.cim", " :converted", IDC_FLCM_IZPOINTS, "44"}};
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.pszFile);
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser")
+                        .Choose(CListViewEx::LIST_VIEW_CONTROL_ID, file.pszFile));
+        ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+        auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+        ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+        CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+        ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails",
+                                   [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+        ASSERT_TRUE(WaitFor(
+            "the thumbnail read", [&]
+            { return pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->GetGraph() != nullptr; }));
+        bool bShown = false;
+        // A file read for its thumbnail is titled with its path.
+        OnDialog("Info: " + PathText(DataFolder() / file.pszFile) + file.pszTitleEnd,
+                 [&](CTourControls& info)
+                 {
+                     bShown = true;
+                     EXPECT_EQ(info.GetText(file.nFigure), file.pszFigure);
+                     EXPECT_TRUE(info.Press(IDOK));
+                 });
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        const CRect rcItem = pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->m_rect;
+        const POINT ptItem = {rcItem.left + rcItem.Width() / 2, rcItem.top + rcItem.Height() / 2};
+        ASSERT_TRUE(Do("a click on the thumbnail",
+                       [&]
+                       {
+                           tour_input::Click(pThumbnails, &ptItem);
+                           return ::testing::AssertionSuccess();
+                       }));
+        EXPECT_TRUE(bShown);
+        EXPECT_TRUE(WaitFor("the opened file's window", [&] { return Windows().size() > arrBefore.size(); }))
+            << WindowTitles();
+    }
 }

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acquisition/SpectroscopyImagingSettings.h"
+#include "console/ConsoleAccessors.h"
+#include "console/TopoDlgBar.h"
+#include "controls/CustomTabCtrl.h"
+#include "controls/DialogLayout.h"
+#include "data/ImageSpectroscopyImaging.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "spectroscopy/DialogSpectroscopyImagingSettings.h"
+#include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A spectroscopy-imaging map set up, acquired and saved on the simulated board, as the
+// microscopist at the instrument does it.
+class SpectroscopyAcquisitionTour : public TourTest
+{
+protected:
+    // A click on the bar's tab of the page.
+    static ::testing::AssertionResult ShowPage(CDialogSpectroscopyImagingSettings* pBar,
+                                               const CString& strPage)
+    {
+        CCustomTabCtrl* pTabs = pBar->GetTabs();
+        for (int i = 0; i < pTabs->GetItemCount(); ++i)
+            if (pTabs->GetItemText(i) == strPage)
+            {
+                RECT item{};
+                pTabs->GetItemRect(i, &item);
+                const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+                tour_input::Click(pTabs, &centre);
+                return ::testing::AssertionSuccess();
+            }
+        return ::testing::AssertionFailure() << "the bar has no page " << strPage.GetString();
+    }
+    // A click on the left arrow of the scroll bar, as a step down.
+    static void StepDown(CWnd* pScroll)
+    {
+        CRect client;
+        pScroll->GetClientRect(&client);
+        const POINT left{2, client.Height() / 2};
+        tour_input::Click(pScroll, &left);
+    }
+};
+} // namespace
+
+TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBoardIsSavedAndReopens)
+{
+    const fs::path saved = DataFolder() / "maps";
+    fs::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog("Saving Options",
+             [&saved](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+
+    ASSERT_TRUE(Menu("Scanning/Spectroscopy Imaging Settings"));
+    CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
+    ASSERT_TRUE(pBar && pBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
+    const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
+    // 64 topography points stepped down twice with the page's scroll bar: 16.
+    ASSERT_TRUE(ShowPage(pBar, "Topo"));
+    CWnd* pScroll = bar.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
+    ASSERT_TRUE(pScroll && pScroll->IsWindowVisible()) << "the Topo page shows no scroll bar for its points";
+    while (bar.GetText(IDC_EDIT_TOPO_POINTS) != "16")
+    {
+        const CString strBefore = bar.GetText(IDC_EDIT_TOPO_POINTS);
+        ASSERT_TRUE(Do("a step down of the topography points",
+                       [&]
+                       {
+                           StepDown(pScroll);
+                           return ::testing::AssertionSuccess();
+                       }));
+        ASSERT_NE(bar.GetText(IDC_EDIT_TOPO_POINTS), strBefore) << "the scroll bar does not step the points";
+    }
+    ASSERT_TRUE(ShowPage(pBar, "Spectroscopy"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_RAMP_POINTS, "8"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
+    const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
+    ASSERT_NE(pSettings, nullptr);
+    EXPECT_EQ(pSettings->GetTopographyPoints(), 16);
+    EXPECT_EQ(pSettings->GetRampPoints(), 8);
+    EXPECT_NE(bar.GetText(IDC_EDIT_TOTAL_TIME_PER_FWDLINE).Find("/ Forward Line"), -1);
+
+    // Active opens the live map, which fills line by line.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    CMDIChildWnd* pLive = WindowTitled("CITS Acquisition Viewer");
+    ASSERT_NE(pLive, nullptr) << "Active opened no live map; there are " << WindowTitles();
+    TourPicture_t first;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the first lines of the map",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }, &first));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the map",
+                               [&first](const TourPicture_t& shown) { return !(shown == first); }));
+    // The ramp plot of the point under the plot column, on by default, came with the map; the
+    // General page's check takes it away and back.
+    const auto plotShown = [] { return WindowTitled("Ramp Plot (Forward Scan)") != nullptr; };
+    ASSERT_TRUE(WaitFor("the ramp plot", plotShown)) << "there are " << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(WindowTitled("Ramp Plot (Forward Scan)")), "the ramp's curve",
+                               [](const TourPicture_t& shown) { return shown.CountColours() >= 2; }));
+    ASSERT_TRUE(ShowPage(pBar, "General"));
+    ASSERT_TRUE(bar.Press(IDC_CHECK_SHOW_RAMP_PLOT));
+    ASSERT_TRUE(WaitFor("the ramp plot gone", [&] { return !plotShown(); }));
+    ASSERT_TRUE(bar.Press(IDC_CHECK_SHOW_RAMP_PLOT));
+    ASSERT_TRUE(WaitFor("the ramp plot back", plotShown));
+    // Held still, the map changes with the toolbar's filter.
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    const TourPicture_t stopped = Shown(ViewOf(pLive));
+    ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map without its line offsets taken off",
+                               [&stopped](const TourPicture_t& shown) { return !(shown == stopped); }));
+
+    // Save writes the map at once.
+    const CTourControls control(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Press(IDSAVE));
+    auto maps = [&saved]
+    {
+        std::vector<std::string> arrMaps;
+        for (const std::string& strName : FilesIn(saved))
+            if (strName.ends_with(".gsi"))
+                arrMaps.push_back(strName);
+        return arrMaps;
+    };
+    ASSERT_TRUE(WaitFor("the saved map", [&] { return !maps().empty(); }));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+
+    // The saved map opens from the browser with its 16 x 16 points and 8-point ramps.
+    const std::string strMap = maps().front();
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(strMap.c_str()));
+    CSpectroscopyImagingView* pMapView = nullptr;
+    ASSERT_TRUE(WaitFor("the saved map's window",
+                        [&]
+                        {
+                            for (CMDIChildWnd* pWindow : Windows())
+                                if (auto* pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)))
+                                    pMapView = pView;
+                            return pMapView != nullptr;
+                        }));
+    const CImageSpectroscopyImaging* pMap = pMapView->GetImaging();
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(pMap->GetNumberOfRows(), 16);
+    EXPECT_EQ(pMap->GetNumberOfColumns(), 16);
+    EXPECT_EQ(pMap->GetNumberOfPointsPerRamp(), 8);
+    EXPECT_TRUE(WaitForPicture(pMapView, "the saved map's cells",
+                               [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }));
+}
