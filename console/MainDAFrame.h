@@ -596,6 +596,22 @@ protected:
     void OnUpdateWizardMode(CCmdUI* pCmdUI);
     void OnUpdateAdvancedMode(CCmdUI* pCmdUI);
 
+    // The acquisition wizard's sheet (MainDAFrameWizardSheet.cpp).
+public:
+    // The sheet run modally and kept in m_pWizard meanwhile: iPage -1 the full wizard, else the
+    // one page of that step (bLive: the hardware runs). Answers "Show Wizard Welcome page".
+    bool RunWizard(int iPage, bool bLive);
+
+protected:
+    // ID_BUTTON_START_WIZARD, ID_BUTTON_WIZARD_HEAD, the one-page steps, and ID_SET_START_WIZARD
+    // (the full wizard, in wizard mode only).
+    void OnStartWizard();
+    void OnWizardHead();
+    void OnWizardPage(UINT nID);
+    void OnSetStartWizard();
+    void OnUpdateStartWizard(CCmdUI* pCmdUI);
+    void OnUpdateWizardPage(CCmdUI* pCmdUI);
+
     // Display of acquired lines.
 public:
     // WM_LINE_ACQUIRED: the line joins the lines waiting to be drawn, which are drawn at once when

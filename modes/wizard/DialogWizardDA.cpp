@@ -269,10 +269,7 @@ void CDialogWizardDA::InitToolTips()
         CheckQualityRadio(iQuality);
         ChangeQuality(QUALITY_ROWS[iQuality].iPoints, pTopo ? pTopo->m_lfFrequency.load() : 1.0, iQuality);
     }
-    CString strLabel;
-    strLabel.Format("Set Point (%s):", m_strSetPointUnit.GetString());
-    if (CWnd* pLabel = GetDlgItem(static_cast<int>(IDC_STATIC_SETPOINT)))
-        pLabel->SetWindowText(strLabel);
+    SetSetPointUnit(m_strSetPointUnit);
     const CHeadSettings* pHead = GetHeadSettings();
     if (pHead && pHead->GetType() == "AFM")
         for (const UINT nID : {IDC_STATIC_BIAS, IDC_WIZARD_BIAS, IDC_WIZARD_SCROLL_BIAS})
@@ -294,6 +291,15 @@ void CDialogWizardDA::InitToolTips()
     AddToolTip(IDC_STATIC_QUALITY, " ");
     UpdateTooltips();
     RefreshValues();
+}
+
+void CDialogWizardDA::SetSetPointUnit(const CString& strUnit)
+{
+    m_strSetPointUnit = strUnit;
+    CString strLabel;
+    strLabel.Format("Set Point (%s):", m_strSetPointUnit.GetString());
+    if (CWnd* pLabel = GetDlgItem(static_cast<int>(IDC_STATIC_SETPOINT)))
+        pLabel->SetWindowText(strLabel);
 }
 
 void CDialogWizardDA::OnUpdateCmdUI(CFrameWnd*, BOOL)

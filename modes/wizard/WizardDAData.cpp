@@ -33,6 +33,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/SystemHelpers.h"
 #include "modes/wizard/WizardMessages.h"
+#include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
 #include "platform/win/Time.h"
@@ -421,6 +422,26 @@ bool CWizardDAData::IsResonanceInWizardRange()
         return false;
     const double lfResonance = pLockIn->GetResonanceFrequency();
     return lfResonance >= WIZARD_MIN_RESONANCE && lfResonance <= WIZARD_MAX_RESONANCE;
+}
+
+bool CWizardDAData::CheckReadyForPage(const CWizardPropertySheet* pSheet, int iPage)
+{
+    // The simulated board has no photodiode or cantilever to check.
+    if (!pSheet || pSheet->IsMultiPage() || CWizardPropertySheet::IsSimulated())
+        return true;
+    bool bReady = true;
+    if (iPage == WIZARD_STEP_DYNAMIC)
+        bReady = CheckPhotodiode(false);
+    else if (iPage == WIZARD_STEP_APPROACH && pSheet->m_bAFM)
+        bReady = CheckPhotodiode(false) && IsResonanceInWizardRange();
+    if (bReady)
+        return true;
+    LogMessage("[WIZARD] CWizardDAData: not ready for page %d", iPage);
+    if (!AskStartWizard())
+        return true;
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetSafeHwnd())
+        pFrame->PostMessage(WM_COMMAND, ID_SET_START_WIZARD, 0);
+    return false;
 }
 
 bool CWizardDAData::AskStartWizard()

@@ -3,6 +3,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CWizardPropertySheet;
 class CZoltDialogBar;
 
 // Image qualities of the wizard bar.
@@ -139,6 +140,10 @@ public:
     bool CheckPhotodiode(bool bAsk);
     // Lock-in 0 exists, allows dynamic modes and its resonance lies within the wizard's range.
     static bool IsResonanceInWizardRange();
+    // Whether a one-page dynamic (4) or approach (5) sheet may run: the photodiode accepted, and
+    // for an AFM approach the resonance in range (the simulated board passes). When not, the box recommends
+    // the full wizard, which "Start Wizard" opens (the answer is then false); Cancel lets the page run.
+    bool CheckReadyForPage(const CWizardPropertySheet* pSheet, int iPage);
     // "Start Wizard" chosen in the box that recommends the wizard.
     static bool AskStartWizard();
     // The wizard's P, I and their link into the Z feedback, sent to the board.

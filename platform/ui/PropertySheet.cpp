@@ -313,30 +313,36 @@ void CPropertySheet::UpdateWizardButtons()
 {
     if (!GetSafeHwnd() || !IsWizard())
         return;
-    const bool bFinishShown = (m_psh.dwFlags & PSH_WIZARDHASFINISH) || m_bFinishText ||
-                              (m_dwWizardButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH));
     if (CWnd* pBack = GetDlgItem(ID_WIZBACK))
         pBack->EnableWindow((m_dwWizardButtons & PSWIZB_BACK) ? TRUE : FALSE);
     if (CWnd* pNext = GetDlgItem(ID_WIZNEXT))
-    {
         pNext->EnableWindow((m_dwWizardButtons & PSWIZB_NEXT) ? TRUE : FALSE);
-        // Without a Finish of its own the sheet shows Finish in place of Next.
-        const bool bInPlace = bFinishShown && !(m_psh.dwFlags & PSH_WIZARDHASFINISH) && !m_bFinishText;
-        pNext->ShowWindow(bInPlace ? SW_HIDE : SW_SHOW);
-    }
     if (CWnd* pFinish = GetDlgItem(ID_WIZFINISH))
-    {
-        pFinish->ShowWindow(bFinishShown ? SW_SHOW : SW_HIDE);
         pFinish->EnableWindow((m_dwWizardButtons & PSWIZB_FINISH) ? TRUE : FALSE);
-    }
+    // A sheet with a Finish of its own leaves the buttons shown as its owner set them; without
+    // one Finish takes the place of Next when a flag asks for it.
+    if ((m_psh.dwFlags & PSH_WIZARDHASFINISH) || m_bFinishText)
+        return;
+    const bool bFinish = (m_dwWizardButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+    if (CWnd* pNext = GetDlgItem(ID_WIZNEXT))
+        pNext->ShowWindow(bFinish ? SW_HIDE : SW_SHOW);
+    if (CWnd* pFinish = GetDlgItem(ID_WIZFINISH))
+        pFinish->ShowWindow(bFinish ? SW_SHOW : SW_HIDE);
 }
 
 void CPropertySheet::SetFinishText(LPCTSTR lpszText)
 {
-    m_bFinishText = true;
     if (CWnd* pFinish = GetDlgItem(ID_WIZFINISH))
+    {
         pFinish->SetWindowText(lpszText ? lpszText : "");
-    UpdateWizardButtons();
+        if (!(m_psh.dwFlags & PSH_WIZARDHASFINISH) && !m_bFinishText)
+        {
+            pFinish->ShowWindow(SW_SHOW);
+            if (CWnd* pNext = GetDlgItem(ID_WIZNEXT))
+                pNext->ShowWindow(SW_HIDE);
+        }
+    }
+    m_bFinishText = true;
 }
 
 void CPropertySheet::PressButton(int nButton)

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
+#include "foundation/IniFile.h"
+#include "modes/wizard/WizardPropertyPageAcquire.h"
+#include "modes/wizard/WizardPropertyPageTopo.h"
+#include "modes/wizard/WizardPropertySheet.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+#include "shell/ZoltDialogBar.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+constexpr char WIZARD_CAPTION[] = "Zolt Acquisition Wizard";
+constexpr DWORD PAGE_WAIT_MS = 20000;
+
+// A new user in the acquisition's wizard mode on the simulated board and unit, the shipped AFM
+// head active, before the acquisition runs.
+class WizardSheetTour : public TourTest
+{
+protected:
+    void PrepareWizardFace(const char* pszActiveHead = "1")
+    {
+        {
+            std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+            user << "[Acquisition Settings]\n\n    Advanced acquisition as default: No\n"
+                    "    Ask for the default acquisition every time?: No\n\n"
+                 << "[Heads]\n\n    Active head: " << pszActiveHead << "\n";
+        }
+        ASSERT_TRUE(Start());
+        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                    "Advanced/Control Unit Selection/Simulation"})
+            ASSERT_TRUE(Menu(pszItem));
+        ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+        ASSERT_NE(GetMainDAFrame(), nullptr);
+        ASSERT_TRUE(GetMainDAFrame()->m_bIsWizardDAFrame);
+    }
+    static CWizardPropertySheet* Sheet(CTourControls& controls)
+    {
+        return dynamic_cast<CWizardPropertySheet*>(controls.GetWindow());
+    }
+    // The sheet's active page is the one of the step, within the bound.
+    static bool ReachesStep(CWizardPropertySheet* pSheet, int iStep)
+    {
+        return PumpMessagesUntil(
+            [pSheet, iStep]
+            {
+                const auto* pPage = dynamic_cast<const CWizardPropertyPage*>(pSheet->GetActivePage());
+                return pPage && pPage->GetLogicalPage() == iStep;
+            },
+            PAGE_WAIT_MS);
+    }
+};
+} // namespace
+
+TEST_F(WizardSheetTour, StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage)
+{
+    PrepareWizardFace();
+    // The head's start asks nothing of the user; the simulated unit's notice is the only box.
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    OnDialog(WIZARD_CAPTION,
+             [](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 // Before the acquisition the sheet has every page, and the welcome page comes first.
+                 EXPECT_EQ(pSheet->GetPageCount(), 9);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
+                 EXPECT_TRUE(sheet.GetControl(ID_BUTTON_WIZARD_INTRO_CHECK)->IsWindowVisible());
+                 EXPECT_FALSE(sheet.IsEnabled(ID_WIZFINISH)) << "Acquire before the acquisition runs";
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 EXPECT_FALSE(sheet.GetControl(ID_BUTTON_WIZARD_INTRO_CHECK)->IsWindowVisible());
+                 EXPECT_FALSE(sheet.IsEnabled(ID_WIZNEXT)) << "Next before a head was chosen";
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
+                 EXPECT_TRUE(sheet.IsChecked(IDC_IMAGE_AFM));
+                 // Nothing was changed on the head: no withdrawal.
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 // The head started the acquisition and the sheet keeps the AFM pages.
+                 EXPECT_NE(GetDADoc(), nullptr);
+                 EXPECT_EQ(pSheet->GetPageCount(), 8);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_LASER));
+                 EXPECT_EQ(sheet.GetText(IDC_LASER_BUTTON), "Turn Off Laser");
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_PHOTODIODE));
+                 // The simulated photodiode is good as soon as the tune reads it.
+                 EXPECT_TRUE(PumpMessagesUntil([&] { return sheet.IsEnabled(ID_WIZNEXT); }, PAGE_WAIT_MS))
+                     << "the photodiode's readings never enabled Next";
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_DYNAMIC));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_APPROACH));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_TOPO));
+                 // The first image is a tenth of the scanner's range.
+                 const CTopo* pTopo = GetTopo();
+                 ASSERT_NE(pTopo, nullptr);
+                 EXPECT_DOUBLE_EQ(pTopo->GetSize(), CWizardPropertyPageTopo::GetWizardScanSize(
+                                                        true, pTopo->GetMaximumScanSize()));
+                 EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "OK");
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_ACQUIRE));
+                 EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "Image");
+                 // "Image" carries out the last step and the sheet closes.
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    EXPECT_EQ(pFrame->m_pWizard, nullptr);
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetType(), "AFM");
+    EXPECT_NE(pFrame->m_pWizardDialogDA, nullptr);
+    EXPECT_TRUE(WaitFor("the wizard bar shown",
+                        [&] { return pFrame->m_pWizardDialogDA->IsWindowVisible() != FALSE; }));
+    // The steps reach the settings: the set point of the dynamic tune, in volts.
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_NEAR(GetTopo()->GetSetPoint("V"), -2.025, 1e-6);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardSheetTour, TheWizardToolbarOpensEachStepAloneAndItsOkClosesIt)
+{
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(GetDADoc(), nullptr);
+    // The AFM head's steps; the STM head's sample step stays off its bar.
+    EXPECT_TRUE(ToolBarsWith(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE).empty());
+    // Each step alone: its page, no Back or Next; the page's own button closes it (the scan
+    // parameters' "OK" applies them, the others' Cancel reads "OK").
+    const struct
+    {
+        UINT nID;
+        const char* pszClass;
+        UINT nClose;
+    } steps[] = {
+        {ID_BUTTON_WIZARD_LASER, "CWizardPropertyPageLaser", IDCANCEL},
+        {ID_BUTTON_WIZARD_PHOTODIODE, "CWizardPropertyPagePhotodiode", IDCANCEL},
+        {ID_BUTTON_WIZARD_DYNAMIC, "CWizardPropertyPageDynamic", IDCANCEL},
+        {ID_BUTTON_WIZARD_APPROACH, "CWizardPropertyPageApproach", IDCANCEL},
+        {ID_BUTTON_WIZARD_TOPO, "CWizardPropertyPageTopo", ID_WIZFINISH},
+    };
+    for (const auto& step : steps)
+    {
+        CString strClass;
+        OnDialog(WIZARD_CAPTION,
+                 [&](CTourControls& sheet)
+                 {
+                     CWizardPropertySheet* pSheet = Sheet(sheet);
+                     ASSERT_NE(pSheet, nullptr);
+                     EXPECT_EQ(pSheet->GetPageCount(), 1);
+                     if (const auto* pPage = dynamic_cast<const CZoltPropertyPage*>(pSheet->GetActivePage()))
+                         strClass = pPage->GetRuntimeClassName();
+                     EXPECT_FALSE(sheet.GetControl(ID_WIZNEXT)->IsWindowVisible());
+                     EXPECT_FALSE(sheet.GetControl(ID_WIZBACK)->IsWindowVisible());
+                     EXPECT_EQ(sheet.GetText(step.nClose), "OK");
+                     ASSERT_TRUE(sheet.Press(step.nClose));
+                 });
+        ASSERT_TRUE(ToolBarButton(step.nID)) << step.pszClass;
+        EXPECT_EQ(strClass, step.pszClass);
+        EXPECT_EQ(pFrame->m_pWizard, nullptr);
+    }
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
