@@ -10,13 +10,18 @@
 #include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "devices/CommonLockIn.h"
+#include "devices/Electronics.h"
+#include "devices/LockIn.h"
 #include "foundation/IniFile.h"
 #include "modes/wizard/WizardPropertyPageAcquire.h"
 #include "modes/wizard/WizardPropertyPageApproach.h"
+#include "modes/wizard/WizardPropertyPageDynamic.h"
 #include "modes/wizard/WizardPropertyPageHead.h"
 #include "modes/wizard/WizardPropertyPagePhotodiode.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
@@ -47,7 +52,7 @@ protected:
             [this](const MessageBoxParams_t& params)
             {
                 m_arrBoxes.push_back(params.strText);
-                return IDYES;
+                return m_iAnswer;
             });
     }
     void TearDown() override
@@ -102,6 +107,7 @@ protected:
     CHeadSettings m_head;
     std::unique_ptr<CDADoc> m_pDoc;
     std::vector<CString> m_arrBoxes;
+    int m_iAnswer = IDYES;
 };
 
 int Logical(const CWizardPropertySheet& sheet, int iIndex)
@@ -293,4 +299,66 @@ TEST_F(WizardPropertySheetTest, TheStepsKeepTheirFixedRules)
     // The first image's size.
     EXPECT_DOUBLE_EQ(CWizardPropertyPageTopo::GetWizardScanSize(true, 12345.0), 1200.0);
     EXPECT_DOUBLE_EQ(CWizardPropertyPageTopo::GetWizardScanSize(false, 12345.0), 1000.0);
+}
+
+TEST_F(WizardPropertySheetTest, CancelWhileTheTuneSweepsKeepsTheDynamicPage)
+{
+    WithDocument();
+    CElectronics unit;
+    unit.AddLockIn(0, std::make_unique<CLockIn>(0));
+    SetElectronics(&unit);
+    CCommonLockIn* pLockIn = GetLockIn(0);
+    ASSERT_NE(pLockIn, nullptr);
+    // The photodiode cannot be read: "Cancel" in the box that recommends the whole wizard lets the
+    // step run alone.
+    m_iAnswer = IDNO;
+    CWizardPropertySheet sheet(WIZARD_STEP_DYNAMIC, true);
+    const INT_PTR nResult =
+        Run(sheet,
+            [&](CWizardPropertySheet& s)
+            {
+                ASSERT_NE(dynamic_cast<CWizardPropertyPageDynamic*>(s.GetActivePage()), nullptr);
+                EXPECT_TRUE(ABoxSaid("would recomend you to start Zolt Acquisition Wizard"));
+                pLockIn->SetThreadAck(1);
+                s.PressButton(PSBTN_CANCEL);
+                EXPECT_TRUE(ABoxSaid("Cannot close while tuning, press 'Stop' first."));
+                EXPECT_TRUE(s.IsModal());
+                pLockIn->SetThreadAck(0);
+                s.PressButton(PSBTN_CANCEL);
+            });
+    EXPECT_EQ(nResult, IDCANCEL);
+    SetElectronics(nullptr);
+}
+
+TEST_F(WizardPropertySheetTest, TheApproachResultsSetTheStepAndTellTheUserOnlyOfAnError)
+{
+    WithDocument();
+    m_iAnswer = IDNO;
+    CWizardPropertySheet sheet(WIZARD_STEP_APPROACH, true);
+    Run(sheet,
+        [this](CWizardPropertySheet& s)
+        {
+            auto* pPage = dynamic_cast<CWizardPropertyPageApproach*>(s.GetActivePage());
+            ASSERT_NE(pPage, nullptr);
+            auto* pButton = static_cast<CButton*>(pPage->GetDlgItem(IDC_BUTTON_APPROACH));
+            ASSERT_NE(pButton, nullptr);
+            m_arrBoxes.clear();
+            // Again: only the step's flag is cleared.
+            s.SetPageDone(WIZARD_STEP_APPROACH, true, true);
+            pButton->SetCheck(1);
+            pPage->OnResult(CFullAutoApproachInterface::RESULT_AGAIN);
+            EXPECT_FALSE(s.IsPageDone(WIZARD_STEP_APPROACH, true));
+            EXPECT_EQ(pButton->GetCheck(), 1);
+            // Stop resets the button without a word.
+            pPage->OnResult(CFullAutoApproachInterface::RESULT_STOP);
+            EXPECT_EQ(pButton->GetCheck(), 0);
+            EXPECT_TRUE(m_arrBoxes.empty());
+            // In range: the step done and the user told.
+            pPage->OnResult(CFullAutoApproachInterface::RESULT_IN_RANGE);
+            EXPECT_TRUE(s.IsPageDone(WIZARD_STEP_APPROACH, true));
+            EXPECT_TRUE(ABoxSaid("The system is in range!"));
+            pPage->OnResult(CFullAutoApproachInterface::RESULT_ERROR);
+            EXPECT_FALSE(s.IsPageDone(WIZARD_STEP_APPROACH, true));
+            EXPECT_TRUE(ABoxSaid("The system is not able to get in range!"));
+        });
 }
