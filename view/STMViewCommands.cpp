@@ -251,7 +251,8 @@ const std::array COMMANDS = {
     STMViewCommand_t{ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, "&Process/&Filter/A&lign Images...", nullptr,
                      nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_MOVIE_FROM_IMAGES, "&Process/Mo&vie", nullptr, nullptr, nullptr},
-    STMViewCommand_t{ID_POLYNOMIAL, "&File/Function &Generator...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_POLYNOMIAL, "&File/Function &Generator...", &CSTMView::OnFunctionGenerator, nullptr,
+                     nullptr},
     STMViewCommand_t{ID_PROCESS_IMAGE_TO_LITHOCURVE, "&Process/Attach Curves to Image", nullptr, nullptr,
                      nullptr},
     // Saving, printing and the clipboard.
