@@ -63,10 +63,10 @@ struct Help_t
     "The argument <i>image_id</i> is optional. Last selected image will be used if omitted."
 #define EXTREME_REMARK(word)                                                                                 \
     CURVE_OPTIONAL                                                                                           \
-        "<t>\xB7 The argument <i>line_n</i> is optional. It must be an integer in the range [-1, n-1],<br>"  \
-        "<t>  where n is the number of lines in the curve. If omitted (or \x96"                              \
-        "1 is put), the<br>"                                                                                 \
-        "<t>  " word " value of the whole curve is used.<br>" LINE_NEEDS_CURVE
+    "<t>\xB7 The argument <i>line_n</i> is optional. It must be an integer in the range [-1, n-1],<br>"      \
+    "<t>  where n is the number of lines in the curve. If omitted (or \x96"                                  \
+    "1 is put), the<br>"                                                                                     \
+    "<t>  " word " value of the whole curve is used.<br>" LINE_NEEDS_CURVE
 
 constexpr Help_t HELP[] = {
     {"rand", "Rand ()", "A pseudo-random number between zero and one (both inclusive).", ""},
