@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
@@ -19,7 +21,8 @@
 
 namespace
 {
-// The pauses of the GUI thread, which the withdrawal makes; they are not slept.
+// The pauses of the GUI thread, which the withdrawal makes, are recorded and not slept; the other
+// threads sleep theirs.
 std::mutex g_mxPauses;
 std::vector<DWORD> g_arrPauses;
 DWORD g_dwGuiThread = 0;
@@ -27,7 +30,10 @@ DWORD g_dwGuiThread = 0;
 void RecordPause(DWORD dwMs)
 {
     if (GetCurrentThreadId() != g_dwGuiThread)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(dwMs));
         return;
+    }
     std::lock_guard<std::mutex> lock(g_mxPauses);
     g_arrPauses.push_back(dwMs);
 }
