@@ -133,15 +133,36 @@ bool CheckLine(const CCurve& curve, int iLine, bool bWholeAllowed, char* pszMess
     return false;
 }
 
+// The curve an argument names and the line another gives: 0, or the code of what is wrong (the
+// line's number then in the message). A Float line sets *pError.
+int TakeCurveLine(const CompilerValue_t& curve, const CompilerValue_t& line, bool bWholeAllowed,
+                  const CCurve** ppCurve, int* piLine, int* pError, char* pszMessage)
+{
+    *ppCurve = ObjectOf<const CCurve>(curve, CURVE);
+    if (!*ppCurve)
+        return POLY_EVAL_NO_CURVE;
+    *piLine = ValueGetInteger(&line, pError);
+    return CheckLine(**ppCurve, *piLine, bWholeAllowed, pszMessage) ? POLY_EVAL_OK : POLY_EVAL_CURVE_LINE;
+}
+
+// Where a point of the grid lies in a matrix of rows x columns: the first row at Min Y, the first
+// column at Max X, clamped to the matrix.
+void GridPosition(const FunctionGeneratorLimits_t& limits, double x, double y, int iRows, int iColumns,
+                  double* plfRow, double* plfColumn)
+{
+    *plfRow = std::clamp(Position(y, limits.lfMinY, limits.lfMaxY, iRows), 0.0, std::max(iRows - 1, 0) * 1.0);
+    *plfColumn = std::clamp((iColumns - 1) - Position(x, limits.lfMinX, limits.lfMaxX, iColumns), 0.0,
+                            std::max(iColumns - 1, 0) * 1.0);
+}
+
 int CurveExtreme(int iCode, const CompilerValue_t* pArguments, CompilerValue_t* pResult, char* pszMessage)
 {
-    const auto* pCurve = ObjectOf<const CCurve>(pArguments[0], CURVE);
-    if (!pCurve)
-        return POLY_EVAL_NO_CURVE;
+    const CCurve* pCurve = nullptr;
+    int iLine = 0;
     int error = POLY_EVAL_OK;
-    const int iLine = ValueGetInteger(&pArguments[1], &error);
-    if (!CheckLine(*pCurve, iLine, true, pszMessage))
-        return POLY_EVAL_CURVE_LINE;
+    if (const int iCheck =
+            TakeCurveLine(pArguments[0], pArguments[1], true, &pCurve, &iLine, &error, pszMessage))
+        return iCheck;
     const bool bMinimum = iCode == POLY_CODE_1DSPM_MIN;
     if (iLine == -1)
     {
@@ -339,12 +360,11 @@ int CFunctionGeneratorCompiler::EvaluateFunction(int iCode, const CompilerValue_
         return CurveExtreme(iCode, pArguments, pResult, pszMessage);
     case POLY_CODE_1DSPM:
     {
-        const auto* pCurve = ObjectOf<const CCurve>(pArguments[1], CURVE);
-        if (!pCurve)
-            return POLY_EVAL_NO_CURVE;
-        const int iLine = ValueGetInteger(&pArguments[2], &error);
-        if (!CheckLine(*pCurve, iLine, false, pszMessage))
-            return POLY_EVAL_CURVE_LINE;
+        const CCurve* pCurve = nullptr;
+        int iLine = 0;
+        if (const int iCheck =
+                TakeCurveLine(pArguments[1], pArguments[2], false, &pCurve, &iLine, &error, pszMessage))
+            return iCheck;
         const double x = ValueGetFloat(&pArguments[0], &error);
         if (pLimits && IsOutside(x, pLimits->lfMinX, pLimits->lfMaxX))
         {
@@ -369,13 +389,9 @@ int CFunctionGeneratorCompiler::EvaluateFunction(int iCode, const CompilerValue_
             ValueSetFloat(pResult, 0.0);
             return error;
         }
-        const int iRows = pImage->GetRows();
-        const int iColumns = pImage->GetColumns();
-        const double lfRow = std::clamp(Position(y, pLimits->lfMinY, pLimits->lfMaxY, iRows), 0.0,
-                                        std::max(iRows - 1, 0) * 1.0);
-        const double lfColumn =
-            std::clamp((iColumns - 1) - Position(x, pLimits->lfMinX, pLimits->lfMaxX, iColumns), 0.0,
-                       std::max(iColumns - 1, 0) * 1.0);
+        double lfRow = 0.0;
+        double lfColumn = 0.0;
+        GridPosition(*pLimits, x, y, pImage->GetRows(), pImage->GetColumns(), &lfRow, &lfColumn);
         const double lfValue = BilinearInterpolate(pImage->m_mxData, lfRow, lfColumn);
         ValueSetFloat(pResult, lfValue - (pImage->IsRelativeZ() ? pImage->GetMinimum() : 0.0));
         return error;
@@ -404,23 +420,22 @@ int CFunctionGeneratorCompiler::EvaluateFunction(int iCode, const CompilerValue_
             return POLY_EVAL_NO_MOVIE;
         const int iRows = pMovie->GetFrameRows();
         const int iColumns = pMovie->GetFrameColumns();
-        const int iRow = static_cast<int>(std::clamp(Position(y, pLimits->lfMinY, pLimits->lfMaxY, iRows),
-                                                     0.0, std::max(iRows - 1, 0) * 1.0));
-        const int iColumn = static_cast<int>(
-            std::clamp((iColumns - 1) - Position(x, pLimits->lfMinX, pLimits->lfMaxX, iColumns), 0.0,
-                       std::max(iColumns - 1, 0) * 1.0));
+        double lfRow = 0.0;
+        double lfColumn = 0.0;
+        GridPosition(*pLimits, x, y, iRows, iColumns, &lfRow, &lfColumn);
+        const int iRow = static_cast<int>(lfRow);
+        const int iColumn = static_cast<int>(lfColumn);
         ValueSetFloat(pResult, iRows > 0 && iColumns > 0 ? pMovie->GetFrameValue(iColumn, iRow) : 0.0);
         return error;
     }
     case POLY_CODE_1DSPM_X_BY_INDEX:
     case POLY_CODE_1DSPM_Y_BY_INDEX:
     {
-        const auto* pCurve = ObjectOf<const CCurve>(pArguments[1], CURVE);
-        if (!pCurve)
-            return POLY_EVAL_NO_CURVE;
-        const int iLine = ValueGetInteger(&pArguments[2], &error);
-        if (!CheckLine(*pCurve, iLine, false, pszMessage))
-            return POLY_EVAL_CURVE_LINE;
+        const CCurve* pCurve = nullptr;
+        int iLine = 0;
+        if (const int iCheck =
+                TakeCurveLine(pArguments[1], pArguments[2], false, &pCurve, &iLine, &error, pszMessage))
+            return iCheck;
         const int iIndex = ValueGetInteger(&pArguments[0], &error);
         const bool bInside = iIndex >= 0 && iIndex < pCurve->GetNumberOfPoints(-1);
         ValueSetFloat(pResult, !bInside                              ? 0.0

@@ -84,6 +84,22 @@ public:
     }
 };
 
+// Inputs 0 to iLast, of which only input 3 records (a plain "Channel 3", in nA).
+void AddInputChannels(CDADoc& document, int iLast)
+{
+    CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
+    for (int i = 0; i <= iLast; ++i)
+    {
+        CString primary;
+        primary.Format("Input %d", i);
+        CString name;
+        name.Format(i == 3 ? "Channel %d" : "Unnamed %d", i);
+        CChannelInput* pChannel = AddTestInputChannel(*pInput, name, i, -1, primary);
+        if (i == 3)
+            pChannel->SetUnit("nA", 1.0, 0.0, 0);
+    }
+}
+
 // A real run: the host steps read back what the DSP did.
 class LithoRealRunTest : public ProcessLogTest
 {
@@ -188,17 +204,7 @@ TEST_F(LithoRealRunTest, ValuesComeBackFromTheDsp)
 TEST_F(LithoRealRunTest, ValuesSavedOnAGridBecomeOneImage)
 {
     CDADoc document;
-    CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
-    for (int i = 0; i <= 4; ++i)
-    {
-        CString primary;
-        primary.Format("Input %d", i);
-        CString name;
-        name.Format(i == 3 ? "Channel %d" : "Unnamed %d", i);
-        CChannelInput* pChannel = AddTestInputChannel(*pInput, name, i, -1, primary);
-        if (i == 3)
-            pChannel->SetUnit("nA", 1.0, 0.0, 0);
-    }
+    AddInputChannels(document, 4);
     SetDADoc(&document);
     CTemporaryFolder folder;
     CSavingOptions options;
@@ -359,15 +365,7 @@ int CountOf(const std::string& strText, const std::string& strPart)
 TEST_F(LithoRealRunTest, RecordedLinesAndRampsMakeOneLithographyCurvesFileOfTheRun)
 {
     CDADoc document;
-    CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
-    for (int i = 0; i <= 3; ++i)
-    {
-        CString primary;
-        primary.Format("Input %d", i);
-        CString name;
-        name.Format(i == 3 ? "Channel %d" : "Unnamed %d", i);
-        AddTestInputChannel(*pInput, name, i, -1, primary);
-    }
+    AddInputChannels(document, 3);
     SetDADoc(&document);
     CTemporaryFolder folder;
     CSavingOptions options;
