@@ -611,7 +611,22 @@ protected:
     void OnSetStartWizard();
     void OnUpdateStartWizard(CCmdUI* pCmdUI);
     void OnUpdateWizardPage(CCmdUI* pCmdUI);
+    // ID_BUTTON_WIZARD_SAVE: continuous saving stops; then the scan's save button is pressed for
+    // one image (a stopped scan saves its images at once, a running one switches saving).
+    void OnWizardSave();
+    // ID_BUTTON_WIZARD_SAVE_ALL: one-image saving stops; continuous saving that runs stops, else
+    // the continuous saving options are asked and saving starts unless they were cancelled. The
+    // saving type stays continuous either way.
+    void OnWizardSaveAll();
+    // Enabled during acquisition; checked while saving runs one image at a time, or continuously.
+    void OnUpdateWizardSave(CCmdUI* pCmdUI);
+    void OnUpdateWizardSaveAll(CCmdUI* pCmdUI);
 
+public:
+    // WM_SET_TOOLBAR_BUTTON_IMAGE. 0.
+    LRESULT OnSetToolBarButtonImage(WPARAM wParam, LPARAM lParam);
+
+protected:
     // Display of acquired lines.
 public:
     // WM_LINE_ACQUIRED: the line joins the lines waiting to be drawn, which are drawn at once when

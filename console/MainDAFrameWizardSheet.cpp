@@ -1,12 +1,21 @@
 #include <memory>
 
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/SavingOptions.h"
+#include "acquisition/Topo.h"
+#include "console/DialogSavingOptionsWizard.h"
 #include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
+#include "modes/wizard/WizardDAData.h"
+#include "modes/wizard/WizardMessages.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/CmdUI.h"
 #include "resources/Resource.h"
+#include "shell/ToolbarHelpers.h"
+#include "shell/ZoltDialogBar.h"
 
 namespace
 {
@@ -91,4 +100,76 @@ void CMainDAFrame::OnUpdateWizardPage(CCmdUI* pCmdUI)
     const CHeadSettings* pHead = m_pHeadSettings.get();
     const bool bHead = pRow && (!pRow->pszHeadType || (pHead && pHead->GetType() == pRow->pszHeadType));
     pCmdUI->Enable(pRow && bHead && m_pDADoc && !m_pWizard);
+}
+
+void CMainDAFrame::OnWizardSave()
+{
+    CMicro* pMicro = GetMicro();
+    CSavingOptions* pOptions = GetSavingOptions();
+    CTopo* pTopo = GetTopo();
+    if (!pMicro || !pOptions || !pTopo)
+        return;
+    if (CWizardDAData::IsSavingAll())
+    {
+        CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT);
+        pMicro->SetSaveImageToDisk(FALSE);
+    }
+    pOptions->SetSavingType(SAVING_TYPE_ONE);
+    pTopo->ToggleSaving();
+    CWizardDAData::ShowSaveButtonsState();
+}
+
+void CMainDAFrame::OnWizardSaveAll()
+{
+    CMicro* pMicro = GetMicro();
+    CSavingOptions* pOptions = GetSavingOptions();
+    CTopo* pTopo = GetTopo();
+    if (!pMicro || !pOptions || !pTopo)
+        return;
+    if (pMicro->m_bSaveImageToDisk && pOptions->m_iSavingType != SAVING_TYPE_CONTINUOUS)
+    {
+        CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE);
+        if (m_pWizardDialogDA && m_pWizardDialogDA->GetSafeHwnd())
+            ::PostMessage(m_pWizardDialogDA->GetSafeHwnd(), WM_WIZARD_PROGRESS, 1, 1);
+        pMicro->SetSaveImageToDisk(FALSE);
+    }
+    pOptions->SetSavingType(SAVING_TYPE_CONTINUOUS);
+    if (CWizardDAData::IsSavingAll())
+    {
+        pTopo->ToggleSaving();
+        CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT);
+        return;
+    }
+    CDialogSavingOptionsWizard dialog(IDD_DIALOG_SAVING_OPTIONS_WIZARD, this);
+    dialog.DoModal();
+    if (dialog.m_bCancelled)
+        return;
+    pTopo->ToggleSaving();
+    CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVING_CONT);
+}
+
+void CMainDAFrame::OnUpdateWizardSave(CCmdUI* pCmdUI)
+{
+    const CMicro* pMicro = GetMicro();
+    pCmdUI->Enable(m_pDADoc != nullptr);
+    pCmdUI->SetCheck(pMicro && pMicro->m_bSaveImageToDisk && !CWizardDAData::IsSavingAll() ? 1 : 0);
+}
+
+void CMainDAFrame::OnUpdateWizardSaveAll(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDADoc != nullptr);
+    pCmdUI->SetCheck(CWizardDAData::IsSavingAll() ? 1 : 0);
+}
+
+LRESULT CMainDAFrame::OnSetToolBarButtonImage(WPARAM wParam, LPARAM lParam)
+{
+    // The bar may have gone with a change of head since the request was posted.
+    auto* pBar = reinterpret_cast<CZoltToolBar*>(wParam);
+    for (INT_PTR i = 0; pBar && i < m_arrToolBars.GetSize(); ++i)
+        if (m_arrToolBars[i] == pBar)
+        {
+            SetToolbarButtonImage(pBar, HIWORD(lParam), LOWORD(lParam));
+            break;
+        }
+    return 0;
 }

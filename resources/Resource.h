@@ -2569,6 +2569,12 @@
 #define IDC_STATIC_SAMPLE_STEP_3        15048
 #define IDC_STATIC_TOPO                 15049
 #define IDC_STATIC_TOPO_DATA            15050
+#define ID_BUTTON_WIZARD_SAVE           40066
+#define ID_BUTTON_WIZARD_SAVE_ALL       40395
+#define IDB_BITMAP_WIZARD_SAVE_CONT     283
+#define IDB_BITMAP_WIZARD_SAVING_CONT   284
+#define IDB_BITMAP_WIZARD_SAVING        389
+#define IDB_BITMAP_WIZARD_SAVE          390
 
 // The function generator dialog and its formula editor
 #define IDD_DIALOG_POLYNOMIAL           438

@@ -136,6 +136,8 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_SELECTFILE, "Choose how the acquired data are saved\nSaving Options"},
     {ID_APPROACH, "Approach the tip to the sample\nApproach"},
     {ID_BUTTON_START_WIZARD, "Zolt Wizard - Start Wizard\nStart Wizard"},
+    {ID_BUTTON_WIZARD_SAVE, "Zolt Wizard - Save\nSave"},
+    {ID_BUTTON_WIZARD_SAVE_ALL, "Zolt Wizard - Save All\nSave All"},
     {ID_BUTTON_WIZARD_HEAD, "Zolt Wizard - Head Selection\nHead Selection"},
     {ID_BUTTON_WIZARD_LASER, "Zolt Wizard - Adjust Laser\nAdjust Laser"},
     {ID_BUTTON_WIZARD_STM_HEAD_SAMPLE, "Zolt Wizard - Adjust Head and Sample\nAdjust Head and Sample"},

@@ -698,6 +698,7 @@ LRESULT CDialogWizardDA::OnWizardProgress(WPARAM wParam, LPARAM lParam)
     case 0:
         if (lParam == 1)
         {
+            CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING);
             m_pProgress->SetRange32(0, iPoints);
             if (CWnd* pText = GetDlgItem(static_cast<int>(IDC_STATIC_DIALOG_DAW)))
                 pText->SetWindowText("Saving Image...");
@@ -710,8 +711,11 @@ LRESULT CDialogWizardDA::OnWizardProgress(WPARAM wParam, LPARAM lParam)
     case 1:
         m_pProgress->SetPos(0);
         if (lParam == 1)
+        {
+            CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE);
             if (CWnd* pText = GetDlgItem(static_cast<int>(IDC_STATIC_DIALOG_DAW)))
                 pText->SetWindowText("Adjusting parameters...");
+        }
         SetAdjusting(false, true, true, false);
         break;
     case 2:

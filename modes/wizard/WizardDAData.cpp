@@ -38,7 +38,9 @@
 #include "platform/ui/ShellExecute.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
+#include "shell/ToolbarHelpers.h"
 #include "shell/ZoltFileDialog.h"
+#include "shell/ZoltToolBar.h"
 #include "shell/ZoltWaitCursor.h"
 
 namespace
@@ -492,6 +494,42 @@ bool CWizardDAData::IsSavingAll()
     const CSavingOptions* pOptions = GetSavingOptions();
     return pMicro && pOptions && pMicro->m_bSaveImageToDisk &&
            pOptions->m_iSavingType == SAVING_TYPE_CONTINUOUS;
+}
+
+void CWizardDAData::SetToolbarButtonImage(UINT nCommandID, UINT nBitmapID)
+{
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    if (!pFrame || !pFrame->GetSafeHwnd())
+        return;
+    CZoltToolBar* pBar = FindToolbarWithCommand(&pFrame->GetToolBars(), nCommandID);
+    const int iButton = pBar ? pBar->CommandToIndex(nCommandID) : -1;
+    if (iButton < 0)
+        return;
+    ::PostMessage(pFrame->GetSafeHwnd(), WM_SET_TOOLBAR_BUTTON_IMAGE, reinterpret_cast<WPARAM>(pBar),
+                  MakeToolbarButtonImage(iButton, nBitmapID));
+}
+
+void CWizardDAData::ShowSaveButtonsState()
+{
+    const CMicro* pMicro = GetMicro();
+    const CSavingOptions* pOptions = GetSavingOptions();
+    if (!pMicro || !pOptions)
+        return;
+    const bool bContinuous = pOptions->m_iSavingType == SAVING_TYPE_CONTINUOUS;
+    if (!pMicro->m_bSaveImageToDisk)
+    {
+        if (bContinuous)
+            SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT);
+        else
+            SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE);
+    }
+    else if (bContinuous)
+        SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVING_CONT);
+    else
+    {
+        PostToWizardBar(WM_WIZARD_PROGRESS, 0, 1);
+        SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING);
+    }
 }
 
 void CWizardDAData::SaveData()

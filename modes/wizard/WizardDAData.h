@@ -156,6 +156,14 @@ public:
     static CString GetNextFreeFileName(const CString& strFolder, const CString& strBase);
     // Saving to disk is on and continuous.
     static bool IsSavingAll();
+    // The button of the command on the acquisition frame's wizard toolbar shows the picture (a
+    // bitmap the toolbar holds) once the frame handles the posted request; nothing without the
+    // toolbar or the button.
+    static void SetToolbarButtonImage(UINT nCommandID, UINT nBitmapID);
+    // The save buttons' pictures follow the saving state: Save All shows whether it saves
+    // continuously; otherwise Save shows whether an image is being saved (the wizard bar shows
+    // that saving's progress).
+    static void ShowSaveButtonsState();
     // The wizard toolbar's save command, also called at the end of an image: continuous saving
     // writes under the next free name; otherwise the user picks the file, and the wizard bar is
     // told the save ended.

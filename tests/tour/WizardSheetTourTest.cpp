@@ -4,16 +4,21 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/SavingOptions.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "foundation/IniFile.h"
+#include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardPropertyPageAcquire.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
+#include "shell/ZoltToolBar.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -46,6 +51,59 @@ protected:
     static CWizardPropertySheet* Sheet(CTourControls& controls)
     {
         return dynamic_cast<CWizardPropertySheet*>(controls.GetWindow());
+    }
+    // The shown toolbar that holds the button, or null.
+    static CZoltToolBar* BarWith(UINT nID)
+    {
+        for (CToolBar* pBar : ToolBarsWith(nID))
+            if (pBar->IsWindowVisible())
+                return dynamic_cast<CZoltToolBar*>(pBar);
+        return nullptr;
+    }
+    // The button shows the picture of the bitmap, within the bound (the frame changes it when
+    // it handles the request).
+    ::testing::AssertionResult Shows(UINT nID, UINT nBitmapID)
+    {
+        CZoltToolBar* pBar = BarWith(nID);
+        if (!pBar)
+            return ::testing::AssertionFailure() << "no shown toolbar holds " << nID;
+        return WaitFor("the picture " + std::to_string(nBitmapID) + " on " + std::to_string(nID),
+                       [pBar, nID, nBitmapID]
+                       {
+                           UINT nCommand = 0;
+                           UINT nStyle = 0;
+                           int iImage = -1;
+                           pBar->GetButtonInfo(pBar->CommandToIndex(nID), nCommand, nStyle, iImage);
+                           return iImage >= 0 && iImage == pBar->GetImageIndex(nBitmapID);
+                       });
+    }
+    // The button's state after its update: TB_ISBUTTONCHECKED or TB_ISBUTTONENABLED.
+    static bool ButtonState(UINT nID, UINT nMessage)
+    {
+        CZoltToolBar* pBar = BarWith(nID);
+        if (!pBar)
+            return false;
+        pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        return pBar->SendMessage(nMessage, nID) != 0;
+    }
+    static bool IsChecked(UINT nID) { return ButtonState(nID, TB_ISBUTTONCHECKED); }
+    static bool IsSaving() { return GetMicro() && GetMicro()->m_bSaveImageToDisk; }
+    static int SavingType() { return GetSavingOptions() ? GetSavingOptions()->m_iSavingType.load() : -1; }
+    // The continuous saving options, accepted into the folder or cancelled.
+    void OnContinuousOptions(const std::filesystem::path& folder, bool bAccept)
+    {
+        OnDialog("Continuous Saving Options",
+                 [&folder, bAccept](CTourControls& dialog)
+                 {
+                     if (!bAccept)
+                     {
+                         EXPECT_TRUE(dialog.Press(dialog.FindByText("Cancel")));
+                         return;
+                     }
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_NAME, "Sample"));
+                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+                 });
     }
     // The sheet's active page is the one of the step, within the bound.
     static bool ReachesStep(CWizardPropertySheet* pSheet, int iStep)
@@ -171,5 +229,79 @@ TEST_F(WizardSheetTour, TheWizardToolbarOpensEachStepAloneAndItsOkClosesIt)
         EXPECT_EQ(strClass, step.pszClass);
         EXPECT_EQ(pFrame->m_pWizard, nullptr);
     }
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardSheetTour, SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne)
+{
+    const std::filesystem::path saved = DataFolder() / "wizard";
+    std::filesystem::create_directories(saved);
+    PrepareWizardFace();
+    // Without an acquisition there is nothing to save.
+    ASSERT_NE(BarWith(ID_BUTTON_WIZARD_SAVE), nullptr);
+    EXPECT_FALSE(ButtonState(ID_BUTTON_WIZARD_SAVE, TB_ISBUTTONENABLED));
+    EXPECT_FALSE(ButtonState(ID_BUTTON_WIZARD_SAVE_ALL, TB_ISBUTTONENABLED));
+    EXPECT_TRUE(ButtonState(ID_BUTTON_START_WIZARD, TB_ISBUTTONENABLED));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_NE(GetMicro(), nullptr);
+    ASSERT_FALSE(GetMicro()->IsPaused()) << "the scan runs once the acquisition starts";
+
+    // Save All asks where to save, then saves every image.
+    OnContinuousOptions(saved, true);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_CONTINUOUS);
+    EXPECT_EQ(GetSavingOptions()->GetFolder(), PathText(saved));
+    EXPECT_TRUE(IsChecked(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_FALSE(IsChecked(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVING_CONT));
+
+    // Pressed again, it stops; once more, it asks again, and a cancel leaves saving off.
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_FALSE(IsSaving());
+    EXPECT_FALSE(IsChecked(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT));
+    OnContinuousOptions(saved, false);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_FALSE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_CONTINUOUS);
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT));
+
+    // Save saves the image being scanned; the wizard bar shows it.
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_TRUE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_ONE);
+    EXPECT_TRUE(IsChecked(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_FALSE(IsChecked(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame->m_pWizardDialogDA, nullptr);
+    EXPECT_TRUE(WaitFor("the wizard bar saying it saves",
+                        [pFrame]
+                        {
+                            CString strText;
+                            pFrame->m_pWizardDialogDA->GetDlgItemText(static_cast<int>(IDC_STATIC_DIALOG_DAW),
+                                                                      strText);
+                            return strText == "Saving Image...";
+                        }));
+
+    // Save All during that saving stops it first, then asks.
+    OnContinuousOptions(saved, true);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_CONTINUOUS);
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVING_CONT));
+
+    // Save during continuous saving stops it and saves this one image instead.
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_TRUE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_ONE);
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING));
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_FALSE(IsSaving());
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE));
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
