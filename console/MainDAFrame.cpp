@@ -859,6 +859,12 @@ void CMainDAFrame::DeleteDsp()
     UnregisterAndDelete(m_pDsp, GetDsp, SetDsp);
 }
 
+bool CMainDAFrame::IsAcquisitionRunningElsewhere() const
+{
+    const CCommonApp* pApp = GetCommonApp();
+    return !m_pDADoc && pApp && pApp->GetAcquisitionOwnerState() == ACQUISITION_OWNER_STATE_HELD;
+}
+
 BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicroscopeType*/)
 {
     CCommonApp* pApp = GetCommonApp();
@@ -869,8 +875,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         if (m_pDADoc)
             return FALSE;
         const CMachineLock::eResult eLock = m_machineLock.Acquire(m_strMachineLockPath);
-        if (eLock != CMachineLock::MACHINE_LOCK_TAKEN ||
-            (pApp && pApp->GetAcquisitionOwnerState() == ACQUISITION_OWNER_STATE_HELD))
+        if (eLock != CMachineLock::MACHINE_LOCK_TAKEN || IsAcquisitionRunningElsewhere())
         {
             m_machineLock.Release();
             ProgressInStatus(PROGRESS_END, 0);

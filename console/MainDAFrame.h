@@ -601,10 +601,13 @@ public:
     // The sheet run modally and kept in m_pWizard meanwhile: iPage -1 the full wizard, else the
     // one page of that step (bLive: the hardware runs). Answers "Show Wizard Welcome page".
     bool RunWizard(int iPage, bool bLive);
+    // No acquisition here, and an instance of the program acquires.
+    bool IsAcquisitionRunningElsewhere() const;
 
 protected:
-    // ID_BUTTON_START_WIZARD, ID_BUTTON_WIZARD_HEAD, the one-page steps, and ID_SET_START_WIZARD
-    // (the full wizard, in wizard mode only).
+    // ID_BUTTON_START_WIZARD, ID_BUTTON_WIZARD_HEAD (both refused while another instance
+    // acquires), the one-page steps, and ID_SET_START_WIZARD (the full wizard, in wizard mode
+    // only).
     void OnStartWizard();
     void OnWizardHead();
     void OnWizardPage(UINT nID);

@@ -13,6 +13,7 @@
 #include "modes/wizard/WizardMessages.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
 #include "shell/ToolbarHelpers.h"
 #include "shell/ZoltDialogBar.h"
@@ -36,6 +37,17 @@ constexpr WizardPageCommand_t PAGE_COMMANDS[] = {
     {ID_BUTTON_WIZARD_APPROACH, WIZARD_STEP_APPROACH, nullptr},
     {ID_BUTTON_WIZARD_TOPO, WIZARD_STEP_TOPO, nullptr},
 };
+
+// The wizard would start a second acquisition beside another instance's.
+bool RefuseBesideOtherAcquisition(const CMainDAFrame* pFrame)
+{
+    if (!pFrame->IsAcquisitionRunningElsewhere())
+        return false;
+    ShowWizardBox(
+        "Another Zolt Acquisition version is running,\nto start the Wizard please stop that version.",
+        "Acquisition Wizard - Error", MB_OK, MB_ICONERROR, 1);
+    return true;
+}
 
 const WizardPageCommand_t* FindPageCommand(UINT nID)
 {
@@ -64,12 +76,14 @@ bool CMainDAFrame::RunWizard(int iPage, bool bLive)
 
 void CMainDAFrame::OnStartWizard()
 {
-    RunWizard(-1, m_pDADoc != nullptr);
+    if (!RefuseBesideOtherAcquisition(this))
+        RunWizard(-1, m_pDADoc != nullptr);
 }
 
 void CMainDAFrame::OnWizardHead()
 {
-    RunWizard(WIZARD_STEP_HEAD, false);
+    if (!RefuseBesideOtherAcquisition(this))
+        RunWizard(WIZARD_STEP_HEAD, false);
 }
 
 void CMainDAFrame::OnWizardPage(UINT nID)

@@ -9,6 +9,8 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "app/InstanceRegistry.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
 #include "foundation/IniFile.h"
@@ -135,4 +137,39 @@ TEST_F(WizardHeadStartTest, TipAndSampleWithdrawSixtySecondsAndNothingChangedNot
     ASSERT_NE(GetDADoc(), nullptr);
     EXPECT_TRUE(Pauses(400).empty());
     EXPECT_TRUE(Pauses(600).empty());
+}
+
+TEST_F(WizardHeadStartTest, AnAcquisitionOfAnotherInstanceRefusesTheWizardAndItsHeadStep)
+{
+    CInstanceRegistry* pRegistry = m_pApp->GetInstanceRegistry();
+    ASSERT_NE(pRegistry, nullptr);
+    pRegistry->SetAcquisitionOwner(ACQUISITION_OWNER_HELD);
+    ASSERT_TRUE(pRegistry->UpdateSharedTimeStamp(FALSE));
+    std::vector<CString> arrBoxes;
+    RecordMessageBoxes(&arrBoxes);
+    bool bOpened = false;
+    SetDialogTestHook(
+        [&bOpened](CDialog* pDialog)
+        {
+            bOpened = true;
+            pDialog->EndDialog(IDCANCEL);
+        });
+    for (const UINT nID : {ID_BUTTON_START_WIZARD, ID_BUTTON_WIZARD_HEAD})
+    {
+        arrBoxes.clear();
+        m_pFrame->SendMessage(WM_COMMAND, nID, 0);
+        ASSERT_EQ(arrBoxes.size(), 1u) << nID;
+        EXPECT_GE(arrBoxes[0].Find("Another Zolt Acquisition version is running"), 0) << nID;
+    }
+    EXPECT_FALSE(bOpened);
+    EXPECT_EQ(GetDADoc(), nullptr);
+
+    // Once it released the acquisition, the wizard opens.
+    ASSERT_TRUE(pRegistry->UpdateSharedTimeStamp(TRUE));
+    arrBoxes.clear();
+    m_pFrame->SendMessage(WM_COMMAND, ID_BUTTON_START_WIZARD, 0);
+    EXPECT_TRUE(bOpened);
+    EXPECT_TRUE(arrBoxes.empty());
+    SetDialogTestHook({});
+    SetMessageBoxTestHook({});
 }
