@@ -26,6 +26,8 @@
 #include "foundation/ProgramVersion.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/compiler/PolynomialLithoCompiler.h"
+#include "litho/expression/DialogPolynomial.h"
+#include "litho/expression/FunctionGeneratorCompiler.h"
 #include "movies/MovieInformationToolBar.h"
 #include "platform/kits/BCMenu.h"
 #include "platform/ui/Clipboard.h"
@@ -60,6 +62,7 @@ ON_COMMAND(ID_FILE_REPRESENTATION_SETTINGS, &CMainFrame::OnFileRepresentationSet
 ON_COMMAND(ID_FILE_OPEN_SESSION, &CMainFrame::OnFileOpenSession)
 ON_COMMAND(ID_FILE_HEURISTICOPEN, &CMainFrame::OnFileHeuristicOpen)
 ON_COMMAND(ID_NEW_IMAGE_GROUP, &CMainFrame::OnNewImageGroup)
+ON_COMMAND(ID_POLYNOMIAL, &CMainFrame::OnFunctionGenerator)
 ON_COMMAND(ID_FILE_SAVE_SESSION, &CMainFrame::OnFileSaveSession)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteFromClipboard)
 ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
@@ -133,12 +136,17 @@ COLORREF BannerTextColour()
 
 CMainFrame::CMainFrame()
     : m_pPolynomialLithoCompiler(std::make_unique<CPolynomialLithoCompiler>()),
+      m_pFunctionGeneratorCompiler(std::make_unique<CFunctionGeneratorCompiler>()),
       m_pBrowserFilters(std::make_unique<CBrowserFilters>())
 {
     m_pPolynomialLithoCompiler->InitInfo();
-    RegisterMainMenu(
-        IDR_MAINFRAME_DEFAULT, {{"&Edit", 0, MF_POPUP, {{"&Paste", ID_EDIT_PASTEFROMCLIPBOARD}}}},
-        {{"&Heuristic Open...", ID_FILE_HEURISTICOPEN}, {"Open Images as &group...", ID_NEW_IMAGE_GROUP}});
+    m_pFunctionGeneratorCompiler->InitInfo();
+    CDialogPolynomial::SetCompiler(m_pFunctionGeneratorCompiler.get());
+    RegisterMainMenu(IDR_MAINFRAME_DEFAULT,
+                     {{"&Edit", 0, MF_POPUP, {{"&Paste", ID_EDIT_PASTEFROMCLIPBOARD}}}},
+                     {{"&Heuristic Open...", ID_FILE_HEURISTICOPEN},
+                      {"Open Images as &group...", ID_NEW_IMAGE_GROUP},
+                      {"Function &Generator...", ID_POLYNOMIAL}});
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());
     m_pDefaultMenu = std::make_unique<BCMenu>();
@@ -152,7 +160,18 @@ CMainFrame::CMainFrame()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    CDialogPolynomial::SetCompiler(nullptr);
+}
+
+void CMainFrame::OnFunctionGenerator()
+{
+    CDialogPolynomial dialog(nullptr, this);
+    m_pDlgPolynomial = &dialog;
+    dialog.DoModal();
+    m_pDlgPolynomial = nullptr;
+}
 
 UINT CMainFrame::GetDefaultResourceID() const
 {

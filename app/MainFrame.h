@@ -17,6 +17,7 @@ class CDC;
 class CDump;
 class CDialogHardwareDetection;
 class CDialogPolynomial;
+class CFunctionGeneratorCompiler;
 class CPolynomialLithoCompiler;
 
 // The main frame of the representation face, the face of data on disk: the application's main
@@ -105,6 +106,8 @@ protected:
     // The Window menu's More Windows item opens the program's own list of the face's windows.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnMoreWindows();
+    // File > Function Generator... without a source graph.
+    void OnFunctionGenerator();
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
@@ -150,6 +153,8 @@ private:
     std::vector<std::unique_ptr<BCMenu>> m_arrMenus;
     std::unique_ptr<BCMenu> m_pDefaultMenu;
     std::unique_ptr<CPolynomialLithoCompiler> m_pPolynomialLithoCompiler;
+    // The formula generator's compiler, made and initialised once.
+    std::unique_ptr<CFunctionGeneratorCompiler> m_pFunctionGeneratorCompiler;
     std::unique_ptr<CBrowserFilters> m_pBrowserFilters;
     std::unique_ptr<CZoltSession> m_pSession;
 };

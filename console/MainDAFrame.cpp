@@ -57,6 +57,7 @@
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/ToolbarHelpers.h"
 #include "shell/ZoltDialogBar.h"
 
 BEGIN_MESSAGE_MAP(CMainDAFrame, CZoltMainFrame)
@@ -99,6 +100,19 @@ ON_COMMAND(ID_DATA_ADQUISITION_ADVANCED, &CMainDAFrame::OnAdvancedMode)
 ON_COMMAND(ID_CHANGE_DA_MODE, &CMainDAFrame::OnChangeDAMode)
 ON_UPDATE_COMMAND_UI(ID_DATA_ADQUISITION_WIZARD, &CMainDAFrame::OnUpdateWizardMode)
 ON_UPDATE_COMMAND_UI(ID_DATA_ADQUISITION_ADVANCED, &CMainDAFrame::OnUpdateAdvancedMode)
+ON_COMMAND(ID_BUTTON_START_WIZARD, &CMainDAFrame::OnStartWizard)
+ON_COMMAND(ID_BUTTON_WIZARD_HEAD, &CMainDAFrame::OnWizardHead)
+ON_COMMAND_RANGE(ID_BUTTON_WIZARD_LASER, ID_BUTTON_WIZARD_TOPO, &CMainDAFrame::OnWizardPage)
+ON_COMMAND_RANGE(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE, ID_BUTTON_WIZARD_STM_HEAD_SAMPLE,
+                 &CMainDAFrame::OnWizardPage)
+ON_COMMAND(ID_SET_START_WIZARD, &CMainDAFrame::OnSetStartWizard)
+ON_UPDATE_COMMAND_UI(ID_BUTTON_START_WIZARD, &CMainDAFrame::OnUpdateStartWizard)
+ON_UPDATE_COMMAND_UI_RANGE(ID_BUTTON_WIZARD_HEAD, ID_BUTTON_WIZARD_TOPO, &CMainDAFrame::OnUpdateWizardPage)
+ON_UPDATE_COMMAND_UI(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE, &CMainDAFrame::OnUpdateWizardPage)
+ON_COMMAND(ID_BUTTON_WIZARD_SAVE, &CMainDAFrame::OnWizardSave)
+ON_COMMAND(ID_BUTTON_WIZARD_SAVE_ALL, &CMainDAFrame::OnWizardSaveAll)
+ON_UPDATE_COMMAND_UI(ID_BUTTON_WIZARD_SAVE, &CMainDAFrame::OnUpdateWizardSave)
+ON_UPDATE_COMMAND_UI(ID_BUTTON_WIZARD_SAVE_ALL, &CMainDAFrame::OnUpdateWizardSaveAll)
 ON_COMMAND(ID_VIEW_TESSAREL_DIGITAL_SIGNALS, &CMainDAFrame::OnTessarelDigitalSignals)
 ON_COMMAND_RANGE(ID_ACQUISITION_COMMENTS, ID_ACQUISITION_COMMENTS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_COMMENTS, &CMainDAFrame::OnUpdateViewBar)
@@ -213,6 +227,7 @@ ON_COMMAND(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnAcquisitionChannels
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnUpdateAcquisitionChannelsManager)
 ON_COMMAND(ID_HARDWARETESTS_MAILBOXTEST, &CMainDAFrame::OnMailboxTest)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
+ON_MESSAGE(WM_SET_TOOLBAR_BUTTON_IMAGE, &CMainDAFrame::OnSetToolBarButtonImage)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
 ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonitor)
@@ -399,7 +414,10 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"", 0, MF_SEPARATOR},
           {"&Wizard Mode", ID_DATA_ADQUISITION_WIZARD},
           {"Ad&vanced Mode", ID_DATA_ADQUISITION_ADVANCED},
-          {"Change &Mode\tCtrl+M", ID_CHANGE_DA_MODE}}},
+          {"Change &Mode\tCtrl+M", ID_CHANGE_DA_MODE},
+          {"Start &Wizard...\tCtrl+W", ID_BUTTON_START_WIZARD},
+          {"Save &Image", ID_BUTTON_WIZARD_SAVE},
+          {"Sav&e All", ID_BUTTON_WIZARD_SAVE_ALL}}},
         {"&View",
          0,
          MF_POPUP,
@@ -847,6 +865,12 @@ void CMainDAFrame::DeleteDsp()
     UnregisterAndDelete(m_pDsp, GetDsp, SetDsp);
 }
 
+bool CMainDAFrame::IsAcquisitionRunningElsewhere() const
+{
+    const CCommonApp* pApp = GetCommonApp();
+    return !m_pDADoc && pApp && pApp->GetAcquisitionOwnerState() == ACQUISITION_OWNER_STATE_HELD;
+}
+
 BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicroscopeType*/)
 {
     CCommonApp* pApp = GetCommonApp();
@@ -857,8 +881,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
         if (m_pDADoc)
             return FALSE;
         const CMachineLock::eResult eLock = m_machineLock.Acquire(m_strMachineLockPath);
-        if (eLock != CMachineLock::MACHINE_LOCK_TAKEN ||
-            (pApp && pApp->GetAcquisitionOwnerState() == ACQUISITION_OWNER_STATE_HELD))
+        if (eLock != CMachineLock::MACHINE_LOCK_TAKEN || IsAcquisitionRunningElsewhere())
         {
             m_machineLock.Release();
             ProgressInStatus(PROGRESS_END, 0);

@@ -612,6 +612,40 @@ protected:
     void OnUpdateWizardMode(CCmdUI* pCmdUI);
     void OnUpdateAdvancedMode(CCmdUI* pCmdUI);
 
+    // The acquisition wizard's sheet (MainDAFrameWizardSheet.cpp).
+public:
+    // The sheet run modally and kept in m_pWizard meanwhile: iPage -1 the full wizard, else the
+    // one page of that step (bLive: the hardware runs). Answers "Show Wizard Welcome page".
+    bool RunWizard(int iPage, bool bLive);
+    // No acquisition here, and an instance of the program acquires.
+    bool IsAcquisitionRunningElsewhere() const;
+
+protected:
+    // ID_BUTTON_START_WIZARD, ID_BUTTON_WIZARD_HEAD (both refused while another instance
+    // acquires), the one-page steps, and ID_SET_START_WIZARD (the full wizard, in wizard mode
+    // only).
+    void OnStartWizard();
+    void OnWizardHead();
+    void OnWizardPage(UINT nID);
+    void OnSetStartWizard();
+    void OnUpdateStartWizard(CCmdUI* pCmdUI);
+    void OnUpdateWizardPage(CCmdUI* pCmdUI);
+    // ID_BUTTON_WIZARD_SAVE: continuous saving stops; then the scan's save button is pressed for
+    // one image (a stopped scan saves its images at once, a running one switches saving).
+    void OnWizardSave();
+    // ID_BUTTON_WIZARD_SAVE_ALL: one-image saving stops; continuous saving that runs stops, else
+    // the continuous saving options are asked and saving starts unless they were cancelled. The
+    // saving type stays continuous either way.
+    void OnWizardSaveAll();
+    // Enabled during acquisition; checked while saving runs one image at a time, or continuously.
+    void OnUpdateWizardSave(CCmdUI* pCmdUI);
+    void OnUpdateWizardSaveAll(CCmdUI* pCmdUI);
+
+public:
+    // WM_SET_TOOLBAR_BUTTON_IMAGE. 0.
+    LRESULT OnSetToolBarButtonImage(WPARAM wParam, LPARAM lParam);
+
+protected:
     // Display of acquired lines.
 public:
     // WM_LINE_ACQUIRED: the line joins the lines waiting to be drawn, which are drawn at once when

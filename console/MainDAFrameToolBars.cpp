@@ -24,6 +24,9 @@ constexpr char ANTI_NOISE_THREAD_NAME[] = "Anti Noise";
 constexpr int ANTI_NOISE_PRIORITY = -15;
 constexpr int ANTI_NOISE_STOP_PRIORITY = 2;
 constexpr int TOOLBAR_IMAGE_WIDTH = 16;
+// The pictures the wizard's save buttons change to, idle and saving.
+constexpr UINT WIZARD_SAVE_IMAGES[] = {IDB_BITMAP_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING,
+                                       IDB_BITMAP_WIZARD_SAVE_CONT, IDB_BITMAP_WIZARD_SAVING_CONT};
 // The frame's toolbars dock at the top, the right and the bottom.
 constexpr DWORD TOOLBAR_DOCK_STYLE = CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM;
 constexpr int FIRST_OPTIONAL_PANE = 1;
@@ -110,6 +113,9 @@ void CMainDAFrame::SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bS
             LogMessage("[CMainDAFrame::SetToolBarsForResource] The toolbar %u could not be made", nBar);
             return;
         }
+        if (nBar == IDR_DAFRAME_WIZARD || nBar == IDR_DAFRAME_WIZARD_STM)
+            for (const UINT nImage : WIZARD_SAVE_IMAGES)
+                pBar->AddImage(nImage);
         pPrevious = pBar;
     }
     LoadToolBarsLayout(iFinish);

@@ -794,11 +794,38 @@ def toolbar_list(edit):
     return picture
 
 
+def wizard_save(continuous, saving):
+    """The wizard's Save (one disk) or Save All (two), with a red light while it saves."""
+    picture = button()
+    if continuous:
+        picture.rect(5, 0, 15, 10, (40, 70, 150))
+        picture.rect(7, 0, 13, 4, (245, 245, 245))
+        picture.frame(5, 0, 15, 10, INK)
+    picture.rect(1, 5, 11, 15, (40, 70, 150))
+    picture.rect(3, 5, 9, 9, (245, 245, 245))
+    picture.rect(4, 11, 8, 15, (170, 170, 180))
+    picture.frame(1, 5, 11, 15, INK)
+    if saving:
+        picture.rect(11, 11, 16, 16, (220, 30, 30))
+    return picture
+
+
+# Pictures a toolbar button takes in place of its own: the wizard's save buttons, idle and saving.
+BUTTON_IMAGES = [
+    ("wizard-save.bmp", 390, lambda: wizard_save(False, False)),
+    ("wizard-saving.bmp", 389, lambda: wizard_save(False, True)),
+    ("wizard-save-cont.bmp", 283, lambda: wizard_save(True, False)),
+    ("wizard-saving-cont.bmp", 284, lambda: wizard_save(True, True)),
+]
+
+
 BUTTON_PICTURES = {
     'ID_ACQUISITION_GOBACK': browser, 'ID_DATA_ADQUISITION': probe, 'ID_LITHOGRAPHY': pen,
     'ID_TOOLBAR_LIST': lambda: toolbar_list(False), 'ID_VIEW_EDIT_TOOLBAR': lambda: toolbar_list(True),
     'ID_FILE_OPEN': folder, 'ID_LITHO_FILE_LOAD': folder, 'ID_LITHO_CONFIG_OPEN': folder,
     'ID_MANIPULATION_SAVE': disk,
+    'ID_BUTTON_WIZARD_SAVE': lambda: wizard_save(False, False),
+    'ID_BUTTON_WIZARD_SAVE_ALL': lambda: wizard_save(True, False),
     'ID_FILE_SAVE_AS': disk, 'ID_CURVE_SAVE_AS': disk, 'ID_FILE_SAVEMOVIEAS': disk, 'ID_LITHO_FILE_SAVE': disk,
     'ID_LITHO_CONFIG_SAVE': disk,
     'ID_SELECTFILE': disk,
@@ -906,6 +933,9 @@ def main():
     for name, _, sizes, build in ICONS:
         with open(os.path.join(icons, name), "wb") as output:
             output.write(icon_file([build(size) for size in sizes]))
+    for name, _, build in BUTTON_IMAGES:
+        with open(os.path.join(folder, name), "wb") as output:
+            output.write(build().bmp())
     write_toolbars(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     return 0
 

@@ -154,6 +154,15 @@ constexpr unsigned DAFRAME_GENERAL[] = {ID_ACQUISITION_START,
                                         ID_ACQUISITION_GOBACK,
                                         ID_DATA_ADQUISITION,
                                         ID_LITHOGRAPHY};
+// The wizard mode's own bar: the whole wizard and its saving, then one step each.
+constexpr unsigned DAFRAME_WIZARD[] = {
+    ID_BUTTON_START_WIZARD,    ID_BUTTON_WIZARD_SAVE,  ID_BUTTON_WIZARD_SAVE_ALL,   SEP,
+    ID_BUTTON_WIZARD_HEAD,     ID_BUTTON_WIZARD_LASER, ID_BUTTON_WIZARD_PHOTODIODE, ID_BUTTON_WIZARD_DYNAMIC,
+    ID_BUTTON_WIZARD_APPROACH, ID_BUTTON_WIZARD_TOPO};
+constexpr unsigned DAFRAME_WIZARD_STM[] = {ID_BUTTON_START_WIZARD,    ID_BUTTON_WIZARD_SAVE,
+                                           ID_BUTTON_WIZARD_SAVE_ALL, SEP,
+                                           ID_BUTTON_WIZARD_HEAD,     ID_BUTTON_WIZARD_STM_HEAD_SAMPLE,
+                                           ID_BUTTON_WIZARD_APPROACH, ID_BUTTON_WIZARD_TOPO};
 constexpr unsigned DAFRAME_PROCESSES[] = {ID_DIALOG_INPUT_CHANNELS,
                                           ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
                                           ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
@@ -288,6 +297,8 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_CITS_FILTERS, toolbar_buttons::CITS_FILTERS},
     {IDR_DAFRAME_GENERAL, toolbar_buttons::DAFRAME_GENERAL},
     {IDR_DAFRAME_PROCESSES, toolbar_buttons::DAFRAME_PROCESSES},
+    {IDR_DAFRAME_WIZARD, toolbar_buttons::DAFRAME_WIZARD},
+    {IDR_DAFRAME_WIZARD_STM, toolbar_buttons::DAFRAME_WIZARD_STM},
     {IDR_LITHO_FRAME, toolbar_buttons::LITHO_FRAME},
     {IDR_LITHO_RUN, toolbar_buttons::LITHO_RUN},
     {IDR_LITHO_CODE, toolbar_buttons::LITHO_CODE},

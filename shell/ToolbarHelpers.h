@@ -12,6 +12,15 @@ inline constexpr char TOOLBAR_HIDE_SHOW_SECTION[] = "Toolbars Hide/Show Button";
 // Edits of the program's toolbars that keep the toolbar's per-button flags in step with the
 // control's buttons, and the search of the shown face's toolbars. GUI thread only.
 
+// To a main frame from any thread: wParam one of its toolbars, lParam the button index in the
+// high word and the image's bitmap id in the low one (MakeToolbarButtonImage); the frame applies
+// it with SetToolbarButtonImage when the toolbar is still one of its own.
+inline constexpr UINT WM_SET_TOOLBAR_BUTTON_IMAGE = 0x8077;
+inline LPARAM MakeToolbarButtonImage(int nButton, UINT nImageKey)
+{
+    return static_cast<LPARAM>((static_cast<unsigned>(nButton) << 16) | (nImageKey & 0xFFFF));
+}
+
 // Gives the button the image recorded for the key, keeping its command and style, and redraws
 // the bar. FALSE for a null toolbar; TRUE otherwise, also when the key has no image (a missing key
 // or image 0), which changes nothing.

@@ -22,6 +22,12 @@ public:
     BOOL OnSetActive() override;
     // The name of the most derived class in the command log; derived pages answer their own.
     virtual const char* GetRuntimeClassName() const { return "CZoltPropertyPage"; }
+    // Pages that carry out a step of a longer process: its progress on the page (kind 0 shows it
+    // with the range 0 to iValue, 1 hides and resets it, 2 steps it), the step carried out without
+    // the user, and the step stopped while it runs. Nothing in the base.
+    virtual void OnWizardProgress(int /*iKind*/, int /*iValue*/) {}
+    virtual void PageDone() {}
+    virtual void StopProcess() {}
 
     // TRUE once the page's first initialisation has run.
     BOOL m_bInitialized = FALSE;

@@ -186,6 +186,8 @@ public:
 
     // The commands of the window's menu.
     void OnFileSaveAs();
+    // The function generator with the curve as the formula's default object.
+    void OnFunctionGenerator();
     void OnFilePrintCommand();
     void OnFilePageSetup();
     void OnDrawingSettings();

@@ -7,6 +7,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/StringHelpers.h"
+#include "litho/expression/DialogPolynomial.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
@@ -92,6 +93,12 @@ CString CCurveView::GetProposedFileName(const CCurve* pCurve)
     if (!strExtension.IsEmpty() && !EndsWith(strName, "." + strExtension))
         strName += "." + strExtension;
     return strName;
+}
+
+void CCurveView::OnFunctionGenerator()
+{
+    CDialogPolynomial dialog(GetCurve(), this);
+    dialog.DoModal();
 }
 
 void CCurveView::OnFileSaveAs()

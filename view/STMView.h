@@ -408,6 +408,8 @@ public:
     static constexpr const char* MESSAGE_MEMORY_ERROR = "Memory Error";
     void OnProcessRoughness();
     void OnProcessThermalNoise();
+    // The function generator with the image as the formula's default object.
+    void OnFunctionGenerator();
     // The flooding dialog on the image; what it makes leaves as new windows.
     void OnProcessFlooding();
     // The bearing plot dialog on images of at least 2 x 2 pixels; its curve opens on OK.

@@ -6,6 +6,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "litho/expression/DialogPolynomial.h"
 #include "platform/ui/Document.h"
 #include "process/DialogBearingPlot.h"
 #include "process/DialogFindMinMax.h"
@@ -13,6 +14,12 @@
 #include "process/DialogRoughness.h"
 #include "view/DialogThermalNoise.h"
 #include "view/STMView.h"
+
+void CSTMView::OnFunctionGenerator()
+{
+    CDialogPolynomial dialog(GetImage(), this);
+    dialog.DoModal();
+}
 
 void CSTMView::OnProcessThermalNoise()
 {

@@ -252,7 +252,8 @@ const std::array COMMANDS = {
                      &CSTMView::OnImageAlignImages, nullptr, nullptr},
     STMViewCommand_t{ID_PROCESS_MOVIE_FROM_IMAGES, "&Process/Mo&vie", &CSTMView::OnProcessMovieFromImages,
                      nullptr, nullptr},
-    STMViewCommand_t{ID_POLYNOMIAL, "&File/Function &Generator...", nullptr, nullptr, nullptr},
+    STMViewCommand_t{ID_POLYNOMIAL, "&File/Function &Generator...", &CSTMView::OnFunctionGenerator, nullptr,
+                     nullptr},
     STMViewCommand_t{ID_PROCESS_IMAGE_TO_LITHOCURVE, "&Process/Attach Curves to Image", nullptr, nullptr,
                      nullptr},
     // Saving, printing and the clipboard.

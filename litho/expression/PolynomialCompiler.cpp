@@ -552,7 +552,8 @@ private:
             Fail(POLY_ERROR_PROTOTYPE, token);
             return false;
         }
-        const _PolynomialCompilerPrototype_t& prototype = GetPrototypes(m_info, code).pPrototypes[index];
+        const PrototypeList_t list = GetPrototypes(m_info, code);
+        const _PolynomialCompilerPrototype_t& prototype = list.pPrototypes[index];
         const int* argumentTypes = prototype.m_piArgumentTypes;
         _PolynomialMember* pChildren[POLY_MAX_ARGUMENTS] = {};
         int depth = 0;
@@ -560,6 +561,33 @@ private:
         {
             depth = std::max(depth, m_depths.Pop());
             pChildren[i] = m_members.Pop();
+        }
+        CString strError;
+        // Placeholder words, and the arguments the call leaves out, take their defaults.
+        for (int i = 0; i < n; ++i)
+            if (!pChildren[i] && !(pChildren[i] = m_compiler.DefaultArgument(code, i + 1, &strError)))
+            {
+                if (!strError.IsEmpty())
+                    Fail(strError, token);
+                FreeChildren(pChildren);
+                return false;
+            }
+        const int iFullCount = list.iCount > 0 ? list.pPrototypes[0].m_iArgumentCount : n;
+        for (int i = n; i < iFullCount && i < POLY_MAX_ARGUMENTS; ++i)
+        {
+            pChildren[i] = m_compiler.DefaultArgument(code, i + 1, &strError);
+            if (pChildren[i])
+                continue;
+            if (!strError.IsEmpty())
+            {
+                Fail(strError, token);
+                FreeChildren(pChildren);
+                return false;
+            }
+            break;
+        }
+        for (int i = n - 1; i >= 0; --i)
+        {
             if (pChildren[i]->m_iType == argumentTypes[i])
                 continue;
             if (const CPolynomialCompilerDataTypeInfo* pType = m_info.FindDataType(pChildren[i]->m_iType))
@@ -585,6 +613,12 @@ private:
             return false;
         }
         pNode->m_iType = prototype.m_iResultType;
+        if (!m_compiler.CheckCall(pNode, m_pSymbols, &strError))
+        {
+            Fail(strError, token);
+            FreeTree(pNode);
+            return false;
+        }
         Push(pNode, depth + 1);
         return true;
     }
@@ -620,10 +654,6 @@ private:
         const int code = m_compiler.GetCodeByName(token.GetText());
         if (n < 0 || code < 0 || m_members.GetSize() < n)
             return false;
-        // A placeholder argument needs a default, and the base functions have none.
-        for (int i = 0; i < n; ++i)
-            if (!m_members.Peek(i))
-                return false;
         return BuildCall(code, n, token);
     }
 

@@ -59,7 +59,7 @@ public:
 
     // The scanner's kind of a word: 13 for the lithography value functions, 8 for any other
     // function, else as ClassifyLithoWord.
-    int ClassifyWord(const CString& word, const CToken* pPreviousToken) const;
+    virtual int ClassifyWord(const CString& word, const CToken* pPreviousToken) const;
     BOOL IsFunctionName(const CString& name) const;
     // The code of the function of that name, else of the operator of that symbol; -1 for neither.
     int GetCodeByName(const CString& name) const;
@@ -82,6 +82,21 @@ public:
     // The index of the cheapest prototype of the code taking the top n members (the last argument
     // on top), the first registered of equal cost; -1 when none applies.
     int FindBestPrototype(int iCode, const CStack<_PolynomialMember*>& members, int n) const;
+
+    // The node that stands for an argument the call omits or leaves as a placeholder word
+    // (position from 1), or null: with *pError set the call fails with it, without it the
+    // argument has no default. The base functions have none.
+    virtual _PolynomialMember* DefaultArgument(int /*iCode*/, int /*iPosition*/, CString* /*pError*/) const
+    {
+        return nullptr;
+    }
+    // The checks of a call node just built (its objects bound, its use allowed); false fails the
+    // compilation with *pError. The base functions need none.
+    virtual bool CheckCall(_PolynomialMember* /*pCall*/, const CompilerSymbolTable_t* /*pSymbols*/,
+                           CString* /*pError*/) const
+    {
+        return true;
+    }
 
     CPolynomialCompilerInfo* GetInfo() const { return m_pInfo; }
 

@@ -60,6 +60,18 @@ enum PolynomialCode_t
     POLY_CODE_LESS_EQUAL = 36,
     POLY_CODE_GREATER_EQUAL = 37,
     POLY_CODE_IF = 38,
+    // The formula generator's sampling of open images, curves and movies.
+    POLY_CODE_2DSPM_MIN = 39,
+    POLY_CODE_2DSPM_MAX = 40,
+    POLY_CODE_1DSPM_MIN = 41,
+    POLY_CODE_1DSPM_MAX = 42,
+    POLY_CODE_2DSPM = 43,
+    POLY_CODE_1DSPM = 44,
+    POLY_CODE_3DSPM = 45,
+    POLY_CODE_1DSPM_X_BY_INDEX = 46,
+    POLY_CODE_1DSPM_Y_BY_INDEX = 47,
+    POLY_CODE_FIRST_GENERATOR = POLY_CODE_2DSPM_MIN,
+    POLY_CODE_LAST_GENERATOR = POLY_CODE_1DSPM_Y_BY_INDEX,
     // The formula generator's running sum and product.
     POLY_CODE_SUM = 48,
     POLY_CODE_PROD = 49,

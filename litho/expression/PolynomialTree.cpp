@@ -104,6 +104,9 @@ bool IsEvaluatedLazily(int code, int child)
     }
 }
 
+PolynomialGeneratorFunction g_pfnGeneratorFunction = nullptr;
+thread_local const std::atomic<BOOL>* g_pStopFlag = nullptr;
+
 struct Evaluation_t
 {
     const CompilerSymbolTable_t* pSymbols;
@@ -112,6 +115,51 @@ struct Evaluation_t
 };
 
 int EvaluateNode(const _PolynomialMember* pNode, const Evaluation_t& evaluation, CompilerValue_t* pResult);
+
+// sum and prod: the loop variable (child 0) runs from start to end by step, and the expression
+// (child 4) is added or multiplied in; prod leaves as soon as the total is 0.
+int SumOrProduct(const _PolynomialMember* pNode, const CompilerValue_t* operands,
+                 const Evaluation_t& evaluation, CompilerValue_t* pResult)
+{
+    const bool bSum = pNode->m_iCode == POLY_CODE_SUM;
+    int error = POLY_EVAL_OK;
+    const double start = ValueGetFloat(&operands[1], &error);
+    const double end = ValueGetFloat(&operands[2], &error);
+    const double step = ValueGetFloat(&operands[3], &error);
+    if ((start > end && step > 0.0) || (start < end && step < 0.0) || step == 0.0 || std::isnan(step))
+        return bSum ? POLY_EVAL_SUM_STEP : POLY_EVAL_PROD_STEP;
+    const _PolynomialMember* pVariable = pNode->m_pChildren[0];
+    CompilerSymbol_t* pSymbol =
+        pVariable ? SymbolTableGetSymbol(evaluation.pSymbols, pVariable->m_iValue) : nullptr;
+    if (!pSymbol)
+    {
+        ValueSetFloat(pResult, 0.0);
+        return bSum ? POLY_EVAL_OK : POLY_EVAL_NO_VARIABLE;
+    }
+    double total = bSum ? 0.0 : 1.0;
+    CompilerValue_t variable;
+    ValueSetFloat(&variable, total);
+    SymbolSetValue(pSymbol, &variable);
+    for (double x = start; step > 0.0 ? x <= end : x >= end; x += step)
+    {
+        if (g_pStopFlag && g_pStopFlag->load())
+            return POLY_EVAL_STOPPED;
+        ValueSetFloat(&variable, x);
+        SymbolSetValue(pSymbol, &variable);
+        CompilerValue_t term;
+        if (const int termError = EvaluateNode(pNode->m_pChildren[4], evaluation, &term))
+        {
+            ValueSetFloat(pResult, 0.0);
+            return termError;
+        }
+        const double value = ValueGetFloat(&term, &error);
+        total = bSum ? total + value : total * value;
+        if (!bSum && total == 0.0)
+            break;
+    }
+    ValueSetFloat(pResult, total);
+    return error;
+}
 
 double RealFunction(int code, double x)
 {
@@ -363,7 +411,12 @@ int Compute(const _PolynomialMember* pNode, const CompilerValue_t* operands, con
     case POLY_CODE_RAND:
         ValueSetFloat(pResult, (std::rand() & RAND_RANGE) / static_cast<double>(RAND_RANGE));
         return POLY_EVAL_OK;
+    case POLY_CODE_SUM:
+    case POLY_CODE_PROD:
+        return SumOrProduct(pNode, operands, evaluation, pResult);
     default:
+        if (code >= POLY_CODE_FIRST_GENERATOR && code <= POLY_CODE_LAST_GENERATOR && g_pfnGeneratorFunction)
+            return g_pfnGeneratorFunction(code, operands, pResult, evaluation.pszMessage);
         return POLY_EVAL_UNKNOWN_CODE;
     }
 }
@@ -401,12 +454,13 @@ int EvaluateOperand(const _PolynomialMember* pNode, const Evaluation_t& evaluati
     case POLY_NODE_OBJECT:
         if (const CGraph* pGraph = pNode->m_pObject)
         {
+            // A movie is an image too: it is told apart first.
             if (pGraph->IsCurve())
                 ValueSetObject(pResult, pNode->m_pObject, COMPILER_VALUE_CURVE);
-            else if (pGraph->IsImage())
-                ValueSetObject(pResult, pNode->m_pObject, COMPILER_VALUE_IMAGE);
             else if (pGraph->IsMovie())
                 ValueSetObject(pResult, pNode->m_pObject, COMPILER_VALUE_MOVIE);
+            else if (pGraph->IsImage())
+                ValueSetObject(pResult, pNode->m_pObject, COMPILER_VALUE_IMAGE);
         }
         return POLY_EVAL_OK;
     default:
@@ -522,6 +576,16 @@ BYTE* At(BYTE* pBuffer, int offset)
     return pBuffer ? pBuffer + offset : nullptr;
 }
 } // namespace
+
+void SetPolynomialGeneratorFunction(PolynomialGeneratorFunction pFunction)
+{
+    g_pfnGeneratorFunction = pFunction;
+}
+
+void SetEvaluationStopFlag(const std::atomic<BOOL>* pStop)
+{
+    g_pStopFlag = pStop;
+}
 
 int Evaluate(const _PolynomialMember* pNode, const CompilerSymbolTable_t* pSymbols, CompilerValue_t* pResult,
              char* pszMessage, LithoProgram_t* pContext)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "foundation/CompilerValue.h"
 #include "foundation/StringsArray.h"
 #include "foundation/SymbolTable.h"
@@ -30,8 +32,20 @@ enum PolynomialError_t
     POLY_EVAL_NO_VALUE = 13,
     POLY_EVAL_MOVIE_FRAME = 14,
     POLY_EVAL_NO_MOVIE = 15,
-    POLY_EVAL_WRONG_TYPE = COMPILER_ERROR_WRONG_TYPE
+    POLY_EVAL_WRONG_TYPE = COMPILER_ERROR_WRONG_TYPE,
+    // A sum or product stopped by the evaluating thread's stop flag.
+    POLY_EVAL_STOPPED = 17
 };
+
+// The formula generator's sampling functions (codes 39 to 47) with their evaluated arguments:
+// the error code, the result into *pResult and an offending index's text into pszMessage (may be
+// null). Registered by the generator's compiler; without one the codes are unknown.
+using PolynomialGeneratorFunction = int (*)(int iCode, const CompilerValue_t* pArguments,
+                                            CompilerValue_t* pResult, char* pszMessage);
+void SetPolynomialGeneratorFunction(PolynomialGeneratorFunction pFunction);
+// The flag that ends the sum and prod loops of this thread's evaluations when it is set (null:
+// none): a run that is asked to stop leaves any loop at its next round.
+void SetEvaluationStopFlag(const std::atomic<BOOL>* pStop);
 
 // Room the message buffer of Evaluate needs.
 inline constexpr int POLY_EVAL_MESSAGE_LENGTH = 16;

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/Topo.h"
+#include "data/Curve.h"
 #include "dsp/Dsp.h"
+#include "foundation/FormattedString.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoSettings.h"
@@ -19,8 +26,10 @@
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/run/LithoImageWords.h"
 #include "litho/run/LithoProgram.h"
+#include "litho/run/LithoRunData.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
+#include "remote/ManipulationView.h"
 
 namespace
 {
@@ -28,7 +37,6 @@ namespace
 constexpr int RAMP_MEMORY = 84;
 constexpr int MIN_POINTS = 2;
 constexpr int MAX_POINTS = 4096;
-constexpr int RECORDED_CHANNELS = 24;
 
 struct ArgumentText_t
 {
@@ -103,27 +111,137 @@ BOOL ResolveAll(CLithoInstDoRamp* pRamp, CStringArray* pReport)
                                                  pReport) >= 0;
 }
 
-// The words a real run's ramp sends back, and its point blocks; the curves collection they would go
-// to does not exist yet, so the curves are dropped.
-void ReadRampData(int iPoints, bool bTwoOutputs, bool bSave, bool bForwardAndBackward)
+// A channel argument's handle; -1 for none.
+int HandleOf(const _PolynomialMember* pArgument, LithoProgram_t* pProgram)
+{
+    CompilerValue_t value;
+    return pArgument && Evaluate(pArgument, nullptr, &value, nullptr, pProgram) == POLY_EVAL_OK
+               ? ValueGetHandle(&value)
+               : -1;
+}
+
+// The output channel a ramp sweeps, by its handle (its data index + 1); null without one.
+const CChannel* FindOutputChannel(int iHandle)
+{
+    const CChannelsManager* pOutputs = GetChannelsManagerOutput();
+    for (int i = 0; pOutputs && i < pOutputs->GetChannelCount(); ++i)
+        if (const CChannel* pChannel = pOutputs->GetChannel(i);
+            pChannel && pChannel->GetMainDataIndex() + 1 == iHandle)
+            return pChannel;
+    return nullptr;
+}
+
+// What a ramp's curves are built from: its outputs, the initial values and amplitudes the DSP
+// applied (DAC units), and the recorded input channels.
+struct RampCurves_t
+{
+    int iPoints = 0;
+    int iRecorded = 0;
+    int tiOutputs[2] = {-1, -1};
+    int tiInitial[2] = {};
+    int tiAmplitude[2] = {};
+    bool bTwoOutputs = false;
+    std::vector<int> arrChannels;
+    std::vector<std::vector<int>> forward;
+    std::vector<std::vector<int>> backward;
+};
+
+// The curve of one recorded channel against one output, forward and (when recorded) back; null
+// without the input channel.
+std::unique_ptr<CCurve> BuildRampCurve(const RampCurves_t& ramp, int iChannel, int iOutput)
+{
+    double lfFactor = 1.0;
+    double lfOffset = 0.0;
+    double lfVolts = 0.0;
+    CString strUnit;
+    CString strName;
+    if (!CLithoInstruction::GetInputChannelInfo(iChannel, &lfFactor, &lfOffset, &strUnit, &strName,
+                                                &lfVolts) ||
+        iChannel >= static_cast<int>(ramp.forward.size()))
+        return nullptr;
+    const CChannel* pOutput = FindOutputChannel(ramp.tiOutputs[iOutput]);
+    const bool bBack = !ramp.backward.empty();
+    auto pCurve = std::make_unique<CCurve>(pOutput ? pOutput->GetUnitName() : CString("DAC"), strUnit, 0);
+    if (!pCurve->SetSize(bBack ? 2 : 1, ramp.iRecorded, true))
+        return nullptr;
+    pCurve->SetXAxisText(
+        CFormattedString((pOutput ? pOutput->GetName() : CString("Output")) + "[#x]", false));
+    pCurve->SetYAxisText(CFormattedString(strName + "[#y]", false));
+    const double lfStep = static_cast<double>(ramp.tiAmplitude[iOutput]) / ramp.iPoints;
+    const auto x = [pOutput](double lfDac) { return pOutput ? pOutput->DACToPhysical(lfDac) : lfDac; };
+    const auto y = [&](int iValue) { return iValue * lfFactor * lfVolts + lfOffset; };
+    const int iStart = ramp.tiInitial[iOutput];
+    for (int j = 0; j < ramp.iRecorded; ++j)
+        pCurve->SetPoint(0, j, x(iStart + j * lfStep),
+                         y(ramp.forward[static_cast<size_t>(iChannel)][static_cast<size_t>(j)]));
+    for (int i = 0; bBack && i < ramp.iRecorded; ++i)
+        pCurve->SetPoint(1, ramp.iRecorded - 1 - i, x(iStart + ramp.tiAmplitude[iOutput] - i * lfStep),
+                         y(ramp.backward[static_cast<size_t>(iChannel)][static_cast<size_t>(i)]));
+    pCurve->UpdateLimits(false);
+    if (const CMicro* pMicro = GetMicro())
+    {
+        const POINT point = pMicro->GetCurrentPoint();
+        const CTopo* pTopo = GetTopo();
+        const double h = pTopo ? pTopo->GetSize() / 2.0 : 0.0;
+        pCurve->GetHeader()->SetRealPoint("Miscellaneous", "Acquisition point",
+                                          pMicro->XDACToNanometers(point.x) + h,
+                                          pMicro->XDACToNanometers(point.y) + h);
+    }
+    return pCurve;
+}
+
+// The ramp's curves to the run's lithography curves; during a manipulation only the first
+// channel's curve against the manipulated output goes to the manipulation window.
+void DeliverRampCurves(const RampCurves_t& ramp)
+{
+    const CManipulationSettings* pManipulation = GetManipulationSettings();
+    const bool bManipulation = pManipulation && pManipulation->m_bActive;
+    for (size_t c = 0; c < ramp.arrChannels.size(); ++c)
+        for (int iOutput = 0; iOutput < (ramp.bTwoOutputs ? 2 : 1); ++iOutput)
+        {
+            std::unique_ptr<CCurve> pCurve = BuildRampCurve(ramp, ramp.arrChannels[c], iOutput);
+            if (!pCurve)
+                continue;
+            if (!bManipulation)
+            {
+                LithoAddRunCurve(std::move(pCurve));
+                continue;
+            }
+            if (c != 0 || iOutput != 0 || pManipulation->m_iRampInputChannel != ramp.arrChannels[c] ||
+                pManipulation->m_iRampOutputChannel != ramp.tiOutputs[0])
+                continue;
+            CCurve* pPosted = pCurve.release();
+            if (!PostToManipulationView(WM_MANIPULATION_CURVE_DATA, reinterpret_cast<WPARAM>(pPosted), 0))
+                delete pPosted;
+        }
+}
+
+// The words a real run's ramp sends back and, when its data are saved, its point blocks, which
+// become its curves.
+void ReadRampData(RampCurves_t& ramp, bool bSave, bool bForwardAndBackward)
 {
     int words[4] = {};
-    if (!ReadDspWords(words, bTwoOutputs ? 4 : 2) || words[1] == 0)
+    if (!ReadDspWords(words, ramp.bTwoOutputs ? 4 : 2) || words[1] == 0)
         return;
+    ramp.tiInitial[0] = words[0];
+    ramp.tiAmplitude[0] = words[1];
+    ramp.tiInitial[1] = words[2];
+    ramp.tiAmplitude[1] = words[3];
     int recorded = 0;
     if (!ReadDspWords(&recorded, 1) || !bSave)
         return;
     CLithoThread* pThread = GetLithoThread();
-    if (ReadDspPointBlock(iPoints, RECORDED_CHANNELS, TRUE, pThread).empty())
+    ramp.forward = ReadDspPointBlock(ramp.iPoints, LITHO_RECORDED_CHANNELS, TRUE, pThread);
+    if (ramp.forward.empty())
         return;
     int back = 0;
     if (bForwardAndBackward &&
-        (!ReadDspWords(&back, 1) || ReadDspPointBlock(iPoints, RECORDED_CHANNELS, TRUE, pThread).empty()))
+        (!ReadDspWords(&back, 1) ||
+         (ramp.backward = ReadDspPointBlock(ramp.iPoints, LITHO_RECORDED_CHANNELS, TRUE, pThread)).empty()))
         return;
-    LogMessage(
-        "[LithoExecuteRamp] The curves of a ramp of %d recorded points are dropped: there is no lithography "
-        "curves collection",
-        std::clamp(recorded, 0, iPoints));
+    ramp.iRecorded = std::clamp(recorded, 0, ramp.iPoints);
+    if (ramp.iRecorded >= 1)
+        DeliverRampCurves(ramp);
 }
 } // namespace
 
@@ -308,11 +426,13 @@ int LithoExecuteRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
     BOOL bForwardAndBackward = FALSE;
     if (a[LITHO_RAMP_FORWARD_AND_BACKWARD])
         bForwardAndBackward = EvaluateBoolean(a[LITHO_RAMP_FORWARD_AND_BACKWARD], pProgram, nullptr);
+    std::vector<int> arrChannels;
     for (int i = 0; ramp.m_ppInputChannels && ramp.m_ppInputChannels[i]; ++i)
     {
         CompilerValue_t handle;
         if (Evaluate(ramp.m_ppInputChannels[i], nullptr, &handle, nullptr, pProgram) != POLY_EVAL_OK)
             return 1;
+        arrChannels.push_back(ValueGetHandle(&handle));
     }
     const bool bSimulation = IsSimulation();
     if (a[LITHO_RAMP_POINT_X])
@@ -334,7 +454,15 @@ int LithoExecuteRamp(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
         }
     }
     if (!bSimulation)
-        ReadRampData(points, bTwoOutputs, bSave, bForwardAndBackward != FALSE);
+    {
+        RampCurves_t curves;
+        curves.iPoints = points;
+        curves.bTwoOutputs = bTwoOutputs;
+        curves.tiOutputs[0] = HandleOf(a[LITHO_RAMP_OUTPUT_CHANNEL], pProgram);
+        curves.tiOutputs[1] = HandleOf(a[LITHO_RAMP_OUTPUT_CHANNEL_2], pProgram);
+        curves.arrChannels = arrChannels;
+        ReadRampData(curves, bSave, bForwardAndBackward != FALSE);
+    }
     else if (speed > 0.0)
     {
         const double lfWait = std::fabs(amplitude) * 1000.0 / speed;

@@ -25,7 +25,6 @@ namespace
 constexpr int LINE_MEMORY = 56;
 constexpr int MIN_POINTS = 2;
 constexpr int MAX_POINTS = 4096;
-constexpr int RECORDED_CHANNELS = 24;
 enum LineStage_t
 {
     STAGE_AT_START = 0,
@@ -33,7 +32,9 @@ enum LineStage_t
     STAGE_FINISHED = 2
 };
 
-// Where a real run's line ends, read in its drawing stage and used when it finishes.
+// Where a real run's line starts and ends, read in its first and drawing stages and used when it
+// finishes.
+POINT s_ptLineStart = {0, 0};
 POINT s_ptLineEnd = {0, 0};
 
 void SetConstantPoint(_PolynomialMember** ppX, _PolynomialMember** ppY, const CRealPoint& point)
@@ -424,6 +425,7 @@ int LithoExecuteLine(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
             POINT point;
             if (!ReadPoint(&point))
                 return 1;
+            s_ptLineStart = point;
             if (CMicro* pMicro = GetMicro())
                 pMicro->SetCurrentPoint(point.x, point.y);
         }
@@ -443,13 +445,17 @@ int LithoExecuteLine(LithoNode_t* pNode, LithoProgram_t* pProgram, LithoNode_t**
         return 1;
     if (!bSimulation && bRecording)
     {
-        // The curves of the line's channels go to a collection that the run thread keeps; until
-        // there is one the point block is taken and dropped.
-        if (!ReadDspPointBlock(points, RECORDED_CHANNELS, TRUE, GetLithoThread()).empty())
-            LogMessage(
-                "[LithoExecuteLine] The curves of a line of %d points are dropped: there is no lithography "
-                "curves collection",
-                points);
+        // The curves of the line's channels join the run's lithography curves.
+        std::vector<int> arrChannels;
+        for (int i = 0; line.m_ppInputChannels && line.m_ppInputChannels[i]; ++i)
+        {
+            int iIndex = -1;
+            if (LithoEvaluateInteger(line.m_ppInputChannels[i], pProgram, &iIndex))
+                arrChannels.push_back(iIndex);
+        }
+        if (CLithoThread* pThread = GetLithoThread())
+            pThread->RecordLineCurves(points, s_ptLineStart.x, s_ptLineStart.y, s_ptLineEnd.x, s_ptLineEnd.y,
+                                      &arrChannels);
         if (CMicro* pMicro = GetMicro())
             pMicro->SetCurrentPoint(s_ptLineEnd.x, s_ptLineEnd.y);
     }

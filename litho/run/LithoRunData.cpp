@@ -1,12 +1,18 @@
 #include "litho/run/LithoRunData.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ManipulationSettings.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ViewerChannelSettings.h"
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMAcquired.h"
+#include "data/LithoCurves.h"
 #include "foundation/Logger.h"
 #include "litho/instructions/LithoInstruction.h"
 #include "litho/run/LithoProgram.h"
@@ -43,6 +49,27 @@ CString PrimaryChannelName(int iIndex)
     const CChannelsManagerInput* pManager = GetChannelsManagerInput();
     const CChannelPrimary* pPrimary = pManager ? pManager->GetPrimaryChannelByIndex(iIndex) : nullptr;
     return pPrimary ? pPrimary->m_strName : CString();
+}
+
+struct RunCurves_t
+{
+    CRITICAL_SECTION lock;
+    std::unique_ptr<CLithoCurves> pCurves;
+};
+
+RunCurves_t& Curves()
+{
+    static RunCurves_t curves;
+    return curves;
+}
+
+// The image the first channel viewer shows, as doubles; an empty image without one.
+std::unique_ptr<CImageSTM> AcquisitionImage()
+{
+    const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
+    const CImageSTMAcquired* pAcquired = pItem ? pItem->GetForwardImage() : nullptr;
+    std::unique_ptr<CImageSTM> pImage(pAcquired ? pAcquired->ToImageSTM() : nullptr);
+    return pImage ? std::move(pImage) : std::make_unique<CImageSTM>();
 }
 
 // Saves the list's image; the points are freed whatever the outcome.
@@ -122,4 +149,70 @@ void LithoClearValuePoints()
     for (CArray<CImageSTM::CScatteredPoint*>& arrPoints : points.arrPoints)
         FreePoints(arrPoints);
     LeaveCriticalSection(&points.lock);
+}
+
+void LithoAddRunCurve(std::unique_ptr<CCurve> pCurve)
+{
+    if (!pCurve)
+        return;
+    RunCurves_t& curves = Curves();
+    EnterCriticalSection(&curves.lock);
+    const CManipulationSettings* pManipulation = GetManipulationSettings();
+    if (!curves.pCurves && !(pManipulation && pManipulation->m_bActive))
+        curves.pCurves = std::make_unique<CLithoCurves>();
+    if (curves.pCurves)
+        curves.pCurves->AddCurve(std::move(pCurve));
+    else
+        LogMessage(
+            "[LithoAddRunCurve] A curve recorded during a manipulation has no collection; it is dropped");
+    LeaveCriticalSection(&curves.lock);
+}
+
+int LithoGetRunCurveCount()
+{
+    RunCurves_t& curves = Curves();
+    EnterCriticalSection(&curves.lock);
+    const int count = curves.pCurves ? curves.pCurves->GetCurveCount() : 0;
+    LeaveCriticalSection(&curves.lock);
+    return count;
+}
+
+bool LithoSaveCurves()
+{
+    RunCurves_t& curves = Curves();
+    EnterCriticalSection(&curves.lock);
+    std::unique_ptr<CLithoCurves> pCurves = std::move(curves.pCurves);
+    LeaveCriticalSection(&curves.lock);
+    CSavingOptions* pOptions = GetSavingOptions();
+    if (!pCurves || !pOptions)
+        return false;
+    pCurves->SetBaseImage(AcquisitionImage());
+    const CString path = pOptions->GetCurrentFilePath() + "." + "litho.curves";
+    pOptions->IncrementFileNumber();
+    if (!CGraph::SaveNativeFileThroughTemporaryFile(pCurves.get(), path))
+    {
+        LogMessage("[LithoSaveCurves] The lithography curves could not be saved to %s", path.GetString());
+        return false;
+    }
+    return true;
+}
+
+void LithoClearRunCurves()
+{
+    RunCurves_t& curves = Curves();
+    EnterCriticalSection(&curves.lock);
+    curves.pCurves.reset();
+    LeaveCriticalSection(&curves.lock);
+}
+
+std::vector<int> LithoLineCurveChannels(const std::vector<int>& arrShown, int iManipulated)
+{
+    std::vector<int> arrChannels;
+    for (const int iIndex : arrShown)
+        if (iIndex >= 0 && iIndex != iManipulated &&
+            std::find(arrChannels.begin(), arrChannels.end(), iIndex) == arrChannels.end())
+            arrChannels.push_back(iIndex);
+    if (iManipulated >= 0)
+        arrChannels.push_back(iManipulated);
+    return arrChannels;
 }

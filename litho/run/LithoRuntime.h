@@ -79,6 +79,8 @@ BOOL ReadDspWords(int* piBuffer, int iCount);
 // The words of the next lithography block (their number in *piCount), waited for while the run
 // thread lives and is not told to stop; null when none came.
 std::unique_ptr<int[]> ReadDspEvent(int* piCount);
+// The channels of every point block a recording sends.
+inline constexpr int LITHO_RECORDED_CHANNELS = 24;
 // A point block of iPoints points and iChannels channels: the words of channels 0 and 1 first,
 // each carrying channel 2j in its low 16 bits and 2j + 1 in its high ones. One array of iPoints
 // values per channel; none when no block came, the block was empty or too short (dropped with a

@@ -2,19 +2,29 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
 
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanMessages.h"
+#include "acquisition/Topo.h"
+#include "acquisition/Values.h"
+#include "data/Curve.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
+#include "foundation/FormattedString.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/SymbolTable.h"
 #include "foundation/ZoltMessages.h"
@@ -40,6 +50,7 @@ constexpr int DAC_MAXIMUM = 32767;
 // The read-back after a program: all channels, averaged this long; the bias in its word.
 constexpr int READOUT_WORDS = 32;
 constexpr double READOUT_AVERAGING_SECONDS = 0.01;
+constexpr int READOUT_Z_WORD = 20;
 constexpr int READOUT_BIAS_WORD = 21;
 // Words an event reads, word 0 included.
 constexpr int EVENT_WORDS[] = {1, 3, 3, 4, 1, 1};
@@ -379,7 +390,10 @@ void CLithoThread::RealTurn()
     m_bManipulationRun = false;
     PostRedraw();
     if (!bManipulation)
+    {
+        LithoSaveCurves();
         LithoSaveImages();
+    }
     SetParameter(LITHO_PARAMETER_STATE, LITHO_DSP_IDLE);
     Pause();
     // The acquisition's lithography bar switches off what a run switched on and answers the
@@ -406,14 +420,80 @@ void CLithoThread::RefreshReadouts()
                    iRead);
         return;
     }
-    // The scan bar redraws its Z from the board's.
-    PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_Z_POSITION_UPDATE, 0, 0);
+    // The values bar and the scan bar show the Z the board read back.
+    if (CDADoc* pDoc = GetDADoc(); pDoc && pDoc->GetValues())
+        pDoc->GetValues()->m_lfZPosition = pMicro->ZDACToNanometers(tiValues[READOUT_Z_WORD], -1.0, false);
+    BroadcastToAcquisitionPanels(WM_Z_POSITION_UPDATE, 0, 0, false);
     const CHeadSettings* pHead = GetHeadSettings();
     const double lfBias =
         pMicro->BiasDACToMillivolts(tiValues[READOUT_BIAS_WORD]) - (pHead ? pHead->GetBiasOffset() : 0.0);
     auto* pBias = new (std::nothrow) double(lfBias);
     if (pBias && !PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SHOW_BIAS, reinterpret_cast<WPARAM>(pBias), 0))
         delete pBias;
+}
+
+namespace
+{
+// The data indices of the channels the viewers show, each once, the manipulation's channel last.
+std::vector<int> ShownChannels()
+{
+    const CManipulationSettings* pManipulation = GetManipulationSettings();
+    const CChannel* pManipulated = pManipulation ? pManipulation->m_pInputChannel : nullptr;
+    std::vector<int> arrShown;
+    if (const CChannelsViewerManager* pViewers = GetChannelsViewerManager())
+    {
+        std::vector<CImageSTMAcquired*> arrImages;
+        std::vector<CChannelInput*> arrChannels;
+        pViewers->GetDisplayedImages(arrImages, arrChannels);
+        for (const CChannelInput* pChannel : arrChannels)
+            arrShown.push_back(pChannel ? pChannel->GetMainDataIndex() : -1);
+    }
+    return LithoLineCurveChannels(arrShown, pManipulated ? pManipulated->GetMainDataIndex() : -1);
+}
+} // namespace
+
+void CLithoThread::RecordLineCurves(int n, int xa, int ya, int xb, int yb, const std::vector<int>* pChannels)
+{
+    const std::vector<int> arrChannels = pChannels ? *pChannels : ShownChannels();
+    const std::vector<std::vector<int>> values = ReadDspPointBlock(n, LITHO_RECORDED_CHANNELS, TRUE, this);
+    if (values.empty() || n <= 0)
+        return;
+    const CMicro* pMicro = GetMicro();
+    const CTopo* pTopo = GetTopo();
+    const double s = pMicro ? pMicro->XDACToNanometers(1.0) : 1.0;
+    const double h = pTopo ? pTopo->GetSize() / 2.0 : 0.0;
+    const double lfLength = s * std::hypot(static_cast<double>(xb - xa), static_cast<double>(yb - ya));
+    for (const int c : arrChannels)
+    {
+        double lfFactor = 1.0;
+        double lfOffset = 0.0;
+        double lfVolts = 0.0;
+        CString strUnit;
+        CString strName;
+        if (c < 0 || c >= LITHO_RECORDED_CHANNELS || c >= static_cast<int>(values.size()) ||
+            !CLithoInstruction::GetInputChannelInfo(c, &lfFactor, &lfOffset, &strUnit, &strName, &lfVolts))
+            continue;
+        auto pCurve = std::make_unique<CCurve>("nm", strUnit, 0);
+        if (!pCurve->SetSize(1, n, true))
+            continue;
+        CImageHeader* pHeader = pCurve->GetHeader();
+        pHeader->SetRealPoint("Miscellaneous", "Lithography Start Point", h + s * xa, h + s * ya);
+        pHeader->SetRealPoint("Miscellaneous", "Lithography End Point", h + s * xb, h + s * yb);
+        pCurve->SetXAxisText(CFormattedString("X[#x]", false));
+        pCurve->SetYAxisText(CFormattedString(strName + "[#y]", false));
+        const std::vector<int>& arrRecorded = values[static_cast<size_t>(c)];
+        for (int j = 0; j < n && j < static_cast<int>(arrRecorded.size()); ++j)
+            pCurve->SetPoint(0, j, j * lfLength / n,
+                             arrRecorded[static_cast<size_t>(j)] * lfFactor * lfVolts + lfOffset);
+        pCurve->UpdateLimits(false);
+        if (pChannels)
+            LithoAddRunCurve(std::move(pCurve));
+        else if (CCurve* pPosted = pCurve.release();
+                 !PostToManipulationView(WM_MANIPULATION_CURVE_DATA, reinterpret_cast<WPARAM>(pPosted), 0))
+            delete pPosted;
+    }
+    if (CManipulationView* pView = GetManipulationView(); pView && pView->GetSafeHwnd())
+        ::PostMessage(pView->GetSafeHwnd(), WM_LITHO_REDRAW, 0, 0);
 }
 
 bool CLithoThread::ProcessDspEvent(bool* pbFinished, bool* pbEnded)

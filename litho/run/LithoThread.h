@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <atomic>
 
 #include "foundation/CommonThread.h"
@@ -81,6 +83,13 @@ public:
     // The program on the DSP: a modified program is downloaded. false, with the DSP idle and the
     // thread paused, when the download was refused or failed.
     bool DownloadProgram();
+
+    // The curves of a recorded line of n points from (xa, ya) to (xb, yb) in DAC units: one curve
+    // a recorded input channel, its points spread along the line's length in nm. With a channel
+    // list (data indices) they join the run's lithography curves; without one they are the
+    // channels the viewers show (the manipulation's channel last) and go to the manipulation
+    // window. Nothing without the block of recorded values.
+    void RecordLineCurves(int n, int xa, int ya, int xb, int yb, const std::vector<int>* pChannels);
 
     // The code manager's program record; null without a code manager.
     LithoProgram_t* GetProgram() const;

@@ -269,10 +269,7 @@ void CDialogWizardDA::InitToolTips()
         CheckQualityRadio(iQuality);
         ChangeQuality(QUALITY_ROWS[iQuality].iPoints, pTopo ? pTopo->m_lfFrequency.load() : 1.0, iQuality);
     }
-    CString strLabel;
-    strLabel.Format("Set Point (%s):", m_strSetPointUnit.GetString());
-    if (CWnd* pLabel = GetDlgItem(static_cast<int>(IDC_STATIC_SETPOINT)))
-        pLabel->SetWindowText(strLabel);
+    SetSetPointUnit(m_strSetPointUnit);
     const CHeadSettings* pHead = GetHeadSettings();
     if (pHead && pHead->GetType() == "AFM")
         for (const UINT nID : {IDC_STATIC_BIAS, IDC_WIZARD_BIAS, IDC_WIZARD_SCROLL_BIAS})
@@ -294,6 +291,15 @@ void CDialogWizardDA::InitToolTips()
     AddToolTip(IDC_STATIC_QUALITY, " ");
     UpdateTooltips();
     RefreshValues();
+}
+
+void CDialogWizardDA::SetSetPointUnit(const CString& strUnit)
+{
+    m_strSetPointUnit = strUnit;
+    CString strLabel;
+    strLabel.Format("Set Point (%s):", m_strSetPointUnit.GetString());
+    if (CWnd* pLabel = GetDlgItem(static_cast<int>(IDC_STATIC_SETPOINT)))
+        pLabel->SetWindowText(strLabel);
 }
 
 void CDialogWizardDA::OnUpdateCmdUI(CFrameWnd*, BOOL)
@@ -692,6 +698,7 @@ LRESULT CDialogWizardDA::OnWizardProgress(WPARAM wParam, LPARAM lParam)
     case 0:
         if (lParam == 1)
         {
+            CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING);
             m_pProgress->SetRange32(0, iPoints);
             if (CWnd* pText = GetDlgItem(static_cast<int>(IDC_STATIC_DIALOG_DAW)))
                 pText->SetWindowText("Saving Image...");
@@ -704,8 +711,11 @@ LRESULT CDialogWizardDA::OnWizardProgress(WPARAM wParam, LPARAM lParam)
     case 1:
         m_pProgress->SetPos(0);
         if (lParam == 1)
+        {
+            CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE);
             if (CWnd* pText = GetDlgItem(static_cast<int>(IDC_STATIC_DIALOG_DAW)))
                 pText->SetWindowText("Adjusting parameters...");
+        }
         SetAdjusting(false, true, true, false);
         break;
     case 2:

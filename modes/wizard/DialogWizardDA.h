@@ -82,6 +82,8 @@ public:
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }
     bool IsSearching() const { return m_bSearching; }
     CString GetSetPointUnit() const { return m_strSetPointUnit; }
+    // The wizard's head step chose the head type: the set point's unit and label follow.
+    void SetSetPointUnit(const CString& strUnit);
     CProgressCtrlX* GetProgress() const { return m_pProgress.get(); }
 
     // The named value applied to the scan or the feedback; 1 accepted, 0 refused.

@@ -33,11 +33,14 @@
 #include "foundation/Rounding.h"
 #include "foundation/SystemHelpers.h"
 #include "modes/wizard/WizardMessages.h"
+#include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
+#include "shell/ToolbarHelpers.h"
 #include "shell/ZoltFileDialog.h"
+#include "shell/ZoltToolBar.h"
 #include "shell/ZoltWaitCursor.h"
 
 namespace
@@ -423,6 +426,26 @@ bool CWizardDAData::IsResonanceInWizardRange()
     return lfResonance >= WIZARD_MIN_RESONANCE && lfResonance <= WIZARD_MAX_RESONANCE;
 }
 
+bool CWizardDAData::CheckReadyForPage(const CWizardPropertySheet* pSheet, int iPage)
+{
+    // The simulated board has no photodiode or cantilever to check.
+    if (!pSheet || pSheet->IsMultiPage() || CWizardPropertySheet::IsSimulated())
+        return true;
+    bool bReady = true;
+    if (iPage == WIZARD_STEP_DYNAMIC)
+        bReady = CheckPhotodiode(false);
+    else if (iPage == WIZARD_STEP_APPROACH && pSheet->m_bAFM)
+        bReady = CheckPhotodiode(false) && IsResonanceInWizardRange();
+    if (bReady)
+        return true;
+    LogMessage("[WIZARD] CWizardDAData: not ready for page %d", iPage);
+    if (!AskStartWizard())
+        return true;
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetSafeHwnd())
+        pFrame->PostMessage(WM_COMMAND, ID_SET_START_WIZARD, 0);
+    return false;
+}
+
 bool CWizardDAData::AskStartWizard()
 {
     return ShowWizardBox("\nThe ' Wizard Mode ' would recomend you to start Zolt Acquisition Wizard,\n"
@@ -471,6 +494,42 @@ bool CWizardDAData::IsSavingAll()
     const CSavingOptions* pOptions = GetSavingOptions();
     return pMicro && pOptions && pMicro->m_bSaveImageToDisk &&
            pOptions->m_iSavingType == SAVING_TYPE_CONTINUOUS;
+}
+
+void CWizardDAData::SetToolbarButtonImage(UINT nCommandID, UINT nBitmapID)
+{
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    if (!pFrame || !pFrame->GetSafeHwnd())
+        return;
+    CZoltToolBar* pBar = FindToolbarWithCommand(&pFrame->GetToolBars(), nCommandID);
+    const int iButton = pBar ? pBar->CommandToIndex(nCommandID) : -1;
+    if (iButton < 0)
+        return;
+    ::PostMessage(pFrame->GetSafeHwnd(), WM_SET_TOOLBAR_BUTTON_IMAGE, reinterpret_cast<WPARAM>(pBar),
+                  MakeToolbarButtonImage(iButton, nBitmapID));
+}
+
+void CWizardDAData::ShowSaveButtonsState()
+{
+    const CMicro* pMicro = GetMicro();
+    const CSavingOptions* pOptions = GetSavingOptions();
+    if (!pMicro || !pOptions)
+        return;
+    const bool bContinuous = pOptions->m_iSavingType == SAVING_TYPE_CONTINUOUS;
+    if (!pMicro->m_bSaveImageToDisk)
+    {
+        if (bContinuous)
+            SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT);
+        else
+            SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE);
+    }
+    else if (bContinuous)
+        SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVING_CONT);
+    else
+    {
+        PostToWizardBar(WM_WIZARD_PROGRESS, 0, 1);
+        SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING);
+    }
 }
 
 void CWizardDAData::SaveData()

@@ -3,6 +3,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CWizardPropertySheet;
 class CZoltDialogBar;
 
 // Image qualities of the wizard bar.
@@ -139,6 +140,10 @@ public:
     bool CheckPhotodiode(bool bAsk);
     // Lock-in 0 exists, allows dynamic modes and its resonance lies within the wizard's range.
     static bool IsResonanceInWizardRange();
+    // Whether a one-page dynamic (4) or approach (5) sheet may run: the photodiode accepted, and
+    // for an AFM approach the resonance in range (the simulated board passes). When not, the box recommends
+    // the full wizard, which "Start Wizard" opens (the answer is then false); Cancel lets the page run.
+    bool CheckReadyForPage(const CWizardPropertySheet* pSheet, int iPage);
     // "Start Wizard" chosen in the box that recommends the wizard.
     static bool AskStartWizard();
     // The wizard's P, I and their link into the Z feedback, sent to the board.
@@ -151,6 +156,14 @@ public:
     static CString GetNextFreeFileName(const CString& strFolder, const CString& strBase);
     // Saving to disk is on and continuous.
     static bool IsSavingAll();
+    // The button of the command on the acquisition frame's wizard toolbar shows the picture (a
+    // bitmap the toolbar holds) once the frame handles the posted request; nothing without the
+    // toolbar or the button.
+    static void SetToolbarButtonImage(UINT nCommandID, UINT nBitmapID);
+    // The save buttons' pictures follow the saving state: Save All shows whether it saves
+    // continuously; otherwise Save shows whether an image is being saved (the wizard bar shows
+    // that saving's progress).
+    static void ShowSaveButtonsState();
     // The wizard toolbar's save command, also called at the end of an image: continuous saving
     // writes under the next free name; otherwise the user picks the file, and the wizard bar is
     // told the save ended.

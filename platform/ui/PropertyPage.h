@@ -25,6 +25,14 @@ public:
     // (FALSE keeps it open). A page's OnOK stores its settings; it ends nothing itself.
     virtual BOOL OnApply();
     void OnOK() override;
+    // Wizard moves: 0 the neighbouring page, -1 stays, else the template id of the page to show.
+    virtual LRESULT OnWizardBack() { return 0; }
+    virtual LRESULT OnWizardNext() { return 0; }
+    // TRUE lets the wizard end.
+    virtual BOOL OnWizardFinish() { return TRUE; }
+    // Cancel was pressed while the page is active: TRUE lets the sheet close.
+    virtual BOOL OnQueryCancel() { return TRUE; }
+    UINT GetTemplateID() const { return m_nIDTemplate; }
 
     // Made by the sheet, as its child.
     BOOL CreatePage(CPropertySheet* pSheet);

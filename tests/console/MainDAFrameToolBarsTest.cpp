@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "foundation/Dump.h"
 #include "foundation/DumpFile.h"
 #include "foundation/ProgramVersion.h"
+#include "modes/wizard/WizardDAData.h"
 #include "platform/ui/DockState.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
+#include "shell/ToolbarHelpers.h"
 #include "shell/ZoltToolBar.h"
 
 namespace
@@ -113,6 +116,45 @@ TEST_F(MainDAFrameToolBarsTest, TheFrameShowsTheToolBarsOfItsResource)
     m_pFrame->SetToolBarsForResource(IDR_SPECTROSCOPY_IMAGING_ACQUISITION, TRUE, TRUE, 0);
     EXPECT_EQ(ShownToolBars(), std::vector<UINT>{IDR_SPECTROSCOPY_IMAGING_ACQUISITION});
     m_pFrame->m_bIsWizardDAFrame = false;
+}
+
+TEST_F(MainDAFrameToolBarsTest, TheWizardSaveButtonTakesThePictureAskedOfTheFrameOnlyOnItsOwnBar)
+{
+    m_pFrame->m_bIsWizardDAFrame = true;
+    m_pFrame->SetToolBarsForResource(IDR_DAFRAME_AFM, TRUE, TRUE, 0);
+    m_pFrame->m_bIsWizardDAFrame = false;
+    CZoltToolBar* pBar = m_pFrame->FindToolBar(IDR_DAFRAME_WIZARD);
+    ASSERT_NE(pBar, nullptr);
+    const int iSave = pBar->CommandToIndex(ID_BUTTON_WIZARD_SAVE);
+    ASSERT_GE(iSave, 0);
+    const auto shown = [pBar, iSave]
+    {
+        UINT nID = 0;
+        UINT nStyle = 0;
+        int iImage = -1;
+        pBar->GetButtonInfo(iSave, nID, nStyle, iImage);
+        return iImage;
+    };
+    // The bar holds the save buttons' idle and saving pictures beside its own.
+    std::set<int> images = {shown()};
+    for (const UINT nBitmap : {IDB_BITMAP_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING, IDB_BITMAP_WIZARD_SAVE_CONT,
+                               IDB_BITMAP_WIZARD_SAVING_CONT})
+        EXPECT_TRUE(images.insert(pBar->GetImageIndex(nBitmap)).second) << nBitmap;
+    EXPECT_EQ(images.count(-1), 0u);
+
+    CWizardDAData::SetToolbarButtonImage(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING);
+    EXPECT_TRUE(PumpUntil([&] { return shown() == pBar->GetImageIndex(IDB_BITMAP_WIZARD_SAVING); }));
+    // A bar that is not the frame's (as one gone with a change of head), or a picture the bar
+    // lacks, changes nothing.
+    CZoltToolBar other(IDR_DAFRAME_WIZARD);
+    m_pFrame->SendMessage(WM_SET_TOOLBAR_BUTTON_IMAGE, reinterpret_cast<WPARAM>(&other),
+                          MakeToolbarButtonImage(iSave, IDB_BITMAP_WIZARD_SAVE));
+    m_pFrame->SendMessage(WM_SET_TOOLBAR_BUTTON_IMAGE, reinterpret_cast<WPARAM>(pBar),
+                          MakeToolbarButtonImage(iSave, IDR_DAFRAME_AFM));
+    EXPECT_EQ(shown(), pBar->GetImageIndex(IDB_BITMAP_WIZARD_SAVING));
+    m_pFrame->SendMessage(WM_SET_TOOLBAR_BUTTON_IMAGE, reinterpret_cast<WPARAM>(pBar),
+                          MakeToolbarButtonImage(iSave, IDB_BITMAP_WIZARD_SAVE));
+    EXPECT_EQ(shown(), pBar->GetImageIndex(IDB_BITMAP_WIZARD_SAVE));
 }
 
 TEST_F(MainDAFrameToolBarsTest, TheTitleTheWorkerAndTheWorkersBoxesFollowTheAcquisition)

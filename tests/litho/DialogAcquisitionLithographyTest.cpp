@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -41,6 +42,20 @@ constexpr const char* PROGRAM = "begin\n  Point(Point = (1, 2))\nend\n";
 void SkippedSleep(DWORD)
 {
     std::this_thread::yield();
+}
+
+// The bias values the scan bar is sent, taken over as the bar would.
+std::mutex s_biasLock;
+std::vector<double> s_arrBiases;
+BOOL RecordBias(int iWindow, UINT message, WPARAM wParam, LPARAM)
+{
+    if (iWindow == DSP_WINDOW_SCAN_BAR && message == WM_SHOW_BIAS)
+    {
+        const std::unique_ptr<double> pBias(reinterpret_cast<double*>(wParam));
+        const std::lock_guard<std::mutex> lock(s_biasLock);
+        s_arrBiases.push_back(*pBias);
+    }
+    return TRUE;
 }
 
 // The program on the acquisition face: a scripted networked board, its mailbox and the
@@ -186,6 +201,42 @@ TEST_F(DialogAcquisitionLithographyTest, GoSwitchesLithographyOnAndRunsTheProgra
     Bar()->SendMessage(WM_LITHO_RUN_ENDED);
     EXPECT_FALSE(pSettings->IsLithoActive());
     EXPECT_FALSE(m_micro.m_bAcquisitionStopped);
+}
+
+TEST_F(DialogAcquisitionLithographyTest, TheEndOfAProgramShowsTheBiasTheBoardReadsBack)
+{
+    ASSERT_TRUE(Apply(PROGRAM));
+    ASSERT_NE(MakeBar(), nullptr);
+    // The DSP ends the program at once; then it reads its channels, the bias in word 21.
+    CScriptedDsp::ScriptedResponse_t run;
+    run.iAction = DO_LITHO_RUN;
+    run.arrBlocks.push_back({CScriptedDsp::MakeBlock(DSP_BLOCK_LITHOGRAPHY, {LITHO_EVENT_ENDED}), 20, 1});
+    m_pBoard->SetResponse(run);
+    std::vector<int> arrChannels(DSP_ALL_CHANNEL_VALUES, 0);
+    arrChannels[20] = 1200;
+    arrChannels[21] = 3276;
+    CScriptedDsp::ScriptedResponse_t read;
+    read.iAction = DO_READ_ALL_M6701_INPUTS_AND_OUTPUTS;
+    read.arrBlocks.push_back({CScriptedDsp::MakeBlock(DSP_BLOCK_ALL_CHANNELS, arrChannels), 20, 1});
+    m_pBoard->SetResponse(read);
+    s_arrBiases.clear();
+    SetDspWindowPoster(RecordBias);
+    Bar()->OnRunGo();
+    const ULONGLONG ulStart = GetTickCount64();
+    bool bShown = false;
+    while (!bShown && GetTickCount64() - ulStart < 10000)
+    {
+        PumpPendingMessages();
+        Sleep(5);
+        const std::lock_guard<std::mutex> lock(s_biasLock);
+        bShown = !s_arrBiases.empty();
+    }
+    SetDspWindowPoster(nullptr);
+    ASSERT_TRUE(bShown) << "no bias reached the scan bar after the program";
+    const CHeadSettings* pHead = GetHeadSettings();
+    EXPECT_DOUBLE_EQ(s_arrBiases.front(),
+                     m_micro.BiasDACToMillivolts(3276) - (pHead ? pHead->GetBiasOffset() : 0.0));
+    m_pFrame->GetProgramThread()->Pause();
 }
 
 TEST_F(DialogAcquisitionLithographyTest, RunsNeedAProgramAPausedThreadAndTheSwitch)

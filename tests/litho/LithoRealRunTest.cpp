@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "foundation/ZoltMessages.h"
 #include "litho/LithoDesignView.h"
 #include "litho/expression/PolynomialMember.h"
+#include "litho/instructions/LithoInstDoRamp.h"
 #include "litho/instructions/LithoInstLine.h"
 #include "litho/instructions/LithoInstSimple.h"
 #include "litho/instructions/LithoInstWithReturn.h"
@@ -80,6 +83,22 @@ public:
         OnDataBlock(block);
     }
 };
+
+// Inputs 0 to iLast, of which only input 3 records (a plain "Channel 3", in nA).
+void AddInputChannels(CDADoc& document, int iLast)
+{
+    CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
+    for (int i = 0; i <= iLast; ++i)
+    {
+        CString primary;
+        primary.Format("Input %d", i);
+        CString name;
+        name.Format(i == 3 ? "Channel %d" : "Unnamed %d", i);
+        CChannelInput* pChannel = AddTestInputChannel(*pInput, name, i, -1, primary);
+        if (i == 3)
+            pChannel->SetUnit("nA", 1.0, 0.0, 0);
+    }
+}
 
 // A real run: the host steps read back what the DSP did.
 class LithoRealRunTest : public ProcessLogTest
@@ -185,17 +204,7 @@ TEST_F(LithoRealRunTest, ValuesComeBackFromTheDsp)
 TEST_F(LithoRealRunTest, ValuesSavedOnAGridBecomeOneImage)
 {
     CDADoc document;
-    CChannelsManagerInput* pInput = document.GetChannelsManagerInput();
-    for (int i = 0; i <= 4; ++i)
-    {
-        CString primary;
-        primary.Format("Input %d", i);
-        CString name;
-        name.Format(i == 3 ? "Channel %d" : "Unnamed %d", i);
-        CChannelInput* pChannel = AddTestInputChannel(*pInput, name, i, -1, primary);
-        if (i == 3)
-            pChannel->SetUnit("nA", 1.0, 0.0, 0);
-    }
+    AddInputChannels(document, 4);
     SetDADoc(&document);
     CTemporaryFolder folder;
     CSavingOptions options;
@@ -325,4 +334,100 @@ TEST_F(LithoRealRunTest, APllRequestGoesToTheBarOfABoardInTheOtherStateElseItIsD
     bar.DestroyWindow();
     SetElectronics(nullptr);
     SetDPRam(nullptr);
+}
+
+namespace
+{
+// A point block of the points of the 24 recorded channels, channel c at point j reading
+// 100 c + j: two channels a word, the even one in the low half.
+std::vector<int> PointBlock(int iPoints)
+{
+    std::vector<int> arrWords;
+    for (int pair = 0; pair < 12; ++pair)
+        for (int j = 0; j < iPoints; ++j)
+        {
+            const unsigned low = static_cast<unsigned>(200 * pair + j) & 0xFFFF;
+            const unsigned high = static_cast<unsigned>(200 * pair + 100 + j);
+            arrWords.push_back(static_cast<int>((high << 16) | low));
+        }
+    return arrWords;
+}
+
+int CountOf(const std::string& strText, const std::string& strPart)
+{
+    int iCount = 0;
+    for (std::size_t i = strText.find(strPart); i != std::string::npos; i = strText.find(strPart, i + 1))
+        ++iCount;
+    return iCount;
+}
+} // namespace
+
+TEST_F(LithoRealRunTest, RecordedLinesAndRampsMakeOneLithographyCurvesFileOfTheRun)
+{
+    CDADoc document;
+    AddInputChannels(document, 3);
+    SetDADoc(&document);
+    CTemporaryFolder folder;
+    CSavingOptions options;
+    options.SetFolder(folder.Path().string().c_str());
+    options.SetName("run");
+    options.SetNumber("0007");
+    SetSavingOptions(&options);
+    LithoClearRunCurves();
+    EXPECT_FALSE(LithoSaveCurves());
+    EXPECT_EQ(options.GetNumber(), "0007");
+
+    // A line of four points that records input 3, and one input without a channel.
+    const std::vector<int> arrChannels = {3, 2};
+    m_board.Deliver(PointBlock(4));
+    m_thread.RecordLineCurves(4, 0, 0, 300, 400, &arrChannels);
+    EXPECT_EQ(LithoGetRunCurveCount(), 1);
+    // A ramp of three points over 300 DAC units that records input 3 and saves its data.
+    CLithoInstDoRamp ramp;
+    ramp.SetArgument(LITHO_RAMP_NUM_POINTS, NewIntegerMember(3));
+    ramp.SetArgument(LITHO_RAMP_AMPLITUDE, NewFloatMember(300.0));
+    ramp.SetArgument(LITHO_RAMP_SPEED, NewFloatMember(1000.0));
+    ramp.SetArgument(LITHO_RAMP_SAVE_DATA, NewBooleanMember(true));
+    ramp.SetArgument(LITHO_RAMP_OUTPUT_CHANNEL, NewHandleMember(1));
+    ramp.SetInputChannels(new _PolynomialMember* [2] { NewHandleMember(3), nullptr });
+    m_board.Deliver({0, 300});
+    m_board.Deliver({3});
+    m_board.Deliver(PointBlock(3));
+    LithoNode_t* pNext = nullptr;
+    ramp.Execute(&m_program, &pNext, 0);
+    EXPECT_FALSE(m_board.HasNewData());
+    EXPECT_EQ(LithoGetRunCurveCount(), 2);
+
+    // The run's end writes them all into one file named after the saving options' next file.
+    EXPECT_TRUE(LithoSaveCurves());
+    EXPECT_EQ(options.GetNumber(), "0008");
+    EXPECT_EQ(LithoGetRunCurveCount(), 0);
+    const std::filesystem::path saved = folder.Path() / "run_0007.litho.curves";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    std::ifstream file(saved, std::ios::binary);
+    const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(strBytes.find("Zolt file copyright ZQK"), 0u);
+    EXPECT_NE(strBytes.find("Zolt Lithography curves"), std::string::npos);
+    EXPECT_EQ(CountOf(strBytes, "Generic curve file"), 2);
+    EXPECT_NE(strBytes.find("Lithography End Point"), std::string::npos);
+    EXPECT_NE(strBytes.find("Acquisition point"), std::string::npos);
+    SetSavingOptions(nullptr);
+    SetDADoc(nullptr);
+}
+
+TEST(LithoLineCurveChannelsTest, EachShownChannelOnceAndTheManipulatedOneLast)
+{
+    const struct
+    {
+        std::vector<int> arrShown;
+        int iManipulated;
+        std::vector<int> arrChannels;
+    } rows[] = {
+        {{2, 5, 2}, -1, {2, 5}},
+        {{4, 1, 4, 7}, 4, {1, 7, 4}},
+        {{}, 3, {3}},
+        {{-1, 6}, -1, {6}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LithoLineCurveChannels(row.arrShown, row.iManipulated), row.arrChannels);
 }

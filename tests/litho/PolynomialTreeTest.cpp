@@ -221,11 +221,14 @@ TEST_F(PolynomialTreeTest, MissingPartsGiveTheirCodes)
     _PolynomialMember* pMissing = NewVariableMember(99, "gone");
     m_arrTrees.push_back(pMissing);
     EXPECT_EQ(Run(pMissing, &value), POLY_EVAL_NO_VARIABLE);
-    for (int code : {-1, 39, 45, static_cast<int>(POLY_CODE_SUM), 61})
+    // The sampling functions are unknown until the formula generator's compiler registers them.
+    for (int code : {-1, 39, 45, 61})
     {
         _PolynomialMember* pUnknown = Call(code, nullptr);
         EXPECT_EQ(Run(pUnknown, &value), POLY_EVAL_UNKNOWN_CODE) << code;
     }
+    // A sum without its limits has no step.
+    EXPECT_EQ(Run(Call(POLY_CODE_SUM, nullptr), &value), POLY_EVAL_SUM_STEP);
     // A value function without an instruction, or with one that holds no value.
     EXPECT_EQ(Run(Call(POLY_CODE_GET_VALUE, nullptr), &value), POLY_EVAL_NO_VALUE);
     _PolynomialMember* pBase = NewValueFunctionMember(POLY_CODE_GET_VALUE, new CLithoInstruction);

@@ -470,11 +470,10 @@ TEST_F(STMViewTest, CommandsOfLaterDialogsStayDisabled)
 {
     CSTMView* pView = OpenRamp(16, 16);
     ASSERT_NE(pView, nullptr);
-    for (const UINT nID : {ID_POLYNOMIAL, ID_PROCESS_LATTICE})
-        EXPECT_EQ(Update(pView, nID), 0) << nID;
+    EXPECT_EQ(Update(pView, ID_PROCESS_LATTICE), 0);
     // A disabled command sent all the same does nothing.
     const int documents = ImageDocumentCount();
-    pView->SendMessage(WM_COMMAND, ID_POLYNOMIAL);
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_LATTICE);
     EXPECT_EQ(ImageDocumentCount(), documents);
     // Every row of the table is found again by its identifier, once.
     std::set<UINT> ids;

@@ -109,6 +109,9 @@ protected:
             add(CMainFrame::GetToolBarSet(nKind), {nKind, IDR_MAINFRAME_DEFAULT}, m_pCurveView.get());
         add(CMainFrame::GetToolBarSet(IDR_MAINFRAME_DEFAULT), {IDR_MAINFRAME_DEFAULT}, pMain);
         add(CMainDAFrame::GetToolBarSet(IDR_DAFRAME, false), {IDR_DAFRAME}, m_pApp->GetMainDAFrame());
+        // The wizard's bars, one for the tunneling head and one for the others.
+        for (const UINT nKind : {IDR_DAFRAME, IDR_DAFRAME_STM})
+            add(CMainDAFrame::GetToolBarSet(nKind, true), {nKind}, m_pApp->GetMainDAFrame());
         for (const UINT nKind : {IDR_LITHO_FRAME, IDR_LITHO_CODE, IDR_LITHO_DESIGN})
             add(CMainLithoFrame::GetToolBarSet(nKind), {nKind}, m_pApp->GetMainLithoFrame());
         // The code and design windows' own bars, whose commands their views run.

@@ -1,0 +1,92 @@
+#include "modes/wizard/WizardPropertyPage.h"
+
+#include "foundation/Logger.h"
+#include "modes/wizard/WizardPropertySheet.h"
+#include "platform/ui/Static.h"
+#include "resources/Resource.h"
+
+CWizardPropertyPage::CWizardPropertyPage(UINT nIDTemplate, int iLogical, const char* pszInfo,
+                                         const std::vector<CDialog::UnitItem_t>& arrItems)
+    : CZoltPropertyPage(nIDTemplate), m_iLogical(iLogical)
+{
+    std::vector<CDialog::UnitItem_t> arrAll = {
+        {"Static", "", SS_LEFT, 4, 2, 200, 10, IDC_STATIC_BANNER},
+        {"Static", "", SS_LEFT, WIZARD_PAGE_CX - 54, 2, 50, 10, IDC_STATIC_STEP},
+        {"Static", pszInfo, SS_LEFT, 4, 14, WIZARD_PAGE_CX - 8, 34, IDC_STATIC_INFO},
+    };
+    arrAll.insert(arrAll.end(), arrItems.begin(), arrItems.end());
+    SetTemplateInDialogUnits(WIZARD_PAGE_CX, WIZARD_PAGE_CY, arrAll);
+}
+
+CWizardPropertySheet* CWizardPropertyPage::GetSheet() const
+{
+    return dynamic_cast<CWizardPropertySheet*>(m_pParentWnd);
+}
+
+bool CWizardPropertyPage::IsSkipping() const
+{
+    const CWizardPropertySheet* pSheet = GetSheet();
+    return !pSheet || pSheet->m_bSkip;
+}
+
+BOOL CWizardPropertyPage::OnWizardFinish()
+{
+    Log(": Acquire");
+    if (CWizardPropertySheet* pSheet = GetSheet())
+        pSheet->JumpToAcquire(m_iLogical);
+    return FALSE;
+}
+
+BOOL CWizardPropertyPage::OnQueryCancel()
+{
+    CWizardPropertySheet* pSheet = GetSheet();
+    if (!pSheet || !pSheet->ConfirmCancel())
+        return FALSE;
+    Log(": Cancel");
+    return TRUE;
+}
+
+void CWizardPropertyPage::Log(const char* pszSuffix) const
+{
+    LogMessage("[WIZARD] %s%s", GetRuntimeClassName(), pszSuffix ? pszSuffix : "");
+}
+
+void CWizardPropertyPage::MarkDone(bool bDone)
+{
+    if (CWizardPropertySheet* pSheet = GetSheet())
+        pSheet->SetPageDone(m_iLogical, bDone, true);
+}
+
+void CWizardPropertyPage::ReportDone() const
+{
+    const CWizardPropertySheet* pSheet = GetSheet();
+    const CWizardPropertyPage* pAcquire = pSheet ? pSheet->GetAcquirePage() : nullptr;
+    if (pAcquire && pAcquire->GetSafeHwnd())
+        ::PostMessage(pAcquire->GetSafeHwnd(), WM_WIZARD_PAGE_DONE, static_cast<WPARAM>(m_iLogical), 0);
+}
+
+void CWizardPropertyPage::SetItemText(UINT nID, const CString& strText)
+{
+    if (CWnd* pItem = GetDlgItem(static_cast<int>(nID)))
+        pItem->SetWindowText(strText);
+}
+
+void CWizardPropertyPage::ShowItem(UINT nID, bool bShow)
+{
+    if (CWnd* pItem = GetDlgItem(static_cast<int>(nID)))
+        pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CWizardPropertyPage::EnableItem(UINT nID, bool bEnable)
+{
+    if (CWnd* pItem = GetDlgItem(static_cast<int>(nID)))
+        pItem->EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+void CWizardPropertyPage::ShowStep(int iAFMStep, int iSTMStep)
+{
+    const CWizardPropertySheet* pSheet = GetSheet();
+    CString strStep;
+    strStep.Format("Step %d", pSheet && !pSheet->m_bAFM ? iSTMStep : iAFMStep);
+    SetItemText(IDC_STATIC_STEP, strStep);
+}

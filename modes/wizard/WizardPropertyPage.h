@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Dialog.h"
+#include "platform/win/String.h"
+#include "shell/ZoltPropertyPage.h"
+
+class CWizardPropertySheet;
+
+// What every step page of the acquisition wizard shares: its logical step number, the banner,
+// the explanation and the step number along its top, its sheet, and the common answers to Finish
+// ("Acquire": the process list) and Cancel. Every action is logged "[WIZARD] " with the page's
+// class name. GUI thread only.
+class CWizardPropertyPage : public CZoltPropertyPage
+{
+public:
+    // The page's own controls, in dialog units, come after the common ones.
+    CWizardPropertyPage(UINT nIDTemplate, int iLogical, const char* pszInfo,
+                        const std::vector<CDialog::UnitItem_t>& arrItems);
+
+    int GetLogicalPage() const { return m_iLogical; }
+    CWizardPropertySheet* GetSheet() const;
+
+    // Finish ("Acquire") leads to the process list; the framework's move is refused.
+    BOOL OnWizardFinish() override;
+    // The sheet's exit question, then the page's log line.
+    BOOL OnQueryCancel() override;
+
+    // "[WIZARD] <class><suffix>".
+    void Log(const char* pszSuffix) const;
+    void MarkDone(bool bDone);
+    // WM_WIZARD_PAGE_DONE with the page's logical number, posted to the acquire page.
+    void ReportDone() const;
+
+protected:
+    // The sheet is making its page windows: activations do nothing then.
+    bool IsSkipping() const;
+    void SetItemText(UINT nID, const CString& strText);
+    void ShowItem(UINT nID, bool bShow);
+    void EnableItem(UINT nID, bool bEnable);
+    // The step number along the top: "Step n" (AFM numbering or STM numbering).
+    void ShowStep(int iAFMStep, int iSTMStep);
+
+private:
+    int m_iLogical;
+};
+
+// The wizard's page height and width in dialog units.
+inline constexpr int WIZARD_PAGE_CX = 330;
+inline constexpr int WIZARD_PAGE_CY = 200;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "modes/wizard/WizardPropertyPage.h"
+
+// The wizard's head step: AFM or STM, the scanner set, and whether the tip or the sample was
+// changed since the last use; Next (or the process list) starts the acquisition hardware for that
+// head, withdrawing the tip first for a changed tip or sample. GUI thread only.
+class CWizardPropertyPageHead : public CWizardPropertyPage
+{
+public:
+    CWizardPropertyPageHead();
+
+    const char* GetRuntimeClassName() const override { return "CWizardPropertyPageHead"; }
+    BOOL OnSetActive() override;
+    LRESULT OnWizardNext() override;
+    BOOL OnWizardFinish() override;
+    void PageDone() override;
+    void OnWizardProgress(int iKind, int iValue) override;
+
+    // Once per sheet: the head takes the type, the acquisition starts and the tip withdraws for
+    // a changed tip or sample. 0 done (or done before), -1 when the acquisition did not start.
+    int Start();
+
+    // The withdrawal for a changed tip (40 s) and sample (20 s), in ms.
+    static int GetChangeWithdrawTime(bool bTipChanged, bool bSampleChanged);
+    // The approach type the wizard leaves a head of that type: its own when the wizard drives it,
+    // else "DC Motor" (always for an STM head).
+    static CString GetWizardApproach(const CString& strApproach, const CString& strType);
+    // The picture of a scanner set: by its name, else by its X calibration (nm/V).
+    static UINT GetPiezoPicture(const CString& strName, double lfXCalibration);
+
+    void OnImageAFM();
+    void OnImageSTM();
+    void OnImageTip();
+    void OnImageSample();
+    void OnSelectPiezo();
+
+    bool m_bSTMChosen = false;
+    bool m_bAFMChosen = false;
+    bool m_bTipChanged = true;
+    bool m_bSampleChanged = true;
+    UINT m_nPiezoPicture = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void UpdateButtons(bool bChosen);
+    void ShowChoice();
+};

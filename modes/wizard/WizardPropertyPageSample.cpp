@@ -1,0 +1,44 @@
+#include "modes/wizard/WizardPropertyPageSample.h"
+
+#include "modes/wizard/WizardPropertySheet.h"
+#include "resources/Resource.h"
+
+CWizardPropertyPageSample::CWizardPropertyPageSample()
+    : CWizardPropertyPage(IDD_PROPPAGE_WIZARD_PAGE_SAMPLE, WIZARD_STEP_LASER,
+                          "Mount the sample and the head as the three steps show, then press 'Next'.",
+                          {
+                              {"Static", "1. Fix the sample on its holder and connect the bias.", SS_LEFT, 4,
+                               54, 300, 12, IDC_STATIC_SAMPLE_STEP_1},
+                              {"Static", "2. Put the tip into its holder.", SS_LEFT, 4, 72, 300, 12,
+                               IDC_STATIC_SAMPLE_STEP_2},
+                              {"Static", "3. Place the head on the base, the tip well away from the sample.",
+                               SS_LEFT, 4, 90, 300, 12, IDC_STATIC_SAMPLE_STEP_3},
+                          })
+{
+}
+
+BOOL CWizardPropertyPageSample::OnSetActive()
+{
+    if (IsSkipping())
+        return CWizardPropertyPage::OnSetActive();
+    CWizardPropertySheet* pSheet = GetSheet();
+    Log("");
+    ShowStep(2, 2);
+    if (pSheet && pSheet->m_bAFM)
+    {
+        MarkDone(true);
+        return FALSE;
+    }
+    if (pSheet && pSheet->IsMultiPage())
+        pSheet->SetButtons(PSWIZB_BACK | PSWIZB_NEXT | PSWIZB_FINISH);
+    if (pSheet && pSheet->m_bLive)
+        MarkDone(true);
+    return CWizardPropertyPage::OnSetActive();
+}
+
+void CWizardPropertyPageSample::PageDone()
+{
+    Log(": PageDone");
+    MarkDone(true);
+    ReportDone();
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/GuiTest.h"
+#include "data/Curve.h"
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
+#include "litho/expression/DialogPolynomial.h"
+#include "litho/expression/FormulaEditor.h"
+#include "litho/expression/FunctionGeneratorCompiler.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+
+namespace
+{
+// The dialog opened from an image of 3 x 3 pixels over [10, 14] nm x [20, 22] nm, with the
+// generator's compiler; boxes are kept and answered OK.
+class DialogPolynomialTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        m_compiler.InitInfo();
+        CDialogPolynomial::SetCompiler(&m_compiler);
+        m_image.SetSize(3, 3);
+        m_image.SetXAmplitude(CMeasure(4.0, "nm"));
+        m_image.SetYAmplitude(CMeasure(2.0, "nm"));
+        m_image.SetXOffset(CMeasure(10.0, "nm"));
+        m_image.SetYOffset(CMeasure(20.0, "nm"));
+        SetMessageBoxTestHook(
+            [this](const MessageBoxParams_t& params)
+            {
+                m_arrBoxes.push_back(params.strText);
+                return IDOK;
+            });
+    }
+    void TearDown() override
+    {
+        SetDialogTestHook({});
+        CDialogPolynomial::SetCompiler(nullptr);
+        GuiTest::TearDown();
+    }
+    void Run(CGraph* pSource, const std::function<void(CDialogPolynomial&)>& fnDrive)
+    {
+        CDialogPolynomial dialog(pSource);
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                fnDrive(dialog);
+                pDialog->EndDialog(IDCANCEL);
+            });
+        dialog.DoModal();
+        SetDialogTestHook({});
+    }
+    static void Type(CDialogPolynomial& dialog, const char* pszExpression)
+    {
+        dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL)->SetWindowText(pszExpression);
+    }
+    // Apply, then the run's end reaches the dialog.
+    static bool Apply(CDialogPolynomial& dialog)
+    {
+        dialog.SendMessage(WM_COMMAND, ID_MAKE_PREVIEW, 0);
+        const bool bEnded =
+            PumpMessagesUntil([&] { return !dialog.IsRunning() && !dialog.GetResults().IsEmpty(); }, 10000);
+        PumpPendingMessages();
+        return bEnded;
+    }
+
+    CFunctionGeneratorCompiler m_compiler;
+    CImageSTM m_image;
+    std::vector<CString> m_arrBoxes;
+};
+} // namespace
+
+TEST_F(DialogPolynomialTest, AnImageSourceGivesItsGridAndTheFormulaComputesTheImage)
+{
+    Run(&m_image,
+        [this](CDialogPolynomial& dialog)
+        {
+            EXPECT_EQ(dialog.GetMode(), FUNCTION_GENERATOR_FXY);
+            EXPECT_DOUBLE_EQ(dialog.GetMinX(), 10.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMaxX(), 14.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMinY(), 20.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMaxY(), 22.0);
+            EXPECT_EQ(dialog.GetDefaultObjectNumber(), m_image.GetSerial());
+            EXPECT_FALSE(dialog.GetDlgItem(IDCREATE)->IsWindowEnabled());
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            EXPECT_EQ(dialog.GetResults(), "Expression compilation was done succesfully.\n");
+            const auto* pImage = dynamic_cast<const CImageSTM*>(dialog.GetPreviewGraph());
+            ASSERT_NE(pImage, nullptr);
+            ASSERT_EQ(pImage->GetColumns(), 3);
+            // The first column holds Max X.
+            EXPECT_DOUBLE_EQ(pImage->m_mxData[0][0], 14.0);
+            EXPECT_DOUBLE_EQ(pImage->m_mxData[0][2], 10.0);
+            EXPECT_TRUE(dialog.GetDlgItem(IDCREATE)->IsWindowEnabled());
+            // A refused grid leaves the last image in the preview.
+            dialog.SendMessage(WM_COMMAND, IDC_RADIO_FX, 0);
+            EXPECT_EQ(dialog.GetMode(), FUNCTION_GENERATOR_FX);
+            EXPECT_FALSE(dialog.GetDlgItem(IDC_EDIT_MIN_Y)->IsWindowEnabled());
+            Type(dialog, "1/(x - 12)");
+            ASSERT_TRUE(Apply(dialog));
+            EXPECT_EQ(m_arrBoxes.size(), 1u);
+            EXPECT_EQ(m_arrBoxes.empty() ? CString() : m_arrBoxes[0], "Division by zero.\n");
+            EXPECT_EQ(dialog.GetPreviewGraph(), pImage);
+        });
+}
+
+TEST_F(DialogPolynomialTest, StopEndsALongRunAndTheLastResultStays)
+{
+    Run(nullptr,
+        [](CDialogPolynomial& dialog)
+        {
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            const CGraph* pLast = dialog.GetPreviewGraph();
+            ASSERT_NE(pLast, nullptr);
+            Type(dialog, "sum(i, 1, 1e9, 1, i)");
+            dialog.SendMessage(WM_COMMAND, ID_MAKE_PREVIEW, 0);
+            EXPECT_TRUE(dialog.IsRunning());
+            CString strText;
+            dialog.GetDlgItem(ID_MAKE_PREVIEW)->GetWindowText(strText);
+            EXPECT_EQ(strText, "Stop");
+            EXPECT_FALSE(dialog.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+            // Stop waits, bounded, for the worker, which leaves the sum at its next round.
+            dialog.SendMessage(WM_COMMAND, ID_MAKE_PREVIEW, 0);
+            EXPECT_FALSE(dialog.IsRunning());
+            PumpPendingMessages();
+            EXPECT_EQ(dialog.GetPreviewGraph(), pLast);
+            EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+        });
+}
+
+TEST_F(DialogPolynomialTest, TheEditorInsertsTemplatesAroundTheSelection)
+{
+    Run(nullptr,
+        [](CDialogPolynomial& dialog)
+        {
+            auto* pEdit = static_cast<CEdit*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
+            Type(dialog, "x+1");
+            pEdit->SetSel(0, 3);
+            dialog.InsertText("sin");
+            CString strText;
+            pEdit->GetWindowText(strText);
+            EXPECT_EQ(strText, "sin( x+1 )");
+            Type(dialog, "");
+            dialog.InsertText("rand");
+            pEdit->GetWindowText(strText);
+            EXPECT_EQ(strText, "rand( )");
+            Type(dialog, "a+b");
+            pEdit->SetSel(0, 3);
+            dialog.SendMessage(WM_COMMAND, IDC_BUTTON_FG_PARENTHESES, 0);
+            pEdit->GetWindowText(strText);
+            EXPECT_EQ(strText, "( a+b )");
+            Type(dialog, "x");
+            pEdit->SetSel(1, 1);
+            dialog.SendMessage(WM_COMMAND, IDC_BUTTON_FG_AND, 0);
+            pEdit->GetWindowText(strText);
+            EXPECT_EQ(strText, "x and ");
+        });
+}
+
+TEST(FormulaEditorTest, TemplatesLinksAndHelpFollowTheFunctions)
+{
+    CFunctionGeneratorCompiler compiler;
+    compiler.InitInfo();
+    EXPECT_EQ(BuildTemplate(compiler, "sin"), "sin( |#| )");
+    EXPECT_EQ(BuildTemplate(compiler, "1dSPM"), "1dSPM( |#| ,  |curve| ,  |#| )");
+    EXPECT_EQ(BuildTemplate(compiler, "sum"), "sum( |var| ,  |#| ,  |#| ,  |#| ,  |#| )");
+    EXPECT_EQ(BuildTemplate(compiler, "rand"), "rand( )");
+    EXPECT_EQ(BuildTemplate(compiler, "xmin"), "xmin");
+    EXPECT_EQ(GetArgumentCount(compiler, "3dSPM"), 4);
+    EXPECT_EQ(GetArgumentCount(compiler, "xmin"), -1);
+    EXPECT_EQ(GetInsertion(compiler, "|#|", "sin"), "sin( |#| )");
+    EXPECT_EQ(GetInsertion(compiler, "x", "xmin"), "xmin");
+    const struct
+    {
+        const char* pszWord;
+        int iKind;
+    } links[] = {{"|#|", 1},   {"|curve|", 2}, {"crv_12", 3}, {"|spm|", 4}, {"spm_3", 5}, {"|mov|", 6},
+                 {"mov_1", 7}, {"|var|", 8},   {"|bool|", 9}, {"x", 0},     {"Spm_3", 0}};
+    for (const auto& link : links)
+        EXPECT_EQ(ClassifyLinkWord(link.pszWord), link.iKind) << link.pszWord;
+    // Help names match exactly.
+    EXPECT_TRUE(GetFunctionHelp("Sin").IsEmpty());
+    EXPECT_EQ(GetFunctionHelp("sin"),
+              "<center><h2><font color=black>sin</font></h2></center><br><b>Syntax:</b><br>"
+              "<t>Sin (expression)<br><br><b>Return value:</b><br><t>The sine of the given "
+              "numeric expression (in radians).");
+    EXPECT_GE(GetFunctionHelp("xmin").Find("<b>Remarks:</b><br><t>This symbol is a predefined constant"), 0);
+    EXPECT_GE(GetFunctionHelp("1dSPMMax").Find("maximum value of the whole curve"), 0);
+    CStringArray names;
+    GetSymbolNames(compiler, names);
+    EXPECT_EQ(names[names.GetSize() - 1], "ypoints");
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
+#include "app/InstanceRegistry.h"
+#include "common/MessageBoxRecorder.h"
+#include "common/ProgramFolderTest.h"
+#include "console/MainDAFrame.h"
+#include "foundation/IniFile.h"
+#include "modes/wizard/WizardPropertyPageHead.h"
+#include "modes/wizard/WizardPropertySheet.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win/Threads.h"
+#include "platform/win/Time.h"
+#include "resources/Resource.h"
+
+namespace
+{
+// The pauses of the GUI thread, which the withdrawal makes, are recorded and not slept; the other
+// threads sleep theirs.
+std::mutex g_mxPauses;
+std::vector<DWORD> g_arrPauses;
+DWORD g_dwGuiThread = 0;
+
+void RecordPause(DWORD dwMs)
+{
+    if (GetCurrentThreadId() != g_dwGuiThread)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(dwMs));
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_mxPauses);
+    g_arrPauses.push_back(dwMs);
+}
+
+// The program on the simulated board and unit in wizard mode, before any acquisition; the head
+// step alone is run from its command.
+class WizardHeadStartTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        WriteSimulatedHardwareIni();
+        ASSERT_TRUE(StartProgram("WizardHeadStart"));
+        m_pFrame = m_pApp->GetMainDAFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+        m_pFrame->SetIsWizardDAFrame(true);
+        g_dwGuiThread = GetCurrentThreadId();
+        SetSleepHook(&RecordPause);
+    }
+    void TearDown() override
+    {
+        SetSleepHook(nullptr);
+        SetDialogTestHook({});
+        FinishAcquisitionQuietly();
+        ProgramFolderTest::TearDown();
+    }
+    // The head step's "Start" with the head type and what was changed.
+    void StartHead(bool bAFM, bool bTip, bool bSample)
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_mxPauses);
+            g_arrPauses.clear();
+        }
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pSheet = dynamic_cast<CWizardPropertySheet*>(pDialog);
+                auto* pPage =
+                    pSheet ? dynamic_cast<CWizardPropertyPageHead*>(pSheet->GetActivePage()) : nullptr;
+                if (!pPage)
+                {
+                    pDialog->EndDialog(IDCANCEL);
+                    return;
+                }
+                if (bAFM)
+                    pPage->OnImageAFM();
+                else
+                    pPage->OnImageSTM();
+                if (pPage->m_bTipChanged != bTip)
+                    pPage->OnImageTip();
+                if (pPage->m_bSampleChanged != bSample)
+                    pPage->OnImageSample();
+                EXPECT_TRUE(pSheet->GetDlgItem(ID_WIZFINISH)->IsWindowEnabled());
+                pSheet->PressButton(PSBTN_FINISH);
+            });
+        m_pFrame->SendMessage(WM_COMMAND, ID_BUTTON_WIZARD_HEAD, 0);
+        SetDialogTestHook({});
+    }
+    static std::vector<DWORD> Pauses(DWORD dwLength)
+    {
+        std::lock_guard<std::mutex> lock(g_mxPauses);
+        std::vector<DWORD> arrPauses;
+        for (const DWORD dwPause : g_arrPauses)
+            if (dwPause == dwLength)
+                arrPauses.push_back(dwPause);
+        return arrPauses;
+    }
+    static CString HeadKey(int iHead, const char* pszKey)
+    {
+        return GetIniFile()->GetString(HEADS_SECTION, GetHeadKey(iHead, pszKey));
+    }
+
+    CMainDAFrame* m_pFrame = nullptr;
+};
+} // namespace
+
+TEST_F(WizardHeadStartTest, AChangedTipWithdrawsFortySecondsInAHundredSteps)
+{
+    StartHead(true, true, false);
+    ASSERT_NE(GetDADoc(), nullptr) << "the head step started no acquisition";
+    EXPECT_EQ(Pauses(400).size(), 100u);
+    // The shipped first head approaches by inertia, which the wizard does not drive.
+    EXPECT_EQ(HeadKey(0, "Type"), "AFM");
+    EXPECT_EQ(HeadKey(0, "Approach"), "DC Motor");
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetApproach(), "DC Motor");
+}
+
+TEST_F(WizardHeadStartTest, TipAndSampleWithdrawSixtySecondsAndNothingChangedNotAtAll)
+{
+    StartHead(false, true, true);
+    ASSERT_NE(GetDADoc(), nullptr);
+    EXPECT_EQ(Pauses(600).size(), 100u);
+    EXPECT_EQ(HeadKey(0, "Type"), "STM");
+    FinishAcquisitionQuietly();
+    ASSERT_EQ(GetDADoc(), nullptr);
+    StartHead(true, false, false);
+    ASSERT_NE(GetDADoc(), nullptr);
+    EXPECT_TRUE(Pauses(400).empty());
+    EXPECT_TRUE(Pauses(600).empty());
+}
+
+TEST_F(WizardHeadStartTest, AnAcquisitionOfAnotherInstanceRefusesTheWizardAndItsHeadStep)
+{
+    CInstanceRegistry* pRegistry = m_pApp->GetInstanceRegistry();
+    ASSERT_NE(pRegistry, nullptr);
+    pRegistry->SetAcquisitionOwner(ACQUISITION_OWNER_HELD);
+    ASSERT_TRUE(pRegistry->UpdateSharedTimeStamp(FALSE));
+    std::vector<CString> arrBoxes;
+    RecordMessageBoxes(&arrBoxes);
+    bool bOpened = false;
+    SetDialogTestHook(
+        [&bOpened](CDialog* pDialog)
+        {
+            bOpened = true;
+            pDialog->EndDialog(IDCANCEL);
+        });
+    for (const UINT nID : {ID_BUTTON_START_WIZARD, ID_BUTTON_WIZARD_HEAD})
+    {
+        arrBoxes.clear();
+        m_pFrame->SendMessage(WM_COMMAND, nID, 0);
+        ASSERT_EQ(arrBoxes.size(), 1u) << nID;
+        EXPECT_GE(arrBoxes[0].Find("Another Zolt Acquisition version is running"), 0) << nID;
+    }
+    EXPECT_FALSE(bOpened);
+    EXPECT_EQ(GetDADoc(), nullptr);
+
+    // Once it released the acquisition, the wizard opens.
+    ASSERT_TRUE(pRegistry->UpdateSharedTimeStamp(TRUE));
+    arrBoxes.clear();
+    m_pFrame->SendMessage(WM_COMMAND, ID_BUTTON_START_WIZARD, 0);
+    EXPECT_TRUE(bOpened);
+    EXPECT_TRUE(arrBoxes.empty());
+    SetDialogTestHook({});
+    SetMessageBoxTestHook({});
+}

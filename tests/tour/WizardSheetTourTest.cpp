@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/SavingOptions.h"
+#include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
+#include "foundation/IniFile.h"
+#include "modes/wizard/DialogWizardDA.h"
+#include "modes/wizard/WizardPropertyPageAcquire.h"
+#include "modes/wizard/WizardPropertyPageTopo.h"
+#include "modes/wizard/WizardPropertySheet.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/WindowMessages.h"
+#include "resources/Resource.h"
+#include "shell/ZoltDialogBar.h"
+#include "shell/ZoltToolBar.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+constexpr char WIZARD_CAPTION[] = "Zolt Acquisition Wizard";
+constexpr DWORD PAGE_WAIT_MS = 20000;
+
+// A new user in the acquisition's wizard mode on the simulated board and unit, the shipped AFM
+// head active, before the acquisition runs.
+class WizardSheetTour : public TourTest
+{
+protected:
+    void PrepareWizardFace(const char* pszActiveHead = "1")
+    {
+        {
+            std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+            user << "[Acquisition Settings]\n\n    Advanced acquisition as default: No\n"
+                    "    Ask for the default acquisition every time?: No\n\n"
+                 << "[Heads]\n\n    Active head: " << pszActiveHead << "\n";
+        }
+        ASSERT_TRUE(Start());
+        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                    "Advanced/Control Unit Selection/Simulation"})
+            ASSERT_TRUE(Menu(pszItem));
+        ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+        ASSERT_NE(GetMainDAFrame(), nullptr);
+        ASSERT_TRUE(GetMainDAFrame()->m_bIsWizardDAFrame);
+    }
+    static CWizardPropertySheet* Sheet(CTourControls& controls)
+    {
+        return dynamic_cast<CWizardPropertySheet*>(controls.GetWindow());
+    }
+    // The shown toolbar that holds the button, or null.
+    static CZoltToolBar* BarWith(UINT nID)
+    {
+        for (CToolBar* pBar : ToolBarsWith(nID))
+            if (pBar->IsWindowVisible())
+                return dynamic_cast<CZoltToolBar*>(pBar);
+        return nullptr;
+    }
+    // The button shows the picture of the bitmap, within the bound (the frame changes it when
+    // it handles the request).
+    ::testing::AssertionResult Shows(UINT nID, UINT nBitmapID)
+    {
+        CZoltToolBar* pBar = BarWith(nID);
+        if (!pBar)
+            return ::testing::AssertionFailure() << "no shown toolbar holds " << nID;
+        return WaitFor("the picture " + std::to_string(nBitmapID) + " on " + std::to_string(nID),
+                       [pBar, nID, nBitmapID]
+                       {
+                           UINT nCommand = 0;
+                           UINT nStyle = 0;
+                           int iImage = -1;
+                           pBar->GetButtonInfo(pBar->CommandToIndex(nID), nCommand, nStyle, iImage);
+                           return iImage >= 0 && iImage == pBar->GetImageIndex(nBitmapID);
+                       });
+    }
+    // The button's state after its update: TB_ISBUTTONCHECKED or TB_ISBUTTONENABLED.
+    static bool ButtonState(UINT nID, UINT nMessage)
+    {
+        CZoltToolBar* pBar = BarWith(nID);
+        if (!pBar)
+            return false;
+        pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        return pBar->SendMessage(nMessage, nID) != 0;
+    }
+    static bool IsChecked(UINT nID) { return ButtonState(nID, TB_ISBUTTONCHECKED); }
+    static bool IsSaving() { return GetMicro() && GetMicro()->m_bSaveImageToDisk; }
+    static int SavingType() { return GetSavingOptions() ? GetSavingOptions()->m_iSavingType.load() : -1; }
+    // The continuous saving options, accepted into the folder or cancelled.
+    void OnContinuousOptions(const std::filesystem::path& folder, bool bAccept)
+    {
+        OnDialog("Continuous Saving Options",
+                 [&folder, bAccept](CTourControls& dialog)
+                 {
+                     if (!bAccept)
+                     {
+                         EXPECT_TRUE(dialog.Press(dialog.FindByText("Cancel")));
+                         return;
+                     }
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_NAME, "Sample"));
+                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+                 });
+    }
+    // The sheet's active page is the one of the step, within the bound.
+    static bool ReachesStep(CWizardPropertySheet* pSheet, int iStep)
+    {
+        return PumpMessagesUntil(
+            [pSheet, iStep]
+            {
+                const auto* pPage = dynamic_cast<const CWizardPropertyPage*>(pSheet->GetActivePage());
+                return pPage && pPage->GetLogicalPage() == iStep;
+            },
+            PAGE_WAIT_MS);
+    }
+};
+} // namespace
+
+TEST_F(WizardSheetTour, StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage)
+{
+    PrepareWizardFace();
+    // The head's start asks nothing of the user; the simulated unit's notice is the only box.
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    OnDialog(WIZARD_CAPTION,
+             [](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 // Before the acquisition the sheet has every page, and the welcome page comes first.
+                 EXPECT_EQ(pSheet->GetPageCount(), 9);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
+                 EXPECT_TRUE(sheet.GetControl(ID_BUTTON_WIZARD_INTRO_CHECK)->IsWindowVisible());
+                 EXPECT_FALSE(sheet.IsEnabled(ID_WIZFINISH)) << "Acquire before the acquisition runs";
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 EXPECT_FALSE(sheet.GetControl(ID_BUTTON_WIZARD_INTRO_CHECK)->IsWindowVisible());
+                 EXPECT_FALSE(sheet.IsEnabled(ID_WIZNEXT)) << "Next before a head was chosen";
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
+                 EXPECT_TRUE(sheet.IsChecked(IDC_IMAGE_AFM));
+                 // Nothing was changed on the head: no withdrawal.
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 // The head started the acquisition and the sheet keeps the AFM pages.
+                 EXPECT_NE(GetDADoc(), nullptr);
+                 EXPECT_EQ(pSheet->GetPageCount(), 8);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_LASER));
+                 EXPECT_EQ(sheet.GetText(IDC_LASER_BUTTON), "Turn Off Laser");
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_PHOTODIODE));
+                 // The simulated photodiode is good as soon as the tune reads it.
+                 EXPECT_TRUE(PumpMessagesUntil([&] { return sheet.IsEnabled(ID_WIZNEXT); }, PAGE_WAIT_MS))
+                     << "the photodiode's readings never enabled Next";
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_DYNAMIC));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_APPROACH));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_TOPO));
+                 // The first image is a tenth of the scanner's range.
+                 const CTopo* pTopo = GetTopo();
+                 ASSERT_NE(pTopo, nullptr);
+                 EXPECT_DOUBLE_EQ(pTopo->GetSize(), CWizardPropertyPageTopo::GetWizardScanSize(
+                                                        true, pTopo->GetMaximumScanSize()));
+                 EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "OK");
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_ACQUIRE));
+                 EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "Image");
+                 // "Image" carries out the last step and the sheet closes.
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    EXPECT_EQ(pFrame->m_pWizard, nullptr);
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetType(), "AFM");
+    EXPECT_NE(pFrame->m_pWizardDialogDA, nullptr);
+    EXPECT_TRUE(WaitFor("the wizard bar shown",
+                        [&] { return pFrame->m_pWizardDialogDA->IsWindowVisible() != FALSE; }));
+    // The steps reach the settings: the set point of the dynamic tune, in volts.
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_NEAR(GetTopo()->GetSetPoint("V"), -2.025, 1e-6);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardSheetTour, TheWizardToolbarOpensEachStepAloneAndItsOkClosesIt)
+{
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(GetDADoc(), nullptr);
+    // The AFM head's steps; the STM head's sample step stays off its bar.
+    EXPECT_TRUE(ToolBarsWith(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE).empty());
+    // Each step alone: its page, no Back or Next; the page's own button closes it (the scan
+    // parameters' "OK" applies them, the others' Cancel reads "OK").
+    const struct
+    {
+        UINT nID;
+        const char* pszClass;
+        UINT nClose;
+    } steps[] = {
+        {ID_BUTTON_WIZARD_LASER, "CWizardPropertyPageLaser", IDCANCEL},
+        {ID_BUTTON_WIZARD_PHOTODIODE, "CWizardPropertyPagePhotodiode", IDCANCEL},
+        {ID_BUTTON_WIZARD_DYNAMIC, "CWizardPropertyPageDynamic", IDCANCEL},
+        {ID_BUTTON_WIZARD_APPROACH, "CWizardPropertyPageApproach", IDCANCEL},
+        {ID_BUTTON_WIZARD_TOPO, "CWizardPropertyPageTopo", ID_WIZFINISH},
+    };
+    for (const auto& step : steps)
+    {
+        CString strClass;
+        OnDialog(WIZARD_CAPTION,
+                 [&](CTourControls& sheet)
+                 {
+                     CWizardPropertySheet* pSheet = Sheet(sheet);
+                     ASSERT_NE(pSheet, nullptr);
+                     EXPECT_EQ(pSheet->GetPageCount(), 1);
+                     if (const auto* pPage = dynamic_cast<const CZoltPropertyPage*>(pSheet->GetActivePage()))
+                         strClass = pPage->GetRuntimeClassName();
+                     EXPECT_FALSE(sheet.GetControl(ID_WIZNEXT)->IsWindowVisible());
+                     EXPECT_FALSE(sheet.GetControl(ID_WIZBACK)->IsWindowVisible());
+                     EXPECT_EQ(sheet.GetText(step.nClose), "OK");
+                     ASSERT_TRUE(sheet.Press(step.nClose));
+                 });
+        ASSERT_TRUE(ToolBarButton(step.nID)) << step.pszClass;
+        EXPECT_EQ(strClass, step.pszClass);
+        EXPECT_EQ(pFrame->m_pWizard, nullptr);
+    }
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardSheetTour, SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne)
+{
+    const std::filesystem::path saved = DataFolder() / "wizard";
+    std::filesystem::create_directories(saved);
+    PrepareWizardFace();
+    // Without an acquisition there is nothing to save.
+    ASSERT_NE(BarWith(ID_BUTTON_WIZARD_SAVE), nullptr);
+    EXPECT_FALSE(ButtonState(ID_BUTTON_WIZARD_SAVE, TB_ISBUTTONENABLED));
+    EXPECT_FALSE(ButtonState(ID_BUTTON_WIZARD_SAVE_ALL, TB_ISBUTTONENABLED));
+    EXPECT_TRUE(ButtonState(ID_BUTTON_START_WIZARD, TB_ISBUTTONENABLED));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_NE(GetMicro(), nullptr);
+    ASSERT_FALSE(GetMicro()->IsPaused()) << "the scan runs once the acquisition starts";
+
+    // Save All asks where to save, then saves every image.
+    OnContinuousOptions(saved, true);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_CONTINUOUS);
+    EXPECT_EQ(GetSavingOptions()->GetFolder(), PathText(saved));
+    EXPECT_TRUE(IsChecked(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_FALSE(IsChecked(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVING_CONT));
+
+    // Pressed again, it stops; once more, it asks again, and a cancel leaves saving off.
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_FALSE(IsSaving());
+    EXPECT_FALSE(IsChecked(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT));
+    OnContinuousOptions(saved, false);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_FALSE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_CONTINUOUS);
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT));
+
+    // Save saves the image being scanned; the wizard bar shows it.
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_TRUE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_ONE);
+    EXPECT_TRUE(IsChecked(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_FALSE(IsChecked(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame->m_pWizardDialogDA, nullptr);
+    EXPECT_TRUE(WaitFor("the wizard bar saying it saves",
+                        [pFrame]
+                        {
+                            CString strText;
+                            pFrame->m_pWizardDialogDA->GetDlgItemText(static_cast<int>(IDC_STATIC_DIALOG_DAW),
+                                                                      strText);
+                            return strText == "Saving Image...";
+                        }));
+
+    // Save All during that saving stops it first, then asks.
+    OnContinuousOptions(saved, true);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_CONTINUOUS);
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVING_CONT));
+
+    // Save during continuous saving stops it and saves this one image instead.
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_TRUE(IsSaving());
+    EXPECT_EQ(SavingType(), SAVING_TYPE_ONE);
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE_ALL, IDB_BITMAP_WIZARD_SAVE_CONT));
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVING));
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_FALSE(IsSaving());
+    EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE));
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
