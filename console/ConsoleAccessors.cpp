@@ -26,6 +26,7 @@ std::atomic<CDialogEFM*> s_pDialogEFM{nullptr};
 std::atomic<CDialogScanningGains*> s_pDialogScanningGains{nullptr};
 std::atomic<CDialogRetrace*> s_pDialogRetrace{nullptr};
 std::atomic<CDialogScanOptions*> s_pDialogScanOptions{nullptr};
+std::atomic<CDialogFeedback*> s_pDialogFeedback{nullptr};
 std::atomic<CDialogCAL9500*> s_pDialogCAL9500{nullptr};
 std::atomic<CDialogElectrochemistry*> s_pDialogElectrochemistry{nullptr};
 std::atomic<CDialogTipSafeSettings*> s_pDialogTipSafeSettings{nullptr};
@@ -202,7 +203,12 @@ void SetDialogScanOptions(CDialogScanOptions* pDialog)
 
 CDialogFeedback* GetDialogFeedback()
 {
-    return nullptr;
+    return s_pDialogFeedback.load(std::memory_order_acquire);
+}
+
+void SetDialogFeedback(CDialogFeedback* pBar)
+{
+    s_pDialogFeedback.store(pBar, std::memory_order_release);
 }
 
 CDialogCAL9500* GetDialogCAL9500()

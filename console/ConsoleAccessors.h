@@ -72,8 +72,9 @@ CDialogRetrace* GetDialogRetrace();
 void SetDialogRetrace(CDialogRetrace* pDialog);
 CDialogScanOptions* GetDialogScanOptions();
 void SetDialogScanOptions(CDialogScanOptions* pDialog);
-// The feedback bar; null: the frame makes none yet.
+// The feedback bar while its window exists.
 CDialogFeedback* GetDialogFeedback();
+void SetDialogFeedback(CDialogFeedback* pBar);
 // The bars of the CAL 9500 temperature controller, the electrochemistry cell and the minichiller
 // while their windows exist.
 CDialogCAL9500* GetDialogCAL9500();

@@ -22,6 +22,7 @@
 #include "console/DialogExternalScanSettings.h"
 #include "console/DialogFanControl.h"
 #include "console/DialogFastSTMSettings.h"
+#include "console/DialogFeedback.h"
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
@@ -173,7 +174,7 @@ struct BarRow_t
 // The acquisition's bars in their creation order, each with its template.
 constexpr BarRow_t BAR_ROWS[] = {
     {"CTopoDlgBar", &Own<&F::m_pTopoDlgBar, IDD_DIALOG_TOPO>},
-    {"CFeedbackDlgBar", &Registered<&F::m_pFeedbackDlgBar, &M::pfnMakeFeedbackDlgBar, 117>},
+    {"CDialogFeedback", &OwnAsBar<&F::m_pFeedbackDlgBar, CDialogFeedback, IDD_DIALOG_FEEDBACK>},
     {"CDialogFeedbackAuxiliar",
      &Registered<&F::m_pDialogFeedbackAuxiliar, &M::pfnMakeDialogFeedbackAuxiliar, 590>},
     {"CDialogFeedbackXY", &Registered<&F::m_pDialogFeedbackXY, &M::pfnMakeDialogFeedbackXY, 488>},

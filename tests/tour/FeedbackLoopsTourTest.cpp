@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "app/ZoltApp.h"
+#include "console/DialogFeedback.h"
+#include "console/MainDAFrame.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The feedback loops' bars on the simulated board and unit, as the microscopist sets the Z loop
+// and the auxiliary loops around the scan.
+class FeedbackLoopsTour : public TourTest
+{
+protected:
+    CMainDAFrame* DAFrame() const { return App() ? App()->GetMainDAFrame() : nullptr; }
+    CZoltDialogBar* Bar(UINT nID) const { return DAFrame() ? DAFrame()->GetViewBar(nID) : nullptr; }
+    void Finish()
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        ASSERT_TRUE(Menu("Acquisition/Finish"));
+    }
+};
+} // namespace
+
+TEST_F(FeedbackLoopsTour, TheZLoopIsSetFromTheFeedbackBarAndAskedBeforeItIsRemoved)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Feedback"));
+    auto* pBar = dynamic_cast<CDialogFeedback*>(Bar(ID_CONTROLLER));
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    CFeedback* pFeedback = GetFeedback();
+    ASSERT_NE(pFeedback, nullptr);
+
+    CTourControls bar(pBar, CDialogFeedback::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_P, "0.75"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FEEDBACK_SMOOTH_INPUT, "25"));
+    // Enter in the tilt applies the whole bar.
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FEEDBACK_TILT, "0.05\n"));
+    EXPECT_TRUE(WaitFor("the bar applied", [&] { return pFeedback->m_fTiltX == 0.05f; }));
+    EXPECT_DOUBLE_EQ(pFeedback->m_lfP, 0.75);
+    EXPECT_FLOAT_EQ(pFeedback->m_fSmoothInput, 25.0f);
+    EXPECT_FALSE(pBar->GetEdit(CDialogFeedback::EDIT_P)->IsModified());
+
+    ASSERT_TRUE(pFeedback->IsOn());
+    OnBox("Removing feedback could Destroy your tip", IDNO);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_TRUE(pFeedback->IsOn());
+    OnBox("Removing feedback could Destroy your tip", IDYES);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_FALSE(pFeedback->IsOn());
+    EXPECT_EQ(pBar->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_FEEDBACK_OFF));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_TRUE(pFeedback->IsOn());
+
+    ASSERT_TRUE(Menu("View/Feedback"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    Finish();
+}
