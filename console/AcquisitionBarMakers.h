@@ -10,7 +10,6 @@ class CZoltDialogBar;
 using AcquisitionBarMaker = CZoltDialogBar* (*)();
 struct AcquisitionBarMakers_t
 {
-    AcquisitionBarMaker pfnMakeDialogFeedbackAuxiliar;
     AcquisitionBarMaker pfnMakeDialogFeedbackXY;
     AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;

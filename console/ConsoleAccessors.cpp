@@ -27,6 +27,7 @@ std::atomic<CDialogScanningGains*> s_pDialogScanningGains{nullptr};
 std::atomic<CDialogRetrace*> s_pDialogRetrace{nullptr};
 std::atomic<CDialogScanOptions*> s_pDialogScanOptions{nullptr};
 std::atomic<CDialogFeedback*> s_pDialogFeedback{nullptr};
+std::atomic<CDialogFeedbackAuxiliar*> s_pDialogFeedbackAuxiliar{nullptr};
 std::atomic<CDialogCAL9500*> s_pDialogCAL9500{nullptr};
 std::atomic<CDialogElectrochemistry*> s_pDialogElectrochemistry{nullptr};
 std::atomic<CDialogTipSafeSettings*> s_pDialogTipSafeSettings{nullptr};
@@ -209,6 +210,16 @@ CDialogFeedback* GetDialogFeedback()
 void SetDialogFeedback(CDialogFeedback* pBar)
 {
     s_pDialogFeedback.store(pBar, std::memory_order_release);
+}
+
+CDialogFeedbackAuxiliar* GetDialogFeedbackAuxiliar()
+{
+    return s_pDialogFeedbackAuxiliar.load(std::memory_order_acquire);
+}
+
+void SetDialogFeedbackAuxiliar(CDialogFeedbackAuxiliar* pBar)
+{
+    s_pDialogFeedbackAuxiliar.store(pBar, std::memory_order_release);
 }
 
 CDialogCAL9500* GetDialogCAL9500()

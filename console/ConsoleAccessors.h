@@ -75,6 +75,10 @@ void SetDialogScanOptions(CDialogScanOptions* pDialog);
 // The feedback bar while its window exists.
 CDialogFeedback* GetDialogFeedback();
 void SetDialogFeedback(CDialogFeedback* pBar);
+// The auxiliary feedback loops' bar while its window exists.
+class CDialogFeedbackAuxiliar;
+CDialogFeedbackAuxiliar* GetDialogFeedbackAuxiliar();
+void SetDialogFeedbackAuxiliar(CDialogFeedbackAuxiliar* pBar);
 // The bars of the CAL 9500 temperature controller, the electrochemistry cell and the minichiller
 // while their windows exist.
 CDialogCAL9500* GetDialogCAL9500();

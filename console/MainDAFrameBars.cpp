@@ -23,6 +23,7 @@
 #include "console/DialogFanControl.h"
 #include "console/DialogFastSTMSettings.h"
 #include "console/DialogFeedback.h"
+#include "console/DialogFeedbackAuxiliar.h"
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
@@ -176,7 +177,7 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CTopoDlgBar", &Own<&F::m_pTopoDlgBar, IDD_DIALOG_TOPO>},
     {"CDialogFeedback", &OwnAsBar<&F::m_pFeedbackDlgBar, CDialogFeedback, IDD_DIALOG_FEEDBACK>},
     {"CDialogFeedbackAuxiliar",
-     &Registered<&F::m_pDialogFeedbackAuxiliar, &M::pfnMakeDialogFeedbackAuxiliar, 590>},
+     &OwnAsBar<&F::m_pDialogFeedbackAuxiliar, CDialogFeedbackAuxiliar, IDD_DIALOG_FEEDBACK_AUXILIAR>},
     {"CDialogFeedbackXY", &Registered<&F::m_pDialogFeedbackXY, &M::pfnMakeDialogFeedbackXY, 488>},
     {"CDialogFeedbackZScanner",
      &Registered<&F::m_pDialogFeedbackZScanner, &M::pfnMakeDialogFeedbackZScanner, 637>},

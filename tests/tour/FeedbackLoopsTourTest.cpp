@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "app/ZoltApp.h"
+#include "console/Dialog2ndFeedback.h"
 #include "console/DialogFeedback.h"
+#include "console/DialogFeedbackAuxiliar.h"
 #include "console/MainDAFrame.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -60,5 +65,36 @@ TEST_F(FeedbackLoopsTour, TheZLoopIsSetFromTheFeedbackBarAndAskedBeforeItIsRemov
 
     ASSERT_TRUE(Menu("View/Feedback"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+    Finish();
+}
+
+TEST_F(FeedbackLoopsTour, AnAuxiliaryLoopIsSetAndSwitchedFromItsPageWhileTheScanRuns)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/2nd Feedback"));
+    auto* pBar = dynamic_cast<CDialogFeedbackAuxiliar*>(Bar(ID_2nd_CONTROLLER));
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    CDialog2ndFeedback* pPage = pBar->GetPage(0);
+    ASSERT_NE(pPage, nullptr);
+    C2ndFeedback* pLoop = Get2ndFeedback(0);
+    ASSERT_EQ(pPage->GetLoop(), pLoop);
+
+    CTourControls page(pPage, CDialog2ndFeedback::CAPTION);
+    ASSERT_TRUE(page.Type(IDC_EDIT_FEEDBACK_GAIN, "-4"));
+    ASSERT_TRUE(page.Type(IDC_EDIT_I, "5"));
+    ASSERT_TRUE(page.Type(IDC_EDIT_P, "20\n"));
+    EXPECT_TRUE(WaitFor("the loop's gains stored", [&] { return std::fabs(pLoop->GetP() - 20e-4) < 1e-15; }));
+    EXPECT_NEAR(pLoop->GetI(), 5e-4, 1e-15);
+
+    ASSERT_FALSE(pLoop->IsOn());
+    ASSERT_TRUE(page.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_TRUE(pLoop->IsOn());
+    EXPECT_EQ(pPage->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_2ND_FEEDBACK_ON));
+    // Off while the scan runs: the DSP thread ends the loop between lines.
+    ASSERT_TRUE(page.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_TRUE(WaitFor("the loop ended", [&] { return !pLoop->IsOn(); }));
+    EXPECT_EQ(pPage->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_2ND_FEEDBACK_OFF));
     Finish();
 }
