@@ -15,7 +15,9 @@
 #include "app/HeuristicOpenBuilderSet.h"
 #include "app/MainFrame.h"
 #include "browser/BrowserSettings.h"
+#include "console/ChannelsManagerDialogInterface.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogChannelsManager.h"
 #include "console/MainDAFrame.h"
 #include "controls/ComboBoxChannelsList.h"
 #include "controls/DlgFlashMsg.h"
@@ -309,6 +311,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetElectronicsUnitsDetector(&DetectElectronicsForFactory);
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
     SetAcquisitionPanelMakers(GetModePanelMakers());
+    SetChannelsManagerDialogMaker(&CDialogChannelsManager::Make);
     RegisterWizardDAData(true);
     m_dwMainThreadID = GetCurrentThreadId();
     SetIniWarningStateSource(&ApplicationWarningState);
@@ -394,6 +397,7 @@ CZoltApp::~CZoltApp()
     CGraphProcess::SetDoingProcessDialog(nullptr);
     SetMessageBoxGamepadSource(nullptr);
     SetAcquisitionPanelMakers(nullptr);
+    SetChannelsManagerDialogMaker(nullptr);
     RegisterWizardDAData(false);
     SetIniWarningStateSource(nullptr);
     SetProgressMaker(nullptr);
