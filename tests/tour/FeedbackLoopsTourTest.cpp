@@ -5,10 +5,12 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanOptions.h"
 #include "app/ZoltApp.h"
 #include "console/Dialog2ndFeedback.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogFeedbackAuxiliar.h"
+#include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -96,5 +98,33 @@ TEST_F(FeedbackLoopsTour, AnAuxiliaryLoopIsSetAndSwitchedFromItsPageWhileTheScan
     ASSERT_TRUE(page.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
     EXPECT_TRUE(WaitFor("the loop ended", [&] { return !pLoop->IsOn(); }));
     EXPECT_EQ(pPage->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_2ND_FEEDBACK_OFF));
+    Finish();
+}
+
+TEST_F(FeedbackLoopsTour, TheScanOptionsBarSwitchesRetraceAndCITSOnTheRunningScan)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    CZoltDialogBar* pBar = Bar(ID_SCANNING_GENERAL_SETTINGS);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    CScanOptions* pOptions = GetScanOptions();
+    ASSERT_NE(pOptions, nullptr);
+
+    CTourControls bar(pBar, CDialogScanOptions::CAPTION);
+    // The shipped head is a tunnelling one: its bar has only retrace and CITS.
+    EXPECT_EQ(bar.GetControl(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), nullptr);
+    EXPECT_EQ(bar.GetText(IDC_CHECK_SCAN_OPTIONS_RETRACE), "Retrace: No");
+    ASSERT_TRUE(bar.Press(IDC_CHECK_SCAN_OPTIONS_RETRACE));
+    EXPECT_TRUE(pOptions->m_bRetraceMode);
+    EXPECT_EQ(bar.GetText(IDC_CHECK_SCAN_OPTIONS_RETRACE), "Retrace: Yes");
+    ASSERT_TRUE(bar.Press(IDC_CHECK_SCAN_OPTIONS_RETRACE));
+    EXPECT_FALSE(pOptions->m_bRetraceMode);
+    ASSERT_TRUE(bar.Press(IDC_CHECK_SCAN_OPTIONS_CITS));
+    EXPECT_TRUE(CDialogScanOptions::IsCITSMode());
+    EXPECT_EQ(bar.GetText(IDC_CHECK_SCAN_OPTIONS_CITS), "CITS: Yes");
+    ASSERT_TRUE(bar.Press(IDC_CHECK_SCAN_OPTIONS_CITS));
+    EXPECT_FALSE(CDialogScanOptions::IsCITSMode());
     Finish();
 }
