@@ -211,6 +211,8 @@ void CDADoc::CreateAcquisitionObjects()
         m_tp2ndFeedback[i].reset(new (std::nothrow) C2ndFeedback(i));
         Set2ndFeedback(i, m_tp2ndFeedback[i].get());
     }
+    m_pFeedbackXY.reset(new (std::nothrow) CFeedbackXY);
+    m_pFeedbackZScanner.reset(new (std::nothrow) CFeedbackZScanner);
     m_pTipSafeSettings = new (std::nothrow) CTipSafeSettings;
     if (!m_pTipSafeSettings)
         LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for the tip-safe settings");

@@ -646,6 +646,18 @@ void SetDialogFeedbackAuxiliarPage(int iIndex, C2ndFeedbackPage* pPage)
     StoreIndexed(s_tpDialogFeedbackAuxiliarPage, iIndex, pPage);
 }
 
+CFeedbackXY* GetFeedbackXY()
+{
+    const CDADoc* pDoc = GetDADoc();
+    return pDoc ? pDoc->m_pFeedbackXY.get() : nullptr;
+}
+
+CFeedbackZScanner* GetFeedbackZScanner()
+{
+    const CDADoc* pDoc = GetDADoc();
+    return pDoc ? pDoc->GetFeedbackZScanner() : nullptr;
+}
+
 CFeedbackBarInterface* GetFeedbackBarInterface()
 {
     return LoadRegistered<CFeedbackBarInterface>();

@@ -10,8 +10,6 @@ class CZoltDialogBar;
 using AcquisitionBarMaker = CZoltDialogBar* (*)();
 struct AcquisitionBarMakers_t
 {
-    AcquisitionBarMaker pfnMakeDialogFeedbackXY;
-    AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
     AcquisitionBarMaker pfnMakeDialogCITSSettings;

@@ -28,6 +28,8 @@ std::atomic<CDialogRetrace*> s_pDialogRetrace{nullptr};
 std::atomic<CDialogScanOptions*> s_pDialogScanOptions{nullptr};
 std::atomic<CDialogFeedback*> s_pDialogFeedback{nullptr};
 std::atomic<CDialogFeedbackAuxiliar*> s_pDialogFeedbackAuxiliar{nullptr};
+std::atomic<CDialogFeedbackXY*> s_pDialogFeedbackXY{nullptr};
+std::atomic<CDialogFeedbackZScanner*> s_pDialogFeedbackZScanner{nullptr};
 std::atomic<CDialogCAL9500*> s_pDialogCAL9500{nullptr};
 std::atomic<CDialogElectrochemistry*> s_pDialogElectrochemistry{nullptr};
 std::atomic<CDialogTipSafeSettings*> s_pDialogTipSafeSettings{nullptr};
@@ -220,6 +222,26 @@ CDialogFeedbackAuxiliar* GetDialogFeedbackAuxiliar()
 void SetDialogFeedbackAuxiliar(CDialogFeedbackAuxiliar* pBar)
 {
     s_pDialogFeedbackAuxiliar.store(pBar, std::memory_order_release);
+}
+
+CDialogFeedbackXY* GetDialogFeedbackXY()
+{
+    return s_pDialogFeedbackXY.load(std::memory_order_acquire);
+}
+
+void SetDialogFeedbackXY(CDialogFeedbackXY* pBar)
+{
+    s_pDialogFeedbackXY.store(pBar, std::memory_order_release);
+}
+
+CDialogFeedbackZScanner* GetDialogFeedbackZScanner()
+{
+    return s_pDialogFeedbackZScanner.load(std::memory_order_acquire);
+}
+
+void SetDialogFeedbackZScanner(CDialogFeedbackZScanner* pBar)
+{
+    s_pDialogFeedbackZScanner.store(pBar, std::memory_order_release);
 }
 
 CDialogCAL9500* GetDialogCAL9500()

@@ -79,6 +79,13 @@ void SetDialogFeedback(CDialogFeedback* pBar);
 class CDialogFeedbackAuxiliar;
 CDialogFeedbackAuxiliar* GetDialogFeedbackAuxiliar();
 void SetDialogFeedbackAuxiliar(CDialogFeedbackAuxiliar* pBar);
+// The closed-loop scanner's XY and Z bars while their windows exist.
+class CDialogFeedbackXY;
+class CDialogFeedbackZScanner;
+CDialogFeedbackXY* GetDialogFeedbackXY();
+void SetDialogFeedbackXY(CDialogFeedbackXY* pBar);
+CDialogFeedbackZScanner* GetDialogFeedbackZScanner();
+void SetDialogFeedbackZScanner(CDialogFeedbackZScanner* pBar);
 // The bars of the CAL 9500 temperature controller, the electrochemistry cell and the minichiller
 // while their windows exist.
 CDialogCAL9500* GetDialogCAL9500();

@@ -24,6 +24,8 @@
 #include "console/DialogFastSTMSettings.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogFeedbackAuxiliar.h"
+#include "console/DialogFeedbackXY.h"
+#include "console/DialogFeedbackZScanner.h"
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
@@ -178,9 +180,9 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogFeedback", &OwnAsBar<&F::m_pFeedbackDlgBar, CDialogFeedback, IDD_DIALOG_FEEDBACK>},
     {"CDialogFeedbackAuxiliar",
      &OwnAsBar<&F::m_pDialogFeedbackAuxiliar, CDialogFeedbackAuxiliar, IDD_DIALOG_FEEDBACK_AUXILIAR>},
-    {"CDialogFeedbackXY", &Registered<&F::m_pDialogFeedbackXY, &M::pfnMakeDialogFeedbackXY, 488>},
+    {"CDialogFeedbackXY", &OwnAsBar<&F::m_pDialogFeedbackXY, CDialogFeedbackXY, IDD_DIALOG_FEEDBACK_XY>},
     {"CDialogFeedbackZScanner",
-     &Registered<&F::m_pDialogFeedbackZScanner, &M::pfnMakeDialogFeedbackZScanner, 637>},
+     &OwnAsBar<&F::m_pDialogFeedbackZScanner, CDialogFeedbackZScanner, IDD_DIALOG_FEEDBACK_Z_SCANNER>},
     {"CValuesDlgBar",
      [](CMainDAFrame& frame)
      {

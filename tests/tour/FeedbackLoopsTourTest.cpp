@@ -4,12 +4,14 @@
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/FeedbackXY.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "app/ZoltApp.h"
 #include "console/Dialog2ndFeedback.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogFeedbackAuxiliar.h"
+#include "console/DialogFeedbackXY.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "resources/Resource.h"
@@ -70,7 +72,7 @@ TEST_F(FeedbackLoopsTour, TheZLoopIsSetFromTheFeedbackBarAndAskedBeforeItIsRemov
     Finish();
 }
 
-TEST_F(FeedbackLoopsTour, AnAuxiliaryLoopIsSetAndSwitchedFromItsPageWhileTheScanRuns)
+TEST_F(FeedbackLoopsTour, AnAuxiliaryLoopIsSetAndSwitchedFromItsPage)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
@@ -94,14 +96,14 @@ TEST_F(FeedbackLoopsTour, AnAuxiliaryLoopIsSetAndSwitchedFromItsPageWhileTheScan
     ASSERT_TRUE(page.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
     EXPECT_TRUE(pLoop->IsOn());
     EXPECT_EQ(pPage->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_2ND_FEEDBACK_ON));
-    // Off while the scan runs: the DSP thread ends the loop between lines.
+    // Off: the board ends the loop (the DSP thread does it between lines while a scan runs).
     ASSERT_TRUE(page.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
     EXPECT_TRUE(WaitFor("the loop ended", [&] { return !pLoop->IsOn(); }));
     EXPECT_EQ(pPage->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_2ND_FEEDBACK_OFF));
     Finish();
 }
 
-TEST_F(FeedbackLoopsTour, TheScanOptionsBarSwitchesRetraceAndCITSOnTheRunningScan)
+TEST_F(FeedbackLoopsTour, TheScanOptionsBarSwitchesRetraceAndCITS)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
@@ -126,5 +128,27 @@ TEST_F(FeedbackLoopsTour, TheScanOptionsBarSwitchesRetraceAndCITSOnTheRunningSca
     EXPECT_EQ(bar.GetText(IDC_CHECK_SCAN_OPTIONS_CITS), "CITS: Yes");
     ASSERT_TRUE(bar.Press(IDC_CHECK_SCAN_OPTIONS_CITS));
     EXPECT_FALSE(CDialogScanOptions::IsCITSMode());
+    Finish();
+}
+
+TEST_F(FeedbackLoopsTour, TheXYClosedLoopIsSwitchedFromItsBar)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/XY Feedback"));
+    auto* pBar = dynamic_cast<CDialogFeedbackXY*>(Bar(ID_DIALOG_FEEDBACK_XY));
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    CFeedbackXY* pLoop = GetFeedbackXY();
+    ASSERT_NE(pLoop, nullptr);
+
+    CTourControls bar(pBar, CDialogFeedbackXY::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_P, "0.5\n"));
+    EXPECT_TRUE(WaitFor("the power stored", [&] { return pLoop->m_lfP == 0.5; }));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_TRUE(pLoop->IsOn());
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_EQ(pBar->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_FEEDBACK_XY_OFF));
+    EXPECT_TRUE(WaitFor("the loop ended", [&] { return !pLoop->IsOn(); }));
     Finish();
 }
