@@ -32,6 +32,7 @@
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
 #include "acquisition/JumpingSettings.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
@@ -213,6 +214,8 @@ void CDADoc::CreateAcquisitionObjects()
     }
     m_pFeedbackXY.reset(new (std::nothrow) CFeedbackXY);
     m_pFeedbackZScanner.reset(new (std::nothrow) CFeedbackZScanner);
+    m_pLongTimeZStabilizationData = new (std::nothrow) CLongTimeZStabilizationData;
+    SetLongTimeZStabilizationData(m_pLongTimeZStabilizationData);
     m_pTipSafeSettings = new (std::nothrow) CTipSafeSettings;
     if (!m_pTipSafeSettings)
         LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for the tip-safe settings");

@@ -25,6 +25,7 @@
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
 #include "acquisition/JumpingSettings.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
@@ -165,6 +166,8 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pElectrochemistryData, GetElectrochemistryData, SetElectrochemistryData);
     m_pChannelsVirtualData.reset();
     UnregisterAndDelete(m_pTipSafeSettings, GetTipSafeSettings, SetTipSafeSettings);
+    UnregisterAndDelete(m_pLongTimeZStabilizationData, GetLongTimeZStabilizationData,
+                        SetLongTimeZStabilizationData);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {
         if (m_tp2ndFeedback[i] && Get2ndFeedback(i) == m_tp2ndFeedback[i].get())

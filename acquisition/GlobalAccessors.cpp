@@ -646,6 +646,16 @@ void SetDialogFeedbackAuxiliarPage(int iIndex, C2ndFeedbackPage* pPage)
     StoreIndexed(s_tpDialogFeedbackAuxiliarPage, iIndex, pPage);
 }
 
+CLongTimeZStabilizationData* GetLongTimeZStabilizationData()
+{
+    return LoadRegistered<CLongTimeZStabilizationData>();
+}
+
+void SetLongTimeZStabilizationData(CLongTimeZStabilizationData* pData)
+{
+    StoreRegistered(pData);
+}
+
 CFeedbackXY* GetFeedbackXY()
 {
     const CDADoc* pDoc = GetDADoc();

@@ -207,6 +207,10 @@ class CFeedbackXY;
 class CFeedbackZScanner;
 CFeedbackXY* GetFeedbackXY();
 CFeedbackZScanner* GetFeedbackZScanner();
+// The long-time Z stabilisation of the acquisition document; null without one.
+class CLongTimeZStabilizationData;
+CLongTimeZStabilizationData* GetLongTimeZStabilizationData();
+void SetLongTimeZStabilizationData(CLongTimeZStabilizationData* pData);
 C3dModes* Get3dModes();
 void Set3dModes(C3dModes* p3dModes);
 // The acquisition document's rear output values and Omicron interface gains; null without them.

@@ -22,6 +22,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/DialogFeedbackXY.h"
 #include "console/DialogFeedbackZScanner.h"
+#include "console/ScriptedScanBoard.h"
 #include "controls/ChannelListSource.h"
 #include "controls/DialogLayout.h"
 #include "dsp/DPRam.h"
@@ -38,18 +39,6 @@ namespace
 {
 constexpr UINT XY_BAR_ID = 0xE875;
 constexpr UINT Z_BAR_ID = 0xE876;
-constexpr int ACTION_WORD = 0;
-constexpr int FIRST_INT_WORD = 100;
-constexpr int FIRST_FLOAT_WORD = 403;
-
-BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SHOW_WAIT_TEXT)
-        delete reinterpret_cast<CString*>(wParam);
-    else if (message == WM_SET_STATUS_TEXT)
-        delete reinterpret_cast<CString*>(lParam);
-    return TRUE;
-}
 
 // The closed-loop scanner's objects over a settings file the test writes, inputs 3, 9 and 11 and
 // outputs 1 to 3, a scripted board with a DSP thread that acknowledges, and both bars on a frame.
@@ -59,7 +48,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        SetDspWindowPoster(DropPost);
         SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
         m_head.m_strType = HEAD_TYPE_AFM;
         SetHeadSettings(&m_head);
@@ -84,19 +72,11 @@ protected:
         m_topo.m_lfZGain = 10.0;
         SetTopo(&m_topo);
         SetActivePiezoSettings(&m_piezo);
-        SetMicro(&m_micro);
-        SetDPRam(&m_dpram);
-        SetThreadDSP(&m_thread.Get());
-        CScriptedDsp::Options_t options;
-        options.dwResponseTimeoutMs = 300;
-        m_pBoard = std::make_unique<CScriptedDsp>(options);
-        ASSERT_EQ(m_pBoard->Open(), 0);
-        SetDsp(m_pBoard.get());
         m_pFrame = Keep(new CFrameWnd);
         ASSERT_TRUE(
             m_pFrame->Create(nullptr, "Loops", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 700)));
         m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
-        m_thread.Get().SetAction(THREAD_DO_SCANXY);
+        m_scan.m_thread.Get().SetAction(THREAD_DO_SCANXY);
     }
     void TearDown() override
     {
@@ -105,17 +85,12 @@ protected:
         m_pDoc->m_pFeedbackXY.reset();
         m_pDoc->m_pFeedbackZScanner.reset();
         SetIniFile(nullptr);
-        SetThreadDSP(nullptr);
-        SetDsp(nullptr);
-        SetDPRam(nullptr);
-        SetMicro(nullptr);
         SetActivePiezoSettings(nullptr);
         SetTopo(nullptr);
         SetChannelListSource(nullptr);
         SetDADoc(nullptr);
         SetHeadSettings(nullptr);
         SetMessageBoxTestHook(nullptr);
-        SetDspWindowPoster(nullptr);
         FrameTest::TearDown();
     }
     // The loops made over a settings file of these lines.
@@ -138,25 +113,22 @@ protected:
         m_xyBar.InitToolTips();
         ASSERT_TRUE(m_zBar.Create(m_pFrame, IDD_DIALOG_FEEDBACK_Z_SCANNER, WS_VISIBLE | CBRS_LEFT, Z_BAR_ID));
         m_zBar.InitToolTips();
-        m_pBoard->ClearTransfers();
+        m_scan.Board().ClearTransfers();
     }
     static void Click(CWnd& bar, UINT nID) { bar.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
-    float Float(int n) const { return m_dpram.GetDPRamFloat(n); }
-    int Int(int n) const { return m_dpram.GetDPRamParameter(n); }
-    int Actions(int iAction) const { return m_pBoard->CountTransfers(ACTION_WORD, iAction); }
+    float Float(int n) const { return m_scan.m_dpram.GetDPRamFloat(n); }
+    int Int(int n) const { return m_scan.m_dpram.GetDPRamParameter(n); }
+    int Actions(int iAction) const { return m_scan.Actions(iAction); }
     CFeedbackXY& XY() { return *m_pDoc->m_pFeedbackXY; }
     CFeedbackZScanner& Z() { return *m_pDoc->m_pFeedbackZScanner; }
 
+    CScriptedScanBoard m_scan;
     CTemporaryFolder m_folder;
     std::unique_ptr<CIniFile> m_pIni;
     CHeadSettings m_head;
     std::unique_ptr<CDADoc> m_pDoc;
     CTopo m_topo;
     CPiezoSettings m_piezo;
-    CMicro m_micro;
-    CDPRam m_dpram;
-    CEchoingThread m_thread;
-    std::unique_ptr<CScriptedDsp> m_pBoard;
     CFrameWnd* m_pFrame = nullptr;
     CDialogFeedbackXY m_xyBar;
     CDialogFeedbackZScanner m_zBar;
@@ -195,7 +167,7 @@ TEST_F(ClosedLoopScannerTest, TheBoardWordsScaleWithTheHighVoltageGains)
               "[Z Closed loop scanner feedback]\n\n    Feedback's P: 4\n    Gain: 5\n    Offset: 8\n"
               "    Always On: No\n");
     XY().SetOn(true);
-    XY().WriteToBoard(m_dpram, m_micro, 15.0);
+    XY().WriteToBoard(m_scan.m_dpram, m_scan.m_micro, 15.0);
     EXPECT_FLOAT_EQ(Float(18), 0.003f);
     EXPECT_FLOAT_EQ(Float(19), 0.0015f);
     EXPECT_FLOAT_EQ(Float(20), 0.2f);
@@ -208,7 +180,7 @@ TEST_F(ClosedLoopScannerTest, TheBoardWordsScaleWithTheHighVoltageGains)
     EXPECT_EQ(Int(30), 1);
     EXPECT_EQ(Int(31), 2);
     EXPECT_EQ(Int(45), 1);
-    Z().WriteToBoard(m_dpram, 10.0);
+    Z().WriteToBoard(m_scan.m_dpram, 10.0);
     EXPECT_FLOAT_EQ(Float(31), 0.0006f);
     EXPECT_FLOAT_EQ(Float(32), 0.0003f);
     EXPECT_FLOAT_EQ(Float(38), 0.5f);
@@ -219,13 +191,13 @@ TEST_F(ClosedLoopScannerTest, TheBoardWordsScaleWithTheHighVoltageGains)
     EXPECT_EQ(Int(157), 0);
     EXPECT_EQ(Int(119), 0);
     // A gain of 0 gives words of 0, not infinities.
-    XY().WriteToBoard(m_dpram, m_micro, 0.0);
+    XY().WriteToBoard(m_scan.m_dpram, m_scan.m_micro, 0.0);
     EXPECT_EQ(std::bit_cast<int>(Float(20)), 0);
     EXPECT_EQ(std::bit_cast<int>(Float(14)), 0);
     // The scan's parameters carry both groups.
-    m_dpram.SetDPRamParameter(0, 45);
+    m_scan.m_dpram.SetDPRamParameter(0, 45);
     CThreadDSP::SendAuxFeedbackParameters(-1);
-    m_thread.Get().WriteScanParameters();
+    m_scan.m_thread.Get().WriteScanParameters();
     EXPECT_EQ(Int(45), 1);
     EXPECT_FLOAT_EQ(Float(20), 0.2f);
 }
@@ -250,14 +222,14 @@ TEST_F(ClosedLoopScannerTest, TheXYSwitchOffWhileScanningIsPendingUntilTheDSPThr
     EXPECT_FALSE(XY().IsOffPending());
 
     // Update stores the edits and sends nothing.
-    m_pBoard->ClearTransfers();
+    m_scan.Board().ClearTransfers();
     m_xyBar.GetEdit(CDialogFeedbackXY::EDIT_XO)->SetValue(-12.0);
     m_xyBar.GetEdit(CDialogFeedbackXY::EDIT_P)->SetValue(0.25);
     Click(m_xyBar, IDC_BUTTON_UPDATE);
     EXPECT_EQ(XY().m_iXo, -12);
     EXPECT_DOUBLE_EQ(XY().m_lfP, 0.25);
     EXPECT_FALSE(m_xyBar.GetEdit(CDialogFeedbackXY::EDIT_XO)->IsModified());
-    EXPECT_TRUE(m_pBoard->GetTransfers().empty());
+    EXPECT_TRUE(m_scan.Board().GetTransfers().empty());
 
     // The detectors' electronics, from either bar.
     m_xyBar.CheckDlgButton(static_cast<int>(IDC_CHECK_FEEDBACK_XY_TURN_OFF_ELECTRONICS), BST_CHECKED);
@@ -276,15 +248,15 @@ TEST_F(ClosedLoopScannerTest, TheZSwitchGoesToTheHeldScanAtOnceAndTheSTMHeadCorr
     m_zBar.GetDlgItem(static_cast<int>(IDC_CHECK_CORRECT_FZ_DISPLACEMENT))->GetWindowText(strText);
     EXPECT_EQ(strText, "Correct IZ displacement");
 
-    m_micro.m_bAcquisitionStopped = true;
+    m_scan.m_micro.m_bAcquisitionStopped = true;
     Click(m_zBar, IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_TRUE(Z().IsOn());
-    EXPECT_EQ(m_pBoard->CountTransfers(FIRST_INT_WORD + 1, 1), 1);
+    EXPECT_EQ(m_scan.Board().CountTransfers(CScriptedScanBoard::FIRST_INT_WORD + 1, 1), 1);
     EXPECT_EQ(Actions(DO_CONTROL_FEEDBACK_Z_CLOSED_LOOP), 1);
     EXPECT_EQ(m_zBar.GetKindText(), "Z closed loop scanner:  On");
 
     // Scanning, the off waits for the DSP thread.
-    m_micro.m_bAcquisitionStopped = false;
+    m_scan.m_micro.m_bAcquisitionStopped = false;
     Click(m_zBar, IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_TRUE(Z().IsOffPending());
     EXPECT_EQ(m_zBar.GetOnOffIcon(), static_cast<UINT>(IDI_ICON_FEEDBACK_Z_SCANNER_OFF));

@@ -24,6 +24,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/Dialog2ndFeedback.h"
 #include "console/DialogFeedbackAuxiliar.h"
+#include "console/ScriptedScanBoard.h"
 #include "controls/ChannelListSource.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
@@ -40,18 +41,6 @@
 namespace
 {
 constexpr UINT AUX_BAR_ID = 0xE873;
-constexpr int ACTION_WORD = 0;
-constexpr int FIRST_INT_WORD = 100;
-constexpr int FIRST_FLOAT_WORD = 403;
-
-BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SHOW_WAIT_TEXT)
-        delete reinterpret_cast<CString*>(wParam);
-    else if (message == WM_SET_STATUS_TEXT)
-        delete reinterpret_cast<CString*>(lParam);
-    return TRUE;
-}
 
 TEST(DialogFeedbackAuxiliarGainsTest, PAndIShareOneExponentOutsideThreeDecadesOfOne)
 {
@@ -96,7 +85,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        SetDspWindowPoster(DropPost);
         m_head.m_strType = HEAD_TYPE_AFM;
         SetHeadSettings(&m_head);
         m_pDoc = std::make_unique<CDADoc>();
@@ -122,15 +110,7 @@ protected:
             Set2ndFeedback(i, m_tpLoops[static_cast<std::size_t>(i)].get());
             Loop(i).SetInputChannel(m_pAmplitude);
         }
-        m_micro.m_bAcquisitionStopped = true;
-        SetMicro(&m_micro);
-        SetDPRam(&m_dpram);
-        SetThreadDSP(&m_thread.Get());
-        CScriptedDsp::Options_t options;
-        options.dwResponseTimeoutMs = 300;
-        m_pBoard = std::make_unique<CScriptedDsp>(options);
-        ASSERT_EQ(m_pBoard->Open(), 0);
-        SetDsp(m_pBoard.get());
+        m_scan.m_micro.m_bAcquisitionStopped = true;
         SetMessageBoxTestHook(
             [this](const MessageBoxParams_t& params)
             {
@@ -141,18 +121,14 @@ protected:
         ASSERT_TRUE(
             m_pFrame->Create(nullptr, "Loops", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 700)));
         m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
-        m_thread.Get().SetAction(THREAD_DO_NOTHING);
+        m_scan.m_thread.Get().SetAction(THREAD_DO_NOTHING);
         ASSERT_TRUE(m_bar.Create(m_pFrame, IDD_DIALOG_FEEDBACK_AUXILIAR, WS_VISIBLE | CBRS_LEFT, AUX_BAR_ID));
         m_bar.InitToolTips();
-        m_pBoard->ClearTransfers();
+        m_scan.Board().ClearTransfers();
     }
     void TearDown() override
     {
         m_bar.DestroyWindow();
-        SetThreadDSP(nullptr);
-        SetDsp(nullptr);
-        SetDPRam(nullptr);
-        SetMicro(nullptr);
         for (int i = 0; i < 3; ++i)
             Set2ndFeedback(i, nullptr);
         SetEFMData(nullptr);
@@ -163,7 +139,6 @@ protected:
         SetDADoc(nullptr);
         SetHeadSettings(nullptr);
         SetMessageBoxTestHook(nullptr);
-        SetDspWindowPoster(nullptr);
         FrameTest::TearDown();
     }
     C2ndFeedback& Loop(int i) { return *m_tpLoops[static_cast<std::size_t>(i)]; }
@@ -175,11 +150,12 @@ protected:
             WM_HSCROLL, MAKEWPARAM(nCode, 0),
             reinterpret_cast<LPARAM>(Page(iPage).GetDlgItem(static_cast<int>(nScrollID))->GetSafeHwnd()));
     }
-    int IntWord(int n) const { return FIRST_INT_WORD + n; }
-    int FloatWord(int n) const { return FIRST_FLOAT_WORD + n; }
+    int IntWord(int n) const { return CScriptedScanBoard::FIRST_INT_WORD + n; }
+    int FloatWord(int n) const { return CScriptedScanBoard::FIRST_FLOAT_WORD + n; }
     static int FloatBits(double lfValue) { return std::bit_cast<int>(static_cast<float>(lfValue)); }
-    int Actions(int iAction) const { return m_pBoard->CountTransfers(ACTION_WORD, iAction); }
+    int Actions(int iAction) const { return m_scan.Actions(iAction); }
 
+    CScriptedScanBoard m_scan;
     CHeadSettings m_head;
     std::unique_ptr<CDADoc> m_pDoc;
     CChannelInput* m_pAmplitude = nullptr;
@@ -188,10 +164,6 @@ protected:
     CFeedback m_feedback;
     CEFMData m_efm;
     std::array<std::unique_ptr<C2ndFeedback>, 3> m_tpLoops;
-    CMicro m_micro;
-    CDPRam m_dpram;
-    CEchoingThread m_thread;
-    std::unique_ptr<CScriptedDsp> m_pBoard;
     CFrameWnd* m_pFrame = nullptr;
     CDialogFeedbackAuxiliar m_bar;
     std::vector<CString> m_arrTexts;
@@ -236,22 +208,22 @@ TEST_F(DialogFeedbackAuxiliarTest, UpdateDownloadsTheLoopWhileStoppedAndNothingW
     EXPECT_DOUBLE_EQ(Loop(1).GetP(), 0.5);
     EXPECT_DOUBLE_EQ(Loop(1).GetI(), 0.25);
     EXPECT_DOUBLE_EQ(Loop(1).GetSetPoint(), 1.5);
-    EXPECT_EQ(m_pBoard->CountTransfers(FloatWord(15), FloatBits(0.5 * 0.0001)), 1);
-    EXPECT_EQ(m_pBoard->CountTransfers(FloatWord(16), FloatBits(0.25 * 0.0001)), 1);
-    EXPECT_EQ(m_pBoard->CountTransfers(IntWord(102), 4915), 1);
-    EXPECT_EQ(m_pBoard->CountTransfers(IntWord(0), 1), 1);
+    EXPECT_EQ(m_scan.Board().CountTransfers(FloatWord(15), FloatBits(0.5 * 0.0001)), 1);
+    EXPECT_EQ(m_scan.Board().CountTransfers(FloatWord(16), FloatBits(0.25 * 0.0001)), 1);
+    EXPECT_EQ(m_scan.Board().CountTransfers(IntWord(102), 4915), 1);
+    EXPECT_EQ(m_scan.Board().CountTransfers(IntWord(0), 1), 1);
     EXPECT_EQ(Actions(DO_GET_AUX_CONTROLLER), 1);
     // The other loops' words stay untouched.
-    EXPECT_EQ(m_pBoard->FindTransfer(FloatWord(5), FloatBits(0.0)), -1);
+    EXPECT_EQ(m_scan.Board().FindTransfer(FloatWord(5), FloatBits(0.0)), -1);
     for (int i = 0; i < CDialog2ndFeedback::EDIT_OUTPUT; ++i)
         EXPECT_FALSE(page.GetEdit(i)->IsModified()) << i;
 
-    m_pBoard->ClearTransfers();
-    m_micro.m_bAcquisitionStopped = false;
+    m_scan.Board().ClearTransfers();
+    m_scan.m_micro.m_bAcquisitionStopped = false;
     page.GetEdit(CDialog2ndFeedback::EDIT_P)->SetValue(0.75);
     Click(1, IDC_BUTTON_UPDATE);
     EXPECT_DOUBLE_EQ(Loop(1).GetP(), 0.75);
-    EXPECT_TRUE(m_pBoard->GetTransfers().empty());
+    EXPECT_TRUE(m_scan.Board().GetTransfers().empty());
 }
 
 TEST_F(DialogFeedbackAuxiliarTest, TheSwitchEndsTheLoopOnTheBoardOrLeavesItPendingWhileScanning)
@@ -259,7 +231,7 @@ TEST_F(DialogFeedbackAuxiliarTest, TheSwitchEndsTheLoopOnTheBoardOrLeavesItPendi
     Click(1, IDC_BUTTON_FEEDBACK_ON_OFF);
     ASSERT_TRUE(Loop(1).IsOn());
     EXPECT_EQ(Page(1).GetOnOffIcon(), static_cast<UINT>(IDI_ICON_2ND_FEEDBACK_ON));
-    EXPECT_EQ(m_pBoard->CountTransfers(IntWord(105), 1), 1);
+    EXPECT_EQ(m_scan.Board().CountTransfers(IntWord(105), 1), 1);
     // Its output is the loop's now, and cannot change under it.
     CRecordingCmdUI state;
     state.m_nID = IDC_COMBO_FEEDBACK_CHANNEL_OUT;
@@ -267,20 +239,20 @@ TEST_F(DialogFeedbackAuxiliarTest, TheSwitchEndsTheLoopOnTheBoardOrLeavesItPendi
     EXPECT_EQ(state.m_iEnabled, 0);
 
     // A board that does not end the loop leaves it on.
-    m_pBoard->SetNoEcho(DO_INVALIDATE_3rd_FEEDBACK);
+    m_scan.Board().SetNoEcho(DO_INVALIDATE_3rd_FEEDBACK);
     Click(1, IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_TRUE(Loop(1).IsOn());
-    m_pBoard->SetResponse({DO_INVALIDATE_3rd_FEEDBACK, true, 0, {}});
-    m_pBoard->ClearTransfers();
+    m_scan.Board().SetResponse({DO_INVALIDATE_3rd_FEEDBACK, true, 0, {}});
+    m_scan.Board().ClearTransfers();
     Click(1, IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_FALSE(Loop(1).IsOn());
     EXPECT_EQ(Actions(DO_INVALIDATE_3rd_FEEDBACK), 1);
 
     // While scanning the DSP thread ends it between lines; an on withdraws the pending off.
     Click(1, IDC_BUTTON_FEEDBACK_ON_OFF);
-    m_micro.m_bAcquisitionStopped = false;
-    m_thread.Get().SetAction(THREAD_DO_SCANXY);
-    m_pBoard->ClearTransfers();
+    m_scan.m_micro.m_bAcquisitionStopped = false;
+    m_scan.m_thread.Get().SetAction(THREAD_DO_SCANXY);
+    m_scan.Board().ClearTransfers();
     Click(1, IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_TRUE(Loop(1).m_bSwitchOffPending);
     EXPECT_TRUE(Loop(1).IsOn());
@@ -298,7 +270,7 @@ TEST_F(DialogFeedbackAuxiliarTest, ALoopInUseCannotBeSwitched)
     ASSERT_EQ(m_arrTexts.size(), 1u);
     EXPECT_EQ(m_arrTexts[0], "This feedback loop is being used by KPM.");
     EXPECT_FALSE(Loop(0).IsOn());
-    EXPECT_TRUE(m_pBoard->GetTransfers().empty());
+    EXPECT_TRUE(m_scan.Board().GetTransfers().empty());
     // KPM holds only the 2nd loop.
     Click(2, IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_TRUE(Loop(2).IsOn());

@@ -21,6 +21,7 @@
 #include "common/TestChannels.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogFeedback.h"
+#include "console/ScriptedScanBoard.h"
 #include "controls/ChannelListSource.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
@@ -39,18 +40,6 @@ namespace
 {
 constexpr UINT FEEDBACK_BAR_ID = 0xE872;
 // The word of the host's action code.
-constexpr int ACTION_WORD = 0;
-
-BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SET_Z_GAIN_EDIT || message == WM_SET_POINT_TO_BOARD)
-        delete reinterpret_cast<double*>(wParam);
-    else if (message == WM_SHOW_WAIT_TEXT)
-        delete reinterpret_cast<CString*>(wParam);
-    else if (message == WM_SET_STATUS_TEXT)
-        delete reinterpret_cast<CString*>(lParam);
-    return TRUE;
-}
 
 // The feedback bar on a frame over the scan objects, two acquired channels ("Topography" on input
 // 1 and the PLL's "Frequency" on input 12) and a scripted networked board, with a DSP thread that
@@ -62,7 +51,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        SetDspWindowPoster(DropPost);
         m_head.m_strType = HEAD_TYPE_AFM;
         SetHeadSettings(&m_head);
         m_pDoc = std::make_unique<CDADoc>();
@@ -80,15 +68,6 @@ protected:
         m_pFeedback->SetChannel(m_pTopography);
         m_pFeedback->m_iFeedback = 1;
         SetFeedback(m_pFeedback.get());
-        SetMicro(&m_micro);
-        SetDPRam(&m_dpram);
-        SetThreadDSP(&m_thread.Get());
-        CScriptedDsp::Options_t options;
-        options.bIsC6678 = true;
-        options.dwResponseTimeoutMs = 300;
-        m_pBoard = std::make_unique<CScriptedDsp>(options);
-        ASSERT_EQ(m_pBoard->Open(), 0);
-        SetDsp(m_pBoard.get());
         SetMessageBoxTestHook(
             [this](const MessageBoxParams_t& params)
             {
@@ -99,15 +78,11 @@ protected:
         ASSERT_TRUE(
             m_pFrame->Create(nullptr, "Feedback", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 700)));
         m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
-        m_thread.Get().SetAction(THREAD_DO_SCANXY);
+        m_scan.m_thread.Get().SetAction(THREAD_DO_SCANXY);
     }
     void TearDown() override
     {
         m_bar.DestroyWindow();
-        SetThreadDSP(nullptr);
-        SetDsp(nullptr);
-        SetDPRam(nullptr);
-        SetMicro(nullptr);
         SetFeedback(nullptr);
         SetActivePiezoSettings(nullptr);
         SetTopo(nullptr);
@@ -116,14 +91,13 @@ protected:
         SetDADoc(nullptr);
         SetHeadSettings(nullptr);
         SetMessageBoxTestHook(nullptr);
-        SetDspWindowPoster(nullptr);
         FrameTest::TearDown();
     }
     void MakeBar()
     {
         ASSERT_TRUE(m_bar.Create(m_pFrame, IDD_DIALOG_FEEDBACK, WS_VISIBLE | CBRS_LEFT, FEEDBACK_BAR_ID));
         m_bar.InitToolTips();
-        m_pBoard->ClearTransfers();
+        m_scan.Board().ClearTransfers();
     }
     void Scroll(UINT nScrollID, UINT nCode)
     {
@@ -148,8 +122,9 @@ protected:
         m_bar.OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
         return cmdUI.m_iEnabled;
     }
-    int Actions(int iAction) const { return m_pBoard->CountTransfers(ACTION_WORD, iAction); }
+    int Actions(int iAction) const { return m_scan.Actions(iAction); }
 
+    CScriptedScanBoard m_scan{true};
     CHeadSettings m_head;
     std::unique_ptr<CDADoc> m_pDoc;
     CChannelInput* m_pTopography = nullptr;
@@ -158,10 +133,6 @@ protected:
     CTopo m_topo;
     CPiezoSettings m_piezo;
     std::unique_ptr<CFeedback> m_pFeedback;
-    CMicro m_micro;
-    CDPRam m_dpram;
-    CEchoingThread m_thread;
-    std::unique_ptr<CScriptedDsp> m_pBoard;
     CFrameWnd* m_pFrame = nullptr;
     CDialogFeedback m_bar;
     std::vector<CString> m_arrTexts;
@@ -204,7 +175,7 @@ TEST_F(DialogFeedbackTest, EnterInTiltXAppliesEveryEditAndDownloadsTheController
         "data");
 
     // An Update that changes nothing sends nothing.
-    m_pBoard->ClearTransfers();
+    m_scan.Board().ClearTransfers();
     Click(IDC_BUTTON_UPDATE);
     EXPECT_EQ(Actions(DO_GET_CONTROLLER), 0);
     EXPECT_EQ(Actions(DO_CHANGE_TILT_XY), 0);
@@ -282,14 +253,14 @@ TEST_F(DialogFeedbackTest, TheHeadChoosesBetweenTheKindTextAndTheRadios)
 
 TEST_F(DialogFeedbackTest, RemovingTheFeedbackAsksFirstAndNoLeavesTheLoopAlone)
 {
-    m_micro.m_bAcquisitionStopped = true;
+    m_scan.m_micro.m_bAcquisitionStopped = true;
     MakeBar();
     m_iAnswer = IDNO;
     Click(IDC_BUTTON_FEEDBACK_ON_OFF);
     ASSERT_EQ(m_arrTexts.size(), 1u);
     EXPECT_EQ(m_arrTexts[0], CDialogFeedback::REMOVE_FEEDBACK_TEXT);
     EXPECT_EQ(m_pFeedback->m_iFeedback, 1);
-    EXPECT_TRUE(m_pBoard->GetTransfers().empty());
+    EXPECT_TRUE(m_scan.Board().GetTransfers().empty());
     EXPECT_EQ(m_bar.GetToolTipText(IDC_BUTTON_FEEDBACK_ON_OFF), "PI Feedback control is active");
 
     m_iAnswer = IDYES;
@@ -317,38 +288,34 @@ TEST_F(DialogFeedbackTest, ThePLLInputWithoutAnActivePLLIsRefusedAndTheOldChanne
     EXPECT_EQ(m_arrTexts[0], CDialogFeedback::ACTIVATE_PLL_TEXT);
     EXPECT_EQ(m_pFeedback->m_pChannel.load(), m_pTopography);
     EXPECT_EQ(combo.GetSelectedText(), "Topography");
-    EXPECT_TRUE(m_pBoard->GetTransfers().empty());
+    EXPECT_TRUE(m_scan.Board().GetTransfers().empty());
 }
 
 TEST_F(DialogFeedbackTest, AChannelChangeTheBoardDoesNotTakeBringsTheOldChannelBack)
 {
     // Both channels in volts, the new one at twice the volts per volt: the set point keeps its
     // value and so changes its volts. Input 12 off the networked board is a plain channel.
-    m_pBoard.reset();
-    CScriptedDsp::Options_t options;
-    options.dwResponseTimeoutMs = 200;
-    m_pBoard = std::make_unique<CScriptedDsp>(options);
-    ASSERT_EQ(m_pBoard->Open(), 0);
-    SetDsp(m_pBoard.get());
+    m_scan.Install(false);
     m_pFrequency->SetUnit("V", 2.0, 0.0, m_pFrequency->GetUnitIndex());
     m_topo.SetSetPoint(0.5, "DSP V");
     MakeBar();
     CZoltComboBox& combo = m_bar.GetChannelCombo();
 
-    m_pBoard->SetNoEcho(DO_GET_CONTROLLER_WITH_SETPOINT);
+    m_scan.Board().SetNoEcho(DO_GET_CONTROLLER_WITH_SETPOINT);
     ASSERT_GE(SelectComboStringExact(&combo, -1, "Frequency"), 0);
     m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_FEEDBACK_CHANNEL, CBN_SELCHANGE),
                       reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
     // Asked twice: the new set point, then the danger.
     ASSERT_EQ(m_arrTexts.size(), 2u);
     EXPECT_EQ(m_arrTexts[1], CDialogFeedback::CHANGE_CHANNEL_TEXT);
-    EXPECT_EQ(m_pBoard->CountTransfers(ACTION_WORD, DO_GET_CONTROLLER_WITH_SETPOINT), 1);
+    EXPECT_EQ(m_scan.Board().CountTransfers(CScriptedScanBoard::ACTION_WORD, DO_GET_CONTROLLER_WITH_SETPOINT),
+              1);
     EXPECT_EQ(m_pFeedback->m_pChannel.load(), m_pTopography);
     EXPECT_EQ(combo.GetSelectedText(), "Topography");
     EXPECT_DOUBLE_EQ(m_topo.GetSetPoint("DSP V"), 0.5);
 
     // Answered No at the danger: nothing goes to the board.
-    m_pBoard->ClearTransfers();
+    m_scan.Board().ClearTransfers();
     m_arrTexts.clear();
     m_iAnswer = IDNO;
     ASSERT_GE(SelectComboStringExact(&combo, -1, "Frequency"), 0);
@@ -356,5 +323,5 @@ TEST_F(DialogFeedbackTest, AChannelChangeTheBoardDoesNotTakeBringsTheOldChannelB
                       reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
     EXPECT_EQ(m_arrTexts.size(), 1u);
     EXPECT_EQ(m_pFeedback->m_pChannel.load(), m_pTopography);
-    EXPECT_TRUE(m_pBoard->GetTransfers().empty());
+    EXPECT_TRUE(m_scan.Board().GetTransfers().empty());
 }

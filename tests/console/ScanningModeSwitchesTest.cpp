@@ -17,6 +17,7 @@
 #include "common/EchoingThread.h"
 #include "common/TestChannels.h"
 #include "console/DialogScanOptions.h"
+#include "console/ScriptedScanBoard.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "dsp/DPRam.h"
@@ -31,19 +32,7 @@
 namespace
 {
 constexpr UINT OPTIONS_BAR_ID = 0xE874;
-constexpr int ACTION_WORD = 0;
 constexpr int MODE_WORD = 100;
-
-BOOL DropPost(int, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SET_Z_GAIN_EDIT || message == WM_SET_POINT_TO_BOARD)
-        delete reinterpret_cast<double*>(wParam);
-    else if (message == WM_SHOW_WAIT_TEXT)
-        delete reinterpret_cast<CString*>(wParam);
-    else if (message == WM_SET_STATUS_TEXT)
-        delete reinterpret_cast<CString*>(lParam);
-    return TRUE;
-}
 
 // The scan options bar of an AFM head on a frame over the scan objects, an acquisition document
 // and a scripted board, with a DSP thread that acknowledges; the loop is off, so nothing withdraws.
@@ -53,7 +42,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        SetDspWindowPoster(DropPost);
         SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDOK; });
         m_head.m_strType = HEAD_TYPE_AFM;
         SetHeadSettings(&m_head);
@@ -68,31 +56,19 @@ protected:
         m_feedback.m_iFeedback = 0;
         m_feedback.SetChannel(m_pChannel);
         SetFeedback(&m_feedback);
-        SetMicro(&m_micro);
-        SetDPRam(&m_dpram);
-        SetThreadDSP(&m_thread.Get());
-        CScriptedDsp::Options_t options;
-        options.dwResponseTimeoutMs = 300;
-        m_pBoard = std::make_unique<CScriptedDsp>(options);
-        ASSERT_EQ(m_pBoard->Open(), 0);
-        SetDsp(m_pBoard.get());
         m_pFrame = Keep(new CFrameWnd);
         ASSERT_TRUE(
             m_pFrame->Create(nullptr, "Modes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 700)));
         m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
         ASSERT_TRUE(m_bar.Create(m_pFrame, IDD_DIALOG_SCAN_OPTIONS, WS_VISIBLE | CBRS_LEFT, OPTIONS_BAR_ID));
         m_bar.InitToolTips();
-        m_thread.Get().SetAction(THREAD_DO_SCANXY);
-        m_pBoard->ClearTransfers();
+        m_scan.m_thread.Get().SetAction(THREAD_DO_SCANXY);
+        m_scan.Board().ClearTransfers();
     }
     void TearDown() override
     {
         m_bar.DestroyWindow();
         SetElectronics(nullptr);
-        SetThreadDSP(nullptr);
-        SetDsp(nullptr);
-        SetDPRam(nullptr);
-        SetMicro(nullptr);
         SetFeedback(nullptr);
         SetActivePiezoSettings(nullptr);
         SetTopo(nullptr);
@@ -100,7 +76,6 @@ protected:
         SetDADoc(nullptr);
         SetHeadSettings(nullptr);
         SetMessageBoxTestHook(nullptr);
-        SetDspWindowPoster(nullptr);
         FrameTest::TearDown();
     }
     void Click(UINT nID)
@@ -120,25 +95,22 @@ protected:
     std::vector<int> ModesSent()
     {
         std::vector<int> arrModes;
-        for (const auto& [iWord, iValue] : m_pBoard->GetTransfers())
+        for (const auto& [iWord, iValue] : m_scan.Board().GetTransfers())
             if (iWord == MODE_WORD)
                 m_iModeWord = iValue;
-            else if (iWord == ACTION_WORD && iValue == DO_CHANGE_SCANNING_MODE)
+            else if (iWord == CScriptedScanBoard::ACTION_WORD && iValue == DO_CHANGE_SCANNING_MODE)
                 arrModes.push_back(m_iModeWord);
-        m_pBoard->ClearTransfers();
+        m_scan.Board().ClearTransfers();
         return arrModes;
     }
 
+    CScriptedScanBoard m_scan;
     CHeadSettings m_head;
     std::unique_ptr<CDADoc> m_pDoc;
     CScanOptions m_options;
     CTopo m_topo;
     CPiezoSettings m_piezo;
     CFeedback m_feedback;
-    CMicro m_micro;
-    CDPRam m_dpram;
-    CEchoingThread m_thread;
-    std::unique_ptr<CScriptedDsp> m_pBoard;
     CFrameWnd* m_pFrame = nullptr;
     CDialogScanOptions m_bar;
     CChannelInput* m_pChannel = nullptr;
@@ -162,7 +134,7 @@ TEST_F(ScanningModeSwitchesTest, JumpingAndRetraceLeaveEachOtherBeforeTheBoardTa
     EXPECT_TRUE(Checked(IDC_CHECK_SCAN_OPTIONS_JUMPING));
     EXPECT_FALSE(Checked(IDC_CHECK_SCAN_OPTIONS_RETRACE));
     // The DSP thread has its scan back.
-    EXPECT_EQ(m_thread.Get().GetAction(), THREAD_DO_SCANXY);
+    EXPECT_EQ(m_scan.m_thread.Get().GetAction(), THREAD_DO_SCANXY);
 
     Click(IDC_CHECK_SCAN_OPTIONS_RETRACE);
     EXPECT_EQ(ModesSent(), (std::vector<int>{0, 2}));
@@ -176,12 +148,12 @@ TEST_F(ScanningModeSwitchesTest, JumpingAndRetraceLeaveEachOtherBeforeTheBoardTa
 
 TEST_F(ScanningModeSwitchesTest, ABoardThatDoesNotTakeTheModeSwitchesNothing)
 {
-    m_pBoard->SetNoEcho(DO_CHANGE_SCANNING_MODE);
+    m_scan.Board().SetNoEcho(DO_CHANGE_SCANNING_MODE);
     Click(IDC_CHECK_SCAN_OPTIONS_JUMPING);
     EXPECT_FALSE(m_options.m_bJumpingMode);
     EXPECT_FALSE(Checked(IDC_CHECK_SCAN_OPTIONS_JUMPING));
     EXPECT_EQ(Text(IDC_CHECK_SCAN_OPTIONS_JUMPING), "Jumping+: No");
-    EXPECT_EQ(m_thread.Get().GetAction(), THREAD_DO_SCANXY);
+    EXPECT_EQ(m_scan.m_thread.Get().GetAction(), THREAD_DO_SCANXY);
 }
 
 TEST_F(ScanningModeSwitchesTest, CITSClearsTheNormalForceOffsetCorrectionForGood)

@@ -6,12 +6,14 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/ScanOptions.h"
 #include "app/ZoltApp.h"
 #include "console/Dialog2ndFeedback.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogFeedbackAuxiliar.h"
 #include "console/DialogFeedbackXY.h"
+#include "console/DialogLongTimeZStabilization.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "resources/Resource.h"
@@ -150,5 +152,31 @@ TEST_F(FeedbackLoopsTour, TheXYClosedLoopIsSwitchedFromItsBar)
     ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
     EXPECT_EQ(pBar->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_FEEDBACK_XY_OFF));
     EXPECT_TRUE(WaitFor("the loop ended", [&] { return !pLoop->IsOn(); }));
+    Finish();
+}
+
+TEST_F(FeedbackLoopsTour, TheLongTimeZStabilisationStartsAndStopsFromItsDialog)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CLongTimeZStabilizationData* pData = GetLongTimeZStabilizationData();
+    ASSERT_NE(pData, nullptr);
+    bool bRunning = false;
+    OnDialog(CDialogLongTimeZStabilization::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_PERCENTAGE), "40");
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_PERCENTAGE, "60"));
+                 EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE));
+                 bRunning = pData->IsActive();
+                 EXPECT_EQ(dialog.GetText(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE), "Stop");
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_LONG_TIME_Z_STABILIZATION_EXIT));
+                 EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE));
+                 EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_EXIT));
+             });
+    ASSERT_TRUE(Menu("View/Long Time Z Stabilization"));
+    EXPECT_TRUE(bRunning);
+    EXPECT_FALSE(pData->IsActive());
+    EXPECT_EQ(pData->GetPercentage(), 60);
     Finish();
 }
