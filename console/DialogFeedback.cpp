@@ -15,6 +15,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
@@ -70,7 +71,7 @@ ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogFeedback::OnNumericEnter)
 ON_UPDATE_COMMAND_UI(IDC_EDIT_I, &CDialogFeedback::OnUpdateI)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_I, &CDialogFeedback::OnUpdateI)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_UPDATE, &CDialogFeedback::OnUpdateAlways)
-ON_UPDATE_COMMAND_UI(IDC_BUTTON_FEEDBACK_ON_OFF, &CDialogFeedback::OnUpdateAlways)
+ON_UPDATE_COMMAND_UI(IDC_BUTTON_FEEDBACK_ON_OFF, &CDialogFeedback::OnUpdateOnOff)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_FEEDBACK_TUNE_TILT, &CDialogFeedback::OnUpdateAlways)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_FEEDBACK_CHAIN, &CDialogFeedback::OnUpdateAlways)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_FEEDBACK_AUTO, &CDialogFeedback::OnUpdateAuto)
@@ -994,6 +995,14 @@ void CDialogFeedback::OnUpdateI(CCmdUI* pCmdUI)
 void CDialogFeedback::OnUpdateAlways(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
+}
+
+void CDialogFeedback::OnUpdateOnOff(CCmdUI* pCmdUI)
+{
+    // A spectroscopy-imaging run drives the loop itself.
+    const CDADoc* pDoc = GetDADoc();
+    const CSpectroscopyImagingSettings* pImaging = pDoc ? pDoc->GetSpectroscopyImagingSettings() : nullptr;
+    pCmdUI->Enable(!pImaging || !pImaging->m_bActive);
 }
 
 void CDialogFeedback::OnUpdateAuto(CCmdUI* pCmdUI)

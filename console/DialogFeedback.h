@@ -114,6 +114,7 @@ protected:
     void OnUpdateI(CCmdUI* pCmdUI);
     void OnUpdateAlways(CCmdUI* pCmdUI);
     void OnUpdateAuto(CCmdUI* pCmdUI);
+    void OnUpdateOnOff(CCmdUI* pCmdUI);
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()

@@ -14,6 +14,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "common/EchoingThread.h"
@@ -269,6 +270,12 @@ TEST_F(DialogFeedbackTest, RemovingTheFeedbackAsksFirstAndNoLeavesTheLoopAlone)
     EXPECT_EQ(Actions(DO_REMOVE_FEEDBACK), 1);
     EXPECT_EQ(m_bar.GetOnOffIcon(), static_cast<UINT>(IDI_ICON_FEEDBACK_OFF));
     EXPECT_EQ(m_bar.GetKindText(), "Main Linear Feedback Off");
+    // A spectroscopy-imaging run holds the switch.
+    m_pDoc->CreateSpectroscopyImagingObjects();
+    m_pDoc->GetSpectroscopyImagingSettings()->m_bActive = true;
+    EXPECT_EQ(Rule(IDC_BUTTON_FEEDBACK_ON_OFF), 0);
+    m_pDoc->GetSpectroscopyImagingSettings()->m_bActive = false;
+    EXPECT_EQ(Rule(IDC_BUTTON_FEEDBACK_ON_OFF), 1);
     // Switching on asks nothing.
     Click(IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_EQ(m_arrTexts.size(), 2u);
