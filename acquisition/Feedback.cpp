@@ -340,6 +340,8 @@ UINT CFeedback::SearchThreadProc(CCommonThread* pThread)
 
 void CFeedback::RestoreAfterSearch()
 {
+    if (CFeedbackBarInterface* pBar = GetFeedbackBarInterface())
+        pBar->OnPISearchEnded();
     if (CTopo* pTopo = GetTopo(); pTopo && m_bSavedYScan)
         pTopo->m_bYScan = true;
     if (CThreadDSP* pThread = GetThreadDSP())

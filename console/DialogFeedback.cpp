@@ -482,6 +482,15 @@ void CDialogFeedback::ApplyTilt(double lfTiltX, double lfTiltY)
     OnUpdate();
 }
 
+void CDialogFeedback::OnPISearchEnded()
+{
+    if (!GetSafeHwnd())
+        return;
+    EnableControls(true, true);
+    if (CTopoDlgBar* pScanBar = GetTopoDlgBar())
+        pScanBar->EnableErrorScaleSafe(true, true);
+}
+
 void CDialogFeedback::SetTiltXEdit(double lfValue)
 {
     GetEdit(EDIT_TILT_X)->SetValue(lfValue);

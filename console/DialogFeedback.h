@@ -74,6 +74,8 @@ public:
     // its value as applied and the settings are written.
     void OnUpdate();
     void ApplyTilt(double lfTiltX, double lfTiltY) override;
+    // Posts the controls' and the scan bar's error scale's enabling.
+    void OnPISearchEnded() override;
     void SetTiltXEdit(double lfValue);
     void SetTiltYEdit(double lfValue);
     void SetSmoothEdit(double lfValue);

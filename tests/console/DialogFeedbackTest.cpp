@@ -332,3 +332,18 @@ TEST_F(DialogFeedbackTest, AChannelChangeTheBoardDoesNotTakeBringsTheOldChannelB
     EXPECT_EQ(m_pFeedback->m_pChannel.load(), m_pTopography);
     EXPECT_TRUE(m_scan.Board().GetTransfers().empty());
 }
+
+TEST_F(DialogFeedbackTest, TheAutomaticSearchHoldsTheBarsEditsUntilItEnds)
+{
+    m_pFeedback->SetP(1.0, false, 0, false, false);
+    MakeBar();
+    Click(IDC_BUTTON_FEEDBACK_AUTO);
+    ASSERT_TRUE(m_pFeedback->m_bPISearching);
+    EXPECT_FALSE(m_bar.GetDlgItem(static_cast<int>(IDC_EDIT_P))->IsWindowEnabled());
+    EXPECT_FALSE(m_bar.GetDlgItem(static_cast<int>(IDC_COMBO_FEEDBACK_CHANNEL))->IsWindowEnabled());
+    // The search ends on its own, as its last step does: the bar hears of it from its thread.
+    m_pFeedback->StopPISearch();
+    PumpPendingMessages();
+    EXPECT_TRUE(m_bar.GetDlgItem(static_cast<int>(IDC_EDIT_P))->IsWindowEnabled());
+    EXPECT_TRUE(m_bar.GetDlgItem(static_cast<int>(IDC_COMBO_FEEDBACK_CHANNEL))->IsWindowEnabled());
+}
