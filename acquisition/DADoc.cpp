@@ -33,6 +33,7 @@
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
 #include "acquisition/JumpingSettings.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
@@ -216,6 +217,10 @@ void CDADoc::CreateAcquisitionObjects()
         m_tp2ndFeedback[i].reset(new (std::nothrow) C2ndFeedback(i));
         Set2ndFeedback(i, m_tp2ndFeedback[i].get());
     }
+    m_pFeedbackXY.reset(new (std::nothrow) CFeedbackXY);
+    m_pFeedbackZScanner.reset(new (std::nothrow) CFeedbackZScanner);
+    m_pLongTimeZStabilizationData = new (std::nothrow) CLongTimeZStabilizationData;
+    SetLongTimeZStabilizationData(m_pLongTimeZStabilizationData);
     m_pTipSafeSettings = new (std::nothrow) CTipSafeSettings;
     if (!m_pTipSafeSettings)
         LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for the tip-safe settings");

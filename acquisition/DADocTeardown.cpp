@@ -26,6 +26,7 @@
 #include "acquisition/IVVariableGainSettings.h"
 #include "acquisition/InterferometerSettings.h"
 #include "acquisition/JumpingSettings.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/MFMSettings.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
@@ -169,6 +170,8 @@ CDADoc::~CDADoc()
     m_pChannelsVirtualData.reset();
     UnregisterAndDelete(m_pTipSafeSettings, GetTipSafeSettings, SetTipSafeSettings);
     UnregisterAndDelete(m_pForceClampSettings, GetForceClampSettings, SetForceClampSettings);
+    UnregisterAndDelete(m_pLongTimeZStabilizationData, GetLongTimeZStabilizationData,
+                        SetLongTimeZStabilizationData);
     for (int i = 0; i < DADOC_2ND_FEEDBACKS; ++i)
     {
         if (m_tp2ndFeedback[i] && Get2ndFeedback(i) == m_tp2ndFeedback[i].get())

@@ -6,6 +6,7 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/FeedbackBarInterface.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/Micro.h"
@@ -275,8 +276,12 @@ CRealPoint CFeedback::EstimateTilt(const short* psValues, int n, double lfExtraA
 
 void CFeedback::ApplyTilt(double lfTiltX, double lfTiltY)
 {
-    // The tilt is the feedback bar's to apply, with the rest of its edits; the face makes no such bar
-    // yet, so nothing changes.
+    // The tilt is the feedback bar's to apply, with the rest of its edits.
+    if (CFeedbackBarInterface* pBar = GetFeedbackBarInterface())
+    {
+        pBar->ApplyTilt(lfTiltX, lfTiltY);
+        return;
+    }
     LogMessage("[CFeedback::ApplyTilt] No feedback bar: the tilt (%g, %g) is not applied", lfTiltX, lfTiltY);
 }
 
@@ -335,6 +340,8 @@ UINT CFeedback::SearchThreadProc(CCommonThread* pThread)
 
 void CFeedback::RestoreAfterSearch()
 {
+    if (CFeedbackBarInterface* pBar = GetFeedbackBarInterface())
+        pBar->OnPISearchEnded();
     if (CTopo* pTopo = GetTopo(); pTopo && m_bSavedYScan)
         pTopo->m_bYScan = true;
     if (CThreadDSP* pThread = GetThreadDSP())

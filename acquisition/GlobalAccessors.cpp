@@ -6,6 +6,7 @@
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/FeedbackBarInterface.h"
 #include "acquisition/ScanningOffsets.h"
 #include "devices/Electronics.h"
 #include "devices/Tessarel.h"
@@ -643,6 +644,38 @@ C2ndFeedbackPage* GetDialogFeedbackAuxiliarPage(int iIndex)
 void SetDialogFeedbackAuxiliarPage(int iIndex, C2ndFeedbackPage* pPage)
 {
     StoreIndexed(s_tpDialogFeedbackAuxiliarPage, iIndex, pPage);
+}
+
+CLongTimeZStabilizationData* GetLongTimeZStabilizationData()
+{
+    return LoadRegistered<CLongTimeZStabilizationData>();
+}
+
+void SetLongTimeZStabilizationData(CLongTimeZStabilizationData* pData)
+{
+    StoreRegistered(pData);
+}
+
+CFeedbackXY* GetFeedbackXY()
+{
+    const CDADoc* pDoc = GetDADoc();
+    return pDoc ? pDoc->m_pFeedbackXY.get() : nullptr;
+}
+
+CFeedbackZScanner* GetFeedbackZScanner()
+{
+    const CDADoc* pDoc = GetDADoc();
+    return pDoc ? pDoc->GetFeedbackZScanner() : nullptr;
+}
+
+CFeedbackBarInterface* GetFeedbackBarInterface()
+{
+    return LoadRegistered<CFeedbackBarInterface>();
+}
+
+void SetFeedbackBarInterface(CFeedbackBarInterface* pBar)
+{
+    StoreRegistered(pBar);
 }
 
 CForceClampSettings* GetForceClampSettings()

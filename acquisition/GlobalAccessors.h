@@ -202,6 +202,15 @@ void SetRetraceSettings(CRetraceSettings* pSettings);
 // The acquisition document's plane scan and 3D modes; null while it has none.
 CPlaneScan* GetPlaneScan();
 void SetPlaneScan(CPlaneScan* pPlaneScan);
+// The closed-loop scanner's XY and Z loops of the acquisition document; null without one.
+class CFeedbackXY;
+class CFeedbackZScanner;
+CFeedbackXY* GetFeedbackXY();
+CFeedbackZScanner* GetFeedbackZScanner();
+// The long-time Z stabilisation of the acquisition document; null without one.
+class CLongTimeZStabilizationData;
+CLongTimeZStabilizationData* GetLongTimeZStabilizationData();
+void SetLongTimeZStabilizationData(CLongTimeZStabilizationData* pData);
 C3dModes* Get3dModes();
 void Set3dModes(C3dModes* p3dModes);
 // The acquisition document's rear output values and Omicron interface gains; null without them.

@@ -14,6 +14,8 @@
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/FeedbackXY.h"
+#include "acquisition/FeedbackZScanner.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/PiezoSettings.h"
@@ -495,6 +497,9 @@ void CMicro::ChangeZGain(double lfGain, int /*iElectronicsOption*/, BOOL bStopTh
         return;
     if (CPio* pPio = GetPio())
         pPio->SetAmplifierGains(lfGain, XYGain(), GetInputGain());
+    if (const CFeedbackZScanner* pZ = GetFeedbackZScanner())
+        if (CDPRam* pDPRam = GetDPRam())
+            pZ->WriteToBoard(*pDPRam, lfGain);
     if (bLowered)
     {
         pFeedback->m_lfP = lfP;
@@ -528,6 +533,9 @@ void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
         return;
     if (CPio* pPio = GetPio())
         pPio->SetAmplifierGains(ZGain(), lfGain, GetInputGain());
+    if (const CFeedbackXY* pXY = GetFeedbackXY())
+        if (CDPRam* pDPRam = GetDPRam())
+            pXY->WriteToBoard(*pDPRam, *this, lfGain);
     if (const CFeedback* pFeedback = GetFeedback())
         ChangeTiltXY(pFeedback->m_fTiltX, pFeedback->m_fTiltY, TRUE);
 }

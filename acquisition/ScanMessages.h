@@ -24,7 +24,15 @@ inline constexpr UINT WM_FEEDBACK_P_CHANGED = 0x8089;
 inline constexpr UINT WM_FEEDBACK_I_CHANGED = 0x808A;
 // The X scan mode of the scan options changed (relayed to the acquisition bars).
 inline constexpr UINT WM_SCAN_MODE_CHANGED = 0x80BC;
+// To a feedback loop's bar or page: wParam the input channel to feed back on.
+inline constexpr UINT WM_FEEDBACK_CHANNEL_SELECT = 0x80AF;
+// To an auxiliary loop's page: wParam on; lParam 1 only marks a switch-off pending.
+inline constexpr UINT WM_AUX_FEEDBACK_ON_OFF = 0x80B5;
 inline constexpr UINT WM_HIGH_VOLTAGE_BIAS_CHANGED = 0x80BD;
+// To the feedback bar: wParam the input smoothing (%) as single-precision bits.
+inline constexpr UINT WM_FEEDBACK_SMOOTH_SET = 0x80C7;
+// To the feedback bar: show the loop's state again.
+inline constexpr UINT WM_FEEDBACK_ONOFF_REFRESH = 0x80D1;
 inline constexpr UINT WM_Z_GAIN_CHANGED = 0x80D3;
 inline constexpr UINT WM_APPLY_SCAN_PARAMETERS = 0x80DF;
 // A heap double of DSP volts for the microscope's ChangeSetPoint, which the scan bar frees.

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PanelNotices.h"
 #include "acquisition/ThreadDSP.h"
+#include "devices/CommonLockIn.h"
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -17,6 +20,8 @@ namespace
 {
 constexpr char SECTION[] = "Scan Options";
 constexpr double MAX_ROUND_PERCENT = 99.0;
+// The head's preamplifier in dynamic mode.
+constexpr double DYNAMIC_PREAMPLIFIER_GAIN = 1000.0;
 // The bound of the wait for the DSP thread's acknowledge.
 constexpr DWORD THREAD_ACK_TIMEOUT_MS = 30000;
 } // namespace
@@ -110,6 +115,36 @@ void CScanOptions::SetJumpingMode(bool bOn)
 void CScanOptions::SetDynamicMode(bool bOn)
 {
     m_bDynamicMode = bOn;
+}
+
+void CScanOptions::ApplyLockInDynamicSettings(CCommonLockIn* pLockIn, bool bWizard)
+{
+    CMicro* pMicro = GetMicro();
+    if (!pLockIn)
+    {
+        LogMessage(
+            "[CScanOptions::ApplyLockInDynamicSettings] No first lock-in: only the board goes dynamic");
+        if (pMicro)
+            pMicro->SetDynamicMode(TRUE);
+        return;
+    }
+    CFeedback* pFeedback = GetFeedback();
+    if (pFeedback)
+    {
+        const double lfP = pLockIn->GetP();
+        pFeedback->SetP(lfP, true, 1, false, false);
+        pFeedback->SetI(bWizard ? lfP / 2.0 : pLockIn->GetI(), true, 1, false, false);
+    }
+    if (!bWizard && pFeedback && pFeedback->IsOn() && pMicro)
+        pMicro->ZWithdrawAndRefresh();
+    if (CHeadSettings* pHead = GetHeadSettings())
+        pHead->m_lfPreamplifierGain = DYNAMIC_PREAMPLIFIER_GAIN;
+    pLockIn->SetAmplitude(pLockIn->GetAmplitude(), FALSE, FALSE);
+    pLockIn->SetFrequencyHz(pLockIn->GetFrequency(), 1, 0, TRUE, FALSE);
+    pLockIn->SetPhase(pLockIn->GetPhase(), TRUE, FALSE);
+    pLockIn->SetGeneralConmutationIn(true, FALSE);
+    if (pMicro)
+        pMicro->SetDynamicMode(TRUE);
 }
 
 void CScanOptions::SetNonLinearCorrection(bool bOn)

@@ -1,5 +1,7 @@
 #pragma once
 
+class CCommonLockIn;
+
 #include <atomic>
 
 #include "platform/win/String.h"
@@ -33,6 +35,11 @@ public:
     BOOL ChangeYScanModeWhileScanning(int iMode, int iDirection);
     void SetJumpingMode(bool bOn);
     void SetDynamicMode(bool bOn);
+    // The dynamic set-up of the lock-in: the feedback's P and I from it (in the wizard's frame I is
+    // half of P), the tip withdrawn outside the wizard while the loop is on, the preamplifier's gain
+    // 1000, the lock-in's oscillation again with its input switched in, and the board in dynamic
+    // mode. Without a lock-in only the board is told. The scan's set point is the caller's.
+    void ApplyLockInDynamicSettings(CCommonLockIn* pLockIn, bool bWizard);
     // A change marks the board unaware of it; the bar's box shows the value.
     void SetNonLinearCorrection(bool bOn);
     // Held within 0 to 99; with bRefresh the bar shows the directions and the value.

@@ -177,8 +177,8 @@ void CThreadDSP::RunAction(int iAction)
         break;
     }
     case THREAD_DO_GET_Z:
-        // The Z monitor runs only while the long-time Z stabilisation is on; without its data
-        // there is nothing to monitor.
+        m_iAck = iAction;
+        WatchZ();
         CompleteAction(iAction);
         break;
     case THREAD_DO_MOVE_FORWARD_DCMOTOR:

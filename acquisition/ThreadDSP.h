@@ -218,6 +218,9 @@ private:
     void RunAction(int iAction);
     void Finish();
     bool IsRunning(int iAction) const { return m_iAction == iAction && !m_bStopThread; }
+    // THREAD_DO_GET_Z while the long-time Z stabilisation runs: Z read from the board, shown and
+    // checked, reading after reading (ThreadDSPZWatch.cpp).
+    void WatchZ();
     // Every image of the document to iPoints x iPoints under its mutex 1 (the wait text for large
     // ones); FALSE when the mutex stayed taken.
     static BOOL ResizeImages(CDADoc* pDoc, int iPoints);

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/FeedbackXY.h"
+#include "acquisition/FeedbackZScanner.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
@@ -102,5 +104,22 @@ void CThreadDSP::CompletePendingLoopSwitchOffs()
             continue;
         }
         pLoop->SetOn(false);
+    }
+    // The closed-loop scanner's axes likewise; a board that does not end one keeps it on.
+    if (CFeedbackXY* pXY = GetFeedbackXY(); pXY && pXY->IsOffPending())
+    {
+        if (pMicro && !pMicro->DoDSPAction(DO_INVALIDATE_FEEDBACK_XY))
+            LogMessage(
+                "[CThreadDSP::CompletePendingLoopSwitchOffs] The board did not end the XY loop: it stays on");
+        else
+            pXY->SetOn(false);
+    }
+    if (CFeedbackZScanner* pZ = GetFeedbackZScanner(); pZ && pZ->IsOffPending())
+    {
+        if (pMicro && !pMicro->DoDSPAction(DO_INVALIDATE_FEEDBACK_Z_SCANNER))
+            LogMessage("[CThreadDSP::CompletePendingLoopSwitchOffs] The board did not end the Z scanner's "
+                       "loop: it stays on");
+        else
+            pZ->SetOn(false);
     }
 }

@@ -3,7 +3,10 @@
 #include <iterator>
 #include <limits>
 
+#include "acquisition/ClosedLoopWords.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/FeedbackXY.h"
+#include "acquisition/FeedbackZScanner.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/JumpingSettings.h"
@@ -310,6 +313,15 @@ void CThreadDSP::WriteScanParameters()
     WriteScanAndFeedback(*pDPRam, *pMicro, pTopo);
     WriteLockIns(*pDPRam);
     SendAuxFeedbackParameters(-1);
+    // The closed-loop scanner's axes; without their objects the board keeps them off.
+    if (const CFeedbackXY* pXY = GetFeedbackXY())
+        pXY->WriteToBoard(*pDPRam, *pMicro, pTopo ? pTopo->GetXYGain() : 1.0);
+    else
+        pDPRam->SetDPRamParameter(0, CLOSED_LOOP_XY_ON_WORD);
+    if (const CFeedbackZScanner* pZ = GetFeedbackZScanner())
+        pZ->WriteToBoard(*pDPRam, pTopo ? pTopo->GetZGain(false) : 1.0);
+    else
+        pDPRam->SetDPRamParameter(0, CLOSED_LOOP_Z_ON_WORD);
     for (const ParameterWord_t& word : OFF_PARAMETERS)
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)

@@ -16,7 +16,9 @@
 #include "app/MainFrame.h"
 #include "browser/BrowserSettings.h"
 #include "console/AcquisitionBarMakers.h"
+#include "console/ChannelsManagerDialogInterface.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogChannelsManager.h"
 #include "console/MainDAFrame.h"
 #include "controls/ComboBoxChannelsList.h"
 #include "controls/DlgFlashMsg.h"
@@ -312,6 +314,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetMessageBoxGamepadSource(&GamepadOfShownFace);
     SetAcquisitionPanelMakers(GetModePanelMakers());
     SetAcquisitionBarMakers(GetModeBarMakers());
+    SetChannelsManagerDialogMaker(&CDialogChannelsManager::Make);
     RegisterWizardDAData(true);
     m_dwMainThreadID = GetCurrentThreadId();
     SetIniWarningStateSource(&ApplicationWarningState);
@@ -398,6 +401,7 @@ CZoltApp::~CZoltApp()
     SetMessageBoxGamepadSource(nullptr);
     SetAcquisitionPanelMakers(nullptr);
     SetAcquisitionBarMakers(nullptr);
+    SetChannelsManagerDialogMaker(nullptr);
     RegisterWizardDAData(false);
     SetIniWarningStateSource(nullptr);
     SetProgressMaker(nullptr);

@@ -10,10 +10,6 @@ class CZoltDialogBar;
 using AcquisitionBarMaker = CZoltDialogBar* (*)();
 struct AcquisitionBarMakers_t
 {
-    AcquisitionBarMaker pfnMakeFeedbackDlgBar;
-    AcquisitionBarMaker pfnMakeDialogFeedbackAuxiliar;
-    AcquisitionBarMaker pfnMakeDialogFeedbackXY;
-    AcquisitionBarMaker pfnMakeDialogFeedbackZScanner;
     AcquisitionBarMaker pfnMakeDialogDriftCorrectionSettings;
     AcquisitionBarMaker pfnMakeDialogInterferometerSettings;
     AcquisitionBarMaker pfnMakeDialog3dModes;

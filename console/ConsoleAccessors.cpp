@@ -26,6 +26,10 @@ std::atomic<CDialogEFM*> s_pDialogEFM{nullptr};
 std::atomic<CDialogScanningGains*> s_pDialogScanningGains{nullptr};
 std::atomic<CDialogRetrace*> s_pDialogRetrace{nullptr};
 std::atomic<CDialogScanOptions*> s_pDialogScanOptions{nullptr};
+std::atomic<CDialogFeedback*> s_pDialogFeedback{nullptr};
+std::atomic<CDialogFeedbackAuxiliar*> s_pDialogFeedbackAuxiliar{nullptr};
+std::atomic<CDialogFeedbackXY*> s_pDialogFeedbackXY{nullptr};
+std::atomic<CDialogFeedbackZScanner*> s_pDialogFeedbackZScanner{nullptr};
 std::atomic<CDialogCAL9500*> s_pDialogCAL9500{nullptr};
 std::atomic<CDialogElectrochemistry*> s_pDialogElectrochemistry{nullptr};
 std::atomic<CDialogTipSafeSettings*> s_pDialogTipSafeSettings{nullptr};
@@ -202,7 +206,42 @@ void SetDialogScanOptions(CDialogScanOptions* pDialog)
 
 CDialogFeedback* GetDialogFeedback()
 {
-    return nullptr;
+    return s_pDialogFeedback.load(std::memory_order_acquire);
+}
+
+void SetDialogFeedback(CDialogFeedback* pBar)
+{
+    s_pDialogFeedback.store(pBar, std::memory_order_release);
+}
+
+CDialogFeedbackAuxiliar* GetDialogFeedbackAuxiliar()
+{
+    return s_pDialogFeedbackAuxiliar.load(std::memory_order_acquire);
+}
+
+void SetDialogFeedbackAuxiliar(CDialogFeedbackAuxiliar* pBar)
+{
+    s_pDialogFeedbackAuxiliar.store(pBar, std::memory_order_release);
+}
+
+CDialogFeedbackXY* GetDialogFeedbackXY()
+{
+    return s_pDialogFeedbackXY.load(std::memory_order_acquire);
+}
+
+void SetDialogFeedbackXY(CDialogFeedbackXY* pBar)
+{
+    s_pDialogFeedbackXY.store(pBar, std::memory_order_release);
+}
+
+CDialogFeedbackZScanner* GetDialogFeedbackZScanner()
+{
+    return s_pDialogFeedbackZScanner.load(std::memory_order_acquire);
+}
+
+void SetDialogFeedbackZScanner(CDialogFeedbackZScanner* pBar)
+{
+    s_pDialogFeedbackZScanner.store(pBar, std::memory_order_release);
 }
 
 CDialogCAL9500* GetDialogCAL9500()

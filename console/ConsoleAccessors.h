@@ -75,8 +75,20 @@ CDialogRetrace* GetDialogRetrace();
 void SetDialogRetrace(CDialogRetrace* pDialog);
 CDialogScanOptions* GetDialogScanOptions();
 void SetDialogScanOptions(CDialogScanOptions* pDialog);
-// The feedback bar; null: the frame makes none yet.
+// The feedback bar while its window exists.
 CDialogFeedback* GetDialogFeedback();
+void SetDialogFeedback(CDialogFeedback* pBar);
+// The auxiliary feedback loops' bar while its window exists.
+class CDialogFeedbackAuxiliar;
+CDialogFeedbackAuxiliar* GetDialogFeedbackAuxiliar();
+void SetDialogFeedbackAuxiliar(CDialogFeedbackAuxiliar* pBar);
+// The closed-loop scanner's XY and Z bars while their windows exist.
+class CDialogFeedbackXY;
+class CDialogFeedbackZScanner;
+CDialogFeedbackXY* GetDialogFeedbackXY();
+void SetDialogFeedbackXY(CDialogFeedbackXY* pBar);
+CDialogFeedbackZScanner* GetDialogFeedbackZScanner();
+void SetDialogFeedbackZScanner(CDialogFeedbackZScanner* pBar);
 // The bars of the CAL 9500 temperature controller, the electrochemistry cell and the minichiller
 // while their windows exist.
 CDialogCAL9500* GetDialogCAL9500();

@@ -23,6 +23,8 @@ constexpr int LONG_TIP_MS = 10000;
 constexpr int ANY_DIGITS = 7;
 constexpr int STEP_ADDITIVE = 0;
 constexpr int STEP_MULTIPLICATIVE = 1;
+// The "Scan Z" group's height.
+constexpr int MODES_HEIGHT = 32;
 
 // An edit of the bar: value name, label, edit and spin, format, steps and where it sits.
 struct EditRow_t
@@ -180,6 +182,12 @@ ON_UPDATE_COMMAND_UI(IDC_SCROLL_SCAN_OPTIONS_YWAIT, &CDialogScanOptions::OnUpdat
 ON_UPDATE_COMMAND_UI(IDC_RADIO_SCANX_IDA_OK_VUELTA_RETRACE, &CDialogScanOptions::OnUpdateBackwardRetrace)
 ON_UPDATE_COMMAND_UI_RANGE(IDC_STATIC_SCAN_OPTIONS_FRAMES, IDC_SCROLL_SCAN_OPTIONS_ZLIFT,
                            &CDialogScanOptions::OnUpdateAlwaysEnabled)
+ON_COMMAND(IDC_CHECK_SCAN_OPTIONS_DYNAMIC, &CDialogScanOptions::OnCheckDynamic)
+ON_COMMAND(IDC_CHECK_SCAN_OPTIONS_JUMPING, &CDialogScanOptions::OnCheckJumping)
+ON_COMMAND(IDC_CHECK_SCAN_OPTIONS_RETRACE, &CDialogScanOptions::OnCheckRetrace)
+ON_COMMAND(IDC_CHECK_SCAN_OPTIONS_CITS, &CDialogScanOptions::OnCheckCITS)
+ON_UPDATE_COMMAND_UI_RANGE(IDC_CHECK_SCAN_OPTIONS_DYNAMIC, IDC_CHECK_SCAN_OPTIONS_CITS,
+                           &CDialogScanOptions::OnUpdateModeButton)
 END_MESSAGE_MAP()
 
 UINT CDialogScanOptions::GetTemplateForHead()
@@ -210,7 +218,8 @@ CNumericColorEdit* CDialogScanOptions::GetEdit(int iEdit) const
 
 BOOL CDialogScanOptions::OnInitDialog()
 {
-    const CRect extent = DialogUnitRect(0, 0, 152, m_bNormalForceGroup ? 192 : 108);
+    const int iModesTop = m_bNormalForceGroup ? 192 : 108;
+    const CRect extent = DialogUnitRect(0, 0, 152, iModesTop + MODES_HEIGHT);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (int i = 0; i < EDITS; ++i)
     {
@@ -243,7 +252,7 @@ BOOL CDialogScanOptions::OnInitDialog()
                 return FALSE;
             m_arrControls.push_back(std::move(pLabel));
         }
-    return TRUE;
+    return CreateModeButtons(iModesTop);
 }
 
 void CDialogScanOptions::InitToolTips()
@@ -290,6 +299,7 @@ void CDialogScanOptions::InitToolTips()
         else
             AddToolTip(tip.nID, tip.pszText);
     }
+    InitModeButtons();
     RegisterScanConditions();
     for (const Conditions_t& condition : CONDITIONS)
     {

@@ -49,6 +49,12 @@ inline constexpr UINT IDC_SCROLL_SCAN_OPTIONS_RECOVER_TIME = 4932;
 inline constexpr UINT IDC_STATIC_SCAN_OPTIONS_Z_LIFT = 4933;
 inline constexpr UINT IDC_EDIT_SCAN_OPTIONS_Z_LIFT = 4934;
 inline constexpr UINT IDC_SCROLL_SCAN_OPTIONS_ZLIFT = 4935;
+// The "Scan Z" group: the scanning-mode switches (the STM template has only retrace and CITS).
+inline constexpr UINT IDC_STATIC_SCAN_OPTIONS_SCAN_Z = 12060;
+inline constexpr UINT IDC_CHECK_SCAN_OPTIONS_DYNAMIC = 12061;
+inline constexpr UINT IDC_CHECK_SCAN_OPTIONS_JUMPING = 12062;
+inline constexpr UINT IDC_CHECK_SCAN_OPTIONS_RETRACE = 12063;
+inline constexpr UINT IDC_CHECK_SCAN_OPTIONS_CITS = 12064;
 // The frame's command that shows or hides the bar ("&Scan options") is ID_SCANNING_GENERAL_SETTINGS.
 
 // The control bar of the scan options (CScanOptions): the X and Y scan directions, the delays,
@@ -99,6 +105,35 @@ public:
     // The non-linear correction box shows the value.
     void SetNonLinearCorrectionCheck(bool bOn);
 
+    // The scanning-mode switches (DialogScanOptionsModes.cpp). Each holds the DSP thread, brings
+    // the board to DO_NOTHING, tells it the mode (DO_CHANGE_SCANNING_MODE with the code in int
+    // parameter 0) and switches the host's side; a board that does not answer switches nothing and
+    // the button shows the mode as it stays. The thread is given back on every path.
+    static constexpr int SCANNING_MODE_NORMAL = 0;
+    static constexpr int SCANNING_MODE_JUMPING_PLUS = 1;
+    static constexpr int SCANNING_MODE_RETRACE = 2;
+    static constexpr int SCANNING_MODE_CITS = 3;
+    void OnCheckDynamic();
+    void OnCheckJumping();
+    void OnCheckRetrace();
+    void OnCheckCITS();
+    // On when off and off when on; bWithdraw withdraws the tip first while the loop is on.
+    bool ToggleDynamicMode(bool bWithdraw);
+    void SwitchDynamicModeOn(bool bWithdraw);
+    void SwitchDynamicModeOff(bool bWithdraw);
+    void EnterJumpingMode();
+    void LeaveJumpingMode();
+    void EnterRetraceMode();
+    void LeaveRetraceMode();
+    void SetDynamicButton(const CString& strText, bool bCheck);
+    // The buttons' texts and checks from the options.
+    void RefreshModeButtons();
+    static bool IsCITSMode();
+    // The contact mode's set point (V), P, I and preamplifier gain, kept while dynamic mode is on.
+    double m_lfContactPreamplifierGain = 1.0;
+    double m_lfContactP = 0.0;
+    double m_lfContactI = 0.0;
+
 protected:
     BOOL OnInitDialog() override;
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -113,6 +148,7 @@ protected:
     void OnUpdateYDelay(CCmdUI* pCmdUI);
     void OnUpdateBackwardRetrace(CCmdUI* pCmdUI);
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    void OnUpdateModeButton(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -124,6 +160,9 @@ private:
     bool IsButtonChecked(UINT nID) const;
     // The image/line radios and the unit label from the options.
     void RefreshSynchronization();
+    // The "Scan Z" group under the bar's other controls, from the height y (dialog units).
+    BOOL CreateModeButtons(int y);
+    void InitModeButtons();
 
     bool m_bNormalForceGroup = true;
     std::array<std::unique_ptr<CNumericColorEdit>, EDITS> m_tpEdits;

@@ -241,6 +241,8 @@ ON_COMMAND(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnInputGainsAndOffs
 ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateInputGainsAndOffsets)
 ON_COMMAND(ID_ATOM_TRACKING, &CMainDAFrame::OnAtomTracking)
 ON_UPDATE_COMMAND_UI(ID_ATOM_TRACKING, &CMainDAFrame::OnUpdateAtomTracking)
+ON_COMMAND(ID_VIEW_LONGTIME_Z_STABILIZATION, &CMainDAFrame::OnLongTimeZStabilization)
+ON_UPDATE_COMMAND_UI(ID_VIEW_LONGTIME_Z_STABILIZATION, &CMainDAFrame::OnUpdateLongTimeZStabilization)
 ON_COMMAND_RANGE(ID_ADVANCED_TEST_DIGITAL_SIGNALS, ID_ADVANCED_TEST_DIGITAL_SIGNALS,
                  &CMainDAFrame::OnTestTool)
 ON_UPDATE_COMMAND_UI(ID_ADVANCED_TEST_DIGITAL_SIGNALS, &CMainDAFrame::OnUpdateTestTool)
@@ -455,6 +457,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&PFM", ID_PIEZORESPONSE},
           {"External &scan control", ID_EXTERNAL_SCAN_DLG},
           {"Atom Trackin&g", ID_ATOM_TRACKING},
+          {"Long Time Z Stabilization", ID_VIEW_LONGTIME_Z_STABILIZATION},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},

@@ -239,6 +239,10 @@ public:
     void ToggleDialogAtomTracking();
     void OnAtomTracking();
     void OnUpdateAtomTracking(CCmdUI* pCmdUI);
+    // View > Long Time Z Stabilization: its dialog, modal, with the frame held meanwhile
+    // (MainDAFrameLongTimeZ.cpp); only with the acquisition's stabilisation.
+    void OnLongTimeZStabilization();
+    void OnUpdateLongTimeZStabilization(CCmdUI* pCmdUI);
     // The temperature sources that exist (MainDAFrameTemperatureControllers.cpp): polled from the
     // end of a start, stopped with waiting before their bars go, paused and resumed meanwhile.
     void StartTemperatureControllers();

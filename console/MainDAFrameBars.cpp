@@ -22,6 +22,10 @@
 #include "console/DialogExternalScanSettings.h"
 #include "console/DialogFanControl.h"
 #include "console/DialogFastSTMSettings.h"
+#include "console/DialogFeedback.h"
+#include "console/DialogFeedbackAuxiliar.h"
+#include "console/DialogFeedbackXY.h"
+#include "console/DialogFeedbackZScanner.h"
 #include "console/DialogGenericTestParameters.h"
 #include "console/DialogHighVoltageFilters.h"
 #include "console/DialogInputChannels.h"
@@ -175,12 +179,12 @@ struct BarRow_t
 // The acquisition's bars in their creation order, each with its template.
 constexpr BarRow_t BAR_ROWS[] = {
     {"CTopoDlgBar", &Own<&F::m_pTopoDlgBar, IDD_DIALOG_TOPO>},
-    {"CFeedbackDlgBar", &Registered<&F::m_pFeedbackDlgBar, &M::pfnMakeFeedbackDlgBar, 117>},
+    {"CDialogFeedback", &OwnAsBar<&F::m_pFeedbackDlgBar, CDialogFeedback, IDD_DIALOG_FEEDBACK>},
     {"CDialogFeedbackAuxiliar",
-     &Registered<&F::m_pDialogFeedbackAuxiliar, &M::pfnMakeDialogFeedbackAuxiliar, 590>},
-    {"CDialogFeedbackXY", &Registered<&F::m_pDialogFeedbackXY, &M::pfnMakeDialogFeedbackXY, 488>},
+     &OwnAsBar<&F::m_pDialogFeedbackAuxiliar, CDialogFeedbackAuxiliar, IDD_DIALOG_FEEDBACK_AUXILIAR>},
+    {"CDialogFeedbackXY", &OwnAsBar<&F::m_pDialogFeedbackXY, CDialogFeedbackXY, IDD_DIALOG_FEEDBACK_XY>},
     {"CDialogFeedbackZScanner",
-     &Registered<&F::m_pDialogFeedbackZScanner, &M::pfnMakeDialogFeedbackZScanner, 637>},
+     &OwnAsBar<&F::m_pDialogFeedbackZScanner, CDialogFeedbackZScanner, IDD_DIALOG_FEEDBACK_Z_SCANNER>},
     {"CValuesDlgBar",
      [](CMainDAFrame& frame)
      {

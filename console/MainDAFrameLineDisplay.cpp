@@ -125,6 +125,8 @@ void CMainDAFrame::DrawLine(int iLine, int iPoints)
     }
     if (CAcquiredLineReceiver* pBar = ReceiverOf(m_pValuesDlgBar))
         pBar->OnLineAcquired(iLine);
+    if (CAcquiredLineReceiver* pBar = ReceiverOf(m_pDialogFeedbackAuxiliar))
+        pBar->OnLineAcquired(iLine);
     if (CDialogEFM* pEFM = GetDialogEFM(); IsShown(pEFM))
         if (CAcquiredLineReceiver* pPanel = ReceiverOf(pEFM))
             pPanel->OnLineAcquired(iLine);

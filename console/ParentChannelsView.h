@@ -211,6 +211,10 @@ public:
     // ID_CHANNELS_OSCI, ID_CHANNELS_SAVE and the directions of either trace, on the context window.
     void OnChannelsOsci();
     void OnChannelsSave();
+    // The viewer layouts saved into, or taken from, a ".view" file of the user's choice
+    // (ParentChannelsViewConfiguration.cpp); every live window does it for all three.
+    void OnSaveConfiguration();
+    void OnLoadConfiguration();
     void OnChannelsDirection(UINT nID);
 
     // Colours of the windows (COLORREF).

@@ -60,7 +60,9 @@ constexpr UINT POSTED_COMMANDS[] = {ID_CHANNELS_OSCI,
                                     ID_CHANNELS_DIRECTION_FORWARD_BACKWARD,
                                     ID_CHANNELS_DIRECTION_FORWARD_2,
                                     ID_CHANNELS_DIRECTION_BACKWARD_2,
-                                    ID_CHANNELS_DIRECTION_FORWARD_BACKWARD_2};
+                                    ID_CHANNELS_DIRECTION_FORWARD_BACKWARD_2,
+                                    ID_SAVE_CONFIGURATION,
+                                    ID_LOAD_CONFIGURATION};
 
 constexpr char COPIED_TEXT[] =
     "The image has been successfully copied to the clipboard.\nNow, you can paste it "
@@ -238,9 +240,8 @@ void CParentChannelsView::BuildContextMenu(CMenu& menu, int iWindow,
         pPopup->DeleteMenu(ID_CHANNEL_TEMP_2, MF_BYCOMMAND);
     if (!pSettings->IsOsci())
         pPopup->EnableMenuItem(ID_ENABLE_2ND_CHANNEL, MF_GRAYED);
-    // The commands the view does not carry out yet.
-    for (const UINT nID : {ID_CHANNELS_SCAN_LINE_DIRECTION, ID_SAVE_CONFIGURATION, ID_LOAD_CONFIGURATION})
-        pPopup->EnableMenuItem(nID, MF_GRAYED);
+    // The command the view does not carry out yet.
+    pPopup->EnableMenuItem(ID_CHANNELS_SCAN_LINE_DIRECTION, MF_GRAYED);
 
     // One popup per channel that is acquired or shown by a layout, one item per unit.
     UINT nNextID = FIRST_CONTEXT_ITEM_ID;

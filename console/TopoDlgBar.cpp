@@ -1,4 +1,5 @@
 #include "console/TopoDlgBar.h"
+#include "shell/DialogMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -609,6 +610,32 @@ void CTopoDlgBar::EnableBar(bool bEnable)
         EnableWindow(m_bEnabled);
     if (CWnd* pSend = GetSafeHwnd() ? GetDlgItem(static_cast<int>(IDSEND)) : nullptr)
         pSend->EnableWindow(m_bEnabled);
+}
+
+void CTopoDlgBar::EnableErrorScale(bool bEnable)
+{
+    m_bEnabled = TRUE;
+    for (const UINT nID : {IDC_ERROR_PERCENT, IDC_SCROLL_ERROR_PERCENT})
+        if (CWnd* pControl = GetSafeHwnd() ? GetDlgItem(static_cast<int>(nID)) : nullptr)
+            pControl->EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+void CTopoDlgBar::EnableErrorScaleSafe(bool bEnable, bool bFromWorker)
+{
+    if (!bFromWorker)
+    {
+        EnableErrorScale(bEnable);
+        return;
+    }
+    m_bEnabled = TRUE;
+    for (const UINT nID : {IDC_ERROR_PERCENT, IDC_SCROLL_ERROR_PERCENT})
+        PostMessage(WM_ENABLE_DLG_ITEM, nID, bEnable ? TRUE : FALSE);
+    PostMessage(WM_REDRAW_BAR, 0, 0);
+}
+
+void CTopoDlgBar::SetSignalGainEdit(double lfValue)
+{
+    GetEdit(EDIT_SIGNAL_GAIN)->SetValue(lfValue);
 }
 
 void CTopoDlgBar::EnableParameter(const CString& strName, bool bEnable)

@@ -169,6 +169,11 @@ public:
 
     void EnableBar(bool bEnable) override;
     BOOL IsBarEnabled() const { return m_bEnabled; }
+    // The error scale's edit and scroll bar, while the automatic P search runs; a worker posts.
+    void EnableErrorScale(bool bEnable);
+    void EnableErrorScaleSafe(bool bEnable, bool bFromWorker);
+    // The value only: the feedback bar shows its channel's input gain.
+    void SetSignalGainEdit(double lfValue);
     // The edit of the name ("Size", "Frequency", "Points", "X Offset", "Y Offset", "Angle",
     // "Bias", "Set Point", "Signal Gain", "Z Gain", "XY Gain", "Error Percentage", "Z Offset");
     // null for any other.

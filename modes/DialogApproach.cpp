@@ -3,10 +3,21 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "foundation/Logger.h"
+
+BEGIN_MESSAGE_MAP(CDialogApproach, CDialogResizing)
+ON_MESSAGE(WM_LONG_TIME_Z_STEP, &CDialogApproach::OnLongTimeZStep)
+END_MESSAGE_MAP()
+
+LRESULT CDialogApproach::OnLongTimeZStep(WPARAM wParam, LPARAM /*lParam*/)
+{
+    OneStepMotion(wParam != 0);
+    return 0;
+}
 
 CDialogApproach::CDialogApproach(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialogResizing(nIDTemplate, pParentWnd), m_nIDApproachTemplate(nIDTemplate)

@@ -45,9 +45,13 @@ public:
     void StartStepApproach() override {}
 
 protected:
+    // The long-time Z stabilisation's step (wParam 1 towards the sample), asked by the DSP thread.
+    LRESULT OnLongTimeZStep(WPARAM wParam, LPARAM lParam);
     // The panel's own close: the acquisition frame hides it when it is the frame's panel, so that
     // the frame's pause of the temperature polling ends with it; otherwise it only hides.
     void HidePanel();
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     UINT m_nIDApproachTemplate;

@@ -372,6 +372,21 @@ def oscillation_icon(size, on):
     return picture
 
 
+def chain_icon(size, linked):
+    """The feedback bar's P and I link: two chain links, closed while P and I keep their ratio and
+    drawn apart while they are free."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    ink = (60, 60, 70)
+    gap = 0 if linked else 2 * unit
+    picture.frame(unit, 5 * unit, 9 * unit - gap, 11 * unit, ink, unit)
+    picture.frame(7 * unit + gap, 5 * unit, size - unit, 11 * unit, ink, unit)
+    if not linked:
+        picture.line(8 * unit, 2 * unit, 8 * unit, 4 * unit, RED, unit)
+        picture.line(8 * unit, 12 * unit, 8 * unit, 14 * unit, RED, unit)
+    return picture
+
+
 # File name, resource id, sizes, builder.
 ICONS = [
     ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
@@ -400,6 +415,8 @@ ICONS = [
     ("HeuristicLoad.ico", 8741, (16, 32), load_icon),
     ("OscillationOn.ico", 13146, (16, 32), lambda size: oscillation_icon(size, True)),
     ("OscillationOff.ico", 13147, (16, 32), lambda size: oscillation_icon(size, False)),
+    ("ChainLinked.ico", 680, (16, 32), lambda size: chain_icon(size, True)),
+    ("ChainFree.ico", 681, (16, 32), lambda size: chain_icon(size, False)),
 ]
 
 # File name, resource id, builder; in the collection's slot order.

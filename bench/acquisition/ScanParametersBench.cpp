@@ -1,18 +1,25 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelInputPrimary.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/FeedbackXY.h"
+#include "acquisition/FeedbackZScanner.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/NonLinearData.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/PlaneScan.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
+#include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
 #include "dsp/DPRam.h"
 #include "dsp/DummyDsp.h"
@@ -109,6 +116,43 @@ void BM_WriteScanParametersEveryGroupChanged(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WriteScanParametersEveryGroupChanged);
+
+// Every group the map can switch on is on: the scan options' and retrace's modes, the three
+// auxiliary loops, both closed-loop scanner axes, tip safe and plane scan; nothing changes between
+// the writes.
+void BM_WriteScanParametersUnchangedEveryGroupOn(benchmark::State& state)
+{
+    CScanSetting setting;
+    CDADoc doc;
+    SetDADoc(&doc);
+    doc.m_pFeedbackXY = std::make_unique<CFeedbackXY>();
+    doc.m_pFeedbackXY->SetOn(true);
+    doc.m_pFeedbackZScanner = std::make_unique<CFeedbackZScanner>();
+    doc.m_pFeedbackZScanner->SetOn(true);
+    std::vector<std::unique_ptr<C2ndFeedback>> arrLoops;
+    for (int i = 0; i < Get2ndFeedbackCount(); ++i)
+    {
+        arrLoops.push_back(std::make_unique<C2ndFeedback>(i));
+        arrLoops.back()->SetOn(true);
+        Set2ndFeedback(i, arrLoops.back().get());
+    }
+    CTipSafeSettings tipSafe;
+    tipSafe.SetActive(true);
+    SetTipSafeSettings(&tipSafe);
+    CPlaneScan plane;
+    plane.m_bActive = true;
+    SetPlaneScan(&plane);
+    setting.ChangeEveryGroup(true);
+    setting.m_thread.WriteScanParameters();
+    for (auto _ : state)
+        setting.m_thread.WriteScanParameters();
+    SetPlaneScan(nullptr);
+    SetTipSafeSettings(nullptr);
+    for (int i = 0; i < Get2ndFeedbackCount(); ++i)
+        Set2ndFeedback(i, nullptr);
+    SetDADoc(nullptr);
+}
+BENCHMARK(BM_WriteScanParametersUnchangedEveryGroupOn);
 
 // The yardstick: the same number of unchanged words written one by one.
 void BM_UnchangedWordsYardstick(benchmark::State& state)

@@ -23,6 +23,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -360,3 +361,24 @@ TEST_F(ChannelsContextMenuTest, TheScanLineToolTakesTheLineUnderTheClickAndTheRi
     SetTopo(nullptr);
 }
 } // namespace
+
+TEST_F(ChannelsContextMenuTest, TheConfigurationIsSavedAsAndLoadedFromAFileOfTheUsersChoice)
+{
+    CTemporaryFolder folder;
+    const CString strFile = AppendPathName(folder.Path().string().c_str(), "mine.view");
+    SetFileDialogTestHook([&](const CFileDialog&) { return strFile; });
+    CChannelsViewerManager& layouts = *GetChannelsViewerManager();
+    layouts.LoadLayoutFiles();
+    Window().GetChannelSettings(0)->m_lfRange = 42.0;
+    OpenMenu([&](CMenu* pMenu) { return ItemID(pMenu, "Save configuration as ..."); });
+    PumpPendingMessages();
+    ASSERT_TRUE(std::filesystem::exists(folder.Path() / "mine.view"));
+
+    // Changed since, the layouts come back from the file.
+    Window().GetChannelSettings(0)->m_lfRange = 7.0;
+    OpenMenu([&](CMenu* pMenu) { return ItemID(SubMenu(pMenu, "Load configuration"), "Other..."); });
+    PumpPendingMessages();
+    EXPECT_EQ(layouts.GetLayoutFileName(), strFile);
+    EXPECT_DOUBLE_EQ(Window().GetChannelSettings(0)->m_lfRange, 42.0);
+    SetFileDialogTestHook(nullptr);
+}

@@ -80,9 +80,10 @@ protected:
             });
         g_script.clear();
         g_iShown = 0;
+        ASSERT_TRUE(StartProgram("ChannelsManagerCommand"));
+        // After the start, which registers the program's own dialog.
         SetChannelsManagerDialogMaker([]() -> std::unique_ptr<CChannelsManagerDialogInterface>
                                       { return std::make_unique<CScriptedChannelsManagerDialog>(); });
-        ASSERT_TRUE(StartProgram("ChannelsManagerCommand"));
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
         ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));

@@ -52,10 +52,9 @@ CZoltDialogBar* MakeSmallStandIn(int /*iLockInBoard*/)
 }
 
 // Every maker registered, in the order of the makers' record.
-constexpr AcquisitionBarMakers_t ALL_MAKERS = {&MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-                                               &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-                                               &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-                                               &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
+constexpr AcquisitionBarMakers_t ALL_MAKERS = {
+    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
+    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
 
 // The templates of the bars a start makes on the simulated unit (two lock-in boards, no
 // temperature sources, no companion monitor) with every maker, in their order; the scan options'
@@ -154,16 +153,15 @@ TEST_F(MainDAFrameControlBarsTest, ABarWithoutMakerIsSkippedWithALogLineAndTheSt
 {
     SetAcquisitionBarMakers(nullptr);
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
-    EXPECT_EQ(ListedTemplates(), (std::vector<UINT>{103, 234, 249, 180, IDD_DIALOG_SCAN_OPTIONS,
-                                                    183, 232, 238, 128, 235,
-                                                    326, 411, 662, 660, 664,
-                                                    815, 415, 686, 450, 453,
-                                                    690, 702, 471, 470, 647,
-                                                    533, 534, 588, 581, 697,
-                                                    700}));
-    EXPECT_EQ(m_pFrame->m_pFeedbackDlgBar, nullptr);
+    EXPECT_EQ(ListedTemplates(),
+              (std::vector<UINT>{103, 117, 590, 488, 637, 234, 249, 180, IDD_DIALOG_SCAN_OPTIONS,
+                                 183, 232, 238, 128, 235, 326, 411, 662, 660,
+                                 664, 815, 415, 686, 450, 453, 690, 702, 471,
+                                 470, 647, 533, 534, 588, 581, 697, 700}));
+    EXPECT_NE(m_pFrame->m_pFeedbackDlgBar, nullptr);
     EXPECT_EQ(m_pFrame->m_ppDialogDynamicSmall[0], nullptr);
-    EXPECT_TRUE(LogContains("[CMainDAFrame::CreateControlBars] No CFeedbackDlgBar yet: its bar is skipped"));
+    EXPECT_TRUE(LogContains(
+        "[CMainDAFrame::CreateControlBars] No CDialogDriftCorrectionSettings yet: its bar is skipped"));
     EXPECT_TRUE(LogContains("[CMainDAFrame::CreateDialogDynamicSmall] No bar of lock-in board 1 yet"));
     // The companion monitor's maker is not even asked without the monitor.
     EXPECT_FALSE(LogContains("No CDialogZoltSolutionsTM yet"));
