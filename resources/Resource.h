@@ -2838,13 +2838,6 @@
 #define IDC_SCROLL_GAIN_IN              14032
 #define IDC_EDIT_GAIN_OUT               14033
 #define IDC_SCROLL_GAIN_OUT             14034
-#define IDC_EDIT_P                      14035
-#define IDC_SCROLL_P                    14036
-#define IDC_EDIT_I                      14037
-#define IDC_SCROLL_I                    14038
-#define IDC_LABEL_P                     14039
-#define IDC_LABEL_I                     14040
-#define IDC_EDIT_CH_OUT                 14041
 #define IDC_EDIT_BIAS_DC                14042
 #define IDC_EDIT_EFM_SIGNAL             14043
 #define IDC_BUTTON_US                   14044
