@@ -155,7 +155,7 @@ BOOL CWizardPropertyPageHead::OnSetActive()
         const CPiezoSettingsManager* pManager = pFrame ? pFrame->GetPiezoSettingsManager() : nullptr;
         for (int i = 0; pManager && i < pManager->GetCount(); ++i)
             pCombo->AddString(pManager->GetPiezo(i)->GetName());
-        if (const CPiezoSettings* pActive = pManager ? pManager->GetActivePiezo() : nullptr)
+        if (pManager && pManager->GetActivePiezo())
             pCombo->SetCurSel(pManager->m_iActivePiezo);
         OnSelectPiezo();
     }

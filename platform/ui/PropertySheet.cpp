@@ -50,39 +50,6 @@ void CPropertySheet::AddPage(CPropertyPage* pPage)
         m_tabCtrl.InsertItem(GetPageCount() - 1, pPage->GetCaption());
 }
 
-void CPropertySheet::RemovePage(CPropertyPage* pPage)
-{
-    const int nPage = GetPageIndex(pPage);
-    if (nPage < 0)
-        return;
-    CPropertyPage* pActive = GetPage(m_nActivePage);
-    if (pPage->GetSafeHwnd())
-        pPage->DestroyWindow();
-    m_arrPages.erase(m_arrPages.begin() + nPage);
-    if (m_tabCtrl.GetSafeHwnd())
-    {
-        m_tabCtrl.DeleteAllItems();
-        for (int i = 0; i < GetPageCount(); ++i)
-            m_tabCtrl.InsertItem(i, GetPage(i)->GetCaption());
-    }
-    if (pActive == pPage)
-    {
-        m_nActivePage = -1;
-        if (GetSafeHwnd() && GetPageCount() > 0)
-            ShowPage(std::min(nPage, GetPageCount() - 1), 1);
-    }
-    else if (pActive)
-        m_nActivePage = GetPageIndex(pActive);
-    if (!GetSafeHwnd() && static_cast<int>(m_nStartPage) >= GetPageCount())
-        m_nStartPage = 0;
-}
-
-int CPropertySheet::GetPageIndex(const CPropertyPage* pPage) const
-{
-    const auto it = std::find(m_arrPages.begin(), m_arrPages.end(), pPage);
-    return pPage && it != m_arrPages.end() ? static_cast<int>(it - m_arrPages.begin()) : -1;
-}
-
 CPropertyPage* CPropertySheet::GetPage(int nPage) const
 {
     return nPage >= 0 && nPage < GetPageCount() ? m_arrPages[static_cast<size_t>(nPage)] : nullptr;

@@ -74,9 +74,6 @@ public:
     BOOL SetActivePage(int nPage);
     CTabCtrl* GetTabControl() { return &m_tabCtrl; }
     const CTabCtrl* GetTabControl() const { return &m_tabCtrl; }
-    // Removes the page from the sheet (the page object stays its owner's); its window goes.
-    void RemovePage(CPropertyPage* pPage);
-    int GetPageIndex(const CPropertyPage* pPage) const;
 
     void SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }
     BOOL IsWizard() const { return (m_psh.dwFlags & PSH_WIZARD) ? TRUE : FALSE; }

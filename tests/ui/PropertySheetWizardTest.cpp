@@ -170,7 +170,7 @@ TEST_F(PropertySheetWizardTest, ARemovedPageLeavesTheSheetAndTheActivePageMovesO
     m_sheet.RemovePage(&m_second);
     EXPECT_EQ(3, m_sheet.GetPageCount());
     EXPECT_EQ(-1, m_sheet.GetPageIndex(&m_second));
-    EXPECT_FALSE(m_second.GetSafeHwnd());
+    EXPECT_FALSE(m_second.IsWindowVisible());
     EXPECT_EQ(&m_third, m_sheet.GetActivePage());
     m_sheet.RemovePage(&m_first);
     EXPECT_EQ(&m_third, m_sheet.GetActivePage());
