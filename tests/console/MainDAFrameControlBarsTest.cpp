@@ -52,9 +52,9 @@ CZoltDialogBar* MakeSmallStandIn(int /*iLockInBoard*/)
 }
 
 // Every maker registered, in the order of the makers' record.
-constexpr AcquisitionBarMakers_t ALL_MAKERS = {
-    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
+constexpr AcquisitionBarMakers_t ALL_MAKERS = {&MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
+                                               &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
+                                               &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
 
 // The templates of the bars a start makes on the simulated unit (two lock-in boards, no
 // temperature sources, no companion monitor) with every maker, in their order; the scan options'

@@ -38,8 +38,8 @@ CZoltDialogBar* MakeSmallStandIn(int /*iLockInBoard*/)
 }
 
 constexpr AcquisitionBarMakers_t STAND_IN_MAKERS = {
-    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
+    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
+    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
 
 // Every show-and-hide command of the acquisition's panels; the accessories' bars exist only with
 // their devices, which the simulated hardware has not.

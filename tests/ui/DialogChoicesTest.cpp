@@ -25,7 +25,6 @@
 #include "console/DialogDigitalGainsAndOffsets.h"
 #include "console/DialogDigitalTest.h"
 #include "console/DialogDriftCorrectionSettings.h"
-#include "console/DialogEFM.h"
 #include "console/DialogElectrochemistry.h"
 #include "console/DialogFanControl.h"
 #include "console/DialogGenericTestParameters.h"
@@ -209,7 +208,6 @@ const std::vector<DialogCase_t>& Dialogs()
         {"Merge XYZ", [](const DialogWorld_t& w) { return Make<CDialogMergeXYZ>(nullptr, w.pImage); }},
         {"Full info", [](const DialogWorld_t& w)
          { return Make<CFullInfoHeaderPropertySheet>(w.pImage->GetHeader(), "Full Info", w.pFrame); }},
-        {"EFM", [](const DialogWorld_t&) { return Make<CDialogEFM>(); }},
         {"Drift correction", [](const DialogWorld_t&) { return Make<CDialogDriftCorrectionSettings>(); }},
     };
     return s_arrDialogs;
