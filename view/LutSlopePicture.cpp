@@ -46,10 +46,10 @@ void CLutSlopePicture::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (m_eKind == KIND_SMOOTH)
     {
         // The control points the curve passes through.
-        for (const double t : {0.0, 0.5, 1.0})
+        for (const double t : {0.15, 0.5, 0.85})
         {
             const POINT p = toPoint(t, height(t));
-            pDC->Ellipse(p.x - 2, p.y - 2, p.x + 3, p.y + 3);
+            pDC->Ellipse(p.x - 1, p.y - 1, p.x + 2, p.y + 2);
         }
     }
     else
