@@ -121,12 +121,12 @@ CDialogLut::CDialogLut(CWnd* pParent, const CZoltImage* pImage, int iKind, BOOL)
          {"Button", "Green", radio, 172, 62, 50, 10, IDC_RADIO_GREEN},
          {"Button", "Blue", radio, 172, 74, 50, 10, IDC_RADIO_BLUE},
          {"Button", "Smooth", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 240, 44, 45, 10, IDC_CHECK_SMOOTH},
-         {"Static", "", 0, 287, 44, 10, 10, IDC_IC_SMOOTH},
+         {"Static", "", SS_OWNERDRAW, 287, 44, 10, 10, IDC_IC_SMOOTH},
          {"Button", "Derivate", BS_GROUPBOX, 240, 56, 70, 36, IDC_DERIVATE},
          {"Button", "Automatic", group, 246, 66, 50, 10, IDC_RADIO_AUTO},
-         {"Static", "", 0, 298, 66, 10, 10, IDC_IC_AUTO},
+         {"Static", "", SS_OWNERDRAW, 298, 66, 10, 10, IDC_IC_AUTO},
          {"Button", "Zero", radio, 246, 78, 50, 10, IDC_RADIO_ZERO},
-         {"Static", "", 0, 298, 78, 10, 10, IDC_IC_ZERO},
+         {"Static", "", SS_OWNERDRAW, 298, 78, 10, 10, IDC_IC_ZERO},
          {"Button", "", BS_OWNERDRAW, 165, 96, 210, 100, IDC_BUTTON_COLORLNS},
          {"Button", "Invert", WS_TABSTOP, 315, 44, 60, 14, IDC_BUTTON_INVERT_PALETTE},
          {"Button", "Undo", WS_TABSTOP, 315, 60, 60, 14, IDC_BUTTON_UNDO},
@@ -207,6 +207,9 @@ BOOL CDialogLut::OnInitDialog()
     MapDialogRect(&spinRect);
     m_spin.Create(WS_VISIBLE, spinRect, this, IDC_SPIN);
     m_preview.SubclassDlgItem(IDC_PREVIEW_DIALOG_IMAGE, this);
+    m_pictureSmooth.SubclassDlgItem(IDC_IC_SMOOTH, this);
+    m_pictureAutomatic.SubclassDlgItem(IDC_IC_AUTO, this);
+    m_pictureZero.SubclassDlgItem(IDC_IC_ZERO, this);
     m_barBrightness.SubclassDlgItem(IDC_SCROLLBAR_BRIGHT, this);
     m_barContrast.SubclassDlgItem(IDC_SCROLLBAR_CONTRAST, this);
     m_colorBar.SubclassDlgItem(IDC_BUTTON_COLOR_SCALE, this);

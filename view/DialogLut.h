@@ -11,6 +11,7 @@
 #include "platform/ui/SpinButtonCtrl.h"
 #include "view/ButtonLUTCreation.h"
 #include "view/ButtonLUTDraw.h"
+#include "view/LutSlopePicture.h"
 #include "view/LutUndoHistory.h"
 
 class CNumericEdit;
@@ -178,5 +179,8 @@ private:
     CScrollBar m_barBrightness;
     CButtonLUTDraw m_colorBar;
     CButtonLUTCreation m_curves;
+    CLutSlopePicture m_pictureSmooth{CLutSlopePicture::KIND_SMOOTH};
+    CLutSlopePicture m_pictureAutomatic{CLutSlopePicture::KIND_AUTOMATIC};
+    CLutSlopePicture m_pictureZero{CLutSlopePicture::KIND_ZERO};
     CColorButton m_swatch;
 };

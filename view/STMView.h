@@ -615,5 +615,6 @@ private:
     bool m_bRotationPending = false;
     CPoint m_ptRotationCentre = {0, 0};
     bool m_bRotationFigureShown = false;
+    bool m_bProfileCursorShown = false;
     CPoint m_ptRotationFigure[3];
 };

@@ -755,6 +755,11 @@ void CSTMView::ShowProfileCursor()
         shape = pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE ? IDC_SIZEALL : nullptr;
     else
         shape = IDC_SIZENWSE;
+    // The window's cursor is given back only when a profile's shape showed: views built on this one
+    // set cursors of their own.
+    if (!shape && !m_bProfileCursorShown)
+        return;
+    m_bProfileCursorShown = shape != nullptr;
     SetWindowCursor(GetSafeHwnd(), shape ? LoadCursor(nullptr, shape) : nullptr);
 }
 

@@ -12,6 +12,8 @@
 #include "controls/NumericEdit.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FolderBrowser.h"
@@ -23,6 +25,7 @@
 #include "view/DialogLut.h"
 #include "view/DialogLutMain.h"
 #include "view/DialogLutMerge.h"
+#include "view/LutSlopePicture.h"
 #include "view/LutUndoHistory.h"
 #include "view/STMView.h"
 
@@ -470,6 +473,48 @@ TEST_F(DialogLutTest, ACurveEditFoldsTheBrightnessInAndIsUndoneAndRedone)
             EXPECT_NE(pDialog->GetPalette()->GetEntry(128).peRed, edited.peRed);
             Click(pDialog, IDC_BUTTON_REDO);
             EXPECT_EQ(pDialog->GetPalette()->GetEntry(128).peRed, edited.peRed);
+        },
+        IDCANCEL);
+}
+
+// The pictures beside Smooth, Automatic and Zero: a curve with its control points or its end
+// slope, in grey while smoothing is off.
+TEST_F(DialogLutTest, TheSmoothingPicturesShowTheirCurveAndGreyWhileSmoothingIsOff)
+{
+    Run(
+        [](CDialogLut* pDialog)
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bitmap;
+            bitmap.CreateCompatibleBitmap(&dc, 64, 64);
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            const auto count = [&](int nID, COLORREF colour)
+            {
+                auto* pPicture = dynamic_cast<CLutSlopePicture*>(pDialog->GetDlgItem(nID));
+                if (!pPicture)
+                    return -1;
+                dc.FillSolidRect(0, 0, 64, 64, RGB(255, 255, 255));
+                DRAWITEMSTRUCT item{};
+                item.hDC = dc.GetSafeHdc();
+                pPicture->DrawItem(&item);
+                int n = 0;
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        n += dc.GetPixel(x, y) == colour ? 1 : 0;
+                return n;
+            };
+            for (const int nID : {IDC_IC_SMOOTH, IDC_IC_AUTO, IDC_IC_ZERO})
+            {
+                SCOPED_TRACE(nID);
+                // Smoothing starts off: grey only.
+                EXPECT_GT(count(nID, CLutSlopePicture::DISABLED_COLOUR), 0);
+                EXPECT_EQ(count(nID, CLutSlopePicture::CURVE_COLOUR), 0);
+                pDialog->GetDlgItem(nID)->EnableWindow(TRUE);
+                EXPECT_GT(count(nID, CLutSlopePicture::CURVE_COLOUR), 0);
+                EXPECT_GT(count(nID, CLutSlopePicture::SLOPE_COLOUR), 0);
+            }
+            dc.SelectObject(pOld);
         },
         IDCANCEL);
 }
