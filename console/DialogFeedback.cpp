@@ -662,22 +662,26 @@ void CDialogFeedback::OnLogarithmic()
 
 void CDialogFeedback::OnTuneTilt()
 {
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    TuneTilt(pFrame ? pFrame->GetLastLineDrawn() : -1);
+}
+
+bool CDialogFeedback::TuneTilt(int iRow)
+{
     const C3dModes* p3dModes = Get3dModes();
     const CMicro* pMicro = GetMicro();
     const CFeedback* pFeedback = GetFeedback();
     const CDADoc* pDoc = GetDADoc();
     const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
-    const CMainDAFrame* pFrame = GetMainDAFrame();
-    if ((p3dModes && p3dModes->IsActive()) || !pMicro || !pFeedback || !pDoc || !pInputs || !pFrame ||
+    if ((p3dModes && p3dModes->IsActive()) || !pMicro || !pFeedback || !pDoc || !pInputs ||
         pMicro->IsFastAmplitudeNull() || pMicro->IsSlowAmplitudeNull())
-        return;
+        return false;
     const CChannel* pTopography = pInputs->FindChannel("Topography");
     const CImageSTMAcquired* pImage =
         pTopography ? pDoc->GetAcquiredImage(true, pTopography->GetMainDataIndex()) : nullptr;
-    const int iRow = pFrame->GetLastLineDrawn();
     // A line that is not in the image, or too short to slope, suggests nothing.
     if (!pImage || iRow < 0 || iRow >= pImage->GetRows() || pImage->GetColumns() < 2)
-        return;
+        return false;
     const CRealPoint tilt = pFeedback->EstimateTilt(pImage->m_mxData[iRow], pImage->GetColumns(), 0.0);
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
     double lfPolarity = 1.0;
@@ -685,6 +689,7 @@ void CDialogFeedback::OnTuneTilt()
         lfPolarity = pPiezo->IsAuxZScannerInUse() ? pPiezo->GetAuxZScannerPolarity() : pPiezo->GetZPolarity();
     SetTiltXEdit(GetEdit(EDIT_TILT_X)->GetValue() + tilt.x * lfPolarity);
     SetTiltYEdit(GetEdit(EDIT_TILT_Y)->GetValue() + tilt.y * lfPolarity);
+    return true;
 }
 
 void CDialogFeedback::OnChain()

@@ -74,6 +74,10 @@ public:
     // its value as applied and the settings are written.
     void OnUpdate();
     void ApplyTilt(double lfTiltX, double lfTiltY) override;
+    // Tune tilt from the row of the forward "Topography" image: the estimated tilt is added to the
+    // tilt edits, unapplied; false, nothing proposed, without the image, for a row outside it or
+    // a line of fewer than two points, in 3D modes and for a null scan.
+    bool TuneTilt(int iRow);
     // Posts the controls' and the scan bar's error scale's enabling.
     void OnPISearchEnded() override;
     void SetTiltXEdit(double lfValue);

@@ -26,6 +26,7 @@
 #include "controls/ChannelListSource.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
+#include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
@@ -346,4 +347,39 @@ TEST_F(DialogFeedbackTest, TheAutomaticSearchHoldsTheBarsEditsUntilItEnds)
     PumpPendingMessages();
     EXPECT_TRUE(m_bar.GetDlgItem(static_cast<int>(IDC_EDIT_P))->IsWindowEnabled());
     EXPECT_TRUE(m_bar.GetDlgItem(static_cast<int>(IDC_COMBO_FEEDBACK_CHANNEL))->IsWindowEnabled());
+}
+
+TEST_F(DialogFeedbackTest, TuneTiltProposesTheLinesSlopeOnlyForALineOfTheImage)
+{
+    m_piezo.SetXCalibration(100.0);
+    m_piezo.SetYCalibration(100.0);
+    m_piezo.SetZCalibration(10.0);
+    m_topo.SetSize(1000.0);
+    m_topo.m_lfXYGain = 1.0;
+    m_topo.m_lfZGain = 1.0;
+    MakeBar();
+    EXPECT_FALSE(m_bar.TuneTilt(0));
+    // A topography rising along each line.
+    struct
+    {
+        int iColumns;
+        int iRow;
+        bool bProposed;
+    } const cases[] = {{64, 0, true}, {64, 63, true}, {64, 64, false}, {64, -1, false}, {1, 0, false}};
+    for (const auto& c : cases)
+    {
+        auto* pImage = new CImageSTMAcquired(TRUE, 0);
+        pImage->SetSize(64, c.iColumns);
+        for (int r = 0; r < pImage->GetRows(); ++r)
+            for (int i = 0; i < c.iColumns; ++i)
+                pImage->m_mxData[r][i] = static_cast<short>(i * 100);
+        delete m_pDoc->m_ppDataFwd[1];
+        m_pDoc->m_ppDataFwd[1] = pImage;
+        m_bar.GetEdit(CDialogFeedback::EDIT_TILT_X)->SetValue(0.0);
+        m_bar.GetEdit(CDialogFeedback::EDIT_TILT_X)->RefreshColor(false, true);
+        EXPECT_EQ(m_bar.TuneTilt(c.iRow), c.bProposed) << c.iColumns << " " << c.iRow;
+        // A proposal is shown, not applied.
+        EXPECT_EQ(m_bar.GetEdit(CDialogFeedback::EDIT_TILT_X)->GetValue() != 0.0, c.bProposed) << c.iRow;
+        EXPECT_FLOAT_EQ(m_pFeedback->m_fTiltX, 0.0f);
+    }
 }

@@ -5,6 +5,7 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
+#include "acquisition/FeedbackZScanner.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/ScanOptions.h"
@@ -13,6 +14,7 @@
 #include "console/DialogFeedback.h"
 #include "console/DialogFeedbackAuxiliar.h"
 #include "console/DialogFeedbackXY.h"
+#include "console/DialogFeedbackZScanner.h"
 #include "console/DialogLongTimeZStabilization.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
@@ -151,6 +153,30 @@ TEST_F(FeedbackLoopsTour, TheXYClosedLoopIsSwitchedFromItsBar)
     EXPECT_TRUE(pLoop->IsOn());
     ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
     EXPECT_EQ(pBar->GetOnOffIcon(), static_cast<UINT>(IDI_ICON_FEEDBACK_XY_OFF));
+    EXPECT_TRUE(WaitFor("the loop ended", [&] { return !pLoop->IsOn(); }));
+    Finish();
+}
+
+TEST_F(FeedbackLoopsTour, TheZScannersClosedLoopIsSetAndSwitchedFromItsBar)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Z closed loop scanner Feedback"));
+    auto* pBar = dynamic_cast<CDialogFeedbackZScanner*>(Bar(ID_DIALOG_FEEDBACK_Z_SCANNER));
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    CFeedbackZScanner* pLoop = GetFeedbackZScanner();
+    ASSERT_NE(pLoop, nullptr);
+
+    CTourControls bar(pBar, CDialogFeedbackZScanner::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FEEDBACK_GAIN, "2.5\n"));
+    EXPECT_TRUE(WaitFor("the gain stored", [&] { return pLoop->m_lfGain == 2.5; }));
+    ASSERT_TRUE(bar.Press(IDC_RADIO_FEEDBACK_Z_SCANNER_WHEN_MAIN_IS_OFF));
+    EXPECT_FALSE(pLoop->IsAlwaysOn());
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_TRUE(pLoop->IsOn());
+    EXPECT_EQ(pBar->GetKindText(), "Z closed loop scanner:  On");
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
     EXPECT_TRUE(WaitFor("the loop ended", [&] { return !pLoop->IsOn(); }));
     Finish();
 }
