@@ -41,6 +41,17 @@ int ReadInt(CParametersFile& file, const CString& strSection, const CString& str
 {
     return SaturateToInt(file.GetNumber(strSection, strKey));
 }
+
+// A time of the file in ms; one below 0 means nothing to a board and is read as 0 (logged).
+int ReadTime(CParametersFile& file, const CString& strSection, const CString& strKey)
+{
+    const int iTime = ReadInt(file, strSection, strKey);
+    if (iTime >= 0)
+        return iTime;
+    LogMessage("[CForceClampSettings::LoadIntervals] \"" + strKey + "\" of \"" + strSection +
+               "\" is below 0: read as 0");
+    return 0;
+}
 } // namespace
 
 CForceClampSettings::CForceClampSettings() : m_arrIntervals{CForceClampInterval(0.0, 100)}
@@ -161,7 +172,7 @@ bool CForceClampSettings::LoadIntervals(const CString& strPath)
     }
     const int iCount = std::max(ReadInt(file, GENERAL, KEY_INTERVALS), 0);
     m_strSetPointUnit = file.GetString(GENERAL, KEY_UNIT);
-    m_iInitialTime = ReadInt(file, GENERAL, KEY_INITIAL_TIME);
+    m_iInitialTime = ReadTime(file, GENERAL, KEY_INITIAL_TIME);
     m_lfInitialSetPoint = file.GetNumber(GENERAL, KEY_INITIAL_SET_POINT);
     m_iNumberOfCurves = ReadInt(file, GENERAL, KEY_CURVES);
     m_lfFeedbackP = file.GetNumber(GENERAL, KEY_P);
@@ -176,7 +187,7 @@ bool CForceClampSettings::LoadIntervals(const CString& strPath)
         interval.m_bConstant = file.GetString(strSection, KEY_TYPE) == TYPE_RAMP ? 0 : 1;
         interval.m_lfInitialSetPoint = file.GetNumber(strSection, KEY_INITIAL_SET_POINT);
         interval.m_lfFinalSetPoint = file.GetNumber(strSection, KEY_FINAL_SET_POINT);
-        interval.m_iTime = ReadInt(file, strSection, KEY_TIME);
+        interval.m_iTime = ReadTime(file, strSection, KEY_TIME);
         m_arrIntervals.push_back(interval);
     }
     if (m_arrIntervals.empty())

@@ -144,6 +144,16 @@ TEST_F(ForceClampSettingsTest, DamagedFilesLoadWhatTheyHoldAndUnreadableOnesChan
         EXPECT_EQ(loaded.GetInterval(0).m_bConstant, test.bFirstConstant) << test.pszName;
     }
 
+    // Times below 0 mean nothing to the board: they load as 0.
+    CForceClampSettings negative;
+    ASSERT_TRUE(negative.LoadIntervals(m_folder
+                                           .WriteFile("times.ini", "[General]\n    Number of intervals: 1\n"
+                                                                   "    Initial Time: -2500\n[Interval 0]\n"
+                                                                   "    Type: Constant\n    Time: -7\n")
+                                           .c_str()));
+    EXPECT_EQ(negative.m_iInitialTime, 0);
+    EXPECT_EQ(negative.GetInterval(0).m_iTime, 0);
+
     m_settings.m_iNumberOfCurves = 6;
     m_settings.InsertInterval(1, CForceClampInterval(0.2, 30));
     EXPECT_FALSE(m_settings.LoadIntervals(Path("missing.ini")));
