@@ -513,11 +513,6 @@ void CDialogDynamicSmall::ApplyFrequencyCoupling()
     CLockInSettingsInterface::ApplyFrequencyCoupling(m_pCommonLockIn);
 }
 
-void CDialogDynamicSmall::SetFrequencySteps()
-{
-    CLockInSettingsInterface::SetFrequencySteps(m_pCommonLockIn);
-}
-
 void CDialogDynamicSmall::LimitAmplitude()
 {
     CLockInSettingsInterface::LimitAmplitude(m_pCommonLockIn);

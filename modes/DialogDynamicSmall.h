@@ -67,7 +67,6 @@ public:
     // The analog PLL's phase P is bounded by the sensitivity, its phase I by 255.
     void UpdatePLLLimits();
     void ApplyFrequencyCoupling();
-    void SetFrequencySteps();
     void LimitAmplitude();
     void UpdateStateToolTips();
     bool CanSelectDigitalPLL() const;
