@@ -285,6 +285,8 @@ void CDialogDynamicImpedance::CopyCalibration()
 LRESULT CDialogDynamicImpedance::OnImpedanceLinearScanDone(WPARAM wParam, LPARAM lParam)
 {
     OnLinearScanDone(wParam, lParam);
+    // The spectroscopy run has its own button; the calibration's keeps its name.
+    SetDlgItemText(IDC_DYNAMIC_BUTTON_LINEAR_SCAN, "Linear Scan");
     SetDlgItemText(IDC_BUTTON_SPECT, "Spectroscopy");
     CopyCalibration();
     EnableSaveButtons();

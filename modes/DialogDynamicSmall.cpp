@@ -278,11 +278,6 @@ bool CDialogDynamicSmall::HasActiveButton() const
     return IsSecondUnit() || IsStmHead();
 }
 
-CCommonLockIn* CDialogDynamicSmall::GetLockIn(int iIndex) const
-{
-    return iIndex == -1 ? m_pCommonLockIn : ::GetLockIn(iIndex);
-}
-
 CNumericColorEdit* CDialogDynamicSmall::GetBarEdit(int iEdit) const
 {
     return iEdit >= 0 && iEdit < BAR_EDITS ? m_tpBarEdits[static_cast<std::size_t>(iEdit)].get() : nullptr;
@@ -511,11 +506,6 @@ void CDialogDynamicSmall::UpdatePLLLimits()
 void CDialogDynamicSmall::ApplyFrequencyCoupling()
 {
     CLockInSettingsInterface::ApplyFrequencyCoupling(m_pCommonLockIn);
-}
-
-void CDialogDynamicSmall::SetFrequencySteps()
-{
-    CLockInSettingsInterface::SetFrequencySteps(m_pCommonLockIn);
 }
 
 void CDialogDynamicSmall::LimitAmplitude()

@@ -54,9 +54,6 @@ public:
     void InitToolTips() override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
-    // -1 is the bar's own unit, any other index the frame's unit of that index.
-    CCommonLockIn* GetLockIn(int iIndex) const;
-    CPLL* GetPLL() const { return m_pPLL; }
     CNumericColorEdit* GetBarEdit(int iEdit) const;
     // The bar's own edit of a scroll bar, null for any other.
     CNumericColorEdit* GetBarEditForScrollBar(UINT nID) const;
@@ -67,7 +64,6 @@ public:
     // The analog PLL's phase P is bounded by the sensitivity, its phase I by 255.
     void UpdatePLLLimits();
     void ApplyFrequencyCoupling();
-    void SetFrequencySteps();
     void LimitAmplitude();
     void UpdateStateToolTips();
     bool CanSelectDigitalPLL() const;

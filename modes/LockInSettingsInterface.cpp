@@ -84,14 +84,6 @@ CNumericColorEdit* CLockInSettingsInterface::GetEdit(int iEdit) const
     return iEdit >= 0 && iEdit < EDITS ? m_tpEdits[static_cast<std::size_t>(iEdit)].get() : nullptr;
 }
 
-CNumericColorEdit* CLockInSettingsInterface::GetEditOfControl(UINT nID) const
-{
-    for (int i = 0; i < EDITS; ++i)
-        if (EDIT_TABLE[i].nID == nID)
-            return GetEdit(i);
-    return nullptr;
-}
-
 CNumericColorEdit* CLockInSettingsInterface::GetEditForScrollBar(UINT nID) const
 {
     for (int i = 0; i < EDITS; ++i)
@@ -303,11 +295,6 @@ void CLockInSettingsInterface::OnHighPassCheck(CCommonLockIn* pUnit)
     const bool bChecked = m_pOwner->IsDlgButtonChecked(static_cast<int>(IDC_CHECK_DYNAMIC_FILTER_IN_HI)) == 1;
     pUnit->SetHighPassFilter(bChecked, pUnit->GetHighPassFilterFrequency());
     EnableFilterControls(false, pUnit->IsHighPassFilterOn());
-}
-
-void CLockInSettingsInterface::ShowAmplitude(double lfVolts)
-{
-    Show(EDIT_AMPLITUDE, lfVolts);
 }
 
 void CLockInSettingsInterface::ShowPhase(double lfDegrees)

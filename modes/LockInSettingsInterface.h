@@ -56,9 +56,6 @@ public:
     // The edit that a scroll bar of the owner steps; null for any other id.
     CNumericColorEdit* GetEditForScrollBar(UINT nID) const;
     CNumericColorEdit* GetEdit(int iEdit) const;
-    // The edit of the control id, null for any other.
-    CNumericColorEdit* GetEditOfControl(UINT nID) const;
-    void ShowAmplitude(double lfVolts);
     void ShowPhase(double lfDegrees);
     // Applies the edit's value to the unit when it changed since last applied (always with bForce).
     void OnEditChanged(CCommonLockIn* pUnit, CNumericColorEdit* pEdit, bool bForce);

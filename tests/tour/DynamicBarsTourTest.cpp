@@ -166,6 +166,7 @@ TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersI
                                          return panel.IsEnabled(IDC_DYNAMIC_BUTTON_SAVE_GS) &&
                                                 panel.GetText(IDC_BUTTON_SPECT) == "Spectroscopy";
                                      }));
+                 EXPECT_EQ(panel.GetText(IDC_DYNAMIC_BUTTON_LINEAR_SCAN), "Linear Scan");
                  EXPECT_TRUE(panel.Press(ID_EXIT));
              });
     ASSERT_TRUE(Menu("Scanning/Dynamic/Impedance..."));
