@@ -8,6 +8,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ProgressInterface.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/expression/FormulaEditor.h"
@@ -89,6 +90,19 @@ constexpr CalculatorButton_t CALCULATOR[] = {
 };
 
 constexpr int CALCULATOR_COLUMNS = 5;
+constexpr COLORREF RESULTS_BACKGROUND = RGB(212, 208, 200);
+constexpr COLORREF ERROR_RED = RGB(252, 40, 40);
+constexpr COLORREF PARENTHESIS_MAGENTA = RGB(255, 0, 255);
+constexpr COLORREF LINK_BLUE = RGB(0, 0, 255);
+
+CHARFORMAT2 TextFormat(COLORREF crText, bool bBold, bool bUnderline)
+{
+    CHARFORMAT2 format;
+    format.dwMask = CFM_COLOR | CFM_BOLD | CFM_UNDERLINE;
+    format.dwEffects = (bBold ? CFE_BOLD : 0) | (bUnderline ? CFE_UNDERLINE : 0);
+    format.crTextColor = crText;
+    return format;
+}
 // The dialog's own notice that a run ended.
 constexpr UINT RUN_DONE = 3;
 
@@ -142,9 +156,9 @@ std::vector<CDialog::UnitItem_t> PolynomialItems()
     items.push_back({"Button", "Reset", WS_TABSTOP, 260, 154, 74, 14, IDC_BUTTON_POLYNOMIAL_RESET});
     items.push_back({"Button", "Finish", WS_TABSTOP, 340, 154, 74, 14, IDCANCEL});
     items.push_back({"Static", "f (x, y) =", SS_LEFT, 6, 202, 50, 10, IDC_STATIC_TITLE});
-    items.push_back({"Edit", "", WS_BORDER | WS_TABSTOP, 58, 200, 356, 14, IDC_EDIT_POLYNOMIAL});
+    items.push_back({"RICHEDIT", "", WS_BORDER | WS_TABSTOP, 58, 200, 356, 14, IDC_EDIT_POLYNOMIAL});
     items.push_back(
-        {"Edit", "", WS_BORDER | ES_READONLY | ES_MULTILINE, 6, 220, 408, 34, IDC_EDIT_COMP_RESULTS});
+        {"RICHEDIT", "", WS_BORDER | ES_READONLY | ES_MULTILINE, 6, 220, 408, 34, IDC_EDIT_COMP_RESULTS});
     return items;
 }
 } // namespace
@@ -163,6 +177,7 @@ ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_COMBO_X_UNIT, IDC_COMBO_Z_UNIT, &CDialogPoly
 ON_CONTROL_RANGE(CBN_EDITCHANGE, IDC_COMBO_X_UNIT, IDC_COMBO_Z_UNIT, &CDialogPolynomial::OnUnitChanged)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogPolynomial::OnNumericChanged)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CDialogPolynomial::OnRunDone)
+ON_CONTROL(EN_CHANGE, IDC_EDIT_POLYNOMIAL, &CDialogPolynomial::OnExpressionChanged)
 END_MESSAGE_MAP()
 
 CDialogPolynomial::CDialogPolynomial(CGraph* pSource, CWnd* pParent)
@@ -194,7 +209,6 @@ void CDialogPolynomial::DoDataExchange(CDataExchange* pDX)
     CDialogResizing::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PREVIEW_POLYNOMIAL, m_preview);
     DDX_Control(pDX, IDC_LIST_FUNCTIONS, m_listSymbols);
-    DDX_Control(pDX, IDC_EDIT_POLYNOMIAL, m_editExpression);
     for (int i = 0; i < 3; ++i)
         DDX_Control(pDX, static_cast<int>(UNIT_COMBOS[i]), m_comboUnits[i]);
 }
@@ -264,7 +278,14 @@ BOOL CDialogPolynomial::OnInitDialog()
         for (int i = 0; i < names.GetSize(); ++i)
             m_listSymbols.AddString(names[i]);
     }
-    m_editExpression.SetWindowText(s_strExpression);
+    if (CRichEditCtrl* pExpression = Expression())
+    {
+        pExpression->SetEventMask(ENM_CHANGE | ENM_SELCHANGE);
+        pExpression->SetWindowText(s_strExpression);
+    }
+    FormatExpression();
+    if (CRichEditCtrl* pResults = Results())
+        pResults->SetBackgroundColor(FALSE, RESULTS_BACKGROUND);
     EnableItem(IDCREATE, false);
     if (auto* pKeep = static_cast<CButton*>(GetDlgItem(IDC_CHECK_KEEP_ASPECT_RATIO)))
         pKeep->SetCheck(1);
@@ -365,7 +386,8 @@ bool CDialogPolynomial::IsRunning() const
 FunctionGeneratorRun_t CDialogPolynomial::ReadRun() const
 {
     FunctionGeneratorRun_t run;
-    m_editExpression.GetWindowText(run.strExpression);
+    if (const CRichEditCtrl* pExpression = Expression())
+        pExpression->GetWindowText(run.strExpression);
     run.iMode = m_iMode;
     run.lfMinX = GetMinX();
     run.lfMaxX = GetMaxX();
@@ -388,6 +410,7 @@ void CDialogPolynomial::OnApply()
     {
         LogMessage("[CDialogPolynomial] Stop");
         m_thread.Stop(TRUE);
+        EndProgress();
         EnableItem(IDCANCEL, true);
         SetItemText(this, ID_MAKE_PREVIEW, "Apply");
         return;
@@ -404,8 +427,10 @@ void CDialogPolynomial::OnApply()
     }
     s_strExpression = m_run.strExpression;
     EnableItem(IDCANCEL, false);
+    m_pProgress = MakeProgress("Calculating...", m_run.iXPoints);
     if (!m_thread.Start())
     {
+        EndProgress();
         EnableItem(IDCANCEL, true);
         ShowResults("Error: The calculation could not start.", true);
         return;
@@ -424,8 +449,15 @@ UINT CDialogPolynomial::GenerateProc(CCommonThread* pThread)
         std::lock_guard<std::mutex> lock(pDialog->m_mxRun);
         run = pDialog->m_run;
     }
-    FunctionGeneratorResult_t result =
-        GenerateFunction(run, *pCompiler, &pThread->m_bStopThread, [pThread] { pThread->KeepAlive(); });
+    // Made before the worker started and deleted only after it ended.
+    CProgressInterface* pProgress = pDialog->m_pProgress.get();
+    FunctionGeneratorResult_t result = GenerateFunction(run, *pCompiler, &pThread->m_bStopThread,
+                                                        [pThread, pProgress]
+                                                        {
+                                                            pThread->KeepAlive();
+                                                            if (pProgress)
+                                                                pProgress->StepIt(true);
+                                                        });
     {
         std::lock_guard<std::mutex> lock(pDialog->m_mxRun);
         pDialog->m_result = std::move(result);
@@ -437,10 +469,87 @@ UINT CDialogPolynomial::GenerateProc(CCommonThread* pThread)
 void CDialogPolynomial::ShowResults(const CString& strText, bool bError)
 {
     m_strResults = strText;
-    if (CWnd* pResults = GetDlgItem(IDC_EDIT_COMP_RESULTS))
+    if (CRichEditCtrl* pResults = Results())
+    {
+        const CHARFORMAT2 format = TextFormat(bError ? RGB(255, 255, 255) : RGB(0, 0, 0), false, false);
+        pResults->SetBackgroundColor(FALSE, bError ? ERROR_RED : RESULTS_BACKGROUND);
+        pResults->SetDefaultCharFormat(format);
         pResults->SetWindowText(strText);
+        pResults->SetAllCharFormat(format);
+    }
     if (bError)
         PlayBeep(MB_OK);
+}
+
+CRichEditCtrl* CDialogPolynomial::Expression() const
+{
+    return dynamic_cast<CRichEditCtrl*>(GetDlgItem(IDC_EDIT_POLYNOMIAL));
+}
+
+CRichEditCtrl* CDialogPolynomial::Results() const
+{
+    return dynamic_cast<CRichEditCtrl*>(GetDlgItem(IDC_EDIT_COMP_RESULTS));
+}
+
+void CDialogPolynomial::EndProgress()
+{
+    m_pProgress.reset();
+}
+
+void CDialogPolynomial::FormatExpressionRange(int iFirst, int iEnd, const CHARFORMAT2& format)
+{
+    CRichEditCtrl* pExpression = Expression();
+    if (!pExpression)
+        return;
+    long iStart = 0;
+    long iStop = 0;
+    pExpression->GetSel(iStart, iStop);
+    pExpression->SetSel(iFirst, iEnd);
+    pExpression->SetSelectionCharFormat(format);
+    pExpression->SetSel(iStart, iStop);
+}
+
+void CDialogPolynomial::FormatExpression()
+{
+    CRichEditCtrl* pExpression = Expression();
+    if (m_bFormatting || !pExpression)
+        return;
+    m_bFormatting = true;
+    pExpression->SetAllCharFormat(TextFormat(RGB(0, 0, 0), false, false));
+    CString strText;
+    pExpression->GetWindowText(strText);
+    for (const FormulaLink_t& link : FindLinkWords(strText))
+        FormatExpressionRange(link.iFirst, link.iEnd, TextFormat(LINK_BLUE, false, true));
+    long iStart = 0;
+    long iEnd = 0;
+    pExpression->GetSel(iStart, iEnd);
+    if (const int iPartner = iStart == iEnd ? FindMatchingParenthesis(strText, static_cast<int>(iStart)) : -1;
+        iPartner >= 0)
+    {
+        const CHARFORMAT2 pair = TextFormat(PARENTHESIS_MAGENTA, true, false);
+        FormatExpressionRange(static_cast<int>(iStart) - 1, static_cast<int>(iStart), pair);
+        FormatExpressionRange(iPartner, iPartner + 1, pair);
+    }
+    m_bFormatting = false;
+}
+
+void CDialogPolynomial::OnExpressionChanged()
+{
+    FormatExpression();
+}
+
+BOOL CDialogPolynomial::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* pNotice = reinterpret_cast<const NMHDR*>(lParam);
+    if (pNotice && pNotice->code == EN_SELCHANGE && Expression() &&
+        pNotice->hwndFrom == Expression()->GetSafeHwnd())
+    {
+        FormatExpression();
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
+    return CDialogResizing::OnNotify(wParam, lParam, pResult);
 }
 
 LRESULT CDialogPolynomial::OnRunDone(WPARAM wParam, LPARAM)
@@ -452,14 +561,20 @@ LRESULT CDialogPolynomial::OnRunDone(WPARAM wParam, LPARAM)
         std::lock_guard<std::mutex> lock(m_mxRun);
         result = std::move(m_result);
     }
+    EndProgress();
     EnableItem(IDCANCEL, true);
     SetItemText(this, ID_MAKE_PREVIEW, "Apply");
     if (!result.strResults.IsEmpty())
         ShowResults(result.strResults, result.bResultsError);
     if (result.iErrorFirst >= 0)
     {
-        m_editExpression.SetSel(result.iErrorFirst, result.iErrorLast + 1);
-        m_editExpression.SetFocus();
+        // The mark stays until the caret moves.
+        FormatExpression();
+        m_bFormatting = true;
+        FormatExpressionRange(result.iErrorFirst, result.iErrorLast + 1, TextFormat(ERROR_RED, true, false));
+        m_bFormatting = false;
+        if (CRichEditCtrl* pExpression = Expression())
+            pExpression->SetFocus();
     }
     if (!result.strBox.IsEmpty())
         ShowMessageBox(result.strBox, MB_OK | MB_ICONEXCLAMATION);
@@ -499,23 +614,27 @@ void CDialogPolynomial::OnCreateWindow()
 
 void CDialogPolynomial::OnReset()
 {
-    m_editExpression.SetWindowText("");
+    if (CRichEditCtrl* pExpression = Expression())
+        pExpression->SetWindowText("");
     s_strExpression.Empty();
 }
 
 void CDialogPolynomial::InsertText(const CString& strText)
 {
     const CFunctionGeneratorCompiler* pCompiler = GetCompiler();
-    if (!pCompiler)
+    CRichEditCtrl* pExpression = Expression();
+    if (!pCompiler || !pExpression)
         return;
-    int iStart = 0;
-    int iEnd = 0;
-    m_editExpression.GetSel(iStart, iEnd);
+    long iStart = 0;
+    long iEnd = 0;
+    pExpression->GetSel(iStart, iEnd);
     CString strExpression;
-    m_editExpression.GetWindowText(strExpression);
-    const CString strSelection = iEnd > iStart ? strExpression.Mid(iStart, iEnd - iStart) : CString();
-    m_editExpression.ReplaceSel(GetInsertion(*pCompiler, strSelection, strText));
-    m_editExpression.SetFocus();
+    pExpression->GetWindowText(strExpression);
+    const CString strSelection =
+        iEnd > iStart ? strExpression.Mid(static_cast<int>(iStart), static_cast<int>(iEnd - iStart))
+                      : CString();
+    pExpression->ReplaceSel(GetInsertion(*pCompiler, strSelection, strText));
+    pExpression->SetFocus();
 }
 
 void CDialogPolynomial::OnCalculator(UINT nID)
@@ -612,6 +731,7 @@ void CDialogPolynomial::OnCancel()
     s_tlfLimits[3] = GetMaxY();
     s_tiPoints[0] = static_cast<int>(std::lround(GetEditValue(EDIT_X_POINTS)));
     s_tiPoints[1] = static_cast<int>(std::lround(GetEditValue(EDIT_Y_POINTS)));
-    m_editExpression.GetWindowText(s_strExpression);
+    if (const CRichEditCtrl* pExpression = Expression())
+        pExpression->GetWindowText(s_strExpression);
     CDialogResizing::OnCancel();
 }

@@ -10,11 +10,12 @@
 #include "foundation/CommonThread.h"
 #include "litho/expression/FunctionGeneration.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/RichEditCtrl.h"
 
 class CFunctionGeneratorCompiler;
 class CGraph;
+class CProgressInterface;
 
 // The "Function generator" dialog: a formula of x (a curve), of x and y (an image) or of r and
 // theta (an image in polar coordinates) is compiled with the main frame's generator compiler and
@@ -70,6 +71,8 @@ protected:
     void OnUnitChanged(UINT nID);
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnRunDone(WPARAM wParam, LPARAM lParam);
+    void OnExpressionChanged();
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     DECLARE_MESSAGE_MAP()
 
@@ -93,12 +96,24 @@ private:
     double GetEditValue(int iEdit) const;
     void ShowResults(const CString& strText, bool bError);
     void EnableItem(UINT nID, bool bEnable);
+    // The expression in plain black with its link words as links and, at a caret just after a
+    // parenthesis, the pair in bold magenta; the user's selection stays.
+    void FormatExpression();
+    // Characters [iFirst, iEnd) of the expression take the format; the selection stays.
+    void FormatExpressionRange(int iFirst, int iEnd, const CHARFORMAT2& format);
+    // The end of the progress in the status bar, once its steps are over.
+    void EndProgress();
+    // The expression and the results box, the template's own controls (whose notices a
+    // subclassing object would not hear).
+    CRichEditCtrl* Expression() const;
+    CRichEditCtrl* Results() const;
 
     CGraph* m_pSource;
     std::array<std::unique_ptr<CNumericEdit>, EDITS> m_tpEdits;
     CComboBox m_comboUnits[3];
     CListBox m_listSymbols;
-    CEdit m_editExpression;
+    // The status bar's "Calculating..." while a run computes; its steps come from the worker.
+    std::unique_ptr<CProgressInterface> m_pProgress;
     CButtonPreview m_preview;
     std::unique_ptr<CGraph> m_pPreviewGraph;
     CCommonThread m_thread;
@@ -110,4 +125,5 @@ private:
     int m_iMode = FUNCTION_GENERATOR_FXY;
     bool m_bInitialised = false;
     bool m_bInAspectUpdate = false;
+    bool m_bFormatting = false;
 };

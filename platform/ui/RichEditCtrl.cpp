@@ -142,7 +142,26 @@ QWidget* CRichEditCtrl::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
     pEdit->document()->setDocumentMargin(1);
     QObject::connect(pEdit->document(), &QTextDocument::contentsChanged, pEdit,
                      [this] { OnDocumentChanged(); });
+    QObject::connect(pEdit, &QTextEdit::cursorPositionChanged, pEdit, [this] { OnSelectionMoved(); });
+    QObject::connect(pEdit, &QTextEdit::selectionChanged, pEdit, [this] { OnSelectionMoved(); });
     return pEdit;
+}
+
+void CRichEditCtrl::OnSelectionMoved()
+{
+    const QTextEdit* pEdit = Edit(this);
+    CWnd* pParent = GetParent();
+    if (!pEdit || !pParent || !(m_dwEventMask & ENM_SELCHANGE))
+        return;
+    const QTextCursor cursor = pEdit->textCursor();
+    SELCHANGE notice{};
+    notice.nmhdr = {m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), EN_SELCHANGE};
+    notice.chrg = {static_cast<LONG>(cursor.selectionStart()), static_cast<LONG>(cursor.selectionEnd())};
+    notice.seltyp = cursor.hasSelection() ? SEL_TEXT : SEL_EMPTY;
+    if (notice.chrg.cpMin == m_lastSelection.cpMin && notice.chrg.cpMax == m_lastSelection.cpMax)
+        return;
+    m_lastSelection = notice.chrg;
+    pParent->SendMessage(WM_NOTIFY, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&notice));
 }
 
 void CRichEditCtrl::OnDocumentChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/GdiTypes.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/String.h"
@@ -8,8 +9,13 @@
 // Edit style the rich edit knows besides ES_READONLY.
 inline constexpr DWORD ES_MULTILINE = 0x0004;
 
-// Event-mask bits; EN_CHANGE is sent only with ENM_CHANGE.
+// Event-mask bits; EN_CHANGE is sent only with ENM_CHANGE, EN_SELCHANGE only with ENM_SELCHANGE.
 inline constexpr DWORD ENM_CHANGE = 0x00000001;
+inline constexpr DWORD ENM_SELCHANGE = 0x00080000;
+// The WM_NOTIFY code of a moved caret or selection, carried in SELCHANGE.
+inline constexpr UINT EN_SELCHANGE = 0x0702;
+inline constexpr WORD SEL_EMPTY = 0x0000;
+inline constexpr WORD SEL_TEXT = 0x0001;
 
 // Character-format mask bits and effects.
 inline constexpr DWORD CFM_BOLD = 0x00000001;
@@ -81,6 +87,14 @@ struct CHARFORMAT2
 };
 using CHARFORMAT = CHARFORMAT2;
 
+struct SELCHANGE
+{
+    NMHDR nmhdr;
+    CHARRANGE chrg;
+    // SEL_EMPTY for a caret, SEL_TEXT for a selection.
+    WORD seltyp;
+};
+
 struct PARAFORMAT
 {
     UINT cbSize = sizeof(PARAFORMAT);
@@ -93,7 +107,8 @@ struct PARAFORMAT
 // alignment of its paragraphs. With ENM_CHANGE in its event mask every change of its text, by the
 // user or the program, is notified as
 // EN_CHANGE: to the control's own reflected map line, else to the parent as WM_COMMAND. Format
-// changes alone notify nothing.
+// changes alone notify nothing. With ENM_SELCHANGE each move of the caret or the selection, by the
+// user or the program, is sent to the parent as WM_NOTIFY EN_SELCHANGE with the new range.
 // GUI thread only.
 class CRichEditCtrl : public CWnd
 {
@@ -145,11 +160,14 @@ protected:
 private:
     friend class CRichEditNotifier;
     void OnDocumentChanged();
+    void OnSelectionMoved();
     void MergeDefault(const CHARFORMAT2& cf);
 
     DWORD m_dwEventMask = 0;
     COLORREF m_crBackground = 0xFFFFFF;
     CString m_strLastText;
+    // The range last told with EN_SELCHANGE, so that one move is told once.
+    CHARRANGE m_lastSelection{-1, -1};
     // The format of text that replaces the whole text (SCF_DEFAULT and SCF_ALL build it).
     CHARFORMAT2 m_cfDefault;
 };

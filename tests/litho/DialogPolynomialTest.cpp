@@ -1,20 +1,69 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "common/GuiTest.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
+#include "foundation/ProgressInterface.h"
 #include "litho/expression/DialogPolynomial.h"
 #include "litho/expression/FormulaEditor.h"
 #include "litho/expression/FunctionGeneratorCompiler.h"
-#include "platform/ui/Edit.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/RichEditCtrl.h"
 #include "resources/Resource.h"
 
 namespace
 {
+// The status bar's progress as the dialog asks for it: the title, the range, the steps and
+// whether it is still shown.
+struct ProgressRecord_t
+{
+    CString strTitle;
+    int iRange = -1;
+    std::atomic<int> iSteps{0};
+    bool bShown = false;
+};
+ProgressRecord_t g_progress;
+
+class CRecordedProgress : public CProgressInterface
+{
+public:
+    ~CRecordedProgress() override { g_progress.bShown = false; }
+    void StepIt(bool) override { ++g_progress.iSteps; }
+    void SetPos(int, bool) override {}
+    void SetRange(int, bool) override {}
+    void PostText(const CString&) override {}
+};
+
+CProgressInterface* MakeRecordedProgress(const CString& strTitle, int iRange)
+{
+    g_progress.strTitle = strTitle;
+    g_progress.iRange = iRange;
+    g_progress.iSteps = 0;
+    g_progress.bShown = true;
+    return new CRecordedProgress;
+}
+
+// The format of character iAt of the expression.
+CHARFORMAT2 FormatAt(CDialogPolynomial& dialog, int iAt)
+{
+    auto* pEdit = static_cast<CRichEditCtrl*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
+    long iStart = 0;
+    long iEnd = 0;
+    pEdit->GetSel(iStart, iEnd);
+    // A selection change repaints the marks: the format is read with them as they were.
+    pEdit->SetEventMask(ENM_CHANGE);
+    pEdit->SetSel(iAt, iAt + 1);
+    CHARFORMAT2 format;
+    pEdit->GetSelectionCharFormat(format);
+    pEdit->SetSel(iStart, iEnd);
+    pEdit->SetEventMask(ENM_CHANGE | ENM_SELCHANGE);
+    return format;
+}
+
 // The dialog opened from an image of 3 x 3 pixels over [10, 14] nm x [20, 22] nm, with the
 // generator's compiler; boxes are kept and answered OK.
 class DialogPolynomialTest : public GuiTest
@@ -139,7 +188,7 @@ TEST_F(DialogPolynomialTest, TheEditorInsertsTemplatesAroundTheSelection)
     Run(nullptr,
         [](CDialogPolynomial& dialog)
         {
-            auto* pEdit = static_cast<CEdit*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
+            auto* pEdit = static_cast<CRichEditCtrl*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
             Type(dialog, "x+1");
             pEdit->SetSel(0, 3);
             dialog.InsertText("sin");
@@ -161,6 +210,106 @@ TEST_F(DialogPolynomialTest, TheEditorInsertsTemplatesAroundTheSelection)
             pEdit->GetWindowText(strText);
             EXPECT_EQ(strText, "x and ");
         });
+}
+
+TEST_F(DialogPolynomialTest, ARunShowsItsProgressInTheStatusBarUntilItEnds)
+{
+    SetProgressMaker(&MakeRecordedProgress);
+    Run(nullptr,
+        [](CDialogPolynomial& dialog)
+        {
+            dialog.SendMessage(WM_COMMAND, IDC_RADIO_FX, 0);
+            dialog.GetDlgItem(IDC_EDIT_X_POINTS)->SetWindowText("5");
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            EXPECT_EQ(g_progress.strTitle, "Calculating...");
+            EXPECT_EQ(g_progress.iRange, 5);
+            EXPECT_EQ(g_progress.iSteps, 5);
+            EXPECT_FALSE(g_progress.bShown);
+            // Stop ends it at once.
+            Type(dialog, "sum(i, 1, 1e9, 1, i)");
+            dialog.SendMessage(WM_COMMAND, ID_MAKE_PREVIEW, 0);
+            EXPECT_TRUE(g_progress.bShown);
+            dialog.SendMessage(WM_COMMAND, ID_MAKE_PREVIEW, 0);
+            EXPECT_FALSE(g_progress.bShown);
+        });
+    SetProgressMaker(nullptr);
+}
+
+TEST_F(DialogPolynomialTest, TheExpressionShowsItsLinksItsParenthesesAndTheCompilersErrorToken)
+{
+    Run(nullptr,
+        [](CDialogPolynomial& dialog)
+        {
+            auto* pEdit = static_cast<CRichEditCtrl*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
+            // 0123456789012345678
+            // sin((x)) + |#| * spm_12
+            Type(dialog, "sin((x)) + |#| * spm_12");
+            const auto isLink = [&](int iAt)
+            {
+                const CHARFORMAT2 format = FormatAt(dialog, iAt);
+                return (format.dwEffects & CFE_UNDERLINE) && format.crTextColor == RGB(0, 0, 255);
+            };
+            const auto isPair = [&](int iAt)
+            {
+                const CHARFORMAT2 format = FormatAt(dialog, iAt);
+                return (format.dwEffects & CFE_BOLD) && format.crTextColor == RGB(255, 0, 255);
+            };
+            EXPECT_TRUE(isLink(11));
+            EXPECT_TRUE(isLink(13));
+            EXPECT_TRUE(isLink(17));
+            EXPECT_TRUE(isLink(22));
+            EXPECT_FALSE(isLink(0));
+            EXPECT_FALSE(isLink(15));
+            // The caret after the outer "(" marks it and its partner; moved on, the marks go.
+            pEdit->SetSel(4, 4);
+            EXPECT_TRUE(isPair(3));
+            EXPECT_TRUE(isPair(7));
+            EXPECT_FALSE(isPair(4));
+            pEdit->SetSel(2, 2);
+            EXPECT_FALSE(isPair(3));
+            EXPECT_FALSE(isPair(7));
+
+            // The error token in bold red, the results on red.
+            Type(dialog, "x + * 2");
+            ASSERT_TRUE(Apply(dialog));
+            EXPECT_EQ(dialog.GetResults().Left(6), "Error.");
+            auto* pResults = static_cast<CRichEditCtrl*>(dialog.GetDlgItem(IDC_EDIT_COMP_RESULTS));
+            EXPECT_EQ(pResults->GetBackgroundColor(), RGB(252, 40, 40));
+            int iMarked = 0;
+            for (int i = 0; i < 7; ++i)
+            {
+                const CHARFORMAT2 format = FormatAt(dialog, i);
+                if ((format.dwEffects & CFE_BOLD) && format.crTextColor == RGB(252, 40, 40))
+                    ++iMarked;
+            }
+            EXPECT_GE(iMarked, 1);
+            EXPECT_FALSE(FormatAt(dialog, 0).dwEffects & CFE_BOLD) << "x is no part of the error";
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            EXPECT_EQ(pResults->GetBackgroundColor(), RGB(212, 208, 200));
+        });
+}
+
+TEST(FormulaEditorTest, LinkWordsAndParenthesisPartnersAreFoundInTheText)
+{
+    const CString strText = "1dSPM(|#|, crv_12, |#|) + spm_ + mov_3x|var|";
+    const std::vector<FormulaLink_t> expected = {{6, 9, 1},   {11, 17, 3}, {19, 22, 1},
+                                                 {26, 30, 5}, {33, 38, 7}, {39, 44, 8}};
+    EXPECT_EQ(FindLinkWords(strText), expected);
+    EXPECT_TRUE(FindLinkWords("x + Spm_3").empty());
+    const struct
+    {
+        const char* pszText;
+        int iCaret;
+        int iPartner;
+    } pairs[] = {
+        {"((a)b)", 1, 5}, {"((a)b)", 2, 3}, {"((a)b)", 4, 1}, {"((a)b)", 6, 0}, {"((a)b)", 3, -1},
+        {"(a", 1, -1},    {"a)", 2, -1},    {"()", 0, -1},    {"()", 3, -1},
+    };
+    for (const auto& pair : pairs)
+        EXPECT_EQ(FindMatchingParenthesis(pair.pszText, pair.iCaret), pair.iPartner)
+            << pair.pszText << " " << pair.iCaret;
 }
 
 TEST(FormulaEditorTest, TemplatesLinksAndHelpFollowTheFunctions)

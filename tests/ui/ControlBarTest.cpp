@@ -3,6 +3,8 @@
 #include <QTextEdit>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogBar.h"
@@ -18,11 +20,14 @@ namespace
 constexpr UINT BAR_ID = 0xE830;
 constexpr UINT EDIT_ID = 0x7D01;
 
-// A parent that counts the change notifications of its rich edit.
+// A parent that counts the change notifications of its rich edit and keeps the selections it is
+// told of.
 class CEditParent : public CWnd
 {
 public:
     int m_iChanges = 0;
+    std::vector<std::pair<LONG, LONG>> m_arrSelections;
+    std::vector<WORD> m_arrTypes;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -30,6 +35,16 @@ protected:
         if (HIWORD(wParam) == EN_CHANGE && LOWORD(wParam) == EDIT_ID)
             ++m_iChanges;
         return CWnd::OnCommand(wParam, lParam);
+    }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        const auto* pNotice = reinterpret_cast<const SELCHANGE*>(lParam);
+        if (pNotice && pNotice->nmhdr.code == EN_SELCHANGE && pNotice->nmhdr.idFrom == EDIT_ID)
+        {
+            m_arrSelections.emplace_back(pNotice->chrg.cpMin, pNotice->chrg.cpMax);
+            m_arrTypes.push_back(pNotice->seltyp);
+        }
+        return CWnd::OnNotify(wParam, lParam, pResult);
     }
 };
 
@@ -113,6 +128,35 @@ TEST_F(ControlBarTest, RichEditKeepsFormatsAndNotifiesTextChangesOnly)
     EXPECT_EQ(readParagraph.wAlignment, PFA_CENTER);
     EXPECT_EQ(edit.SetBackgroundColor(FALSE, RGB(1, 2, 3)), RGB(255, 255, 255));
     EXPECT_EQ(edit.GetBackgroundColor(), RGB(1, 2, 3));
+}
+
+TEST_F(ControlBarTest, RichEditTellsEachMoveOfItsSelectionOnceWhileTheMaskAsksForIt)
+{
+    CEditParent parent;
+    ASSERT_TRUE(
+        parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), m_pFrame, 0x7D00));
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30), &parent, EDIT_ID));
+    edit.SetWindowText("(a+b)*c");
+    edit.SetSel(2, 2);
+    EXPECT_TRUE(parent.m_arrSelections.empty()) << "told without ENM_SELCHANGE";
+
+    edit.SetEventMask(ENM_CHANGE | ENM_SELCHANGE);
+    edit.SetSel(1, 4);
+    edit.SetSel(1, 4);
+    edit.SetSel(5, 5);
+    // Typing moves the caret too.
+    edit.ReplaceSel("!");
+    const std::vector<std::pair<LONG, LONG>> expected = {{1, 4}, {5, 5}, {6, 6}};
+    EXPECT_EQ(parent.m_arrSelections, expected);
+    EXPECT_EQ(parent.m_arrTypes, (std::vector<WORD>{SEL_TEXT, SEL_EMPTY, SEL_EMPTY}));
+    EXPECT_EQ(parent.m_iChanges, 1);
+    // Formats change no selection.
+    CHARFORMAT2 bold;
+    bold.dwMask = CFM_BOLD;
+    bold.dwEffects = CFE_BOLD;
+    edit.SetAllCharFormat(bold);
+    EXPECT_EQ(parent.m_arrSelections.size(), 3u);
 }
 
 TEST_F(ControlBarTest, ADialogMakesTheRichEditItDeclaresAndItsTextCanBeMadeReadOnly)
