@@ -4,8 +4,10 @@
 #include <new>
 
 #include "data/Curve.h"
+#include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProgressInterface.h"
@@ -95,14 +97,30 @@ constexpr COLORREF ERROR_RED = RGB(252, 40, 40);
 constexpr COLORREF PARENTHESIS_MAGENTA = RGB(255, 0, 255);
 constexpr COLORREF LINK_BLUE = RGB(0, 0, 255);
 
-CHARFORMAT2 TextFormat(COLORREF crText, bool bBold, bool bUnderline)
+// The look of the expression's characters; a link is underlined and marked as one.
+CHARFORMAT2 TextFormat(COLORREF crText, bool bBold, bool bLink)
 {
     CHARFORMAT2 format;
-    format.dwMask = CFM_COLOR | CFM_BOLD | CFM_UNDERLINE;
-    format.dwEffects = (bBold ? CFE_BOLD : 0) | (bUnderline ? CFE_UNDERLINE : 0);
+    format.dwMask = CFM_COLOR | CFM_BOLD | CFM_UNDERLINE | CFM_LINK;
+    format.dwEffects = (bBold ? CFE_BOLD : 0) | (bLink ? CFE_UNDERLINE | CFE_LINK : 0);
     format.crTextColor = crText;
     return format;
 }
+
+// The graphs a link word of that kind may name, and the prefix of their references.
+struct LinkTarget_t
+{
+    int iFirstKind;
+    int iLastKind;
+    const char* pszPrefix;
+    bool (*fnFits)(const CGraph* pGraph);
+};
+
+constexpr LinkTarget_t LINK_TARGETS[] = {
+    {2, 3, "crv_", [](const CGraph* pGraph) { return pGraph->IsCurve(); }},
+    {4, 5, "spm_", [](const CGraph* pGraph) { return pGraph->IsImageSTM() && !pGraph->IsMovie(); }},
+    {6, 7, "mov_", [](const CGraph* pGraph) { return pGraph->IsMovie(); }},
+};
 // The dialog's own notice that a run ended.
 constexpr UINT RUN_DONE = 3;
 
@@ -280,7 +298,7 @@ BOOL CDialogPolynomial::OnInitDialog()
     }
     if (CRichEditCtrl* pExpression = Expression())
     {
-        pExpression->SetEventMask(ENM_CHANGE | ENM_SELCHANGE);
+        pExpression->SetEventMask(ENM_CHANGE | ENM_SELCHANGE | ENM_LINK);
         pExpression->SetWindowText(s_strExpression);
     }
     FormatExpression();
@@ -533,6 +551,43 @@ void CDialogPolynomial::FormatExpression()
     m_bFormatting = false;
 }
 
+bool CDialogPolynomial::OnLinkPressed(int iFirst, int iEnd)
+{
+    CRichEditCtrl* pExpression = Expression();
+    if (!pExpression)
+        return false;
+    CString strText;
+    pExpression->GetWindowText(strText);
+    const int iKind = ClassifyLinkWord(strText.Mid(iFirst, iEnd - iFirst));
+    const LinkTarget_t* pTarget = nullptr;
+    for (const LinkTarget_t& target : LINK_TARGETS)
+        if (iKind >= target.iFirstKind && iKind <= target.iLastKind)
+            pTarget = &target;
+    if (!pTarget)
+        return false;
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    const std::unique_ptr<CArray<CGraph*>> pOpen(pOpener ? pOpener->GetOpenGraphs() : nullptr);
+    CArray<CGraph*> candidates;
+    for (INT_PTR i = 0; pOpen && i < pOpen->GetSize(); ++i)
+        if (CGraph* pGraph = pOpen->GetAt(i); pGraph && pTarget->fnFits(pGraph))
+            candidates.Add(pGraph);
+    if (candidates.IsEmpty())
+    {
+        PlayBeep(MB_ICONEXCLAMATION);
+        return true;
+    }
+    CImageSTMSelectDialog dialog(candidates, this, FALSE, FALSE);
+    dialog.DoModal();
+    if (const CGraph* pChosen = dialog.GetFirstSelectedImage())
+    {
+        CString strReference;
+        strReference.Format("%s%ld", pTarget->pszPrefix, static_cast<long>(pChosen->GetSerial()));
+        pExpression->SetSel(iFirst, iEnd);
+        pExpression->ReplaceSel(strReference);
+    }
+    return true;
+}
+
 void CDialogPolynomial::OnExpressionChanged()
 {
     FormatExpression();
@@ -541,6 +596,14 @@ void CDialogPolynomial::OnExpressionChanged()
 BOOL CDialogPolynomial::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const auto* pNotice = reinterpret_cast<const NMHDR*>(lParam);
+    if (const auto* pLink = reinterpret_cast<const ENLINK*>(lParam);
+        pNotice && pNotice->code == EN_LINK && pLink->msg == WM_LBUTTONDOWN)
+    {
+        const bool bTaken = OnLinkPressed(pLink->chrg.cpMin, pLink->chrg.cpMax);
+        if (pResult)
+            *pResult = bTaken ? 1 : 0;
+        return TRUE;
+    }
     if (pNotice && pNotice->code == EN_SELCHANGE && Expression() &&
         pNotice->hwndFrom == Expression()->GetSafeHwnd())
     {

@@ -101,6 +101,10 @@ private:
     void FormatExpression();
     // Characters [iFirst, iEnd) of the expression take the format; the selection stays.
     void FormatExpressionRange(int iFirst, int iEnd, const CHARFORMAT2& format);
+    // A press on the link word [iFirst, iEnd) of the expression: a curve, image or movie link
+    // offers the open graphs of its kind, and the one chosen takes its place as a reference
+    // ("crv_", "spm_" or "mov_" and its number). True when the press was the link's.
+    bool OnLinkPressed(int iFirst, int iEnd);
     // The end of the progress in the status bar, once its steps are over.
     void EndProgress();
     // The expression and the results box, the template's own controls (whose notices a

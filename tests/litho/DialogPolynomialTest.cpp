@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextEdit>
+
 #include <atomic>
 #include <vector>
 
 #include "common/GuiTest.h"
 #include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/Measure.h"
 #include "foundation/ProgressInterface.h"
 #include "litho/expression/DialogPolynomial.h"
@@ -45,6 +52,38 @@ CProgressInterface* MakeRecordedProgress(const CString& strTitle, int iRange)
     g_progress.iSteps = 0;
     g_progress.bShown = true;
     return new CRecordedProgress;
+}
+
+// The open graphs, as the documents hold them.
+class CGraphListOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString&, int) override { return false; }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    CArray<CGraph*>* GetOpenGraphs() override
+    {
+        auto* pGraphs = new CArray<CGraph*>;
+        for (CGraph* pGraph : m_arrGraphs)
+            pGraphs->Add(pGraph);
+        return pGraphs;
+    }
+
+    std::vector<CGraph*> m_arrGraphs;
+};
+
+// A press of the left button on the middle of character i of the expression.
+void PressOnCharacter(CDialogPolynomial& dialog, int i)
+{
+    auto* pText = static_cast<QTextEdit*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL)->GetWidget());
+    QTextCursor cursor(pText->document());
+    cursor.setPosition(i);
+    const QRect left = pText->cursorRect(cursor);
+    cursor.setPosition(i + 1);
+    const QRect right = pText->cursorRect(cursor);
+    const QPointF point((left.left() + right.left()) / 2.0, left.center().y());
+    QMouseEvent event(QEvent::MouseButtonPress, point, pText->viewport()->mapToGlobal(point), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pText->viewport(), &event);
 }
 
 // The format of character iAt of the expression.
@@ -289,6 +328,49 @@ TEST_F(DialogPolynomialTest, TheExpressionShowsItsLinksItsParenthesesAndTheCompi
             ASSERT_TRUE(Apply(dialog));
             EXPECT_EQ(pResults->GetBackgroundColor(), RGB(212, 208, 200));
         });
+}
+
+TEST_F(DialogPolynomialTest, APressOnAnObjectLinkPutsTheChosenOpenGraphInItsPlace)
+{
+    CCurve curve("nm", "nm", 0);
+    CGraphListOpener opener;
+    opener.m_arrGraphs = {&curve, &m_image};
+    SetGraphDocumentOpener(&opener);
+    Run(nullptr,
+        [this](CDialogPolynomial& dialog)
+        {
+            SetDialogTestHook(
+                [](CDialog* pDialog)
+                {
+                    auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog);
+                    ASSERT_NE(pSelect, nullptr);
+                    // A click on the first candidate chooses it: the curve, listed first, is no
+                    // candidate of an image link.
+                    pSelect->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_T1, BN_CLICKED), 0);
+                });
+            // 0123456789012345
+            // 2dSPMMin( |spm| ) + |#|
+            Type(dialog, "2dSPMMin( |spm| ) + |#|");
+            PressOnCharacter(dialog, 12);
+            SetDialogTestHook({});
+            CString strText;
+            dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL)->GetWindowText(strText);
+            CString strExpected;
+            strExpected.Format("2dSPMMin( spm_%d ) + |#|", m_image.GetSerial());
+            EXPECT_EQ(strText, strExpected);
+            // A number's placeholder opens nothing.
+            bool bOpened = false;
+            SetDialogTestHook(
+                [&bOpened](CDialog* pDialog)
+                {
+                    bOpened = true;
+                    pDialog->EndDialog(IDCANCEL);
+                });
+            PressOnCharacter(dialog, strText.GetLength() - 2);
+            EXPECT_FALSE(bOpened);
+            SetDialogTestHook({});
+        });
+    SetGraphDocumentOpener(nullptr);
 }
 
 TEST(FormulaEditorTest, LinkWordsAndParenthesisPartnersAreFoundInTheText)

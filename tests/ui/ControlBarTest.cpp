@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <cstring>
@@ -28,6 +31,7 @@ public:
     int m_iChanges = 0;
     std::vector<std::pair<LONG, LONG>> m_arrSelections;
     std::vector<WORD> m_arrTypes;
+    std::vector<std::pair<LONG, LONG>> m_arrLinks;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -38,6 +42,13 @@ protected:
     }
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
     {
+        if (const auto* pLink = reinterpret_cast<const ENLINK*>(lParam);
+            pLink && pLink->nmhdr.code == EN_LINK && pLink->msg == WM_LBUTTONDOWN)
+        {
+            m_arrLinks.emplace_back(pLink->chrg.cpMin, pLink->chrg.cpMax);
+            *pResult = 1;
+            return TRUE;
+        }
         const auto* pNotice = reinterpret_cast<const SELCHANGE*>(lParam);
         if (pNotice && pNotice->nmhdr.code == EN_SELCHANGE && pNotice->nmhdr.idFrom == EDIT_ID)
         {
@@ -157,6 +168,56 @@ TEST_F(ControlBarTest, RichEditTellsEachMoveOfItsSelectionOnceWhileTheMaskAsksFo
     bold.dwEffects = CFE_BOLD;
     edit.SetAllCharFormat(bold);
     EXPECT_EQ(parent.m_arrSelections.size(), 3u);
+}
+
+TEST_F(ControlBarTest, APressOnALinkOfTheRichEditTellsTheLinksCharacters)
+{
+    CEditParent parent;
+    ASSERT_TRUE(
+        parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), m_pFrame, 0x7D00));
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 30), &parent, EDIT_ID));
+    edit.SetWindowText("sin( |#| ) + spm_12");
+    CHARFORMAT2 link;
+    link.dwMask = CFM_LINK;
+    link.dwEffects = CFE_LINK;
+    for (const auto& [iFirst, iEnd] : {std::pair{5, 8}, std::pair{13, 19}})
+    {
+        edit.SetSel(iFirst, iEnd);
+        edit.SetSelectionCharFormat(link);
+    }
+    CHARFORMAT2 read;
+    edit.SetSel(6, 7);
+    edit.GetSelectionCharFormat(read);
+    EXPECT_TRUE(read.dwEffects & CFE_LINK);
+    edit.SetSel(0, 0);
+    auto* pText = static_cast<QTextEdit*>(edit.GetWidget());
+    // A press on the middle of character i.
+    const auto press = [pText](int i)
+    {
+        QTextCursor cursor(pText->document());
+        cursor.setPosition(i);
+        const QRect left = pText->cursorRect(cursor);
+        cursor.setPosition(i + 1);
+        const QRect right = pText->cursorRect(cursor);
+        const QPointF point((left.left() + right.left()) / 2.0, left.center().y());
+        QMouseEvent event(QEvent::MouseButtonPress, point, pText->viewport()->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pText->viewport(), &event);
+    };
+    press(6);
+    EXPECT_TRUE(parent.m_arrLinks.empty()) << "told without ENM_LINK";
+    edit.SetEventMask(ENM_LINK);
+    press(6);
+    press(15);
+    press(1);
+    const std::vector<std::pair<LONG, LONG>> expected = {{5, 8}, {13, 19}};
+    EXPECT_EQ(parent.m_arrLinks, expected);
+    // The parent kept the presses on links: the caret did not follow them.
+    long iStart = -1;
+    long iEnd = -1;
+    edit.GetSel(iStart, iEnd);
+    EXPECT_LT(iStart, 5);
 }
 
 TEST_F(ControlBarTest, ADialogMakesTheRichEditItDeclaresAndItsTextCanBeMadeReadOnly)
