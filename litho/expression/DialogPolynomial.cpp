@@ -3,11 +3,13 @@
 #include <cmath>
 #include <new>
 
+#include "data/3DParam.h"
 #include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "data/STMPalette.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ProgressInterface.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "resources/Resource.h"
+#include "view/STMView.h"
 
 namespace
 {
@@ -38,14 +41,24 @@ constexpr const char* KNOWN_UNITS[] = {"a.u.", "nm", "\xB5m", "mm",  "\xC5", "V"
 struct EditRow_t
 {
     UINT nID;
+    UINT nSpinID;
     const char* pszName;
     int iDecimals;
 };
 
 constexpr EditRow_t EDIT_ROWS[] = {
-    {IDC_EDIT_MIN_X, "MinX", 4}, {IDC_EDIT_MAX_X, "MaxX", 4}, {IDC_EDIT_X_POINTS, "PointsX", 0},
-    {IDC_EDIT_MIN_Y, "MinY", 4}, {IDC_EDIT_MAX_Y, "MaxY", 4}, {IDC_EDIT_Y_POINTS, "PointsY", 0},
+    {IDC_EDIT_MIN_X, IDC_SPIN_MIN_X, "MinX", 4},
+    {IDC_EDIT_MAX_X, IDC_SPIN_MAX_X, "MaxX", 4},
+    {IDC_EDIT_X_POINTS, IDC_SPIN_X_POINTS, "PointsX", 0},
+    {IDC_EDIT_MIN_Y, IDC_SPIN_MIN_Y, "MinY", 4},
+    {IDC_EDIT_MAX_Y, IDC_SPIN_MAX_Y, "MaxY", 4},
+    {IDC_EDIT_Y_POINTS, IDC_SPIN_Y_POINTS, "PointsY", 0},
 };
+// The width of a spin button beside its edit, in dialog units.
+constexpr int SPIN_WIDTH = 9;
+
+// The push-like choices of the generated object's looks.
+constexpr UINT LOOK_CHOICES[] = {IDC_CHECK_CURVE_SETTINGS, IDC_CHECK_PALETTE, IDC_CHECK_3DSETTINGS};
 
 struct CalculatorButton_t
 {
@@ -174,9 +187,17 @@ std::vector<CDialog::UnitItem_t> PolynomialItems()
     items.push_back({"Button", "Reset", WS_TABSTOP, 260, 154, 74, 14, IDC_BUTTON_POLYNOMIAL_RESET});
     items.push_back({"Button", "Finish", WS_TABSTOP, 340, 154, 74, 14, IDCANCEL});
     items.push_back({"Static", "f (x, y) =", SS_LEFT, 6, 202, 50, 10, IDC_STATIC_TITLE});
-    items.push_back({"RICHEDIT", "", WS_BORDER | WS_TABSTOP, 58, 200, 356, 14, IDC_EDIT_POLYNOMIAL});
+    constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
+    items.push_back({"Button", "3d", PUSH_CHECK, 422, 6, 52, 14, IDC_CHECK_VIEWING_3D});
+    const char* const LOOK_LABELS[] = {"Curve settings:", "Palette:", "3D settings:"};
+    for (int i = 0; i < 3; ++i)
+    {
+        items.push_back({"Static", LOOK_LABELS[i], SS_LEFT, 422, 28 + 30 * i, 56, 10, IDC_STATIC});
+        items.push_back({"Button", "Original", PUSH_CHECK, 422, 38 + 30 * i, 52, 14, LOOK_CHOICES[i]});
+    }
+    items.push_back({"RICHEDIT", "", WS_BORDER | WS_TABSTOP, 58, 200, 416, 14, IDC_EDIT_POLYNOMIAL});
     items.push_back(
-        {"RICHEDIT", "", WS_BORDER | ES_READONLY | ES_MULTILINE, 6, 220, 408, 34, IDC_EDIT_COMP_RESULTS});
+        {"RICHEDIT", "", WS_BORDER | ES_READONLY | ES_MULTILINE, 6, 220, 468, 34, IDC_EDIT_COMP_RESULTS});
     return items;
 }
 } // namespace
@@ -196,12 +217,14 @@ ON_CONTROL_RANGE(CBN_EDITCHANGE, IDC_COMBO_X_UNIT, IDC_COMBO_Z_UNIT, &CDialogPol
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogPolynomial::OnNumericChanged)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CDialogPolynomial::OnRunDone)
 ON_CONTROL(EN_CHANGE, IDC_EDIT_POLYNOMIAL, &CDialogPolynomial::OnExpressionChanged)
+ON_COMMAND(IDC_CHECK_VIEWING_3D, &CDialogPolynomial::OnView3D)
+ON_COMMAND_RANGE(IDC_CHECK_CURVE_SETTINGS, IDC_CHECK_3DSETTINGS, &CDialogPolynomial::OnLookChoice)
 END_MESSAGE_MAP()
 
 CDialogPolynomial::CDialogPolynomial(CGraph* pSource, CWnd* pParent)
     : CDialogResizing(IDD_DIALOG_POLYNOMIAL, pParent), m_pSource(pSource), m_thread("Function Generator")
 {
-    SetTemplateInDialogUnits(420, 260, PolynomialItems());
+    SetTemplateInDialogUnits(480, 260, PolynomialItems());
     m_thread.SetFunction(&CDialogPolynomial::GenerateProc, this);
 }
 
@@ -283,6 +306,18 @@ BOOL CDialogPolynomial::OnInitDialog()
         pEdit->SetNotifyParent(true);
         if (row.iDecimals == 0)
             pEdit->SetMinimum(0.0, true);
+        if (CWnd* pEditWnd = GetDlgItem(static_cast<int>(row.nID)))
+        {
+            CRect rect;
+            pEditWnd->GetWindowRect(&rect);
+            ScreenToClient(&rect);
+            CRect spin(0, 0, SPIN_WIDTH, 0);
+            MapDialogRect(&spin);
+            m_tSpins[static_cast<size_t>(i)].Create(
+                WS_CHILD | WS_VISIBLE,
+                CRect(rect.right + 1, rect.top, rect.right + 1 + spin.Width(), rect.bottom), this,
+                row.nSpinID);
+        }
     }
     for (int i = 0; i < 3; ++i)
         if (m_comboUnits[i].SelectString(-1, s_tstrUnits[i]) < 0)
@@ -338,8 +373,13 @@ void CDialogPolynomial::EnableItem(UINT nID, bool bEnable)
 void CDialogPolynomial::ApplyMode()
 {
     const bool bImage = m_iMode != FUNCTION_GENERATOR_FX;
-    for (const UINT nID : {IDC_EDIT_MIN_Y, IDC_EDIT_MAX_Y, IDC_EDIT_Y_POINTS, IDC_COMBO_Y_UNIT})
+    for (const UINT nID : {IDC_EDIT_MIN_Y, IDC_EDIT_MAX_Y, IDC_EDIT_Y_POINTS, IDC_COMBO_Y_UNIT,
+                           IDC_SPIN_MIN_Y, IDC_SPIN_MAX_Y, IDC_SPIN_Y_POINTS})
         EnableItem(nID, bImage);
+    // A curve keeps no palette or 3D settings.
+    if (!bImage)
+        m_bOriginalPalette = m_bOriginal3D = false;
+    ShowLookChoices();
     EnableItem(IDC_BUTTON_FG_R, m_iMode == FUNCTION_GENERATOR_FRA);
     EnableItem(IDC_BUTTON_FG_THETA, m_iMode == FUNCTION_GENERATOR_FRA);
     EnableItem(IDC_BUTTON_FG_X, m_iMode != FUNCTION_GENERATOR_FRA);
@@ -588,6 +628,91 @@ bool CDialogPolynomial::OnLinkPressed(int iFirst, int iEnd)
     return true;
 }
 
+void CDialogPolynomial::ApplyLooks(CGraph* pGraph) const
+{
+    const auto* pSourceImage = dynamic_cast<const CImageSTM*>(m_pSource);
+    if (auto* pImage = dynamic_cast<CImageSTM*>(pGraph))
+    {
+        if (m_bOriginalPalette && pSourceImage && pSourceImage->GetPalette())
+            pImage->SetPalette(pSourceImage->GetPalette());
+        else if (!pImage->LoadDefaultPalette())
+        {
+            // Without the default palette's file, the grey palette of a new image.
+            const CSTMPalette grey;
+            pImage->SetPalette(&grey);
+        }
+        pImage->Get3DParam() = m_bOriginal3D && pSourceImage ? pSourceImage->Get3DParam() : C3DParam();
+        pImage->SetViewType(m_bView3D ? CButtonPreview::MODE_3D : 0);
+    }
+    else if (auto* pCurve = dynamic_cast<CCurve*>(pGraph))
+    {
+        const auto* pSourceCurve = dynamic_cast<const CCurve*>(m_pSource);
+        if (m_bOriginalCurve && pSourceCurve)
+            pCurve->SetDrawingSettings(pSourceCurve->GetDrawingSettings());
+        else
+        {
+            const CCurve fresh(pCurve->GetXUnit(), pCurve->GetYUnit(), 0);
+            pCurve->SetDrawingSettings(fresh.GetDrawingSettings());
+        }
+    }
+}
+
+void CDialogPolynomial::ShowLookChoices()
+{
+    const bool bImageMode = m_iMode != FUNCTION_GENERATOR_FX;
+    const bool bImageSource = dynamic_cast<const CImageSTM*>(m_pSource) != nullptr;
+    const bool bCurveSource = dynamic_cast<const CCurve*>(m_pSource) != nullptr;
+    const struct
+    {
+        UINT nID;
+        bool bOriginal;
+        bool bEnabled;
+    } choices[] = {
+        {IDC_CHECK_CURVE_SETTINGS, m_bOriginalCurve, bCurveSource && !bImageMode},
+        {IDC_CHECK_PALETTE, m_bOriginalPalette, bImageSource && bImageMode},
+        {IDC_CHECK_3DSETTINGS, m_bOriginal3D, bImageSource && bImageMode},
+    };
+    for (const auto& choice : choices)
+        if (auto* pButton = static_cast<CButton*>(GetDlgItem(static_cast<int>(choice.nID))))
+        {
+            pButton->SetCheck(choice.bOriginal ? BST_CHECKED : BST_UNCHECKED);
+            pButton->SetWindowText(choice.bOriginal ? "Original" : "Default");
+            pButton->EnableWindow(choice.bEnabled ? TRUE : FALSE);
+        }
+    if (auto* pView = static_cast<CButton*>(GetDlgItem(IDC_CHECK_VIEWING_3D)))
+    {
+        pView->SetCheck(m_bView3D ? BST_CHECKED : BST_UNCHECKED);
+        pView->EnableWindow(bImageMode ? TRUE : FALSE);
+    }
+}
+
+void CDialogPolynomial::OnView3D()
+{
+    const auto* pView = static_cast<const CButton*>(GetDlgItem(IDC_CHECK_VIEWING_3D));
+    m_bView3D = pView && pView->GetCheck() == BST_CHECKED;
+    if (auto* pImage = dynamic_cast<CImageSTM*>(m_pPreviewGraph.get()))
+    {
+        pImage->SetViewType(m_bView3D ? CButtonPreview::MODE_3D : 0);
+        m_preview.SetGraph(pImage);
+        m_preview.Refresh(TRUE, TRUE);
+    }
+}
+
+void CDialogPolynomial::OnLookChoice(UINT nID)
+{
+    bool* const tpFlags[] = {&m_bOriginalCurve, &m_bOriginalPalette, &m_bOriginal3D};
+    for (int i = 0; i < 3; ++i)
+        if (LOOK_CHOICES[i] == nID)
+            *tpFlags[i] = !*tpFlags[i];
+    ShowLookChoices();
+    if (m_pPreviewGraph)
+    {
+        ApplyLooks(m_pPreviewGraph.get());
+        m_preview.SetGraph(m_pPreviewGraph.get());
+        m_preview.Refresh(TRUE, TRUE);
+    }
+}
+
 void CDialogPolynomial::OnExpressionChanged()
 {
     FormatExpression();
@@ -596,6 +721,17 @@ void CDialogPolynomial::OnExpressionChanged()
 BOOL CDialogPolynomial::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const auto* pNotice = reinterpret_cast<const NMHDR*>(lParam);
+    for (int i = 0; pNotice && pNotice->code == UDN_DELTAPOS && i < EDITS; ++i)
+        if (pNotice->hwndFrom == m_tSpins[static_cast<size_t>(i)].GetSafeHwnd())
+        {
+            // Up (a delta of 0 or less) adds one, down takes one away.
+            const int iDelta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
+            m_tpEdits[static_cast<size_t>(i)]->SetValue(GetEditValue(i) + (iDelta <= 0 ? 1.0 : -1.0));
+            KeepAspectRatio(i);
+            if (pResult)
+                *pResult = 1;
+            return TRUE;
+        }
     if (const auto* pLink = reinterpret_cast<const ENLINK*>(lParam);
         pNotice && pNotice->code == EN_LINK && pLink->msg == WM_LBUTTONDOWN)
     {
@@ -643,6 +779,7 @@ LRESULT CDialogPolynomial::OnRunDone(WPARAM wParam, LPARAM)
         ShowMessageBox(result.strBox, MB_OK | MB_ICONEXCLAMATION);
     if (result.pGraph)
     {
+        ApplyLooks(result.pGraph.get());
         m_preview.SetGraph(nullptr);
         m_pPreviewGraph = std::move(result.pGraph);
         m_preview.SetGraph(m_pPreviewGraph.get());
@@ -666,12 +803,17 @@ void CDialogPolynomial::OnCreateWindow()
         strTitle.Format("Generated Function %d", s_iGenerated);
     pCopy->SetTitle(strTitle);
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
-    if (!pOpener || !pOpener->OpenGraphInNewDocument(pCopy.get(), true))
+    CWnd* pView = pOpener ? pOpener->OpenGraphInNewDocument(pCopy.get(), true) : nullptr;
+    if (!pView)
     {
         ShowMessageBox("The new document could not be created.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    pCopy.release();
+    // A preview in 3D opens in 3D.
+    if (const auto* pImage = dynamic_cast<const CImageSTM*>(pCopy.release());
+        pImage && pImage->GetViewType() != 0)
+        if (auto* pImageView = dynamic_cast<CSTMView*>(pView))
+            pImageView->SetViewType(pImage->GetViewType(), false);
     ++s_iGenerated;
 }
 

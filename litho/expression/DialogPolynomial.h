@@ -12,6 +12,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/SpinButtonCtrl.h"
 
 class CFunctionGeneratorCompiler;
 class CGraph;
@@ -69,6 +70,11 @@ protected:
     void OnSymbolSelected();
     void OnKeepAspectRatio();
     void OnUnitChanged(UINT nID);
+    // "3d"/"2d": the preview image in 3D or flat.
+    void OnView3D();
+    // "Original"/"Default" of the curve settings, the palette and the 3D settings: the generated
+    // object takes them from the source graph or the defaults.
+    void OnLookChoice(UINT nID);
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnRunDone(WPARAM wParam, LPARAM lParam);
     void OnExpressionChanged();
@@ -105,6 +111,11 @@ private:
     // offers the open graphs of its kind, and the one chosen takes its place as a reference
     // ("crv_", "spm_" or "mov_" and its number). True when the press was the link's.
     bool OnLinkPressed(int iFirst, int iEnd);
+    // The generated object takes the looks the choices say: palette, 3D settings and view of an
+    // image, drawing settings of a curve.
+    void ApplyLooks(CGraph* pGraph) const;
+    // The look buttons' captions, checks and enabled states after the mode and the source.
+    void ShowLookChoices();
     // The end of the progress in the status bar, once its steps are over.
     void EndProgress();
     // The expression and the results box, the template's own controls (whose notices a
@@ -114,6 +125,7 @@ private:
 
     CGraph* m_pSource;
     std::array<std::unique_ptr<CNumericEdit>, EDITS> m_tpEdits;
+    std::array<CSpinButtonCtrl, EDITS> m_tSpins;
     CComboBox m_comboUnits[3];
     CListBox m_listSymbols;
     // The status bar's "Calculating..." while a run computes; its steps come from the worker.
@@ -130,4 +142,9 @@ private:
     bool m_bInitialised = false;
     bool m_bInAspectUpdate = false;
     bool m_bFormatting = false;
+    bool m_bView3D = false;
+    // "Original": the generated object takes the source's curve settings, palette, 3D settings.
+    bool m_bOriginalCurve = true;
+    bool m_bOriginalPalette = true;
+    bool m_bOriginal3D = true;
 };

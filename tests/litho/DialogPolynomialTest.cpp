@@ -13,13 +13,16 @@
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "data/STMPalette.h"
 #include "foundation/Measure.h"
 #include "foundation/ProgressInterface.h"
 #include "litho/expression/DialogPolynomial.h"
 #include "litho/expression/FormulaEditor.h"
 #include "litho/expression/FunctionGeneratorCompiler.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "resources/Resource.h"
 
 namespace
@@ -371,6 +374,60 @@ TEST_F(DialogPolynomialTest, APressOnAnObjectLinkPutsTheChosenOpenGraphInItsPlac
             SetDialogTestHook({});
         });
     SetGraphDocumentOpener(nullptr);
+}
+
+TEST_F(DialogPolynomialTest, TheSpinsStepThePointsAndTheImageTakesTheSourcesPaletteOrTheDefault)
+{
+    CSTMPalette palette;
+    palette.SetPaletteEntry(0, PALETTEENTRY{200, 10, 30, 0});
+    m_image.SetPalette(&palette);
+    const COLORREF crSource = m_image.GetPalette()->GetColor(0);
+    Run(&m_image,
+        [crSource](CDialogPolynomial& dialog)
+        {
+            const auto text = [&dialog](UINT nID)
+            {
+                CString strText;
+                dialog.GetDlgItem(static_cast<int>(nID))->GetWindowText(strText);
+                return strText;
+            };
+            const auto enabled = [&dialog](UINT nID)
+            { return dialog.GetDlgItem(static_cast<int>(nID))->IsWindowEnabled() != FALSE; };
+            EXPECT_EQ(text(IDC_CHECK_PALETTE), "Original");
+            EXPECT_TRUE(enabled(IDC_CHECK_PALETTE));
+            EXPECT_TRUE(enabled(IDC_CHECK_3DSETTINGS));
+            EXPECT_FALSE(enabled(IDC_CHECK_CURVE_SETTINGS)) << "the source is no curve";
+
+            // Up adds one point, and the rows follow the aspect ratio (4 nm x 2 nm); down takes it back.
+            auto* pSpin = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(IDC_SPIN_X_POINTS));
+            ASSERT_NE(pSpin, nullptr);
+            pSpin->Click(-1);
+            EXPECT_EQ(text(IDC_EDIT_X_POINTS), "4");
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "2");
+            pSpin->Click(1);
+            EXPECT_EQ(text(IDC_EDIT_X_POINTS), "3");
+
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            auto* pImage = dynamic_cast<CImageSTM*>(dialog.GetPreviewGraph());
+            ASSERT_NE(pImage, nullptr);
+            ASSERT_NE(pImage->GetPalette(), nullptr);
+            EXPECT_EQ(pImage->GetPalette()->GetColor(0), crSource);
+            dialog.SendMessage(WM_COMMAND, IDC_CHECK_PALETTE, 0);
+            EXPECT_EQ(text(IDC_CHECK_PALETTE), "Default");
+            EXPECT_NE(pImage->GetPalette()->GetColor(0), crSource);
+
+            auto* p3D = static_cast<CButton*>(dialog.GetDlgItem(IDC_CHECK_VIEWING_3D));
+            p3D->SetCheck(BST_CHECKED);
+            dialog.SendMessage(WM_COMMAND, IDC_CHECK_VIEWING_3D, 0);
+            EXPECT_EQ(pImage->GetViewType(), CButtonPreview::MODE_3D);
+
+            // A curve has neither palette nor 3D view.
+            dialog.SendMessage(WM_COMMAND, IDC_RADIO_FX, 0);
+            EXPECT_FALSE(enabled(IDC_CHECK_PALETTE));
+            EXPECT_FALSE(enabled(IDC_CHECK_VIEWING_3D));
+            EXPECT_FALSE(enabled(IDC_SPIN_Y_POINTS));
+        });
 }
 
 TEST(FormulaEditorTest, LinkWordsAndParenthesisPartnersAreFoundInTheText)
