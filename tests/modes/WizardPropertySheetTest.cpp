@@ -10,10 +10,12 @@
 #include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/Curve.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "foundation/IniFile.h"
+#include "modes/DialogMotor.h"
 #include "modes/wizard/WizardPropertyPageAcquire.h"
 #include "modes/wizard/WizardPropertyPageApproach.h"
 #include "modes/wizard/WizardPropertyPageDynamic.h"
@@ -360,5 +362,32 @@ TEST_F(WizardPropertySheetTest, TheApproachResultsSetTheStepAndTellTheUserOnlyOf
             pPage->OnResult(CFullAutoApproachInterface::RESULT_ERROR);
             EXPECT_FALSE(s.IsPageDone(WIZARD_STEP_APPROACH, true));
             EXPECT_TRUE(ABoxSaid("The system is not able to get in range!"));
+        });
+}
+
+TEST_F(WizardPropertySheetTest, TheApproachStepShowsThePiezosElongationAndTheApproachCurve)
+{
+    WithDocument();
+    CWizardPropertySheet sheet(WIZARD_STEP_APPROACH, true);
+    Run(sheet,
+        [](CWizardPropertySheet& s)
+        {
+            auto* pPage = dynamic_cast<CWizardPropertyPageApproach*>(s.GetActivePage());
+            ASSERT_NE(pPage, nullptr);
+            CButtonMaxMinLevel& bar = pPage->GetZBar();
+            ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+            EXPECT_EQ(pPage->GetDlgItem(IDC_BUTTON_APPROACH_BAR), &bar);
+            EXPECT_TRUE(bar.m_bVertical);
+            // Green while idle, pale while it approaches.
+            EXPECT_EQ(bar.GetBarColor(), CDialogMotor::Z_BAR_IDLE_COLOUR);
+            pPage->m_bApproaching = true;
+            pPage->DrawHostZBar();
+            EXPECT_EQ(bar.GetBarColor(), CDialogMotor::Z_BAR_BUSY_COLOUR);
+            pPage->m_bApproaching = false;
+            // The preview shows voltage against time.
+            const auto* pCurve = dynamic_cast<const CCurve*>(pPage->GetCurvePreview().GetGraph());
+            ASSERT_NE(pCurve, nullptr);
+            EXPECT_EQ(pCurve->GetXUnit(), "s");
+            EXPECT_EQ(pCurve->GetYUnit(), "V");
         });
 }
