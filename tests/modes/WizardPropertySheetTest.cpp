@@ -23,6 +23,7 @@
 #include "modes/wizard/WizardPropertyPagePhotodiode.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "platform/kits/ProgressCtrlX.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
@@ -199,15 +200,25 @@ TEST_F(WizardPropertySheetTest, ImageWithEveryStepDoneClosesTheSheetAtOnce)
 {
     WithDocument();
     CWizardPropertySheet sheet;
-    const INT_PTR nResult = Run(sheet,
-                                [](CWizardPropertySheet& s)
-                                {
-                                    for (int i = 0; i < s.GetPageCount(); ++i)
-                                        s.SetPageDone(i, true, false);
-                                    s.JumpToAcquire(WIZARD_STEP_TOPO);
-                                    EXPECT_EQ(s.GetActivePage(), s.GetAcquirePage());
-                                    s.PressButton(PSBTN_FINISH);
-                                });
+    const INT_PTR nResult =
+        Run(sheet,
+            [](CWizardPropertySheet& s)
+            {
+                for (int i = 0; i < s.GetPageCount(); ++i)
+                    s.SetPageDone(i, true, false);
+                s.JumpToAcquire(WIZARD_STEP_TOPO);
+                EXPECT_EQ(s.GetActivePage(), s.GetAcquirePage());
+                // The run's progress bars wear the wizard's colours.
+                const auto* pBar =
+                    dynamic_cast<const CProgressCtrlX*>(s.GetAcquirePage()->GetDlgItem(IDC_PROGRESS_ACQUIRE));
+                ASSERT_NE(pBar, nullptr);
+                EXPECT_EQ(pBar->GetBkColor(), RGB(192, 192, 192));
+                EXPECT_EQ(pBar->GetGradientColorAt(0, 100), RGB(255, 214, 72));
+                EXPECT_NE(dynamic_cast<const CProgressCtrlX*>(
+                              s.GetAcquirePage()->GetDlgItem(IDC_PROGRESS_ACQUIRE_ELEMENT)),
+                          nullptr);
+                s.PressButton(PSBTN_FINISH);
+            });
     EXPECT_EQ(nResult, static_cast<INT_PTR>(ID_WIZFINISH));
     EXPECT_TRUE(m_arrBoxes.empty());
 }
