@@ -667,13 +667,17 @@ void CDialogMotor::UpdateSpeedTip()
 
 void CDialogMotor::DrawZBar()
 {
-    if (!m_ZBar.GetSafeHwnd())
+    DrawElongationBar(m_ZBar, GetDlgItem(IDC_STATIC_CENTER_SCALE_BAR), IsZBarIdle());
+}
+
+void CDialogMotor::DrawElongationBar(CButtonMaxMinLevel& bar, CWnd* pScale, bool bIdle)
+{
+    if (!bar.GetSafeHwnd())
         return;
     const int iZ = GetTopo() ? GetCurrentZ() : 0;
-    m_ZBar.SetBarColor(IsZBarIdle() ? Z_BAR_IDLE_COLOUR : Z_BAR_BUSY_COLOUR);
-    m_ZBar.SetLevels(static_cast<float>(std::clamp(iZ, -Z_BAR_DAC_LIMIT, Z_BAR_DAC_LIMIT)) / Z_BAR_DAC_LIMIT,
-                     -1.0f);
-    CWnd* pScale = GetDlgItem(IDC_STATIC_CENTER_SCALE_BAR);
+    bar.SetBarColor(bIdle ? Z_BAR_IDLE_COLOUR : Z_BAR_BUSY_COLOUR);
+    bar.SetLevels(static_cast<float>(std::clamp(iZ, -Z_BAR_DAC_LIMIT, Z_BAR_DAC_LIMIT)) / Z_BAR_DAC_LIMIT,
+                  -1.0f);
     if (!pScale || !pScale->GetSafeHwnd())
         return;
     CDC* pDC = pScale->GetDC();

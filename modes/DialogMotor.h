@@ -69,6 +69,10 @@ public:
     static constexpr COLORREF Z_BAR_BUSY_COLOUR = RGB(140, 248, 140);
     static constexpr COLORREF Z_BAR_MARK_COLOUR = RGB(252, 40, 40);
 
+    // The piezo's elongation (the Z the board reads) on the bar, in the idle or the busy colour,
+    // and the marks of its ends and middle on the scale beside it (may be null).
+    static void DrawElongationBar(CButtonMaxMinLevel& bar, CWnd* pScale, bool bIdle);
+
     explicit CDialogMotor(UINT nIDTemplate = IDD_DIALOG_MOTOR);
     // A motion still running is stopped first; the step time is written back.
     ~CDialogMotor() override;

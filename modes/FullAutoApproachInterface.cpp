@@ -1,5 +1,7 @@
 #include "modes/FullAutoApproachInterface.h"
 
+#include "data/Curve.h"
+
 #include <cmath>
 
 #include "acquisition/ApproachMotor.h"
@@ -303,7 +305,12 @@ void CFullAutoApproachInterface::OnCurveUpdate()
     if (auto* pDialog = dynamic_cast<CDialogMotor*>(m_pHost))
         pDialog->ShowApproachCurve();
     else if (CCurveButtonPreviewWithTools& preview = GetCurvePreview(); preview.GetSafeHwnd())
+    {
+        // The host's preview shows a copy of the curve the DSP thread appends to.
+        if (auto* pShown = dynamic_cast<CCurve*>(preview.GetGraph()))
+            pEngine->CopyApproachCurve(pShown);
         preview.Invalidate();
+    }
 }
 
 void CFullAutoApproachInterface::ResetButtons()

@@ -3,11 +3,16 @@
 #include <cmath>
 #include <new>
 
+#include "data/3DParam.h"
 #include "data/Curve.h"
+#include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
+#include "data/STMPalette.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ProgressInterface.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ZoltMessages.h"
 #include "litho/expression/FormulaEditor.h"
@@ -17,6 +22,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "resources/Resource.h"
+#include "view/STMView.h"
 
 namespace
 {
@@ -35,14 +41,24 @@ constexpr const char* KNOWN_UNITS[] = {"a.u.", "nm", "\xB5m", "mm",  "\xC5", "V"
 struct EditRow_t
 {
     UINT nID;
+    UINT nSpinID;
     const char* pszName;
     int iDecimals;
 };
 
 constexpr EditRow_t EDIT_ROWS[] = {
-    {IDC_EDIT_MIN_X, "MinX", 4}, {IDC_EDIT_MAX_X, "MaxX", 4}, {IDC_EDIT_X_POINTS, "PointsX", 0},
-    {IDC_EDIT_MIN_Y, "MinY", 4}, {IDC_EDIT_MAX_Y, "MaxY", 4}, {IDC_EDIT_Y_POINTS, "PointsY", 0},
+    {IDC_EDIT_MIN_X, IDC_SPIN_MIN_X, "MinX", 4},
+    {IDC_EDIT_MAX_X, IDC_SPIN_MAX_X, "MaxX", 4},
+    {IDC_EDIT_X_POINTS, IDC_SPIN_X_POINTS, "PointsX", 0},
+    {IDC_EDIT_MIN_Y, IDC_SPIN_MIN_Y, "MinY", 4},
+    {IDC_EDIT_MAX_Y, IDC_SPIN_MAX_Y, "MaxY", 4},
+    {IDC_EDIT_Y_POINTS, IDC_SPIN_Y_POINTS, "PointsY", 0},
 };
+// The width of a spin button beside its edit, in dialog units.
+constexpr int SPIN_WIDTH = 9;
+
+// The push-like choices of the generated object's looks.
+constexpr UINT LOOK_CHOICES[] = {IDC_CHECK_CURVE_SETTINGS, IDC_CHECK_PALETTE, IDC_CHECK_3DSETTINGS};
 
 struct CalculatorButton_t
 {
@@ -89,6 +105,35 @@ constexpr CalculatorButton_t CALCULATOR[] = {
 };
 
 constexpr int CALCULATOR_COLUMNS = 5;
+constexpr COLORREF RESULTS_BACKGROUND = RGB(212, 208, 200);
+constexpr COLORREF ERROR_RED = RGB(252, 40, 40);
+constexpr COLORREF PARENTHESIS_MAGENTA = RGB(255, 0, 255);
+constexpr COLORREF LINK_BLUE = RGB(0, 0, 255);
+
+// The look of the expression's characters; a link is underlined and marked as one.
+CHARFORMAT2 TextFormat(COLORREF crText, bool bBold, bool bLink)
+{
+    CHARFORMAT2 format;
+    format.dwMask = CFM_COLOR | CFM_BOLD | CFM_UNDERLINE | CFM_LINK;
+    format.dwEffects = (bBold ? CFE_BOLD : 0) | (bLink ? CFE_UNDERLINE | CFE_LINK : 0);
+    format.crTextColor = crText;
+    return format;
+}
+
+// The graphs a link word of that kind may name, and the prefix of their references.
+struct LinkTarget_t
+{
+    int iFirstKind;
+    int iLastKind;
+    const char* pszPrefix;
+    bool (*fnFits)(const CGraph* pGraph);
+};
+
+constexpr LinkTarget_t LINK_TARGETS[] = {
+    {2, 3, "crv_", [](const CGraph* pGraph) { return pGraph->IsCurve(); }},
+    {4, 5, "spm_", [](const CGraph* pGraph) { return pGraph->IsImageSTM() && !pGraph->IsMovie(); }},
+    {6, 7, "mov_", [](const CGraph* pGraph) { return pGraph->IsMovie(); }},
+};
 // The dialog's own notice that a run ended.
 constexpr UINT RUN_DONE = 3;
 
@@ -142,9 +187,17 @@ std::vector<CDialog::UnitItem_t> PolynomialItems()
     items.push_back({"Button", "Reset", WS_TABSTOP, 260, 154, 74, 14, IDC_BUTTON_POLYNOMIAL_RESET});
     items.push_back({"Button", "Finish", WS_TABSTOP, 340, 154, 74, 14, IDCANCEL});
     items.push_back({"Static", "f (x, y) =", SS_LEFT, 6, 202, 50, 10, IDC_STATIC_TITLE});
-    items.push_back({"Edit", "", WS_BORDER | WS_TABSTOP, 58, 200, 356, 14, IDC_EDIT_POLYNOMIAL});
+    constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
+    items.push_back({"Button", "3d", PUSH_CHECK, 422, 6, 52, 14, IDC_CHECK_VIEWING_3D});
+    const char* const LOOK_LABELS[] = {"Curve settings:", "Palette:", "3D settings:"};
+    for (int i = 0; i < 3; ++i)
+    {
+        items.push_back({"Static", LOOK_LABELS[i], SS_LEFT, 422, 28 + 30 * i, 56, 10, IDC_STATIC});
+        items.push_back({"Button", "Original", PUSH_CHECK, 422, 38 + 30 * i, 52, 14, LOOK_CHOICES[i]});
+    }
+    items.push_back({"RICHEDIT", "", WS_BORDER | WS_TABSTOP, 58, 200, 416, 14, IDC_EDIT_POLYNOMIAL});
     items.push_back(
-        {"Edit", "", WS_BORDER | ES_READONLY | ES_MULTILINE, 6, 220, 408, 34, IDC_EDIT_COMP_RESULTS});
+        {"RICHEDIT", "", WS_BORDER | ES_READONLY | ES_MULTILINE, 6, 220, 468, 34, IDC_EDIT_COMP_RESULTS});
     return items;
 }
 } // namespace
@@ -163,12 +216,15 @@ ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_COMBO_X_UNIT, IDC_COMBO_Z_UNIT, &CDialogPoly
 ON_CONTROL_RANGE(CBN_EDITCHANGE, IDC_COMBO_X_UNIT, IDC_COMBO_Z_UNIT, &CDialogPolynomial::OnUnitChanged)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogPolynomial::OnNumericChanged)
 ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CDialogPolynomial::OnRunDone)
+ON_CONTROL(EN_CHANGE, IDC_EDIT_POLYNOMIAL, &CDialogPolynomial::OnExpressionChanged)
+ON_COMMAND(IDC_CHECK_VIEWING_3D, &CDialogPolynomial::OnView3D)
+ON_COMMAND_RANGE(IDC_CHECK_CURVE_SETTINGS, IDC_CHECK_3DSETTINGS, &CDialogPolynomial::OnLookChoice)
 END_MESSAGE_MAP()
 
 CDialogPolynomial::CDialogPolynomial(CGraph* pSource, CWnd* pParent)
     : CDialogResizing(IDD_DIALOG_POLYNOMIAL, pParent), m_pSource(pSource), m_thread("Function Generator")
 {
-    SetTemplateInDialogUnits(420, 260, PolynomialItems());
+    SetTemplateInDialogUnits(480, 260, PolynomialItems());
     m_thread.SetFunction(&CDialogPolynomial::GenerateProc, this);
 }
 
@@ -194,7 +250,6 @@ void CDialogPolynomial::DoDataExchange(CDataExchange* pDX)
     CDialogResizing::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PREVIEW_POLYNOMIAL, m_preview);
     DDX_Control(pDX, IDC_LIST_FUNCTIONS, m_listSymbols);
-    DDX_Control(pDX, IDC_EDIT_POLYNOMIAL, m_editExpression);
     for (int i = 0; i < 3; ++i)
         DDX_Control(pDX, static_cast<int>(UNIT_COMBOS[i]), m_comboUnits[i]);
 }
@@ -251,6 +306,18 @@ BOOL CDialogPolynomial::OnInitDialog()
         pEdit->SetNotifyParent(true);
         if (row.iDecimals == 0)
             pEdit->SetMinimum(0.0, true);
+        if (CWnd* pEditWnd = GetDlgItem(static_cast<int>(row.nID)))
+        {
+            CRect rect;
+            pEditWnd->GetWindowRect(&rect);
+            ScreenToClient(&rect);
+            CRect spin(0, 0, SPIN_WIDTH, 0);
+            MapDialogRect(&spin);
+            m_tSpins[static_cast<size_t>(i)].Create(
+                WS_CHILD | WS_VISIBLE,
+                CRect(rect.right + 1, rect.top, rect.right + 1 + spin.Width(), rect.bottom), this,
+                row.nSpinID);
+        }
     }
     for (int i = 0; i < 3; ++i)
         if (m_comboUnits[i].SelectString(-1, s_tstrUnits[i]) < 0)
@@ -264,7 +331,14 @@ BOOL CDialogPolynomial::OnInitDialog()
         for (int i = 0; i < names.GetSize(); ++i)
             m_listSymbols.AddString(names[i]);
     }
-    m_editExpression.SetWindowText(s_strExpression);
+    if (CRichEditCtrl* pExpression = Expression())
+    {
+        pExpression->SetEventMask(ENM_CHANGE | ENM_SELCHANGE | ENM_LINK);
+        pExpression->SetWindowText(s_strExpression);
+    }
+    FormatExpression();
+    if (CRichEditCtrl* pResults = Results())
+        pResults->SetBackgroundColor(FALSE, RESULTS_BACKGROUND);
     EnableItem(IDCREATE, false);
     if (auto* pKeep = static_cast<CButton*>(GetDlgItem(IDC_CHECK_KEEP_ASPECT_RATIO)))
         pKeep->SetCheck(1);
@@ -299,8 +373,13 @@ void CDialogPolynomial::EnableItem(UINT nID, bool bEnable)
 void CDialogPolynomial::ApplyMode()
 {
     const bool bImage = m_iMode != FUNCTION_GENERATOR_FX;
-    for (const UINT nID : {IDC_EDIT_MIN_Y, IDC_EDIT_MAX_Y, IDC_EDIT_Y_POINTS, IDC_COMBO_Y_UNIT})
+    for (const UINT nID : {IDC_EDIT_MIN_Y, IDC_EDIT_MAX_Y, IDC_EDIT_Y_POINTS, IDC_COMBO_Y_UNIT,
+                           IDC_SPIN_MIN_Y, IDC_SPIN_MAX_Y, IDC_SPIN_Y_POINTS})
         EnableItem(nID, bImage);
+    // A curve keeps no palette or 3D settings.
+    if (!bImage)
+        m_bOriginalPalette = m_bOriginal3D = false;
+    ShowLookChoices();
     EnableItem(IDC_BUTTON_FG_R, m_iMode == FUNCTION_GENERATOR_FRA);
     EnableItem(IDC_BUTTON_FG_THETA, m_iMode == FUNCTION_GENERATOR_FRA);
     EnableItem(IDC_BUTTON_FG_X, m_iMode != FUNCTION_GENERATOR_FRA);
@@ -365,7 +444,8 @@ bool CDialogPolynomial::IsRunning() const
 FunctionGeneratorRun_t CDialogPolynomial::ReadRun() const
 {
     FunctionGeneratorRun_t run;
-    m_editExpression.GetWindowText(run.strExpression);
+    if (const CRichEditCtrl* pExpression = Expression())
+        pExpression->GetWindowText(run.strExpression);
     run.iMode = m_iMode;
     run.lfMinX = GetMinX();
     run.lfMaxX = GetMaxX();
@@ -388,6 +468,7 @@ void CDialogPolynomial::OnApply()
     {
         LogMessage("[CDialogPolynomial] Stop");
         m_thread.Stop(TRUE);
+        EndProgress();
         EnableItem(IDCANCEL, true);
         SetItemText(this, ID_MAKE_PREVIEW, "Apply");
         return;
@@ -404,8 +485,10 @@ void CDialogPolynomial::OnApply()
     }
     s_strExpression = m_run.strExpression;
     EnableItem(IDCANCEL, false);
+    m_pProgress = MakeProgress("Calculating...", m_run.iXPoints);
     if (!m_thread.Start())
     {
+        EndProgress();
         EnableItem(IDCANCEL, true);
         ShowResults("Error: The calculation could not start.", true);
         return;
@@ -424,8 +507,15 @@ UINT CDialogPolynomial::GenerateProc(CCommonThread* pThread)
         std::lock_guard<std::mutex> lock(pDialog->m_mxRun);
         run = pDialog->m_run;
     }
-    FunctionGeneratorResult_t result =
-        GenerateFunction(run, *pCompiler, &pThread->m_bStopThread, [pThread] { pThread->KeepAlive(); });
+    // Made before the worker started and deleted only after it ended.
+    CProgressInterface* pProgress = pDialog->m_pProgress.get();
+    FunctionGeneratorResult_t result = GenerateFunction(run, *pCompiler, &pThread->m_bStopThread,
+                                                        [pThread, pProgress]
+                                                        {
+                                                            pThread->KeepAlive();
+                                                            if (pProgress)
+                                                                pProgress->StepIt(true);
+                                                        });
     {
         std::lock_guard<std::mutex> lock(pDialog->m_mxRun);
         pDialog->m_result = std::move(result);
@@ -437,10 +527,228 @@ UINT CDialogPolynomial::GenerateProc(CCommonThread* pThread)
 void CDialogPolynomial::ShowResults(const CString& strText, bool bError)
 {
     m_strResults = strText;
-    if (CWnd* pResults = GetDlgItem(IDC_EDIT_COMP_RESULTS))
+    if (CRichEditCtrl* pResults = Results())
+    {
+        const CHARFORMAT2 format = TextFormat(bError ? RGB(255, 255, 255) : RGB(0, 0, 0), false, false);
+        pResults->SetBackgroundColor(FALSE, bError ? ERROR_RED : RESULTS_BACKGROUND);
+        pResults->SetDefaultCharFormat(format);
         pResults->SetWindowText(strText);
+        pResults->SetAllCharFormat(format);
+    }
     if (bError)
         PlayBeep(MB_OK);
+}
+
+CRichEditCtrl* CDialogPolynomial::Expression() const
+{
+    return dynamic_cast<CRichEditCtrl*>(GetDlgItem(IDC_EDIT_POLYNOMIAL));
+}
+
+CRichEditCtrl* CDialogPolynomial::Results() const
+{
+    return dynamic_cast<CRichEditCtrl*>(GetDlgItem(IDC_EDIT_COMP_RESULTS));
+}
+
+void CDialogPolynomial::EndProgress()
+{
+    m_pProgress.reset();
+}
+
+void CDialogPolynomial::FormatExpressionRange(int iFirst, int iEnd, const CHARFORMAT2& format)
+{
+    CRichEditCtrl* pExpression = Expression();
+    if (!pExpression)
+        return;
+    long iStart = 0;
+    long iStop = 0;
+    pExpression->GetSel(iStart, iStop);
+    pExpression->SetSel(iFirst, iEnd);
+    pExpression->SetSelectionCharFormat(format);
+    pExpression->SetSel(iStart, iStop);
+}
+
+void CDialogPolynomial::FormatExpression()
+{
+    CRichEditCtrl* pExpression = Expression();
+    if (m_bFormatting || !pExpression)
+        return;
+    m_bFormatting = true;
+    pExpression->SetAllCharFormat(TextFormat(RGB(0, 0, 0), false, false));
+    CString strText;
+    pExpression->GetWindowText(strText);
+    for (const FormulaLink_t& link : FindLinkWords(strText))
+        FormatExpressionRange(link.iFirst, link.iEnd, TextFormat(LINK_BLUE, false, true));
+    long iStart = 0;
+    long iEnd = 0;
+    pExpression->GetSel(iStart, iEnd);
+    if (const int iPartner = iStart == iEnd ? FindMatchingParenthesis(strText, static_cast<int>(iStart)) : -1;
+        iPartner >= 0)
+    {
+        const CHARFORMAT2 pair = TextFormat(PARENTHESIS_MAGENTA, true, false);
+        FormatExpressionRange(static_cast<int>(iStart) - 1, static_cast<int>(iStart), pair);
+        FormatExpressionRange(iPartner, iPartner + 1, pair);
+    }
+    m_bFormatting = false;
+}
+
+bool CDialogPolynomial::OnLinkPressed(int iFirst, int iEnd)
+{
+    CRichEditCtrl* pExpression = Expression();
+    if (!pExpression)
+        return false;
+    CString strText;
+    pExpression->GetWindowText(strText);
+    const int iKind = ClassifyLinkWord(strText.Mid(iFirst, iEnd - iFirst));
+    const LinkTarget_t* pTarget = nullptr;
+    for (const LinkTarget_t& target : LINK_TARGETS)
+        if (iKind >= target.iFirstKind && iKind <= target.iLastKind)
+            pTarget = &target;
+    if (!pTarget)
+        return false;
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    const std::unique_ptr<CArray<CGraph*>> pOpen(pOpener ? pOpener->GetOpenGraphs() : nullptr);
+    CArray<CGraph*> candidates;
+    for (INT_PTR i = 0; pOpen && i < pOpen->GetSize(); ++i)
+        if (CGraph* pGraph = pOpen->GetAt(i); pGraph && pTarget->fnFits(pGraph))
+            candidates.Add(pGraph);
+    if (candidates.IsEmpty())
+    {
+        PlayBeep(MB_ICONEXCLAMATION);
+        return true;
+    }
+    CImageSTMSelectDialog dialog(candidates, this, FALSE, FALSE);
+    dialog.DoModal();
+    if (const CGraph* pChosen = dialog.GetFirstSelectedImage())
+    {
+        CString strReference;
+        strReference.Format("%s%ld", pTarget->pszPrefix, static_cast<long>(pChosen->GetSerial()));
+        pExpression->SetSel(iFirst, iEnd);
+        pExpression->ReplaceSel(strReference);
+    }
+    return true;
+}
+
+void CDialogPolynomial::ApplyLooks(CGraph* pGraph) const
+{
+    const auto* pSourceImage = dynamic_cast<const CImageSTM*>(m_pSource);
+    if (auto* pImage = dynamic_cast<CImageSTM*>(pGraph))
+    {
+        if (m_bOriginalPalette && pSourceImage && pSourceImage->GetPalette())
+            pImage->SetPalette(pSourceImage->GetPalette());
+        else if (!pImage->LoadDefaultPalette())
+        {
+            // Without the default palette's file, the grey palette of a new image.
+            const CSTMPalette grey;
+            pImage->SetPalette(&grey);
+        }
+        pImage->Get3DParam() = m_bOriginal3D && pSourceImage ? pSourceImage->Get3DParam() : C3DParam();
+        pImage->SetViewType(m_bView3D ? CButtonPreview::MODE_3D : 0);
+    }
+    else if (auto* pCurve = dynamic_cast<CCurve*>(pGraph))
+    {
+        const auto* pSourceCurve = dynamic_cast<const CCurve*>(m_pSource);
+        if (m_bOriginalCurve && pSourceCurve)
+            pCurve->SetDrawingSettings(pSourceCurve->GetDrawingSettings());
+        else
+        {
+            const CCurve fresh(pCurve->GetXUnit(), pCurve->GetYUnit(), 0);
+            pCurve->SetDrawingSettings(fresh.GetDrawingSettings());
+        }
+    }
+}
+
+void CDialogPolynomial::ShowLookChoices()
+{
+    const bool bImageMode = m_iMode != FUNCTION_GENERATOR_FX;
+    const bool bImageSource = dynamic_cast<const CImageSTM*>(m_pSource) != nullptr;
+    const bool bCurveSource = dynamic_cast<const CCurve*>(m_pSource) != nullptr;
+    const struct
+    {
+        UINT nID;
+        bool bOriginal;
+        bool bEnabled;
+    } choices[] = {
+        {IDC_CHECK_CURVE_SETTINGS, m_bOriginalCurve, bCurveSource && !bImageMode},
+        {IDC_CHECK_PALETTE, m_bOriginalPalette, bImageSource && bImageMode},
+        {IDC_CHECK_3DSETTINGS, m_bOriginal3D, bImageSource && bImageMode},
+    };
+    for (const auto& choice : choices)
+        if (auto* pButton = static_cast<CButton*>(GetDlgItem(static_cast<int>(choice.nID))))
+        {
+            pButton->SetCheck(choice.bOriginal ? BST_CHECKED : BST_UNCHECKED);
+            pButton->SetWindowText(choice.bOriginal ? "Original" : "Default");
+            pButton->EnableWindow(choice.bEnabled ? TRUE : FALSE);
+        }
+    if (auto* pView = static_cast<CButton*>(GetDlgItem(IDC_CHECK_VIEWING_3D)))
+    {
+        pView->SetCheck(m_bView3D ? BST_CHECKED : BST_UNCHECKED);
+        pView->EnableWindow(bImageMode ? TRUE : FALSE);
+    }
+}
+
+void CDialogPolynomial::OnView3D()
+{
+    const auto* pView = static_cast<const CButton*>(GetDlgItem(IDC_CHECK_VIEWING_3D));
+    m_bView3D = pView && pView->GetCheck() == BST_CHECKED;
+    if (auto* pImage = dynamic_cast<CImageSTM*>(m_pPreviewGraph.get()))
+    {
+        pImage->SetViewType(m_bView3D ? CButtonPreview::MODE_3D : 0);
+        m_preview.SetGraph(pImage);
+        m_preview.Refresh(TRUE, TRUE);
+    }
+}
+
+void CDialogPolynomial::OnLookChoice(UINT nID)
+{
+    bool* const tpFlags[] = {&m_bOriginalCurve, &m_bOriginalPalette, &m_bOriginal3D};
+    for (int i = 0; i < 3; ++i)
+        if (LOOK_CHOICES[i] == nID)
+            *tpFlags[i] = !*tpFlags[i];
+    ShowLookChoices();
+    if (m_pPreviewGraph)
+    {
+        ApplyLooks(m_pPreviewGraph.get());
+        m_preview.SetGraph(m_pPreviewGraph.get());
+        m_preview.Refresh(TRUE, TRUE);
+    }
+}
+
+void CDialogPolynomial::OnExpressionChanged()
+{
+    FormatExpression();
+}
+
+BOOL CDialogPolynomial::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* pNotice = reinterpret_cast<const NMHDR*>(lParam);
+    for (int i = 0; pNotice && pNotice->code == UDN_DELTAPOS && i < EDITS; ++i)
+        if (pNotice->hwndFrom == m_tSpins[static_cast<size_t>(i)].GetSafeHwnd())
+        {
+            // Up (a delta of 0 or less) adds one, down takes one away.
+            const int iDelta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
+            m_tpEdits[static_cast<size_t>(i)]->SetValue(GetEditValue(i) + (iDelta <= 0 ? 1.0 : -1.0));
+            KeepAspectRatio(i);
+            if (pResult)
+                *pResult = 1;
+            return TRUE;
+        }
+    if (const auto* pLink = reinterpret_cast<const ENLINK*>(lParam);
+        pNotice && pNotice->code == EN_LINK && pLink->msg == WM_LBUTTONDOWN)
+    {
+        const bool bTaken = OnLinkPressed(pLink->chrg.cpMin, pLink->chrg.cpMax);
+        if (pResult)
+            *pResult = bTaken ? 1 : 0;
+        return TRUE;
+    }
+    if (pNotice && pNotice->code == EN_SELCHANGE && Expression() &&
+        pNotice->hwndFrom == Expression()->GetSafeHwnd())
+    {
+        FormatExpression();
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
+    return CDialogResizing::OnNotify(wParam, lParam, pResult);
 }
 
 LRESULT CDialogPolynomial::OnRunDone(WPARAM wParam, LPARAM)
@@ -452,19 +760,26 @@ LRESULT CDialogPolynomial::OnRunDone(WPARAM wParam, LPARAM)
         std::lock_guard<std::mutex> lock(m_mxRun);
         result = std::move(m_result);
     }
+    EndProgress();
     EnableItem(IDCANCEL, true);
     SetItemText(this, ID_MAKE_PREVIEW, "Apply");
     if (!result.strResults.IsEmpty())
         ShowResults(result.strResults, result.bResultsError);
     if (result.iErrorFirst >= 0)
     {
-        m_editExpression.SetSel(result.iErrorFirst, result.iErrorLast + 1);
-        m_editExpression.SetFocus();
+        // The mark stays until the caret moves.
+        FormatExpression();
+        m_bFormatting = true;
+        FormatExpressionRange(result.iErrorFirst, result.iErrorLast + 1, TextFormat(ERROR_RED, true, false));
+        m_bFormatting = false;
+        if (CRichEditCtrl* pExpression = Expression())
+            pExpression->SetFocus();
     }
     if (!result.strBox.IsEmpty())
         ShowMessageBox(result.strBox, MB_OK | MB_ICONEXCLAMATION);
     if (result.pGraph)
     {
+        ApplyLooks(result.pGraph.get());
         m_preview.SetGraph(nullptr);
         m_pPreviewGraph = std::move(result.pGraph);
         m_preview.SetGraph(m_pPreviewGraph.get());
@@ -488,34 +803,43 @@ void CDialogPolynomial::OnCreateWindow()
         strTitle.Format("Generated Function %d", s_iGenerated);
     pCopy->SetTitle(strTitle);
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
-    if (!pOpener || !pOpener->OpenGraphInNewDocument(pCopy.get(), true))
+    CWnd* pView = pOpener ? pOpener->OpenGraphInNewDocument(pCopy.get(), true) : nullptr;
+    if (!pView)
     {
         ShowMessageBox("The new document could not be created.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    pCopy.release();
+    // A preview in 3D opens in 3D.
+    if (const auto* pImage = dynamic_cast<const CImageSTM*>(pCopy.release());
+        pImage && pImage->GetViewType() != 0)
+        if (auto* pImageView = dynamic_cast<CSTMView*>(pView))
+            pImageView->SetViewType(pImage->GetViewType(), false);
     ++s_iGenerated;
 }
 
 void CDialogPolynomial::OnReset()
 {
-    m_editExpression.SetWindowText("");
+    if (CRichEditCtrl* pExpression = Expression())
+        pExpression->SetWindowText("");
     s_strExpression.Empty();
 }
 
 void CDialogPolynomial::InsertText(const CString& strText)
 {
     const CFunctionGeneratorCompiler* pCompiler = GetCompiler();
-    if (!pCompiler)
+    CRichEditCtrl* pExpression = Expression();
+    if (!pCompiler || !pExpression)
         return;
-    int iStart = 0;
-    int iEnd = 0;
-    m_editExpression.GetSel(iStart, iEnd);
+    long iStart = 0;
+    long iEnd = 0;
+    pExpression->GetSel(iStart, iEnd);
     CString strExpression;
-    m_editExpression.GetWindowText(strExpression);
-    const CString strSelection = iEnd > iStart ? strExpression.Mid(iStart, iEnd - iStart) : CString();
-    m_editExpression.ReplaceSel(GetInsertion(*pCompiler, strSelection, strText));
-    m_editExpression.SetFocus();
+    pExpression->GetWindowText(strExpression);
+    const CString strSelection =
+        iEnd > iStart ? strExpression.Mid(static_cast<int>(iStart), static_cast<int>(iEnd - iStart))
+                      : CString();
+    pExpression->ReplaceSel(GetInsertion(*pCompiler, strSelection, strText));
+    pExpression->SetFocus();
 }
 
 void CDialogPolynomial::OnCalculator(UINT nID)
@@ -612,6 +936,7 @@ void CDialogPolynomial::OnCancel()
     s_tlfLimits[3] = GetMaxY();
     s_tiPoints[0] = static_cast<int>(std::lround(GetEditValue(EDIT_X_POINTS)));
     s_tiPoints[1] = static_cast<int>(std::lround(GetEditValue(EDIT_Y_POINTS)));
-    m_editExpression.GetWindowText(s_strExpression);
+    if (const CRichEditCtrl* pExpression = Expression())
+        pExpression->GetWindowText(s_strExpression);
     CDialogResizing::OnCancel();
 }

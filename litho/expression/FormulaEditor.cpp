@@ -1,5 +1,8 @@
 #include "litho/expression/FormulaEditor.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "litho/expression/PolynomialCompiler.h"
 #include "litho/expression/PolynomialCompilerFunctionInfo.h"
 
@@ -182,6 +185,59 @@ int ClassifyLinkWord(const CString& strWord)
         if (row.bPrefix ? strWord.Left(4) == row.pszWord : strWord == row.pszWord)
             return row.iKind;
     return 0;
+}
+
+std::vector<FormulaLink_t> FindLinkWords(const CString& strExpression)
+{
+    std::vector<FormulaLink_t> arrLinks;
+    const int iLength = strExpression.GetLength();
+    for (int i = 0; i < iLength;)
+    {
+        int iEnd = i;
+        int iKind = 0;
+        for (const LinkWord_t& row : LINK_WORDS)
+        {
+            const int iWord = static_cast<int>(std::strlen(row.pszWord));
+            if (strExpression.Mid(i, iWord) != row.pszWord)
+                continue;
+            iEnd = i + iWord;
+            if (row.bPrefix)
+                while (iEnd < iLength && std::isdigit(static_cast<unsigned char>(strExpression[iEnd])))
+                    ++iEnd;
+            iKind = row.iKind;
+            break;
+        }
+        if (iKind == 0)
+        {
+            ++i;
+            continue;
+        }
+        arrLinks.push_back({i, iEnd, iKind});
+        i = iEnd;
+    }
+    return arrLinks;
+}
+
+int FindMatchingParenthesis(const CString& strExpression, int iCaret)
+{
+    if (iCaret < 1 || iCaret > strExpression.GetLength())
+        return -1;
+    const int iAt = iCaret - 1;
+    const char cAt = strExpression[iAt];
+    if (cAt != '(' && cAt != ')')
+        return -1;
+    const int iStep = cAt == '(' ? 1 : -1;
+    int iDepth = 0;
+    for (int i = iAt; i >= 0 && i < strExpression.GetLength(); i += iStep)
+    {
+        if (strExpression[i] == '(')
+            iDepth += iStep;
+        else if (strExpression[i] == ')')
+            iDepth -= iStep;
+        if (iDepth == 0)
+            return i;
+    }
+    return -1;
 }
 
 int GetArgumentCount(const CPolynomialCompiler& compiler, const CString& strName)

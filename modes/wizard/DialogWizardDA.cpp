@@ -254,8 +254,7 @@ void CDialogWizardDA::InitToolTips()
     GetEdit(EDIT_FREQUENCY)->SetMinimum(FREQUENCY_MINIMUM, true);
     if (m_pProgress)
     {
-        m_pProgress->SetGradientColors(RGB(255, 214, 72), RGB(243, 166, 5));
-        m_pProgress->SetBkColor(RGB(192, 192, 192));
+        CWizardDAData::StyleProgressBar(*m_pProgress);
         m_pProgress->ShowWindow(SW_HIDE);
     }
     ShowItem(IDC_STATIC_DIALOG_DAW, false, false);

@@ -34,6 +34,7 @@
 #include "foundation/SystemHelpers.h"
 #include "modes/wizard/WizardMessages.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "platform/kits/ProgressCtrlX.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
 #include "platform/win/Time.h"
@@ -494,6 +495,12 @@ bool CWizardDAData::IsSavingAll()
     const CSavingOptions* pOptions = GetSavingOptions();
     return pMicro && pOptions && pMicro->m_bSaveImageToDisk &&
            pOptions->m_iSavingType == SAVING_TYPE_CONTINUOUS;
+}
+
+void CWizardDAData::StyleProgressBar(CProgressCtrlX& bar)
+{
+    bar.SetGradientColors(RGB(255, 214, 72), RGB(243, 166, 5));
+    bar.SetBkColor(RGB(192, 192, 192));
 }
 
 void CWizardDAData::SetToolbarButtonImage(UINT nCommandID, UINT nBitmapID)

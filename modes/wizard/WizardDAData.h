@@ -3,6 +3,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CProgressCtrlX;
 class CWizardPropertySheet;
 class CZoltDialogBar;
 
@@ -148,6 +149,8 @@ public:
     static bool AskStartWizard();
     // The wizard's P, I and their link into the Z feedback, sent to the board.
     static void ApplyFeedbackParameters(bool bAFM);
+    // The wizard's look of a progress bar: a yellow-to-orange gradient on grey.
+    static void StyleProgressBar(CProgressCtrlX& bar);
     // The acquisition frame's wizard bar, or null.
     static CZoltDialogBar* GetWizardBar();
 

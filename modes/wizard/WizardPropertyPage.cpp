@@ -1,7 +1,9 @@
 #include "modes/wizard/WizardPropertyPage.h"
 
 #include "foundation/Logger.h"
+#include "modes/wizard/WizardDAData.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "platform/kits/ProgressCtrlX.h"
 #include "platform/ui/Static.h"
 #include "resources/Resource.h"
 
@@ -89,4 +91,23 @@ void CWizardPropertyPage::ShowStep(int iAFMStep, int iSTMStep)
     CString strStep;
     strStep.Format("Step %d", pSheet && !pSheet->m_bAFM ? iSTMStep : iAFMStep);
     SetItemText(IDC_STATIC_STEP, strStep);
+}
+
+CWizardPropertyPage::~CWizardPropertyPage() = default;
+
+void CWizardPropertyPage::UseWizardProgressBar(UINT nID)
+{
+    CWnd* pTemplate = GetDlgItem(static_cast<int>(nID));
+    if (!pTemplate)
+        return;
+    CRect rect;
+    pTemplate->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    const bool bVisible = pTemplate->IsWindowVisible() != FALSE;
+    pTemplate->DestroyWindow();
+    auto pBar = std::make_unique<CProgressCtrlX>();
+    if (!pBar->Create(WS_CHILD | (bVisible ? WS_VISIBLE : 0), rect, this, nID))
+        return;
+    CWizardDAData::StyleProgressBar(*pBar);
+    m_arrProgressBars.push_back(std::move(pBar));
 }

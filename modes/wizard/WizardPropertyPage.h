@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/ui/Dialog.h"
 #include "platform/win/String.h"
 #include "shell/ZoltPropertyPage.h"
 
+class CProgressCtrlX;
 class CWizardPropertySheet;
 
 // What every step page of the acquisition wizard shares: its logical step number, the banner,
@@ -18,6 +20,7 @@ public:
     // The page's own controls, in dialog units, come after the common ones.
     CWizardPropertyPage(UINT nIDTemplate, int iLogical, const char* pszInfo,
                         const std::vector<CDialog::UnitItem_t>& arrItems);
+    ~CWizardPropertyPage() override;
 
     int GetLogicalPage() const { return m_iLogical; }
     CWizardPropertySheet* GetSheet() const;
@@ -41,9 +44,13 @@ protected:
     void EnableItem(UINT nID, bool bEnable);
     // The step number along the top: "Step n" (AFM numbering or STM numbering).
     void ShowStep(int iAFMStep, int iSTMStep);
+    // The template's progress bar of the id gives way to one in the wizard's look, with its place,
+    // id and visibility.
+    void UseWizardProgressBar(UINT nID);
 
 private:
     int m_iLogical;
+    std::vector<std::unique_ptr<CProgressCtrlX>> m_arrProgressBars;
 };
 
 // The wizard's page height and width in dialog units.

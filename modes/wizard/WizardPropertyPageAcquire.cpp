@@ -35,6 +35,8 @@ BOOL CWizardPropertyPageAcquire::OnInitDialog()
 {
     CWizardPropertyPage::OnInitDialog();
     m_list.SubclassDlgItem(IDC_ICONLISTBOX_WIZARD, this);
+    UseWizardProgressBar(IDC_PROGRESS_ACQUIRE);
+    UseWizardProgressBar(IDC_PROGRESS_ACQUIRE_ELEMENT);
     ShowItem(IDC_PROGRESS_ACQUIRE_ELEMENT, false);
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "dsp/DspWindowMessages.h"
+#include "modes/DialogMotor.h"
 #include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardDAData.h"
 #include "modes/wizard/WizardMessages.h"
@@ -51,14 +52,47 @@ CWizardPropertyPageApproach::CWizardPropertyPageApproach()
               {"Button", "&Withdraw", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 80, 56, 70, 16,
                IDC_BUTTON_WITHDRAW},
               {"Static", "", SS_LEFT, 4, 80, 322, 12, IDC_STATIC_APPROACH_INFO},
+              {"Button", "", BS_OWNERDRAW, 4, 96, 290, 98, IDC_BUTTON_TARGET},
+              {"Button", "", BS_OWNERDRAW, 300, 96, 12, 98, IDC_BUTTON_APPROACH_BAR},
+              {"Static", "", SS_LEFT, 314, 96, 6, 98, IDC_STATIC_SCALE_BAR_WIZARD_APPROACH},
           }),
-      CFullAutoApproachInterface(this, this)
+      CFullAutoApproachInterface(this, this), m_pShownCurve(std::make_unique<CCurve>("s", "V", 0))
 {
+    m_zBar.m_bVertical = true;
+    m_zBar.m_bScaleStrip = false;
 }
 
 CWizardPropertyPageApproach::~CWizardPropertyPageApproach()
 {
     TakeNotices(false);
+    m_preview.SetGraph(nullptr);
+}
+
+void CWizardPropertyPageApproach::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_BUTTON_APPROACH_BAR, m_zBar);
+    DDX_Control(pDX, IDC_BUTTON_TARGET, m_preview);
+}
+
+BOOL CWizardPropertyPageApproach::OnInitDialog()
+{
+    CWizardPropertyPage::OnInitDialog();
+    m_preview.InitPreview();
+    m_preview.SetGraph(m_pShownCurve.get());
+    m_preview.SetCrosshairMode(true, true);
+    AddToolTip(IDC_BUTTON_APPROACH_BAR,
+               "The elongation of the piezo: It should be near its middle position, to "
+               "let the piezo move freely when scanning over the sample.");
+    AddToolTip(IDC_BUTTON_TARGET, "Voltage vs Time - Approaching Curve.");
+    DrawHostZBar();
+    return TRUE;
+}
+
+void CWizardPropertyPageApproach::DrawHostZBar()
+{
+    CDialogMotor::DrawElongationBar(m_zBar, GetDlgItem(IDC_STATIC_SCALE_BAR_WIZARD_APPROACH),
+                                    !m_bApproaching);
 }
 
 bool CWizardPropertyPageApproach::IsAFM() const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "controls/ButtonMaxMinLevel.h"
+#include "data/Curve.h"
 #include "data/CurveButtonPreviewWithTools.h"
 #include "modes/FullAutoApproachInterface.h"
 #include "modes/wizard/WizardPropertyPage.h"
@@ -47,7 +50,7 @@ public:
     void SetStatusText(const CString& strText) override;
     bool CheckZGain(int& iNeeded) const override;
     bool AskLowZGain(int /*iNeeded*/) override { return true; }
-    void DrawHostZBar() override {}
+    void DrawHostZBar() override;
 
     // The buttons of the step: in range (the step done) and busy.
     void UpdateButtons(bool bInRange, bool bBusy);
@@ -57,6 +60,8 @@ public:
     bool m_bApproaching = false;
 
 protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnApproach();
     void OnWithdraw();
     LRESULT OnFullAutoInRange(WPARAM wParam, LPARAM lParam);
@@ -74,6 +79,8 @@ private:
 
     CButtonMaxMinLevel m_zBar;
     CCurveButtonPreviewWithTools m_preview;
+    // The copy of the engine's approach curve that the preview shows.
+    std::unique_ptr<CCurve> m_pShownCurve;
     HWND m_hPanelWindow = nullptr;
     bool m_bTakingNotices = false;
     bool m_bFirstActivation = true;

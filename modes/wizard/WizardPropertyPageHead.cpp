@@ -120,6 +120,14 @@ UINT CWizardPropertyPageHead::GetPiezoPicture(const CString& strName, double lfX
     return lfXCalibration <= 275.0 ? IDB_BITMAP_PIEZO_PDL : IDB_BITMAP_PIEZO_PDL_FAST;
 }
 
+BOOL CWizardPropertyPageHead::OnInitDialog()
+{
+    CWizardPropertyPage::OnInitDialog();
+    UseWizardProgressBar(IDC_PROGRESS_HEAD);
+    ShowItem(IDC_PROGRESS_HEAD, false);
+    return TRUE;
+}
+
 BOOL CWizardPropertyPageHead::OnSetActive()
 {
     if (IsSkipping())

@@ -11,6 +11,7 @@ public:
     CWizardPropertyPageHead();
 
     const char* GetRuntimeClassName() const override { return "CWizardPropertyPageHead"; }
+    BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     LRESULT OnWizardNext() override;
     BOOL OnWizardFinish() override;

@@ -1,5 +1,6 @@
 #include "platform/ui/RichEditCtrl.h"
 
+#include <QMouseEvent>
 #include <QObject>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -19,6 +20,7 @@ namespace
 constexpr int PROPERTY_FACE = QTextFormat::UserProperty + 1;
 constexpr int PROPERTY_CHARSET = QTextFormat::UserProperty + 2;
 constexpr int PROPERTY_OFFSET = QTextFormat::UserProperty + 3;
+constexpr int PROPERTY_LINK = QTextFormat::UserProperty + 4;
 constexpr double TWIPS_PER_POINT = 20.0;
 
 QColor ToQColor(COLORREF cr)
@@ -51,6 +53,8 @@ QTextCharFormat ToQFormat(const CHARFORMAT2& cf)
         format.setFontStrikeOut((cf.dwEffects & CFE_STRIKEOUT) != 0);
     if (cf.dwMask & CFM_CHARSET)
         format.setProperty(PROPERTY_CHARSET, static_cast<int>(cf.bCharSet));
+    if (cf.dwMask & CFM_LINK)
+        format.setProperty(PROPERTY_LINK, (cf.dwEffects & CFE_LINK) != 0);
     if (cf.dwMask & CFM_COLOR)
         format.setForeground((cf.dwEffects & CFE_AUTOCOLOR) ? QBrush(Qt::black)
                                                             : QBrush(ToQColor(cf.crTextColor)));
@@ -77,8 +81,10 @@ QTextCharFormat ToQFormat(const CHARFORMAT2& cf)
 void FromQFormat(const QTextCharFormat& format, CHARFORMAT2& cf)
 {
     cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SUBSCRIPT | CFM_OFFSET |
-                CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
+                CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET | CFM_LINK;
     cf.dwEffects = 0;
+    if (format.boolProperty(PROPERTY_LINK))
+        cf.dwEffects |= CFE_LINK;
     if (format.fontWeight() >= QFont::Bold)
         cf.dwEffects |= CFE_BOLD;
     if (format.fontItalic())
@@ -104,7 +110,43 @@ QTextEdit* Edit(const CWnd* pWnd)
 {
     return qobject_cast<QTextEdit*>(pWnd->GetWidget());
 }
+
+// Whether character i of the document is marked as a link.
+bool IsLinkAt(QTextDocument* pDocument, int i)
+{
+    if (i < 0 || i >= pDocument->characterCount() - 1)
+        return false;
+    QTextCursor cursor(pDocument);
+    // The format of a position is that of the character before it.
+    cursor.setPosition(i + 1);
+    return cursor.charFormat().boolProperty(PROPERTY_LINK);
+}
 } // namespace
+
+// Hands the left-button presses on the edit's text area to the control.
+class CRichEditNotifier : public QObject
+{
+public:
+    CRichEditNotifier(QWidget* pViewport, CRichEditCtrl* pCtrl) : QObject(pViewport), m_pCtrl(pCtrl)
+    {
+        pViewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::MouseButtonPress)
+            return false;
+        const auto* pMouse = static_cast<const QMouseEvent*>(pEvent);
+        if (pMouse->button() != Qt::LeftButton)
+            return false;
+        const QPoint point = pMouse->position().toPoint();
+        return m_pCtrl->OnLinkPress(point.x(), point.y());
+    }
+
+private:
+    CRichEditCtrl* m_pCtrl;
+};
 
 BEGIN_MESSAGE_MAP(CRichEditCtrl, CWnd)
 ON_MESSAGE(EM_EXGETSEL, &CRichEditCtrl::OnExGetSel)
@@ -142,7 +184,58 @@ QWidget* CRichEditCtrl::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
     pEdit->document()->setDocumentMargin(1);
     QObject::connect(pEdit->document(), &QTextDocument::contentsChanged, pEdit,
                      [this] { OnDocumentChanged(); });
+    QObject::connect(pEdit, &QTextEdit::cursorPositionChanged, pEdit, [this] { OnSelectionMoved(); });
+    QObject::connect(pEdit, &QTextEdit::selectionChanged, pEdit, [this] { OnSelectionMoved(); });
+    new CRichEditNotifier(pEdit->viewport(), this);
     return pEdit;
+}
+
+bool CRichEditCtrl::OnLinkPress(int x, int y)
+{
+    QTextEdit* pEdit = Edit(this);
+    CWnd* pParent = GetParent();
+    if (!pEdit || !pParent || !(m_dwEventMask & ENM_LINK))
+        return false;
+    QTextDocument* pDocument = pEdit->document();
+    const int iBoundary = pEdit->cursorForPosition(QPoint(x, y)).position();
+    // The character under the mouse lies on either side of the nearest boundary.
+    const QRect caret = pEdit->cursorRect(pEdit->cursorForPosition(QPoint(x, y)));
+    int iAt = x < caret.left() ? iBoundary - 1 : iBoundary;
+    if (!IsLinkAt(pDocument, iAt))
+        iAt = iAt == iBoundary ? iBoundary - 1 : iBoundary;
+    if (!IsLinkAt(pDocument, iAt))
+        return false;
+    int iFirst = iAt;
+    while (IsLinkAt(pDocument, iFirst - 1))
+        --iFirst;
+    int iEnd = iAt + 1;
+    while (IsLinkAt(pDocument, iEnd))
+        ++iEnd;
+    const QPoint client = pEdit->viewport()->mapTo(pEdit, QPoint(x, y));
+    ENLINK notice{};
+    notice.nmhdr = {m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), EN_LINK};
+    notice.msg = WM_LBUTTONDOWN;
+    notice.wParam = MK_LBUTTON;
+    notice.lParam = MAKELPARAM(client.x(), client.y());
+    notice.chrg = {static_cast<LONG>(iFirst), static_cast<LONG>(iEnd)};
+    return pParent->SendMessage(WM_NOTIFY, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&notice)) != 0;
+}
+
+void CRichEditCtrl::OnSelectionMoved()
+{
+    const QTextEdit* pEdit = Edit(this);
+    CWnd* pParent = GetParent();
+    if (!pEdit || !pParent || !(m_dwEventMask & ENM_SELCHANGE))
+        return;
+    const QTextCursor cursor = pEdit->textCursor();
+    SELCHANGE notice{};
+    notice.nmhdr = {m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), EN_SELCHANGE};
+    notice.chrg = {static_cast<LONG>(cursor.selectionStart()), static_cast<LONG>(cursor.selectionEnd())};
+    notice.seltyp = cursor.hasSelection() ? SEL_TEXT : SEL_EMPTY;
+    if (notice.chrg.cpMin == m_lastSelection.cpMin && notice.chrg.cpMax == m_lastSelection.cpMax)
+        return;
+    m_lastSelection = notice.chrg;
+    pParent->SendMessage(WM_NOTIFY, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&notice));
 }
 
 void CRichEditCtrl::OnDocumentChanged()

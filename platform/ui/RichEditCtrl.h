@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/GdiTypes.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/String.h"
@@ -8,8 +9,17 @@
 // Edit style the rich edit knows besides ES_READONLY.
 inline constexpr DWORD ES_MULTILINE = 0x0004;
 
-// Event-mask bits; EN_CHANGE is sent only with ENM_CHANGE.
+// Event-mask bits; EN_CHANGE is sent only with ENM_CHANGE, EN_SELCHANGE only with ENM_SELCHANGE.
 inline constexpr DWORD ENM_CHANGE = 0x00000001;
+inline constexpr DWORD ENM_SELCHANGE = 0x00080000;
+// EN_LINK is sent only with ENM_LINK.
+inline constexpr DWORD ENM_LINK = 0x04000000;
+// The WM_NOTIFY code of a moved caret or selection, carried in SELCHANGE.
+inline constexpr UINT EN_SELCHANGE = 0x0702;
+// The WM_NOTIFY code of a left-button press on characters with CFE_LINK, carried in ENLINK.
+inline constexpr UINT EN_LINK = 0x070B;
+inline constexpr WORD SEL_EMPTY = 0x0000;
+inline constexpr WORD SEL_TEXT = 0x0001;
 
 // Character-format mask bits and effects.
 inline constexpr DWORD CFM_BOLD = 0x00000001;
@@ -17,6 +27,7 @@ inline constexpr DWORD CFM_ITALIC = 0x00000002;
 inline constexpr DWORD CFM_UNDERLINE = 0x00000004;
 inline constexpr DWORD CFM_STRIKEOUT = 0x00000008;
 inline constexpr DWORD CFM_PROTECTED = 0x00000010;
+inline constexpr DWORD CFM_LINK = 0x00000020;
 inline constexpr DWORD CFM_SUBSCRIPT = 0x00030000;
 inline constexpr DWORD CFM_SUPERSCRIPT = CFM_SUBSCRIPT;
 inline constexpr DWORD CFM_CHARSET = 0x08000000;
@@ -29,6 +40,8 @@ inline constexpr DWORD CFE_ITALIC = CFM_ITALIC;
 inline constexpr DWORD CFE_UNDERLINE = CFM_UNDERLINE;
 inline constexpr DWORD CFE_STRIKEOUT = CFM_STRIKEOUT;
 inline constexpr DWORD CFE_PROTECTED = CFM_PROTECTED;
+// Marks the characters as a link; it changes nothing of their look.
+inline constexpr DWORD CFE_LINK = CFM_LINK;
 inline constexpr DWORD CFE_SUBSCRIPT = 0x00010000;
 inline constexpr DWORD CFE_SUPERSCRIPT = 0x00020000;
 inline constexpr DWORD CFE_AUTOCOLOR = 0x40000000;
@@ -81,6 +94,26 @@ struct CHARFORMAT2
 };
 using CHARFORMAT = CHARFORMAT2;
 
+struct SELCHANGE
+{
+    NMHDR nmhdr;
+    CHARRANGE chrg;
+    // SEL_EMPTY for a caret, SEL_TEXT for a selection.
+    WORD seltyp;
+};
+
+// A press on a link: msg WM_LBUTTONDOWN with its wParam and lParam (client point of the edit), and
+// chrg the characters of the link (the run of CFE_LINK characters under the mouse). A non-zero
+// answer of the parent keeps the press from the edit (the caret stays).
+struct ENLINK
+{
+    NMHDR nmhdr;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    CHARRANGE chrg;
+};
+
 struct PARAFORMAT
 {
     UINT cbSize = sizeof(PARAFORMAT);
@@ -93,7 +126,9 @@ struct PARAFORMAT
 // alignment of its paragraphs. With ENM_CHANGE in its event mask every change of its text, by the
 // user or the program, is notified as
 // EN_CHANGE: to the control's own reflected map line, else to the parent as WM_COMMAND. Format
-// changes alone notify nothing.
+// changes alone notify nothing. With ENM_SELCHANGE each move of the caret or the selection, by the
+// user or the program, is sent to the parent as WM_NOTIFY EN_SELCHANGE with the new range; with
+// ENM_LINK a left-button press on CFE_LINK characters is sent as WM_NOTIFY EN_LINK.
 // GUI thread only.
 class CRichEditCtrl : public CWnd
 {
@@ -145,11 +180,17 @@ protected:
 private:
     friend class CRichEditNotifier;
     void OnDocumentChanged();
+    void OnSelectionMoved();
+    // A left-button press at the point of the edit's text area: told as EN_LINK when it is on a
+    // link; true when the parent kept it.
+    bool OnLinkPress(int x, int y);
     void MergeDefault(const CHARFORMAT2& cf);
 
     DWORD m_dwEventMask = 0;
     COLORREF m_crBackground = 0xFFFFFF;
     CString m_strLastText;
+    // The range last told with EN_SELCHANGE, so that one move is told once.
+    CHARRANGE m_lastSelection{-1, -1};
     // The format of text that replaces the whole text (SCF_DEFAULT and SCF_ALL build it).
     CHARFORMAT2 m_cfDefault;
 };

@@ -1,20 +1,111 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <atomic>
 #include <vector>
 
 #include "common/GuiTest.h"
 #include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
+#include "data/STMPalette.h"
 #include "foundation/Measure.h"
+#include "foundation/ProgressInterface.h"
 #include "litho/expression/DialogPolynomial.h"
 #include "litho/expression/FormulaEditor.h"
 #include "litho/expression/FunctionGeneratorCompiler.h"
-#include "platform/ui/Edit.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "resources/Resource.h"
 
 namespace
 {
+// The status bar's progress as the dialog asks for it: the title, the range, the steps and
+// whether it is still shown.
+struct ProgressRecord_t
+{
+    CString strTitle;
+    int iRange = -1;
+    std::atomic<int> iSteps{0};
+    bool bShown = false;
+};
+ProgressRecord_t g_progress;
+
+class CRecordedProgress : public CProgressInterface
+{
+public:
+    ~CRecordedProgress() override { g_progress.bShown = false; }
+    void StepIt(bool) override { ++g_progress.iSteps; }
+    void SetPos(int, bool) override {}
+    void SetRange(int, bool) override {}
+    void PostText(const CString&) override {}
+};
+
+CProgressInterface* MakeRecordedProgress(const CString& strTitle, int iRange)
+{
+    g_progress.strTitle = strTitle;
+    g_progress.iRange = iRange;
+    g_progress.iSteps = 0;
+    g_progress.bShown = true;
+    return new CRecordedProgress;
+}
+
+// The open graphs, as the documents hold them.
+class CGraphListOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString&, int) override { return false; }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    CArray<CGraph*>* GetOpenGraphs() override
+    {
+        auto* pGraphs = new CArray<CGraph*>;
+        for (CGraph* pGraph : m_arrGraphs)
+            pGraphs->Add(pGraph);
+        return pGraphs;
+    }
+
+    std::vector<CGraph*> m_arrGraphs;
+};
+
+// A press of the left button on the middle of character i of the expression.
+void PressOnCharacter(CDialogPolynomial& dialog, int i)
+{
+    auto* pText = static_cast<QTextEdit*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL)->GetWidget());
+    QTextCursor cursor(pText->document());
+    cursor.setPosition(i);
+    const QRect left = pText->cursorRect(cursor);
+    cursor.setPosition(i + 1);
+    const QRect right = pText->cursorRect(cursor);
+    const QPointF point((left.left() + right.left()) / 2.0, left.center().y());
+    QMouseEvent event(QEvent::MouseButtonPress, point, pText->viewport()->mapToGlobal(point), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pText->viewport(), &event);
+}
+
+// The format of character iAt of the expression.
+CHARFORMAT2 FormatAt(CDialogPolynomial& dialog, int iAt)
+{
+    auto* pEdit = static_cast<CRichEditCtrl*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
+    long iStart = 0;
+    long iEnd = 0;
+    pEdit->GetSel(iStart, iEnd);
+    // A selection change repaints the marks: the format is read with them as they were.
+    pEdit->SetEventMask(ENM_CHANGE);
+    pEdit->SetSel(iAt, iAt + 1);
+    CHARFORMAT2 format;
+    pEdit->GetSelectionCharFormat(format);
+    pEdit->SetSel(iStart, iEnd);
+    pEdit->SetEventMask(ENM_CHANGE | ENM_SELCHANGE);
+    return format;
+}
+
 // The dialog opened from an image of 3 x 3 pixels over [10, 14] nm x [20, 22] nm, with the
 // generator's compiler; boxes are kept and answered OK.
 class DialogPolynomialTest : public GuiTest
@@ -139,7 +230,7 @@ TEST_F(DialogPolynomialTest, TheEditorInsertsTemplatesAroundTheSelection)
     Run(nullptr,
         [](CDialogPolynomial& dialog)
         {
-            auto* pEdit = static_cast<CEdit*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
+            auto* pEdit = static_cast<CRichEditCtrl*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
             Type(dialog, "x+1");
             pEdit->SetSel(0, 3);
             dialog.InsertText("sin");
@@ -161,6 +252,203 @@ TEST_F(DialogPolynomialTest, TheEditorInsertsTemplatesAroundTheSelection)
             pEdit->GetWindowText(strText);
             EXPECT_EQ(strText, "x and ");
         });
+}
+
+TEST_F(DialogPolynomialTest, ARunShowsItsProgressInTheStatusBarUntilItEnds)
+{
+    SetProgressMaker(&MakeRecordedProgress);
+    Run(nullptr,
+        [](CDialogPolynomial& dialog)
+        {
+            dialog.SendMessage(WM_COMMAND, IDC_RADIO_FX, 0);
+            dialog.GetDlgItem(IDC_EDIT_X_POINTS)->SetWindowText("5");
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            EXPECT_EQ(g_progress.strTitle, "Calculating...");
+            EXPECT_EQ(g_progress.iRange, 5);
+            EXPECT_EQ(g_progress.iSteps, 5);
+            EXPECT_FALSE(g_progress.bShown);
+            // Stop ends it at once.
+            Type(dialog, "sum(i, 1, 1e9, 1, i)");
+            dialog.SendMessage(WM_COMMAND, ID_MAKE_PREVIEW, 0);
+            EXPECT_TRUE(g_progress.bShown);
+            dialog.SendMessage(WM_COMMAND, ID_MAKE_PREVIEW, 0);
+            EXPECT_FALSE(g_progress.bShown);
+        });
+    SetProgressMaker(nullptr);
+}
+
+TEST_F(DialogPolynomialTest, TheExpressionShowsItsLinksItsParenthesesAndTheCompilersErrorToken)
+{
+    Run(nullptr,
+        [](CDialogPolynomial& dialog)
+        {
+            auto* pEdit = static_cast<CRichEditCtrl*>(dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL));
+            // 0123456789012345678
+            // sin((x)) + |#| * spm_12
+            Type(dialog, "sin((x)) + |#| * spm_12");
+            const auto isLink = [&](int iAt)
+            {
+                const CHARFORMAT2 format = FormatAt(dialog, iAt);
+                return (format.dwEffects & CFE_UNDERLINE) && format.crTextColor == RGB(0, 0, 255);
+            };
+            const auto isPair = [&](int iAt)
+            {
+                const CHARFORMAT2 format = FormatAt(dialog, iAt);
+                return (format.dwEffects & CFE_BOLD) && format.crTextColor == RGB(255, 0, 255);
+            };
+            EXPECT_TRUE(isLink(11));
+            EXPECT_TRUE(isLink(13));
+            EXPECT_TRUE(isLink(17));
+            EXPECT_TRUE(isLink(22));
+            EXPECT_FALSE(isLink(0));
+            EXPECT_FALSE(isLink(15));
+            // The caret after the outer "(" marks it and its partner; moved on, the marks go.
+            pEdit->SetSel(4, 4);
+            EXPECT_TRUE(isPair(3));
+            EXPECT_TRUE(isPair(7));
+            EXPECT_FALSE(isPair(4));
+            pEdit->SetSel(2, 2);
+            EXPECT_FALSE(isPair(3));
+            EXPECT_FALSE(isPair(7));
+
+            // The error token in bold red, the results on red.
+            Type(dialog, "x + * 2");
+            ASSERT_TRUE(Apply(dialog));
+            EXPECT_EQ(dialog.GetResults().Left(6), "Error.");
+            auto* pResults = static_cast<CRichEditCtrl*>(dialog.GetDlgItem(IDC_EDIT_COMP_RESULTS));
+            EXPECT_EQ(pResults->GetBackgroundColor(), RGB(252, 40, 40));
+            int iMarked = 0;
+            for (int i = 0; i < 7; ++i)
+            {
+                const CHARFORMAT2 format = FormatAt(dialog, i);
+                if ((format.dwEffects & CFE_BOLD) && format.crTextColor == RGB(252, 40, 40))
+                    ++iMarked;
+            }
+            EXPECT_GE(iMarked, 1);
+            EXPECT_FALSE(FormatAt(dialog, 0).dwEffects & CFE_BOLD) << "x is no part of the error";
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            EXPECT_EQ(pResults->GetBackgroundColor(), RGB(212, 208, 200));
+        });
+}
+
+TEST_F(DialogPolynomialTest, APressOnAnObjectLinkPutsTheChosenOpenGraphInItsPlace)
+{
+    CCurve curve("nm", "nm", 0);
+    CGraphListOpener opener;
+    opener.m_arrGraphs = {&curve, &m_image};
+    SetGraphDocumentOpener(&opener);
+    Run(nullptr,
+        [this](CDialogPolynomial& dialog)
+        {
+            SetDialogTestHook(
+                [](CDialog* pDialog)
+                {
+                    auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog);
+                    ASSERT_NE(pSelect, nullptr);
+                    // A click on the first candidate chooses it: the curve, listed first, is no
+                    // candidate of an image link.
+                    pSelect->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_T1, BN_CLICKED), 0);
+                });
+            // 0123456789012345
+            // 2dSPMMin( |spm| ) + |#|
+            Type(dialog, "2dSPMMin( |spm| ) + |#|");
+            PressOnCharacter(dialog, 12);
+            SetDialogTestHook({});
+            CString strText;
+            dialog.GetDlgItem(IDC_EDIT_POLYNOMIAL)->GetWindowText(strText);
+            CString strExpected;
+            strExpected.Format("2dSPMMin( spm_%d ) + |#|", m_image.GetSerial());
+            EXPECT_EQ(strText, strExpected);
+            // A number's placeholder opens nothing.
+            bool bOpened = false;
+            SetDialogTestHook(
+                [&bOpened](CDialog* pDialog)
+                {
+                    bOpened = true;
+                    pDialog->EndDialog(IDCANCEL);
+                });
+            PressOnCharacter(dialog, strText.GetLength() - 2);
+            EXPECT_FALSE(bOpened);
+            SetDialogTestHook({});
+        });
+    SetGraphDocumentOpener(nullptr);
+}
+
+TEST_F(DialogPolynomialTest, TheSpinsStepThePointsAndTheImageTakesTheSourcesPaletteOrTheDefault)
+{
+    CSTMPalette palette;
+    palette.SetPaletteEntry(0, PALETTEENTRY{200, 10, 30, 0});
+    m_image.SetPalette(&palette);
+    const COLORREF crSource = m_image.GetPalette()->GetColor(0);
+    Run(&m_image,
+        [crSource](CDialogPolynomial& dialog)
+        {
+            const auto text = [&dialog](UINT nID)
+            {
+                CString strText;
+                dialog.GetDlgItem(static_cast<int>(nID))->GetWindowText(strText);
+                return strText;
+            };
+            const auto enabled = [&dialog](UINT nID)
+            { return dialog.GetDlgItem(static_cast<int>(nID))->IsWindowEnabled() != FALSE; };
+            EXPECT_EQ(text(IDC_CHECK_PALETTE), "Original");
+            EXPECT_TRUE(enabled(IDC_CHECK_PALETTE));
+            EXPECT_TRUE(enabled(IDC_CHECK_3DSETTINGS));
+            EXPECT_FALSE(enabled(IDC_CHECK_CURVE_SETTINGS)) << "the source is no curve";
+
+            // Up adds one point, and the rows follow the aspect ratio (4 nm x 2 nm); down takes it back.
+            auto* pSpin = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(IDC_SPIN_X_POINTS));
+            ASSERT_NE(pSpin, nullptr);
+            pSpin->Click(-1);
+            EXPECT_EQ(text(IDC_EDIT_X_POINTS), "4");
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "2");
+            pSpin->Click(1);
+            EXPECT_EQ(text(IDC_EDIT_X_POINTS), "3");
+
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            auto* pImage = dynamic_cast<CImageSTM*>(dialog.GetPreviewGraph());
+            ASSERT_NE(pImage, nullptr);
+            ASSERT_NE(pImage->GetPalette(), nullptr);
+            EXPECT_EQ(pImage->GetPalette()->GetColor(0), crSource);
+            dialog.SendMessage(WM_COMMAND, IDC_CHECK_PALETTE, 0);
+            EXPECT_EQ(text(IDC_CHECK_PALETTE), "Default");
+            EXPECT_NE(pImage->GetPalette()->GetColor(0), crSource);
+
+            auto* p3D = static_cast<CButton*>(dialog.GetDlgItem(IDC_CHECK_VIEWING_3D));
+            p3D->SetCheck(BST_CHECKED);
+            dialog.SendMessage(WM_COMMAND, IDC_CHECK_VIEWING_3D, 0);
+            EXPECT_EQ(pImage->GetViewType(), CButtonPreview::MODE_3D);
+
+            // A curve has neither palette nor 3D view.
+            dialog.SendMessage(WM_COMMAND, IDC_RADIO_FX, 0);
+            EXPECT_FALSE(enabled(IDC_CHECK_PALETTE));
+            EXPECT_FALSE(enabled(IDC_CHECK_VIEWING_3D));
+            EXPECT_FALSE(enabled(IDC_SPIN_Y_POINTS));
+        });
+}
+
+TEST(FormulaEditorTest, LinkWordsAndParenthesisPartnersAreFoundInTheText)
+{
+    const CString strText = "1dSPM(|#|, crv_12, |#|) + spm_ + mov_3x|var|";
+    const std::vector<FormulaLink_t> expected = {{6, 9, 1},   {11, 17, 3}, {19, 22, 1},
+                                                 {26, 30, 5}, {33, 38, 7}, {39, 44, 8}};
+    EXPECT_EQ(FindLinkWords(strText), expected);
+    EXPECT_TRUE(FindLinkWords("x + Spm_3").empty());
+    const struct
+    {
+        const char* pszText;
+        int iCaret;
+        int iPartner;
+    } pairs[] = {
+        {"((a)b)", 1, 5}, {"((a)b)", 2, 3}, {"((a)b)", 4, 1}, {"((a)b)", 6, 0}, {"((a)b)", 3, -1},
+        {"(a", 1, -1},    {"a)", 2, -1},    {"()", 0, -1},    {"()", 3, -1},
+    };
+    for (const auto& pair : pairs)
+        EXPECT_EQ(FindMatchingParenthesis(pair.pszText, pair.iCaret), pair.iPartner)
+            << pair.pszText << " " << pair.iCaret;
 }
 
 TEST(FormulaEditorTest, TemplatesLinksAndHelpFollowTheFunctions)

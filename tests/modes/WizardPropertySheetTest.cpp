@@ -10,10 +10,12 @@
 #include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/Curve.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
 #include "foundation/IniFile.h"
+#include "modes/DialogMotor.h"
 #include "modes/wizard/WizardPropertyPageAcquire.h"
 #include "modes/wizard/WizardPropertyPageApproach.h"
 #include "modes/wizard/WizardPropertyPageDynamic.h"
@@ -21,6 +23,7 @@
 #include "modes/wizard/WizardPropertyPagePhotodiode.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "platform/kits/ProgressCtrlX.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
@@ -197,15 +200,25 @@ TEST_F(WizardPropertySheetTest, ImageWithEveryStepDoneClosesTheSheetAtOnce)
 {
     WithDocument();
     CWizardPropertySheet sheet;
-    const INT_PTR nResult = Run(sheet,
-                                [](CWizardPropertySheet& s)
-                                {
-                                    for (int i = 0; i < s.GetPageCount(); ++i)
-                                        s.SetPageDone(i, true, false);
-                                    s.JumpToAcquire(WIZARD_STEP_TOPO);
-                                    EXPECT_EQ(s.GetActivePage(), s.GetAcquirePage());
-                                    s.PressButton(PSBTN_FINISH);
-                                });
+    const INT_PTR nResult =
+        Run(sheet,
+            [](CWizardPropertySheet& s)
+            {
+                for (int i = 0; i < s.GetPageCount(); ++i)
+                    s.SetPageDone(i, true, false);
+                s.JumpToAcquire(WIZARD_STEP_TOPO);
+                EXPECT_EQ(s.GetActivePage(), s.GetAcquirePage());
+                // The run's progress bars wear the wizard's colours.
+                const auto* pBar =
+                    dynamic_cast<const CProgressCtrlX*>(s.GetAcquirePage()->GetDlgItem(IDC_PROGRESS_ACQUIRE));
+                ASSERT_NE(pBar, nullptr);
+                EXPECT_EQ(pBar->GetBkColor(), RGB(192, 192, 192));
+                EXPECT_EQ(pBar->GetGradientColorAt(0, 100), RGB(255, 214, 72));
+                EXPECT_NE(dynamic_cast<const CProgressCtrlX*>(
+                              s.GetAcquirePage()->GetDlgItem(IDC_PROGRESS_ACQUIRE_ELEMENT)),
+                          nullptr);
+                s.PressButton(PSBTN_FINISH);
+            });
     EXPECT_EQ(nResult, static_cast<INT_PTR>(ID_WIZFINISH));
     EXPECT_TRUE(m_arrBoxes.empty());
 }
@@ -360,5 +373,32 @@ TEST_F(WizardPropertySheetTest, TheApproachResultsSetTheStepAndTellTheUserOnlyOf
             pPage->OnResult(CFullAutoApproachInterface::RESULT_ERROR);
             EXPECT_FALSE(s.IsPageDone(WIZARD_STEP_APPROACH, true));
             EXPECT_TRUE(ABoxSaid("The system is not able to get in range!"));
+        });
+}
+
+TEST_F(WizardPropertySheetTest, TheApproachStepShowsThePiezosElongationAndTheApproachCurve)
+{
+    WithDocument();
+    CWizardPropertySheet sheet(WIZARD_STEP_APPROACH, true);
+    Run(sheet,
+        [](CWizardPropertySheet& s)
+        {
+            auto* pPage = dynamic_cast<CWizardPropertyPageApproach*>(s.GetActivePage());
+            ASSERT_NE(pPage, nullptr);
+            CButtonMaxMinLevel& bar = pPage->GetZBar();
+            ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+            EXPECT_EQ(pPage->GetDlgItem(IDC_BUTTON_APPROACH_BAR), &bar);
+            EXPECT_TRUE(bar.m_bVertical);
+            // Green while idle, pale while it approaches.
+            EXPECT_EQ(bar.GetBarColor(), CDialogMotor::Z_BAR_IDLE_COLOUR);
+            pPage->m_bApproaching = true;
+            pPage->DrawHostZBar();
+            EXPECT_EQ(bar.GetBarColor(), CDialogMotor::Z_BAR_BUSY_COLOUR);
+            pPage->m_bApproaching = false;
+            // The preview shows voltage against time.
+            const auto* pCurve = dynamic_cast<const CCurve*>(pPage->GetCurvePreview().GetGraph());
+            ASSERT_NE(pCurve, nullptr);
+            EXPECT_EQ(pCurve->GetXUnit(), "s");
+            EXPECT_EQ(pCurve->GetYUnit(), "V");
         });
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogBar.h"
@@ -18,11 +23,15 @@ namespace
 constexpr UINT BAR_ID = 0xE830;
 constexpr UINT EDIT_ID = 0x7D01;
 
-// A parent that counts the change notifications of its rich edit.
+// A parent that counts the change notifications of its rich edit and keeps the selections it is
+// told of.
 class CEditParent : public CWnd
 {
 public:
     int m_iChanges = 0;
+    std::vector<std::pair<LONG, LONG>> m_arrSelections;
+    std::vector<WORD> m_arrTypes;
+    std::vector<std::pair<LONG, LONG>> m_arrLinks;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -30,6 +39,23 @@ protected:
         if (HIWORD(wParam) == EN_CHANGE && LOWORD(wParam) == EDIT_ID)
             ++m_iChanges;
         return CWnd::OnCommand(wParam, lParam);
+    }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (const auto* pLink = reinterpret_cast<const ENLINK*>(lParam);
+            pLink && pLink->nmhdr.code == EN_LINK && pLink->msg == WM_LBUTTONDOWN)
+        {
+            m_arrLinks.emplace_back(pLink->chrg.cpMin, pLink->chrg.cpMax);
+            *pResult = 1;
+            return TRUE;
+        }
+        const auto* pNotice = reinterpret_cast<const SELCHANGE*>(lParam);
+        if (pNotice && pNotice->nmhdr.code == EN_SELCHANGE && pNotice->nmhdr.idFrom == EDIT_ID)
+        {
+            m_arrSelections.emplace_back(pNotice->chrg.cpMin, pNotice->chrg.cpMax);
+            m_arrTypes.push_back(pNotice->seltyp);
+        }
+        return CWnd::OnNotify(wParam, lParam, pResult);
     }
 };
 
@@ -113,6 +139,85 @@ TEST_F(ControlBarTest, RichEditKeepsFormatsAndNotifiesTextChangesOnly)
     EXPECT_EQ(readParagraph.wAlignment, PFA_CENTER);
     EXPECT_EQ(edit.SetBackgroundColor(FALSE, RGB(1, 2, 3)), RGB(255, 255, 255));
     EXPECT_EQ(edit.GetBackgroundColor(), RGB(1, 2, 3));
+}
+
+TEST_F(ControlBarTest, RichEditTellsEachMoveOfItsSelectionOnceWhileTheMaskAsksForIt)
+{
+    CEditParent parent;
+    ASSERT_TRUE(
+        parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), m_pFrame, 0x7D00));
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30), &parent, EDIT_ID));
+    edit.SetWindowText("(a+b)*c");
+    edit.SetSel(2, 2);
+    EXPECT_TRUE(parent.m_arrSelections.empty()) << "told without ENM_SELCHANGE";
+
+    edit.SetEventMask(ENM_CHANGE | ENM_SELCHANGE);
+    edit.SetSel(1, 4);
+    edit.SetSel(1, 4);
+    edit.SetSel(5, 5);
+    // Typing moves the caret too.
+    edit.ReplaceSel("!");
+    const std::vector<std::pair<LONG, LONG>> expected = {{1, 4}, {5, 5}, {6, 6}};
+    EXPECT_EQ(parent.m_arrSelections, expected);
+    EXPECT_EQ(parent.m_arrTypes, (std::vector<WORD>{SEL_TEXT, SEL_EMPTY, SEL_EMPTY}));
+    EXPECT_EQ(parent.m_iChanges, 1);
+    // Formats change no selection.
+    CHARFORMAT2 bold;
+    bold.dwMask = CFM_BOLD;
+    bold.dwEffects = CFE_BOLD;
+    edit.SetAllCharFormat(bold);
+    EXPECT_EQ(parent.m_arrSelections.size(), 3u);
+}
+
+TEST_F(ControlBarTest, APressOnALinkOfTheRichEditTellsTheLinksCharacters)
+{
+    CEditParent parent;
+    ASSERT_TRUE(
+        parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), m_pFrame, 0x7D00));
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 30), &parent, EDIT_ID));
+    edit.SetWindowText("sin( |#| ) + spm_12");
+    CHARFORMAT2 link;
+    link.dwMask = CFM_LINK;
+    link.dwEffects = CFE_LINK;
+    for (const auto& [iFirst, iEnd] : {std::pair{5, 8}, std::pair{13, 19}})
+    {
+        edit.SetSel(iFirst, iEnd);
+        edit.SetSelectionCharFormat(link);
+    }
+    CHARFORMAT2 read;
+    edit.SetSel(6, 7);
+    edit.GetSelectionCharFormat(read);
+    EXPECT_TRUE(read.dwEffects & CFE_LINK);
+    edit.SetSel(0, 0);
+    auto* pText = static_cast<QTextEdit*>(edit.GetWidget());
+    // A press on the middle of character i.
+    const auto press = [pText](int i)
+    {
+        QTextCursor cursor(pText->document());
+        cursor.setPosition(i);
+        const QRect left = pText->cursorRect(cursor);
+        cursor.setPosition(i + 1);
+        const QRect right = pText->cursorRect(cursor);
+        const QPointF point((left.left() + right.left()) / 2.0, left.center().y());
+        QMouseEvent event(QEvent::MouseButtonPress, point, pText->viewport()->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pText->viewport(), &event);
+    };
+    press(6);
+    EXPECT_TRUE(parent.m_arrLinks.empty()) << "told without ENM_LINK";
+    edit.SetEventMask(ENM_LINK);
+    press(6);
+    press(15);
+    press(1);
+    const std::vector<std::pair<LONG, LONG>> expected = {{5, 8}, {13, 19}};
+    EXPECT_EQ(parent.m_arrLinks, expected);
+    // The parent kept the presses on links: the caret did not follow them.
+    long iStart = -1;
+    long iEnd = -1;
+    edit.GetSel(iStart, iEnd);
+    EXPECT_LT(iStart, 5);
 }
 
 TEST_F(ControlBarTest, ADialogMakesTheRichEditItDeclaresAndItsTextCanBeMadeReadOnly)
