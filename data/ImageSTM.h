@@ -281,6 +281,10 @@ public:
     // The value of a spectrum cell for a display of the FFT dialogs' list: 1 the power, 2 the real
     // part, 3 the imaginary part, any other the modulus.
     static FFTValueFunction GetFFTValueFunction(int iDisplay);
+    // The factor that takes the modulus into the source's unit for the displays "Modulus (Power)"
+    // (4) and "RMS" (5), from the source's lateral sizes and the spectrum's size; 1 for the others.
+    static double GetFFTDisplayFactor(int iDisplay, int iKind, double lfXAmplitude, double lfYAmplitude,
+                                      int iRows, int iColumns);
     void SetFFTZUnit(int iDisplayTransform, int iKind, int iValueCode, const CImageSTM* pSource);
     void SetupFFTImageHeader(const CImageSTM* pSource, int iKind, int iKConvention);
     bool IsFFTImage() const;

@@ -843,6 +843,22 @@ CImageSTM::FFTValueFunction CImageSTM::GetFFTValueFunction(int iDisplay)
     }
 }
 
+double CImageSTM::GetFFTDisplayFactor(int iDisplay, int iKind, double lfXAmplitude, double lfYAmplitude,
+                                      int iRows, int iColumns)
+{
+    if ((iDisplay != FFT_VALUE_MODULUS_SOURCE_UNIT && iDisplay != FFT_VALUE_MODULUS_SOURCE_UNIT_2) ||
+        iRows < 1 || iColumns < 1)
+        return 1.0;
+    double g = iDisplay == FFT_VALUE_MODULUS_SOURCE_UNIT ? 1.0 : std::sqrt(0.5);
+    if (IsRowKind(iKind))
+        g *= lfXAmplitude / iColumns;
+    else if (IsColumnKind(iKind))
+        g *= lfYAmplitude / iRows;
+    else
+        g *= lfXAmplitude * lfYAmplitude / (static_cast<double>(iRows) * iColumns);
+    return 2.0 * g;
+}
+
 void CImageSTM::ComputeFFTImage(const CMx<double>& real, const CMx<double>& imaginary, CMx<double>& output,
                                 int iDisplayTransform, int iKind, int iKConvention, const CImageSTM* pSource,
                                 FFTValueFunction valueFunction)

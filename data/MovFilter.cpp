@@ -411,6 +411,13 @@ BOOL CMovFilter::FourierFilter(CMx<double>& frame) const
                                  CImageSTM::GetFFTValueFunction(m_sFFTSettings.iDisplay));
         if (spectrum.GetColumns() != m_iFFTColumns || spectrum.GetRows() != m_iFFTRows)
             return FALSE;
+        const double lfFactor = CImageSTM::GetFFTDisplayFactor(
+            m_sFFTSettings.iDisplay, m_sFFTSettings.iFFTType, image.GetXAmplitude().GetValue(""),
+            image.GetYAmplitude().GetValue(""), m_iFFTRows, m_iFFTColumns);
+        if (lfFactor != 1.0)
+            for (int r = 0; r < m_iFFTRows; ++r)
+                for (double* p = spectrum.m_mxData[r]; p != spectrum.m_mxData[r] + m_iFFTColumns; ++p)
+                    *p *= lfFactor;
         return MirrorFrom(spectrum.m_mxData, frame);
     }
     if (!CImageMovie::SwapFFTQuadrants(workReal, workImaginary, m_iFFTColumns, m_iFFTRows, real, imaginary) ||

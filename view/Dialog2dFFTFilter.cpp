@@ -419,21 +419,9 @@ void CDialog2dFFTFilter::Recompute()
 
 double CDialog2dFFTFilter::DisplayFactor(int iDisplay, int iFFTType) const
 {
-    if (iDisplay != CImageSTM::FFT_VALUE_MODULUS_SOURCE_UNIT &&
-        iDisplay != CImageSTM::FFT_VALUE_MODULUS_SOURCE_UNIT_2)
-        return 1.0;
-    double g = iDisplay == CImageSTM::FFT_VALUE_MODULUS_SOURCE_UNIT ? 1.0 : std::sqrt(0.5);
-    const double xAmplitude = m_pSourceCopy->GetXAmplitude().GetValue("");
-    const double yAmplitude = m_pSourceCopy->GetYAmplitude().GetValue("");
-    const double rows = m_pRawSpectrum->GetRows();
-    const double columns = m_pRawSpectrum->GetColumns();
-    if (IsRowType(iFFTType))
-        g *= xAmplitude / columns;
-    else if (IsColumnType(iFFTType))
-        g *= yAmplitude / rows;
-    else
-        g *= xAmplitude * yAmplitude / (rows * columns);
-    return 2.0 * g;
+    return CImageSTM::GetFFTDisplayFactor(iDisplay, iFFTType, m_pSourceCopy->GetXAmplitude().GetValue(""),
+                                          m_pSourceCopy->GetYAmplitude().GetValue(""),
+                                          m_pRawSpectrum->GetRows(), m_pRawSpectrum->GetColumns());
 }
 
 void CDialog2dFFTFilter::ComputeDisplays(int iNormalization, int iDisplay, int iFFTType, int iKConvention,

@@ -524,6 +524,17 @@ TEST_F(MovieFiltersTest, TheFourierFilterPassesMasksAndTransformsEveryFrame)
     EXPECT_EQ(spectrum.GetFrameRows(), 16);
     for (double v : MatrixValues(spectrum))
         EXPECT_GE(v, 0.0) << "a modulus";
+    // "Modulus (Power)" is the modulus in the frame's unit: 2 x X x Y / (rows x columns) times it.
+    MovieFFTSettings_t power = settings;
+    power.iDisplay = CImageSTM::FFT_VALUE_MODULUS_SOURCE_UNIT;
+    CImageMovie powerSpectrum(pMovie.get());
+    powerSpectrum.AddFFTFilter(power, 16, 16, large);
+    ASSERT_TRUE(powerSpectrum.LoadFrame(0));
+    const std::vector<double> modulus = MatrixValues(spectrum);
+    const std::vector<double> scaled = MatrixValues(powerSpectrum);
+    ASSERT_EQ(scaled.size(), modulus.size());
+    for (size_t i = 0; i < modulus.size(); ++i)
+        EXPECT_NEAR(scaled[i], modulus[i] * 2.0 * 30.0 * 25.0 / 256.0, 1e-9 * (1.0 + modulus[i])) << i;
 
     // A copy of the movie carries its own mask.
     CImageMovie copy(&passed);
