@@ -480,6 +480,7 @@ void CSpectroscopyImagingView::ActivateCurveFrame() const
 
 void CSpectroscopyImagingView::BuildPointCurve()
 {
+    // A second map closed meanwhile ends the forward-and-backward mode.
     SecondView();
     const CImageSpectroscopyImaging* pFirst = nullptr;
     const CImageSpectroscopyImaging* pSecond = nullptr;
@@ -563,6 +564,7 @@ void CSpectroscopyImagingView::BuildPointCurve()
 
 void CSpectroscopyImagingView::BuildAreaCurve()
 {
+    // A second map closed meanwhile ends the forward-and-backward mode.
     SecondView();
     const CImageSpectroscopyImaging* pFirst = nullptr;
     const CImageSpectroscopyImaging* pSecond = nullptr;
@@ -622,6 +624,7 @@ void CSpectroscopyImagingView::BuildAreaCurve()
 
 void CSpectroscopyImagingView::BuildMultipleAreaCurve()
 {
+    // A second map closed meanwhile ends the forward-and-backward mode.
     SecondView();
     const CImageSpectroscopyImaging* pFirst = nullptr;
     const CImageSpectroscopyImaging* pSecond = nullptr;

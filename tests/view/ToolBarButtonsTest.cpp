@@ -32,6 +32,7 @@
 #include "resources/Resource.h"
 #include "shell/ToolBarButtons.h"
 #include "shell/ZoltToolBar.h"
+#include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
 #include "view/CurveView.h"
 #include "view/STMView.h"
 
@@ -134,11 +135,16 @@ protected:
         if (!m_pManipulationView)
             m_pManipulationView = std::make_unique<CManipulationView>();
         add({IDR_MANIPULATION}, {}, m_pManipulationView.get());
+        // The live spectroscopy-imaging map's bar, whose commands its view runs.
+        if (!m_pSpectroscopyView)
+            m_pSpectroscopyView = std::make_unique<CSpectroscopyImagingAcquisitionView>(1);
+        add({IDR_SPECTROSCOPY_IMAGING_ACQUISITION}, {}, m_pSpectroscopyView.get());
         return homes;
     }
     std::unique_ptr<CChannelsView> m_pChannelsView;
     std::unique_ptr<CCurveView> m_pCurveView;
     std::unique_ptr<CManipulationView> m_pManipulationView;
+    std::unique_ptr<CSpectroscopyImagingAcquisitionView> m_pSpectroscopyView;
 
     CSTMView* OpenImageWindow()
     {
