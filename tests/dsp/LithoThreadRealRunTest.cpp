@@ -85,9 +85,14 @@ BOOL RecordScanBarPosts(int iWindow, UINT message, WPARAM wParam, LPARAM /*lPara
         s_lfBiasShown = *pBias;
         s_bBiasShown = true;
     }
-    else if (iWindow == DSP_WINDOW_SCAN_BAR && message == WM_Z_POSITION_UPDATE)
-        s_bZRedrawn = true;
     return TRUE;
+}
+
+// The Z read back goes to every acquisition panel, the values bar and the scan bar among them.
+void RecordPanelBroadcasts(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, bool /*bSend*/)
+{
+    if (message == WM_Z_POSITION_UPDATE)
+        s_bZRedrawn = true;
 }
 
 CScriptedDsp::ScriptedBlock_t Event(const std::vector<int>& arrWords)
@@ -291,6 +296,7 @@ TEST_F(LithoThreadRealRunTest, TheEndOfAProgramShowsTheBiasReadBackInTheScanBar)
     s_bBiasShown = false;
     s_bZRedrawn = false;
     SetDspWindowPoster(RecordScanBarPosts);
+    SetPanelBroadcaster(RecordPanelBroadcasts);
     // The board's read of every channel after the program: the bias output in word 21.
     std::vector<int> arrWords(32, 0);
     arrWords[21] = 3277;
@@ -307,6 +313,7 @@ TEST_F(LithoThreadRealRunTest, TheEndOfAProgramShowsTheBiasReadBackInTheScanBar)
     EXPECT_NE(s_lfBiasShown, 0.0);
     EXPECT_TRUE(s_bZRedrawn);
     m_thread.StopAndWait();
+    SetPanelBroadcaster(nullptr);
     SetDspWindowPoster(nullptr);
     SetMicro(nullptr);
 }

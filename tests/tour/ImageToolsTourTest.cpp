@@ -32,13 +32,6 @@ namespace
 class ImageToolsTour : public TourTest
 {
 protected:
-    static CPoint PointOf(const CSTMView* pView, int column, int row)
-    {
-        int x = 0;
-        int y = 0;
-        pView->GetImage()->MatrixToBitmap(column, row, &x, &y, true);
-        return CPoint(x, y);
-    }
     static CGraphicLayerProfiles* FirstProfile(const CSTMView* pView)
     {
         for (int i = 0; i < pView->GetLayerCount(); ++i)
@@ -136,8 +129,8 @@ TEST_F(ImageToolsTour, AProfilesMeasuringMarkerIsDraggedAlongItInTheImageAndTheC
     ASSERT_TRUE(WaitForPicture(pView, "the image",
                                [](const TourPicture_t& shown) { return shown.CountColours() > 8; }));
     ASSERT_TRUE(Menu("Process/Profile"));
-    const CPoint start = PointOf(pView, 10, 20);
-    const CPoint end = PointOf(pView, 110, 20);
+    const CPoint start = ImagePoint(pView, 10, 20);
+    const CPoint end = ImagePoint(pView, 110, 20);
     ASSERT_TRUE(Do("drawing a level profile with two clicks and ending it with the right button",
                    [pView, start, end]
                    {
@@ -167,8 +160,8 @@ TEST_F(ImageToolsTour, AProfilesMeasuringMarkerIsDraggedAlongItInTheImageAndTheC
 
     // Clicked once, the profile is the selected one again; then held at a fifth of the line and
     // dragged to its middle.
-    const CPoint fifth = PointOf(pView, 30, 20);
-    const CPoint middle = PointOf(pView, 60, 24);
+    const CPoint fifth = ImagePoint(pView, 30, 20);
+    const CPoint middle = ImagePoint(pView, 60, 24);
     ASSERT_TRUE(Do("dragging the first marker to the middle of the profile",
                    [pView, fifth, middle]
                    {
@@ -289,8 +282,8 @@ TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScr
     // Multiple Profile: one line, drawn on both, with linked curve windows.
     OnDialog("SPM IMAGE Selection", ChooseAll);
     ASSERT_TRUE(Menu("Process/Multiple Profile..."));
-    const CPoint a = PointOf(pLow, 10, 20);
-    const CPoint b = PointOf(pLow, 100, 40);
+    const CPoint a = ImagePoint(pLow, 10, 20);
+    const CPoint b = ImagePoint(pLow, 100, 40);
     ASSERT_TRUE(Do("drawing the line of the multiple profile",
                    [pLow, a, b]
                    {
@@ -316,8 +309,8 @@ TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScr
     size_t windows = Windows().size();
     OnDialog("SPM IMAGE Selection", ChooseAll);
     ASSERT_TRUE(Menu("Process/Multiple Zoom"));
-    const CPoint corner = PointOf(pLow, 20, 50);
-    const CPoint opposite = PointOf(pLow, 59, 31);
+    const CPoint corner = ImagePoint(pLow, 20, 50);
+    const CPoint opposite = ImagePoint(pLow, 59, 31);
     const auto drag = [this](CSTMView* pView, CPoint from, CPoint to)
     {
         return Do("dragging a rectangle",
@@ -362,16 +355,16 @@ TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScr
     ASSERT_TRUE(Activate(pLowWindow));
     windows = Windows().size();
     ASSERT_TRUE(Menu("Process/Polygon Region"));
-    ASSERT_TRUE(Do(
-        "clicking the triangle's vertices and ending with the right button",
-        [pLow]
-        {
-            for (const CPoint& vertex : {PointOf(pLow, 10, 10), PointOf(pLow, 90, 10), PointOf(pLow, 50, 55)})
-                tour_input::Click(pLow, &vertex);
-            const CPoint last = PointOf(pLow, 50, 55);
-            MouseAt(pLow, WM_RBUTTONDOWN, last, MK_RBUTTON);
-            return ::testing::AssertionSuccess();
-        }));
+    ASSERT_TRUE(Do("clicking the triangle's vertices and ending with the right button",
+                   [pLow]
+                   {
+                       for (const CPoint& vertex :
+                            {ImagePoint(pLow, 10, 10), ImagePoint(pLow, 90, 10), ImagePoint(pLow, 50, 55)})
+                           tour_input::Click(pLow, &vertex);
+                       const CPoint last = ImagePoint(pLow, 50, 55);
+                       MouseAt(pLow, WM_RBUTTONDOWN, last, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
     ASSERT_TRUE(WaitFor("the polygon's image", [&] { return Windows().size() == windows + 1; }))
         << WindowTitles();
 }

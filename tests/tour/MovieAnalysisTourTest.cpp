@@ -97,11 +97,6 @@ bool WriteBumpMovie(const fs::path& path)
 class MovieAnalysisTour : public TourTest
 {
 protected:
-    CImageMovie* FrontMovie() const
-    {
-        auto* pView = dynamic_cast<CMovView*>(ActiveView());
-        return pView ? pView->GetMovie() : nullptr;
-    }
     void TearDown() override
     {
         CDialogMovieFlooding::ForgetSettings();

@@ -43,12 +43,6 @@ bool WriteTiltedMovie(const fs::path& path)
 
 class MovieFiltersTour : public TourTest
 {
-protected:
-    CImageMovie* FrontMovie() const
-    {
-        auto* pView = dynamic_cast<CMovView*>(ActiveView());
-        return pView ? pView->GetMovie() : nullptr;
-    }
 };
 } // namespace
 

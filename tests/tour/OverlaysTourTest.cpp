@@ -29,14 +29,6 @@ namespace
 class OverlaysTour : public TourTest
 {
 protected:
-    // The client point of a matrix column and row of the view's image.
-    static CPoint PointOf(const CSTMView* pView, int column, int row)
-    {
-        int x = 0;
-        int y = 0;
-        pView->GetImage()->MatrixToBitmap(column, row, &x, &y, true);
-        return CPoint(x, y);
-    }
     static std::vector<CGraphicLayerProfiles*> Profiles(const CSTMView* pView)
     {
         std::vector<CGraphicLayerProfiles*> profiles;
@@ -119,8 +111,8 @@ TEST_F(OverlaysTour, AProfileDrawnOnAnImageIsSavedWithItAndComesBackWithItsCurve
                                [](const TourPicture_t& shown) { return shown.CountColours() > 8; }));
 
     ASSERT_TRUE(Menu("Process/Profile"));
-    const CPoint start = PointOf(pView, 10, 20);
-    const CPoint end = PointOf(pView, 100, 40);
+    const CPoint start = ImagePoint(pView, 10, 20);
+    const CPoint end = ImagePoint(pView, 100, 40);
     ASSERT_TRUE(Do("drawing a profile with two clicks and ending it with the right button",
                    [pView, start, end]
                    {

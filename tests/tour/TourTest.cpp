@@ -14,8 +14,11 @@
 #include "common/ZoltAppTest.h"
 #include "console/MainDAFrame.h"
 #include "controls/ZoltStatusBar.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "foundation/Dump.h"
 #include "foundation/IniFile.h"
+#include "movies/MovView.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
@@ -32,6 +35,7 @@
 #include "platform/win/Registry.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
+#include "view/STMView.h"
 
 namespace
 {
@@ -574,6 +578,21 @@ CMDIChildWnd* TourTest::ActiveWindow()
 CView* TourTest::ActiveView()
 {
     return ViewOf(ActiveWindow());
+}
+
+CImageMovie* TourTest::FrontMovie()
+{
+    auto* pView = dynamic_cast<CMovView*>(ActiveView());
+    return pView ? pView->GetMovie() : nullptr;
+}
+
+CPoint TourTest::ImagePoint(const CSTMView* pView, int column, int row)
+{
+    int x = 0;
+    int y = 0;
+    if (pView && pView->GetImage())
+        pView->GetImage()->MatrixToBitmap(column, row, &x, &y, true);
+    return CPoint(x, y);
 }
 
 std::vector<CMDIChildWnd*> TourTest::Windows()

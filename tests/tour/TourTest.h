@@ -13,11 +13,14 @@
 #include "common/Environment.h"
 #include "common/TemporaryFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/Point.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 #include "tour/TourControls.h"
 
 class CFileDialog;
+class CImageMovie;
+class CSTMView;
 class CMainFrame;
 class CMDIChildWnd;
 class CToolBar;
@@ -147,6 +150,10 @@ protected:
     // The active window of the main window's MDI area, and its view; null without one.
     static CMDIChildWnd* ActiveWindow();
     static CView* ActiveView();
+    // The movie of the active window's movie view, and the client point of an image view's matrix
+    // column and row; null and (0, 0) without them.
+    static CImageMovie* FrontMovie();
+    static CPoint ImagePoint(const CSTMView* pView, int column, int row);
     // The windows shown in the main window's MDI area, and the first whose title holds the text.
     static std::vector<CMDIChildWnd*> Windows();
     static CMDIChildWnd* WindowTitled(const CString& strPart);
