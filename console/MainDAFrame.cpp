@@ -70,6 +70,8 @@ ON_COMMAND(ID_ACQUISITION_START, &CMainDAFrame::OnAcquisitionStart)
 ON_COMMAND(ID_ACQUISITION_FINISH, &CMainDAFrame::OnAcquisitionFinish)
 ON_COMMAND(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnChannelStopGo)
 ON_UPDATE_COMMAND_UI(ID_CHANNEL_STOP_GO, &CMainDAFrame::OnUpdateChannelStopGo)
+ON_COMMAND(ID_UPDATE_TOPO_CONTROL, &CMainDAFrame::UpdateTopoDlgBar)
+ON_COMMAND(ID_SETSAVE, &CMainDAFrame::OnSetSave)
 ON_COMMAND_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
                  &CMainDAFrame::OnShowChannelsViewer)
 ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
@@ -549,6 +551,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
 CMainDAFrame::CMainDAFrame()
 {
     RegisterMainMenu(IDR_DAFRAME, AcquisitionMenus());
+    SetKeyCommands({{{VK_F4}, ID_UPDATE_TOPO_CONTROL}, {{VK_F5}, ID_SETSAVE}});
     SetFrameTitle("");
     // The toolbar sets may change from now on.
     m_bLoadToolbars = true;

@@ -717,6 +717,12 @@ public:
     void DestroyChannelViewers();
     // ID_CHANNEL_STOP_GO when no view takes it: the general screen's stop or go.
     void OnChannelStopGo();
+    // F4 (ID_UPDATE_TOPO_CONTROL): the scan control bar applies its edited parameters, as its
+    // Update button does; nothing without the bar.
+    void UpdateTopoDlgBar();
+    // F5 (ID_SETSAVE): saving of acquired images switched to the other state, the scan bar's Save
+    // button following; nothing without the microscope or the bar.
+    void OnSetSave();
     // Enabled while the general screen exists; "Resume Scan" while the scan is paused.
     void OnUpdateChannelStopGo(CCmdUI* pCmdUI);
     // ID_BUTTON_MANIPULATION, and the manipulation frame's close box: the manipulation window

@@ -3296,3 +3296,7 @@
 #define IDC_SCROLL_TIME                 12114
 #define IDC_LONG_TIME_Z_STABILIZATION_ACTIVE 12115
 #define IDC_LONG_TIME_Z_STABILIZATION_EXIT 12116
+
+// The acquisition frame's scan keys, which no menu item names
+#define ID_UPDATE_TOPO_CONTROL          33016
+#define ID_SETSAVE                      33017

@@ -288,7 +288,14 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
                          qobject_cast<const QAbstractSpinBox*>(pFocus);
     if (bTyping && !key.bAlt && !IsFunctionKey(key.nVirtKey))
         return CWnd::PreTranslateMessage(pMsg);
-    const UINT nID = FindMenuAccelerator(GetMenu(), key);
+    UINT nID = FindMenuAccelerator(GetMenu(), key);
+    if (nID == 0)
+        for (const KeyCommand_t& row : m_arrKeyCommands)
+            if (row.key == key)
+            {
+                nID = row.nID;
+                break;
+            }
     if (nID == 0)
         return CWnd::PreTranslateMessage(pMsg);
     // The item's state as its menu would show it now: a disabled item's key does nothing.

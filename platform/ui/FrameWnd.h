@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "platform/ui/MenuAccelerators.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Rect.h"
 #include "platform/win/Size.h"
@@ -107,6 +111,17 @@ public:
     // pressed in one of its windows (MenuAccelerators.h), when the item's update handler leaves
     // it enabled; a text field keeps every key but those with Alt and the function keys.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Keys that run a command no menu item names (an accelerator table's rows without an item);
+    // a key a menu item names runs that item first.
+    struct KeyCommand_t
+    {
+        MenuAcceleratorKey_t key;
+        UINT nID = 0;
+    };
+    void SetKeyCommands(std::vector<KeyCommand_t> arrKeyCommands)
+    {
+        m_arrKeyCommands = std::move(arrKeyCommands);
+    }
 
     // The menu shown while nothing else asks for one.
     HMENU m_hMenuDefault = nullptr;
@@ -150,6 +165,7 @@ private:
 
     CMenu* m_pLoadedMenu = nullptr;
     DWORD m_dwDockStyle = 0;
+    std::vector<KeyCommand_t> m_arrKeyCommands;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -188,6 +188,8 @@ inline constexpr UINT VK_OEM_COMMA = 0xBC;
 inline constexpr UINT VK_OEM_MINUS = 0xBD;
 inline constexpr UINT VK_OEM_PERIOD = 0xBE;
 inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F5 = 0x74;
 inline constexpr UINT VK_F10 = 0x79;
 
 // ShowWindow commands; GetWindowPlacement reports SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED.

@@ -443,8 +443,9 @@ TEST_F(CurveRunTest, ThePageInTheCallersPlaceDrawsViewZerosCurveWhereItsScalesSa
     page.m_pData = m_pData.get();
     ASSERT_TRUE(page.Create(nullptr, "curve view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
     m_pBoard->ScriptCurveRun({});
+    // The run may be over before the next line looks (a short script on a busy machine): its
+    // curves, built for the page, show that it ran.
     Settings().PrepareAcquisition(page.GetSafeHwnd());
-    ASSERT_FALSE(Settings().m_pThread->IsStopped());
     ASSERT_EQ(WaitForSingleObjectWithEvents(page.m_hFinished, TEST_BOUND_MS), WAIT_OBJECT_0);
     EXPECT_EQ(page.m_arrBuilt, (std::vector<int>{0, 1, 2}));
     CCurve* pCurve = m_pData->GetCurve(0);

@@ -25,6 +25,7 @@
 #include "data/ImageSTM.h"
 #include "files/GraphReader.h"
 #include "foundation/IniFile.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
@@ -760,7 +761,7 @@ TEST_F(GraphGroupTest, TheThreeDSettingsDialogEditsTheGroupsParametersNotTheImag
                 bShown = true;
                 CString shown;
                 pDialog->GetDlgItemText(IDC_EDIT_ZOFFSET, shown);
-                EXPECT_EQ(std::stod(shown.GetString()), 7.0);
+                EXPECT_EQ(StringToDouble(shown), 7.0);
                 pDialog->SetDlgItemText(IDC_EDIT_ZOFFSET, "-4");
                 pDialog->SendMessage(WM_COMMAND, nEnd, 0);
             });

@@ -1,3 +1,4 @@
+#include "foundation/NumberTexts.h"
 #include "modes/ApproachTestFixture.h"
 
 TEST_F(ApproachEngineTest, AccelerationStepsFollowTheSpeedInStepsPerSecond)
@@ -1048,22 +1049,22 @@ TEST_F(MotorPanelTest, EachScanModeShowsItsOwnSearchIncrementAndThreshold)
     // The shipped static mode: the set-point increment (10) and the force slope of a DC motor.
     EXPECT_EQ(Text(IDC_STATIC_MOTOR_LAST_Z_INC), "SetPoint Increment (mV)");
     EXPECT_EQ(Text(IDC_STATIC_MOTOR_FORCE_DIFFERENCE), "Force slope to stop (mV/nm):");
-    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 10.0);
+    EXPECT_EQ(StringToDouble(Text(IDC_EDIT_LAST_Z_INC)), 10.0);
     panel.SetDlgItemText(IDC_EDIT_LAST_Z_INC, "12");
     m_scanOptions.m_bDynamicMode = true;
     panel.SetDynamicLayout();
     EXPECT_EQ(Text(IDC_STATIC_MOTOR_LAST_Z_INC), "Last Z Increment (nm):");
     EXPECT_EQ(Text(IDC_STATIC_MOTOR_FORCE_DIFFERENCE), "Amplitude reduction to Range (%):");
     EXPECT_EQ(m_pMotor->GetSetPointIncrement(), 12.0);
-    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 20.0);
+    EXPECT_EQ(StringToDouble(Text(IDC_EDIT_LAST_Z_INC)), 20.0);
     // Typing the stop reduction sets the slow-down reduction to a quarter of it.
     panel.SetDlgItemText(IDC_EDIT_FORCE_DIFFERENCE, "8");
-    EXPECT_EQ(atof(Text(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)), 2.0);
+    EXPECT_EQ(StringToDouble(Text(IDC_EDIT_AMP_REDUCTION_TO_SLOW_DOWN)), 2.0);
     panel.SetDlgItemText(IDC_EDIT_LAST_Z_INC, "25");
     m_scanOptions.m_bDynamicMode = false;
     panel.SetStaticLayout(false);
     EXPECT_EQ(m_pMotor->GetLastZIncrement(), 25.0);
-    EXPECT_EQ(atof(Text(IDC_EDIT_LAST_Z_INC)), 12.0);
+    EXPECT_EQ(StringToDouble(Text(IDC_EDIT_LAST_Z_INC)), 12.0);
 }
 
 TEST_F(MotorPanelTest, TheZBarShowsTheScansZAndIsLightGreenDuringTheFineApproach)

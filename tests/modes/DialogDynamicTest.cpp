@@ -33,6 +33,7 @@
 #include "foundation/Dump.h"
 #include "foundation/DumpFile.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 #include "modes/DialogCantileverCalibration.h"
 #include "modes/DialogDynamic.h"
@@ -139,7 +140,7 @@ TEST_F(DialogDynamicTest, TuneRunsOnTheWorkerAndGivesResonanceQAndTheButtonBack)
     EXPECT_TRUE(panel.GetDlgItem(ID_EXIT)->IsWindowEnabled());
     EXPECT_TRUE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_SCAN_PHASE)->IsWindowEnabled());
     ASSERT_TRUE(PumpUntil([&] { return !Text(IDC_DYNAMIC_STATIC_RESONANCE_FREQ).IsEmpty(); }));
-    EXPECT_NEAR(atof(Text(IDC_DYNAMIC_STATIC_RESONANCE_FREQ)), F0, unit.GetStepFreq());
+    EXPECT_NEAR(StringToDouble(Text(IDC_DYNAMIC_STATIC_RESONANCE_FREQ)), F0, unit.GetStepFreq());
 
     // The tuned unit's Q and resonance go to the force-constant estimate.
     ASSERT_TRUE(panel.GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->IsWindowEnabled());

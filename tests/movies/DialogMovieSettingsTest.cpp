@@ -5,6 +5,7 @@
 #include "app/GraphDocumentsTest.h"
 #include "common/MovieFiles.h"
 #include "data/ImageMovie.h"
+#include "foundation/NumberTexts.h"
 #include "movies/DialogMovieSettings.h"
 #include "movies/MovView.h"
 #include "platform/ui/Dialog.h"
@@ -44,7 +45,7 @@ protected:
                 ASSERT_NE(pSettings, nullptr);
                 CString shown;
                 pDialog->GetDlgItemText(IDC_EDIT_MOVIE_VIEWING_SPEED, shown);
-                *pShownSpeed = std::stod(shown.GetString());
+                *pShownSpeed = StringToDouble(shown);
                 pDialog->SetDlgItemText(IDC_EDIT_MOVIE_VIEWING_SPEED, pszSpeed);
                 pDialog->CheckDlgButton(IDC_RADIO_FIT_PALETTE_TO_FRAME,
                                         bFitMovie ? BST_UNCHECKED : BST_CHECKED);

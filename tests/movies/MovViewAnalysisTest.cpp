@@ -15,6 +15,7 @@
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
+#include "foundation/NumberTexts.h"
 #include "movies/DialogMovieCreateMovieFromImagesAndMovies.h"
 #include "movies/DialogMovieFFT.h"
 #include "movies/DialogMovieFlooding.h"
@@ -128,7 +129,7 @@ TEST_F(MovViewAnalysisTest, FloodingRecordsEveryFrameAndOpensTheFloodedMovie)
             ASSERT_NE(pFlooding, nullptr);
             CString height;
             pDialog->GetDlgItemText(IDC_EDIT_MOVIE_FLOODING_HEIGHT, height);
-            lfStartHeight = std::atof(height.GetString());
+            lfStartHeight = StringToDouble(height);
             CString label;
             pDialog->GetDlgItemText(IDC_STATIC_MOVIE_FLOODING_HEIGHT, label);
             EXPECT_EQ(label, "Height (nm):");
@@ -194,7 +195,7 @@ TEST_F(MovViewAnalysisTest, FloodingRecordsEveryFrameAndOpensTheFloodedMovie)
             pDialog->SendMessage(WM_COMMAND, IDCANCEL);
         });
     pView->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_FLOODING);
-    EXPECT_GT(std::atof(stepped.GetString()), 5.0) << "a step up";
+    EXPECT_GT(StringToDouble(stepped), 5.0) << "a step up";
     EXPECT_EQ(height, stepped);
     EXPECT_EQ(label, "Number of Hills");
 }
@@ -371,7 +372,7 @@ TEST_F(MovViewAnalysisTest, ANewMovieGrowsByOpenImagesAndMovies)
             pNew->AddToMovie({1, 2, 3});
             CString frames;
             pDialog->GetDlgItemText(IDC_EDIT_MOVIE_FROM_STM_FRAMES, frames);
-            lfFramesShown = std::atof(frames.GetString());
+            lfFramesShown = StringToDouble(frames);
             EXPECT_FALSE(pNew->GetHeader().HasSection(CImageMovie::SECTION_PARAMETERS_EVOLUTION));
             EXPECT_NEAR(pNew->GetHeader().GetNumber("Miscellaneous", "Maximum"), 40.0, 1e-9);
             pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_MOVIE_FROM_STM_AND_MOV_OK);

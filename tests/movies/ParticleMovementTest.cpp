@@ -11,6 +11,7 @@
 #include "data/Curve.h"
 #include "data/ImageMovie.h"
 #include "foundation/IniFile.h"
+#include "foundation/NumberTexts.h"
 #include "movies/DialogMovParticleMovementAnalysis.h"
 #include "movies/MovParticleMovementAnalysisSettingsDialog.h"
 #include "movies/MovView.h"
@@ -205,7 +206,7 @@ TEST_F(ParticleMovementDialogsTest, TheSettingsLimitTheRadiusAndKeepTheSymbolSiz
     CMovParticleMovementAnalysisSettingsDialog dialog(pView->GetMovie(), nullptr);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(label, "Influence Radius (\xB5m):");
-    EXPECT_EQ(std::atof(lineWidth.GetString()), 3.0);
+    EXPECT_EQ(StringToDouble(lineWidth), 3.0);
     EXPECT_DOUBLE_EQ(dialog.GetRadiusLimit(), 1.0);
     EXPECT_EQ(dialog.GetSettings().iMethod, ParticleAnalysisSettings_t::METHOD_DIFFERENCE_SQUARE);
     EXPECT_EQ(dialog.GetSettings().iReferenceFrame, ParticleAnalysisSettings_t::REFERENCE_FIRST_FRAME);

@@ -7,6 +7,7 @@
 #include "acquisition/PlaneScan.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanningOffsets.h"
+#include "acquisition/Topo.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogPlaneScan.h"
@@ -64,6 +65,39 @@ TEST_F(ScanBarTour, TheSaveButtonShowsWhetherTheImagesGoToDisk)
     EXPECT_TRUE(PumpMessagesUntil([&] { return pBar->GetSaveIcon() != nBefore; }, 10000));
     EXPECT_EQ(pBar->GetSaveIcon(), CTopoDlgBar::GetSaveIconId(false, GetSavingOptions()->m_iSavingType,
                                                               pMicro->m_bSaveImageToDisk));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// The scan keys no menu item names: F4 applies what the scan bar's fields hold, as its Update
+// button does, also while the typing field has the keys; F5 switches saving as its Save button does.
+TEST_F(ScanBarTour, F4AppliesTheTypedScanSizeAndF5SwitchesSaving)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTopo* pTopo = GetTopo();
+    const CMicro* pMicro = GetMicro();
+    ASSERT_TRUE(pTopo && pMicro);
+    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "750"));
+    ASSERT_NE(pTopo->GetSize(), 750.0) << "typing alone applied the size";
+    tour_input::PressKey(pBar->GetDlgItem(IDC_EDIT_TOPO_SIZE), VK_F4);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pTopo->GetSize() == 750.0; }, 10000))
+        << "F4 did not apply the typed size; the scan has " << pTopo->GetSize() << " nm";
+
+    const bool bSaving = pMicro->m_bSaveImageToDisk;
+    const UINT nBefore = pBar->GetSaveIcon();
+    tour_input::PressKey(MainWindow(), VK_F5);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pMicro->m_bSaveImageToDisk != bSaving; }, 10000))
+        << "F5 did not switch saving";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pBar->GetSaveIcon() != nBefore; }, 10000))
+        << "the Save button does not show the switch";
+    tour_input::PressKey(MainWindow(), VK_F5);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pMicro->m_bSaveImageToDisk == bSaving; }, 10000))
+        << "a second F5 did not switch saving back";
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));

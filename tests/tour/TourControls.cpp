@@ -45,6 +45,8 @@ constexpr NamedKey_t NAMED_KEYS[] = {
     {VK_DOWN, Qt::Key_Down, ""},
     {'A', Qt::Key_A, ""},
     {'O', Qt::Key_O, ""},
+    {VK_F4, Qt::Key_F4, ""},
+    {VK_F5, Qt::Key_F5, ""},
 };
 
 // The key a keyboard sends with a printable character: Qt numbers those keys by their upper-case code.

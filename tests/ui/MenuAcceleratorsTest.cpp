@@ -22,6 +22,7 @@ constexpr UINT ID_KEYS_COPY = 0x7E23;
 constexpr UINT ID_KEYS_FRAME_UP = 0x7E24;
 constexpr UINT ID_KEYS_OFF = 0x7E25;
 constexpr UINT ID_KEYS_SETTINGS = 0x7E26;
+constexpr UINT ID_KEYS_APPLY = 0x7E27;
 
 class CKeysFrame : public CFrameWnd
 {
@@ -31,7 +32,7 @@ public:
 protected:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
     {
-        if (nID < ID_KEYS_OPEN || nID > ID_KEYS_SETTINGS)
+        if (nID < ID_KEYS_OPEN || nID > ID_KEYS_APPLY)
             return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
         if (nCode == CN_UPDATE_COMMAND_UI)
         {
@@ -150,6 +151,17 @@ TEST_F(MenuAcceleratorsTest, AFieldKeepsItsTypingKeysButNotTheOthers)
     EXPECT_TRUE(m_pFrame->m_arrCommands.empty()) << "Ctrl+C in a field copies its text";
     Press(m_edit, Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(m_pFrame->m_arrCommands, (std::vector<UINT>{ID_KEYS_SETTINGS}));
+}
+
+// Keys of the frame's own that no item names: a key an item names stays the item's.
+TEST_F(MenuAcceleratorsTest, TheFramesOwnKeysRunTheirCommandsAfterTheMenusItems)
+{
+    m_pFrame->SetKeyCommands({{{VK_F4}, ID_KEYS_APPLY}, {{VK_PRIOR}, ID_KEYS_APPLY}});
+    Press(m_view, Qt::Key_F4, Qt::NoModifier);
+    Press(m_edit, Qt::Key_F4, Qt::NoModifier);
+    Press(m_view, Qt::Key_PageUp, Qt::NoModifier);
+    Press(m_view, Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(m_pFrame->m_arrCommands, (std::vector<UINT>{ID_KEYS_APPLY, ID_KEYS_APPLY, ID_KEYS_FRAME_UP}));
 }
 
 TEST_F(MenuAcceleratorsTest, AWindowOfItsOwnDoesNotRunTheFramesKeys)
