@@ -7,6 +7,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "litho/expression/DialogPolynomial.h"
+#include "modes/calibration/DialogLinearize.h"
 #include "platform/ui/Document.h"
 #include "process/DialogBearingPlot.h"
 #include "process/DialogFindMinMax.h"
@@ -24,6 +25,13 @@ void CSTMView::OnFunctionGenerator()
 void CSTMView::OnProcessThermalNoise()
 {
     CDialogThermalNoise dialog(this);
+    dialog.DoModal();
+}
+
+void CSTMView::OnProcessLinearizeExponential()
+{
+    CDialogLinearize dialog(this);
+    dialog.SetImage(GetImage());
     dialog.DoModal();
 }
 
