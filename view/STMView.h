@@ -408,6 +408,7 @@ public:
     static constexpr const char* MESSAGE_MEMORY_ERROR = "Memory Error";
     void OnProcessRoughness();
     void OnProcessThermalNoise();
+    void OnProcessLinearizeParabolic();
     void OnProcessLinearizeExponential();
     // The function generator with the image as the formula's default object.
     void OnFunctionGenerator();

@@ -28,9 +28,31 @@ void CSTMView::OnProcessThermalNoise()
     dialog.DoModal();
 }
 
+void CSTMView::OnProcessLinearizeParabolic()
+{
+    CDialogLinearize dialog(CDialogLinearize::MODE_PARABOLIC, this);
+    dialog.SetImage(GetImage());
+    if (dialog.DoModal() != IDOK || !dialog.GetResultImage())
+        return;
+    auto* pResult = new (std::nothrow) CImageSTM(*dialog.GetResultImage());
+    if (!pResult)
+    {
+        ShowMessageBox(MESSAGE_MEMORY_ERROR, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    pResult->SetTitle(CDialogLinearize::RESULT_TITLE);
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInNewDocument(pResult, true))
+    {
+        LogMessage("[CSTMView::OnProcessLinearizeParabolic] No window for the linearised image");
+        delete pResult;
+        ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
 void CSTMView::OnProcessLinearizeExponential()
 {
-    CDialogLinearize dialog(this);
+    CDialogLinearize dialog(CDialogLinearize::MODE_EXPONENTIAL, this);
     dialog.SetImage(GetImage());
     dialog.DoModal();
 }

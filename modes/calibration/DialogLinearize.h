@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -20,17 +21,37 @@ inline constexpr UINT IDC_EDIT1_COEA0 = 23002;
 inline constexpr UINT IDC_STATIC_COEB0 = 23003;
 inline constexpr UINT IDC_EDIT1_COEB0 = 23004;
 inline constexpr UINT IDC_BUTTON_COPY_C_I_TO_ACQUISITION = 23005;
+inline constexpr UINT IDC_STATIC_COEA1 = 23016;
+inline constexpr UINT IDC_EDIT1_COEA1 = 23017;
+inline constexpr UINT IDC_STATIC_COEA2 = 23018;
+inline constexpr UINT IDC_EDIT1_COEA2 = 23019;
+inline constexpr UINT IDC_STATIC_COEB1 = 23020;
+inline constexpr UINT IDC_EDIT1_COEB1 = 23021;
+inline constexpr UINT IDC_STATIC_COEB2 = 23022;
+inline constexpr UINT IDC_EDIT1_COEB2 = 23023;
+inline constexpr UINT IDC_STATIC_LINEARIZE_FILE = 23024;
+inline constexpr UINT IDC_BUTTON_SAVES = 23025;
+inline constexpr UINT IDC_BUTTON_LOADS = 23026;
 
-// "Non linear calibration": the creep constants C and I of the scanner's fast axis found from one
-// calibration image on the "Dialog Linearize" worker (CExponentialCorrection). "Non Linear Fit"
+// The scanner's lateral calibration from one image, in one of two modes fixed at creation.
+// "Linearize" (parabolic): the second-order correction polynomials of the piezo calibration file's
+// current set, a for X and b for Y; "Save" stores that set under a name with the image's size and
+// "Load" makes a named set current; OK hands back the image for a new "NLLC" window.
+// "Non linear calibration" (exponential): the creep constants C and I of the scanner's fast axis
+// found from the image on the "Dialog Linearize" worker (CExponentialCorrection). "Non Linear Fit"
 // starts the fit and, reading "Stop" while it runs, ends it keeping the best pair posted so far;
-// "Copy values to Acquisition" hands C and I to the acquisition's non-linear bar, or to the main
-// settings file without one. C is shown and typed multiplied by 10000. Modal, GUI thread; the
+// "Copy values to Acquisition" hands C and I to the acquisition's non-linear correction, or to the
+// main settings file without one. C is shown and typed multiplied by 10000. Modal, GUI thread; the
 // worker reaches the dialog only by posts.
 class CDialogLinearize : public CDialogResizing
 {
 public:
+    static constexpr int MODE_PARABOLIC = 0;
+    static constexpr int MODE_EXPONENTIAL = 1;
+    static constexpr const char* CAPTION_PARABOLIC = "Linearize";
     static constexpr const char* CAPTION = "Non linear calibration";
+    static constexpr const char* RESULT_TITLE = "NLLC";
+    static constexpr int COEFFICIENTS = 3;
     static constexpr double C_DISPLAY_FACTOR = 10000.0;
     // The WM_PROGRESS_IN_STATUS codes of this dialog: one pass, the fit ended (the progress goes
     // and the controls come back), the fit button's caption, a new (C, I) in a posted CRealPoint.
@@ -39,7 +60,7 @@ public:
     static constexpr WPARAM NOTICE_CAPTION = 3;
     static constexpr WPARAM NOTICE_RESULT = 4;
 
-    explicit CDialogLinearize(CWnd* pParent);
+    CDialogLinearize(int iMode, CWnd* pParent);
     ~CDialogLinearize() override;
     CDialogLinearize(const CDialogLinearize&) = delete;
     CDialogLinearize& operator=(const CDialogLinearize&) = delete;
@@ -47,15 +68,25 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogLinearize"; }
     BOOL OnInitDialog() override;
 
-    // The dialog's own copy of the image; null empties it.
+    bool IsParabolic() const { return m_iMode == MODE_PARABOLIC; }
+    bool IsExponential() const { return m_iMode == MODE_EXPONENTIAL; }
+    // The dialog's own two copies of the image, the source and the result; null empties them.
     void SetImage(const CImageSTM* pImage);
+    // The image OK hands back (parabolic mode); null without an image.
+    CImageSTM* GetResultImage() const { return m_pResult.get(); }
     // The constants as the edits show them, C unscaled.
-    double GetC() const { return m_editC.GetValue() / C_DISPLAY_FACTOR; }
-    double GetI() const { return m_editI.GetValue(); }
+    double GetC() const { return m_tEditsA[0].GetValue() / C_DISPLAY_FACTOR; }
+    double GetI() const { return m_tEditsB[0].GetValue(); }
+    // The coefficients the a and b edits show.
+    double GetCoefficientA(int i) const { return m_tEditsA[static_cast<std::size_t>(i)].GetValue(); }
+    double GetCoefficientB(int i) const { return m_tEditsB[static_cast<std::size_t>(i)].GetValue(); }
     bool IsFitRunning() const { return m_bFitRunning; }
 
 protected:
+    void OnOK() override;
     void OnCancel() override;
+    void OnSave();
+    void OnLoad();
     void OnFit();
     void OnCopyToAcquisition();
     LRESULT OnProgressInStatus(WPARAM wParam, LPARAM lParam);
@@ -67,11 +98,15 @@ private:
     void StopFit();
     void EnableFitControls(bool bEnable);
     void WarnMissingDirections() const;
+    // The a and b edits from the piezo calibration file's current coefficients.
+    void ShowFileCoefficients();
 
+    int m_iMode;
     std::unique_ptr<CImageSTM> m_pSource;
+    std::unique_ptr<CImageSTM> m_pResult;
     CButtonPreview m_preview;
-    CNumericEdit m_editC;
-    CNumericEdit m_editI;
+    std::array<CNumericEdit, COEFFICIENTS> m_tEditsA;
+    std::array<CNumericEdit, COEFFICIENTS> m_tEditsB;
     std::unique_ptr<CProgressInStatus> m_pProgress;
     std::atomic<HWND> m_hNotified{nullptr};
     bool m_bFitRunning = false;

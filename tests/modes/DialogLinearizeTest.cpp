@@ -67,7 +67,7 @@ protected:
     }
     INT_PTR Run(const CImageSTM& image, const std::function<void(CDialogLinearize&)>& steps)
     {
-        CDialogLinearize dialog(nullptr);
+        CDialogLinearize dialog(CDialogLinearize::MODE_EXPONENTIAL, nullptr);
         dialog.SetImage(&image);
         SetDialogTestHook(
             [&](CDialog* pDialog)
