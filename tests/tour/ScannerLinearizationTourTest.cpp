@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/NonLinearData.h"
+#include "acquisition/PiezoFile.h"
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
 #include "data/ImageSTM.h"
@@ -12,7 +14,9 @@
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogLinearize.h"
+#include "modes/calibration/DialogLoadPiezoValues.h"
 #include "modes/calibration/DialogNonLinearSettings.h"
+#include "modes/calibration/DialogSavePiezoValues.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -42,14 +46,14 @@ bool WriteCreepImage(const fs::path& path)
     return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
-// The creep calibration from an image window's Process menu, its constants carried on to the
-// acquisition's non-linear correction.
-class CreepCalibrationTour : public TourTest
+// The scanner's calibrations from an image window's Process menu: the creep constants carried on
+// to the acquisition's non-linear correction, the correction polynomials kept as named sets.
+class ScannerLinearizationTour : public TourTest
 {
 };
 } // namespace
 
-TEST_F(CreepCalibrationTour, TheCreepConstantsFittedFromAnImageReachTheNonLinearBarOfTheNextAcquisition)
+TEST_F(ScannerLinearizationTour, TheCreepConstantsFittedFromAnImageReachTheNonLinearBarOfTheNextAcquisition)
 {
     ASSERT_TRUE(WriteCreepImage(DataFolder() / "creep.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "creep.stp").string()}));
@@ -95,4 +99,40 @@ TEST_F(CreepCalibrationTour, TheCreepConstantsFittedFromAnImageReachTheNonLinear
                 1e-5 * std::fabs(StringToDouble(strI)) + 1e-6);
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScannerLinearizationTour, TheCorrectionPolynomialsAreSavedAndLoadedAsNamedSetsAndOkOpensTheImageAsNLLC)
+{
+    ASSERT_TRUE(WriteCreepImage(DataFolder() / "grating.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "grating.stp").string()}));
+    OnDialog(CDialogLinearize::CAPTION_PARABOLIC,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetControl(IDC_BUTTON_FIT), nullptr);
+                 OnDialog(CDialogSavePiezoValues::CAPTION,
+                          [](CTourControls& save)
+                          {
+                              EXPECT_TRUE(save.Type(IDC_EDIT_PIEZO_NAME, "Grating 10 um"));
+                              EXPECT_TRUE(save.Press(IDC_BUTTON_SAVE_PIEZO_VALUES_OK));
+                          });
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_SAVES));
+                 OnDialog("Load Piezo Values",
+                          [](CTourControls& load)
+                          {
+                              EXPECT_EQ(load.GetItems(IDC_LIST_LOAD_PIEZO),
+                                        std::vector<CString>{"Grating 10 um"});
+                              EXPECT_EQ(load.GetItems(IDC_LIST_COEFFICIENTS).size(), 12u);
+                              EXPECT_TRUE(load.Press(IDCANCEL));
+                          });
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LOADS));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Scan linearization..."));
+    EXPECT_TRUE(
+        WaitFor("the NLLC window", [] { return WindowTitled(CDialogLinearize::RESULT_TITLE) != nullptr; }))
+        << WindowTitles();
+    // The set is in the user's calibration file, which reads back with it.
+    CPiezoFile file;
+    EXPECT_EQ(file.GetNumber("Grating 10 um", CPiezoFile::KEY_SET_COUNT), 1.0);
+    EXPECT_EQ(file.GetNumber("Grating 10 um", "NumCols0"), 32.0);
 }
