@@ -2,17 +2,12 @@
 
 #include "foundation/IniFile.h"
 
-namespace
-{
-constexpr char SECTION[] = "Non linear settings";
-} // namespace
-
 CNonLinearData::CNonLinearData()
 {
     if (CIniFile* pIni = GetIniFile())
     {
-        C = pIni->GetNumber(SECTION, "C");
-        I = pIni->GetNumber(SECTION, "I");
+        C = pIni->GetNumber(SECTION, KEY_C);
+        I = pIni->GetNumber(SECTION, KEY_I);
     }
 }
 
@@ -20,7 +15,7 @@ CNonLinearData::~CNonLinearData()
 {
     if (CIniFile* pIni = GetIniFile())
     {
-        pIni->SetNumber(SECTION, "C", C);
-        pIni->SetNumber(SECTION, "I", I);
+        pIni->SetNumber(SECTION, KEY_C, C);
+        pIni->SetNumber(SECTION, KEY_I, I);
     }
 }

@@ -6,6 +6,10 @@
 class CNonLinearData
 {
 public:
+    static constexpr const char* SECTION = "Non linear settings";
+    static constexpr const char* KEY_C = "C";
+    static constexpr const char* KEY_I = "I";
+
     CNonLinearData();
     virtual ~CNonLinearData();
     CNonLinearData(const CNonLinearData&) = delete;

@@ -85,14 +85,22 @@ void CPiezoFile::LoadSet(const CString& strName, int iSet)
         return;
     }
     const int n = std::clamp(iSet, 0, std::min(iCount, MAX_SETS) - 1);
+    CStringsArray arrKeys;
+    GetCoefficientKeys(strName, n, arrKeys);
+    for (int i = 0; i < arrKeys.GetSize(); ++i)
+        if (!HasKey(strName, arrKeys[i]))
+        {
+            LogMessage("[CPiezoFile::LoadSet] \"%s\" set %d has no \"%s\": nothing loaded",
+                       strName.GetString(), n, arrKeys[i].GetString());
+            ShowMessageBox("Error reading Non Linear Coefficients", MB_OK | MB_ICONERROR);
+            return;
+        }
     m_iSizeX = Truncated(GetNumber(strName, SetKey(KEY_SIZE_X, n)));
     m_iSizeY = Truncated(GetNumber(strName, SetKey(KEY_SIZE_Y, n)));
     m_iRows = Truncated(GetNumber(strName, SetKey(KEY_ROWS, n)));
     m_iColumns = Truncated(GetNumber(strName, SetKey(KEY_COLUMNS, n)));
     m_lfFrequency = GetNumber(strName, SetKey(KEY_FREQUENCY, n));
     m_lfXYGain = GetNumber(strName, SetKey(KEY_XY_GAIN, n));
-    CStringsArray arrKeys;
-    GetCoefficientKeys(strName, n, arrKeys);
     float* tpfTargets[] = {m_tfA, m_tfB, m_tfInvA, m_tfInvB};
     for (int p = 0; p < 4; ++p)
         for (int j = 0; j < COEFFICIENTS; ++j)

@@ -24,7 +24,8 @@ public:
 
     // Set iSet of the name into the current set. An empty name says "No Valid Name. Please type
     // another" and changes nothing; a stored count of 0 or less (or none) loads nothing (logged). The
-    // index is held within 0 and the stored count minus 1.
+    // index is held within 0 and the stored count (at most 3) minus 1. A set missing any of its
+    // coefficients says "Error reading Non Linear Coefficients" and loads nothing.
     void LoadSet(const CString& strName, int iSet);
     // Copies sets 0 and 1 of the name one index up (the oldest of three is overwritten), writes the
     // count (at most 3) and saves the user file.

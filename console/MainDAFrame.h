@@ -471,6 +471,8 @@ protected:
     // "Second Head Settings...": the second head's calibrations and channels, with or without an
     // acquisition.
     void OnSecondHeadSettings();
+    // "Select Head...": the five heads, editable only without an acquisition.
+    void OnSelectHead();
     void OnUpdateSelectFile(CCmdUI* pCmdUI);
     // "MFM Settings...", while the acquisition document exists and the head is an MFM head
     // (MainDAFrameMFM.cpp).

@@ -3300,3 +3300,5 @@
 // The acquisition frame's scan keys, which no menu item names
 #define ID_UPDATE_TOPO_CONTROL          33016
 #define ID_SETSAVE                      33017
+// Head and calibration dialogs
+#define ID_ACQUISITION_SELECTHEAD       39500

@@ -408,6 +408,8 @@ public:
     static constexpr const char* MESSAGE_MEMORY_ERROR = "Memory Error";
     void OnProcessRoughness();
     void OnProcessThermalNoise();
+    void OnProcessLinearizeParabolic();
+    void OnProcessLinearizeExponential();
     // The function generator with the image as the formula's default object.
     void OnFunctionGenerator();
     // The flooding dialog on the image; what it makes leaves as new windows.

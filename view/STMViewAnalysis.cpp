@@ -7,6 +7,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "litho/expression/DialogPolynomial.h"
+#include "modes/calibration/DialogLinearize.h"
 #include "platform/ui/Document.h"
 #include "process/DialogBearingPlot.h"
 #include "process/DialogFindMinMax.h"
@@ -24,6 +25,35 @@ void CSTMView::OnFunctionGenerator()
 void CSTMView::OnProcessThermalNoise()
 {
     CDialogThermalNoise dialog(this);
+    dialog.DoModal();
+}
+
+void CSTMView::OnProcessLinearizeParabolic()
+{
+    CDialogLinearize dialog(CDialogLinearize::MODE_PARABOLIC, this);
+    dialog.SetImage(GetImage());
+    if (dialog.DoModal() != IDOK || !dialog.GetResultImage())
+        return;
+    auto* pResult = new (std::nothrow) CImageSTM(*dialog.GetResultImage());
+    if (!pResult)
+    {
+        ShowMessageBox(MESSAGE_MEMORY_ERROR, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    pResult->SetTitle(CDialogLinearize::RESULT_TITLE);
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pOpener || !pOpener->OpenGraphInNewDocument(pResult, true))
+    {
+        LogMessage("[CSTMView::OnProcessLinearizeParabolic] No window for the linearised image");
+        delete pResult;
+        ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CSTMView::OnProcessLinearizeExponential()
+{
+    CDialogLinearize dialog(CDialogLinearize::MODE_EXPONENTIAL, this);
+    dialog.SetImage(GetImage());
     dialog.DoModal();
 }
 

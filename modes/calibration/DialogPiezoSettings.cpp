@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "acquisition/ApproachMotor.h"
+#include "acquisition/ChannelOutput.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -14,6 +17,7 @@
 #include "acquisition/PiezoSettingsManager.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
+#include "acquisition/Values.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogChangeFeedback.h"
 #include "console/MainDAFrame.h"
@@ -22,13 +26,16 @@
 #include "controls/NumericEdit.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/MessageBoxes.h"
+#include "litho/LithoCodeManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScrollBar.h"
 #include "resources/Resource.h"
+#include "shell/ToolbarNames.h"
 
 namespace
 {
@@ -642,6 +649,12 @@ void CDialogPiezoSettings::OnOK()
             return;
         pUnit->SetZOffset(0.0, true, false, true, true);
     }
+    if (CheckedAuxMode() != AUX_Z_SCANNER_MAIN)
+        if (const CString strUser = AuxiliaryChannelUser(); !strUser.IsEmpty())
+        {
+            Ask("Auxiliar Z channel is being used by " + strUser, MB_OK | MB_ICONERROR);
+            return;
+        }
     const CFeedback* pFeedback = GetFeedback();
     double lfP = pFeedback ? pFeedback->m_lfP.load() : 0.0;
     double lfI = pFeedback ? pFeedback->m_lfI.load() : 0.0;
@@ -670,6 +683,19 @@ void CDialogPiezoSettings::OnOK()
     EndDialog(IDOK);
 }
 
+CString CDialogPiezoSettings::AuxiliaryChannelUser()
+{
+    const CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput();
+    // "CH 12" is output 12, whose index is 11.
+    const auto* pChannel =
+        pOutputs ? dynamic_cast<const CChannelOutput*>(pOutputs->GetChannelByNumber(
+                       std::max(m_comboAuxChannel.GetCurSel(), 0) + AUX_Z_SCANNER_FIRST_CHANNEL + 1))
+                 : nullptr;
+    const int iUsage = pChannel ? pChannel->GetUsage() : OUTPUT_USAGE_NONE;
+    return iUsage == OUTPUT_USAGE_NONE || iUsage == OUTPUT_USAGE_AUXILIARY_Z ? CString()
+                                                                             : GetChannelUserName(iUsage);
+}
+
 void CDialogPiezoSettings::ApplyOnline(double lfP, double lfI)
 {
     CPiezoSettings* pActive = Active();
@@ -689,13 +715,25 @@ void CDialogPiezoSettings::ApplyOnline(double lfP, double lfI)
         pFeedback->SetP(lfP, true, 0, false, false);
         pFeedback->SetI(lfI, true, 0, false, false);
     }
+    // The offsets below rescale about the scan centre, so the tip waits there.
+    if (pMicro)
+        pMicro->MoveXYToImageCenter(0.0);
     CScanningOffsets* pOffsets = GetScanningOffsets();
-    // Z: the offset keeps its height in volts, so the nanometres follow the calibration's ratio.
+    // Z: the offset keeps its height in volts, so the nanometres follow the calibration's ratio;
+    // the unit's SECURE button follows the sign.
     const double lfOldZ = pActive->GetRawZCalibration();
     const double lfNewZ = value(EDIT_ZCAL);
-    if (lfNewZ != lfOldZ && lfOldZ != 0.0 && pActive->GetAuxZScannerMode() != AUX_Z_SCANNER_AUXILIARY &&
-        pOffsets)
-        pOffsets->ChangeZOffset(pOffsets->GetZOffset() * lfNewZ / lfOldZ, true);
+    if (CElectronics* pUnit = GetElectronics())
+        pUnit->SetZPolarity(lfNewZ > 0.0 ? 1 : -1);
+    if (lfNewZ != lfOldZ && lfOldZ != 0.0 && pActive->GetAuxZScannerMode() != AUX_Z_SCANNER_AUXILIARY)
+    {
+        const double lfRatio = lfNewZ / lfOldZ;
+        if (pOffsets)
+            pOffsets->ChangeZOffset(pOffsets->GetZOffset() * lfRatio, true);
+        if (CDADoc* pDoc = GetDADoc(); pDoc && pDoc->GetValues())
+            pDoc->GetValues()->m_lfZPosition *= lfRatio;
+        BroadcastToAcquisitionPanels(WM_Z_POSITION_CHANGED, 0, 0, false);
+    }
     // X and Y: offsets and size keep their volts at the present scan size.
     const bool bXYChanged = value(EDIT_XCAL) != pActive->GetRawXCalibration() ||
                             value(EDIT_XCAL_SIZE) != pActive->m_lfXCalibrationSize ||
@@ -725,9 +763,13 @@ void CDialogPiezoSettings::ApplyOnline(double lfP, double lfI)
         pFeedback->SetFeedback(1, false);
     if (bWasRunning && pMicro)
         pMicro->RestartThread();
+    if (CLithoCodeManager* pLitho = GetLithoCodeManager())
+        pLitho->RebuildProgram();
     if (CTopoDlgBar* pTopoBar = GetTopoDlgBar())
         pTopoBar->OnSend();
     pActive->SendToDsp();
+    if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
+        pOutputs->NotifyChannelsChanged(false);
 }
 
 void CDialogPiezoSettings::OnCancel()

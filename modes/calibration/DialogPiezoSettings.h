@@ -134,6 +134,9 @@ private:
     void SetClampedValue(double lfValue, CNumericEdit* pEdit);
     void StoreValues(bool bSend);
     void WriteManager();
+    // The name of what drives the chosen auxiliary output other than the auxiliary Z scanner; ""
+    // when it is free or there are no output channels.
+    CString AuxiliaryChannelUser();
     // The sequence that applies the edits during an acquisition; the feedback takes lfP and lfI.
     void ApplyOnline(double lfP, double lfI);
     int CheckedAuxMode() const;

@@ -170,15 +170,23 @@ TEST_F(PiezoFileTest, ShiftingThreeNoneAndAHandEditedFive)
 
 TEST_F(PiezoFileTest, LoadingClampsTheIndexReadsDirectionsExactlyAndRefusesEmptyCounts)
 {
+    // Both sets have all their coefficients, which a set must have to load.
+    std::string strCoefficients;
+    for (const char* pszKey : {"a", "b", "Inv_a", "Inv_b"})
+        for (int iSet = 0; iSet < 2; ++iSet)
+            for (int j = 0; j < 3; ++j)
+                strCoefficients +=
+                    "    " + std::string(pszKey) + std::to_string(iSet) + "_" + std::to_string(j) + ": 0\n";
     WriteUserFile("[Two]\n\n"
                   "    Number of different sets: 2\n"
                   "    NumRows0: 100\n    NumRows1: 200\n"
                   "    Original image direction x1: backward\n"
-                  "    Original image direction x0: Backward\n    Original image direction y0: Down\n\n"
-                  "[Empty]\n\n    Number of different sets: 0\n    NumRows0: 7\n\n"
+                  "    Original image direction x0: Backward\n    Original image direction y0: Down\n" +
+                  strCoefficients +
+                  "\n[Empty]\n\n    Number of different sets: 0\n    NumRows0: 7\n\n"
                   "[Negative]\n\n    Number of different sets: -2\n    NumRows0: 7\n\n");
     CPiezoFile file;
-    // Keys the sets lack are invented, which the user is told of unless told not to be.
+    // Other keys the sets lack are invented, which the user is told of unless told not to be.
     file.m_bWarningsOff = true;
     struct Case_t
     {
@@ -211,3 +219,21 @@ TEST_F(PiezoFileTest, LoadingClampsTheIndexReadsDirectionsExactlyAndRefusesEmpty
     EXPECT_EQ(file.GetImageRows(), 100);
 }
 } // namespace
+
+TEST_F(PiezoFileTest, ASetMissingACoefficientSaysSoAndLoadsNothing)
+{
+    WriteUserFile("[Grating]\r\n"
+                  "    Number of different sets: 9\r\n"
+                  "    NumRows0: 64\r\n"
+                  "    a0_0: 1.5\r\n"
+                  "    a0_1: 2\r\n");
+    CPiezoFile file;
+    FillSet(file, 7.0f);
+    m_arrBoxes.clear();
+    file.LoadSet("Grating", 0);
+    EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Error reading Non Linear Coefficients"});
+    float tfA[3], tfB[3], tfInvA[3], tfInvB[3];
+    file.GetCoefficients(tfA, tfB, tfInvA, tfInvB);
+    EXPECT_EQ(tfA[0], 7.0f);
+    EXPECT_EQ(file.GetImageRows(), 256);
+}

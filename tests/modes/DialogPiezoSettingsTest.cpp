@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/2ndFeedback.h"
+#include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -13,8 +16,11 @@
 #include "common/GuiTest.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
+#include "common/TestChannels.h"
 #include "console/DialogChangeFeedback.h"
 #include "controls/NumericEdit.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
 #include "foundation/IniFile.h"
 #include "modes/calibration/DialogPiezoSettings.h"
 #include "platform/ui/ControlMessages.h"
@@ -378,4 +384,114 @@ TEST_F(DialogPiezoSettingsAuxiliaryScannerTest, NothingIsProposedOfflineOrForASc
     EXPECT_EQ(m_iProposals, 0);
     EXPECT_DOUBLE_EQ(m_feedback.m_lfP, 1.0);
     EXPECT_DOUBLE_EQ(m_feedback.m_lfI, 0.5);
+}
+
+namespace
+{
+// A control unit that keeps the Z signs it is told.
+class CZSignUnit : public CElectronics
+{
+public:
+    void SetZPolarity(int iSign) override { m_arrSigns.push_back(iSign); }
+    std::vector<int> m_arrSigns;
+};
+
+// During an acquisition: the document with the 16 outputs "Channel n" and the unit above.
+class DialogPiezoSettingsOnlineTest : public DialogPiezoSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogPiezoSettingsTest::SetUp();
+        for (int i = 0; i < OUTPUT_PHYSICAL_CHANNELS; ++i)
+        {
+            CString strName;
+            strName.Format("Channel %d", i + 1);
+            AddTestOutputChannel(*m_doc.GetChannelsManagerOutput(), strName, i);
+        }
+        SetDADoc(&m_doc);
+        SetElectronics(&m_unit);
+        m_offsets.SetZOffsetValue(10.0, false);
+        SetScanningOffsets(&m_offsets);
+    }
+    void TearDown() override
+    {
+        Set2ndFeedback(0, nullptr);
+        SetScanningOffsets(nullptr);
+        SetElectronics(nullptr);
+        SetDADoc(nullptr);
+        DialogPiezoSettingsTest::TearDown();
+    }
+    static void ChooseTiltAndOffset(CDialogPiezoSettings& dialog)
+    {
+        dialog.CheckDlgButton(static_cast<int>(IDC_RADIO_MAIN_SCANNER), BST_UNCHECKED);
+        dialog.CheckDlgButton(static_cast<int>(IDC_RADIO_TILT_OFFSET_MAIN), BST_CHECKED);
+        Press(dialog, IDC_RADIO_TILT_OFFSET_MAIN);
+    }
+
+    CDADoc m_doc;
+    CZSignUnit m_unit;
+    CScanningOffsets m_offsets;
+};
+} // namespace
+
+TEST_F(DialogPiezoSettingsOnlineTest, AReversedZCalibrationTellsTheUnitItsSignAndFlipsTheZOffset)
+{
+    EXPECT_EQ(Run(false,
+                  [&](CDialogPiezoSettings& dialog)
+                  {
+                      dialog.GetEdit(CDialogPiezoSettings::EDIT_ZCAL)->SetValue(-20.0);
+                      Press(dialog, ID_ACEPTAR);
+                  }),
+              IDOK);
+    EXPECT_EQ(m_unit.m_arrSigns, std::vector<int>{-1});
+    EXPECT_DOUBLE_EQ(m_offsets.GetZOffset(), -10.0);
+    // A positive calibration kept as it was tells the unit +1 and moves nothing.
+    Run(false,
+        [&](CDialogPiezoSettings& dialog)
+        {
+            dialog.GetEdit(CDialogPiezoSettings::EDIT_ZCAL)->SetValue(-20.0);
+            dialog.GetEdit(CDialogPiezoSettings::EDIT_XCAL_SIZE)->SetValue(0.5);
+            dialog.GetEdit(CDialogPiezoSettings::EDIT_ZCAL)->SetValue(30.0);
+            Press(dialog, ID_ACEPTAR);
+        });
+    EXPECT_EQ(m_unit.m_arrSigns, (std::vector<int>{-1, 1}));
+    EXPECT_DOUBLE_EQ(m_offsets.GetZOffset(), 15.0);
+}
+
+TEST_F(DialogPiezoSettingsOnlineTest,
+       AnAuxiliaryChannelDrivenByAnotherFunctionIsRefusedWithItsNameAndNothingStored)
+{
+    C2ndFeedback loop(0);
+    loop.SetOutputChannelNumber(12);
+    loop.SetOn(true);
+    Set2ndFeedback(0, &loop);
+    m_arrTexts.clear();
+    EXPECT_EQ(Run(false,
+                  [&](CDialogPiezoSettings& dialog)
+                  {
+                      ChooseTiltAndOffset(dialog);
+                      dialog.GetEdit(CDialogPiezoSettings::EDIT_XCAL)->SetValue(120.0);
+                      Press(dialog, ID_ACEPTAR);
+                      EXPECT_TRUE(dialog.IsWindowVisible());
+                  }),
+              -2);
+    ASSERT_FALSE(m_arrTexts.empty());
+    EXPECT_EQ(m_arrTexts.front(), "Auxiliar Z channel is being used by 2nd feedback loop");
+    EXPECT_DOUBLE_EQ(Tube()->GetRawXCalibration(), 100.0);
+    EXPECT_EQ(Tube()->GetAuxZScannerMode(), AUX_Z_SCANNER_MAIN);
+
+    // The same loop on another output leaves CH 12 free.
+    loop.SetOutputChannelNumber(13);
+    m_arrTexts.clear();
+    EXPECT_EQ(Run(
+                  false,
+                  [&](CDialogPiezoSettings& dialog)
+                  {
+                      ChooseTiltAndOffset(dialog);
+                      Press(dialog, ID_ACEPTAR);
+                  },
+                  [](CDialogChangeFeedback& proposal) { proposal.SendMessage(WM_COMMAND, IDOK, 0); }),
+              IDOK);
+    EXPECT_EQ(Tube()->GetAuxZScannerMode(), AUX_Z_SCANNER_TILT_OFFSET_ON_MAIN);
 }

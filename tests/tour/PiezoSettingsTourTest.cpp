@@ -120,3 +120,28 @@ TEST_F(PiezoSettingsTour, TakingTheAuxiliaryZScannerIntoUseProposesSmallerFeedba
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+TEST_F(PiezoSettingsTour, AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetScanningOffsets(), nullptr);
+    ASSERT_NE(GetTopoDlgBar(), nullptr);
+    // The simulated unit offers no Z offset range to type into: the offset is placed directly.
+    GetScanningOffsets()->SetZOffsetValue(5.0, true);
+    ASSERT_DOUBLE_EQ(GetScanningOffsets()->GetZOffset(), 5.0);
+    const double lfZ = ActivePiezo()->GetRawZCalibration();
+    ASSERT_GT(lfZ, 0.0);
+    OnDialog("Piezo Settings",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_ZCAL, Number(-lfZ)));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    OnBox(CDialogPiezoSettings::QUESTION_SAVE, IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Piezo Settings..."));
+    EXPECT_DOUBLE_EQ(ActivePiezo()->GetRawZCalibration(), -lfZ);
+    EXPECT_NEAR(GetScanningOffsets()->GetZOffset(), -5.0, 1e-9);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
+#include "common/GuiTest.h"
+#include "common/MessageBoxRecorder.h"
+#include "common/TemporaryFolder.h"
+#include "controls/ControlHelpers.h"
+#include "foundation/IniFile.h"
+#include "modes/calibration/DialogHead.h"
+#include "modes/calibration/DialogPiezoSettings.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/Resource.h"
+
+namespace
+{
+// The heads of a main settings file of the test's own: head 0 an STM with a beetle, head 1 an
+// AFM with a DC motor; the active head registered, every box answered and kept.
+class DialogHeadTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_folder.IsValid());
+        WriteHeads("0");
+        RecordMessageBoxes(&m_arrTexts, &m_iAnswer);
+    }
+    void TearDown() override
+    {
+        SetMessageBoxTestHook({});
+        SetDialogTestHook({});
+        SetHeadSettings(nullptr);
+        SetIniFile(nullptr);
+        GuiTest::TearDown();
+    }
+    void WriteHeads(const std::string& strActive)
+    {
+        SetIniFile(nullptr);
+        const std::string path = m_folder.WriteFile("Main.ini", "[Heads]\r\n"
+                                                                "    Active head: " +
+                                                                    strActive +
+                                                                    "\r\n"
+                                                                    "    Head 0 Name: Beetle STM\r\n"
+                                                                    "    Head 0 Type: STM\r\n"
+                                                                    "    Head 0 Approach: Beetle\r\n"
+                                                                    "    Head 1 Name: Motor AFM\r\n"
+                                                                    "    Head 1 Type: AFM\r\n"
+                                                                    "    Head 1 Approach: DC Motor\r\n");
+        m_pIni = std::make_unique<CIniFile>(path.c_str(), "");
+        m_pIni->m_bWarningsOff = true;
+        m_pIni->m_bSaveOnDestroy = false;
+        SetIniFile(m_pIni.get());
+        LoadActiveHead(&m_active);
+        SetHeadSettings(&m_active);
+    }
+    INT_PTR Run(const std::function<void(CDialogHead&)>& steps)
+    {
+        CDialogHead dialog(true, nullptr);
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                steps(dialog);
+                if (pDialog->IsWindowVisible())
+                    pDialog->EndDialog(-2);
+            });
+        const INT_PTR result = dialog.DoModal();
+        SetDialogTestHook({});
+        return result;
+    }
+    static void Choose(CDialogHead& dialog, UINT nID, const char* pszText)
+    {
+        auto* pCombo = static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(nID)));
+        ASSERT_GE(SelectComboStringExact(pCombo, -1, pszText), 0) << pszText;
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(pCombo->GetSafeHwnd()));
+    }
+    static CString Selected(CDialogHead& dialog, UINT nID)
+    {
+        auto* pCombo = static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(nID)));
+        CString strText;
+        if (pCombo->GetCurSel() >= 0)
+            pCombo->GetLBText(pCombo->GetCurSel(), strText);
+        return strText;
+    }
+    static bool IsVisible(CDialogHead& dialog, UINT nID)
+    {
+        return dialog.GetDlgItem(static_cast<int>(nID))->IsWindowVisible() != FALSE;
+    }
+    static bool IsEnabled(CDialogHead& dialog, UINT nID)
+    {
+        return dialog.GetDlgItem(static_cast<int>(nID))->IsWindowEnabled() != FALSE;
+    }
+    static void Press(CDialogHead& dialog, UINT nID) { dialog.SendMessage(WM_COMMAND, nID, 0); }
+
+    CTemporaryFolder m_folder;
+    std::unique_ptr<CIniFile> m_pIni;
+    CHeadSettings m_active;
+    std::vector<CString> m_arrTexts;
+    int m_iAnswer = IDYES;
+};
+} // namespace
+
+TEST_F(DialogHeadTest, ATypeChangeKeepsTheApproachTheNewTypeOffersAndOtherwiseFallsBackToNone)
+{
+    Run(
+        [&](CDialogHead& dialog)
+        {
+            EXPECT_EQ(Selected(dialog, ID_COMBO_MICROSCOPE_APPROACH), "Beetle");
+            // An STM shows neither converter nor TUNA.
+            EXPECT_FALSE(IsVisible(dialog, IDC_CHECK_IV_VARIABLE_GAIN));
+            EXPECT_FALSE(IsVisible(dialog, IDC_CHECK_TUNA));
+            Choose(dialog, ID_COMBO_MICROSCOPE_TYPE, HEAD_TYPE_TUNING_FORK);
+            EXPECT_EQ(Selected(dialog, ID_COMBO_MICROSCOPE_APPROACH), "None");
+            Choose(dialog, ID_COMBO_MICROSCOPE_TYPE, HEAD_TYPE_STM);
+            Choose(dialog, ID_COMBO_MICROSCOPE_APPROACH, "Inertial");
+            Choose(dialog, ID_COMBO_MICROSCOPE_TYPE, HEAD_TYPE_TUNING_FORK);
+            EXPECT_EQ(Selected(dialog, ID_COMBO_MICROSCOPE_APPROACH), "Inertial");
+            EXPECT_TRUE(dialog.IsModified());
+            Press(dialog, ID_ACEPTAR);
+        });
+    EXPECT_EQ(m_active.GetType(), HEAD_TYPE_TUNING_FORK);
+    EXPECT_EQ(m_active.GetApproach(), "Inertial");
+    CHeadSettings heads[HEAD_COUNT];
+    int iActive = -1;
+    ASSERT_TRUE(ReadHeadList(heads, &iActive));
+    EXPECT_EQ(heads[0].GetApproach(), "Inertial");
+}
+
+TEST_F(DialogHeadTest, AMultiplePiezomotorAfmAlwaysReadsThroughTheVariableGainConverter)
+{
+    Run(
+        [&](CDialogHead& dialog)
+        {
+            Choose(dialog, ID_COMBO_MICROSCOPE_NAME, "Motor AFM");
+            EXPECT_TRUE(IsVisible(dialog, IDC_CHECK_TUNA));
+            Choose(dialog, ID_COMBO_MICROSCOPE_APPROACH, "Multiple Piezomotor");
+            EXPECT_TRUE(IsVisible(dialog, IDC_CHECK_IV_VARIABLE_GAIN));
+            EXPECT_EQ(dialog.IsDlgButtonChecked(static_cast<int>(IDC_CHECK_IV_VARIABLE_GAIN)), BST_CHECKED);
+            EXPECT_FALSE(IsEnabled(dialog, IDC_CHECK_IV_VARIABLE_GAIN));
+            Choose(dialog, ID_COMBO_MICROSCOPE_APPROACH, "Pellumar");
+            EXPECT_FALSE(IsVisible(dialog, IDC_CHECK_DLPCA_200));
+            Choose(dialog, ID_COMBO_MICROSCOPE_APPROACH, "Multiple Piezomotor");
+            Press(dialog, ID_ACEPTAR);
+        });
+    EXPECT_EQ(m_active.GetName(false), "Motor AFM");
+    EXPECT_EQ(m_active.GetPreamplifier(), PREAMPLIFIER_IV_CONVERTER);
+}
+
+TEST_F(DialogHeadTest, ANegativeActiveHeadIsABadFileAndAnUnchangedCancelAsksNothing)
+{
+    WriteHeads("-1");
+    EXPECT_EQ(Run([](CDialogHead&) {}), 0);
+    EXPECT_EQ(m_arrTexts, std::vector<CString>{CDialogHead::ERROR_BAD_FILE});
+
+    WriteHeads("0");
+    m_arrTexts.clear();
+    EXPECT_EQ(Run([](CDialogHead& dialog) { Press(dialog, ID_CANCELAR); }), -1);
+    EXPECT_TRUE(m_arrTexts.empty());
+    // A change asks; No keeps the dialog.
+    m_iAnswer = IDNO;
+    EXPECT_EQ(Run(
+                  [](CDialogHead& dialog)
+                  {
+                      Choose(dialog, ID_COMBO_MICROSCOPE_APPROACH, "Inertial");
+                      Press(dialog, ID_CANCELAR);
+                  }),
+              -2);
+    EXPECT_EQ(m_arrTexts, std::vector<CString>{CDialogHead::QUESTION_QUIT});
+    EXPECT_EQ(m_active.GetApproach(), "Beetle");
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "acquisition/Topo.h"
+#include "app/ZoltApp.h"
+#include "console/ConsoleAccessors.h"
+#include "console/TopoDlgBar.h"
+#include "foundation/NumberTexts.h"
+#include "modes/calibration/DialogHead.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The five heads as the microscopist edits them before an acquisition and while measuring, on
+// the simulated board and unit.
+class HeadDialogTour : public TourTest
+{
+};
+} // namespace
+
+TEST_F(HeadDialogTour, TheHeadEditedBeforeMeasuringBecomesTheActiveOne)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    OnDialog(CDialogHead::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.IsEnabled(ID_COMBO_MICROSCOPE_TYPE));
+                 EXPECT_TRUE(dialog.Choose(ID_COMBO_MICROSCOPE_TYPE, HEAD_TYPE_AFM));
+                 EXPECT_TRUE(dialog.Choose(ID_COMBO_MICROSCOPE_APPROACH, "Multiple Piezomotor"));
+                 EXPECT_TRUE(dialog.IsChecked(IDC_CHECK_IV_VARIABLE_GAIN));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_CHECK_IV_VARIABLE_GAIN));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_BIASGAIN_LV, "2"));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetType(), HEAD_TYPE_AFM);
+    EXPECT_EQ(GetHeadSettings()->GetApproach(), "Multiple Piezomotor");
+    EXPECT_EQ(GetHeadSettings()->GetPreamplifier(), PREAMPLIFIER_IV_CONVERTER);
+    EXPECT_DOUBLE_EQ(GetHeadSettings()->m_lfBiasGain, 2.0);
+}
+
+TEST_F(HeadDialogTour, WhileMeasuringADoubledBiasGainDoublesTheBiasTheBarShows)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetTopoDlgBar(), nullptr);
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    const double lfGain = GetHeadSettings()->m_lfBiasGain;
+    ASSERT_GT(lfGain, 0.0);
+    const CTourControls control(GetTopoDlgBar(), "the Control bar");
+    const UINT nBias = control.FindLabelled("Bias (mV):");
+    ASSERT_NE(nBias, 0u);
+    ASSERT_TRUE(control.Type(nBias, "500"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    ASSERT_NEAR(GetTopo()->m_lfBias, 500.0, 1e-9);
+    OnDialog(CDialogHead::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 // The head itself is fixed while measuring.
+                 EXPECT_FALSE(dialog.IsEnabled(ID_COMBO_MICROSCOPE_TYPE));
+                 EXPECT_FALSE(dialog.IsEnabled(ID_COMBO_MICROSCOPE_NAME));
+                 CString strGain;
+                 strGain.Format("%.4f", 2.0 * lfGain);
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_BIASGAIN_LV, strGain));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+    EXPECT_DOUBLE_EQ(GetHeadSettings()->m_lfBiasGain, 2.0 * lfGain);
+    EXPECT_TRUE(WaitFor("the bias of 1000 mV", [] { return std::fabs(GetTopo()->m_lfBias - 1000.0) < 1e-6; }))
+        << GetTopo()->m_lfBias;
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
