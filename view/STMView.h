@@ -191,6 +191,15 @@ public:
     void OnDisplayContourPlotSettings();
     // The multiple dynamic zoom on the image and the open images of its size the user adds.
     void OnProcessMultipleDynamicZoom();
+    // The lattice dialog in top view on the image (STMViewLattice.cpp): a lattice laid over it, or
+    // in mesh-average mode the cells averaged; an image without lateral size is refused.
+    void OnProcessLattice();
+    void OnProcessMeshAverage();
+    // The same on the image and the open images of its size the user chooses: the dialog shows
+    // twice, and OK of the second showing makes one corrected image of each image added.
+    void OnProcessMultipleLattice();
+    void OnProcessMultipleMeshAverage();
+    void RunLatticeOnSeveralImages(int iMode);
     // "Info" on a copy of the image, its name editable; on OK the comments, force constant,
     // calibrations and amplitudes the dialog changed go back into the image.
     void OnDisplayInfo();
