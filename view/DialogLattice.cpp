@@ -393,6 +393,9 @@ BOOL CDialogLattice::OnInitDialog()
         field.pEdit->SubclassEdit(field.nID, this, field.lfMinimum < 0.0, 10, field.nDecimals, true,
                                   field.lfMinimum, field.pszName, -1, field.nSpinID);
         field.pEdit->SetSteps(0, field.lfPlain, field.lfShift, field.lfCtrl);
+        // Held when the field is left; the handlers hold the values they take meanwhile.
+        field.pEdit->SetMinimum(field.lfMinimum, true);
+        field.pEdit->SetMaximum(field.lfMaximum, true);
     }
     EnableControl(IDC_LATTICE_V2ANGLE, false);
     EnableControl(IDC_LATTICE_V2ANGLE_SPIN, false);
@@ -1207,7 +1210,6 @@ LRESULT CDialogLattice::OnNumericChanged(WPARAM, LPARAM lParam)
     {
         m_iWindowSize = std::clamp(static_cast<int>(std::lround(pEdit->GetValue())), MINIMUM_WINDOW_SIZE,
                                    MAXIMUM_WINDOW_SIZE);
-        pEdit->SetValue(m_iWindowSize, false, true);
         if (m_pDisplayed)
         {
             m_zoomPreview.SetGraph(nullptr);
@@ -1222,7 +1224,6 @@ LRESULT CDialogLattice::OnNumericChanged(WPARAM, LPARAM lParam)
     {
         const int value =
             std::clamp(static_cast<int>(std::lround(pEdit->GetValue())), 1, MAXIMUM_CUSTOM_SIZE);
-        pEdit->SetValue(value, false, true);
         (pEdit == &m_editHorizontal ? m_iCustomWidth : m_iCustomHeight) = value;
         return 0;
     }
@@ -1230,7 +1231,6 @@ LRESULT CDialogLattice::OnNumericChanged(WPARAM, LPARAM lParam)
     {
         const bool bX = pEdit == &m_editCentreX;
         const double value = std::clamp(pEdit->GetValue(), 0.0, std::max(0.0, bX ? x : y));
-        pEdit->SetValue(value, false, true);
         (bX ? m_lfCentreX : m_lfCentreY) = value;
         if (m_bVectorMode)
             ApplyVectorLengths();
@@ -1246,13 +1246,11 @@ LRESULT CDialogLattice::OnNumericChanged(WPARAM, LPARAM lParam)
         else
         {
             r.m_iElements = std::clamp(static_cast<int>(std::lround(pEdit->GetValue())), 1, 100);
-            pEdit->SetValue(r.m_iElements, false, true);
         }
     }
     else if (pEdit == &m_editDistance)
     {
         const double value = std::clamp(pEdit->GetValue(), 0.01, 1e9);
-        pEdit->SetValue(value, false, true);
         if (m_bVectorMode)
             m_pCurrentLayer->m_lfLengthVector2 = value;
         else if (x > 0.0)
@@ -1266,7 +1264,6 @@ LRESULT CDialogLattice::OnNumericChanged(WPARAM, LPARAM lParam)
     else if (pEdit == &m_editRotation || pEdit == &m_editV2Angle)
     {
         const double value = std::clamp(pEdit->GetValue(), -360.0, 360.0);
-        pEdit->SetValue(value, false, true);
         if (pEdit == &m_editV2Angle)
             m_pCurrentLayer->SetV2Angle(value);
         else if (m_bVectorMode)

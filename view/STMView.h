@@ -539,6 +539,8 @@ private:
     void AddLinePoint(CGraphicLayerProfiles* pLayer, int x, int y) override;
     // Shows the top view first when the view is in 3D.
     void ShowTopViewFirst();
+    // The image in top view for the lattice dialog; null, after the message, without lateral size.
+    CImageSTM* GetImageForLattice();
     // Tool state 21 with its start figure, then the waiting state.
     void StartTool(int iWaitingState);
     // Ends the tool that runs, whichever it is, and forgets its kind, regions and measurer.

@@ -23,24 +23,31 @@ bool HasLateralSize(const CImageSTM* pImage)
 
 } // namespace
 
-void CSTMView::OnProcessLattice()
+CImageSTM* CSTMView::GetImageForLattice()
 {
     CImageSTM* pImage = GetImage();
     if (!pImage || !HasLateralSize(pImage))
-        return;
+        return nullptr;
     ShowTopViewFirst();
-    CDialogLattice dialog(CDialogLattice::MODE_LATTICE, pImage, this);
-    dialog.DoModal();
+    return pImage;
+}
+
+void CSTMView::OnProcessLattice()
+{
+    if (CImageSTM* pImage = GetImageForLattice())
+    {
+        CDialogLattice dialog(CDialogLattice::MODE_LATTICE, pImage, this);
+        dialog.DoModal();
+    }
 }
 
 void CSTMView::OnProcessMeshAverage()
 {
-    CImageSTM* pImage = GetImage();
-    if (!pImage || !HasLateralSize(pImage))
-        return;
-    ShowTopViewFirst();
-    CDialogLattice dialog(CDialogLattice::MODE_MESH_AVERAGE, pImage, this);
-    dialog.DoModal();
+    if (CImageSTM* pImage = GetImageForLattice())
+    {
+        CDialogLattice dialog(CDialogLattice::MODE_MESH_AVERAGE, pImage, this);
+        dialog.DoModal();
+    }
 }
 
 void CSTMView::OnProcessMultipleLattice()
@@ -55,10 +62,9 @@ void CSTMView::OnProcessMultipleMeshAverage()
 
 void CSTMView::RunLatticeOnSeveralImages(int iMode)
 {
-    CImageSTM* pImage = GetImage();
-    if (!pImage || !HasLateralSize(pImage))
+    CImageSTM* pImage = GetImageForLattice();
+    if (!pImage)
         return;
-    ShowTopViewFirst();
     CDialogLattice lattice(iMode, pImage, this);
     std::unique_ptr<CArray<CGraph*>> pCandidates(GetSimilarOpenImages(pImage, SIMILAR_IMAGES_BY_DATE, true));
     if (!pCandidates)
