@@ -3352,3 +3352,20 @@
 #define IDC_LATTICE_STATIC_VERTICAL     24057
 #define IDC_LATTICE_STATIC_V2ANGLE      24058
 #define IDC_LATTICE_STATIC_WIN_SIZE     24059
+
+// Scan linearisation dialog
+#define IDD_DIALOG_LINEARIZE            213
+#define IDC_BUTTON_VECTORS              24060
+#define IDC_BUTTON_ASSIGN               24061
+#define IDC_BUTTON_FIT                  24062
+#define IDC_BUTTON_SET_VECTORS_LINEARIZE 24063
+#define IDC_EDIT_VECTORS_RATIO          24064
+#define IDC_EDIT_VECTORS_ANGLE          24065
+#define IDC_STATIC_LINEARIZE_DISTANCE_VALUE 24066
+#define IDC_EDIT1_COEA0                 24067
+#define IDC_EDIT1_COEA1                 24068
+#define IDC_EDIT1_COEA2                 24069
+#define IDC_EDIT1_COEB0                 24070
+#define IDC_EDIT1_COEB1                 24071
+#define IDC_EDIT1_COEB2                 24072
+#define IDC_BUTTON_LINEARIZE_APPLY      24073

@@ -200,6 +200,9 @@ public:
     void OnProcessMultipleLattice();
     void OnProcessMultipleMeshAverage();
     void RunLatticeOnSeveralImages(int iMode);
+    // "Scan linearization": the calibration of the scanner from the image's marked points
+    // (STMViewLinearization.cpp); OK opens the corrected image, or an unchanged copy, as "NLLC".
+    void OnProcessLinearizeParabolic();
     // "Info" on a copy of the image, its name editable; on OK the comments, force constant,
     // calibrations and amplitudes the dialog changed go back into the image.
     void OnDisplayInfo();
