@@ -2,13 +2,17 @@
 
 #include <filesystem>
 
+#include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/ButtonLinearize.h"
 
 namespace fs = std::filesystem;
 
@@ -102,4 +106,46 @@ TEST_F(LatticeTour, MultipleMeshAverageWithOnlyOneImageOpenSaysSo)
     OnBox(CImageSTMSelectDialog::NOT_ENOUGH_IMAGES_TEXT, IDOK);
     ASSERT_TRUE(Menu("Process/Multiple Mesh Average..."));
     EXPECT_EQ(Windows().size(), windows);
+}
+
+TEST_F(LatticeTour, ScanLinearizationPairsAMarkedGratingAndOpensTheResult)
+{
+    // Features on a square lattice of 10 pixels over 640 nm.
+    CImageSTM grating;
+    grating.SetSize(64, 64);
+    grating.ZeroData();
+    for (int y = 0; y < 64; y += 10)
+        for (int x = 0; x < 64; x += 10)
+            grating.m_mxData[y][x] = 1.0;
+    grating.UpdateLimits();
+    grating.SetXAmplitude(CMeasure(640.0, "nm"));
+    grating.SetYAmplitude(CMeasure(640.0, "nm"));
+    grating.SetZAmplitude(CMeasure(1.0, "nm"));
+    grating.SetLinearCalibrationImage();
+    ASSERT_TRUE(grating.SaveToFile(PathText(DataFolder() / "grating.stp")));
+    ASSERT_TRUE(Start({(DataFolder() / "grating.stp").string()}));
+    const size_t windows = Windows().size();
+    int iPairs = 0;
+    OnDialog("Linearize",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_VECTORS));
+                 auto* pTool = dynamic_cast<CButtonLinearize*>(dialog.GetControl(IDC_BUTTON_IMG1));
+                 ASSERT_NE(pTool, nullptr);
+                 for (CPoint pixel : {CPoint(20, 20), CPoint(30, 20), CPoint(20, 30)})
+                 {
+                     POINT client = {0, 0};
+                     pTool->MatrixToClient(&client, pixel.x, pixel.y);
+                     tour_input::Click(pTool, &client);
+                 }
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_ASSIGN));
+                 iPairs = pTool->GetPairs().GetPairCount();
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FIT));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LINEARIZE_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Scan linearization..."));
+    EXPECT_EQ(iPairs, 49);
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    EXPECT_NE(WindowTitled("NLLC"), nullptr) << WindowTitles();
 }
