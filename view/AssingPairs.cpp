@@ -99,11 +99,20 @@ CRealPoint CAssingPairs::FindIdealOfPoint(const CPoint& measured) const
     return CRealPoint(SENTINEL_REAL, SENTINEL_REAL);
 }
 
+bool CAssingPairs::IsPaired(const CPoint& point) const
+{
+    if (m_bAssigning)
+        return m_arrPairedMap[static_cast<size_t>(point.y) * static_cast<size_t>(m_pImage->GetColumns()) +
+                              static_cast<size_t>(point.x)] != 0;
+    return FindIdealOfPoint(point).x != SENTINEL_REAL;
+}
+
 CPoint CAssingPairs::FindNearestPoint(int x, int y, bool bPaired, const std::vector<CPoint>* pExcluded)
 {
     if (!IsInside(x, y))
         return CPoint(SENTINEL, SENTINEL);
-    CollectMarkedPoints();
+    if (!m_bAssigning)
+        CollectMarkedPoints();
     CPoint best(SENTINEL, SENTINEL);
     long long bestDistance = std::numeric_limits<long long>::max();
     for (const CPoint& point : m_arrMarked)
@@ -113,7 +122,7 @@ CPoint CAssingPairs::FindNearestPoint(int x, int y, bool bPaired, const std::vec
         const long long distance = dx * dx + dy * dy;
         if (distance >= bestDistance)
             continue;
-        if (!bPaired && FindIdealOfPoint(point).x != SENTINEL_REAL)
+        if (!bPaired && IsPaired(point))
             continue;
         if (pExcluded && std::find(pExcluded->begin(), pExcluded->end(), point) != pExcluded->end())
             continue;
@@ -203,6 +212,11 @@ void CAssingPairs::AssignPairs()
     const int n1 = static_cast<int>(d / lengthU + 1);
     m_lfTolerance = 0.5 * lengthW;
 
+    // The image does not change during the walk: its points are collected once.
+    CollectMarkedPoints();
+    m_arrPairedMap.assign(
+        static_cast<size_t>(m_pImage->GetRows()) * static_cast<size_t>(m_pImage->GetColumns()), 0);
+    m_bAssigning = true;
     m_ptRow = m_ptO - m_ptA;
     m_ptRowStart = m_ptO;
     m_iRowSign = 1;
@@ -213,6 +227,8 @@ void CAssingPairs::AssignPairs()
     m_iRowSign = -1;
     for (int a = 1; a < n1; ++a)
         WalkRow(a);
+    m_bAssigning = false;
+    m_arrPairedMap.clear();
     FitPolynomials();
 }
 
@@ -280,6 +296,9 @@ void CAssingPairs::SetPairIdeal(int index, const CRealPoint* pIdeal)
 void CAssingPairs::AddPair(const CPoint& measured, const CRealPoint& ideal, const CPoint& index)
 {
     m_arrPairs.push_back(Pairs{measured, ideal, index});
+    if (m_bAssigning && IsInside(measured.x, measured.y))
+        m_arrPairedMap[static_cast<size_t>(measured.y) * static_cast<size_t>(m_pImage->GetColumns()) +
+                       static_cast<size_t>(measured.x)] = 1;
 }
 
 void CAssingPairs::RemovePairOfPoint(const CPoint& measured)

@@ -81,6 +81,7 @@ private:
     double ValueAt(int x, int y) const;
     void WritePoint(int x, int y, double value);
     void CollectMarkedPoints();
+    bool IsPaired(const CPoint& point) const;
     // One step (a, b) of the walk; the prediction and the vectors move on.
     void Step(int a, int b);
     void WalkRow(int a);
@@ -99,6 +100,9 @@ private:
     std::vector<Pairs> m_arrPairs;
     std::vector<CPoint> m_arrFreeSites;
     std::vector<CPoint> m_arrMarked;
+    // While an assignment runs: the marked points collected once, and which pixels are paired.
+    bool m_bAssigning = false;
+    std::vector<unsigned char> m_arrPairedMap;
     int m_nCoefficients = 3;
     std::vector<float> m_arrCoefficients[4];
 };

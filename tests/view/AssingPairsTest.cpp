@@ -176,3 +176,19 @@ TEST_F(AssingPairsTest, TheFitsOfAddedPairsRecoverAKnownQuadraticBothWays)
     const double ideal = cx[0] + cx[1] * 100 + cx[2] * 100 * 100;
     EXPECT_NEAR(fia[0] + fia[1] * ideal + fia[2] * ideal * ideal, 100.0, 1e-2);
 }
+
+TEST_F(AssingPairsTest, ALargeGratingIsPairedWhole)
+{
+    // 50 x 50 features 20 pixels apart on 1024 x 1024.
+    CImageSTM image;
+    image.SetSize(1024, 1024);
+    image.ZeroData();
+    for (int q = 0; q < 50; ++q)
+        for (int p = 0; p < 50; ++p)
+            image.m_mxData[12 + 20 * q][12 + 20 * p] = 1.0;
+    CAssingPairs pairs;
+    pairs.SetImage(&image);
+    pairs.SetVectorPoints(CRealPoint(12, 12), CRealPoint(32, 12), CRealPoint(12, 32));
+    pairs.AssignPairs();
+    EXPECT_EQ(pairs.GetPairCount(), 2500);
+}
