@@ -3369,3 +3369,9 @@
 #define IDC_EDIT1_COEB1                 24071
 #define IDC_EDIT1_COEB2                 24072
 #define IDC_BUTTON_LINEARIZE_APPLY      24073
+#define IDC_BUTTON_AUTO_ORIGIN          24074
+#define IDC_BUTTON_CORRECT_VECTORS      24075
+#define IDC_CHECK_ELIMINATE             24076
+#define IDC_CHECK_ADD_POINT             24077
+#define IDC_CHECK_ELIMINATE_PAIR        24078
+#define IDC_CHECK_MANUAL_ASSIGN         24079

@@ -54,6 +54,25 @@ public:
     const std::vector<CRealPoint>& GetIdealSites() const { return m_arrSites; }
     // The pairs of the marks over the image, fitted; the pairs are shown instead of the lattice.
     void AssignPairs();
+    // The origin at the feature nearest the scan's first corner and the vectors from the spacings
+    // of the features along its row and column; false, nothing changed (logged), when the image
+    // has too few features for it.
+    bool AutoOrigin();
+    // The vector ends corrected by the mean deviations of the pairs near the scan's start, the
+    // pairs' ideal sites moved with them.
+    void CorrectVectors();
+
+    // The user's edits: removing features (KIND_POINTS) or pairs (KIND_PAIRS), adding features
+    // (KIND_POINTS) or pairing a feature with a free site by hand (KIND_PAIRS). Clicks collect a
+    // selection; finishing applies it, Undo drops it.
+    static constexpr int KIND_POINTS = 1;
+    static constexpr int KIND_PAIRS = 2;
+    void EliminationMode(bool bStart, int iKind);
+    void AdditionMode(bool bStart, int iKind);
+    void ClearEliminationSelection();
+    void ClearAdditionSelection();
+    int GetEliminationCount() const { return static_cast<int>(m_arrElimination.size()); }
+    int GetAdditionCount() const { return static_cast<int>(m_arrAddition.size()); }
     bool ArePairsShown() const { return m_bPairsShown; }
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
@@ -65,6 +84,9 @@ protected:
 
 private:
     CImageSTM* GetImage() const;
+    // The spacing along an axis (0 x, 1 y) of the features in the band around the origin; false
+    // when there is none.
+    bool EstimateSpacing(const CPoint& origin, int iAxis, int iBand, CRealPoint* pOffset, int* pIndex);
 
     CAssingPairs m_pairs;
     CLinearizeToolOwner* m_pOwner = nullptr;
@@ -73,4 +95,13 @@ private:
     bool m_bPairsShown = false;
     bool m_bVectorsShown = false;
     std::vector<CRealPoint> m_arrSites;
+    std::vector<Pairs> m_arrElimination;
+    std::vector<Pairs> m_arrAddition;
+    bool m_bEliminating = false;
+    bool m_bAdding = false;
+    int m_iEliminationKind = KIND_POINTS;
+    int m_iAdditionKind = KIND_POINTS;
+    // Manual pairing: 1 waiting for a feature, 2 for its site.
+    int m_iManualStep = 1;
+    CPoint m_ptManual;
 };

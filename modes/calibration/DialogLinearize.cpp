@@ -18,6 +18,20 @@ namespace
 constexpr int COEFFICIENT_IDS[6] = {IDC_EDIT1_COEA0, IDC_EDIT1_COEA1, IDC_EDIT1_COEA2,
                                     IDC_EDIT1_COEB0, IDC_EDIT1_COEB1, IDC_EDIT1_COEB2};
 constexpr const char* COEFFICIENT_NAMES[6] = {"a0:", "a1:", "a2:", "b0:", "b1:", "b2:"};
+
+// The toggles of the marked points' edits, in the order Undo looks at them.
+struct Toggle_t
+{
+    int nID;
+    const char* pszText;
+    bool bElimination;
+    int iKind;
+};
+constexpr Toggle_t TOGGLES[] = {
+    {IDC_CHECK_ELIMINATE, "Eliminate Point", true, CButtonLinearize::KIND_POINTS},
+    {IDC_CHECK_ADD_POINT, "Add Point", false, CButtonLinearize::KIND_POINTS},
+    {IDC_CHECK_ELIMINATE_PAIR, "Eliminate Pair", true, CButtonLinearize::KIND_PAIRS},
+    {IDC_CHECK_MANUAL_ASSIGN, "Manual Assign", false, CButtonLinearize::KIND_PAIRS}};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogLinearize, CDialogResizing)
@@ -26,6 +40,10 @@ ON_COMMAND(IDC_BUTTON_ASSIGN, &CDialogLinearize::OnAssignPairs)
 ON_COMMAND(IDC_BUTTON_FIT, &CDialogLinearize::OnFit)
 ON_COMMAND(IDC_BUTTON_LINEARIZE_APPLY, &CDialogLinearize::OnApply)
 ON_COMMAND(IDC_BUTTON_SET_VECTORS_LINEARIZE, &CDialogLinearize::OnSet)
+ON_COMMAND(IDC_BUTTON_AUTO_ORIGIN, &CDialogLinearize::OnAutoOrigin)
+ON_COMMAND(IDC_BUTTON_CORRECT_VECTORS, &CDialogLinearize::OnCorrectVectors)
+ON_COMMAND_RANGE(IDC_CHECK_ELIMINATE, IDC_CHECK_MANUAL_ASSIGN, &CDialogLinearize::OnToggle)
+ON_COMMAND(IDC_BUTTON_UNDO, &CDialogLinearize::OnUndo)
 ON_MESSAGE(WM_LINEARIZE_VECTORS_MARKED, &CDialogLinearize::OnVectorsMarked)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogLinearize::OnNumericChanged)
 END_MESSAGE_MAP()
@@ -47,6 +65,17 @@ CDialogLinearize::CDialogLinearize(CWnd* pParent)
         {"Static", "Vectors angle:", 0, 110, 190, 50, 10, IDC_STATIC},
         {"Edit", "", ES_RIGHT | WS_TABSTOP, 161, 189, 50, 12, IDC_EDIT_VECTORS_ANGLE},
         {"Button", "Set", WS_TABSTOP, 214, 188, 40, 14, IDC_BUTTON_SET_VECTORS_LINEARIZE},
+        {"Button", "Auto Origin", WS_TABSTOP, 257, 170, 36, 14, IDC_BUTTON_AUTO_ORIGIN},
+        {"Button", "Correct Vectors", WS_TABSTOP, 295, 170, 36, 14, IDC_BUTTON_CORRECT_VECTORS},
+        {"Button", "Eliminate Point", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 257, 188, 36, 14,
+         IDC_CHECK_ELIMINATE},
+        {"Button", "Add Point", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 295, 188, 36, 14,
+         IDC_CHECK_ADD_POINT},
+        {"Button", "Eliminate Pair", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 257, 206, 36, 14,
+         IDC_CHECK_ELIMINATE_PAIR},
+        {"Button", "Manual Assign", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 295, 206, 36, 14,
+         IDC_CHECK_MANUAL_ASSIGN},
+        {"Button", "Undo", WS_TABSTOP, 257, 224, 74, 14, IDC_BUTTON_UNDO},
         {"Static", "Mean distance:", 0, 5, 246, 60, 10, IDC_STATIC},
         {"Static", NOT_CALCULATED, 0, 66, 246, 100, 10, IDC_STATIC_LINEARIZE_DISTANCE_VALUE},
         {"Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 226, 244, 50, 14, IDOK},
@@ -116,7 +145,10 @@ BOOL CDialogLinearize::OnInitDialog()
                                    i < 3 ? m_arrA[i] : m_arrB[i - 3], COEFFICIENT_NAMES[i]);
     const bool bCalibration = m_pSource && m_pSource->IsLinearCalibrationImage();
     EnableControl(IDC_BUTTON_VECTORS, bCalibration);
-    for (int nID : {IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT, IDC_BUTTON_SET_VECTORS_LINEARIZE})
+    EnableControl(IDC_BUTTON_AUTO_ORIGIN, bCalibration);
+    for (int nID : {IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT, IDC_BUTTON_SET_VECTORS_LINEARIZE,
+                    IDC_BUTTON_CORRECT_VECTORS, IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT,
+                    IDC_CHECK_ELIMINATE_PAIR, IDC_CHECK_MANUAL_ASSIGN, IDC_BUTTON_UNDO})
         EnableControl(nID, false);
     m_bInitialised = true;
     return TRUE;
@@ -146,15 +178,77 @@ void CDialogLinearize::OnMarkVectors()
 {
     m_tool.Reset(true);
     m_tool.m_bToolsEnabled = true;
-    for (int nID : {IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT, IDC_BUTTON_SET_VECTORS_LINEARIZE})
+    for (int nID : {IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT, IDC_BUTTON_SET_VECTORS_LINEARIZE,
+                    IDC_BUTTON_CORRECT_VECTORS, IDC_CHECK_ELIMINATE_PAIR, IDC_CHECK_MANUAL_ASSIGN})
         EnableControl(nID, false);
+    EnableControl(IDC_BUTTON_AUTO_ORIGIN, true);
     m_tool.Invalidate();
+}
+
+void CDialogLinearize::OnAutoOrigin()
+{
+    // Refused on too few features: the button stays for another try.
+    if (m_tool.AutoOrigin())
+    {
+        EnableControl(IDC_BUTTON_AUTO_ORIGIN, false);
+        OnVectorsMarked(0, 0);
+    }
+}
+
+void CDialogLinearize::OnCorrectVectors()
+{
+    m_tool.CorrectVectors();
+    EnableControl(IDC_BUTTON_CORRECT_VECTORS, false);
+    EnableControl(IDC_BUTTON_FIT, true);
+}
+
+void CDialogLinearize::OnToggle(UINT nID)
+{
+    for (const Toggle_t& toggle : TOGGLES)
+    {
+        if (static_cast<int>(nID) != toggle.nID)
+            continue;
+        const bool bStart = IsDlgButtonChecked(toggle.nID) != 0;
+        if (toggle.bElimination)
+            m_tool.EliminationMode(bStart, toggle.iKind);
+        else
+            m_tool.AdditionMode(bStart, toggle.iKind);
+        SetDlgItemText(toggle.nID, bStart ? "Finish" : toggle.pszText);
+        for (const Toggle_t& other : TOGGLES)
+            if (other.nID != toggle.nID)
+                EnableControl(other.nID, !bStart);
+        for (int nOther : {IDC_BUTTON_VECTORS, IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT})
+            EnableControl(nOther, !bStart);
+        EnableControl(IDC_BUTTON_UNDO, bStart);
+    }
+}
+
+void CDialogLinearize::OnUndo()
+{
+    // The selection of the edit under way goes; what was finished stays.
+    for (const Toggle_t& toggle : TOGGLES)
+    {
+        if (!IsDlgButtonChecked(toggle.nID))
+            continue;
+        if (toggle.bElimination)
+            m_tool.ClearEliminationSelection();
+        else
+            m_tool.ClearAdditionSelection();
+        CheckDlgButton(toggle.nID, 0);
+        SetDlgItemText(toggle.nID, toggle.pszText);
+    }
+    for (const Toggle_t& toggle : TOGGLES)
+        EnableControl(toggle.nID, true);
+    for (int nID : {IDC_BUTTON_VECTORS, IDC_BUTTON_ASSIGN})
+        EnableControl(nID, true);
+    EnableControl(IDC_BUTTON_UNDO, false);
 }
 
 LRESULT CDialogLinearize::OnVectorsMarked(WPARAM, LPARAM)
 {
-    EnableControl(IDC_BUTTON_ASSIGN, true);
-    EnableControl(IDC_BUTTON_SET_VECTORS_LINEARIZE, true);
+    for (int nID :
+         {IDC_BUTTON_ASSIGN, IDC_BUTTON_SET_VECTORS_LINEARIZE, IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT})
+        EnableControl(nID, true);
     return 0;
 }
 
@@ -171,7 +265,9 @@ void CDialogLinearize::OnAssignPairs()
         CZoltWaitCursor wait;
         m_tool.AssignPairs();
     }
-    EnableControl(IDC_BUTTON_FIT, true);
+    for (int nID :
+         {IDC_BUTTON_FIT, IDC_BUTTON_CORRECT_VECTORS, IDC_CHECK_ELIMINATE_PAIR, IDC_CHECK_MANUAL_ASSIGN})
+        EnableControl(nID, true);
     EnableControl(IDC_BUTTON_SET_VECTORS_LINEARIZE, false);
 }
 

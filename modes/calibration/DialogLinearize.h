@@ -49,6 +49,11 @@ protected:
     void OnFit();
     void OnApply();
     void OnSet();
+    void OnAutoOrigin();
+    void OnCorrectVectors();
+    // The four edits of the marked points: checked starts one, unchecked applies it.
+    void OnToggle(UINT nID);
+    void OnUndo();
     LRESULT OnVectorsMarked(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
 

@@ -107,3 +107,98 @@ TEST_F(LinearizeDialogTest, TheRatioAndAngleSetTheSecondVectorAndReadBack)
                             Click(pDialog, IDCANCEL);
                         }));
 }
+
+TEST_F(LinearizeDialogTest, AutoOriginFindsTheGratingsCornerAndItsSpacingsButNotOnFivePoints)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            Click(pDialog, IDC_BUTTON_AUTO_ORIGIN);
+                            ASSERT_EQ(tool.GetMarkCount(), 2);
+                            // X forward, Y down: the corner at column 0, row 0.
+                            EXPECT_DOUBLE_EQ(tool.GetMark(0).x, 0.0);
+                            EXPECT_DOUBLE_EQ(tool.GetMark(0).y, 0.0);
+                            EXPECT_NEAR(tool.GetMark(1).y, 10.0, 1e-9);
+                            EXPECT_NEAR(tool.GetMark(2).x, 10.0, 1e-9);
+                            EXPECT_FALSE(pDialog->GetDlgItem(IDC_BUTTON_AUTO_ORIGIN)->IsWindowEnabled());
+                            Click(pDialog, IDC_BUTTON_ASSIGN);
+                            EXPECT_EQ(tool.GetPairs().GetPairCount(), 49);
+                            // An exact grating needs no correction.
+                            Click(pDialog, IDC_BUTTON_CORRECT_VECTORS);
+                            EXPECT_NEAR(tool.GetMark(2).x, 10.0, 1e-9);
+                            EXPECT_EQ(tool.GetPairs().GetPairCount(), 49);
+                            Click(pDialog, IDCANCEL);
+                        }));
+
+    // Five features: too few for the spacing.
+    auto* pFew = new CImageSTM;
+    pFew->SetSize(32, 32);
+    pFew->ZeroData();
+    for (int i = 0; i < 5; ++i)
+        pFew->m_mxData[4][4 + 5 * i] = 1.0;
+    pFew->SetXAmplitude(CMeasure(32.0, "nm"));
+    pFew->SetYAmplitude(CMeasure(32.0, "nm"));
+    pFew->SetLinearCalibrationImage();
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pFew, false);
+    auto* pFewView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pFewView, nullptr);
+    ASSERT_TRUE(Command(pFewView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            Click(pDialog, IDC_BUTTON_AUTO_ORIGIN);
+                            EXPECT_EQ(pLinearize->GetTool().GetMarkCount(), CButtonLinearize::MARKS_NONE);
+                            EXPECT_TRUE(pDialog->GetDlgItem(IDC_BUTTON_AUTO_ORIGIN)->IsWindowEnabled());
+                            Click(pDialog, IDCANCEL);
+                        }));
+}
+
+TEST_F(LinearizeDialogTest, EliminatingWritesTenThousandAndAddingWritesOne)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            const CImageSTM* pMap = dynamic_cast<const CImageSTM*>(tool.GetGraph());
+                            ASSERT_NE(pMap, nullptr);
+                            Click(pDialog, IDC_BUTTON_VECTORS);
+                            for (CPoint pixel : {CPoint(20, 20), CPoint(30, 20), CPoint(20, 30)})
+                                tool.ClickAt(pixel);
+                            auto toggle = [&](int nID)
+                            {
+                                pDialog->CheckDlgButton(nID, pDialog->IsDlgButtonChecked(nID) ? 0 : 1);
+                                Click(pDialog, nID);
+                            };
+                            toggle(IDC_CHECK_ELIMINATE);
+                            EXPECT_EQ(ItemText(pDialog, IDC_CHECK_ELIMINATE), "Finish");
+                            tool.ClickAt(CPoint(41, 39));
+                            EXPECT_EQ(tool.GetEliminationCount(), 1);
+                            toggle(IDC_CHECK_ELIMINATE);
+                            EXPECT_EQ(pMap->m_mxData[40][40], 10000.0);
+                            EXPECT_EQ(ItemText(pDialog, IDC_CHECK_ELIMINATE), "Eliminate Point");
+
+                            toggle(IDC_CHECK_ADD_POINT);
+                            tool.ClickAt(CPoint(45, 45));
+                            toggle(IDC_CHECK_ADD_POINT);
+                            EXPECT_EQ(pMap->m_mxData[45][45], 1.0);
+
+                            // Undo drops a selection under way.
+                            toggle(IDC_CHECK_ADD_POINT);
+                            tool.ClickAt(CPoint(5, 5));
+                            Click(pDialog, IDC_BUTTON_UNDO);
+                            EXPECT_EQ(tool.GetAdditionCount(), 0);
+                            EXPECT_EQ(pMap->m_mxData[5][5], 0.0);
+                            EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_CHECK_ADD_POINT));
+                            Click(pDialog, IDCANCEL);
+                        }));
+}
