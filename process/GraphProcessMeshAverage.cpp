@@ -47,13 +47,20 @@ CGraphProcessMeshAverage::CGraphProcessMeshAverage(const CGraphProcessMeshAverag
     : CGraphProcess(pOther), m_bPeriodic(pOther->m_bPeriodic), m_P0(pOther->m_P0), m_P1(pOther->m_P1),
       m_P2(pOther->m_P2), m_bAutoDetect(pOther->m_bAutoDetect), m_iClickedColumn(pOther->m_iClickedColumn),
       m_iClickedRow(pOther->m_iClickedRow), m_bAverageAll(pOther->m_bAverageAll), m_nx(pOther->m_nx),
-      m_ny(pOther->m_ny), m_arrExcluded(pOther->m_arrExcluded)
+      m_ny(pOther->m_ny), m_arrExcluded(pOther->m_arrExcluded), m_iOutputColumns(pOther->m_iOutputColumns),
+      m_iOutputRows(pOther->m_iOutputRows)
 {
 }
 
 CGraphProcess* CGraphProcessMeshAverage::CreateClone() const
 {
     return new (std::nothrow) CGraphProcessMeshAverage(this);
+}
+
+void CGraphProcessMeshAverage::SetOutputSize(int columns, int rows)
+{
+    m_iOutputColumns = std::max(0, columns);
+    m_iOutputRows = std::max(0, rows);
 }
 
 bool CGraphProcessMeshAverage::IsCellExcluded(int p, int q) const
@@ -205,6 +212,13 @@ void CGraphProcessMeshAverage::Process(CGraphProcessContextInterface* pContext)
             c *= std::abs(m_nx);
             k *= std::abs(m_ny);
         }
+    }
+    if (m_bPeriodic && m_iOutputColumns > 0 && m_iOutputRows > 0)
+    {
+        c = m_iOutputColumns;
+        k = m_iOutputRows;
+        x0 = 0;
+        y0 = 0;
     }
     pOutput->SetSize(k, c);
     if (c < 1 || k < 1 || pOutput->GetRows() != k || pOutput->GetColumns() != c)

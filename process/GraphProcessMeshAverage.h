@@ -37,6 +37,9 @@ public:
     // at an angle to the second between 15 and 150 degrees. False when any is missing.
     static bool FindLatticeCenters(const CImageSTM* pImage, int anColumns[3], int anRows[3]);
     bool IsCellExcluded(int p, int q) const;
+    // A periodic result of columns x rows pixels from the lattice's origin, in place of the input's
+    // size; 0, 0 keeps the input's size.
+    void SetOutputSize(int columns, int rows);
 
     bool m_bPeriodic;
     CRealPoint m_P0;
@@ -49,4 +52,6 @@ public:
     int m_nx;
     int m_ny;
     CArray<CPoint> m_arrExcluded;
+    int m_iOutputColumns = 0;
+    int m_iOutputRows = 0;
 };

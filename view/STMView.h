@@ -191,6 +191,15 @@ public:
     void OnDisplayContourPlotSettings();
     // The multiple dynamic zoom on the image and the open images of its size the user adds.
     void OnProcessMultipleDynamicZoom();
+    // The lattice dialog in top view on the image (STMViewLattice.cpp): a lattice laid over it, or
+    // in mesh-average mode the cells averaged; an image without lateral size is refused.
+    void OnProcessLattice();
+    void OnProcessMeshAverage();
+    // The same on the image and the open images of its size the user chooses: the dialog shows
+    // twice, and OK of the second showing makes one corrected image of each image added.
+    void OnProcessMultipleLattice();
+    void OnProcessMultipleMeshAverage();
+    void RunLatticeOnSeveralImages(int iMode);
     // "Info" on a copy of the image, its name editable; on OK the comments, force constant,
     // calibrations and amplitudes the dialog changed go back into the image.
     void OnDisplayInfo();
@@ -408,6 +417,8 @@ public:
     static constexpr const char* MESSAGE_MEMORY_ERROR = "Memory Error";
     void OnProcessRoughness();
     void OnProcessThermalNoise();
+    // "Scan linearization" and "Non linear calibration": the scanner's calibration from the image
+    // of a grating; the first opens the corrected image, or an unchanged copy, as "NLLC".
     void OnProcessLinearizeParabolic();
     void OnProcessLinearizeExponential();
     // The function generator with the image as the formula's default object.
@@ -532,6 +543,8 @@ private:
     void AddLinePoint(CGraphicLayerProfiles* pLayer, int x, int y) override;
     // Shows the top view first when the view is in 3D.
     void ShowTopViewFirst();
+    // The image in top view for the lattice dialog; null, after the message, without lateral size.
+    CImageSTM* GetImageForLattice();
     // Tool state 21 with its start figure, then the waiting state.
     void StartTool(int iWaitingState);
     // Ends the tool that runs, whichever it is, and forgets its kind, regions and measurer.

@@ -6,51 +6,48 @@
 
 #include "controls/DialogResizing.h"
 #include "controls/NumericEdit.h"
-#include "data/ButtonPreview.h"
+#include "data/ButtonPreviewWithTools.h"
 #include "foundation/CommonThread.h"
 #include "platform/win/String.h"
+#include "view/ButtonLinearize.h"
 
 class CImageSTM;
 class CProgressInStatus;
 
-// The dialog's template and its controls.
-inline constexpr UINT IDD_DIALOG_LINEARIZE = 213;
-inline constexpr UINT IDC_BUTTON_FIT = 23000;
+// The dialog's controls that the resource header does not hold.
 inline constexpr UINT IDC_STATIC_COEA0 = 23001;
-inline constexpr UINT IDC_EDIT1_COEA0 = 23002;
 inline constexpr UINT IDC_STATIC_COEB0 = 23003;
-inline constexpr UINT IDC_EDIT1_COEB0 = 23004;
 inline constexpr UINT IDC_BUTTON_COPY_C_I_TO_ACQUISITION = 23005;
 inline constexpr UINT IDC_STATIC_COEA1 = 23016;
-inline constexpr UINT IDC_EDIT1_COEA1 = 23017;
 inline constexpr UINT IDC_STATIC_COEA2 = 23018;
-inline constexpr UINT IDC_EDIT1_COEA2 = 23019;
 inline constexpr UINT IDC_STATIC_COEB1 = 23020;
-inline constexpr UINT IDC_EDIT1_COEB1 = 23021;
 inline constexpr UINT IDC_STATIC_COEB2 = 23022;
-inline constexpr UINT IDC_EDIT1_COEB2 = 23023;
 inline constexpr UINT IDC_STATIC_LINEARIZE_FILE = 23024;
 inline constexpr UINT IDC_BUTTON_SAVES = 23025;
 inline constexpr UINT IDC_BUTTON_LOADS = 23026;
 
-// The scanner's lateral calibration from one image, in one of two modes fixed at creation.
-// "Linearize" (parabolic): the second-order correction polynomials of the piezo calibration file's
-// current set, a for X and b for Y; "Save" stores that set under a name with the image's size and
-// "Load" makes a named set current; OK hands back the image for a new "NLLC" window.
+// The scanner's lateral calibration from one image of a regular grating, in one of two modes
+// fixed at creation.
+// "Linearize" (parabolic): the user marks the origin and two lattice vectors on the map of marked
+// points (left), pairs the features with the ideal lattice, fits the quadratics of X and Y (into
+// the piezo calibration file's current set) and applies them (right); "Save" stores that set
+// under a name with the image's size and "Load" makes a named set current; OK hands back the
+// image for a new "NLLC" window.
 // "Non linear calibration" (exponential): the creep constants C and I of the scanner's fast axis
 // found from the image on the "Dialog Linearize" worker (CExponentialCorrection). "Non Linear Fit"
 // starts the fit and, reading "Stop" while it runs, ends it keeping the best pair posted so far;
 // "Copy values to Acquisition" hands C and I to the acquisition's non-linear correction, or to the
-// main settings file without one. C is shown and typed multiplied by 10000. Modal, GUI thread; the
-// worker reaches the dialog only by posts.
-class CDialogLinearize : public CDialogResizing
+// main settings file without one. C is shown and typed multiplied by 10000.
+// Modal, GUI thread; the worker reaches the dialog only by posts.
+class CDialogLinearize : public CDialogResizing, public CLinearizeToolOwner
 {
 public:
     static constexpr int MODE_PARABOLIC = 0;
     static constexpr int MODE_EXPONENTIAL = 1;
     static constexpr const char* CAPTION_PARABOLIC = "Linearize";
-    static constexpr const char* CAPTION = "Non linear calibration";
+    static constexpr const char* CAPTION_EXPONENTIAL = "Non linear calibration";
     static constexpr const char* RESULT_TITLE = "NLLC";
+    static constexpr const char* NOT_CALCULATED = "Not calculated";
     static constexpr int COEFFICIENTS = 3;
     static constexpr double C_DISPLAY_FACTOR = 10000.0;
     // The WM_PROGRESS_IN_STATUS codes of this dialog: one pass, the fit ended (the progress goes
@@ -66,47 +63,88 @@ public:
     CDialogLinearize& operator=(const CDialogLinearize&) = delete;
 
     const char* GetRuntimeClassName() const override { return "CDialogLinearize"; }
-    BOOL OnInitDialog() override;
 
     bool IsParabolic() const { return m_iMode == MODE_PARABOLIC; }
     bool IsExponential() const { return m_iMode == MODE_EXPONENTIAL; }
-    // The dialog's own two copies of the image, the source and the result; null empties them.
+    // The dialog's own two copies of the image, the one marked and the one corrected; null empties
+    // them.
     void SetImage(const CImageSTM* pImage);
     // The image OK hands back (parabolic mode); null without an image.
     CImageSTM* GetResultImage() const { return m_pResult.get(); }
+    CButtonLinearize& GetTool() { return m_tool; }
+
+    // What the linearisation tool asks of its owner.
+    bool IsXForward() const override { return m_bXForward; }
+    bool IsYUp() const override { return m_bYUp; }
+    void SetVectorsRatio(double lfRatio) override;
+    void SetVectorsAngle(double lfDegrees) override;
+    double GetVectorsRatio() const { return m_lfRatio; }
+    double GetVectorsAngle() const { return m_lfAngle; }
+
+    // The coefficients: a0 … a2 (X), b0 … b2 (Y), as kept and as the edits show them.
+    const float* GetA() const { return m_tfA.data(); }
+    const float* GetB() const { return m_tfB.data(); }
+    double GetCoefficientA(int i) const { return m_tEditsA[static_cast<std::size_t>(i)].GetValue(); }
+    double GetCoefficientB(int i) const { return m_tEditsB[static_cast<std::size_t>(i)].GetValue(); }
     // The constants as the edits show them, C unscaled.
     double GetC() const { return m_tEditsA[0].GetValue() / C_DISPLAY_FACTOR; }
     double GetI() const { return m_tEditsB[0].GetValue(); }
-    // The coefficients the a and b edits show.
-    double GetCoefficientA(int i) const { return m_tEditsA[static_cast<std::size_t>(i)].GetValue(); }
-    double GetCoefficientB(int i) const { return m_tEditsB[static_cast<std::size_t>(i)].GetValue(); }
     bool IsFitRunning() const { return m_bFitRunning; }
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
     void OnSave();
     void OnLoad();
     void OnFit();
     void OnCopyToAcquisition();
+    void OnMarkVectors();
+    void OnAssignPairs();
+    void OnApply();
+    void OnSet();
+    void OnAutoOrigin();
+    void OnCorrectVectors();
+    // The four edits of the marked points: checked starts one, unchecked applies it.
+    void OnToggle(UINT nID);
+    void OnUndo();
+    LRESULT OnVectorsMarked(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnProgressInStatus(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     static UINT FitThreadProc(CCommonThread* pThread);
+    // Parabolic mode: the mean distance of the pairs and the fitted coefficients.
+    void ShowPairsFit();
     // Stops a running fit, bounded, then gives the controls back.
     void StopFit();
     void EnableFitControls(bool bEnable);
+    void EnableControl(int nID, bool bEnable);
     void WarnMissingDirections() const;
-    // The a and b edits from the piezo calibration file's current coefficients.
-    void ShowFileCoefficients();
+    // The coefficients from the piezo calibration file's current set, and the edits showing them.
+    void ReadFileCoefficients();
+    void ShowCoefficients();
 
     int m_iMode;
     std::unique_ptr<CImageSTM> m_pSource;
     std::unique_ptr<CImageSTM> m_pResult;
-    CButtonPreview m_preview;
+    CButtonLinearize m_tool;
+    CButtonPreviewWithTools m_result;
+    CNumericEdit m_editRatio;
+    CNumericEdit m_editAngle;
     std::array<CNumericEdit, COEFFICIENTS> m_tEditsA;
     std::array<CNumericEdit, COEFFICIENTS> m_tEditsB;
+    std::array<float, COEFFICIENTS> m_tfA{};
+    std::array<float, COEFFICIENTS> m_tfB{};
+    std::array<float, COEFFICIENTS> m_tfInvA{};
+    std::array<float, COEFFICIENTS> m_tfInvB{};
+    double m_lfRatio = 1.0;
+    double m_lfAngle = 0.0;
+    bool m_bXForward = true;
+    bool m_bYUp = false;
+    bool m_bInitialised = false;
     std::unique_ptr<CProgressInStatus> m_pProgress;
     std::atomic<HWND> m_hNotified{nullptr};
     bool m_bFitRunning = false;

@@ -59,7 +59,7 @@ TEST_F(ScannerLinearizationTour, TheCreepConstantsFittedFromAnImageReachTheNonLi
     ASSERT_TRUE(Start({(DataFolder() / "creep.stp").string()}));
     CString strC;
     CString strI;
-    OnDialog(CDialogLinearize::CAPTION,
+    OnDialog(CDialogLinearize::CAPTION_EXPONENTIAL,
              [&](CTourControls& dialog)
              {
                  auto* pDialog = dynamic_cast<CDialogLinearize*>(dialog.GetWindow());

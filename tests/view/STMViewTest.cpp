@@ -470,10 +470,10 @@ TEST_F(STMViewTest, CommandsOfLaterDialogsStayDisabled)
 {
     CSTMView* pView = OpenRamp(16, 16);
     ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(Update(pView, ID_PROCESS_LATTICE), 0);
+    EXPECT_EQ(Update(pView, ID_PROCESS_IMAGE_TO_LITHOCURVE), 0);
     // A disabled command sent all the same does nothing.
     const int documents = ImageDocumentCount();
-    pView->SendMessage(WM_COMMAND, ID_PROCESS_LATTICE);
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_IMAGE_TO_LITHOCURVE);
     EXPECT_EQ(ImageDocumentCount(), documents);
     // Every row of the table is found again by its identifier, once.
     std::set<UINT> ids;

@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "controls/NumericEdit.h"
+#include "data/GraphicLayerLattice.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
+#include "data/ZoltImage.h"
+#include "foundation/ImageHeader.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/Resource.h"
+#include "view/DialogLattice.h"
+#include "view/DialogLayers.h"
+#include "view/ImageDialogsTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Gaussian bumps on a square grid of the period in pixels, 1 nm a pixel.
+CImageSTM* NewBumps(int size, int period)
+{
+    auto* pImage = new CImageSTM;
+    pImage->SetSize(size, size);
+    for (int r = 0; r < size; ++r)
+        for (int c = 0; c < size; ++c)
+        {
+            const double dx = (c % period) - period / 2;
+            const double dy = (r % period) - period / 2;
+            pImage->m_mxData[r][c] = std::exp(-(dx * dx + dy * dy) / 3.0);
+        }
+    pImage->UpdateLimits();
+    pImage->SetXAmplitude(CMeasure(size, "nm"));
+    pImage->SetYAmplitude(CMeasure(size, "nm"));
+    pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+    pImage->SetTitle("bumps");
+    return pImage;
+}
+
+class LatticeDialogTest : public ImageDialogsTest
+{
+protected:
+    int DocumentCount() const { return static_cast<int>(m_pApp->m_pDocTemplateSTM->GetDocuments().size()); }
+    CSTMView* NewestView() const
+    {
+        CDocument* pLast = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+        return pLast ? dynamic_cast<CSTMView*>(pLast->GetFirstView()) : nullptr;
+    }
+    CSTMView* OpenBumps(int size = 64, int period = 8)
+    {
+        CDocument* pDoc = m_pApp->OpenGraphInNewDocument(NewBumps(size, period), false);
+        return pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    }
+    static CDialogLattice* Lattice(CDialog* pDialog) { return dynamic_cast<CDialogLattice*>(pDialog); }
+    static void Type(CDialog* pDialog, int nID, double lfValue)
+    {
+        auto* pEdit = dynamic_cast<CNumericEdit*>(pDialog->GetDlgItem(nID));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetValue(lfValue);
+        pDialog->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(pEdit));
+    }
+    static double Value(CDialog* pDialog, int nID)
+    {
+        auto* pEdit = dynamic_cast<CNumericEdit*>(pDialog->GetDlgItem(nID));
+        return pEdit ? pEdit->GetValue() : NAN;
+    }
+    static bool Finish(CDialogLattice* pLattice)
+    {
+        return PumpMessagesUntil([pLattice] { return !pLattice->IsChainRunning(); }, 30000);
+    }
+};
+} // namespace
+
+TEST_F(LatticeDialogTest, TheLatticeTypesSetTheirDistancesAndTheReconstructionsASecondOfRootThreeTimes)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    struct TypeCase_t
+    {
+        int iType;
+        double lfDistanceNm;
+        bool bSecondRootThree;
+    };
+    // The model types keep the distance they had (one nm by default).
+    const TypeCase_t cases[] = {{0, 1.92, true},  {1, 1.92, true},  {2, 2.68, true},  {3, 2.68, true},
+                                {4, 2.68, false}, {5, 2.68, false}, {6, 2.68, false}, {7, 0.246, false}};
+    ASSERT_TRUE(Command(
+        pView, ID_PROCESS_LATTICE,
+        [&](CDialog* pDialog)
+        {
+            CDialogLattice* pLattice = Lattice(pDialog);
+            ASSERT_NE(pLattice, nullptr);
+            ASSERT_NE(pLattice->GetCurrentLayer(), nullptr);
+            EXPECT_EQ(ItemText(pDialog, IDC_LATTICE_STATIC_DISTANCE), "L. Distance(nm):");
+            for (const TypeCase_t& c : cases)
+            {
+                const double lfBefore = pLattice->GetCurrentLayer()->GetRedLattice().m_lfMaximumDiagonal;
+                Choose(pDialog, IDC_LATTICE_TYPE, c.iType);
+                const CRedLattice& r = pLattice->GetCurrentLayer()->GetRedLattice();
+                EXPECT_EQ(r.m_iType, c.iType);
+                EXPECT_NEAR(Value(pDialog, IDC_LATTICE_DISTANCE), c.lfDistanceNm, 1e-3) << c.iType;
+                // 65 drawn pixels over 64 nm.
+                EXPECT_NEAR(r.m_lfMinimumDiagonal, c.lfDistanceNm * 65.0 / 64.0, 1e-9) << c.iType;
+                if (c.bSecondRootThree)
+                    EXPECT_NEAR(r.m_lfMaximumDiagonal, std::sqrt(3.0) * r.m_lfMinimumDiagonal, 1e-9);
+                else
+                    EXPECT_DOUBLE_EQ(r.m_lfMaximumDiagonal, lfBefore) << c.iType;
+            }
+            Click(pDialog, IDC_LATTICE_CANCEL);
+        }));
+}
+
+TEST_F(LatticeDialogTest, TheWindowSizeAndTheCentreAreHeldToTheirRanges)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            EXPECT_EQ(pLattice->GetWindowSize(), CDialogLattice::INITIAL_WINDOW_SIZE);
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 3);
+                            EXPECT_EQ(pLattice->GetWindowSize(), 5);
+                            EXPECT_EQ(pLattice->GetZoomImage()->GetRows(), 5);
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 150);
+                            EXPECT_EQ(pLattice->GetWindowSize(), 100);
+                            EXPECT_EQ(pLattice->GetZoomImage()->GetColumns(), 100);
+                            Type(pDialog, IDC_LATTICE_CENTERX, 1000);
+                            Type(pDialog, IDC_LATTICE_CENTERY, -5);
+                            const CRedLattice& r = pLattice->GetCurrentLayer()->GetRedLattice();
+                            EXPECT_DOUBLE_EQ(r.m_lfCenterX, 64.0);
+                            EXPECT_DOUBLE_EQ(r.m_lfCenterY, 0.0);
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
+
+TEST_F(LatticeDialogTest, OKAfterCorrelatedOpensTheCorrelationWithTheLatticeLayer)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    const int documents = DocumentCount();
+    std::vector<double> shown;
+    CSTMView* pResult = nullptr;
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            Choose(pDialog, IDC_LATTICE_IMAGE_TO_SHOW, CDialogLattice::SHOW_CORRELATED);
+                            const CImageSTM* pShown = pLattice->GetDisplayedImage();
+                            for (int c = 0; c < pShown->GetColumns(); ++c)
+                                shown.push_back(pShown->m_mxData[10][c]);
+                            Click(pDialog, IDC_BUTTON_LATTICE_OK);
+                            pResult = pLattice->GetResultView();
+                        }));
+    ASSERT_EQ(DocumentCount(), documents + 1);
+    ASSERT_NE(pResult, nullptr);
+    EXPECT_EQ(pResult, NewestView());
+    const CImageSTM* pImage = pResult->GetImage();
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_EQ(static_cast<size_t>(pImage->GetColumns()), shown.size());
+    for (int c = 0; c < pImage->GetColumns(); ++c)
+        EXPECT_DOUBLE_EQ(pImage->m_mxData[10][c], shown[static_cast<size_t>(c)]);
+    // The correlation differs from the bumps.
+    EXPECT_NE(shown,
+              std::vector<double>(pView->GetImage()->m_mxData[10], pView->GetImage()->m_mxData[10] + 64));
+    const CGraphicLayer* pLayer = pResult->FindLayer("Lattice");
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_NE(dynamic_cast<const CGraphicLayerLattice*>(pLayer), nullptr);
+    EXPECT_EQ(pImage->GetHeader()
+                      ->GetString(CZoltImage::SECTION_GENERAL_INFO, CZoltImage::KEY_IMAGE_PROCESSES)
+                      .Find("correct") >= 0,
+              true);
+}
+
+TEST_F(LatticeDialogTest, SaveAsWritesThePreviewAsATwentyFourBitBitmap)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    const fs::path path = fs::path(::testing::TempDir()) / "lattice-preview.bmp";
+    fs::remove(path);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            EXPECT_TRUE(pLattice->SaveBitmap(path.string().c_str()));
+                            // A folder cannot be written as a file.
+                            EXPECT_FALSE(pLattice->SaveBitmap(::testing::TempDir().c_str()));
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0].Find(CImageSTM::MESSAGE_CANNOT_SAVE), 0);
+    std::ifstream file(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 54u);
+    auto le32 = [&](size_t at)
+    { return static_cast<int>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24); };
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    const int columns = le32(18);
+    const int rows = le32(22);
+    EXPECT_GT(columns, 0);
+    EXPECT_EQ(columns % 4, 0);
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(le32(2), 54 + 3 * columns * rows);
+    EXPECT_EQ(bytes.size(), static_cast<size_t>(54 + 3 * columns * rows));
+    EXPECT_EQ(le32(10), 54);
+    EXPECT_EQ(bytes[28], 24);
+    // The picture is drawn: not all one colour.
+    bool bVaries = false;
+    for (size_t i = 57; i < bytes.size() && !bVaries; ++i)
+        bVaries = bytes[i] != bytes[54 + (i - 54) % 3];
+    EXPECT_TRUE(bVaries);
+}
+
+TEST_F(LatticeDialogTest, ThreeClicksMarkTheVectorsAndTheLayersDialogOpensOnTheDialogsLayers)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    bool bLayersCame = false;
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            EXPECT_EQ(ItemText(pDialog, IDC_LATTICE_STATIC_ELEMENT_NUM), "V1 Length(nm):");
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            preview.ClickAt(CPoint(20, 40));
+                            EXPECT_TRUE(preview.IsBusy());
+                            preview.ClickAt(CPoint(30, 40));
+                            preview.ClickAt(CPoint(20, 32));
+                            EXPECT_FALSE(preview.IsBusy());
+                            // 10 pixels along x, 8 up: 1 nm a pixel.
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_ELEMENT_NUM), 10.0, 1e-3);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_DISTANCE), 8.0, 1e-3);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_V2ANGLE), 90.0, 1e-2);
+                            CRealPoint o, e1, e2;
+                            ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
+                            EXPECT_DOUBLE_EQ(o.x, 20.0);
+                            EXPECT_DOUBLE_EQ(o.y, 64.0 - 41.0);
+                            // A typed length moves the end along its vector.
+                            Type(pDialog, IDC_LATTICE_ELEMENT_NUM, 5.0);
+                            ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
+                            EXPECT_NEAR(e1.x - o.x, 5.0, 1e-9);
+                            EXPECT_NEAR(e1.y - o.y, 0.0, 1e-9);
+
+                            SetDialogTestHook(
+                                [&](CDialog* pLayers)
+                                {
+                                    bLayersCame = dynamic_cast<CDialogLayers*>(pLayers) != nullptr;
+                                    Click(pLayers, IDCANCEL);
+                                });
+                            Click(pDialog, IDC_LATTICE_LAYERS);
+                            EXPECT_NE(pLattice->GetCurrentLayer(), nullptr);
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+    EXPECT_TRUE(bLayersCame);
+}
+
+TEST_F(LatticeDialogTest, MultipleCellsTilesTheImageAndThenEveryAddedImageInOrder)
+{
+    std::vector<CSTMView*> others;
+    for (int i = 0; i < 3; ++i)
+        others.push_back(OpenBumps(32, 8));
+    CSTMView* pView = OpenBumps(32, 8);
+    ASSERT_NE(pView, nullptr);
+    const int documents = DocumentCount();
+    int iShown = 0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+            {
+                Click(pDialog, IDC_T2);
+                Click(pDialog, IDC_T3);
+                Click(pDialog, IDC_T4);
+                Click(pDialog, IDOK);
+                return;
+            }
+            CDialogLattice* pLattice = Lattice(pDialog);
+            ASSERT_NE(pLattice, nullptr);
+            ++iShown;
+            EXPECT_EQ(pLattice->GetImageCount(), 3);
+            EXPECT_EQ(ItemText(pDialog, IDC_LATTICE_CANCEL), "Exit");
+            EXPECT_NE(pLattice->GetPattern(), nullptr);
+            if (iShown == 1)
+            {
+                Click(pDialog, IDC_BUTTON_LATTICE_REPEAT);
+                EXPECT_TRUE(Finish(pLattice));
+            }
+            Click(pDialog, IDC_LATTICE_CANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_MESH_AVG);
+    SetDialogTestHook({});
+    PumpPendingMessages();
+    EXPECT_EQ(iShown, 2);
+    EXPECT_TRUE(m_arrBoxes.empty());
+    // The image and the three added ones, each tiled at its own size; the second Exit adds none.
+    ASSERT_EQ(DocumentCount(), documents + 4);
+    const auto& docs = m_pApp->m_pDocTemplateSTM->GetDocuments();
+    for (size_t i = docs.size() - 4; i < docs.size(); ++i)
+    {
+        auto* pResult = dynamic_cast<CSTMView*>(docs[i]->GetFirstView());
+        ASSERT_NE(pResult, nullptr);
+        EXPECT_EQ(pResult->GetImage()->GetColumns(), 32);
+        EXPECT_EQ(pResult->GetImage()->GetRows(), 32);
+    }
+}
+
+TEST_F(LatticeDialogTest, MeshAverageSingleCellAndACustomSizedTiling)
+{
+    CSTMView* pView = OpenBumps(32, 8);
+    ASSERT_NE(pView, nullptr);
+    const int documents = DocumentCount();
+    ASSERT_TRUE(Command(pView, ID_PROCESS_MESH_AVG,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            EXPECT_FALSE(pDialog->GetDlgItem(IDC_BUTTON_LATTICE_OK)->IsWindowVisible());
+                            ASSERT_NE(pLattice->GetPattern(), nullptr);
+                            Click(pDialog, IDC_BUTTON_NEW_LATTICE);
+                            Click(pDialog, IDC_BUTTON_LATTICE_CUSTOMIZED_SIZE);
+                            Type(pDialog, IDC_LATTICE_HORIZONTAL, 9000);
+                            EXPECT_EQ(pLattice->GetCustomWidth(), CDialogLattice::MAXIMUM_CUSTOM_SIZE);
+                            Type(pDialog, IDC_LATTICE_HORIZONTAL, 40);
+                            Type(pDialog, IDC_LATTICE_VERTICAL, 24);
+                            // The press's posted start, taken at once: the run has not ended yet.
+                            pDialog->SendMessage(CDialogLattice::WM_LATTICE_MESH_AVERAGE_NEXT,
+                                                 static_cast<WPARAM>(-1), 0);
+                            EXPECT_EQ(ItemText(pDialog, IDC_BUTTON_LATTICE_REPEAT), "Stop");
+                            // Exit waits while the tiling runs.
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                            EXPECT_TRUE(pDialog->IsWindowVisible());
+                            EXPECT_TRUE(Finish(pLattice));
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+    ASSERT_EQ(DocumentCount(), documents + 2);
+    const CImageSTM* pTiled = NewestView()->GetImage();
+    EXPECT_EQ(pTiled->GetColumns(), 40);
+    EXPECT_EQ(pTiled->GetRows(), 24);
+    EXPECT_NEAR(pTiled->GetXAmplitude().GetValue("nm"), 40.0, 1e-9);
+}
+
+TEST_F(LatticeDialogTest, WithoutALatticeFoundTheVectorsStartAtQuartersAndMarkVectorsDropsThePattern)
+{
+    // A flat image has no peaks to find.
+    auto* pImage = NewBumps(32, 8);
+    pImage->ZeroData();
+    pImage->UpdateLimits();
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
+    auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_MESH_AVG,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            const CGraphicLayerLattice* pLayer = pLattice->GetCurrentLayer();
+                            ASSERT_NE(pLayer, nullptr);
+                            EXPECT_DOUBLE_EQ(pLayer->m_lfX0, 16.0);
+                            EXPECT_DOUBLE_EQ(pLayer->m_lfY0, 16.0);
+                            EXPECT_DOUBLE_EQ(pLayer->m_lfX1, 8.0);
+                            EXPECT_DOUBLE_EQ(pLayer->m_lfY1, 16.0);
+                            EXPECT_DOUBLE_EQ(pLayer->m_lfX2, 16.0);
+                            EXPECT_DOUBLE_EQ(pLayer->m_lfY2, 8.0);
+                            pLattice->GetLatticePreview().SetState(CButtonLattice::STATE_DISCARD);
+                            pLattice->GetLatticePreview().ClickAt(CPoint(2, 2));
+                            EXPECT_EQ(pLattice->GetLatticePreview().GetDiscardedCells().GetSize(), 1);
+                            Click(pDialog, IDC_LATTICE_MARK_VECTORS);
+                            EXPECT_EQ(pLattice->GetLatticePreview().GetDiscardedCells().GetSize(), 0);
+                            EXPECT_EQ(pLattice->GetPattern(), nullptr);
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
+
+TEST_F(LatticeDialogTest, MultipleLatticeWithOneImageAndAnImageWithoutSizeAreRefused)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_FALSE(
+        Command(pView, ID_PROCESS_MULTIPLE_LATTICE, [](CDialog* pDialog) { Click(pDialog, IDCANCEL); }));
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CImageSTMSelectDialog::NOT_ENOUGH_IMAGES_TEXT);
+
+    auto* pFlat = NewBumps(16, 4);
+    pFlat->SetXAmplitude(CMeasure(0.0, "nm"));
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pFlat, false);
+    auto* pNoSize = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pNoSize, nullptr);
+    for (UINT nID : {ID_PROCESS_LATTICE, ID_PROCESS_MESH_AVG})
+        EXPECT_FALSE(Command(pNoSize, nID, [](CDialog* pDialog) { Click(pDialog, IDCANCEL); }));
+    ASSERT_EQ(m_arrBoxes.size(), 3u);
+    EXPECT_EQ(m_arrBoxes[1], "Cannot process the image. ");
+}
+
+TEST_F(LatticeDialogTest, MultipleLatticeShowsTheDialogTwiceAndOKCorrectsEachAddedImage)
+{
+    OpenBumps();
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    const int documents = DocumentCount();
+    int iShown = 0;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+            {
+                Click(pDialog, IDC_T2);
+                Click(pDialog, IDOK);
+                return;
+            }
+            ASSERT_NE(Lattice(pDialog), nullptr);
+            ++iShown;
+            Click(pDialog, iShown == 1 ? IDC_LATTICE_CANCEL : IDC_BUTTON_LATTICE_OK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_LATTICE);
+    SetDialogTestHook({});
+    PumpPendingMessages();
+    EXPECT_EQ(iShown, 2);
+    // OK's own copy of the displayed image, and the corrected added image.
+    ASSERT_EQ(DocumentCount(), documents + 2);
+    EXPECT_NE(NewestView()->FindLayer("Lattice"), nullptr);
+}

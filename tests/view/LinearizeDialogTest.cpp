@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/ImageSTM.h"
+#include "modes/calibration/DialogLinearize.h"
+#include "resources/Resource.h"
+#include "view/ImageDialogsTest.h"
+
+namespace
+{
+// A linear calibration image of 64 x 64 pixels over 640 nm: features on a square lattice of 10
+// pixels from (20, 20).
+CImageSTM* NewCalibrationImage()
+{
+    auto* pImage = new CImageSTM;
+    pImage->SetSize(64, 64);
+    pImage->ZeroData();
+    for (int y = 0; y < 64; y += 10)
+        for (int x = 0; x < 64; x += 10)
+            pImage->m_mxData[y][x] = 1.0;
+    pImage->UpdateLimits();
+    pImage->SetXAmplitude(CMeasure(640.0, "nm"));
+    pImage->SetYAmplitude(CMeasure(640.0, "nm"));
+    pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+    pImage->SetLinearCalibrationImage();
+    pImage->SetTitle("grating");
+    return pImage;
+}
+
+class LinearizeDialogTest : public ImageDialogsTest
+{
+protected:
+    int DocumentCount() const { return static_cast<int>(m_pApp->m_pDocTemplateSTM->GetDocuments().size()); }
+    CSTMView* OpenGrating()
+    {
+        CDocument* pDoc = m_pApp->OpenGraphInNewDocument(NewCalibrationImage(), false);
+        return pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(LinearizeDialogTest, ThreeMarksPairTheGratingAndOKOpensTheLinearizedImage)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    const int documents = DocumentCount();
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            EXPECT_FALSE(pDialog->GetDlgItem(IDC_BUTTON_ASSIGN)->IsWindowEnabled());
+                            Click(pDialog, IDC_BUTTON_VECTORS);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            tool.ClickAt(CPoint(21, 19));
+                            // The origin again adds no mark.
+                            tool.ClickAt(CPoint(20, 20));
+                            EXPECT_EQ(tool.GetMarkCount(), 0);
+                            tool.ClickAt(CPoint(29, 21));
+                            tool.ClickAt(CPoint(19, 31));
+                            EXPECT_EQ(tool.GetMarkCount(), 2);
+                            EXPECT_TRUE(pDialog->GetDlgItem(IDC_BUTTON_ASSIGN)->IsWindowEnabled());
+                            EXPECT_DOUBLE_EQ(pLinearize->GetVectorsRatio(), 1.0);
+                            EXPECT_NEAR(std::fabs(pLinearize->GetVectorsAngle()), 90.0, 1e-5);
+                            // A fourth click changes no mark.
+                            tool.ClickAt(CPoint(50, 50));
+                            EXPECT_EQ(tool.GetMark(2).x, 20.0);
+                            Click(pDialog, IDC_BUTTON_ASSIGN);
+                            EXPECT_EQ(tool.GetPairs().GetPairCount(), 7 * 7);
+                            Click(pDialog, IDC_BUTTON_FIT);
+                            // An undistorted grating: the identity, no mean distance.
+                            EXPECT_NEAR(pLinearize->GetA()[1], 1.0, 1e-4);
+                            EXPECT_NEAR(pLinearize->GetB()[1], 1.0, 1e-4);
+                            EXPECT_EQ(ItemText(pDialog, IDC_STATIC_LINEARIZE_DISTANCE_VALUE).Find("0.00"), 0);
+                            Click(pDialog, IDC_BUTTON_LINEARIZE_APPLY);
+                            Click(pDialog, IDOK);
+                        }));
+    ASSERT_EQ(DocumentCount(), documents + 1);
+    CDocument* pNewest = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+    const CImageSTM* pResult = dynamic_cast<CSTMView*>(pNewest->GetFirstView())->GetImage();
+    ASSERT_NE(pResult, nullptr);
+    // The features stay where they were.
+    EXPECT_EQ(pResult->m_mxData[30][40], 1.0);
+}
+
+TEST_F(LinearizeDialogTest, TheRatioAndAngleSetTheSecondVectorAndReadBack)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            Click(pDialog, IDC_BUTTON_VECTORS);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            tool.ClickAt(CPoint(20, 20));
+                            tool.ClickAt(CPoint(30, 20));
+                            tool.ClickAt(CPoint(20, 30));
+                            for (double angle : {-60.0, 45.0, 120.0})
+                            {
+                                tool.SetVectorsFromRatioAngle(1.5, angle);
+                                EXPECT_NEAR(pLinearize->GetVectorsRatio(), 1.5, 1e-9) << angle;
+                                EXPECT_NEAR(pLinearize->GetVectorsAngle(), angle, 1e-6) << angle;
+                            }
+                            Click(pDialog, IDCANCEL);
+                        }));
+}
+
+TEST_F(LinearizeDialogTest, AutoOriginFindsTheGratingsCornerAndItsSpacingsButNotOnFivePoints)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            Click(pDialog, IDC_BUTTON_AUTO_ORIGIN);
+                            ASSERT_EQ(tool.GetMarkCount(), 2);
+                            // X forward, Y down: the corner at column 0, row 0.
+                            EXPECT_DOUBLE_EQ(tool.GetMark(0).x, 0.0);
+                            EXPECT_DOUBLE_EQ(tool.GetMark(0).y, 0.0);
+                            EXPECT_NEAR(tool.GetMark(1).y, 10.0, 1e-9);
+                            EXPECT_NEAR(tool.GetMark(2).x, 10.0, 1e-9);
+                            EXPECT_FALSE(pDialog->GetDlgItem(IDC_BUTTON_AUTO_ORIGIN)->IsWindowEnabled());
+                            Click(pDialog, IDC_BUTTON_ASSIGN);
+                            EXPECT_EQ(tool.GetPairs().GetPairCount(), 49);
+                            // An exact grating needs no correction.
+                            Click(pDialog, IDC_BUTTON_CORRECT_VECTORS);
+                            EXPECT_NEAR(tool.GetMark(2).x, 10.0, 1e-9);
+                            EXPECT_EQ(tool.GetPairs().GetPairCount(), 49);
+                            Click(pDialog, IDCANCEL);
+                        }));
+
+    // Five features: too few for the spacing.
+    auto* pFew = new CImageSTM;
+    pFew->SetSize(32, 32);
+    pFew->ZeroData();
+    for (int i = 0; i < 5; ++i)
+        pFew->m_mxData[4][4 + 5 * i] = 1.0;
+    pFew->SetXAmplitude(CMeasure(32.0, "nm"));
+    pFew->SetYAmplitude(CMeasure(32.0, "nm"));
+    pFew->SetLinearCalibrationImage();
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pFew, false);
+    auto* pFewView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pFewView, nullptr);
+    ASSERT_TRUE(Command(pFewView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            Click(pDialog, IDC_BUTTON_AUTO_ORIGIN);
+                            EXPECT_EQ(pLinearize->GetTool().GetMarkCount(), CButtonLinearize::MARKS_NONE);
+                            EXPECT_TRUE(pDialog->GetDlgItem(IDC_BUTTON_AUTO_ORIGIN)->IsWindowEnabled());
+                            Click(pDialog, IDCANCEL);
+                        }));
+}
+
+TEST_F(LinearizeDialogTest, EliminatingWritesTenThousandAndAddingWritesOne)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            const CImageSTM* pMap = dynamic_cast<const CImageSTM*>(tool.GetGraph());
+                            ASSERT_NE(pMap, nullptr);
+                            Click(pDialog, IDC_BUTTON_VECTORS);
+                            for (CPoint pixel : {CPoint(20, 20), CPoint(30, 20), CPoint(20, 30)})
+                                tool.ClickAt(pixel);
+                            auto toggle = [&](int nID)
+                            {
+                                pDialog->CheckDlgButton(nID, pDialog->IsDlgButtonChecked(nID) ? 0 : 1);
+                                Click(pDialog, nID);
+                            };
+                            toggle(IDC_CHECK_ELIMINATE);
+                            EXPECT_EQ(ItemText(pDialog, IDC_CHECK_ELIMINATE), "Finish");
+                            tool.ClickAt(CPoint(41, 39));
+                            EXPECT_EQ(tool.GetEliminationCount(), 1);
+                            toggle(IDC_CHECK_ELIMINATE);
+                            EXPECT_EQ(pMap->m_mxData[40][40], 10000.0);
+                            EXPECT_EQ(ItemText(pDialog, IDC_CHECK_ELIMINATE), "Eliminate Point");
+
+                            toggle(IDC_CHECK_ADD_POINT);
+                            tool.ClickAt(CPoint(45, 45));
+                            toggle(IDC_CHECK_ADD_POINT);
+                            EXPECT_EQ(pMap->m_mxData[45][45], 1.0);
+
+                            // Undo drops a selection under way.
+                            toggle(IDC_CHECK_ADD_POINT);
+                            tool.ClickAt(CPoint(5, 5));
+                            Click(pDialog, IDC_BUTTON_UNDO);
+                            EXPECT_EQ(tool.GetAdditionCount(), 0);
+                            EXPECT_EQ(pMap->m_mxData[5][5], 0.0);
+                            EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_CHECK_ADD_POINT));
+                            Click(pDialog, IDCANCEL);
+                        }));
+}
