@@ -18,6 +18,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
 
 namespace
 {

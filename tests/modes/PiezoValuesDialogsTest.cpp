@@ -19,6 +19,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
+#include "resources/Resource.h"
 
 namespace
 {

@@ -108,7 +108,10 @@ TEST_F(ScannerLinearizationTour, TheCorrectionPolynomialsAreSavedAndLoadedAsName
     OnDialog(CDialogLinearize::CAPTION_PARABOLIC,
              [&](CTourControls& dialog)
              {
-                 EXPECT_EQ(dialog.GetControl(IDC_BUTTON_FIT), nullptr);
+                 // The fit of the pairs waits for pairs.
+                 CWnd* pFit = dialog.GetControl(IDC_BUTTON_FIT);
+                 ASSERT_NE(pFit, nullptr);
+                 EXPECT_FALSE(pFit->IsWindowEnabled());
                  OnDialog(CDialogSavePiezoValues::CAPTION,
                           [](CTourControls& save)
                           {
