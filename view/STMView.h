@@ -203,6 +203,8 @@ public:
     // "Scan linearization": the calibration of the scanner from the image's marked points
     // (STMViewLinearization.cpp); OK opens the corrected image, or an unchanged copy, as "NLLC".
     void OnProcessLinearizeParabolic();
+    // A new parameter text over the image, placed in its dialog (STMViewParameterLayers.cpp).
+    void OnAddParamLayer();
     // "Info" on a copy of the image, its name editable; on OK the comments, force constant,
     // calibrations and amplitudes the dialog changed go back into the image.
     void OnDisplayInfo();
