@@ -101,6 +101,12 @@ bool CDialogGraphicLayerParam::EditLayer(CGraphicLayer* pLayer, CSTMView* pView,
     return true;
 }
 
+void CDialogGraphicLayerParam::AddTargetView(CSTMView* pView)
+{
+    if (pView && pView != m_pView)
+        m_arrTargets.push_back(pView);
+}
+
 void CDialogGraphicLayerParam::DoDataExchange(CDataExchange* pDX)
 {
     CDialogResizing::DoDataExchange(pDX);
@@ -291,6 +297,23 @@ void CDialogGraphicLayerParam::OnOK()
     ApplyToLayer();
     if (m_pView && m_pView->GetDocument())
         m_pView->GetDocument()->SetModifiedFlag(TRUE);
+    for (CSTMView* pTarget : m_arrTargets)
+    {
+        auto* pCopy = m_pLayer ? new (std::nothrow) CGraphicLayerParam(m_pLayer) : nullptr;
+        if (!pCopy || !pTarget->GetImage())
+        {
+            delete pCopy;
+            continue;
+        }
+        pCopy->SetImage(pTarget->GetImage());
+        pCopy->SetActive(TRUE);
+        if (!pTarget->AddLayer(pCopy))
+            continue;
+        pTarget->Invalidate(TRUE);
+        pTarget->UpdateWindow();
+        if (pTarget->GetDocument())
+            pTarget->GetDocument()->SetModifiedFlag(TRUE);
+    }
     EndDialog(IDOK);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "controls/DialogResizing.h"
 #include "data/ButtonPreviewWithTools.h"
@@ -33,6 +34,8 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogGraphicLayerParam"; }
 
     CGraphicLayerParam* GetLayer() const { return m_pLayer; }
+    // A window of another image that also gets a copy of the layer on OK.
+    void AddTargetView(CSTMView* pView);
     // The layers dialog's "Edit Layer" on a parameter layer of an image view; false for another.
     static bool EditLayer(CGraphicLayer* pLayer, CSTMView* pView, CGraph* pGraph);
 
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<CGraphicLayerParam> m_pBackup;
     std::unique_ptr<CImageSTM> m_pPreview;
     CButtonPreviewWithTools m_picker;
+    std::vector<CSTMView*> m_arrTargets;
     int m_iSource = 0;
     bool m_bInitialised = false;
 };

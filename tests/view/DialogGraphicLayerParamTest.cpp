@@ -2,6 +2,7 @@
 
 #include "data/GraphicLayerParam.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
 #include "resources/Resource.h"
 #include "view/DialogGraphicLayerParam.h"
@@ -113,4 +114,35 @@ TEST_F(DialogGraphicLayerParamTest, AHeaderKeyIsShownAndCancelOfAnEditPutsTheLay
     EXPECT_TRUE(bCame);
     EXPECT_EQ(pLayer->GetSource(), 1);
     EXPECT_EQ(pLayer->GetKey(), "Bias");
+}
+
+TEST_F(DialogGraphicLayerParamTest, TheMultipleCommandPutsACopyOverEveryChosenImage)
+{
+    CSTMView* pOther = OpenRamp();
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(pView, nullptr);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            if (dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+            {
+                Click(pDialog, IDC_T2);
+                Click(pDialog, IDOK);
+                return;
+            }
+            Type(pDialog, IDC_EDIT_PARAM_FIXED_TEXT, "both");
+            Click(pDialog, IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_ADD_PARAM_LAYER_MULTIPLE);
+    SetDialogTestHook({});
+    PumpPendingMessages();
+    for (CSTMView* pWindow : {pView, pOther})
+    {
+        CGraphicLayerParam* pLayer = ParameterLayer(pWindow);
+        ASSERT_NE(pLayer, nullptr);
+        EXPECT_EQ(pLayer->GetFixedText(), "both");
+        EXPECT_EQ(pLayer->GetImage(), pWindow->GetImage());
+    }
+    EXPECT_NE(ParameterLayer(pView), ParameterLayer(pOther));
 }
