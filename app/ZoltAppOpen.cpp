@@ -75,6 +75,8 @@
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
 #include "view/CurveWindowDialogs.h"
+#include "view/DialogGraphicLayerParam.h"
+#include "view/DialogLayers.h"
 #include "view/ImageFrame.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
@@ -367,6 +369,7 @@ void CZoltApp::CreateDocumentTemplates()
     SetSpectroscopyImagingBuilderMaker(&CCitsDataSetBuilder::Make);
     // The grid, cube and atom files build their volume images here.
     SetIsoSurfaceBuilderMaker(&CIsoSurfaceDataSetBuilder::Make);
+    CDialogLayers::SetParameterLayerEditor(&CDialogGraphicLayerParam::EditLayer);
 }
 
 void CZoltApp::DeleteDocumentTemplates()
@@ -376,6 +379,7 @@ void CZoltApp::DeleteDocumentTemplates()
     SetExtractToFolderDialogRunner(nullptr);
     SetPowerSpectrumDensityRunner({});
     SetWaveletAnalysisRunner({});
+    CDialogLayers::SetParameterLayerEditor(nullptr);
     UnregisterImageProcesses();
     SetSimilarImagesSource(nullptr);
     SetAutoZScaleFitting(nullptr);

@@ -200,6 +200,10 @@ public:
     void OnProcessMultipleLattice();
     void OnProcessMultipleMeshAverage();
     void RunLatticeOnSeveralImages(int iMode);
+    // A new parameter text over the image, placed in its dialog (STMViewParameterLayers.cpp).
+    void OnAddParamLayer();
+    // The same text over the image and over the open images of its size the user chooses.
+    void OnAddParamLayerMultiple();
     // "Info" on a copy of the image, its name editable; on OK the comments, force constant,
     // calibrations and amplitudes the dialog changed go back into the image.
     void OnDisplayInfo();

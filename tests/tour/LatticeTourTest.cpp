@@ -149,3 +149,30 @@ TEST_F(LatticeTour, ScanLinearizationPairsAMarkedGratingAndOpensTheResult)
     ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
     EXPECT_NE(WindowTitled("NLLC"), nullptr) << WindowTitles();
 }
+
+TEST_F(LatticeTour, AParameterTextPlacedFromTheDisplayMenuShowsOverTheImage)
+{
+    ASSERT_TRUE(OpenRamp());
+    CWnd* pView = ActiveView();
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForPicture(pView, "the image", ShowsSomething, &before));
+    OnDialog("New Parameter Layer",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_PARAM_FIXED_TEXT, "Tip 4"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Add Parameter Layer..."));
+    EXPECT_TRUE(WaitForPicture(pView, "the image with its text",
+                               [&](const TourPicture_t& now) { return !(now == before); }));
+    std::vector<CString> entries;
+    OnDialog("Layers",
+             [&](CTourControls& dialog)
+             {
+                 entries = dialog.GetItems(IDC_COMBO_LAYER_ACTIVE);
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Graphic Layers Settings..."));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().Find("Parameter: My parameter"), 3);
+}

@@ -267,7 +267,6 @@ TEST_F(ToolBarButtonsTest, EveryToolbarHasItsButtonsEachWithAPictureATipAndAComm
 TEST_F(ToolBarButtonsTest, TheImageWindowsButtonsSayWhichCommandsAreNotAvailableAndKeepThemDisabled)
 {
     ASSERT_NE(OpenImageWindow(), nullptr);
-    std::set<UINT> notAvailable;
     std::set<UINT> available;
     for (const UINT nBar : CMainFrame::GetToolBarSet(IDR_STM))
     {
@@ -303,7 +302,6 @@ TEST_F(ToolBarButtonsTest, TheImageWindowsButtonsSayWhichCommandsAreNotAvailable
             const CString strTip = CPPToolTip::GetToolBarButtonTip(pBar, nID);
             if (strTip == ShortName(nID) + NOT_AVAILABLE)
             {
-                notAvailable.insert(nID);
                 EXPECT_FALSE(pBar->SendMessage(TB_ISBUTTONENABLED, nID)) << nID;
             }
             else
@@ -313,10 +311,10 @@ TEST_F(ToolBarButtonsTest, TheImageWindowsButtonsSayWhichCommandsAreNotAvailable
             }
         }
     }
-    EXPECT_TRUE(notAvailable.count(ID_ADD_PARAM_LAYER));
     for (const UINT nID : std::initializer_list<UINT>{
-             ID_DISPLAY_TOPVIEW, ID_DISPLAY_3DSETTINGS, ID_SCREEN_LUT_SETTING, ID_PROCESS_PROFILE,
-             ID_PROCESS_ZOOM, ID_FILTER_ROTATEANGLE, ID_FILTER_PLANE, ID_FILE_OPEN, ID_PROCESS_ROUGHNESS})
+             ID_ADD_PARAM_LAYER, ID_DISPLAY_TOPVIEW, ID_DISPLAY_3DSETTINGS, ID_SCREEN_LUT_SETTING,
+             ID_PROCESS_PROFILE, ID_PROCESS_ZOOM, ID_FILTER_ROTATEANGLE, ID_FILTER_PLANE, ID_FILE_OPEN,
+             ID_PROCESS_ROUGHNESS})
         EXPECT_TRUE(available.count(nID)) << nID;
 }
 
