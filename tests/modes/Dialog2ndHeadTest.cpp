@@ -4,6 +4,7 @@
 
 #include "acquisition/2ndHeadSettings.h"
 #include "common/GuiTest.h"
+#include "common/ModalSteps.h"
 #include "controls/NumericColorEdit.h"
 #include "modes/calibration/Dialog2ndHead.h"
 #include "platform/ui/Dialog.h"
@@ -22,16 +23,7 @@ protected:
     INT_PTR Run(const std::function<void(CDialog2ndHead&)>& steps)
     {
         CDialog2ndHead dialog;
-        SetDialogTestHook(
-            [&](CDialog* pDialog)
-            {
-                steps(dialog);
-                if (pDialog->IsWindowVisible())
-                    pDialog->EndDialog(-2);
-            });
-        const INT_PTR result = dialog.DoModal();
-        SetDialogTestHook({});
-        return result;
+        return RunModalSteps(dialog, steps);
     }
 };
 } // namespace

@@ -10,6 +10,7 @@
 #include "acquisition/HeadSettings.h"
 #include "common/GuiTest.h"
 #include "common/MessageBoxRecorder.h"
+#include "common/ModalSteps.h"
 #include "common/TemporaryFolder.h"
 #include "controls/ControlHelpers.h"
 #include "foundation/IniFile.h"
@@ -66,16 +67,7 @@ protected:
     INT_PTR Run(const std::function<void(CDialogHead&)>& steps)
     {
         CDialogHead dialog(true, nullptr);
-        SetDialogTestHook(
-            [&](CDialog* pDialog)
-            {
-                steps(dialog);
-                if (pDialog->IsWindowVisible())
-                    pDialog->EndDialog(-2);
-            });
-        const INT_PTR result = dialog.DoModal();
-        SetDialogTestHook({});
-        return result;
+        return RunModalSteps(dialog, steps);
     }
     static void Choose(CDialogHead& dialog, UINT nID, const char* pszText)
     {

@@ -8,6 +8,7 @@
 #include "acquisition/ActiveLever.h"
 #include "common/GuiTest.h"
 #include "common/MessageBoxRecorder.h"
+#include "common/ModalSteps.h"
 #include "common/TemporaryFolder.h"
 #include "controls/NumericColorEdit.h"
 #include "foundation/IniFile.h"
@@ -86,16 +87,7 @@ protected:
     INT_PTR Run(bool bEditable, const std::function<void(CDialogLeverSettings&)>& steps)
     {
         CDialogLeverSettings dialog(bEditable, nullptr);
-        SetDialogTestHook(
-            [&](CDialog* pDialog)
-            {
-                steps(dialog);
-                if (pDialog->IsWindowVisible())
-                    pDialog->EndDialog(-2);
-            });
-        const INT_PTR result = dialog.DoModal();
-        SetDialogTestHook({});
-        return result;
+        return RunModalSteps(dialog, steps);
     }
     static void Press(CDialog& dialog, UINT nID) { dialog.SendMessage(WM_COMMAND, nID, 0); }
     static CListBox& List(CDialog& dialog)

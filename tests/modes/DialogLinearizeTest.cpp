@@ -8,6 +8,7 @@
 #include "acquisition/NonLinearData.h"
 #include "common/GuiTest.h"
 #include "common/MessageBoxRecorder.h"
+#include "common/ModalSteps.h"
 #include "common/TemporaryFolder.h"
 #include "controls/NumericEdit.h"
 #include "data/ImageSTM.h"
@@ -70,16 +71,7 @@ protected:
     {
         CDialogLinearize dialog(CDialogLinearize::MODE_EXPONENTIAL, nullptr);
         dialog.SetImage(&image);
-        SetDialogTestHook(
-            [&](CDialog* pDialog)
-            {
-                steps(dialog);
-                if (pDialog->IsWindowVisible())
-                    pDialog->EndDialog(-2);
-            });
-        const INT_PTR result = dialog.DoModal();
-        SetDialogTestHook({});
-        return result;
+        return RunModalSteps(dialog, steps);
     }
     static void Press(CDialog& dialog, UINT nID) { dialog.SendMessage(WM_COMMAND, nID, 0); }
     static bool IsEnabled(CDialog& dialog, UINT nID)
