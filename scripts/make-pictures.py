@@ -787,6 +787,20 @@ def probe():
     return picture
 
 
+def indentation():
+    """Nanoindentation: a cantilever's tip pressed into a soft surface, which gives under it."""
+    picture = button()
+    picture.rect(1, 1, 12, 3, (120, 124, 136))
+    for y in range(3, 9):
+        half = (9 - y) // 2
+        picture.rect(10 - half, y, 11 + half, y + 1, (90, 96, 110))
+    for x in range(1, 16):
+        dip = max(0, 3 - abs(x - 10))
+        picture.rect(x, 10 + dip, x + 1, 15, (110, 180, 90))
+        picture.set(x, 10 + dip, INK)
+    return picture
+
+
 def pen():
     """The lithography: a stylus drawing a line."""
     picture = button()
@@ -852,6 +866,7 @@ BUTTON_PICTURES = {
     'ID_PROCESS_ZOOM': magnifier, 'ID_CURVE_ZOOM': magnifier, 'ID_MOVIE_PROCESS_ZOOM': magnifier,
     'ID_PROCESS_SPECTROSCOPY_ZOOM': magnifier,
     'ID_FILTER_ROTATEANGLE': angle, 'ID_CURVE_MEASUREPOINT': crosshair, 'ID_CURVE_MEASURELINE': ruler,
+    'ID_CURVE_FZ_NANOINDENTATION': indentation,
     'ID_FILTER_PLANE': plane, 'ID_PROCESS_FITPLANE': plane, 'ID_FILTER_FIT2ND': lambda: plane(True),
     'ID_FILTER_SMOOTH': lambda: wave(True), 'ID_CURVE_SHOW_NORMAL': lambda: wave(True),
     'ID_STM_PROCESS_REMOVE_LINES': lambda: wave(False),
