@@ -231,6 +231,9 @@ void PrepareView(CSTMDoc* pDoc)
         }
     if (pGraph && pGraph->IsMovie())
         static_cast<CImageMovie*>(pGraph)->ReadViewSettings(nullptr);
+    // The window activated before its curve came: the bars of the curve's kind come now.
+    if (auto* pCurveView = dynamic_cast<CCurveView*>(pView))
+        pCurveView->SetFrameToolBars();
     if (auto* pMapView = dynamic_cast<CSpectroscopyImagingView*>(pView))
     {
         // A map saved with its display settings shows as it was saved; others keep their own.

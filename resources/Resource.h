@@ -3380,3 +3380,5 @@
 #define IDC_CHECK_ADD_POINT             24077
 #define IDC_CHECK_ELIMINATE_PAIR        24078
 #define IDC_CHECK_MANUAL_ASSIGN         24079
+// Curve window tools
+#define IDR_TOOLBAR_NANOINDENTATION     19000

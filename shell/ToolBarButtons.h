@@ -261,6 +261,7 @@ constexpr unsigned ISOSURFACE_DIMENSION[] = {ID_DISPLAY_CHANGE_ISOVALUE, ID_DISP
 constexpr unsigned ISOSURFACE_PROCESS[] = {ID_PROCESS_FILTER_DUPLICATE, ID_PROCESS_FILTER_REVERSEZ,
                                            ID_PROCESS_FILTER_CREATE_STM_TYPE_IMAGE,
                                            ID_PROCESS_FILTER_CENTER_LDOS_DATA};
+constexpr unsigned NANOINDENTATION[] = {ID_CURVE_FZ_NANOINDENTATION};
 } // namespace toolbar_buttons
 
 // The curve kinds share the generic curve bars' buttons.
@@ -310,4 +311,5 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_ISOSURFACE_DIMENSION, toolbar_buttons::ISOSURFACE_DIMENSION},
     {IDR_ISOSURFACE_PROCESS, toolbar_buttons::ISOSURFACE_PROCESS},
     {IDR_SPECTROSCOPY_IMAGING_ACQUISITION, toolbar_buttons::SPECTROSCOPY_IMAGING_ACQUISITION},
+    {IDR_TOOLBAR_NANOINDENTATION, toolbar_buttons::NANOINDENTATION},
 };

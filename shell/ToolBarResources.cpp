@@ -96,6 +96,8 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_CURVE_MEASUREPOINT, "Read the values at a point\nMeasure Point"},
     {ID_CURVE_MEASURELINE, "Measure the distance between two points\nMeasure Distance"},
     {ID_CURVE_SAVE_AS, "Save the curves under a new name\nSave As"},
+    {ID_CURVE_FZ_NANOINDENTATION,
+     "Turn the force curve into an indentation curve against a reference\nNanoindentation"},
     {ID_FILE_SAVEMOVIEAS, "Save the movie under a new name\nSave Movie As"},
     {ID_DISPLAY_CONTINUOUS, "Play the movie\nContinuous"},
     {ID_DISPLAY_FRAMEBYFRAME, "Stop the movie at its frame\nFrame by Frame"},

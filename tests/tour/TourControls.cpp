@@ -73,6 +73,21 @@ void SendMouse(QWidget* pWidget, QEvent::Type type, QPoint local, Qt::MouseButto
     QApplication::sendEvent(pWidget, &event);
 }
 
+// The widget under the point of the window's client area (its centre without one), and the point
+// in that widget; null for a window without a widget.
+QWidget* MouseTarget(CWnd* pWnd, const POINT* pPoint, QPoint* pOut)
+{
+    QWidget* pWidget = pWnd->GetWidget();
+    if (!pWidget)
+        return nullptr;
+    const QPoint local = pPoint ? QPoint(pPoint->x, pPoint->y) : pWidget->rect().center();
+    QWidget* pTarget = pWidget->childAt(local);
+    if (!pTarget)
+        pTarget = pWidget;
+    *pOut = pTarget == pWidget ? local : pTarget->mapFrom(pWidget, local);
+    return pTarget;
+}
+
 // Where keys typed into the window go: the focused widget inside it, or the window itself.
 QWidget* KeyTarget(CWnd* pWnd)
 {
@@ -151,14 +166,10 @@ namespace tour_input
 {
 void Click(CWnd* pWnd, const POINT* pPoint, bool bDouble)
 {
-    QWidget* pWidget = pWnd->GetWidget();
-    if (!pWidget)
-        return;
-    const QPoint local = pPoint ? QPoint(pPoint->x, pPoint->y) : pWidget->rect().center();
-    QWidget* pTarget = pWidget->childAt(local);
+    QPoint point;
+    QWidget* pTarget = MouseTarget(pWnd, pPoint, &point);
     if (!pTarget)
-        pTarget = pWidget;
-    const QPoint point = pTarget == pWidget ? local : pTarget->mapFrom(pWidget, local);
+        return;
     SendMouse(pTarget, QEvent::MouseMove, point, Qt::NoButton);
     SendMouse(pTarget, QEvent::MouseButtonPress, point, Qt::LeftButton);
     SendMouse(pTarget, QEvent::MouseButtonRelease, point, Qt::NoButton);
@@ -167,6 +178,16 @@ void Click(CWnd* pWnd, const POINT* pPoint, bool bDouble)
         SendMouse(pTarget, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
         SendMouse(pTarget, QEvent::MouseButtonRelease, point, Qt::NoButton);
     }
+    PumpPendingMessages();
+}
+
+void MoveMouse(CWnd* pWnd, const POINT* pPoint)
+{
+    QPoint point;
+    QWidget* pTarget = MouseTarget(pWnd, pPoint, &point);
+    if (!pTarget)
+        return;
+    SendMouse(pTarget, QEvent::MouseMove, point, Qt::NoButton);
     PumpPendingMessages();
 }
 

@@ -75,6 +75,8 @@ namespace tour_input
 {
 // A left click at the point of the window's client area (its centre by default).
 void Click(CWnd* pWnd, const POINT* pPoint = nullptr, bool bDouble = false);
+// The mouse moved, no button held, to the point of the window's client area (its centre by default).
+void MoveMouse(CWnd* pWnd, const POINT* pPoint = nullptr);
 // Each character as a key with its text; a line feed as Return.
 void TypeKeys(CWnd* pWnd, const CString& strText);
 // A key without text (VK_TAB, VK_RETURN, VK_ESCAPE, VK_DELETE, VK_HOME and the arrows), with
