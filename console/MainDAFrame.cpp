@@ -78,6 +78,7 @@ ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
 ON_COMMAND(ID_DIALOG_PIEZO_SETTINGS, &CMainDAFrame::OnPiezoSettings)
 ON_COMMAND(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnLeverSettings)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnUpdateLeverSettings)
+ON_COMMAND(ID_ACQUISITION_SETTINGS, &CMainDAFrame::OnAcquisitionSettings)
 ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
@@ -410,6 +411,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"Saving &Options...", ID_SELECTFILE},
           {"&Piezo Settings...", ID_DIALOG_PIEZO_SETTINGS},
           {"&Lever Settings...", ID_ACQUISITION_LEVER_SETTINGS},
+          {"S&ettings...", ID_ACQUISITION_SETTINGS},
           {"Secon&d Head Settings...", ID_BUTTON_SECOND_HEAD_SETTINGS},
           {"", 0, MF_SEPARATOR},
           {"MFM Settings...", ID_MFM_SETTINGS},

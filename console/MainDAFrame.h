@@ -468,6 +468,8 @@ protected:
     // STM head.
     void OnLeverSettings();
     void OnUpdateLeverSettings(CCmdUI* pCmdUI);
+    // ID_ACQUISITION_SETTINGS: the acquisition settings sheet, "Settings", modal over the frame.
+    void OnAcquisitionSettings();
     // "Second Head Settings...": the second head's calibrations and channels, with or without an
     // acquisition.
     void OnSecondHeadSettings();
