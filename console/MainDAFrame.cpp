@@ -79,6 +79,10 @@ ON_COMMAND(ID_DIALOG_PIEZO_SETTINGS, &CMainDAFrame::OnPiezoSettings)
 ON_COMMAND(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnLeverSettings)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnUpdateLeverSettings)
 ON_COMMAND(ID_ACQUISITION_SETTINGS, &CMainDAFrame::OnAcquisitionSettings)
+ON_COMMAND(ID_ACQUISITION_PHOTODIODE, &CMainDAFrame::OnPhotodiode)
+ON_COMMAND(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnPhotodiode2nd)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE, &CMainDAFrame::OnUpdatePhotodiode)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnUpdatePhotodiode)
 ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
@@ -460,6 +464,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"External &scan control", ID_EXTERNAL_SCAN_DLG},
           {"Atom Trackin&g", ID_ATOM_TRACKING},
           {"Long Time Z Stabilization", ID_VIEW_LONGTIME_Z_STABILIZATION},
+          {"P&hotodiode", ID_ACQUISITION_PHOTODIODE},
+          {"P&hotodiode (2nd head)", ID_ACQUISITION_PHOTODIODE_2ND},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},

@@ -33,6 +33,7 @@ class CDialogDigitalGainsAndOffsets;
 class CDialogFanControl;
 class CDialogInputChannels;
 class CDialogInputGainsAndOffsets;
+class CDialogPhotodiode;
 class CDialog;
 class CDialogApproach;
 class CDialogGenericTestParameters;
@@ -234,6 +235,14 @@ public:
     void ToggleDialogInputGainsAndOffsets();
     void OnInputGainsAndOffsets();
     void OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI);
+    // View > Photodiode and Photodiode (2nd head): the photodiode window of that head, while an
+    // acquisition runs on a head that is not an STM head (MainDAFramePhotodiode.cpp).
+    CDialogPhotodiode* m_pDialogPhotodiode = nullptr;
+    void ToggleDialogPhotodiode();
+    void ShowPhotodiodeDialog(int iHead);
+    void OnPhotodiode();
+    void OnPhotodiode2nd();
+    void OnUpdatePhotodiode(CCmdUI* pCmdUI);
     // The atom tracking panel, with the acquisition document; it stays while tracking runs.
     CDialogAtomTracking* m_pDialogAtomTracking = nullptr;
     void ToggleDialogAtomTracking();
