@@ -83,6 +83,8 @@ ON_COMMAND(ID_ACQUISITION_PHOTODIODE, &CMainDAFrame::OnPhotodiode)
 ON_COMMAND(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnPhotodiode2nd)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE, &CMainDAFrame::OnUpdatePhotodiode)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnUpdatePhotodiode)
+ON_COMMAND(ID_POSITION, &CMainDAFrame::OnPosition)
+ON_UPDATE_COMMAND_UI(ID_POSITION, &CMainDAFrame::OnUpdatePosition)
 ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
@@ -466,6 +468,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"Long Time Z Stabilization", ID_VIEW_LONGTIME_Z_STABILIZATION},
           {"P&hotodiode", ID_ACQUISITION_PHOTODIODE},
           {"P&hotodiode (2nd head)", ID_ACQUISITION_PHOTODIODE_2ND},
+          {"&Position", ID_POSITION},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},
@@ -1075,6 +1078,11 @@ BOOL CMainDAFrame::FinishAcquisition()
     DestroyDynamicSmallBars();
     DestroyLockInPanels();
     DestroyCurveFrames();
+    // The photodiode and the position windows show the acquisition's document.
+    if (m_pDialogPhotodiode)
+        ToggleDialogPhotodiode();
+    if (m_pPositionView)
+        OnPosition();
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
     if (pThread)

@@ -34,6 +34,7 @@ class CDialogFanControl;
 class CDialogInputChannels;
 class CDialogInputGainsAndOffsets;
 class CDialogPhotodiode;
+class CPositionView;
 class CDialog;
 class CDialogApproach;
 class CDialogGenericTestParameters;
@@ -243,6 +244,11 @@ public:
     void OnPhotodiode();
     void OnPhotodiode2nd();
     void OnUpdatePhotodiode(CCmdUI* pCmdUI);
+    // View > Position: the tip's position window while an acquisition runs (its view clears this
+    // when it goes).
+    CPositionView* m_pPositionView = nullptr;
+    void OnPosition();
+    void OnUpdatePosition(CCmdUI* pCmdUI);
     // The atom tracking panel, with the acquisition document; it stays while tracking runs.
     CDialogAtomTracking* m_pDialogAtomTracking = nullptr;
     void ToggleDialogAtomTracking();

@@ -3329,3 +3329,6 @@
 #define IDC_RADIO_PHOTODIODE_LASER_OFF  20006
 #define IDC_STATIC_PHOTODIODE_LASER     20007
 #define IDC_CHECK_TUNE                  20008
+
+// Position window
+#define ID_POSITION                     39152
