@@ -39,6 +39,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/OmicronGains.h"
+#include "acquisition/PhotodiodeData.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/PlaneScan.h"
@@ -221,6 +222,8 @@ void CDADoc::CreateAcquisitionObjects()
     m_pFeedbackZScanner.reset(new (std::nothrow) CFeedbackZScanner);
     m_pLongTimeZStabilizationData = new (std::nothrow) CLongTimeZStabilizationData;
     SetLongTimeZStabilizationData(m_pLongTimeZStabilizationData);
+    // After the inputs and the second head's settings, whose channels it takes.
+    m_pPhotodiodeData = new (std::nothrow) CPhotodiodeData;
     m_pTipSafeSettings = new (std::nothrow) CTipSafeSettings;
     if (!m_pTipSafeSettings)
         LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for the tip-safe settings");

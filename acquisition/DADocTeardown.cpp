@@ -32,6 +32,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/OmicronGains.h"
+#include "acquisition/PhotodiodeData.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/PlaneScan.h"
@@ -146,6 +147,7 @@ CDADoc::~CDADoc()
             pLockIn->DeletePLL();
     UnregisterAndDelete(m_pDriftCorrectionSettings, GetDriftCorrectionSettings, SetDriftCorrectionSettings);
     m_pComments.reset();
+    DeleteAndNull(m_pPhotodiodeData);
     // Before the channels, whose reverse flags it writes back.
     m_pValues.reset();
     UnregisterAndDelete(m_pAtomTrackingData, GetAtomTrackingData, SetAtomTrackingData);
