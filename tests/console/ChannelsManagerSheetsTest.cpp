@@ -414,3 +414,113 @@ TEST_F(ChannelsManagerSheetsTest, TheDialogsTabsShowTheTreeAndAnEditedPageIsAppl
     ASSERT_NE(pEdited, nullptr);
     EXPECT_EQ(pEdited->GetName(), strName);
 }
+
+TEST_F(ChannelsManagerSheetsTest, TheFeedbackChannelCannotBeDeactivatedAndTheDefaultBoxesStayTicked)
+{
+    ShowDialog(
+        [&](CDialogChannelsManager& dialog)
+        {
+            auto* pSheet = dynamic_cast<CPropertySheetChannelsManagerInput*>(dialog.GetSheet(0));
+            ASSERT_NE(pSheet, nullptr);
+            CPropertyPageChannelsManagerInput* pPage = PlainInputPage(*pSheet);
+            ASSERT_NE(pPage, nullptr);
+            ASSERT_TRUE(pSheet->SetActivePage(pPage));
+            CFeedback* pFeedback = GetFeedback();
+            pFeedback->SetChannel(static_cast<CChannelInput*>(pPage->GetManagerChannel()));
+            ASSERT_EQ(pFeedback->GetChannel(), pPage->GetManagerChannel());
+            pFeedback->SetFeedback(1, true);
+            m_arrBoxes.clear();
+            Press(pPage, IDC_CHECK_CHANNELS_MANAGER_ACTIVE);
+            EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Feedback channel cannot be deactivated"});
+            EXPECT_TRUE(pPage->IsActive());
+            EXPECT_FALSE(pPage->IsModified());
+            pFeedback->SetFeedback(0, true);
+
+            // A ticked "Default unit" stays ticked and changes nothing.
+            ASSERT_TRUE(pPage->IsDefaultUnit());
+            Press(pPage, IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_UNIT);
+            EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_UNIT), BST_CHECKED);
+            EXPECT_FALSE(pPage->IsModified());
+
+            // "No" to the save question brings the copy back into the controls.
+            const CString strName = pPage->GetChannelName();
+            pPage->SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_NAME, "Never kept");
+            ASSERT_TRUE(pPage->IsModified());
+            m_iAnswer = IDNO;
+            EXPECT_TRUE(pPage->AskSaveChanges());
+            CString strShown;
+            pPage->GetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_NAME, strShown);
+            EXPECT_EQ(strShown, strName);
+            EXPECT_FALSE(pPage->IsModified());
+            EXPECT_EQ(pPage->GetManagerChannel()->GetName(), strName);
+            dialog.EndDialog(IDCANCEL);
+        });
+}
+
+TEST_F(ChannelsManagerSheetsTest, AnOutputPageOnlyShowsAndAnSTMHeadHasOneDefaultFeedbackBox)
+{
+    m_head.m_strType = HEAD_TYPE_STM;
+    ShowDialog(
+        [&](CDialogChannelsManager& dialog)
+        {
+            auto* pInputs = dynamic_cast<CPropertySheetChannelsManagerInput*>(dialog.GetSheet(0));
+            ASSERT_NE(pInputs, nullptr);
+            CPropertyPageChannelsManager* pInput = pInputs->GetActivePage();
+            ASSERT_NE(pInput, nullptr);
+            ASSERT_NE(pInput->GetSafeHwnd(), nullptr);
+            CString strLabel;
+            pInput->GetDlgItemText(IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_FEEDBACK, strLabel);
+            EXPECT_EQ(strLabel, "Default feedback channel");
+            EXPECT_FALSE(
+                pInput->GetDlgItem(IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_FEEDBACK_DYNAMIC)->IsWindowVisible());
+            EXPECT_FALSE(pInput->GetDlgItem(IDC_STATIC_DEFAULT_FEEDBACK_CHANNEL)->IsWindowVisible());
+
+            dialog.SelectTab(dialog.GetTabCount() - 1);
+            auto* pOutputs =
+                dynamic_cast<CPropertySheetChannelsManagerOutput*>(dialog.GetSheet(dialog.GetTabCount() - 1));
+            ASSERT_NE(pOutputs, nullptr);
+            CPropertyPageChannelsManager* pOutput = pOutputs->GetActivePage();
+            ASSERT_NE(pOutput, nullptr);
+            ASSERT_NE(pOutput->GetSafeHwnd(), nullptr);
+            EXPECT_TRUE(pOutput->IsWindowVisible());
+            for (const UINT nID :
+                 {IDC_BUTTON_CHANNELS_MANAGER_NEW_CHANNEL, IDC_BUTTON_CHANNELS_MANAGER_REMOVE_CHANNEL,
+                  IDC_CHECK_CHANNELS_MANAGER_ACTIVE, IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_FEEDBACK})
+                EXPECT_FALSE(pOutput->GetDlgItem(static_cast<int>(nID))->IsWindowVisible()) << nID;
+            for (const UINT nID : {IDC_EDIT_CHANNELS_MANAGER_NAME, IDC_EDIT_CHANNELS_MANAGER_FACTOR,
+                                   IDC_EDIT_CHANNELS_MANAGER_OFFSET, IDC_COMBO_CHANNELS_MANAGER_UNIT,
+                                   IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL})
+                EXPECT_FALSE(pOutput->GetDlgItem(static_cast<int>(nID))->IsWindowEnabled()) << nID;
+            CString strFactorLabel;
+            pOutput->GetDlgItemText(IDC_STATIC_CHANNELS_MANAGER_FACTOR, strFactorLabel);
+            EXPECT_EQ(strFactorLabel, "Conversion factor (" + pOutput->GetUnitName() + " / Voutput):");
+            dialog.EndDialog(IDCANCEL);
+        });
+}
+
+TEST_F(ChannelsManagerSheetsTest, TheTopographyInNanometresShowsItsCalibratedFactorLocked)
+{
+    ShowDialog(
+        [&](CDialogChannelsManager& dialog)
+        {
+            auto* pSheet = dynamic_cast<CPropertySheetChannelsManagerInput*>(dialog.GetSheet(0));
+            ASSERT_NE(pSheet, nullptr);
+            CPropertyPageChannelsManagerInput* pTopography = nullptr;
+            for (int i = 0; i < pSheet->GetPageCount() && !pTopography; ++i)
+                if (pSheet->GetPage(i)->GetPrimaryName() == "Topography" &&
+                    pSheet->GetPage(i)->GetUnitName() == "nm")
+                    pTopography = static_cast<CPropertyPageChannelsManagerInput*>(pSheet->GetPage(i));
+            ASSERT_NE(pTopography, nullptr);
+            ASSERT_TRUE(pSheet->SetActivePage(pTopography));
+            EXPECT_TRUE(pTopography->IsFactorLocked());
+            EXPECT_FALSE(pTopography->GetDlgItem(IDC_EDIT_CHANNELS_MANAGER_FACTOR)->IsWindowEnabled());
+            EXPECT_FALSE(pTopography->GetDlgItem(IDC_EDIT_CHANNELS_MANAGER_OFFSET)->IsWindowEnabled());
+            CString strFactor;
+            pTopography->GetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_FACTOR, strFactor);
+            CString strExpected;
+            strExpected.Format("%.6f", pTopography->GetManagerChannel()->GetFactor(
+                                           pTopography->GetManagerChannel()->FindUnit("nm")));
+            EXPECT_EQ(strFactor, strExpected);
+            dialog.EndDialog(IDCANCEL);
+        });
+}
