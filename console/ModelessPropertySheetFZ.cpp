@@ -11,6 +11,8 @@
 #include "console/CurveFZPropertyPage.h"
 #include "console/CurveSheetMessages.h"
 #include "console/PageDACurveView.h"
+#include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/PageFZ.h"
 #include "controls/ProgressInStatus.h"
@@ -51,6 +53,11 @@ CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CSt
         m_pPageKind = std::make_unique<CPageFZ>(strKind, CPageFZ::TemplateForKind(strKind));
     if (iKind >= 0 && iKind != CURVE_KIND_GC)
         m_pPageSimpleParameters = std::make_unique<CPageDAFZSimpleParameters>(strKind);
+    if (iKind >= 0)
+    {
+        m_pPageSelection = std::make_unique<CPageDAFZSelec>(strKind);
+        m_pPageExtraSettings = std::make_unique<CPageDAExtraSettings>(strKind);
+    }
     // Until the views can be chosen on a page of their own, a kind that stores no view gets the
     // default ones, so that its curves have somewhere to show.
     CFZDAData* pData = GetDAData();
@@ -135,8 +142,8 @@ void CModelessPropertySheetFZ::AddLevelPages()
         return;
     for (CPropertyPage* pPage : LevelPages(pData->GetInterfaceType()))
         AddPage(pPage);
-    // The start page is the first of the level's pages that exists.
-    SetActivePage(0);
+    // The sheet opens on the level's first working page; the Level tab stands before it.
+    SetActivePage(GetPageCount() > 1 && GetPage(0) == m_pPageSelection.get() ? 1 : 0);
 }
 
 void CModelessPropertySheetFZ::RemovePageKeep(CPropertyPage* pPage)
