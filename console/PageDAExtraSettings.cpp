@@ -31,12 +31,12 @@ const std::vector<CDialog::UnitItem_t>& TemplateItems()
 {
     static const std::vector<CDialog::UnitItem_t> items = {
         {"Button", "Acquisition Point:", BS_GROUPBOX, 7, 7, 256, 50, IDC_STATIC},
-        {"Button", "Default", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 20, 20, 150, 12,
+        {"Button", "Default", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 20, 20, 45, 12,
          IDC_RADIO_CURVE_ACQ_POINT_DEFAULT},
-        {"Button", "Use Acquisition Points", BS_AUTORADIOBUTTON, 20, 36, 150, 12,
+        {"Button", "Use Acquisition Points", BS_AUTORADIOBUTTON, 20, 36, 100, 12,
          IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER},
         {"Button", " ", BS_GROUPBOX, 7, 64, 256, 50, IDC_ATM_FRAME_STATIC},
-        {"Button", "Active Atom Tracking before each curve", BS_AUTOCHECKBOX | WS_TABSTOP, 14, 76, 200, 12,
+        {"Button", "Active Atom Tracking before each curve", BS_AUTOCHECKBOX | WS_TABSTOP, 14, 76, 150, 12,
          IDC_CHECK_ACTIVE_ATOM_TRACKING},
         {"Static", "Time (ms):", 0, 14, 96, 50, 8, IDC_AT_STATIC_TIME},
         {"Edit", "", WS_TABSTOP, 70, 94, 50, 12, IDC_EDIT_AT_TIME},

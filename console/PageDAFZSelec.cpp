@@ -20,9 +20,9 @@ const std::vector<CDialog::UnitItem_t>& TemplateItems()
 {
     static const std::vector<CDialog::UnitItem_t> items = {
         {"Button", "Level", BS_GROUPBOX, 7, 7, 256, 70, IDC_STATIC},
-        {"Button", "Basic", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 20, 22, 150, 12, IDC_RADIO_BASIC},
-        {"Button", "Advanced", BS_AUTORADIOBUTTON, 20, 38, 150, 12, IDC_RADIO_ADVANCED},
-        {"Button", "Voltage Spectroscopy PFM", BS_AUTORADIOBUTTON, 20, 54, 150, 12,
+        {"Button", "Basic", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 20, 22, 40, 12, IDC_RADIO_BASIC},
+        {"Button", "Advanced", BS_AUTORADIOBUTTON, 20, 38, 50, 12, IDC_RADIO_ADVANCED},
+        {"Button", "Voltage Spectroscopy PFM", BS_AUTORADIOBUTTON, 20, 54, 110, 12,
          IDC_RADIO_PIEZORESPONSE_LOOPS},
     };
     return items;
@@ -54,7 +54,8 @@ BOOL CPageDAFZSelec::OnInitDialog()
 {
     CCurveFZPropertyPage::OnInitDialog();
     const CFZDAData* pData = GetDAData();
-    int iShown = pData ? pData->GetInterfaceType() : CFZDAData::LEVEL_ADVANCED;
+    const int iStored = pData ? pData->GetInterfaceType() : CFZDAData::LEVEL_ADVANCED;
+    int iShown = iStored;
     // Generic curves have no basic level, the other kinds no PFM one: both show as Advanced.
     const UINT nHidden = IsGC() ? IDC_RADIO_BASIC : IDC_RADIO_PIEZORESPONSE_LOOPS;
     if (CWnd* pHidden = GetDlgItem(static_cast<int>(nHidden)))
@@ -64,8 +65,10 @@ BOOL CPageDAFZSelec::OnInitDialog()
         iShown = CFZDAData::LEVEL_ADVANCED;
     for (int i = 0; i < 3; ++i)
         CheckDlgButton(static_cast<int>(RADIOS[i]), i == iShown ? BST_CHECKED : BST_UNCHECKED);
-    // The sheet is adding its pages now: it rearranges them once the page is made.
-    TellSheet(LEVEL_MESSAGES[iShown], true);
+    // The sheet shows the stored level's pages; one shown as another level gets that level's, once
+    // the page is made.
+    if (iShown != iStored)
+        TellSheet(LEVEL_MESSAGES[iShown], true);
     return TRUE;
 }
 
