@@ -14,6 +14,7 @@
 #include "console/PageDAExtraSettings.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "controls/ProgressInStatus.h"
 #include "dsp/DspWindowMessages.h"
@@ -57,6 +58,7 @@ CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CSt
     {
         m_pPageSelection = std::make_unique<CPageDAFZSelec>(strKind);
         m_pPageExtraSettings = std::make_unique<CPageDAExtraSettings>(strKind);
+        m_pPageViewSettings = std::make_unique<CPageDAViewSettings>(strKind);
     }
     // Until the views can be chosen on a page of their own, a kind that stores no view gets the
     // default ones, so that its curves have somewhere to show.
@@ -142,8 +144,10 @@ void CModelessPropertySheetFZ::AddLevelPages()
         return;
     for (CPropertyPage* pPage : LevelPages(pData->GetInterfaceType()))
         AddPage(pPage);
-    // The sheet opens on the level's first working page; the Level tab stands before it.
-    SetActivePage(GetPageCount() > 1 && GetPage(0) == m_pPageSelection.get() ? 1 : 0);
+    // The sheet opens on the level's settings; the Level and Options tabs stand before them.
+    const int iKindPage = GetPageIndex(m_pPageKind.get());
+    const int iSimplePage = GetPageIndex(m_pPageSimpleParameters.get());
+    SetActivePage(iKindPage >= 0 ? iKindPage : std::max(iSimplePage, 0));
 }
 
 void CModelessPropertySheetFZ::RemovePageKeep(CPropertyPage* pPage)

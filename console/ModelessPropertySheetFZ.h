@@ -11,6 +11,7 @@ class CFZDAData;
 class CPageDACurveView;
 class CPageDAExtraSettings;
 class CPageDAFZSelec;
+class CPageDAViewSettings;
 class CPageDAFZSimpleParameters;
 class CPageFZ;
 class CPropertyPage;
@@ -19,7 +20,7 @@ class CProgressInStatus;
 // The modeless sheet of one curve kind inside its floating frame: it owns the kind's pages, shows
 // those of the display data's interface level, passes the runs' progress to the status bar and a
 // few panel messages on to its pages. The sheet registers its window as the kind's curve sheet
-// while it exists. The view-settings, process, IV and piezoresponse pages have a slot each, empty
+// while it exists. The process, IV and piezoresponse pages have a slot each, empty
 // until the page exists: every add, removal and activation skips an empty slot. GUI thread only.
 class CModelessPropertySheetFZ : public CPropertySheetResizing
 {
@@ -43,6 +44,7 @@ public:
     // Null while the display data has a number of views no layout shows.
     CPageDACurveView* GetCurveViewPage() const { return m_pPageCurveView.get(); }
     CPageDAFZSelec* GetSelectionPage() const { return m_pPageSelection.get(); }
+    CPageDAViewSettings* GetViewSettingsPage() const { return m_pPageViewSettings.get(); }
     CPageDAExtraSettings* GetExtraSettingsPage() const { return m_pPageExtraSettings.get(); }
     CProgressInStatus* GetProgress() const { return m_pProgress.get(); }
     // The curve-view page remade for the display data's number of views.
@@ -85,7 +87,7 @@ private:
     void SwitchLevel(int iLevel);
 
     CString m_strKind;
-    std::unique_ptr<CPropertyPage> m_pPageViewSettings;
+    std::unique_ptr<CPageDAViewSettings> m_pPageViewSettings;
     std::unique_ptr<CPageFZ> m_pPageKind;
     std::unique_ptr<CPageDACurveView> m_pPageCurveView;
     std::unique_ptr<CPageDAFZSelec> m_pPageSelection;

@@ -3327,3 +3327,11 @@
 #define IDC_AT_STATIC_TIME              21027
 #define IDC_EDIT_AT_TIME                21028
 #define IDC_SCROLL_AT_TIME              21029
+#define IDD_PROPPAGE_DA_CURVE_OPTIONS   224
+#define IDC_COMBO_NUMBER_OF_VIEWS       21030
+#define IDC_COMBO_VIEW_NUMBER           21031
+#define IDC_COMBO_FZ_UNITS              21032
+#define IDC_COMBO_CHN                   21033
+#define IDC_CHECK_CHN_X                 21034
+#define IDC_COMBO_CHN_X                 21035
+#define IDC_LIST_OVERVIEW               21036

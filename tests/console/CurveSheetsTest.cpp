@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "acquisition/ChannelInput.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
@@ -25,6 +26,7 @@
 #include "console/PageDAExtraSettings.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
@@ -39,6 +41,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/ListBox.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 
@@ -514,10 +517,10 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     ASSERT_NE(pSix, nullptr);
     EXPECT_EQ(pSix->GetTemplateViews(), 6);
     EXPECT_EQ(pSheet->GetViewLayout(), 6);
-    // Level, Settings, Extra Settings, then the views.
-    EXPECT_EQ(pSheet->GetPageIndex(pSix), 3);
-    EXPECT_EQ(pSheet->GetPageCount(), 4);
-    ASSERT_TRUE(pSheet->SetActivePage(3));
+    // Level, Options, Settings, Extra Settings, then the views.
+    EXPECT_EQ(pSheet->GetPageIndex(pSix), 4);
+    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    ASSERT_TRUE(pSheet->SetActivePage(4));
     EXPECT_NE(pSix->GetDlgItem(IDC_BUT_DA_CR_VIEW_6_1 + 5), nullptr);
 
     // The Simple level takes the simple page in place of the Advanced ones; with no curve taken
@@ -532,8 +535,8 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     EXPECT_EQ(iResult, 6);
     SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
     pSheet->SendMessage(WM_CURVE_LEVEL_ADVANCED, 0, 0);
-    EXPECT_EQ(pSheet->GetPageCount(), 4);
-    EXPECT_EQ(pSheet->GetPage(1), pSheet->GetKindPage());
+    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_EQ(pSheet->GetPage(2), pSheet->GetKindPage());
     Command(ID_VIEW_FZ);
 
     // Generic curves have no simple page: their Simple level keeps only the Level page.
@@ -570,7 +573,7 @@ TEST_F(CurveSheetsTest, TheLevelPageChangesTheLevelAndGenericCurvesShowTheirFile
     EXPECT_EQ(pSheet->GetPage(1), pSheet->GetSimpleParametersPage());
     pLevel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_ADVANCED, BN_CLICKED), 0);
     EXPECT_EQ(GetCurveDAData(CURVE_KIND_FZ)->GetInterfaceType(), CFZDAData::LEVEL_ADVANCED);
-    EXPECT_EQ(pSheet->GetPageCount(), 4);
+    EXPECT_EQ(pSheet->GetPageCount(), 5);
     EXPECT_TRUE(pSheet->IsPageInSheet(pSheet->GetExtraSettingsPage()));
     Command(ID_VIEW_FZ);
 
@@ -644,5 +647,59 @@ TEST_F(CurveSheetsTest, TheExtraSettingsPageSetsAtomTrackingAndTheAcquisitionPoi
     }
     pTopo->SetSize(lfSize);
     Command(ID_VIEW_FZ);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CurveSheetsTest, TheOptionsPageChoosesSixViewsTheirChannelsAndUnitsAndTheSheetFollows)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    pData->SetNumberOfViews(4);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageDAViewSettings* pOptions = pSheet->GetViewSettingsPage();
+    ASSERT_NE(pOptions, nullptr);
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pOptions)));
+    auto* pViews = static_cast<CComboBox*>(pOptions->GetDlgItem(IDC_COMBO_NUMBER_OF_VIEWS));
+    auto* pViewNumber = static_cast<CComboBox*>(pOptions->GetDlgItem(IDC_COMBO_VIEW_NUMBER));
+    auto* pOverview = static_cast<CListBox*>(pOptions->GetDlgItem(IDC_LIST_OVERVIEW));
+    ASSERT_EQ(pViews->GetCount(), 5);
+    CString strShown;
+    pViews->GetLBText(pViews->GetCurSel(), strShown);
+    EXPECT_EQ(strShown, "4");
+
+    pViews->SetCurSel(3);
+    pOptions->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_NUMBER_OF_VIEWS, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(pViews->GetSafeHwnd()));
+    EXPECT_EQ(pData->GetNumberOfViews(true), 6);
+    ASSERT_EQ(pViewNumber->GetCount(), 6);
+    pViewNumber->GetLBText(5, strShown);
+    EXPECT_EQ(strShown, "6");
+    int iWithChannel = 0;
+    for (int i = 0; i < 6; ++i)
+        iWithChannel += pData->GetChannel(i) ? 1 : 0;
+    EXPECT_EQ(pOverview->GetCount(), iWithChannel);
+    ASSERT_GT(pOverview->GetCount(), 0);
+    CString strLine;
+    pOverview->GetText(0, strLine);
+    EXPECT_EQ(strLine, "View #1    " + pData->GetChannel(0)->GetName() + "    [" + pData->GetUnit(0) + "]");
+    // The sheet remade its curve-view page for six views.
+    ASSERT_NE(pSheet->GetCurveViewPage(), nullptr);
+    EXPECT_EQ(pSheet->GetCurveViewPage()->GetTemplateViews(), 6);
+
+    // A unit the view's new channel does not know becomes the channel's first.
+    pData->SetUnit(0, "no such unit");
+    pOptions->FillUnits();
+    EXPECT_EQ(pData->GetUnit(0), pData->GetChannel(0)->GetUnitName(0));
+
+    // Closing the sheet writes the views.
+    CIniFile* pIni = CCurveFZPropertyPage::GetFZIniFile();
+    ASSERT_NE(pIni, nullptr);
+    pIni->SetInt("FZ View settings", "FZ Number of Views", 1);
+    Command(ID_VIEW_FZ);
+    EXPECT_EQ(pIni->GetNumber("FZ View settings", "FZ Number of Views"), 6.0);
 }
 } // namespace
