@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/FZDAData.h"
@@ -9,9 +11,11 @@
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
 #include "console/PageDAExtraSettings.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
 #include "platform/ui/TabCtrl.h"
@@ -89,6 +93,30 @@ TEST_F(CurveLevelPagesTour, TheLevelTabSwitchesTheFZSheetAndExtraSettingsSetAtom
     EXPECT_FALSE(pSettings->IsAcquisitionPointDefault());
     ASSERT_TRUE(extra.Press(IDC_RADIO_CURVE_ACQ_POINT_DEFAULT));
     EXPECT_TRUE(pSettings->IsAcquisitionPointDefault());
+    ASSERT_TRUE(Menu("View/FZ"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(CurveLevelPagesTour, SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    ASSERT_NE(pData, nullptr);
+    pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
+    ASSERT_TRUE(Menu("View/FZ"));
+    CModelessPropertySheetFZ* pSheet = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    ASSERT_TRUE(ClickTab(pSheet, "Options"));
+    const CTourControls options(pSheet->GetViewSettingsPage(), "the Options page");
+    ASSERT_TRUE(options.Choose(IDC_COMBO_NUMBER_OF_VIEWS, "6"));
+    EXPECT_EQ(options.GetItems(IDC_COMBO_VIEW_NUMBER), (std::vector<CString>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_FALSE(options.GetItems(IDC_LIST_OVERVIEW).empty());
+    EXPECT_EQ(options.GetItems(IDC_LIST_OVERVIEW).front().Left(9), "View #1  ");
+    ASSERT_NE(pSheet->GetCurveViewPage(), nullptr);
+    EXPECT_EQ(pSheet->GetCurveViewPage()->GetTemplateViews(), 6);
+    ASSERT_TRUE(ClickTab(pSheet, "Curves"));
+    EXPECT_TRUE(pSheet->GetCurveViewPage()->IsWindowVisible());
     ASSERT_TRUE(Menu("View/FZ"));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
