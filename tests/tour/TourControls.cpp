@@ -113,13 +113,15 @@ CString ShownText(const CWnd* pWnd)
     return strText;
 }
 
-CWnd* FindDescendant(CWnd* pParent, UINT nID)
+// With bShownOnly only a control the user sees: pages of one layout may lie hidden behind it.
+CWnd* FindDescendant(CWnd* pParent, UINT nID, bool bShownOnly)
 {
     for (CWnd* pChild = pParent->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
     {
-        if (static_cast<UINT>(pChild->GetDlgCtrlID()) == nID)
+        if (static_cast<UINT>(pChild->GetDlgCtrlID()) == nID &&
+            (!bShownOnly || (pChild->GetWidget() && pChild->GetWidget()->isVisible())))
             return pChild;
-        if (CWnd* pFound = FindDescendant(pChild, nID))
+        if (CWnd* pFound = FindDescendant(pChild, nID, bShownOnly))
             return pFound;
     }
     return nullptr;
@@ -245,7 +247,10 @@ UINT CTourControls::FindLabelled(const CString& strLabel) const
 
 CWnd* CTourControls::GetControl(UINT nID) const
 {
-    return m_pWindow && m_pWindow->GetSafeHwnd() ? FindDescendant(m_pWindow, nID) : nullptr;
+    if (!m_pWindow || !m_pWindow->GetSafeHwnd())
+        return nullptr;
+    CWnd* pShown = FindDescendant(m_pWindow, nID, true);
+    return pShown ? pShown : FindDescendant(m_pWindow, nID, false);
 }
 
 ::testing::AssertionResult CTourControls::Failure(UINT nID, const std::string& strWhat) const

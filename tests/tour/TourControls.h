@@ -22,7 +22,7 @@ public:
 
     CWnd* GetWindow() const { return m_pWindow; }
     const CString& GetName() const { return m_strName; }
-    // The control with the id among the window's descendants; null when there is none.
+    // The control with the id among the window's descendants, a shown one first; null when there is none.
     CWnd* GetControl(UINT nID) const;
 
     // The id of the control that shows the text ("&" marks left out), as a check box's label; the

@@ -1,0 +1,61 @@
+#include "console/PropertyPageChannelsManagerOutput.h"
+
+#include "acquisition/ChannelOutput.h"
+#include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/GlobalAccessors.h"
+#include "platform/ui/ComboBox.h"
+#include "resources/Resource.h"
+
+CPropertyPageChannelsManagerOutput::CPropertyPageChannelsManagerOutput(CPropertySheetChannelsManager* pSheet,
+                                                                       CChannel* pChannel, int iUnit)
+    : CPropertyPageChannelsManager(pSheet, pChannel, iUnit, std::make_unique<CChannelOutput>())
+{
+}
+
+CChannelsManager* CPropertyPageChannelsManagerOutput::GetManager() const
+{
+    return GetChannelsManagerOutput();
+}
+
+void CPropertyPageChannelsManagerOutput::UpdateConversionLabels()
+{
+    SetDlgItemText(IDC_STATIC_CHANNELS_MANAGER_FACTOR,
+                   "Conversion factor (" + GetUnitName() + " / Voutput):");
+    SetDlgItemText(IDC_STATIC_CHANNELS_MANAGER_OFFSET,
+                   "Offset (" + GetUnitName() + " that are 0 output volts):");
+}
+
+void CPropertyPageChannelsManagerOutput::FillAssociatedChannels()
+{
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL));
+    const CChannelsManagerOutput* pManager = GetChannelsManagerOutput();
+    if (!pCombo || !pManager)
+        return;
+    m_bFilling = true;
+    pCombo->ResetContent();
+    int iSelected = -1;
+    for (int i = 0; i < pManager->GetPrimaryChannelCount(); ++i)
+        if (const CChannelPrimary* pPrimary = pManager->GetPrimaryChannelByIndex(i))
+        {
+            const int iItem = pCombo->AddString(pPrimary->m_strName);
+            if (pPrimary->m_strName == GetPrimaryName())
+                iSelected = iItem;
+        }
+    pCombo->SetCurSel(iSelected);
+    m_bFilling = false;
+}
+
+BOOL CPropertyPageChannelsManagerOutput::OnInitDialog()
+{
+    CPropertyPageChannelsManager::OnInitDialog();
+    for (const UINT nID :
+         {IDC_BUTTON_CHANNELS_MANAGER_NEW_CHANNEL, IDC_BUTTON_CHANNELS_MANAGER_REMOVE_CHANNEL,
+          IDC_STATIC_DEFAULT_FEEDBACK_CHANNEL, IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_FEEDBACK,
+          IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_FEEDBACK_DYNAMIC, IDC_CHECK_CHANNELS_MANAGER_ACTIVE})
+        ShowControl(nID, false);
+    for (const UINT nID : {IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_UNIT, IDC_COMBO_CHANNELS_MANAGER_UNIT,
+                           IDC_EDIT_CHANNELS_MANAGER_FACTOR, IDC_EDIT_CHANNELS_MANAGER_OFFSET,
+                           IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL, IDC_EDIT_CHANNELS_MANAGER_NAME})
+        EnableControl(nID, false);
+    return TRUE;
+}
