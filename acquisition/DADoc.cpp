@@ -5,6 +5,7 @@
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ActiveLever.h"
@@ -229,6 +230,8 @@ void CDADoc::CreateAcquisitionObjects()
     CreateCurveObjects();
 
     Register(m_pRetraceSettings, SetRetraceSettings);
+    // After the feedback and the outputs, whose names give the axes their codes.
+    Register(m_p3dModes, Set3dModes);
     Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);

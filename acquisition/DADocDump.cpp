@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
@@ -60,7 +61,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
     Array("m_tp2ndFeedback", tp2ndFeedback, DADOC_2ND_FEEDBACKS);
     Pointers({{"m_pFeedbackXY", m_pFeedbackXY.get()},
               {"m_pFeedbackZScanner", m_pFeedbackZScanner.get()},
-              {"m_p3dModes", m_p3dModes},
+              {"m_p3dModes", m_p3dModes.get()},
               {"m_pPlaneScan", m_pPlaneScan},
               {"m_pMotor", m_pMotor.get()},
               {"m_pScanOptions", m_pScanOptions.get()},

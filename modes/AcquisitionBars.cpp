@@ -3,11 +3,17 @@
 #include <new>
 
 #include "console/AcquisitionBarMakers.h"
+#include "console/Dialog3dModes.h"
 #include "console/DialogEFM.h"
 #include "modes/DialogDynamicSmall.h"
 
 namespace
 {
+CZoltDialogBar* MakeDialog3dModes()
+{
+    return new (std::nothrow) CDialog3dModes;
+}
+
 CZoltDialogBar* MakeDialogEFM()
 {
     return new (std::nothrow) CDialogEFM;
@@ -17,6 +23,7 @@ AcquisitionBarMakers_t MakeModeBarMakers()
 {
     AcquisitionBarMakers_t makers{};
     makers.pfnMakeDialogEFM = &MakeDialogEFM;
+    makers.pfnMakeDialog3dModes = &MakeDialog3dModes;
     makers.pfnMakeDialogDynamicSmall = &MakeDialogDynamicSmall;
     return makers;
 }
