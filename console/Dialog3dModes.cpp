@@ -900,9 +900,17 @@ void CDialog3dModes::OnUpdateSlowOffset(CCmdUI* pCmdUI)
 CRemoteControlResponse* CDialog3dModes::OnRemoteCommand(CRemoteControlCommandInfo* pCommand)
 {
     C3dModes* p3dModes = Get3dModes();
-    if (!pCommand || !p3dModes)
+    if (!pCommand)
         return CZoltDialogBar::OnRemoteCommand(pCommand);
-    switch (pCommand->GetCommandId())
+    const int iCommand = pCommand->GetCommandId();
+    const bool bOwn = iCommand == REMOTE_COMMAND_3DMODES_START || iCommand == REMOTE_COMMAND_3DMODES_FINISH ||
+                      iCommand == REMOTE_COMMAND_3DMODES_SET_ACQ_POINT_MODE ||
+                      iCommand == REMOTE_COMMAND_3DMODES_SET_ACQ_POINT;
+    // Without an acquisition document there is no mode to drive yet.
+    if (!p3dModes)
+        return bOwn ? NewResponse(pCommand, REMOTE_RESPONSE_NOT_AVAILABLE_NOW)
+                    : CZoltDialogBar::OnRemoteCommand(pCommand);
+    switch (iCommand)
     {
     case REMOTE_COMMAND_3DMODES_START:
     case REMOTE_COMMAND_3DMODES_FINISH:

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#include "acquisition/3dModes.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/ScanOptions.h"
+#include "console/Dialog3dModes.h"
+#include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "controls/NumericColorEdit.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "resources/Resource.h"
+#include "shell/RemoteControlCommandInfo.h"
+#include "shell/RemoteControlResponse.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The 3D modes on the simulated board and unit, as the microscopist sweeps the bias along each
+// line and steps Z from line to line.
+class ThreeDModesTour : public TourTest
+{
+protected:
+    CDialog3dModes* OpenBar()
+    {
+        if (!Menu("View/3d Modes"))
+            return nullptr;
+        CDialog3dModes* pBar = GetDialog3dModes();
+        return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(ThreeDModesTour, TheBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialog3dModes* pBar = OpenBar();
+    ASSERT_NE(pBar, nullptr);
+    C3dModes* p3dModes = Get3dModes();
+    ASSERT_NE(p3dModes, nullptr);
+    CTourControls bar(pBar, CDialog3dModes::CAPTION);
+
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "Bias"));
+    EXPECT_EQ(bar.GetText(IDC_STATIC_FAST_SCAN_AMPLITUDE), "Start:");
+    EXPECT_EQ(bar.GetText(IDC_STATIC_3D_MODES_FAST_SCAN), "Fast Scan (mV)");
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SLOW_SCAN_CHANNEL, "Z"));
+    EXPECT_EQ(bar.GetText(IDC_STATIC_SLOW_SCAN_AMPLITUDE), "Range:");
+    EXPECT_EQ(bar.GetText(IDC_CHECK_FEED_BACK_CLOSE_ON_TOP), "Feedback closed on top");
+    EXPECT_EQ(p3dModes->m_iFastChannelCode, 3);
+    EXPECT_EQ(p3dModes->m_iSlowChannelCode, C3dModes::CODE_Z);
+
+    // Beyond the bias output's span the start is refused and the field keeps its value.
+    OnBox("Fast Scan Start not allowed", IDOK);
+    EXPECT_FALSE(bar.Type(IDC_EDIT_FAST_SCAN_AMPLITUDE, "9000000\n")) << "the field does not keep it";
+    EXPECT_EQ(pBar->GetEdit(CDialog3dModes::EDIT_FAST_AMPLITUDE)->GetValue(), 0.0);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FAST_SCAN_AMPLITUDE, "-500"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FAST_SCAN_OFFSET, "500"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_SLOW_SCAN_AMPLITUDE, "-10"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    EXPECT_DOUBLE_EQ(p3dModes->m_lfFastScanStart, -500.0);
+    EXPECT_DOUBLE_EQ(p3dModes->m_lfFastScanFinish, 500.0);
+    EXPECT_DOUBLE_EQ(p3dModes->m_lfSlowScanAmplitude, -10.0);
+
+    const bool bFeedbackBefore = GetFeedback()->IsOn();
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
+    EXPECT_TRUE(p3dModes->IsActive());
+    EXPECT_EQ(bar.GetText(IDC_BUTTON_3D_MODES_ACTIVE), "Stop");
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(56), 1);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(54), 3);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(55), 2);
+    EXPECT_FALSE(GetFeedback()->IsOn()) << "a Z axis opens the feedback while the mode runs";
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
+    EXPECT_FALSE(p3dModes->IsActive());
+    EXPECT_EQ(bar.GetText(IDC_BUTTON_3D_MODES_ACTIVE), "Start");
+    EXPECT_EQ(GetFeedback()->IsOn(), bFeedbackBefore);
+    EXPECT_TRUE(
+        WaitFor("the raster words back on the board",
+                [&] { return pDPRam->GetDPRamParameter(56) == 0 && pDPRam->GetDPRamParameter(54) == 23; }));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ThreeDModesTour, RemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialog3dModes* pBar = OpenBar();
+    ASSERT_NE(pBar, nullptr);
+    const auto answer = [pBar](const char* pszCommand, std::initializer_list<const char*> arguments)
+    {
+        int iCommand = -1;
+        const std::pair<const char*, int> commands[] = {
+            {"3dmodes_start", REMOTE_COMMAND_3DMODES_START},
+            {"3dmodes_finish", REMOTE_COMMAND_3DMODES_FINISH},
+            {"3dmodes_set_acq_point_mode", REMOTE_COMMAND_3DMODES_SET_ACQ_POINT_MODE},
+            {"3dmodes_set_acq_point", REMOTE_COMMAND_3DMODES_SET_ACQ_POINT}};
+        for (const auto& [pszName, iId] : commands)
+            if (CString(pszName) == pszCommand)
+                iCommand = iId;
+        CRemoteControlCommandInfo command(iCommand, "{7}");
+        for (const char* pszArgument : arguments)
+            command.AddArgument(pszArgument);
+        std::unique_ptr<CRemoteControlResponse> pResponse(pBar->OnRemoteCommand(&command));
+        return pResponse ? pResponse->GetStatus() : -1;
+    };
+    C3dModes* p3dModes = Get3dModes();
+    ASSERT_NE(p3dModes, nullptr);
+    // Not while retrace mode holds the scan.
+    CScanOptions* pOptions = GetScanOptions();
+    ASSERT_NE(pOptions, nullptr);
+    pOptions->m_bRetraceMode = true;
+    EXPECT_EQ(answer("3dmodes_start", {}), REMOTE_RESPONSE_NOT_AVAILABLE_NOW);
+    pOptions->m_bRetraceMode = false;
+    EXPECT_EQ(answer("3dmodes_set_acq_point_mode", {"x"}), REMOTE_RESPONSE_INVALID_VALUE);
+    EXPECT_EQ(answer("3dmodes_set_acq_point_mode", {"manual"}), REMOTE_RESPONSE_OK);
+    EXPECT_FALSE(p3dModes->m_bAutomaticInitialPosition);
+    // Both axes on the raster: no point to choose.
+    EXPECT_EQ(answer("3dmodes_set_acq_point", {"5", "6"}), REMOTE_RESPONSE_NOT_AVAILABLE_NOW);
+    CTourControls bar(pBar, CDialog3dModes::CAPTION);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "Bias"));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SLOW_SCAN_CHANNEL, "Z"));
+    EXPECT_EQ(answer("3dmodes_set_acq_point", {"5", "100000"}), REMOTE_RESPONSE_INVALID_VALUE);
+    EXPECT_EQ(answer("3dmodes_set_acq_point", {"5", "6"}), REMOTE_RESPONSE_OK);
+    EXPECT_EQ(pBar->GetAcquisitionColumn(), 5);
+    EXPECT_EQ(pBar->GetAcquisitionLine(), 6);
+    EXPECT_EQ(answer("3dmodes_start", {}), REMOTE_RESPONSE_OK);
+    EXPECT_TRUE(p3dModes->IsActive());
+    EXPECT_EQ(answer("3dmodes_finish", {}), REMOTE_RESPONSE_OK);
+    EXPECT_FALSE(p3dModes->IsActive());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
