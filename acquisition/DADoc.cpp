@@ -25,6 +25,7 @@
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
@@ -232,6 +233,8 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pRetraceSettings, SetRetraceSettings);
     // After the feedback and the outputs, whose names give the axes their codes.
     Register(m_p3dModes, Set3dModes);
+    // After the inputs, which its two channels are looked up in.
+    Register(m_pFastAcqModeSettings, SetFastAcqModeSettings);
     Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);

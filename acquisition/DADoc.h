@@ -225,7 +225,7 @@ public:
     std::unique_ptr<CScanningOffsets> m_pScanningOffsets;
     CTipSafeSettings* m_pTipSafeSettings = nullptr;
     std::unique_ptr<CPiezoresponseSettings> m_pPiezoresponseSettings;
-    CFastAcqModeSettings* m_pFastAcqModeSettings = nullptr;
+    std::unique_ptr<CFastAcqModeSettings> m_pFastAcqModeSettings;
     CZoomPreviewSettings* m_pZoomPreviewSettings = nullptr;
     CThermoVoltageSettings* m_pThermoVoltageSettings = nullptr;
     CRemoteControlSettings* m_pRemoteControlSettings = nullptr;

@@ -4,6 +4,7 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/3dModes.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
 #include "foundation/Dump.h"
@@ -80,7 +81,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pExternalScannerSettings", m_pExternalScannerSettings.get()},
               {"m_pScanningOffsets", m_pScanningOffsets.get()},
               {"m_pTipSafeSettings", m_pTipSafeSettings},
-              {"m_pFastAcqModeSettings", m_pFastAcqModeSettings},
+              {"m_pFastAcqModeSettings", m_pFastAcqModeSettings.get()},
               {"m_pZoomPreviewSettings", m_pZoomPreviewSettings},
               {"m_pThermoVoltageSettings", m_pThermoVoltageSettings},
               {"m_pRemoteControlSettings", m_pRemoteControlSettings},

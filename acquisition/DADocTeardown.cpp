@@ -19,6 +19,7 @@
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
@@ -127,6 +128,7 @@ CDADoc::~CDADoc()
         pDsp->TerminateDsp();
 
     UnregisterAndDelete(m_p3dModes, Get3dModes, Set3dModes);
+    UnregisterAndDelete(m_pFastAcqModeSettings, GetFastAcqModeSettings, SetFastAcqModeSettings);
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
     UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);
     UnregisterAndDelete(m_pInterferometerSettings, GetInterferometerSettings, SetInterferometerSettings);

@@ -5,6 +5,7 @@
 #include "console/AcquisitionBarMakers.h"
 #include "console/Dialog3dModes.h"
 #include "console/DialogEFM.h"
+#include "console/DialogFastAcqMode.h"
 #include "modes/DialogDynamicSmall.h"
 
 namespace
@@ -12,6 +13,11 @@ namespace
 CZoltDialogBar* MakeDialog3dModes()
 {
     return new (std::nothrow) CDialog3dModes;
+}
+
+CZoltDialogBar* MakeDialogFastAcqMode()
+{
+    return new (std::nothrow) CDialogFastAcqMode;
 }
 
 CZoltDialogBar* MakeDialogEFM()
@@ -24,6 +30,7 @@ AcquisitionBarMakers_t MakeModeBarMakers()
     AcquisitionBarMakers_t makers{};
     makers.pfnMakeDialogEFM = &MakeDialogEFM;
     makers.pfnMakeDialog3dModes = &MakeDialog3dModes;
+    makers.pfnMakeDialogFastAcqMode = &MakeDialogFastAcqMode;
     makers.pfnMakeDialogDynamicSmall = &MakeDialogDynamicSmall;
     return makers;
 }

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
 #include "acquisition/3dModes.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
 #include "console/Dialog3dModes.h"
+#include "console/DialogFastAcqMode.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
@@ -23,9 +28,9 @@
 
 namespace
 {
-// The 3D modes on the simulated board and unit, as the microscopist sweeps the bias along each
-// line and steps Z from line to line.
-class ThreeDModesTour : public TourTest
+// The special scan modes' bars on the simulated board and unit: the 3D modes, as the
+// microscopist sweeps the bias along each line and steps Z from line to line, and Falx Scan.
+class ScanModePanelsTour : public TourTest
 {
 protected:
     CDialog3dModes* OpenBar()
@@ -38,7 +43,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ThreeDModesTour, TheBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop)
+TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
@@ -92,7 +97,7 @@ TEST_F(ThreeDModesTour, TheBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAn
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
-TEST_F(ThreeDModesTour, RemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint)
+TEST_F(ScanModePanelsTour, The3dModesRemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
@@ -139,6 +144,45 @@ TEST_F(ThreeDModesTour, RemoteCommandsStartAndFinishTheModeAndChooseTheAcquisiti
     EXPECT_TRUE(p3dModes->IsActive());
     EXPECT_EQ(answer("3dmodes_finish", {}), REMOTE_RESPONSE_OK);
     EXPECT_FALSE(p3dModes->IsActive());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanModePanelsTour, FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedAndLeavesOneLinePerSecond)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    // The points field only steps: the scan takes 512 points as the scan bar's own setter gives them.
+    ASSERT_TRUE(pScanBar->SetPoints(512, true));
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    ASSERT_TRUE(WaitFor("512 points applied", [&] { return pTopo->m_iPoints == 512; }));
+
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    CDialogFastAcqMode* pBar = GetDialogFastAcqMode();
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    CFastAcqModeSettings* pSettings = GetFastAcqModeSettings();
+    ASSERT_NE(pSettings, nullptr);
+    const CTourControls bar(pBar, CDialogFastAcqMode::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FAST_FREQUENCY, "8\n"));
+    EXPECT_DOUBLE_EQ(pSettings->GetFastFrequency(), 8.0);
+
+    OnBox("Number of points will be reduced to 256", IDYES);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
+    EXPECT_TRUE(pSettings->IsActive());
+    EXPECT_TRUE(WaitFor("256 points applied", [&] { return pTopo->m_iPoints == 256; }));
+    // The scan takes the achievable line frequency next to the speed.
+    EXPECT_NEAR(pTopo->m_lfFrequency.load(), 8.0, 0.5);
+    EXPECT_FALSE(bar.IsEnabled(IDC_EDIT_FAST_FREQUENCY)) << "the speed is fixed while the mode runs";
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
+    EXPECT_FALSE(pSettings->IsActive());
+    EXPECT_TRUE(
+        WaitFor("one line per second", [&] { return std::fabs(pTopo->m_lfFrequency.load() - 1.0) < 0.05; }));
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
