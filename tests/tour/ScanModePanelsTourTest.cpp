@@ -74,6 +74,17 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
     EXPECT_DOUBLE_EQ(p3dModes->m_lfFastScanFinish, 500.0);
     EXPECT_DOUBLE_EQ(p3dModes->m_lfSlowScanAmplitude, -10.0);
 
+    // The acquisition point lies inside the image: a column of the points per line is refused.
+    const int iPoints = GetTopo()->m_iPoints;
+    EXPECT_FALSE(pBar->ValidateValue("Initial Column", iPoints));
+    EXPECT_EQ(pBar->GetErrorText(), "Initial Column not allowed");
+    EXPECT_TRUE(pBar->ValidateValue("Initial Column", iPoints - 1));
+    // Manual position: column and line apply with no axis on the raster.
+    if (bar.IsChecked(IDC_BUTTON_3DMODES_AUTO))
+        ASSERT_TRUE(bar.Press(IDC_BUTTON_3DMODES_AUTO));
+    EXPECT_EQ(pBar->GetAcquisitionColumn(), iPoints - 1);
+    EXPECT_TRUE(bar.IsEnabled(IDC_EDIT_3DMODES_CUSTOM_LINE));
+
     const bool bFeedbackBefore = GetFeedback()->IsOn();
     ASSERT_TRUE(bar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
     EXPECT_TRUE(p3dModes->IsActive());
