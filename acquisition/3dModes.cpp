@@ -243,26 +243,13 @@ double C3dModes::ValueToDAC(const CString& strName, double lfValue, bool bAmplit
 {
     if (bAmplitude && std::fabs(ValueToDAC(strName, lfValue, false)) < 1.0)
         return 1.0;
-    const CMicro* pMicro = GetMicro();
-    if (!pMicro)
-        return 0.0;
-    double lfUnits = 0.0;
-    if (strName == AXIS_XY)
-        lfUnits = pMicro->XNanometersToDAC(lfValue);
-    else if (GetChannelCode(strName) == CODE_Z)
-        lfUnits = pMicro->ZNanometersToDACMainScanner(lfValue, false, true);
-    else if (IsFrequency(strName))
-        lfUnits = m_lfOutputAttenuation != 0.0
-                      ? -2.0 * CMicro::MillivoltsToDAC(lfValue / m_lfOutputAttenuation * 1000.0)
-                      : 0.0;
-    else if (IsBias(strName))
-        lfUnits = 2.0 * pMicro->BiasMillivoltsToDAC(lfValue);
-    else if (IsVoltsOutput(strName))
-        lfUnits = 2.0 * DAC_UNITS_PER_VOLT * lfValue;
-    else
-        lfUnits = -2.0 * DAC_UNITS_PER_VOLT * lfValue / 1000.0;
-    if (!std::isfinite(lfUnits))
-        return 0.0;
+    // A sweep spans twice its amplitude on the outputs, and a frequency sweeps downwards; the
+    // scanner axes take their amplitude as a span already.
+    const bool bScanner = strName == AXIS_XY || GetChannelCode(strName) == CODE_Z;
+    const double lfUnits = (bScanner               ? 1.0
+                            : IsFrequency(strName) ? -2.0
+                                                   : 2.0) *
+                           OffsetToDAC(strName, lfValue);
     return bAmplitude ? std::clamp(lfUnits, -AMPLITUDE_LIMIT, AMPLITUDE_LIMIT) : lfUnits;
 }
 
