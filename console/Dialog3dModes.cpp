@@ -15,6 +15,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
@@ -148,6 +149,7 @@ ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_SLOW_SCAN_CHANNEL, &CDialog3dModes::OnAxesCh
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialog3dModes::OnEditCommitted)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialog3dModes::OnEditChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialog3dModes::OnEditEnter)
+ON_MESSAGE(WM_Z_GAIN_CHANGED, &CDialog3dModes::OnZGainChanged)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_3D_MODES_ACTIVE, &CDialog3dModes::OnUpdateStart)
 ON_UPDATE_COMMAND_UI(IDC_EDIT_3DMODES_CUSTOM_COLUMN, &CDialog3dModes::OnUpdateColumn)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_3DMODES_CUSTOM_COLUMN, &CDialog3dModes::OnUpdateColumn)
@@ -834,6 +836,28 @@ LRESULT CDialog3dModes::OnEditEnter(WPARAM wParam, LPARAM lParam)
                 return 0;
             }
             OnApply();
+        }
+    return 0;
+}
+
+LRESULT CDialog3dModes::OnZGainChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const C3dModes* p3dModes = Get3dModes();
+    const CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput();
+    const CChannel* pZ = pOutputs ? pOutputs->FindChannel("Channel 3", false) : nullptr;
+    if (!p3dModes || !pZ)
+        return 0;
+    // A Z axis sweeps at most the Z output's whole span at the new gain.
+    double lfMin = 0.0;
+    double lfMax = 0.0;
+    pZ->GetPhysicalRange(&lfMin, &lfMax);
+    const double lfSpan = std::fabs(lfMax - lfMin);
+    for (const auto& [iCode, iEdit] : {std::pair{p3dModes->m_iFastChannelCode, EDIT_FAST_AMPLITUDE},
+                                       std::pair{p3dModes->m_iSlowChannelCode, EDIT_SLOW_AMPLITUDE}})
+        if (iCode == C3dModes::CODE_Z)
+        {
+            GetEdit(iEdit)->SetMinimum(-lfSpan, true);
+            GetEdit(iEdit)->SetMaximum(lfSpan, true);
         }
     return 0;
 }

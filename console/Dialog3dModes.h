@@ -75,6 +75,8 @@ protected:
     LRESULT OnEditCommitted(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
+    // The Z gain changed: a Z axis's amplitude is held within the Z output's span.
+    LRESULT OnZGainChanged(WPARAM wParam, LPARAM lParam);
     void OnUpdateStart(CCmdUI* pCmdUI);
     void OnUpdateColumn(CCmdUI* pCmdUI);
     void OnUpdateLine(CCmdUI* pCmdUI);

@@ -10,6 +10,7 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/RemoteInstructionPrototype.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
@@ -61,6 +62,12 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
     EXPECT_EQ(bar.GetText(IDC_CHECK_FEED_BACK_CLOSE_ON_TOP), "Feedback closed on top");
     EXPECT_EQ(p3dModes->m_iFastChannelCode, 3);
     EXPECT_EQ(p3dModes->m_iSlowChannelCode, C3dModes::CODE_Z);
+
+    // A new Z gain holds the Z range within the Z output's span.
+    pBar->SendMessage(WM_Z_GAIN_CHANGED, 0, 0);
+    const CNumericColorEdit* pSlowRange = pBar->GetEdit(CDialog3dModes::EDIT_SLOW_AMPLITUDE);
+    EXPECT_GT(pSlowRange->GetMaximum(), 0.0);
+    EXPECT_DOUBLE_EQ(pSlowRange->GetMinimum(), -pSlowRange->GetMaximum());
 
     // Beyond the bias output's span the start is refused and the field keeps its value.
     OnBox("Fast Scan Start not allowed", IDOK);
