@@ -103,6 +103,15 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
     EXPECT_EQ(pDPRam->GetDPRamParameter(55), 2);
     EXPECT_FALSE(GetFeedback()->IsOn()) << "a Z axis opens the feedback while the mode runs";
 
+    // Another fast axis while the mode runs: the mode goes on over it, from a range of nothing.
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "X-Y"));
+    EXPECT_TRUE(p3dModes->IsActive());
+    EXPECT_EQ(pDPRam->GetDPRamParameter(54), C3dModes::CODE_XY);
+    EXPECT_DOUBLE_EQ(p3dModes->m_lfFastScanStart, 0.0);
+    EXPECT_DOUBLE_EQ(p3dModes->m_lfFastScanFinish, 0.0);
+    EXPECT_EQ(bar.GetText(IDC_STATIC_FAST_SCAN_AMPLITUDE), "Range:");
+    EXPECT_EQ(bar.GetText(IDC_STATIC_3D_MODES_FAST_SCAN), "Fast Scan (nm)");
+
     ASSERT_TRUE(bar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
     EXPECT_FALSE(p3dModes->IsActive());
     EXPECT_EQ(bar.GetText(IDC_BUTTON_3D_MODES_ACTIVE), "Start");
