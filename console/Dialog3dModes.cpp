@@ -150,6 +150,7 @@ ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialog3dModes::OnEditCommitted)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialog3dModes::OnEditChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialog3dModes::OnEditEnter)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CDialog3dModes::OnZGainChanged)
+ON_MESSAGE(WM_SCAN_PARAMETERS_APPLIED, &CDialog3dModes::OnScanParametersApplied)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_3D_MODES_ACTIVE, &CDialog3dModes::OnUpdateStart)
 ON_UPDATE_COMMAND_UI(IDC_EDIT_3DMODES_CUSTOM_COLUMN, &CDialog3dModes::OnUpdateColumn)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_3DMODES_CUSTOM_COLUMN, &CDialog3dModes::OnUpdateColumn)
@@ -261,6 +262,7 @@ void CDialog3dModes::InitToolTips()
         OnAuto();
         FillAxisLists();
         m_bFirstInit = false;
+        m_iPoints = GetPoints();
         SetWindowText(CAPTION);
     }
     SelectStoredAxes();
@@ -837,6 +839,30 @@ LRESULT CDialog3dModes::OnEditEnter(WPARAM wParam, LPARAM lParam)
             }
             OnApply();
         }
+    return 0;
+}
+
+void CDialog3dModes::RescaleAcquisitionPoint(int iOldPoints, int iNewPoints)
+{
+    if (iOldPoints <= 0 || iNewPoints <= 0 || iOldPoints == iNewPoints)
+        return;
+    for (const auto& [bApplies, iEdit] :
+         {std::pair{ColumnApplies(), EDIT_COLUMN}, std::pair{LineApplies(), EDIT_LINE}})
+    {
+        if (!bApplies)
+            continue;
+        CNumericColorEdit* pEdit = GetEdit(iEdit);
+        const int iScaled = static_cast<int>(pEdit->GetValue()) * iNewPoints / iOldPoints;
+        pEdit->SetValue(std::min(iScaled, iNewPoints - 1));
+        pEdit->RefreshColor(false, true);
+    }
+}
+
+LRESULT CDialog3dModes::OnScanParametersApplied(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const int iPoints = GetPoints();
+    RescaleAcquisitionPoint(m_iPoints, iPoints);
+    m_iPoints = iPoints;
     return 0;
 }
 

@@ -62,6 +62,9 @@ public:
     int GetAcquisitionLine() const;
     // The start button may be pressed.
     bool IsStartEnabled() const;
+    // The points per line changed: each field of the point that applies keeps its place in the
+    // image (value x new / old, at most the last point).
+    void RescaleAcquisitionPoint(int iOldPoints, int iNewPoints);
 
     void OnApply();
     void OnStartStop();
@@ -77,6 +80,7 @@ protected:
     LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
     // The Z gain changed: a Z axis's amplitude is held within the Z output's span.
     LRESULT OnZGainChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnScanParametersApplied(WPARAM wParam, LPARAM lParam);
     void OnUpdateStart(CCmdUI* pCmdUI);
     void OnUpdateColumn(CCmdUI* pCmdUI);
     void OnUpdateLine(CCmdUI* pCmdUI);
@@ -109,6 +113,8 @@ private:
     bool m_bFirstInit = true;
     bool m_bAutoPosition = true;
     bool m_bFrequencyItemsAdded = false;
+    // The points per line the acquisition point was chosen for.
+    int m_iPoints = 0;
 };
 
 // The acquisition frame's 3D modes bar; null while the frame has none.

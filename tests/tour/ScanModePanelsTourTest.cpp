@@ -91,6 +91,11 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
         ASSERT_TRUE(bar.Press(IDC_BUTTON_3DMODES_AUTO));
     EXPECT_EQ(pBar->GetAcquisitionColumn(), iPoints - 1);
     EXPECT_TRUE(bar.IsEnabled(IDC_EDIT_3DMODES_CUSTOM_LINE));
+    // Half the points per line: the point keeps its place in the image.
+    ASSERT_TRUE(bar.Type(IDC_EDIT_3DMODES_CUSTOM_LINE, "100\n"));
+    ASSERT_GT(iPoints, 100);
+    ASSERT_TRUE(GetTopoDlgBar()->SetPoints(iPoints / 2, true));
+    EXPECT_TRUE(WaitFor("the line rescaled", [&] { return pBar->GetAcquisitionLine() == 50; }));
 
     const bool bFeedbackBefore = GetFeedback()->IsOn();
     ASSERT_TRUE(bar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
