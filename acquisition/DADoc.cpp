@@ -5,6 +5,7 @@
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ActiveLever.h"
@@ -24,6 +25,7 @@
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
@@ -232,6 +234,10 @@ void CDADoc::CreateAcquisitionObjects()
     CreateCurveObjects();
 
     Register(m_pRetraceSettings, SetRetraceSettings);
+    // After the feedback and the outputs, whose names give the axes their codes.
+    Register(m_p3dModes, Set3dModes);
+    // After the inputs, which its two channels are looked up in.
+    Register(m_pFastAcqModeSettings, SetFastAcqModeSettings);
     Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);

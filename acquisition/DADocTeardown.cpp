@@ -1,5 +1,6 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ActiveLever.h"
@@ -18,6 +19,7 @@
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
@@ -126,6 +128,8 @@ CDADoc::~CDADoc()
     if (CDsp* pDsp = GetDsp(); pDsp && bStartedDsp)
         pDsp->TerminateDsp();
 
+    UnregisterAndDelete(m_p3dModes, Get3dModes, Set3dModes);
+    UnregisterAndDelete(m_pFastAcqModeSettings, GetFastAcqModeSettings, SetFastAcqModeSettings);
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
     UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);
     UnregisterAndDelete(m_pInterferometerSettings, GetInterferometerSettings, SetInterferometerSettings);

@@ -137,6 +137,8 @@ ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_SCANNING_GENERAL_SETTINGS, ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_PLANE_SCAN, ID_PLANE_SCAN, &CMainDAFrame::OnViewBar)
+ON_COMMAND(ID_3D_MODES, &CMainDAFrame::On3dModes)
+ON_UPDATE_COMMAND_UI(ID_3D_MODES, &CMainDAFrame::OnUpdateViewBar)
 ON_UPDATE_COMMAND_UI(ID_PLANE_SCAN, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEWER_SETTINGS, ID_VIEWER_SETTINGS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VIEWER_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
@@ -478,6 +480,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},
           {"&Viewer Settings", ID_VIEWER_SETTINGS},
           {"P&lane Scan", ID_PLANE_SCAN},
+          {"3d &Modes", ID_3D_MODES},
           {"", 0, MF_SEPARATOR},
           {"&FZ", ID_VIEW_FZ},
           {"&IZ", ID_VIEW_IZ},

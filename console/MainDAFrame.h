@@ -290,6 +290,8 @@ public:
     // of no bar or a bar not made.
     CZoltDialogBar* GetViewBar(UINT nID) const;
     void OnViewBar(UINT nID);
+    // Shows or hides the 3D modes bar, which then shows the object's present state.
+    void On3dModes();
     // View > IV Converter Gains: enabled with a variable-gain amplifier, named after it.
     void OnUpdateIVVariableGains(CCmdUI* pCmdUI);
     void OnUpdateViewBar(CCmdUI* pCmdUI);
