@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/Curve.h"
+#include "data/ImageSTM.h"
+#include "data/LithoCurves.h"
+#include "files/GraphReader.h"
+#include "foundation/FormattedString.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Measure.h"
+#include "foundation/ZoltStream.h"
+#include "litho/LithoCurvesView.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/WindowMessages.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A lithography-curves file of a run (two strokes and a ramp at one point, over a 16 x 16 image of
+// 100 nm) opened from the command line and worked on from its window's menus.
+class LithoCurvesTour : public TourTest
+{
+protected:
+    static std::unique_ptr<CCurve> Curve(int points, const char* pYText)
+    {
+        auto pCurve = std::make_unique<CCurve>("nm", "nA", 0);
+        pCurve->SetSize(1, points, true);
+        for (int i = 0; i < points; ++i)
+            pCurve->SetPoint(0, i, i * 50.0 / (points - 1), i % 3);
+        pCurve->SetYAxisText(CFormattedString(pYText, false));
+        pCurve->UpdateLimits(false);
+        return pCurve;
+    }
+    static void Stroke(CCurve* pCurve, double y)
+    {
+        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_START_POINT, 10,
+                                          y);
+        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_END_POINT, 60, y);
+    }
+    static bool WriteRun(const fs::path& path)
+    {
+        CLithoCurves curves;
+        auto pImage = std::make_unique<CImageSTM>();
+        pImage->SetSize(16, 16);
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 16; ++c)
+                pImage->m_mxData[r][c] = r + c;
+        pImage->SetXAmplitude(CMeasure(100.0, "nm"));
+        pImage->SetYAmplitude(CMeasure(100.0, "nm"));
+        pImage->UpdateLimits();
+        curves.SetBaseImage(std::move(pImage));
+        for (double y : {20.0, 30.0})
+        {
+            auto pStroke = Curve(11, "Z[#y]");
+            Stroke(pStroke.get(), y);
+            curves.AddCurve(std::move(pStroke));
+        }
+        auto pRamp = Curve(5, "I[#y]");
+        pRamp->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_ACQUISITION_POINT,
+                                         80, 80);
+        curves.AddCurve(std::move(pRamp));
+        return curves.SaveToFile(path.string().c_str());
+    }
+    static int CountGreen(const TourPicture_t& picture)
+    {
+        int n = 0;
+        for (COLORREF pixel : picture.arrPixels)
+            n += pixel == RGB(0, 255, 0) ? 1 : 0;
+        return n;
+    }
+    CLithoCurvesView* CurvesView() const
+    {
+        return dynamic_cast<CLithoCurvesView*>(ViewOf(WindowTitled("run")));
+    }
+    static CMDIChildWnd* Window(CView* pView) { return dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame()); }
+    // The client position of a point in nm over the window's 100 nm image.
+    static POINT ClientOf(CView* pView, double x, double y)
+    {
+        CRect client;
+        pView->GetClientRect(&client);
+        return POINT{static_cast<int>(client.Width() * x / 100.0),
+                     static_cast<int>(client.Height() * (1.0 - y / 100.0))};
+    }
+};
+} // namespace
+
+TEST_F(LithoCurvesTour, ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts)
+{
+    const fs::path run = DataFolder() / "run.litho.curves";
+    ASSERT_TRUE(WriteRun(run));
+    ASSERT_TRUE(Start({run.string()}));
+    CLithoCurvesView* pView = CurvesView();
+    ASSERT_NE(pView, nullptr) << "the file opened no curves window; there are " << WindowTitles();
+    ASSERT_EQ(pView->GetLithoCurves()->GetCurveCount(), 3);
+    TourPicture_t shown;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the image with its green marks",
+        [](const TourPicture_t& picture) { return picture.CountColours() >= 8 && CountGreen(picture) > 20; },
+        &shown));
+
+    // Layers: the marks hidden, then back when the dialog is cancelled.
+    OnDialog("Layers",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_LAYER_ACTIVE, "1: Curves position"));
+                 EXPECT_TRUE(dialog.Check(IDC_LAYER_VISIBLE, false));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Graphic Layers Settings..."));
+    ASSERT_TRUE(WaitForPicture(pView, "the image without marks",
+                               [](const TourPicture_t& picture) { return CountGreen(picture) == 0; }));
+    OnDialog("Layers",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_LAYER_ACTIVE, "1: Curves position"));
+                 EXPECT_TRUE(dialog.Check(IDC_LAYER_VISIBLE, true));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Graphic Layers Settings..."));
+    EXPECT_TRUE(WaitForPicture(pView, "the image still without marks",
+                               [](const TourPicture_t& picture) { return CountGreen(picture) == 0; }));
+    OnDialog("Layers",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_LAYER_ACTIVE, "1: Curves position"));
+                 EXPECT_TRUE(dialog.Check(IDC_LAYER_VISIBLE, true));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Graphic Layers Settings..."));
+    ASSERT_TRUE(WaitForPicture(pView, "the marks again",
+                               [](const TourPicture_t& picture) { return CountGreen(picture) > 20; }));
+
+    // Process: every curve, all in one, the joined strokes, the image.
+    const std::size_t before = Windows().size();
+    ASSERT_TRUE(Menu("Process/Extract all curves"));
+    EXPECT_EQ(Windows().size(), before + 3);
+    EXPECT_NE(WindowTitled("Curve 3 from run"), nullptr) << WindowTitles();
+
+    ASSERT_TRUE(Activate(Window(pView)));
+    ASSERT_TRUE(Menu("Process/Extract all curves to a view"));
+    auto* pAll = dynamic_cast<CCurveView*>(ViewOf(WindowTitled("All curves from run")));
+    ASSERT_NE(pAll, nullptr) << WindowTitles();
+    EXPECT_EQ(pAll->GetCurve()->GetNumberOfLines(), 3);
+    EXPECT_EQ(pAll->GetCurve()->GetNumberOfPoints(-1), 11);
+    EXPECT_EQ(pAll->GetCurve()->GetYAxisText(false).GetText(), "Y[#y]");
+
+    ASSERT_TRUE(Activate(Window(pView)));
+    const std::size_t beforeJoin = Windows().size();
+    ASSERT_TRUE(Menu("Process/Extract overlapping curve"));
+    ASSERT_EQ(Windows().size(), beforeJoin + 1);
+    auto* pJoined = dynamic_cast<CCurveView*>(ActiveView());
+    ASSERT_NE(pJoined, nullptr) << WindowTitles();
+    EXPECT_EQ(pJoined->GetCurve()->GetNumberOfPoints(0), 22);
+    EXPECT_DOUBLE_EQ(pJoined->GetCurve()->GetX(0, 21), 100.0);
+
+    ASSERT_TRUE(Activate(Window(pView)));
+    ASSERT_TRUE(Menu("Process/Extract topography image"));
+    auto* pImage = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("Image from run")));
+    ASSERT_NE(pImage, nullptr) << WindowTitles();
+    EXPECT_EQ(pImage->GetImage()->GetColumns(), 16);
+
+    // Extract curve: the point curve picked by the mouse opens, a right click leaves the mode.
+    ASSERT_TRUE(Activate(Window(pView)));
+    ASSERT_TRUE(Menu("Process/Extract curve"));
+    EXPECT_TRUE(pView->IsExtractMode());
+    EXPECT_EQ(StatusPane(0), CLithoCurvesView::STATUS_EXTRACT);
+    const POINT ramp = ClientOf(pView, 80, 80);
+    pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ramp.x, ramp.y));
+    EXPECT_EQ(pView->GetHoveredCurve(), 2);
+    ASSERT_TRUE(WaitForPicture(pView, "the hovered mark in red",
+                               [](const TourPicture_t& picture)
+                               {
+                                   for (COLORREF pixel : picture.arrPixels)
+                                       if (pixel == CLithoCurvesView::HOVER_COLOR)
+                                           return true;
+                                   return false;
+                               }));
+    const std::size_t beforePick = Windows().size();
+    ASSERT_TRUE(Do("a click on the ramp's mark",
+                   [&]
+                   {
+                       tour_input::Click(pView, &ramp);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_FALSE(pView->IsExtractMode());
+    EXPECT_EQ(Windows().size(), beforePick + 1);
+    EXPECT_NE(WindowTitled("Curve 3 from run"), nullptr);
+
+    ASSERT_TRUE(Activate(Window(pView)));
+    ASSERT_TRUE(Menu("Process/Extract curve"));
+    const POINT stroke = ClientOf(pView, 30, 30);
+    pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(stroke.x, stroke.y));
+    EXPECT_EQ(pView->GetHoveredCurve(), 1);
+    pView->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(stroke.x, stroke.y));
+    EXPECT_FALSE(pView->IsExtractMode());
+    EXPECT_EQ(pView->GetHoveredCurve(), -1);
+    EXPECT_EQ(StatusPane(0), "");
+
+    // File: saved under a new name, the window takes it, and it reads back.
+    const fs::path saved = DataFolder() / "saved.litho.curves";
+    OnFileDialog(PathText(saved));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(saved)) << ::testing::PrintToString(FilesIn(DataFolder()));
+    EXPECT_EQ(pView->GetLithoCurves()->GetTitle().Left(18), "saved.litho.curves");
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(saved.string().c_str()));
+    CGraph* pRead = nullptr;
+    int iCount = 0;
+    GetGraphReader()->ReadSingleGraph(&stream, &pRead, &iCount, -1);
+    std::unique_ptr<CGraph> pOwned(pRead);
+    ASSERT_TRUE(pRead && pRead->IsLithoCurves());
+    EXPECT_EQ(static_cast<CLithoCurves*>(pRead)->GetCurveCount(), 3);
+}
