@@ -5,8 +5,10 @@
 #include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/LithoCurves.h"
 #include "files/GraphReader.h"
 #include "foundation/PathHelpers.h"
+#include "litho/DialogPreviewLithoCurves.h"
 #include "movies/MovPreviewDialog.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
@@ -147,6 +149,13 @@ const PreviewKind_t PREVIEW_KINDS[] = {
      {
          auto* pCitm = dynamic_cast<CImageCitm*>(pCopy);
          return pCitm ? new CCitmPreviewDialog(pCitm, CDialogGraphPreview::MODE_PREVIEW, pParent) : nullptr;
+     }},
+    {&CGraph::IsLithoCurves,
+     [](CGraph* pCopy, int, const CString&, CWnd* pParent) -> CDialogGraphPreview*
+     {
+         auto* pCurves = dynamic_cast<CLithoCurves*>(pCopy);
+         return pCurves ? new CDialogPreviewLithoCurves(pCurves, CDialogGraphPreview::MODE_PREVIEW, pParent)
+                        : nullptr;
      }},
     {&CGraph::IsImageSTM, &MakePlainPreview},
     {&CGraph::IsCurve, &MakePlainPreview},

@@ -17,6 +17,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/RealPoint.h"
+#include "litho/DialogPreviewLithoCurves.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
@@ -39,6 +40,7 @@ ON_WM_SIZE()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 namespace
@@ -76,6 +78,7 @@ using View_t = CLithoCurvesView;
 
 constexpr std::array COMMANDS = {
     Command_t{ID_FILE_SAVE_AS, "&File/Save &As...", &View_t::OnFileSaveAs, HasCurvesObject, nullptr},
+    Command_t{ID_DISPLAY_INFO, "&Display/&Info...", &View_t::OnInfo, HasCurvesObject, nullptr},
     Command_t{ID_DISPLAY_LAYERS, "&Display/&Graphic Layers Settings...", &View_t::OnLayers, HasCurvesObject,
               nullptr},
     Command_t{ID_PROCESS_EXTRACT_CURVE, "&Process/E&xtract curve", &View_t::OnExtractCurve, HasCurves,
@@ -503,6 +506,26 @@ void CLithoCurvesView::OnExtractImage()
     pCopy->SetTitle("Image from " + NameOf(*pCurves));
     bool bReturnView = false;
     OpenGraphInNewStmDocument(pCopy, "", bReturnView, "");
+}
+
+void CLithoCurvesView::OnInfo()
+{
+    const CLithoCurves* pCurves = GetLithoCurves();
+    if (!pCurves)
+        return;
+    // The dialog works on a copy; only the name it edits goes to the document.
+    std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(pCurves));
+    auto* pCopyCurves = dynamic_cast<CLithoCurves*>(pCopy.get());
+    if (!pCopyCurves)
+        return;
+    CDialogPreviewLithoCurves dialog(pCopyCurves, CDialogGraphPreview::MODE_EDIT_NAME, this,
+                                     GetSTMDocument());
+    dialog.DoModal();
+}
+
+void CLithoCurvesView::OnLButtonDblClk(UINT, CPoint)
+{
+    OnInfo();
 }
 
 void CLithoCurvesView::OnLayers()

@@ -61,6 +61,8 @@ public:
     void OnExtractAllCurvesToOneView();
     void OnExtractOverlappingCurves();
     void OnExtractImage();
+    // The curves' Info on a copy of them, whose name edited there becomes the document's.
+    void OnInfo();
     void OnLayers();
     void OnFileSaveAs();
     // The curves at the path, the document then named after it; false when nothing was written.
@@ -77,6 +79,7 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:

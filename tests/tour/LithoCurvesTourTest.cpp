@@ -211,6 +211,25 @@ TEST_F(LithoCurvesTour, ALithographyCurvesFileOpensInItsWindowAndEachCommandOpen
     ASSERT_TRUE(Menu("File/Save As..."));
     ASSERT_TRUE(fs::exists(saved)) << ::testing::PrintToString(FilesIn(DataFolder()));
     EXPECT_EQ(pView->GetLithoCurves()->GetTitle().Left(18), "saved.litho.curves");
+
+    // Info: the base image's figures, a curve shown in its own preview, the name given to the window.
+    OnDialog(pView->GetLithoCurves()->GetTitle(),
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_LITHO_CURVES_COUNT), "3");
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_LITHO_CURVES_COLUMNS), "16");
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_LITHO_CURVES_X_AMPLITUDE_LABEL), "X Amplitude [nm]:");
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_LITHO_CURVES_X_AMPLITUDE), "100.000");
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_LITHO_CURVES_MAXIMUM), "30.000");
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_LITHO_CURVE_NUMBER, "3"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW_CURVE));
+                 EXPECT_TRUE(dialog.Type(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, "renamed run"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Info", [](CTourControls& curve) { EXPECT_TRUE(curve.Press(IDCANCEL)); });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_EQ(pView->GetLithoCurves()->GetTitle(), "renamed run");
+
     CZoltStream stream;
     ASSERT_TRUE(stream.Open(saved.string().c_str()));
     CGraph* pRead = nullptr;
