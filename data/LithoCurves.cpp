@@ -6,7 +6,9 @@
 #include <new>
 
 #include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSTMSelectDialog.h"
 #include "data/NativeImageWriting.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/FormattedString.h"
@@ -240,6 +242,41 @@ bool CLithoCurves::SaveToFile(const CString& path)
         return true;
     ShowErrorMessage(MESSAGE_SAVE_FAILED, "", true, false);
     return false;
+}
+
+CArray<CGraph*>* CLithoCurves::CollectCurvesOverImage() const
+{
+    if (!m_pBaseImage)
+        return nullptr;
+    const double lfWidth = m_pBaseImage->GetXAmplitudeInUnit("nm");
+    const double lfHeight = m_pBaseImage->GetYAmplitudeInUnit("nm");
+    std::unique_ptr<CArray<CGraph*>> pOpen(GetOpenGraphs());
+    auto pOver = std::make_unique<CArray<CGraph*>>();
+    for (int i = 0; pOpen && i < pOpen->GetSize(); ++i)
+    {
+        const auto* pCurve = dynamic_cast<const CCurve*>(pOpen->GetAt(i));
+        if (!pCurve || !HasPositionKey(pCurve, KEY_ACQUISITION_POINT))
+            continue;
+        const CRealPoint point = PositionOf(pCurve, KEY_ACQUISITION_POINT);
+        if (point.x >= 0.0 && point.x <= lfWidth && point.y >= 0.0 && point.y <= lfHeight)
+            pOver->Add(pOpen->GetAt(i));
+    }
+    return pOver.release();
+}
+
+bool CLithoCurves::AddCurvesFromOpenDocuments(CArray<CGraph*>* pCandidates, CWnd* pParent)
+{
+    const std::unique_ptr<CArray<CGraph*>> pOwned(pCandidates);
+    if (!pCandidates || pCandidates->GetSize() == 0)
+        return false;
+    CImageSTMSelectDialog dialog(*pCandidates, pParent, TRUE, FALSE);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const CArray<CGraph*>& chosen = dialog.GetSelectedImages();
+    const int before = GetCurveCount();
+    for (int i = 0; i < chosen.GetSize(); ++i)
+        AddCurve(std::unique_ptr<CCurve>(dynamic_cast<CCurve*>(CGraph::CreateCopy(chosen[i]))));
+    return GetCurveCount() > before;
 }
 
 bool CLithoCurves::ExtractOverlappingCurves(CArray<CCurve*>* pCurves) const

@@ -12,6 +12,7 @@
 
 class CCurve;
 class CImageSTM;
+class CWnd;
 
 // Lithography curves: the curves a lithography run recorded (lines drawn, ramps swept) over a base
 // image of the acquisition they were taken on. Its native file holds the base image (header and
@@ -71,6 +72,12 @@ public:
     // after an error box and with the old file kept, when it could not be written or there is no
     // base image.
     bool SaveToFile(const CString& path);
+    // The open curves taken at an acquisition point inside the base image's scanned area, edges
+    // included; a new array (the caller deletes it, not its curves), null without an image.
+    CArray<CGraph*>* CollectCurvesOverImage() const;
+    // The candidates offered for choosing; a copy of each chosen one is appended. The array is
+    // emptied and deleted. True when curves were added, false on Cancel.
+    bool AddCurvesFromOpenDocuments(CArray<CGraph*>* pCandidates, CWnd* pParent);
     // Joins the stroke curves of each Y axis text into one profile along the strokes' distance,
     // appended to the array (new curves the caller owns); false for a null array.
     bool ExtractOverlappingCurves(CArray<CCurve*>* pCurves) const;

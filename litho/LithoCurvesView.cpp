@@ -91,6 +91,8 @@ constexpr std::array COMMANDS = {
               &View_t::OnExtractOverlappingCurves, HasStrokes, nullptr},
     Command_t{ID_LITHO_CURVES_EXTRACT_IMAGESTM, "&Process/&Extract topography image", &View_t::OnExtractImage,
               HasBaseImage, nullptr},
+    Command_t{ID_PROCESS_ADD_CURVE, "&Process/&Attach more curves", &View_t::OnAddCurves, HasBaseImage,
+              nullptr},
 };
 
 CZoltMainFrame* RepresentationFrame()
@@ -506,6 +508,24 @@ void CLithoCurvesView::OnExtractImage()
     pCopy->SetTitle("Image from " + NameOf(*pCurves));
     bool bReturnView = false;
     OpenGraphInNewStmDocument(pCopy, "", bReturnView, "");
+}
+
+void CLithoCurvesView::OnAddCurves()
+{
+    CLithoCurves* pCurves = GetLithoCurves();
+    if (!pCurves)
+        return;
+    std::unique_ptr<CArray<CGraph*>> pCandidates(pCurves->CollectCurvesOverImage());
+    if (!pCandidates || pCandidates->GetSize() == 0)
+    {
+        ShowMessageBox(MESSAGE_NO_CURVES_OVER_IMAGE, MB_OK | MB_ICONHAND);
+        return;
+    }
+    if (!pCurves->AddCurvesFromOpenDocuments(pCandidates.release(), this))
+        return;
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+    Invalidate(FALSE);
 }
 
 void CLithoCurvesView::OnInfo()

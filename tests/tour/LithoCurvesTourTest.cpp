@@ -13,8 +13,10 @@
 #include "foundation/Measure.h"
 #include "foundation/ZoltStream.h"
 #include "litho/LithoCurvesView.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/File.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -238,4 +240,56 @@ TEST_F(LithoCurvesTour, ALithographyCurvesFileOpensInItsWindowAndEachCommandOpen
     std::unique_ptr<CGraph> pOwned(pRead);
     ASSERT_TRUE(pRead && pRead->IsLithoCurves());
     EXPECT_EQ(static_cast<CLithoCurves*>(pRead)->GetCurveCount(), 3);
+}
+
+TEST_F(LithoCurvesTour, AttachMoreCurvesCopiesTheOpenCurvesTakenOverTheImageIntoTheFile)
+{
+    const fs::path run = DataFolder() / "run.litho.curves";
+    ASSERT_TRUE(WriteRun(run));
+    // A ramp taken inside the image, and one outside it.
+    const struct
+    {
+        const char* name;
+        double x;
+    } ramps[] = {{"inside.cur", 40}, {"outside.cur", 400}};
+    std::vector<std::string> arguments = {run.string()};
+    for (const auto& ramp : ramps)
+    {
+        std::unique_ptr<CCurve> pCurve = Curve(4, "I[#y]");
+        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_ACQUISITION_POINT,
+                                          ramp.x, 40);
+        const fs::path path = DataFolder() / ramp.name;
+        CFile file;
+        ASSERT_TRUE(file.Open(path.string().c_str(), CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(pCurve->Write(&file));
+        file.Close();
+        arguments.push_back(path.string());
+    }
+    ASSERT_TRUE(Start(arguments));
+    CLithoCurvesView* pView = CurvesView();
+    ASSERT_NE(pView, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(Window(pView)));
+
+    std::vector<CString> offered;
+    OnDialog("SPM IMAGE Selection",
+             [&offered](CTourControls& select)
+             {
+                 offered.push_back(select.GetText(IDC_T1));
+                 offered.push_back(select.GetText(IDC_T2));
+                 EXPECT_TRUE(select.Press(IDC_T1));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Attach more curves"));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_NE(offered[0].Find("inside.cur"), -1) << offered[0].GetString();
+    EXPECT_EQ(offered[1], "");
+    ASSERT_EQ(pView->GetLithoCurves()->GetCurveCount(), 4);
+    EXPECT_EQ(pView->GetLithoCurves()->GetCurveKind(3), CLithoCurves::KIND_POINT);
+    EXPECT_TRUE(pView->GetDocument()->IsModified());
+
+    // With the inside curve's window closed nothing is left to attach.
+    ASSERT_TRUE(CloseWindow(WindowTitled("inside.cur")));
+    ASSERT_TRUE(Activate(Window(pView)));
+    OnBox(CLithoCurvesView::MESSAGE_NO_CURVES_OVER_IMAGE, IDOK);
+    ASSERT_TRUE(Menu("Process/Attach more curves"));
 }
