@@ -8,12 +8,14 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/Topo.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/LithoCurves.h"
 #include "foundation/Logger.h"
+#include "foundation/Measure.h"
 #include "litho/instructions/LithoInstruction.h"
 #include "litho/run/LithoProgram.h"
 #include "platform/win/CriticalSection.h"
@@ -63,13 +65,28 @@ RunCurves_t& Curves()
     return curves;
 }
 
-// The image the first channel viewer shows, as doubles; an empty image without one.
+// The image the first channel viewer shows (its forward one, else its backward one) as doubles
+// with its plane taken away, over the scan size: the curves' positions are measured on that
+// field. An empty image without one.
 std::unique_ptr<CImageSTM> AcquisitionImage()
 {
     const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
     const CImageSTMAcquired* pAcquired = pItem ? pItem->GetForwardImage() : nullptr;
+    if (!pAcquired && pItem)
+        pAcquired = pItem->GetBackwardImage();
     std::unique_ptr<CImageSTM> pImage(pAcquired ? pAcquired->ToImageSTM() : nullptr);
-    return pImage ? std::move(pImage) : std::make_unique<CImageSTM>();
+    if (!pImage)
+        return std::make_unique<CImageSTM>();
+    if (pImage->GetRows() > 1 && pImage->GetColumns() > 1)
+        if (std::unique_ptr<CImageSTM> pFlat(pImage->PlaneFlatten(nullptr, nullptr, nullptr)); pFlat)
+            pImage = std::move(pFlat);
+    if (const CTopo* pTopo = GetTopo(); pTopo && pTopo->GetSize() > 0.0)
+    {
+        pImage->SetXAmplitude(CMeasure(pTopo->GetSize(), "nm"));
+        pImage->SetYAmplitude(CMeasure(pTopo->GetSize(), "nm"));
+    }
+    pImage->UpdateLimits();
+    return pImage;
 }
 
 // Saves the list's image; the points are freed whatever the outcome.
