@@ -233,9 +233,14 @@ bool ReadLithoCurvePoints(CCommonStreamInterface* pStream, CCurve* pCurve)
     {
         if (pStream->Read(values.data(), bytes) != bytes)
             return false;
-        for (int i = 0; i < points; ++i)
-            pCurve->SetPoint(line, i, values[2 * static_cast<std::size_t>(i)],
-                             values[2 * static_cast<std::size_t>(i) + 1]);
+        // The curve is the reader's alone yet: its lines are filled without its lock.
+        double* pX = pCurve->GetXLine(line);
+        double* pY = pCurve->GetYLine(line);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(points); ++i)
+        {
+            pX[i] = values[2 * i];
+            pY[i] = values[2 * i + 1];
+        }
     }
     pCurve->UpdateLimits(false);
     return true;
