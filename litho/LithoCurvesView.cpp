@@ -166,12 +166,7 @@ std::span<const ViewCommand_t<CLithoCurvesView>> CLithoCurvesView::GetCommands()
 std::vector<MenuItemTemplate_t> CLithoCurvesView::BuildMenu()
 {
     std::vector<MenuItemTemplate_t> menu = BuildDataWindowMenu(GetCommands());
-    // Save As goes above the separator and Exit, where File commands stand.
-    std::vector<MenuItemTemplate_t>& file = menu.front().arrPopup;
-    const auto saveAs = std::find_if(
-        file.begin(), file.end(), [](const MenuItemTemplate_t& item) { return item.nID == ID_FILE_SAVE_AS; });
-    if (saveAs != file.end() && file.size() > 3)
-        std::rotate(file.begin() + 1, saveAs, saveAs + 1);
+    MoveSaveAsToFileTop(menu);
     return menu;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GraphsReadFixture.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/NativeFileBytes.h"
 #include "data/Curve.h"
 #include "data/CurveIV.h"
@@ -90,12 +91,7 @@ protected:
     void SetUp() override
     {
         GraphsReadFixture::SetUp();
-        SetMessageBoxTestHook(
-            [this](const MessageBoxParams_t& params)
-            {
-                m_arrBoxes.push_back(std::string(params.strText.GetString()));
-                return IDOK;
-            });
+        RecordMessageBoxes(&m_arrBoxes);
     }
     void TearDown() override
     {
@@ -138,7 +134,7 @@ protected:
         return dynamic_cast<CLithoCurves*>(m_graphs[0]);
     }
 
-    std::vector<std::string> m_arrBoxes;
+    std::vector<CString> m_arrBoxes;
 };
 } // namespace
 
@@ -364,7 +360,7 @@ TEST_F(LithoCurvesFileTest, AFailedSaveTellsWhyAndACopySavesTheSameFile)
     const std::string missing = (m_folder.Path() / "no folder" / "x.litho.curves").string();
     EXPECT_FALSE(pCurves->SaveToFile(missing.c_str()));
     ASSERT_EQ(m_arrBoxes.size(), 1u);
-    EXPECT_EQ(m_arrBoxes[0].rfind(CLithoCurves::MESSAGE_SAVE_FAILED, 0), 0u);
+    EXPECT_EQ(m_arrBoxes[0].Find(CLithoCurves::MESSAGE_SAVE_FAILED), 0) << m_arrBoxes[0].GetString();
 
     // A copy is the same file.
     const std::string bytes = Save(pCurves.get(), "original.litho.curves");

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/DocumentHelpers.h"
-#include "app/GraphDocumentsTest.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/LithoCurves.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
+#include "view/CurveWindowTest.h"
 #include "view/STMDoc.h"
 
 namespace
@@ -30,7 +29,7 @@ struct CurveSpec_t
 };
 
 // Curves over a 20 x 20 image of 200 nm in a window of their own.
-class LithoCurvesViewTest : public GraphDocumentsTest
+class LithoCurvesViewTest : public CurveWindowTest
 {
 protected:
     CLithoCurvesView* Open(const std::vector<CurveSpec_t>& specs)
@@ -92,17 +91,6 @@ protected:
         for (const CCurve* pCurve : curves)
             titles.push_back(pCurve->GetTitle());
         return titles;
-    }
-    // Curve documents open now.
-    static std::vector<CSTMDoc*> CurveDocuments()
-    {
-        std::vector<CSTMDoc*> arrDocuments;
-        std::unique_ptr<CArray<CDocument*>> pDocuments(GetAllDocuments());
-        for (int i = 0; pDocuments && i < pDocuments->GetSize(); ++i)
-            if (auto* pDoc = dynamic_cast<CSTMDoc*>(pDocuments->GetAt(i)))
-                if (dynamic_cast<CCurve*>(pDoc->GetGraph()))
-                    arrDocuments.push_back(pDoc);
-        return arrDocuments;
     }
     static std::vector<CCurve*> Curves()
     {
