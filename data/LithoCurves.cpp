@@ -18,6 +18,7 @@
 #include "foundation/RealPoint.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/DrawDib.h"
 #include "platform/ui/Pen.h"
 #include "platform/win/File.h"
 
@@ -142,6 +143,19 @@ CPoint CLithoCurves::ClientToMatrix(int x, int y) const
     if (m_pBaseImage)
         m_pBaseImage->BitmapToMatrix(x, y, &matrix.x, &matrix.y, true);
     return matrix;
+}
+
+BOOL CLithoCurves::DrawFitted(CDC* pDC, SIZE boxSize, LPARAM)
+{
+    if (!pDC || !m_pBaseImage || m_pBaseImage->GetRows() < 1 || m_pBaseImage->GetColumns() < 1)
+        return FALSE;
+    const HDRAWDIB hDrawDib = DrawDibOpen();
+    m_pBaseImage->StretchDraw(pDC, hDrawDib, boxSize.cx, boxSize.cy, 0, 0, false);
+    DrawDibClose(hDrawDib);
+    CGraphicLayerLithoCurvesPosition marks;
+    marks.SetLithoCurves(this);
+    marks.Draw(pDC, boxSize, 0, 0, 0);
+    return TRUE;
 }
 
 void CLithoCurves::DrawPointMarker(CDC* pDC, SIZE size, int i, COLORREF color, POINT offset) const

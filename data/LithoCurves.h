@@ -66,6 +66,8 @@ public:
     CPoint MatrixToClient(int column, int row) const;
     CPoint ClientToMatrix(int x, int y) const;
 
+    // The base image stretched over the box with every mark in green, as thumbnails show it.
+    BOOL DrawFitted(CDC* pDC, SIZE boxSize, LPARAM argument) override;
     void DrawPointMarker(CDC* pDC, SIZE size, int i, COLORREF color, POINT offset) const override;
     void DrawStrokeMarker(CDC* pDC, SIZE size, int i, COLORREF color, POINT offset) const override;
     // Writes the file through a temporary file that replaces the old one when complete; false,

@@ -1,23 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFrame.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/LithoCurves.h"
+#include "files/FileItem.h"
 #include "files/GraphReader.h"
 #include "foundation/FormattedString.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "foundation/ZoltStream.h"
 #include "litho/LithoCurvesView.h"
+#include "platform/kits/ListViewEx.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/File.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
@@ -292,4 +298,42 @@ TEST_F(LithoCurvesTour, AttachMoreCurvesCopiesTheOpenCurvesTakenOverTheImageInto
     ASSERT_TRUE(Activate(Window(pView)));
     OnBox(CLithoCurvesView::MESSAGE_NO_CURVES_OVER_IMAGE, IDOK);
     ASSERT_TRUE(Menu("Process/Attach more curves"));
+}
+
+TEST_F(LithoCurvesTour, ALithographyCurvesFileInTheBrowserShowsItsMarksAndItsInfoLoadsIt)
+{
+    ASSERT_TRUE(WriteRun(DataFolder() / "run.litho.curves"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser")
+                    .Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "run.litho.curves"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnail with its green marks",
+                               [](const TourPicture_t& picture) { return CountGreen(picture) > 10; }));
+    const auto& items = pThumbnails->GetBrowserDocument()->m_arrFileItems;
+    const auto item =
+        std::find_if(items.begin(), items.end(),
+                     [](const auto& pItem) { return pItem->GetPath().Right(16) == "run.litho.curves"; });
+    ASSERT_NE(item, items.end());
+    ASSERT_TRUE(WaitFor("the file read for its thumbnail", [&] { return (*item)->GetGraph() != nullptr; }));
+    OnDialog("Preview : run.litho.curves",
+             [](CTourControls& info)
+             {
+                 EXPECT_EQ(info.GetText(IDC_STATIC_LITHO_CURVES_COUNT), "3");
+                 EXPECT_EQ(info.GetText(IDC_STATIC_LITHO_CURVES_ROWS), "16");
+                 EXPECT_TRUE(info.Press(IDOK));
+             });
+    const CRect rcItem = (*item)->m_rect;
+    const POINT ptItem = {rcItem.left + rcItem.Width() / 2, rcItem.top + rcItem.Height() / 2};
+    ASSERT_TRUE(Do("a click on the file's thumbnail",
+                   [&]
+                   {
+                       tour_input::Click(pThumbnails, &ptItem);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_NE(dynamic_cast<CLithoCurvesView*>(ViewOf(WindowTitled("run.litho.curves"))), nullptr)
+        << "Load opened no curves window; there are " << WindowTitles();
 }
