@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "acquisition/AcquiredImagesHold.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
@@ -70,11 +72,25 @@ RunCurves_t& Curves()
 // field. An empty image without one.
 std::unique_ptr<CImageSTM> AcquisitionImage()
 {
-    const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
-    const CImageSTMAcquired* pAcquired = pItem ? pItem->GetForwardImage() : nullptr;
-    if (!pAcquired && pItem)
-        pAcquired = pItem->GetBackwardImage();
-    std::unique_ptr<CImageSTM> pImage(pAcquired ? pAcquired->ToImageSTM() : nullptr);
+    std::unique_ptr<CImageSTM> pImage;
+    {
+        // Copied while the scan neither moves nor writes the rows.
+        CDADoc* pDoc = GetDADoc();
+        std::optional<CAcquiredImagesHold> hold;
+        if (pDoc)
+            hold.emplace(*pDoc, true, "LithoSaveCurves");
+        if (hold && !hold->IsHeld())
+        {
+            LogMessage(
+                "[LithoSaveCurves] The acquired images stay locked: the curves go without their image");
+            return std::make_unique<CImageSTM>();
+        }
+        const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
+        const CImageSTMAcquired* pAcquired = pItem ? pItem->GetForwardImage() : nullptr;
+        if (!pAcquired && pItem)
+            pAcquired = pItem->GetBackwardImage();
+        pImage.reset(pAcquired ? pAcquired->ToImageSTM() : nullptr);
+    }
     if (!pImage)
         return std::make_unique<CImageSTM>();
     if (pImage->GetRows() > 1 && pImage->GetColumns() > 1)
