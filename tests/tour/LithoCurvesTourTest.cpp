@@ -171,7 +171,8 @@ TEST_F(LithoCurvesTour, ALithographyCurvesFileOpensInItsWindowAndEachCommandOpen
     EXPECT_DOUBLE_EQ(pJoined->GetCurve()->GetX(0, 21), 100.0);
 
     ASSERT_TRUE(Activate(Window(pView)));
-    ASSERT_TRUE(Menu("Process/Extract topography image"));
+    // From the window's bar.
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_CURVES_EXTRACT_IMAGESTM));
     auto* pImage = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("Image from run")));
     ASSERT_NE(pImage, nullptr) << WindowTitles();
     EXPECT_EQ(pImage->GetImage()->GetColumns(), 16);
