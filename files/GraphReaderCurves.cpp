@@ -397,6 +397,8 @@ CLithoCurves* CGraphReader::ReadNativeLithoCurves(CCommonStreamInterface* pStrea
             LogMessage("[CGraphReader::ReadNativeLithoCurves] The base image cannot be read");
             return nullptr;
         }
+        // The palette saved with the image, else the default one, as images opened alone get.
+        pBase->LoadPaletteFromHeader(false, nullptr);
         auto pCurves = std::make_unique<CLithoCurves>();
         pCurves->SetBaseImage(std::move(pBase));
         // The curves read stay when a later one is damaged or of another kind.
