@@ -36,6 +36,8 @@
 #include "litho/LithoCodeDoc.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoConfigView.h"
+#include "litho/LithoCurvesFrame.h"
+#include "litho/LithoCurvesView.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignFrame.h"
 #include "litho/LithoDesignView.h"
@@ -285,6 +287,7 @@ void RegisterDocumentMenus()
     RegisterMenuResource(IDR_CITM, CCitmView::BuildMenu());
     RegisterMenuResource(IDR_GRAPH_GROUP, CGraphGroupView::BuildMenu());
     RegisterMenuResource(IDR_ISOSURFACE, CIsoSurfaceView::BuildMenu());
+    RegisterMenuResource(IDR_LITHO_CURVES, CLithoCurvesView::BuildMenu());
 }
 } // namespace
 
@@ -328,6 +331,9 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateIsoSurface =
             new CZoltMultiDocTemplate(IDR_ISOSURFACE, RUNTIME_CLASS(CSTMDoc), RUNTIME_CLASS(CImageFrame),
                                       RUNTIME_CLASS(CIsoSurfaceView));
+        m_pDocTemplateLithoCurves =
+            new CZoltMultiDocTemplate(IDR_LITHO_CURVES, RUNTIME_CLASS(CSTMDoc),
+                                      RUNTIME_CLASS(CLithoCurvesFrame), RUNTIME_CLASS(CLithoCurvesView));
         for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),

@@ -6,8 +6,10 @@
 #include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/LithoCurves.h"
 #include "files/GraphReader.h"
 #include "foundation/PathHelpers.h"
+#include "litho/DialogPreviewLithoCurves.h"
 #include "movies/MovPreviewDialog.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
@@ -149,6 +151,13 @@ const PreviewKind_t PREVIEW_KINDS[] = {
      {
          auto* pCitm = dynamic_cast<CImageCitm*>(pCopy);
          return pCitm ? new CCitmPreviewDialog(pCitm, CDialogGraphPreview::MODE_PREVIEW, pParent) : nullptr;
+     }},
+    {&CGraph::IsLithoCurves,
+     [](CGraph* pCopy, int, const CString&, CWnd* pParent) -> CDialogGraphPreview*
+     {
+         auto* pCurves = dynamic_cast<CLithoCurves*>(pCopy);
+         return pCurves ? new CDialogPreviewLithoCurves(pCurves, CDialogGraphPreview::MODE_PREVIEW, pParent)
+                        : nullptr;
      }},
     {&CGraph::IsImageSTM, &MakePlainPreview},
     {&CGraph::IsCurve,
