@@ -145,6 +145,6 @@ void CDialogPreviewLithoCurves::OnShowCurve()
     CCurve* pCurve = m_pCurves->GetCurve(static_cast<int>(m_pCurveNumber->GetValue()) - 1);
     if (!pCurve)
         return;
-    CCurvePreviewDialog dialog(pCurve, this);
+    CCurvePreviewDialog dialog(pCurve, CCurvePreviewDialog::MODE_PREVIEW, this);
     dialog.DoModal();
 }
