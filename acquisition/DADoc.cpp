@@ -52,6 +52,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
@@ -226,6 +227,7 @@ void CDADoc::CreateAcquisitionObjects()
     SetLongTimeZStabilizationData(m_pLongTimeZStabilizationData);
     // After the inputs and the second head's settings, whose channels it takes.
     m_pPhotodiodeData = new (std::nothrow) CPhotodiodeData;
+    m_pThermoVoltageSettings = new (std::nothrow) CThermoVoltageSettings;
     m_pTipSafeSettings = new (std::nothrow) CTipSafeSettings;
     if (!m_pTipSafeSettings)
         LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for the tip-safe settings");

@@ -45,6 +45,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
@@ -152,6 +153,8 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pDriftCorrectionSettings, GetDriftCorrectionSettings, SetDriftCorrectionSettings);
     m_pComments.reset();
     DeleteAndNull(m_pPhotodiodeData);
+    // Before the output channels, whose names it writes back.
+    DeleteAndNull(m_pThermoVoltageSettings);
     // Before the channels, whose reverse flags it writes back.
     m_pValues.reset();
     UnregisterAndDelete(m_pAtomTrackingData, GetAtomTrackingData, SetAtomTrackingData);

@@ -236,6 +236,9 @@ private:
     // tuned head's three photodiode inputs streamed from the mailbox into the inputs' last values
     // while the action stays, then gains, relay, controller and feedback as they were.
     void PhotodiodeTune();
+    // The thermovoltage sequence's words, the set point in DAC units of the main feedback's input;
+    // nothing without the settings, the feedback's input channel or the topography.
+    static void SendThermoVoltageParameters(CDPRam& dpram, double lfSamplingHz);
     // Three readings, answered with iAnswer; into the last values of those inputs when given.
     void ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs,
                                const std::array<int, 3>& arrChannels, int iAnswer);

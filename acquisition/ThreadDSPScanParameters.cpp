@@ -4,7 +4,10 @@
 #include <limits>
 
 #include "acquisition/3dModes.h"
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ClosedLoopWords.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
@@ -18,6 +21,7 @@
 #include "acquisition/RearBNCData.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
@@ -302,6 +306,22 @@ void CThreadDSP::SendLockInParameters()
         WriteLockIns(*pDPRam);
 }
 
+void CThreadDSP::SendThermoVoltageParameters(CDPRam& dpram, double lfSamplingHz)
+{
+    const CDADoc* pDoc = GetDADoc();
+    const CThermoVoltageSettings* pSettings = pDoc ? pDoc->m_pThermoVoltageSettings : nullptr;
+    const CFeedback* pFeedback = GetFeedback();
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    const CChannel* pInput =
+        pFeedback && pInputs ? pInputs->GetChannelByName(pFeedback->GetChannelName(), true) : nullptr;
+    if (!pSettings || !pInput || !GetTopo())
+        return;
+    // An input gain of 0 counts as 1.
+    const double lfGain = GetInputGain() != 0.0 ? std::fabs(GetInputGain()) : 1.0;
+    const double lfSetPoint = pInput->PhysicalToDAC(pSettings->GetSetPointValue()) / lfGain;
+    pSettings->WriteToBoard(dpram, lfSamplingHz, static_cast<int>(std::trunc(lfSetPoint)));
+}
+
 void CThreadDSP::WriteScanParameters()
 {
     const CScanOptions* pOptions = GetScanOptions();
@@ -354,6 +374,7 @@ void CThreadDSP::WriteScanParameters()
         pJumping->WriteToBoard(*pDPRam);
     WriteSpectroscopyImagingParameters(*pDPRam);
     const CDsp* pDsp = GetDsp();
+    SendThermoVoltageParameters(*pDPRam, pDsp ? pDsp->GetSamplingFrequency() : 0.0);
     for (int i = 0; i < 4; ++i)
         pDPRam->SetDPRamParameter(pDsp && pDsp->GetOffsetCorrection() ? pDsp->GetOffset(OFFSET_INDICES[i])
                                                                       : 0,

@@ -31,8 +31,10 @@ void CMainDAFrame::OnUpdatePhotodiode(CCmdUI* pCmdUI)
     const bool bSecond = pCmdUI->m_nID == ID_ACQUISITION_PHOTODIODE_2ND;
     const bool bOpenHere = m_pDialogPhotodiode && pDoc && pDoc->m_pPhotodiodeData &&
                            pDoc->m_pPhotodiodeData->IsSecondHead() == bSecond;
-    // One window at a time: the other head's command waits until it is closed.
-    const bool bCanOpen = !m_pDialogPhotodiode && pDoc && pDoc->m_pPhotodiodeData && !IsActiveHeadSTM();
+    // One window at a time: the other head's command waits until it is closed. The second head's
+    // opens only while a second head is in use, which the frame cannot tell yet.
+    const bool bCanOpen =
+        !bSecond && !m_pDialogPhotodiode && pDoc && pDoc->m_pPhotodiodeData && !IsActiveHeadSTM();
     pCmdUI->Enable(bOpenHere || bCanOpen ? TRUE : FALSE);
     pCmdUI->SetCheck(bOpenHere ? 1 : 0);
 }

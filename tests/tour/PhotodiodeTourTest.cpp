@@ -43,6 +43,8 @@ TEST_F(PhotodiodeTour, TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindow
     CElectronics* pUnit = GetElectronics();
     ASSERT_NE(pUnit, nullptr);
     const bool bLaserWasOff = !pUnit->IsLaserOn();
+    // No second head is in use.
+    EXPECT_FALSE(Menu("View/Photodiode (2nd head)"));
     ASSERT_TRUE(Menu("View/Photodiode"));
     CDialogPhotodiode* pWindow = Window();
     ASSERT_NE(pWindow, nullptr);
