@@ -212,30 +212,32 @@ void CPageDAViewSettings::FillOverview()
     m_listOverview.SetCurSel(GetSelectedView());
 }
 
-void CPageDAViewSettings::OnSelChangeChannel()
+void CPageDAViewSettings::TakeChosenChannel(bool bX)
 {
     CFZDAData* pData = GetDAData();
     if (!pData)
         return;
     if (m_listOverview.GetCurSel() >= 0)
         m_comboViewNumber.SetCurSel(m_listOverview.GetCurSel());
-    if (CChannelInput* pChannel = SelectedChannel(m_comboChannel))
-        pData->SetChannel(GetSelectedView(), pChannel);
+    if (CChannelInput* pChannel = SelectedChannel(bX ? m_comboChannelX : m_comboChannel))
+    {
+        if (bX)
+            pData->SetChannelX(GetSelectedView(), pChannel);
+        else
+            pData->SetChannel(GetSelectedView(), pChannel);
+    }
     FillUnits();
     FillOverview();
 }
 
+void CPageDAViewSettings::OnSelChangeChannel()
+{
+    TakeChosenChannel(false);
+}
+
 void CPageDAViewSettings::OnSelChangeChannelX()
 {
-    CFZDAData* pData = GetDAData();
-    if (!pData)
-        return;
-    if (m_listOverview.GetCurSel() >= 0)
-        m_comboViewNumber.SetCurSel(m_listOverview.GetCurSel());
-    if (CChannelInput* pChannel = SelectedChannel(m_comboChannelX))
-        pData->SetChannelX(GetSelectedView(), pChannel);
-    FillUnits();
-    FillOverview();
+    TakeChosenChannel(true);
 }
 
 void CPageDAViewSettings::OnSelChangeUnits()

@@ -48,6 +48,8 @@ private:
     // The channel of the list's selection found in the input channels.
     static CChannelInput* SelectedChannel(const CComboBox& combo);
     void TellSheetViewsChanged();
+    // The channel chosen in the Y (or X) list becomes the view's.
+    void TakeChosenChannel(bool bX);
 
     CZoltComboBox m_comboChannel;
     CZoltComboBox m_comboChannelX;

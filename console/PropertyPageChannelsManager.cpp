@@ -202,6 +202,30 @@ double CPropertyPageChannelsManager::ReadNumber(UINT nID, double lfFallback) con
     return strText.IsEmpty() || (pEnd && *pEnd != '\0') ? lfFallback : lfValue;
 }
 
+void CPropertyPageChannelsManager::FillPrimaryList(bool (*pfnInclude)(const CChannelPrimary& primary,
+                                                                      bool bSTM))
+{
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL));
+    const CChannelsManager* pManager = GetManager();
+    if (!pCombo || !pManager)
+        return;
+    m_bFilling = true;
+    pCombo->ResetContent();
+    const bool bSTM = IsSTMHead();
+    int iSelected = -1;
+    for (int i = 0; i < pManager->GetPrimaryChannelCount(); ++i)
+    {
+        const CChannelPrimary* pPrimary = pManager->GetPrimaryChannelByIndex(i);
+        if (!pPrimary || !pfnInclude(*pPrimary, bSTM))
+            continue;
+        const int iItem = pCombo->AddString(pPrimary->m_strName);
+        if (pPrimary->m_strName == GetPrimaryName())
+            iSelected = iItem;
+    }
+    pCombo->SetCurSel(iSelected);
+    m_bFilling = false;
+}
+
 void CPropertyPageChannelsManager::FillUnits()
 {
     auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_COMBO_CHANNELS_MANAGER_UNIT));

@@ -8,6 +8,7 @@
 #include "platform/win/Types.h"
 
 class CChannel;
+class CChannelPrimary;
 class CChannelsManager;
 class CDataExchange;
 class CPropertySheetChannelsManager;
@@ -95,6 +96,8 @@ protected:
     void ShowControl(UINT nID, bool bShow);
     void EnableControl(UINT nID, bool bEnable);
     void SetCheck(UINT nID, bool bChecked);
+    // The associated-channel list: the manager's primaries that bInclude takes, the copy's selected.
+    void FillPrimaryList(bool (*pfnInclude)(const CChannelPrimary& primary, bool bSTM));
     // The text of the edit as a number; the fallback when it holds none.
     double ReadNumber(UINT nID, double lfFallback) const;
 

@@ -11,7 +11,6 @@
 #include "foundation/UnitTexts.h"
 #include "foundation/Units.h"
 #include "platform/ui/CmdUI.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
 #include "resources/Resource.h"
 
@@ -113,26 +112,13 @@ void CPropertyPageChannelsManagerInput::UpdateFactorOffsetLock()
 
 void CPropertyPageChannelsManagerInput::FillAssociatedChannels()
 {
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL));
-    const CChannelsManagerInput* pManager = GetChannelsManagerInput();
-    if (!pCombo || !pManager)
-        return;
-    m_bFilling = true;
-    pCombo->ResetContent();
-    const bool bSTM = IsSTMHead();
-    int iSelected = -1;
-    for (int i = 0; i < pManager->GetPrimaryChannelCount(); ++i)
-    {
-        const auto* pPrimary =
-            dynamic_cast<const CChannelInputPrimary*>(pManager->GetPrimaryChannelByIndex(i));
-        if (!pPrimary || (bSTM && pPrimary->m_strGroup == PRIMARY_GROUP_JUMPING_PLUS))
-            continue;
-        const int iItem = pCombo->AddString(pPrimary->m_strName);
-        if (pPrimary->m_strName == GetPrimaryName())
-            iSelected = iItem;
-    }
-    pCombo->SetCurSel(iSelected);
-    m_bFilling = false;
+    // Every input primary, but the jumping-plus ones of an STM head.
+    FillPrimaryList(
+        [](const CChannelPrimary& primary, bool bSTM)
+        {
+            const auto* pInput = dynamic_cast<const CChannelInputPrimary*>(&primary);
+            return pInput && !(bSTM && pInput->m_strGroup == PRIMARY_GROUP_JUMPING_PLUS);
+        });
 }
 
 void CPropertyPageChannelsManagerInput::ShowControls()

@@ -3,7 +3,6 @@
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/GlobalAccessors.h"
-#include "platform/ui/ComboBox.h"
 #include "resources/Resource.h"
 
 CPropertyPageChannelsManagerOutput::CPropertyPageChannelsManagerOutput(CPropertySheetChannelsManager* pSheet,
@@ -27,22 +26,7 @@ void CPropertyPageChannelsManagerOutput::UpdateConversionLabels()
 
 void CPropertyPageChannelsManagerOutput::FillAssociatedChannels()
 {
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL));
-    const CChannelsManagerOutput* pManager = GetChannelsManagerOutput();
-    if (!pCombo || !pManager)
-        return;
-    m_bFilling = true;
-    pCombo->ResetContent();
-    int iSelected = -1;
-    for (int i = 0; i < pManager->GetPrimaryChannelCount(); ++i)
-        if (const CChannelPrimary* pPrimary = pManager->GetPrimaryChannelByIndex(i))
-        {
-            const int iItem = pCombo->AddString(pPrimary->m_strName);
-            if (pPrimary->m_strName == GetPrimaryName())
-                iSelected = iItem;
-        }
-    pCombo->SetCurSel(iSelected);
-    m_bFilling = false;
+    FillPrimaryList([](const CChannelPrimary& /*primary*/, bool /*bSTM*/) { return true; });
 }
 
 BOOL CPropertyPageChannelsManagerOutput::OnInitDialog()

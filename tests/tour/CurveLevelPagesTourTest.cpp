@@ -29,6 +29,19 @@ namespace
 class CurveLevelPagesTour : public TourTest
 {
 protected:
+    // The acquisition on the simulated board and its FZ sheet at the Advanced level, from View.
+    void OpenAdvancedFZSheet(CModelessPropertySheetFZ** ppSheet)
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+        ASSERT_NE(pData, nullptr);
+        pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
+        ASSERT_TRUE(Menu("View/FZ"));
+        CPSFrameFZ* pFrame = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_FZ);
+        ASSERT_NE(pFrame, nullptr);
+        *ppSheet = pFrame->GetSheet();
+    }
     // A click on the sheet's tab of that title.
     static ::testing::AssertionResult ClickTab(CModelessPropertySheetFZ* pSheet, const CString& strTitle)
     {
@@ -49,15 +62,9 @@ protected:
 
 TEST_F(CurveLevelPagesTour, TheLevelTabSwitchesTheFZSheetAndExtraSettingsSetAtomTrackingAndThePoints)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    CModelessPropertySheetFZ* pSheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAdvancedFZSheet(&pSheet));
     CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
-    ASSERT_NE(pData, nullptr);
-    pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
-    ASSERT_TRUE(Menu("View/FZ"));
-    CPSFrameFZ* pFrame = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_FZ);
-    ASSERT_NE(pFrame, nullptr);
-    CModelessPropertySheetFZ* pSheet = pFrame->GetSheet();
 
     ASSERT_TRUE(ClickTab(pSheet, "Level"));
     const CTourControls level(pSheet->GetSelectionPage(), "the Level page");
@@ -100,13 +107,8 @@ TEST_F(CurveLevelPagesTour, TheLevelTabSwitchesTheFZSheetAndExtraSettingsSetAtom
 
 TEST_F(CurveLevelPagesTour, SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
-    ASSERT_NE(pData, nullptr);
-    pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
-    ASSERT_TRUE(Menu("View/FZ"));
-    CModelessPropertySheetFZ* pSheet = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CModelessPropertySheetFZ* pSheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAdvancedFZSheet(&pSheet));
     ASSERT_TRUE(ClickTab(pSheet, "Options"));
     const CTourControls options(pSheet->GetViewSettingsPage(), "the Options page");
     ASSERT_TRUE(options.Choose(IDC_COMBO_NUMBER_OF_VIEWS, "6"));
