@@ -861,7 +861,17 @@ void CDialog3dModes::RescaleAcquisitionPoint(int iOldPoints, int iNewPoints)
 LRESULT CDialog3dModes::OnScanParametersApplied(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     const int iPoints = GetPoints();
-    RescaleAcquisitionPoint(m_iPoints, iPoints);
+    if (iPoints != m_iPoints)
+    {
+        RescaleAcquisitionPoint(m_iPoints, iPoints);
+        // The line frequency the 3D sweep can reach depends on the points.
+        CNumericColorEdit* pFrequency = GetEdit(EDIT_FREQUENCY);
+        pFrequency->SetValue(QuantizeScanFrequency(0, pFrequency->GetValue(), pFrequency->GetDecimals(),
+                                                   iPoints, GetDSPLoopFrequency()));
+        if (C3dModes* p3dModes = Get3dModes())
+            p3dModes->SetFrequency(pFrequency->GetValue());
+        pFrequency->RefreshColor(false, true);
+    }
     m_iPoints = iPoints;
     return 0;
 }

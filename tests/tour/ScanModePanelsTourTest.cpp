@@ -94,8 +94,13 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
     // Half the points per line: the point keeps its place in the image.
     ASSERT_TRUE(bar.Type(IDC_EDIT_3DMODES_CUSTOM_LINE, "100\n"));
     ASSERT_GT(iPoints, 100);
+    const double lfFrequency = pBar->GetEdit(CDialog3dModes::EDIT_FREQUENCY)->GetValue();
     ASSERT_TRUE(GetTopoDlgBar()->SetPoints(iPoints / 2, true));
     EXPECT_TRUE(WaitFor("the line rescaled", [&] { return pBar->GetAcquisitionLine() == 50; }));
+    // The 3D line frequency is one the sweep reaches with the new points.
+    // (as the field shows it, to its three decimals).
+    EXPECT_NEAR(p3dModes->m_lfScanFrequency.load(),
+                QuantizeScanFrequency(0, lfFrequency, 3, iPoints / 2, GetDSPLoopFrequency()), 5e-4);
 
     const bool bFeedbackBefore = GetFeedback()->IsOn();
     ASSERT_TRUE(bar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
