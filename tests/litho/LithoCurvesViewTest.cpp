@@ -182,3 +182,25 @@ TEST_F(LithoCurvesViewTest, AllCurvesInOneTakeTheirCommonUnitsOrGeneralOnes)
               "doesn't have curves.");
     EXPECT_EQ(Curves().size(), 1u);
 }
+
+TEST_F(LithoCurvesViewTest, ADoubleClickShowsTheInfoOfACopyAndACancelKeepsTheName)
+{
+    CLithoCurvesView* pView = Open({{50, 50}});
+    ASSERT_NE(pView, nullptr);
+    std::vector<CString> captions;
+    SetDialogTestHook(
+        [&captions](CDialog* pDialog)
+        {
+            CString caption;
+            pDialog->GetWindowText(caption);
+            captions.push_back(caption);
+            // The dialog shows a copy, not the window's own curves.
+            pDialog->SetDlgItemText(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, "other");
+            pDialog->EndDialog(IDCANCEL);
+        });
+    pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, AtPixel(pView, 5, 5));
+    PumpPendingMessages();
+    EXPECT_EQ(captions, std::vector<CString>{"scan 7.litho.curves"});
+    EXPECT_EQ(pView->GetLithoCurves()->GetTitle(), "scan 7.litho.curves");
+    EXPECT_EQ(pView->GetLithoCurves()->GetCurveCount(), 1);
+}
