@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/ChannelPrimary.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
@@ -96,6 +97,13 @@ int CChannelOutput::GetUsage() const
         for (const int iOutput : MI_OUTPUTS)
             if (i == iOutput)
                 return OUTPUT_USAGE_ELECTROCHEMISTRY;
+    if (const C3dModes* p3dModes = Get3dModes(); p3dModes && p3dModes->IsActive())
+    {
+        if (i == p3dModes->m_iFastChannelCode)
+            return OUTPUT_USAGE_3D_MODES_FIRST;
+        if (i == p3dModes->m_iSlowChannelCode)
+            return OUTPUT_USAGE_3D_MODES_SECOND;
+    }
     for (int iLoop = 0; iLoop < DADOC_2ND_FEEDBACKS; ++iLoop)
         if (const C2ndFeedback* pLoop = Get2ndFeedback(iLoop);
             pLoop && pLoop->IsOn() && pLoop->GetOutputChannel() == this)

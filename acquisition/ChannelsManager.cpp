@@ -177,6 +177,12 @@ void CChannelsManager::RetireAllChannels()
     m_arrChannels.clear();
 }
 
+void CChannelsManager::RetireChannel(const CChannel* pChannel)
+{
+    if (std::unique_ptr<CChannel> pRetired = RemoveChannelPointer(pChannel))
+        m_arrRetiredChannels.push_back(std::move(pRetired));
+}
+
 void CChannelsManager::ResetToDefaults()
 {
     const CStringsArray arrNames = GetPrimaryChannelNames();

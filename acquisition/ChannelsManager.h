@@ -88,6 +88,8 @@ public:
     // Every channel leaves the list but lives on until the manager releases its channels: loops,
     // settings and windows may still point at one until they take the new list.
     void RetireAllChannels();
+    // That channel leaves the list and lives on in the same way; nothing for one not in the list.
+    void RetireChannel(const CChannel* pChannel);
     // The default channel of every primary name, then the placeholders.
     void ResetToDefaults();
     // A channel "CH %d" in volts for every primary no channel refers to.

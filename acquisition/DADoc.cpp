@@ -5,6 +5,7 @@
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ActiveLever.h"
@@ -24,6 +25,7 @@
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
@@ -39,6 +41,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/OmicronGains.h"
+#include "acquisition/PhotodiodeData.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/PlaneScan.h"
@@ -49,6 +52,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
@@ -221,6 +225,9 @@ void CDADoc::CreateAcquisitionObjects()
     m_pFeedbackZScanner.reset(new (std::nothrow) CFeedbackZScanner);
     m_pLongTimeZStabilizationData = new (std::nothrow) CLongTimeZStabilizationData;
     SetLongTimeZStabilizationData(m_pLongTimeZStabilizationData);
+    // After the inputs and the second head's settings, whose channels it takes.
+    m_pPhotodiodeData = new (std::nothrow) CPhotodiodeData;
+    m_pThermoVoltageSettings = new (std::nothrow) CThermoVoltageSettings;
     m_pTipSafeSettings = new (std::nothrow) CTipSafeSettings;
     if (!m_pTipSafeSettings)
         LogMessage("[CDADoc::CreateAcquisitionObjects] Out of memory for the tip-safe settings");
@@ -229,6 +236,10 @@ void CDADoc::CreateAcquisitionObjects()
     CreateCurveObjects();
 
     Register(m_pRetraceSettings, SetRetraceSettings);
+    // After the feedback and the outputs, whose names give the axes their codes.
+    Register(m_p3dModes, Set3dModes);
+    // After the inputs, which its two channels are looked up in.
+    Register(m_pFastAcqModeSettings, SetFastAcqModeSettings);
     Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);

@@ -202,7 +202,7 @@ public:
     CTessarelDigitalSignals* m_pTessarelDigitalSignals = nullptr;
     std::unique_ptr<CPio> m_pPio;
     std::unique_ptr<C2ndFeedback> m_tp2ndFeedback[DADOC_2ND_FEEDBACKS];
-    C3dModes* m_p3dModes = nullptr;
+    std::unique_ptr<C3dModes> m_p3dModes;
     CPlaneScan* m_pPlaneScan = nullptr;
     // The coarse-approach engine of the active head; null for heads without a motor approach.
     std::unique_ptr<CApproachMotor> m_pMotor;
@@ -225,7 +225,7 @@ public:
     std::unique_ptr<CScanningOffsets> m_pScanningOffsets;
     CTipSafeSettings* m_pTipSafeSettings = nullptr;
     std::unique_ptr<CPiezoresponseSettings> m_pPiezoresponseSettings;
-    CFastAcqModeSettings* m_pFastAcqModeSettings = nullptr;
+    std::unique_ptr<CFastAcqModeSettings> m_pFastAcqModeSettings;
     CZoomPreviewSettings* m_pZoomPreviewSettings = nullptr;
     CThermoVoltageSettings* m_pThermoVoltageSettings = nullptr;
     CRemoteControlSettings* m_pRemoteControlSettings = nullptr;

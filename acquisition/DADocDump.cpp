@@ -2,7 +2,9 @@
 #include <utility>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
 #include "foundation/Dump.h"
@@ -60,7 +62,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
     Array("m_tp2ndFeedback", tp2ndFeedback, DADOC_2ND_FEEDBACKS);
     Pointers({{"m_pFeedbackXY", m_pFeedbackXY.get()},
               {"m_pFeedbackZScanner", m_pFeedbackZScanner.get()},
-              {"m_p3dModes", m_p3dModes},
+              {"m_p3dModes", m_p3dModes.get()},
               {"m_pPlaneScan", m_pPlaneScan},
               {"m_pMotor", m_pMotor.get()},
               {"m_pScanOptions", m_pScanOptions.get()},
@@ -79,7 +81,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pExternalScannerSettings", m_pExternalScannerSettings.get()},
               {"m_pScanningOffsets", m_pScanningOffsets.get()},
               {"m_pTipSafeSettings", m_pTipSafeSettings},
-              {"m_pFastAcqModeSettings", m_pFastAcqModeSettings},
+              {"m_pFastAcqModeSettings", m_pFastAcqModeSettings.get()},
               {"m_pZoomPreviewSettings", m_pZoomPreviewSettings},
               {"m_pThermoVoltageSettings", m_pThermoVoltageSettings},
               {"m_pRemoteControlSettings", m_pRemoteControlSettings},

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AntiParachutingSettings.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
@@ -264,6 +265,18 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
     {
         pImage->SetXAmplitude(pMicro->GetFastScanSize().GetNormalized());
         pImage->SetYAmplitude(pMicro->GetSlowScanSize().GetNormalized());
+    }
+    // A 3D-mode image names its two axes and where each sweep starts.
+    if (const C3dModes* p3dModes = Get3dModes(); p3dModes && p3dModes->IsActive())
+    {
+        header.SetString(CZoltImage::SECTION_3D_MODES_SETTINGS, "Fast Scan Channel",
+                         p3dModes->m_iFastChannelCode == C3dModes::CODE_Z ? CString("Z")
+                                                                          : p3dModes->GetFastChannel());
+        header.SetString(CZoltImage::SECTION_3D_MODES_SETTINGS, "Slow Scan Channel",
+                         p3dModes->m_iSlowChannelCode == C3dModes::CODE_Z ? CString("Z")
+                                                                          : p3dModes->GetSlowChannel());
+        header.SetMeasure(SECTION_GENERAL_INFO, "X starting offset", p3dModes->GetFastScanStart());
+        header.SetMeasure(SECTION_GENERAL_INFO, "Y starting offset", p3dModes->GetSlowScanStart());
     }
     // A retrace image carries the bias of the retrace pass, whose settings do not exist yet.
     if (pTopo && pImage->m_iLineKind != CImageSTMAcquired::LINE_KIND_RETRACE)

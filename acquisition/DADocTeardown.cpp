@@ -1,5 +1,6 @@
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AcquisitionFace.h"
 #include "acquisition/ActiveLever.h"
@@ -18,6 +19,7 @@
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
@@ -32,6 +34,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/OmicronGains.h"
+#include "acquisition/PhotodiodeData.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/PlaneScan.h"
@@ -42,6 +45,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
@@ -125,6 +129,8 @@ CDADoc::~CDADoc()
     if (CDsp* pDsp = GetDsp(); pDsp && bStartedDsp)
         pDsp->TerminateDsp();
 
+    UnregisterAndDelete(m_p3dModes, Get3dModes, Set3dModes);
+    UnregisterAndDelete(m_pFastAcqModeSettings, GetFastAcqModeSettings, SetFastAcqModeSettings);
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
     UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);
     UnregisterAndDelete(m_pInterferometerSettings, GetInterferometerSettings, SetInterferometerSettings);
@@ -146,6 +152,9 @@ CDADoc::~CDADoc()
             pLockIn->DeletePLL();
     UnregisterAndDelete(m_pDriftCorrectionSettings, GetDriftCorrectionSettings, SetDriftCorrectionSettings);
     m_pComments.reset();
+    DeleteAndNull(m_pPhotodiodeData);
+    // Before the output channels, whose names it writes back.
+    DeleteAndNull(m_pThermoVoltageSettings);
     // Before the channels, whose reverse flags it writes back.
     m_pValues.reset();
     UnregisterAndDelete(m_pAtomTrackingData, GetAtomTrackingData, SetAtomTrackingData);

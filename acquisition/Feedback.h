@@ -36,6 +36,8 @@ public:
     // linked I follows P; with bSend the controller is downloaded.
     void SetP(double lfP, bool bBroadcast, int iLParam, bool bPost, bool bSend);
     void SetI(double lfI, bool bBroadcast, int iLParam, bool bPost, bool bSend);
+    // The feedback channel; null without one.
+    CChannelInput* GetChannel() const { return m_pChannel.load(); }
     // The feedback channel's physical number, -1 without one.
     int GetChannelNumber() const;
     CString GetChannelName() const;

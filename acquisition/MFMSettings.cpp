@@ -8,6 +8,7 @@
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/RearBNCData.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspAccessors.h"
 #include "foundation/IniFile.h"
@@ -139,6 +140,19 @@ bool CMFMSettings::PrepareDemagnetization(CChannel* pOutput, CCurveAcqSettings* 
         LogMessage("[CMFMSettings::PrepareDemagnetization] No decay for %d curves from %g to %g: refused",
                    m_iNumberOfCurves.load(), m_lfInitialAmplitude.load(), m_lfFinalAmplitude.load());
         return false;
+    }
+    // The coil's rear output must rest at 0, or the ramps would start from the value it holds.
+    if (const CRearBNCData* pRear = GetRearBNCData())
+    {
+        const CString strPrimary = pOutput->GetPrimaryChannelName();
+        const unsigned k = strPrimary == "Channel 13" ? 1u : strPrimary == "Channel 14" ? 2u : 0u;
+        if (static_cast<int>(pOutput->PhysicalToDAC(pRear->GetOutputValue(k))) != 0)
+        {
+            CString strText;
+            strText.Format("%s must be 0 for demagnetization process", pOutput->GetName().GetString());
+            ShowMessageBox(strText, MB_OK | MB_ICONERROR);
+            return false;
+        }
     }
     const double lfAmplitude = pOutput->PhysicalToDAC(m_lfInitialAmplitude);
     pSettings->SetOutputChannel(pOutput);

@@ -1020,20 +1020,34 @@ double CMicro::MeasureToDSPVolts(const CMeasure& measure, double lfGain) const
     return ConvertFromDSPUnits(measure.GetValue(""), measure.GetUnit(), lfGain);
 }
 
+namespace
+{
+// The running 3D modes, which own the scan geometry while they run; null otherwise.
+const C3dModes* Running3dModes()
+{
+    const C3dModes* p3dModes = Get3dModes();
+    return p3dModes && p3dModes->IsActive() ? p3dModes : nullptr;
+}
+} // namespace
+
 CMeasure CMicro::GetFastScanSize() const
 {
+    if (const C3dModes* p3dModes = Running3dModes())
+        return p3dModes->GetFastScanSize();
     const CTopo* pTopo = GetTopo();
     return CMeasure(pTopo ? pTopo->GetSize() : 0.0, "nm");
 }
 
 CMeasure CMicro::GetSlowScanSize() const
 {
+    if (const C3dModes* p3dModes = Running3dModes())
+        return p3dModes->GetSlowScanSize();
     return GetFastScanSize();
 }
 
 CMeasure CMicro::GetScanFrequency() const
 {
-    if (const C3dModes* p3dModes = Get3dModes(); p3dModes && p3dModes->IsActive())
+    if (const C3dModes* p3dModes = Running3dModes())
         return CMeasure(p3dModes->m_lfScanFrequency.load(), "Hz");
     const CTopo* pTopo = GetTopo();
     return CMeasure(pTopo ? pTopo->m_lfFrequency.load() : 0.0, "Hz");
@@ -1041,6 +1055,8 @@ CMeasure CMicro::GetScanFrequency() const
 
 int CMicro::GetFastAmplitudeDAC(bool bAtLeastOne) const
 {
+    if (const C3dModes* p3dModes = Running3dModes())
+        return p3dModes->GetFastAmplitudeDAC(bAtLeastOne);
     if (bAtLeastOne && IsFastAmplitudeNull())
         return 1;
     const double lfUnits = Quotient(GetFastScanSize().GetValue("") * XY_DAC_UNITS / XY_DAC_RANGE_VOLTS,
@@ -1050,16 +1066,22 @@ int CMicro::GetFastAmplitudeDAC(bool bAtLeastOne) const
 
 int CMicro::GetSlowAmplitudeDAC(bool bAtLeastOne) const
 {
+    if (const C3dModes* p3dModes = Running3dModes())
+        return p3dModes->GetSlowAmplitudeDAC(bAtLeastOne);
     return GetFastAmplitudeDAC(bAtLeastOne);
 }
 
 bool CMicro::IsFastAmplitudeNull() const
 {
+    if (const C3dModes* p3dModes = Running3dModes())
+        return p3dModes->IsFastAmplitudeNull();
     return GetFastAmplitudeDAC(false) < 2;
 }
 
 bool CMicro::IsSlowAmplitudeNull() const
 {
+    if (const C3dModes* p3dModes = Running3dModes())
+        return p3dModes->IsSlowAmplitudeNull();
     return IsFastAmplitudeNull();
 }
 

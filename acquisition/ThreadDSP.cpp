@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
@@ -234,6 +235,13 @@ void CThreadDSP::Finish()
     {
         pMicro->SetAcquisitionStopped(FALSE);
         pMicro->DoDSPAction(DO_PAUSE_DSP);
+    }
+    // The 3D modes end with the acquisition: the board leaves their sweep first.
+    if (C3dModes* p3dModes = Get3dModes(); p3dModes && p3dModes->IsActive())
+    {
+        if (CDPRam* pDPRam = GetDPRam(); pDPRam && !pDPRam->SetActionAndWait(DO_FINISH_3D_MODES, 5))
+            LogMessage("[CThreadDSP::Finish] The board did not finish the 3D modes");
+        p3dModes->m_b3dModesActive = false;
     }
     if (CDPRam* pDPRam = GetDPRam())
     {

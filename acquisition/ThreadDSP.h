@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -232,11 +233,15 @@ private:
     // A changed non-linearity correction starts or finishes on the board.
     void TellNonLinearCorrection();
     // The photodiode tune (THREAD_DO_PHOTODIODE_TUNE): the tip withdrawn and the loop opened, the
-    // first head's three photodiode inputs streamed from the mailbox into the inputs' last values
+    // tuned head's three photodiode inputs streamed from the mailbox into the inputs' last values
     // while the action stays, then gains, relay, controller and feedback as they were.
     void PhotodiodeTune();
-    // Three readings, answered with iAnswer; into the inputs' last values when given.
-    void ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs, int iAnswer);
+    // The thermovoltage sequence's words, the set point in DAC units of the main feedback's input;
+    // nothing without the settings, the feedback's input channel or the topography.
+    static void SendThermoVoltageParameters(CDPRam& dpram, double lfSamplingHz);
+    // Three readings, answered with iAnswer; into the last values of those inputs when given.
+    void ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs,
+                               const std::array<int, 3>& arrChannels, int iAnswer);
     // The Z piezo moved: the approach panel and the scan bar read it again.
     static void PostToCurvePanels();
     // The countdown of an initial stage longer than 2 s to the force-clamp frame.

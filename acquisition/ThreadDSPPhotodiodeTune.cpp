@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PhotodiodeData.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "devices/CommonLockIn.h"
@@ -27,8 +30,20 @@ constexpr int SETTLE_ROUNDS = 100;
 // The board ends its stream of readings on this answer; 0 asks for the next three.
 constexpr int TUNE_NEXT_READING = 0;
 constexpr int TUNE_END_READINGS = 1;
-// The first head's photodiode inputs: vertical, horizontal, optical power.
-constexpr std::array<int, 3> PHOTODIODE_CHANNELS = {1, 2, 3};
+// The photodiode inputs (vertical, horizontal, optical power) of the head tuned: the first head's
+// without the document's photodiode.
+std::array<int, 3> PhotodiodeChannels()
+{
+    std::array<int, 3> arrChannels = {1, 2, 3};
+    const CDADoc* pDoc = GetDADoc();
+    if (pDoc && pDoc->m_pPhotodiodeData)
+    {
+        int arrTuned[3] = {};
+        pDoc->m_pPhotodiodeData->GetChannels(arrTuned);
+        std::copy(std::begin(arrTuned), std::end(arrTuned), arrChannels.begin());
+    }
+    return arrChannels;
+}
 constexpr int Z_FULLY_EXTENDED = 32767;
 } // namespace
 
@@ -77,21 +92,23 @@ void CThreadDSP::PhotodiodeTune()
     }
     PlayBeep(MB_OK);
 
+    const std::array<int, 3> arrChannels = PhotodiodeChannels();
     pDPRam->SetActionAndWait(DO_NOTHING, 5);
-    for (std::size_t i = 0; i < PHOTODIODE_CHANNELS.size(); ++i)
-        pDPRam->SetDPRamParameter(PHOTODIODE_CHANNELS[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < arrChannels.size(); ++i)
+        pDPRam->SetDPRamParameter(arrChannels[i], static_cast<int>(i));
     pDPRam->SetActionAndWait(DO_PHOTODIODE, 5);
     PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_HIDE_WAIT_TEXT, 0, 0);
+    PostToDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, WM_ENABLE_PHOTODIODE_TUNE, 1, 0);
 
     CChannelsManagerInput* pInputs = GetChannelsManagerInput();
     while (IsRunning(THREAD_DO_PHOTODIODE_TUNE))
     {
-        ReadPhotodiodeSignals(*pDsp, pInputs, TUNE_NEXT_READING);
+        ReadPhotodiodeSignals(*pDsp, pInputs, arrChannels, TUNE_NEXT_READING);
         PostToDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, WM_PHOTODIODE_TUNE, 1, 0);
         PostToCurvePanels();
         WaitForActionChange(THREAD_DO_PHOTODIODE_TUNE, TUNE_READING_MS);
     }
-    ReadPhotodiodeSignals(*pDsp, nullptr, TUNE_END_READINGS);
+    ReadPhotodiodeSignals(*pDsp, nullptr, arrChannels, TUNE_END_READINGS);
     pDPRam->SetActionAndWait(DO_NOTHING, 5);
     if (pElectronics)
     {
@@ -123,7 +140,8 @@ void CThreadDSP::PhotodiodeTune()
     PostToDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, WM_PHOTODIODE_TUNE, 2, 0);
 }
 
-void CThreadDSP::ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs, int iAnswer)
+void CThreadDSP::ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs,
+                                       const std::array<int, 3>& arrChannels, int iAnswer)
 {
     std::array<int, 3> arrValues{};
     for (int& iValue : arrValues)
@@ -131,5 +149,5 @@ void CThreadDSP::ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs
     dsp.WriteMailbox(iAnswer);
     if (pInputs)
         for (std::size_t i = 0; i < arrValues.size(); ++i)
-            pInputs->SetLastValue(PHOTODIODE_CHANNELS[i], static_cast<short>(arrValues[i]));
+            pInputs->SetLastValue(arrChannels[i], static_cast<short>(arrValues[i]));
 }

@@ -3,7 +3,11 @@
 #include <iterator>
 #include <limits>
 
+#include "acquisition/3dModes.h"
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ClosedLoopWords.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
@@ -17,6 +21,7 @@
 #include "acquisition/RearBNCData.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
@@ -48,11 +53,6 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     // No values object: no selected value. The microscope's DAC value of word 98 has no role yet.
     {44, 0},
     {98, 0},
-    // 3D modes inactive.
-    {56, 0},
-    {54, 23},
-    {55, 23},
-    {74, 0},
     // XY drift correction off, with its limits open.
     {89, -1},
     {121, -DAC_LIMIT},
@@ -233,14 +233,16 @@ void WriteLockIns(CDPRam& dpram)
     }
 }
 
-// The scan parameters' group and the scan geometry of the microscope object.
-void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo)
+// The scan parameters' group and the scan geometry of the microscope object. While the 3D modes
+// run, the feedback's state, the amplitudes and the Y step are their block's.
+void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo, bool b3dModes)
 {
     const CFeedback* pFeedback = GetFeedback();
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
     if (pFeedback)
     {
-        dpram.SetDPRamParameter(pFeedback->m_iFeedback, 19);
+        if (!b3dModes)
+            dpram.SetDPRamParameter(pFeedback->m_iFeedback, 19);
         dpram.SetDPRamParameter(pFeedback->m_bLinear ? 1 : 0, 82);
         // With the feedback off the board holds Z where it was last reported.
         if (pFeedback->m_iFeedback == 0)
@@ -258,10 +260,21 @@ void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo)
     dpram.SetDPRamParameter(micro.BiasToDAC(lfBiasOffset), 52);
     dpram.SetDPRamArrayValue(micro.GetXIncrement(true), 7);
     dpram.SetDPRamArrayValue(micro.GetXIncrement(false), 75);
-    dpram.SetDPRamArrayValue(micro.GetYIncrement(), 8);
-    dpram.SetDPRamParameter(micro.GetFastAmplitudeDAC(true), 60);
     const double lfRatio = pPiezo ? pPiezo->GetFastSlowRatio() : 1.0;
-    dpram.SetDPRamParameter(ToWord(std::round(lfRatio * micro.GetSlowAmplitudeDAC(true)), 58), 58);
+    if (const C3dModes* p3dModes = Get3dModes())
+    {
+        const CFeedback* pFeedbackNow = GetFeedback();
+        p3dModes->WriteToBoard(dpram, pTopo ? pTopo->m_iPoints.load() : 0, lfRatio,
+                               pFeedbackNow ? pFeedbackNow->m_iFeedback.load() : 0);
+    }
+    else
+        C3dModes::WriteOffWords(dpram);
+    if (!b3dModes)
+    {
+        dpram.SetDPRamArrayValue(micro.GetYIncrement(), 8);
+        dpram.SetDPRamParameter(micro.GetFastAmplitudeDAC(true), 60);
+        dpram.SetDPRamParameter(ToWord(std::round(lfRatio * micro.GetSlowAmplitudeDAC(true)), 58), 58);
+    }
     dpram.SetDPRamParameter(pPiezo && pPiezo->GetAuxZScannerCalibration(false) < 0.0 ? -1 : 1, 286);
     dpram.SetDPRamArrayValue(ToFloatWord(micro.ZDACToNanometers(1.0, -1.0, true), 35), 35);
     dpram.SetDPRamArrayValue(ToFloatWord(micro.YDACToNanometers(1.0), 37), 37);
@@ -293,6 +306,22 @@ void CThreadDSP::SendLockInParameters()
         WriteLockIns(*pDPRam);
 }
 
+void CThreadDSP::SendThermoVoltageParameters(CDPRam& dpram, double lfSamplingHz)
+{
+    const CDADoc* pDoc = GetDADoc();
+    const CThermoVoltageSettings* pSettings = pDoc ? pDoc->m_pThermoVoltageSettings : nullptr;
+    const CFeedback* pFeedback = GetFeedback();
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    const CChannel* pInput =
+        pFeedback && pInputs ? pInputs->GetChannelByName(pFeedback->GetChannelName(), true) : nullptr;
+    if (!pSettings || !pInput || !GetTopo())
+        return;
+    // An input gain of 0 counts as 1.
+    const double lfGain = GetInputGain() != 0.0 ? std::fabs(GetInputGain()) : 1.0;
+    const double lfSetPoint = pInput->PhysicalToDAC(pSettings->GetSetPointValue()) / lfGain;
+    pSettings->WriteToBoard(dpram, lfSamplingHz, static_cast<int>(std::trunc(lfSetPoint)));
+}
+
 void CThreadDSP::WriteScanParameters()
 {
     const CScanOptions* pOptions = GetScanOptions();
@@ -310,7 +339,8 @@ void CThreadDSP::WriteScanParameters()
     else
         pDPRam->SetDPRamParameter(-1, DSP_PARAMETER_Y_SCAN_MODE);
     WriteRetrace(*pDPRam, *pMicro, pOptions, pTopo);
-    WriteScanAndFeedback(*pDPRam, *pMicro, pTopo);
+    const C3dModes* p3dModes = Get3dModes();
+    WriteScanAndFeedback(*pDPRam, *pMicro, pTopo, p3dModes && p3dModes->IsActive());
     WriteLockIns(*pDPRam);
     SendAuxFeedbackParameters(-1);
     // The closed-loop scanner's axes; without their objects the board keeps them off.
@@ -344,6 +374,7 @@ void CThreadDSP::WriteScanParameters()
         pJumping->WriteToBoard(*pDPRam);
     WriteSpectroscopyImagingParameters(*pDPRam);
     const CDsp* pDsp = GetDsp();
+    SendThermoVoltageParameters(*pDPRam, pDsp ? pDsp->GetSamplingFrequency() : 0.0);
     for (int i = 0; i < 4; ++i)
         pDPRam->SetDPRamParameter(pDsp && pDsp->GetOffsetCorrection() ? pDsp->GetOffset(OFFSET_INDICES[i])
                                                                       : 0,

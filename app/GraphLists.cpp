@@ -11,6 +11,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/LithoCurves.h"
 #include "data/ZoltImage.h"
 #include "foundation/DateTime.h"
 #include "foundation/IniFile.h"
@@ -435,9 +436,9 @@ CArray<CGraph*>* GetSimilarMovies(const CGraph*)
     return nullptr;
 }
 
-CArray<CGraph*>* GetCurvesInMapArea(const CLithoCurves*, int)
+CArray<CGraph*>* GetCurvesInMapArea(const CLithoCurves* pLithoCurves, int)
 {
-    return nullptr;
+    return pLithoCurves ? pLithoCurves->CollectCurvesOverImage() : nullptr;
 }
 
 CArray<CGraph*>* GetCurvesInMapAreaOfView(const CView*, int)

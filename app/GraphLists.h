@@ -66,8 +66,8 @@ CArray<CGraph*>* FilterGraphs(GraphPredicate predicate, const CGraph* pGraph, bo
 CArray<CGraph*>* GetOtherCurves(const CGraph* pGraph);
 // The curve first, then every other open curve whose X and Y units convert to the curve's.
 CArray<CGraph*>* GetCurvesWithSameUnits(const CGraph* pCurve);
-// The lists that need graphs the program cannot hold yet (maps of curves, iso-surfaces, movies,
-// lithography curves) answer null until it can; their callers take null as no list.
+// The lists that need graphs the program cannot hold yet (maps of curves, iso-surfaces, movies)
+// answer null until it can; their callers take null as no list.
 // The map of the view first, then the other maps of its size and its channels and scanning mode.
 CArray<CGraph*>* GetSimilarMaps(const CView* pView, int iSortMode);
 // The iso-surface of the view first, then the others of its grid.
@@ -75,7 +75,7 @@ CArray<CGraph*>* GetSimilarIsoSurfaces(const CView* pView, int iSortMode);
 // The movie first, then the other movies of its frame size.
 CArray<CGraph*>* GetSimilarMovies(const CGraph* pMovie);
 // The open curves taken at an "Acquisition point" inside the area of the object's base image,
-// edges included.
+// edges included (CLithoCurves::CollectCurvesOverImage, in the order the documents are open).
 CArray<CGraph*>* GetCurvesInMapArea(const CLithoCurves* pLithoCurves, int iSortMode);
 CArray<CGraph*>* GetCurvesInMapAreaOfView(const CView* pView, int iSortMode);
 // The images like the view's one (the others oldest first) as the user chooses them in the image

@@ -20,6 +20,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/DialogChannelsManager.h"
 #include "console/MainDAFrame.h"
+#include "console/PropertySheetChannelsManager.h"
 #include "controls/ComboBoxChannelsList.h"
 #include "controls/DlgFlashMsg.h"
 #include "controls/FontManager.h"
@@ -315,6 +316,7 @@ CZoltApp::CZoltApp() : CObjectWithMutex(ApplicationMutexName(), 1)
     SetAcquisitionPanelMakers(GetModePanelMakers());
     SetAcquisitionBarMakers(GetModeBarMakers());
     SetChannelsManagerDialogMaker(&CDialogChannelsManager::Make);
+    SetChannelsManagerSheetMaker(&CPropertySheetChannelsManager::Make);
     RegisterWizardDAData(true);
     m_dwMainThreadID = GetCurrentThreadId();
     SetIniWarningStateSource(&ApplicationWarningState);

@@ -36,6 +36,8 @@
 #include "litho/LithoCodeDoc.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoConfigView.h"
+#include "litho/LithoCurvesFrame.h"
+#include "litho/LithoCurvesView.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignFrame.h"
 #include "litho/LithoDesignView.h"
@@ -233,6 +235,9 @@ void PrepareView(CSTMDoc* pDoc)
         }
     if (pGraph && pGraph->IsMovie())
         static_cast<CImageMovie*>(pGraph)->ReadViewSettings(nullptr);
+    // The window activated before its curve came: the bars of the curve's kind come now.
+    if (auto* pCurveView = dynamic_cast<CCurveView*>(pView))
+        pCurveView->SetFrameToolBars();
     if (auto* pMapView = dynamic_cast<CSpectroscopyImagingView*>(pView))
     {
         // A map saved with its display settings shows as it was saved; others keep their own.
@@ -284,6 +289,7 @@ void RegisterDocumentMenus()
     RegisterMenuResource(IDR_CITM, CCitmView::BuildMenu());
     RegisterMenuResource(IDR_GRAPH_GROUP, CGraphGroupView::BuildMenu());
     RegisterMenuResource(IDR_ISOSURFACE, CIsoSurfaceView::BuildMenu());
+    RegisterMenuResource(IDR_LITHO_CURVES, CLithoCurvesView::BuildMenu());
 }
 } // namespace
 
@@ -327,6 +333,9 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateIsoSurface =
             new CZoltMultiDocTemplate(IDR_ISOSURFACE, RUNTIME_CLASS(CSTMDoc), RUNTIME_CLASS(CImageFrame),
                                       RUNTIME_CLASS(CIsoSurfaceView));
+        m_pDocTemplateLithoCurves =
+            new CZoltMultiDocTemplate(IDR_LITHO_CURVES, RUNTIME_CLASS(CSTMDoc),
+                                      RUNTIME_CLASS(CLithoCurvesFrame), RUNTIME_CLASS(CLithoCurvesView));
         for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
             this->*curve.pMember =
                 new CZoltMultiDocTemplate(curve.nIDResource, RUNTIME_CLASS(CSTMDoc),

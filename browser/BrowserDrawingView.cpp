@@ -12,7 +12,6 @@
 #include "browser/DialogGraphPreview.h"
 #include "browser/DialogSessionPreview.h"
 #include "browser/ThumbnailLoader.h"
-#include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "files/FileItem.h"
@@ -32,7 +31,6 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltDoc.h"
-#include "view/CurvePreviewDialog.h"
 
 IMPLEMENT_DYNCREATE(CBrowserDrawingView)
 
@@ -407,13 +405,6 @@ void CBrowserDrawingView::PreviewGraph(const CFileItem& item, const CString& str
 {
     // The dialog shows a copy: the thumbnail keeps its own graph.
     std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(item.GetGraph()));
-    if (auto* pCurve = dynamic_cast<CCurve*>(pCopy.get()))
-    {
-        CCurvePreviewDialog dialog(pCurve, this);
-        dialog.SetFileName(strPath);
-        dialog.DoModal();
-        return;
-    }
     std::unique_ptr<CDialogGraphPreview> pDialog(
         CreateGraphPreviewDialog(pCopy.get(), item.GetNumberOfGraphs(), strPath, this));
     if (pDialog)

@@ -1,12 +1,15 @@
 #include "browser/DialogGraphPreview.h"
 
+#include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageCitm.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/LithoCurves.h"
 #include "files/GraphReader.h"
 #include "foundation/PathHelpers.h"
+#include "litho/DialogPreviewLithoCurves.h"
 #include "movies/MovPreviewDialog.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
@@ -14,6 +17,7 @@
 #include "shell/CommonApp.h"
 #include "spectroscopy/CitmPreviewDialog.h"
 #include "spectroscopy/DialogSpectroscopyImagingPreview.h"
+#include "view/CurvePreviewDialog.h"
 #include "view/STMDoc.h"
 #include "view3d/DialogIsoSurfacePreview.h"
 
@@ -106,7 +110,7 @@ using PreviewMaker = CDialogGraphPreview* (*)(CGraph* pCopy, int nGraphs, const 
                                               CWnd* pParent);
 
 // The kinds of graph with a preview of their own, tried in this order (a movie is an image too);
-// images and curves take the plain one.
+// images take the plain one.
 struct PreviewKind_t
 {
     bool (CGraph::*pIsKind)() const;
@@ -148,8 +152,21 @@ const PreviewKind_t PREVIEW_KINDS[] = {
          auto* pCitm = dynamic_cast<CImageCitm*>(pCopy);
          return pCitm ? new CCitmPreviewDialog(pCitm, CDialogGraphPreview::MODE_PREVIEW, pParent) : nullptr;
      }},
+    {&CGraph::IsLithoCurves,
+     [](CGraph* pCopy, int, const CString&, CWnd* pParent) -> CDialogGraphPreview*
+     {
+         auto* pCurves = dynamic_cast<CLithoCurves*>(pCopy);
+         return pCurves ? new CDialogPreviewLithoCurves(pCurves, CDialogGraphPreview::MODE_PREVIEW, pParent)
+                        : nullptr;
+     }},
     {&CGraph::IsImageSTM, &MakePlainPreview},
-    {&CGraph::IsCurve, &MakePlainPreview},
+    {&CGraph::IsCurve,
+     [](CGraph* pCopy, int, const CString&, CWnd* pParent) -> CDialogGraphPreview*
+     {
+         auto* pCurve = dynamic_cast<CCurve*>(pCopy);
+         return pCurve ? new CCurvePreviewDialog(pCurve, CDialogGraphPreview::MODE_PREVIEW, pParent)
+                       : nullptr;
+     }},
 };
 } // namespace
 

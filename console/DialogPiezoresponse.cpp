@@ -10,7 +10,9 @@
 #include "acquisition/ScanOptions.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
+#include "console/PageDAFZSelec.h"
 #include "controls/DialogLayout.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
@@ -550,7 +552,13 @@ void CDialogPiezoresponse::OnCurves()
     if (!pCurves || !pCurves->GetSafeHwnd() || !pCurves->IsWindowVisible())
         pFrame->SendMessage(WM_COMMAND, ID_VIEW_GC, 0);
     if (CPSFrameFZ* pOpen = pFrame->GetCurveFrame(GC_FRAME_KIND); pOpen && pOpen->GetSafeHwnd())
+    {
         pOpen->SetFocus();
+        const CModelessPropertySheetFZ* pSheet = pOpen->GetSheet();
+        if (CPageDAFZSelec* pLevel = pSheet ? pSheet->GetSelectionPage() : nullptr;
+            pLevel && pLevel->GetSafeHwnd())
+            pLevel->SelectPFMLevel();
+    }
 }
 
 void CDialogPiezoresponse::OnDynamicBar(UINT nID)

@@ -80,6 +80,13 @@ ON_COMMAND(ID_SELECTFILE, &CMainDAFrame::OnSelectFile)
 ON_COMMAND(ID_DIALOG_PIEZO_SETTINGS, &CMainDAFrame::OnPiezoSettings)
 ON_COMMAND(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnLeverSettings)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_LEVER_SETTINGS, &CMainDAFrame::OnUpdateLeverSettings)
+ON_COMMAND(ID_ACQUISITION_SETTINGS, &CMainDAFrame::OnAcquisitionSettings)
+ON_COMMAND(ID_ACQUISITION_PHOTODIODE, &CMainDAFrame::OnPhotodiode)
+ON_COMMAND(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnPhotodiode2nd)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE, &CMainDAFrame::OnUpdatePhotodiode)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnUpdatePhotodiode)
+ON_COMMAND(ID_POSITION, &CMainDAFrame::OnPosition)
+ON_UPDATE_COMMAND_UI(ID_POSITION, &CMainDAFrame::OnUpdatePosition)
 ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
 ON_COMMAND(ID_ACQUISITION_SELECTHEAD, &CMainDAFrame::OnSelectHead)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
@@ -130,6 +137,8 @@ ON_UPDATE_COMMAND_UI(ID_SCANNING_RETRACE, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_SCANNING_GENERAL_SETTINGS, ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_SCANNING_GENERAL_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_PLANE_SCAN, ID_PLANE_SCAN, &CMainDAFrame::OnViewBar)
+ON_COMMAND(ID_3D_MODES, &CMainDAFrame::On3dModes)
+ON_UPDATE_COMMAND_UI(ID_3D_MODES, &CMainDAFrame::OnUpdateViewBar)
 ON_UPDATE_COMMAND_UI(ID_PLANE_SCAN, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEWER_SETTINGS, ID_VIEWER_SETTINGS, &CMainDAFrame::OnViewBar)
 ON_UPDATE_COMMAND_UI(ID_VIEWER_SETTINGS, &CMainDAFrame::OnUpdateViewBar)
@@ -413,6 +422,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"Saving &Options...", ID_SELECTFILE},
           {"&Piezo Settings...", ID_DIALOG_PIEZO_SETTINGS},
           {"&Lever Settings...", ID_ACQUISITION_LEVER_SETTINGS},
+          {"S&ettings...", ID_ACQUISITION_SETTINGS},
           {"Secon&d Head Settings...", ID_BUTTON_SECOND_HEAD_SETTINGS},
           {"Select &Head...", ID_ACQUISITION_SELECTHEAD},
           {"", 0, MF_SEPARATOR},
@@ -462,11 +472,15 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"External &scan control", ID_EXTERNAL_SCAN_DLG},
           {"Atom Trackin&g", ID_ATOM_TRACKING},
           {"Long Time Z Stabilization", ID_VIEW_LONGTIME_Z_STABILIZATION},
+          {"P&hotodiode", ID_ACQUISITION_PHOTODIODE},
+          {"P&hotodiode (2nd head)", ID_ACQUISITION_PHOTODIODE_2ND},
+          {"&Position", ID_POSITION},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},
           {"&Viewer Settings", ID_VIEWER_SETTINGS},
           {"P&lane Scan", ID_PLANE_SCAN},
+          {"3d &Modes", ID_3D_MODES},
           {"", 0, MF_SEPARATOR},
           {"&FZ", ID_VIEW_FZ},
           {"&IZ", ID_VIEW_IZ},
@@ -1072,6 +1086,11 @@ BOOL CMainDAFrame::FinishAcquisition()
     DestroyDynamicSmallBars();
     DestroyLockInPanels();
     DestroyCurveFrames();
+    // The photodiode and the position windows show the acquisition's document.
+    if (m_pDialogPhotodiode)
+        ToggleDialogPhotodiode();
+    if (m_pPositionView)
+        OnPosition();
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
     if (pThread)

@@ -33,6 +33,8 @@ class CDialogDigitalGainsAndOffsets;
 class CDialogFanControl;
 class CDialogInputChannels;
 class CDialogInputGainsAndOffsets;
+class CDialogPhotodiode;
+class CPositionView;
 class CDialog;
 class CDialogApproach;
 class CDialogGenericTestParameters;
@@ -234,6 +236,19 @@ public:
     void ToggleDialogInputGainsAndOffsets();
     void OnInputGainsAndOffsets();
     void OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI);
+    // View > Photodiode and Photodiode (2nd head): the photodiode window of that head, while an
+    // acquisition runs on a head that is not an STM head (MainDAFramePhotodiode.cpp).
+    CDialogPhotodiode* m_pDialogPhotodiode = nullptr;
+    void ToggleDialogPhotodiode();
+    void ShowPhotodiodeDialog(int iHead);
+    void OnPhotodiode();
+    void OnPhotodiode2nd();
+    void OnUpdatePhotodiode(CCmdUI* pCmdUI);
+    // View > Position: the tip's position window while an acquisition runs (its view clears this
+    // when it goes).
+    CPositionView* m_pPositionView = nullptr;
+    void OnPosition();
+    void OnUpdatePosition(CCmdUI* pCmdUI);
     // The atom tracking panel, with the acquisition document; it stays while tracking runs.
     CDialogAtomTracking* m_pDialogAtomTracking = nullptr;
     void ToggleDialogAtomTracking();
@@ -275,6 +290,8 @@ public:
     // of no bar or a bar not made.
     CZoltDialogBar* GetViewBar(UINT nID) const;
     void OnViewBar(UINT nID);
+    // Shows or hides the 3D modes bar, which then shows the object's present state.
+    void On3dModes();
     // View > IV Converter Gains: enabled with a variable-gain amplifier, named after it.
     void OnUpdateIVVariableGains(CCmdUI* pCmdUI);
     void OnUpdateViewBar(CCmdUI* pCmdUI);
@@ -468,6 +485,8 @@ protected:
     // STM head.
     void OnLeverSettings();
     void OnUpdateLeverSettings(CCmdUI* pCmdUI);
+    // ID_ACQUISITION_SETTINGS: the acquisition settings sheet, "Settings", modal over the frame.
+    void OnAcquisitionSettings();
     // "Second Head Settings...": the second head's calibrations and channels, with or without an
     // acquisition.
     void OnSecondHeadSettings();

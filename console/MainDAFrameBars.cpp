@@ -457,6 +457,13 @@ void CMainDAFrame::DestroyControlBars()
     DestroyBar(m_pDialogThermoVoltage);
 }
 
+void CMainDAFrame::On3dModes()
+{
+    ToggleBar(m_pDialog3dModes);
+    if (m_pDialog3dModes && m_pDialog3dModes->GetSafeHwnd() && m_pDialog3dModes->IsWindowVisible())
+        m_pDialog3dModes->InitToolTips();
+}
+
 void CMainDAFrame::ToggleBar(CZoltDialogBar* pBar)
 {
     if (pBar && pBar->GetSafeHwnd())
@@ -505,6 +512,7 @@ CZoltDialogBar* CMainDAFrame::GetViewBar(UINT nID) const
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanOptions; }},
         {ID_DIALOG_SCANNING_GAINS,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogScanningGains; }},
+        {ID_3D_MODES, [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialog3dModes; }},
         {ID_PLANE_SCAN,
          [](const CMainDAFrame& frame) -> CZoltDialogBar* { return frame.m_pDialogPlaneScan; }},
         {ID_VIEWER_SETTINGS,

@@ -13,6 +13,7 @@
 #include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
+#include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
@@ -130,6 +131,8 @@ void CMainDAFrame::DrawLine(int iLine, int iPoints)
     if (CDialogEFM* pEFM = GetDialogEFM(); IsShown(pEFM))
         if (CAcquiredLineReceiver* pPanel = ReceiverOf(pEFM))
             pPanel->OnLineAcquired(iLine);
+    if (m_pPositionView)
+        m_pPositionView->RefreshZBar();
     if (const CMicro* pMicro = pDoc->m_pMicro.get(); pMicro && pMicro->m_bSaveImageToDisk)
         pMicro->ShowTimeToGo();
     m_iLastLineDrawn = iLine;

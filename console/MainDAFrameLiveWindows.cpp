@@ -10,6 +10,7 @@
 #include "console/DAFrame.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
+#include "console/PositionView.h"
 #include "console/RampPlotDoc.h"
 #include "data/Curve.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
@@ -100,6 +101,28 @@ BOOL CMainDAFrame::CreateChannelsViewer(int iWindow)
         return FALSE;
     ShowExtraChannelViewers(SW_SHOW);
     return TRUE;
+}
+
+void CMainDAFrame::OnPosition()
+{
+    if (m_pPositionView)
+    {
+        if (CFrameWnd* pChild = m_pPositionView->GetParentFrame())
+            pChild->DestroyWindow();
+        m_pPositionView = nullptr;
+        return;
+    }
+    if (!m_pDADoc || !GetSafeHwnd())
+        return;
+    auto* pView = new (std::nothrow) CPositionView;
+    if (CreateLiveChild(this, pView, "position window", pView))
+        m_pPositionView = pView;
+}
+
+void CMainDAFrame::OnUpdatePosition(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pPositionView || m_pDADoc ? TRUE : FALSE);
+    pCmdUI->SetCheck(m_pPositionView ? 1 : 0);
 }
 
 void CMainDAFrame::OnShowChannelsViewer(UINT nID)

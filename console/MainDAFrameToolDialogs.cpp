@@ -1,10 +1,13 @@
 // The acquisition frame's modeless tool dialogs, each shown by its command and gone when the
 // command comes again; the open ones hear the frame's broadcasts.
 #include "acquisition/AtomTrackingData.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PhotodiodeData.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogInputGainsAndOffsets.h"
+#include "console/DialogPhotodiode.h"
 #include "console/DialogTessarelDigitalSignals.h"
 #include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
@@ -77,6 +80,18 @@ void CMainDAFrame::OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_pDialogInputGainsAndOffsets ? 1 : 0);
 }
 
+void CMainDAFrame::ToggleDialogPhotodiode()
+{
+    ToggleToolDialog(m_pDialogPhotodiode, IDD_DIALOG_PHOTODIODE);
+    // A closed window leaves the first head's channels for the next tune.
+    CDADoc* pDoc = m_pDADoc;
+    if (!m_pDialogPhotodiode && pDoc && pDoc->m_pPhotodiodeData)
+    {
+        pDoc->m_pPhotodiodeData->SetHead(0);
+        pDoc->m_pPhotodiodeData->UpdateChannels();
+    }
+}
+
 void CMainDAFrame::ToggleDialogAtomTracking()
 {
     ToggleToolDialog(m_pDialogAtomTracking, IDD_DIALOG_ATOM_TRACKING);
@@ -103,6 +118,8 @@ void CMainDAFrame::OnUpdateAtomTracking(CCmdUI* pCmdUI)
 
 void CMainDAFrame::DestroyToolDialogs()
 {
+    if (m_pDialogPhotodiode)
+        ToggleDialogPhotodiode();
     if (m_pDialogAtomTracking)
         ToggleDialogAtomTracking();
     if (m_pDialogTessarelDigitalSignals)

@@ -11,7 +11,10 @@
 #include "console/CurveFZPropertyPage.h"
 #include "console/CurveSheetMessages.h"
 #include "console/PageDACurveView.h"
+#include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "controls/ProgressInStatus.h"
 #include "dsp/DspWindowMessages.h"
@@ -51,6 +54,12 @@ CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CSt
         m_pPageKind = std::make_unique<CPageFZ>(strKind, CPageFZ::TemplateForKind(strKind));
     if (iKind >= 0 && iKind != CURVE_KIND_GC)
         m_pPageSimpleParameters = std::make_unique<CPageDAFZSimpleParameters>(strKind);
+    if (iKind >= 0)
+    {
+        m_pPageSelection = std::make_unique<CPageDAFZSelec>(strKind);
+        m_pPageExtraSettings = std::make_unique<CPageDAExtraSettings>(strKind);
+        m_pPageViewSettings = std::make_unique<CPageDAViewSettings>(strKind);
+    }
     // Until the views can be chosen on a page of their own, a kind that stores no view gets the
     // default ones, so that its curves have somewhere to show.
     CFZDAData* pData = GetDAData();
@@ -135,8 +144,10 @@ void CModelessPropertySheetFZ::AddLevelPages()
         return;
     for (CPropertyPage* pPage : LevelPages(pData->GetInterfaceType()))
         AddPage(pPage);
-    // The start page is the first of the level's pages that exists.
-    SetActivePage(0);
+    // The sheet opens on the level's settings; the Level and Options tabs stand before them.
+    const int iKindPage = GetPageIndex(m_pPageKind.get());
+    const int iSimplePage = GetPageIndex(m_pPageSimpleParameters.get());
+    SetActivePage(iKindPage >= 0 ? iKindPage : std::max(iSimplePage, 0));
 }
 
 void CModelessPropertySheetFZ::RemovePageKeep(CPropertyPage* pPage)

@@ -9,6 +9,9 @@
 class CCurveAcqSettings;
 class CFZDAData;
 class CPageDACurveView;
+class CPageDAExtraSettings;
+class CPageDAFZSelec;
+class CPageDAViewSettings;
 class CPageDAFZSimpleParameters;
 class CPageFZ;
 class CPropertyPage;
@@ -17,9 +20,8 @@ class CProgressInStatus;
 // The modeless sheet of one curve kind inside its floating frame: it owns the kind's pages, shows
 // those of the display data's interface level, passes the runs' progress to the status bar and a
 // few panel messages on to its pages. The sheet registers its window as the kind's curve sheet
-// while it exists. The selection, view-settings, process, IV, extra-settings and piezoresponse
-// pages have a slot each, empty until the page exists: every add, removal and activation skips an
-// empty slot. GUI thread only.
+// while it exists. The process, IV and piezoresponse pages have a slot each, empty
+// until the page exists: every add, removal and activation skips an empty slot. GUI thread only.
 class CModelessPropertySheetFZ : public CPropertySheetResizing
 {
 public:
@@ -41,6 +43,9 @@ public:
     CPageFZ* GetKindPage() const { return m_pPageKind.get(); }
     // Null while the display data has a number of views no layout shows.
     CPageDACurveView* GetCurveViewPage() const { return m_pPageCurveView.get(); }
+    CPageDAFZSelec* GetSelectionPage() const { return m_pPageSelection.get(); }
+    CPageDAViewSettings* GetViewSettingsPage() const { return m_pPageViewSettings.get(); }
+    CPageDAExtraSettings* GetExtraSettingsPage() const { return m_pPageExtraSettings.get(); }
     CProgressInStatus* GetProgress() const { return m_pProgress.get(); }
     // The curve-view page remade for the display data's number of views.
     void MakeCurveViewPage();
@@ -82,15 +87,15 @@ private:
     void SwitchLevel(int iLevel);
 
     CString m_strKind;
-    std::unique_ptr<CPropertyPage> m_pPageViewSettings;
+    std::unique_ptr<CPageDAViewSettings> m_pPageViewSettings;
     std::unique_ptr<CPageFZ> m_pPageKind;
     std::unique_ptr<CPageDACurveView> m_pPageCurveView;
-    std::unique_ptr<CPropertyPage> m_pPageSelection;
+    std::unique_ptr<CPageDAFZSelec> m_pPageSelection;
     std::unique_ptr<CPageDAFZSimpleParameters> m_pPageSimpleParameters;
     std::unique_ptr<CPropertyPage> m_pPagePiezoresponse;
     std::unique_ptr<CPropertyPage> m_pPageProcess;
     std::unique_ptr<CPropertyPage> m_pPageIV;
-    std::unique_ptr<CPropertyPage> m_pPageExtraSettings;
+    std::unique_ptr<CPageDAExtraSettings> m_pPageExtraSettings;
     int m_iViewLayout = 0;
     std::unique_ptr<CProgressInStatus> m_pProgress;
 };

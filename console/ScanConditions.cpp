@@ -84,6 +84,12 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          return !pDrift || !pDrift->m_bDiscrete;
      }},
     {221, "The Z offset correction cannot be active.", [] { return true; }},
+    {207, "Scanning size cannot be zero.",
+     []
+     {
+         const CTopo* pTopo = GetTopo();
+         return pTopo && pTopo->GetSize() != 0.0;
+     }},
     {202, "Retrace mode must be active.",
      []
      {

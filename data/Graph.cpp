@@ -14,6 +14,7 @@
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/LithoCurves.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
@@ -230,6 +231,11 @@ CGraph* CGraph::CreateCopy(const CGraph* pGraph)
         {
             if (const auto* pCitm = dynamic_cast<const CImageCitm*>(pGraph))
                 pCopy = new CImageCitm(pCitm);
+        }
+        else if (pGraph->IsLithoCurves())
+        {
+            if (const auto* pCurves = dynamic_cast<const CLithoCurves*>(pGraph))
+                pCopy = new CLithoCurves(*pCurves);
         }
     }
     catch (const std::bad_alloc&)

@@ -10,6 +10,7 @@ class CGraph;
 class CGraphReader;
 class CGraphReaderContext;
 class CImageCits;
+class CLithoCurves;
 class CImageMovie;
 class CImageSTM;
 class CImageSpectroscopyImaging;
@@ -282,6 +283,9 @@ public:
     CImageSTM* ReadNativeImage(CCommonStreamInterface* pStream) const;
     CCurve* ReadNativeCurve(CCommonStreamInterface* pStream, const CString& kindLine) const;
     CCurve* ReadNativeCurveV2(CCommonStreamInterface* pStream, const CString& kindLine) const;
+    // A lithography-curves file after its kind line: the base image (null when it cannot be read),
+    // then the curves up to the first that is damaged, of another kind or missing.
+    CLithoCurves* ReadNativeLithoCurves(CCommonStreamInterface* pStream) const;
     CCurve* ReadNativeCurveV1(CCommonStreamInterface* pStream, const CString& kindLine) const;
     bool ReadOldCurveBlock(CCommonStreamInterface* pStream, CCurve* pCurve, bool bSkipFirstLine,
                            bool bThreeColumnsArePairs, bool bSharedX) const;

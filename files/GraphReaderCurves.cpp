@@ -13,6 +13,8 @@
 #include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
+#include "data/ImageSTM.h"
+#include "data/LithoCurves.h"
 #include "files/BlockLineReader.h"
 #include "files/GraphReader.h"
 #include "files/NativeCurveFile.h"
@@ -161,6 +163,89 @@ bool RowsFitInStream(CCommonStreamInterface* pStream, int rows, long long fields
     return false;
 }
 
+// The curve kinds a lithography-curves file holds after its base image.
+constexpr const char* LITHO_CURVE_TITLES[] = {CCurveFZ::FILE_TITLE, CCurveIV::FILE_TITLE,
+                                              CCurveIZ::FILE_TITLE, CCurveZV::FILE_TITLE,
+                                              CCurve::FILE_TITLE_GENERIC};
+
+// The header of the next curve of a lithography-curves file, after the line that opens its block:
+// a header of the older text format between two "======" lines, or a native header after one of
+// the accepted kind lines. Null at the end of the file, at any other line and at a damaged header.
+std::unique_ptr<CCurve> ReadLithoCurveHeader(CCommonStreamInterface* pStream)
+{
+    CString line;
+    if (!ReadLine(pStream, &line))
+        return nullptr;
+    if (StartsWith(line, OLD_HEADER_END))
+    {
+        std::unique_ptr<CCurve> pCurve(CreateCurveForFileTitle(CCurve::FILE_TITLE_GENERIC));
+        for (;;)
+        {
+            if (!ReadLine(pStream, &line))
+            {
+                LogMessage("[CGraphReader::ReadNativeLithoCurves] An old curve header has no end line");
+                return nullptr;
+            }
+            if (StartsWith(line, OLD_HEADER_END))
+                break;
+            pCurve->ParseOldHeaderLine(line, false);
+        }
+        pCurve->SetVersion(VERSION_2);
+        return pCurve;
+    }
+    if (std::none_of(std::begin(LITHO_CURVE_TITLES), std::end(LITHO_CURVE_TITLES),
+                     [&line](const char* pTitle) { return line == pTitle; }))
+    {
+        LogMessage("[CGraphReader::ReadNativeLithoCurves] \"%s\" ends the curves", line.GetString());
+        return nullptr;
+    }
+    std::unique_ptr<CCurve> pCurve(CreateCurveForFileTitle(line));
+    if (!pCurve || !pCurve->GetHeader()->Read(pStream))
+    {
+        LogMessage("[CGraphReader::ReadNativeLithoCurves] The header of a \"%s\" ends early",
+                   line.GetString());
+        return nullptr;
+    }
+    return pCurve;
+}
+
+// The X, Y pairs of every line as the header sizes them, checked against the bytes left first;
+// false, the curve unusable, when they are not all there.
+bool ReadLithoCurvePoints(CCommonStreamInterface* pStream, CCurve* pCurve)
+{
+    CImageHeader* pHeader = pCurve->GetHeader();
+    const int lines = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_LINES);
+    const int points = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_POINTS);
+    const unsigned long long ullBytes = static_cast<unsigned long long>(lines) *
+                                        static_cast<unsigned long long>(points) * 2ULL * sizeof(double);
+    if (lines == 0 || points == 0 || ullBytes > static_cast<unsigned long long>(BytesLeft(pStream)))
+    {
+        LogMessage("[CGraphReader::ReadNativeLithoCurves] A curve of %d x %d points does not fit in the %lld "
+                   "bytes left",
+                   lines, points, static_cast<long long>(BytesLeft(pStream)));
+        return false;
+    }
+    if (!pCurve->SetSize(lines, points, true))
+        return false;
+    std::vector<double> values(2 * static_cast<std::size_t>(points));
+    const unsigned bytes = static_cast<unsigned>(values.size() * sizeof(double));
+    for (int line = 0; line < lines; ++line)
+    {
+        if (pStream->Read(values.data(), bytes) != bytes)
+            return false;
+        // The curve is the reader's alone yet: its lines are filled without its lock.
+        double* pX = pCurve->GetXLine(line);
+        double* pY = pCurve->GetYLine(line);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(points); ++i)
+        {
+            pX[i] = values[2 * i];
+            pY[i] = values[2 * i + 1];
+        }
+    }
+    pCurve->UpdateLimits(false);
+    return true;
+}
+
 // The own point counts that the header states for the lines ("Number of Points 0003"), within the
 // matrix width; counts outside it are left out with a log line.
 void RestorePointCounts(CCurve* pCurve)
@@ -296,6 +381,39 @@ CCurve* CGraphReader::ReadNativeCurve(CCommonStreamInterface* pStream, const CSt
     catch (const std::bad_alloc&)
     {
         LogMessage("[CGraphReader::ReadNativeCurve] Out of memory");
+        return nullptr;
+    }
+}
+
+CLithoCurves* CGraphReader::ReadNativeLithoCurves(CCommonStreamInterface* pStream) const
+{
+    if (!pStream)
+        return nullptr;
+    try
+    {
+        std::unique_ptr<CImageSTM> pBase(ReadNativeImage(pStream));
+        if (!pBase)
+        {
+            LogMessage("[CGraphReader::ReadNativeLithoCurves] The base image cannot be read");
+            return nullptr;
+        }
+        // The palette saved with the image, else the default one, as images opened alone get.
+        pBase->LoadPaletteFromHeader(false, nullptr);
+        auto pCurves = std::make_unique<CLithoCurves>();
+        pCurves->SetBaseImage(std::move(pBase));
+        // The curves read stay when a later one is damaged or of another kind.
+        for (std::unique_ptr<CCurve> pCurve = ReadLithoCurveHeader(pStream); pCurve;
+             pCurve = ReadLithoCurveHeader(pStream))
+        {
+            if (!ReadLithoCurvePoints(pStream, pCurve.get()))
+                break;
+            pCurves->AddCurve(std::move(pCurve));
+        }
+        return pCurves.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CGraphReader::ReadNativeLithoCurves] Out of memory");
         return nullptr;
     }
 }

@@ -12,6 +12,7 @@
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/LithoCurves.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/NativeHeaderCounts.h"
@@ -311,11 +312,9 @@ int CGraphReader::ReadNativeFile(CZoltStream* pStream, CGraphArray* pGraphs,
     case ENativeKind::AsciiXYZF:
         pGraph = ReadAsciiXYZF(pStream);
         break;
-    default:
-        LogMessage(
-            "[CGraphReader::ReadNativeFile] Native files of the kind \"%s\" cannot be read by this version",
-            kindLine.GetString());
-        return GRAPH_READ_IMPORT_DISABLED;
+    case ENativeKind::LithographyCurves:
+        pGraph = ReadNativeLithoCurves(pStream);
+        break;
     }
     if (!pGraph)
         return GRAPH_READ_UNREADABLE;

@@ -3,11 +3,23 @@
 #include <new>
 
 #include "console/AcquisitionBarMakers.h"
+#include "console/Dialog3dModes.h"
 #include "console/DialogEFM.h"
+#include "console/DialogFastAcqMode.h"
 #include "modes/DialogDynamicSmall.h"
 
 namespace
 {
+CZoltDialogBar* MakeDialog3dModes()
+{
+    return new (std::nothrow) CDialog3dModes;
+}
+
+CZoltDialogBar* MakeDialogFastAcqMode()
+{
+    return new (std::nothrow) CDialogFastAcqMode;
+}
+
 CZoltDialogBar* MakeDialogEFM()
 {
     return new (std::nothrow) CDialogEFM;
@@ -17,6 +29,8 @@ AcquisitionBarMakers_t MakeModeBarMakers()
 {
     AcquisitionBarMakers_t makers{};
     makers.pfnMakeDialogEFM = &MakeDialogEFM;
+    makers.pfnMakeDialog3dModes = &MakeDialog3dModes;
+    makers.pfnMakeDialogFastAcqMode = &MakeDialogFastAcqMode;
     makers.pfnMakeDialogDynamicSmall = &MakeDialogDynamicSmall;
     return makers;
 }

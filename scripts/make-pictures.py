@@ -775,15 +775,31 @@ def browser():
     return picture
 
 
+def cantilever(picture, top, tip_end):
+    """A lever two pixels thick from its top row, its tip narrowing down to the row before tip_end."""
+    picture.rect(1, top, 12, top + 2, (120, 124, 136))
+    for y in range(top + 2, tip_end):
+        half = (tip_end - y) // 2
+        picture.rect(10 - half, y, 11 + half, y + 1, (90, 96, 110))
+
+
 def probe():
     """The acquisition: a cantilever with its tip over a row of atoms."""
     picture = button()
-    picture.rect(1, 3, 12, 5, (120, 124, 136))
-    for y in range(5, 10):
-        half = (10 - y) // 2
-        picture.rect(10 - half, y, 11 + half, y + 1, (90, 96, 110))
+    cantilever(picture, 3, 10)
     for x in (2, 6, 10, 14):
         picture.ball(x, 13, 1.9, (240, 150, 40))
+    return picture
+
+
+def indentation():
+    """Nanoindentation: a cantilever's tip pressed into a soft surface, which gives under it."""
+    picture = button()
+    cantilever(picture, 1, 9)
+    for x in range(1, 16):
+        dip = max(0, 3 - abs(x - 10))
+        picture.rect(x, 10 + dip, x + 1, 15, (110, 180, 90))
+        picture.set(x, 10 + dip, INK)
     return picture
 
 
@@ -852,6 +868,7 @@ BUTTON_PICTURES = {
     'ID_PROCESS_ZOOM': magnifier, 'ID_CURVE_ZOOM': magnifier, 'ID_MOVIE_PROCESS_ZOOM': magnifier,
     'ID_PROCESS_SPECTROSCOPY_ZOOM': magnifier,
     'ID_FILTER_ROTATEANGLE': angle, 'ID_CURVE_MEASUREPOINT': crosshair, 'ID_CURVE_MEASURELINE': ruler,
+    'ID_CURVE_FZ_NANOINDENTATION': indentation,
     'ID_FILTER_PLANE': plane, 'ID_PROCESS_FITPLANE': plane, 'ID_FILTER_FIT2ND': lambda: plane(True),
     'ID_FILTER_SMOOTH': lambda: wave(True), 'ID_CURVE_SHOW_NORMAL': lambda: wave(True),
     'ID_STM_PROCESS_REMOVE_LINES': lambda: wave(False),

@@ -261,6 +261,14 @@ constexpr unsigned ISOSURFACE_DIMENSION[] = {ID_DISPLAY_CHANGE_ISOVALUE, ID_DISP
 constexpr unsigned ISOSURFACE_PROCESS[] = {ID_PROCESS_FILTER_DUPLICATE, ID_PROCESS_FILTER_REVERSEZ,
                                            ID_PROCESS_FILTER_CREATE_STM_TYPE_IMAGE,
                                            ID_PROCESS_FILTER_CENTER_LDOS_DATA};
+constexpr unsigned NANOINDENTATION[] = {ID_CURVE_FZ_NANOINDENTATION};
+// The lithography-curves window's processes.
+constexpr unsigned LITHO_CURVES_PROCESSES[] = {ID_PROCESS_EXTRACT_CURVE,
+                                               ID_PROCESS_EXTRACT_ALL_CURVES,
+                                               ID_PROCESS_EXTRACT_ALL_CURVES_TO_ONE_VIEW,
+                                               ID_PROCESS_EXTRACT_OVERLAP_LITHO_CURVES,
+                                               ID_LITHO_CURVES_EXTRACT_IMAGESTM,
+                                               ID_PROCESS_ADD_CURVE};
 } // namespace toolbar_buttons
 
 // The curve kinds share the generic curve bars' buttons.
@@ -309,5 +317,7 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_CHANNELS, toolbar_buttons::CHANNELS},
     {IDR_ISOSURFACE_DIMENSION, toolbar_buttons::ISOSURFACE_DIMENSION},
     {IDR_ISOSURFACE_PROCESS, toolbar_buttons::ISOSURFACE_PROCESS},
+    {IDR_LITHO_CURVES_PROCESSES, toolbar_buttons::LITHO_CURVES_PROCESSES},
     {IDR_SPECTROSCOPY_IMAGING_ACQUISITION, toolbar_buttons::SPECTROSCOPY_IMAGING_ACQUISITION},
+    {IDR_TOOLBAR_NANOINDENTATION, toolbar_buttons::NANOINDENTATION},
 };

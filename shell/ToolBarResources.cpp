@@ -96,6 +96,8 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_CURVE_MEASUREPOINT, "Read the values at a point\nMeasure Point"},
     {ID_CURVE_MEASURELINE, "Measure the distance between two points\nMeasure Distance"},
     {ID_CURVE_SAVE_AS, "Save the curves under a new name\nSave As"},
+    {ID_CURVE_FZ_NANOINDENTATION,
+     "Turn the force curve into an indentation curve against a reference\nNanoindentation"},
     {ID_FILE_SAVEMOVIEAS, "Save the movie under a new name\nSave Movie As"},
     {ID_DISPLAY_CONTINUOUS, "Play the movie\nContinuous"},
     {ID_DISPLAY_FRAMEBYFRAME, "Stop the movie at its frame\nFrame by Frame"},
@@ -214,6 +216,13 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_PROCESS_FILTER_CREATE_STM_TYPE_IMAGE,
      "Compute the constant-LDOS image at an iso value\nSTM type image"},
     {ID_PROCESS_FILTER_CENTER_LDOS_DATA, "Shift the volume by whole grid steps\nCenter LDOS Data"},
+    // The lithography-curves window's bar.
+    {ID_PROCESS_EXTRACT_CURVE, "Pick a curve on the image and open it\nExtract Curve"},
+    {ID_PROCESS_EXTRACT_ALL_CURVES, "Open every curve in a window of its own\nExtract All Curves"},
+    {ID_PROCESS_EXTRACT_ALL_CURVES_TO_ONE_VIEW, "Open all curves in one window\nAll Curves In One"},
+    {ID_PROCESS_EXTRACT_OVERLAP_LITHO_CURVES, "Join the curves along the lines into profiles\nJoin Lines"},
+    {ID_LITHO_CURVES_EXTRACT_IMAGESTM, "Open the image the curves were taken on\nExtract Image"},
+    {ID_PROCESS_ADD_CURVE, "Add open curves taken over the image\nAttach Curves"},
 };
 } // namespace
 

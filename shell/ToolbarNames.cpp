@@ -33,6 +33,7 @@ constexpr Name_t TOOLBAR_NAMES[] = {
     {IDR_CURVE_FZ_DISPLAY, "FZ Curve Display Toolbar"},
     {IDR_CURVE_IV_DISPLAY, "IV Curve Display Toolbar"},
     {IDR_CURVE_FZ_PROCESSES, "FZ Curve Processes Toolbar"},
+    {IDR_TOOLBAR_NANOINDENTATION, "Nanoindentation Toolbar"},
     {IDR_CURVE_IV_PROCESSES, "IV Curve Processes Toolbar"},
     {IDR_CURVE_IZ_PROCESSES, "IZ Curve Processes Toolbar"},
     {IDR_CURVE_PROFILE_DISPLAY, "Profile Curve Display Toolbar"},

@@ -1,61 +1,120 @@
 #include "view/CurvePreviewDialog.h"
 
+#include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
-#include "foundation/MessageBoxes.h"
+#include "data/DialogCommentsRepresentation.h"
+#include "data/SizeAlignment.h"
+#include "files/FullInfoHeaderPropertySheet.h"
+#include "foundation/DrawingHelpers.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/NumberTexts.h"
-#include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/DataExchange.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
 
 namespace
 {
 constexpr int SIGNIFICANT_DIGITS = 3;
+constexpr int READOUT_DECIMALS = 3;
+constexpr int LINEAR = CCurve::SCALE_LINEAR;
+
+// The header keys the full header marks for a curve, in this order.
+constexpr const char* FULL_INFO_KEYS[][2] = {
+    {"General Info", "X axis unit"},     {"General Info", "Y axis unit"},
+    {"General Info", "Curve processes"}, {"Miscellaneous", "Version"},
+    {"Miscellaneous", "Comments"},       {"Miscellaneous", "Saved with version"},
+    {"Limit Settings", "Limit Channel"}, {"Fractal Analysis Info", "Expression"},
+    {"Cits IV Info", "Process"},         {"Miscellaneous", "Acquisition start time"},
+};
+
+void SetStatusPane(const CString& strText, int nPane)
+{
+    const CCommonApp* pApp = GetCommonApp();
+    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
+        pFrame->SetStatusText(strText, nPane, FALSE);
+}
+
+// Edges of the clip rectangle count as inside, as the cross lines reach them.
+bool Inside(const CRect& rect, const CPoint& point)
+{
+    return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
+}
 } // namespace
 
-BEGIN_MESSAGE_MAP(CCurvePreviewDialog, CZoltDialog)
+BEGIN_MESSAGE_MAP(CCurvePreviewDialog, CDialogGraphPreview)
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_DRAWITEM, &CCurvePreviewDialog::OnDrawItemMessage)
 ON_COMMAND(IDC_BUTTON_FULL_INFO, &CCurvePreviewDialog::OnFullInfo)
+ON_COMMAND(IDC_BUTTON_CURVE_PREVIEW_COMMENTS, &CCurvePreviewDialog::OnComments)
 END_MESSAGE_MAP()
 
-CCurvePreviewDialog::CCurvePreviewDialog(CCurve* pCurve, CWnd* pParentWnd)
-    : CZoltDialog(IDD_CURVE_PREVIEW_DIALOG, pParentWnd), m_pCurve(pCurve)
+CCurvePreviewDialog::CCurvePreviewDialog(CCurve* pCurve, int iMode, CWnd* pParent, CSTMDoc* pDocument)
+    : CDialogGraphPreview(pCurve, 1, IDD_CURVE_PREVIEW_DIALOG, iMode, pParent, pDocument)
 {
-    SetTemplateInDialogUnits(230, 214,
-                             {{"Static", "Lines:", SS_LEFT, 7, 8, 60, 10, IDC_STATIC},
-                              {"Static", "", SS_LEFT, 100, 8, 120, 10, IDC_CURVE_PREVIEW_LINES},
-                              {"Static", "Points:", SS_LEFT, 7, 22, 60, 10, IDC_STATIC},
-                              {"Static", "", SS_LEFT, 100, 22, 120, 10, IDC_CURVE_PREVIEW_POINTS},
-                              {"Static", "", SS_LEFT, 7, 36, 90, 10, IDC_LABEL_CURVE_PREVIEW_X_MAXIMUM},
-                              {"Static", "", SS_LEFT, 100, 36, 120, 10, IDC_CURVE_PREVIEW_X_MAXIMUM},
-                              {"Static", "", SS_LEFT, 7, 50, 90, 10, IDC_LABEL_CURVE_PREVIEW_X_MINIMUM},
-                              {"Static", "", SS_LEFT, 100, 50, 120, 10, IDC_CURVE_PREVIEW_X_MINIMUM},
-                              {"Static", "", SS_LEFT, 7, 64, 90, 10, IDC_LABEL_CURVE_PREVIEW_Y_MAXIMUM},
-                              {"Static", "", SS_LEFT, 100, 64, 120, 10, IDC_CURVE_PREVIEW_Y_MAXIMUM},
-                              {"Static", "", SS_LEFT, 7, 78, 90, 10, IDC_LABEL_CURVE_PREVIEW_Y_MINIMUM},
-                              {"Static", "", SS_LEFT, 100, 78, 120, 10, IDC_CURVE_PREVIEW_Y_MINIMUM},
-                              {"Static", "Version:", SS_LEFT, 7, 92, 60, 10, IDC_STATIC},
-                              {"Static", "", SS_LEFT, 100, 92, 120, 10, IDC_CURVE_PREVIEW_VERSION},
-                              {"Static", "Curve Type:", SS_LEFT, 7, 106, 60, 10, IDC_STATIC},
-                              {"Static", "", SS_LEFT, 100, 106, 120, 10, IDC_CURVE_PREVIEW_CURVETYPE},
-                              {"Static", "Comments:", SS_LEFT, 7, 122, 60, 10, IDC_STATIC},
-                              {"Edit", "", ES_MULTILINE | WS_VSCROLL | WS_TABSTOP, 7, 134, 216, 50,
-                               IDC_EDIT_CURVE_PREVIEW_COMMENTS},
-                              {"Button", "Full Info", WS_TABSTOP, 7, 192, 50, 14, IDC_BUTTON_FULL_INFO},
-                              {"Button", "Load", BS_DEFPUSHBUTTON | WS_TABSTOP, 117, 192, 50, 14, IDOK},
-                              {"Button", "Cancel", WS_TABSTOP, 173, 192, 50, 14, IDCANCEL}});
+    SetTemplateInDialogUnits(
+        390, 196,
+        {{"Static", "Lines:", SS_LEFT, 7, 8, 60, 10, IDC_STATIC},
+         {"Static", "", SS_LEFT, 100, 8, 120, 10, IDC_CURVE_PREVIEW_LINES},
+         {"Static", "Points:", SS_LEFT, 7, 22, 60, 10, IDC_STATIC},
+         {"Static", "", SS_LEFT, 100, 22, 120, 10, IDC_CURVE_PREVIEW_POINTS},
+         {"Static", "", SS_LEFT, 7, 36, 90, 10, IDC_LABEL_CURVE_PREVIEW_X_MAXIMUM},
+         {"Static", "", SS_LEFT, 100, 36, 120, 10, IDC_CURVE_PREVIEW_X_MAXIMUM},
+         {"Static", "", SS_LEFT, 7, 50, 90, 10, IDC_LABEL_CURVE_PREVIEW_X_MINIMUM},
+         {"Static", "", SS_LEFT, 100, 50, 120, 10, IDC_CURVE_PREVIEW_X_MINIMUM},
+         {"Static", "", SS_LEFT, 7, 64, 90, 10, IDC_LABEL_CURVE_PREVIEW_Y_MAXIMUM},
+         {"Static", "", SS_LEFT, 100, 64, 120, 10, IDC_CURVE_PREVIEW_Y_MAXIMUM},
+         {"Static", "", SS_LEFT, 7, 78, 90, 10, IDC_LABEL_CURVE_PREVIEW_Y_MINIMUM},
+         {"Static", "", SS_LEFT, 100, 78, 120, 10, IDC_CURVE_PREVIEW_Y_MINIMUM},
+         {"Static", "Version:", SS_LEFT, 7, 92, 60, 10, IDC_STATIC},
+         {"Static", "", SS_LEFT, 100, 92, 120, 10, IDC_CURVE_PREVIEW_VERSION},
+         {"Static", "Curve Type:", SS_LEFT, 7, 106, 60, 10, IDC_STATIC},
+         {"Static", "", SS_LEFT, 100, 106, 120, 10, IDC_CURVE_PREVIEW_CURVETYPE},
+         {"Static", "Comments:", SS_LEFT, 7, 122, 60, 10, IDC_STATIC},
+         {"Static", "", SS_LEFT | SS_SUNKEN, 7, 134, 216, 12, IDC_STATIC_COMMENTS},
+         {"Button", "Comments", WS_TABSTOP, 7, 152, 50, 14, IDC_BUTTON_CURVE_PREVIEW_COMMENTS},
+         {"Button", "Full Info", WS_TABSTOP, 63, 152, 50, 14, IDC_BUTTON_FULL_INFO},
+         {"Button", "", BS_OWNERDRAW, 230, 7, 153, 159, IDC_IMAGE},
+         {"Button", "Load", BS_DEFPUSHBUTTON | WS_TABSTOP, 277, 174, 50, 14, IDOK},
+         {"Button", "Cancel", WS_TABSTOP, 333, 174, 50, 14, IDCANCEL}});
+    m_preview.SetGraph(pCurve);
+    // Taken after the preview gave the curve the settings of curves in dialogs, so that Cancel
+    // restores what the dialog opened with.
+    if (pCurve && pCurve->GetDrawingSettings())
+        m_pSavedSettings = std::make_unique<CCurveDrawingSettings>(*pCurve->GetDrawingSettings());
+}
+
+CCurvePreviewDialog::~CCurvePreviewDialog()
+{
+    SetStatusPane(CString(), 1);
+    SetStatusPane(CString(), 0);
+}
+
+CCurve* CCurvePreviewDialog::GetCurve() const
+{
+    return dynamic_cast<CCurve*>(GetGraph());
+}
+
+void CCurvePreviewDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialogGraphPreview::DoDataExchange(pDX);
+    if (GetDlgItem(IDC_IMAGE))
+        DDX_Control(pDX, IDC_IMAGE, m_preview);
 }
 
 BOOL CCurvePreviewDialog::OnInitDialog()
 {
-    CZoltDialog::OnInitDialog();
+    CDialogGraphPreview::OnInitDialog();
     SetWindowText(CAPTION);
-    if (!m_pCurve)
+    const CCurve* pCurve = GetCurve();
+    if (!pCurve)
         return TRUE;
     CString strText;
-    strText.Format("%d", m_pCurve->GetNumberOfLines());
+    strText.Format("%d", pCurve->GetNumberOfLines());
     SetDlgItemText(IDC_CURVE_PREVIEW_LINES, strText);
-    strText.Format("%d", m_pCurve->GetNumberOfPoints(-1));
+    strText.Format("%d", pCurve->GetNumberOfPoints(-1));
     SetDlgItemText(IDC_CURVE_PREVIEW_POINTS, strText);
-    constexpr int LINEAR = CCurve::SCALE_LINEAR;
     struct Extent_t
     {
         int nLabel;
@@ -66,13 +125,13 @@ BOOL CCurvePreviewDialog::OnInitDialog()
     };
     const Extent_t extents[] = {
         {IDC_LABEL_CURVE_PREVIEW_X_MAXIMUM, IDC_CURVE_PREVIEW_X_MAXIMUM,
-         "X-Maximum [%s]:", m_pCurve->GetXUnit(), m_pCurve->GetMaxX(LINEAR, LINEAR)},
+         "X-Maximum [%s]:", pCurve->GetXUnit(), pCurve->GetMaxX(LINEAR, LINEAR)},
         {IDC_LABEL_CURVE_PREVIEW_X_MINIMUM, IDC_CURVE_PREVIEW_X_MINIMUM,
-         "X-Minimum [%s]:", m_pCurve->GetXUnit(), m_pCurve->GetMinX(LINEAR, LINEAR)},
+         "X-Minimum [%s]:", pCurve->GetXUnit(), pCurve->GetMinX(LINEAR, LINEAR)},
         {IDC_LABEL_CURVE_PREVIEW_Y_MAXIMUM, IDC_CURVE_PREVIEW_Y_MAXIMUM,
-         "Y-Maximum [%s]:", m_pCurve->GetYUnit(), m_pCurve->GetMaxY(LINEAR, LINEAR)},
+         "Y-Maximum [%s]:", pCurve->GetYUnit(), pCurve->GetMaxY(LINEAR, LINEAR)},
         {IDC_LABEL_CURVE_PREVIEW_Y_MINIMUM, IDC_CURVE_PREVIEW_Y_MINIMUM,
-         "Y-Minimum [%s]:", m_pCurve->GetYUnit(), m_pCurve->GetMinY(LINEAR, LINEAR)},
+         "Y-Minimum [%s]:", pCurve->GetYUnit(), pCurve->GetMinY(LINEAR, LINEAR)},
     };
     for (const Extent_t& extent : extents)
     {
@@ -80,30 +139,129 @@ BOOL CCurvePreviewDialog::OnInitDialog()
         SetDlgItemText(extent.nLabel, strText);
         SetDlgItemText(extent.nValue, FormatNumber(extent.lfValue, SIGNIFICANT_DIGITS));
     }
-    SetDlgItemText(IDC_CURVE_PREVIEW_VERSION, m_pCurve->GetVersion());
-    SetDlgItemText(IDC_CURVE_PREVIEW_CURVETYPE, m_pCurve->GetFileTitle());
-    SetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, m_pCurve->GetComments());
+    SetDlgItemText(IDC_CURVE_PREVIEW_VERSION, pCurve->GetVersion());
+    SetDlgItemText(IDC_CURVE_PREVIEW_CURVETYPE, pCurve->GetFileTitle());
+    ShowComments();
     return TRUE;
 }
 
-void CCurvePreviewDialog::OnOK()
+void CCurvePreviewDialog::OnCancel()
 {
-    if (!m_strFileName.IsEmpty())
-    {
-        if (CCommonApp* pApp = GetCommonApp())
-            pApp->OpenFileFromBrowser(m_strFileName, GRAPH_FILE_TYPE_NONE);
-    }
-    else if (m_pCurve)
-    {
-        CString strComments;
-        GetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, strComments);
-        m_pCurve->SetComments(strComments);
-    }
-    CZoltDialog::OnOK();
+    if (CCurve* pCurve = GetCurve(); pCurve && m_pSavedSettings)
+        pCurve->SetDrawingSettings(m_pSavedSettings.get());
+    m_preview.SetGraph(nullptr);
+    CDialogGraphPreview::OnCancel();
+}
+
+CString CCurvePreviewDialog::GetCommentsLine(const CString& comments)
+{
+    int iStart = 0;
+    while (iStart < comments.GetLength() && comments[iStart] == '\n')
+        ++iStart;
+    CString line = comments.Mid(iStart);
+    const int iFeed = line.Find('\n');
+    if (iFeed >= 0)
+        line = line.Left(iFeed > 0 && line[iFeed - 1] == '\r' ? iFeed - 1 : iFeed);
+    if (line.GetLength() > COMMENTS_LONGEST)
+        line = line.Left(COMMENTS_SHOWN) + "...";
+    return line;
+}
+
+void CCurvePreviewDialog::ShowComments()
+{
+    const CCurve* pCurve = GetCurve();
+    SetDlgItemText(IDC_STATIC_COMMENTS, pCurve ? GetCommentsLine(pCurve->GetComments()) : CString());
+}
+
+void CCurvePreviewDialog::OnComments()
+{
+    CCurve* pCurve = GetCurve();
+    if (!pCurve || !pCurve->GetHeader())
+        return;
+    CParametersFile* pHeader = pCurve->GetHeader();
+    CDialogCommentsRepresentation dialog(&pHeader, CCurve::SECTION_MISCELLANEOUS, CCurve::KEY_COMMENTS,
+                                         GetMode() == MODE_EDIT_NAME ? TRUE : FALSE, this);
+    dialog.DoModal();
+    ShowComments();
 }
 
 void CCurvePreviewDialog::OnFullInfo()
 {
-    if (m_pCurve)
-        ShowMessageBoxCaption(m_pCurve->GetInfoText(), MB_OK | MB_ICONINFORMATION, CAPTION);
+    const CCurve* pCurve = GetCurve();
+    if (!pCurve || !pCurve->GetHeader())
+        return;
+    CFullInfoHeaderPropertySheet sheet(pCurve->GetHeader(), FULL_INFO_CAPTION, this, 0);
+    for (const auto& key : FULL_INFO_KEYS)
+        sheet.ShowSectionKey(key[0], key[1]);
+    sheet.DoModal();
+}
+
+BOOL CCurvePreviewDialog::PreTranslateMessage(MSG* pMsg)
+{
+    // The preview takes the mouse over the plot: its moves feed the crosshair before the
+    // preview's own handling.
+    if (pMsg && pMsg->message == WM_MOUSEMOVE && m_preview.GetSafeHwnd() &&
+        pMsg->hwnd == m_preview.GetSafeHwnd())
+        TrackCrosshair(
+            CPoint(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam))));
+    return CDialogGraphPreview::PreTranslateMessage(pMsg);
+}
+
+void CCurvePreviewDialog::OnMouseMove(UINT, CPoint point)
+{
+    if (!m_preview.GetSafeHwnd())
+        return;
+    ClientToScreen(&point);
+    m_preview.ScreenToClient(&point);
+    TrackCrosshair(point);
+}
+
+LRESULT CCurvePreviewDialog::OnDrawItemMessage(WPARAM wParam, LPARAM)
+{
+    const LRESULT lResult = Default();
+    // A repaint of the preview took the crosshair away with the old picture.
+    if (wParam == IDC_IMAGE)
+        m_ptCrosshair = CPoint(NO_CROSSHAIR, NO_CROSSHAIR);
+    return lResult;
+}
+
+void CCurvePreviewDialog::TrackCrosshair(CPoint point)
+{
+    const CCurve* pCurve = GetCurve();
+    if (!pCurve || !m_preview.GetSafeHwnd())
+        return;
+    CRect rcClient;
+    m_preview.GetClientRect(&rcClient);
+    int iWidth = rcClient.Width();
+    int iHeight = rcClient.Height();
+    AlignSizeToFour(&iWidth, &iHeight);
+    const CRect rcPlot(pCurve->GetLeftMargin(iWidth, iHeight), pCurve->GetTopMargin(iWidth, iHeight),
+                       iWidth - pCurve->GetRightMargin(iWidth, iHeight),
+                       iHeight - pCurve->GetBottomMargin(iWidth, iHeight));
+    if (rcPlot.Width() <= 0 || rcPlot.Height() <= 0)
+        return;
+    const CRect rcClip(rcPlot.left + 1, rcPlot.top + 1, rcPlot.right - 1, rcPlot.bottom - 1);
+    CClientDC dc(&m_preview);
+    dc.IntersectClipRect(&rcClip);
+    const int iOldMode = dc.SetROP2(R2_NOT);
+    if (Inside(rcClip, m_ptCrosshair))
+        DrawCrossLines(&dc, m_ptCrosshair.x, m_ptCrosshair.y, rcClip);
+    if (Inside(rcClip, point))
+    {
+        DrawCrossLines(&dc, point.x, point.y, rcClip);
+        const double x0 = pCurve->GetMinX(LINEAR, LINEAR);
+        const double x1 = pCurve->GetMaxX(LINEAR, LINEAR);
+        const double y0 = pCurve->GetMinY(LINEAR, LINEAR);
+        const double y1 = pCurve->GetMaxY(LINEAR, LINEAR);
+        const double x = x0 + (point.x - rcPlot.left) * (x1 - x0) / rcPlot.Width();
+        const double y = y0 + (rcPlot.bottom - point.y) * (y1 - y0) / rcPlot.Height();
+        CString strText;
+        strText.Format("\tPoint: (%s%s, %s%s)", FormatNumberDecimals(x, READOUT_DECIMALS).GetString(),
+                       pCurve->GetXUnit().GetString(), FormatNumberDecimals(y, READOUT_DECIMALS).GetString(),
+                       pCurve->GetYUnit().GetString());
+        SetStatusPane(strText, 1);
+        SetStatusPane(MESSAGE_MEASURING, 0);
+    }
+    dc.SetROP2(iOldMode);
+    m_ptCrosshair = point;
 }

@@ -136,7 +136,7 @@ bool CCurveView::ShowInfo(CCurve* pCurve)
     CCurve* pCopy = pCurve ? pCurve->Clone() : nullptr;
     if (!pCopy)
         return false;
-    CCurvePreviewDialog dialog(pCopy, GetParentFrame());
+    CCurvePreviewDialog dialog(pCopy, CDialogGraphPreview::MODE_EDIT_NAME, GetParentFrame());
     if (dialog.DoModal() == IDOK && pCopy->GetComments() != pCurve->GetComments())
     {
         pCurve->SetComments(pCopy->GetComments());

@@ -45,18 +45,21 @@ constexpr float PI_SINGLE = 3.1415927f;
 constexpr int MAXIMUM_PACKED_INDEX = 0xFFFF;
 constexpr DWORD PACKING_REFUSED = 0xFFFFFFFF;
 
-// The index before the first pair of points whose values bracket x (0 for the first pair, the
-// last pair's start when none does) and Y there: exact at a point, else on the straight line
-// through that point and the next.
-void Bracket(const double* pX, const double* pY, int n, double x, int* piIndex, double* pY0)
+// The first pair of points (k, k + 1), from kFrom on, whose values bracket x; -1 when none does.
+int FirstBracketingPair(const double* pX, int n, double x, int kFrom)
 {
-    int iIndex = std::max(0, n - 2);
-    for (int k = 0; k + 1 < n; ++k)
+    for (int k = std::max(0, kFrom); k + 1 < n; ++k)
         if ((pX[k] - x) * (pX[k + 1] - x) <= 0.0)
-        {
-            iIndex = std::max(0, k - 1);
-            break;
-        }
+            return k;
+    return -1;
+}
+
+// The index before the first pair of points whose values bracket x, given as its pair k (0 for
+// the first pair, the last pair's start when none does: k -1), and Y there: exact at a point,
+// else on the straight line through that point and the next.
+void Bracket(const double* pX, const double* pY, int n, double x, int k, int* piIndex, double* pY0)
+{
+    const int iIndex = k < 0 ? std::max(0, n - 2) : std::max(0, k - 1);
     *piIndex = iIndex;
     if (n <= 0)
         *pY0 = 0.0;
@@ -585,8 +588,13 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
     int i2 = 0;
     double y1 = 0.0;
     double y2 = 0.0;
-    Bracket(pX, pY, n, x1, &i1, &y1);
-    Bracket(pX, pY, n, x2, &i2, &y2);
+    const int k1 = FirstBracketingPair(pX, n, x1, 0);
+    // The points before the first pair around x1 all lie on the first point's side of it: when
+    // x2 lies beyond x1 from there, no pair before that one reaches x2 either.
+    const bool bBeyond = k1 >= 0 && ((pX[0] < x1 && x2 > x1) || (pX[0] > x1 && x2 < x1));
+    const int k2 = FirstBracketingPair(pX, n, x2, bBeyond ? k1 : 0);
+    Bracket(pX, pY, n, x1, k1, &i1, &y1);
+    Bracket(pX, pY, n, x2, k2, &i2, &y2);
     double lfArea = 0.0;
     for (int k = std::min(i1, i2); k <= std::max(i1, i2) - 2; ++k)
         lfArea += std::fabs(pX[k + 1] - pX[k]) * (pY[k] + pY[k + 1]) / 2.0;

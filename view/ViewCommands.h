@@ -78,6 +78,19 @@ template <class TRow> std::vector<MenuItemTemplate_t> BuildDataWindowMenu(std::s
     return menu;
 }
 
+// Save As of the File popup moved up to stand first, above the separator and Exit, where the File
+// commands stand.
+inline void MoveSaveAsToFileTop(std::vector<MenuItemTemplate_t>& menu)
+{
+    if (menu.empty())
+        return;
+    std::vector<MenuItemTemplate_t>& file = menu.front().arrPopup;
+    const auto saveAs = std::find_if(
+        file.begin(), file.end(), [](const MenuItemTemplate_t& item) { return item.nID == ID_FILE_SAVE_AS; });
+    if (saveAs != file.end() && file.size() > 3)
+        std::rotate(file.begin() + 1, saveAs, saveAs + 1);
+}
+
 // The command's row, or null.
 template <class TView>
 const ViewCommand_t<TView>* FindViewCommand(std::span<const ViewCommand_t<TView>> rows, UINT nID)

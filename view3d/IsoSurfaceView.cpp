@@ -116,12 +116,8 @@ std::span<const ViewCommand_t<CIsoSurfaceView>> CIsoSurfaceView::GetCommands()
 std::vector<MenuItemTemplate_t> CIsoSurfaceView::BuildMenu()
 {
     std::vector<MenuItemTemplate_t> menu = BuildDataWindowMenu(GetCommands());
-    // Save As goes above the separator and Exit, where File commands stand.
+    MoveSaveAsToFileTop(menu);
     std::vector<MenuItemTemplate_t>& file = menu.front().arrPopup;
-    const auto saveAs = std::find_if(
-        file.begin(), file.end(), [](const MenuItemTemplate_t& item) { return item.nID == ID_FILE_SAVE_AS; });
-    if (saveAs != file.end() && file.size() > 3)
-        std::rotate(file.begin() + 1, saveAs, saveAs + 1);
     // The frame's own settings sheet, where the initial iso value of new grids is set.
     file.insert(file.begin() + 1,
                 MenuItemTemplate_t("&Representation Settings...", ID_FILE_REPRESENTATION_SETTINGS));

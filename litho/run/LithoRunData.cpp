@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "acquisition/AcquiredImagesHold.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/Topo.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/LithoCurves.h"
 #include "foundation/Logger.h"
+#include "foundation/Measure.h"
 #include "litho/instructions/LithoInstruction.h"
 #include "litho/run/LithoProgram.h"
 #include "platform/win/CriticalSection.h"
@@ -63,13 +67,42 @@ RunCurves_t& Curves()
     return curves;
 }
 
-// The image the first channel viewer shows, as doubles; an empty image without one.
+// The image the first channel viewer shows (its forward one, else its backward one) as doubles
+// with its plane taken away, over the scan size: the curves' positions are measured on that
+// field. An empty image without one.
 std::unique_ptr<CImageSTM> AcquisitionImage()
 {
-    const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
-    const CImageSTMAcquired* pAcquired = pItem ? pItem->GetForwardImage() : nullptr;
-    std::unique_ptr<CImageSTM> pImage(pAcquired ? pAcquired->ToImageSTM() : nullptr);
-    return pImage ? std::move(pImage) : std::make_unique<CImageSTM>();
+    std::unique_ptr<CImageSTM> pImage;
+    {
+        // Copied while the scan neither moves nor writes the rows.
+        CDADoc* pDoc = GetDADoc();
+        std::optional<CAcquiredImagesHold> hold;
+        if (pDoc)
+            hold.emplace(*pDoc, true, "LithoSaveCurves");
+        if (hold && !hold->IsHeld())
+        {
+            LogMessage(
+                "[LithoSaveCurves] The acquired images stay locked: the curves go without their image");
+            return std::make_unique<CImageSTM>();
+        }
+        const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
+        const CImageSTMAcquired* pAcquired = pItem ? pItem->GetForwardImage() : nullptr;
+        if (!pAcquired && pItem)
+            pAcquired = pItem->GetBackwardImage();
+        pImage.reset(pAcquired ? pAcquired->ToImageSTM() : nullptr);
+    }
+    if (!pImage)
+        return std::make_unique<CImageSTM>();
+    if (pImage->GetRows() > 1 && pImage->GetColumns() > 1)
+        if (std::unique_ptr<CImageSTM> pFlat(pImage->PlaneFlatten(nullptr, nullptr, nullptr)); pFlat)
+            pImage = std::move(pFlat);
+    if (const CTopo* pTopo = GetTopo(); pTopo && pTopo->GetSize() > 0.0)
+    {
+        pImage->SetXAmplitude(CMeasure(pTopo->GetSize(), "nm"));
+        pImage->SetYAmplitude(CMeasure(pTopo->GetSize(), "nm"));
+    }
+    pImage->UpdateLimits();
+    return pImage;
 }
 
 // Saves the list's image; the points are freed whatever the outcome.

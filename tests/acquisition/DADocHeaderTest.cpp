@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/AntiParachutingSettings.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -371,6 +372,32 @@ TEST_F(DADocHeaderTest, TheHeadTypeDecidesThePreampGain)
         EXPECT_FALSE(Has(*pImage, "General Info", "Force constant")) << test.pszType;
         EXPECT_EQ(Value(*pImage, "General Info", "Head type"), test.pszType);
     }
+}
+
+TEST_F(DADocHeaderTest, A3dModesImageNamesItsAxesAndWhereTheSweepsStart)
+{
+    {
+        const auto pImage = Filled();
+        EXPECT_FALSE(pImage->Has3dModesSettings());
+    }
+    C3dModes modes;
+    modes.SetFastChannel("Bias");
+    modes.SetSlowChannel("X-Y");
+    modes.SetFastScanUnits("mV");
+    modes.m_lfFastScanAmplitude = 400.0;
+    modes.m_lfFastScanOffset = 100.0;
+    modes.m_lfSlowScanAmplitude = 800.0;
+    modes.m_b3dModesActive = true;
+    Set3dModes(&modes);
+    const auto pImage = Filled();
+    Set3dModes(nullptr);
+    EXPECT_TRUE(pImage->Has3dModesSettings());
+    EXPECT_EQ(Value(*pImage, CZoltImage::SECTION_3D_MODES_SETTINGS, "Fast Scan Channel"), "Bias");
+    EXPECT_EQ(Value(*pImage, CZoltImage::SECTION_3D_MODES_SETTINGS, "Slow Scan Channel"), "X-Y");
+    // Without outputs the bias is an amplitude around its offset: 100 - 400 / 2 mV.
+    const CMeasure start = pImage->GetHeader()->GetMeasure("General Info", "X starting offset");
+    EXPECT_DOUBLE_EQ(start.GetValue("mV"), -100.0);
+    EXPECT_DOUBLE_EQ(pImage->GetYAmplitude().GetValue("nm"), 800.0);
 }
 
 TEST_F(DADocHeaderTest, ARetraceImageDoesNotTakeTheScanBias)

@@ -14,6 +14,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/RearBNCData.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/Topo.h"
@@ -280,7 +281,17 @@ TEST_F(ModeSettingsTest, ARefusedDemagnetisationLeavesTheCurveSettingsAlone)
 
     mfm.m_iNumberOfCurves = 3;
     mfm.m_lfFinalAmplitude = 0.02;
+    // The coil's rear output left at 1 V blocks the start; back at 0 it goes.
+    CRearBNCData rear;
+    rear.SetOutputValue(0, 1.0);
+    SetRearBNCData(&rear);
+    EXPECT_FALSE(mfm.PrepareDemagnetization(pCoil, &curves));
+    ASSERT_EQ(arrBoxes.size(), 2u);
+    EXPECT_EQ(arrBoxes[1], "Coil must be 0 for demagnetization process");
+    EXPECT_EQ(curves.GetOutputChannel(), nullptr);
+    rear.SetOutputValue(0, 0.0);
     ASSERT_TRUE(mfm.PrepareDemagnetization(pCoil, &curves));
+    SetRearBNCData(nullptr);
     EXPECT_EQ(curves.GetOutputChannel(), pCoil);
     EXPECT_EQ(curves.m_iNumberOfCurves, 3);
     EXPECT_DOUBLE_EQ(curves.m_lfInitialValue, pCoil->PhysicalToDAC(2.0));

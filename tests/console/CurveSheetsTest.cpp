@@ -5,11 +5,14 @@
 #include <fstream>
 #include <vector>
 
+#include "acquisition/ChannelInput.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
+#include "acquisition/GCSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Topo.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
@@ -20,7 +23,10 @@
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
 #include "console/PageDACurveView.h"
+#include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
@@ -35,6 +41,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/ListBox.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 
@@ -510,27 +517,29 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     ASSERT_NE(pSix, nullptr);
     EXPECT_EQ(pSix->GetTemplateViews(), 6);
     EXPECT_EQ(pSheet->GetViewLayout(), 6);
-    EXPECT_EQ(pSheet->GetPageIndex(pSix), 1);
-    EXPECT_EQ(pSheet->GetPageCount(), 2);
-    ASSERT_TRUE(pSheet->SetActivePage(1));
+    // Level, Options, Settings, Extra Settings, then the views.
+    EXPECT_EQ(pSheet->GetPageIndex(pSix), 4);
+    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    ASSERT_TRUE(pSheet->SetActivePage(4));
     EXPECT_NE(pSix->GetDlgItem(IDC_BUT_DA_CR_VIEW_6_1 + 5), nullptr);
 
     // The Simple level takes the simple page in place of the Advanced ones; with no curve taken
     // a remote save finds its save disabled.
     SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_SIMPLE);
     pSheet->SendMessage(WM_CURVE_LEVEL_SIMPLE, 0, 0);
-    ASSERT_EQ(pSheet->GetPageCount(), 1);
-    EXPECT_EQ(pSheet->GetPage(0), pSheet->GetSimpleParametersPage());
+    ASSERT_EQ(pSheet->GetPageCount(), 2);
+    EXPECT_EQ(pSheet->GetPage(0), pSheet->GetSelectionPage());
+    EXPECT_EQ(pSheet->GetPage(1), pSheet->GetSimpleParametersPage());
     int iResult = 0;
     pSheet->SendMessage(WM_CURVE_SAVE_REQUEST, reinterpret_cast<WPARAM>(&iResult), 0);
     EXPECT_EQ(iResult, 6);
     SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
     pSheet->SendMessage(WM_CURVE_LEVEL_ADVANCED, 0, 0);
-    EXPECT_EQ(pSheet->GetPageCount(), 2);
-    EXPECT_EQ(pSheet->GetPage(0), pSheet->GetKindPage());
+    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_EQ(pSheet->GetPage(2), pSheet->GetKindPage());
     Command(ID_VIEW_FZ);
 
-    // Generic curves have no simple page: their Simple level has no page at all.
+    // Generic curves have no simple page: their Simple level keeps only the Level page.
     SetLevel(CURVE_KIND_GC, CFZDAData::LEVEL_ADVANCED);
     Command(ID_VIEW_GC);
     CModelessPropertySheetFZ* pGC = m_pFrame->GetCurveFrame(CURVE_KIND_GC)->GetSheet();
@@ -538,7 +547,159 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     pGC->GetWindowText(strCaption);
     EXPECT_EQ(strCaption, CString("GC Acquisition"));
     pGC->SendMessage(WM_CURVE_LEVEL_SIMPLE, 0, 0);
-    EXPECT_EQ(pGC->GetPageCount(), 0);
+    EXPECT_EQ(pGC->GetPageCount(), 1);
     Command(ID_VIEW_GC);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CurveSheetsTest, TheLevelPageChangesTheLevelAndGenericCurvesShowTheirFileLevelZeroAsAdvanced)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageDAFZSelec* pLevel = pSheet->GetSelectionPage();
+    ASSERT_NE(pLevel, nullptr);
+    EXPECT_EQ(pSheet->GetActivePage(), pSheet->GetKindPage());
+    ASSERT_TRUE(pSheet->SetActivePage(0));
+    PumpPendingMessages();
+    EXPECT_EQ(pLevel->IsDlgButtonChecked(IDC_RADIO_ADVANCED), BST_CHECKED);
+    EXPECT_FALSE(pLevel->GetDlgItem(IDC_RADIO_PIEZORESPONSE_LOOPS)->IsWindowVisible());
+    pLevel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_BASIC, BN_CLICKED), 0);
+    EXPECT_EQ(GetCurveDAData(CURVE_KIND_FZ)->GetInterfaceType(), CFZDAData::LEVEL_SIMPLE);
+    ASSERT_EQ(pSheet->GetPageCount(), 2);
+    EXPECT_EQ(pSheet->GetPage(1), pSheet->GetSimpleParametersPage());
+    pLevel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_ADVANCED, BN_CLICKED), 0);
+    EXPECT_EQ(GetCurveDAData(CURVE_KIND_FZ)->GetInterfaceType(), CFZDAData::LEVEL_ADVANCED);
+    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_TRUE(pSheet->IsPageInSheet(pSheet->GetExtraSettingsPage()));
+    Command(ID_VIEW_FZ);
+
+    // Generic curves at level 0 open on the Level page, which shows and asks for Advanced.
+    SetLevel(CURVE_KIND_GC, CFZDAData::LEVEL_SIMPLE);
+    Command(ID_VIEW_GC);
+    CModelessPropertySheetFZ* pGC = m_pFrame->GetCurveFrame(CURVE_KIND_GC)->GetSheet();
+    CPageDAFZSelec* pGCLevel = pGC->GetSelectionPage();
+    ASSERT_NE(pGCLevel->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pGCLevel->IsDlgButtonChecked(IDC_RADIO_ADVANCED), BST_CHECKED);
+    EXPECT_FALSE(pGCLevel->GetDlgItem(IDC_RADIO_BASIC)->IsWindowVisible());
+    EXPECT_TRUE(pGC->IsPageInSheet(pGC->GetKindPage()));
+    EXPECT_EQ(GetCurveDAData(CURVE_KIND_GC)->GetInterfaceType(), CFZDAData::LEVEL_SIMPLE);
+    // PFM puts its settings into the in-field loops, Advanced its own into the ramp.
+    CFZDAData* pGCData = GetCurveDAData(CURVE_KIND_GC);
+    auto* pAdvanced = dynamic_cast<CGCSettings*>(pGCData->m_pSettings);
+    auto* pPFM = dynamic_cast<CGCSettings*>(pGCData->m_pExtraSettings);
+    ASSERT_NE(pAdvanced, nullptr);
+    ASSERT_NE(pPFM, nullptr);
+    pAdvanced->SetMode(GC_MODE_TIME);
+    pGCLevel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_PIEZORESPONSE_LOOPS, BN_CLICKED), 0);
+    EXPECT_EQ(pGCData->GetInterfaceType(), CFZDAData::LEVEL_PFM);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_IN_FIELD_LOOPS);
+    pGCLevel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_ADVANCED, BN_CLICKED), 0);
+    EXPECT_EQ(pGCData->GetInterfaceType(), CFZDAData::LEVEL_ADVANCED);
+    EXPECT_EQ(pAdvanced->GetMode(), GC_MODE_RAMP);
+    Command(ID_VIEW_GC);
+}
+
+TEST_F(CurveSheetsTest, TheExtraSettingsPageSetsAtomTrackingAndTheAcquisitionPoints)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    CCurveAcqSettings* pSettings = GetCurveDAData(CURVE_KIND_FZ)->m_pSettings;
+    pSettings->m_bAtomTrackingActive = false;
+    pSettings->m_iAtomTrackingTime = 40;
+    pSettings->SetAcquisitionPointDefault(true);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageDAExtraSettings* pExtra = pSheet->GetExtraSettingsPage();
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pExtra)));
+    ASSERT_NE(pExtra->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(pExtra->GetTimeEdit()->IsReadOnly());
+    EXPECT_FALSE(pExtra->GetDlgItem(IDC_SCROLL_AT_TIME)->IsWindowEnabled());
+    EXPECT_DOUBLE_EQ(pExtra->GetTimeEdit()->GetValue(), 40.0);
+    EXPECT_EQ(pExtra->IsDlgButtonChecked(IDC_RADIO_CURVE_ACQ_POINT_DEFAULT), BST_CHECKED);
+
+    pExtra->CheckDlgButton(IDC_CHECK_ACTIVE_ATOM_TRACKING, BST_CHECKED);
+    pExtra->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHECK_ACTIVE_ATOM_TRACKING, BN_CLICKED), 0);
+    EXPECT_TRUE(pSettings->m_bAtomTrackingActive);
+    EXPECT_FALSE(pExtra->GetTimeEdit()->IsReadOnly());
+    EXPECT_TRUE(pExtra->GetDlgItem(IDC_SCROLL_AT_TIME)->IsWindowEnabled());
+    pExtra->GetTimeEdit()->SetValue(125.0);
+    EXPECT_EQ(pSettings->m_iAtomTrackingTime, 125);
+
+    pExtra->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER, BN_CLICKED), 0);
+    EXPECT_FALSE(pSettings->IsAcquisitionPointDefault());
+    pExtra->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_CURVE_ACQ_POINT_DEFAULT, BN_CLICKED), 0);
+    EXPECT_TRUE(pSettings->IsAcquisitionPointDefault());
+
+    // A scan of size 0 keeps the acquisition points out of reach.
+    CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    const double lfSize = pTopo->GetSize();
+    for (const double lfTry : {0.0, 500.0})
+    {
+        pTopo->SetSize(lfTry);
+        EXPECT_EQ(pExtra->IsItemEnabledByConditions(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER) != FALSE,
+                  lfTry != 0.0)
+            << lfTry;
+    }
+    pTopo->SetSize(lfSize);
+    Command(ID_VIEW_FZ);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CurveSheetsTest, TheOptionsPageChoosesSixViewsTheirChannelsAndUnitsAndTheSheetFollows)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    pData->SetNumberOfViews(4);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageDAViewSettings* pOptions = pSheet->GetViewSettingsPage();
+    ASSERT_NE(pOptions, nullptr);
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pOptions)));
+    auto* pViews = static_cast<CComboBox*>(pOptions->GetDlgItem(IDC_COMBO_NUMBER_OF_VIEWS));
+    auto* pViewNumber = static_cast<CComboBox*>(pOptions->GetDlgItem(IDC_COMBO_VIEW_NUMBER));
+    auto* pOverview = static_cast<CListBox*>(pOptions->GetDlgItem(IDC_LIST_OVERVIEW));
+    ASSERT_EQ(pViews->GetCount(), 5);
+    CString strShown;
+    pViews->GetLBText(pViews->GetCurSel(), strShown);
+    EXPECT_EQ(strShown, "4");
+
+    pViews->SetCurSel(3);
+    pOptions->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_NUMBER_OF_VIEWS, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(pViews->GetSafeHwnd()));
+    EXPECT_EQ(pData->GetNumberOfViews(true), 6);
+    ASSERT_EQ(pViewNumber->GetCount(), 6);
+    pViewNumber->GetLBText(5, strShown);
+    EXPECT_EQ(strShown, "6");
+    int iWithChannel = 0;
+    for (int i = 0; i < 6; ++i)
+        iWithChannel += pData->GetChannel(i) ? 1 : 0;
+    EXPECT_EQ(pOverview->GetCount(), iWithChannel);
+    ASSERT_GT(pOverview->GetCount(), 0);
+    CString strLine;
+    pOverview->GetText(0, strLine);
+    EXPECT_EQ(strLine, "View #1    " + pData->GetChannel(0)->GetName() + "    [" + pData->GetUnit(0) + "]");
+    // The sheet remade its curve-view page for six views.
+    ASSERT_NE(pSheet->GetCurveViewPage(), nullptr);
+    EXPECT_EQ(pSheet->GetCurveViewPage()->GetTemplateViews(), 6);
+
+    // A unit the view's new channel does not know becomes the channel's first.
+    pData->SetUnit(0, "no such unit");
+    pOptions->FillUnits();
+    EXPECT_EQ(pData->GetUnit(0), pData->GetChannel(0)->GetUnitName(0));
+
+    // Closing the sheet writes the views.
+    CIniFile* pIni = CCurveFZPropertyPage::GetFZIniFile();
+    ASSERT_NE(pIni, nullptr);
+    pIni->SetInt("FZ View settings", "FZ Number of Views", 1);
+    Command(ID_VIEW_FZ);
+    EXPECT_EQ(pIni->GetNumber("FZ View settings", "FZ Number of Views"), 6.0);
 }
 } // namespace

@@ -82,11 +82,12 @@ protected:
                 m_arrBoxes.push_back(params.strText);
                 return m_iAnswer;
             });
-        SetChannelsManagerSheetMaker([](int iKind) -> CWnd* { return new CScriptedSheet(iKind); });
         CDialogChannelsManager::s_bDontAskLoad = false;
         m_head.m_strType = HEAD_TYPE_AFM;
         SetHeadSettings(&m_head);
         ASSERT_TRUE(StartProgram("DialogChannelsManager"));
+        // Over the program's own sheets.
+        SetChannelsManagerSheetMaker([](int iKind) -> CWnd* { return new CScriptedSheet(iKind); });
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
         ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));

@@ -513,19 +513,6 @@ TEST_F(NativeImageFileTest, DamagedFilesAreRefused)
     }
 }
 
-TEST_F(NativeImageFileTest, KindsWithoutTheirReaderAreRefusedAsNotSupported)
-{
-    for (const char* kind : {"Zolt Lithography curves"})
-    {
-        SCOPED_TRACE(kind);
-        const std::string path = Write("kind.stp", NativeImageBytes(SizeSection("1", "1"), "12345678", kind));
-        int result = -1;
-        EXPECT_FALSE(ReadNative(path, &result));
-        EXPECT_EQ(result, GRAPH_READ_IMPORT_DISABLED);
-        EXPECT_TRUE(LogContains(kind));
-    }
-}
-
 TEST_F(NativeImageFileTest, AnyOwnerLineAfterTheSignatureIsAccepted)
 {
     std::string bytes = NativeImageBytes(SizeSection("1", "1", "    Image Data Type: double\r\n"),

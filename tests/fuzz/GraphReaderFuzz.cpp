@@ -330,6 +330,8 @@ std::vector<FuzzSeed_t> FuzzSeeds()
         seeds.push_back(std::move(seed));
     for (FuzzSeed_t& seed : NativeMovieAndMapSeeds())
         seeds.push_back(std::move(seed));
+    for (FuzzSeed_t& seed : NativeLithoCurvesSeeds())
+        seeds.push_back(std::move(seed));
     for (FuzzSeed_t& seed : instrument_seeds::Seeds())
         seeds.push_back(std::move(seed));
     seeds.push_back({"tiff-intel", TiffFile(false)});

@@ -21,6 +21,7 @@
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/LithoCurves.h"
 #include "files/NativeCurveFile.h"
 #include "foundation/ImageHeader.h"
 #include "platform/win/File.h"
@@ -121,6 +122,32 @@ std::string WrittenCurve(const char* pFileTitle)
     pCurve->UpdateLimits(false);
     return WrittenBytes([&](CFile* pFile) { return pCurve->Write(pFile); });
 }
+// A run's curves as the program saves them: one taken at a point, one along a stroke of two lines.
+std::string SavedLithoCurves()
+{
+    CLithoCurves curves;
+    curves.SetBaseImage(MakeImage(2, 3));
+    std::unique_ptr<CCurve> pPoint(CreateCurveForFileTitle(CCurve::FILE_TITLE_GENERIC));
+    std::unique_ptr<CCurve> pStroke(CreateCurveForFileTitle("IV curve file"));
+    if (!pPoint || !pStroke)
+        return std::string();
+    pPoint->SetSize(1, 3, true);
+    pStroke->SetSize(2, 4, true);
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i < 3)
+            pPoint->SetPoint(0, i, i, i * i);
+        pStroke->SetPoint(0, i, i * 10.0, -i);
+        pStroke->SetPoint(1, i, i * 10.0, i);
+    }
+    pPoint->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_ACQUISITION_POINT, 10,
+                                      20);
+    pStroke->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_START_POINT, 0, 0);
+    pStroke->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_END_POINT, 30, 0);
+    curves.AddCurve(std::move(pPoint));
+    curves.AddCurve(std::move(pStroke));
+    return WrittenBytes([&](CFile* pFile) { return curves.Serialize(pFile); });
+}
 } // namespace
 
 std::vector<FuzzSeed_t> NativeImageSeeds()
@@ -204,4 +231,18 @@ std::vector<FuzzSeed_t> NativeMovieAndMapSeeds()
                          "[General Info]\r\n\r\n    Image Data Type: short\r\n    Number of columns: 2\r\n"
                          "    Number of points per ramp: 2\r\n    Number of rows: 2\r\n",
                          ValueBlock(mapValues))}};
+}
+
+std::vector<FuzzSeed_t> NativeLithoCurvesSeeds()
+{
+    const std::string saved = SavedLithoCurves();
+    // The base image alone, then a curve of the older header between its two "======" lines.
+    CLithoCurves alone;
+    alone.SetBaseImage(MakeImage(1, 2));
+    const std::string base = WrittenBytes([&](CFile* pFile) { return alone.Serialize(pFile); });
+    const std::vector<double> points = {0.0, 1.0, 0.5, 2.0};
+    return {{"litho-curves", saved},
+            {"litho-curves-old-block",
+             base + "======\r\nX axis unit: V\r\nNumber of lines: 1\r\nNumber of points: 2\r\n======\r\n" +
+                 ValueBlock(points)}};
 }

@@ -15,6 +15,7 @@
 #include "common/ProcessLogTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
+#include "data/LithoCurves.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/DynamicMessages.h"
@@ -24,7 +25,9 @@
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/DummyDsp.h"
+#include "files/GraphReader.h"
 #include "foundation/ZoltMessages.h"
+#include "foundation/ZoltStream.h"
 #include "litho/LithoDesignView.h"
 #include "litho/expression/PolynomialMember.h"
 #include "litho/instructions/LithoInstDoRamp.h"
@@ -411,6 +414,19 @@ TEST_F(LithoRealRunTest, RecordedLinesAndRampsMakeOneLithographyCurvesFileOfTheR
     EXPECT_EQ(CountOf(strBytes, "Generic curve file"), 2);
     EXPECT_NE(strBytes.find("Lithography End Point"), std::string::npos);
     EXPECT_NE(strBytes.find("Acquisition point"), std::string::npos);
+    // And it opens, with the stroke and the ramp told apart.
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(saved.string().c_str()));
+    CGraph* pRead = nullptr;
+    int iCount = 0;
+    const CGraphReader reader;
+    reader.ReadSingleGraph(&stream, &pRead, &iCount, -1);
+    const std::unique_ptr<CGraph> pOwned(pRead);
+    ASSERT_TRUE(pRead && pRead->IsLithoCurves());
+    const auto* pCurves = static_cast<const CLithoCurves*>(pRead);
+    ASSERT_EQ(pCurves->GetCurveCount(), 2);
+    EXPECT_EQ(pCurves->GetCurveKind(0), CLithoCurves::KIND_STROKE);
+    EXPECT_EQ(pCurves->GetCurveKind(1), CLithoCurves::KIND_POINT);
     SetSavingOptions(nullptr);
     SetDADoc(nullptr);
 }

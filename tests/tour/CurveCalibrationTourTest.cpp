@@ -8,6 +8,7 @@
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
 
@@ -109,6 +110,30 @@ TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentation
     ASSERT_TRUE(Menu("Process/Nanoindentation..."));
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
     EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
+}
+
+// The force-curve windows carry the nanoindentation button on a bar of its own.
+TEST_F(CurveCalibrationTour, TheNanoindentationButtonOfAForceCurveWindowOpensTheDialog)
+{
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "soft.fz.cur", 0.5));
+    ASSERT_TRUE(Start({(DataFolder() / "soft.fz.cur").string()}));
+    bool bCame = false;
+    OnDialog("Nanoindentation",
+             [&bCame](CTourControls& nano)
+             {
+                 bCame = true;
+                 EXPECT_FALSE(nano.IsEnabled(IDC_BUTTON_APPLY_NANOINDENT));
+                 EXPECT_TRUE(nano.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_CURVE_FZ_NANOINDENTATION));
+    EXPECT_TRUE(bCame);
+    // A curve of another kind opened next shows its own bars, without the button.
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("curve.iv.cur"));
+    ASSERT_NE(WindowTitled("curve.iv.cur"), nullptr) << WindowTitles();
+    EXPECT_TRUE(ToolBarsWith(ID_CURVE_FZ_NANOINDENTATION).empty());
+    EXPECT_FALSE(ToolBarsWith(ID_CURVE_ZOOM).empty());
 }
 
 // Two force curves of one session: recalibrated together with one sheet, each into a window of

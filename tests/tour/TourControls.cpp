@@ -73,6 +73,21 @@ void SendMouse(QWidget* pWidget, QEvent::Type type, QPoint local, Qt::MouseButto
     QApplication::sendEvent(pWidget, &event);
 }
 
+// The widget under the point of the window's client area (its centre without one), and the point
+// in that widget; null for a window without a widget.
+QWidget* MouseTarget(CWnd* pWnd, const POINT* pPoint, QPoint* pOut)
+{
+    QWidget* pWidget = pWnd->GetWidget();
+    if (!pWidget)
+        return nullptr;
+    const QPoint local = pPoint ? QPoint(pPoint->x, pPoint->y) : pWidget->rect().center();
+    QWidget* pTarget = pWidget->childAt(local);
+    if (!pTarget)
+        pTarget = pWidget;
+    *pOut = pTarget == pWidget ? local : pTarget->mapFrom(pWidget, local);
+    return pTarget;
+}
+
 // Where keys typed into the window go: the focused widget inside it, or the window itself.
 QWidget* KeyTarget(CWnd* pWnd)
 {
@@ -98,13 +113,15 @@ CString ShownText(const CWnd* pWnd)
     return strText;
 }
 
-CWnd* FindDescendant(CWnd* pParent, UINT nID)
+// With bShownOnly only a control the user sees: pages of one layout may lie hidden behind it.
+CWnd* FindDescendant(CWnd* pParent, UINT nID, bool bShownOnly)
 {
     for (CWnd* pChild = pParent->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
     {
-        if (static_cast<UINT>(pChild->GetDlgCtrlID()) == nID)
+        if (static_cast<UINT>(pChild->GetDlgCtrlID()) == nID &&
+            (!bShownOnly || (pChild->GetWidget() && pChild->GetWidget()->isVisible())))
             return pChild;
-        if (CWnd* pFound = FindDescendant(pChild, nID))
+        if (CWnd* pFound = FindDescendant(pChild, nID, bShownOnly))
             return pFound;
     }
     return nullptr;
@@ -151,14 +168,10 @@ namespace tour_input
 {
 void Click(CWnd* pWnd, const POINT* pPoint, bool bDouble)
 {
-    QWidget* pWidget = pWnd->GetWidget();
-    if (!pWidget)
-        return;
-    const QPoint local = pPoint ? QPoint(pPoint->x, pPoint->y) : pWidget->rect().center();
-    QWidget* pTarget = pWidget->childAt(local);
+    QPoint point;
+    QWidget* pTarget = MouseTarget(pWnd, pPoint, &point);
     if (!pTarget)
-        pTarget = pWidget;
-    const QPoint point = pTarget == pWidget ? local : pTarget->mapFrom(pWidget, local);
+        return;
     SendMouse(pTarget, QEvent::MouseMove, point, Qt::NoButton);
     SendMouse(pTarget, QEvent::MouseButtonPress, point, Qt::LeftButton);
     SendMouse(pTarget, QEvent::MouseButtonRelease, point, Qt::NoButton);
@@ -167,6 +180,16 @@ void Click(CWnd* pWnd, const POINT* pPoint, bool bDouble)
         SendMouse(pTarget, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
         SendMouse(pTarget, QEvent::MouseButtonRelease, point, Qt::NoButton);
     }
+    PumpPendingMessages();
+}
+
+void MoveMouse(CWnd* pWnd, const POINT* pPoint)
+{
+    QPoint point;
+    QWidget* pTarget = MouseTarget(pWnd, pPoint, &point);
+    if (!pTarget)
+        return;
+    SendMouse(pTarget, QEvent::MouseMove, point, Qt::NoButton);
     PumpPendingMessages();
 }
 
@@ -224,7 +247,10 @@ UINT CTourControls::FindLabelled(const CString& strLabel) const
 
 CWnd* CTourControls::GetControl(UINT nID) const
 {
-    return m_pWindow && m_pWindow->GetSafeHwnd() ? FindDescendant(m_pWindow, nID) : nullptr;
+    if (!m_pWindow || !m_pWindow->GetSafeHwnd())
+        return nullptr;
+    CWnd* pShown = FindDescendant(m_pWindow, nID, true);
+    return pShown ? pShown : FindDescendant(m_pWindow, nID, false);
 }
 
 ::testing::AssertionResult CTourControls::Failure(UINT nID, const std::string& strWhat) const

@@ -22,7 +22,7 @@ public:
 
     CWnd* GetWindow() const { return m_pWindow; }
     const CString& GetName() const { return m_strName; }
-    // The control with the id among the window's descendants; null when there is none.
+    // The control with the id among the window's descendants, a shown one first; null when there is none.
     CWnd* GetControl(UINT nID) const;
 
     // The id of the control that shows the text ("&" marks left out), as a check box's label; the
@@ -75,6 +75,8 @@ namespace tour_input
 {
 // A left click at the point of the window's client area (its centre by default).
 void Click(CWnd* pWnd, const POINT* pPoint = nullptr, bool bDouble = false);
+// The mouse moved, no button held, to the point of the window's client area (its centre by default).
+void MoveMouse(CWnd* pWnd, const POINT* pPoint = nullptr);
 // Each character as a key with its text; a line feed as Return.
 void TypeKeys(CWnd* pWnd, const CString& strText);
 // A key without text (VK_TAB, VK_RETURN, VK_ESCAPE, VK_DELETE, VK_HOME and the arrows), with

@@ -20,6 +20,7 @@
 #include "data/CurveProcesses.h"
 #include "data/CurveProfile.h"
 #include "data/CurveZV.h"
+#include "data/DialogCommentsRepresentation.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/IniFile.h"
@@ -593,6 +594,13 @@ TEST_F(CurveViewCommandsTest, InfoShowsTheCurveAndItsEditedCommentsReachTheCurve
     SetDialogTestHook(
         [&arrShown](CDialog* pDialog)
         {
+            // The comments are edited in their own dialog, opened from Info.
+            if (auto* pComments = dynamic_cast<CDialogCommentsRepresentation*>(pDialog))
+            {
+                pComments->SetDlgItemText(IDC_RICHEDIT_COMMENTS, "tip changed\nsecond line");
+                pComments->SendMessage(WM_COMMAND, IDOK, 0);
+                return;
+            }
             ASSERT_NE(dynamic_cast<CCurvePreviewDialog*>(pDialog), nullptr);
             for (int nID :
                  {IDC_CURVE_PREVIEW_LINES, IDC_CURVE_PREVIEW_POINTS, IDC_LABEL_CURVE_PREVIEW_X_MAXIMUM,
@@ -603,17 +611,21 @@ TEST_F(CurveViewCommandsTest, InfoShowsTheCurveAndItsEditedCommentsReachTheCurve
                 pDialog->GetDlgItemText(nID, strText);
                 arrShown.push_back(strText);
             }
-            pDialog->SetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, "tip changed");
+            pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_CURVE_PREVIEW_COMMENTS, 0);
+            CString strLine;
+            pDialog->GetDlgItemText(IDC_STATIC_COMMENTS, strLine);
+            arrShown.push_back(strLine);
             pDialog->SendMessage(WM_COMMAND, IDOK, 0);
         });
     // A double click in the window is the Info command.
     pView->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
     PumpPendingMessages();
     const std::vector<CString> expected = {
-        "1", "11", "X-Maximum [V]:", "10", "Y-Minimum [nA]:", "0", pView->GetCurve()->GetFileTitle()};
+        "1",          "11", "X-Maximum [V]:", "10", "Y-Minimum [nA]:", "0", pView->GetCurve()->GetFileTitle(),
+        "tip changed"};
     EXPECT_EQ(arrShown, expected);
-    EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed");
-    EXPECT_EQ(pView->GetBaseCurve()->GetComments(), "tip changed");
+    EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed\nsecond line");
+    EXPECT_EQ(pView->GetBaseCurve()->GetComments(), "tip changed\nsecond line");
     EXPECT_TRUE(pView->GetDocument()->CDocument::IsModified());
     EXPECT_EQ(pView->GetDocument()->GetTitle(), "measured.iv.cur");
 
@@ -622,11 +634,17 @@ TEST_F(CurveViewCommandsTest, InfoShowsTheCurveAndItsEditedCommentsReachTheCurve
     SetDialogTestHook(
         [](CDialog* pDialog)
         {
-            pDialog->SetDlgItemText(IDC_EDIT_CURVE_PREVIEW_COMMENTS, "dropped");
-            pDialog->EndDialog(IDCANCEL);
+            if (auto* pComments = dynamic_cast<CDialogCommentsRepresentation*>(pDialog))
+            {
+                pComments->SetDlgItemText(IDC_RICHEDIT_COMMENTS, "dropped");
+                pComments->SendMessage(WM_COMMAND, IDOK, 0);
+                return;
+            }
+            pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_CURVE_PREVIEW_COMMENTS, 0);
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
     Command(pView, ID_CURVE_INFO);
-    EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed");
+    EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed\nsecond line");
     EXPECT_FALSE(pView->GetDocument()->CDocument::IsModified());
     EXPECT_TRUE(m_arrBoxes.empty());
 }

@@ -348,9 +348,9 @@ TEST_F(CurveViewTest, TitlePositionsGoThroughTheHeader)
     ASSERT_TRUE(pX->WriteToHeader(&header));
     const CRealRect stored = header.GetRealRect("Axis Texts", "X title position");
     const CRect rect = pX->GetWindowRectInParent();
-    // The header keeps the fractions in single precision.
-    EXPECT_NEAR(stored.GetLeft(), rect.left / 400.0, 1e-6);
-    EXPECT_NEAR(stored.GetBottom(), rect.bottom / 300.0, 1e-6);
+    // The header keeps the fractions to six significant digits.
+    EXPECT_NEAR(stored.GetLeft(), rect.left / 400.0, 1e-5);
+    EXPECT_NEAR(stored.GetBottom(), rect.bottom / 300.0, 1e-5);
 
     CDragWndCurve fresh("X title");
     fresh.ReadFromHeader(&header);
@@ -571,10 +571,10 @@ TEST_F(CurveViewTest, OwnersHearActivationAndClosingAndAnUnlinkClosesTheWindow)
     pView->SetThirdOwner(third.GetSafeHwnd());
     const auto wView = reinterpret_cast<WPARAM>(pView->GetSafeHwnd());
 
-    // A view never drawn only activates.
-    pView->OnActivateView(TRUE, pView, nullptr);
-    EXPECT_TRUE(owner.m_arrHeard.empty());
+    // Drawn (its opening lays out the bars of its curve's kind, which draws it), the view tells
+    // its owners when it is deactivated and activated again.
     Draw(pView);
+    owner.m_arrHeard.clear();
     pView->OnActivateView(FALSE, nullptr, pView);
     pView->OnActivateView(TRUE, pView, nullptr);
     using Heard = std::vector<std::tuple<UINT, WPARAM, LPARAM>>;

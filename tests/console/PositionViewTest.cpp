@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "common/ProgramFolderTest.h"
+#include "console/ButtonZPosition.h"
+#include "console/MainDAFrame.h"
+#include "console/PositionSettings.h"
+#include "console/PositionView.h"
+#include "foundation/IniFile.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/win/Rect.h"
+#include "resources/Resource.h"
+
+TEST(ButtonZPositionState, DangerNearTheWindowsTopOutranksAnOffsetOutOfRange)
+{
+    const struct
+    {
+        double lfOffset;
+        double lfUpper;
+        bool bOutOfRange;
+        int iState;
+    } CASES[] = {
+        {0, 0.85, false, CButtonZPosition::Z_SAFE},
+        {0, 0.95, false, CButtonZPosition::Z_DANGER},
+        {0, 0.85, true, CButtonZPosition::Z_INCORRECT},
+        {0, 0.95, true, CButtonZPosition::Z_DANGER},
+        {0, 0.899, false, CButtonZPosition::Z_SAFE},
+        {0, 0.901, false, CButtonZPosition::Z_DANGER},
+        // The offset moves band and window alike.
+        {5, 0.4, false, CButtonZPosition::Z_SAFE},
+        {-3, 0.95, false, CButtonZPosition::Z_DANGER},
+    };
+    for (const auto& c : CASES)
+    {
+        CButtonZPosition::ZFigures_t figures;
+        figures.lfOffsetVolts = c.lfOffset;
+        figures.lfHalfWindow = 10;
+        figures.lfLower = -0.5;
+        figures.lfUpper = c.lfUpper;
+        figures.bOffsetOutOfRange = c.bOutOfRange;
+        EXPECT_EQ(CButtonZPosition::ComputeZState(figures), c.iState) << c.lfOffset << " " << c.lfUpper;
+    }
+}
+
+TEST(PositionSettingsTest, TheSquareKeepsItsRatioOnlyWithTheZBar)
+{
+    CPositionSettings settings;
+    EXPECT_DOUBLE_EQ(settings.GetXYProportion(), 0.92);
+    settings.SetShowZBar(false);
+    EXPECT_DOUBLE_EQ(settings.GetXYProportion(), 1.0);
+    EXPECT_EQ(settings.GetColor(CPositionSettings::COLOR_DANGER), RGB(252, 150, 150));
+    EXPECT_EQ(settings.GetColor(7), RGB(0, 0, 0));
+}
+
+namespace
+{
+// View > Position of the program on the simulated hardware.
+class PositionViewTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        WriteSimulatedHardwareIni();
+        ASSERT_TRUE(StartProgram("PositionWindow"));
+        m_pFrame = m_pApp->GetMainDAFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+        m_pFrame->ShowWindow(SW_SHOW);
+        // Room for the window at its stored size.
+        m_pFrame->MoveWindow(0, 0, 1200, 1000);
+    }
+    void TearDown() override
+    {
+        FinishAcquisitionQuietly();
+        ProgramFolderTest::TearDown();
+    }
+    CPositionView* Toggle() const
+    {
+        m_pFrame->SendMessage(WM_COMMAND, ID_POSITION, 0);
+        PumpPendingMessages();
+        return m_pFrame->m_pPositionView;
+    }
+
+    CMainDAFrame* m_pFrame = nullptr;
+};
+} // namespace
+
+TEST_F(PositionViewTest, TheWindowOpensWithTheAcquisitionAndKeepsItsWidthAboveTheLeast)
+{
+    EXPECT_EQ(Toggle(), nullptr) << "no position without an acquisition";
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CIniFile* pIni = m_pApp->GetIniFile();
+    pIni->SetNumber(CPositionView::SIZE_SECTION, CPositionView::SIZE_KEY, 120);
+    EXPECT_EQ(CPositionView::GetStoredSide(), CPositionView::MINIMUM_SIDE);
+    pIni->SetNumber(CPositionView::SIZE_SECTION, CPositionView::SIZE_KEY, 320);
+    EXPECT_EQ(CPositionView::GetStoredSide(), 320);
+
+    CPositionView* pView = Toggle();
+    ASSERT_NE(pView, nullptr);
+    CFrameWnd* pChild = pView->GetParentFrame();
+    ASSERT_NE(pChild, nullptr);
+    CString strTitle;
+    pChild->GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Position");
+    EXPECT_TRUE(pView->GetZBar().IsWindowVisible());
+    CRect rcView;
+    pView->GetClientRect(&rcView);
+    // The stored width, less what the frame's borders take, at the square's proportion.
+    EXPECT_NEAR(rcView.Width(), 320, 12);
+    EXPECT_NEAR(rcView.Height(), 0.92 * rcView.Width(), 2);
+    // The bar fills what the square leaves.
+    CRect rcBar;
+    pView->GetZBar().GetWindowRect(&rcBar);
+    EXPECT_EQ(rcBar.Width(), rcView.Width() - rcView.Height() - 1);
+
+    // The wizard's square has no Z bar.
+    pView->SetShowZBar(false);
+    EXPECT_FALSE(pView->GetZBar().IsWindowVisible());
+    EXPECT_DOUBLE_EQ(pView->GetSettings().GetXYProportion(), 1.0);
+
+    // A maximised window is restored, its top raised to 50.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    ASSERT_TRUE(pChild->GetWindowPlacement(&placement));
+    placement.rcNormalPosition.top = 10;
+    placement.rcNormalPosition.bottom = 400;
+    placement.showCmd = SW_SHOWMAXIMIZED;
+    pChild->SetWindowPlacement(&placement);
+    pView->SetShowZBar(true);
+    EXPECT_FALSE(pChild->IsZoomed());
+    ASSERT_TRUE(pChild->GetWindowPlacement(&placement));
+    EXPECT_GE(placement.rcNormalPosition.top, CPositionView::MINIMUM_TOP);
+
+    // Closed: its placement and width are kept for the next opening.
+    EXPECT_EQ(Toggle(), nullptr);
+    EXPECT_FALSE(pIni->GetString(CPositionView::PLACEMENT_SECTION, CPositionView::PLACEMENT_KEY).IsEmpty());
+    EXPECT_GE(pIni->GetNumber(CPositionView::SIZE_SECTION, CPositionView::SIZE_KEY), 300);
+    ASSERT_NE(Toggle(), nullptr);
+    // The close box asks the frame's command.
+    m_pFrame->m_pPositionView->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return m_pFrame->m_pPositionView == nullptr; }, 5000));
+}
+
+TEST_F(PositionViewTest, TheAcquisitionsEndClosesTheWindow)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    ASSERT_NE(Toggle(), nullptr);
+    FinishAcquisitionQuietly();
+    EXPECT_EQ(m_pFrame->m_pPositionView, nullptr);
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelInputPrimary.h"
+#include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
+#include "app/ZoltApp.h"
+#include "console/DialogChannelsManager.h"
+#include "console/MainDAFrame.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The channels manager's sheets, as a microscopist edits the channels in them on the simulated
+// board.
+class ChannelsManagerSheetsTour : public TourTest
+{
+protected:
+    CChannelsManagerInput* Inputs() const
+    {
+        return App()->GetMainDAFrame()->GetDADocument()->GetChannelsManagerInput();
+    }
+    // A channel of the "Standard" group in volts, of one unit, that the program does not calibrate.
+    CChannelInput* PlainChannel() const
+    {
+        for (int i = 0; i < Inputs()->GetChannelCount(); ++i)
+        {
+            CChannelInput* pChannel = Inputs()->GetInputChannel(i);
+            if (pChannel->GetPrimaryGroup() == PRIMARY_GROUP_STANDARD && pChannel->GetUnitCount() == 1 &&
+                pChannel->GetUnitName(0) == "V" && pChannel->GetPrimaryChannelName() != "Topography")
+                return pChannel;
+        }
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(ChannelsManagerSheetsTour, AChannelRenamedInVoltsToMillivoltsAndANewOneAreAppliedFromTheTree)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CChannelInput* pChannel = PlainChannel();
+    ASSERT_NE(pChannel, nullptr);
+    const CString strItem = pChannel->GetName() + " (V)";
+    const double lfFactor = pChannel->GetFactor(0);
+    const int iChannels = Inputs()->GetChannelCount();
+    CString strFactorShown;
+    OnDialog(CDialogChannelsManager::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 ASSERT_TRUE(dialog.ChooseTreePath(IDC_TREE_CHANNELS_MANAGER, {"Standard", strItem}));
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_CHANNELS_MANAGER_NAME, "Tip bias"));
+                 ASSERT_TRUE(dialog.Choose(IDC_COMBO_CHANNELS_MANAGER_UNIT, "mV"));
+                 strFactorShown = dialog.GetText(IDC_EDIT_CHANNELS_MANAGER_FACTOR);
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_CHANNELS_MANAGER_FACTOR),
+                           "Conversion factor (mV / Vinput):");
+                 ASSERT_TRUE(dialog.Press(IDC_BUTTON_CHANNELS_MANAGER_APPLY));
+                 // The tree names the page by its new name and unit.
+                 ASSERT_TRUE(dialog.ChooseTreePath(IDC_TREE_CHANNELS_MANAGER, {"Standard", "Tip bias (mV)"}));
+                 ASSERT_TRUE(dialog.Press(IDC_BUTTON_CHANNELS_MANAGER_NEW_CHANNEL));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_CHANNELS_MANAGER_NAME).Left(8), "Channel ");
+                 EXPECT_EQ(dialog.GetText(IDC_COMBO_CHANNELS_MANAGER_UNIT), "V");
+                 ASSERT_TRUE(dialog.Press(IDC_BUTTON_CHANNELS_MANAGER_OK));
+             });
+    ASSERT_TRUE(Menu("Advanced/Channels Manager"));
+    CString strExpected;
+    strExpected.Format("%.6f", lfFactor * 1000.0);
+    EXPECT_EQ(strFactorShown, strExpected);
+    EXPECT_EQ(pChannel->GetName(), "Tip bias");
+    EXPECT_EQ(pChannel->GetUnitName(0), "mV");
+    EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), lfFactor * 1000.0);
+    EXPECT_EQ(Inputs()->GetChannelCount(), iChannels + 1);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}

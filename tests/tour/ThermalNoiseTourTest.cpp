@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Measure.h"
+#include "foundation/NumberTexts.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+#include "view/DialogThermalNoise.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A deterministic noise in [-1, 1].
+double Noise(int r, int c, unsigned seed)
+{
+    unsigned x = seed ^ (static_cast<unsigned>(r) * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u);
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return (x % 20001) / 10000.0 - 1.0;
+}
+
+// The deflection of a 16 x 64 scan at 2 Hz, with the laser on (the lever's thermal motion over
+// the detector's noise) or off; gains 2 and 5, the lever's 0.8 N/m in the header.
+bool WriteNoiseImage(const fs::path& path, bool bLaserOn)
+{
+    CImageSTM image;
+    image.SetSize(16, 64);
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 64; ++c)
+            image.m_mxData[r][c] = (bLaserOn ? 0.02 * Noise(r, c, 7) : 0.0) + 0.001 * Noise(r, c, 11);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(100.0, "nm"));
+    image.SetYAmplitude(CMeasure(25.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "V"));
+    image.SetXFrequency(CMeasure(2.0, "Hz"));
+    image.SetAcquisitionPrimaryChannel("Amplitude");
+    image.SetForceConstant(CMeasure(0.8, "N/m"));
+    CImageHeader* pHeader = image.GetHeader();
+    pHeader->SetBool(CImageSTM::SECTION_MISCELLANEOUS, "Laser On", bLaserOn);
+    pHeader->SetNumber(CImageSTM::SECTION_DYNAMIC_SETTINGS, CImageSTM::KEY_GAIN_IN, 2.0);
+    pHeader->SetNumber(CImageSTM::SECTION_DYNAMIC_SETTINGS, CImageSTM::KEY_GAIN_OUT_X, 5.0);
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// The lever's force constant from laser-on and laser-off images, from an image window's menu.
+class ThermalNoiseTour : public TourTest
+{
+};
+} // namespace
+
+TEST_F(ThermalNoiseTour, TheTwoOpenImagesArePairedAndTheCalibrationFactorGivesTheForceConstantBack)
+{
+    ASSERT_TRUE(WriteNoiseImage(DataFolder() / "laser-on.stp", true));
+    ASSERT_TRUE(WriteNoiseImage(DataFolder() / "laser-off.stp", false));
+    ASSERT_TRUE(Start({(DataFolder() / "laser-on.stp").string(), (DataFolder() / "laser-off.stp").string()}));
+    CString strFactor;
+    CString strK;
+    OnDialog(CDialogThermalNoise::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 // The lever's own constant from the laser-on image.
+                 EXPECT_NEAR(StringToDouble(dialog.GetText(IDC_EDIT_TN_LEVER_K)), 0.8, 1e-9);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_TN_CALCULATE_CONTACT_CAL_FACTOR));
+                 strFactor = dialog.GetText(IDC_EDIT_TN_CALIBRATION_FACTOR_CONTACT);
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_TN_LEVER_K, "0"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_TN_CALCULATE_K));
+                 strK = dialog.GetText(IDC_EDIT_TN_LEVER_K);
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Thermal Noise..."));
+    EXPECT_GT(StringToDouble(strFactor), 0.0) << strFactor.GetString();
+    // The factor shown to its decimals gives the constant back closely.
+    EXPECT_NEAR(StringToDouble(strK), 0.8, 0.01) << strK.GetString();
+}
