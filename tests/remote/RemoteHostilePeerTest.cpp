@@ -83,8 +83,9 @@ TEST_F(RemoteHostilePeerTest, LongLinesToAClientThatNeverReadsDropItAtTheByteBou
         LogContains("bytes of commands wait: the unfinished line is dropped and the client disconnected"));
     // The two queues hold at most their bound each; the copies of the lines and answers on their
     // way and the sanitizers' quarantine of freed blocks come on top, and how full that quarantine
-    // already is depends on the cases the same run made before. Unbounded queues grow past 270 MB.
-    EXPECT_LT(ResidentBytes() - llBefore, 12 * REMOTE_MAX_QUEUED_BYTES);
+    // already is depends on the cases the same run made before (one CI run measured 12.1 times the
+    // bound). Unbounded queues grow past 270 MB.
+    EXPECT_LT(ResidentBytes() - llBefore, 13 * REMOTE_MAX_QUEUED_BYTES);
 }
 
 TEST_F(RemoteHostilePeerTest, ASilentClientKeepsTheNextWaitingUntilItLeaves)
