@@ -209,43 +209,6 @@ std::unique_ptr<CCurve> ReadLithoCurveHeader(CCommonStreamInterface* pStream)
     return pCurve;
 }
 
-// The X, Y pairs of every line as the header sizes them, checked against the bytes left first;
-// false, the curve unusable, when they are not all there.
-bool ReadLithoCurvePoints(CCommonStreamInterface* pStream, CCurve* pCurve)
-{
-    CImageHeader* pHeader = pCurve->GetHeader();
-    const int lines = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_LINES);
-    const int points = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_POINTS);
-    const unsigned long long ullBytes = static_cast<unsigned long long>(lines) *
-                                        static_cast<unsigned long long>(points) * 2ULL * sizeof(double);
-    if (lines == 0 || points == 0 || ullBytes > static_cast<unsigned long long>(BytesLeft(pStream)))
-    {
-        LogMessage("[CGraphReader::ReadNativeLithoCurves] A curve of %d x %d points does not fit in the %lld "
-                   "bytes left",
-                   lines, points, static_cast<long long>(BytesLeft(pStream)));
-        return false;
-    }
-    if (!pCurve->SetSize(lines, points, true))
-        return false;
-    std::vector<double> values(2 * static_cast<std::size_t>(points));
-    const unsigned bytes = static_cast<unsigned>(values.size() * sizeof(double));
-    for (int line = 0; line < lines; ++line)
-    {
-        if (pStream->Read(values.data(), bytes) != bytes)
-            return false;
-        // The curve is the reader's alone yet: its lines are filled without its lock.
-        double* pX = pCurve->GetXLine(line);
-        double* pY = pCurve->GetYLine(line);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(points); ++i)
-        {
-            pX[i] = values[2 * i];
-            pY[i] = values[2 * i + 1];
-        }
-    }
-    pCurve->UpdateLimits(false);
-    return true;
-}
-
 // The own point counts that the header states for the lines ("Number of Points 0003"), within the
 // matrix width; counts outside it are left out with a log line.
 void RestorePointCounts(CCurve* pCurve)
@@ -264,6 +227,45 @@ void RestorePointCounts(CCurve* pCurve)
         else
             LogMessage("[CGraphReader::ReadNativeCurve] Line %d states %g points of %d", j, lfCount, points);
     }
+}
+
+// The X, Y pairs of every line as the header sizes them, checked against the bytes left first;
+// false, the curve unusable, when they are not all there.
+bool ReadLithoCurvePoints(CCommonStreamInterface* pStream, CCurve* pCurve)
+{
+    CImageHeader* pHeader = pCurve->GetHeader();
+    const int lines = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_LINES);
+    const int points = ReadCurveCount(pHeader, CCurve::KEY_NUMBER_OF_POINTS);
+    const unsigned long long ullBytes = static_cast<unsigned long long>(lines) *
+                                        static_cast<unsigned long long>(points) * 2ULL * sizeof(double);
+    if (lines == 0 || points == 0 || ullBytes > static_cast<unsigned long long>(BytesLeft(pStream)))
+    {
+        LogMessage("[CGraphReader::ReadNativeLithoCurves] A curve of %d x %d points does not fit in the %lld "
+                   "bytes left",
+                   lines, points, static_cast<long long>(BytesLeft(pStream)));
+        return false;
+    }
+    if (!pCurve->SetSize(lines, points, false))
+        return false;
+    std::vector<double> values(2 * static_cast<std::size_t>(points));
+    const unsigned bytes = static_cast<unsigned>(values.size() * sizeof(double));
+    for (int line = 0; line < lines; ++line)
+    {
+        if (pStream->Read(values.data(), bytes) != bytes)
+            return false;
+        // The curve is the reader's alone yet: its lines are filled without its lock.
+        double* pX = pCurve->GetXLine(line);
+        double* pY = pCurve->GetYLine(line);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(points); ++i)
+        {
+            pX[i] = values[2 * i];
+            pY[i] = values[2 * i + 1];
+        }
+    }
+    // A ramp shorter than the widest one of its curve keeps its own count, not the padding.
+    RestorePointCounts(pCurve);
+    pCurve->UpdateLimits(false);
+    return true;
 }
 
 // The state the writer stored; files without it hold curves in their normal state.

@@ -11,8 +11,7 @@ class CCurve;
 // The document of the manipulation window: the ramp curves a manipulation run records. A run
 // starts a curve, each ramp of the lithography program adds its points as one more line, and the
 // end of the run keeps the curve among the recorded ones and marks the document modified. The
-// recorded curves are held here as a list of curves (the tree has no lithography-curves set yet).
-// GUI thread only.
+// window saves copies of the recorded curves as a lithography-curves file. GUI thread only.
 class CManipulationDoc : public CZoltDoc
 {
     DECLARE_DYNCREATE(CManipulationDoc)

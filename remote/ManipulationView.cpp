@@ -1,16 +1,19 @@
 #include "remote/ManipulationView.h"
 
 #include <atomic>
+#include <memory>
 #include <utility>
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ManipulationSettings.h"
+#include "acquisition/SavingOptions.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DAFrame.h"
 #include "console/MainDAFrame.h"
 #include "data/Curve.h"
+#include "data/LithoCurves.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
@@ -19,6 +22,7 @@
 #include "foundation/WindowPlacementText.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoDrawingConfig.h"
+#include "litho/run/LithoRunData.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
 #include "platform/ui/CmdUI.h"
@@ -42,6 +46,8 @@ constexpr int ECHO_POLL_MS = 5;
 // The DSP parameter that tells the manipulation which drawing configuration it runs.
 constexpr int MANIPULATION_CONFIG_PARAMETER = 285;
 constexpr int SCROLL_SIZE = 100;
+// How long the saved file's name stays on the screen.
+constexpr int SAVED_MESSAGE_MS = 2000;
 
 CManipulationSettings* Settings()
 {
@@ -275,12 +281,25 @@ bool CManipulationView::Apply()
 
 bool CManipulationView::SaveCurves()
 {
-    const CManipulationDoc* pDoc = GetManipulationDocument();
-    if (!pDoc || pDoc->GetCurveCount() == 0)
+    CManipulationDoc* pDoc = GetManipulationDocument();
+    CSavingOptions* pOptions = GetSavingOptions();
+    if (!pDoc || pDoc->GetCurveCount() == 0 || !pOptions)
         return false;
-    // The lithography-curves file the recorded curves belong in cannot be written yet.
-    LogMessage("[CManipulationView::SaveCurves] The manipulation curves cannot be saved: no curves file");
-    return false;
+    // The file takes copies: a failed save keeps the recorded curves and the modified flag.
+    CLithoCurves curves;
+    for (int i = 0; i < pDoc->GetCurveCount(); ++i)
+        curves.AddCurve(std::make_unique<CCurve>(pDoc->GetCurve(i)));
+    const CString path = LithoCurvesFilePath();
+    if (!LithoSaveCurvesOverAcquisition(&curves, path))
+    {
+        ShowMessageBox(CLithoCurves::MESSAGE_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    ShowInfoMessage(path + "\nSaved successfully", "", SAVED_MESSAGE_MS);
+    pOptions->IncrementFileNumber();
+    pDoc->DiscardCurves();
+    Invalidate();
+    return true;
 }
 
 void CManipulationView::SelectConfig(const CString& strName, int iIndex)
@@ -363,8 +382,8 @@ void CManipulationView::OnUpdateSettings(CCmdUI* pCmdUI)
 
 void CManipulationView::OnUpdateSave(CCmdUI* pCmdUI)
 {
-    // The lithography-curves file the curves are saved in cannot be written yet: the button waits.
-    pCmdUI->Enable(FALSE);
+    const CManipulationDoc* pDoc = GetManipulationDocument();
+    pCmdUI->Enable(pDoc && pDoc->GetCurveCount() > 0 && IsIdleAndActive() ? TRUE : FALSE);
 }
 
 LRESULT CManipulationView::OnNewCurve(WPARAM, LPARAM)

@@ -219,10 +219,24 @@ bool LithoSaveCurves()
     CSavingOptions* pOptions = GetSavingOptions();
     if (!pCurves || !pOptions)
         return false;
-    pCurves->SetBaseImage(AcquisitionImage());
-    const CString path = pOptions->GetCurrentFilePath() + "." + "litho.curves";
+    // A run's number moves on even when its file fails: the next run never writes over it.
+    const CString path = LithoCurvesFilePath();
     pOptions->IncrementFileNumber();
-    if (!CGraph::SaveNativeFileThroughTemporaryFile(pCurves.get(), path))
+    return LithoSaveCurvesOverAcquisition(pCurves.get(), path);
+}
+
+CString LithoCurvesFilePath()
+{
+    const CSavingOptions* pOptions = GetSavingOptions();
+    return pOptions ? pOptions->GetCurrentFilePath() + "." + CLithoCurves::FILE_EXTENSION : CString();
+}
+
+bool LithoSaveCurvesOverAcquisition(CLithoCurves* pCurves, const CString& path)
+{
+    if (!pCurves || path.IsEmpty())
+        return false;
+    pCurves->SetBaseImage(AcquisitionImage());
+    if (!CGraph::SaveNativeFileThroughTemporaryFile(pCurves, path))
     {
         LogMessage("[LithoSaveCurves] The lithography curves could not be saved to %s", path.GetString());
         return false;

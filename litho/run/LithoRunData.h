@@ -3,7 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win/String.h"
+
 class CCurve;
+class CLithoCurves;
 
 // What a real run collects for saving when it ends: per input data index the points GetValue
 // saved (x nm, y nm, value), and the curves its lines and ramps recorded. Process-wide; any thread
@@ -27,6 +30,11 @@ int LithoGetRunCurveCount();
 // current file path + ".litho.curves"; the running number moves on and the collection goes.
 // False without a collection (nothing moves on) or when it was not written.
 bool LithoSaveCurves();
+// The saving options' current file path + ".litho.curves"; empty without saving options.
+CString LithoCurvesFilePath();
+// The collection, over a copy of the image the first channel viewer shows, written to the path
+// through a temporary file; false, with a log line, when it was not written.
+bool LithoSaveCurvesOverAcquisition(CLithoCurves* pCurves, const CString& path);
 void LithoClearRunCurves();
 // The channels of a line recorded without a list: the shown ones (data indices), each once and
 // without the manipulated one (-1: none), which comes last.

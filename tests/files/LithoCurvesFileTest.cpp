@@ -167,13 +167,15 @@ TEST_F(LithoCurvesFileTest, ASavedFileReadsBackAndSavesAgainToTheSameBytes)
     EXPECT_EQ(Save(pRead, "second.litho.curves"), bytes);
     EXPECT_TRUE(m_arrBoxes.empty());
 
-    // A shorter line is stored in the matrix width and read back as long as the others.
+    // A shorter line is stored in the matrix width and read back with its own count, so that its
+    // padding is not taken for points.
     pCurves = ThreeCurves(3);
     const std::string shorter = Save(pCurves.get(), "shorter.litho.curves");
-    EXPECT_EQ(shorter.size(), bytes.size());
     pRead = Read(shorter);
     ASSERT_NE(pRead, nullptr);
-    EXPECT_EQ(pRead->GetCurve(1)->GetNumberOfPoints(0), 5);
+    EXPECT_EQ(pRead->GetCurve(1)->GetNumberOfPoints(-1), 5);
+    EXPECT_EQ(pRead->GetCurve(1)->GetNumberOfPoints(0), 3);
+    EXPECT_EQ(pRead->GetCurve(1)->GetNumberOfPoints(1), 5);
     EXPECT_EQ(pRead->GetCurve(1)->GetY(0, 4), 4.0);
 }
 

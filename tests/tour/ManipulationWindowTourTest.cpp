@@ -9,11 +9,15 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/SavingOptions.h"
 #include "console/MainDAFrame.h"
 #include "data/Curve.h"
+#include "data/LithoCurves.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
+#include "files/GraphReader.h"
 #include "foundation/IniFile.h"
+#include "foundation/ZoltStream.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ToolBarTypes.h"
@@ -146,21 +150,75 @@ TEST_F(ManipulationWindowTour, TheViewMenuShowsTheWindowWhoseToolbarSwitchesTheM
     EXPECT_EQ(pCurve->GetNumberOfPoints(1), 8);
     EXPECT_EQ(pCurve->GetNumberOfPoints(2), 3);
     EXPECT_FALSE(View()->IsRunning());
-    // The curves file is not written yet: Save waits, and a Yes at the save question keeps the mode.
-    EXPECT_FALSE(IsEnabled(ID_MANIPULATION_SAVE));
+    EXPECT_TRUE(IsEnabled(ID_MANIPULATION_SAVE));
     // The view shows the curve it recorded.
     EXPECT_TRUE(WaitForPicture(View(), "the recorded curve",
                                [](const TourPicture_t& shown) { return shown.CountColours() > 1; }));
 
-    // Unsaved curves: Cancel at the question keeps the mode, and so does a save that fails.
-    for (const int iAnswer : {IDCANCEL, IDYES})
+    // Unsaved curves: Cancel at the question keeps the mode and the curves.
+    OnBox("The current curves are not saved. Do you want to save them?", IDCANCEL);
+    ASSERT_TRUE(Click(ID_MANIPULATION_ACTIVE));
+    EXPECT_TRUE(IsActive());
+    EXPECT_EQ(pDoc->GetCurveCount(), 1);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // Save writes them as a lithography-curves file named after the acquisition's next file, which
+    // opens with the run's three lines; the window then starts afresh and the number moves on.
+    CSavingOptions* pOptions = GetSavingOptions();
+    ASSERT_NE(pOptions, nullptr);
+    const std::filesystem::path saved =
+        std::string(pOptions->GetCurrentFilePath().GetString()) + ".litho.curves";
+    const CString strNumber = pOptions->GetNumber();
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(Click(ID_MANIPULATION_SAVE));
+    ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
+    EXPECT_NE(pOptions->GetNumber(), strNumber);
+    EXPECT_EQ(pDoc->GetCurveCount(), 0);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_FALSE(IsEnabled(ID_MANIPULATION_SAVE));
     {
-        OnBox("The current curves are not saved. Do you want to save them?", iAnswer);
-        ASSERT_TRUE(Click(ID_MANIPULATION_ACTIVE));
-        EXPECT_TRUE(IsActive()) << iAnswer;
-        EXPECT_EQ(pDoc->GetCurveCount(), 1) << iAnswer;
-        EXPECT_TRUE(pDoc->IsModified()) << iAnswer;
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(saved.string().c_str()));
+        CGraph* pRead = nullptr;
+        int iCount = 0;
+        CGraphReader().ReadSingleGraph(&stream, &pRead, &iCount, -1);
+        const std::unique_ptr<CGraph> pOwned(pRead);
+        ASSERT_TRUE(pRead && pRead->IsLithoCurves());
+        const auto* pCurves = static_cast<const CLithoCurves*>(pRead);
+        ASSERT_EQ(pCurves->GetCurveCount(), 1);
+        EXPECT_EQ(pCurves->GetCurve(0)->GetNumberOfLines(), 3);
+        EXPECT_EQ(pCurves->GetCurve(0)->GetNumberOfPoints(2), 3);
     }
+
+    // A second run, and Yes at the question saves it too before the mode stops.
+    ASSERT_TRUE(Do("a second run's ramp",
+                   []
+                   {
+                       View()->PostMessage(WM_MANIPULATION_NEW_CURVE, 0, 0);
+                       PostRamp(4);
+                       View()->PostMessage(WM_MANIPULATION_CURVE_END, 0, 0);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_EQ(pDoc->GetCurveCount(), 1);
+    const std::filesystem::path second =
+        std::string(pOptions->GetCurrentFilePath().GetString()) + ".litho.curves";
+    OnBox("The current curves are not saved. Do you want to save them?", IDYES);
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(Click(ID_MANIPULATION_ACTIVE));
+    EXPECT_FALSE(IsActive());
+    EXPECT_TRUE(std::filesystem::exists(second)) << second;
+    EXPECT_EQ(pDoc->GetCurveCount(), 0);
+    ASSERT_TRUE(Click(ID_MANIPULATION_ACTIVE));
+    ASSERT_TRUE(IsActive());
+    ASSERT_TRUE(Do("a third run's ramp",
+                   []
+                   {
+                       View()->PostMessage(WM_MANIPULATION_NEW_CURVE, 0, 0);
+                       PostRamp(2);
+                       View()->PostMessage(WM_MANIPULATION_CURVE_END, 0, 0);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_EQ(pDoc->GetCurveCount(), 1);
 
     // The View command asks before it stops the mode; Cancel keeps the window.
     OnBox("Nanomanipulation is active.\nWould you like to stop it?", IDCANCEL);
