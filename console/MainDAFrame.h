@@ -372,6 +372,11 @@ public:
     }
     // The window that runs the commands of the kind now; null while there is none.
     CRemotelyControlledUI* FindRemoteCommandHandler(RemoteCommandHandler_t eHandler) const;
+    // The curve commands: an acquire opens the kind's frame when it is closed and starts a run
+    // there, answered when the run ends (null now) or, when the sheet refuses to start, at once;
+    // a save-all saves the last run's curves. Not available for a head the kind does not apply
+    // to, while the kind runs, or (save-all) with its frame closed.
+    CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
     CPiezoSettingsManager* GetPiezoSettingsManager() const { return m_pPiezoSettingsManager; }
     CAcquisitionSettings* GetAcquisitionSettingsObject() const { return m_pAcquisitionSettings; }
 

@@ -1,12 +1,20 @@
 #include <memory>
 #include <new>
 
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/RemoteInstructionPrototypeList.h"
+#include "console/CurveSheetMessages.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDAFZSimpleParameters.h"
 #include "console/TopoDlgBar.h"
 #include "foundation/Logger.h"
+#include "resources/Resource.h"
 #include "shell/RemoteControlAccessors.h"
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
@@ -178,7 +186,43 @@ const RemoteHandlerSource_t REMOTE_HANDLER_SOURCES[] = {
     {REMOTE_HANDLER_CHANNELS_VIEWER,
      [](const CMainDAFrame& frame) -> CRemotelyControlledUI*
      { return dynamic_cast<CGeneralScreenView*>(frame.m_tpChannelViewers[0]); }},
+    {REMOTE_HANDLER_3D_MODES_BAR,
+     [](const CMainDAFrame& frame) -> CRemotelyControlledUI* { return frame.m_pDialog3dModes; }},
+    {REMOTE_HANDLER_ACQUISITION_FRAME,
+     [](const CMainDAFrame& frame) -> CRemotelyControlledUI* { return const_cast<CMainDAFrame*>(&frame); }},
 };
+
+// The curve commands the frame runs itself: per kind its acquire and save-all commands, and the
+// heads it applies to (a force curve needs a force sensor, the tunnelling curves a tunnelling
+// current).
+enum CurveHead_t
+{
+    ANY_HEAD,
+    STM_HEAD,
+    NON_STM_HEAD
+};
+struct RemoteCurveCommand_t
+{
+    int iAcquire;
+    int iSaveAll;
+    int iKind;
+    CurveHead_t eHead;
+};
+constexpr RemoteCurveCommand_t REMOTE_CURVE_COMMANDS[] = {
+    {REMOTE_COMMAND_FZ_ACQUIRE, REMOTE_COMMAND_FZ_SAVE_ALL, CURVE_KIND_FZ, NON_STM_HEAD},
+    {REMOTE_COMMAND_IZ_ACQUIRE, REMOTE_COMMAND_IZ_SAVE_ALL, CURVE_KIND_IZ, STM_HEAD},
+    {REMOTE_COMMAND_IV_ACQUIRE, REMOTE_COMMAND_IV_SAVE_ALL, CURVE_KIND_IV, ANY_HEAD},
+    {REMOTE_COMMAND_ZV_ACQUIRE, REMOTE_COMMAND_ZV_SAVE_ALL, CURVE_KIND_ZV, STM_HEAD},
+    {REMOTE_COMMAND_GC_ACQUIRE, REMOTE_COMMAND_GC_SAVE_ALL, CURVE_KIND_GC, ANY_HEAD},
+};
+
+bool AppliesToHead(CurveHead_t eHead)
+{
+    if (eHead == ANY_HEAD)
+        return true;
+    const CHeadSettings* pHead = GetHeadSettings();
+    return pHead && pHead->IsSTM() == (eHead == STM_HEAD);
+}
 } // namespace
 
 void CMainDAFrame::BuildRemoteInstructionPrototypes()
@@ -220,4 +264,64 @@ LRESULT CMainDAFrame::OnRemoteExecuteCommand(WPARAM, LPARAM)
                          new (std::nothrow) CRemoteControlResponse(
                              pCommand->GetTag(), REMOTE_RESPONSE_NOT_AVAILABLE_NOW, CString()));
     return 0;
+}
+
+CRemoteControlResponse* CMainDAFrame::OnRemoteCommand(CRemoteControlCommandInfo* pCommand)
+{
+    if (!pCommand)
+        return CZoltMainFrame::OnRemoteCommand(pCommand);
+    const int iId = pCommand->GetCommandId();
+    const RemoteCurveCommand_t* pRow = nullptr;
+    for (const RemoteCurveCommand_t& row : REMOTE_CURVE_COMMANDS)
+        if (row.iAcquire == iId || row.iSaveAll == iId)
+            pRow = &row;
+    int iStatus = REMOTE_RESPONSE_INTERNAL_ERROR;
+    if (pRow && pRow->iSaveAll == iId)
+    {
+        CPSFrameFZ* pFrame = GetCurveFrame(pRow->iKind);
+        CModelessPropertySheetFZ* pSheet = pFrame ? pFrame->GetSheet() : nullptr;
+        iStatus = REMOTE_RESPONSE_NOT_AVAILABLE_NOW;
+        if (pSheet && pSheet->GetSafeHwnd())
+        {
+            iStatus = REMOTE_RESPONSE_OK;
+            pSheet->SendMessage(WM_CURVE_SAVE_REQUEST, reinterpret_cast<WPARAM>(&iStatus), 0);
+        }
+    }
+    else if (pRow)
+    {
+        const UINT nView = ID_VIEW_FZ + static_cast<UINT>(pRow->iKind);
+        // A run going on is not stopped by a request to acquire: the client hears it is busy.
+        if (!AppliesToHead(pRow->eHead) || IsCurveKindRunning(pRow->iKind))
+            iStatus = REMOTE_RESPONSE_NOT_AVAILABLE_NOW;
+        else
+        {
+            if (!GetCurveFrame(pRow->iKind))
+                SendMessage(WM_COMMAND, nView, 0);
+            CPSFrameFZ* pFrame = GetCurveFrame(pRow->iKind);
+            CModelessPropertySheetFZ* pSheet = pFrame ? pFrame->GetSheet() : nullptr;
+            const CFZDAData* pData = pSheet ? pSheet->GetDAData() : nullptr;
+            if (pSheet && pSheet->GetSafeHwnd() && pData)
+            {
+                CPageDAFZSimpleParameters* pSimple = pSheet->GetSimpleParametersPage();
+                if (pData->GetInterfaceType() == CFZDAData::LEVEL_SIMPLE && pSimple &&
+                    pSheet->IsPageInSheet(pSimple))
+                {
+                    pSheet->SetActivePage(pSheet->GetPageIndex(pSimple));
+                    pSimple->StartAcquisition();
+                }
+                else
+                    pSheet->SendMessage(WM_CURVE_START_STOP, 0, 0);
+                // The run answers the command when it ends; a start the sheet refused (its box
+                // told the user why) is answered now, or the client would wait for ever.
+                if (IsCurveKindRunning(pRow->iKind))
+                    return nullptr;
+                iStatus = REMOTE_RESPONSE_NOT_COMPLETED;
+            }
+        }
+    }
+    CRemoteControlResponse* pResponse =
+        new (std::nothrow) CRemoteControlResponse(pCommand->GetTag(), iStatus, CString());
+    if (!pResponse)
+        LogMessage("[CMainDAFrame::OnRemoteCommand] Out of memory for the answer");
+    return pResponse;
 }

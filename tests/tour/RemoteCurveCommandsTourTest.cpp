@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDAFZSimpleParameters.h"
+#include "remote/DialogRemoteControlSettings.h"
+#include "remote/LoopbackClient.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr char NOT_AVAILABLE[] = "Command not available at this moment.";
+
+// Another program drives the curve acquisitions of a simulated acquisition through the
+// remote-control server switched on from its bar.
+class RemoteCurveCommandsTour : public TourTest
+{
+protected:
+    ::testing::AssertionResult SwitchOnServers()
+    {
+        if (::testing::AssertionResult shown = Menu("View/Remote Control Settings"); !shown)
+            return shown;
+        CMainDAFrame* pFrame = App()->GetMainDAFrame();
+        CWnd* pBar = pFrame ? pFrame->m_pDialogRemoteControlSettings : nullptr;
+        if (!pBar || !pBar->IsWindowVisible())
+            return ::testing::AssertionFailure() << "View/Remote Control Settings shows no bar";
+        const CTourControls settings(pBar, "the Remote Control Settings bar");
+        const int iCommandsPort = FindFreeLoopbackPort();
+        const int iNotificationsPort = FindFreeLoopbackPort();
+        for (const auto& [nID, iPort] :
+             {std::pair<UINT, int>{IDC_EDIT_REMOTE_CONTROL_COMMANDS_PORT_NUMBER, iCommandsPort},
+              {IDC_EDIT_REMOTE_CONTROL_NOTIFICATIONS_PORT_NUMBER, iNotificationsPort}})
+            if (::testing::AssertionResult typed = settings.Type(nID, (std::to_string(iPort) + "\n").c_str());
+                !typed)
+                return typed;
+        for (const char* pszBox : {"Enable Commands", "Enable Notifications"})
+            if (::testing::AssertionResult checked = settings.Check(settings.FindByText(pszBox), true);
+                !checked)
+                return checked;
+        if (::testing::AssertionResult connected =
+                WaitFor("the servers listening", [&] { return m_commands.Connect(iCommandsPort); });
+            !connected)
+            return connected;
+        if (!m_notifications.Connect(iNotificationsPort))
+            return ::testing::AssertionFailure() << "the notifications port takes no client";
+        return ::testing::AssertionSuccess();
+    }
+    // The answer to the tagged line, skipping the notices that come between.
+    std::string Ask(const std::string& strTag, const std::string& strLine)
+    {
+        if (!m_commands.Send("{" + strTag + "} " + strLine + "$"))
+            return "<not sent>";
+        const std::string strStart = "[ack] {" + strTag + "} ";
+        for (int i = 0; i < 20; ++i)
+        {
+            const std::string strText = m_notifications.ReadText(30000);
+            if (strText == "<nothing>" || strText.rfind(strStart, 0) == 0)
+                return strText.rfind(strStart, 0) == 0 ? strText.substr(strStart.size()) : strText;
+        }
+        return "<no answer>";
+    }
+    // Asked as a command of the tour, so that the boxes and dialogs it opens meet what the test
+    // expects.
+    std::string AskAsCommand(const std::string& strTag, const std::string& strLine)
+    {
+        std::string strAnswer = "<not asked>";
+        EXPECT_TRUE(Do("the remote command " + strLine,
+                       [&]
+                       {
+                           strAnswer = Ask(strTag, strLine);
+                           return ::testing::AssertionSuccess();
+                       }));
+        return strAnswer;
+    }
+    CPSFrameFZ* CurveFrame(int iKind) const
+    {
+        CMainDAFrame* pFrame = App()->GetMainDAFrame();
+        return pFrame ? pFrame->GetCurveFrame(iKind) : nullptr;
+    }
+
+    CLoopbackClient m_commands;
+    CLoopbackClient m_notifications;
+};
+} // namespace
+
+TEST_F(RemoteCurveCommandsTour, ACurveAcquireOpensItsWindowRunsAndIsAnsweredAndSaveAllSavesTheRun)
+{
+    // The head's kind of force or current curve, taken at the Simple level.
+    fs::create_directories(ProgramFolder() / "Ini");
+    for (const char* pszKind : {"FZ", "IZ"})
+        std::ofstream(ProgramFolder() / "Ini" /
+                      (std::string(pszKind, 1) + static_cast<char>(pszKind[1] + 32) + ".ini"))
+            << "[" << pszKind << " Selection Dialog]\n    " << pszKind << " Basic Level: Yes\n";
+    const fs::path saved = DataFolder() / "curves";
+    fs::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog("Saving Options",
+             [&saved](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SwitchOnServers());
+
+    const CHeadSettings* pHead = GetHeadSettings();
+    ASSERT_NE(pHead, nullptr);
+    const bool bSTM = pHead->IsSTM();
+    const int iKind = bSTM ? CURVE_KIND_IZ : CURVE_KIND_FZ;
+    const std::string strKind = bSTM ? "iz" : "fz";
+    // The other head's curves do not apply; nothing is saved with the window closed.
+    EXPECT_EQ(Ask("1", bSTM ? "fz_acquire" : "iz_acquire"), NOT_AVAILABLE);
+    EXPECT_EQ(Ask("2", strKind + "_save_all"), NOT_AVAILABLE);
+    EXPECT_EQ(CurveFrame(iKind), nullptr);
+
+    // An acquire opens the closed window; a start its sheet refuses is answered at once.
+    OnBox("The number of points of a curve must lie between 1 and 4096.", IDOK);
+    EXPECT_EQ(AskAsCommand("3", strKind + "_acquire"), "Operation could not complete.");
+    ASSERT_NE(CurveFrame(iKind), nullptr) << "the acquire opened no curve window";
+    EXPECT_TRUE(CurveFrame(iKind)->IsWindowVisible());
+
+    // With 16 points of 1 sample the run is taken and answers when it ends.
+    const CTourControls page(CurveFrame(iKind)->GetSheet()->GetSimpleParametersPage(),
+                             "the simple curve page");
+    OnDialog("Default Parameters",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_VIEWER_COMBO_FZ_SIMPLE_POINTS, "16"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FZ_SIMPLE_SAMPLES, "1"));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(page.Press(IDC_BUTTON_FZ_SIMPLE_DEFAULT));
+    EXPECT_EQ(Ask("4", strKind + "_acquire"), "Ok.");
+
+    // Save-all saves the curve of that run.
+    OnBox("Saved successfully", IDOK);
+    EXPECT_EQ(AskAsCommand("5", strKind + "_save_all"), "Ok.");
+    EXPECT_EQ(FilesIn(saved).size(), 1u) << "save-all wrote no file";
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(RemoteCurveCommandsTour, The3dModesCommandsReachTheirBar)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SwitchOnServers());
+    // The bar itself judges the argument: an answer other than "not available" comes from it.
+    EXPECT_EQ(Ask("1", "3dmodes_set_acq_point_mode sideways"), "Invalid value.");
+    EXPECT_EQ(Ask("2", "3dmodes_set_acq_point_mode manual"), "Ok.");
+}
