@@ -98,12 +98,13 @@ protected:
 
 TEST_F(RemoteCurveCommandsTour, ACurveAcquireOpensItsWindowRunsAndIsAnsweredAndSaveAllSavesTheRun)
 {
-    // The head's kind of force or current curve, taken at the Simple level.
+    // The head's kind of force or current curve, taken at the Simple level with no points yet.
     fs::create_directories(ProgramFolder() / "Ini");
     for (const char* pszKind : {"FZ", "IZ"})
         std::ofstream(ProgramFolder() / "Ini" /
                       (std::string(pszKind, 1) + static_cast<char>(pszKind[1] + 32) + ".ini"))
-            << "[" << pszKind << " Selection Dialog]\n    " << pszKind << " Basic Level: Yes\n";
+            << "[" << pszKind << " Selection Dialog]\n    " << pszKind << " Basic Level: Yes\n[" << pszKind
+            << " Basic Dialog]\n    Number of points: 0\n";
     const fs::path saved = DataFolder() / "curves";
     fs::create_directories(saved);
     ASSERT_TRUE(Start());
