@@ -151,6 +151,10 @@ TEST_F(RemoteCurveCommandsTour, ACurveAcquireOpensItsWindowRunsAndIsAnsweredAndS
     OnBox("Saved successfully", IDOK);
     EXPECT_EQ(AskAsCommand("5", strKind + "_save_all"), "Ok.");
     EXPECT_EQ(FilesIn(saved).size(), 1u) << "save-all wrote no file";
+
+    // The shipped settings take a run as they are: IV curves of a fresh install, at the Advanced level.
+    EXPECT_EQ(AskAsCommand("6", "iv_acquire"), "Ok.");
+    ASSERT_NE(CurveFrame(CURVE_KIND_IV), nullptr);
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
