@@ -147,6 +147,9 @@ public:
     // The image of a data index, or null where the channel has none (and for an index outside
     // 0 to 86).
     CImageSTMAcquired* GetAcquiredImage(bool bForward, int iIndex) const;
+    // Every forward and backward image of every data index set to zero under the images' lock;
+    // FALSE, nothing cleared, when the lock could not be had.
+    BOOL ClearAcquiredImages();
     // Every image of both tables that holds rows becomes size x size; emptied images stay empty.
     // With bShowWaitText the acquisition frame shows a wait text for each channel meanwhile.
     void ResizeDataMatrix(int iSize, bool bShowWaitText);

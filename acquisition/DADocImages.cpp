@@ -2,6 +2,7 @@
 #include <memory>
 #include <new>
 
+#include "acquisition/AcquiredImagesHold.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -49,6 +50,21 @@ CImageSTMAcquired* CDADoc::GetAcquiredImage(bool bForward, int iIndex) const
     if (iIndex < 0 || iIndex >= DADOC_DATA_INDICES)
         return nullptr;
     return bForward ? m_ppDataFwd[iIndex] : m_ppDataBck[iIndex];
+}
+
+BOOL CDADoc::ClearAcquiredImages()
+{
+    CAcquiredImagesHold hold(*this, true, "CDADoc::ClearAcquiredImages");
+    if (!hold.IsHeld())
+        return FALSE;
+    for (CImageSTMAcquired** ppTable : {m_ppDataFwd, m_ppDataBck})
+        for (int i = 0; i < DADOC_DATA_INDICES; ++i)
+            if (CImageSTMAcquired* pImage = ppTable[i]; pImage && pImage->GetRows() > 0)
+            {
+                pImage->ZeroData();
+                pImage->UpdateLimits();
+            }
+    return TRUE;
 }
 
 bool CDADoc::IsRetraceChannel(int iChannel) const

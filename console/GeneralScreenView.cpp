@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "acquisition/AcquisitionPoints.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RemoteInstructionPrototype.h"
@@ -17,11 +19,14 @@
 #include "console/LayerChannelImage3D.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "data/ImageSTM.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MouseCapture.h"
@@ -29,6 +34,9 @@
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
 #include "shell/SquareMDIChildWnd.h"
+#include "shell/ZoltToolBar.h"
+#include "view3d/Dialog3DSettings.h"
+#include "view3d/Dialog3dSettingsWizard.h"
 
 namespace
 {
@@ -47,12 +55,26 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 ON_COMMAND(ID_CHANNELS_SCAN_LINE, &CGeneralScreenView::OnChannelsScanLine)
+ON_WM_CREATE()
+ON_COMMAND(ID_CHANNELS_SCAN_LINE_DIRECTION, &CGeneralScreenView::OnReverseScanDirection)
+ON_UPDATE_COMMAND_UI(ID_CHANNELS_SCAN_LINE_DIRECTION, &CGeneralScreenView::OnUpdateReverseScanDirection)
+ON_COMMAND(ID_BUTTON_GSV_3D, &CGeneralScreenView::OnToggle3D)
+ON_UPDATE_COMMAND_UI(ID_BUTTON_GSV_3D, &CGeneralScreenView::OnUpdateToggle3D)
+ON_COMMAND(ID_BUTTON_GSV_3D_SETTINGS, &CGeneralScreenView::On3DSettings)
+ON_UPDATE_COMMAND_UI(ID_BUTTON_GSV_3D_SETTINGS, &CGeneralScreenView::OnUpdateNotInOscilloscope)
+ON_COMMAND(ID_CHANNELS_RESET_IMAGES, &CGeneralScreenView::OnResetImages)
+ON_COMMAND_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
+                 &CGeneralScreenView::OnShowChannelsViewer)
+ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
+                           &CGeneralScreenView::OnUpdateShowChannelsViewer)
 END_MESSAGE_MAP()
 
 CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
 {
     Initialize(0);
 }
+
+CGeneralScreenView::~CGeneralScreenView() = default;
 
 void CGeneralScreenView::OnInitialUpdate()
 {
@@ -133,6 +155,114 @@ void CGeneralScreenView::OnToggle3D()
     RebuildWindow(0);
     if (GetSafeHwnd())
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+int CGeneralScreenView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CParentChannelsView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_pToolBar = std::make_unique<CZoltToolBar>(IDR_MAIN_CHANNEL);
+    if (!m_pToolBar->Create(GetParentFrame()))
+    {
+        LogMessage("[CGeneralScreenView::OnCreate] The general screen's toolbar could not be made");
+        m_pToolBar.reset();
+    }
+    return 0;
+}
+
+void CGeneralScreenView::OnUpdateToggle3D(CCmdUI* pCmdUI)
+{
+    const CViewerSettings* pSettings = GetWindowSettings(0);
+    pCmdUI->Enable(pSettings && !pSettings->IsOsci() ? TRUE : FALSE);
+    pCmdUI->SetCheck(pSettings && pSettings->Is3DRepresentation() ? 1 : 0);
+}
+
+void CGeneralScreenView::OnUpdateNotInOscilloscope(CCmdUI* pCmdUI)
+{
+    const CViewerSettings* pSettings = GetWindowSettings(0);
+    pCmdUI->Enable(pSettings && !pSettings->IsOsci() ? TRUE : FALSE);
+}
+
+void CGeneralScreenView::OnUpdateReverseScanDirection(CCmdUI* pCmdUI)
+{
+    const CViewerSettings* pSettings = GetWindowSettings(0);
+    const CMicro* pMicro = GetMicro();
+    pCmdUI->Enable(pSettings && !pSettings->IsOsci() && pMicro && !pMicro->IsPaused() ? TRUE : FALSE);
+}
+
+void CGeneralScreenView::OnShowChannelsViewer(UINT nID)
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->OnShowChannelsViewer(nID);
+}
+
+void CGeneralScreenView::OnUpdateShowChannelsViewer(CCmdUI* pCmdUI)
+{
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->OnUpdateShowChannelsViewer(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CGeneralScreenView::On3DSettings()
+{
+    CViewerSettings* pSettings = GetWindowSettings(0);
+    if (!pSettings)
+        return;
+    // The dialog works on a copy: the live picture keeps taking lines meanwhile.
+    auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(FindLayer(LAYER_KIND_IMAGE_3D, 0));
+    const CImageSTM* pShown = pLayer ? pLayer->GetDisplayImage() : nullptr;
+    std::unique_ptr<CImageSTM> pImage =
+        pShown ? std::make_unique<CImageSTM>(*pShown) : CLayerChannelImage3D::MakeDisplayImage(pSettings);
+    if (!pImage)
+    {
+        LogMessage("[CGeneralScreenView::On3DSettings] Window 0 has no acquired image to show in 3D");
+        return;
+    }
+    pImage->Set3DParam(pSettings->Get3DParam());
+    C3DParam parameters = pSettings->Get3DParam();
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    if (pFrame && pFrame->m_bIsWizardDAFrame)
+    {
+        CDialog3dSettingsWizard dialog(IDD_DIALOG_3DSETTINGS_WIZARD, nullptr);
+        dialog.SetImage(pImage.get());
+        if (dialog.DoModal() != IDOK)
+            return;
+        dialog.Get3DParam(&parameters);
+    }
+    else
+    {
+        CDialog3DSettings dialog(true, this, pImage.get());
+        dialog.SetImage(pImage.get());
+        dialog.DisableImageTexture();
+        if (dialog.DoModal() != IDOK)
+            return;
+        dialog.Get3DParam(&parameters);
+    }
+    pSettings->Set3DParam(parameters);
+    if (pLayer)
+        pLayer->RequestRebuild();
+    if (GetSafeHwnd())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CGeneralScreenView::OnResetImages()
+{
+    if (!m_bDontAskReset && ShowMessageBoxParent(RESET_IMAGES_QUESTION, MB_YESNO | MB_ICONQUESTION,
+                                                 &m_bDontAskReset, 0, nullptr) != IDYES)
+        return;
+    CDADoc* pDoc = GetDADoc();
+    if (!pDoc || !pDoc->ClearAcquiredImages())
+    {
+        LogMessage("[CGeneralScreenView::OnResetImages] The acquired images stay locked: nothing cleared");
+        return;
+    }
+    if (auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(FindLayer(LAYER_KIND_IMAGE_3D, 0)))
+        pLayer->RequestRebuild();
+    for (int iViewer = 0; iViewer < CHANNEL_VIEWERS; ++iViewer)
+        if (CMainDAFrame* pFrame = GetMainDAFrame())
+            if (CWnd* pViewer = pFrame->GetChannelViewer(iViewer); pViewer && pViewer->GetSafeHwnd())
+                pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CGeneralScreenView::OnStopGo()

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "console/ParentChannelsView.h"
+#include "resources/Resource.h"
 #include "shell/RemotelyControlledUI.h"
 
-// Stop and go of the scan, from the acquisition's menu and the general screen.
-inline constexpr UINT ID_CHANNEL_STOP_GO = 40154;
+class CCmdUI;
+class CZoltToolBar;
+
 // The stop and go command's texts while the scan runs and while it is paused.
 inline constexpr char TEXT_STOP_SCAN[] = "&Stop Scan";
 inline constexpr char TEXT_RESUME_SCAN[] = "&Resume Scan";
@@ -19,6 +23,7 @@ class CGeneralScreenView : public CParentChannelsView, public CRemotelyControlle
 {
 public:
     CGeneralScreenView();
+    ~CGeneralScreenView() override;
 
     // Once: the base's layout, the frame titled GENERAL_SCREEN_TITLE, the scan not paused and
     // window 0 marked for saving (its images are always saved with the frame).
@@ -66,6 +71,17 @@ public:
     LRESULT OnRevertTo2D(WPARAM wParam, LPARAM lParam);
     // ID_BUTTON_GSV_3D: window 0 in 3D or back, its layers made anew and redrawn.
     void OnToggle3D();
+    // ID_BUTTON_GSV_3D_SETTINGS: the 3D settings dialog (the reduced one in wizard mode) over a copy
+    // of the 3D picture's image, else of window 0's first acquired image; OK gives window 0 the
+    // dialog's 3D parameters and redraws it.
+    void On3DSettings();
+    // ID_CHANNELS_RESET_IMAGES: after the question (unless its "Do not show again" was ticked),
+    // every acquired image cleared and the live windows redrawn.
+    void OnResetImages();
+    static constexpr const char* RESET_IMAGES_QUESTION =
+        "This will delete current images. Do you want to continue?";
+    // The general screen's toolbar in its frame; null when it could not be made.
+    CZoltToolBar* GetToolBar() const { return m_pToolBar.get(); }
     // A right click: the context menu of window 0, unless the click gave up a tool.
     void OnContextMenu(CWnd* pWnd, CPoint point);
 
@@ -81,6 +97,15 @@ public:
     void OnRButtonDown(UINT nFlags, CPoint point);
     static constexpr const char* SCAN_LINE_PROMPT = "Select Point (Right Button to Cancel)";
 
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnUpdateToggle3D(CCmdUI* pCmdUI);
+    void OnUpdateNotInOscilloscope(CCmdUI* pCmdUI);
+    void OnUpdateReverseScanDirection(CCmdUI* pCmdUI);
+    // The viewers' commands of the toolbar go to the acquisition frame, which owns the viewers.
+    void OnShowChannelsViewer(UINT nID);
+    void OnUpdateShowChannelsViewer(CCmdUI* pCmdUI);
+
 private:
     DECLARE_MESSAGE_MAP()
 
@@ -95,4 +120,6 @@ private:
     // A right click that gave up a tool opens no menu.
     bool m_bSkipContextMenu = false;
     RECT m_arrowRect{};
+    bool m_bDontAskReset = false;
+    std::unique_ptr<CZoltToolBar> m_pToolBar;
 };

@@ -58,20 +58,16 @@ void CLayerChannelImage3D::Reset()
     m_lfDuration = -1.0;
 }
 
-void CLayerChannelImage3D::Rebuild()
+std::unique_ptr<CImageSTM> CLayerChannelImage3D::MakeDisplayImage(const CViewerSettings* pSettings)
 {
-    m_pDisplayImage.reset();
-    const CViewerSettings* pSettings = GetWindowSettings();
     const CViewerChannelSettings* pSlot = pSettings ? pSettings->GetChannelSettings(0) : nullptr;
-    if (!pSlot || !pSettings->Is3DRepresentation() || !pSlot->GetChannel())
-        return;
     CDADoc* pDoc = GetDADoc();
-    if (!pDoc)
-        return;
-    CAcquiredImagesHold hold(*pDoc, true, "CLayerChannelImage3D::Rebuild");
+    if (!pSlot || !pSlot->GetChannel() || !pDoc)
+        return nullptr;
+    CAcquiredImagesHold hold(*pDoc, true, "CLayerChannelImage3D::MakeDisplayImage");
     const CImageSTMAcquired* pImage = hold.IsHeld() ? SlotImage(pSlot) : nullptr;
     if (!pImage || pImage->GetRows() < 1)
-        return;
+        return nullptr;
     // The filters that need the image processes give the plain copy until those exist.
     auto pDisplay = std::make_unique<CImageSTM>();
     pDisplay->SetSize(pImage->GetRows(), pImage->GetColumns());
@@ -81,7 +77,19 @@ void CLayerChannelImage3D::Rebuild()
             pDisplay->m_mxData[r][c] = pImage->m_mxData[r][c] * lfFactor;
     pDisplay->UpdateLimits();
     pDisplay->SetPalette(pImage->GetPalette());
-    m_pDisplayImage = std::move(pDisplay);
+    pDisplay->Set3DParam(pSettings->Get3DParam());
+    return pDisplay;
+}
+
+void CLayerChannelImage3D::Rebuild()
+{
+    m_pDisplayImage.reset();
+    const CViewerSettings* pSettings = GetWindowSettings();
+    if (!pSettings || !pSettings->Is3DRepresentation())
+        return;
+    m_pDisplayImage = MakeDisplayImage(pSettings);
+    if (!m_pDisplayImage)
+        return;
     Reset();
     m_bRebuild = false;
 }

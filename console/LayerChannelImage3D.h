@@ -5,6 +5,7 @@
 #include "console/LayerChannelViewer.h"
 
 class CImageSTM;
+class CViewerSettings;
 
 // The general screen's window drawn in 3D from a copy of its first slot's image, which takes each
 // new line. While the scan runs a redraw that comes sooner than about 2.33 times the last one's
@@ -20,6 +21,9 @@ public:
     CLayerChannelImage3D(CParentChannelsView* pView, int iWindow);
     ~CLayerChannelImage3D() override;
 
+    // The window's first slot's acquired image (forward, else backward) in its unit, with the window's
+    // 3D parameters; null without a channel or an image.
+    static std::unique_ptr<CImageSTM> MakeDisplayImage(const CViewerSettings* pSettings);
     // The display image made anew from the acquired image, the throttle reset.
     void Rebuild();
     void Reset();

@@ -7,6 +7,7 @@
 #include "console/LayeredInterface.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "resources/Resource.h"
 #include "shell/ToolTipInterface.h"
 #include "shell/ZoltView.h"
 
@@ -20,12 +21,6 @@ class CMenu;
 class CNumericColorEdit;
 class CScrollBar;
 class CViewerSettings;
-
-// The title band of a window, in the view's client coordinates: all of the margin's height at the
-// top of the cell, from the right the auto-scale button, the scroll bar, the range edit and the
-// title.
-// The command that redraws a viewer whole, window 0's 3D picture made anew.
-inline constexpr UINT ID_CHANNELS_REPAINT_VIEW = 40153;
 
 // One channel and unit item of a window's context menu, for the time of the menu.
 struct ChannelAndUnitSel_t

@@ -3535,3 +3535,9 @@
 #define IDC_STATIC_LITHO_CURVES_X_AMPLITUDE_LABEL 1966
 #define IDC_STATIC_LITHO_CURVES_Y_AMPLITUDE_LABEL 1982
 #define ID_PROCESS_ADD_CURVE            39605
+// The general screen's own commands
+#define ID_CHANNELS_REPAINT_VIEW        40153
+#define ID_CHANNEL_STOP_GO              40154
+#define ID_BUTTON_GSV_3D                39970
+#define ID_BUTTON_GSV_3D_SETTINGS       39971
+#define ID_CHANNELS_RESET_IMAGES        39972

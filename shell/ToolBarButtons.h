@@ -28,6 +28,18 @@ constexpr unsigned CHANNELS[] = {
     ID_CHANNELS_NUMBER_OF_CHANNELS_4,  ID_CHANNELS_NUMBER_OF_CHANNELS_6,  ID_CHANNELS_NUMBER_OF_CHANNELS_8,
     ID_CHANNELS_NUMBER_OF_CHANNELS_9,  ID_CHANNELS_NUMBER_OF_CHANNELS_12, ID_CHANNELS_NUMBER_OF_CHANNELS_15,
     ID_CHANNELS_NUMBER_OF_CHANNELS_16, ID_CHANNELS_LAYOUT_HORIZONTAL,     ID_CHANNELS_LAYOUT_VERTICAL};
+// The general screen's bar: the scan line, the viewers, stop and go, the 3D picture and the images.
+constexpr unsigned MAIN_CHANNEL[] = {ID_CHANNELS_SCAN_LINE,
+                                     ID_CHANNELS_SCAN_LINE_DIRECTION,
+                                     ID_CHANNELS_SHOW_CHN_VIEWER1,
+                                     ID_CHANNELS_SHOW_CHN_VIEWER2,
+                                     ID_CHANNELS_REPAINT_VIEW,
+                                     ID_CHANNEL_STOP_GO,
+                                     SEP,
+                                     ID_BUTTON_GSV_3D,
+                                     ID_BUTTON_GSV_3D_SETTINGS,
+                                     SEP,
+                                     ID_CHANNELS_RESET_IMAGES};
 constexpr unsigned MAINFRAME_DEFAULT[] = {ID_FILE_OPEN,
                                           SEP,
                                           ID_ACQUISITION_GOBACK,
@@ -315,6 +327,7 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_LITHO_DESIGN_VIEW, toolbar_buttons::LITHO_DESIGN_VIEW},
     {IDR_MANIPULATION, toolbar_buttons::MANIPULATION},
     {IDR_CHANNELS, toolbar_buttons::CHANNELS},
+    {IDR_MAIN_CHANNEL, toolbar_buttons::MAIN_CHANNEL},
     {IDR_ISOSURFACE_DIMENSION, toolbar_buttons::ISOSURFACE_DIMENSION},
     {IDR_ISOSURFACE_PROCESS, toolbar_buttons::ISOSURFACE_PROCESS},
     {IDR_LITHO_CURVES_PROCESSES, toolbar_buttons::LITHO_CURVES_PROCESSES},
