@@ -68,7 +68,7 @@ void CButtonLattice::ClickAt(CPoint grid)
 {
     CGraph* pGraph = GetGraph();
     auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
-    if (!m_pDialog || !pImage)
+    if (!pImage)
         return;
     if (m_iState == STATE_MARK_VECTORS)
     {
@@ -77,11 +77,20 @@ void CButtonLattice::ClickAt(CPoint grid)
             return;
         m_nPicks = 0;
         m_iState = STATE_NONE;
+        for (int i = 0; i < 3; ++i)
+            m_arrMarked[i] = m_arrPicks[i];
+        if (!m_pDialog)
+        {
+            if (CWnd* pParent = m_hWnd ? GetParent() : nullptr)
+                pParent->PostMessage(WM_LATTICE_VECTORS_MARKED, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(this));
+            return;
+        }
         m_pDialog->SetVectors(m_arrPicks[0].x, m_arrPicks[0].y, m_arrPicks[1].x, m_arrPicks[1].y,
                               m_arrPicks[2].x, m_arrPicks[2].y, pImage->GetColumns(), pImage->GetRows());
         return;
     }
-    if (m_iState != STATE_DISCARD)
+    if (m_iState != STATE_DISCARD || !m_pDialog)
         return;
     CRealPoint origin;
     CRealPoint end1;

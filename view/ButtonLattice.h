@@ -10,13 +10,16 @@ class CGraphicLayerLattice;
 // The lattice preview of the lattice dialog: the displayed image with the dialog's layers, on
 // which the user marks the origin and the two vector ends of the current lattice layer (three
 // clicks) or discards cells of the mesh (a click in each). Positions handed to the dialog are
-// pixels of the image's grid, x from the left and y from the top of the picture.
+// pixels of the image's grid, x from the left and y from the top of the picture. Without an owner
+// dialog (the scanner calibration hosts it) the three marked points stay with the button, and the
+// parent is told with WM_LATTICE_VECTORS_MARKED (wParam -1, lParam the button).
 class CButtonLattice : public CButtonLayered
 {
 public:
     static constexpr int STATE_NONE = 0;
     static constexpr int STATE_MARK_VECTORS = 1;
     static constexpr int STATE_DISCARD = 2;
+    static constexpr UINT WM_LATTICE_VECTORS_MARKED = WM_APP + 0xE4;
 
     CButtonLattice() = default;
     ~CButtonLattice() override = default;
@@ -30,6 +33,8 @@ public:
     bool IsBusy() const { return m_iState == STATE_MARK_VECTORS && m_nPicks > 0; }
     void ResetPicks() { m_nPicks = 0; }
     int GetPickCount() const { return m_nPicks; }
+    // The origin (0) and the two vector ends of the last complete marking.
+    CPoint GetMarkedPoint(int index) const { return m_arrMarked[index >= 0 && index < 3 ? index : 0]; }
 
     const CArray<CPoint>& GetDiscardedCells() const { return m_arrDiscarded; }
     void ClearDiscardedCells() { m_arrDiscarded.RemoveAll(); }
@@ -55,5 +60,6 @@ private:
     int m_iState = STATE_NONE;
     int m_nPicks = 0;
     CPoint m_arrPicks[3];
+    CPoint m_arrMarked[3];
     CArray<CPoint> m_arrDiscarded;
 };
