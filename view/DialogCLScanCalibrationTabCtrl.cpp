@@ -160,8 +160,8 @@ BOOL CDialogCLScanCalibrationTabCtrl::OnInitDialog()
             preview.MakeSquare(&removed);
         }
     }
-    m_editSizeX.SubclassEdit(IDC_EDIT_CLSCAN_CAL_AMPL_X, this, true, 12, 3, true, 0.0, "Size X");
-    m_editSizeY.SubclassEdit(IDC_EDIT_CLSCAN_CAL_AMPL_Y, this, true, 12, 3, true, 0.0, "Size Y");
+    m_editSizeX.SubclassEdit(IDC_EDIT_CLSCAN_CAL_AMPL_X, this, false, 12, 3, true, 0.0, "Size X");
+    m_editSizeY.SubclassEdit(IDC_EDIT_CLSCAN_CAL_AMPL_Y, this, false, 12, 3, true, 0.0, "Size Y");
     m_editSizeX.SetNotifyParent(true);
     m_editSizeY.SetNotifyParent(true);
     AssignImagesAutomatically();
