@@ -3,20 +3,131 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/GraphicLayerLattice.h"
 #include "data/ImageSTM.h"
+#include "data/LatticeCorrection.h"
+#include "data/MovFilter.h"
 #include "foundation/GeometryHelpers.h"
 #include "foundation/Measure.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/win/LogSink.h"
 #include "platform/win/Rect.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
 #include "view/DialogLattice.h"
 
 BEGIN_MESSAGE_MAP(CButtonLattice, CButtonLayered)
 ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
+
+void CButtonLattice::ShowStatus(const CString& strText, int iPane)
+{
+    const CCommonApp* pApp = GetCommonApp();
+    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
+        pFrame->SetStatusText(strText, iPane, FALSE);
+}
 
 void CButtonLattice::SetState(int iState)
 {
     m_iState = iState;
     m_nPicks = 0;
+    if (iState == STATE_MARK_PAIRS)
+    {
+        m_arrImagePoints.clear();
+        m_arrVertices.clear();
+        m_bPendingImagePoint = false;
+        ShowStatus(TEXT_MARK_IMAGE_POINT);
+    }
+}
+
+bool CButtonLattice::FindVertex(CPoint grid, CPoint* pVertex) const
+{
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    const CGraphicLayerLattice* pLayer = m_pDialog ? m_pDialog->GetCurrentLayer() : nullptr;
+    if (!pImage || !pLayer || pLayer->GetDrawWidth() <= 0 || pLayer->GetDrawHeight() <= 0)
+        return false;
+    // The vertices are pixels of the layer's last drawing.
+    const double sx = static_cast<double>(pImage->GetColumns()) / pLayer->GetDrawWidth();
+    const double sy = static_cast<double>(pImage->GetRows()) / pLayer->GetDrawHeight();
+    const double half = m_pDialog->GetWindowSize() / 2;
+    for (int i = 0; i < pLayer->GetPointCount(); ++i)
+    {
+        const POINT vertex = pLayer->GetPoint(i);
+        const double vx = vertex.x * sx;
+        const double vy = vertex.y * sy;
+        if (grid.x - half < vx && vx < grid.x + half && grid.y - half < vy && vy < grid.y + half)
+        {
+            *pVertex = CPoint(static_cast<int>(std::lround(vx)), static_cast<int>(std::lround(vy)));
+            return true;
+        }
+    }
+    return false;
+}
+
+void CButtonLattice::UndoPair()
+{
+    if (m_bPendingImagePoint)
+        m_bPendingImagePoint = false;
+    else if (!m_arrImagePoints.empty())
+    {
+        m_arrImagePoints.pop_back();
+        m_arrVertices.pop_back();
+    }
+    ShowStatus(TEXT_MARK_IMAGE_POINT);
+}
+
+void CButtonLattice::ApplyPairs()
+{
+    m_iState = STATE_NONE;
+    m_bPendingImagePoint = false;
+    if (m_pDialog && m_pDialog->m_hWnd)
+        m_pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 0);
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    const int n = GetPairCount();
+    // Three pairs off one line in both sets, or the map has no inverse.
+    auto spread = [n](const std::vector<CPoint>& points)
+    {
+        for (int i = 2; i < n; ++i)
+            if (Orientation2D(points[0].x, points[0].y, points[1].x, points[1].y, points[i].x, points[i].y) !=
+                0.0)
+                return true;
+        return false;
+    };
+    if (!pImage || n < 3 || !spread(m_arrImagePoints) || !spread(m_arrVertices))
+    {
+        LogMessage("[CButtonLattice::ApplyPairs] %d pairs give no correction", n);
+        ShowStatus(TEXT_NO_CORRECTION);
+        return;
+    }
+    // The pairs as pixels of the drawn picture, which the map reads back as matrix positions.
+    const int rows = pImage->GetRows();
+    std::vector<int> imageX(static_cast<size_t>(n));
+    std::vector<int> imageY(static_cast<size_t>(n));
+    std::vector<int> vertexX(static_cast<size_t>(n));
+    std::vector<int> vertexY(static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+    {
+        pImage->MatrixToBitmap(m_arrImagePoints[i].x, rows - 1 - m_arrImagePoints[i].y, &imageX[i],
+                               &imageY[i], true);
+        pImage->MatrixToBitmap(m_arrVertices[i].x, rows - 1 - m_arrVertices[i].y, &vertexX[i], &vertexY[i],
+                               true);
+    }
+    CLatticeCorrection correction;
+    pImage->FitPointMap(vertexX.data(), vertexY.data(), imageX.data(), imageY.data(), n, &correction);
+    if (!CMovFilter::ApplyLatticeCorrection(correction, pImage->m_mxData))
+    {
+        ShowStatus(TEXT_NO_CORRECTION);
+        return;
+    }
+    pImage->UpdateLimits();
+    m_listCorrections.Add(correction);
+    ShowStatus("Ready");
+    if (m_hWnd)
+        Refresh(FALSE, TRUE);
 }
 
 bool CButtonLattice::ClientToGrid(CPoint point, CPoint* pGrid)
@@ -74,7 +185,11 @@ void CButtonLattice::ClickAt(CPoint grid)
     {
         m_arrPicks[m_nPicks++] = Snapped(grid);
         if (m_nPicks < 3)
+        {
+            ShowStatus(m_nPicks == 1 ? TEXT_SECOND_POINT : TEXT_THIRD_POINT);
             return;
+        }
+        ShowStatus("Ready");
         m_nPicks = 0;
         m_iState = STATE_NONE;
         for (int i = 0; i < 3; ++i)
@@ -88,6 +203,33 @@ void CButtonLattice::ClickAt(CPoint grid)
         }
         m_pDialog->SetVectors(m_arrPicks[0].x, m_arrPicks[0].y, m_arrPicks[1].x, m_arrPicks[1].y,
                               m_arrPicks[2].x, m_arrPicks[2].y, pImage->GetColumns(), pImage->GetRows());
+        return;
+    }
+    if (m_iState == STATE_MARK_PAIRS)
+    {
+        if (!m_bPendingImagePoint)
+        {
+            m_ptPendingImagePoint = Snapped(grid);
+            m_bPendingImagePoint = true;
+            ShowStatus(TEXT_MARK_VERTEX);
+            return;
+        }
+        CPoint vertex;
+        if (!FindVertex(grid, &vertex))
+        {
+            ShowMessageBox(MESSAGE_NO_VERTEX, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        m_arrImagePoints.push_back(m_ptPendingImagePoint);
+        m_arrVertices.push_back(vertex);
+        m_bPendingImagePoint = false;
+        if (GetPairCount() < MAX_PAIRS)
+        {
+            ShowStatus(TEXT_MARK_IMAGE_POINT);
+            return;
+        }
+        ShowMessageBox(MESSAGE_TOO_MANY_PAIRS, MB_OK | MB_ICONEXCLAMATION);
+        ApplyPairs();
         return;
     }
     if (m_iState != STATE_DISCARD || !m_pDialog)
@@ -123,6 +265,12 @@ void CButtonLattice::ClickAt(CPoint grid)
 void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
 {
     CPoint grid;
+    if (m_iState == STATE_MARK_PAIRS && (nFlags & MK_CONTROL))
+    {
+        UndoPair();
+        Refresh(FALSE, TRUE);
+        return;
+    }
     if (m_iState != STATE_NONE && ClientToGrid(point, &grid))
     {
         ClickAt(grid);
@@ -130,4 +278,22 @@ void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
         return;
     }
     CButtonLayered::OnLButtonUp(nFlags, point);
+}
+
+void CButtonLattice::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_iState != STATE_MARK_PAIRS)
+    {
+        CButtonLayered::OnRButtonUp(nFlags, point);
+        return;
+    }
+    // A vertex under the point completes the pending pair.
+    CPoint grid;
+    CPoint vertex;
+    if (m_bPendingImagePoint && ClientToGrid(point, &grid) && FindVertex(grid, &vertex))
+    {
+        m_arrImagePoints.push_back(m_ptPendingImagePoint);
+        m_arrVertices.push_back(vertex);
+    }
+    ApplyPairs();
 }

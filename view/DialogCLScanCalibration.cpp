@@ -22,8 +22,6 @@
 #include "process/GraphProcessHelpers.h"
 #include "process/GraphProcessMirrorImage.h"
 #include "resources/Resource.h"
-#include "shell/CommonApp.h"
-#include "shell/ZoltMainFrame.h"
 #include "view/DialogCLScanCalibrationTabCtrl.h"
 #include "view/STMView.h"
 
@@ -191,12 +189,6 @@ bool IsUsable(double value)
     return std::isfinite(value);
 }
 
-void SetStatus(const CString& strText)
-{
-    const CCommonApp* pApp = GetCommonApp();
-    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
-        pFrame->SetStatusText(strText, 0, FALSE);
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogCLScanCalibration, CDialogResizing)
@@ -767,7 +759,7 @@ bool CDialogCLScanCalibration::CalculateResults()
 {
     using Page = CDialogCLScanCalibrationTabCtrl;
     CWaitCursor wait;
-    SetStatus("Calculating results");
+    CButtonLattice::ShowStatus("Calculating results");
     const Page* pFirst = m_apPages[0];
     const Page* pSecond = m_apPages[1];
     if (!pFirst || !m_apLatticeImage[0] || !pFirst->GetImage(Page::SLOT_X_SCAN) ||
@@ -837,7 +829,7 @@ bool CDialogCLScanCalibration::CalculateResults()
     m_dCouplingXinY = bCouplingsUsable[1] ? couplings[1] : 0.0;
     ComputeNonLinearity(bTwoSets);
     ShowResults();
-    SetStatus("Ready");
+    CButtonLattice::ShowStatus("Ready");
     return true;
 }
 
@@ -1014,7 +1006,7 @@ void CDialogCLScanCalibration::OnDrawVectors()
         return;
     }
     m_buttonLattice.SetState(CButtonLattice::STATE_MARK_VECTORS);
-    SetStatus("Mark the origin, then the ends of vector 1 and vector 2");
+    CButtonLattice::ShowStatus(CButtonLattice::TEXT_FIRST_POINT);
 }
 
 void CDialogCLScanCalibration::OnOptimizeVectors()

@@ -10,6 +10,7 @@
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerLattice.h"
 #include "data/ImageSTM.h"
+#include "data/MovFilter.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
@@ -742,8 +743,13 @@ void CDialogLattice::OnBlackLattice()
 
 void CDialogLattice::OnCorrect()
 {
-    if (IsDlgButtonChecked(IDC_LATTICE_CORRECT))
-        Redraw();
+    // Ticked, clicks pair image points with lattice vertices; a right click applies the pairs.
+    const bool bCorrect = IsDlgButtonChecked(IDC_LATTICE_CORRECT) != 0;
+    if (bCorrect)
+        m_preview.SetState(CButtonLattice::STATE_MARK_PAIRS);
+    else if (m_preview.GetState() == CButtonLattice::STATE_MARK_PAIRS)
+        m_preview.SetState(CButtonLattice::STATE_NONE);
+    Redraw();
 }
 
 void CDialogLattice::OnVector()
@@ -844,6 +850,7 @@ void CDialogLattice::OnResetImage()
         pCombo->SetCurSel(SHOW_ORIGINAL);
     CopyInto(m_pSourceCopy.get());
     m_preview.ResetPicks();
+    m_preview.ClearCorrections();
 }
 
 void CDialogLattice::OnActiveLayerChanged()
@@ -1335,10 +1342,14 @@ bool CDialogLattice::MakeCorrectedImage(CImageSTM* pImage, int iKind)
     }
     else
     {
-        // No lattice corrections are marked yet: the image as it is, with the lattice layers.
+        // The image with the corrections marked on the preview, in their order.
         pResult = new (std::nothrow) CImageSTM(pImage);
         if (!pResult)
             return false;
+        const CLatticeCorrectionList& corrections = m_preview.GetCorrections();
+        for (int i = 0; i < corrections.GetCount(); ++i)
+            CMovFilter::ApplyLatticeCorrection(corrections.GetAt(i), pResult->m_mxData);
+        pResult->UpdateLimits();
     }
     pResult->SetPalette(pImage->GetPalette());
     return OpenWithLayers(pResult, PROCESS_CORRECT_MULTIPLE) != nullptr;

@@ -62,7 +62,7 @@ public:
     // OK then only closes the dialog.
     void SetParametersOnly(bool bOnly) { m_bParametersOnly = bOnly; }
     // One corrected image of the image in a new window with the dialog's lattice layers: kind 0
-    // the image itself (no lattice corrections are marked here yet), else averaged into one cell
+    // the image with the preview's pair corrections, else averaged into one cell
     // of the current vectors.
     // False when nothing opened.
     bool MakeCorrectedImage(CImageSTM* pImage, int iKind);
