@@ -7,17 +7,22 @@
 #include <vector>
 
 #include "controls/CustomTabCtrl.h"
+#include "data/ButtonLayered.h"
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
+#include "view/STMView.h"
 
 namespace
 {
-// The closed-loop scanner calibration of the image window's Process menu, over a grating scanned
-// forward with its sensor and drive channels and a backward topography.
+// The lattice marking of the image window's Process menu: the closed-loop scanner calibration, over
+// a grating scanned forward with its sensor and drive channels and a backward topography, and the
+// lattice dialog's pair marking.
 class ScannerCalibrationTour : public TourTest
 {
 protected:
@@ -87,6 +92,16 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no page " << strPage.GetString();
+    }
+
+    // The client point of the preview over the grid pixel of an image of the size.
+    static POINT GridPoint(CWnd* pPreview, int size, CPoint grid)
+    {
+        CRect client;
+        pPreview->GetClientRect(&client);
+        const SIZE fitted = CButtonLayered::FittedSize(size, size, client.Width(), client.Height());
+        return {static_cast<int>((grid.x + 0.5) * fitted.cx / size),
+                static_cast<int>((grid.y + 0.5) * fitted.cy / size)};
     }
 
     std::vector<std::string> m_arrPaths;
@@ -167,4 +182,65 @@ TEST_F(ScannerCalibrationTour, WithOnlyAGratingTheResultsAskForTheMissingImages)
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     ASSERT_TRUE(Menu("Process/Closed Loop Scan Calibration..."));
+}
+
+TEST_F(ScannerCalibrationTour, TheLatticeDialogsCorrectBoxPairsPointsWithVerticesAndOKOpensTheCorrectedImage)
+{
+    constexpr int SIZE = 64;
+    auto bumps = [](int c, int r)
+    {
+        const double dx = (c % 8) - 4;
+        const double dy = (r % 8) - 4;
+        return std::exp(-(dx * dx + dy * dy) / 3.0) + 0.01 * c;
+    };
+    CImageSTM image;
+    image.SetSize(SIZE, SIZE);
+    for (int r = 0; r < SIZE; ++r)
+        for (int c = 0; c < SIZE; ++c)
+            image.m_mxData[r][c] = bumps(c, r);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    const std::filesystem::path path = DataFolder() / "bumps.stp";
+    ASSERT_TRUE(image.SaveToFile(path.string().c_str()));
+    ASSERT_TRUE(Start({path.string()}));
+    const size_t windows = Windows().size();
+    OnDialog("Lattice - " + PathText(path) + " (64.0nm x 64.0nm) (nm)",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "5"));
+                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
+                 CWnd* pPreview = dialog.GetControl(IDC_LATTICE_IMAGE);
+                 ASSERT_NE(pPreview, nullptr);
+                 for (const CPoint& grid : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                 {
+                     const POINT point = GridPoint(pPreview, SIZE, grid);
+                     tour_input::Click(pPreview, &point);
+                 }
+                 PumpPendingMessages();
+                 // Each image point a pixel right of its vertex.
+                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_CORRECT, true));
+                 EXPECT_EQ(StatusPane(0), "Mark an Image Point");
+                 for (const CPoint& grid : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4),
+                                            CPoint(5, 12), CPoint(4, 12), CPoint(13, 12)})
+                 {
+                     const POINT point = GridPoint(pPreview, SIZE, grid);
+                     tour_input::Click(pPreview, &point);
+                 }
+                 EXPECT_EQ(StatusPane(0), "Mark a Vertex on Lattice");
+                 const POINT last = GridPoint(pPreview, SIZE, CPoint(12, 12));
+                 pPreview->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(last.x, last.y));
+                 EXPECT_FALSE(dialog.IsChecked(IDC_LATTICE_CORRECT));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Lattice..."));
+    ASSERT_EQ(Windows().size(), windows + 1);
+    auto* pView = dynamic_cast<CSTMView*>(ViewOf(Windows().back()));
+    ASSERT_NE(pView, nullptr);
+    const CImageSTM* pCorrected = pView->GetImage();
+    ASSERT_NE(pCorrected, nullptr);
+    // The picture moved one pixel left: each stored column takes its left neighbour's values.
+    for (int c = 1; c < SIZE - 1; ++c)
+        EXPECT_NEAR(pCorrected->m_mxData[30][c], bumps(c - 1, 30), 1e-9) << c;
 }
