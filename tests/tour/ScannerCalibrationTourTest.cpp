@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "common/SpectroscopyDataSets.h"
 #include "controls/CustomTabCtrl.h"
 #include "data/ButtonLayered.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 #include "view/STMView.h"
@@ -102,6 +105,34 @@ protected:
         const SIZE fitted = CButtonLayered::FittedSize(size, size, client.Width(), client.Height());
         return {static_cast<int>((grid.x + 0.5) * fitted.cx / size),
                 static_cast<int>((grid.y + 0.5) * fitted.cy / size)};
+    }
+
+    // Origin and vectors, then pairs of image points one pixel right of their vertices, clicked
+    // on the lattice preview of an image of the size; a right click applies them.
+    static void MarkShiftedPairs(CTourControls& dialog, int size)
+    {
+        EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "5"));
+        EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
+        CWnd* pPreview = dialog.GetControl(IDC_LATTICE_IMAGE);
+        ASSERT_NE(pPreview, nullptr);
+        for (const CPoint& grid : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+        {
+            const POINT point = GridPoint(pPreview, size, grid);
+            tour_input::Click(pPreview, &point);
+        }
+        PumpPendingMessages();
+        EXPECT_TRUE(dialog.Check(IDC_LATTICE_CORRECT, true));
+        EXPECT_EQ(StatusPane(0), "Mark an Image Point");
+        for (const CPoint& grid : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4), CPoint(5, 12),
+                                   CPoint(4, 12), CPoint(13, 12)})
+        {
+            const POINT point = GridPoint(pPreview, size, grid);
+            tour_input::Click(pPreview, &point);
+        }
+        EXPECT_EQ(StatusPane(0), "Mark a Vertex on Lattice");
+        const POINT last = GridPoint(pPreview, size, CPoint(12, 12));
+        pPreview->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(last.x, last.y));
+        EXPECT_FALSE(dialog.IsChecked(IDC_LATTICE_CORRECT));
     }
 
     std::vector<std::string> m_arrPaths;
@@ -209,29 +240,7 @@ TEST_F(ScannerCalibrationTour, TheLatticeDialogsCorrectBoxPairsPointsWithVertice
     OnDialog("Lattice - " + PathText(path) + " (64.0nm x 64.0nm) (nm)",
              [&](CTourControls& dialog)
              {
-                 EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "5"));
-                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
-                 CWnd* pPreview = dialog.GetControl(IDC_LATTICE_IMAGE);
-                 ASSERT_NE(pPreview, nullptr);
-                 for (const CPoint& grid : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
-                 {
-                     const POINT point = GridPoint(pPreview, SIZE, grid);
-                     tour_input::Click(pPreview, &point);
-                 }
-                 PumpPendingMessages();
-                 // Each image point a pixel right of its vertex.
-                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_CORRECT, true));
-                 EXPECT_EQ(StatusPane(0), "Mark an Image Point");
-                 for (const CPoint& grid : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4),
-                                            CPoint(5, 12), CPoint(4, 12), CPoint(13, 12)})
-                 {
-                     const POINT point = GridPoint(pPreview, SIZE, grid);
-                     tour_input::Click(pPreview, &point);
-                 }
-                 EXPECT_EQ(StatusPane(0), "Mark a Vertex on Lattice");
-                 const POINT last = GridPoint(pPreview, SIZE, CPoint(12, 12));
-                 pPreview->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(last.x, last.y));
-                 EXPECT_FALSE(dialog.IsChecked(IDC_LATTICE_CORRECT));
+                 MarkShiftedPairs(dialog, SIZE);
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK));
              });
     ASSERT_TRUE(Menu("Process/Lattice..."));
@@ -243,4 +252,38 @@ TEST_F(ScannerCalibrationTour, TheLatticeDialogsCorrectBoxPairsPointsWithVertice
     // The picture moved one pixel left: each stored column takes its left neighbour's values.
     for (int c = 1; c < SIZE - 1; ++c)
         EXPECT_NEAR(pCorrected->m_mxData[30][c], bumps(c - 1, 30), 1e-9) << c;
+}
+
+TEST_F(ScannerCalibrationTour, TheMapsLatticeCorrectionMovesItsTopographyAndEveryRampImage)
+{
+    constexpr int SIZE = 32;
+    auto pMap = MakeDataSet(
+        SIZE, SIZE, 3, [](int c, int, int k) { return c + 100.0 * k; }, [](int k) { return 0.5 * k; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the map", [] { return WindowTitled("grid") != nullptr; }));
+    auto* pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(WindowTitled("grid")));
+    ASSERT_NE(pView, nullptr);
+    const size_t windows = Windows().size();
+    const CString grid = PathText(DataFolder() / "grid");
+    OnDialog("Lattice - " + grid + " (320.0nm x 320.0nm) :Topography image from " + grid + ".gsi (nm)",
+             [&](CTourControls& dialog)
+             {
+                 MarkShiftedPairs(dialog, SIZE);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Lattice correction"));
+    // The topography and result windows it opened on the way are closed again.
+    EXPECT_EQ(Windows().size(), windows);
+    const CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
+    ASSERT_NE(pDataSet, nullptr);
+    // Each ramp image moved by one column, as the topography did.
+    const CImageSTM* pTopography = pDataSet->GetTopography();
+    const double step = pTopography->m_mxData[15][11] - pTopography->m_mxData[15][10];
+    EXPECT_NEAR(std::abs(step), 1.0, 1e-9);
+    for (int k = 0; k < 3; ++k)
+        for (int c = 2; c < SIZE - 2; ++c)
+            EXPECT_NEAR(pDataSet->GetDataValue(c, 15, k, true),
+                        c + 100.0 * k + (pTopography->m_mxData[15][c] - (c + 150.0)), 1e-9)
+                << k << " " << c;
 }
