@@ -287,3 +287,62 @@ TEST_F(ScannerCalibrationTour, TheMapsLatticeCorrectionMovesItsTopographyAndEver
                         c + 100.0 * k + (pTopography->m_mxData[15][c] - (c + 150.0)), 1e-9)
                 << k << " " << c;
 }
+
+TEST_F(ScannerCalibrationTour, FloodingsOtherHistogramsFractalAnalysisAndCentreMapOpenFromItsButtons)
+{
+    constexpr int SIZE = 48;
+    CImageSTM image;
+    image.SetSize(SIZE, SIZE);
+    // Four square pits of 3, 4, 5 and 6 pixels a side on a flat surface.
+    for (int r = 0; r < SIZE; ++r)
+        for (int c = 0; c < SIZE; ++c)
+        {
+            bool bPit = false;
+            for (int k = 0; k < 4; ++k)
+                bPit = bPit || (r >= 5 + 10 * k && r < 8 + 11 * k && c >= 5 + 9 * k && c < 8 + 10 * k);
+            image.m_mxData[r][c] = bPit ? 0.0 : 2.0;
+        }
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(48.0, "nm"));
+    image.SetYAmplitude(CMeasure(48.0, "nm"));
+    image.SetZAmplitude(CMeasure(2.0, "nm"));
+    const std::filesystem::path path = DataFolder() / "pits.stp";
+    ASSERT_TRUE(image.SaveToFile(path.string().c_str()));
+    ASSERT_TRUE(Start({path.string()}));
+    const size_t windows = Windows().size();
+    CString strCount;
+    CString strFractalPoints;
+    int nHistograms = 0;
+    OnDialog("Flooding",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                 strCount = dialog.GetText(IDC_FLOODING_TEXT_HOLES_NUMBER);
+                 for (UINT nID : {IDC_BUTTON_VOLUME_HISTOGRAM, IDC_BUTTON_PERIMETER_HISTOGRAM,
+                                  IDC_BUTTON_AVERAGE_HEIGHT_HISTOGRAM, IDC_BUTTON_MAXIMUM_HEIGHT_HISTOGRAM})
+                 {
+                     OnDialog("Histogram",
+                              [&](CTourControls& histogram)
+                              {
+                                  ++nHistograms;
+                                  EXPECT_TRUE(histogram.Press(IDOK));
+                              });
+                     EXPECT_TRUE(dialog.Press(nID));
+                 }
+                 OnDialog("Fractal Analysis",
+                          [&](CTourControls& fractal)
+                          {
+                              strFractalPoints = fractal.GetText(IDC_FRACTAL_POINTS);
+                              EXPECT_TRUE(fractal.Press(IDOK));
+                          });
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FRACTAL_ANALYSIS));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_CREATE_CENTER_MAP));
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    ASSERT_TRUE(Menu("Process/Flooding..."));
+    EXPECT_EQ(strCount, "4");
+    EXPECT_EQ(nHistograms, 4);
+    EXPECT_EQ(strFractalPoints, "4");
+    // The centre map opens as an image with its centres and as a curve of them.
+    EXPECT_GT(Windows().size(), windows) << WindowTitles();
+}
