@@ -205,6 +205,11 @@ void CButtonLattice::ClickAt(CPoint grid)
                               m_arrPicks[2].x, m_arrPicks[2].y, pImage->GetColumns(), pImage->GetRows());
         return;
     }
+    if (m_iState == STATE_NONE && !m_pDialog)
+    {
+        MoveLatticeTo(grid, pImage->GetColumns(), pImage->GetRows());
+        return;
+    }
     if (m_iState == STATE_MARK_PAIRS)
     {
         if (!m_bPendingImagePoint)
@@ -262,6 +267,22 @@ void CButtonLattice::ClickAt(CPoint grid)
     m_pDialog->UpdatePatternPreview();
 }
 
+void CButtonLattice::MoveLatticeTo(CPoint grid, int columns, int rows)
+{
+    CGraphicLayerLattice* pLayer = m_pLatticeLayer;
+    if (!pLayer || columns <= 0 || rows <= 0)
+        return;
+    const double dx = static_cast<double>(grid.x) / columns - pLayer->m_lfRelativeX0;
+    const double dy = static_cast<double>(grid.y) / rows - pLayer->m_lfRelativeY0;
+    for (double* pX : {&pLayer->m_lfRelativeX0, &pLayer->m_lfRelativeX1, &pLayer->m_lfRelativeX2,
+                       &pLayer->m_lfRelativeX1Orig, &pLayer->m_lfRelativeX2Orig})
+        *pX += dx;
+    for (double* pY : {&pLayer->m_lfRelativeY0, &pLayer->m_lfRelativeY1, &pLayer->m_lfRelativeY2,
+                       &pLayer->m_lfRelativeY1Orig, &pLayer->m_lfRelativeY2Orig})
+        *pY += dy;
+    pLayer->ScaleToSize(columns, rows);
+}
+
 void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
 {
     CPoint grid;
@@ -271,7 +292,7 @@ void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
         Refresh(FALSE, TRUE);
         return;
     }
-    if (m_iState != STATE_NONE && ClientToGrid(point, &grid))
+    if ((m_iState != STATE_NONE || (!m_pDialog && m_pLatticeLayer)) && ClientToGrid(point, &grid))
     {
         ClickAt(grid);
         Refresh(FALSE, TRUE);

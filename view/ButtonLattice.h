@@ -42,6 +42,9 @@ public:
 
     void SetOwnerDialog(CDialogLattice* pDialog) { m_pDialog = pDialog; }
     CDialogLattice* GetOwnerDialog() const { return m_pDialog; }
+    // The calibration host's lattice, which a click moves to the point while nothing is marked.
+    void SetLatticeLayer(CGraphicLayerLattice* pLayer) { m_pLatticeLayer = pLayer; }
+    CGraphicLayerLattice* GetLatticeLayer() const { return m_pLatticeLayer; }
     // A text in a pane of the main frame's status bar.
     static void ShowStatus(const CString& strText, int iPane = 0);
     int GetState() const { return m_iState; }
@@ -87,7 +90,11 @@ private:
     // The first vertex of the dialog's lattice strictly inside its find window around the point.
     bool FindVertex(CPoint grid, CPoint* pVertex) const;
 
+    // Moves the lattice layer's origin, with its vectors, to the grid pixel.
+    void MoveLatticeTo(CPoint grid, int columns, int rows);
+
     CDialogLattice* m_pDialog = nullptr;
+    CGraphicLayerLattice* m_pLatticeLayer = nullptr;
     int m_iState = STATE_NONE;
     int m_nPicks = 0;
     CPoint m_arrPicks[3];

@@ -365,7 +365,11 @@ void CDialogCLScanCalibration::DeleteSetLayers(int iSet, bool bLatticeToo)
             delete m_aLayers[s][i];
     m_aLayers[s].RemoveAll();
     if (bLatticeToo)
+    {
+        if (m_buttonLattice.GetLatticeLayer() == m_apLatticeLayer[s])
+            m_buttonLattice.SetLatticeLayer(nullptr);
         m_apLatticeLayer[s] = nullptr;
+    }
 }
 
 void CDialogCLScanCalibration::LoadSet(int iSet, int iMode)
@@ -427,6 +431,8 @@ void CDialogCLScanCalibration::LoadSet(int iSet, int iMode)
                     pCopy->SetImage(pShown);
                 m_aLayers[s].Add(pCopy);
             }
+        if (m_buttonLattice.GetLatticeLayer() == m_apLatticeLayer[s])
+            m_buttonLattice.SetLatticeLayer(nullptr);
         delete m_apLatticeLayer[s];
         m_apLatticeLayer[s] = new CGraphicLayerLattice;
         m_apLatticeLayer[s]->SetFlagVector(TRUE);
@@ -452,6 +458,7 @@ void CDialogCLScanCalibration::ShowSetImage(int iSet)
         if (m_aLayers[s][i] && m_aLayers[s][i]->GetName() != LAYER_NAME_PERIMETERS)
             m_aLayers[s][i]->SetImage(pShown);
     m_buttonLattice.SetLayers(&m_aLayers[s]);
+    m_buttonLattice.SetLatticeLayer(m_apLatticeLayer[s]);
     m_buttonLattice.SetGraph(pShown);
     if (m_buttonLattice.m_hWnd)
         m_buttonLattice.Refresh(FALSE, TRUE);

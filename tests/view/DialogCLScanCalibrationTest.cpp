@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -34,6 +35,7 @@ CImageSTM* NewScanImage(int size, const std::function<double(int, int)>& value, 
     pImage->SetZAmplitude(zAmplitude);
     pImage->SetXScanDirection(direction);
     pImage->SetXYGain(xyGain);
+    pImage->SetXCalibration(CMeasure(100.0, "nm/V"));
     if (channel == "Topography")
         pImage->SetAcquisitionPrimaryChannel(channel);
     else
@@ -225,6 +227,13 @@ TEST_F(DialogCLScanCalibrationTest, TheParametersKeepLengthTimesPitchesAndIgnore
                             pCal->OnLatticeVectorsMarked();
                             EXPECT_NEAR(pCal->GetAngle(0), -90.0, 1e-4);
                             EXPECT_NEAR(pCal->GetAngle(1), 180.0, 1e-4);
+                            // With the vectors set, a click moves the lattice, vectors and all.
+                            pCal->GetLatticeButton().ClickAt(CPoint(60, 40));
+                            EXPECT_NEAR(Point(pCal, 0, 0).x, 60.0, 1e-9);
+                            EXPECT_NEAR(Point(pCal, 0, 0).y, 40.0, 1e-9);
+                            EXPECT_NEAR(Point(pCal, 0, 1).x, 60.0, 1e-9);
+                            EXPECT_NEAR(Point(pCal, 0, 1).y, 60.0, 1e-9);
+                            pCal->SetLatticeFromPoints(50, 50, 50, 70, 30, 50);
 
                             Type(pDialog, IDC_EDIT_CLSCAN_CAL_V1_MODULE_B, 4);
                             const CRealPoint before = Point(pCal, 0, 1);
@@ -295,4 +304,87 @@ TEST_F(DialogCLScanCalibrationTest, WithoutImagesTheButtonsSaySoAndNothingIsCalc
         "There are not enough images to do the process", "There is not a topography image loaded",
         "There is not a topography image loaded", "There is not a topography image loaded"};
     EXPECT_EQ(messages, expected);
+}
+
+TEST_F(DialogCLScanCalibrationTest, OnlyExactChannelsArePlacedAndTwoCompleteSetsGiveTheirMeans)
+{
+    // Channels that only resemble the drive channel stay out.
+    Open(NewScanImage(
+        100, [](int c, int) { return 9.0 * c; }, "CH 50", CMeasure(9.0, "V")));
+    Open(NewScanImage(
+        100, [](int c, int) { return 9.0 * c; }, "ch 5", CMeasure(9.0, "V")));
+    // The backward set: drives of twice the amplitude.
+    Open(NewScanImage(
+        100, [](int c, int r) { return 2.0 * c + 0.02 * r; }, "CH 5", CMeasure(4.0, "V"), -1));
+    Open(NewScanImage(
+        100, [](int c, int r) { return 0.03 * c + 3.0 * r; }, "CH 6", CMeasure(8.0, "V"), -1));
+    Open(NewScanImage(
+        100, [](int, int) { return 0.75; }, "CH 9", CMeasure(500.0, "mV"), -1));
+    Open(NewScanImage(
+        100, [](int, int) { return 1.5; }, "CH 10", CMeasure(250.0, "mV"), -1));
+    Open(NewScanImage(100, Bumps, "Topography", CMeasure(10.0, "nm"), -1));
+    CSTMView* pView = OpenForwardSet(100);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(
+        Command(pView, ID_STM_PROCESS_CLSCAN_CALIBRATION,
+                [&](CDialog* pDialog)
+                {
+                    CDialogCLScanCalibration* pCal = Calibration(pDialog);
+                    ASSERT_NE(pCal, nullptr);
+                    Page* pFirst = pCal->GetPage(0);
+                    Page* pSecond = pCal->GetPage(1);
+                    ASSERT_TRUE(pFirst->IsComplete());
+                    ASSERT_TRUE(pSecond->IsComplete());
+                    EXPECT_EQ(pFirst->GetImage(Page::SLOT_X_SCAN)->GetZAmplitude().GetValue("V"), 2.0);
+                    EXPECT_EQ(pSecond->GetImage(Page::SLOT_X_SCAN)->GetZAmplitude().GetValue("V"), 4.0);
+                    // Set 1 spans 4 pitches, Set 2 (shown from its tab) 2 pitches each way.
+                    pCal->SetLatticeFromPoints(0, 0, 25, 0, 0, 25);
+                    pCal->UpdateSizesFromLattice();
+                    pDialog->SendMessage(WM_TAB_PAGE_CHANGED, 1, 0);
+                    EXPECT_EQ(pCal->GetCurrentSet(), 1);
+                    pCal->SetLatticeFromPoints(0, 0, 50, 0, 0, 50);
+                    pCal->UpdateSizesFromLattice();
+                    EXPECT_NEAR(pSecond->GetSizeX().GetValue("nm"), 6000.0, 1e-6);
+                    EXPECT_NEAR(pFirst->GetSizeX().GetValue("nm"), 12000.0, 1e-6);
+                    ASSERT_TRUE(pCal->CalculateResults());
+                    // (12000 + 6000) / 2 nm over (10 + 20) / 2 V.
+                    EXPECT_NEAR(pCal->GetPiezoX().GetValue(nullptr), 9000.0 / 15.0, 1e-9);
+                    EXPECT_NEAR(pCal->GetX0(), (0.25 + 0.75) / 2.0, 1e-12);
+                    EXPECT_NEAR(pCal->GetCouplingYinX(), 1.0, 1e-9);
+                    pDialog->EndDialog(IDOK);
+                }));
+}
+
+TEST_F(DialogCLScanCalibrationTest, TheCubicOfTheXScanTurnsItsSquareTermForAForwardScanOnly)
+{
+    CSTMView* pView = OpenForwardSet(64);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_STM_PROCESS_CLSCAN_CALIBRATION,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogCLScanCalibration* pCal = Calibration(pDialog);
+                            ASSERT_NE(pCal, nullptr);
+                            Page* pFirst = pCal->GetPage(0);
+                            pCal->SetLatticeFromPoints(0, 0, 16, 0, 0, 16);
+                            pCal->UpdateSizesFromLattice();
+                            double c2[2] = {};
+                            for (int direction : {1, -1})
+                            {
+                                CImageSTM* pScan = NewScanImage(
+                                    64, [](int c, int) { return 2.0 * c + 0.01 * (c - 31.5) * (c - 31.5); },
+                                    "CH 5", CMeasure(2.0, "V"), direction);
+                                pFirst->SetImage(Page::SLOT_X_SCAN, pScan);
+                                ASSERT_TRUE(pCal->CalculateResults());
+                                double c[4] = {};
+                                ASSERT_EQ(std::sscanf(pCal->GetNonLinearityText().GetString(),
+                                                      "x'= %lf%lfx%lfx^2%lfx^3", &c[0], &c[1], &c[2], &c[3]),
+                                          4)
+                                    << pCal->GetNonLinearityText().GetString();
+                                c2[direction == 1 ? 0 : 1] = c[2];
+                            }
+                            EXPECT_NE(c2[1], 0.0);
+                            EXPECT_NEAR(c2[0], -c2[1], 1e-9 * std::abs(c2[1]));
+                            EXPECT_GT(c2[1], 0.0);
+                            pDialog->EndDialog(IDOK);
+                        }));
 }
