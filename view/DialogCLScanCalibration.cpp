@@ -23,6 +23,7 @@
 #include "process/GraphProcessMirrorImage.h"
 #include "resources/Resource.h"
 #include "view/DialogCLScanCalibrationTabCtrl.h"
+#include "view/DialogLattice.h"
 #include "view/STMView.h"
 
 namespace
@@ -418,19 +419,7 @@ void CDialogCLScanCalibration::LoadSet(int iSet, int iMode)
         }
         DeleteSetLayers(s, false);
         CImageSTM* pShown = ShownImage(s);
-        if (m_pSourceView)
-            for (int i = 0; i < m_pSourceView->GetLayerCount(); ++i)
-            {
-                const CGraphicLayer* pLayer = m_pSourceView->GetLayer(i);
-                if (!pLayer || pLayer->GetName() == LAYER_NAME_PROFILES)
-                    continue;
-                CGraphicLayer* pCopy = CGraphicLayer::CreateCopy(pLayer);
-                if (!pCopy)
-                    continue;
-                if (pCopy->GetName() != LAYER_NAME_PERIMETERS)
-                    pCopy->SetImage(pShown);
-                m_aLayers[s].Add(pCopy);
-            }
+        CDialogLattice::AppendLayerCopies(m_pSourceView, pShown, &m_aLayers[s]);
         if (m_buttonLattice.GetLatticeLayer() == m_apLatticeLayer[s])
             m_buttonLattice.SetLatticeLayer(nullptr);
         delete m_apLatticeLayer[s];

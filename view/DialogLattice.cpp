@@ -188,19 +188,7 @@ CDialogLattice::CDialogLattice(int iMode, const CImageSTM* pSource, CSTMView* pO
         else
             LogMessage("[CDialogLattice] No memory for a copy of the image");
     }
-    if (pOwner)
-        for (int i = 0; i < pOwner->GetLayerCount(); ++i)
-        {
-            const CGraphicLayer* pLayer = pOwner->GetLayer(i);
-            if (!pLayer || pLayer->GetName() == LAYER_NAME_PROFILES)
-                continue;
-            CGraphicLayer* pCopy = CGraphicLayer::CreateCopy(pLayer);
-            if (!pCopy)
-                continue;
-            if (pCopy->GetName() != LAYER_NAME_PERIMETERS)
-                pCopy->SetImage(m_pDisplayed.get());
-            m_arrLayers.Add(pCopy);
-        }
+    AppendLayerCopies(pOwner, m_pDisplayed.get(), &m_arrLayers);
     m_strProcessing = "Mesh Average...";
     SetTemplateInDialogUnits(
         470, 300,
@@ -264,6 +252,25 @@ CDialogLattice::CDialogLattice(int iMode, const CImageSTM* pSource, CSTMView* pO
          {"Button", "Multiple Cells", WS_TABSTOP, 310, 264, 42, 14, IDC_BUTTON_LATTICE_REPEAT},
          {"Button", "OK", WS_TABSTOP, 360, 270, 50, 14, IDC_BUTTON_LATTICE_OK},
          {"Button", "Cancel", WS_TABSTOP, 414, 270, 50, 14, IDC_LATTICE_CANCEL}});
+}
+
+void CDialogLattice::AppendLayerCopies(const CSTMView* pView, CImageSTM* pImage,
+                                       CArray<CGraphicLayer*>* pLayers)
+{
+    if (!pView || !pLayers)
+        return;
+    for (int i = 0; i < pView->GetLayerCount(); ++i)
+    {
+        const CGraphicLayer* pLayer = pView->GetLayer(i);
+        if (!pLayer || pLayer->GetName() == LAYER_NAME_PROFILES)
+            continue;
+        CGraphicLayer* pCopy = CGraphicLayer::CreateCopy(pLayer);
+        if (!pCopy)
+            continue;
+        if (pCopy->GetName() != LAYER_NAME_PERIMETERS)
+            pCopy->SetImage(pImage);
+        pLayers->Add(pCopy);
+    }
 }
 
 CDialogLattice::~CDialogLattice()

@@ -51,6 +51,10 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogLattice"; }
 
+    // Copies of the view's layers but "Profiles" appended to the list; all but "Perimeters" take
+    // the image as theirs.
+    static void AppendLayerCopies(const CSTMView* pView, CImageSTM* pImage, CArray<CGraphicLayer*>* pLayers);
+
     // Before DoModal: the images also corrected or averaged; not owned.
     void AddImage(CImageSTM* pImage);
     int GetImageCount() const { return static_cast<int>(m_arrImages.size()); }
