@@ -10,6 +10,8 @@
 #include "foundation/GeometryHelpers.h"
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Pen.h"
 #include "platform/win/LogSink.h"
 #include "platform/win/Rect.h"
 #include "resources/Resource.h"
@@ -281,6 +283,46 @@ void CButtonLattice::MoveLatticeTo(CPoint grid, int columns, int rows)
                        &pLayer->m_lfRelativeY1Orig, &pLayer->m_lfRelativeY2Orig})
         *pY += dy;
     pLayer->ScaleToSize(columns, rows);
+}
+
+void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    CButtonLayered::DrawItem(lpDrawItemStruct);
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    if (m_iState != STATE_MARK_PAIRS || !pImage || !m_hWnd || pImage->GetColumns() <= 0 ||
+        pImage->GetRows() <= 0)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const SIZE fitted =
+        FittedSize(pImage->GetColumns(), pImage->GetRows(), rcClient.Width(), rcClient.Height());
+    const double sx = static_cast<double>(fitted.cx) / pImage->GetColumns();
+    const double sy = static_cast<double>(fitted.cy) / pImage->GetRows();
+    const int half = std::max(2, static_cast<int>((m_pDialog ? m_pDialog->GetWindowSize() / 2 : 2) * sx));
+    CDC* pDC = GetDC();
+    if (!pDC)
+        return;
+    auto cross = [&](CPoint grid, COLORREF color)
+    {
+        const int x = static_cast<int>((grid.x + 0.5) * sx);
+        const int y = static_cast<int>((grid.y + 0.5) * sy);
+        CPen pen(PS_SOLID, 1, color);
+        CPen* pOld = pDC->SelectObject(&pen);
+        pDC->MoveTo(x - half, y);
+        pDC->LineTo(x + half + 1, y);
+        pDC->MoveTo(x, y - half);
+        pDC->LineTo(x, y + half + 1);
+        pDC->SelectObject(pOld);
+    };
+    for (size_t i = 0; i < m_arrImagePoints.size(); ++i)
+    {
+        cross(m_arrImagePoints[i], IMAGE_POINT_COLOR);
+        cross(m_arrVertices[i], VERTEX_COLOR);
+    }
+    if (m_bPendingImagePoint)
+        cross(m_ptPendingImagePoint, IMAGE_POINT_COLOR);
+    ReleaseDC(pDC);
 }
 
 void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)

@@ -27,6 +27,8 @@ public:
     static constexpr int STATE_DISCARD = 2;
     static constexpr int STATE_MARK_PAIRS = 3;
     static constexpr int MAX_PAIRS = 120;
+    static constexpr COLORREF IMAGE_POINT_COLOR = RGB(40, 252, 80);
+    static constexpr COLORREF VERTEX_COLOR = RGB(252, 40, 40);
     static constexpr const char* MESSAGE_NO_VERTEX = "There is NOT any vertex in the Find-Window";
     static constexpr const char* MESSAGE_TOO_MANY_PAIRS = "You have select too many points!";
     static constexpr const char* TEXT_MARK_IMAGE_POINT = "Mark an Image Point";
@@ -77,6 +79,10 @@ public:
     // to the nearest maximum or minimum when the dialog looks for one), a discarded cell toggled
     // while discarding, else nothing.
     void ClickAt(CPoint grid);
+
+    // The image with its layers, and while pairs are marked the image points (green) and their
+    // vertices (red) as crosses of the find window's size.
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
 protected:
     void OnLButtonUp(UINT nFlags, CPoint point);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
+#include "view/ButtonLattice.h"
 #include "view/STMView.h"
 
 namespace
@@ -121,6 +123,13 @@ protected:
             tour_input::Click(pPreview, &point);
         }
         PumpPendingMessages();
+        auto greens = [pPreview]
+        {
+            const TourPicture_t picture = Shown(pPreview);
+            return std::count(picture.arrPixels.begin(), picture.arrPixels.end(),
+                              CButtonLattice::IMAGE_POINT_COLOR);
+        };
+        const auto before = greens();
         EXPECT_TRUE(dialog.Check(IDC_LATTICE_CORRECT, true));
         EXPECT_EQ(StatusPane(0), "Mark an Image Point");
         for (const CPoint& grid : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4), CPoint(5, 12),
@@ -130,6 +139,8 @@ protected:
             tour_input::Click(pPreview, &point);
         }
         EXPECT_EQ(StatusPane(0), "Mark a Vertex on Lattice");
+        // The marked points show as green crosses.
+        EXPECT_GT(greens(), before);
         const POINT last = GridPoint(pPreview, size, CPoint(12, 12));
         pPreview->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(last.x, last.y));
         EXPECT_FALSE(dialog.IsChecked(IDC_LATTICE_CORRECT));
