@@ -496,3 +496,47 @@ TEST_F(LatticeDialogTest, PairsOfImagePointsAndVerticesResampleTheImageOntoTheLa
     for (int c = 1; c < 63; ++c)
         EXPECT_NEAR(after[static_cast<size_t>(c)], before[static_cast<size_t>(c - 1)], 1e-9) << c;
 }
+
+TEST_F(LatticeDialogTest, TheHundredAndTwentiethPairSaysSoAndAppliesThePairs)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    int iPairsAtEnd = -1;
+    int iCorrections = -1;
+    int iStateAtEnd = -1;
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                                preview.ClickAt(point);
+                            preview.Refresh(FALSE, TRUE);
+                            PumpPendingMessages();
+                            pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 1);
+                            Click(pDialog, IDC_LATTICE_CORRECT);
+                            // An undo with nothing marked keeps nothing.
+                            preview.UndoPair();
+                            EXPECT_EQ(preview.GetPairCount(), 0);
+                            const CPoint vertices[3] = {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)};
+                            for (int i = 0; i < CButtonLattice::MAX_PAIRS; ++i)
+                            {
+                                const CPoint vertex = vertices[i % 3];
+                                preview.ClickAt(CPoint(vertex.x + 1, vertex.y));
+                                preview.ClickAt(vertex);
+                            }
+                            iPairsAtEnd = preview.GetPairCount();
+                            iCorrections = preview.GetCorrections().GetCount();
+                            iStateAtEnd = preview.GetState();
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+    EXPECT_EQ(iPairsAtEnd, CButtonLattice::MAX_PAIRS);
+    EXPECT_EQ(iCorrections, 1);
+    EXPECT_EQ(iStateAtEnd, CButtonLattice::STATE_NONE);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CButtonLattice::MESSAGE_TOO_MANY_PAIRS);
+}
