@@ -388,3 +388,41 @@ TEST_F(DialogCLScanCalibrationTest, TheCubicOfTheXScanTurnsItsSquareTermForAForw
                             pDialog->EndDialog(IDOK);
                         }));
 }
+
+TEST_F(DialogCLScanCalibrationTest, TinyAndOneColumnScansGoThroughTheDialogWithoutResultsFromZeroDivisors)
+{
+    struct Size_t
+    {
+        int rows;
+        int columns;
+    };
+    for (const Size_t size : {Size_t{1, 1}, Size_t{2, 2}, Size_t{8, 1}})
+    {
+        auto scan = [&](const CString& channel, const CMeasure& amplitude)
+        {
+            CImageSTM* pImage = NewScanImage(
+                1, [](int, int) { return 0.0; }, channel, amplitude);
+            pImage->SetSize(size.rows, size.columns);
+            pImage->UpdateLimits();
+            return Open(pImage);
+        };
+        for (const char* pszChannel : {"CH 5", "CH 6", "CH 9", "CH 10"})
+            scan(pszChannel, CMeasure(1.0, "V"));
+        CSTMView* pView = scan("Topography", CMeasure(1.0, "nm"));
+        ASSERT_NE(pView, nullptr);
+        ASSERT_TRUE(Command(pView, ID_STM_PROCESS_CLSCAN_CALIBRATION,
+                            [&](CDialog* pDialog)
+                            {
+                                CDialogCLScanCalibration* pCal = Calibration(pDialog);
+                                ASSERT_NE(pCal, nullptr);
+                                Click(pDialog, IDC_BUTTON_SUGGEST);
+                                Click(pDialog, IDC_BUTTON_CLSCAN_CAL_OPTIMIZE_VECTORS);
+                                Click(pDialog, IDC_BUTTON_CLSCAN_CALCULATE_RESULTS);
+                                EXPECT_TRUE(std::isfinite(pCal->GetPiezoX().GetValue(nullptr)));
+                                EXPECT_TRUE(std::isfinite(pCal->GetCouplingYinX()));
+                                pDialog->EndDialog(IDOK);
+                            }))
+            << size.rows << " x " << size.columns;
+        m_arrBoxes.clear();
+    }
+}
