@@ -615,10 +615,14 @@ LRESULT CDialogCLScanCalibration::OnVectorsMarked(WPARAM, LPARAM)
     CGraphicLayerLattice* pLayer = m_apLatticeLayer[m_iCurrentSet];
     if (!pLayer || !m_apLatticeImage[m_iCurrentSet])
         return 0;
-    const CPoint o = m_buttonLattice.GetMarkedPoint(0);
-    const CPoint v1 = m_buttonLattice.GetMarkedPoint(1);
-    const CPoint v2 = m_buttonLattice.GetMarkedPoint(2);
-    SetLatticeFromPoints(o.x, o.y, v1.x, v1.y, v2.x, v2.y);
+    CPoint points[3] = {m_buttonLattice.GetMarkedPoint(0), m_buttonLattice.GetMarkedPoint(1),
+                        m_buttonLattice.GetMarkedPoint(2)};
+    // Points marked on a correlation image go to its nearest peaks.
+    const CImageSTM* pShown = ShownImage(m_iCurrentSet);
+    if (pShown && pShown->IsCorrelationImage())
+        for (CPoint& point : points)
+            point = FindExtremumInWindow(*pShown, point, OPTIMIZE_HALF_WINDOW);
+    SetLatticeFromPoints(points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y);
     OnLatticeVectorsMarked();
     m_buttonLattice.Refresh(FALSE, TRUE);
     return 0;

@@ -426,3 +426,30 @@ TEST_F(DialogCLScanCalibrationTest, TinyAndOneColumnScansGoThroughTheDialogWitho
         m_arrBoxes.clear();
     }
 }
+
+TEST_F(DialogCLScanCalibrationTest, VectorsMarkedOnTheSelfCorrelationGoToItsPeaks)
+{
+    CSTMView* pView = OpenForwardSet();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_STM_PROCESS_CLSCAN_CALIBRATION,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogCLScanCalibration* pCal = Calibration(pDialog);
+                            ASSERT_NE(pCal, nullptr);
+                            Click(pDialog, IDC_RADIO_CLSCAN_CAL_AUTOCORRELATION);
+                            ASSERT_EQ(pCal->GetLatticeButton().GetGraph(), pCal->GetSelfCorrelation(0));
+                            Click(pDialog, IDC_BUTTON_CLSCAN_CAL_DRAW_VECTORS);
+                            // Near the zero lag and the peaks one pitch (20 pixels) right and up.
+                            for (const CPoint& point : {CPoint(102, 101), CPoint(118, 99), CPoint(101, 82)})
+                                pCal->GetLatticeButton().ClickAt(point);
+                            PumpPendingMessages();
+                            const CRealPoint expected[3] = {{100, 100}, {120, 100}, {100, 80}};
+                            for (int k = 0; k < 3; ++k)
+                            {
+                                EXPECT_NEAR(Point(pCal, 0, k).x, expected[k].x, 1e-9) << k;
+                                EXPECT_NEAR(Point(pCal, 0, k).y, expected[k].y, 1e-9) << k;
+                            }
+                            EXPECT_NEAR(pCal->GetAngle(1), 90.0, 1e-4);
+                            pDialog->EndDialog(IDOK);
+                        }));
+}
