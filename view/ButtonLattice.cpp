@@ -22,6 +22,7 @@
 BEGIN_MESSAGE_MAP(CButtonLattice, CButtonLayered)
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONUP()
+ON_WM_KEYUP()
 END_MESSAGE_MAP()
 
 void CButtonLattice::ShowStatus(const CString& strText, int iPane)
@@ -35,13 +36,11 @@ void CButtonLattice::SetState(int iState)
 {
     m_iState = iState;
     m_nPicks = 0;
+    m_arrImagePoints.clear();
+    m_arrVertices.clear();
+    m_bPendingImagePoint = false;
     if (iState == STATE_MARK_PAIRS)
-    {
-        m_arrImagePoints.clear();
-        m_arrVertices.clear();
-        m_bPendingImagePoint = false;
         ShowStatus(TEXT_MARK_IMAGE_POINT);
-    }
 }
 
 bool CButtonLattice::FindVertex(CPoint grid, CPoint* pVertex) const
@@ -177,8 +176,49 @@ CPoint CButtonLattice::Snapped(CPoint grid) const
     return best;
 }
 
+void CButtonLattice::MoveMarkingPoint(UINT nKey, bool bShift)
+{
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    if (!pImage || m_iState == STATE_NONE)
+        return;
+    const bool bHorizontal = nKey == VK_LEFT || nKey == VK_RIGHT;
+    const double amplitude =
+        (bHorizontal ? pImage->GetXAmplitude() : pImage->GetYAmplitude()).GetNormalized().GetValue(nullptr);
+    // Small sizes make the step 0: the keys then do nothing.
+    const int step = static_cast<int>(std::lround(std::abs(amplitude) * (bShift ? 0.1 : 0.01)));
+    const int last = (bHorizontal ? pImage->GetColumns() : pImage->GetRows()) - 1;
+    LONG& coordinate = bHorizontal ? m_ptMarking.x : m_ptMarking.y;
+    if ((nKey == VK_LEFT || nKey == VK_UP) && coordinate >= 1)
+        coordinate = std::max(0, coordinate - step);
+    else if ((nKey == VK_RIGHT || nKey == VK_DOWN) && coordinate < last)
+        coordinate = std::min(last, coordinate + step);
+}
+
+void CButtonLattice::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_iState == STATE_NONE || !GetGraph())
+    {
+        Default();
+        return;
+    }
+    if (nChar == VK_RETURN)
+        ClickAt(m_ptMarking);
+    else if (nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN)
+        MoveMarkingPoint(nChar, GetKeyState(VK_SHIFT) < 0);
+    else
+    {
+        Default();
+        return;
+    }
+    (void)nRepCnt;
+    (void)nFlags;
+    Refresh(FALSE, TRUE);
+}
+
 void CButtonLattice::ClickAt(CPoint grid)
 {
+    m_ptMarking = grid;
     CGraph* pGraph = GetGraph();
     auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
     if (!pImage)
@@ -290,8 +330,7 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CButtonLayered::DrawItem(lpDrawItemStruct);
     CGraph* pGraph = GetGraph();
     auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
-    if (m_iState != STATE_MARK_PAIRS || !pImage || !m_hWnd || pImage->GetColumns() <= 0 ||
-        pImage->GetRows() <= 0)
+    if (m_iState == STATE_NONE || !pImage || !m_hWnd || pImage->GetColumns() <= 0 || pImage->GetRows() <= 0)
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
@@ -315,6 +354,18 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pDC->LineTo(x, y + half + 1);
         pDC->SelectObject(pOld);
     };
+    // The point Enter takes, as a cross over the whole picture.
+    {
+        CPen pen(PS_DOT, 1, RGB(255, 255, 255));
+        CPen* pOld = pDC->SelectObject(&pen);
+        const int x = static_cast<int>((m_ptMarking.x + 0.5) * sx);
+        const int y = static_cast<int>((m_ptMarking.y + 0.5) * sy);
+        pDC->MoveTo(0, y);
+        pDC->LineTo(fitted.cx, y);
+        pDC->MoveTo(x, 0);
+        pDC->LineTo(x, fitted.cy);
+        pDC->SelectObject(pOld);
+    }
     for (size_t i = 0; i < m_arrImagePoints.size(); ++i)
     {
         cross(m_arrImagePoints[i], IMAGE_POINT_COLOR);

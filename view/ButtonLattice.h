@@ -75,18 +75,23 @@ public:
     // The grid pixel (x from the left, y from the top) of a client point over the fitted picture,
     // clamped into the image; false without an image.
     bool ClientToGrid(CPoint point, CPoint* pGrid);
+    // The point a marking takes on Enter; the arrow keys move it by a hundredth of the
+    // image's size in its unit (a tenth with Shift), within the picture.
+    CPoint GetMarkingPoint() const { return m_ptMarking; }
+    void MoveMarkingPoint(UINT nKey, bool bShift);
     // A click at a grid pixel, as the mouse gives it: the next vector point while marking (snapped
     // to the nearest maximum or minimum when the dialog looks for one), a discarded cell toggled
     // while discarding, else nothing.
     void ClickAt(CPoint grid);
 
-    // The image with its layers, and while pairs are marked the image points (green) and their
-    // vertices (red) as crosses of the find window's size.
+    // The image with its layers; while marking, a cross through the point Enter takes, and the
+    // marked pairs' image points (green) and vertices (red) as crosses of the find window's size.
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
 protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
 
     DECLARE_MESSAGE_MAP()
 
@@ -101,6 +106,7 @@ private:
 
     CDialogLattice* m_pDialog = nullptr;
     CGraphicLayerLattice* m_pLatticeLayer = nullptr;
+    CPoint m_ptMarking;
     int m_iState = STATE_NONE;
     int m_nPicks = 0;
     CPoint m_arrPicks[3];

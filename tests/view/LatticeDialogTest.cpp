@@ -540,3 +540,35 @@ TEST_F(LatticeDialogTest, TheHundredAndTwentiethPairSaysSoAndAppliesThePairs)
     ASSERT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_EQ(m_arrBoxes[0], CButtonLattice::MESSAGE_TOO_MANY_PAIRS);
 }
+
+TEST_F(LatticeDialogTest, TheArrowKeysMoveTheMarkingPointWithinThePictureAndEnterTakesIt)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            preview.ClickAt(CPoint(60, 10));
+                            // 64 nm: a step of 1 pixel, 6 with Shift, held at the last column.
+                            preview.MoveMarkingPoint(VK_RIGHT, true);
+                            EXPECT_EQ(preview.GetMarkingPoint(), CPoint(63, 10));
+                            preview.MoveMarkingPoint(VK_RIGHT, false);
+                            EXPECT_EQ(preview.GetMarkingPoint(), CPoint(63, 10));
+                            preview.SendMessage(WM_KEYUP, VK_LEFT, 0);
+                            preview.SendMessage(WM_KEYUP, VK_UP, 0);
+                            EXPECT_EQ(preview.GetMarkingPoint(), CPoint(62, 9));
+                            preview.SendMessage(WM_KEYUP, VK_RETURN, 0);
+                            EXPECT_EQ(preview.GetPickCount(), 2);
+                            preview.ClickAt(CPoint(60, 2));
+                            CRealPoint o, e1, e2;
+                            ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
+                            EXPECT_NEAR(e1.x - o.x, 2.0, 1e-9);
+                            EXPECT_NEAR(e1.y - o.y, 1.0, 1e-9);
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
