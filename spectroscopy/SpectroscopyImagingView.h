@@ -132,6 +132,8 @@ public:
     void OnExtractImageTool();
     void OnProfileTool();
     void OnZoomTool();
+    // The topography corrected in the lattice dialog, and every ramp image with the same corrections.
+    void OnLatticeCorrection();
     void OnCreateMovie();
     // The palette editor on the data set; on OK the images take its palette.
     void OnScreenLutSetting();

@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "data/Curve.h"
 #include "data/GraphDocumentOpener.h"
@@ -9,6 +10,7 @@
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -26,6 +28,7 @@
 #include "spectroscopy/DialogStiffnessAndAdhesion.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "view/DialogFMAFMInversionProcedure.h"
+#include "view/DialogLattice.h"
 #include "view/STMView.h"
 
 namespace
@@ -78,6 +81,68 @@ CSTMView* CSpectroscopyImagingView::ExtractImage(int iIndex)
         return nullptr;
     }
     return dynamic_cast<CSTMView*>(pDoc->GetFirstView());
+}
+
+namespace
+{
+// Closes the document of the image window without asking.
+void CloseImageWindow(CSTMView* pView)
+{
+    if (CDocument* pDoc = pView ? pView->GetDocument() : nullptr)
+    {
+        pDoc->SetModifiedFlag(FALSE);
+        pDoc->OnCloseDocument();
+    }
+}
+
+void HideFrameOf(CSTMView* pView)
+{
+    if (CFrameWnd* pFrame = pView ? pView->GetParentFrame() : nullptr)
+        pFrame->ShowWindow(SW_HIDE);
+}
+} // namespace
+
+void CSpectroscopyImagingView::OnLatticeCorrection()
+{
+    CImageSpectroscopyImaging* pDataSet = GetImaging();
+    CSTMView* pTopographyView = pDataSet ? ExtractImage(-1) : nullptr;
+    if (!pTopographyView || !pTopographyView->GetImage())
+        return;
+    HideFrameOf(pTopographyView);
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->ActivateFrame();
+    const int points = pDataSet->GetNumberOfPointsPerRamp();
+    std::vector<std::unique_ptr<CImageSTM>> ramps;
+    CDialogLattice dialog(CDialogLattice::MODE_LATTICE, pTopographyView->GetImage(), pTopographyView);
+    for (int k = 0; k < points; ++k)
+    {
+        ramps.emplace_back(pDataSet->CreateDataImage(k));
+        if (ramps.back())
+            dialog.AddImage(ramps.back().get());
+    }
+    CSTMView* pResult = dialog.DoModal() == IDOK ? dialog.GetResultView() : nullptr;
+    if (pResult && pResult->GetImage())
+    {
+        CWaitCursor wait;
+        HideFrameOf(pResult);
+        pDataSet->SetImage(-1, pResult->GetImage());
+        const CLatticeCorrectionList& corrections = dialog.GetLatticePreview().GetCorrections();
+        std::unique_ptr<CProgressInterface> pProgress = MakeProgress("Correcting Image", points);
+        for (int k = 0; k < points; ++k)
+        {
+            if (CImageSTM* pRamp = ramps[static_cast<size_t>(k)].get())
+            {
+                for (int i = 0; i < corrections.GetCount(); ++i)
+                    CMovFilter::ApplyLatticeCorrection(corrections.GetAt(i), pRamp->m_mxData);
+                pRamp->UpdateLimits();
+                pDataSet->SetImage(k, pRamp);
+            }
+            StepProgress(pProgress.get());
+        }
+        CloseImageWindow(pResult);
+    }
+    CloseImageWindow(pTopographyView);
+    RefreshDisplay(true);
 }
 
 void CSpectroscopyImagingView::ShowProfileOnTopography(int c0, int r0, int c1, int r1)

@@ -3,20 +3,132 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/GraphicLayerLattice.h"
 #include "data/ImageSTM.h"
+#include "data/LatticeCorrection.h"
+#include "data/MovFilter.h"
 #include "foundation/GeometryHelpers.h"
 #include "foundation/Measure.h"
+#include "foundation/MessageBoxes.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Pen.h"
+#include "platform/win/LogSink.h"
 #include "platform/win/Rect.h"
+#include "resources/Resource.h"
+#include "shell/CommonApp.h"
+#include "shell/ZoltMainFrame.h"
 #include "view/DialogLattice.h"
 
 BEGIN_MESSAGE_MAP(CButtonLattice, CButtonLayered)
 ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
+ON_WM_KEYUP()
 END_MESSAGE_MAP()
+
+void CButtonLattice::ShowStatus(const CString& strText, int iPane)
+{
+    const CCommonApp* pApp = GetCommonApp();
+    if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
+        pFrame->SetStatusText(strText, iPane, FALSE);
+}
 
 void CButtonLattice::SetState(int iState)
 {
     m_iState = iState;
     m_nPicks = 0;
+    m_arrImagePoints.clear();
+    m_arrVertices.clear();
+    m_bPendingImagePoint = false;
+    if (iState == STATE_MARK_PAIRS)
+        ShowStatus(TEXT_MARK_IMAGE_POINT);
+}
+
+bool CButtonLattice::FindVertex(CPoint grid, CPoint* pVertex) const
+{
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    const CGraphicLayerLattice* pLayer = m_pDialog ? m_pDialog->GetCurrentLayer() : nullptr;
+    if (!pImage || !pLayer || pLayer->GetDrawWidth() <= 0 || pLayer->GetDrawHeight() <= 0)
+        return false;
+    // The vertices are pixels of the layer's last drawing.
+    const double sx = static_cast<double>(pImage->GetColumns()) / pLayer->GetDrawWidth();
+    const double sy = static_cast<double>(pImage->GetRows()) / pLayer->GetDrawHeight();
+    const double half = m_pDialog->GetWindowSize() / 2;
+    for (int i = 0; i < pLayer->GetPointCount(); ++i)
+    {
+        const POINT vertex = pLayer->GetPoint(i);
+        const double vx = vertex.x * sx;
+        const double vy = vertex.y * sy;
+        if (grid.x - half < vx && vx < grid.x + half && grid.y - half < vy && vy < grid.y + half)
+        {
+            *pVertex = CPoint(static_cast<int>(std::lround(vx)), static_cast<int>(std::lround(vy)));
+            return true;
+        }
+    }
+    return false;
+}
+
+void CButtonLattice::UndoPair()
+{
+    if (m_bPendingImagePoint)
+        m_bPendingImagePoint = false;
+    else if (!m_arrImagePoints.empty())
+    {
+        m_arrImagePoints.pop_back();
+        m_arrVertices.pop_back();
+    }
+    ShowStatus(TEXT_MARK_IMAGE_POINT);
+}
+
+void CButtonLattice::ApplyPairs()
+{
+    m_iState = STATE_NONE;
+    m_bPendingImagePoint = false;
+    if (m_pDialog && m_pDialog->m_hWnd)
+        m_pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 0);
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    const int n = GetPairCount();
+    // Three pairs off one line in both sets, or the map has no inverse.
+    auto spread = [n](const std::vector<CPoint>& points)
+    {
+        for (int i = 2; i < n; ++i)
+            if (Orientation2D(points[0].x, points[0].y, points[1].x, points[1].y, points[i].x, points[i].y) !=
+                0.0)
+                return true;
+        return false;
+    };
+    if (!pImage || n < 3 || !spread(m_arrImagePoints) || !spread(m_arrVertices))
+    {
+        LogMessage("[CButtonLattice::ApplyPairs] %d pairs give no correction", n);
+        ShowStatus(TEXT_NO_CORRECTION);
+        return;
+    }
+    // The pairs as pixels of the drawn picture, which the map reads back as matrix positions.
+    const int rows = pImage->GetRows();
+    std::vector<int> imageX(static_cast<size_t>(n));
+    std::vector<int> imageY(static_cast<size_t>(n));
+    std::vector<int> vertexX(static_cast<size_t>(n));
+    std::vector<int> vertexY(static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+    {
+        pImage->MatrixToBitmap(m_arrImagePoints[i].x, rows - 1 - m_arrImagePoints[i].y, &imageX[i],
+                               &imageY[i], true);
+        pImage->MatrixToBitmap(m_arrVertices[i].x, rows - 1 - m_arrVertices[i].y, &vertexX[i], &vertexY[i],
+                               true);
+    }
+    CLatticeCorrection correction;
+    pImage->FitPointMap(vertexX.data(), vertexY.data(), imageX.data(), imageY.data(), n, &correction);
+    if (!CMovFilter::ApplyLatticeCorrection(correction, pImage->m_mxData))
+    {
+        ShowStatus(TEXT_NO_CORRECTION);
+        return;
+    }
+    pImage->UpdateLimits();
+    m_listCorrections.Add(correction);
+    ShowStatus("Ready");
+    if (m_hWnd)
+        Refresh(FALSE, TRUE);
 }
 
 bool CButtonLattice::ClientToGrid(CPoint point, CPoint* pGrid)
@@ -64,24 +176,110 @@ CPoint CButtonLattice::Snapped(CPoint grid) const
     return best;
 }
 
-void CButtonLattice::ClickAt(CPoint grid)
+void CButtonLattice::MoveMarkingPoint(UINT nKey, bool bShift)
 {
     CGraph* pGraph = GetGraph();
     auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
-    if (!m_pDialog || !pImage)
+    if (!pImage || m_iState == STATE_NONE)
+        return;
+    const bool bHorizontal = nKey == VK_LEFT || nKey == VK_RIGHT;
+    const double amplitude =
+        (bHorizontal ? pImage->GetXAmplitude() : pImage->GetYAmplitude()).GetNormalized().GetValue(nullptr);
+    // Small sizes make the step 0: the keys then do nothing.
+    const int step = static_cast<int>(std::lround(std::abs(amplitude) * (bShift ? 0.1 : 0.01)));
+    const int last = (bHorizontal ? pImage->GetColumns() : pImage->GetRows()) - 1;
+    LONG& coordinate = bHorizontal ? m_ptMarking.x : m_ptMarking.y;
+    if ((nKey == VK_LEFT || nKey == VK_UP) && coordinate >= 1)
+        coordinate = std::max(0, coordinate - step);
+    else if ((nKey == VK_RIGHT || nKey == VK_DOWN) && coordinate < last)
+        coordinate = std::min(last, coordinate + step);
+}
+
+void CButtonLattice::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_iState == STATE_NONE || !GetGraph())
+    {
+        Default();
+        return;
+    }
+    if (nChar == VK_RETURN)
+        ClickAt(m_ptMarking);
+    else if (nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN)
+        MoveMarkingPoint(nChar, GetKeyState(VK_SHIFT) < 0);
+    else
+    {
+        Default();
+        return;
+    }
+    (void)nRepCnt;
+    (void)nFlags;
+    Refresh(FALSE, TRUE);
+}
+
+void CButtonLattice::ClickAt(CPoint grid)
+{
+    m_ptMarking = grid;
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    if (!pImage)
         return;
     if (m_iState == STATE_MARK_VECTORS)
     {
         m_arrPicks[m_nPicks++] = Snapped(grid);
         if (m_nPicks < 3)
+        {
+            ShowStatus(m_nPicks == 1 ? TEXT_SECOND_POINT : TEXT_THIRD_POINT);
             return;
+        }
+        ShowStatus("Ready");
         m_nPicks = 0;
         m_iState = STATE_NONE;
+        for (int i = 0; i < 3; ++i)
+            m_arrMarked[i] = m_arrPicks[i];
+        if (!m_pDialog)
+        {
+            if (CWnd* pParent = m_hWnd ? GetParent() : nullptr)
+                pParent->PostMessage(WM_LATTICE_VECTORS_MARKED, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(this));
+            return;
+        }
         m_pDialog->SetVectors(m_arrPicks[0].x, m_arrPicks[0].y, m_arrPicks[1].x, m_arrPicks[1].y,
                               m_arrPicks[2].x, m_arrPicks[2].y, pImage->GetColumns(), pImage->GetRows());
         return;
     }
-    if (m_iState != STATE_DISCARD)
+    if (m_iState == STATE_NONE && !m_pDialog)
+    {
+        MoveLatticeTo(grid, pImage->GetColumns(), pImage->GetRows());
+        return;
+    }
+    if (m_iState == STATE_MARK_PAIRS)
+    {
+        if (!m_bPendingImagePoint)
+        {
+            m_ptPendingImagePoint = Snapped(grid);
+            m_bPendingImagePoint = true;
+            ShowStatus(TEXT_MARK_VERTEX);
+            return;
+        }
+        CPoint vertex;
+        if (!FindVertex(grid, &vertex))
+        {
+            ShowMessageBox(MESSAGE_NO_VERTEX, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        m_arrImagePoints.push_back(m_ptPendingImagePoint);
+        m_arrVertices.push_back(vertex);
+        m_bPendingImagePoint = false;
+        if (GetPairCount() < MAX_PAIRS)
+        {
+            ShowStatus(TEXT_MARK_IMAGE_POINT);
+            return;
+        }
+        ShowMessageBox(MESSAGE_TOO_MANY_PAIRS, MB_OK | MB_ICONEXCLAMATION);
+        ApplyPairs();
+        return;
+    }
+    if (m_iState != STATE_DISCARD || !m_pDialog)
         return;
     CRealPoint origin;
     CRealPoint end1;
@@ -111,14 +309,105 @@ void CButtonLattice::ClickAt(CPoint grid)
     m_pDialog->UpdatePatternPreview();
 }
 
+void CButtonLattice::MoveLatticeTo(CPoint grid, int columns, int rows)
+{
+    CGraphicLayerLattice* pLayer = m_pLatticeLayer;
+    if (!pLayer || columns <= 0 || rows <= 0)
+        return;
+    const double dx = static_cast<double>(grid.x) / columns - pLayer->m_lfRelativeX0;
+    const double dy = static_cast<double>(grid.y) / rows - pLayer->m_lfRelativeY0;
+    for (double* pX : {&pLayer->m_lfRelativeX0, &pLayer->m_lfRelativeX1, &pLayer->m_lfRelativeX2,
+                       &pLayer->m_lfRelativeX1Orig, &pLayer->m_lfRelativeX2Orig})
+        *pX += dx;
+    for (double* pY : {&pLayer->m_lfRelativeY0, &pLayer->m_lfRelativeY1, &pLayer->m_lfRelativeY2,
+                       &pLayer->m_lfRelativeY1Orig, &pLayer->m_lfRelativeY2Orig})
+        *pY += dy;
+    pLayer->ScaleToSize(columns, rows);
+}
+
+void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    CButtonLayered::DrawItem(lpDrawItemStruct);
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    if (m_iState == STATE_NONE || !pImage || !m_hWnd || pImage->GetColumns() <= 0 || pImage->GetRows() <= 0)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const SIZE fitted =
+        FittedSize(pImage->GetColumns(), pImage->GetRows(), rcClient.Width(), rcClient.Height());
+    const double sx = static_cast<double>(fitted.cx) / pImage->GetColumns();
+    const double sy = static_cast<double>(fitted.cy) / pImage->GetRows();
+    const int half = std::max(2, static_cast<int>((m_pDialog ? m_pDialog->GetWindowSize() / 2 : 2) * sx));
+    CDC* pDC = GetDC();
+    if (!pDC)
+        return;
+    auto cross = [&](CPoint grid, COLORREF color)
+    {
+        const int x = static_cast<int>((grid.x + 0.5) * sx);
+        const int y = static_cast<int>((grid.y + 0.5) * sy);
+        CPen pen(PS_SOLID, 1, color);
+        CPen* pOld = pDC->SelectObject(&pen);
+        pDC->MoveTo(x - half, y);
+        pDC->LineTo(x + half + 1, y);
+        pDC->MoveTo(x, y - half);
+        pDC->LineTo(x, y + half + 1);
+        pDC->SelectObject(pOld);
+    };
+    // The point Enter takes, as a cross over the whole picture.
+    {
+        CPen pen(PS_DOT, 1, RGB(255, 255, 255));
+        CPen* pOld = pDC->SelectObject(&pen);
+        const int x = static_cast<int>((m_ptMarking.x + 0.5) * sx);
+        const int y = static_cast<int>((m_ptMarking.y + 0.5) * sy);
+        pDC->MoveTo(0, y);
+        pDC->LineTo(fitted.cx, y);
+        pDC->MoveTo(x, 0);
+        pDC->LineTo(x, fitted.cy);
+        pDC->SelectObject(pOld);
+    }
+    for (size_t i = 0; i < m_arrImagePoints.size(); ++i)
+    {
+        cross(m_arrImagePoints[i], IMAGE_POINT_COLOR);
+        cross(m_arrVertices[i], VERTEX_COLOR);
+    }
+    if (m_bPendingImagePoint)
+        cross(m_ptPendingImagePoint, IMAGE_POINT_COLOR);
+    ReleaseDC(pDC);
+}
+
 void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
 {
     CPoint grid;
-    if (m_iState != STATE_NONE && ClientToGrid(point, &grid))
+    if (m_iState == STATE_MARK_PAIRS && (nFlags & MK_CONTROL))
+    {
+        UndoPair();
+        Refresh(FALSE, TRUE);
+        return;
+    }
+    if ((m_iState != STATE_NONE || (!m_pDialog && m_pLatticeLayer)) && ClientToGrid(point, &grid))
     {
         ClickAt(grid);
         Refresh(FALSE, TRUE);
         return;
     }
     CButtonLayered::OnLButtonUp(nFlags, point);
+}
+
+void CButtonLattice::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_iState != STATE_MARK_PAIRS)
+    {
+        CButtonLayered::OnRButtonUp(nFlags, point);
+        return;
+    }
+    // A vertex under the point completes the pending pair.
+    CPoint grid;
+    CPoint vertex;
+    if (m_bPendingImagePoint && ClientToGrid(point, &grid) && FindVertex(grid, &vertex))
+    {
+        m_arrImagePoints.push_back(m_ptPendingImagePoint);
+        m_arrVertices.push_back(vertex);
+    }
+    ApplyPairs();
 }

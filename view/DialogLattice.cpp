@@ -10,6 +10,7 @@
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerLattice.h"
 #include "data/ImageSTM.h"
+#include "data/MovFilter.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
@@ -187,19 +188,7 @@ CDialogLattice::CDialogLattice(int iMode, const CImageSTM* pSource, CSTMView* pO
         else
             LogMessage("[CDialogLattice] No memory for a copy of the image");
     }
-    if (pOwner)
-        for (int i = 0; i < pOwner->GetLayerCount(); ++i)
-        {
-            const CGraphicLayer* pLayer = pOwner->GetLayer(i);
-            if (!pLayer || pLayer->GetName() == LAYER_NAME_PROFILES)
-                continue;
-            CGraphicLayer* pCopy = CGraphicLayer::CreateCopy(pLayer);
-            if (!pCopy)
-                continue;
-            if (pCopy->GetName() != LAYER_NAME_PERIMETERS)
-                pCopy->SetImage(m_pDisplayed.get());
-            m_arrLayers.Add(pCopy);
-        }
+    AppendLayerCopies(pOwner, m_pDisplayed.get(), &m_arrLayers);
     m_strProcessing = "Mesh Average...";
     SetTemplateInDialogUnits(
         470, 300,
@@ -263,6 +252,25 @@ CDialogLattice::CDialogLattice(int iMode, const CImageSTM* pSource, CSTMView* pO
          {"Button", "Multiple Cells", WS_TABSTOP, 310, 264, 42, 14, IDC_BUTTON_LATTICE_REPEAT},
          {"Button", "OK", WS_TABSTOP, 360, 270, 50, 14, IDC_BUTTON_LATTICE_OK},
          {"Button", "Cancel", WS_TABSTOP, 414, 270, 50, 14, IDC_LATTICE_CANCEL}});
+}
+
+void CDialogLattice::AppendLayerCopies(const CSTMView* pView, CImageSTM* pImage,
+                                       CArray<CGraphicLayer*>* pLayers)
+{
+    if (!pView || !pLayers)
+        return;
+    for (int i = 0; i < pView->GetLayerCount(); ++i)
+    {
+        const CGraphicLayer* pLayer = pView->GetLayer(i);
+        if (!pLayer || pLayer->GetName() == LAYER_NAME_PROFILES)
+            continue;
+        CGraphicLayer* pCopy = CGraphicLayer::CreateCopy(pLayer);
+        if (!pCopy)
+            continue;
+        if (pCopy->GetName() != LAYER_NAME_PERIMETERS)
+            pCopy->SetImage(pImage);
+        pLayers->Add(pCopy);
+    }
 }
 
 CDialogLattice::~CDialogLattice()
@@ -742,8 +750,13 @@ void CDialogLattice::OnBlackLattice()
 
 void CDialogLattice::OnCorrect()
 {
-    if (IsDlgButtonChecked(IDC_LATTICE_CORRECT))
-        Redraw();
+    // Ticked, clicks pair image points with lattice vertices; a right click applies the pairs.
+    const bool bCorrect = IsDlgButtonChecked(IDC_LATTICE_CORRECT) != 0;
+    if (bCorrect)
+        m_preview.SetState(CButtonLattice::STATE_MARK_PAIRS);
+    else if (m_preview.GetState() == CButtonLattice::STATE_MARK_PAIRS)
+        m_preview.SetState(CButtonLattice::STATE_NONE);
+    Redraw();
 }
 
 void CDialogLattice::OnVector()
@@ -844,6 +857,7 @@ void CDialogLattice::OnResetImage()
         pCombo->SetCurSel(SHOW_ORIGINAL);
     CopyInto(m_pSourceCopy.get());
     m_preview.ResetPicks();
+    m_preview.ClearCorrections();
 }
 
 void CDialogLattice::OnActiveLayerChanged()
@@ -1335,10 +1349,14 @@ bool CDialogLattice::MakeCorrectedImage(CImageSTM* pImage, int iKind)
     }
     else
     {
-        // No lattice corrections are marked yet: the image as it is, with the lattice layers.
+        // The image with the corrections marked on the preview, in their order.
         pResult = new (std::nothrow) CImageSTM(pImage);
         if (!pResult)
             return false;
+        const CLatticeCorrectionList& corrections = m_preview.GetCorrections();
+        for (int i = 0; i < corrections.GetCount(); ++i)
+            CMovFilter::ApplyLatticeCorrection(corrections.GetAt(i), pResult->m_mxData);
+        pResult->UpdateLimits();
     }
     pResult->SetPalette(pImage->GetPalette());
     return OpenWithLayers(pResult, PROCESS_CORRECT_MULTIPLE) != nullptr;

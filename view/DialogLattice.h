@@ -51,6 +51,10 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogLattice"; }
 
+    // Copies of the view's layers but "Profiles" appended to the list; all but "Perimeters" take
+    // the image as theirs.
+    static void AppendLayerCopies(const CSTMView* pView, CImageSTM* pImage, CArray<CGraphicLayer*>* pLayers);
+
     // Before DoModal: the images also corrected or averaged; not owned.
     void AddImage(CImageSTM* pImage);
     int GetImageCount() const { return static_cast<int>(m_arrImages.size()); }
@@ -62,7 +66,7 @@ public:
     // OK then only closes the dialog.
     void SetParametersOnly(bool bOnly) { m_bParametersOnly = bOnly; }
     // One corrected image of the image in a new window with the dialog's lattice layers: kind 0
-    // the image itself (no lattice corrections are marked here yet), else averaged into one cell
+    // the image with the preview's pair corrections, else averaged into one cell
     // of the current vectors.
     // False when nothing opened.
     bool MakeCorrectedImage(CImageSTM* pImage, int iKind);

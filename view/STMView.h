@@ -432,6 +432,7 @@ public:
     // The bearing plot dialog on images of at least 2 x 2 pixels; its curve opens on OK.
     static constexpr const char* MESSAGE_BEARING_MINIMUM_SIZE = "Minimun size of the image is 2x2";
     void OnStmProcessBearingPlot();
+    void OnStmProcessClScanCalibration();
     // Find minima and maxima: the dialog on the image, which must be at least 2 x 2 with X and Y
     // amplitudes that are not 0.
     void OnProcessFindMinMax();

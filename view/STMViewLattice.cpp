@@ -4,6 +4,7 @@
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/MessageBoxes.h"
 #include "process/SimilarImagesSource.h"
+#include "view/DialogCLScanCalibration.h"
 #include "view/DialogLattice.h"
 #include "view/STMView.h"
 
@@ -48,6 +49,12 @@ void CSTMView::OnProcessMeshAverage()
         CDialogLattice dialog(CDialogLattice::MODE_MESH_AVERAGE, pImage, this);
         dialog.DoModal();
     }
+}
+
+void CSTMView::OnStmProcessClScanCalibration()
+{
+    CDialogCLScanCalibration dialog(this);
+    dialog.DoModal();
 }
 
 void CSTMView::OnProcessMultipleLattice()

@@ -431,3 +431,144 @@ TEST_F(LatticeDialogTest, MultipleLatticeShowsTheDialogTwiceAndOKCorrectsEachAdd
     ASSERT_EQ(DocumentCount(), documents + 2);
     EXPECT_NE(NewestView()->FindLayer("Lattice"), nullptr);
 }
+
+TEST_F(LatticeDialogTest, PairsOfImagePointsAndVerticesResampleTheImageOntoTheLattice)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    std::vector<double> before;
+    std::vector<double> after;
+    int iCorrections = -1;
+    ASSERT_TRUE(
+        Command(pView, ID_PROCESS_LATTICE,
+                [&](CDialog* pDialog)
+                {
+                    CDialogLattice* pLattice = Lattice(pDialog);
+                    ASSERT_NE(pLattice, nullptr);
+                    Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                    pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                    Click(pDialog, IDC_LATTICE_VECTOR);
+                    CButtonLattice& preview = pLattice->GetLatticePreview();
+                    for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                        preview.ClickAt(point);
+                    preview.Refresh(FALSE, TRUE);
+                    PumpPendingMessages();
+                    ASSERT_GT(pLattice->GetCurrentLayer()->GetPointCount(), 0);
+
+                    pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 1);
+                    Click(pDialog, IDC_LATTICE_CORRECT);
+                    ASSERT_EQ(preview.GetState(), CButtonLattice::STATE_MARK_PAIRS);
+                    // A vertex far from every lattice point is refused; the image point waits.
+                    preview.ClickAt(CPoint(9, 4));
+                    preview.ClickAt(CPoint(8, 8));
+                    EXPECT_TRUE(preview.HasPendingImagePoint());
+                    preview.UndoPair();
+                    EXPECT_FALSE(preview.HasPendingImagePoint());
+                    // Two pairs are too few: nothing changes.
+                    for (const CPoint& point : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4)})
+                        preview.ClickAt(point);
+                    EXPECT_EQ(preview.GetPairCount(), 2);
+                    preview.ApplyPairs();
+                    EXPECT_EQ(preview.GetCorrections().GetCount(), 0);
+                    EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_LATTICE_CORRECT));
+
+                    // Every image point one pixel right of its vertex: the picture moves one pixel left.
+                    const CImageSTM* pImage = pLattice->GetDisplayedImage();
+                    for (int c = 0; c < pImage->GetColumns(); ++c)
+                        before.push_back(pImage->m_mxData[30][c]);
+                    pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 1);
+                    Click(pDialog, IDC_LATTICE_CORRECT);
+                    for (const CPoint& point : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4),
+                                                CPoint(5, 12), CPoint(4, 12), CPoint(13, 12), CPoint(12, 12)})
+                        preview.ClickAt(point);
+                    EXPECT_EQ(preview.GetPairCount(), 4);
+                    preview.ApplyPairs();
+                    iCorrections = preview.GetCorrections().GetCount();
+                    for (int c = 0; c < pImage->GetColumns(); ++c)
+                        after.push_back(pImage->m_mxData[30][c]);
+                    Click(pDialog, IDC_LATTICE_CANCEL);
+                }));
+    EXPECT_EQ(iCorrections, 1);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CButtonLattice::MESSAGE_NO_VERTEX);
+    ASSERT_EQ(before.size(), 64u);
+    ASSERT_EQ(after.size(), 64u);
+    for (int c = 1; c < 63; ++c)
+        EXPECT_NEAR(after[static_cast<size_t>(c)], before[static_cast<size_t>(c - 1)], 1e-9) << c;
+}
+
+TEST_F(LatticeDialogTest, TheHundredAndTwentiethPairSaysSoAndAppliesThePairs)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    int iPairsAtEnd = -1;
+    int iCorrections = -1;
+    int iStateAtEnd = -1;
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                                preview.ClickAt(point);
+                            preview.Refresh(FALSE, TRUE);
+                            PumpPendingMessages();
+                            pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 1);
+                            Click(pDialog, IDC_LATTICE_CORRECT);
+                            // An undo with nothing marked keeps nothing.
+                            preview.UndoPair();
+                            EXPECT_EQ(preview.GetPairCount(), 0);
+                            const CPoint vertices[3] = {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)};
+                            for (int i = 0; i < CButtonLattice::MAX_PAIRS; ++i)
+                            {
+                                const CPoint vertex = vertices[i % 3];
+                                preview.ClickAt(CPoint(vertex.x + 1, vertex.y));
+                                preview.ClickAt(vertex);
+                            }
+                            iPairsAtEnd = preview.GetPairCount();
+                            iCorrections = preview.GetCorrections().GetCount();
+                            iStateAtEnd = preview.GetState();
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+    EXPECT_EQ(iPairsAtEnd, CButtonLattice::MAX_PAIRS);
+    EXPECT_EQ(iCorrections, 1);
+    EXPECT_EQ(iStateAtEnd, CButtonLattice::STATE_NONE);
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], CButtonLattice::MESSAGE_TOO_MANY_PAIRS);
+}
+
+TEST_F(LatticeDialogTest, TheArrowKeysMoveTheMarkingPointWithinThePictureAndEnterTakesIt)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            preview.ClickAt(CPoint(60, 10));
+                            // 64 nm: a step of 1 pixel, 6 with Shift, held at the last column.
+                            preview.MoveMarkingPoint(VK_RIGHT, true);
+                            EXPECT_EQ(preview.GetMarkingPoint(), CPoint(63, 10));
+                            preview.MoveMarkingPoint(VK_RIGHT, false);
+                            EXPECT_EQ(preview.GetMarkingPoint(), CPoint(63, 10));
+                            preview.SendMessage(WM_KEYUP, VK_LEFT, 0);
+                            preview.SendMessage(WM_KEYUP, VK_UP, 0);
+                            EXPECT_EQ(preview.GetMarkingPoint(), CPoint(62, 9));
+                            preview.SendMessage(WM_KEYUP, VK_RETURN, 0);
+                            EXPECT_EQ(preview.GetPickCount(), 2);
+                            preview.ClickAt(CPoint(60, 2));
+                            CRealPoint o, e1, e2;
+                            ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
+                            EXPECT_NEAR(e1.x - o.x, 2.0, 1e-9);
+                            EXPECT_NEAR(e1.y - o.y, 1.0, 1e-9);
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
