@@ -1,6 +1,7 @@
 #include "view/DialogGraphicLayerParam.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -9,10 +10,13 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FontDialog.h"
 #include "resources/Resource.h"
 #include "view/STMView.h"
 
@@ -22,6 +26,8 @@ constexpr const char* VALUE_TYPES[] = {"Text", "Number (integer)", "Number (real
 constexpr const char* HIDDEN_SECTION = "zzz";
 constexpr const char* FORBIDDEN = ";:|";
 } // namespace
+
+COLORREF CDialogGraphicLayerParam::s_arrCustomColors[CUSTOM_COLOR_COUNT] = {};
 
 BEGIN_MESSAGE_MAP(CDialogGraphicLayerParam, CDialogResizing)
 ON_COMMAND(IDC_RADIO_PARAM_FIXED, &CDialogGraphicLayerParam::OnSourceFixed)
@@ -33,9 +39,13 @@ ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_PARAM_TITLE, &CDialogGraphicLayerParam::OnSe
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_PARAM_LABEL, &CDialogGraphicLayerParam::OnSourceHeader)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_PARAM_TYPE, &CDialogGraphicLayerParam::OnSourceHeader)
 ON_COMMAND(IDC_CHECK_SHOW_PARAM_NAME, &CDialogGraphicLayerParam::OnSourceHeader)
-ON_COMMAND(IDC_CHECK_PARAM_BG_TRANS, &CDialogGraphicLayerParam::OnChanged)
+ON_COMMAND(IDC_CHECK_PARAM_BG_TRANS, &CDialogGraphicLayerParam::OnTransparent)
 ON_MESSAGE(WM_PREVIEW_LBUTTONDOWN, &CDialogGraphicLayerParam::OnPicked)
 ON_MESSAGE(WM_PREVIEW_LBUTTONUP, &CDialogGraphicLayerParam::OnPicked)
+ON_MESSAGE(WM_ROUND_SLIDER_MOVED, &CDialogGraphicLayerParam::OnPicked)
+ON_COMMAND(IDC_BUTTON_LAYER_PARAM_FONT, &CDialogGraphicLayerParam::OnFont)
+ON_COMMAND(IDC_BTN_PARAM_BG_COLOR, &CDialogGraphicLayerParam::OnBackgroundColor)
+ON_MESSAGE(WM_DRAWITEM, &CDialogGraphicLayerParam::OnDrawItemMessage)
 END_MESSAGE_MAP()
 
 CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, CSTMView* pView,
@@ -61,7 +71,7 @@ CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, C
     }
     SetTemplateInDialogUnits(
         252, 223,
-        {{"Button", "Parameter source:", BS_GROUPBOX, 5, 3, 242, 80, IDC_STATIC},
+        {{"Button", "Parameter source:", BS_GROUPBOX, 5, 3, 242, 94, IDC_STATIC},
          {"Button", "Fixed text:", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 15, 60, 10,
           IDC_RADIO_PARAM_FIXED},
          {"Edit", "", WS_TABSTOP, 75, 14, 165, 12, IDC_EDIT_PARAM_FIXED_TEXT},
@@ -73,14 +83,25 @@ CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, C
          {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 63, 80, 80, IDC_COMBO_PARAM_TYPE},
          {"Button", "Show parameter name", BS_AUTOCHECKBOX | WS_TABSTOP, 160, 64, 85, 10,
           IDC_CHECK_SHOW_PARAM_NAME},
-         {"Button", "Appearance:", BS_GROUPBOX, 5, 86, 242, 112, IDC_STATIC},
-         {"Static", "Layer name:", 0, 10, 99, 45, 10, IDC_STATIC_PARAM_LAYER_NAME},
-         {"Edit", "", WS_TABSTOP, 58, 98, 80, 12, IDC_EDIT_PARAM_LAYER_NAME},
-         {"Button", "Proportional size", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 116, 80, 10,
+         {"Button", "Plain text file:", BS_AUTORADIOBUTTON | WS_TABSTOP, 10, 80, 60, 10,
+          IDC_RADIO_PARAM_FILE},
+         {"Edit", "", ES_READONLY, 75, 79, 145, 12, IDC_EDIT_PARAM_FILE_LOAD_RESULT},
+         {"Button", "...", WS_TABSTOP, 224, 79, 16, 12, IDC_BUTTON_PARAM_FILE_BROWSE},
+         {"Button", "Appearance:", BS_GROUPBOX, 5, 100, 242, 98, IDC_STATIC},
+         {"Static", "Layer name:", 0, 10, 113, 45, 10, IDC_STATIC_PARAM_LAYER_NAME},
+         {"Edit", "", WS_TABSTOP, 58, 112, 80, 12, IDC_EDIT_PARAM_LAYER_NAME},
+         {"Button", "Font Settings", BS_GROUPBOX, 8, 127, 88, 44, IDC_STATIC},
+         {"Button", "Font", WS_TABSTOP, 13, 138, 40, 13, IDC_BUTTON_LAYER_PARAM_FONT},
+         {"Button", "Proportional size", BS_AUTOCHECKBOX | WS_TABSTOP, 13, 156, 80, 10,
           IDC_CHECK_PARAM_LAYER_FONT_PROP_SIZE},
-         {"Button", "Transparent", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 130, 80, 10, IDC_CHECK_PARAM_BG_TRANS},
-         {"Static", "Position:", 0, 145, 99, 40, 10, IDC_STATIC},
-         {"Button", "", BS_OWNERDRAW, 145, 110, 95, 84, IDC_BUTTON_PARAM_LAYER_POS},
+         {"Button", "Angle", BS_GROUPBOX, 99, 127, 42, 44, IDC_STATIC},
+         {"Button", "", BS_OWNERDRAW, 104, 136, 32, 32, IDC_SLIDER_LAYER_PARAM_TEXT_ESC},
+         {"Button", "Transparent", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 180, 55, 10, IDC_CHECK_PARAM_BG_TRANS},
+         {"Static", "Background color:", 0, 66, 181, 56, 10, IDC_STATIC},
+         {"Button", "", BS_OWNERDRAW | WS_TABSTOP, 122, 179, 19, 12, IDC_BTN_PARAM_BG_COLOR},
+         {"Static", "Position:", 0, 145, 104, 40, 8, IDC_STATIC},
+         {"Button", "", BS_OWNERDRAW, 145, 113, 95, 80, IDC_BUTTON_PARAM_LAYER_POS},
+         {"Button", "Delete this layer", WS_TABSTOP, 5, 203, 70, 14, IDC_DELETE_LAYER},
          {"Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 140, 203, 50, 14, IDOK},
          {"Button", "Cancel", WS_TABSTOP, 195, 203, 50, 14, IDCANCEL}});
 }
@@ -111,6 +132,7 @@ void CDialogGraphicLayerParam::DoDataExchange(CDataExchange* pDX)
 {
     CDialogResizing::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_BUTTON_PARAM_LAYER_POS, m_picker);
+    DDX_Control(pDX, IDC_SLIDER_LAYER_PARAM_TEXT_ESC, m_dial);
 }
 
 CString CDialogGraphicLayerParam::ComboText(int nID) const
@@ -177,6 +199,18 @@ BOOL CDialogGraphicLayerParam::OnInitDialog()
         CheckDlgButton(IDC_CHECK_PARAM_LAYER_FONT_PROP_SIZE, m_pLayer->IsProportionalFontSize() ? 1 : 0);
         m_picker.m_ptMarker = m_pLayer->GetPosition();
     }
+    // The dial reads as the text's angle: 0 to the right, growing anticlockwise.
+    m_dial.SetRange(0, 359);
+    m_dial.SetZero(90);
+    m_dial.SetInverted(true);
+    m_dial.SetDialColor(RGB(204, 204, 204));
+    m_dial.SetKnobColor(RGB(0, 0, 0));
+    m_dial.SetPos(m_pLayer ? ((m_pLayer->GetAngle() % 360) + 360) % 360 : 0);
+    for (const int nID : {IDC_RADIO_PARAM_FILE, IDC_EDIT_PARAM_FILE_LOAD_RESULT, IDC_BUTTON_PARAM_FILE_BROWSE,
+                          IDC_DELETE_LAYER})
+        if (CWnd* pItem = GetDlgItem(nID))
+            pItem->ShowWindow(SW_HIDE);
+    EnableBackgroundColor();
     SetSource(m_iSource);
     m_picker.SetGraph(m_pPreview.get());
     m_picker.m_crMarker = m_pLayer ? m_pLayer->GetTextColor() : RGB(0, 0, 0);
@@ -223,6 +257,77 @@ void CDialogGraphicLayerParam::OnChanged()
     ApplyLive();
 }
 
+void CDialogGraphicLayerParam::OnTransparent()
+{
+    EnableBackgroundColor();
+    ApplyLive();
+}
+
+void CDialogGraphicLayerParam::EnableBackgroundColor()
+{
+    if (CWnd* pSwatch = GetDlgItem(IDC_BTN_PARAM_BG_COLOR))
+    {
+        pSwatch->EnableWindow(IsDlgButtonChecked(IDC_CHECK_PARAM_BG_TRANS) ? FALSE : TRUE);
+        pSwatch->Invalidate();
+    }
+}
+
+void CDialogGraphicLayerParam::OnFont()
+{
+    if (!m_pLayer)
+        return;
+    ApplyToLayer();
+    LOGFONT font = m_pLayer->GetFont();
+    if (IsDlgButtonChecked(IDC_CHECK_PARAM_LAYER_FONT_PROP_SIZE) && m_pView)
+    {
+        // The chooser starts at the size the text has in the window.
+        CRect rcClient;
+        m_pView->GetClientRect(&rcClient);
+        if (rcClient.Width() > 0)
+            font.lfHeight = -std::lround(m_pLayer->GetFontProportion() * rcClient.Width());
+    }
+    CFontDialog dialog(&font, CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
+    dialog.SetColor(m_pLayer->GetTextColor());
+    if (dialog.DoModal() != IDOK)
+        return;
+    dialog.GetCurrentFont(&font);
+    m_pLayer->SetFont(font);
+    m_pLayer->SetTextColor(dialog.GetColor());
+    m_picker.m_crMarker = dialog.GetColor();
+    m_picker.Refresh(FALSE, TRUE);
+    ApplyLive();
+}
+
+void CDialogGraphicLayerParam::OnBackgroundColor()
+{
+    if (!m_pLayer)
+        return;
+    CHOOSECOLORA choice;
+    choice.hwndOwner = m_hWnd;
+    choice.rgbResult = m_pLayer->GetBackgroundColor();
+    choice.lpCustColors = s_arrCustomColors;
+    choice.Flags = CC_FULLOPEN | CC_RGBINIT;
+    if (!ChooseColorA(&choice))
+        return;
+    m_pLayer->SetBackgroundColor(choice.rgbResult);
+    if (CWnd* pSwatch = GetDlgItem(IDC_BTN_PARAM_BG_COLOR))
+        pSwatch->Invalidate();
+    ApplyLive();
+}
+
+LRESULT CDialogGraphicLayerParam::OnDrawItemMessage(WPARAM, LPARAM lParam)
+{
+    const auto* pItem = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (!pItem || pItem->CtlID != IDC_BTN_PARAM_BG_COLOR)
+        return Default();
+    const CWnd* pSwatch = GetDlgItem(IDC_BTN_PARAM_BG_COLOR);
+    const bool bEnabled = pSwatch && pSwatch->IsWindowEnabled();
+    if (CDC* pDC = CDC::FromHandle(pItem->hDC))
+        pDC->FillSolidRect(&pItem->rcItem,
+                           bEnabled && m_pLayer ? m_pLayer->GetBackgroundColor() : RGB(140, 140, 140));
+    return TRUE;
+}
+
 LRESULT CDialogGraphicLayerParam::OnPicked(WPARAM, LPARAM)
 {
     ApplyLive();
@@ -253,6 +358,8 @@ void CDialogGraphicLayerParam::ApplyToLayer()
     m_pLayer->SetTransparent(IsDlgButtonChecked(IDC_CHECK_PARAM_BG_TRANS) != 0);
     if (!CButtonPreviewWithTools::IsNone(m_picker.m_ptMarker))
         m_pLayer->SetPosition(m_picker.m_ptMarker);
+    if (m_dial.GetSafeHwnd())
+        m_pLayer->SetAngle(m_dial.GetPos());
     const bool bProportional = IsDlgButtonChecked(IDC_CHECK_PARAM_LAYER_FONT_PROP_SIZE) != 0;
     m_pLayer->SetProportionalFontSize(bProportional);
     if (bProportional && m_pView)

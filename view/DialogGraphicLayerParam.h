@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "controls/DialogResizing.h"
+#include "controls/RoundSliderCtrl.h"
 #include "data/ButtonPreviewWithTools.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/win/String.h"
 
 class CGraph;
@@ -48,6 +50,10 @@ protected:
     void OnSourceHeader();
     void OnSectionChanged();
     void OnChanged();
+    void OnTransparent();
+    void OnFont();
+    void OnBackgroundColor();
+    LRESULT OnDrawItemMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnPicked(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
@@ -56,6 +62,8 @@ private:
     void FillKeys();
     void SetSource(int iSource);
     void ApplyLive();
+    // The swatch is for an opaque background only.
+    void EnableBackgroundColor();
     void ApplyToLayer();
     CString ComboText(int nID) const;
 
@@ -66,7 +74,10 @@ private:
     std::unique_ptr<CGraphicLayerParam> m_pBackup;
     std::unique_ptr<CImageSTM> m_pPreview;
     CButtonPreviewWithTools m_picker;
+    CRoundSliderCtrl m_dial;
     std::vector<CSTMView*> m_arrTargets;
     int m_iSource = 0;
     bool m_bInitialised = false;
+    // The custom colours of the colour chooser, kept for the program's run.
+    static COLORREF s_arrCustomColors[CUSTOM_COLOR_COUNT];
 };
