@@ -5,17 +5,21 @@
 #include <cstdlib>
 #include <new>
 
+#include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayerParam.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "movies/MovView.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FontDialog.h"
 #include "resources/Resource.h"
 #include "view/STMView.h"
@@ -32,6 +36,9 @@ COLORREF CDialogGraphicLayerParam::s_arrCustomColors[CUSTOM_COLOR_COUNT] = {};
 BEGIN_MESSAGE_MAP(CDialogGraphicLayerParam, CDialogResizing)
 ON_COMMAND(IDC_RADIO_PARAM_FIXED, &CDialogGraphicLayerParam::OnSourceFixed)
 ON_COMMAND(IDC_RADIO_PARAM_HEADER, &CDialogGraphicLayerParam::OnSourceHeader)
+ON_COMMAND(IDC_RADIO_PARAM_FILE, &CDialogGraphicLayerParam::OnSourceFile)
+ON_COMMAND(IDC_BUTTON_PARAM_FILE_BROWSE, &CDialogGraphicLayerParam::OnBrowseFile)
+ON_COMMAND(IDC_DELETE_LAYER, &CDialogGraphicLayerParam::OnDeleteLayer)
 ON_CONTROL(EN_SETFOCUS, IDC_EDIT_PARAM_FIXED_TEXT, &CDialogGraphicLayerParam::OnSourceFixed)
 ON_CONTROL(EN_CHANGE, IDC_EDIT_PARAM_FIXED_TEXT, &CDialogGraphicLayerParam::OnChanged)
 ON_CONTROL(EN_CHANGE, IDC_EDIT_PARAM_LAYER_NAME, &CDialogGraphicLayerParam::OnChanged)
@@ -50,17 +57,32 @@ END_MESSAGE_MAP()
 
 CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, CSTMView* pView,
                                                    CImageSTM* pImage)
-    : CDialogResizing(IDD_DIALOG_GRAPHIC_LAYER_PARAM, pView), m_pView(pView), m_pImage(pImage),
-      m_bNewLayer(pLayer == nullptr), m_pLayer(pLayer)
+    : CDialogGraphicLayerParam(pLayer, pView, pView, pImage, nullptr)
+{
+}
+
+CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, CMovView* pView,
+                                                   CImageMovie* pMovie)
+    : CDialogGraphicLayerParam(pLayer, pView, pView, nullptr, pMovie)
+{
+}
+
+CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, CView* pView,
+                                                   CCommonSTMViewInterface* pLayers, CImageSTM* pImage,
+                                                   CImageMovie* pMovie)
+    : CDialogResizing(IDD_DIALOG_GRAPHIC_LAYER_PARAM, pView), m_pView(pView), m_pLayers(pLayers),
+      m_pImage(pImage), m_pMovie(pMovie), m_bNewLayer(pLayer == nullptr), m_pLayer(pLayer)
 {
     if (m_pLayer)
         m_pBackup.reset(new (std::nothrow) CGraphicLayerParam(m_pLayer));
     else if ((m_pLayer = new (std::nothrow) CGraphicLayerParam) != nullptr)
     {
         m_pLayer->SetImage(pImage);
+        if (pMovie)
+            m_pLayer->SetSourceImage(pMovie);
         m_pLayer->SetActive(TRUE);
         // The view takes the layer over; it draws at once behind the dialog.
-        if (!pView || !pView->AddLayer(m_pLayer))
+        if (!pLayers || !pLayers->AddLayer(m_pLayer))
             m_pLayer = nullptr;
     }
     if (pImage)
@@ -69,6 +91,8 @@ CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, C
         if (m_pPreview)
             m_pPreview->SetPalette(pImage->GetPalette());
     }
+    else if (pMovie)
+        m_pPreview = pMovie->GetCurrentFrameImage();
     SetTemplateInDialogUnits(
         252, 223,
         {{"Button", "Parameter source:", BS_GROUPBOX, 5, 3, 242, 94, IDC_STATIC},
@@ -150,12 +174,36 @@ void CDialogGraphicLayerParam::FillKeys()
     if (!pKeys)
         return;
     pKeys->ResetContent();
-    CImageHeader* pHeader = m_pImage ? m_pImage->GetHeader() : nullptr;
-    if (pHeader)
+    CImageHeader* pHeader = GetHeader();
+    const CString strSection = ComboText(IDC_COMBO_PARAM_TITLE);
+    if (m_pMovie && strSection == CGraphicLayerParam::SECTION_OFFSETS)
+        pKeys->AddString(CGraphicLayerParam::KEY_FRAME_OFFSET);
+    else if (pHeader)
     {
-        const CStringsArray keys = pHeader->GetSectionKeys(ComboText(IDC_COMBO_PARAM_TITLE));
+        const CStringsArray keys = pHeader->GetSectionKeys(strSection);
         for (int i = 0; i < keys.GetSize(); ++i)
             pKeys->AddString(keys[i]);
+        // Over a movie some keys stand for the frame's own value.
+        if (m_pMovie && strSection == CGraphicLayerParam::SECTION_EVOLUTION)
+        {
+            if (pHeader->HasKey(strSection, "Initial Bias") && pHeader->HasKey(strSection, "Final Bias"))
+                pKeys->AddString(CGraphicLayerParam::KEY_FRAME_BIAS);
+            if (pHeader->HasKey(strSection, "Initial Set Point") &&
+                pHeader->HasKey(strSection, "Final Set Point"))
+                pKeys->AddString(CGraphicLayerParam::KEY_FRAME_SET_POINT);
+            if (pHeader->HasKey(strSection, "Output Channel"))
+                pKeys->AddString(CGraphicLayerParam::KEY_FRAME_OUTPUT);
+        }
+        else if (m_pMovie && strSection == CGraphicLayerParam::SECTION_GENERAL)
+        {
+            pKeys->AddString(CGraphicLayerParam::KEY_FRAME_TIME);
+            const CStringsArray sections = pHeader->GetSections();
+            for (int i = 0; i < sections.GetSize(); ++i)
+                if (const CString name = sections[i];
+                    name.GetLength() > 5 && name.Right(5).CompareNoCase(" list") == 0)
+                    pKeys->AddString(CString(CGraphicLayerParam::FRAME_PREFIX) +
+                                     name.Left(name.GetLength() - 5) + "}");
+        }
     }
     pKeys->SetCurSel(0);
 }
@@ -166,7 +214,7 @@ BOOL CDialogGraphicLayerParam::OnInitDialog()
     SetWindowText(m_bNewLayer ? CAPTION_NEW : CAPTION_EDIT);
     auto* pSections = dynamic_cast<CComboBox*>(GetDlgItem(IDC_COMBO_PARAM_TITLE));
     auto* pTypes = dynamic_cast<CComboBox*>(GetDlgItem(IDC_COMBO_PARAM_TYPE));
-    if (CImageHeader* pHeader = m_pImage ? m_pImage->GetHeader() : nullptr; pHeader && pSections)
+    if (CImageHeader* pHeader = GetHeader(); pHeader && pSections)
     {
         const CStringsArray sections = pHeader->GetSections();
         for (int i = 0; i < sections.GetSize(); ++i)
@@ -183,7 +231,7 @@ BOOL CDialogGraphicLayerParam::OnInitDialog()
     {
         if (m_bNewLayer)
             m_pLayer->SetFixedText("Zolt");
-        m_iSource = m_pLayer->GetSource() == 1 ? 1 : 0;
+        m_iSource = std::clamp(m_pLayer->GetSource(), 0, m_pMovie ? 2 : 1);
         if (m_iSource == 1 && pSections && pSections->SelectString(-1, m_pLayer->GetSection()) < 0)
             pSections->SetCurSel(0);
         FillKeys();
@@ -206,10 +254,14 @@ BOOL CDialogGraphicLayerParam::OnInitDialog()
     m_dial.SetDialColor(RGB(204, 204, 204));
     m_dial.SetKnobColor(RGB(0, 0, 0));
     m_dial.SetPos(m_pLayer ? ((m_pLayer->GetAngle() % 360) + 360) % 360 : 0);
-    for (const int nID : {IDC_RADIO_PARAM_FILE, IDC_EDIT_PARAM_FILE_LOAD_RESULT, IDC_BUTTON_PARAM_FILE_BROWSE,
-                          IDC_DELETE_LAYER})
-        if (CWnd* pItem = GetDlgItem(nID))
-            pItem->ShowWindow(SW_HIDE);
+    if (!m_pMovie)
+        for (const int nID :
+             {IDC_RADIO_PARAM_FILE, IDC_EDIT_PARAM_FILE_LOAD_RESULT, IDC_BUTTON_PARAM_FILE_BROWSE})
+            if (CWnd* pItem = GetDlgItem(nID))
+                pItem->ShowWindow(SW_HIDE);
+    if (!m_pMovie || m_bNewLayer)
+        if (CWnd* pDelete = GetDlgItem(IDC_DELETE_LAYER))
+            pDelete->ShowWindow(SW_HIDE);
     EnableBackgroundColor();
     SetSource(m_iSource);
     m_picker.SetGraph(m_pPreview.get());
@@ -230,8 +282,83 @@ void CDialogGraphicLayerParam::SetSource(int iSource)
     m_iSource = iSource;
     CheckDlgButton(IDC_RADIO_PARAM_FIXED, iSource == 0 ? 1 : 0);
     CheckDlgButton(IDC_RADIO_PARAM_HEADER, iSource == 1 ? 1 : 0);
+    CheckDlgButton(IDC_RADIO_PARAM_FILE, iSource == 2 ? 1 : 0);
+    if (iSource == 2)
+        return;
     if (m_pLayer)
         m_pLayer->ClearWords();
+    SetDlgItemText(IDC_EDIT_PARAM_FILE_LOAD_RESULT, "");
+}
+
+void CDialogGraphicLayerParam::OnSourceFile()
+{
+    SetSource(2);
+    ApplyLive();
+}
+
+void CDialogGraphicLayerParam::OnBrowseFile()
+{
+    if (!m_pLayer)
+        return;
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "All Files (*.*)|*.*||", this);
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
+        return;
+    m_strFilePath = dialog.GetPathName();
+    if (!m_pLayer->LoadWordsFromFile(m_strFilePath))
+        ShowMessage(CString(MESSAGE_LOAD_FAILED) + m_strFilePath);
+    CString result;
+    result.Format("%d lines loaded from %s", m_pLayer->GetWordCount(), dialog.GetFileName().GetString());
+    SetDlgItemText(IDC_EDIT_PARAM_FILE_LOAD_RESULT, result);
+    SetSource(2);
+    ApplyLive();
+}
+
+void CDialogGraphicLayerParam::OnDeleteLayer()
+{
+    RemoveLayer();
+    if (m_pView && m_pView->m_hWnd)
+        m_pView->Invalidate(TRUE);
+    EndDialog(LAYER_DELETED);
+}
+
+void CDialogGraphicLayerParam::RemoveLayer()
+{
+    // Over a movie the window's own parameter layer goes, the one its command edits.
+    CGraphicLayer* pGone = m_pMovie && m_pLayers ? m_pLayers->FindLayer(LAYER_NAME_PARAMETER) : m_pLayer;
+    if (pGone && m_pLayers && m_pLayers->RemoveLayer(pGone))
+        delete pGone;
+    m_pLayer = nullptr;
+}
+
+CImageHeader* CDialogGraphicLayerParam::GetHeader() const
+{
+    if (m_pImage)
+        return m_pImage->GetHeader();
+    return m_pMovie ? m_pMovie->GetHeader() : nullptr;
+}
+
+CString CDialogGraphicLayerParam::FrameKeyUnit(const CString& strSection, const CString& strKey) const
+{
+    CImageHeader* pHeader = GetHeader();
+    if (!m_pMovie || !pHeader)
+        return "";
+    if (strSection == CGraphicLayerParam::SECTION_OFFSETS && strKey == CGraphicLayerParam::KEY_FRAME_OFFSET)
+        return CImageMovie::GetOffsetDisplayUnit();
+    if (strSection == CGraphicLayerParam::SECTION_GENERAL && strKey == CGraphicLayerParam::KEY_FRAME_TIME)
+        return "s";
+    if (strSection != CGraphicLayerParam::SECTION_EVOLUTION)
+        return "";
+    if (strKey == CGraphicLayerParam::KEY_FRAME_BIAS)
+        return m_pMovie->GetBiasDisplayUnit();
+    if (strKey == CGraphicLayerParam::KEY_FRAME_SET_POINT)
+        return m_pMovie->GetSetPointDisplayUnit();
+    if (strKey == CGraphicLayerParam::KEY_FRAME_OUTPUT)
+    {
+        const CString channel = pHeader->GetString(strSection, "Output Channel", "String", false);
+        return CImageMovie::GetDisplayUnit(pHeader->GetMeasure(strSection, "Initial " + channel + " Value"),
+                                           pHeader->GetMeasure(strSection, "Final " + channel + " Value"));
+    }
+    return "";
 }
 
 void CDialogGraphicLayerParam::OnSourceFixed()
@@ -347,12 +474,15 @@ void CDialogGraphicLayerParam::ApplyToLayer()
         GetDlgItemText(IDC_EDIT_PARAM_FIXED_TEXT, text);
         m_pLayer->SetFixedText(text);
     }
-    else
+    else if (m_iSource == 1)
     {
         m_pLayer->SetSection(ComboText(IDC_COMBO_PARAM_TITLE));
         m_pLayer->SetKey(ComboText(IDC_COMBO_PARAM_LABEL));
         m_pLayer->SetShowName(IsDlgButtonChecked(IDC_CHECK_SHOW_PARAM_NAME) != 0);
     }
+    else if (!m_strFilePath.IsEmpty())
+        m_pLayer->LoadWordsFromFile(m_strFilePath);
+    m_pLayer->SetUnit(m_iSource == 1 ? FrameKeyUnit(m_pLayer->GetSection(), m_pLayer->GetKey()) : CString());
     auto* pTypes = dynamic_cast<CComboBox*>(GetDlgItem(IDC_COMBO_PARAM_TYPE));
     m_pLayer->SetValueType(pTypes ? std::max(0, pTypes->GetCurSel()) : 0);
     m_pLayer->SetTransparent(IsDlgButtonChecked(IDC_CHECK_PARAM_BG_TRANS) != 0);
@@ -426,10 +556,10 @@ void CDialogGraphicLayerParam::OnOK()
 
 void CDialogGraphicLayerParam::OnCancel()
 {
-    if (m_bNewLayer && m_pLayer && m_pView)
+    if (m_bNewLayer && m_pLayer && m_pLayers)
     {
         // Exactly the layer this dialog made goes.
-        if (m_pView->RemoveLayer(m_pLayer))
+        if (m_pLayers->RemoveLayer(m_pLayer))
             delete m_pLayer;
         m_pLayer = nullptr;
     }

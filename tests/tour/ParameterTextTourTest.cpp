@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
+#include "common/MovieFiles.h"
 #include "data/GraphicLayerParam.h"
+#include "data/ImageMovie.h"
+#include "movies/MovView.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -31,6 +36,23 @@ CRect Extent(const TourPicture_t& picture, COLORREF color)
                 box.bottom = std::max<LONG>(box.bottom, y + 1);
             }
     return box.right < 0 ? CRect() : box;
+}
+
+// Three flat frames of 16 x 16, one level higher each.
+bool WriteStepMovie(const fs::path& path)
+{
+    MovieFile_t file;
+    file.iRows = 16;
+    file.iColumns = 16;
+    for (int f = 0; f < 3; ++f)
+        file.frames.push_back(std::vector<double>(256, f));
+    file.strGeneralLines = "    Total Time: 3 s\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 100 nm\r\n    Y Amplitude: 100 nm\r\n"
+                            "\r\n[Miscellaneous]\r\n\r\n    Maximum: 2\r\n    Minimum: 0\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
 }
 
 // Parameter texts over images and movies as the user sets them from their dialog.
@@ -118,4 +140,63 @@ TEST_F(ParameterTextTour, TheFontColourBackgroundAndAngleOfANewTextComeFromItsDi
     EXPECT_EQ(pLayer->GetTextColor(), RGB(255, 0, 0));
     EXPECT_EQ(pLayer->GetBackgroundColor(), RGB(0, 0, 255));
     EXPECT_FALSE(pLayer->IsTransparent());
+}
+
+TEST_F(ParameterTextTour, AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame)
+{
+    {
+        std::ofstream words(DataFolder() / "words.txt", std::ios::binary);
+        words << "I\r\nIIIIIIIIII\r\nIIIII";
+    }
+    ASSERT_TRUE(WriteStepMovie(DataFolder() / "steps.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "steps.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CView* pView = ActiveView();
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    SetFontDialogTestHook(
+        [](LOGFONT& font, COLORREF& color)
+        {
+            font.lfHeight = -30;
+            std::strcpy(font.lfFaceName, "Arial");
+            color = RGB(255, 0, 0);
+            return TRUE;
+        });
+    CString result;
+    OnDialog("New Parameter Layer",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PARAM_FILE_BROWSE));
+                 result = dialog.GetText(IDC_EDIT_PARAM_FILE_LOAD_RESULT);
+                 EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_PARAM_FILE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LAYER_PARAM_FONT));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnFileDialog(PathText(DataFolder() / "words.txt"));
+    ASSERT_TRUE(Menu("Display/Parameter layer..."));
+    EXPECT_EQ(result, "3 lines loaded from words.txt");
+
+    // Each frame shows its own line: one letter, then ten, then five.
+    std::vector<int> widths;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        if (frame > 0)
+            ASSERT_TRUE(Menu("Display/Frame Up"));
+        TourPicture_t shown;
+        EXPECT_TRUE(WaitForPicture(
+            pView, "the frame's word in red",
+            [](const TourPicture_t& now) { return !Extent(now, RGB(255, 0, 0)).IsRectEmpty(); }, &shown));
+        widths.push_back(Extent(shown, RGB(255, 0, 0)).Width());
+    }
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_GT(widths[1], widths[2]);
+    EXPECT_GT(widths[2], widths[0]);
+
+    // The same command edits that text again; Delete this layer takes it away.
+    OnDialog("Edit Parameter Layer",
+             [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_DELETE_LAYER)); });
+    ASSERT_TRUE(Menu("Display/Parameter layer..."));
+    EXPECT_TRUE(WaitForPicture(pView, "the movie without its text",
+                               [](const TourPicture_t& now)
+                               { return Extent(now, RGB(255, 0, 0)).IsRectEmpty(); }));
 }
