@@ -187,11 +187,8 @@ void CSTMView::OnDisplayInfo()
     std::unique_ptr<CImageSTM> pCopy(new (std::nothrow) CImageSTM(pImage));
     if (!pCopy)
         return;
-    // The image's own file can be taken apart into a folder.
-    const CString strPath = GetDocument() ? GetDocument()->GetPathName() : CString();
-    CSTMPreviewDialog dialog(pCopy.get(), !strPath.IsEmpty(), CDialogGraphPreview::MODE_EDIT_NAME, this,
+    CSTMPreviewDialog dialog(pCopy.get(), false, CDialogGraphPreview::MODE_EDIT_NAME, this,
                              dynamic_cast<CSTMDoc*>(GetDocument()));
-    dialog.SetFileName(strPath);
     if (dialog.DoModal() == IDOK)
     {
         CImageHeader* pFrom = pCopy->GetHeader();
