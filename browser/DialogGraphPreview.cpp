@@ -5,9 +5,12 @@
 #include "data/ImageCitm.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "data/LithoCurves.h"
 #include "files/GraphReader.h"
+#include "foundation/Logger.h"
+#include "foundation/MultipleDataExtraction.h"
 #include "foundation/PathHelpers.h"
 #include "litho/DialogPreviewLithoCurves.h"
 #include "movies/MovPreviewDialog.h"
@@ -19,7 +22,12 @@
 #include "spectroscopy/DialogSpectroscopyImagingPreview.h"
 #include "view/CurvePreviewDialog.h"
 #include "view/STMDoc.h"
+#include "view/STMPreviewDialog.h"
 #include "view3d/DialogIsoSurfacePreview.h"
+
+BEGIN_MESSAGE_MAP(CDialogGraphPreview, CDialogResizing)
+ON_COMMAND(IDC_BUTTON_EXTRACT, &CDialogGraphPreview::OnExtract)
+END_MESSAGE_MAP()
 
 CDialogGraphPreview::CDialogGraphPreview(CGraph* pGraph, int iGraphCount, UINT nIDTemplate, int iMode,
                                          CWnd* pParent, CSTMDoc* pDocument)
@@ -104,22 +112,36 @@ void CDialogGraphPreview::OnOK()
     CDialogResizing::OnOK();
 }
 
+void CDialogGraphPreview::OnExtract()
+{
+    if (m_strFileName.IsEmpty())
+    {
+        LogMessage("[CDialogGraphPreview::OnExtract] The graph has no file to extract from");
+        return;
+    }
+    ShowExtractToFolderDialog(m_strFileName);
+}
+
 namespace
 {
 using PreviewMaker = CDialogGraphPreview* (*)(CGraph* pCopy, int nGraphs, const CString& strPath,
                                               CWnd* pParent);
 
 // The kinds of graph with a preview of their own, tried in this order (a movie is an image too);
-// images take the plain one.
+// images take their Info.
 struct PreviewKind_t
 {
     bool (CGraph::*pIsKind)() const;
     PreviewMaker pMake;
 };
 
-CDialogGraphPreview* MakePlainPreview(CGraph* pCopy, int nGraphs, const CString&, CWnd* pParent)
+// An image's Info; a file of several graphs offers their extraction.
+CDialogGraphPreview* MakeImagePreview(CGraph* pCopy, int nGraphs, const CString&, CWnd* pParent)
 {
-    return new CDialogGraphPreview(pCopy, nGraphs, 0, CDialogGraphPreview::MODE_PREVIEW, pParent);
+    auto* pImage = dynamic_cast<CImageSTM*>(pCopy);
+    return pImage ? new CSTMPreviewDialog(pImage, nGraphs >= 2, CDialogGraphPreview::MODE_PREVIEW, pParent,
+                                          nullptr)
+                  : nullptr;
 }
 
 const PreviewKind_t PREVIEW_KINDS[] = {
@@ -159,7 +181,7 @@ const PreviewKind_t PREVIEW_KINDS[] = {
          return pCurves ? new CDialogPreviewLithoCurves(pCurves, CDialogGraphPreview::MODE_PREVIEW, pParent)
                         : nullptr;
      }},
-    {&CGraph::IsImageSTM, &MakePlainPreview},
+    {&CGraph::IsImageSTM, &MakeImagePreview},
     {&CGraph::IsCurve,
      [](CGraph* pCopy, int, const CString&, CWnd* pParent) -> CDialogGraphPreview*
      {

@@ -38,6 +38,11 @@ public:
 
 protected:
     void OnOK() override;
+    // "Extract to folder...": the previewed file's graphs, each as a file of its own, in a folder
+    // the user chooses; nothing for a graph without a file.
+    void OnExtract();
+
+    DECLARE_MESSAGE_MAP()
 
     CButtonPreview m_preview;
 

@@ -37,6 +37,11 @@ void CCustomRichEditCtrl::OnKeyDown(UINT, UINT, UINT)
 
 void CCustomRichEditCtrl::OnChange()
 {
+    TakeText();
+}
+
+void CCustomRichEditCtrl::TakeText()
+{
     if (!GetSafeHwnd() || !m_bChangeNotification || !m_pTextProperties)
         return;
     CWnd* pParent = GetParent();

@@ -20,6 +20,9 @@ public:
     void SetTextProperties(CTextProperties* pProperties) { m_pTextProperties = pProperties; }
     void EnableChangeNotification(bool bEnable) { m_bChangeNotification = bEnable; }
     bool IsChangeNotificationEnabled() const { return m_bChangeNotification; }
+    // Takes the edit's text and formats into the properties and tells the parent, as after the
+    // user's typing; a change of formats alone is not notified by the edit itself.
+    void TakeText();
 
 protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

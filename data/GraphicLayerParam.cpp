@@ -36,12 +36,6 @@ constexpr const char* KEY_BACKGROUND_COLOR = "backgroundcolor";
 constexpr const char* KEY_POSITION = "position";
 constexpr const char* KEY_FONT = "font";
 
-// The per-frame keys of a movie's header.
-constexpr const char* FRAME_PREFIX = "{Frame # ";
-constexpr const char* SECTION_OFFSETS = "Offsets List";
-constexpr const char* SECTION_EVOLUTION = "Parameters Evolution";
-constexpr const char* SECTION_GENERAL = "General Info";
-
 const char* YesNo(bool b)
 {
     return b ? "Yes" : "No";
@@ -194,23 +188,23 @@ bool CGraphicLayerParam::ReadValue(CImageHeader* pValues) const
         const CMeasure final = pHeader->GetMeasure(SECTION_EVOLUTION, finalKey);
         pValues->SetMeasure(m_strSection, m_strKey, initial + ((final - initial) * frame) / (frames - 1));
     };
-    if (m_strSection == SECTION_OFFSETS && m_strKey == "{Frame # Offset}")
+    if (m_strSection == SECTION_OFFSETS && m_strKey == KEY_FRAME_OFFSET)
     {
         const CString key = FrameKey("Frame %03d offset", frame);
         if (pHeader->HasKey(m_strSection, key))
             pValues->SetString(m_strSection, m_strKey,
                                pHeader->GetString(m_strSection, key, "String", false));
     }
-    else if (m_strSection == SECTION_EVOLUTION && m_strKey == "{Frame # Bias}")
+    else if (m_strSection == SECTION_EVOLUTION && m_strKey == KEY_FRAME_BIAS)
         ramp("Initial Bias", "Final Bias");
-    else if (m_strSection == SECTION_EVOLUTION && m_strKey == "{Frame # SetPoint}")
+    else if (m_strSection == SECTION_EVOLUTION && m_strKey == KEY_FRAME_SET_POINT)
         ramp("Initial Set Point", "Final Set Point");
-    else if (m_strSection == SECTION_EVOLUTION && m_strKey == "{Frame # Output Value}")
+    else if (m_strSection == SECTION_EVOLUTION && m_strKey == KEY_FRAME_OUTPUT)
     {
         const CString channel = pHeader->GetString(SECTION_EVOLUTION, "Output Channel", "String", false);
         ramp("Initial " + channel + " Value", "Final " + channel + " Value");
     }
-    else if (m_strSection == SECTION_GENERAL && m_strKey == "{Frame # Time}")
+    else if (m_strSection == SECTION_GENERAL && m_strKey == KEY_FRAME_TIME)
     {
         const double seconds = std::trunc(pMovie->GetTotalTimeIn("s") * frame / (frames - 1));
         pValues->SetMeasure(m_strSection, m_strKey, CMeasure(std::isfinite(seconds) ? seconds : 0.0, "s"));

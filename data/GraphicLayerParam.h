@@ -27,6 +27,16 @@ public:
     // The words of a layer over a movie belong to the image: one list per header.
     static constexpr const char* SECTION_WORDS = "Parameter Layer Word List";
     static constexpr const char* KEY_NUMBER_OF_WORDS = "Number of words";
+    // The keys of a movie's header that stand for the value of the frame shown, and their sections.
+    static constexpr const char* FRAME_PREFIX = "{Frame # ";
+    static constexpr const char* SECTION_OFFSETS = "Offsets List";
+    static constexpr const char* SECTION_EVOLUTION = "Parameters Evolution";
+    static constexpr const char* SECTION_GENERAL = "General Info";
+    static constexpr const char* KEY_FRAME_OFFSET = "{Frame # Offset}";
+    static constexpr const char* KEY_FRAME_BIAS = "{Frame # Bias}";
+    static constexpr const char* KEY_FRAME_SET_POINT = "{Frame # SetPoint}";
+    static constexpr const char* KEY_FRAME_OUTPUT = "{Frame # Output Value}";
+    static constexpr const char* KEY_FRAME_TIME = "{Frame # Time}";
 
     CGraphicLayerParam();
     explicit CGraphicLayerParam(const CGraphicLayerParam* pSource);

@@ -1,7 +1,10 @@
 #include "files/PageFullInfoHeader.h"
 
 #include "foundation/ImageHeader.h"
+#include "foundation/Measure.h"
+#include "foundation/NumberTexts.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/win/CRuntime.h"
 #include "resources/Resource.h"
 
 CPageFullInfoHeader::CPageFullInfoHeader(const CString& section, const CImageHeader& header)
@@ -37,8 +40,7 @@ BOOL CPageFullInfoHeader::OnInitDialog()
     for (int row = 0; row < m_arrKeys.GetSize(); ++row)
     {
         m_listKeys.InsertItem(row, m_arrKeys[row]);
-        m_listKeys.SetItemText(row, 1, m_arrValues[row]);
-        ShowMark(row);
+        ShowRow(row);
     }
     return TRUE;
 }
@@ -48,7 +50,7 @@ BOOL CPageFullInfoHeader::SetMark(int iRow, int iMark)
     if (iRow < 0 || iRow >= static_cast<int>(m_arrMarks.size()))
         return FALSE;
     m_arrMarks[iRow] = iMark;
-    ShowMark(iRow);
+    ShowRow(iRow);
     return TRUE;
 }
 
@@ -57,8 +59,43 @@ int CPageFullInfoHeader::GetMark(int iRow) const
     return iRow >= 0 && iRow < static_cast<int>(m_arrMarks.size()) ? m_arrMarks[iRow] : 0;
 }
 
-void CPageFullInfoHeader::ShowMark(int iRow)
+void CPageFullInfoHeader::ShowRow(int iRow)
 {
-    if (m_listKeys.GetSafeHwnd())
-        m_listKeys.SetItemBackground(iRow, m_arrMarks[iRow] == 1 ? MARK_BACKGROUND : CListCtrl::CLR_DEFAULT);
+    if (!m_listKeys.GetSafeHwnd() || iRow >= m_listKeys.GetItemCount())
+        return;
+    const bool bMarked = m_arrMarks[iRow] == 1;
+    CString label;
+    CString shown;
+    FormatRow(m_arrKeys[iRow], m_arrValues[iRow], bMarked, &label, &shown);
+    m_listKeys.SetItemText(iRow, 0, label);
+    m_listKeys.SetItemText(iRow, 1, shown);
+    m_listKeys.SetItemBackground(iRow, bMarked ? MARK_BACKGROUND : CListCtrl::CLR_DEFAULT);
+}
+
+void CPageFullInfoHeader::FormatRow(const CString& strKey, const CString& strValue, bool bAsStored,
+                                    CString* pLabel, CString* pShown)
+{
+    *pLabel = strKey;
+    *pShown = strValue;
+    if (bAsStored)
+        return;
+    CString text = strValue;
+    text.Trim();
+    const char* pszStart = text;
+    char* pszEnd = nullptr;
+    const double lfValue = StrtodC(pszStart, &pszEnd);
+    CString unit = pszEnd && pszEnd != pszStart ? CString(pszEnd) : CString();
+    unit.Trim();
+    // A unit begins with a letter or a sign of its own: "1.2.3", dates and times are no measures.
+    const bool bUnit = !unit.IsEmpty() && CString("0123456789.-+/,:").Find(unit[0]) < 0;
+    if (pszEnd != pszStart && bUnit && unit != "a.u.")
+    {
+        const CMeasure normalized = CMeasure(lfValue, unit).GetNormalized();
+        *pLabel = strKey + " (" + normalized.GetUnit() + ")";
+        pShown->Format("%.6g", normalized.GetValue(normalized.GetUnit()));
+        return;
+    }
+    bool bHasPoint = false;
+    if (!text.IsEmpty() && IsNumberText(text, &bHasPoint) && bHasPoint)
+        pShown->Format("%.6g", lfValue);
 }

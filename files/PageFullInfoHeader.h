@@ -10,8 +10,11 @@
 class CImageHeader;
 
 // One page of the full header sheet: the keys and values of one header section, a row each, in
-// the header's order. A row can be marked (1), which draws it highlighted; marks may be set before
-// the page is first shown. The header is read at construction and not kept. GUI thread only.
+// the header's order. A value of a number and a unit shows in the unit's fitting SI prefix, named
+// beside the key; a plain number with a decimal point shows in its shortest form. A row can be
+// marked (1): it is drawn highlighted and shows its value as stored, as the names, formulas and
+// times of the header want; marks may be set before the page is first shown. The header is read
+// at construction and not kept. GUI thread only.
 class CPageFullInfoHeader : public CZoltPropertyPage
 {
 public:
@@ -27,13 +30,17 @@ public:
     // FALSE for a row the page does not have.
     BOOL SetMark(int iRow, int iMark);
     int GetMark(int iRow) const;
+    // The key column's and the value column's texts of a row.
+    static void FormatRow(const CString& strKey, const CString& strValue, bool bAsStored, CString* pLabel,
+                          CString* pShown);
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void ShowMark(int iRow);
+    // The row's texts and highlight.
+    void ShowRow(int iRow);
 
     CString m_strSection;
     CStringsArray m_arrKeys;

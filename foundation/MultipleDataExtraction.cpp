@@ -197,7 +197,9 @@ BOOL ShowExtractToFolderDialog(const CString& fileName)
     std::vector<char> current(GetCurrentDirectoryA(0, nullptr) + 1);
     if (GetCurrentDirectoryA(static_cast<DWORD>(current.size()), current.data()) == 0)
         current.assign(1, '\0');
-    const CString path = AppendPathName(current.data(), fileName);
+    // A full path is taken as it is.
+    const CString path =
+        !fileName.IsEmpty() && fileName[0] == '/' ? fileName : AppendPathName(current.data(), fileName);
     const ExtractToFolderDialogRunner pRunner = g_pExtractToFolderDialogRunner.load();
     if (pRunner)
         return pRunner(path);

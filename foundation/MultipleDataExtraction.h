@@ -32,8 +32,8 @@ MultipleDataAction AskMultipleDataAction(bool* pbDontShowAgain);
 // the others.
 bool ExtractGraphsToFolder(const CArray<CGraph*>& graphs, const CString& sourcePath, const CString& folder,
                            CGraphExtractionInterface& io);
-// The extract-to-folder dialog for one file named relative to the current folder, through the
-// runner the application registered; FALSE, logged, without one.
+// The extract-to-folder dialog for one file named by its full path or relative to the current
+// folder, through the runner the application registered; FALSE, logged, without one.
 BOOL ShowExtractToFolderDialog(const CString& fileName);
 // Shows the extract-to-folder dialog for the file at the path; the application registers it while
 // it lives (null afterwards).

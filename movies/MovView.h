@@ -192,6 +192,9 @@ public:
     void CopyParameterLayersToDocument(CDocument* pDocument) const;
     // "Info": the movie's frames, figures and header, where its name can be changed.
     void OnDisplayInfo();
+    // "Parameter layer...": edits the movie's layer named "Parameter", or makes one when there is
+    // none; a layer of that name of another kind is left alone (MovViewParameterLayer.cpp).
+    void OnMovieParamLayer();
     // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).
     void OnProcessFlooding();
     // "FFT": a Fourier filter designed on the first frame, applied to every frame of a copy.

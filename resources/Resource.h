@@ -3606,3 +3606,31 @@
 #define IDC_EDIT_CLSCAN_CAL_AMPL_Y      23061
 #define IDC_STATIC_CLSCAN_CAL_AMPL_X    23062
 #define IDC_STATIC_CLSCAN_CAL_AMP_Y     23063
+// Parameter layer dialog: font, colour, angle and the movie's word list
+#define IDC_RADIO_PARAM_FILE            31000
+#define IDC_EDIT_PARAM_FILE_LOAD_RESULT 31001
+#define IDC_BUTTON_PARAM_FILE_BROWSE    31002
+#define IDC_BUTTON_LAYER_PARAM_FONT     31003
+#define IDC_SLIDER_LAYER_PARAM_TEXT_ESC 31004
+#define IDC_BTN_PARAM_BG_COLOR          31005
+#define IDC_DELETE_LAYER                31006
+// Text properties and the symbol grid
+#define IDD_DIALOG_TEXT_PROPERTIES      463
+#define IDD_DIALOG_GRID_INSERT_SYMBOLS  482
+#define ID_BUTTON_TEXT_PROPERTIES_OK    31010
+#define IDC_CHECK_SUB                   31011
+#define IDC_CHECK_SUPER                 31012
+#define IDC_CHECK_GREEK                 31013
+#define IDC_BUTTON_COLOR                31014
+#define IDC_BUTTON_FONT                 31015
+#define IDC_RICHEDIT_TEXT               31016
+#define IDC_RADIO_0                     31017
+#define IDC_RADIO_90                    31018
+#define IDC_RADIO_180                   31019
+#define IDC_RADIO_270                   31020
+#define IDC_RADIO_OPAQUE                31021
+#define IDC_RADIO_TANSPARENT            31022
+#define IDC_CHECK_TEXT_PROPERTIES_AUTOADJUST 31023
+#define IDC_GRID_INSERTSYMBOLS          31024
+#define IDC_BUTTON_INSERTSYMBOLS        31025
+#define IDC_BUTTON_GRID_INSERTSYMBOLS_OK 31026

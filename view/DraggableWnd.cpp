@@ -15,6 +15,7 @@
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Pen.h"
+#include "view/DialogTextProperties.h"
 
 namespace
 {
@@ -436,7 +437,23 @@ void CDraggableWnd::StoreAfterMove(bool bResized)
 
 void CDraggableWnd::OnLButtonDblClk(UINT, CPoint)
 {
-    // Editing the text in its properties dialog belongs to a later version of the window.
+    if (m_nState != STATE_SELECTED)
+        return;
+    CDialogTextProperties dialog(&m_textProperties, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    OnTextEdited();
+    if (m_bAutoSize)
+        UpdateSize();
+    Invalidate();
+}
+
+void CDraggableWnd::Restore()
+{
+    MoveTo(m_rcRestore);
+    RefreshRects();
+    StorePosition();
+    StoreSize();
 }
 
 void CDraggableWnd::OnPaint()

@@ -74,6 +74,11 @@ public:
 
     CRect GetWindowRectInParent() const { return m_rcWindow; }
     void SetWindowRectInParent(const CRect& rect) { m_rcWindow = rect; }
+    // The rectangle the text-properties dialog puts the window back to on Cancel.
+    CRect GetRestoreRect() const { return m_rcRestore; }
+    void SetRestoreRect(const CRect& rect) { m_rcRestore = rect; }
+    // The window goes back to that rectangle, its fractions following.
+    void Restore();
     CRect GetDragRect() const { return m_rcDrag; }
     void SetDragRect(const CRect& rect) { m_rcDrag = rect; }
     int GetState() const { return m_nState; }
@@ -121,6 +126,7 @@ protected:
     CRealRect m_rcRelative{-1, -1, -1, -1};
     CRect m_rcDrag;
     CRect m_rcPreviousDrag;
+    CRect m_rcRestore;
     int m_nGrabX = 0;
     int m_nGrabY = 0;
     int m_nState = STATE_IDLE;

@@ -1,5 +1,6 @@
 #include "platform/ui/FontDialog.h"
 
+#include <QColorDialog>
 #include <QFont>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -48,13 +49,28 @@ CFontDialog::CFontDialog(const LOGFONT* plfInitial, DWORD dwFlags, CDC*, CWnd* p
 INT_PTR CFontDialog::DoModal()
 {
     if (const FontDialogTestHook hook = GetHook())
-        return hook(m_lf) ? IDOK : IDCANCEL;
+    {
+        COLORREF color = m_crColor;
+        if (!hook(m_lf, color))
+            return IDCANCEL;
+        if (m_dwFlags & CF_EFFECTS)
+            m_crColor = color;
+        return IDOK;
+    }
+    QWidget* pParent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
     bool bChosen = false;
-    const QFont font =
-        QFontDialog::getFont(&bChosen, MakeQFont(m_lf), m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr);
+    const QFont font = QFontDialog::getFont(&bChosen, MakeQFont(m_lf), pParent);
     if (!bChosen)
         return IDCANCEL;
     ToLogFont(font, &m_lf);
+    if (m_dwFlags & CF_EFFECTS)
+    {
+        // Qt's font chooser has no colour: the colour chooser follows; cancelling it keeps the colour.
+        const QColor start(GetRValue(m_crColor), GetGValue(m_crColor), GetBValue(m_crColor));
+        const QColor chosen = QColorDialog::getColor(start, pParent);
+        if (chosen.isValid())
+            m_crColor = RGB(chosen.red(), chosen.green(), chosen.blue());
+    }
     return IDOK;
 }
 

@@ -135,3 +135,34 @@ TEST_F(FullInfoHeaderPropertySheetTest, MarkedKeysShowHighlightedAndMarksOfMissi
     EXPECT_EQ(headColours, (std::vector<COLORREF>{marked, marked}));
     EXPECT_EQ(m_iBoxes, 0);
 }
+
+TEST_F(FullInfoHeaderPropertySheetTest, ValuesShowNormalisedUnlessTheyAreNoMeasureOrShownAsStored)
+{
+    struct Case_t
+    {
+        const char* pszValue;
+        bool bAsStored;
+        const char* pszLabel;
+        const char* pszShown;
+    };
+    const Case_t cases[] = {
+        {"12.500000", false, "Key", "12.5"},
+        {"1.2.3", false, "Key", "1.2.3"},
+        {"5 a.u.", false, "Key", "5 a.u."},
+        {"0.0025 m", false, "Key (mm)", "2.5"},
+        {"1500 mV", false, "Key (V)", "1.5"},
+        {"1500 mV", true, "Key", "1500 mV"},
+        {"12/03/2026, 10:00:00.000", false, "Key", "12/03/2026, 10:00:00.000"},
+        {"Topography", false, "Key", "Topography"},
+        {"7", false, "Key", "7"},
+        {"", false, "Key", ""},
+    };
+    for (const Case_t& c : cases)
+    {
+        CString label;
+        CString shown;
+        CPageFullInfoHeader::FormatRow("Key", c.pszValue, c.bAsStored, &label, &shown);
+        EXPECT_EQ(label, c.pszLabel) << c.pszValue;
+        EXPECT_EQ(shown, c.pszShown) << c.pszValue;
+    }
+}

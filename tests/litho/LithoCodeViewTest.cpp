@@ -311,7 +311,7 @@ TEST_F(LithoCodeViewTest, TheFontDialogChangesTheEditorsFontInPoints)
     EXPECT_STREQ(CodeView()->GetEditorFont().lfFaceName, "Courier New");
     LONG lShownHeight = 0;
     SetFontDialogTestHook(
-        [&lShownHeight](LOGFONT& font)
+        [&lShownHeight](LOGFONT& font, COLORREF&)
         {
             lShownHeight = font.lfHeight;
             font.lfHeight = lShownHeight * 2;
@@ -324,7 +324,7 @@ TEST_F(LithoCodeViewTest, TheFontDialogChangesTheEditorsFontInPoints)
     EXPECT_LT(lShownHeight, 0);
     EXPECT_EQ(CodeView()->GetEditorFont().lfHeight, -20);
     EXPECT_STREQ(CodeView()->GetEditorFont().lfFaceName, "Arial");
-    SetFontDialogTestHook([](LOGFONT&) { return FALSE; });
+    SetFontDialogTestHook([](LOGFONT&, COLORREF&) { return FALSE; });
     CodeView()->SendMessage(WM_COMMAND, ID_FONT);
     SetFontDialogTestHook({});
     EXPECT_EQ(CodeView()->GetEditorFont().lfHeight, -20);

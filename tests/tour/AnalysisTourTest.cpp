@@ -489,10 +489,11 @@ TEST_F(AnalysisTour, TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhi
     CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
     ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
     // A click on the loaded picture previews it; Open opens its file.
-    OnDialog("Preview : ramp.stp",
+    OnDialog("Info: " + PathText(DataFolder() / "ramp.stp") + " (100.0nm x 50.0nm)",
              [](CTourControls& dialog)
              {
-                 EXPECT_EQ(dialog.GetText(IDC_STATIC_GRAPH_PREVIEW_COUNT), "Graphs in the file: 1");
+                 // A file of one image has nothing to extract.
+                 EXPECT_FALSE(dialog.GetControl(IDC_BUTTON_EXTRACT)->IsWindowVisible());
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     const std::vector<CMDIChildWnd*> arrBefore = Windows();

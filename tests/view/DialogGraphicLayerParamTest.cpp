@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "data/GraphicLayerParam.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
+#include "platform/ui/ColorDialog.h"
+#include "platform/ui/FontDialog.h"
 #include "resources/Resource.h"
 #include "view/DialogGraphicLayerParam.h"
 #include "view/ImageDialogsTest.h"
@@ -145,4 +149,102 @@ TEST_F(DialogGraphicLayerParamTest, TheMultipleCommandPutsACopyOverEveryChosenIm
         EXPECT_EQ(pLayer->GetImage(), pWindow->GetImage());
     }
     EXPECT_NE(ParameterLayer(pView), ParameterLayer(pOther));
+}
+
+TEST_F(DialogGraphicLayerParamTest, FontColourAndAngleComeFromTheDialogAndCancelOfAnEditPutsThemBack)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    CRect rcClient;
+    pView->GetClientRect(&rcClient);
+    ASSERT_GT(rcClient.Width(), 0);
+    LONG lStartHeight = 0;
+    SetFontDialogTestHook(
+        [&](LOGFONT& font, COLORREF& color)
+        {
+            lStartHeight = font.lfHeight;
+            font.lfHeight = -30;
+            std::strcpy(font.lfFaceName, "Arial");
+            color = RGB(200, 0, 0);
+            return TRUE;
+        });
+    SetColorDialogTestHook(
+        [](CHOOSECOLORA& choice)
+        {
+            choice.rgbResult = RGB(0, 0, 90);
+            return TRUE;
+        });
+    bool bSwatchOnWhileTransparent = true;
+    ASSERT_TRUE(Command(pView, ID_ADD_PARAM_LAYER,
+                        [&](CDialog* pDialog)
+                        {
+                            Click(pDialog, IDC_BUTTON_LAYER_PARAM_FONT);
+                            CGraphicLayerParam* pLive = ParameterLayer(pView);
+                            ASSERT_NE(pLive, nullptr);
+                            // Shown at once, and the proportion follows the chosen height.
+                            EXPECT_STREQ(pLive->GetFont().lfFaceName, "Arial");
+                            EXPECT_EQ(pLive->GetTextColor(), RGB(200, 0, 0));
+                            EXPECT_DOUBLE_EQ(pLive->GetFontProportion(), 30.0 / rcClient.Width());
+                            // The swatch waits for an opaque background.
+                            bSwatchOnWhileTransparent =
+                                pDialog->GetDlgItem(IDC_BTN_PARAM_BG_COLOR)->IsWindowEnabled() != FALSE;
+                            pDialog->CheckDlgButton(IDC_CHECK_PARAM_BG_TRANS, 0);
+                            Click(pDialog, IDC_CHECK_PARAM_BG_TRANS);
+                            EXPECT_TRUE(pDialog->GetDlgItem(IDC_BTN_PARAM_BG_COLOR)->IsWindowEnabled());
+                            Click(pDialog, IDC_BTN_PARAM_BG_COLOR);
+                            EXPECT_EQ(pLive->GetBackgroundColor(), RGB(0, 0, 90));
+                            EXPECT_FALSE(pLive->IsTransparent());
+                            // A press at the dial's top turns the text upright.
+                            CWnd* pDial = pDialog->GetDlgItem(IDC_SLIDER_LAYER_PARAM_TEXT_ESC);
+                            ASSERT_NE(pDial, nullptr);
+                            CRect rcDial;
+                            pDial->GetClientRect(&rcDial);
+                            const LPARAM top = MAKELPARAM(rcDial.Width() / 2, 1);
+                            pDial->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, top);
+                            pDial->SendMessage(WM_LBUTTONUP, 0, top);
+                            EXPECT_EQ(pLive->GetAngle(), 90);
+                            EXPECT_EQ(pLive->GetFont().lfEscapement, 900);
+                            Click(pDialog, IDOK);
+                        }));
+    SetFontDialogTestHook({});
+    SetColorDialogTestHook({});
+    EXPECT_FALSE(bSwatchOnWhileTransparent);
+    // The chooser started at the size the new text has in the window: the default text font's.
+    EXPECT_EQ(lStartHeight, -20);
+    CGraphicLayerParam* pLayer = ParameterLayer(pView);
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_EQ(pLayer->GetAngle(), 90);
+
+    // An edit that turns the dial and picks another font is undone by Cancel.
+    SetFontDialogTestHook(
+        [](LOGFONT& font, COLORREF& color)
+        {
+            std::strcpy(font.lfFaceName, "Courier New");
+            color = RGB(0, 255, 0);
+            return TRUE;
+        });
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pDial =
+                dynamic_cast<CRoundSliderCtrl*>(pDialog->GetDlgItem(IDC_SLIDER_LAYER_PARAM_TEXT_ESC));
+            ASSERT_NE(pDial, nullptr);
+            EXPECT_EQ(pDial->GetPos(), 90);
+            Click(pDialog, IDC_BUTTON_LAYER_PARAM_FONT);
+            CRect rcDial;
+            pDial->GetClientRect(&rcDial);
+            const LPARAM left = MAKELPARAM(1, rcDial.Height() / 2);
+            pDial->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, left);
+            pDial->SendMessage(WM_LBUTTONUP, 0, left);
+            EXPECT_EQ(pLayer->GetAngle(), 180);
+            EXPECT_EQ(pLayer->GetTextColor(), RGB(0, 255, 0));
+            Click(pDialog, IDCANCEL);
+        });
+    EXPECT_TRUE(CDialogGraphicLayerParam::EditLayer(pLayer, pView, pView->GetImage()));
+    SetDialogTestHook({});
+    SetFontDialogTestHook({});
+    EXPECT_EQ(pLayer->GetAngle(), 90);
+    EXPECT_STREQ(pLayer->GetFont().lfFaceName, "Arial");
+    EXPECT_EQ(pLayer->GetTextColor(), RGB(200, 0, 0));
+    EXPECT_EQ(pLayer->GetBackgroundColor(), RGB(0, 0, 90));
 }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "data/Curve.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/DialogInsertSymbol.h"
+#include "view/DialogTextProperties.h"
+#include "view/DragWndCurve.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A plot's titles edited in their text-properties dialog, with its symbol grid.
+using TextPropertiesTour = TourTest;
+} // namespace
+
+TEST_F(TextPropertiesTour, ADoubleClickedTitleTakesATypedTextWithASymbolFromTheGridAndKeepsItOnSave)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
+    auto* pView = dynamic_cast<CCurveView*>(ActiveView());
+    ASSERT_NE(pView, nullptr) << WindowTitles();
+    CDragWndCurve* pTitle = pView->GetTextWindow(CCurveView::TITLE_X);
+    ASSERT_NE(pTitle, nullptr);
+    const CRect inner = pTitle->GetInnerRect();
+    const CPoint centre((inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2);
+    ASSERT_TRUE(Do("a click on the X title",
+                   [&]
+                   {
+                       tour_input::Click(pTitle, &centre);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_EQ(pTitle->GetState(), CDraggableWnd::STATE_SELECTED);
+
+    bool bGridShown = false;
+    OnDialog("Text properties:",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_RICHEDIT_TEXT, "Bias "));
+                 EXPECT_TRUE(dialog.Press(IDC_CHECK_GREEK));
+                 auto* pProperties = dynamic_cast<CDialogTextProperties*>(dialog.GetWindow());
+                 ASSERT_NE(pProperties, nullptr);
+                 CDialogInsertSymbol* pSymbols = pProperties->GetInsertSymbol();
+                 ASSERT_NE(pSymbols, nullptr) << "the symbol grid did not open";
+                 bGridShown = pSymbols->IsWindowVisible() != FALSE;
+                 // The caret after the typed text; a double click on "D" (code 68, the Symbol
+                 // font's Delta) inserts it there.
+                 pProperties->GetRichEdit().SetSel(-1, -1);
+                 CGridCtrl& grid = pSymbols->GetGrid();
+                 const CRect cell = grid.GetCellRect(4, 4);
+                 const CPoint middle((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+                 tour_input::Click(&grid, &middle, true);
+                 EXPECT_TRUE(dialog.Press(ID_BUTTON_TEXT_PROPERTIES_OK));
+             });
+    ASSERT_TRUE(Do("a double click on the X title",
+                   [&]
+                   {
+                       tour_input::Click(pTitle, &centre, true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_TRUE(bGridShown);
+    const CFormattedString text = pTitle->GetTextProperties().GetText();
+    EXPECT_EQ(text.GetPlainText(), "Bias D");
+    EXPECT_EQ(text.GetText(), "Bias ^@D^#");
+    EXPECT_EQ(pView->GetCurve()->GetXAxisText(false).GetText(), "Bias ^@D^#");
+
+    OnFileDialog(PathText(DataFolder() / "titled.iv.cur"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "titled.iv.cur")) << "Save As wrote no file";
+    std::ifstream file(DataFolder() / "titled.iv.cur", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("Bias ^@D^#"), std::string::npos) << "the saved curve lost its title";
+}
