@@ -4,6 +4,7 @@
 
 #include "console/AcquisitionBarMakers.h"
 #include "console/Dialog3dModes.h"
+#include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogEFM.h"
 #include "console/DialogFastAcqMode.h"
 #include "modes/DialogDynamicSmall.h"
@@ -13,6 +14,11 @@ namespace
 CZoltDialogBar* MakeDialog3dModes()
 {
     return new (std::nothrow) CDialog3dModes;
+}
+
+CZoltDialogBar* MakeDialogDriftCorrectionSettings()
+{
+    return new (std::nothrow) CDialogDriftCorrectionSettings;
 }
 
 CZoltDialogBar* MakeDialogFastAcqMode()
@@ -30,6 +36,7 @@ AcquisitionBarMakers_t MakeModeBarMakers()
     AcquisitionBarMakers_t makers{};
     makers.pfnMakeDialogEFM = &MakeDialogEFM;
     makers.pfnMakeDialog3dModes = &MakeDialog3dModes;
+    makers.pfnMakeDialogDriftCorrectionSettings = &MakeDialogDriftCorrectionSettings;
     makers.pfnMakeDialogFastAcqMode = &MakeDialogFastAcqMode;
     makers.pfnMakeDialogDynamicSmall = &MakeDialogDynamicSmall;
     return makers;
