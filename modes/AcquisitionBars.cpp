@@ -7,6 +7,7 @@
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogEFM.h"
 #include "console/DialogFastAcqMode.h"
+#include "console/DialogThermoVoltage.h"
 #include "modes/DialogDynamicSmall.h"
 
 namespace
@@ -26,6 +27,11 @@ CZoltDialogBar* MakeDialogFastAcqMode()
     return new (std::nothrow) CDialogFastAcqMode;
 }
 
+CZoltDialogBar* MakeDialogThermoVoltage()
+{
+    return new (std::nothrow) CDialogThermoVoltage;
+}
+
 CZoltDialogBar* MakeDialogEFM()
 {
     return new (std::nothrow) CDialogEFM;
@@ -37,6 +43,7 @@ AcquisitionBarMakers_t MakeModeBarMakers()
     makers.pfnMakeDialogEFM = &MakeDialogEFM;
     makers.pfnMakeDialog3dModes = &MakeDialog3dModes;
     makers.pfnMakeDialogDriftCorrectionSettings = &MakeDialogDriftCorrectionSettings;
+    makers.pfnMakeDialogThermoVoltage = &MakeDialogThermoVoltage;
     makers.pfnMakeDialogFastAcqMode = &MakeDialogFastAcqMode;
     makers.pfnMakeDialogDynamicSmall = &MakeDialogDynamicSmall;
     return makers;
