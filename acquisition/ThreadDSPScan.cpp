@@ -8,6 +8,7 @@
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
@@ -32,6 +33,7 @@
 namespace
 {
 constexpr DWORD BLOCK_POLL_MS = 10;
+constexpr DWORD FAST_FRAME_POLL_MS = 50;
 // The Y scan without scan options: towards increasing lines, a frame end at the top.
 constexpr int DEFAULT_Y_SCAN_MODE = Y_SCAN_ONLY_DOWN;
 // How far the line position may leave the image before the scan restarts in the middle.
@@ -87,6 +89,11 @@ BOOL CThreadDSP::ScanXY()
         }
         else if (!ReadScanBlock())
             continue;
+        if (m_bFastFrameRead)
+        {
+            AfterFastFrame();
+            continue;
+        }
         if (m_iAction != THREAD_DO_SCANXY)
             if (CDPRam* pDPRam = GetDPRam())
                 pDPRam->SetActionAndWait(DO_PAUSE_DSP, 1);
@@ -116,6 +123,10 @@ BOOL CThreadDSP::ReadScanBlock()
         return FALSE;
     const DWORD dwBound = pDsp->GetResponseBound();
     const ULONGLONG ulStart = GetTickCount64();
+    // Falx Scan's board sends whole frames instead of lines.
+    const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    m_bFastFrameRead = pFast && pFast->IsActive();
+    const int iKind = m_bFastFrameRead ? DSP_BLOCK_FAST_ACQUISITION : DSP_BLOCK_SCAN_LINE;
     CArray<int> arrHeader;
     for (;;)
     {
@@ -130,8 +141,13 @@ BOOL CThreadDSP::ReadScanBlock()
         if (!IsRunning(THREAD_DO_SCANXY))
             return FALSE;
         int iWords = 0;
-        const std::unique_ptr<int[]> piPayload =
-            pDsp->GetNewData(&iWords, &arrHeader, FALSE, DSP_BLOCK_SCAN_LINE);
+        const std::unique_ptr<int[]> piPayload = pDsp->GetNewData(&iWords, &arrHeader, FALSE, iKind);
+        if (piPayload && m_bFastFrameRead)
+        {
+            if (ProcessFastFrame(pDsp, arrHeader.GetData(), arrHeader.GetSize(), piPayload.get(), iWords))
+                return TRUE;
+            continue;
+        }
         if (piPayload)
         {
             if (ProcessLineBlock(pDsp, arrHeader.GetData(), arrHeader.GetSize(), piPayload.get(), iWords))
@@ -148,7 +164,7 @@ BOOL CThreadDSP::ReadScanBlock()
                        static_cast<unsigned>(dwBound));
             return FALSE;
         }
-        WaitForActionChange(THREAD_DO_SCANXY, BLOCK_POLL_MS);
+        WaitForActionChange(THREAD_DO_SCANXY, m_bFastFrameRead ? FAST_FRAME_POLL_MS : BLOCK_POLL_MS);
     }
 }
 
@@ -513,7 +529,7 @@ void CThreadDSP::OnFrameFinished()
         pDoc->UpdatePositionBackgroundImage();
 }
 
-void CThreadDSP::SaveAtFrameEnd()
+void CThreadDSP::SaveAtFrameEnd(CFastAcqModeImageInfo* pInfo)
 {
     CMicro* pMicro = GetMicro();
     if (!pMicro || !pMicro->m_bSaveImageToDisk)
@@ -522,7 +538,7 @@ void CThreadDSP::SaveAtFrameEnd()
     bool bSaved = false;
     CString strFailure;
     if (CDADoc* pDoc = GetDADoc(); pDoc && !bWizard)
-        bSaved = pDoc->SaveAcquiredChannels(true, nullptr, &strFailure);
+        bSaved = pDoc->SaveAcquiredChannels(true, pInfo, &strFailure);
     // A failed write keeps saving armed, so that the next frame is saved in its place.
     if (!strFailure.IsEmpty())
     {
