@@ -19,6 +19,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
+#include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspAccessors.h"

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "platform/win/String.h"
 
 class CChannel;
 class CDPRam;
+class CImageSTMAcquired;
 
 // The drift correction of the acquisition document: the settings of the discrete (image
 // correlation) and the continuous XY and Z corrections, read from "Drift correction settings" and
@@ -103,6 +105,20 @@ public:
     // The same words with every correction off.
     static void WriteOffWords(CDPRam& dpram);
 
+    // The discrete correction at the end of an image (DriftCorrectionSettingsFrames.cpp), on the
+    // DSP thread: the reference channel's image, plane corrected, is correlated with the
+    // reference image; the peak's shift, turned into the scanner's axes, moves the scan offsets
+    // (discrete correction, each axis only within the scanner's range) and gives the continuous
+    // rates when they are automatic. The reference is taken or renewed by the reference mode;
+    // images of another size are never correlated. The panel is told by posts only, and the board
+    // released from its hold after the image (int 111's low bit toggled). iXOffsetDSP and
+    // iYOffsetDSP are the offsets the image was scanned at.
+    void ProcessFrame(int iXOffsetDSP, int iYOffsetDSP);
+    // The shift (pixels from the zero shift) of the correlation's peak within the search window:
+    // with the maximum drift enforced and the local search on, the first local maximum within it;
+    // (0, 0) without any. The correlation is square, zero shift at row and column N/2 - 1.
+    void FindPeak(const CImageSTMAcquired& correlation, double lfSize, int* piColumns, int* piRows) const;
+
     // The maximum drift (nm), whether it is enforced and whether a local maximum is searched
     // within it serve both forms; the movie form's own settings: frame synchronisation 0 off, 1 on, 2
     // automatic; the XY method 0 against the first frame, 1 against the one before, -1 off, 2 another.
@@ -125,6 +141,22 @@ public:
 private:
     bool m_bMovie = false;
     CChannel* m_pReferenceChannel = nullptr;
+    // The XY reference image, the offsets (nm) and the time (s) it was taken at, and the board's
+    // offsets after the last correction.
+    std::unique_ptr<CImageSTMAcquired> m_pReferenceXY;
+    double m_lfReferenceX = 0.0;
+    double m_lfReferenceY = 0.0;
+    double m_lfReferenceTimeXY = 0.0;
+    int m_iLastXOffsetDSP = 0;
+    int m_iLastYOffsetDSP = 0;
+    bool IsReferenceUsable(const CImageSTMAcquired* pImage);
+    bool ReferenceNeedsRenewal(const CImageSTMAcquired* pImage);
+    void StoreReference(const CImageSTMAcquired& image, double lfX, double lfY);
+    bool IsLocalMaximum(const CImageSTMAcquired& correlation, int iColumn, int iRow, double lfSize) const;
+    // The estimated rates from the offsets now, kept when within 5 % of the stored ones.
+    void EstimateRates(double lfX, double lfY);
+    // The new offsets in force: announced, and taken by the microscope when they move the board.
+    void ApplyDiscreteOffsets(double lfX, double lfY);
     // The board words of the settings given, or all off for null.
     static void WriteWords(CDPRam& dpram, const CDriftCorrectionSettings* pSettings);
     // The work with the DSP thread held (with bStopThread) and the mailbox action given back after.

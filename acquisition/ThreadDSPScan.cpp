@@ -8,6 +8,7 @@
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -524,6 +525,10 @@ int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYSca
 void CThreadDSP::OnFrameFinished()
 {
     LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
+    if (CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+        pDrift && (pDrift->m_bDiscrete || pDrift->m_bContinuousXY))
+        if (const CMicro* pMicro = GetMicro())
+            pDrift->ProcessFrame(pMicro->m_iXOffsetDSP, pMicro->m_iYOffsetDSP);
     NotifyRemoteImageFinished();
     if (CDADoc* pDoc = GetDADoc())
         pDoc->UpdatePositionBackgroundImage();

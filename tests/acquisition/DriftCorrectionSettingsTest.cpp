@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
+#include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
+#include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
 #include "dsp/ScriptedDsp.h"
 #include "foundation/IniFile.h"
+
+#include <cmath>
 
 namespace
 {
@@ -226,4 +232,105 @@ TEST_F(DriftCorrectionSettingsTest,
     // And the continuous one ends the discrete one.
     settings.SetContinuousXYCorrection(true, false, false, false);
     EXPECT_FALSE(settings.m_bDiscrete);
+}
+
+namespace
+{
+constexpr int SIDE = 64;
+
+// Three bumps of different heights, shifted by whole pixels (wrapping round the image).
+short Texture(int r, int c, int dColumns, int dRows)
+{
+    struct Bump_t
+    {
+        double x, y, h;
+    };
+    constexpr Bump_t BUMPS[] = {{20, 18, 3000}, {41, 30, 2000}, {28, 47, 1200}};
+    const int x = ((c - dColumns) % SIDE + SIDE) % SIDE;
+    const int y = ((r - dRows) % SIDE + SIDE) % SIDE;
+    double lfValue = 0.0;
+    for (const Bump_t& bump : BUMPS)
+        lfValue += bump.h * std::exp(-((x - bump.x) * (x - bump.x) + (y - bump.y) * (y - bump.y)) / 18.0);
+    return static_cast<short>(lfValue);
+}
+
+// The discrete correction at the images' ends, over a document whose channel of data index 0
+// is the reference.
+class DriftCorrectionFramesTest : public DriftCorrectionSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        DriftCorrectionSettingsTest::SetUp();
+        m_settings.Open("");
+        auto* pImage = new CImageSTMAcquired(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+        pImage->SetSize(SIDE, SIDE);
+        m_doc.m_ppDataFwd[0] = pImage;
+        SetDADoc(&m_doc);
+        SetScanningOffsets(&m_offsets);
+        m_topo.m_iPoints = SIDE;
+        m_topo.m_lfFrequency = 1.0;
+        m_pDrift = std::make_unique<CDriftCorrectionSettings>();
+        m_pDrift->SetReferenceChannelAuto(false);
+        m_pDrift->SetReferenceChannel(&m_channel);
+        m_pDrift->m_bDiscrete = true;
+        m_pDrift->m_iXYCountdown = 1;
+    }
+    void TearDown() override
+    {
+        m_pDrift.reset();
+        SetScanningOffsets(nullptr);
+        SetDADoc(nullptr);
+        DriftCorrectionSettingsTest::TearDown();
+    }
+    // The image scanned with the texture shifted, then its end.
+    void Frame(int dColumns, int dRows)
+    {
+        CImageSTMAcquired* pImage = m_doc.m_ppDataFwd[0];
+        for (int r = 0; r < SIDE; ++r)
+            for (int c = 0; c < SIDE; ++c)
+                pImage->m_mxData[r][c] = Texture(r, c, dColumns, dRows);
+        m_pDrift->ProcessFrame(m_micro.m_iXOffsetDSP, m_micro.m_iYOffsetDSP);
+    }
+
+    CDADoc m_doc;
+    CScanningOffsets m_offsets;
+    CTestInputChannel m_channel{"Topography", 0};
+    std::unique_ptr<CDriftCorrectionSettings> m_pDrift;
+};
+} // namespace
+
+TEST_F(DriftCorrectionFramesTest, TheFirstImageIsTheReferenceAndAShiftedFeatureMovesTheOffsetsAfterIt)
+{
+    const double lfPixel = m_topo.GetSize() / SIDE;
+    const int iRelease = m_dpram.GetDPRamParameter(111);
+    Frame(0, 0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 0.0) << "the first image only becomes the reference";
+    EXPECT_EQ(m_dpram.GetDPRamParameter(111), iRelease ^ 1) << "the board is released after every image";
+    // The same image: the peak at N/2 - 1 gives no correction.
+    Frame(0, 0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 0.0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 0.0);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(111), iRelease);
+    // The feature moved 3 columns on: the scan follows it by 3 pixels along X.
+    Frame(3, 0);
+    EXPECT_NEAR(m_offsets.GetXOffset(), 3 * lfPixel, 1e-9);
+    EXPECT_NEAR(m_offsets.GetYOffset(), 0.0, 1e-9);
+    EXPECT_NE(m_micro.m_iXOffsetDSP.load(), 0) << "the board's offset word follows";
+}
+
+TEST_F(DriftCorrectionFramesTest, AShiftBeyondTheMaximumDriftIsDroppedUnlessALocalMaximumLiesWithin)
+{
+    m_pDrift->SetReferenceModeText("Fixed");
+    Frame(0, 0);
+    m_pDrift->m_bMaximumDriftCorrection = true;
+    m_pDrift->m_lfMaximumDriftCorrection = 10.0;
+    m_pDrift->m_bFindLocalMaximum = false;
+    Frame(3, 2);
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 0.0) << "a shift of 3 x 2 pixels of 15.6 nm is beyond 10 nm";
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 0.0);
+    // With the local search the best maximum within 10 nm is taken instead: nothing farther.
+    m_pDrift->m_bFindLocalMaximum = true;
+    Frame(3, 2);
+    EXPECT_LE(std::hypot(m_offsets.GetXOffset(), m_offsets.GetYOffset()), 10.0 + 1e-9);
 }
