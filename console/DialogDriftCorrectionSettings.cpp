@@ -251,7 +251,7 @@ void CDialogDriftCorrectionSettings::InitToolTips()
             if (row.iType == pSettings->m_iType)
                 nMode = row.nID;
         for (const ModeRow_t& row : MODE_ROWS)
-            SetTicked(row.nID, row.nID == nMode);
+            SetButtonTicked(row.nID, row.nID == nMode);
     }
     RefreshFromSettings();
     SetDialogDriftCorrectionSettings(this);
@@ -265,17 +265,6 @@ void CDialogDriftCorrectionSettings::OnUpdateCmdUI(CFrameWnd*, BOOL)
 CComboBox* CDialogDriftCorrectionSettings::Combo(UINT nID) const
 {
     return dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID)));
-}
-
-bool CDialogDriftCorrectionSettings::IsTicked(UINT nID) const
-{
-    return IsDlgButtonChecked(static_cast<int>(nID)) == BST_CHECKED;
-}
-
-void CDialogDriftCorrectionSettings::SetTicked(UINT nID, bool bTicked)
-{
-    if (GetDlgItem(static_cast<int>(nID)))
-        CheckDlgButton(static_cast<int>(nID), bTicked ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CDialogDriftCorrectionSettings::ShowDriftVelocity(double lfVx, double lfVy)
@@ -296,11 +285,11 @@ void CDialogDriftCorrectionSettings::RefreshFromSettings()
     SelectComboStringExact(Combo(IDC_COMBO_DRIFT_CORRECTION_SYNC), -1, pSettings->GetImageSyncModeText());
     SelectComboStringExact(Combo(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE), -1,
                            pSettings->GetReferenceModeText());
-    SetTicked(IDC_CHECK_DRIFT_CORRECTION_REFERENCE_CHANNEL_AUTO, pSettings->m_bReferenceChannelAuto);
-    SetTicked(IDC_CHECK_DRIFT_CORRECTION_MAXIMUM_DRIFT, pSettings->m_bMaximumDriftCorrection);
-    SetTicked(IDC_CHECK_FIND_LOCAL_MAX, pSettings->m_bFindLocalMaximum);
-    SetTicked(IDC_CHECK_CONTINUOUS_DRIFT_AUTO, pSettings->m_bAutoSpeedXY);
-    SetTicked(IDC_CHECK_CONTINUOUS_DRIFT_AUTO_Z, pSettings->m_bAutoSpeedZ);
+    SetButtonTicked(IDC_CHECK_DRIFT_CORRECTION_REFERENCE_CHANNEL_AUTO, pSettings->m_bReferenceChannelAuto);
+    SetButtonTicked(IDC_CHECK_DRIFT_CORRECTION_MAXIMUM_DRIFT, pSettings->m_bMaximumDriftCorrection);
+    SetButtonTicked(IDC_CHECK_FIND_LOCAL_MAX, pSettings->m_bFindLocalMaximum);
+    SetButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_AUTO, pSettings->m_bAutoSpeedXY);
+    SetButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_AUTO_Z, pSettings->m_bAutoSpeedZ);
     UpdateResetButton();
     FillReferenceChannels();
     UpdateSwitches();
@@ -311,11 +300,11 @@ void CDialogDriftCorrectionSettings::UpdateSwitches()
     const CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings();
     if (!pSettings)
         return;
-    SetTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE,
-              pSettings->m_bContinuousXY || pSettings->m_iType == CDriftCorrectionSettings::SUSPENDED);
-    SetTicked(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE, pSettings->m_bDiscrete);
-    SetTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z, pSettings->m_bContinuousZ);
-    SetTicked(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION, pSettings->m_bAutoZOffsetCorrection);
+    SetButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE,
+                    pSettings->m_bContinuousXY || pSettings->m_iType == CDriftCorrectionSettings::SUSPENDED);
+    SetButtonTicked(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE, pSettings->m_bDiscrete);
+    SetButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z, pSettings->m_bContinuousZ);
+    SetButtonTicked(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION, pSettings->m_bAutoZOffsetCorrection);
 }
 
 void CDialogDriftCorrectionSettings::UpdateResetButton()
@@ -349,7 +338,7 @@ void CDialogDriftCorrectionSettings::FillReferenceChannels()
     }
     // No longer acquired: the reference follows the automatic channel.
     pSettings->SetReferenceChannelAuto(true);
-    SetTicked(IDC_CHECK_DRIFT_CORRECTION_REFERENCE_CHANNEL_AUTO, true);
+    SetButtonTicked(IDC_CHECK_DRIFT_CORRECTION_REFERENCE_CHANNEL_AUTO, true);
     if (const CChannel* pAuto = pSettings->GetReferenceChannel())
         SelectComboStringExact(pCombo, -1, pAuto->GetName());
 }
@@ -380,7 +369,7 @@ void CDialogDriftCorrectionSettings::OnContinuousXY()
     CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings();
     if (!pSettings)
         return;
-    const bool bOn = IsTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE);
+    const bool bOn = IsButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE);
     pSettings->SetContinuousXYCorrection(bOn, true, pSettings->m_iType == 2, false);
     ResetAtomTracking(bOn ? 0 : 1);
     UpdateSwitches();
@@ -389,22 +378,22 @@ void CDialogDriftCorrectionSettings::OnContinuousXY()
 void CDialogDriftCorrectionSettings::OnContinuousZ()
 {
     if (CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings())
-        pSettings->SetContinuousZCorrection(IsTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z), true,
-                                            false);
+        pSettings->SetContinuousZCorrection(IsButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z),
+                                            true, false);
     UpdateSwitches();
 }
 
 void CDialogDriftCorrectionSettings::OnDiscrete()
 {
     if (CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings())
-        pSettings->SetDiscrete(IsTicked(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
+        pSettings->SetDiscrete(IsButtonTicked(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
     UpdateSwitches();
 }
 
 void CDialogDriftCorrectionSettings::OnAutoZOffsetCorrection()
 {
     if (CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings())
-        pSettings->m_bAutoZOffsetCorrection = IsTicked(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION);
+        pSettings->m_bAutoZOffsetCorrection = IsButtonTicked(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION);
     UpdateSwitches();
 }
 
@@ -417,7 +406,7 @@ void CDialogDriftCorrectionSettings::OnResetReference()
 void CDialogDriftCorrectionSettings::OnReferenceChannelAuto()
 {
     if (CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings())
-        pSettings->SetReferenceChannelAuto(IsTicked(IDC_CHECK_DRIFT_CORRECTION_REFERENCE_CHANNEL_AUTO));
+        pSettings->SetReferenceChannelAuto(IsButtonTicked(IDC_CHECK_DRIFT_CORRECTION_REFERENCE_CHANNEL_AUTO));
     FillReferenceChannels();
 }
 
@@ -426,10 +415,10 @@ void CDialogDriftCorrectionSettings::OnFlags()
     CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings();
     if (!pSettings)
         return;
-    pSettings->m_bMaximumDriftCorrection = IsTicked(IDC_CHECK_DRIFT_CORRECTION_MAXIMUM_DRIFT);
-    pSettings->m_bFindLocalMaximum = IsTicked(IDC_CHECK_FIND_LOCAL_MAX);
-    pSettings->m_bAutoSpeedXY = IsTicked(IDC_CHECK_CONTINUOUS_DRIFT_AUTO);
-    pSettings->m_bAutoSpeedZ = IsTicked(IDC_CHECK_CONTINUOUS_DRIFT_AUTO_Z);
+    pSettings->m_bMaximumDriftCorrection = IsButtonTicked(IDC_CHECK_DRIFT_CORRECTION_MAXIMUM_DRIFT);
+    pSettings->m_bFindLocalMaximum = IsButtonTicked(IDC_CHECK_FIND_LOCAL_MAX);
+    pSettings->m_bAutoSpeedXY = IsButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_AUTO);
+    pSettings->m_bAutoSpeedZ = IsButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_AUTO_Z);
 }
 
 void CDialogDriftCorrectionSettings::OnMode(UINT nID)
@@ -645,7 +634,7 @@ void CDialogDriftCorrectionSettings::OnUpdateControl(CCmdUI* pCmdUI)
     case IDC_RADIO_DRIFT_AUTO:
     case IDC_RADIO_DRIFT_STANDARD:
     case IDC_RADIO_DRIFT_FINE:
-        bEnable = !bXYHeld || IsTicked(nID);
+        bEnable = !bXYHeld || IsButtonTicked(nID);
         break;
     case IDC_CHECK_AUTO_Z_OFFSET_CORRECTION:
         bEnable = GetLockIn(0) && IsFeedbackClosed() && !pSettings->m_bContinuousZ;

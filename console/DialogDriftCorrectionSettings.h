@@ -89,8 +89,6 @@ protected:
 
 private:
     CComboBox* Combo(UINT nID) const;
-    bool IsTicked(UINT nID) const;
-    void SetTicked(UINT nID, bool bTicked);
     void UpdateSwitches();
     void UpdateResetButton();
     void FillReferenceChannels();

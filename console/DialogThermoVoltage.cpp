@@ -227,10 +227,10 @@ void CDialogThermoVoltage::InitToolTips()
         AddToolTip(tip.nID, tip.pszTip);
     if (const CThermoVoltageSettings* pSettings = Settings())
     {
-        SetTicked(IDC_CHECK_TV_CHANGE_SP, pSettings->IsChangeSetPoint());
-        SetTicked(IDC_CHECK_TV_2ND_FB, pSettings->IsActivate2ndFeedback());
+        SetButtonTicked(IDC_CHECK_TV_CHANGE_SP, pSettings->IsChangeSetPoint());
+        SetButtonTicked(IDC_CHECK_TV_2ND_FB, pSettings->IsActivate2ndFeedback());
         for (int i = 0; i < CThermoVoltageSettings::OUTPUTS; ++i)
-            SetTicked(OUTPUT_CHECKS[i], pSettings->IsUseOutputChannel(i));
+            SetButtonTicked(OUTPUT_CHECKS[i], pSettings->IsUseOutputChannel(i));
     }
     RefreshSetPointLabel();
     FillOutputChannels();
@@ -242,21 +242,10 @@ void CDialogThermoVoltage::OnUpdateCmdUI(CFrameWnd*, BOOL)
     UpdateDialogControls(this, FALSE);
 }
 
-bool CDialogThermoVoltage::IsTicked(UINT nID) const
-{
-    return IsDlgButtonChecked(static_cast<int>(nID)) == BST_CHECKED;
-}
-
-void CDialogThermoVoltage::SetTicked(UINT nID, bool bTicked)
-{
-    if (GetDlgItem(static_cast<int>(nID)))
-        CheckDlgButton(static_cast<int>(nID), bTicked ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void CDialogThermoVoltage::RefreshActiveButton()
 {
     const CThermoVoltageSettings* pSettings = Settings();
-    SetTicked(IDC_BUTTON_TV_ACTIVE, pSettings && pSettings->IsActive());
+    SetButtonTicked(IDC_BUTTON_TV_ACTIVE, pSettings && pSettings->IsActive());
 }
 
 void CDialogThermoVoltage::RefreshSetPointLabel()
@@ -395,7 +384,7 @@ void CDialogThermoVoltage::OnFlag(UINT nID)
     CThermoVoltageSettings* pSettings = Settings();
     if (!pSettings)
         return;
-    const bool bTicked = IsTicked(nID);
+    const bool bTicked = IsButtonTicked(nID);
     auto set = [pSettings, nID](bool bValue)
     {
         if (nID == IDC_CHECK_TV_CHANGE_SP)
@@ -410,7 +399,7 @@ void CDialogThermoVoltage::OnFlag(UINT nID)
         return;
     // The point time the scan bar refused: the flag goes off again.
     set(false);
-    SetTicked(nID, false);
+    SetButtonTicked(nID, false);
 }
 
 void CDialogThermoVoltage::OnOutputChanged(UINT nID)

@@ -66,8 +66,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool IsTicked(UINT nID) const;
-    void SetTicked(UINT nID, bool bTicked);
     void RefreshActiveButton();
     void RefreshSetPointLabel();
     void FillOutputChannels();
