@@ -1,21 +1,31 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "platform/win/String.h"
 
-// The drift correction of the acquisition document, as far as atom tracking and the scan bar's
-// Update ask for it yet: the move of the scan offsets to where the tracked feature went, and the
-// switching of the continuous corrections, which Update suspends and resumes.
+class CChannel;
+class CDPRam;
+class CImageSTMAcquired;
+
+// The drift correction of the acquisition document: the settings of the discrete (image
+// correlation) and the continuous XY and Z corrections, read from "Drift correction settings" and
+// written back there, their switching, the words the board takes for them, and the move of the
+// scan offsets to where the tracked feature went.
 class CDriftCorrectionSettings
 {
 public:
-    CDriftCorrectionSettings() = default;
+    static constexpr char SECTION[] = "Drift correction settings";
+
+    // The acquisition form: reads SECTION's keys that exist.
+    CDriftCorrectionSettings();
     // The movie form: the correction between the frames of a movie, read from "Movie Acquisition":
     // "XY Drift Correction Method", "Find local maximum when maximum drift correction allowed" and
     // "Frame synchronization".
     explicit CDriftCorrectionSettings(bool bMovie);
-    virtual ~CDriftCorrectionSettings() = default;
+    // The acquisition form writes SECTION's keys back.
+    virtual ~CDriftCorrectionSettings();
     CDriftCorrectionSettings(const CDriftCorrectionSettings&) = delete;
     CDriftCorrectionSettings& operator=(const CDriftCorrectionSettings&) = delete;
 
@@ -25,6 +35,9 @@ public:
     // Without bUseGiven the offsets stay as they are.
     void MoveScanOffsets(bool bUseGiven, double lfX, double lfY);
 
+    // On, the continuous XY correction goes off first and a new reference is taken at the next
+    // image; the drift panel re-reads its settings.
+    void SetDiscrete(bool bOn);
     // The continuous XY mode (1 standard, 2 fine, 4 auto; SUSPENDED while another operation
     // holds the correction).
     void SetType(int iType, bool bNotify);
@@ -54,9 +67,61 @@ public:
     std::atomic<bool> m_bFirstContinuousCheck{true};
     // 0 fixed, 1 previous, 2 auto.
     int m_iReferenceMode = 2;
+    // 0 off, 1 on, 2 auto.
+    int m_iImageSyncMode = 2;
+    bool m_bReferenceChannelAuto = true;
+    // The continuous rates are estimated (or typed in, nm/s).
+    bool m_bAutoSpeedXY = true;
+    bool m_bAutoSpeedZ = true;
+    double m_lfSpeedX = 0.0;
+    double m_lfSpeedY = 0.0;
+    double m_lfSpeedZ = 0.0;
+    std::atomic<bool> m_bAutoZOffsetCorrection{false};
 
-    // The movie form's settings. Frame synchronisation 0 off, 1 on, 2 automatic; the XY method 0
-    // against the first frame, 1 against the one before, -1 off, 2 another.
+    // "Off", "On", "Auto"; an empty text leaves the mode as it is.
+    CString GetImageSyncModeText() const;
+    void SetImageSyncModeText(const CString& strText);
+    // The mode of the text (the stored one for an empty text); unless bRaw, Auto resolves to On
+    // when one image (as many lines as points) takes a second or more, else Off.
+    int GetImageSyncMode(const CString& strText = "", bool bRaw = false) const;
+    // "Fixed", "Previous", "Auto"; the movie form's names in movie mode.
+    CString GetReferenceModeText() const;
+    void SetReferenceModeText(const CString& strText);
+    int GetReferenceMode(const CString& strText = "") const;
+    // Null switches to the automatic channel.
+    void SetReferenceChannel(CChannel* pChannel);
+    // With bAuto the reference follows the general screen's first channel.
+    void SetReferenceChannelAuto(bool bAuto);
+    CChannel* GetReferenceChannel() const;
+
+    // The continuous rates in offset DAC units per board sample; 0 without the board or microscope.
+    float GetSpeedXDAC() const;
+    float GetSpeedYDAC() const;
+    float GetSpeedZDAC() const;
+    // The board's words of the three corrections as the scan parameters write them: the continuous
+    // XY and Z rates, modes and offset limits (their off values while off), image synchronisation
+    // and the automatic Z-offset correction.
+    void WriteBoardWords(CDPRam& dpram) const;
+    // The same words with every correction off.
+    static void WriteOffWords(CDPRam& dpram);
+
+    // The discrete correction at the end of an image (DriftCorrectionSettingsFrames.cpp), on the
+    // DSP thread: the reference channel's image, plane corrected, is correlated with the
+    // reference image; the peak's shift, turned into the scanner's axes, moves the scan offsets
+    // (discrete correction, each axis only within the scanner's range) and gives the continuous
+    // rates when they are automatic. The reference is taken or renewed by the reference mode;
+    // images of another size are never correlated. The panel is told by posts only, and the board
+    // released from its hold after the image (int 111's low bit toggled). iXOffsetDSP and
+    // iYOffsetDSP are the offsets the image was scanned at.
+    void ProcessFrame(int iXOffsetDSP, int iYOffsetDSP);
+    // The shift (pixels from the zero shift) of the correlation's peak within the search window:
+    // with the maximum drift enforced and the local search on, the first local maximum within it;
+    // (0, 0) without any. The correlation is square, zero shift at row and column N/2 - 1.
+    void FindPeak(const CImageSTMAcquired& correlation, double lfSize, int* piColumns, int* piRows) const;
+
+    // The maximum drift (nm), whether it is enforced and whether a local maximum is searched
+    // within it serve both forms; the movie form's own settings: frame synchronisation 0 off, 1 on, 2
+    // automatic; the XY method 0 against the first frame, 1 against the one before, -1 off, 2 another.
     static constexpr char SECTION_MOVIE_ACQUISITION[] = "Movie Acquisition";
     static constexpr int FRAME_SYNCHRONIZATION_AUTOMATIC = 2;
     int m_iFrameSynchronization = 0;
@@ -74,6 +139,26 @@ public:
     int GetFrameSynchronization() const;
 
 private:
+    bool m_bMovie = false;
+    CChannel* m_pReferenceChannel = nullptr;
+    // The XY reference image, the offsets (nm) and the time (s) it was taken at, and the board's
+    // offsets after the last correction.
+    std::unique_ptr<CImageSTMAcquired> m_pReferenceXY;
+    double m_lfReferenceX = 0.0;
+    double m_lfReferenceY = 0.0;
+    double m_lfReferenceTimeXY = 0.0;
+    int m_iLastXOffsetDSP = 0;
+    int m_iLastYOffsetDSP = 0;
+    bool IsReferenceUsable(const CImageSTMAcquired* pImage);
+    bool ReferenceNeedsRenewal(const CImageSTMAcquired* pImage);
+    void StoreReference(const CImageSTMAcquired& image, double lfX, double lfY);
+    bool IsLocalMaximum(const CImageSTMAcquired& correlation, int iColumn, int iRow, double lfSize) const;
+    // The estimated rates from the offsets now, kept when within 5 % of the stored ones.
+    void EstimateRates(double lfX, double lfY);
+    // The new offsets in force: announced, and taken by the microscope when they move the board.
+    void ApplyDiscreteOffsets(double lfX, double lfY);
+    // The board words of the settings given, or all off for null.
+    static void WriteWords(CDPRam& dpram, const CDriftCorrectionSettings* pSettings);
     // The work with the DSP thread held (with bStopThread) and the mailbox action given back after.
     template <typename Work> void WithThreadHeld(bool bStopThread, Work work);
     // Pauses the board and ends a continuous correction there (its rate words zeroed first); the

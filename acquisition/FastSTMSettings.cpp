@@ -9,3 +9,10 @@ void CFastSTMSettings::SetFastScan(bool bOn)
     if (CPio* pPio = GetPio())
         pPio->SetDigitalSignal(DIGITAL_OUTPUT_FAST_SCAN, bOn, true, true, true);
 }
+
+void CFastSTMSettings::SwitchOffFastScanSignal(bool bRestartThread)
+{
+    m_bFastScan = false;
+    if (CPio* pPio = GetPio())
+        pPio->SetDigitalSignal(DIGITAL_OUTPUT_FAST_SCAN, false, true, true, bRestartThread);
+}

@@ -20,6 +20,9 @@ public:
     // Stores the state and sets the output to it at once, the DSP thread stopped around the
     // exchange and given its action back; only the state is kept without the low-level outputs.
     void SetFastScan(bool bOn);
+    // The head leaves its fast scan before a coarse motion: the output cleared, the DSP thread
+    // stopped around the exchange and given its action back with bRestartThread.
+    void SwitchOffFastScanSignal(bool bRestartThread);
 
 private:
     std::atomic<bool> m_bFastScan{false};

@@ -20,6 +20,9 @@ inline constexpr UINT WM_Y_OFFSET_CHANGED = 0x807F;
 inline constexpr UINT WM_XY_OFFSETS_CHANGED = 0x8080;
 inline constexpr UINT WM_Z_OFFSET_CHANGED = 0x8081;
 inline constexpr UINT WM_DRIFT_OFFSETS = 0x8082;
+// To the atom-tracking panel: apply the drift so far and restart the record (wParam 0 the offsets
+// from the track, 1 from the scan bar).
+inline constexpr UINT WM_ATOM_TRACKING_RESET = 0x80C4;
 inline constexpr UINT WM_FEEDBACK_P_CHANGED = 0x8089;
 inline constexpr UINT WM_FEEDBACK_I_CHANGED = 0x808A;
 // The X scan mode of the scan options changed (relayed to the acquisition bars).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "acquisition/FastAcqModeImageInfo.h"
 #include "foundation/ActionNames.h"
 #include "foundation/CommonThread.h"
 #include "platform/win/Threads.h"
@@ -124,6 +125,18 @@ public:
     // not hold what its header promises, which then writes nothing.
     BOOL ProcessLineBlock(CDsp* pDsp, const int* piHeader, int iHeaderWords, const int* piPayload,
                           int iPayloadWords);
+    // A frame of the fast acquisition mode (ThreadDSPFastFrames.cpp): points x points words per
+    // direction (header word 8 points, word 9 = 1 with the backward direction), each word the two
+    // allowed channels' samples of a point, rows from the first upward when header word 13 is -1,
+    // else from the last downward. Split into the allowed channels' images and their statistics
+    // into m_fastFrameInfo. FALSE (logged) for a frame that does not hold what its header promises,
+    // that the board's block cannot carry or whose images do not take it; nothing is copied then.
+    BOOL ProcessFastFrame(CDsp* pDsp, const int* piHeader, int iHeaderWords, const int* piPayload,
+                          int iPayloadWords);
+    // After a frame: every line announced, the frame finished and saved as the saving asks.
+    void AfterFastFrame();
+    // The statistics of the last fast frame.
+    const CFastAcqModeImageInfo& GetFastFrameInfo() const { return m_fastFrameInfo; }
     // One direction of one line: iWords payload words from piPayload.
     BOOL WriteLineIntoImages(CDsp* pDsp, const int* piHeader, const int* piPayload, int iWords, BOOL bForward,
                              BOOL bRetrace);
@@ -155,7 +168,7 @@ public:
     // images (the wizard's data saves its own), saving is disarmed unless it is continuous, and
     // the save-and-secure type has the scan bar withdraw the tip after a saved frame. A failed
     // write is logged, shown by the acquisition frame and leaves saving armed.
-    void SaveAtFrameEnd();
+    void SaveAtFrameEnd(CFastAcqModeImageInfo* pInfo = nullptr);
     // The line after iLine in the Y scan mode: the direction turns (*piDirection) or the line
     // jumps at an end of the image, and *pbFrameEnd tells whether a frame ended there.
     static int NextScanLine(int iLine, int* piDirection, int iPoints, int iYScanMode, bool* pbFrameEnd);
@@ -289,6 +302,9 @@ private:
     // The samples of one line direction and the image rows they go to, reused from line to line.
     std::vector<short> m_arrSamples;
     std::vector<LineRow_t> m_arrRows;
+    // The last block read was a fast frame, and its statistics.
+    bool m_bFastFrameRead = false;
+    CFastAcqModeImageInfo m_fastFrameInfo;
     // The simulated surface along the present line, from its first point to its last.
     std::vector<short> m_arrSurface;
     // The samples of a simulated spectroscopy-imaging line, reused from line to line.

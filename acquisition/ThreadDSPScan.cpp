@@ -8,6 +8,8 @@
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
@@ -32,6 +34,7 @@
 namespace
 {
 constexpr DWORD BLOCK_POLL_MS = 10;
+constexpr DWORD FAST_FRAME_POLL_MS = 50;
 // The Y scan without scan options: towards increasing lines, a frame end at the top.
 constexpr int DEFAULT_Y_SCAN_MODE = Y_SCAN_ONLY_DOWN;
 // How far the line position may leave the image before the scan restarts in the middle.
@@ -87,6 +90,11 @@ BOOL CThreadDSP::ScanXY()
         }
         else if (!ReadScanBlock())
             continue;
+        if (m_bFastFrameRead)
+        {
+            AfterFastFrame();
+            continue;
+        }
         if (m_iAction != THREAD_DO_SCANXY)
             if (CDPRam* pDPRam = GetDPRam())
                 pDPRam->SetActionAndWait(DO_PAUSE_DSP, 1);
@@ -116,6 +124,10 @@ BOOL CThreadDSP::ReadScanBlock()
         return FALSE;
     const DWORD dwBound = pDsp->GetResponseBound();
     const ULONGLONG ulStart = GetTickCount64();
+    // Falx Scan's board sends whole frames instead of lines.
+    const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    m_bFastFrameRead = pFast && pFast->IsActive();
+    const int iKind = m_bFastFrameRead ? DSP_BLOCK_FAST_ACQUISITION : DSP_BLOCK_SCAN_LINE;
     CArray<int> arrHeader;
     for (;;)
     {
@@ -130,8 +142,13 @@ BOOL CThreadDSP::ReadScanBlock()
         if (!IsRunning(THREAD_DO_SCANXY))
             return FALSE;
         int iWords = 0;
-        const std::unique_ptr<int[]> piPayload =
-            pDsp->GetNewData(&iWords, &arrHeader, FALSE, DSP_BLOCK_SCAN_LINE);
+        const std::unique_ptr<int[]> piPayload = pDsp->GetNewData(&iWords, &arrHeader, FALSE, iKind);
+        if (piPayload && m_bFastFrameRead)
+        {
+            if (ProcessFastFrame(pDsp, arrHeader.GetData(), arrHeader.GetSize(), piPayload.get(), iWords))
+                return TRUE;
+            continue;
+        }
         if (piPayload)
         {
             if (ProcessLineBlock(pDsp, arrHeader.GetData(), arrHeader.GetSize(), piPayload.get(), iWords))
@@ -148,7 +165,7 @@ BOOL CThreadDSP::ReadScanBlock()
                        static_cast<unsigned>(dwBound));
             return FALSE;
         }
-        WaitForActionChange(THREAD_DO_SCANXY, BLOCK_POLL_MS);
+        WaitForActionChange(THREAD_DO_SCANXY, m_bFastFrameRead ? FAST_FRAME_POLL_MS : BLOCK_POLL_MS);
     }
 }
 
@@ -508,12 +525,16 @@ int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYSca
 void CThreadDSP::OnFrameFinished()
 {
     LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
+    if (CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+        pDrift && (pDrift->m_bDiscrete || pDrift->m_bContinuousXY))
+        if (const CMicro* pMicro = GetMicro())
+            pDrift->ProcessFrame(pMicro->m_iXOffsetDSP, pMicro->m_iYOffsetDSP);
     NotifyRemoteImageFinished();
     if (CDADoc* pDoc = GetDADoc())
         pDoc->UpdatePositionBackgroundImage();
 }
 
-void CThreadDSP::SaveAtFrameEnd()
+void CThreadDSP::SaveAtFrameEnd(CFastAcqModeImageInfo* pInfo)
 {
     CMicro* pMicro = GetMicro();
     if (!pMicro || !pMicro->m_bSaveImageToDisk)
@@ -522,7 +543,7 @@ void CThreadDSP::SaveAtFrameEnd()
     bool bSaved = false;
     CString strFailure;
     if (CDADoc* pDoc = GetDADoc(); pDoc && !bWizard)
-        bSaved = pDoc->SaveAcquiredChannels(true, nullptr, &strFailure);
+        bSaved = pDoc->SaveAcquiredChannels(true, pInfo, &strFailure);
     // A failed write keeps saving armed, so that the next frame is saved in its place.
     if (!strFailure.IsEmpty())
     {

@@ -8,6 +8,7 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ClosedLoopWords.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
@@ -53,19 +54,6 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     // No values object: no selected value. The microscope's DAC value of word 98 has no role yet.
     {44, 0},
     {98, 0},
-    // XY drift correction off, with its limits open.
-    {89, -1},
-    {121, -DAC_LIMIT},
-    {122, DAC_LIMIT},
-    {123, -DAC_LIMIT},
-    {124, DAC_LIMIT},
-    // Z drift correction off.
-    {189, -1},
-    {190, -DAC_LIMIT},
-    {191, DAC_LIMIT},
-    // No drift to correct, no tracking.
-    {97, 0},
-    {62, 0},
     // No movie acquisition.
     {18, -1},
     {100, 0},
@@ -97,9 +85,8 @@ constexpr double PLL_GAIN_FACTOR = 0.0001;
 constexpr double PLL_UNITY_ATTENUATION = 0.781;
 constexpr double LOCK_IN_FEEDBACK_GAIN_FACTOR = 0.001;
 
-// Float parameters likewise: the plane scan's slopes, the drift rates and the piezo value that
-// goes with word 71, which has no role yet.
-constexpr int OFF_FLOAT_PARAMETERS[] = {40, 41, 67, 30};
+// Float parameters likewise: the piezo value that goes with word 71, which has no role yet.
+constexpr int OFF_FLOAT_PARAMETERS[] = {30};
 
 // Offset correction: int parameters 161 to 164 take the input offsets 14, 15, 12 and 13.
 constexpr int OFFSET_PARAMETERS[] = {161, 162, 163, 164};
@@ -288,12 +275,14 @@ void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo, bool
                                          std::fabs(pPiezo->GetZCalibration()) / HIGH_VOLTAGE_GAIN / lfSampling
                                    : 0.0;
     dpram.SetDPRamArrayValue(ToFloatWord(lfZSpeed, 65), 65);
-    // The offsets are written at every write while the continuous XY drift correction is off,
-    // which it is while the program has none; a move asked for once is then done.
-    dpram.SetDPRamParameter(
-        static_cast<int>((static_cast<unsigned int>(micro.m_iXOffsetDSP.load()) << 16) |
-                         (static_cast<unsigned int>(micro.m_iYOffsetDSP.load()) & 0xFFFFu)),
-        71);
+    // The offsets are written at every write while the continuous XY drift correction is off (the
+    // board moves them while it is on), and once when a move was asked for.
+    const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+    if (!pDrift || !pDrift->m_bContinuousXY || (pTopo && pTopo->m_bOffsetsMoved))
+        dpram.SetDPRamParameter(
+            static_cast<int>((static_cast<unsigned int>(micro.m_iXOffsetDSP.load()) << 16) |
+                             (static_cast<unsigned int>(micro.m_iYOffsetDSP.load()) & 0xFFFFu)),
+            71);
     if (pTopo)
         pTopo->m_bOffsetsMoved = false;
     dpram.SetDPRamParameter(micro.IsFastAmplitudeNull() && micro.IsSlowAmplitudeNull() ? 1 : 0, 61);
@@ -356,6 +345,10 @@ void CThreadDSP::WriteScanParameters()
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)
         pDPRam->SetDPRamArrayValue(0.0f, iParameter);
+    if (const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings())
+        pDrift->WriteBoardWords(*pDPRam);
+    else
+        CDriftCorrectionSettings::WriteOffWords(*pDPRam);
     // Without settings the board's tip safe is off.
     if (const CTipSafeSettings* pTipSafe = GetTipSafeSettings())
         pTipSafe->WriteToBoard(*pDPRam);

@@ -8,6 +8,7 @@
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/ScanMessages.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "controls/ControlHelpers.h"
@@ -162,6 +163,7 @@ ON_COMMAND_RANGE(ID_ATOM_TRACKING_SAVE_CURVE_XY, ID_ATOM_TRACKING_SAVE_CURVE_YT,
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogAtomTracking::OnEditChanged)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogAtomTracking::OnEditChanged)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CDialogAtomTracking::OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_ATOM_TRACKING_RESET, &CDialogAtomTracking::OnReset)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_AT_ACTIVE, &CDialogAtomTracking::OnUpdateActive)
 ON_UPDATE_COMMAND_UI_RANGE(IDC_RADIO_SPHERE, IDC_RADIO_CIRCLE, &CDialogAtomTracking::OnUpdatePath)
 ON_UPDATE_COMMAND_UI_RANGE(IDC_EDIT_RADIUS, IDC_SCROLL_CIRCLE, &CDialogAtomTracking::OnUpdateParameter)
@@ -367,6 +369,13 @@ void CDialogAtomTracking::RefreshTrack()
     for (CButtonPreviewWithTools& preview : m_tPreviews)
         preview.Refresh(FALSE, TRUE);
     pData->UpdateDriftVelocity();
+}
+
+LRESULT CDialogAtomTracking::OnReset(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (CAtomTrackingData* pData = GetAtomTrackingData())
+        pData->ResetSamples(true, wParam == 0);
+    return 0;
 }
 
 LRESULT CDialogAtomTracking::OnEditChanged(WPARAM /*wParam*/, LPARAM lParam)

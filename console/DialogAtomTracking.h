@@ -85,6 +85,9 @@ protected:
     void OnDestroy();
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnEditChanged(WPARAM wParam, LPARAM lParam);
+    // The drift correction asks: the drift so far applied (from the track with wParam 0, else from
+    // the scan bar's offsets) and a new record from the offsets then in force.
+    LRESULT OnReset(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnAlgorithm(UINT nID);
     void OnSearchSign(UINT nID);

@@ -45,7 +45,10 @@ void CDialogFastSTMSettings::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisab
 
 void CDialogFastSTMSettings::OnUpdateFastScan(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetFastSTMSettings() != nullptr);
+    const CFastSTMSettings* pSettings = GetFastSTMSettings();
+    pCmdUI->Enable(pSettings != nullptr);
+    // The approach may have switched the head's fast scan off.
+    pCmdUI->SetCheck(pSettings && pSettings->IsFastScan() ? 1 : 0);
 }
 
 void CDialogFastSTMSettings::OnFastScan()

@@ -113,6 +113,11 @@ public:
     static constexpr int SCANNING_MODE_JUMPING_PLUS = 1;
     static constexpr int SCANNING_MODE_RETRACE = 2;
     static constexpr int SCANNING_MODE_CITS = 3;
+    static constexpr int SCANNING_MODE_THERMOVOLTAGE = 4;
+    // The board brought to DO_NOTHING, then told the mode; false when it did not answer (always
+    // true without a board). The caller holds the DSP thread.
+    static bool HaltBoard();
+    static bool ChangeScanningMode(int iCode);
     void OnCheckDynamic();
     void OnCheckJumping();
     void OnCheckRetrace();

@@ -76,25 +76,6 @@ private:
     bool m_bStopped;
 };
 
-// Without a board the host's side switches alone.
-bool Halt()
-{
-    CDPRam* pDPRam = GetDPRam();
-    return !pDPRam || pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
-}
-
-bool ChangeScanningMode(int iCode)
-{
-    CDPRam* pDPRam = GetDPRam();
-    if (!pDPRam)
-        return true;
-    pDPRam->SetDPRamParameter(iCode, PARAMETER_SCANNING_MODE);
-    if (pDPRam->SetActionAndWait(DO_CHANGE_SCANNING_MODE, ACTION_RETRY_MS))
-        return true;
-    LogMessage("[CDialogScanOptions] The board did not take scanning mode %d: the mode stays", iCode);
-    return false;
-}
-
 // The panels and lists that show what the mode acquires, and the document's images.
 void RefreshAfterModeChange()
 {
@@ -162,6 +143,25 @@ bool IsWizardFrame()
     return pFrame && pFrame->m_bIsWizardDAFrame;
 }
 } // namespace
+
+// Without a board the host's side switches alone.
+bool CDialogScanOptions::HaltBoard()
+{
+    CDPRam* pDPRam = GetDPRam();
+    return !pDPRam || pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
+}
+
+bool CDialogScanOptions::ChangeScanningMode(int iCode)
+{
+    CDPRam* pDPRam = GetDPRam();
+    if (!pDPRam)
+        return true;
+    pDPRam->SetDPRamParameter(iCode, PARAMETER_SCANNING_MODE);
+    if (pDPRam->SetActionAndWait(DO_CHANGE_SCANNING_MODE, ACTION_RETRY_MS))
+        return true;
+    LogMessage("[CDialogScanOptions] The board did not take scanning mode %d: the mode stays", iCode);
+    return false;
+}
 
 BOOL CDialogScanOptions::CreateModeButtons(int y)
 {
@@ -251,13 +251,13 @@ void CDialogScanOptions::OnCheckJumping()
     const bool bRetrace = pOptions->m_bRetraceMode;
     {
         const CThreadHold hold;
-        if (Halt())
+        if (HaltBoard())
         {
             bool bLeft = !bRetrace;
             if (bRetrace && ChangeScanningMode(SCANNING_MODE_NORMAL))
             {
                 LeaveRetraceMode();
-                bLeft = Halt();
+                bLeft = HaltBoard();
             }
             if (bLeft && ChangeScanningMode(bJumping ? SCANNING_MODE_NORMAL : SCANNING_MODE_JUMPING_PLUS))
             {
@@ -280,13 +280,13 @@ void CDialogScanOptions::OnCheckRetrace()
     const bool bJumping = pOptions->m_bJumpingMode;
     {
         const CThreadHold hold;
-        if (Halt())
+        if (HaltBoard())
         {
             bool bLeft = !bJumping;
             if (bJumping && ChangeScanningMode(SCANNING_MODE_NORMAL))
             {
                 LeaveJumpingMode();
-                bLeft = Halt();
+                bLeft = HaltBoard();
             }
             if (bLeft && ChangeScanningMode(bRetrace ? SCANNING_MODE_NORMAL : SCANNING_MODE_RETRACE))
             {
@@ -313,7 +313,7 @@ void CDialogScanOptions::OnCheckCITS()
     const bool bCITS = IsCITSMode();
     {
         const CThreadHold hold;
-        if (Halt() && ChangeScanningMode(bCITS ? SCANNING_MODE_NORMAL : SCANNING_MODE_CITS))
+        if (HaltBoard() && ChangeScanningMode(bCITS ? SCANNING_MODE_NORMAL : SCANNING_MODE_CITS))
         {
             pImaging->SetScanningMode(CITS_MODE, true);
             pImaging->m_bActive = !bCITS;
@@ -411,7 +411,7 @@ bool CDialogScanOptions::ToggleDynamicMode(bool bWithdraw)
     const bool bDynamic = pOptions->m_bDynamicMode;
     const CThreadHold hold;
     // A board that does not answer keeps the mode it has, and so does the program.
-    if (!Halt())
+    if (!HaltBoard())
     {
         LogMessage("[CDialogScanOptions::ToggleDynamicMode] The board did not halt: dynamic mode stays %s",
                    bDynamic ? "on" : "off");

@@ -4,8 +4,10 @@
 
 #include "console/AcquisitionBarMakers.h"
 #include "console/Dialog3dModes.h"
+#include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogEFM.h"
 #include "console/DialogFastAcqMode.h"
+#include "console/DialogThermoVoltage.h"
 #include "modes/DialogDynamicSmall.h"
 
 namespace
@@ -15,9 +17,19 @@ CZoltDialogBar* MakeDialog3dModes()
     return new (std::nothrow) CDialog3dModes;
 }
 
+CZoltDialogBar* MakeDialogDriftCorrectionSettings()
+{
+    return new (std::nothrow) CDialogDriftCorrectionSettings;
+}
+
 CZoltDialogBar* MakeDialogFastAcqMode()
 {
     return new (std::nothrow) CDialogFastAcqMode;
+}
+
+CZoltDialogBar* MakeDialogThermoVoltage()
+{
+    return new (std::nothrow) CDialogThermoVoltage;
 }
 
 CZoltDialogBar* MakeDialogEFM()
@@ -30,6 +42,8 @@ AcquisitionBarMakers_t MakeModeBarMakers()
     AcquisitionBarMakers_t makers{};
     makers.pfnMakeDialogEFM = &MakeDialogEFM;
     makers.pfnMakeDialog3dModes = &MakeDialog3dModes;
+    makers.pfnMakeDialogDriftCorrectionSettings = &MakeDialogDriftCorrectionSettings;
+    makers.pfnMakeDialogThermoVoltage = &MakeDialogThermoVoltage;
     makers.pfnMakeDialogFastAcqMode = &MakeDialogFastAcqMode;
     makers.pfnMakeDialogDynamicSmall = &MakeDialogDynamicSmall;
     return makers;

@@ -12,6 +12,7 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -1090,6 +1091,8 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
     }
     else if (pMicro)
         pMicro->ZWithdraw(TRUE);
+    if (CFastSTMSettings* pFastSTM = GetFastSTMSettings(); pFastSTM && m_strKind != "Omicron")
+        pFastSTM->SwitchOffFastScanSignal(true);
     StartMove(iDirection);
     if (!m_thread.Start())
     {

@@ -173,3 +173,14 @@ void CZoltDialogBar::OnUpdateItemRange(CCmdUI* pCmdUI)
 {
     OnUpdateItem(pCmdUI);
 }
+
+bool CZoltDialogBar::IsButtonTicked(UINT nID) const
+{
+    return IsDlgButtonChecked(static_cast<int>(nID)) == BST_CHECKED;
+}
+
+void CZoltDialogBar::SetButtonTicked(UINT nID, bool bTicked)
+{
+    if (GetDlgItem(static_cast<int>(nID)))
+        CheckDlgButton(static_cast<int>(nID), bTicked ? BST_CHECKED : BST_UNCHECKED);
+}

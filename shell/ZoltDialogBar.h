@@ -46,6 +46,9 @@ public:
     virtual void InitToolTips();
     // The bar was hidden.
     virtual void OnBarHidden() {}
+    // A check box or push-like switch of the bar; nothing for a control the bar does not have.
+    bool IsButtonTicked(UINT nID) const;
+    void SetButtonTicked(UINT nID, bool bTicked);
 
     CString GetToolTipHeader(UINT nID) override;
 

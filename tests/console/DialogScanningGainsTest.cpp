@@ -348,9 +348,9 @@ TEST_F(DialogScanningGainsTest, OffsetsAreCheckedWithTheScanBarsTypedScan)
 TEST_F(DialogScanningGainsTest, OffsetNoticesReachTheDriftCorrectionPanelFromAnyThread)
 {
     CRecordingDriftPanel panel;
-    panel.SetTemplateSize(100, 50);
-    ASSERT_TRUE(panel.Create(0));
-    SetDialogDriftCorrectionSettings(&panel);
+    ASSERT_TRUE(panel.Create(m_pFrame, IDD_DIALOG_DRIFT_CORRECTION_SETTINGS, WS_VISIBLE | CBRS_LEFT,
+                             GAINS_BAR_ID + 1));
+    panel.InitToolTips();
     m_offsets.SetXYOffsetValues(1.0, 2.0, true);
     m_offsets.SetXOffset(3.0, false);
     EXPECT_EQ(RunOnOtherThread(

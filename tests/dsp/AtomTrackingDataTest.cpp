@@ -17,10 +17,12 @@
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogDriftCorrectionSettings.h"
+#include "controls/NumericColorEdit.h"
 #include "foundation/IniFile.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/NumberTexts.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Rect.h"
@@ -152,7 +154,8 @@ TEST_F(AtomTrackingTest, ReportsAreStoredInNanometresAndWholeSeconds)
     EXPECT_EQ(m_pData->m_arrDriftY.GetSize(), 0);
 }
 
-// The drift-correction panel with windows for its two rate fields, which show nine decimals.
+// The drift-correction panel with windows for its two rate fields only (in a host window), which
+// show nine decimals.
 class DriftVelocityTest : public AtomTrackingTest
 {
 protected:
@@ -160,11 +163,11 @@ protected:
     {
         AtomTrackingTest::SetUp();
         ASSERT_TRUE(CGuiApplication::StartForTests());
-        m_panel.SetTemplateSize(200, 100);
-        ASSERT_TRUE(m_panel.Create(0));
-        for (CNumericEdit* pEdit : {m_panel.m_pEditSpeedX.get(), m_panel.m_pEditSpeedY.get()})
+        m_host.SetTemplateSize(200, 100);
+        ASSERT_TRUE(m_host.Create(0));
+        for (CNumericEdit* pEdit : {SpeedX(), SpeedY()})
         {
-            ASSERT_TRUE(pEdit->Create(WS_CHILD, CRect(0, 0, 150, 20), &m_panel, 0));
+            ASSERT_TRUE(pEdit->Create(WS_CHILD, CRect(0, 0, 150, 20), &m_host, 0));
             pEdit->SetDecimals(9);
             ASSERT_TRUE(pEdit->SetValue(SENTINEL));
         }
@@ -173,7 +176,7 @@ protected:
     void TearDown() override
     {
         SetDialogDriftCorrectionSettings(nullptr);
-        m_panel.DestroyWindow();
+        m_host.DestroyWindow();
         AtomTrackingTest::TearDown();
     }
 
@@ -205,15 +208,17 @@ protected:
     bool WaitForShown(double lfVx, double lfVy)
     {
         return PumpMessagesUntil(
-            [&]
-            {
-                return std::fabs(Shown(*m_panel.m_pEditSpeedX) - lfVx) < 1e-8 &&
-                       std::fabs(Shown(*m_panel.m_pEditSpeedY) - lfVy) < 1e-8;
+            [&] {
+                return std::fabs(Shown(*SpeedX()) - lfVx) < 1e-8 && std::fabs(Shown(*SpeedY()) - lfVy) < 1e-8;
             },
             TEST_BOUND_MS);
     }
 
+    CNumericEdit* SpeedX() const { return m_panel.GetEdit(CDialogDriftCorrectionSettings::EDIT_SPEED_X); }
+    CNumericEdit* SpeedY() const { return m_panel.GetEdit(CDialogDriftCorrectionSettings::EDIT_SPEED_Y); }
+
     static constexpr double SENTINEL = 123.0;
+    CDialog m_host;
     CDialogDriftCorrectionSettings m_panel;
 };
 
@@ -254,15 +259,15 @@ TEST_F(DriftVelocityTest, NoVelocityWithoutTwoSamplesOrAnElapsedSecond)
     Report({{0, 0, 400, 200, 200}, {0, 0, 999, 300, 300}});
     m_pData->UpdateDriftVelocity();
     PumpPendingMessages();
-    EXPECT_EQ(Shown(*m_panel.m_pEditSpeedX), SENTINEL);
-    EXPECT_EQ(Shown(*m_panel.m_pEditSpeedY), SENTINEL);
+    EXPECT_EQ(Shown(*SpeedX()), SENTINEL);
+    EXPECT_EQ(Shown(*SpeedY()), SENTINEL);
 
     // Without the panel the velocity goes nowhere.
     SetDialogDriftCorrectionSettings(nullptr);
     Report({{0, 0, 5000, 900, 900}});
     m_pData->UpdateDriftVelocity();
     PumpPendingMessages();
-    EXPECT_EQ(Shown(*m_panel.m_pEditSpeedX), SENTINEL);
+    EXPECT_EQ(Shown(*SpeedX()), SENTINEL);
 }
 
 TEST_F(AtomTrackingTest, SwitchingOffMovesTheOffsetsByTheTrackedDisplacement)

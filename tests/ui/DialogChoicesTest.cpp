@@ -208,7 +208,6 @@ const std::vector<DialogCase_t>& Dialogs()
         {"Merge XYZ", [](const DialogWorld_t& w) { return Make<CDialogMergeXYZ>(nullptr, w.pImage); }},
         {"Full info", [](const DialogWorld_t& w)
          { return Make<CFullInfoHeaderPropertySheet>(w.pImage->GetHeader(), "Full Info", w.pFrame); }},
-        {"Drift correction", [](const DialogWorld_t&) { return Make<CDialogDriftCorrectionSettings>(); }},
     };
     return s_arrDialogs;
 }
@@ -248,6 +247,11 @@ const std::vector<BarCase_t>& Bars()
         {"Digital gains and offsets", MakeBar<CDialogDigitalGainsAndOffsets>,
          IDD_DIALOG_DIGITAL_GAINS_AND_OFFSETS},
         {"Inputs", MakeBar<CDialogInputChannels>, IDD_DIALOG_INPUTS},
+        // The channels are those acquired.
+        {"Drift correction",
+         MakeBar<CDialogDriftCorrectionSettings>,
+         IDD_DIALOG_DRIFT_CORRECTION_SETTINGS,
+         {IDC_COMBO_DRIFT_CORRECTION_REFERENCE_CHANNEL}},
     };
     return s_arrBars;
 }

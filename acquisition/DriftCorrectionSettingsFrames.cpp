@@ -1,0 +1,291 @@
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "acquisition/Channel.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PanelNotices.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanMessages.h"
+#include "acquisition/ScanningOffsets.h"
+#include "acquisition/Topo.h"
+#include "data/ImageSTMAcquired.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/Logger.h"
+#include "foundation/Measure.h"
+#include "foundation/Rounding.h"
+#include "platform/win/Time.h"
+
+namespace
+{
+constexpr double DEGREES_TO_RADIANS = 0.017453293005625408;
+constexpr int WORD_OFFSETS = 71;
+constexpr int WORD_RELEASE = 111;
+constexpr int REFERENCE_FIXED = 0;
+constexpr int REFERENCE_PREVIOUS = 1;
+constexpr double RATE_TOLERANCE = 0.05;
+constexpr double RATE_FLOOR = 0.0001;
+constexpr int LOCAL_RADIUS = 2;
+
+// Whole seconds of the process clock, as the rate estimates count them.
+double WholeSeconds()
+{
+    return static_cast<double>(GetProcessClock() / 1000);
+}
+
+void WriteOffsetWord(CDPRam* pDPRam, const CMicro& micro)
+{
+    if (pDPRam)
+        pDPRam->SetDPRamParameter(
+            static_cast<int>((static_cast<unsigned int>(micro.m_iXOffsetDSP.load()) << 16) |
+                             (static_cast<unsigned int>(micro.m_iYOffsetDSP.load()) & 0xFFFFu)),
+            WORD_OFFSETS);
+}
+
+// The board holds the next image until it sees the low bit of int 111 change.
+void ReleaseBoard()
+{
+    if (CDPRam* pDPRam = GetDPRam())
+        pDPRam->SetDPRamParameter(pDPRam->GetDPRamParameter(WORD_RELEASE) ^ 1, WORD_RELEASE);
+}
+} // namespace
+
+void CDriftCorrectionSettings::ProcessFrame(int iXOffsetDSP, int iYOffsetDSP)
+{
+    const CDADoc* pDoc = GetDADoc();
+    const CChannel* pChannel = GetReferenceChannel();
+    const CImageSTMAcquired* pImage =
+        pDoc && pChannel ? pDoc->GetAcquiredImage(true, pChannel->GetMainDataIndex()) : nullptr;
+    CMicro* pMicro = GetMicro();
+    const CTopo* pTopo = GetTopo();
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    if ((!m_bDiscrete && !m_bContinuousXY) || !pImage || !pMicro || !pTopo || !pOffsets)
+    {
+        if (m_bDiscrete || m_bContinuousXY)
+            LogMessage("[CDriftCorrectionSettings::ProcessFrame] No image of the reference channel: the XY "
+                       "correction skips this image");
+        ReleaseBoard();
+        return;
+    }
+    std::unique_ptr<CImageSTMAcquired> pWorking(pImage->GetRows() > 0 && pImage->GetColumns() > 0
+                                                    ? pImage->PlaneCorrectAll()
+                                                    : new (std::nothrow) CImageSTMAcquired(pImage));
+    if (!pWorking)
+    {
+        ReleaseBoard();
+        return;
+    }
+    if (!IsReferenceUsable(pWorking.get()))
+    {
+        const double lfX = pOffsets->GetXOffset();
+        const double lfY = pOffsets->GetYOffset();
+        if (m_iXYCountdown > 0)
+            --m_iXYCountdown;
+        if (m_bDiscrete || m_iXYCountdown == 0)
+            StoreReference(*pWorking, lfX, lfY);
+        pMicro->ChangeOffset(lfX, lfY, false, false, true, true);
+        WriteOffsetWord(GetDPRam(), *pMicro);
+        m_iLastXOffsetDSP = pMicro->m_iXOffsetDSP;
+        m_iLastYOffsetDSP = pMicro->m_iYOffsetDSP;
+        ReleaseBoard();
+        return;
+    }
+    const bool bSameWindow = iXOffsetDSP == m_iLastXOffsetDSP && iYOffsetDSP == m_iLastYOffsetDSP;
+    if (GetImageSyncMode() != 1 && !bSameWindow && !m_bContinuousXY)
+    {
+        ReleaseBoard();
+        return;
+    }
+    const std::unique_ptr<CImageSTMAcquired> pCorrelation(
+        CImageSTMAcquired::CorrelationImage(m_pReferenceXY.get(), pWorking.get()));
+    if (!pCorrelation)
+    {
+        ReleaseBoard();
+        return;
+    }
+    const double lfSize = pTopo->GetSize();
+    int iColumns = 0;
+    int iRows = 0;
+    FindPeak(*pCorrelation, lfSize, &iColumns, &iRows);
+    double lfShiftX = -iColumns * lfSize / pCorrelation->GetColumns();
+    double lfShiftY = iRows * lfSize / pCorrelation->GetRows();
+    const bool bLocalSearch = m_bFindLocalMaximum && m_bMaximumDriftCorrection;
+    if (m_bMaximumDriftCorrection && !bLocalSearch &&
+        std::hypot(lfShiftX, lfShiftY) > m_lfMaximumDriftCorrection)
+        lfShiftX = lfShiftY = 0.0;
+    const double a = pTopo->m_lfAngle * DEGREES_TO_RADIANS;
+    const double lfXBefore = pOffsets->GetXOffset();
+    const double lfYBefore = pOffsets->GetYOffset();
+    const double lfX = lfXBefore + lfShiftX * std::cos(a) + lfShiftY * std::sin(a);
+    const double lfY = lfYBefore + lfShiftY * std::cos(a) - lfShiftX * std::sin(a);
+    if (m_bAutoSpeedXY)
+        EstimateRates(lfX, lfY);
+    if (m_bDiscrete)
+        ApplyDiscreteOffsets(lfX, lfY);
+    if (ReferenceNeedsRenewal(pWorking.get()) && m_iXYCountdown == 0)
+        StoreReference(*pWorking, lfXBefore, lfYBefore);
+    m_iLastXOffsetDSP = pMicro->m_iXOffsetDSP;
+    m_iLastYOffsetDSP = pMicro->m_iYOffsetDSP;
+    ReleaseBoard();
+}
+
+void CDriftCorrectionSettings::FindPeak(const CImageSTMAcquired& correlation, double lfSize, int* piColumns,
+                                        int* piRows) const
+{
+    const int iRows = correlation.GetRows();
+    const int iColumns = correlation.GetColumns();
+    int iRowFirst = 0;
+    int iRowEnd = iRows;
+    int iColumnFirst = 0;
+    int iColumnEnd = iColumns;
+    const bool bLocalSearch = m_bFindLocalMaximum && m_bMaximumDriftCorrection;
+    if (bLocalSearch && iRows > 0 && iColumns > 0 && lfSize > 0.0)
+    {
+        const double lfRowReach = m_lfMaximumDriftCorrection / (lfSize / iRows);
+        const double lfColumnReach = m_lfMaximumDriftCorrection / (lfSize / iColumns);
+        iRowFirst = std::max(0, static_cast<int>(std::floor(iRows / 2 - lfRowReach)));
+        iRowEnd = std::min(iRows, static_cast<int>(std::ceil(iRows / 2 + lfRowReach)));
+        iColumnFirst = std::max(0, static_cast<int>(std::floor(iColumns / 2 - lfColumnReach)));
+        iColumnEnd = std::min(iColumns, static_cast<int>(std::ceil(iColumns / 2 + lfColumnReach)));
+    }
+    double lfBest = -DBL_MAX;
+    *piColumns = 0;
+    *piRows = 0;
+    for (int r = iRowFirst; r < iRowEnd; ++r)
+        for (int c = iColumnFirst; c < iColumnEnd; ++c)
+        {
+            const double lfValue = correlation.m_mxData[r][c];
+            if (lfValue > lfBest && (!bLocalSearch || IsLocalMaximum(correlation, c, r, lfSize)))
+            {
+                lfBest = lfValue;
+                *piColumns = c - (iColumns / 2 - 1);
+                *piRows = r - (iRows / 2 - 1);
+            }
+        }
+}
+
+bool CDriftCorrectionSettings::IsLocalMaximum(const CImageSTMAcquired& correlation, int iColumn, int iRow,
+                                              double lfSize) const
+{
+    const int iRows = correlation.GetRows();
+    const int iColumns = correlation.GetColumns();
+    const double lfX = lfSize * (iColumn - (iColumns / 2 - 1)) / iColumns;
+    const double lfY = lfSize * (iRow - (iRows / 2 - 1)) / iRows;
+    if (std::hypot(lfX, lfY) > m_lfMaximumDriftCorrection)
+        return false;
+    const short value = correlation.m_mxData[iRow][iColumn];
+    for (int r = std::max(0, iRow - LOCAL_RADIUS); r <= std::min(iRows - 1, iRow + LOCAL_RADIUS); ++r)
+        for (int c = std::max(0, iColumn - LOCAL_RADIUS); c <= std::min(iColumns - 1, iColumn + LOCAL_RADIUS);
+             ++c)
+            if (correlation.m_mxData[r][c] > value)
+                return false;
+    return true;
+}
+
+bool CDriftCorrectionSettings::IsReferenceUsable(const CImageSTMAcquired* pImage)
+{
+    if (!m_pReferenceXY || m_iXYCountdown > 0)
+        return false;
+    if (!pImage)
+        return true;
+    if (pImage->GetColumns() != m_pReferenceXY->GetColumns())
+        return false;
+    return GetReferenceMode() != 2 || !ReferenceNeedsRenewal(pImage);
+}
+
+bool CDriftCorrectionSettings::ReferenceNeedsRenewal(const CImageSTMAcquired* pImage)
+{
+    if (!m_pReferenceXY || m_iXYCountdown > 0)
+        return true;
+    const int iMode = GetReferenceMode();
+    if (iMode == REFERENCE_FIXED)
+        return false;
+    if (iMode == REFERENCE_PREVIOUS)
+        return true;
+    const CTopo* pTopo = GetTopo();
+    const double lfSizeAngstrom = pTopo ? pTopo->GetSize() * 10.0 : 0.0;
+    const double lfAngle = pTopo ? pTopo->m_lfAngle.load() : 0.0;
+    if (!pImage || pImage->GetRows() != m_pReferenceXY->GetRows() ||
+        pImage->GetColumns() != m_pReferenceXY->GetColumns() ||
+        std::lround(lfSizeAngstrom) != std::lround(m_pReferenceXY->GetXAmplitudeInUnit("nm") * 10.0) ||
+        lfAngle != m_pReferenceXY->GetAngle())
+        return true;
+    if (!m_bDiscrete)
+        m_iXYCountdown = 2;
+    return false;
+}
+
+void CDriftCorrectionSettings::StoreReference(const CImageSTMAcquired& image, double lfX, double lfY)
+{
+    m_pReferenceXY.reset(new (std::nothrow) CImageSTMAcquired(&image));
+    if (m_pReferenceXY)
+        if (const CTopo* pTopo = GetTopo())
+        {
+            m_pReferenceXY->SetAngle(pTopo->m_lfAngle);
+            m_pReferenceXY->SetXAmplitude(CMeasure(pTopo->GetSize(), "nm"));
+        }
+    m_lfReferenceX = lfX;
+    m_lfReferenceY = lfY;
+    m_iXYCountdown = 0;
+    m_lfReferenceTimeXY = GetProcessClock() / 1000.0;
+}
+
+void CDriftCorrectionSettings::EstimateRates(double lfX, double lfY)
+{
+    // Right after a reference no whole second may have passed: no rate then.
+    const double lfElapsed = WholeSeconds() - m_lfReferenceTimeXY;
+    if (!(lfElapsed > 0.0))
+        return;
+    const double vx = (lfX - m_lfReferenceX) / lfElapsed;
+    const double vy = (lfY - m_lfReferenceY) / lfElapsed;
+    auto differs = [](double lfStored, double lfNew)
+    { return std::fabs(lfStored) < RATE_FLOOR || std::fabs((lfStored - lfNew) / lfStored) > RATE_TOLERANCE; };
+    if (!differs(m_lfSpeedX, vx) && !differs(m_lfSpeedY, vy))
+        return;
+    m_lfSpeedX = RoundToSignificantDigits(vx, 3);
+    m_lfSpeedY = RoundToSignificantDigits(vy, 3);
+    NotifyPanel();
+}
+
+void CDriftCorrectionSettings::ApplyDiscreteOffsets(double lfX, double lfY)
+{
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    CMicro* pMicro = GetMicro();
+    const CTopo* pTopo = GetTopo();
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    if (!pOffsets || !pMicro || !pTopo)
+        return;
+    const double lfXOld = pOffsets->GetXOffset();
+    const double lfYOld = pOffsets->GetYOffset();
+    const double lfAngle = (pTopo->m_lfAngle + (pPiezo ? pPiezo->GetAngle() : 0.0)) * DEGREES_TO_RADIANS;
+    // An axis the scanner cannot reach stays where it is.
+    if (!CTopo::IsChangeAllowed("X Offset", lfX, pTopo->GetSize(), pTopo->GetXYGain(), lfX, lfYOld, lfAngle))
+        lfX = lfXOld;
+    if (!CTopo::IsChangeAllowed("Y Offset", lfY, pTopo->GetSize(), pTopo->GetXYGain(), lfX, lfY, lfAngle))
+        lfY = lfYOld;
+    pOffsets->SetXYOffsetValues(lfX, lfY, true);
+    auto* plfX = new (std::nothrow) double(lfX);
+    auto* plfY = new (std::nothrow) double(lfY);
+    if (!PostToPanel(PANEL_WINDOW_DRIFT_CORRECTION, WM_DRIFT_OFFSETS, reinterpret_cast<WPARAM>(plfX),
+                     reinterpret_cast<LPARAM>(plfY)))
+    {
+        delete plfX;
+        delete plfY;
+    }
+    const double lfXCalibration = pPiezo ? std::fabs(pPiezo->GetXCalibration()) : 0.0;
+    const double lfYCalibration = pPiezo ? std::fabs(pPiezo->GetYCalibration()) : 0.0;
+    auto units = [](double lfNm, double lfCalibration)
+    { return lfCalibration > 0.0 ? std::trunc(lfNm / lfCalibration * HIGH_VOLTAGE_DAC_PER_NM) : 0.0; };
+    if (units(lfX, lfXCalibration) != units(lfXOld, lfXCalibration) ||
+        units(lfY, lfYCalibration) != units(lfYOld, lfYCalibration))
+    {
+        pMicro->ChangeOffset(lfX, lfY, false, false, true, true);
+        WriteOffsetWord(GetDPRam(), *pMicro);
+    }
+}

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanningOffsets.h"
+#include "acquisition/Topo.h"
+#include "common/TestChannels.h"
+#include "common/UserSettingsFile.h"
+#include "common/ZoltAppTest.h"
+#include "data/ImageSTMAcquired.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/ScriptedDsp.h"
+#include "foundation/IniFile.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr char SECTION[] = "Drift correction settings";
+
+// The drift correction over the scan objects of a 100 nm/V scanner on the scripted board, with a
+// user settings file of the test's own.
+class DriftCorrectionSettingsTest : public ZoltAppTest
+{
+protected:
+    void SetUp() override
+    {
+        ZoltAppTest::SetUp();
+        ASSERT_TRUE(m_settings.IsValid());
+        m_piezo.SetXCalibration(100.0);
+        m_piezo.SetYCalibration(100.0);
+        m_piezo.SetZCalibration(10.0);
+        m_topo.SetSize(1000.0);
+        ASSERT_EQ(m_board.Open(), 0);
+        SetDsp(&m_board);
+        SetDPRam(&m_dpram);
+        SetActivePiezoSettings(&m_piezo);
+        SetTopo(&m_topo);
+        SetMicro(&m_micro);
+    }
+    void TearDown() override
+    {
+        SetMicro(nullptr);
+        SetTopo(nullptr);
+        SetActivePiezoSettings(nullptr);
+        SetDPRam(nullptr);
+        SetDsp(nullptr);
+        ZoltAppTest::TearDown();
+    }
+    // Every word of the corrections set to a value none of them takes.
+    void Scribble()
+    {
+        for (const int iWord : {89, 121, 122, 123, 124, 189, 190, 191, 97, 62, 153, 165})
+            m_dpram.SetDPRamParameter(-999, iWord);
+        for (const int iFloat : {40, 41, 67})
+            m_dpram.SetDPRamArrayValue(-999.0f, iFloat);
+    }
+
+    CUserSettingsFile m_settings;
+    CScriptedDsp m_board;
+    CDPRam m_dpram;
+    CPiezoSettings m_piezo;
+    CTopo m_topo;
+    CMicro m_micro;
+};
+} // namespace
+
+TEST_F(DriftCorrectionSettingsTest,
+       TheSectionIsReadWhereItHasKeysTypedRatesOnlyWithoutAutoAndAllIsWrittenBack)
+{
+    CIniFile& ini = m_settings.Open("[Drift correction settings]\n"
+                                    "    Drift correction type: 2.7\n"
+                                    "    Image synchronization: On\n"
+                                    "    Reference image: Previous\n"
+                                    "    Reference channel: No such channel\n"
+                                    "    Reference channel automatic: No\n"
+                                    "    Maximum drift correction on: Yes\n"
+                                    "    Maximum drift correction: 12.5\n"
+                                    "    Automatic continuous drift parameters: No\n"
+                                    "    Continuous drift X: 0.25\n"
+                                    "    Continuous drift Y: -0.5\n"
+                                    "    Continuous drift Z: 3\n");
+    {
+        CDriftCorrectionSettings settings;
+        EXPECT_EQ(settings.m_iType.load(), 2) << "the type is truncated";
+        EXPECT_EQ(settings.GetImageSyncMode("", true), 1);
+        EXPECT_EQ(settings.GetReferenceMode(), 1);
+        EXPECT_TRUE(settings.m_bReferenceChannelAuto) << "a channel of no name known is the automatic one";
+        EXPECT_TRUE(settings.m_bMaximumDriftCorrection);
+        EXPECT_DOUBLE_EQ(settings.m_lfMaximumDriftCorrection, 12.5);
+        EXPECT_TRUE(settings.m_bFindLocalMaximum) << "missing keys keep their first values";
+        EXPECT_DOUBLE_EQ(settings.m_lfSpeedX, 0.25);
+        EXPECT_DOUBLE_EQ(settings.m_lfSpeedY, -0.5);
+        // The Z rate is estimated: its typed value is not read.
+        EXPECT_TRUE(settings.m_bAutoSpeedZ);
+        EXPECT_DOUBLE_EQ(settings.m_lfSpeedZ, 0.0);
+        EXPECT_EQ(settings.m_iTypeZ.load(), 1);
+        settings.SetReferenceModeText("Fixed");
+        settings.m_lfSpeedZ = 0.125;
+    }
+    EXPECT_EQ(ini.GetNumber(SECTION, "Drift correction type"), 2.0);
+    EXPECT_EQ(ini.GetString(SECTION, "Reference image"), "Fixed");
+    EXPECT_EQ(ini.GetString(SECTION, "Image synchronization"), "On");
+    EXPECT_TRUE(ini.GetBool(SECTION, "Reference channel automatic"));
+    EXPECT_DOUBLE_EQ(ini.GetNumber(SECTION, "Continuous drift Z"), 0.125) << "every rate is written";
+    EXPECT_DOUBLE_EQ(ini.GetNumber(SECTION, "Continuous drift Y"), -0.5);
+}
+
+TEST_F(DriftCorrectionSettingsTest, ModeTextsParseAsTheyAreWrittenAndAnEmptyTextChangesNothing)
+{
+    m_settings.Open("");
+    CDriftCorrectionSettings settings;
+    struct Case_t
+    {
+        const char* pszText;
+        int iSync;
+        int iReference;
+    };
+    constexpr Case_t CASES[] = {
+        {"Off", 0, 2},
+        {"On", 1, 2},
+        {"Auto", 2, 2},
+        {"Fixed", 2, 0},
+        {"Correlate first frame", 2, 0},
+        {"Previous", 2, 1},
+        {"Correlate succesive frames", 2, 1},
+        {"OFF", 2, -1},
+        {"something", 2, 2},
+    };
+    for (const Case_t& c : CASES)
+    {
+        EXPECT_EQ(settings.GetImageSyncMode(c.pszText, true), c.iSync) << c.pszText;
+        EXPECT_EQ(settings.GetReferenceMode(c.pszText), c.iReference) << c.pszText;
+    }
+    settings.SetImageSyncModeText("Off");
+    settings.SetImageSyncModeText("");
+    EXPECT_EQ(settings.GetImageSyncModeText(), "Off");
+    settings.SetReferenceModeText("Previous");
+    settings.SetReferenceModeText("");
+    EXPECT_EQ(settings.GetReferenceModeText(), "Previous");
+}
+
+TEST_F(DriftCorrectionSettingsTest, AutomaticSynchronisationHoldsEachImageOnlyWhenItTakesASecondOrMore)
+{
+    m_settings.Open("");
+    CDriftCorrectionSettings settings;
+    CTopo* pTopo = GetTopo();
+    pTopo->m_iPoints = 256;
+    pTopo->m_lfFrequency = 1.0;
+    EXPECT_EQ(settings.GetImageSyncMode(), 1);
+    pTopo->m_lfFrequency = 300.0;
+    EXPECT_EQ(settings.GetImageSyncMode(), 0);
+    EXPECT_EQ(settings.GetImageSyncMode("", true), 2);
+    // Synchronised only with the discrete correction on.
+    pTopo->m_lfFrequency = 1.0;
+    Scribble();
+    settings.WriteBoardWords(m_dpram);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(97), 0);
+    settings.m_bDiscrete = true;
+    settings.WriteBoardWords(m_dpram);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(97), 1);
+    pTopo->m_lfFrequency = 300.0;
+    settings.WriteBoardWords(m_dpram);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(97), 0);
+}
+
+TEST_F(DriftCorrectionSettingsTest,
+       TheContinuousCorrectionsSendTheirModeRatesAndLimitsAndTheirOffValuesWhileOff)
+{
+    m_settings.Open("");
+    CDriftCorrectionSettings settings;
+    Scribble();
+    CDriftCorrectionSettings::WriteOffWords(m_dpram);
+    const int tiOff[] = {-1, -32767, 32767, -32767, 32767, -1, -32767, 32767, 0, 0, 0, 0};
+    const int tiWords[] = {89, 121, 122, 123, 124, 189, 190, 191, 97, 62, 153, 165};
+    for (std::size_t i = 0; i < std::size(tiWords); ++i)
+        EXPECT_EQ(m_dpram.GetDPRamParameter(tiWords[i]), tiOff[i]) << "word " << tiWords[i];
+    for (const int iFloat : {40, 41, 67})
+        EXPECT_EQ(m_dpram.GetDPRamFloat(iFloat), 0.0f) << "float " << iFloat;
+
+    settings.m_lfSpeedX = 0.5;
+    settings.m_lfSpeedY = -0.25;
+    settings.m_lfSpeedZ = 1.0;
+    settings.SetType(2, false);
+    settings.m_bContinuousXY = true;
+    settings.m_bContinuousZ = true;
+    settings.m_bAutoZOffsetCorrection = true;
+    Scribble();
+    settings.WriteBoardWords(m_dpram);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(89), 2);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(189), 1);
+    const CMicro* pMicro = GetMicro();
+    int tiXY[4] = {};
+    pMicro->GetXYOffsetLimits(tiXY[0], tiXY[1], tiXY[2], tiXY[3], true);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m_dpram.GetDPRamParameter(121 + i), tiXY[i]) << "word " << 121 + i;
+    int tiZ[2] = {};
+    pMicro->GetZOffsetLimitsDAC(tiZ[0], tiZ[1], false, 0.0);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(190), tiZ[0]);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(191), tiZ[1]);
+    // Rates per board sample in offset units.
+    const double lfSampling = GetDsp()->GetSamplingFrequency();
+    ASSERT_GT(lfSampling, 0.0);
+    EXPECT_FLOAT_EQ(m_dpram.GetDPRamFloat(40),
+                    static_cast<float>(pMicro->XOffsetNanometersToDAC(0.5) / lfSampling));
+    EXPECT_FLOAT_EQ(m_dpram.GetDPRamFloat(41),
+                    static_cast<float>(pMicro->YOffsetNanometersToDAC(-0.25) / lfSampling));
+    EXPECT_FLOAT_EQ(m_dpram.GetDPRamFloat(67),
+                    static_cast<float>(pMicro->ZOffsetNanometersToDAC(1.0) / lfSampling));
+    EXPECT_LT(m_dpram.GetDPRamFloat(41), 0.0f);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(62), 1);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(153), 0);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(165), 0);
+}
+
+TEST_F(DriftCorrectionSettingsTest,
+       TheDiscreteCorrectionEndsTheContinuousOneAndTakesANewReferenceAtTheNextImage)
+{
+    m_settings.Open("");
+    CDriftCorrectionSettings settings;
+    settings.SetContinuousXYCorrection(true, false, false, false);
+    ASSERT_TRUE(settings.m_bContinuousXY);
+    settings.m_iXYCountdown = 0;
+    settings.SetDiscrete(true);
+    EXPECT_TRUE(settings.m_bDiscrete);
+    EXPECT_FALSE(settings.m_bContinuousXY);
+    EXPECT_EQ(settings.m_iXYCountdown.load(), 1);
+    // And the continuous one ends the discrete one.
+    settings.SetContinuousXYCorrection(true, false, false, false);
+    EXPECT_FALSE(settings.m_bDiscrete);
+}
+
+namespace
+{
+constexpr int SIDE = 64;
+
+// Three bumps of different heights, shifted by whole pixels (wrapping round the image).
+short Texture(int r, int c, int dColumns, int dRows)
+{
+    struct Bump_t
+    {
+        double x, y, h;
+    };
+    constexpr Bump_t BUMPS[] = {{20, 18, 3000}, {41, 30, 2000}, {28, 47, 1200}};
+    const int x = ((c - dColumns) % SIDE + SIDE) % SIDE;
+    const int y = ((r - dRows) % SIDE + SIDE) % SIDE;
+    double lfValue = 0.0;
+    for (const Bump_t& bump : BUMPS)
+        lfValue += bump.h * std::exp(-((x - bump.x) * (x - bump.x) + (y - bump.y) * (y - bump.y)) / 18.0);
+    return static_cast<short>(lfValue);
+}
+
+// The discrete correction at the images' ends, over a document whose channel of data index 0
+// is the reference.
+class DriftCorrectionFramesTest : public DriftCorrectionSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        DriftCorrectionSettingsTest::SetUp();
+        m_settings.Open("");
+        auto* pImage = new CImageSTMAcquired(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+        pImage->SetSize(SIDE, SIDE);
+        m_doc.m_ppDataFwd[0] = pImage;
+        SetDADoc(&m_doc);
+        SetScanningOffsets(&m_offsets);
+        m_topo.m_iPoints = SIDE;
+        m_topo.m_lfFrequency = 1.0;
+        m_pDrift = std::make_unique<CDriftCorrectionSettings>();
+        m_pDrift->SetReferenceChannelAuto(false);
+        m_pDrift->SetReferenceChannel(&m_channel);
+        m_pDrift->m_bDiscrete = true;
+        m_pDrift->m_iXYCountdown = 1;
+    }
+    void TearDown() override
+    {
+        m_pDrift.reset();
+        SetScanningOffsets(nullptr);
+        SetDADoc(nullptr);
+        DriftCorrectionSettingsTest::TearDown();
+    }
+    // The image scanned with the texture shifted, then its end.
+    void Frame(int dColumns, int dRows)
+    {
+        CImageSTMAcquired* pImage = m_doc.m_ppDataFwd[0];
+        for (int r = 0; r < SIDE; ++r)
+            for (int c = 0; c < SIDE; ++c)
+                pImage->m_mxData[r][c] = Texture(r, c, dColumns, dRows);
+        m_pDrift->ProcessFrame(m_micro.m_iXOffsetDSP, m_micro.m_iYOffsetDSP);
+    }
+
+    CDADoc m_doc;
+    CScanningOffsets m_offsets;
+    CTestInputChannel m_channel{"Topography", 0};
+    std::unique_ptr<CDriftCorrectionSettings> m_pDrift;
+};
+} // namespace
+
+TEST_F(DriftCorrectionFramesTest, TheFirstImageIsTheReferenceAndAShiftedFeatureMovesTheOffsetsAfterIt)
+{
+    const double lfPixel = m_topo.GetSize() / SIDE;
+    const int iRelease = m_dpram.GetDPRamParameter(111);
+    Frame(0, 0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 0.0) << "the first image only becomes the reference";
+    EXPECT_EQ(m_dpram.GetDPRamParameter(111), iRelease ^ 1) << "the board is released after every image";
+    // The same image: the peak at N/2 - 1 gives no correction.
+    Frame(0, 0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 0.0);
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 0.0);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(111), iRelease);
+    // The feature moved 3 columns on: the scan follows it by 3 pixels along X.
+    Frame(3, 0);
+    EXPECT_NEAR(m_offsets.GetXOffset(), 3 * lfPixel, 1e-9);
+    EXPECT_NEAR(m_offsets.GetYOffset(), 0.0, 1e-9);
+    EXPECT_NE(m_micro.m_iXOffsetDSP.load(), 0) << "the board's offset word follows";
+}
+
+TEST_F(DriftCorrectionFramesTest, AShiftBeyondTheMaximumDriftIsDroppedUnlessALocalMaximumLiesWithin)
+{
+    m_pDrift->SetReferenceModeText("Fixed");
+    Frame(0, 0);
+    m_pDrift->m_bMaximumDriftCorrection = true;
+    m_pDrift->m_lfMaximumDriftCorrection = 10.0;
+    m_pDrift->m_bFindLocalMaximum = false;
+    Frame(3, 2);
+    EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 0.0) << "a shift of 3 x 2 pixels of 15.6 nm is beyond 10 nm";
+    EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 0.0);
+    // With the local search the best maximum within 10 nm is taken instead: nothing farther.
+    m_pDrift->m_bFindLocalMaximum = true;
+    Frame(3, 2);
+    EXPECT_LE(std::hypot(m_offsets.GetXOffset(), m_offsets.GetYOffset()), 10.0 + 1e-9);
+}

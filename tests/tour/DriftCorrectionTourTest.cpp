@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/AtomTrackingData.h"
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogAtomTracking.h"
+#include "console/DialogDriftCorrectionSettings.h"
+#include "controls/DialogLayout.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The drift correction's "Offsets" panel on the simulated board and unit, as the microscopist
+// chooses the reference image, types drift rates and switches the corrections, with atom
+// tracking running beside it.
+class DriftCorrectionTour : public TourTest
+{
+protected:
+    CDialogDriftCorrectionSettings* OpenPanel()
+    {
+        if (!Menu("Scanning/Offsets"))
+            return nullptr;
+        CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings();
+        return pPanel && pPanel->IsWindowVisible() ? pPanel : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTakesTheContinuousCorrection)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialogDriftCorrectionSettings* pPanel = OpenPanel();
+    ASSERT_NE(pPanel, nullptr);
+    CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings();
+    ASSERT_NE(pSettings, nullptr);
+    const CTourControls panel(pPanel, CDialogDriftCorrectionSettings::CAPTION);
+
+    // The reference image: Previous needs no reset, Fixed takes the current image on request.
+    ASSERT_TRUE(panel.Choose(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE, "Previous"));
+    EXPECT_FALSE(panel.GetControl(IDC_BUTTON_DRIFT_CORRECTION_REFERENCE_RESET_CURRENT)->IsWindowVisible());
+    ASSERT_TRUE(panel.Choose(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE, "Fixed"));
+    EXPECT_EQ(pSettings->GetReferenceMode(), 0);
+    EXPECT_EQ(panel.GetText(IDC_BUTTON_DRIFT_CORRECTION_REFERENCE_RESET_CURRENT), "Use current");
+    pSettings->m_iXYCountdown = 0;
+    ASSERT_TRUE(panel.Press(IDC_BUTTON_DRIFT_CORRECTION_REFERENCE_RESET_CURRENT));
+    EXPECT_EQ(pSettings->m_iXYCountdown, 1) << "a new reference at the next image";
+    // The reference channel follows the general screen until Auto is cleared.
+    EXPECT_FALSE(panel.IsEnabled(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_CHANNEL));
+    EXPECT_FALSE(panel.GetItems(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_CHANNEL).empty());
+    ASSERT_TRUE(panel.Choose(IDC_COMBO_DRIFT_CORRECTION_SYNC, "On"));
+    EXPECT_EQ(pSettings->GetImageSyncMode(), 1);
+
+    // Typed rates: the fields open once Auto is cleared, and Enter applies them as Update does.
+    EXPECT_FALSE(panel.IsEnabled(IDC_EDIT_DRIFT_CORRECTION_X_SPEED));
+    ASSERT_TRUE(panel.Check(IDC_CHECK_CONTINUOUS_DRIFT_AUTO, false));
+    EXPECT_FALSE(pSettings->m_bAutoSpeedXY);
+    ASSERT_TRUE(panel.Type(IDC_EDIT_DRIFT_CORRECTION_X_SPEED, "0.5"));
+    ASSERT_TRUE(panel.Type(IDC_EDIT_DRIFT_CORRECTION_Y_SPEED, "-0.25\n"));
+    EXPECT_DOUBLE_EQ(pSettings->m_lfSpeedX, 0.5);
+    EXPECT_DOUBLE_EQ(pSettings->m_lfSpeedY, -0.25);
+
+    // The continuous correction excludes the discrete one; Update sends its mode, rates and limits.
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_TRUE(pSettings->m_bContinuousXY);
+    EXPECT_TRUE(panel.IsChecked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_FALSE(panel.IsEnabled(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_FALSE(panel.IsEnabled(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE));
+    ASSERT_TRUE(panel.Press(IDC_BUTTON_UPDATE));
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(89), pSettings->m_iType.load());
+    EXPECT_FLOAT_EQ(pDPRam->GetDPRamFloat(40), pSettings->GetSpeedXDAC());
+    EXPECT_GT(pDPRam->GetDPRamFloat(40), 0.0f);
+    EXPECT_LT(pDPRam->GetDPRamFloat(41), 0.0f);
+    EXPECT_GT(pDPRam->GetDPRamParameter(121), -32767) << "the offsets are held within the scanner";
+    EXPECT_EQ(pDPRam->GetDPRamParameter(189), -1) << "Z stays off";
+
+    // Off again: the discrete correction may be switched on, and then synchronises the images.
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_FALSE(pSettings->m_bContinuousXY);
+    ASSERT_TRUE(panel.Press(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_TRUE(pSettings->m_bDiscrete);
+    ASSERT_TRUE(panel.Press(IDC_BUTTON_UPDATE));
+    EXPECT_EQ(pDPRam->GetDPRamParameter(89), -1);
+    EXPECT_EQ(pDPRam->GetDPRamFloat(40), 0.0f);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(97), 1);
+    ASSERT_TRUE(panel.Press(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_FALSE(pSettings->m_bDiscrete);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(DriftCorrectionTour, SwitchingTheContinuousCorrectionWhileAtomTrackingRunsRestartsTheTrackingRecord)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialogDriftCorrectionSettings* pPanel = OpenPanel();
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, CDialogDriftCorrectionSettings::CAPTION);
+    ASSERT_TRUE(Menu("View/Atom Tracking"));
+    CDialogAtomTracking* pTrackingPanel = GetDialogAtomTracking();
+    ASSERT_NE(pTrackingPanel, nullptr);
+    const CTourControls tracking(pTrackingPanel, "the Atom Tracking panel");
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(Do("a click on ON", [&] { return tracking.Press(IDC_BUTTON_AT_ACTIVE); }));
+    CAtomTrackingData* pData = GetAtomTrackingData();
+    ASSERT_NE(pData, nullptr);
+    ASSERT_TRUE(pData->m_bTrackingOn);
+
+    // The board reports the tracked feature; switching the continuous correction on starts a new
+    // record from where the track went.
+    auto report = [pData]
+    {
+        for (int i = 0; i < 3; ++i)
+            pData->AddSample(100 * i, -50 * i, 1000 * i, 10 * i, -10 * i);
+    };
+    report();
+    ASSERT_EQ(pData->m_iNumSamples, 3);
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_TRUE(WaitFor("the record restarted", [pData] { return pData->m_iNumSamples == 0; }));
+    EXPECT_TRUE(pData->m_bTrackingOn) << "the correction's own actions do not stop the tracking";
+
+    // Off again, from the scan bar's offsets.
+    report();
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_TRUE(WaitFor("the record restarted", [pData] { return pData->m_iNumSamples == 0; }));
+
+    ASSERT_TRUE(Do("a click on ON", [&] { return tracking.Press(IDC_BUTTON_AT_ACTIVE); }));
+    EXPECT_FALSE(pData->m_bTrackingOn);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/ChannelOutput.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThermoVoltageSettings.h"
+#include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogThermoVoltage.h"
+#include "console/TopoDlgBar.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The thermovoltage bar on the simulated board and unit, as the microscopist sets what happens at
+// every point and switches the mode on and off.
+class ThermoVoltageTour : public TourTest
+{
+protected:
+    static CThermoVoltageSettings* Settings()
+    {
+        CDADoc* pDoc = GetDADoc();
+        return pDoc ? pDoc->m_pThermoVoltageSettings : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequencyEachPointNeeds)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Thermovoltage"));
+    CDialogThermoVoltage* pBar = GetDialogThermoVoltage();
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    CThermoVoltageSettings* pSettings = Settings();
+    ASSERT_NE(pSettings, nullptr);
+    const CTourControls bar(pBar, CDialogThermoVoltage::CAPTION);
+    ASSERT_TRUE(GetTopoDlgBar()->SetPoints(256, true));
+
+    // The outputs offered leave out the scanner's and the bias's.
+    const std::vector<CString> arrOutputs = bar.GetItems(IDC_COMBO_TV_OUTPUT_CHN_0);
+    ASSERT_GE(arrOutputs.size(), 2u);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_TV_OUTPUT_CHN_0, arrOutputs[0]));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_TV_OUTPUT_CHN_1, arrOutputs[1]));
+    ASSERT_NE(pSettings->GetOutputChannel(1), nullptr);
+    EXPECT_EQ(pSettings->GetOutputChannel(1)->GetName(), arrOutputs[1]);
+
+    // 5 ms approach with a set-point change, two outputs, 3 ms control: 13 ms a point.
+    ASSERT_TRUE(bar.Check(IDC_CHECK_TV_CHANGE_SP, true));
+    ASSERT_TRUE(bar.Check(IDC_CHECK_TV_OUTPUT_CHN_0, true));
+    ASSERT_TRUE(bar.Check(IDC_CHECK_TV_OUTPUT_CHN_1, true));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TV_SP_CHANGE_TIME, "5"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TV_CONTROL_TIME, "3"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TV_OUTPUT_CHN_VALUE_0, "1.5"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_UPDATE));
+    EXPECT_TRUE(pSettings->IsChangeSetPoint());
+    EXPECT_DOUBLE_EQ(pSettings->GetApproachTime(), 5.0);
+    EXPECT_DOUBLE_EQ(pSettings->GetControlTime(), 3.0);
+    EXPECT_DOUBLE_EQ(pSettings->GetOutputValue(0), 1.5);
+    EXPECT_NEAR(pSettings->GetTotalTime(), 0.013, 1e-12);
+    const double lfFrequencyBefore = GetTopo()->m_lfFrequency;
+
+    // On: the board takes scanning mode 4 and the scan slows to the points' time.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
+    EXPECT_TRUE(pSettings->IsActive());
+    EXPECT_TRUE(bar.IsChecked(IDC_BUTTON_TV_ACTIVE));
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(0), 4);
+    EXPECT_NEAR(GetTopo()->m_lfFrequency, 0.1502, 5e-4);
+    EXPECT_NE(GetTopo()->m_lfFrequency, lfFrequencyBefore);
+
+    // While on, a longer control time slows the scan again.
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TV_CONTROL_TIME, "9\n"));
+    EXPECT_DOUBLE_EQ(pSettings->GetControlTime(), 9.0);
+    EXPECT_NEAR(GetTopo()->m_lfFrequency, 1.0 / (2 * 256 * 0.019), 5e-4);
+
+    // Off: back to normal scanning.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
+    EXPECT_FALSE(pSettings->IsActive());
+    EXPECT_EQ(pDPRam->GetDPRamParameter(0), 0);
+    EXPECT_FALSE(bar.IsChecked(IDC_BUTTON_TV_ACTIVE));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
