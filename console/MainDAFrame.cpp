@@ -88,6 +88,9 @@ ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnUpdatePhoto
 ON_COMMAND(ID_POSITION, &CMainDAFrame::OnPosition)
 ON_UPDATE_COMMAND_UI(ID_POSITION, &CMainDAFrame::OnUpdatePosition)
 ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
+ON_COMMAND(ID_ACQUISITION_INTERFEROMETER_CALIBRATION, &CMainDAFrame::OnInterferometerCalibration)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
+                     &CMainDAFrame::OnUpdateInterferometerCalibration)
 ON_COMMAND(ID_ACQUISITION_SELECTHEAD, &CMainDAFrame::OnSelectHead)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
@@ -512,7 +515,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
         {"&Interferometer",
          0,
          MF_POPUP,
-         {{"&Interferometer Settings", ID_ACQUISITION_INTERFEROMETER_SETTINGS}}},
+         {{"&Interferometer Settings", ID_ACQUISITION_INTERFEROMETER_SETTINGS},
+          {"Interferometer &Calibration", ID_ACQUISITION_INTERFEROMETER_CALIBRATION}}},
         {"A&dvanced",
          0,
          MF_POPUP,
