@@ -854,9 +854,9 @@ TEST_F(C6678ServicesTest, TheStreamerCurveHoldsTwoSamplesAWordOnItsTimeAxis)
         EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 0).y, 1 * 10.0 / 32768);
         EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 1).y, 2 * 10.0 / 32768);
         EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 2).y, 2 * 10.0 / 32768);
-        // 4 samples of the input at its rate, or of the lock-in at 50 kHz, per point.
-        const double lfKHz = iSource == 2 ? board.GetSamplingFrequency() / 1000.0 : 50.0;
-        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 1).x, 1000.0 / lfKHz * 4 * 0.000001);
+        // 4 samples a point of the input at its rate in Hz, or of the lock-in at 50 MHz, in ms.
+        const double lfStepMs = iSource == 2 ? 4.0 * 1000.0 / board.GetSamplingFrequency() : 4.0 * 20e-6;
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 1).x, lfStepMs);
     }
 }
 
