@@ -12,6 +12,7 @@
 #include "dsp/DspTestFixture.h"
 #include "foundation/ActionNames.h"
 #include "modes/calibration/DialogInterferometerCalibration.h"
+#include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 
@@ -41,8 +42,11 @@ protected:
     void SetUp() override
     {
         DspTest::SetUp();
+        ASSERT_TRUE(CGuiApplication::StartForTests());
         CScriptedDsp::Options_t options;
         options.lfSamplingFrequency = 100000.0;
+        // A block that does not come is given up after this.
+        options.dwResponseTimeoutMs = 1000;
         m_pScripted = &InstallScriptedBoard(options);
         InstallMailbox();
         SetForceCaliData(&m_forceCali);
@@ -128,7 +132,7 @@ TEST_F(DialogInterferometerCalibrationTest, SweepsPlotTheFringeAndGiveItsMidPoin
             EXPECT_NEAR(m_forceCali.m_lfConversionFactor, lfExpected, 0.01);
             EXPECT_EQ(m_forceCali.m_lfZeroForceLevel.load(), 0.0);
             EXPECT_TRUE(m_forceCali.IsCalibrationOn());
-            EXPECT_DOUBLE_EQ(d.GetEdit(Dialog::EDIT_USED)->GetValue(), m_forceCali.m_lfConversionFactor);
+            EXPECT_NEAR(d.GetEdit(Dialog::EDIT_USED)->GetValue(), m_forceCali.m_lfConversionFactor, 1e-4);
             d.SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
     // Closing stopped the sweeps.

@@ -105,3 +105,13 @@ TEST_F(InterferometerCalibrationTour, TheSweepsCalibrateTheDeflectionOnceTheFeed
     EXPECT_NEAR(pForceCali->m_lfConversionFactor, lfExpected, 0.01);
     EXPECT_EQ(pForceCali->m_lfZeroForceLevel.load(), 0.0);
 }
+
+// The raw data streamer needs the networked board and a lock-in: the simulated acquisition has
+// neither, so the command waits.
+TEST_F(InterferometerCalibrationTour, TheThermalNoiseWindowWaitsForTheNetworkedBoardAndALockIn)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Menu("View/Thermal Noise"));
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_FALSE(Menu("View/Thermal Noise"));
+}
