@@ -58,10 +58,9 @@ bool AddStreamerRecord(const CCurve& record, CCurveFFT& spectrum, std::vector<do
 {
     if (record.GetNumberOfLines() < 1 || record.GetNumberOfPoints(0) != STREAMER_RECORD_SAMPLES)
         return false;
-    arrReal.resize(STREAMER_RECORD_SAMPLES);
+    const double* pY = record.GetYLine(0);
+    arrReal.assign(pY, pY + STREAMER_RECORD_SAMPLES);
     arrImaginary.assign(STREAMER_RECORD_SAMPLES, 0.0);
-    for (int i = 0; i < STREAMER_RECORD_SAMPLES; ++i)
-        arrReal[static_cast<std::size_t>(i)] = record.GetY(0, i);
     if (!CImageSTM::DirectFFT(arrReal.data(), arrImaginary.data(), STREAMER_RECORD_SAMPLES, false, false))
         return false;
     const double lfScale = 2.0 * record.GetXRange().GetValue("s") / STREAMER_RECORD_SAMPLES;

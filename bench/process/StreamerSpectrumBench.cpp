@@ -50,8 +50,8 @@ void BM_StreamerFFTAlone(benchmark::State& state)
     std::vector<double> arrImaginary(STREAMER_RECORD_SAMPLES);
     for (auto _ : state)
     {
-        for (int i = 0; i < STREAMER_RECORD_SAMPLES; ++i)
-            arrReal[static_cast<std::size_t>(i)] = record.GetY(0, i);
+        const double* pY = record.GetYLine(0);
+        std::copy(pY, pY + STREAMER_RECORD_SAMPLES, arrReal.begin());
         std::fill(arrImaginary.begin(), arrImaginary.end(), 0.0);
         CImageSTM::DirectFFT(arrReal.data(), arrImaginary.data(), STREAMER_RECORD_SAMPLES, false, false);
         benchmark::DoNotOptimize(arrReal[1]);
