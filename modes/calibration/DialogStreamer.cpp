@@ -150,6 +150,16 @@ CNumericEdit* CDialogStreamer::GetEdit(int iEdit) const
     return iEdit >= 0 && iEdit < EDITS ? m_tpEdits[static_cast<std::size_t>(iEdit)].get() : nullptr;
 }
 
+double CDialogStreamer::GetPeakMinimum() const
+{
+    return m_tpEdits[EDIT_MIN_FREQUENCY]->GetValue();
+}
+
+double CDialogStreamer::GetPeakMaximum() const
+{
+    return m_tpEdits[EDIT_MAX_FREQUENCY]->GetValue();
+}
+
 void CDialogStreamer::DoDataExchange(CDataExchange* pDX)
 {
     CZoltDialog::DoDataExchange(pDX);

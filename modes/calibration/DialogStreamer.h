@@ -61,6 +61,9 @@ public:
     const CCurve* GetRecord() const { return m_pRecord.get(); }
     const CCurveFFT* GetSpectrum() const { return m_pSpectrum.get(); }
     int GetRecordsTaken() const { return m_iRecords; }
+    // The peak band of the "Peak amplitude" group, in kHz; kept after the window closed.
+    double GetPeakMinimum() const;
+    double GetPeakMaximum() const;
 
 protected:
     BOOL OnInitDialog() override;
