@@ -7,6 +7,7 @@
 #include "acquisition/DspThreadPause.h"
 #include "acquisition/GlobalAccessors.h"
 #include "controls/NumericColorEdit.h"
+#include "controls/ProgressInStatus.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
@@ -426,6 +427,8 @@ UINT CDialogStreamer::RecordThreadProc(CCommonThread* pThread)
         CDsp* pDsp = GetDsp();
         CC6678* pBoard = pDsp && pDsp->IsC6678() ? dynamic_cast<CC6678*>(pDsp) : nullptr;
         DWORD dwLastShown = 0;
+        if (pBoard)
+            ::PostMessage(hDialog, WM_STREAMER_PROGRESS, STREAMER_PROGRESS_START, pDialog->m_iCurves);
         for (int i = 0; pBoard && i < pDialog->m_iCurves && !pThread->m_bStopThread;)
         {
             pThread->KeepAlive();
@@ -435,6 +438,7 @@ UINT CDialogStreamer::RecordThreadProc(CCommonThread* pThread)
             if (!pRecord)
                 continue;
             pDialog->TakeRecord(pRecord);
+            ::PostMessage(hDialog, WM_STREAMER_PROGRESS, STREAMER_PROGRESS_STEP, 0);
             if (i == 0 || GetTickCount() - dwLastShown > DISPLAY_INTERVAL_MS)
             {
                 dwLastShown = GetTickCount();
@@ -448,10 +452,12 @@ UINT CDialogStreamer::RecordThreadProc(CCommonThread* pThread)
     return 0;
 }
 
-LRESULT CDialogStreamer::OnProgress(WPARAM wParam, LPARAM)
+LRESULT CDialogStreamer::OnProgress(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == STREAMER_PROGRESS_AMPLITUDE)
         RefreshAmplitude();
+    else
+        CProgressInStatus::Follow(m_pProgress, "Acquiring data...", wParam, lParam);
     return 0;
 }
 
@@ -465,6 +471,7 @@ LRESULT CDialogStreamer::OnRedraw(WPARAM, LPARAM)
 LRESULT CDialogStreamer::OnRunEnded(WPARAM, LPARAM)
 {
     m_bRecording = false;
+    m_pProgress.reset();
     SetDlgItemText(static_cast<int>(IDC_BUTTON_STREAMER_ACQUIRE), "Acquire");
     OnRedraw(0, 0);
     RefreshAmplitude();

@@ -14,6 +14,7 @@
 #include "shell/ZoltDialog.h"
 
 class CCurve;
+class CProgressInStatus;
 class CCurveFFT;
 class CNumericColorEdit;
 class CNumericEdit;
@@ -22,6 +23,10 @@ class CScrollBar;
 inline constexpr UINT WM_STREAMER_PROGRESS = 0x8057;
 inline constexpr UINT WM_STREAMER_REDRAW = 0x80B8;
 inline constexpr UINT WM_STREAMER_RUN_ENDED = 0x80A3;
+// wParam of WM_STREAMER_PROGRESS: a new status-bar progress over lParam records, one step, the
+// amplitude shown again.
+inline constexpr WPARAM STREAMER_PROGRESS_START = 1;
+inline constexpr WPARAM STREAMER_PROGRESS_STEP = 2;
 inline constexpr WPARAM STREAMER_PROGRESS_AMPLITUDE = 4;
 
 // "Thermal Noise": records raw time series of a lock-in's output or an analog input of the
@@ -103,6 +108,7 @@ private:
     CButtonPreview m_rawPreview;
     CCurveButtonPreviewWithTools m_spectrumPreview;
     CCommonThread m_thread{"Raw data acquisition"};
+    std::unique_ptr<CProgressInStatus> m_pProgress;
     std::atomic<bool> m_bRecording{false};
     int m_iSource = 0;
     std::atomic<int> m_iDecimation{1};
