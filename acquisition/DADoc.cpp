@@ -28,6 +28,7 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -144,6 +145,10 @@ CDADoc::CDADoc()
     if (!m_pInterferometerSettings)
         LogMessage("[CDADoc::CDADoc] Out of memory for the interferometer settings");
     SetInterferometerSettings(m_pInterferometerSettings);
+    m_pForceCaliData = new (std::nothrow) CForceCaliData;
+    if (!m_pForceCaliData)
+        LogMessage("[CDADoc::CDADoc] Out of memory for the force calibration");
+    SetForceCaliData(m_pForceCaliData);
     // The first head's mounted lever, as the lever file names it.
     m_tpActiveLever[0] = new (std::nothrow) CActiveLever;
     if (m_tpActiveLever[0])

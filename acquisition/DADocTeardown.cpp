@@ -22,6 +22,7 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -134,6 +135,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
     UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);
     UnregisterAndDelete(m_pInterferometerSettings, GetInterferometerSettings, SetInterferometerSettings);
+    UnregisterAndDelete(m_pForceCaliData, GetForceCaliData, SetForceCaliData);
     for (CActiveLever*& pLever : m_tpActiveLever)
     {
         delete pLever;

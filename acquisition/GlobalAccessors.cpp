@@ -259,6 +259,16 @@ void SetInterferometerSettings(CInterferometerSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CForceCaliData* GetForceCaliData()
+{
+    return LoadRegistered<CForceCaliData>();
+}
+
+void SetForceCaliData(CForceCaliData* pData)
+{
+    StoreRegistered(pData);
+}
+
 CApproachMotor* GetMotor()
 {
     return LoadRegistered<CApproachMotor>();

@@ -120,6 +120,10 @@ void SetTessarelDigitalSignals(CTessarelDigitalSignals* pSignals);
 // The acquisition document's interferometer tip-sample voltage; null without a document.
 CInterferometerSettings* GetInterferometerSettings();
 void SetInterferometerSettings(CInterferometerSettings* pSettings);
+// The acquisition document's force calibration of the deflection signal; null without a document.
+class CForceCaliData;
+CForceCaliData* GetForceCaliData();
+void SetForceCaliData(CForceCaliData* pData);
 // The acquisition document's variable-gain current amplifier.
 CIVVariableGainSettings* GetIVVariableGainSettings();
 void SetIVVariableGainSettings(CIVVariableGainSettings* pSettings);

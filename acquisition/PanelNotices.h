@@ -23,6 +23,11 @@ enum ePanelNotice
     PANEL_NOTICE_DRIFT_VELOCITY,
     // The tip-safe bar's on/off button: tip safe was switched on or off (GUI thread).
     PANEL_NOTICE_TIP_SAFE_ACTIVE,
+    // The scan bar: the feedback channel's units changed, the set point with them (GUI thread).
+    PANEL_NOTICE_SET_POINT_UNITS,
+    // The force-clamp set-point page: its unit becomes "V", and its intervals are shown again.
+    PANEL_NOTICE_FORCE_CLAMP_VOLTS,
+    PANEL_NOTICE_FORCE_CLAMP_SET_POINTS,
     PANEL_NOTICES
 };
 using PanelListener = void (*)();

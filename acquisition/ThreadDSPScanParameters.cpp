@@ -12,6 +12,7 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/JumpingSettings.h"
@@ -48,9 +49,8 @@ struct ParameterWord_t
 };
 
 constexpr ParameterWord_t OFF_PARAMETERS[] = {
-    // Fast acquisition and optical-fibre etching off, no force calibration.
+    // Fast acquisition and optical-fibre etching off.
     {68, 0},
-    {48, 0},
     // No values object: no selected value. The microscope's DAC value of word 98 has no role yet.
     {44, 0},
     {98, 0},
@@ -349,6 +349,9 @@ void CThreadDSP::WriteScanParameters()
         pDrift->WriteBoardWords(*pDPRam);
     else
         CDriftCorrectionSettings::WriteOffWords(*pDPRam);
+    // The zero force level while the force calibration is applied.
+    const CForceCaliData* pForceCali = GetForceCaliData();
+    pDPRam->SetDPRamParameter(pForceCali ? pForceCali->GetAppliedZeroForceLevelDAC() : 0, 48, TRUE);
     // Without settings the board's tip safe is off.
     if (const CTipSafeSettings* pTipSafe = GetTipSafeSettings())
         pTipSafe->WriteToBoard(*pDPRam);

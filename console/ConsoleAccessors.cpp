@@ -12,6 +12,9 @@
 #include "console/DialogElectrochemistry.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
+#include "console/MainDAFrame.h"
+#include "console/PSFrameForceClamp.h"
+#include "console/PageForceClampSetPointEvolution.h"
 #include "console/TopoDlgBar.h"
 
 namespace
@@ -88,6 +91,31 @@ void RefreshScanDirections()
         pBar->RefreshDirections();
 }
 
+void RefreshSetPointUnits()
+{
+    if (CTopoDlgBar* pBar = GetTopoDlgBar())
+        pBar->FillSetPointUnits(false);
+}
+
+CPageForceClampSetPointEvolution* ForceClampSetPointPage()
+{
+    const CMainDAFrame* pFrame = s_pMainDAFrame.load(std::memory_order_acquire);
+    const CPSFrameForceClamp* pClamp = pFrame ? pFrame->GetPSFrameForceClamp() : nullptr;
+    return pClamp ? pClamp->GetSetPointEvolutionPage() : nullptr;
+}
+
+void ForceClampSetPointsInVolts()
+{
+    if (CPageForceClampSetPointEvolution* pPage = ForceClampSetPointPage())
+        pPage->ChangeSetPointUnit("V");
+}
+
+void RefreshForceClampSetPoints()
+{
+    if (CPageForceClampSetPointEvolution* pPage = ForceClampSetPointPage())
+        pPage->RefreshAll();
+}
+
 void Listen(int iNotice, bool bRegistered, PanelListener pfnListener)
 {
     SetPanelListener(iNotice, bRegistered ? pfnListener : nullptr);
@@ -102,6 +130,8 @@ CMainDAFrame* GetMainDAFrame()
 void SetMainDAFrame(CMainDAFrame* pFrame)
 {
     s_pMainDAFrame.store(pFrame, std::memory_order_release);
+    Listen(PANEL_NOTICE_FORCE_CLAMP_VOLTS, pFrame, ForceClampSetPointsInVolts);
+    Listen(PANEL_NOTICE_FORCE_CLAMP_SET_POINTS, pFrame, RefreshForceClampSetPoints);
 }
 
 void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers)
@@ -133,6 +163,7 @@ void SetTopoDlgBar(CTopoDlgBar* pBar)
 {
     s_pTopoDlgBar.store(pBar, std::memory_order_release);
     SetScanBarInterface(pBar);
+    Listen(PANEL_NOTICE_SET_POINT_UNITS, pBar, RefreshSetPointUnits);
 }
 
 CDialogAtomTracking* GetDialogAtomTracking()

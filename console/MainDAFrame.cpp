@@ -88,6 +88,11 @@ ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnUpdatePhoto
 ON_COMMAND(ID_POSITION, &CMainDAFrame::OnPosition)
 ON_UPDATE_COMMAND_UI(ID_POSITION, &CMainDAFrame::OnUpdatePosition)
 ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
+ON_COMMAND(ID_ACQUISITION_INTERFEROMETER_CALIBRATION, &CMainDAFrame::OnInterferometerCalibration)
+ON_UPDATE_COMMAND_UI(ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
+                     &CMainDAFrame::OnUpdateInterferometerCalibration)
+ON_COMMAND(ID_STREAMER_ACQUISITION, &CMainDAFrame::OnStreamerAcquisition)
+ON_UPDATE_COMMAND_UI(ID_STREAMER_ACQUISITION, &CMainDAFrame::OnUpdateStreamerAcquisition)
 ON_COMMAND(ID_ACQUISITION_SELECTHEAD, &CMainDAFrame::OnSelectHead)
 ON_COMMAND(ID_M6701_BUSMASTER_TEST, &CMainDAFrame::OnBusmasterTest)
 ON_COMMAND_RANGE(ID_BURN_QUELL16_U63_7, ID_BURN_QUELL16_U63_10, &CMainDAFrame::OnBurnAnalogFirmware)
@@ -475,6 +480,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"P&hotodiode", ID_ACQUISITION_PHOTODIODE},
           {"P&hotodiode (2nd head)", ID_ACQUISITION_PHOTODIODE_2ND},
           {"&Position", ID_POSITION},
+          {"&Thermal Noise", ID_STREAMER_ACQUISITION},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},
@@ -512,7 +518,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
         {"&Interferometer",
          0,
          MF_POPUP,
-         {{"&Interferometer Settings", ID_ACQUISITION_INTERFEROMETER_SETTINGS}}},
+         {{"&Interferometer Settings", ID_ACQUISITION_INTERFEROMETER_SETTINGS},
+          {"Interferometer &Calibration", ID_ACQUISITION_INTERFEROMETER_CALIBRATION}}},
         {"A&dvanced",
          0,
          MF_POPUP,

@@ -495,6 +495,16 @@ protected:
     // "Second Head Settings...": the second head's calibrations and channels, with or without an
     // acquisition.
     void OnSecondHeadSettings();
+    // "Interferometer Calibration": the fibre-sweep calibration, modal, during an acquisition and
+    // only while the main and the first auxiliary feedback are off (MainDAFrameInterferometer.cpp).
+    void OnInterferometerCalibration();
+    void OnUpdateInterferometerCalibration(CCmdUI* pCmdUI);
+    bool m_bNoInterferometerFeedbackWarning = false;
+    // View > Thermal Noise: the raw data streamer, modal with the DSP thread held idle, during an
+    // acquisition on the networked board with a lock-in (MainDAFrameStreamer.cpp).
+    void OnStreamerAcquisition();
+    void OnUpdateStreamerAcquisition(CCmdUI* pCmdUI);
+    bool IsStreamerAvailable() const;
     // "Select Head...": the five heads, editable only without an acquisition.
     void OnSelectHead();
     void OnUpdateSelectFile(CCmdUI* pCmdUI);

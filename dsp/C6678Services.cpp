@@ -20,7 +20,8 @@ constexpr int ACTION_POLL_MS = 5;
 constexpr int STREAMER_WORDS = 4096;
 constexpr int STREAMER_SAMPLES = 2 * STREAMER_WORDS;
 constexpr int STREAMER_ANALOG_INPUT = 2;
-constexpr double STREAMER_LOCK_IN_KHZ = 50.0;
+// The lock-in's records at 50 MHz: samples 20 ns apart.
+constexpr double STREAMER_LOCK_IN_MHZ = 50.0;
 constexpr int EMIF_AMPLIQ_REGISTER = 0xFFB;
 // The converters' range in DAC units.
 constexpr double DAC_LOWEST = -32768.0;
@@ -320,9 +321,10 @@ CCurve* CC6678::AcquireStreamerCurve(int iDecimation, int iSource, int iInputCha
     pCurve->SetTitle("Streamer");
     pCurve->SetXAxisText(CFormattedString("Time [#x]", false));
     pCurve->SetYAxisText(CFormattedString("Raw data [#y]", false));
-    const double lfKHz =
-        iSource == STREAMER_ANALOG_INPUT ? GetSamplingFrequency() / 1000.0 : STREAMER_LOCK_IN_KHZ;
-    const double lfStep = lfKHz > 0.0 ? 1000.0 / lfKHz * iDecimation * 0.000001 : 0.0;
+    // The analog input's rate is the board's sampling frequency, in Hz.
+    const double lfMHz =
+        iSource == STREAMER_ANALOG_INPUT ? GetSamplingFrequency() / 1000000.0 : STREAMER_LOCK_IN_MHZ;
+    const double lfStep = lfMHz > 0.0 ? 1000.0 / lfMHz * iDecimation * 0.000001 : 0.0;
     for (int i = 0; i < STREAMER_SAMPLES; ++i)
     {
         // Two samples a word, the low half first; a short block leaves the rest at 0.

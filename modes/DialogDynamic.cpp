@@ -40,11 +40,13 @@
 #include "modes/DialogCantileverCalibration.h"
 #include "modes/DialogDynamicAdvancedSettings.h"
 #include "modes/LockInSettingsInterface.h"
+#include "modes/calibration/DialogStreamer.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Time.h"
+#include "process/StreamerSpectrum.h"
 #include "remote/DialogNanoManipulator.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
@@ -315,6 +317,7 @@ ON_COMMAND(IDC_CHECK_VIEW_GAUSSIAN_FIT, &CDialogDynamic::OnViewFit)
 ON_COMMAND(IDC_DYNAMIC_BUTTON_SAVE_XY, &CDialogDynamic::OnSaveXY)
 ON_COMMAND(IDC_DYNAMIC_BUTTON_SAVE_AMP, &CDialogDynamic::OnSaveAmplitude)
 ON_COMMAND(IDC_BUTTON_CALCULATE_FORCE_CONSTANT, &CDialogDynamic::OnCalculateForceConstant)
+ON_COMMAND(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION, &CDialogDynamic::OnThermalNoiseCalibration)
 ON_COMMAND(IDC_BUTTON_ADVANCED_SETTINGS, &CDialogDynamic::OnAdvancedSettings)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogDynamic::OnNumericApply)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialogDynamic::OnNumericApply)
@@ -650,8 +653,9 @@ BOOL CDialogDynamic::OnInitDialog()
     }
     CheckDlgButton(IDC_CHECK_DYNAMIC_SHOW_EXTRA_CHANNEL,
                    pLockIn->IsShowExtraChannel() ? BST_CHECKED : BST_UNCHECKED);
-    // The noise streamer comes with later work.
-    GetDlgItem(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION)->ShowWindow(SW_HIDE);
+    // The noise streamer records only from the networked board.
+    GetDlgItem(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION)
+        ->ShowWindow(pDsp && pDsp->IsC6678() ? SW_SHOW : SW_HIDE);
     GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->EnableWindow(pLockIn->IsAllowDynamic());
 
     if (!m_pBkgndThread)
@@ -1336,6 +1340,18 @@ void CDialogDynamic::OnDefaultLimits()
     m_pCommonLockIn->m_lfMaxFreq = DEFAULT_MAX_FREQUENCY;
     OnRefreshEdit(IDC_DYNAMIC_EDIT_MIN_FREQ, 0);
     OnRefreshEdit(IDC_DYNAMIC_EDIT_MAX_FREQ, 0);
+}
+
+void CDialogDynamic::OnThermalNoiseCalibration()
+{
+    if (!m_pCommonLockIn)
+        return;
+    CDialogStreamer dialog(
+        m_pCommonLockIn->GetIndex() == 1 ? STREAMER_SOURCE_LOCK_IN_2 : STREAMER_SOURCE_LOCK_IN_1, this);
+    dialog.DoModal();
+    OnRefreshAll(0, 0);
+    SetLimitFrequency(false, dialog.GetPeakMinimum() * 1000.0);
+    SetLimitFrequency(true, dialog.GetPeakMaximum() * 1000.0);
 }
 
 void CDialogDynamic::OnSelectLimits()

@@ -148,6 +148,8 @@ protected:
     void OnFitPhase();
     void OnExit();
     void OnDefaultLimits();
+    // The streamer on this lock-in; its peak band (kHz) becomes the frequency limits.
+    void OnThermalNoiseCalibration();
     void OnSelectLimits();
     void OnFilterInLow();
     void OnFilterInHigh();

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "acquisition/Feedback.h"
+#include "acquisition/ForceCaliData.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/NonLinearData.h"
 #include "acquisition/PiezoSettings.h"
@@ -170,6 +172,22 @@ TEST_F(ScanParametersMapTest, EveryWordFollowsTheSettings)
     EXPECT_EQ(Int(81), Y_SCAN_UP_AND_DOWN);
     EXPECT_EQ(Int(147), 0);
     EXPECT_EQ(Int(148), 3);
+}
+
+TEST_F(ScanParametersMapTest, TheZeroForceLevelIsGivenOnlyWhileTheForceCalibrationIsApplied)
+{
+    CForceCaliData calibration;
+    calibration.m_lfZeroForceLevel = 0.5;
+    SetForceCaliData(&calibration);
+    m_thread.WriteScanParameters();
+    EXPECT_EQ(Int(48), 0);
+    calibration.SetCalibrationOn(true, false);
+    m_thread.WriteScanParameters();
+    EXPECT_EQ(Int(48), 1638);
+    calibration.SetCalibrationOn(false, false);
+    m_thread.WriteScanParameters();
+    EXPECT_EQ(Int(48), 0);
+    SetForceCaliData(nullptr);
 }
 
 // Lock-in 0 of the control unit enabled at 0.5 V with its PLL on; lock-in 1 absent.

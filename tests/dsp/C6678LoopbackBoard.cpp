@@ -1,6 +1,7 @@
 #include "C6678LoopbackBoard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "TftpTestClient.h"
@@ -356,7 +357,28 @@ bool CC6678LoopbackBoard::ServeDPRamWrite()
         m_arrTransfers.emplace_back(DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER, std::move(bytes));
     }
     Push(DPRAM_WORD_ACTION_ACK, tiWrite[1]);
+    if (tiWrite[1] == DO_ACQUIRE_STREAMER && m_options.iStreamerSineBin >= 0)
+        SendStreamerRecord();
     return true;
+}
+
+void CC6678LoopbackBoard::SendStreamerRecord()
+{
+    constexpr int SAMPLES = 8192;
+    std::vector<int> arrBlock(DSP_BLOCK_HEADER_WORDS, 0);
+    arrBlock[DSP_HEADER_KIND] = DSP_BLOCK_GENERAL_DATA;
+    arrBlock[DSP_HEADER_LENGTH] = SAMPLES / 2;
+    arrBlock[DSP_HEADER_COMPLETE] = 1;
+    arrBlock[DSP_HEADER_PARTS] = 1;
+    const auto sample = [this](int i)
+    {
+        const double lfPhase = 2.0 * 3.141592653589793 * m_options.iStreamerSineBin * i / SAMPLES;
+        return static_cast<int>(std::lround(10000.0 * std::sin(lfPhase))) & 0xFFFF;
+    };
+    for (int i = 0; i < SAMPLES; i += 2)
+        arrBlock.push_back(sample(i) | (sample(i + 1) << 16));
+    if (SendWords(C6678_SOCKET_DATA, arrBlock))
+        ++m_iStreamerRecords;
 }
 
 // The host's byte count and kind, then the bytes on the data connection; the board answers once

@@ -45,6 +45,9 @@ public:
         // The board's mailbox answer to each data transfer; -1 is its failure.
         int iTransferAnswer = 0;
         DWORD dwReceiveBoundMs = 1000;
+        // DO_ACQUIRE_STREAMER answered by a record of 8192 samples (4096 words) of a sine of
+        // 10000 counts in this bin of the record; -1 leaves it unanswered, as without the option.
+        int iStreamerSineBin = -1;
     };
 
     explicit CC6678LoopbackBoard(const Options_t& options);
@@ -68,6 +71,8 @@ public:
     // action DO_SEND_DATA_BLOCK_TO_DSP_TX_BUFFER for a data block; the bytes.
     std::vector<std::pair<int, std::string>> GetTransfers() const;
 
+    // The records the board sent.
+    int GetStreamerRecords() const { return m_iStreamerRecords; }
     // A DPRAM push on connection 2; the host's answer, or -1 when none came within the bound.
     int Push(int iIndex, int iValue);
     // Raw bytes on the board's end of a connection.
@@ -85,6 +90,8 @@ private:
     void RunConnections();
     bool RunDialogue();
     void ServeAfterDialogue();
+    // A record of the streamer: one block of general data.
+    void SendStreamerRecord();
     bool ServeDPRamWrite();
     bool ServeTransfer();
     bool BoardWord(int iValue);
@@ -100,6 +107,7 @@ private:
     std::atomic<int> m_iBootState;
     std::atomic<int> m_iResets{0};
     std::atomic<int> m_iServedBlocks{0};
+    std::atomic<int> m_iStreamerRecords{0};
     std::atomic<bool> m_bBootLoaderRuns{false};
     mutable std::mutex m_mutex;
     std::vector<int> m_arrHostWords;

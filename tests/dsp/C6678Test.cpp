@@ -17,8 +17,12 @@
 #include "C6678LoopbackBoard.h"
 #include "DspTestFixture.h"
 #include "TftpTestClient.h"
+#include "common/MessageBoxRecorder.h"
+#include "common/ModalSteps.h"
 #include "common/TemporaryFolder.h"
+#include "controls/NumericEdit.h"
 #include "data/Curve.h"
+#include "data/CurveFFT.h"
 #include "devices/Arduino.h"
 #include "devices/C6678UARTBridge.h"
 #include "devices/CommunicationsThread.h"
@@ -29,9 +33,14 @@
 #include "dsp/TFTPThread.h"
 #include "foundation/IniFile.h"
 #include "foundation/ProgramFolders.h"
+#include "modes/calibration/DialogStreamer.h"
+#include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/win/MonotonicClock.h"
 #include "platform/win/Time.h"
+#include "process/StreamerSpectrum.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -141,10 +150,11 @@ protected:
     }
 
     // A running board, opened and through its dialogue.
-    CC6678& OpenRunningBoard(DWORD dwCapabilities = 0)
+    CC6678& OpenRunningBoard(DWORD dwCapabilities = 0, int iStreamerSineBin = -1)
     {
         CC6678LoopbackBoard::Options_t options;
         options.dwCapabilities = dwCapabilities;
+        options.iStreamerSineBin = iStreamerSineBin;
         StartLoopback(options);
         m_pC6678 = std::make_unique<CC6678>();
         EXPECT_EQ(m_pC6678->Open(), 0);
@@ -737,9 +747,9 @@ protected:
         SetIniFile(nullptr);
         m_pIni.reset();
     }
-    CC6678& OpenBoardWithMailbox(DWORD dwCapabilities = 0)
+    CC6678& OpenBoardWithMailbox(DWORD dwCapabilities = 0, int iStreamerSineBin = -1)
     {
-        CC6678& board = OpenRunningBoard(dwCapabilities);
+        CC6678& board = OpenRunningBoard(dwCapabilities, iStreamerSineBin);
         SetDsp(&board);
         InstallMailbox();
         return board;
@@ -854,10 +864,71 @@ TEST_F(C6678ServicesTest, TheStreamerCurveHoldsTwoSamplesAWordOnItsTimeAxis)
         EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 0).y, 1 * 10.0 / 32768);
         EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 1).y, 2 * 10.0 / 32768);
         EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 2).y, 2 * 10.0 / 32768);
-        // 4 samples of the input at its rate, or of the lock-in at 50 kHz, per point.
-        const double lfKHz = iSource == 2 ? board.GetSamplingFrequency() / 1000.0 : 50.0;
-        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 1).x, 1000.0 / lfKHz * 4 * 0.000001);
+        // 4 samples a point of the input at its rate in Hz, or of the lock-in at 50 MHz, in ms.
+        const double lfStepMs = iSource == 2 ? 4.0 * 1000.0 / board.GetSamplingFrequency() : 4.0 * 20e-6;
+        EXPECT_DOUBLE_EQ(pCurve->GetPoint(0, 1).x, lfStepMs);
     }
+}
+
+// The thermal-noise window records the board's sine and averages its spectra: the peak lies in the
+// sine's bin, and the automatic limits hold it.
+TEST_F(C6678ServicesTest, TheStreamerWindowAveragesTheRecordsOfTheBoardIntoASpectrumPeakedAtTheSine)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    OpenBoardWithMailbox(0, 100);
+    CDialogStreamer dialog(STREAMER_SOURCE_LOCK_IN_1);
+    const INT_PTR result = RunModalSteps<CDialogStreamer>(
+        dialog,
+        [this](CDialogStreamer& d)
+        {
+            // D = 1 with a lock-in: 6250 kHz wide, bins 6103.5 Hz apart.
+            EXPECT_EQ(d.GetDecimation(), 1);
+            EXPECT_DOUBLE_EQ(d.GetEdit(CDialogStreamer::EDIT_BANDWIDTH)->GetValue(), 6250.0);
+            EXPECT_NEAR(d.GetEdit(CDialogStreamer::EDIT_RESOLUTION)->GetValue(), 6103.5, 0.05);
+            CNumericEdit* pCurves = d.GetEdit(CDialogStreamer::EDIT_CURVES);
+            pCurves->SetValue(3.0);
+            d.SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pCurves));
+            d.SendMessage(WM_COMMAND, IDC_BUTTON_STREAMER_ACQUIRE, 0);
+            EXPECT_TRUE(d.IsRecording());
+            // Closing during the run is refused.
+            std::vector<CString> arrBoxes;
+            RecordMessageBoxes(&arrBoxes);
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+            EXPECT_TRUE(d.IsWindowVisible());
+            EXPECT_EQ(arrBoxes, std::vector<CString>{CDialogStreamer::BUSY_TEXT});
+            SetMessageBoxTestHook({});
+            ASSERT_TRUE(PumpMessagesUntil([&d] { return !d.IsRecording(); }, BOUND_MS));
+            EXPECT_EQ(d.GetRecordsTaken(), 3);
+            EXPECT_EQ(m_pLoopback->GetStreamerRecords(), 3);
+            const CCurveFFT* pSpectrum = d.GetSpectrum();
+            ASSERT_NE(pSpectrum, nullptr);
+            EXPECT_EQ(pSpectrum->GetAveragedSpectra(), 3);
+            int iPeak = 1;
+            for (int i = 1; i < pSpectrum->GetNumberOfPoints(0); ++i)
+                if (pSpectrum->GetY(0, i) > pSpectrum->GetY(0, iPeak))
+                    iPeak = i;
+            EXPECT_EQ(iPeak, 100);
+            const double lfMinimum = d.GetEdit(CDialogStreamer::EDIT_MIN_FREQUENCY)->GetValue();
+            const double lfMaximum = d.GetEdit(CDialogStreamer::EDIT_MAX_FREQUENCY)->GetValue();
+            EXPECT_LT(lfMinimum, pSpectrum->GetX(0, 100));
+            EXPECT_GT(lfMaximum, pSpectrum->GetX(0, 100));
+            CString strAmplitude;
+            d.GetDlgItemText(static_cast<int>(IDC_STATIC_STREAMER_PEAK_AMPLITUDE), strAmplitude);
+            EXPECT_EQ(strAmplitude.Find("Amplitude: "), 0) << strAmplitude.GetString();
+            // A new run starts a new average.
+            pCurves->SetValue(1.0);
+            d.SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pCurves));
+            d.SendMessage(WM_COMMAND, IDC_BUTTON_STREAMER_ACQUIRE, 0);
+            ASSERT_TRUE(PumpMessagesUntil([&d] { return !d.IsRecording(); }, BOUND_MS));
+            ASSERT_NE(d.GetSpectrum(), nullptr);
+            EXPECT_EQ(d.GetSpectrum()->GetAveragedSpectra(), 1);
+            EXPECT_EQ(m_pDPRam->GetDPRamParameter(1), 1);
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_NE(GetIniFile(), nullptr);
+    EXPECT_DOUBLE_EQ(GetIniFile()->GetNumber(CDialogStreamer::SECTION, "Number of curves"), 1.0);
+    EXPECT_DOUBLE_EQ(GetIniFile()->GetNumber(CDialogStreamer::SECTION, "Bandwidth (kHz)"), 6250.0);
 }
 
 TEST_F(C6678ServicesTest, CapabilityFlagsStayAndRegistersAndDelaysAreActions)

@@ -280,8 +280,17 @@ TEST_F(DialogDynamicTest, TheSecondUnitOnAnOlderBoardHasNoTune)
     EXPECT_EQ(strTitle, "Dynamic (2nd)");
     EXPECT_FALSE(panel.GetDlgItem(IDC_DYNAMIC_BUTTON_TUNE)->IsWindowVisible());
     EXPECT_FALSE(panel.GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->IsWindowVisible());
+    // The noise streamer records only from the networked board.
+    EXPECT_FALSE(panel.GetDlgItem(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION)->IsWindowVisible());
     m_pPanel.reset();
     SetDsp(&Board());
+}
+
+TEST_F(DialogDynamicTest, TheNetworkedBoardOffersTheThermalNoiseCalibration)
+{
+    CDialogDynamic& panel = Panel();
+    panel.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(panel.GetDlgItem(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION)->IsWindowVisible());
 }
 
 TEST_F(DialogDynamicTest, ClosingSetsTheSetPointFromTheLastX)
