@@ -62,7 +62,9 @@
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/SlotsManager.h"
 #include "devices/TessarelDigitalSignals.h"
+#include "devices/ZoltSolutionsTM.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
@@ -131,6 +133,14 @@ CDADoc::CDADoc()
     SetRearBNCData(m_pRearBNCData);
     m_pOmicronGains = new (std::nothrow) COmicronGains;
     SetOmicronGains(m_pOmicronGains);
+    // A second instance of the program does not get the slot: its companions talk to the first.
+    m_pSlotsManager = new (std::nothrow) CSlotsManager(SLOT_ZOLT);
+    if (m_pSlotsManager)
+    {
+        m_pSlotsManager->CreateServerSlot(SLOT_ZOLT);
+        SetSlotsManager(m_pSlotsManager);
+    }
+    ConnectTemperatureMonitor();
     m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
     ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();
@@ -161,6 +171,23 @@ CDADoc::CDADoc()
         m_pfnDeleteWizardDAData = pFactory->pfnDelete;
         SetWizardDAData(m_pWizardDAData);
     }
+}
+
+bool CDADoc::ConnectTemperatureMonitor()
+{
+    if (m_pZoltSolutionsTM)
+        return true;
+    if (!m_pSlotsManager)
+        return false;
+    auto* pMonitor = new (std::nothrow) CZoltSolutionsTM;
+    if (!pMonitor || !pMonitor->IsConnected())
+    {
+        delete pMonitor;
+        return false;
+    }
+    m_pZoltSolutionsTM = pMonitor;
+    SetZoltSolutionsTM(pMonitor);
+    return true;
 }
 
 void CDADoc::SetRemoteCommandsEnabled(bool bEnable)

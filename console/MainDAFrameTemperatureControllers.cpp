@@ -2,13 +2,13 @@
 #include "devices/CAL9500.h"
 #include "devices/Minichiller.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/ZoltSolutionsTM.h"
 #include "foundation/Logger.h"
 
 namespace
 {
 // The temperature sources the frame drives, one row each; each accessor gives null while its
-// source is absent. The control unit's environment data and the companion monitor take their
-// rows here as their accessors come.
+// source is absent. The control unit's environment data takes its row here when it comes.
 CTemperatureController* CAL9500Source()
 {
     return GetCAL9500();
@@ -19,8 +19,13 @@ CTemperatureController* MinichillerSource()
     return GetMinichiller();
 }
 
+CTemperatureController* CompanionMonitorSource()
+{
+    return GetZoltSolutionsTM();
+}
+
 using SourceAccessor = CTemperatureController* (*)();
-constexpr SourceAccessor SOURCES[] = {&CAL9500Source, &MinichillerSource};
+constexpr SourceAccessor SOURCES[] = {&CAL9500Source, &MinichillerSource, &CompanionMonitorSource};
 } // namespace
 
 void CMainDAFrame::StartTemperatureControllers()

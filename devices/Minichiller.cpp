@@ -79,10 +79,10 @@ CMinichiller::CMinichiller()
         return;
     m_bIdentified = true;
     double lfSetPoint = m_lfSetPoint;
-    double lfBath = m_lfTemperature;
+    double lfBath = m_lfTemperature[0];
     SendGeneralCommand(false, 0.0, MODE_INITIAL, &lfSetPoint, &lfBath);
     m_lfSetPoint = lfSetPoint;
-    m_lfTemperature = lfBath;
+    m_lfTemperature[0] = lfBath;
     m_bLimitsKnown = SendLimitsCommand(&m_lfLowerLimit, &m_lfUpperLimit);
     ReadSettings();
     m_pRegulator->Enable(true);
@@ -166,10 +166,10 @@ bool CMinichiller::SendLimitsCommand(double* plfLower, double* plfUpper)
 
 double CMinichiller::GetTemperature()
 {
-    double lfBath = m_lfTemperature;
+    double lfBath = m_lfTemperature[0];
     if (SendGeneralCommand(false, 0.0, MODE_KEEP, nullptr, &lfBath))
-        m_lfTemperature = lfBath;
-    return m_lfTemperature;
+        m_lfTemperature[0] = lfBath;
+    return m_lfTemperature[0];
 }
 
 double CMinichiller::GetSetPoint()
