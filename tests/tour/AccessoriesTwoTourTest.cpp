@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/ZoltApp.h"
+#include "common/CompanionPeer.h"
+#include "console/DialogZoltSolutionsTM.h"
+#include "console/MainDAFrame.h"
+#include "controls/NumericColorEdit.h"
+#include "devices/ZoltSolutionsTM.h"
+#include "foundation/IniFile.h"
+#include "resources/Resource.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+bool Near(double lfValue, double lfExpected)
+{
+    return std::fabs(lfValue - lfExpected) < 1e-9;
+}
+
+// The accessories beside the microscope on the simulated board and unit: the companion programs'
+// temperature monitor.
+class AccessoriesTwoTour : public TourTest
+{
+protected:
+    CMainDAFrame* DAFrame() const { return App() ? App()->GetMainDAFrame() : nullptr; }
+    CZoltDialogBar* Bar(UINT nID) const { return DAFrame() ? DAFrame()->GetViewBar(nID) : nullptr; }
+    void Finish()
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        ASSERT_TRUE(Menu("Acquisition/Finish"));
+    }
+};
+} // namespace
+
+TEST_F(AccessoriesTwoTour, TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(GetIniFile(), nullptr);
+    // A reading every second, so that the bar follows the companions within the tour's bound.
+    GetIniFile()->SetInt("Environment", "Update period", 1);
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_EQ(GetZoltSolutionsTM(), nullptr);
+    EXPECT_FALSE(Menu("View/Temperature Monitor"));
+
+    // The companions start during the acquisition and announce themselves.
+    CCompanionPeer peer;
+    ASSERT_TRUE(CCompanionPeer::Post("TM\r 0:293.15K  2:77.40K"));
+    ASSERT_TRUE(
+        WaitFor("the monitor's bar shown",
+                [&] { return Bar(ID_ZOLT_SOLUTIONS_TM) && Bar(ID_ZOLT_SOLUTIONS_TM)->IsWindowVisible(); }));
+    auto* pBar = dynamic_cast<CDialogZoltSolutionsTM*>(Bar(ID_ZOLT_SOLUTIONS_TM));
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(Title(pBar), "Zolt Solutions Temperature Monitor");
+    EXPECT_EQ(peer.Received(0), std::vector<std::string>{std::string("Open\r0", 7)});
+
+    ASSERT_TRUE(CCompanionPeer::Post("PSC\rV:3.3V"));
+    ASSERT_TRUE(CCompanionPeer::Post("PSC\rC:12.5mA"));
+    ASSERT_TRUE(WaitFor(
+        "the power source's values shown", [&]
+        { return Near(pBar->GetField(4)->GetValue(), 3.3) && Near(pBar->GetField(5)->GetValue(), 12.5); }));
+    // Each reading shows what came since the one before: a channel no longer reported shows -1.
+    ASSERT_TRUE(CCompanionPeer::Post("TM\r 1:4.25K"));
+    ASSERT_TRUE(
+        WaitFor("the second temperature shown", [&] { return Near(pBar->GetField(1)->GetValue(), 4.25); }));
+    EXPECT_TRUE(WaitFor("the first temperature not reported",
+                        [&] { return Near(pBar->GetField(0)->GetValue(), -1.0); }));
+
+    ASSERT_TRUE(Menu("View/Temperature Monitor"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    Finish();
+    EXPECT_EQ(GetZoltSolutionsTM(), nullptr);
+    EXPECT_EQ(peer.Received(0), std::vector<std::string>{std::string("Close\r0", 8)});
+    EXPECT_EQ(peer.Received(1),
+              (std::vector<std::string>{std::string("Open\r0", 7), std::string("Close\r0", 8)}));
+}
