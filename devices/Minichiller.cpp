@@ -1,4 +1,5 @@
 #include "devices/Minichiller.h"
+#include "devices/ZoltSolutionsTM.h"
 
 #include <new>
 
@@ -39,15 +40,22 @@ CTemperatureController* CAL9500Source()
     return GetCAL9500();
 }
 
+CTemperatureController* CompanionMonitorSource()
+{
+    return GetZoltSolutionsTM();
+}
+
 // The sample-temperature sources besides the chiller itself, offered in this order; each accessor
-// gives null while its source is absent.
+// gives null while its source is absent. The companion monitor is chosen only in the settings.
 struct SampleSource_t
 {
     const char* pszName;
     CTemperatureController* (*pfnSource)();
+    bool bOffered;
 };
 constexpr SampleSource_t SAMPLE_SOURCES[] = {
-    {"CAL 9500", &CAL9500Source},
+    {"CAL 9500", &CAL9500Source, true},
+    {"Zolt solutions temperature monitor", &CompanionMonitorSource, false},
 };
 
 // A reply decodes and its checksum covers every byte but the checksum and the terminator.
@@ -206,7 +214,7 @@ CStringsArray CMinichiller::GetOfferedSampleSources() const
     CStringsArray arrNames;
     arrNames.Add(MINICHILLER_SOURCE_NAME);
     for (const SampleSource_t& source : SAMPLE_SOURCES)
-        if (source.pfnSource())
+        if (source.bOffered && source.pfnSource())
             arrNames.Add(source.pszName);
     return arrNames;
 }
