@@ -46,6 +46,7 @@
 #include "console/ValuesDlgBar.h"
 #include "devices/CAL9500.h"
 #include "devices/Electronics.h"
+#include "devices/EnvironmentData.h"
 #include "devices/SerialDeviceManager.h"
 #include "devices/SlotsManager.h"
 #include "devices/ZoltSolutionsTM.h"
@@ -343,7 +344,10 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogEnvironment",
      [](CMainDAFrame& frame)
      {
-         CCAL9500* pController = GetCAL9500();
+         // The CAL 9500's readings, else the control unit's sensors.
+         CTemperatureController* pController = GetCAL9500();
+         if (!pController)
+             pController = GetEnvironmentData();
          if (!pController)
              return BAR_NOT_WANTED;
          return Made(frame.CreateDialogBarWith(

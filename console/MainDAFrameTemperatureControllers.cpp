@@ -1,5 +1,6 @@
 #include "console/MainDAFrame.h"
 #include "devices/CAL9500.h"
+#include "devices/EnvironmentData.h"
 #include "devices/Minichiller.h"
 #include "devices/SerialDeviceManager.h"
 #include "devices/ZoltSolutionsTM.h"
@@ -8,7 +9,7 @@
 namespace
 {
 // The temperature sources the frame drives, one row each; each accessor gives null while its
-// source is absent. The control unit's environment data takes its row here when it comes.
+// source is absent.
 CTemperatureController* CAL9500Source()
 {
     return GetCAL9500();
@@ -24,8 +25,14 @@ CTemperatureController* CompanionMonitorSource()
     return GetZoltSolutionsTM();
 }
 
+CTemperatureController* EnvironmentSource()
+{
+    return GetEnvironmentData();
+}
+
 using SourceAccessor = CTemperatureController* (*)();
-constexpr SourceAccessor SOURCES[] = {&CAL9500Source, &MinichillerSource, &CompanionMonitorSource};
+constexpr SourceAccessor SOURCES[] = {&CAL9500Source, &MinichillerSource, &CompanionMonitorSource,
+                                      &EnvironmentSource};
 } // namespace
 
 void CMainDAFrame::StartTemperatureControllers()

@@ -1,4 +1,5 @@
 #include "devices/Minichiller.h"
+#include "devices/EnvironmentData.h"
 #include "devices/ZoltSolutionsTM.h"
 
 #include <new>
@@ -40,6 +41,11 @@ CTemperatureController* CAL9500Source()
     return GetCAL9500();
 }
 
+CTemperatureController* HeadChassisSource()
+{
+    return GetEnvironmentData();
+}
+
 CTemperatureController* CompanionMonitorSource()
 {
     return GetZoltSolutionsTM();
@@ -55,6 +61,7 @@ struct SampleSource_t
 };
 constexpr SampleSource_t SAMPLE_SOURCES[] = {
     {"CAL 9500", &CAL9500Source, true},
+    {"Head Chassis", &HeadChassisSource, true},
     {"Zolt solutions temperature monitor", &CompanionMonitorSource, false},
 };
 

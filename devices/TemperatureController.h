@@ -53,13 +53,15 @@ public:
     HWND GetWatcherWindow() const { return m_hWatcher; }
     virtual bool IsConnected() const { return false; }
     // Reads both and gives the stored values; each output may be null.
-    bool GetValues(double* plfTemperature, double* plfSecondValue);
+    virtual bool GetValues(double* plfTemperature, double* plfSecondValue);
 
     double GetStoredTemperature() const { return m_lfTemperature[0]; }
     // Channel i of a source with several sensors; -1 (not valid) for another index.
     double GetStoredTemperature(int iChannel) const;
     bool IsTemperatureValid(int iChannel) const;
-    double GetHumidity() const { return m_lfHumidity; }
+    // The relative humidity in percent, read afresh by a source with a humidity sensor.
+    virtual double GetHumidity() { return m_lfHumidity; }
+    double GetStoredHumidity() const { return m_lfHumidity; }
     // A power source's current (mA) and voltage (V); -1 until one reported them.
     double GetStoredCurrent() const { return m_lfCurrent; }
     double GetStoredVoltage() const { return m_lfVoltage; }

@@ -4,14 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "app/ZoltApp.h"
 #include "common/CompanionPeer.h"
+#include "console/DialogEnvironment.h"
 #include "console/DialogZoltSolutionsTM.h"
 #include "console/MainDAFrame.h"
 #include "controls/NumericColorEdit.h"
+#include "devices/EnvironmentData.h"
 #include "devices/ZoltSolutionsTM.h"
 #include "foundation/IniFile.h"
+#include "modes/calibration/DialogHead.h"
 #include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
 namespace
@@ -22,7 +28,7 @@ bool Near(double lfValue, double lfExpected)
 }
 
 // The accessories beside the microscope on the simulated board and unit: the companion programs'
-// temperature monitor.
+// temperature monitor and the head's environment sensors.
 class AccessoriesTwoTour : public TourTest
 {
 protected:
@@ -76,4 +82,34 @@ TEST_F(AccessoriesTwoTour, TheCompanionMonitorsBarAppearsWhenACompanionPostsAndS
     EXPECT_EQ(peer.Received(0), std::vector<std::string>{std::string("Close\r0", 8)});
     EXPECT_EQ(peer.Received(1),
               (std::vector<std::string>{std::string("Open\r0", 7), std::string("Close\r0", 8)}));
+}
+
+TEST_F(AccessoriesTwoTour, AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    OnDialog(CDialogHead::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(ID_COMBO_MICROSCOPE_APPROACH, "Multiple Piezomotor"));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    ASSERT_EQ(GetHeadSettings()->GetApproach(), "Multiple Piezomotor");
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CEnvironmentData* pSensors = GetEnvironmentData();
+    ASSERT_NE(pSensors, nullptr);
+    EXPECT_EQ(pSensors->GetThreadName(), "Temperature Controller (Environment Data Piezomotor)");
+    ASSERT_TRUE(Menu("View/Environment"));
+    auto* pBar = dynamic_cast<CDialogEnvironment*>(Bar(ID_ENVIRONMENT));
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(pBar->IsWindowVisible());
+    // The simulated unit answers no question: both read 0.
+    EXPECT_DOUBLE_EQ(pBar->GetTemperatureEdit()->GetValue(), 0.0);
+    EXPECT_DOUBLE_EQ(pBar->GetHumidityEdit()->GetValue(), 0.0);
+    ASSERT_TRUE(Menu("View/Environment"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    Finish();
+    EXPECT_EQ(GetEnvironmentData(), nullptr);
 }
