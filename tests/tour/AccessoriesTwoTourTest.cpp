@@ -16,6 +16,7 @@
 #include "devices/ZoltSolutionsTM.h"
 #include "foundation/IniFile.h"
 #include "modes/calibration/DialogHead.h"
+#include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -112,4 +113,66 @@ TEST_F(AccessoriesTwoTour, AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar)
     EXPECT_FALSE(pBar->IsWindowVisible());
     Finish();
     EXPECT_EQ(GetEnvironmentData(), nullptr);
+}
+
+TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    // The panels of the two toolbars' buttons.
+    constexpr UINT PANEL_BUTTONS[] = {ID_CONTROL,
+                                      ID_CONTROLLER,
+                                      ID_2nd_CONTROLLER,
+                                      ID_DIALOG_FEEDBACK_XY,
+                                      ID_DIALOG_FEEDBACK_Z_SCANNER,
+                                      ID_VIEWER_SETTINGS,
+                                      ID_VALUES,
+                                      ID_TIP_SAFE_DLG,
+                                      ID_FAN_CONTROL_DLG,
+                                      ID_VIEW_TESSAREL_REAR_BNC,
+                                      ID_CAL9500,
+                                      ID_MINICHILLER,
+                                      ID_ZOLT_SOLUTIONS_TM,
+                                      ID_VIEW_THERMO_VOLTAGE,
+                                      ID_ACQUISITION_SNOM_SETTINGS,
+                                      ID_ACQUISITION_INTERFEROMETER_SETTINGS,
+                                      ID_VIEW_EFM,
+                                      ID_ACQUISITION_COMMENTS,
+                                      ID_PLANE_SCAN,
+                                      ID_VIEW_FASTSTMSETTINGS,
+                                      ID_EXTERNAL_SCAN_DLG,
+                                      ID_PIEZORESPONSE,
+                                      ID_FAST_ACQ_MODE_DLG,
+                                      ID_REMOTE_CONTROL_DLG,
+                                      ID_LITHO_DLG,
+                                      ID_DIALOG_HIGH_VOLTAGE_FILTERS,
+                                      ID_NANOMANIPULATOR,
+                                      ID_DYNAMIC_SMALL,
+                                      ID_DYNAMIC_SMALL_2,
+                                      ID_SCANNING_RETRACE,
+                                      ID_SCANNING_JUMPING,
+                                      ID_SCANNING_CITS_SETTINGS,
+                                      ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS,
+                                      ID_NON_LINEAR_SETTINGS,
+                                      ID_DIALOG_DRIFT_CORRECTION_SETTINGS,
+                                      ID_DIALOG_SCANNING_GAINS};
+    int iToggled = 0;
+    for (const UINT nID : PANEL_BUTTONS)
+    {
+        const std::vector<CToolBar*> arrBars = ToolBarsWith(nID);
+        ASSERT_FALSE(arrBars.empty()) << nID;
+        // A panel the simulation has no hardware for, or that its conditions keep, stays out.
+        if (!arrBars.front()->SendMessage(TB_ISBUTTONENABLED, nID, 0))
+            continue;
+        const auto shown = [&] { return Bar(nID) && Bar(nID)->IsWindowVisible(); };
+        const bool bShown = shown();
+        ASSERT_TRUE(ToolBarButton(nID)) << nID;
+        EXPECT_TRUE(WaitFor("the panel switched", [&] { return shown() != bShown; })) << nID;
+        ASSERT_TRUE(ToolBarButton(nID)) << nID;
+        EXPECT_TRUE(WaitFor("the panel back", [&] { return shown() == bShown; })) << nID;
+        ++iToggled;
+    }
+    // The simulated unit has most of the panels.
+    EXPECT_GT(iToggled, 20);
+    Finish();
 }
