@@ -222,7 +222,10 @@ void CDADoc::CreateAcquisitionObjects()
     // The serial accessories are looked for at every start; the controller connects as it is made.
     if (CSerialDeviceManager* pSerialDevices = GetSerialDeviceManager())
     {
-        pSerialDevices->Detect();
+        // An attocube head has only its positioner's controller looked for.
+        const CHeadSettings* pHead = GetHeadSettings();
+        const bool bAttocube = pHead && pHead->GetApproach() == "Attocube";
+        pSerialDevices->Detect(bAttocube, bAttocube && pHead->m_bAttocubeANC150 ? ATTOCUBE_MODEL_ANC150 : 0);
         pSerialDevices->CreateDevice(SERIAL_DEVICE_CAL9500);
         // After the controller, which the chiller may take its sample temperature from.
         pSerialDevices->CreateDevice(SERIAL_DEVICE_MINICHILLER);
