@@ -60,6 +60,7 @@
 #include "data/ImageSTMAcquired.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
+#include "devices/DeviceEnvironmentReadings.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
 #include "devices/SlotsManager.h"
@@ -141,6 +142,8 @@ CDADoc::CDADoc()
         SetSlotsManager(m_pSlotsManager);
     }
     ConnectTemperatureMonitor();
+    // Acquired images record the accessories' readings while the document runs.
+    SetEnvironmentReadingsSource(&AddDeviceEnvironmentReadings);
     m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
     ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();

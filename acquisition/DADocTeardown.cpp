@@ -50,6 +50,7 @@
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
+#include "data/EnvironmentReadings.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSTMTrans.h"
 #include "devices/CommonLockIn.h"
@@ -147,6 +148,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pPlaneScan, GetPlaneScan, SetPlaneScan);
     UnregisterAndDelete(m_pRearBNCData, GetRearBNCData, SetRearBNCData);
     UnregisterAndDelete(m_pOmicronGains, GetOmicronGains, SetOmicronGains);
+    SetEnvironmentReadingsSource(nullptr);
     // The monitor's polling ends with it, before the slots it reads go.
     UnregisterAndDelete(m_pZoltSolutionsTM, GetZoltSolutionsTM, SetZoltSolutionsTM);
     UnregisterAndDelete(m_pSlotsManager, GetSlotsManager, SetSlotsManager);

@@ -7,6 +7,8 @@
 
 #include "common/CompanionPeer.h"
 #include "common/ProcessLogTest.h"
+#include "data/EnvironmentReadings.h"
+#include "devices/DeviceEnvironmentReadings.h"
 #include "devices/SlotsManager.h"
 #include "devices/ZoltSolutionsTM.h"
 
@@ -96,4 +98,35 @@ TEST_F(ZoltSolutionsTMTest, OneCompanionIsEnoughAndNoneLeavesTheMonitorUnconnect
     EXPECT_TRUE(monitor.IsConnected());
     EXPECT_FALSE(m_pSlots->IsClientSlotOpen(SLOT_TEMPERATURE_MONITOR));
     EXPECT_TRUE(m_pSlots->IsClientSlotOpen(SLOT_POWER_SOURCE_CONTROLLER));
+}
+
+TEST_F(ZoltSolutionsTMTest, AcquiredImagesRecordTheReportedChannelsAndThePowerSourceOnceKnown)
+{
+    CCompanionPeer peer;
+    CZoltSolutionsTM monitor;
+    ASSERT_TRUE(monitor.IsConnected());
+    SetZoltSolutionsTM(&monitor);
+    SetEnvironmentReadingsSource(&AddDeviceEnvironmentReadings);
+    const auto texts = []
+    {
+        std::vector<std::string> arrTexts;
+        for (const EnvironmentReading_t& reading : CollectEnvironmentReadings())
+        {
+            CString strText;
+            strText.Format("%s/%s=%g %s", reading.strSection.GetString(), reading.strKey.GetString(),
+                           reading.measure.GetValue(""), reading.measure.GetUnit().GetString());
+            arrTexts.push_back(strText.GetString());
+        }
+        return arrTexts;
+    };
+    EXPECT_TRUE(texts().empty());
+    ASSERT_TRUE(CCompanionPeer::Post("TM\r 1:77.5K  3:4.25K"));
+    ASSERT_TRUE(CCompanionPeer::Post("PSC\rV:3.3V"));
+    monitor.GetTemperature();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Temperature monitor/Temperature 2=77.5 K",
+                                                 "Temperature monitor/Temperature 4=4.25 K",
+                                                 "Power Source Controller/Voltage=3.3 V"}));
+    SetEnvironmentReadingsSource(nullptr);
+    EXPECT_TRUE(texts().empty());
+    SetZoltSolutionsTM(nullptr);
 }
