@@ -142,7 +142,10 @@ BOOL GetMailslotInfo(HANDLE hSlot, DWORD* pMaxMessageSize, DWORD* pNextSize, DWO
     return TRUE;
 }
 
-BOOL ReadMailslot(HANDLE hSlot, LPVOID pBuffer, DWORD dwSize, DWORD* pdwRead)
+namespace
+{
+// The next message into the buffer, or away unread with bDiscard.
+BOOL TakeMessage(HANDLE hSlot, LPVOID pBuffer, DWORD dwSize, DWORD* pdwRead, bool bDiscard)
 {
     const auto pSlot = ReadSide(hSlot);
     if (!pSlot)
@@ -151,33 +154,30 @@ BOOL ReadMailslot(HANDLE hSlot, LPVOID pBuffer, DWORD dwSize, DWORD* pdwRead)
     pSlot->Pump();
     if (pSlot->m_queue.empty())
         return FALSE;
-    Message_t& message = pSlot->m_queue.front();
-    if (!message.bKept)
+    const Message_t& message = pSlot->m_queue.front();
+    if (!bDiscard && message.bKept)
     {
-        pSlot->m_queue.pop_front();
-        return FALSE;
+        if (message.dwSize > dwSize || (message.dwSize && !pBuffer))
+            return FALSE;
+        if (message.dwSize)
+            std::memcpy(pBuffer, message.bytes.data(), message.dwSize);
+        if (pdwRead)
+            *pdwRead = message.dwSize;
     }
-    if (message.dwSize > dwSize || (message.dwSize && !pBuffer))
-        return FALSE;
-    if (message.dwSize)
-        std::memcpy(pBuffer, message.bytes.data(), message.dwSize);
-    if (pdwRead)
-        *pdwRead = message.dwSize;
+    const bool bTaken = bDiscard || message.bKept;
     pSlot->m_queue.pop_front();
-    return TRUE;
+    return bTaken ? TRUE : FALSE;
+}
+} // namespace
+
+BOOL ReadMailslot(HANDLE hSlot, LPVOID pBuffer, DWORD dwSize, DWORD* pdwRead)
+{
+    return TakeMessage(hSlot, pBuffer, dwSize, pdwRead, false);
 }
 
 BOOL DiscardMailslotMessage(HANDLE hSlot)
 {
-    const auto pSlot = ReadSide(hSlot);
-    if (!pSlot)
-        return FALSE;
-    const std::lock_guard<std::mutex> lock(pSlot->m_mutex);
-    pSlot->Pump();
-    if (pSlot->m_queue.empty())
-        return FALSE;
-    pSlot->m_queue.pop_front();
-    return TRUE;
+    return TakeMessage(hSlot, nullptr, 0, nullptr, true);
 }
 
 BOOL WriteMailslot(HANDLE hSlot, LPCVOID pBytes, DWORD dwSize, DWORD* pdwWritten)
