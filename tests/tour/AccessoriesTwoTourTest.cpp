@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "modes/calibration/DialogHead.h"
 #include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
+#include "shell/ToolBarButtons.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -119,45 +122,20 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    // The panels of the two toolbars' buttons.
-    constexpr UINT PANEL_BUTTONS[] = {ID_CONTROL,
-                                      ID_CONTROLLER,
-                                      ID_2nd_CONTROLLER,
-                                      ID_DIALOG_FEEDBACK_XY,
-                                      ID_DIALOG_FEEDBACK_Z_SCANNER,
-                                      ID_VIEWER_SETTINGS,
-                                      ID_VALUES,
-                                      ID_TIP_SAFE_DLG,
-                                      ID_FAN_CONTROL_DLG,
-                                      ID_VIEW_TESSAREL_REAR_BNC,
-                                      ID_CAL9500,
-                                      ID_MINICHILLER,
-                                      ID_ZOLT_SOLUTIONS_TM,
-                                      ID_VIEW_THERMO_VOLTAGE,
-                                      ID_ACQUISITION_SNOM_SETTINGS,
-                                      ID_ACQUISITION_INTERFEROMETER_SETTINGS,
-                                      ID_VIEW_EFM,
-                                      ID_ACQUISITION_COMMENTS,
-                                      ID_PLANE_SCAN,
-                                      ID_VIEW_FASTSTMSETTINGS,
-                                      ID_EXTERNAL_SCAN_DLG,
-                                      ID_PIEZORESPONSE,
-                                      ID_FAST_ACQ_MODE_DLG,
-                                      ID_REMOTE_CONTROL_DLG,
-                                      ID_LITHO_DLG,
-                                      ID_DIALOG_HIGH_VOLTAGE_FILTERS,
-                                      ID_NANOMANIPULATOR,
-                                      ID_DYNAMIC_SMALL,
-                                      ID_DYNAMIC_SMALL_2,
-                                      ID_SCANNING_RETRACE,
-                                      ID_SCANNING_JUMPING,
-                                      ID_SCANNING_CITS_SETTINGS,
-                                      ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS,
-                                      ID_NON_LINEAR_SETTINGS,
-                                      ID_DIALOG_DRIFT_CORRECTION_SETTINGS,
-                                      ID_DIALOG_SCANNING_GAINS};
+    // Every button of the two panel toolbars but the commands that are no panel's.
+    const std::set<UINT> NOT_PANELS = {
+        ID_ACQUISITION_START, ID_ACQUISITION_FINISH, ID_SELECTFILE,
+        ID_APPROACH,          ID_ACQUISITION_GOBACK, ID_DATA_ADQUISITION,
+        ID_LITHOGRAPHY,       ID_DYNAMIC_SETTINGS,   ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
+        ID_TOOLBAR_SEPARATOR};
+    std::vector<UINT> arrPanelButtons;
+    for (const auto& buttons : {std::span<const unsigned>(toolbar_buttons::DAFRAME_GENERAL),
+                                std::span<const unsigned>(toolbar_buttons::DAFRAME_PROCESSES)})
+        for (const unsigned nID : buttons)
+            if (!NOT_PANELS.count(nID))
+                arrPanelButtons.push_back(nID);
     int iToggled = 0;
-    for (const UINT nID : PANEL_BUTTONS)
+    for (const UINT nID : arrPanelButtons)
     {
         const std::vector<CToolBar*> arrBars = ToolBarsWith(nID);
         ASSERT_FALSE(arrBars.empty()) << nID;
