@@ -61,9 +61,12 @@
 #include "data/ImageSTMAcquired.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
+#include "devices/DeviceEnvironmentReadings.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/SlotsManager.h"
 #include "devices/TessarelDigitalSignals.h"
+#include "devices/ZoltSolutionsTM.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
@@ -132,6 +135,16 @@ CDADoc::CDADoc()
     SetRearBNCData(m_pRearBNCData);
     m_pOmicronGains = new (std::nothrow) COmicronGains;
     SetOmicronGains(m_pOmicronGains);
+    // A second instance of the program does not get the slot: its companions talk to the first.
+    m_pSlotsManager = new (std::nothrow) CSlotsManager(SLOT_ZOLT);
+    if (m_pSlotsManager)
+    {
+        m_pSlotsManager->CreateServerSlot(SLOT_ZOLT);
+        SetSlotsManager(m_pSlotsManager);
+    }
+    ConnectTemperatureMonitor();
+    // Acquired images record the accessories' readings while the document runs.
+    SetEnvironmentReadingsSource(&AddDeviceEnvironmentReadings);
     m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
     ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();
@@ -168,6 +181,23 @@ CDADoc::CDADoc()
     }
 }
 
+bool CDADoc::ConnectTemperatureMonitor()
+{
+    if (m_pZoltSolutionsTM)
+        return true;
+    if (!m_pSlotsManager)
+        return false;
+    auto* pMonitor = new (std::nothrow) CZoltSolutionsTM;
+    if (!pMonitor || !pMonitor->IsConnected())
+    {
+        delete pMonitor;
+        return false;
+    }
+    m_pZoltSolutionsTM = pMonitor;
+    SetZoltSolutionsTM(pMonitor);
+    return true;
+}
+
 void CDADoc::SetRemoteCommandsEnabled(bool bEnable)
 {
     EnableRemoteCommandsServer(this, bEnable);
@@ -200,7 +230,10 @@ void CDADoc::CreateAcquisitionObjects()
     // The serial accessories are looked for at every start; the controller connects as it is made.
     if (CSerialDeviceManager* pSerialDevices = GetSerialDeviceManager())
     {
-        pSerialDevices->Detect();
+        // An attocube head has only its positioner's controller looked for.
+        const CHeadSettings* pHead = GetHeadSettings();
+        const bool bAttocube = pHead && pHead->GetApproach() == "Attocube";
+        pSerialDevices->Detect(bAttocube, bAttocube && pHead->m_bAttocubeANC150 ? ATTOCUBE_MODEL_ANC150 : 0);
         pSerialDevices->CreateDevice(SERIAL_DEVICE_CAL9500);
         // After the controller, which the chiller may take its sample temperature from.
         pSerialDevices->CreateDevice(SERIAL_DEVICE_MINICHILLER);

@@ -123,6 +123,9 @@ public:
     // hardware start-up among them. Separate from the constructor so that a document can hold
     // images without hardware. Undone by the destructor.
     void CreateAcquisitionObjects();
+    // Makes the companion temperature monitor when there is none and keeps it only when a
+    // companion answered; true while the document has one.
+    bool ConnectTemperatureMonitor();
     // Has the frame make the board, gives it fresh outputs and a fresh mailbox, and warns when it
     // is the simulated one.
     void InitDsp();

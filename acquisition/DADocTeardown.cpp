@@ -51,12 +51,15 @@
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
+#include "data/EnvironmentReadings.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSTMTrans.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/SlotsManager.h"
 #include "devices/TessarelDigitalSignals.h"
+#include "devices/ZoltSolutionsTM.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
@@ -147,6 +150,10 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pPlaneScan, GetPlaneScan, SetPlaneScan);
     UnregisterAndDelete(m_pRearBNCData, GetRearBNCData, SetRearBNCData);
     UnregisterAndDelete(m_pOmicronGains, GetOmicronGains, SetOmicronGains);
+    SetEnvironmentReadingsSource(nullptr);
+    // The monitor's polling ends with it, before the slots it reads go.
+    UnregisterAndDelete(m_pZoltSolutionsTM, GetZoltSolutionsTM, SetZoltSolutionsTM);
+    UnregisterAndDelete(m_pSlotsManager, GetSlotsManager, SetSlotsManager);
     // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
     // theirs gone and do not write them again.
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)

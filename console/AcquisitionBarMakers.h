@@ -17,8 +17,6 @@ struct AcquisitionBarMakers_t
     AcquisitionBarMaker pfnMakeDialogFastAcqMode;
     AcquisitionBarMaker pfnMakeDialogEFM;
     AcquisitionBarMaker pfnMakeDialogVirtualChannels;
-    // Asked only while the companion temperature monitor exists.
-    AcquisitionBarMaker pfnMakeDialogZoltSolutionsTM;
     AcquisitionBarMaker pfnMakeDialogThermoVoltage;
     AcquisitionBarMaker pfnMakeDialogWizardDA;
     // The small dynamic-mode bar of the control unit's lock-in board i, on that board and its PLL.

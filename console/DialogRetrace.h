@@ -9,6 +9,7 @@
 #include "controls/StaticIconActive.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "resources/Resource.h"
 
 class CCmdUI;
 class CScrollBar;
@@ -51,7 +52,6 @@ inline constexpr UINT IDC_RADIO_RETRACE_4TH_FEEDBACK_ON = 4832;
 inline constexpr UINT IDC_RADIO_RETRACE_4TH_FEEDBACK_OFF = 4833;
 inline constexpr UINT IDC_BUTTON_RETRACE_UPDATE = 4834;
 // The frame's command that shows or hides the bar ("&Retrace Settings").
-inline constexpr UINT ID_SCANNING_RETRACE = 32914;
 
 // The control bar of the second pass of retrace lines (CRetraceSettings): its set point (in the
 // scan control bar's set-point unit), bias, Z lift, wait time and dynamic amplitude, what the

@@ -7,6 +7,7 @@
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/win/Types.h"
+#include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 
 class CCmdUI;
@@ -16,7 +17,6 @@ class CScrollBar;
 // bar's gain controls (console/TopoDlgBar.h).
 inline constexpr UINT IDD_DIALOG_SCANNING_GAINS = 249;
 // The frame's command that shows or hides the bar ("Scanning &Gains").
-inline constexpr UINT ID_DIALOG_SCANNING_GAINS = 33095;
 
 // A small docked bar that mirrors the Z and XY high-voltage gains of the scan control bar: its
 // spins step the gains through the values the control unit allows without applying them, "Auto"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win/Types.h"
+#include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 
 class CCmdUI;
@@ -14,7 +15,6 @@ inline constexpr UINT IDD_DIALOG_SNOM_SETTINGS = 238;
 inline constexpr UINT IDC_EDIT_SNOM_GAIN = 4650;
 inline constexpr UINT IDC_SCROLLBAR_SNOM_GAIN = 4651;
 // The frame's command that shows or hides the bar ("&Snom Settings").
-inline constexpr UINT ID_ACQUISITION_SNOM_SETTINGS = 33085;
 
 // The acquisition frame's "Snom Settings" bar: the gain of the near-field optical detector,
 // stored in the document's SNOM settings (which send it to the board) whenever the edit commits

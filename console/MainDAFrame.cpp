@@ -1207,11 +1207,6 @@ LRESULT CMainDAFrame::OnRefreshAcquisitionRecord(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainDAFrame::OnLookForCompanionMonitor(WPARAM, LPARAM)
-{
-    return 0;
-}
-
 void CMainDAFrame::OnAcquisitionStart()
 {
     if (!StartAcquisition(TRUE, ""))

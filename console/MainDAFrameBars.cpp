@@ -40,12 +40,16 @@
 #include "console/DialogScanningGains.h"
 #include "console/DialogSnomSettings.h"
 #include "console/DialogViewerSettings.h"
+#include "console/DialogZoltSolutionsTM.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "console/ValuesDlgBar.h"
 #include "devices/CAL9500.h"
 #include "devices/Electronics.h"
+#include "devices/EnvironmentData.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/SlotsManager.h"
+#include "devices/ZoltSolutionsTM.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/CmdUI.h"
@@ -169,6 +173,15 @@ eBarResult Registered(CMainDAFrame& frame)
 
 using F = CMainDAFrame;
 using M = AcquisitionBarMakers_t;
+
+// The companion monitor's bar, while the document has the monitor.
+eBarResult MakeCompanionMonitorBar(CMainDAFrame& frame)
+{
+    const CDADoc* pDoc = frame.GetDADocument();
+    return pDoc && pDoc->m_pZoltSolutionsTM
+               ? OwnAsBar<&F::m_pDialogZoltSolutionsTM, CDialogZoltSolutionsTM, IDD_DIALOG_ZOLT_TM>(frame)
+               : BAR_NOT_WANTED;
+}
 
 struct BarRow_t
 {
@@ -331,7 +344,10 @@ constexpr BarRow_t BAR_ROWS[] = {
     {"CDialogEnvironment",
      [](CMainDAFrame& frame)
      {
-         CCAL9500* pController = GetCAL9500();
+         // The CAL 9500's readings, else the control unit's sensors.
+         CTemperatureController* pController = GetCAL9500();
+         if (!pController)
+             pController = GetEnvironmentData();
          if (!pController)
              return BAR_NOT_WANTED;
          return Made(frame.CreateDialogBarWith(
@@ -339,14 +355,7 @@ constexpr BarRow_t BAR_ROWS[] = {
              [pController] { return new (std::nothrow) CDialogEnvironment(pController); },
              IDD_DIALOG_ENVIRONMENT));
      }},
-    {"CDialogZoltSolutionsTM",
-     [](CMainDAFrame& frame)
-     {
-         const CDADoc* pDoc = frame.GetDADocument();
-         return pDoc && pDoc->m_pZoltSolutionsTM
-                    ? Registered<&F::m_pDialogZoltSolutionsTM, &M::pfnMakeDialogZoltSolutionsTM, 840>(frame)
-                    : BAR_NOT_WANTED;
-     }},
+    {"CDialogZoltSolutionsTM", &MakeCompanionMonitorBar},
     {"CDialogThermoVoltage", &Registered<&F::m_pDialogThermoVoltage, &M::pfnMakeDialogThermoVoltage, 403>},
     {"CDialogDigitalGainsAndOffsets",
      &Own<&F::m_pDialogDigitalGainsAndOffsets, IDD_DIALOG_DIGITAL_GAINS_AND_OFFSETS>},
@@ -391,6 +400,22 @@ BOOL CMainDAFrame::CreateControlBars()
             break;
         }
     return TRUE;
+}
+
+LRESULT CMainDAFrame::OnLookForCompanionMonitor(WPARAM, LPARAM)
+{
+    // Asked until the bar exists: a companion started during the acquisition announces itself by
+    // posting to the program's slot.
+    CDADoc* pDoc = m_pDADoc.load();
+    const CSlotsManager* pSlots = pDoc ? pDoc->m_pSlotsManager : nullptr;
+    if (!pSlots || m_pDialogZoltSolutionsTM || pSlots->GetWaitingMessageCount() <= 0)
+        return 0;
+    if (!pDoc->ConnectTemperatureMonitor() || MakeCompanionMonitorBar(*this) != BAR_MADE)
+        return 0;
+    m_pDialogZoltSolutionsTM->ShowBar(TRUE, true);
+    if (!pDoc->m_pZoltSolutionsTM->StartPolling())
+        LogMessage("[CMainDAFrame::OnLookForCompanionMonitor] The monitor's polling did not start");
+    return 0;
 }
 
 void CMainDAFrame::DestroyDynamicSmallBars()

@@ -1,14 +1,15 @@
 #include "console/MainDAFrame.h"
 #include "devices/CAL9500.h"
+#include "devices/EnvironmentData.h"
 #include "devices/Minichiller.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/ZoltSolutionsTM.h"
 #include "foundation/Logger.h"
 
 namespace
 {
 // The temperature sources the frame drives, one row each; each accessor gives null while its
-// source is absent. The control unit's environment data and the companion monitor take their
-// rows here as their accessors come.
+// source is absent.
 CTemperatureController* CAL9500Source()
 {
     return GetCAL9500();
@@ -19,8 +20,19 @@ CTemperatureController* MinichillerSource()
     return GetMinichiller();
 }
 
+CTemperatureController* CompanionMonitorSource()
+{
+    return GetZoltSolutionsTM();
+}
+
+CTemperatureController* EnvironmentSource()
+{
+    return GetEnvironmentData();
+}
+
 using SourceAccessor = CTemperatureController* (*)();
-constexpr SourceAccessor SOURCES[] = {&CAL9500Source, &MinichillerSource};
+constexpr SourceAccessor SOURCES[] = {&CAL9500Source, &MinichillerSource, &CompanionMonitorSource,
+                                      &EnvironmentSource};
 } // namespace
 
 void CMainDAFrame::StartTemperatureControllers()

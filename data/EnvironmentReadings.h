@@ -15,6 +15,8 @@ struct EnvironmentReading_t
 
 // The readings of the environment devices that are present, in the order of the devices: the
 // CAL 9500 controller, the minichiller, the control unit's environment data, the companion
-// program's temperature monitor. The devices' own classes register their readings here when they
-// exist; until then there are none.
+// program's temperature monitor. The devices' floor registers the function that reads them while an
+// acquisition runs; without one there are none.
 CArray<EnvironmentReading_t> CollectEnvironmentReadings();
+using EnvironmentReadingsSource = void (*)(CArray<EnvironmentReading_t>& readings);
+void SetEnvironmentReadingsSource(EnvironmentReadingsSource pfnSource);

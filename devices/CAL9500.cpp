@@ -150,8 +150,8 @@ std::optional<short> CCAL9500::ReadRegister(WORD wRegister)
 double CCAL9500::ReadTemperature()
 {
     if (const std::optional<short> value = ReadRegister(TEMPERATURE_REGISTER))
-        m_lfTemperature.store(*value * DEGREES_PER_UNIT);
-    return m_lfTemperature.load();
+        m_lfTemperature[0].store(*value * DEGREES_PER_UNIT);
+    return m_lfTemperature[0].load();
 }
 
 double CCAL9500::ReadSetPoint()

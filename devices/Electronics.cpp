@@ -9,6 +9,8 @@
 #include "devices/AcquisitionAccessors.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/DummyElectronics.h"
+#include "devices/EnvironmentDataPiezomotor.h"
+#include "devices/EnvironmentDataQvrn.h"
 #include "devices/Tessarel.h"
 #include "devices/Vaxi.h"
 #include "dsp/DPRam.h"
@@ -131,7 +133,18 @@ int DetectElectronicsUnits()
 
 CElectronics::~CElectronics()
 {
+    // Its polling asks this unit: it ends first.
+    m_pEnvironmentData.reset();
     DeleteLockIns();
+}
+
+void CElectronics::CreateEnvironmentData()
+{
+    m_pEnvironmentData.reset();
+    if (IsApproach(APPROACH_MULTIPLE_PIEZOMOTOR))
+        m_pEnvironmentData.reset(new (std::nothrow) CEnvironmentDataPiezomotor);
+    else if (IsApproach(APPROACH_MULTIPLE_MOTOR))
+        m_pEnvironmentData.reset(new (std::nothrow) CEnvironmentDataQvrn);
 }
 
 CElectronics* CElectronics::Create(int iModel, bool bAutomatic, int* piError, HWND hParent)
@@ -236,6 +249,7 @@ void CElectronics::Initialize(const ActiveScanner_t* pScanner)
         ShowMessageBox(CString("Warning: ") + APPROACH_MULTIPLE_MOTOR +
                            " approach is not fully compatible with Ampliq Control Unit.",
                        MB_EXCLAMATION);
+    CreateEnvironmentData();
 }
 
 int CElectronics::ClampGain(int iIndex, int iMaximum)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "devices/CommonLockIn.h"
+#include "devices/EnvironmentData.h"
 #include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
@@ -205,6 +206,9 @@ public:
     static void SetApproachSignal(bool bApproaching);
     // The lock-in boards' nodes under the parent node.
     void WriteDump(CDump* pDump, const CString& strParent) const;
+    // The head's temperature and humidity sensors of the unit's motor hardware, made at start-up
+    // for "Multiple Motor" and "Multiple Piezomotor" heads; null otherwise.
+    CEnvironmentData* GetEnvironmentData() const { return m_pEnvironmentData.get(); }
 
 protected:
     CCommonLockIn* m_tpLockIns[ELECTRONICS_MAX_LOCK_INS] = {};
@@ -235,6 +239,10 @@ protected:
     std::atomic<bool> m_bBiasMonitorAlternate{false};
 
 private:
+    // The sensors' variant by the head's motor hardware, as its motor driver would hold them.
+    void CreateEnvironmentData();
+
+    std::unique_ptr<CEnvironmentData> m_pEnvironmentData;
     // Deletes the boards and clears their slots.
     void DeleteLockIns();
     static int ClampGain(int iIndex, int iMaximum);

@@ -1,4 +1,6 @@
 #include "devices/Minichiller.h"
+#include "devices/EnvironmentData.h"
+#include "devices/ZoltSolutionsTM.h"
 
 #include <new>
 
@@ -39,15 +41,28 @@ CTemperatureController* CAL9500Source()
     return GetCAL9500();
 }
 
+CTemperatureController* HeadChassisSource()
+{
+    return GetEnvironmentData();
+}
+
+CTemperatureController* CompanionMonitorSource()
+{
+    return GetZoltSolutionsTM();
+}
+
 // The sample-temperature sources besides the chiller itself, offered in this order; each accessor
-// gives null while its source is absent.
+// gives null while its source is absent. The companion monitor is chosen only in the settings.
 struct SampleSource_t
 {
     const char* pszName;
     CTemperatureController* (*pfnSource)();
+    bool bOffered;
 };
 constexpr SampleSource_t SAMPLE_SOURCES[] = {
-    {"CAL 9500", &CAL9500Source},
+    {"CAL 9500", &CAL9500Source, true},
+    {"Head Chassis", &HeadChassisSource, true},
+    {"Zolt solutions temperature monitor", &CompanionMonitorSource, false},
 };
 
 // A reply decodes and its checksum covers every byte but the checksum and the terminator.
@@ -79,10 +94,10 @@ CMinichiller::CMinichiller()
         return;
     m_bIdentified = true;
     double lfSetPoint = m_lfSetPoint;
-    double lfBath = m_lfTemperature;
+    double lfBath = m_lfTemperature[0];
     SendGeneralCommand(false, 0.0, MODE_INITIAL, &lfSetPoint, &lfBath);
     m_lfSetPoint = lfSetPoint;
-    m_lfTemperature = lfBath;
+    m_lfTemperature[0] = lfBath;
     m_bLimitsKnown = SendLimitsCommand(&m_lfLowerLimit, &m_lfUpperLimit);
     ReadSettings();
     m_pRegulator->Enable(true);
@@ -166,10 +181,10 @@ bool CMinichiller::SendLimitsCommand(double* plfLower, double* plfUpper)
 
 double CMinichiller::GetTemperature()
 {
-    double lfBath = m_lfTemperature;
+    double lfBath = m_lfTemperature[0];
     if (SendGeneralCommand(false, 0.0, MODE_KEEP, nullptr, &lfBath))
-        m_lfTemperature = lfBath;
-    return m_lfTemperature;
+        m_lfTemperature[0] = lfBath;
+    return m_lfTemperature[0];
 }
 
 double CMinichiller::GetSetPoint()
@@ -206,7 +221,7 @@ CStringsArray CMinichiller::GetOfferedSampleSources() const
     CStringsArray arrNames;
     arrNames.Add(MINICHILLER_SOURCE_NAME);
     for (const SampleSource_t& source : SAMPLE_SOURCES)
-        if (source.pfnSource())
+        if (source.bOffered && source.pfnSource())
             arrNames.Add(source.pszName);
     return arrNames;
 }

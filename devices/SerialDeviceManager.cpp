@@ -3,6 +3,7 @@
 #include <atomic>
 #include <new>
 
+#include "devices/AttocubeUnit.h"
 #include "devices/CAL9500.h"
 #include "devices/Minichiller.h"
 #include "devices/MinichillerFrames.h"
@@ -39,19 +40,44 @@ CSerialDevice* MakeCAL9500()
     return new (std::nothrow) CCAL9500;
 }
 
-// The device object of each index; null where this program drives none.
+CSerialDevice* MakeAttocubeUnit()
+{
+    return new (std::nothrow) CAttocubeUnit;
+}
+
+bool AcceptsAnyReply(const BYTE* pReply, DWORD dwCount)
+{
+    return pReply && dwCount > 0;
+}
+
+// The device object of each index.
 using DeviceMaker = CSerialDevice* (*)();
-constexpr DeviceMaker DEVICE_MAKERS[SERIAL_DEVICES] = {&MakeMinichiller, &MakeCAL9500, nullptr};
+constexpr DeviceMaker DEVICE_MAKERS[SERIAL_DEVICES] = {&MakeMinichiller, &MakeCAL9500, &MakeAttocubeUnit};
 } // namespace
 
 CSerialDeviceManager::CSerialDeviceManager() = default;
 
 CSerialDeviceManager::~CSerialDeviceManager() = default;
 
-void CSerialDeviceManager::Detect()
+void CSerialDeviceManager::Detect(bool bAttocubeHead, int iAttocubeModel)
 {
+    if (bAttocubeHead)
+    {
+        DetectAttocube(iAttocubeModel);
+        return;
+    }
     DetectMinichiller();
     DetectCAL9500();
+}
+
+void CSerialDeviceManager::DetectAttocube(int iAttocubeModel)
+{
+    const bool bANC150 = iAttocubeModel == ATTOCUBE_MODEL_ANC150;
+    static constexpr char VERSION_REQUEST[] = "ver";
+    if (Probe(SERIAL_DEVICE_ATTOCUBE, bANC150 ? ATTOCUBE_ANC150_BAUD_RATE : ATTOCUBE_BAUD_RATE,
+              reinterpret_cast<const BYTE*>(VERSION_REQUEST), sizeof(VERSION_REQUEST) - 1, &AcceptsAnyReply,
+              bANC150))
+        m_tpDetectionInfo[SERIAL_DEVICE_ATTOCUBE].m_iAttocubeModel = iAttocubeModel;
 }
 
 void CSerialDeviceManager::DetectMinichiller()
@@ -68,12 +94,12 @@ void CSerialDeviceManager::DetectCAL9500()
           &CCAL9500::IsProbeReply);
 }
 
-void CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
-                                 bool (*pfnAccept)(const BYTE*, DWORD))
+bool CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
+                                 bool (*pfnAccept)(const BYTE*, DWORD), bool bDropQueued)
 {
     CSerialPortManager* pPorts = GetSerialPortManager();
     if (!pPorts)
-        return;
+        return false;
     const CStringsArray arrPorts = pPorts->GetPorts();
     for (int i = 0; i < arrPorts.GetSize(); ++i)
     {
@@ -82,6 +108,9 @@ void CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, D
             continue;
         DWORD dwCount = 0;
         std::unique_ptr<BYTE[]> pReply;
+        if (bDropQueued)
+            pPorts->ReadAvailable(hPort, &dwCount, PROBE_REPLY_WAIT_MS);
+        dwCount = 0;
         if (pPorts->Write(hPort, pRequest, dwLength))
             pReply = pPorts->ReadAvailable(hPort, &dwCount, PROBE_REPLY_WAIT_MS);
         CloseHandle(hPort);
@@ -91,9 +120,10 @@ void CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, D
             info.m_bDetected = true;
             info.m_iSpeed = iSpeed;
             info.m_strPort = arrPorts[i];
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 bool CSerialDeviceManager::IsDetected(int iIndex) const

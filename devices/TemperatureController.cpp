@@ -35,12 +35,22 @@ CString CTemperatureController::GetThreadName() const
     return strName;
 }
 
+double CTemperatureController::GetStoredTemperature(int iChannel) const
+{
+    return iChannel >= 0 && iChannel < TEMPERATURE_CHANNELS ? m_lfTemperature[iChannel].load() : -1.0;
+}
+
+bool CTemperatureController::IsTemperatureValid(int iChannel) const
+{
+    return iChannel >= 0 && iChannel < TEMPERATURE_CHANNELS && m_bTemperatureValid[iChannel];
+}
+
 bool CTemperatureController::GetValues(double* plfTemperature, double* plfSecondValue)
 {
     GetTemperature();
     GetSecondValue();
     if (plfTemperature)
-        *plfTemperature = m_lfTemperature;
+        *plfTemperature = m_lfTemperature[0];
     if (plfSecondValue)
         *plfSecondValue = m_lfSecondValue;
     return true;

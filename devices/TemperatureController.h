@@ -12,6 +12,8 @@ class CCommonThread;
 // Posted by a temperature source's polling thread to its panel once new values were read.
 inline constexpr UINT WM_TEMPERATURE_VALUES_UPDATED = 0x8057;
 inline constexpr DWORD TEMPERATURE_POLL_MS = 200;
+// Sources with several sensors keep up to this many temperatures; the first is the temperature.
+inline constexpr int TEMPERATURE_CHANNELS = 4;
 
 // The window of a kind of source's panel, which the panel registers while its window exists; the
 // source never knows the panel's class. Any thread.
@@ -51,9 +53,18 @@ public:
     HWND GetWatcherWindow() const { return m_hWatcher; }
     virtual bool IsConnected() const { return false; }
     // Reads both and gives the stored values; each output may be null.
-    bool GetValues(double* plfTemperature, double* plfSecondValue);
+    virtual bool GetValues(double* plfTemperature, double* plfSecondValue);
 
-    double GetStoredTemperature() const { return m_lfTemperature; }
+    double GetStoredTemperature() const { return m_lfTemperature[0]; }
+    // Channel i of a source with several sensors; -1 (not valid) for another index.
+    double GetStoredTemperature(int iChannel) const;
+    bool IsTemperatureValid(int iChannel) const;
+    // The relative humidity in percent, read afresh by a source with a humidity sensor.
+    virtual double GetHumidity() { return m_lfHumidity; }
+    double GetStoredHumidity() const { return m_lfHumidity; }
+    // A power source's current (mA) and voltage (V); -1 until one reported them.
+    double GetStoredCurrent() const { return m_lfCurrent; }
+    double GetStoredVoltage() const { return m_lfVoltage; }
     double GetStoredSetPoint() const { return m_lfSetPoint; }
     double GetStoredSecondValue() const { return m_lfSecondValue; }
     // Seconds; 0 polls only once, at the first pass.
@@ -67,7 +78,11 @@ public:
     CString GetThreadName() const;
 
 protected:
-    std::atomic<double> m_lfTemperature{0.0};
+    std::atomic<double> m_lfTemperature[TEMPERATURE_CHANNELS] = {};
+    std::atomic<bool> m_bTemperatureValid[TEMPERATURE_CHANNELS] = {};
+    std::atomic<double> m_lfHumidity{0.0};
+    std::atomic<double> m_lfCurrent{-1.0};
+    std::atomic<double> m_lfVoltage{-1.0};
     std::atomic<double> m_lfSetPoint{0.0};
     std::atomic<double> m_lfSecondValue{0.0};
 

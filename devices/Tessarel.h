@@ -109,6 +109,8 @@ public:
     // CSerialPortManager::Envia).
     bool SendCommand(const CString& strCommand);
     bool SendCommand(const CString& strCommand, const CString& strQuery, const CString& strExpected);
+    // A question and its answer, retried; without a link false and the reply untouched.
+    bool AskCommand(const CString& strCommand, CString& strReply);
 
 protected:
     // The start-up once the link is made (or skipped).
@@ -116,7 +118,6 @@ protected:
     // Line 0 to 15 of the display: ":" becomes a blank, the text is filled to 25 characters.
     void WriteDisplayLine(int iLine, const CString& strText);
     void ClearDisplay();
-    bool AskCommand(const CString& strCommand, CString& strReply);
 
     CSerialDevice* m_pSerialDevice = nullptr;
     std::atomic<int> m_aiBNC[4] = {};

@@ -2321,6 +2321,11 @@
 #define ID_DATA_ADQUISITION_ADVANCED    40418
 #define ID_CHANGE_DA_MODE               40419
 
+// The acquisition frame's panel toggles that the panel toolbars carry.
+#define ID_SCANNING_RETRACE             32914
+#define ID_DIALOG_SCANNING_GAINS        33095
+#define ID_ACQUISITION_SNOM_SETTINGS    33085
+
 // Next default values for new objects
 //
 #ifdef APSTUDIO_INVOKED

@@ -679,7 +679,7 @@ int SerializeTree(BYTE* pBuffer, const _PolynomialMember* pNode, bool bCountOnly
     bytes += SerializeInt(At(pBuffer, bytes), pNode->m_iValue, bCountOnly);
     for (const _PolynomialMember* pChild : pNode->m_pChildren)
     {
-        bytes += SerializeMarker(At(pBuffer, bytes), pChild != nullptr, bCountOnly);
+        bytes += SerializeBool(At(pBuffer, bytes), pChild != nullptr, bCountOnly);
         bytes += SerializeTree(At(pBuffer, bytes), pChild, bCountOnly, pSize);
     }
     const LithoNode_t* pInstructionNode = pNode->m_pInstruction ? pNode->m_pInstruction->GetNode() : nullptr;

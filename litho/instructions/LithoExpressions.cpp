@@ -69,7 +69,7 @@ void LithoFreeExpressions(_PolynomialMember** ppList)
 
 int SerializeChild(BYTE* pBuffer, const _PolynomialMember* pExpression, bool bCountOnly, int* pEstimate)
 {
-    const int bytes = SerializeMarker(pBuffer, pExpression != nullptr, bCountOnly);
+    const int bytes = SerializeBool(pBuffer, pExpression != nullptr, bCountOnly);
     return bytes + SerializeTree(LithoImageAt(pBuffer, bytes), pExpression, bCountOnly, pEstimate);
 }
 

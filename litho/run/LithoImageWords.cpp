@@ -22,9 +22,16 @@ int SerializeInt(BYTE* pBuffer, int iValue, bool bCountOnly)
     return WriteWord(pBuffer, static_cast<std::uint32_t>(iValue), bCountOnly);
 }
 
-int SerializeMarker(BYTE* pBuffer, bool bPresent, bool bCountOnly)
+int SerializeBool(BYTE* pBuffer, bool bPresent, bool bCountOnly)
 {
     return WriteWord(pBuffer, bPresent ? LITHO_IMAGE_PRESENT : LITHO_IMAGE_ABSENT, bCountOnly);
+}
+
+int SerializeBytes(BYTE* pBuffer, const void* pBytes, int iCount, bool bCountOnly)
+{
+    if (!bCountOnly && pBuffer && pBytes && iCount > 0)
+        std::memcpy(pBuffer, pBytes, static_cast<std::size_t>(iCount));
+    return iCount;
 }
 
 int SerializeFloat(BYTE* pBuffer, double lfValue, bool bCountOnly)

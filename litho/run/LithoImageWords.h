@@ -9,7 +9,9 @@ inline constexpr DWORD LITHO_IMAGE_PRESENT = 0xAAAAAAAA;
 inline constexpr DWORD LITHO_IMAGE_ABSENT = 0xDDDDDDDD;
 
 int SerializeInt(BYTE* pBuffer, int iValue, bool bCountOnly);
-// LITHO_IMAGE_PRESENT, or LITHO_IMAGE_ABSENT where a part of a record is missing.
-int SerializeMarker(BYTE* pBuffer, bool bPresent, bool bCountOnly);
+// LITHO_IMAGE_PRESENT for true, or LITHO_IMAGE_ABSENT where a part of a record is missing.
+int SerializeBool(BYTE* pBuffer, bool bPresent, bool bCountOnly);
+// The bytes as they stand; returns their count.
+int SerializeBytes(BYTE* pBuffer, const void* pBytes, int iCount, bool bCountOnly);
 // The value narrowed to an IEEE single.
 int SerializeFloat(BYTE* pBuffer, double lfValue, bool bCountOnly);

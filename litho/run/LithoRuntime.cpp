@@ -419,7 +419,7 @@ int LithoSerializeNode(BYTE* pBuffer, const LithoNode_t* pNode, bool bCountOnly,
 
 int LithoSerializeOptionalNode(BYTE* pBuffer, const LithoNode_t* pNode, bool bCountOnly, int* pEstimate)
 {
-    const int bytes = SerializeMarker(pBuffer, pNode != nullptr, bCountOnly);
+    const int bytes = SerializeBool(pBuffer, pNode != nullptr, bCountOnly);
     return bytes + LithoSerializeNode(At(pBuffer, bytes), pNode, bCountOnly, pEstimate);
 }
 

@@ -36,7 +36,7 @@ public:
     CTestEnvironmentData() : CTemperatureController("Environment Data Test") {}
     void Store(double lfTemperature, double lfHumidity)
     {
-        m_lfTemperature = lfTemperature;
+        m_lfTemperature[0] = lfTemperature;
         m_lfSecondValue = lfHumidity;
     }
 };

@@ -52,9 +52,9 @@ CZoltDialogBar* MakeSmallStandIn(int /*iLockInBoard*/)
 }
 
 // Every maker registered, in the order of the makers' record.
-constexpr AcquisitionBarMakers_t ALL_MAKERS = {&MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-                                               &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-                                               &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
+constexpr AcquisitionBarMakers_t ALL_MAKERS = {&MakeStandIn, &MakeStandIn,     &MakeStandIn, &MakeStandIn,
+                                               &MakeStandIn, &MakeStandIn,     &MakeStandIn, &MakeStandIn,
+                                               &MakeStandIn, &MakeSmallStandIn};
 
 // The templates of the bars a start makes on the simulated unit (two lock-in boards, no
 // temperature sources, no companion monitor) with every maker, in their order; the scan options'
@@ -163,8 +163,8 @@ TEST_F(MainDAFrameControlBarsTest, ABarWithoutMakerIsSkippedWithALogLineAndTheSt
     EXPECT_TRUE(LogContains(
         "[CMainDAFrame::CreateControlBars] No CDialogDriftCorrectionSettings yet: its bar is skipped"));
     EXPECT_TRUE(LogContains("[CMainDAFrame::CreateDialogDynamicSmall] No bar of lock-in board 1 yet"));
-    // The companion monitor's maker is not even asked without the monitor.
-    EXPECT_FALSE(LogContains("No CDialogZoltSolutionsTM yet"));
+    // The companion monitor's bar is the frame's own, made only with the monitor.
+    EXPECT_EQ(m_pFrame->m_pDialogZoltSolutionsTM, nullptr);
     EXPECT_EQ(Count(TEXT_BAR_FAILED), 0);
 }
 

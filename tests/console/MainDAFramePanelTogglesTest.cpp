@@ -38,7 +38,7 @@ CZoltDialogBar* MakeSmallStandIn(int /*iLockInBoard*/)
 }
 
 constexpr AcquisitionBarMakers_t STAND_IN_MAKERS = {
-    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
+    &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn,
     &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
 
 // Every show-and-hide command of the acquisition's panels; the accessories' bars exist only with

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/CompanionPeer.h"
 #include "devices/MinichillerFrames.h"
 #include "devices/MinichillerRegulator.h"
 #include "devices/MinichillerSimulator.h"
 #include "devices/SerialDeviceManager.h"
 #include "devices/SerialTestBench.h"
+#include "devices/SlotsManager.h"
+#include "devices/ZoltSolutionsTM.h"
 
 namespace
 {
@@ -318,4 +321,29 @@ TEST_F(MinichillerTest, AFirstStepHasNoDerivativeAndWithoutARangeTheOutputIsNotP
     // One stored error: slope 0, so the large D adds nothing; no range, so no bounds of 0 and 0.
     EXPECT_NEAR(pChiller->GetStoredSetPoint(), 26.0, 1e-9);
     EXPECT_EQ(m_chiller.GetSetPoint(), 2600);
+}
+
+TEST_F(MinichillerTest, TheCompanionMonitorIsTheSampleSourceOnlyFromTheSettingsAndOnlyWhileItExists)
+{
+    CMinichiller* pChiller = MakeChiller();
+    ASSERT_NE(pChiller, nullptr);
+    constexpr char MONITOR[] = "Zolt solutions temperature monitor";
+    pChiller->SetSampleSource(MONITOR);
+    EXPECT_EQ(pChiller->GetSampleSourceName(), "Minichiller");
+
+    CSlotsManager slots(SLOT_ZOLT);
+    ASSERT_TRUE(slots.CreateServerSlot(SLOT_ZOLT));
+    SetSlotsManager(&slots);
+    CCompanionPeer peer;
+    CZoltSolutionsTM monitor;
+    ASSERT_TRUE(monitor.IsConnected());
+    SetZoltSolutionsTM(&monitor);
+    pChiller->SetSampleSource(MONITOR);
+    EXPECT_EQ(pChiller->GetSampleSourceName(), MONITOR);
+    EXPECT_EQ(pChiller->GetSampleSource(), &monitor);
+    EXPECT_EQ(pChiller->GetOfferedSampleSources().GetSize(), 1);
+    SetZoltSolutionsTM(nullptr);
+    // Gone, it is never read.
+    EXPECT_EQ(pChiller->GetSampleSource(), nullptr);
+    SetSlotsManager(nullptr);
 }

@@ -36,13 +36,14 @@ constexpr DWORD WAIT_BOUND_MS = 10000;
 constexpr UINT BAR = IDR_STM_PROCESSES;
 constexpr const char* SECTION = "Image Processes Toolbar";
 constexpr const char* HIDE_SHOW = "Toolbars Hide/Show Button";
-constexpr UINT ID_FREE = 32801;
-constexpr UINT ID_LINE = 32802;
-constexpr UINT ID_CIRCLE = 32803;
-constexpr UINT ID_LINE_WIDTH = 32804;
-constexpr UINT ID_ZOOM = 32805;
-constexpr UINT ID_PAN = 32806;
-constexpr UINT ID_NAMELESS = 32807;
+// Numbers no toolbar of the program carries, whose texts would replace the test's.
+constexpr UINT ID_FREE = 32811;
+constexpr UINT ID_LINE = 32812;
+constexpr UINT ID_CIRCLE = 32813;
+constexpr UINT ID_LINE_WIDTH = 32814;
+constexpr UINT ID_ZOOM = 32815;
+constexpr UINT ID_PAN = 32816;
+constexpr UINT ID_NAMELESS = 32817;
 constexpr UINT SEP = ID_TOOLBAR_SEPARATOR;
 
 // A toolbar that records the commands that reach it.

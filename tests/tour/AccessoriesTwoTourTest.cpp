@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
+#include "app/ZoltApp.h"
+#include "common/CompanionPeer.h"
+#include "console/DialogEnvironment.h"
+#include "console/DialogZoltSolutionsTM.h"
+#include "console/MainDAFrame.h"
+#include "controls/NumericColorEdit.h"
+#include "devices/EnvironmentData.h"
+#include "devices/ZoltSolutionsTM.h"
+#include "foundation/IniFile.h"
+#include "modes/calibration/DialogHead.h"
+#include "platform/ui/ToolBar.h"
+#include "resources/Resource.h"
+#include "shell/ToolBarButtons.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+bool Near(double lfValue, double lfExpected)
+{
+    return std::fabs(lfValue - lfExpected) < 1e-9;
+}
+
+// The accessories beside the microscope on the simulated board and unit: the companion programs'
+// temperature monitor and the head's environment sensors.
+class AccessoriesTwoTour : public TourTest
+{
+protected:
+    CMainDAFrame* DAFrame() const { return App() ? App()->GetMainDAFrame() : nullptr; }
+    CZoltDialogBar* Bar(UINT nID) const { return DAFrame() ? DAFrame()->GetViewBar(nID) : nullptr; }
+    void Finish()
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        ASSERT_TRUE(Menu("Acquisition/Finish"));
+    }
+};
+} // namespace
+
+TEST_F(AccessoriesTwoTour, TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(GetIniFile(), nullptr);
+    // A reading every second, so that the bar follows the companions within the tour's bound.
+    GetIniFile()->SetInt("Environment", "Update period", 1);
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_EQ(GetZoltSolutionsTM(), nullptr);
+    EXPECT_FALSE(Menu("View/Temperature Monitor"));
+
+    // The companions start during the acquisition and announce themselves.
+    CCompanionPeer peer;
+    ASSERT_TRUE(CCompanionPeer::Post("TM\r 0:293.15K  2:77.40K"));
+    ASSERT_TRUE(
+        WaitFor("the monitor's bar shown",
+                [&] { return Bar(ID_ZOLT_SOLUTIONS_TM) && Bar(ID_ZOLT_SOLUTIONS_TM)->IsWindowVisible(); }));
+    auto* pBar = dynamic_cast<CDialogZoltSolutionsTM*>(Bar(ID_ZOLT_SOLUTIONS_TM));
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(Title(pBar), "Zolt Solutions Temperature Monitor");
+    EXPECT_EQ(peer.Received(0), std::vector<std::string>{std::string("Open\r0", 7)});
+
+    ASSERT_TRUE(CCompanionPeer::Post("PSC\rV:3.3V"));
+    ASSERT_TRUE(CCompanionPeer::Post("PSC\rC:12.5mA"));
+    ASSERT_TRUE(WaitFor(
+        "the power source's values shown", [&]
+        { return Near(pBar->GetField(4)->GetValue(), 3.3) && Near(pBar->GetField(5)->GetValue(), 12.5); }));
+    // Each reading shows what came since the one before: a channel no longer reported shows -1.
+    ASSERT_TRUE(CCompanionPeer::Post("TM\r 1:4.25K"));
+    ASSERT_TRUE(
+        WaitFor("the second temperature shown", [&] { return Near(pBar->GetField(1)->GetValue(), 4.25); }));
+    EXPECT_TRUE(WaitFor("the first temperature not reported",
+                        [&] { return Near(pBar->GetField(0)->GetValue(), -1.0); }));
+
+    ASSERT_TRUE(Menu("View/Temperature Monitor"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    Finish();
+    EXPECT_EQ(GetZoltSolutionsTM(), nullptr);
+    EXPECT_EQ(peer.Received(0), std::vector<std::string>{std::string("Close\r0", 8)});
+    EXPECT_EQ(peer.Received(1),
+              (std::vector<std::string>{std::string("Open\r0", 7), std::string("Close\r0", 8)}));
+}
+
+TEST_F(AccessoriesTwoTour, AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    OnDialog(CDialogHead::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(ID_COMBO_MICROSCOPE_APPROACH, "Multiple Piezomotor"));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    ASSERT_EQ(GetHeadSettings()->GetApproach(), "Multiple Piezomotor");
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CEnvironmentData* pSensors = GetEnvironmentData();
+    ASSERT_NE(pSensors, nullptr);
+    EXPECT_EQ(pSensors->GetThreadName(), "Temperature Controller (Environment Data Piezomotor)");
+    ASSERT_TRUE(Menu("View/Environment"));
+    auto* pBar = dynamic_cast<CDialogEnvironment*>(Bar(ID_ENVIRONMENT));
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(pBar->IsWindowVisible());
+    // The simulated unit answers no question: both read 0.
+    EXPECT_DOUBLE_EQ(pBar->GetTemperatureEdit()->GetValue(), 0.0);
+    EXPECT_DOUBLE_EQ(pBar->GetHumidityEdit()->GetValue(), 0.0);
+    ASSERT_TRUE(Menu("View/Environment"));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    Finish();
+    EXPECT_EQ(GetEnvironmentData(), nullptr);
+}
+
+TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    // Every button of the two panel toolbars but the commands that are no panel's.
+    const std::set<UINT> NOT_PANELS = {
+        ID_ACQUISITION_START, ID_ACQUISITION_FINISH, ID_SELECTFILE,
+        ID_APPROACH,          ID_ACQUISITION_GOBACK, ID_DATA_ADQUISITION,
+        ID_LITHOGRAPHY,       ID_DYNAMIC_SETTINGS,   ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
+        ID_TOOLBAR_SEPARATOR};
+    std::vector<UINT> arrPanelButtons;
+    for (const auto& buttons : {std::span<const unsigned>(toolbar_buttons::DAFRAME_GENERAL),
+                                std::span<const unsigned>(toolbar_buttons::DAFRAME_PROCESSES)})
+        for (const unsigned nID : buttons)
+            if (!NOT_PANELS.count(nID))
+                arrPanelButtons.push_back(nID);
+    int iToggled = 0;
+    for (const UINT nID : arrPanelButtons)
+    {
+        const std::vector<CToolBar*> arrBars = ToolBarsWith(nID);
+        ASSERT_FALSE(arrBars.empty()) << nID;
+        // A panel the simulation has no hardware for, or that its conditions keep, stays out.
+        if (!arrBars.front()->SendMessage(TB_ISBUTTONENABLED, nID, 0))
+            continue;
+        const auto shown = [&] { return Bar(nID) && Bar(nID)->IsWindowVisible(); };
+        const bool bShown = shown();
+        ASSERT_TRUE(ToolBarButton(nID)) << nID;
+        EXPECT_TRUE(WaitFor("the panel switched", [&] { return shown() != bShown; })) << nID;
+        ASSERT_TRUE(ToolBarButton(nID)) << nID;
+        EXPECT_TRUE(WaitFor("the panel back", [&] { return shown() == bShown; })) << nID;
+        ++iToggled;
+    }
+    // The simulated unit has most of the panels.
+    EXPECT_GT(iToggled, 20);
+    Finish();
+}
