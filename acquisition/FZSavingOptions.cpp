@@ -366,8 +366,8 @@ CString CFZSavingOptions::SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve,
     const CSavingOptions* pOptions = GetSavingOptions();
     if (!pDistance || !pArray || !pOptions || !pCurve)
         return strErrors;
-    // The IV page that shows derivatives comes with the curve pages; until then plain IV curves.
-    const bool bDerivative = false;
+    // The copy is of the IV curve the IV page shows: its files are derivatives while it shows one.
+    const bool bDerivative = pCurve->IsDerivateState();
     const CString strBase = FolderWithSeparator(*pOptions) + pOptions->GetNameWithNumber() + "_iv";
     if (iFlags & SAVE_CURVES)
         for (int j = 0; j < pDistance->GetNumberOfIVs(); j++)

@@ -8,10 +8,13 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveDAArray.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
+#include "acquisition/FZSavingOptions.h"
 #include "acquisition/GCSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/SavingOptions.h"
 #include "acquisition/Topo.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
@@ -26,12 +29,15 @@
 #include "console/PageDAExtraSettings.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAFZ_IV.h"
 #include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/StatusBarInDialog.h"
 #include "data/Curve.h"
+#include "data/CurveIV.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
@@ -703,3 +709,129 @@ TEST_F(CurveSheetsTest, TheOptionsPageChoosesSixViewsTheirChannelsAndUnitsAndThe
     EXPECT_EQ(pIni->GetNumber("FZ View settings", "FZ Number of Views"), 6.0);
 }
 } // namespace
+
+// The IV tab of an FZ run with two IV curves at each of its three points: browsing, the three
+// means, the derivative and both saves, over values the test puts into the run's arrays.
+TEST_F(CurveSheetsTest, TheIVPageBrowsesAveragesDerivesAndSavesTheIVCurvesOfARun)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    ASSERT_NE(pData, nullptr);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    CCurveAcqSettings* pSettings = pData->m_pSettings;
+    CCurveWithIVsAcqSettings* pIVs = pSettings->GetCurveWithIVs();
+    ASSERT_NE(pIVs, nullptr);
+    pSettings->m_iNumberOfCurvesToAcquire = 3;
+    pSettings->m_iNumberOfPoints = 16;
+    pSettings->m_iNumberOfSamples = 1;
+    pIVs->m_bIVEnable = false;
+    pIVs->SetNumberOfIVs(2);
+    pIVs->SetNumberOfIVPoints(8);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageFZ* pKindPage = pSheet->GetKindPage();
+    CPageDAFZ_IV* pPage = pSheet->GetIVPage();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_FALSE(pSheet->IsPageInSheet(pPage));
+    // "Do IV" on the settings page brings the IV tab, a new one each time.
+    pSheet->SetActivePage(pSheet->GetPageIndex(pKindPage));
+    pKindPage->CheckDlgButton(IDC_CHECK_FZ_IV, 1);
+    pKindPage->SendMessage(WM_COMMAND, IDC_CHECK_FZ_IV, 0);
+    pPage = pSheet->GetIVPage();
+    ASSERT_TRUE(pSheet->IsPageInSheet(pPage));
+    EXPECT_FALSE(pPage->HasNewData());
+
+    pKindPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    ASSERT_TRUE(PumpMessagesUntil([pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }, 20000));
+    PumpPendingMessages();
+    ASSERT_EQ(pSettings->m_iNumberOfCurves, 3);
+    EXPECT_TRUE(pPage->HasNewData());
+    CCurveDAArray* pArray = pSettings->m_pCurveDAArray;
+    ASSERT_NE(pArray, nullptr);
+    // Point r's IV curve v holds 100 r + 10 v + j at its sample j, backward the negatives.
+    for (int r = 0; r < 3; ++r)
+        for (int v = 0; v < 2; ++v)
+        {
+            pSettings->m_ppiIVPoints[static_cast<size_t>(r)][static_cast<size_t>(v)] = 8;
+            for (int j = 0; j < 8; ++j)
+            {
+                pArray->SetIVForwardValue(r, v, j, static_cast<float>(100 * r + 10 * v + j));
+                pArray->SetIVBackwardValue(r, v, j, static_cast<float>(-(100 * r + 10 * v + j)));
+            }
+        }
+    const double lfFactor = CDsp::GetVoltsPerDACUnit() * pIVs->GetCurrentSensitivity();
+    const auto shown = [pData](int j) { return pData->GetIVCurve()->GetY(0, j); };
+    pSheet->SetActivePage(pSheet->GetPageIndex(pPage));
+    ASSERT_EQ(pPage->GetPreview().GetGraph(), pData->GetIVCurve());
+    EXPECT_FLOAT_EQ(shown(3), static_cast<float>(3 * lfFactor));
+
+    // Browsing holds both numbers to the run.
+    CWnd* pCurveBar = pPage->GetDlgItem(IDC_SCROLLBAR_FRAME_FZ);
+    CWnd* pIVBar = pPage->GetDlgItem(IDC_SCROLLBAR_FRAME_IV);
+    for (int i = 0; i < 4; ++i)
+        pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pCurveBar->GetSafeHwnd()));
+    pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pIVBar->GetSafeHwnd()));
+    pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pIVBar->GetSafeHwnd()));
+    EXPECT_EQ(pPage->GetCurveNumber(), 3);
+    EXPECT_EQ(pPage->GetIVNumber(), 2);
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(210 * lfFactor));
+    // A typed number is taken at once.
+    pPage->GetCurveEdit()->SetValue(2.0);
+    pPage->SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pPage->GetCurveEdit()));
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(110 * lfFactor));
+
+    // The means: of curve 2's IV curves, of IV 2 over the curves, of everything.
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_AVERAGE_IV, 0);
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(105 * lfFactor));
+    EXPECT_TRUE(pPage->GetSaveThisPath().Right(24) == "_2_iv_Avg_Process.iv.cur") << pPage->GetSaveThisPath();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_AVERAGE_FZ, 0);
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(110 * lfFactor));
+    EXPECT_TRUE(pPage->GetSaveThisPath().Right(24) == "_Avg_iv_2_Process.iv.cur") << pPage->GetSaveThisPath();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_AVERAGE, 0);
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(105 * lfFactor));
+
+    // The derivative of the mean of everything, saved under its own name and opened as an IV curve.
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_PROCESSIV_DERIVATE, 0);
+    CString strButton;
+    pPage->GetDlgItemText(IDC_BUTTON_PROCESSIV_DERIVATE, strButton);
+    EXPECT_EQ(strButton, CString("Normal"));
+    EXPECT_TRUE(pData->GetIVCurve()->IsDerivateState());
+    const CString strThis = pPage->GetSaveThisPath();
+    EXPECT_TRUE(strThis.Right(27) == "_Avg_iv_Avg_Process.div.cur") << strThis;
+    m_arrTexts.clear();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_IV_SAVE_THIS, 0);
+    ASSERT_TRUE(std::filesystem::exists(strThis.GetString())) << strThis.GetString();
+    ASSERT_FALSE(m_arrTexts.empty());
+    EXPECT_EQ(m_arrTexts.back(), strThis + "\nSaved successfully");
+    // The next save goes under the next number.
+    EXPECT_NE(pPage->GetSaveThisPath(), strThis);
+    CDocument* pDoc = m_pApp->OpenDocumentFile(strThis);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetDocTemplate()->GetResourceID(), static_cast<UINT>(IDR_CURVE_IV));
+
+    // "S" writes curve 2's IV curves as derivatives, as the tab shows them.
+    pPage->SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(pCurveBar->GetSafeHwnd()));
+    EXPECT_EQ(pPage->GetCurveNumber(), 1);
+    pPage->CheckDlgButton(IDC_CHECK_IV_CURVES, 1);
+    pPage->SendMessage(WM_COMMAND, IDC_CHECK_IV_CURVES, 0);
+    EXPECT_EQ(pSheet->GetIVPage()->GetSavingOptions()->GetIVSaveFlags(), 1);
+    const CString strBase = GetSavingOptions()->GetCurrentFilePath();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_IV_SAVE, 0);
+    const std::filesystem::path folder = std::filesystem::path(strBase.GetString()).parent_path();
+    int iDerivatives = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().string().ends_with(".div.cur") && entry.path().string() != strThis.GetString())
+            ++iDerivatives;
+    EXPECT_EQ(iDerivatives, 2);
+
+    // An IV curve cut short keeps the means from mixing in ends never measured.
+    pSettings->m_ppiIVPoints[1][0] = 5;
+    pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pCurveBar->GetSafeHwnd()));
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_BUTTON_AVERAGE)->IsWindowEnabled());
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_BUTTON_AVERAGE_IV)->IsWindowEnabled());
+
+    // "Do IV" off takes the tab out.
+    pKindPage->CheckDlgButton(IDC_CHECK_FZ_IV, 0);
+    pKindPage->SendMessage(WM_COMMAND, IDC_CHECK_FZ_IV, 0);
+    EXPECT_FALSE(pSheet->IsPageInSheet(pSheet->GetIVPage()));
+}
