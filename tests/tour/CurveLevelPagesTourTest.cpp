@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Topo.h"
@@ -15,10 +18,12 @@
 #include "console/PageDAExtraSettings.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAFZ_IV.h"
 #include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
-#include "platform/ui/TabCtrl.h"
+#include "data/CurveIV.h"
+#include "foundation/CommonThread.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -41,21 +46,6 @@ protected:
         CPSFrameFZ* pFrame = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_FZ);
         ASSERT_NE(pFrame, nullptr);
         *ppSheet = pFrame->GetSheet();
-    }
-    // A click on the sheet's tab of that title.
-    static ::testing::AssertionResult ClickTab(CModelessPropertySheetFZ* pSheet, const CString& strTitle)
-    {
-        CTabCtrl* pTabs = pSheet->GetTabControl();
-        for (int i = 0; i < pTabs->GetItemCount(); ++i)
-            if (pTabs->GetItemText(i) == strTitle)
-            {
-                RECT item{};
-                pTabs->GetItemRect(i, &item);
-                const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-                tour_input::Click(pTabs, &centre);
-                return ::testing::AssertionSuccess();
-            }
-        return ::testing::AssertionFailure() << "the sheet has no tab \"" << strTitle.GetString() << "\"";
     }
 };
 } // namespace
@@ -122,4 +112,71 @@ TEST_F(CurveLevelPagesTour, SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixView
     ASSERT_TRUE(Menu("View/FZ"));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(CurveLevelPagesTour, DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun)
+{
+    const std::filesystem::path saved = DataFolder() / "fz-iv";
+    std::filesystem::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog("Saving Options",
+             [&saved](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    ASSERT_NE(pData, nullptr);
+    pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
+    ASSERT_TRUE(Menu("View/FZ"));
+    CModelessPropertySheetFZ* pSheet = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    EXPECT_FALSE(pSheet->IsPageInSheet(pSheet->GetIVPage())) << "an IV tab before Do IV";
+
+    // Two curves with two IV curves at each.
+    const CTourControls settings(pSheet->GetKindPage(), "the FZ settings page");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "2"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, true));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_IV_NUMBER, "2"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_IV_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "64"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_IV_POINTS, "32"));
+    CPageDAFZ_IV* pIVPage = pSheet->GetIVPage();
+    ASSERT_TRUE(pSheet->IsPageInSheet(pIVPage)) << "Do IV brought no IV tab";
+    CCurveAcqSettings* pSettings = pData->m_pSettings;
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    ASSERT_TRUE(WaitFor("the FZ run with IV curves",
+                        [pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }));
+    ASSERT_EQ(pSettings->m_iNumberOfCurves, 2);
+
+    ASSERT_TRUE(ClickTab(pSheet, "IV"));
+    const CTourControls page(pIVPage, "the IV page");
+    EXPECT_EQ(pIVPage->GetPreview().GetGraph(), static_cast<CGraph*>(pData->GetIVCurve()))
+        << "the IV tab shows no IV curve";
+    // The right arrows stop at the run's last curve and last IV curve.
+    for (const UINT nBar : {IDC_SCROLLBAR_FRAME_FZ, IDC_SCROLLBAR_FRAME_IV})
+        for (int i = 0; i < 3; ++i)
+            pIVPage->SendMessage(WM_HSCROLL, SB_LINERIGHT,
+                                 reinterpret_cast<LPARAM>(page.GetControl(nBar)->GetSafeHwnd()));
+    EXPECT_EQ(page.GetText(IDC_EDIT_FRAME_NUMBER_FZ), "2");
+    EXPECT_EQ(page.GetText(IDC_EDIT_FRAME_NUMBER_IV), "2");
+
+    // The mean of curve 2's IV curves, as derivative, saved and opened in the analysis face.
+    ASSERT_TRUE(page.Press(IDC_BUTTON_AVERAGE_IV));
+    ASSERT_TRUE(page.Press(IDC_BUTTON_PROCESSIV_DERIVATE));
+    EXPECT_EQ(page.GetText(IDC_BUTTON_PROCESSIV_DERIVATE), "Normal");
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_IV_SAVE_THIS));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_EQ(arrSaved.size(), 1u);
+    EXPECT_TRUE(arrSaved.front().ends_with("_2_iv_Avg_Process.div.cur")) << arrSaved.front();
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(arrSaved.front().c_str()));
+    EXPECT_NE(WindowTitled(arrSaved.front().c_str()), nullptr) << "the saved IV curve opened no window";
 }
