@@ -814,7 +814,9 @@ TEST_F(CurveSheetsTest, TheIVPageBrowsesAveragesDerivesAndSavesTheIVCurvesOfARun
     EXPECT_EQ(pPage->GetCurveNumber(), 1);
     pPage->CheckDlgButton(IDC_CHECK_IV_CURVES, 1);
     pPage->SendMessage(WM_COMMAND, IDC_CHECK_IV_CURVES, 0);
-    EXPECT_EQ(pSheet->GetIVPage()->GetSavingOptions()->GetIVSaveFlags(), 1);
+    pPage->CheckDlgButton(IDC_CHECK_IV_3DMODES, 1);
+    pPage->SendMessage(WM_COMMAND, IDC_CHECK_IV_3DMODES, 0);
+    EXPECT_EQ(pSheet->GetIVPage()->GetSavingOptions()->GetIVSaveFlags(), 5);
     const CString strBase = GetSavingOptions()->GetCurrentFilePath();
     pPage->SendMessage(WM_COMMAND, IDC_BUTTON_IV_SAVE, 0);
     const std::filesystem::path folder = std::filesystem::path(strBase.GetString()).parent_path();
@@ -823,6 +825,14 @@ TEST_F(CurveSheetsTest, TheIVPageBrowsesAveragesDerivesAndSavesTheIVCurvesOfARun
         if (entry.path().string().ends_with(".div.cur") && entry.path().string() != strThis.GetString())
             ++iDerivatives;
     EXPECT_EQ(iDerivatives, 2);
+    // And an image of them each way, a row an IV curve, a column a bias.
+    for (const char* pszEnd : {"_iv.f.stp", "_iv.b.stp"})
+    {
+        const CString strImage = strBase + pszEnd;
+        ASSERT_TRUE(std::filesystem::exists(strImage.GetString())) << strImage.GetString();
+        CDocument* pImageDoc = m_pApp->OpenDocumentFile(strImage);
+        ASSERT_NE(pImageDoc, nullptr) << pszEnd;
+    }
 
     // An IV curve cut short keeps the means from mixing in ends never measured.
     pSettings->m_ppiIVPoints[1][0] = 5;
