@@ -47,6 +47,28 @@ protected:
         ASSERT_NE(pFrame, nullptr);
         *ppSheet = pFrame->GetSheet();
     }
+    // The acquisition's files go into the folder, chosen in the saving options.
+    void ChooseSavingFolder(const std::filesystem::path& folder)
+    {
+        std::filesystem::create_directories(folder);
+        OnDialog("Saving Options",
+                 [&folder](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
+                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+                 });
+        ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    }
+    // The saved file opened from the image browser after the acquisition ends.
+    void OpenInTheAnalysisFace(const std::filesystem::path& folder, const std::string& strName)
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        ASSERT_TRUE(Menu("Acquisition/Finish"));
+        ASSERT_TRUE(Menu("Mode/Image Browser"));
+        ASSERT_TRUE(BrowseFolder(folder));
+        ASSERT_TRUE(OpenListedFile(strName.c_str()));
+        EXPECT_NE(WindowTitled(strName.c_str()), nullptr) << strName << " opened no window";
+    }
 };
 } // namespace
 
@@ -117,16 +139,9 @@ TEST_F(CurveLevelPagesTour, SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixView
 TEST_F(CurveLevelPagesTour, DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun)
 {
     const std::filesystem::path saved = DataFolder() / "fz-iv";
-    std::filesystem::create_directories(saved);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseSavingFolder(saved));
     CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
     ASSERT_NE(pData, nullptr);
     pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
@@ -173,10 +188,43 @@ TEST_F(CurveLevelPagesTour, DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVC
     ASSERT_EQ(arrSaved.size(), 1u);
     EXPECT_TRUE(arrSaved.front().ends_with("_2_iv_Avg_Process.div.cur")) << arrSaved.front();
 
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    ASSERT_TRUE(Menu("Acquisition/Finish"));
-    ASSERT_TRUE(Menu("Mode/Image Browser"));
-    ASSERT_TRUE(BrowseFolder(saved));
-    ASSERT_TRUE(OpenListedFile(arrSaved.front().c_str()));
-    EXPECT_NE(WindowTitled(arrSaved.front().c_str()), nullptr) << "the saved IV curve opened no window";
+    ASSERT_NO_FATAL_FAILURE(OpenInTheAnalysisFace(saved, arrSaved.front()));
+}
+
+TEST_F(CurveLevelPagesTour, TheCurvesTabsImageChoiceSavesTheRunAsAnImageThatOpensInTheAnalysisFace)
+{
+    CModelessPropertySheetFZ* pSheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAdvancedFZSheet(&pSheet));
+    const std::filesystem::path saved = DataFolder() / "fz-image";
+    ASSERT_NO_FATAL_FAILURE(ChooseSavingFolder(saved));
+    const CTourControls settings(pSheet->GetKindPage(), "the FZ settings page");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "3"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "64"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+
+    ASSERT_TRUE(ClickTab(pSheet, "Curves"));
+    CPageDACurveView* pCurves = pSheet->GetCurveViewPage();
+    const CTourControls page(pCurves, "the curve-view page");
+    // Only view 1's image; the views' curves, averages and curve sets not.
+    for (const UINT nCheck : {IDC_CHECK_V1_CURVES, IDC_CHECK_V1_AVERAGE, IDC_CHECK_V1_LITHOCURVES})
+        ASSERT_TRUE(page.Check(nCheck, false));
+    ASSERT_TRUE(page.Check(IDC_CHECK_V1_3DMODES, true));
+    const std::vector<UINT> arrOtherViews = {
+        IDC_CHECK_V2_CURVES, IDC_CHECK_V2_AVERAGE, IDC_CHECK_V2_3DMODES, IDC_CHECK_V2_LITHOCURVES,
+        IDC_CHECK_V3_CURVES, IDC_CHECK_V3_AVERAGE, IDC_CHECK_V3_3DMODES, IDC_CHECK_V3_LITHOCURVES,
+        IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE, IDC_CHECK_V4_3DMODES, IDC_CHECK_V4_LITHOCURVES};
+    for (const UINT nCheck : arrOtherViews)
+        if (page.GetControl(nCheck))
+            ASSERT_TRUE(page.Check(nCheck, false));
+    ASSERT_TRUE(page.Press(IDC_BUTTON_DA_CURVES_DO_IT));
+    ASSERT_TRUE(WaitFor("the three curves of the simulated board",
+                        [&page] { return page.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_FALSE(arrSaved.empty()) << "no image was saved";
+    for (const std::string& strName : arrSaved)
+        EXPECT_TRUE(strName.ends_with(".f.stp") || strName.ends_with(".b.stp")) << strName;
+    ASSERT_NO_FATAL_FAILURE(OpenInTheAnalysisFace(saved, arrSaved.front()));
 }
