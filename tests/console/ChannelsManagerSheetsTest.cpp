@@ -399,9 +399,19 @@ TEST_F(ChannelsManagerSheetsTest, TheDialogsTabsShowTheTreeAndAnEditedPageIsAppl
             ASSERT_NE(hGroup, nullptr);
             EXPECT_EQ(pSheet->GetTree().GetItemText(hGroup), "Standard");
             int iItems = 0;
+            // The group shows the folder, each of its pages the channel picture.
+            int nImage = -1;
+            int nSelected = -1;
+            ASSERT_TRUE(pSheet->GetTree().GetItemImage(hGroup, nImage, nSelected));
+            EXPECT_EQ(nImage, CPropertySheetChannelsManager::FOLDER_IMAGE);
             for (HTREEITEM h = pSheet->GetTree().GetChildItem(hGroup); h;
                  h = pSheet->GetTree().GetNextSiblingItem(h))
+            {
                 ++iItems;
+                ASSERT_TRUE(pSheet->GetTree().GetItemImage(h, nImage, nSelected));
+                EXPECT_EQ(nImage, CPropertySheetChannelsManager::CHANNEL_IMAGE)
+                    << pSheet->GetTree().GetItemText(h).GetString();
+            }
             EXPECT_EQ(iItems, pSheet->GetPageCount());
 
             CPropertyPageChannelsManagerInput* pPage = PlainInputPage(*pSheet);

@@ -79,7 +79,7 @@ TEST_F(ChannelsManagerSheetsTour, AChannelRenamedInVoltsToMillivoltsAndANewOneAr
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
-TEST_F(ChannelsManagerSheetsTour, TheActiveLampGoesOutWhenAChannelIsSwitchedOffAndOKAppliesIt)
+TEST_F(ChannelsManagerSheetsTour, TheTreeShowsChannelPicturesAndTheActiveLampGoesOutWhenAChannelIsSwitchedOff)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
@@ -91,6 +91,10 @@ TEST_F(ChannelsManagerSheetsTour, TheActiveLampGoesOutWhenAChannelIsSwitchedOffA
              [&](CTourControls& dialog)
              {
                  ASSERT_TRUE(dialog.ChooseTreePath(IDC_TREE_CHANNELS_MANAGER, {"Standard", strItem}));
+                 // The channels' pages show the channel picture in the tree: its green trace.
+                 const TourPicture_t tree = Shown(dialog.GetControl(IDC_TREE_CHANNELS_MANAGER));
+                 EXPECT_NE(std::count(tree.arrPixels.begin(), tree.arrPixels.end(), RGB(0x50, 0xF0, 0x50)), 0)
+                     << "the tree shows no channel pictures";
                  CWnd* pLamp = dialog.GetControl(IDC_CHECK_CHANNELS_MANAGER_ACTIVE);
                  ASSERT_NE(pLamp, nullptr);
                  const auto lampShown = [pLamp]
