@@ -511,21 +511,27 @@ void CPageDACurveView::ShowInPreviews()
     for (int i = 0; i < iViews; ++i)
     {
         CCurveButtonPreviewWithTools& preview = m_arrPreviews[static_cast<std::size_t>(i)];
-        // The same curve again keeps its drawing resources: only its picture is redrawn, and the
-        // drawing brings its extents up to date.
-        CCurve* pCurve = pData->GetCurveToBuild(i);
-        const bool bNewGraph = preview.GetGraph() != pCurve;
+        ShowCurveInPreview(preview, pData->GetCurveToBuild(i));
+    }
+}
+
+void CPageDACurveView::ShowCurveInPreview(CCurveButtonPreviewWithTools& preview, CCurve* pCurve)
+{
+    // The same curve again keeps its drawing resources: only its picture is redrawn, and the
+    // drawing brings its extents up to date.
+    const bool bNewGraph = preview.GetGraph() != pCurve;
+    if (bNewGraph)
+    {
+        if (pCurve)
+            pCurve->UpdateLimits(false);
+        preview.SetGraph(pCurve);
+        preview.SetCrosshairMode(true, false);
+    }
+    if (preview.GetSafeHwnd())
+    {
         if (bNewGraph)
-        {
-            preview.SetGraph(pData->GetCurve(i));
-            preview.SetCrosshairMode(true, false);
-        }
-        if (preview.GetSafeHwnd())
-        {
-            if (bNewGraph)
-                preview.InitPreview();
-            preview.Invalidate();
-        }
+            preview.InitPreview();
+        preview.Invalidate();
     }
 }
 

@@ -75,6 +75,8 @@ public:
     int GetCurvesCome() const { return m_iCurvesCome; }
     CNumericColorEdit* GetFrameEdit() const { return m_pFrameEdit.get(); }
     CCurveButtonPreviewWithTools& GetPreview(int i) { return m_arrPreviews[static_cast<std::size_t>(i)]; }
+    // The curve shown in the preview: a new one with the crosshair, the same one only redrawn.
+    static void ShowCurveInPreview(CCurveButtonPreviewWithTools& preview, CCurve* pCurve);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -254,18 +254,7 @@ void CPageDAFZ_IV::ShowInPreview()
         return;
     const CChannel* pChannel = pIVs ? pIVs->GetIVChannel() : nullptr;
     pCurve->SetYAxisText(CFormattedString((pChannel ? pChannel->GetName() : CString()) + "[#y]", true));
-    const bool bNewGraph = m_preview.GetGraph() != pCurve;
-    if (bNewGraph)
-    {
-        m_preview.SetGraph(pCurve);
-        m_preview.SetCrosshairMode(true, false);
-    }
-    if (m_preview.GetSafeHwnd())
-    {
-        if (bNewGraph)
-            m_preview.InitPreview();
-        m_preview.Invalidate();
-    }
+    CPageDACurveView::ShowCurveInPreview(m_preview, pCurve);
 }
 
 void CPageDAFZ_IV::FillIVCurve(int iCurve, int iIV, CCurveIV* pCurve)
