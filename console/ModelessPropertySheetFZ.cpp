@@ -8,10 +8,12 @@
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "console/CurveFZPropertyPage.h"
 #include "console/CurveSheetMessages.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZPiezoresponse.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/PageDAFZ_IV.h"
@@ -43,6 +45,7 @@ ON_MESSAGE(WM_CURVE_LEVEL_ADVANCED, &CModelessPropertySheetFZ::OnLevelAdvanced)
 ON_MESSAGE(WM_CURVE_LEVEL_PFM, &CModelessPropertySheetFZ::OnLevelPFM)
 ON_MESSAGE(WM_CURVE_VIEWS_CHANGED, &CModelessPropertySheetFZ::OnViewsChanged)
 ON_MESSAGE(WM_CURVE_IVS_CHANGED, &CModelessPropertySheetFZ::OnIVsChanged)
+ON_MESSAGE(WM_HIGH_VOLTAGE_BIAS_CHANGED, &CModelessPropertySheetFZ::OnBiasRangeChanged)
 ON_MESSAGE(WM_CURVE_START_STOP, &CModelessPropertySheetFZ::OnStartStop)
 ON_MESSAGE(WM_CURVE_SAVE_REQUEST, &CModelessPropertySheetFZ::OnSaveRequest)
 END_MESSAGE_MAP()
@@ -64,6 +67,8 @@ CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CSt
     }
     if (iKind == CURVE_KIND_FZ || iKind == CURVE_KIND_IZ)
         m_pPageIV = std::make_unique<CPageDAFZ_IV>(strKind);
+    if (iKind == CURVE_KIND_GC)
+        m_pPagePiezoresponse = std::make_unique<CPageDAFZPiezoresponse>(strKind);
     // Until the views can be chosen on a page of their own, a kind that stores no view gets the
     // default ones, so that its curves have somewhere to show.
     CFZDAData* pData = GetDAData();
@@ -348,6 +353,13 @@ LRESULT CModelessPropertySheetFZ::OnBroadcastRefresh(WPARAM wParam, LPARAM lPara
 {
     CPropertyPage* pPage = GetActivePage();
     return pPage && pPage->GetSafeHwnd() ? pPage->SendMessage(WM_BROADCAST_REFRESH, wParam, lParam) : 0;
+}
+
+LRESULT CModelessPropertySheetFZ::OnBiasRangeChanged(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pPagePiezoresponse && m_pPagePiezoresponse->GetSafeHwnd())
+        m_pPagePiezoresponse->SendMessage(WM_HIGH_VOLTAGE_BIAS_CHANGED, wParam, lParam);
+    return 0;
 }
 
 LRESULT CModelessPropertySheetFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lParam)

@@ -27,6 +27,7 @@
 #include "console/PSFrameFZ.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZPiezoresponse.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/PageDAFZ_IV.h"
@@ -844,4 +845,61 @@ TEST_F(CurveSheetsTest, TheIVPageBrowsesAveragesDerivesAndSavesTheIVCurvesOfARun
     pKindPage->CheckDlgButton(IDC_CHECK_FZ_IV, 0);
     pKindPage->SendMessage(WM_COMMAND, IDC_CHECK_FZ_IV, 0);
     EXPECT_FALSE(pSheet->IsPageInSheet(pSheet->GetIVPage()));
+}
+
+// The piezoresponse tab of the generic-curves sheet at the Voltage Spectroscopy PFM level.
+TEST_F(CurveSheetsTest, ThePiezoresponsePageEditsTheLoopsChoosesTheirModeAndHoldsItsLimits)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    SetLevel(CURVE_KIND_GC, CFZDAData::LEVEL_PFM);
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_GC);
+    auto* pPFM = dynamic_cast<CGCSettings*>(pData->m_pExtraSettings);
+    ASSERT_NE(pPFM, nullptr);
+    pPFM->SetMode(GC_MODE_IN_FIELD_LOOPS);
+    pPFM->SetRemanentPulseTime(5.0);
+    pPFM->SetInFieldMaxDCBias(20000.0);
+    Command(ID_VIEW_GC);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_GC)->GetSheet();
+    CPageDAFZPiezoresponse* pPage = pSheet->GetPiezoresponsePage();
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_TRUE(pSheet->IsPageInSheet(pPage));
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pPage)));
+    ASSERT_NE(pPage->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_RADIO_INFIELD_LOOPS), BST_CHECKED);
+    // A bias beyond ±10 V times the bias gain is brought to the limit.
+    const double lfLimit = 10000.0 * GetBiasGain();
+    EXPECT_DOUBLE_EQ(pPage->GetEdit(IDC_EDIT_INFIELD_MAX_BIAS)->GetMaximum(), lfLimit);
+    EXPECT_DOUBLE_EQ(pPage->GetEdit(IDC_EDIT_INFIELD_MIN_BIAS)->GetMinimum(), -lfLimit);
+    EXPECT_DOUBLE_EQ(pPFM->GetInFieldMaxDCBias(), lfLimit);
+
+    const auto typed = [pPage](UINT nID, double lfValue)
+    {
+        CNumericColorEdit* pEdit = pPage->GetEdit(nID);
+        pEdit->SetValue(lfValue);
+        pPage->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(pEdit));
+    };
+    // The same pulse time again keeps the mode; a new one chooses the remanent loops.
+    typed(IDC_EDIT_REMANENT_PULSE_TIME, 5.0);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_IN_FIELD_LOOPS);
+    typed(IDC_EDIT_REMANENT_PULSE_TIME, 7.5);
+    EXPECT_DOUBLE_EQ(pPFM->GetRemanentPulseTime(), 7.5);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_REMANENT_LOOPS);
+    EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_RADIO_REMANENT_LOOPS), BST_CHECKED);
+    EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_RADIO_INFIELD_LOOPS), BST_UNCHECKED);
+    typed(IDC_EDIT_DV_TIME, 3.0);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_DV_CURVES);
+    pPage->SendMessage(WM_COMMAND, IDC_RADIO_INFIELD_LOOPS, 0);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_IN_FIELD_LOOPS);
+
+    // The counts: the curves reach the saving options too; the points stay within 8 .. 4096.
+    typed(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_CURVES, 12.0);
+    EXPECT_EQ(pPFM->m_iNumberOfCurves, 12);
+    EXPECT_EQ(pPFM->m_iNumberOfCurvesToAcquire, 12);
+    EXPECT_EQ(GetCurveSavingOptions(CURVE_KIND_GC)->GetNumberOfCurves(), 12);
+    CNumericColorEdit* pPoints = pPage->GetEdit(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_POINTS);
+    EXPECT_DOUBLE_EQ(pPoints->GetMinimum(), 8.0);
+    EXPECT_DOUBLE_EQ(pPoints->GetMaximum(), 4096.0);
+    typed(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_POINTS, 512.0);
+    EXPECT_EQ(pPFM->m_iNumberOfPoints, 512);
+    Command(ID_VIEW_GC);
 }
