@@ -210,9 +210,10 @@ void CPageDAFZPiezoresponse::ApplyBiasLimits()
         else
             continue;
         const double lfHeld = std::clamp(number.GetValue(), -lfLimit, lfLimit);
+        // Brought in silently: a limit is no choice of the loop.
         if (number.GetSafeHwnd() && lfHeld != number.GetValue())
         {
-            number.SetValue(lfHeld);
+            number.SetValue(lfHeld, false, true);
             if (pSettings)
                 (pSettings->*edit.pfnSet)(lfHeld);
         }

@@ -15,6 +15,7 @@
 #include "acquisition/GCSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
@@ -871,6 +872,11 @@ TEST_F(CurveSheetsTest, ThePiezoresponsePageEditsTheLoopsChoosesTheirModeAndHold
     EXPECT_DOUBLE_EQ(pPage->GetEdit(IDC_EDIT_INFIELD_MAX_BIAS)->GetMaximum(), lfLimit);
     EXPECT_DOUBLE_EQ(pPage->GetEdit(IDC_EDIT_INFIELD_MIN_BIAS)->GetMinimum(), -lfLimit);
     EXPECT_DOUBLE_EQ(pPFM->GetInFieldMaxDCBias(), lfLimit);
+    // The scan bar's bias switch reaches the page through the curve window and holds the biases again.
+    pPage->GetEdit(IDC_EDIT_REMANENT_MIN_BIAS)->SetValue(-2.0 * lfLimit, false, true);
+    m_pFrame->GetCurveFrame(CURVE_KIND_GC)->SendMessage(WM_HIGH_VOLTAGE_BIAS_CHANGED, 0, 0);
+    EXPECT_DOUBLE_EQ(pPage->GetEdit(IDC_EDIT_REMANENT_MIN_BIAS)->GetValue(), -lfLimit);
+    EXPECT_DOUBLE_EQ(pPFM->GetRemanentMinDCBias(), -lfLimit);
 
     const auto typed = [pPage](UINT nID, double lfValue)
     {
