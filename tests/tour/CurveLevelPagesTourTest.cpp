@@ -16,6 +16,7 @@
 #include "console/PSFrameFZ.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZPiezoresponse.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/PageDAFZ_IV.h"
@@ -227,4 +228,30 @@ TEST_F(CurveLevelPagesTour, TheCurvesTabsImageChoiceSavesTheRunAsAnImageThatOpen
     for (const std::string& strName : arrSaved)
         EXPECT_TRUE(strName.ends_with(".f.stp") || strName.ends_with(".b.stp")) << strName;
     ASSERT_NO_FATAL_FAILURE(OpenInTheAnalysisFace(saved, arrSaved.front()));
+}
+
+TEST_F(CurveLevelPagesTour, ThePFMLevelsTabChoosesTheRemanentLoopsWhenTheirPulseTimeIsTyped)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_GC);
+    ASSERT_NE(pData, nullptr);
+    pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    CModelessPropertySheetFZ* pSheet = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_GC)->GetSheet();
+    ASSERT_TRUE(ClickTab(pSheet, "Level"));
+    const CTourControls level(pSheet->GetSelectionPage(), "the Level page");
+    ASSERT_TRUE(level.Press(IDC_RADIO_PIEZORESPONSE_LOOPS));
+    ASSERT_TRUE(ClickTab(pSheet, "Voltage Spectroscopy PFM"));
+    const CTourControls page(pSheet->GetPiezoresponsePage(), "the piezoresponse page");
+    ASSERT_TRUE(page.Press(IDC_RADIO_INFIELD_LOOPS));
+    ASSERT_TRUE(page.Type(IDC_EDIT_REMANENT_PULSE_TIME, "12.5"));
+    EXPECT_TRUE(page.IsChecked(IDC_RADIO_REMANENT_LOOPS))
+        << "a typed pulse time did not choose the remanent loops";
+    EXPECT_FALSE(page.IsChecked(IDC_RADIO_INFIELD_LOOPS));
+    ASSERT_TRUE(page.Type(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_POINTS, "256"));
+    EXPECT_EQ(pData->m_pExtraSettings->m_iNumberOfPoints, 256);
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
