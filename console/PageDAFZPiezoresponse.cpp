@@ -9,7 +9,10 @@
 #include "acquisition/GCSettings.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
 #include "console/CurveSheetMessages.h"
+#include "console/MainDAFrame.h"
+#include "console/PSFrameFZ.h"
 #include "controls/NumericColorEdit.h"
 #include "resources/Resource.h"
 
@@ -108,6 +111,7 @@ std::vector<CDialog::UnitItem_t> TemplateItems()
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPageDAFZPiezoresponse, CCurveFZPropertyPage)
+ON_WM_CLOSE()
 ON_COMMAND(IDC_BUTTON_FZ_DO_IT, &CPageDAFZPiezoresponse::OnButtonDoIt)
 ON_COMMAND_RANGE(IDC_RADIO_INFIELD_LOOPS, IDC_RADIO_DV_CURVES, &CPageDAFZPiezoresponse::OnRadioMode)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CPageDAFZPiezoresponse::OnNumericValueChanged)
@@ -285,4 +289,12 @@ void CPageDAFZPiezoresponse::OnButtonDoIt()
 {
     if (CWnd* pSheet = GetParent())
         pSheet->SendMessage(WM_CURVE_START_STOP, 0, 0);
+}
+
+void CPageDAFZPiezoresponse::OnClose()
+{
+    // Closing the page closes the generic-curves window, as its View command does.
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        if (const UINT nCommand = CPSFrameFZ::GetViewCommand(m_strKind))
+            pFrame->SendMessage(WM_COMMAND, nCommand, 0);
 }

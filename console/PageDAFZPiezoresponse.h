@@ -32,6 +32,7 @@ public:
 
 protected:
     void OnButtonDoIt();
+    void OnClose();
     void OnRadioMode(UINT nID);
     LRESULT OnNumericValueChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnBiasRangeChanged(WPARAM wParam, LPARAM lParam);

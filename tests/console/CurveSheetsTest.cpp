@@ -907,5 +907,8 @@ TEST_F(CurveSheetsTest, ThePiezoresponsePageEditsTheLoopsChoosesTheirModeAndHold
     EXPECT_DOUBLE_EQ(pPoints->GetMaximum(), 4096.0);
     typed(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_POINTS, 512.0);
     EXPECT_EQ(pPFM->m_iNumberOfPoints, 512);
-    Command(ID_VIEW_GC);
+    // Closing the page closes the generic-curves window.
+    pPage->SendMessage(WM_CLOSE, 0, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_GC), nullptr);
 }
