@@ -1,7 +1,11 @@
 #include "acquisition/FZSavingOptions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 
+#include "acquisition/AcquisitionPoints.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/Comments.h"
@@ -9,13 +13,19 @@
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/CurveDAArray.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/FZDAData.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "data/Curve.h"
 #include "data/CurveIV.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMAcquired.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
 #include "shell/ZoltWaitCursor.h"
@@ -58,6 +68,85 @@ constexpr const char* KEY_OLD_IV_TYPE = "IV Type of save ";
 constexpr const char* KEY_SAVE_IV = "Save IV";
 constexpr const char* CURVE_EXTENSION = "cur";
 constexpr int RESULT_MESSAGE_MS = 2000;
+constexpr const char* IMAGE_EXTENSION = "stp";
+constexpr int DAC_LIMIT = 32767;
+
+// The line tag of an image of curves: ".f" forward, ".b" backward, "line_%d" any further line.
+CString ViewLineTag(int iLine)
+{
+    if (iLine < 2)
+        return iLine == 0 ? ".f" : ".b";
+    CString strTag;
+    strTag.Format("line_%d", iLine);
+    return strTag;
+}
+
+// What an image of curves needs: the curves (fill(c, curve) puts curve c into the working
+// copy), the channel that turns their values into DAC units, the length of the slow axis and
+// the name of each line's image.
+struct CurveImageSource_t
+{
+    int iRows;
+    std::function<void(int, CCurve*)> fill;
+    CChannel* pChannel;
+    CMeasure slowAxis;
+    std::function<CString(int)> name;
+};
+
+// One image per line of the working copy, its rows the curves and its columns their points;
+// each written file goes to the saved list, each failed one to the errors.
+void SaveCurveImages(CCurve* pCopy, const CurveImageSource_t& source, std::vector<CString>& arrSaved,
+                     CString& strErrors)
+{
+    if (!pCopy || !source.pChannel || source.iRows <= 0)
+        return;
+    const int P = pCopy->GetNumberOfPoints(-1);
+    source.fill(0, pCopy);
+    const int L = pCopy->GetNumberOfLines();
+    const CString strXUnit = pCopy->GetXUnit();
+    const CString strYUnit = pCopy->GetYUnit();
+    CDADoc* pDoc = GetDADoc();
+    for (int l = 0; l < L && P > 0; l++)
+    {
+        source.fill(0, pCopy);
+        const double lfX0 = pCopy->GetX(l, 0);
+        const double lfX1 = pCopy->GetX(l, P - 1);
+        CImageSTMAcquired image;
+        image.SetSize(source.iRows, P);
+        if (image.GetRows() != source.iRows || image.GetColumns() != P)
+        {
+            strErrors += source.name(l) + "\n";
+            continue;
+        }
+        for (int c = 0; c < source.iRows; c++)
+        {
+            source.fill(c, pCopy);
+            short* pRow = image.m_mxData[c];
+            for (int j = 0; j < P; j++)
+                pRow[j] = static_cast<short>(std::clamp(
+                    source.pChannel->PhysicalToDAC(pCopy->GetY(l, j), strYUnit), -DAC_LIMIT, DAC_LIMIT));
+        }
+        image.UpdateLimits();
+        if (pDoc)
+            pDoc->FillAcquisitionHeader(&image, source.pChannel, nullptr);
+        const std::unique_ptr<CImageSTM> pDouble(image.ToImageSTM());
+        const CString strPath = source.name(l);
+        if (!pDouble)
+        {
+            strErrors += strPath + "\n";
+            continue;
+        }
+        pDouble->SetXAmplitude(CMeasure(lfX1 - lfX0, strXUnit));
+        pDouble->SetFastScanOffset(CMeasure(lfX0, strXUnit));
+        pDouble->SetYAmplitude(source.slowAxis);
+        pDouble->SetSlowScanOffset(CMeasure(0.0, source.slowAxis.GetUnit()));
+        pDouble->SetZAmplitude(CMeasure(pDouble->GetMaximum() - pDouble->GetMinimum(), strYUnit));
+        if (pDouble->SaveToFile(strPath))
+            arrSaved.push_back(strPath);
+        else
+            strErrors += strPath + "\n";
+    }
+}
 
 CString ViewKey(const char* pszFormat, int n)
 {
@@ -244,6 +333,83 @@ void CFZSavingOptions::WriteCurve(CCurve* pCurve, const CString& strPath, std::v
         strErrors += strPath + "\n";
 }
 
+void CFZSavingOptions::FillViewCurve(int iView, int iCurve, CCurve* pCurve) const
+{
+    const CFZDAData* pData = GetDAData();
+    const CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
+    CCurveDAArray* pArray = pSettings ? pSettings->m_pCurveDAArray : nullptr;
+    if (!pCurve || !pArray)
+        return;
+    // The page that shows the curves fills the copy as it shows them; without it the builders do.
+    if (CCurveSavingFiller* pFiller = GetCurveSavingFiller(pSettings->GetKindNumber()))
+        pFiller->FillCurveForSaving(iView, iCurve, pCurve);
+    else
+        pArray->BuildCurve(iView, iCurve, pCurve, 0);
+}
+
+CMeasure CFZSavingOptions::ViewSlowAxis(int iView, CCurve* pCopy, int iRows) const
+{
+    const CCurveAcqSettings* pSettings = GetCurrentSettings();
+    if (pSettings && pSettings->m_bAcquisitionPointDefault)
+        return CMeasure(0.0, "nm");
+    const CAcquisitionPoints* pPoints = GetMainChannelViewerAcquisitionPoints();
+    if (!pPoints || pPoints->GetNumberOfPoints() == 0 || !pPoints->IsRegularLine())
+        return CMeasure(1.0, "a.u.");
+    const auto placeOf = [this, iView, pCopy](int c)
+    {
+        FillViewCurve(iView, c, pCopy);
+        return pCopy->GetHeader()->GetRealPointWithUnits(CCurve::SECTION_CONTROL,
+                                                         CCurve::KEY_ACQUISITION_POINT);
+    };
+    const CRealPointWithUnits first = placeOf(0);
+    const CRealPointWithUnits last = placeOf(iRows - 1);
+    const double dx = last.x.GetValue("nm") - first.x.GetValue("nm");
+    const double dy = last.y.GetValue("nm") - first.y.GetValue("nm");
+    return CMeasure(std::sqrt(dx * dx + dy * dy), "nm");
+}
+
+void CFZSavingOptions::SaveViewImages(int iView, const CString& strPart, std::vector<CString>& arrSaved,
+                                      CString& strErrors)
+{
+    CFZDAData* pData = GetDAData();
+    const CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
+    const CCurveDAArray* pArray = pSettings ? pSettings->m_pCurveDAArray : nullptr;
+    CCurve* pDisplay = pData ? pData->GetCurve(iView) : nullptr;
+    CChannel* pChannel = pData ? pData->GetChannel(iView) : nullptr;
+    if (!pArray || !pDisplay || !pChannel)
+        return;
+    // The rows are the curves the run brought, never more than the arrays hold.
+    const int R = std::min(pSettings->m_iNumberOfCurves, pArray->GetNumberOfCurves());
+    if (R <= 0)
+        return;
+    const std::unique_ptr<CCurve> pCopy(pDisplay->Clone());
+    const CSavingOptions* pOptions = GetSavingOptions();
+    const CString strStem = (pOptions ? pOptions->GetCurrentFilePath() : CString()) + strPart;
+    const CurveImageSource_t source{
+        R, [this, iView](int c, CCurve* pCurve) { FillViewCurve(iView, c, pCurve); }, pChannel,
+        ViewSlowAxis(iView, pCopy.get(), R),
+        [&strStem](int l) { return strStem + ViewLineTag(l) + "." + IMAGE_EXTENSION; }};
+    SaveCurveImages(pCopy.get(), source, arrSaved, strErrors);
+}
+
+void CFZSavingOptions::SaveIVImages(int iCurve, CCurveIV* pCurve, bool bDerivative, const CString& strBase,
+                                    std::vector<CString>& arrSaved, CString& strErrors)
+{
+    const CCurveAcqSettings* pSettings = GetCurrentSettings();
+    const CCurveWithIVsAcqSettings* pIVs = pSettings ? pSettings->GetCurveWithIVs() : nullptr;
+    CCurveDAArray* pArray = pSettings ? pSettings->m_pCurveDAArray : nullptr;
+    if (!pIVs || !pArray || !pCurve)
+        return;
+    const int R = std::min(pIVs->GetNumberOfIVsInRun(), pArray->GetNumberOfIVsPerPoint());
+    const CurveImageSource_t source{
+        R,
+        [pArray, iCurve, bDerivative](int j, CCurve* pIV)
+        { pArray->BuildIVCurve(iCurve, j, static_cast<CCurveIV*>(pIV), bDerivative); },
+        pIVs->GetIVChannel(), CMeasure(0.0, "nm"),
+        [&strBase](int l) { return strBase + (l == 0 ? ".f" : ".b") + "." + IMAGE_EXTENSION; }};
+    SaveCurveImages(pCurve, source, arrSaved, strErrors);
+}
+
 void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int iIndex, bool bNotify)
 {
     CZoltWaitCursor waitCursor;
@@ -303,11 +469,7 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
         std::unique_ptr<CCurve> pCopy(pDisplay ? pDisplay->Clone() : nullptr);
         const CString strPath = pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] +
                                 GetCurveSuffix(pCopy.get(), bAverage);
-        // The page that shows the curves fills the copy as it shows them; without it the builders do.
-        if (CCurveSavingFiller* pFiller = GetCurveSavingFiller(pSettings->GetKindNumber()); pCopy && pFiller)
-            pFiller->FillCurveForSaving(v, c, pCopy.get());
-        else if (pCopy)
-            pArray->BuildCurve(v, c, pCopy.get(), 0);
+        FillViewCurve(v, c, pCopy.get());
         WriteCurve(pCopy.get(), strPath, arrSaved, strErrors);
     };
 
@@ -337,9 +499,12 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
             const bool bAverage = (iFlags & SAVE_AVERAGE) && pSettings->m_iNumberOfCurves >= 1;
             if (bAverage)
                 saveView(v, -1, true);
-            // The images of curves come with their own files later: listed as not written.
-            if (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES))
-                strErrors += pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] + " (image)\n";
+            if (iFlags & SAVE_IMAGE)
+                SaveViewImages(v, arrParts[static_cast<size_t>(v)], arrSaved, strErrors);
+            // The curve sets come with their own files later: listed as not written.
+            if (iFlags & SAVE_IMAGE_WITH_CURVES)
+                strErrors +=
+                    pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] + " (curves)\n";
             bAny = bAny || bAverage || (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES));
         }
         if (bAny)
@@ -366,8 +531,8 @@ CString CFZSavingOptions::SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve,
     const CSavingOptions* pOptions = GetSavingOptions();
     if (!pDistance || !pArray || !pOptions || !pCurve)
         return strErrors;
-    // The IV page that shows derivatives comes with the curve pages; until then plain IV curves.
-    const bool bDerivative = false;
+    // The copy is of the IV curve the IV page shows: its files are derivatives while it shows one.
+    const bool bDerivative = pCurve->IsDerivateState();
     const CString strBase = FolderWithSeparator(*pOptions) + pOptions->GetNameWithNumber() + "_iv";
     if (iFlags & SAVE_CURVES)
         for (int j = 0; j < pDistance->GetNumberOfIVs(); j++)
@@ -381,7 +546,9 @@ CString CFZSavingOptions::SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve,
         pArray->BuildIVCurve(iCurve, -1, pCurve, bDerivative);
         WriteCurve(pCurve, strBase + GetIVSuffix(true, bDerivative), arrSaved, strErrors);
     }
-    if (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES))
-        strErrors += strBase + " (image)\n";
+    if (iFlags & SAVE_IMAGE)
+        SaveIVImages(iCurve, pCurve, bDerivative, strBase, arrSaved, strErrors);
+    if (iFlags & SAVE_IMAGE_WITH_CURVES)
+        strErrors += strBase + " (curves)\n";
     return strErrors;
 }

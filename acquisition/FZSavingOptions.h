@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/Measure.h"
 #include "platform/win/String.h"
 
 class CCurve;
@@ -59,6 +60,18 @@ private:
     int KindNumber() const;
     // "_" + Y channel + unit tag (+ "_vs_" + X channel) of view v.
     CString ChannelPart(int iView, const CString& strUnitTag) const;
+    // View iView's curve iCurve (-1 the average) into pCurve, as the shown curves are filled.
+    void FillViewCurve(int iView, int iCurve, CCurve* pCurve) const;
+    // The slow axis of view iView's image of iRows curves: 0 nm for curves taken where the
+    // tip is, the distance between the first and last points of a regular line of acquisition
+    // points, else 1 a.u.; pCopy is the working copy it fills.
+    CMeasure ViewSlowAxis(int iView, CCurve* pCopy, int iRows) const;
+    // The images of view iView, one a line of its curves, its rows the curves of the run.
+    void SaveViewImages(int iView, const CString& strPart, std::vector<CString>& arrSaved,
+                        CString& strErrors);
+    // The images of point iCurve's IV curves, one a line, built in pCurve.
+    void SaveIVImages(int iCurve, CCurveIV* pCurve, bool bDerivative, const CString& strBase,
+                      std::vector<CString>& arrSaved, CString& strErrors);
     // Writes the curve; the path goes to the saved list or, with "\n", to the error text.
     static void WriteCurve(CCurve* pCurve, const CString& strPath, std::vector<CString>& arrSaved,
                            CString& strErrors);

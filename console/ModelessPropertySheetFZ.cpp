@@ -8,12 +8,15 @@
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/FZSavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "console/CurveFZPropertyPage.h"
 #include "console/CurveSheetMessages.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZPiezoresponse.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAFZ_IV.h"
 #include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "controls/ProgressInStatus.h"
@@ -41,6 +44,8 @@ ON_MESSAGE(WM_CURVE_LEVEL_SIMPLE, &CModelessPropertySheetFZ::OnLevelSimple)
 ON_MESSAGE(WM_CURVE_LEVEL_ADVANCED, &CModelessPropertySheetFZ::OnLevelAdvanced)
 ON_MESSAGE(WM_CURVE_LEVEL_PFM, &CModelessPropertySheetFZ::OnLevelPFM)
 ON_MESSAGE(WM_CURVE_VIEWS_CHANGED, &CModelessPropertySheetFZ::OnViewsChanged)
+ON_MESSAGE(WM_CURVE_IVS_CHANGED, &CModelessPropertySheetFZ::OnIVsChanged)
+ON_MESSAGE(WM_HIGH_VOLTAGE_BIAS_CHANGED, &CModelessPropertySheetFZ::OnBiasRangeChanged)
 ON_MESSAGE(WM_CURVE_START_STOP, &CModelessPropertySheetFZ::OnStartStop)
 ON_MESSAGE(WM_CURVE_SAVE_REQUEST, &CModelessPropertySheetFZ::OnSaveRequest)
 END_MESSAGE_MAP()
@@ -60,6 +65,10 @@ CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CSt
         m_pPageExtraSettings = std::make_unique<CPageDAExtraSettings>(strKind);
         m_pPageViewSettings = std::make_unique<CPageDAViewSettings>(strKind);
     }
+    if (iKind == CURVE_KIND_FZ || iKind == CURVE_KIND_IZ)
+        m_pPageIV = std::make_unique<CPageDAFZ_IV>(strKind);
+    if (iKind == CURVE_KIND_GC)
+        m_pPagePiezoresponse = std::make_unique<CPageDAFZPiezoresponse>(strKind);
     // Until the views can be chosen on a page of their own, a kind that stores no view gets the
     // default ones, so that its curves have somewhere to show.
     CFZDAData* pData = GetDAData();
@@ -109,9 +118,7 @@ std::vector<CPropertyPage*> CModelessPropertySheetFZ::LevelPages(int iLevel) con
     {
         arrPages = {m_pPageSelection.get(),     m_pPageViewSettings.get(), m_pPageKind.get(),
                     m_pPageExtraSettings.get(), m_pPageCurveView.get(),    m_pPageProcess.get()};
-        const CCurveAcqSettings* pSettings = GetAdvancedSettings();
-        const CCurveWithIVsAcqSettings* pIVs = pSettings ? pSettings->GetCurveWithIVs() : nullptr;
-        if (pSettings && (pSettings->IsFZ() || pSettings->IsIZ()) && pIVs && pIVs->IsIVEnabled())
+        if (HasIVs())
             arrPages.push_back(m_pPageIV.get());
         break;
     }
@@ -135,6 +142,21 @@ void CModelessPropertySheetFZ::AddPageIfMissing(CPropertyPage* pPage)
 {
     if (pPage && !IsPageInSheet(pPage))
         AddPage(pPage);
+}
+
+bool CModelessPropertySheetFZ::HasIVs() const
+{
+    const CCurveAcqSettings* pSettings = GetAdvancedSettings();
+    const CCurveWithIVsAcqSettings* pIVs = pSettings ? pSettings->GetCurveWithIVs() : nullptr;
+    return pSettings && (pSettings->IsFZ() || pSettings->IsIZ()) && pIVs && pIVs->IsIVEnabled();
+}
+
+void CModelessPropertySheetFZ::AddIVPageIfMissing()
+{
+    if (!m_pPageIV || !HasIVs() || IsPageInSheet(m_pPageIV.get()))
+        return;
+    AddPage(m_pPageIV.get());
+    m_pPageIV->SetNewData(false);
 }
 
 void CModelessPropertySheetFZ::AddLevelPages()
@@ -191,6 +213,8 @@ LRESULT CModelessPropertySheetFZ::OnLevelSimple(WPARAM /*wParam*/, LPARAM /*lPar
 LRESULT CModelessPropertySheetFZ::OnLevelAdvanced(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     SwitchLevel(CFZDAData::LEVEL_ADVANCED);
+    if (m_pPageIV)
+        m_pPageIV->SetNewData(false);
     return 0;
 }
 
@@ -216,10 +240,26 @@ LRESULT CModelessPropertySheetFZ::OnViewsChanged(WPARAM /*wParam*/, LPARAM /*lPa
     if (bWasIn)
         AddPageIfMissing(m_pPageCurveView.get());
     EnsureProcessPage();
-    if (bWasIn)
-        for (CPropertyPage* pPage : LevelPages(pData->GetInterfaceType()))
-            if (pPage == m_pPageIV.get())
-                AddPageIfMissing(pPage);
+    if (bWasIn && pData->GetInterfaceType() == CFZDAData::LEVEL_ADVANCED)
+        AddIVPageIfMissing();
+    return 0;
+}
+
+LRESULT CModelessPropertySheetFZ::OnIVsChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (!m_pPageIV)
+        return 0;
+    if (HasIVs() && !IsPageInSheet(m_pPageIV.get()))
+    {
+        EnsureProcessPage();
+        // A new page for the new IV settings: its edits take the new numbers of IV curves.
+        if (m_pPageIV->GetSafeHwnd())
+            m_pPageIV->DestroyWindow();
+        m_pPageIV = std::make_unique<CPageDAFZ_IV>(m_strKind);
+        AddPage(m_pPageIV.get());
+    }
+    else if (!HasIVs() && GetPageIndex(m_pPageIV.get()) > 0)
+        RemovePageKeep(m_pPageIV.get());
     return 0;
 }
 
@@ -293,6 +333,9 @@ void CModelessPropertySheetFZ::EnableDoButtons(bool bEnable)
     if (m_pPageCurveView && m_pPageCurveView->GetSafeHwnd())
         if (CWnd* pButton = m_pPageCurveView->GetDlgItem(IDC_BUTTON_DA_CURVES_DO_IT))
             pButton->EnableWindow(bEnable ? TRUE : FALSE);
+    if (m_pPageIV && m_pPageIV->GetSafeHwnd())
+        if (CWnd* pButton = m_pPageIV->GetDlgItem(IDC_BUTTON_DA_CURVES_DO_IT2))
+            pButton->EnableWindow(bEnable ? TRUE : FALSE);
     for (CPropertyPage* pPage : {static_cast<CPropertyPage*>(m_pPageSimpleParameters.get()),
                                  static_cast<CPropertyPage*>(m_pPageKind.get())})
         if (pPage && pPage->GetSafeHwnd())
@@ -312,11 +355,20 @@ LRESULT CModelessPropertySheetFZ::OnBroadcastRefresh(WPARAM wParam, LPARAM lPara
     return pPage && pPage->GetSafeHwnd() ? pPage->SendMessage(WM_BROADCAST_REFRESH, wParam, lParam) : 0;
 }
 
+LRESULT CModelessPropertySheetFZ::OnBiasRangeChanged(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pPagePiezoresponse && m_pPagePiezoresponse->GetSafeHwnd())
+        m_pPagePiezoresponse->SendMessage(WM_HIGH_VOLTAGE_BIAS_CHANGED, wParam, lParam);
+    return 0;
+}
+
 LRESULT CModelessPropertySheetFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lParam)
 {
     if (m_pPageCurveView && m_pPageCurveView->GetSafeHwnd())
         m_pPageCurveView->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
     if (m_pPageSimpleParameters && m_pPageSimpleParameters->GetSafeHwnd())
         m_pPageSimpleParameters->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
+    if (m_pPageIV && m_pPageIV->GetSafeHwnd())
+        m_pPageIV->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
     return 0;
 }

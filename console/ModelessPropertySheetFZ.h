@@ -10,7 +10,9 @@ class CCurveAcqSettings;
 class CFZDAData;
 class CPageDACurveView;
 class CPageDAExtraSettings;
+class CPageDAFZPiezoresponse;
 class CPageDAFZSelec;
+class CPageDAFZ_IV;
 class CPageDAViewSettings;
 class CPageDAFZSimpleParameters;
 class CPageFZ;
@@ -20,8 +22,9 @@ class CProgressInStatus;
 // The modeless sheet of one curve kind inside its floating frame: it owns the kind's pages, shows
 // those of the display data's interface level, passes the runs' progress to the status bar and a
 // few panel messages on to its pages. The sheet registers its window as the kind's curve sheet
-// while it exists. The process, IV and piezoresponse pages have a slot each, empty
-// until the page exists: every add, removal and activation skips an empty slot. GUI thread only.
+// while it exists. The process page has a slot, empty until the page exists, as the IV and
+// piezoresponse pages' are for the kinds without them: every add, removal and activation skips an
+// empty slot. GUI thread only.
 class CModelessPropertySheetFZ : public CPropertySheetResizing
 {
 public:
@@ -46,6 +49,10 @@ public:
     CPageDAFZSelec* GetSelectionPage() const { return m_pPageSelection.get(); }
     CPageDAViewSettings* GetViewSettingsPage() const { return m_pPageViewSettings.get(); }
     CPageDAExtraSettings* GetExtraSettingsPage() const { return m_pPageExtraSettings.get(); }
+    // Null for the kinds that take no IV curves at their points.
+    CPageDAFZ_IV* GetIVPage() const { return m_pPageIV.get(); }
+    // Null for the kinds other than generic curves.
+    CPageDAFZPiezoresponse* GetPiezoresponsePage() const { return m_pPagePiezoresponse.get(); }
     CProgressInStatus* GetProgress() const { return m_pProgress.get(); }
     // The curve-view page remade for the display data's number of views.
     void MakeCurveViewPage();
@@ -72,6 +79,9 @@ protected:
     LRESULT OnLevelAdvanced(WPARAM wParam, LPARAM lParam);
     LRESULT OnLevelPFM(WPARAM wParam, LPARAM lParam);
     LRESULT OnViewsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIVsChanged(WPARAM wParam, LPARAM lParam);
+    // The scan bar switched the bias range: the piezoresponse page takes its new bias limits.
+    LRESULT OnBiasRangeChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnStartStop(WPARAM wParam, LPARAM lParam);
     LRESULT OnSaveRequest(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -83,6 +93,10 @@ private:
     std::vector<CPropertyPage*> LevelPages(int iLevel) const;
     // Adds the page unless it is empty or in the sheet already.
     void AddPageIfMissing(CPropertyPage* pPage);
+    // The advanced settings take IV curves at their points.
+    bool HasIVs() const;
+    // The IV page added when the settings take IV curves and it is missing, with no new data.
+    void AddIVPageIfMissing();
     // The pages of the level added where missing, the others but page 0 taken out.
     void SwitchLevel(int iLevel);
 
@@ -92,9 +106,9 @@ private:
     std::unique_ptr<CPageDACurveView> m_pPageCurveView;
     std::unique_ptr<CPageDAFZSelec> m_pPageSelection;
     std::unique_ptr<CPageDAFZSimpleParameters> m_pPageSimpleParameters;
-    std::unique_ptr<CPropertyPage> m_pPagePiezoresponse;
+    std::unique_ptr<CPageDAFZPiezoresponse> m_pPagePiezoresponse;
     std::unique_ptr<CPropertyPage> m_pPageProcess;
-    std::unique_ptr<CPropertyPage> m_pPageIV;
+    std::unique_ptr<CPageDAFZ_IV> m_pPageIV;
     std::unique_ptr<CPageDAExtraSettings> m_pPageExtraSettings;
     int m_iViewLayout = 0;
     std::unique_ptr<CProgressInStatus> m_pProgress;

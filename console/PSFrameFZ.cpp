@@ -2,6 +2,7 @@
 
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanMessages.h"
 #include "console/ConsoleAccessors.h"
 #include "console/CurveFZPropertyPage.h"
 #include "console/MainDAFrame.h"
@@ -25,6 +26,7 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPSFrameFZ::OnSavingNumberChanged)
 ON_MESSAGE(WM_BROADCAST_REFRESH, &CPSFrameFZ::OnBroadcastRefresh)
+ON_MESSAGE(WM_HIGH_VOLTAGE_BIAS_CHANGED, &CPSFrameFZ::OnBiasRangeChanged)
 END_MESSAGE_MAP()
 
 CPSFrameFZ::CPSFrameFZ(const CString& strKind) : m_strKind(strKind) {}
@@ -120,15 +122,22 @@ void CPSFrameFZ::OnDestroy()
     CFloatingSheetFrame::OnDestroy();
 }
 
+LRESULT CPSFrameFZ::SendToSheet(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_pSheet && m_pSheet->GetSafeHwnd() ? m_pSheet->SendMessage(message, wParam, lParam) : 0;
+}
+
 LRESULT CPSFrameFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lParam)
 {
-    return m_pSheet && m_pSheet->GetSafeHwnd()
-               ? m_pSheet->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam)
-               : 0;
+    return SendToSheet(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
 }
 
 LRESULT CPSFrameFZ::OnBroadcastRefresh(WPARAM wParam, LPARAM lParam)
 {
-    return m_pSheet && m_pSheet->GetSafeHwnd() ? m_pSheet->SendMessage(WM_BROADCAST_REFRESH, wParam, lParam)
-                                               : 0;
+    return SendToSheet(WM_BROADCAST_REFRESH, wParam, lParam);
+}
+
+LRESULT CPSFrameFZ::OnBiasRangeChanged(WPARAM wParam, LPARAM lParam)
+{
+    return SendToSheet(WM_HIGH_VOLTAGE_BIAS_CHANGED, wParam, lParam);
 }

@@ -43,6 +43,10 @@ protected:
     // The saving number and the refresh of the panels, on to the sheet.
     LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnBroadcastRefresh(WPARAM wParam, LPARAM lParam);
+    // The scan bar's bias range switch, on to the sheet's piezoresponse page.
+    LRESULT OnBiasRangeChanged(WPARAM wParam, LPARAM lParam);
+    // The message to the sheet; 0 without it.
+    LRESULT SendToSheet(UINT message, WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -19,7 +19,9 @@
 #include "acquisition/ScanBarInterface.h"
 #include "console/CurveFZPropertyPage.h"
 #include "console/CurveSheetMessages.h"
+#include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
+#include "console/PageDAFZ_IV.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "curves/CurveDrawingSettings.h"
@@ -80,11 +82,6 @@ constexpr UINT SAVE_CHECKS[CPageDACurveView::MAX_VIEWS][4] = {
     {IDC_CHECK_V6_CURVES, IDC_CHECK_V6_AVERAGE, IDC_CHECK_V6_3DMODES, IDC_CHECK_V6_LITHOCURVES},
     {IDC_CHECK_V7_CURVES, IDC_CHECK_V7_AVERAGE, IDC_CHECK_V7_3DMODES, IDC_CHECK_V7_LITHOCURVES},
     {IDC_CHECK_V8_CURVES, IDC_CHECK_V8_AVERAGE, IDC_CHECK_V8_3DMODES, IDC_CHECK_V8_LITHOCURVES}};
-constexpr const char* SAVE_CHECK_TEXTS[4] = {"C", "A", "3D", "L"};
-constexpr const char* SAVE_CHECK_TIPS[4] = {
-    "Saves all the acquired curves.", "Saves the average curve.",
-    "Saves all the acquired curves as an image<br>(each curve as a line of the image).",
-    "Saves all the acquired curves and the<br>Main Channel image in the same file."};
 
 // The previews share the area above the common controls; under each its save button (not with a
 // single view) and its four saving check boxes.
@@ -107,8 +104,8 @@ std::vector<CDialog::UnitItem_t> TemplateItems(const Layout_t& layout)
             xStrip += 16;
         }
         for (int k = 0; k < 4; ++k)
-            items.push_back({"Button", SAVE_CHECK_TEXTS[k], BS_AUTOCHECKBOX | WS_TABSTOP, xStrip + k * 22,
-                             y + cyCell - 13, 21, 10, SAVE_CHECKS[i][k]});
+            items.push_back({"Button", CURVE_SAVE_CHECK_TEXTS[k], BS_AUTOCHECKBOX | WS_TABSTOP,
+                             xStrip + k * 22, y + cyCell - 13, 21, 10, SAVE_CHECKS[i][k]});
     }
     const std::vector<CDialog::UnitItem_t> common = {
         {"Button", "Show curves", BS_GROUPBOX, 5, 208, 170, 56, IDC_STATIC},
@@ -305,7 +302,7 @@ BOOL CPageDACurveView::OnInitDialog()
         if (GetTemplateViews() > 1)
             AddToolTip(SAVE_BUTTONS[i], "Save");
         for (int k = 0; k < 4; ++k)
-            AddToolTip(SAVE_CHECKS[i][k], SAVE_CHECK_TIPS[k]);
+            AddToolTip(SAVE_CHECKS[i][k], CURVE_SAVE_CHECK_TIPS[k]);
     }
     AddToolTip(IDC_RADIO_FZ_NORMAL, "Shows only the selected curve in each window");
     AddToolTip(IDC_RADIO_FZ_AVERAGE, "Shows the average curve in each window");
@@ -427,8 +424,14 @@ LRESULT CPageDACurveView::OnAcquisitionFinished(WPARAM /*wParam*/, LPARAM /*lPar
         pBar->EnableBar(true);
     // The average (curve -1) is the builders' mean over the curves that came; with none there
     // is nothing to average and every view shows zeros.
-    if (CCurveAcqSettings* pSettings = GetCurrentSettings())
+    CCurveAcqSettings* pSettings = GetCurrentSettings();
+    if (pSettings)
         pSettings->m_iNumberOfCurves = m_iCurvesCome;
+    // The IV tab shows the run's IV curves when it is next opened.
+    const CCurveWithIVsAcqSettings* pIVs = pSettings ? pSettings->GetCurveWithIVs() : nullptr;
+    const auto* pSheet = dynamic_cast<const CModelessPropertySheetFZ*>(GetParent());
+    if ((IsFZ() || IsIZ()) && pIVs && pIVs->IsIVEnabled() && pSheet && pSheet->GetIVPage())
+        pSheet->GetIVPage()->SetNewData(true);
     if (CFZDAData* pData = GetDAData())
         pData->SetSelectedView(0);
     RefreshViews();
@@ -508,21 +511,27 @@ void CPageDACurveView::ShowInPreviews()
     for (int i = 0; i < iViews; ++i)
     {
         CCurveButtonPreviewWithTools& preview = m_arrPreviews[static_cast<std::size_t>(i)];
-        // The same curve again keeps its drawing resources: only its picture is redrawn, and the
-        // drawing brings its extents up to date.
-        CCurve* pCurve = pData->GetCurveToBuild(i);
-        const bool bNewGraph = preview.GetGraph() != pCurve;
+        ShowCurveInPreview(preview, pData->GetCurveToBuild(i));
+    }
+}
+
+void CPageDACurveView::ShowCurveInPreview(CCurveButtonPreviewWithTools& preview, CCurve* pCurve)
+{
+    // The same curve again keeps its drawing resources: only its picture is redrawn, and the
+    // drawing brings its extents up to date.
+    const bool bNewGraph = preview.GetGraph() != pCurve;
+    if (bNewGraph)
+    {
+        if (pCurve)
+            pCurve->UpdateLimits(false);
+        preview.SetGraph(pCurve);
+        preview.SetCrosshairMode(true, false);
+    }
+    if (preview.GetSafeHwnd())
+    {
         if (bNewGraph)
-        {
-            preview.SetGraph(pData->GetCurve(i));
-            preview.SetCrosshairMode(true, false);
-        }
-        if (preview.GetSafeHwnd())
-        {
-            if (bNewGraph)
-                preview.InitPreview();
-            preview.Invalidate();
-        }
+            preview.InitPreview();
+        preview.Invalidate();
     }
 }
 

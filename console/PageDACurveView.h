@@ -15,6 +15,14 @@ class CFZDAData;
 class CFZSavingOptions;
 class CNumericColorEdit;
 
+// The labels and tooltips of the four saving check boxes (curves, average, image, with the image),
+// as every curve page that saves shows them.
+inline constexpr const char* CURVE_SAVE_CHECK_TEXTS[4] = {"C", "A", "3D", "L"};
+inline constexpr const char* CURVE_SAVE_CHECK_TIPS[4] = {
+    "Saves all the acquired curves.", "Saves the average curve.",
+    "Saves all the acquired curves as an image<br>(each curve as a line of the image).",
+    "Saves all the acquired curves and the<br>Main Channel image in the same file."};
+
 // The curve-view page to itself: the selected curve is shown.
 inline constexpr UINT WM_CURVE_SHOW_SELECTED = 0x8038;
 
@@ -67,6 +75,8 @@ public:
     int GetCurvesCome() const { return m_iCurvesCome; }
     CNumericColorEdit* GetFrameEdit() const { return m_pFrameEdit.get(); }
     CCurveButtonPreviewWithTools& GetPreview(int i) { return m_arrPreviews[static_cast<std::size_t>(i)]; }
+    // The curve shown in the preview: a new one with the crosshair, the same one only redrawn.
+    static void ShowCurveInPreview(CCurveButtonPreviewWithTools& preview, CCurve* pCurve);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -48,7 +48,7 @@ std::vector<CDialog::UnitItem_t> PageLayout()
         {"Static", "Associated primary channel:", 0, 7, 25, 95, 8, IDC_STATIC},
         {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 105, 23, 140, 100,
          IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL},
-        {"Button", "Active", CHECK_STYLE, 7, 42, 35, 12, IDC_CHECK_CHANNELS_MANAGER_ACTIVE},
+        {"Button", "Active", BS_OWNERDRAW | WS_TABSTOP, 7, 42, 35, 12, IDC_CHECK_CHANNELS_MANAGER_ACTIVE},
         {"Button", "New channel", PUSH_STYLE, 70, 41, 55, 14, IDC_BUTTON_CHANNELS_MANAGER_NEW_CHANNEL},
         {"Button", "Remove channel", PUSH_STYLE, 128, 41, 60, 14, IDC_BUTTON_CHANNELS_MANAGER_REMOVE_CHANNEL},
         {"Button", "Reset conf.", PUSH_STYLE, 191, 41, 54, 14, IDC_BUTTON_CHANNELS_MANAGER_RESET_CHANNEL},

@@ -63,8 +63,7 @@ bool CPropertyPageChannelsManagerInput::IsActive() const
 void CPropertyPageChannelsManagerInput::SetActive(bool bActive)
 {
     GetInputCopy()->SetEnabled(bActive);
-    if (GetSafeHwnd())
-        SetCheck(IDC_CHECK_CHANNELS_MANAGER_ACTIVE, bActive);
+    UpdateActiveLed();
 }
 
 bool CPropertyPageChannelsManagerInput::IsReverse() const
@@ -124,7 +123,7 @@ void CPropertyPageChannelsManagerInput::FillAssociatedChannels()
 void CPropertyPageChannelsManagerInput::ShowControls()
 {
     CPropertyPageChannelsManager::ShowControls();
-    SetCheck(IDC_CHECK_CHANNELS_MANAGER_ACTIVE, IsActive());
+    UpdateActiveLed();
     const bool bFeedbackChannel = GetInputCopy()->HasChannelNumber() && GetInputCopy()->IsAcquired();
     SetCheck(IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_FEEDBACK,
              bFeedbackChannel && GetInputSheet()->IsDefaultFeedbackPage(this));
@@ -132,9 +131,19 @@ void CPropertyPageChannelsManagerInput::ShowControls()
              bFeedbackChannel && GetInputSheet()->IsDefaultFeedbackPageDynamic(this));
 }
 
+void CPropertyPageChannelsManagerInput::UpdateActiveLed()
+{
+    const CChannelInput* pCopy = GetInputCopy();
+    m_ledActive.SetLit(pCopy->IsEnabled());
+    if (pCopy->IsEnabled())
+        m_ledActive.SetColourState(pCopy->IsAcquired() ? CLedButton::STATE_ON : CLedButton::STATE_WAITING);
+}
+
 BOOL CPropertyPageChannelsManagerInput::OnInitDialog()
 {
     CPropertyPageChannelsManager::OnInitDialog();
+    m_ledActive.AttachToItem(IDC_CHECK_CHANNELS_MANAGER_ACTIVE, this);
+    UpdateActiveLed();
     if (IsSTMHead())
     {
         ShowControl(IDC_STATIC_DEFAULT_FEEDBACK_CHANNEL, false);
@@ -177,7 +186,7 @@ void CPropertyPageChannelsManagerInput::OnActive()
         }
     if (bRefused)
     {
-        SetCheck(IDC_CHECK_CHANNELS_MANAGER_ACTIVE, IsActive());
+        UpdateActiveLed();
         return;
     }
     const bool bBefore = IsActive();

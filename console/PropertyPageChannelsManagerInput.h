@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/PropertyPageChannelsManager.h"
+#include "controls/LedButton.h"
 
 class CChannelInput;
 class CPropertySheetChannelsManagerInput;
@@ -33,6 +34,9 @@ public:
     void ToggleActive();
     // Whether the factor and offset are the program's own for the page's unit and primary.
     bool IsFactorLocked() const;
+    // The "Active" lamp: lit while the copy is enabled, green while the channel is acquired now,
+    // amber while it is enabled but not acquired in the present mode.
+    const CLedButton& GetActiveLed() const { return m_ledActive; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -49,6 +53,8 @@ protected:
 private:
     CChannelInput* GetInputCopy() const;
     CPropertySheetChannelsManagerInput* GetInputSheet() const { return m_pInputSheet; }
+    void UpdateActiveLed();
 
     CPropertySheetChannelsManagerInput* m_pInputSheet;
+    CLedButton m_ledActive;
 };

@@ -15,7 +15,10 @@
 #include "console/PropertySheetChannelsManagerOutput.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Pen.h"
 #include "platform/win/Rect.h"
 #include "resources/Resource.h"
 
@@ -87,10 +90,40 @@ BOOL CPropertySheetChannelsManager::CreateSheet(CWnd* pParent)
         !m_emptyNode.Create("", WS_CHILD, CRect(TREE_WIDTH + 8, 8, rcParent.Width(), 40), this,
                             IDC_STATIC_CHANNELS_MANAGER_EMPTY_NODE))
         return FALSE;
+    // Without its pictures the tree keeps the folder icons.
+    if (MakeTreeImages())
+        m_tree.SetImageList(&m_treeImages, TVSIL_NORMAL);
     RefreshTree();
     if (!m_arrPages.empty())
         ShowActivePage(m_pActivePage ? m_pActivePage : m_arrPages.front().get());
     return TRUE;
+}
+
+bool CPropertySheetChannelsManager::MakeTreeImages()
+{
+    constexpr int SIZE = 16;
+    constexpr COLORREF MASK = RGB(0, 128, 128);
+    CDC dc;
+    CBitmap strip;
+    if (!dc.CreateCompatibleDC(nullptr) || !strip.CreateBitmap(2 * SIZE, SIZE, 1, 32, nullptr))
+        return false;
+    CBitmap* pOld = dc.SelectObject(&strip);
+    dc.FillSolidRect(0, 0, 2 * SIZE, SIZE, MASK);
+    // The folder: its tab, then its body.
+    dc.FillSolidRect(1, 3, 6, 2, RGB(0xC8, 0x96, 0x28));
+    dc.FillSolidRect(1, 5, 14, 9, RGB(0xF0, 0xC8, 0x50));
+    // The channel: a trace on a dark screen.
+    dc.FillSolidRect(SIZE + 1, 2, 14, 12, RGB(0x1E, 0x28, 0x5A));
+    CPen trace(PS_SOLID, 1, RGB(0x50, 0xF0, 0x50));
+    CPen* pOldPen = dc.SelectObject(&trace);
+    constexpr POINT TRACE[] = {{2, 10}, {4, 5}, {6, 10}, {8, 5}, {10, 10}, {12, 5}, {14, 10}};
+    dc.MoveTo(SIZE + TRACE[0].x, TRACE[0].y);
+    for (const POINT& point : TRACE)
+        dc.LineTo(SIZE + point.x, point.y);
+    dc.SelectObject(pOldPen);
+    dc.SelectObject(pOld);
+    return m_treeImages.Create(SIZE, SIZE, ILC_COLOR16 | ILC_MASK, 2, 0) &&
+           m_treeImages.Add(&strip, MASK) == 0;
 }
 
 CChannelsManagerPageInterface* CPropertySheetChannelsManager::GetActiveManagerPage()
@@ -461,6 +494,7 @@ void CPropertySheetChannelsManager::RefreshTree()
         }
         HTREEITEM hItem = m_tree.InsertItem(arrLevels.back(), hParent);
         m_tree.SetItemData(hItem, reinterpret_cast<DWORD_PTR>(pPage.get()));
+        m_tree.SetItemImage(hItem, CHANNEL_IMAGE, CHANNEL_IMAGE);
         if (pPage.get() == m_pActivePage)
             hActive = hItem;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/ChannelsManagerSheetInterface.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/Wnd.h"
@@ -93,6 +94,9 @@ public:
     // As the tree's click on the page: the active page is asked before it is left.
     bool SetActivePage(CPropertyPageChannelsManager* pPage);
     CTreeCtrl& GetTree() { return m_tree; }
+    // The tree's pictures: the groups' folder, the pages' channel.
+    static constexpr int FOLDER_IMAGE = 0;
+    static constexpr int CHANNEL_IMAGE = 1;
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -115,7 +119,11 @@ private:
     // The page's unit appended to the channel (its current unit when the page has the flag).
     static void AppendUnit(CChannel* pChannel, const CPropertyPageChannelsManager* pPage);
 
+    // The tree's pictures: a folder for the groups and primaries, a signal for the channels' pages.
+    bool MakeTreeImages();
+
     CPropertyPageChannelsManager* m_pActivePage = nullptr;
+    CImageList m_treeImages;
     CTreeCtrl m_tree;
     CStatic m_emptyNode;
     bool m_bShowingError = false;

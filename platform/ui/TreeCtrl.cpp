@@ -5,12 +5,14 @@
 
 #include <functional>
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/QtText.h"
 
 namespace
 {
 constexpr int ROLE_DATA = Qt::UserRole;
 constexpr int ROLE_EXPANDED_ONCE = Qt::UserRole + 1;
+constexpr int ROLE_IMAGE = Qt::UserRole + 2;
 
 QTreeWidget* Tree(const CWnd* pWnd)
 {
@@ -80,12 +82,63 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
         return nullptr;
     auto* pItem = new QTreeWidgetItem;
     pItem->setText(0, ToQString(lpszItem ? lpszItem : ""));
-    pItem->setIcon(0, QFileIconProvider().icon(QFileIconProvider::Folder));
+    pItem->setData(0, ROLE_IMAGE, 0);
+    ShowItemImage(Handle(pItem));
     QTreeWidgetItem* pParent = hParent == TVI_ROOT || !hParent ? pTree->invisibleRootItem() : Item(hParent);
     const int iAfter =
         hInsertAfter == TVI_LAST || !hInsertAfter ? -1 : pParent->indexOfChild(Item(hInsertAfter));
     pParent->insertChild(iAfter < 0 ? pParent->childCount() : iAfter + 1, pItem);
     return Handle(pItem);
+}
+
+void CTreeCtrl::ShowItemImage(HTREEITEM hItem) const
+{
+    QTreeWidgetItem* pItem = Item(hItem);
+    if (!m_pImageList)
+    {
+        pItem->setIcon(0, QFileIconProvider().icon(QFileIconProvider::Folder));
+        return;
+    }
+    pItem->setIcon(
+        0, QIcon(CImageList::GetImage(m_pImageList->GetSafeHandle(), pItem->data(0, ROLE_IMAGE).toInt())));
+}
+
+CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
+{
+    if (nImageListType != TVSIL_NORMAL)
+        return nullptr;
+    CImageList* pPrevious = m_pImageList;
+    m_pImageList = pImageList;
+    if (QTreeWidget* pTree = Tree(this))
+    {
+        const std::function<void(QTreeWidgetItem*)> show = [&](QTreeWidgetItem* pItem)
+        {
+            for (int i = 0; i < pItem->childCount(); ++i)
+            {
+                ShowItemImage(Handle(pItem->child(i)));
+                show(pItem->child(i));
+            }
+        };
+        show(pTree->invisibleRootItem());
+    }
+    return pPrevious;
+}
+
+BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int /*nSelectedImage*/)
+{
+    if (!hItem)
+        return FALSE;
+    Item(hItem)->setData(0, ROLE_IMAGE, nImage);
+    ShowItemImage(hItem);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const
+{
+    if (!hItem)
+        return FALSE;
+    nImage = nSelectedImage = Item(hItem)->data(0, ROLE_IMAGE).toInt();
+    return TRUE;
 }
 
 BOOL CTreeCtrl::DeleteAllItems()

@@ -52,7 +52,13 @@ using LPNMTREEVIEW = NMTREEVIEW*;
 // A tree view ("SysTreeView32") of items with texts, data values of the caller's and a child
 // marker that an item may show before its children are inserted, so that they can be inserted as
 // it first expands. The parent hears of expansions, selection changes and deletions by WM_NOTIFY.
-// A right click selects the item under it. The icons are the platform's folder icons. GUI thread.
+// A right click selects the item under it. The icons are the platform's folder icons until an
+// image list is set; then each item shows a picture of the list (the first until it is given
+// another). GUI thread.
+inline constexpr int TVSIL_NORMAL = 0;
+
+class CImageList;
+
 class CTreeCtrl : public CWnd
 {
 public:
@@ -68,6 +74,12 @@ public:
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
     DWORD_PTR GetItemData(HTREEITEM hItem) const;
     // Whether the item shows the child marker, children or not.
+    // The list stays the caller's and must outlive its use; the previous list is returned. Only
+    // TVSIL_NORMAL is known; null gives the items the folder icons back.
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    // One picture serves both states here: nSelectedImage is kept for the caller only.
+    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
+    BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
     BOOL SetItemHasChildren(HTREEITEM hItem, BOOL bHasChildren);
     BOOL ItemHasChildren(HTREEITEM hItem) const;
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
@@ -89,4 +101,10 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
+
+private:
+    // The item's icon: its picture of the list, or the folder icon without a list.
+    void ShowItemImage(HTREEITEM hItem) const;
+
+    CImageList* m_pImageList = nullptr;
 };

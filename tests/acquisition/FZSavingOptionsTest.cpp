@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CurveDisplayFixture.h"
+#include "acquisition/AcquisitionPoints.h"
 #include "acquisition/Comments.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/DADoc.h"
@@ -16,7 +17,10 @@
 #include "acquisition/SavingOptions.h"
 #include "data/Curve.h"
 #include "data/CurveIV.h"
+#include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/Measure.h"
+#include "foundation/RealPointWithUnits.h"
 
 namespace fs = std::filesystem;
 
@@ -301,4 +305,141 @@ TEST_F(FZSavingOptionsTest, ARunThatBroughtNoCurveWritesNoAverage)
         EXPECT_NE(entry.path().extension(), ".cur") << entry.path();
     EXPECT_EQ(m_arrMessages.back(), "No curves were saved");
     EXPECT_EQ(m_options.GetNumber(), "0007") << "nothing written, no number used";
+}
+
+namespace
+{
+constexpr int IMAGE_CURVES = 64;
+constexpr int IMAGE_POINTS = 256;
+
+// The raw value of point j of line l of curve c; curve 5's point 7 lies beyond the DAC range.
+double ImageRaw(int c, int j, int l)
+{
+    if (c == 5 && j == 7 && l < 2)
+        return l == 0 ? 40000.0 : -40000.0;
+    return 100.0 * c + j - 5000.0 * l;
+}
+
+// Stands for the curve-view page: curve c of three lines, X at 2 nm a point, taken at
+// (100 c nm, 0).
+class CImageFiller : public CCurveSavingFiller
+{
+public:
+    void FillCurveForSaving(int /*iView*/, int iCurve, CCurve* pCurve) override
+    {
+        for (int k = 0; k < pCurve->GetNumberOfLines(); ++k)
+            for (int i = 0; i < pCurve->GetNumberOfPoints(k); ++i)
+            {
+                pCurve->SetX(k, i, 2.0 * i);
+                pCurve->SetY(k, i, Scaled(ImageRaw(iCurve, i, k)));
+            }
+        pCurve->GetHeader()->SetRealPointWithUnits(
+            "Control", "Acquisition point",
+            CRealPointWithUnits(CMeasure(100.0 * iCurve, "nm"), CMeasure(0.0, "nm")));
+    }
+};
+
+std::unique_ptr<CImageSTM> ReadImageFile(const fs::path& path)
+{
+    CZoltStream stream;
+    EXPECT_TRUE(stream.Open(path.string().c_str())) << path;
+    const CGraphReader reader;
+    CGraph* pGraph = nullptr;
+    EXPECT_EQ(reader.ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK) << path;
+    std::unique_ptr<CGraph> pOwned(pGraph);
+    if (!pGraph || !pGraph->IsImageSTM())
+        return nullptr;
+    return std::unique_ptr<CImageSTM>(static_cast<CImageSTM*>(pOwned.release()));
+}
+
+// The one file of the folder whose name ends so; empty with a failure when there is not one.
+fs::path OnlyFileEndingIn(const fs::path& folder, const std::string& strEnd)
+{
+    std::vector<fs::path> arrFound;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().ends_with(strEnd))
+            arrFound.push_back(entry.path());
+    EXPECT_EQ(arrFound.size(), 1u) << strEnd;
+    return arrFound.size() == 1 ? arrFound.front() : fs::path();
+}
+} // namespace
+
+TEST_F(FZSavingOptionsTest, AnImageOfCurvesHasARowPerCurveAColumnPerPointAndOneFileALine)
+{
+    Run(IMAGE_CURVES, IMAGE_POINTS);
+    m_pData->CreateCurves(1, IMAGE_POINTS, 3);
+    Settings().m_bAcquisitionPointDefault = true;
+    CImageFiller filler;
+    SetCurveSavingFiller(CURVE_KIND_FZ, &filler);
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_IMAGE);
+    options.SaveCurves(true, false, false, -1, false);
+    EXPECT_EQ(m_arrMessages.back(), "Saved successfully");
+    OnlyFileEndingIn(m_folder.Path(), "_Normal Force.b.stp");
+    OnlyFileEndingIn(m_folder.Path(), "_Normal Forceline_2.stp");
+    const auto pImage = ReadImageFile(OnlyFileEndingIn(m_folder.Path(), "_Normal Force.f.stp"));
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_EQ(pImage->GetRows(), IMAGE_CURVES);
+    ASSERT_EQ(pImage->GetColumns(), IMAGE_POINTS);
+    EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue("nm"), 2.0 * (IMAGE_POINTS - 1));
+    EXPECT_DOUBLE_EQ(pImage->GetFastScanOffset().GetValue("nm"), 0.0);
+    EXPECT_EQ(pImage->GetYAmplitude().GetValue("nm"), 0.0) << "curves taken where the tip is";
+    EXPECT_EQ(pImage->GetYAmplitude().GetUnit(), "nm");
+    // The first curve is the bottom row; every sample keeps its place and value, the one beyond
+    // the DAC range at its end.
+    const auto sample = [&pImage](int c, int j) { return pImage->m_mxData[IMAGE_CURVES - 1 - c][j]; };
+    const double lfScale = (sample(1, 0) - sample(0, 0)) / 100.0;
+    ASSERT_GT(lfScale, 0.0);
+    for (const auto& [c, j] : std::vector<std::pair<int, int>>{{63, 255}, {10, 3}, {0, 200}})
+        EXPECT_NEAR(sample(c, j) - sample(0, 0), lfScale * ImageRaw(c, j, 0), lfScale * 1e-3)
+            << c << " " << j;
+    EXPECT_NEAR(sample(5, 7) - sample(0, 0), lfScale * 32767, lfScale * 1e-3);
+    const auto pBackward = ReadImageFile(OnlyFileEndingIn(m_folder.Path(), "_Normal Force.b.stp"));
+    ASSERT_NE(pBackward, nullptr);
+    const auto backward = [&pBackward](int c, int j) { return pBackward->m_mxData[IMAGE_CURVES - 1 - c][j]; };
+    const double lfBackwardScale = (backward(1, 0) - backward(0, 0)) / 100.0;
+    EXPECT_NEAR(backward(5, 7) - backward(0, 0), lfBackwardScale * (-32767 - ImageRaw(0, 0, 1)),
+                lfBackwardScale * 1e-3);
+    SetCurveSavingFiller(CURVE_KIND_FZ, nullptr);
+}
+
+TEST_F(FZSavingOptionsTest, AnImagesSlowAxisIsTheLineOfItsAcquisitionPointsElseOneArbitraryUnit)
+{
+    Run(4, 8);
+    Settings().m_bAcquisitionPointDefault = false;
+    CImageFiller filler;
+    SetCurveSavingFiller(CURVE_KIND_FZ, &filler);
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_IMAGE);
+    const auto slowAxisOfASave = [&]
+    {
+        for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+            fs::remove(entry.path());
+        options.SaveCurves(true, false, false, -1, false);
+        const auto pImage = ReadImageFile(OnlyFileEndingIn(m_folder.Path(), ".f.stp"));
+        return pImage ? pImage->GetYAmplitude() : CMeasure();
+    };
+    // No points, and points off a line: 1 a.u.
+    EXPECT_EQ(slowAxisOfASave().GetUnit(), "a.u.");
+    CAcquisitionPoints points;
+    SetMainChannelViewerAcquisitionPoints(&points);
+    for (const CRealPoint& point :
+         {CRealPoint(0, 0), CRealPoint(10, 0), CRealPoint(50, 40), CRealPoint(0, 90)})
+        points.AddPoint(point);
+    EXPECT_EQ(slowAxisOfASave().GetValue("a.u."), 1.0);
+    // A regular line: from where the first curve was taken to where the last one was.
+    points.RemoveAll();
+    points.AddLine(0, 0, 300, 0, 4);
+    const CMeasure line = slowAxisOfASave();
+    EXPECT_EQ(line.GetUnit(), "nm");
+    EXPECT_DOUBLE_EQ(line.GetValue("nm"), 300.0);
+    SetMainChannelViewerAcquisitionPoints(nullptr);
+    SetCurveSavingFiller(CURVE_KIND_FZ, nullptr);
+
+    // A run that brought no curve writes no image.
+    for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+        fs::remove(entry.path());
+    Settings().m_iNumberOfCurves = 0;
+    options.SaveCurves(true, false, false, -1, false);
+    EXPECT_TRUE(fs::is_empty(m_folder.Path()));
 }

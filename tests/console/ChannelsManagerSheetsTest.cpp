@@ -359,6 +359,7 @@ TEST_F(ChannelsManagerSheetsTest, TheLastActiveChannelStaysActiveAndTheFlagIsSha
     pPlain->ToggleActive();
     EXPECT_TRUE(pPlain->IsActive());
     EXPECT_EQ(m_arrBoxes, std::vector<CString>{"At least one channel should be activated."});
+    EXPECT_TRUE(pPlain->GetActiveLed().IsLit()) << "the lamp of the channel kept active went out";
 
     // With another channel on, the flag goes, and every unit page of the channel follows.
     static_cast<CPropertyPageChannelsManagerInput*>(sheet.GetPage(0) == pPlain ? sheet.GetPage(1)
@@ -373,6 +374,14 @@ TEST_F(ChannelsManagerSheetsTest, TheLastActiveChannelStaysActiveAndTheFlagIsSha
     sheet.ShareActive(pPlain);
     EXPECT_FALSE(pPlain->IsActive());
     EXPECT_FALSE(pSecond->IsActive());
+    EXPECT_FALSE(pPlain->GetActiveLed().IsLit());
+    EXPECT_FALSE(pSecond->GetActiveLed().IsLit());
+    // Lit again: green while the channel is acquired now, amber while it waits for another mode.
+    pPlain->ToggleActive();
+    EXPECT_TRUE(pPlain->GetActiveLed().IsLit());
+    const CChannelInput* pInput = static_cast<const CChannelInput*>(pPlain->GetEditedChannel());
+    EXPECT_EQ(pPlain->GetActiveLed().GetColourState(),
+              pInput->IsAcquired() ? CLedButton::STATE_ON : CLedButton::STATE_WAITING);
 }
 
 TEST_F(ChannelsManagerSheetsTest, TheDialogsTabsShowTheTreeAndAnEditedPageIsAppliedFromIt)
@@ -390,9 +399,19 @@ TEST_F(ChannelsManagerSheetsTest, TheDialogsTabsShowTheTreeAndAnEditedPageIsAppl
             ASSERT_NE(hGroup, nullptr);
             EXPECT_EQ(pSheet->GetTree().GetItemText(hGroup), "Standard");
             int iItems = 0;
+            // The group shows the folder, each of its pages the channel picture.
+            int nImage = -1;
+            int nSelected = -1;
+            ASSERT_TRUE(pSheet->GetTree().GetItemImage(hGroup, nImage, nSelected));
+            EXPECT_EQ(nImage, CPropertySheetChannelsManager::FOLDER_IMAGE);
             for (HTREEITEM h = pSheet->GetTree().GetChildItem(hGroup); h;
                  h = pSheet->GetTree().GetNextSiblingItem(h))
+            {
                 ++iItems;
+                ASSERT_TRUE(pSheet->GetTree().GetItemImage(h, nImage, nSelected));
+                EXPECT_EQ(nImage, CPropertySheetChannelsManager::CHANNEL_IMAGE)
+                    << pSheet->GetTree().GetItemText(h).GetString();
+            }
             EXPECT_EQ(iItems, pSheet->GetPageCount());
 
             CPropertyPageChannelsManagerInput* pPage = PlainInputPage(*pSheet);

@@ -8,10 +8,14 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveDAArray.h"
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
+#include "acquisition/FZSavingOptions.h"
 #include "acquisition/GCSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/SavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
@@ -24,14 +28,18 @@
 #include "console/PSFrameFZ.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZPiezoresponse.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAFZ_IV.h"
 #include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/StatusBarInDialog.h"
 #include "data/Curve.h"
+#include "data/CurveIV.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
@@ -703,3 +711,204 @@ TEST_F(CurveSheetsTest, TheOptionsPageChoosesSixViewsTheirChannelsAndUnitsAndThe
     EXPECT_EQ(pIni->GetNumber("FZ View settings", "FZ Number of Views"), 6.0);
 }
 } // namespace
+
+// The IV tab of an FZ run with two IV curves at each of its three points: browsing, the three
+// means, the derivative and both saves, over values the test puts into the run's arrays.
+TEST_F(CurveSheetsTest, TheIVPageBrowsesAveragesDerivesAndSavesTheIVCurvesOfARun)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    ASSERT_NE(pData, nullptr);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    CCurveAcqSettings* pSettings = pData->m_pSettings;
+    CCurveWithIVsAcqSettings* pIVs = pSettings->GetCurveWithIVs();
+    ASSERT_NE(pIVs, nullptr);
+    pSettings->m_iNumberOfCurvesToAcquire = 3;
+    pSettings->m_iNumberOfPoints = 16;
+    pSettings->m_iNumberOfSamples = 1;
+    pIVs->m_bIVEnable = false;
+    pIVs->SetNumberOfIVs(2);
+    pIVs->SetNumberOfIVPoints(8);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    CPageFZ* pKindPage = pSheet->GetKindPage();
+    CPageDAFZ_IV* pPage = pSheet->GetIVPage();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_FALSE(pSheet->IsPageInSheet(pPage));
+    // "Do IV" on the settings page brings the IV tab, a new one each time.
+    pSheet->SetActivePage(pSheet->GetPageIndex(pKindPage));
+    pKindPage->CheckDlgButton(IDC_CHECK_FZ_IV, 1);
+    pKindPage->SendMessage(WM_COMMAND, IDC_CHECK_FZ_IV, 0);
+    pPage = pSheet->GetIVPage();
+    ASSERT_TRUE(pSheet->IsPageInSheet(pPage));
+    EXPECT_FALSE(pPage->HasNewData());
+
+    pKindPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    ASSERT_TRUE(PumpMessagesUntil([pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }, 20000));
+    PumpPendingMessages();
+    ASSERT_EQ(pSettings->m_iNumberOfCurves, 3);
+    EXPECT_TRUE(pPage->HasNewData());
+    CCurveDAArray* pArray = pSettings->m_pCurveDAArray;
+    ASSERT_NE(pArray, nullptr);
+    // Point r's IV curve v holds 100 r + 10 v + j at its sample j, backward the negatives.
+    for (int r = 0; r < 3; ++r)
+        for (int v = 0; v < 2; ++v)
+        {
+            pSettings->m_ppiIVPoints[static_cast<size_t>(r)][static_cast<size_t>(v)] = 8;
+            for (int j = 0; j < 8; ++j)
+            {
+                pArray->SetIVForwardValue(r, v, j, static_cast<float>(100 * r + 10 * v + j));
+                pArray->SetIVBackwardValue(r, v, j, static_cast<float>(-(100 * r + 10 * v + j)));
+            }
+        }
+    const double lfFactor = CDsp::GetVoltsPerDACUnit() * pIVs->GetCurrentSensitivity();
+    const auto shown = [pData](int j) { return pData->GetIVCurve()->GetY(0, j); };
+    pSheet->SetActivePage(pSheet->GetPageIndex(pPage));
+    ASSERT_EQ(pPage->GetPreview().GetGraph(), pData->GetIVCurve());
+    EXPECT_FLOAT_EQ(shown(3), static_cast<float>(3 * lfFactor));
+
+    // Browsing holds both numbers to the run.
+    CWnd* pCurveBar = pPage->GetDlgItem(IDC_SCROLLBAR_FRAME_FZ);
+    CWnd* pIVBar = pPage->GetDlgItem(IDC_SCROLLBAR_FRAME_IV);
+    for (int i = 0; i < 4; ++i)
+        pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pCurveBar->GetSafeHwnd()));
+    pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pIVBar->GetSafeHwnd()));
+    pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pIVBar->GetSafeHwnd()));
+    EXPECT_EQ(pPage->GetCurveNumber(), 3);
+    EXPECT_EQ(pPage->GetIVNumber(), 2);
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(210 * lfFactor));
+    // A typed number is taken at once.
+    pPage->GetCurveEdit()->SetValue(2.0);
+    pPage->SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pPage->GetCurveEdit()));
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(110 * lfFactor));
+
+    // The means: of curve 2's IV curves, of IV 2 over the curves, of everything.
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_AVERAGE_IV, 0);
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(105 * lfFactor));
+    EXPECT_TRUE(pPage->GetSaveThisPath().Right(24) == "_2_iv_Avg_Process.iv.cur") << pPage->GetSaveThisPath();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_AVERAGE_FZ, 0);
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(110 * lfFactor));
+    EXPECT_TRUE(pPage->GetSaveThisPath().Right(24) == "_Avg_iv_2_Process.iv.cur") << pPage->GetSaveThisPath();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_AVERAGE, 0);
+    EXPECT_FLOAT_EQ(shown(0), static_cast<float>(105 * lfFactor));
+
+    // The derivative of the mean of everything, saved under its own name and opened as an IV curve.
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_PROCESSIV_DERIVATE, 0);
+    CString strButton;
+    pPage->GetDlgItemText(IDC_BUTTON_PROCESSIV_DERIVATE, strButton);
+    EXPECT_EQ(strButton, CString("Normal"));
+    EXPECT_TRUE(pData->GetIVCurve()->IsDerivateState());
+    const CString strThis = pPage->GetSaveThisPath();
+    EXPECT_TRUE(strThis.Right(27) == "_Avg_iv_Avg_Process.div.cur") << strThis;
+    m_arrTexts.clear();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_IV_SAVE_THIS, 0);
+    ASSERT_TRUE(std::filesystem::exists(strThis.GetString())) << strThis.GetString();
+    ASSERT_FALSE(m_arrTexts.empty());
+    EXPECT_EQ(m_arrTexts.back(), strThis + "\nSaved successfully");
+    // The next save goes under the next number.
+    EXPECT_NE(pPage->GetSaveThisPath(), strThis);
+    CDocument* pDoc = m_pApp->OpenDocumentFile(strThis);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetDocTemplate()->GetResourceID(), static_cast<UINT>(IDR_CURVE_IV));
+
+    // "S" writes curve 2's IV curves as derivatives, as the tab shows them.
+    pPage->SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(pCurveBar->GetSafeHwnd()));
+    EXPECT_EQ(pPage->GetCurveNumber(), 1);
+    pPage->CheckDlgButton(IDC_CHECK_IV_CURVES, 1);
+    pPage->SendMessage(WM_COMMAND, IDC_CHECK_IV_CURVES, 0);
+    pPage->CheckDlgButton(IDC_CHECK_IV_3DMODES, 1);
+    pPage->SendMessage(WM_COMMAND, IDC_CHECK_IV_3DMODES, 0);
+    EXPECT_EQ(pSheet->GetIVPage()->GetSavingOptions()->GetIVSaveFlags(), 5);
+    const CString strBase = GetSavingOptions()->GetCurrentFilePath();
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_IV_SAVE, 0);
+    const std::filesystem::path folder = std::filesystem::path(strBase.GetString()).parent_path();
+    int iDerivatives = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().string().ends_with(".div.cur") && entry.path().string() != strThis.GetString())
+            ++iDerivatives;
+    EXPECT_EQ(iDerivatives, 2);
+    // And an image of them each way, a row an IV curve, a column a bias.
+    for (const char* pszEnd : {"_iv.f.stp", "_iv.b.stp"})
+    {
+        const CString strImage = strBase + pszEnd;
+        ASSERT_TRUE(std::filesystem::exists(strImage.GetString())) << strImage.GetString();
+        CDocument* pImageDoc = m_pApp->OpenDocumentFile(strImage);
+        ASSERT_NE(pImageDoc, nullptr) << pszEnd;
+    }
+
+    // An IV curve cut short keeps the means from mixing in ends never measured.
+    pSettings->m_ppiIVPoints[1][0] = 5;
+    pPage->SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(pCurveBar->GetSafeHwnd()));
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_BUTTON_AVERAGE)->IsWindowEnabled());
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_BUTTON_AVERAGE_IV)->IsWindowEnabled());
+
+    // "Do IV" off takes the tab out.
+    pKindPage->CheckDlgButton(IDC_CHECK_FZ_IV, 0);
+    pKindPage->SendMessage(WM_COMMAND, IDC_CHECK_FZ_IV, 0);
+    EXPECT_FALSE(pSheet->IsPageInSheet(pSheet->GetIVPage()));
+}
+
+// The piezoresponse tab of the generic-curves sheet at the Voltage Spectroscopy PFM level.
+TEST_F(CurveSheetsTest, ThePiezoresponsePageEditsTheLoopsChoosesTheirModeAndHoldsItsLimits)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    SetLevel(CURVE_KIND_GC, CFZDAData::LEVEL_PFM);
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_GC);
+    auto* pPFM = dynamic_cast<CGCSettings*>(pData->m_pExtraSettings);
+    ASSERT_NE(pPFM, nullptr);
+    pPFM->SetMode(GC_MODE_IN_FIELD_LOOPS);
+    pPFM->SetRemanentPulseTime(5.0);
+    pPFM->SetInFieldMaxDCBias(20000.0);
+    Command(ID_VIEW_GC);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_GC)->GetSheet();
+    CPageDAFZPiezoresponse* pPage = pSheet->GetPiezoresponsePage();
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_TRUE(pSheet->IsPageInSheet(pPage));
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pPage)));
+    ASSERT_NE(pPage->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_RADIO_INFIELD_LOOPS), BST_CHECKED);
+    // A bias beyond ±10 V times the bias gain is brought to the limit.
+    const double lfLimit = 10000.0 * GetBiasGain();
+    EXPECT_DOUBLE_EQ(pPage->GetEdit(IDC_EDIT_INFIELD_MAX_BIAS)->GetMaximum(), lfLimit);
+    EXPECT_DOUBLE_EQ(pPage->GetEdit(IDC_EDIT_INFIELD_MIN_BIAS)->GetMinimum(), -lfLimit);
+    EXPECT_DOUBLE_EQ(pPFM->GetInFieldMaxDCBias(), lfLimit);
+    // The scan bar's bias switch reaches the page through the curve window and holds the biases again.
+    pPage->GetEdit(IDC_EDIT_REMANENT_MIN_BIAS)->SetValue(-2.0 * lfLimit, false, true);
+    m_pFrame->GetCurveFrame(CURVE_KIND_GC)->SendMessage(WM_HIGH_VOLTAGE_BIAS_CHANGED, 0, 0);
+    EXPECT_DOUBLE_EQ(pPage->GetEdit(IDC_EDIT_REMANENT_MIN_BIAS)->GetValue(), -lfLimit);
+    EXPECT_DOUBLE_EQ(pPFM->GetRemanentMinDCBias(), -lfLimit);
+
+    const auto typed = [pPage](UINT nID, double lfValue)
+    {
+        CNumericColorEdit* pEdit = pPage->GetEdit(nID);
+        pEdit->SetValue(lfValue);
+        pPage->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(pEdit));
+    };
+    // The same pulse time again keeps the mode; a new one chooses the remanent loops.
+    typed(IDC_EDIT_REMANENT_PULSE_TIME, 5.0);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_IN_FIELD_LOOPS);
+    typed(IDC_EDIT_REMANENT_PULSE_TIME, 7.5);
+    EXPECT_DOUBLE_EQ(pPFM->GetRemanentPulseTime(), 7.5);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_REMANENT_LOOPS);
+    EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_RADIO_REMANENT_LOOPS), BST_CHECKED);
+    EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_RADIO_INFIELD_LOOPS), BST_UNCHECKED);
+    typed(IDC_EDIT_DV_TIME, 3.0);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_DV_CURVES);
+    pPage->SendMessage(WM_COMMAND, IDC_RADIO_INFIELD_LOOPS, 0);
+    EXPECT_EQ(pPFM->GetMode(), GC_MODE_IN_FIELD_LOOPS);
+
+    // The counts: the curves reach the saving options too; the points stay within 8 .. 4096.
+    typed(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_CURVES, 12.0);
+    EXPECT_EQ(pPFM->m_iNumberOfCurves, 12);
+    EXPECT_EQ(pPFM->m_iNumberOfCurvesToAcquire, 12);
+    EXPECT_EQ(GetCurveSavingOptions(CURVE_KIND_GC)->GetNumberOfCurves(), 12);
+    CNumericColorEdit* pPoints = pPage->GetEdit(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_POINTS);
+    EXPECT_DOUBLE_EQ(pPoints->GetMinimum(), 8.0);
+    EXPECT_DOUBLE_EQ(pPoints->GetMaximum(), 4096.0);
+    typed(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_POINTS, 512.0);
+    EXPECT_EQ(pPFM->m_iNumberOfPoints, 512);
+    // Closing the page closes the generic-curves window.
+    pPage->SendMessage(WM_CLOSE, 0, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_GC), nullptr);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -7,6 +9,7 @@
 #include "app/ZoltApp.h"
 #include "console/DialogChannelsManager.h"
 #include "console/MainDAFrame.h"
+#include "controls/LedButton.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -72,6 +75,43 @@ TEST_F(ChannelsManagerSheetsTour, AChannelRenamedInVoltsToMillivoltsAndANewOneAr
     EXPECT_EQ(pChannel->GetUnitName(0), "mV");
     EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), lfFactor * 1000.0);
     EXPECT_EQ(Inputs()->GetChannelCount(), iChannels + 1);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ChannelsManagerSheetsTour, TheTreeShowsChannelPicturesAndTheActiveLampGoesOutWhenAChannelIsSwitchedOff)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CChannelInput* pChannel = PlainChannel();
+    ASSERT_NE(pChannel, nullptr);
+    ASSERT_TRUE(pChannel->IsEnabled());
+    const CString strItem = pChannel->GetName() + " (V)";
+    OnDialog(CDialogChannelsManager::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 ASSERT_TRUE(dialog.ChooseTreePath(IDC_TREE_CHANNELS_MANAGER, {"Standard", strItem}));
+                 // The channels' pages show the channel picture in the tree: its green trace.
+                 const TourPicture_t tree = Shown(dialog.GetControl(IDC_TREE_CHANNELS_MANAGER));
+                 EXPECT_NE(std::count(tree.arrPixels.begin(), tree.arrPixels.end(), RGB(0x50, 0xF0, 0x50)), 0)
+                     << "the tree shows no channel pictures";
+                 CWnd* pLamp = dialog.GetControl(IDC_CHECK_CHANNELS_MANAGER_ACTIVE);
+                 ASSERT_NE(pLamp, nullptr);
+                 const auto lampShown = [pLamp]
+                 {
+                     const TourPicture_t picture = Shown(pLamp);
+                     return picture.IsEmpty() ? COLORREF(0)
+                                              : picture.At(1 + CLedButton::LAMP_SIZE / 2, picture.cy / 2);
+                 };
+                 const COLORREF lit = lampShown();
+                 EXPECT_GT(std::max(GetRValue(lit), GetGValue(lit)), 0xC0)
+                     << "the lamp of an active channel is dark";
+                 ASSERT_TRUE(dialog.Press(IDC_CHECK_CHANNELS_MANAGER_ACTIVE));
+                 EXPECT_EQ(lampShown(), RGB(0x40, 0x50, 0x40)) << "the lamp of a channel switched off is lit";
+                 ASSERT_TRUE(dialog.Press(IDC_BUTTON_CHANNELS_MANAGER_OK));
+             });
+    ASSERT_TRUE(Menu("Advanced/Channels Manager"));
+    EXPECT_FALSE(pChannel->IsEnabled());
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Topo.h"
@@ -13,12 +16,15 @@
 #include "console/PSFrameFZ.h"
 #include "console/PageDACurveView.h"
 #include "console/PageDAExtraSettings.h"
+#include "console/PageDAFZPiezoresponse.h"
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
+#include "console/PageDAFZ_IV.h"
 #include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
-#include "platform/ui/TabCtrl.h"
+#include "data/CurveIV.h"
+#include "foundation/CommonThread.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -42,20 +48,27 @@ protected:
         ASSERT_NE(pFrame, nullptr);
         *ppSheet = pFrame->GetSheet();
     }
-    // A click on the sheet's tab of that title.
-    static ::testing::AssertionResult ClickTab(CModelessPropertySheetFZ* pSheet, const CString& strTitle)
+    // The acquisition's files go into the folder, chosen in the saving options.
+    void ChooseSavingFolder(const std::filesystem::path& folder)
     {
-        CTabCtrl* pTabs = pSheet->GetTabControl();
-        for (int i = 0; i < pTabs->GetItemCount(); ++i)
-            if (pTabs->GetItemText(i) == strTitle)
-            {
-                RECT item{};
-                pTabs->GetItemRect(i, &item);
-                const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-                tour_input::Click(pTabs, &centre);
-                return ::testing::AssertionSuccess();
-            }
-        return ::testing::AssertionFailure() << "the sheet has no tab \"" << strTitle.GetString() << "\"";
+        std::filesystem::create_directories(folder);
+        OnDialog("Saving Options",
+                 [&folder](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
+                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+                 });
+        ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    }
+    // The saved file opened from the image browser after the acquisition ends.
+    void OpenInTheAnalysisFace(const std::filesystem::path& folder, const std::string& strName)
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        ASSERT_TRUE(Menu("Acquisition/Finish"));
+        ASSERT_TRUE(Menu("Mode/Image Browser"));
+        ASSERT_TRUE(BrowseFolder(folder));
+        ASSERT_TRUE(OpenListedFile(strName.c_str()));
+        EXPECT_NE(WindowTitled(strName.c_str()), nullptr) << strName << " opened no window";
     }
 };
 } // namespace
@@ -120,6 +133,125 @@ TEST_F(CurveLevelPagesTour, SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixView
     ASSERT_TRUE(ClickTab(pSheet, "Curves"));
     EXPECT_TRUE(pSheet->GetCurveViewPage()->IsWindowVisible());
     ASSERT_TRUE(Menu("View/FZ"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(CurveLevelPagesTour, DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun)
+{
+    const std::filesystem::path saved = DataFolder() / "fz-iv";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NO_FATAL_FAILURE(ChooseSavingFolder(saved));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    ASSERT_NE(pData, nullptr);
+    pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
+    ASSERT_TRUE(Menu("View/FZ"));
+    CModelessPropertySheetFZ* pSheet = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    EXPECT_FALSE(pSheet->IsPageInSheet(pSheet->GetIVPage())) << "an IV tab before Do IV";
+
+    // Two curves with two IV curves at each.
+    const CTourControls settings(pSheet->GetKindPage(), "the FZ settings page");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "2"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, true));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_IV_NUMBER, "2"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_IV_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "64"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_IV_POINTS, "32"));
+    CPageDAFZ_IV* pIVPage = pSheet->GetIVPage();
+    ASSERT_TRUE(pSheet->IsPageInSheet(pIVPage)) << "Do IV brought no IV tab";
+    CCurveAcqSettings* pSettings = pData->m_pSettings;
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    ASSERT_TRUE(WaitFor("the FZ run with IV curves",
+                        [pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }));
+    ASSERT_EQ(pSettings->m_iNumberOfCurves, 2);
+
+    ASSERT_TRUE(ClickTab(pSheet, "IV"));
+    const CTourControls page(pIVPage, "the IV page");
+    EXPECT_EQ(pIVPage->GetPreview().GetGraph(), static_cast<CGraph*>(pData->GetIVCurve()))
+        << "the IV tab shows no IV curve";
+    // The right arrows stop at the run's last curve and last IV curve.
+    for (const UINT nBar : {IDC_SCROLLBAR_FRAME_FZ, IDC_SCROLLBAR_FRAME_IV})
+        for (int i = 0; i < 3; ++i)
+            pIVPage->SendMessage(WM_HSCROLL, SB_LINERIGHT,
+                                 reinterpret_cast<LPARAM>(page.GetControl(nBar)->GetSafeHwnd()));
+    EXPECT_EQ(page.GetText(IDC_EDIT_FRAME_NUMBER_FZ), "2");
+    EXPECT_EQ(page.GetText(IDC_EDIT_FRAME_NUMBER_IV), "2");
+
+    // The mean of curve 2's IV curves, as derivative, saved and opened in the analysis face.
+    ASSERT_TRUE(page.Press(IDC_BUTTON_AVERAGE_IV));
+    ASSERT_TRUE(page.Press(IDC_BUTTON_PROCESSIV_DERIVATE));
+    EXPECT_EQ(page.GetText(IDC_BUTTON_PROCESSIV_DERIVATE), "Normal");
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_IV_SAVE_THIS));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_EQ(arrSaved.size(), 1u);
+    EXPECT_TRUE(arrSaved.front().ends_with("_2_iv_Avg_Process.div.cur")) << arrSaved.front();
+
+    ASSERT_NO_FATAL_FAILURE(OpenInTheAnalysisFace(saved, arrSaved.front()));
+}
+
+TEST_F(CurveLevelPagesTour, TheCurvesTabsImageChoiceSavesTheRunAsAnImageThatOpensInTheAnalysisFace)
+{
+    CModelessPropertySheetFZ* pSheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAdvancedFZSheet(&pSheet));
+    const std::filesystem::path saved = DataFolder() / "fz-image";
+    ASSERT_NO_FATAL_FAILURE(ChooseSavingFolder(saved));
+    const CTourControls settings(pSheet->GetKindPage(), "the FZ settings page");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "3"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "64"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+
+    ASSERT_TRUE(ClickTab(pSheet, "Curves"));
+    CPageDACurveView* pCurves = pSheet->GetCurveViewPage();
+    const CTourControls page(pCurves, "the curve-view page");
+    // Only view 1's image; the views' curves, averages and curve sets not.
+    for (const UINT nCheck : {IDC_CHECK_V1_CURVES, IDC_CHECK_V1_AVERAGE, IDC_CHECK_V1_LITHOCURVES})
+        ASSERT_TRUE(page.Check(nCheck, false));
+    ASSERT_TRUE(page.Check(IDC_CHECK_V1_3DMODES, true));
+    const std::vector<UINT> arrOtherViews = {
+        IDC_CHECK_V2_CURVES, IDC_CHECK_V2_AVERAGE, IDC_CHECK_V2_3DMODES, IDC_CHECK_V2_LITHOCURVES,
+        IDC_CHECK_V3_CURVES, IDC_CHECK_V3_AVERAGE, IDC_CHECK_V3_3DMODES, IDC_CHECK_V3_LITHOCURVES,
+        IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE, IDC_CHECK_V4_3DMODES, IDC_CHECK_V4_LITHOCURVES};
+    for (const UINT nCheck : arrOtherViews)
+        if (page.GetControl(nCheck))
+            ASSERT_TRUE(page.Check(nCheck, false));
+    ASSERT_TRUE(page.Press(IDC_BUTTON_DA_CURVES_DO_IT));
+    ASSERT_TRUE(WaitFor("the three curves of the simulated board",
+                        [&page] { return page.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    ASSERT_FALSE(arrSaved.empty()) << "no image was saved";
+    for (const std::string& strName : arrSaved)
+        EXPECT_TRUE(strName.ends_with(".f.stp") || strName.ends_with(".b.stp")) << strName;
+    ASSERT_NO_FATAL_FAILURE(OpenInTheAnalysisFace(saved, arrSaved.front()));
+}
+
+TEST_F(CurveLevelPagesTour, ThePFMLevelsTabChoosesTheRemanentLoopsWhenTheirPulseTimeIsTyped)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_GC);
+    ASSERT_NE(pData, nullptr);
+    pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    CModelessPropertySheetFZ* pSheet = App()->GetMainDAFrame()->GetCurveFrame(CURVE_KIND_GC)->GetSheet();
+    ASSERT_TRUE(ClickTab(pSheet, "Level"));
+    const CTourControls level(pSheet->GetSelectionPage(), "the Level page");
+    ASSERT_TRUE(level.Press(IDC_RADIO_PIEZORESPONSE_LOOPS));
+    ASSERT_TRUE(ClickTab(pSheet, "Voltage Spectroscopy PFM"));
+    const CTourControls page(pSheet->GetPiezoresponsePage(), "the piezoresponse page");
+    ASSERT_TRUE(page.Press(IDC_RADIO_INFIELD_LOOPS));
+    ASSERT_TRUE(page.Type(IDC_EDIT_REMANENT_PULSE_TIME, "12.5"));
+    EXPECT_TRUE(page.IsChecked(IDC_RADIO_REMANENT_LOOPS))
+        << "a typed pulse time did not choose the remanent loops";
+    EXPECT_FALSE(page.IsChecked(IDC_RADIO_INFIELD_LOOPS));
+    ASSERT_TRUE(page.Type(IDC_EDIT_PIEZORESPONSE_NUMBER_OF_POINTS, "256"));
+    EXPECT_EQ(pData->m_pExtraSettings->m_iNumberOfPoints, 256);
+    ASSERT_TRUE(Menu("View/Generic Curves"));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

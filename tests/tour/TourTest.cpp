@@ -28,6 +28,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolBarTypes.h"
 #include "platform/ui/View.h"
@@ -542,6 +544,24 @@ void TourTest::OnFileDialog(const CString& strName)
             dialog.TypeName(strName);
             dialog.Accept();
         });
+}
+
+::testing::AssertionResult TourTest::ClickTab(CPropertySheet* pSheet, const CString& strTitle)
+{
+    CTabCtrl* pTabs = pSheet ? pSheet->GetTabControl() : nullptr;
+    for (int i = 0; pTabs && i < pTabs->GetItemCount(); ++i)
+        if (pTabs->GetItemText(i) == strTitle)
+        {
+            RECT item{};
+            pTabs->GetItemRect(i, &item);
+            const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+            tour_input::Click(pTabs, &centre);
+            if (pSheet->GetActiveIndex() != i)
+                return ::testing::AssertionFailure()
+                       << "the tab \"" << strTitle.GetString() << "\" was not opened";
+            return ::testing::AssertionSuccess();
+        }
+    return ::testing::AssertionFailure() << "the sheet has no tab \"" << strTitle.GetString() << "\"";
 }
 
 ::testing::AssertionResult TourTest::WaitFor(const std::string& strWhat, const std::function<bool()>& done,

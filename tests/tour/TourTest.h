@@ -23,6 +23,7 @@ class CImageMovie;
 class CSTMView;
 class CMainFrame;
 class CMDIChildWnd;
+class CPropertySheet;
 class CToolBar;
 class CView;
 class CWnd;
@@ -166,6 +167,8 @@ protected:
     static CString StatusPane(int nPane);
     // The toolbars of the main window that hold the command, shown or not.
     static std::vector<CToolBar*> ToolBarsWith(UINT nID);
+    // A click on the property sheet's tab of that title, which must then be the active one.
+    static ::testing::AssertionResult ClickTab(CPropertySheet* pSheet, const CString& strTitle);
     // The window's client area as it shows after it painted what is pending.
     static TourPicture_t Shown(CWnd* pWnd);
     // Repaints the window until its picture passes the test; the last picture in *pPicture.

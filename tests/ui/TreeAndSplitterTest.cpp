@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QTreeWidgetItem>
+
 #include <string>
 #include <vector>
 
 #include "common/GuiTest.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/SplitterWnd.h"
@@ -146,5 +154,46 @@ TEST_F(TreeAndSplitterTest, AListSortsItsRowsByTheirDataKeepingTheSelection)
     EXPECT_EQ(list.GetItemText(2, 0), "a");
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0) << "c stays selected";
     EXPECT_EQ(list.GetItemData(1), static_cast<DWORD_PTR>('b'));
+    host.DestroyWindow();
+}
+
+TEST_F(TreeAndSplitterTest, ATreesItemsShowTheFirstPictureOfItsListOrTheOneTheyAreGiven)
+{
+    CTreeHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0, nullptr));
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_VISIBLE | TVS_LINESATROOT, CRect(0, 0, 200, 200), &host, IDC_PROBE_TREE));
+    const HTREEITEM hFolder = tree.InsertItem("folder");
+    // A strip of two pictures: red, then blue.
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateBitmap(32, 16, 1, 32, nullptr));
+    CBitmap* pOld = dc.SelectObject(&strip);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(255, 0, 0));
+    dc.FillSolidRect(16, 0, 16, 16, RGB(0, 0, 255));
+    dc.SelectObject(pOld);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR16 | ILC_MASK, 2, 0));
+    ASSERT_EQ(images.Add(&strip, RGB(0, 128, 128)), 0);
+    const auto shown = [](HTREEITEM hItem)
+    {
+        const QImage picture = reinterpret_cast<QTreeWidgetItem*>(hItem)->icon(0).pixmap(16, 16).toImage();
+        return picture.isNull() ? QColor() : picture.pixelColor(8, 8);
+    };
+    const QColor folderIcon = shown(hFolder);
+    EXPECT_EQ(tree.SetImageList(&images, TVSIL_NORMAL), nullptr);
+    EXPECT_EQ(shown(hFolder), QColor(255, 0, 0)) << "an item shows the first picture of a new list";
+    const HTREEITEM hChannel = tree.InsertItem("channel", hFolder);
+    EXPECT_EQ(shown(hChannel), QColor(255, 0, 0));
+    ASSERT_TRUE(tree.SetItemImage(hChannel, 1, 1));
+    EXPECT_EQ(shown(hChannel), QColor(0, 0, 255));
+    int nImage = -1;
+    int nSelected = -1;
+    ASSERT_TRUE(tree.GetItemImage(hChannel, nImage, nSelected));
+    EXPECT_EQ(nImage, 1);
+    EXPECT_EQ(tree.SetImageList(nullptr, TVSIL_NORMAL), &images);
+    EXPECT_EQ(shown(hFolder), folderIcon) << "without a list the folder icons come back";
+    tree.DestroyWindow();
     host.DestroyWindow();
 }
