@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "acquisition/ApproachMotor.h"
@@ -40,6 +41,7 @@
 #include "foundation/SystemHelpers.h"
 #include "modes/DialogFineApproachParameters.h"
 #include "platform/kits/Joystick.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -209,6 +211,15 @@ bool g_bDoNotAskContinuous = false;
 int g_iContinuousAnswer = IDNO;
 } // namespace
 
+// A gamepad button drives the direction button it names.
+#define ON_GAMEPAD_BUTTON(message)                                                                           \
+    {                                                                                                        \
+        static_cast<UINT>(message), 0, 0, 0,                                                                 \
+            ZOLT_MAP_HANDLER(pThis->ForwardGamepadButton(GamepadButtonControl(message), call.wParam);        \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+
 BEGIN_MESSAGE_MAP(CDialogApproachBeetle, CDialogApproach)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
@@ -235,9 +246,21 @@ ON_MESSAGE(WM_MOTION_STEPS_DONE, &CDialogApproachBeetle::OnMotionStepsDone)
 ON_MESSAGE(WM_REAR_CLAMP_LIMIT, &CDialogApproachBeetle::OnRearClampLimit)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogApproachBeetle::OnNumericChanged)
 ON_MESSAGE(WM_JOYSTICK_AXIS, &CDialogApproachBeetle::OnJoystickAxis)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_X)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_Y)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_A)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_B)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_Z)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_R1)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_C)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_R2)
+ON_MESSAGE(WM_JOYSTICK_START, &CDialogApproachBeetle::OnJoystickStart)
+ON_MESSAGE(WM_JOYSTICK_STICK, &CDialogApproachBeetle::OnJoystickStick)
+ON_MESSAGE(WM_JOYSTICK_BUTTON10, &CDialogApproachBeetle::OnJoystickButton10)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogApproachBeetle::OnNumericChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogApproachBeetle::OnNumericChanged)
 END_MESSAGE_MAP()
+#undef ON_GAMEPAD_BUTTON
 
 CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPROACH_BEETLE, nullptr)
 {
@@ -262,6 +285,8 @@ CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPR
     m_bPolarityKind = IsOneOf(m_strKind, POLARITY_KINDS);
     m_bOnlyPositiveKind = IsOneOf(m_strKind, ONLY_POSITIVE_KINDS);
     m_bFixedWaveKind = IsOneOf(m_strKind, FIXED_WAVE_KINDS);
+    m_bSlowFrequencyKind = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
+    m_bAmplitudeStickKind = m_strKind == "Omicron NC-AFM" || m_strKind == "Inertial box";
     if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
         m_pOutputChannel = pOutputs->FindChannel("Channel 1");
     m_pEditAmplitude = MakeEdit(this, false);
@@ -462,7 +487,7 @@ void CDialogApproachBeetle::InitControls()
 
     // A gamepad whose Start was pressed gives the slider's frequency from its throttle.
     const CMainDAFrame* pFrame = GetMainDAFrame();
-    if (const CJoystick* pGamepad = GetJoystick();
+    if (const CJoystick* pGamepad = GetGamepad();
         (m_strKind == "Beetle" || m_strKind == "Omicron" || m_strKind == "Inertial") && pGamepad && pFrame &&
         pFrame->GetWasJoystickStartPressed())
         ApplyThrottle(pGamepad->GetThrottle());
@@ -479,6 +504,9 @@ void CDialogApproachBeetle::InitControls()
     UpdateDirectionButtons();
     m_bWithdrawalRestored = false;
     TakeMotionValues();
+    m_lfStickReference1 =
+        m_bAmplitudeStickKind ? m_pEditAmplitude->GetValue() : m_pEditSlowFrequency->GetValue();
+    m_lfStickReference2 = m_pEditFrequency->GetValue();
 }
 
 void CDialogApproachBeetle::ApplyKindLayout()
@@ -748,14 +776,30 @@ void CDialogApproachBeetle::UpdateAmplitudeLimit()
     RefreshParametersWhileMoving();
 }
 
+bool CDialogApproachBeetle::IsGamepadSlowMode(bool bFastFrequency) const
+{
+    // Asked from the watcher and the acquisition thread too: the gamepad keeps its buttons atomic.
+    const CJoystick* pGamepad = GetGamepad();
+    if (!pGamepad || !pGamepad->IsButtonPressed(WM_JOYSTICK_START))
+        return false;
+    if (!bFastFrequency)
+        return true;
+    // The fast frequency slows only where no slow one is shown, and not while a letter is held.
+    constexpr UINT LETTERS[] = {WM_JOYSTICK_A, WM_JOYSTICK_B, WM_JOYSTICK_C,
+                                WM_JOYSTICK_X, WM_JOYSTICK_Y, WM_JOYSTICK_Z};
+    return !m_bSlowFrequencyKind &&
+           std::none_of(std::begin(LETTERS), std::end(LETTERS),
+                        [&](UINT message) { return pGamepad->IsButtonPressed(message); });
+}
+
 double CDialogApproachBeetle::GetMotionFrequency() const
 {
-    return m_motion.lfFrequency;
+    return m_motion.lfFrequency * (IsGamepadSlowMode(true) ? GAMEPAD_SLOW_FACTOR : 1.0);
 }
 
 double CDialogApproachBeetle::GetMotionSlowFrequency() const
 {
-    return m_motion.lfSlowFrequency;
+    return m_motion.lfSlowFrequency * (IsGamepadSlowMode(false) ? GAMEPAD_SLOW_FACTOR : 1.0);
 }
 
 double CDialogApproachBeetle::GetStepsDurationMs() const
@@ -1048,16 +1092,7 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
     m_iCurrentDirection = iDirection;
     if (iDirection == -DIRECTION_WITHDRAW)
         SetMotionInterlocks(false, true);
-    const CGainsManager* pGains = GetGainsManager();
-    if (const CElectronics* pElectronics = GetElectronics();
-        pMicro && pElectronics && pGains && pGains->IsAutomatic() && UsesXYOutputs())
-        pMicro->ChangeXYGain(pElectronics->GetMaxXGainValue(), 0);
-    m_bWithdrawalRestored = false;
-    if (pMicro && pMicro->IsWithdrawing())
-    {
-        pMicro->EndZWithdrawAndRefresh(FALSE);
-        m_bWithdrawalRestored = true;
-    }
+    PrepareOutputsForMotion(pMicro);
     if (CWnd* pButton = GetDirectionButton(iDirection))
         pButton->SetWindowText("&Stop");
     ReadMovementMode();
@@ -1100,6 +1135,59 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
     EnableDirectionButtons();
 }
 
+void CDialogApproachBeetle::PrepareOutputsForMotion(CMicro* pMicro)
+{
+    const CGainsManager* pGains = GetGainsManager();
+    if (const CElectronics* pElectronics = GetElectronics();
+        pMicro && pElectronics && pGains && pGains->IsAutomatic() && UsesXYOutputs())
+        pMicro->ChangeXYGain(pElectronics->GetMaxXGainValue(), 0);
+    m_bWithdrawalRestored = false;
+    if (pMicro && pMicro->IsWithdrawing())
+    {
+        pMicro->EndZWithdrawAndRefresh(FALSE);
+        m_bWithdrawalRestored = true;
+    }
+}
+
+void CDialogApproachBeetle::OneStepMotion(bool bWithdraw)
+{
+    // A motion of the user's own is not cut short by the scan's stabilisation.
+    if (IsMoving())
+    {
+        LogMessage(
+            "[CDialogApproachBeetle::OneStepMotion] A motion runs: the stabilisation's step is not made");
+        return;
+    }
+    if (!IsChecked(IDC_RADIO_BEETLE_STEP))
+        CheckRadio(IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, IDC_RADIO_BEETLE_STEP);
+    CheckDlgButton(IDC_CHECK_BEETLE_FINE_APPROACH, BST_UNCHECKED);
+    CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_UNCHECKED);
+    ApplyFineApproach();
+    EnableStepsNumber();
+    m_iMovementMode = MODE_STEP;
+    m_bResumePhotodiodeTuning = false;
+    m_bAutoApproach = false;
+    const int iDirection = bWithdraw ? DIRECTION_WITHDRAW : -DIRECTION_WITHDRAW;
+    m_iCurrentDirection = iDirection;
+    CMicro* pMicro = GetMicro();
+    PrepareOutputsForMotion(pMicro);
+    // The scan's thread keeps watching Z: the tip is withdrawn without stopping it.
+    if (pMicro)
+        pMicro->ZWithdraw(FALSE);
+    TakeMotionValues();
+    StartMove(iDirection);
+    // The steps' end, or the bound past their duration: the board is stopped either way.
+    const int iBoundMs = static_cast<int>(GetStepsDurationMs()) + ONE_STEP_MARGIN_MS;
+    const ULONGLONG ulStart = GetTickCount64();
+    while (MotionThreadStep(this, GetTickCount64() - ulStart, iBoundMs) == 0)
+    {
+    }
+    StopBoardMotion();
+    if (pMicro && pMicro->IsWithdrawing())
+        pMicro->EndZWithdraw(FALSE, FALSE, FALSE);
+    m_iCurrentDirection = 0;
+}
+
 void CDialogApproachBeetle::StopBoardMotion()
 {
     CDPRam* pDPRam = GetDPRam();
@@ -1134,10 +1222,10 @@ void CDialogApproachBeetle::RelayMailboxReadings()
     }
 }
 
-UINT CDialogApproachBeetle::MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread)
+UINT CDialogApproachBeetle::MotionThreadStep(CDialogApproachBeetle* pPanel, ULONGLONG ulElapsedMs,
+                                             int iTimeoutMs)
 {
     // The board sends the inputs' readings while it moves, so that the panels can show them.
-    auto* pPanel = static_cast<CDialogApproachBeetle*>(pThread->m_pData);
     if (!pPanel->m_bFineApproach)
         pPanel->RelayMailboxReadings();
     Sleep(1);
@@ -1145,7 +1233,7 @@ UINT CDialogApproachBeetle::MotionThreadStep(int iStart, int iTimeoutMs, CCommon
     if (!pDPRam)
         return WM_MOTION_STEPS_DONE;
     const int iWord2 = pDPRam->GetDPRamWord2();
-    const bool bTimedOut = pThread->GetClock() - iStart > iTimeoutMs;
+    const bool bTimedOut = ulElapsedMs > static_cast<ULONGLONG>(iTimeoutMs);
     if (iWord2 == WORD2_IN_RANGE)
     {
         pDPRam->SetAction(DO_NOTHING);
@@ -1179,7 +1267,8 @@ UINT CDialogApproachBeetle::MotionThreadProc(CCommonThread* pThread)
     while (!pThread->m_bStopThread && nNotice == 0)
     {
         pThread->KeepAlive();
-        nNotice = MotionThreadStep(iStart, MOTION_TIMEOUT_MS, pThread);
+        nNotice =
+            MotionThreadStep(pPanel, static_cast<ULONGLONG>(pThread->GetClock() - iStart), MOTION_TIMEOUT_MS);
     }
     if (nNotice != 0 && hPanel)
         ::PostMessage(hPanel, nNotice, 0, 0);
@@ -1328,8 +1417,139 @@ void CDialogApproachBeetle::ApplyThrottle(double lfThrottle)
 
 LRESULT CDialogApproachBeetle::OnJoystickAxis(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (const CJoystick* pGamepad = GetJoystick())
+    if (const CJoystick* pGamepad = GetGamepad())
         ApplyThrottle(pGamepad->GetThrottle());
+    return 0;
+}
+
+int CDialogApproachBeetle::GamepadButtonControl(UINT message)
+{
+    constexpr std::pair<UINT, int> BUTTONS[] = {
+        {WM_JOYSTICK_X, IDC_BEETLE_CHECK_MAS_X},   {WM_JOYSTICK_Y, IDC_BEETLE_CHECK_MAS_Y},
+        {WM_JOYSTICK_A, IDC_BEETLE_CHECK_MENOS_X}, {WM_JOYSTICK_B, IDC_BEETLE_CHECK_MENOS_Y},
+        {WM_JOYSTICK_Z, IDC_BEETLE_CHECK_MAS_Z},   {WM_JOYSTICK_R1, IDC_BEETLE_CHECK_MAS_Z},
+        {WM_JOYSTICK_C, IDC_BEETLE_CHECK_MENOS_Z}, {WM_JOYSTICK_R2, IDC_BEETLE_CHECK_MENOS_Z}};
+    for (const auto& [uMessage, nID] : BUTTONS)
+        if (uMessage == message)
+            return nID;
+    return 0;
+}
+
+LRESULT CDialogApproachBeetle::OnJoystickStart(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    RefreshParametersWhileMoving();
+    return 0;
+}
+
+LRESULT CDialogApproachBeetle::OnJoystickButton10(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    // Both the press and the release toggle: the clamps stay released while the button is held.
+    if (const CWnd* pButton = GetDlgItem(IDC_BUTTON_RELEASE_CLAMPS);
+        m_strKind == "Inch Walker" && pButton && pButton->IsWindowEnabled())
+        ToggleClamps();
+    return 0;
+}
+
+void CDialogApproachBeetle::SetStickReference(int iStick, double lfValue)
+{
+    (iStick == 1 ? m_lfStickReference1 : m_lfStickReference2) = lfValue;
+}
+
+CNumericColorEdit* CDialogApproachBeetle::GetStickSpeedEdit() const
+{
+    if (m_bAmplitudeStickKind)
+        return m_pEditAmplitude.get();
+    return m_bSlowFrequencyKind ? m_pEditSlowFrequency.get() : m_pEditFrequency.get();
+}
+
+void CDialogApproachBeetle::SetStickSpeed(CNumericColorEdit* pEdit, double lfValue)
+{
+    if (pEdit->IsReadOnlyMode())
+        return;
+    pEdit->SetValue(lfValue);
+    pEdit->RefreshColor(false, true);
+}
+
+void CDialogApproachBeetle::PressDirectionButton(int iDirection, bool bPress)
+{
+    auto* pButton = dynamic_cast<CButton*>(GetDirectionButton(iDirection));
+    if (!pButton)
+        return;
+    const bool bTicked = pButton->GetCheck() == BST_CHECKED;
+    if (bPress && !bTicked)
+    {
+        pButton->SetCheck(BST_CHECKED);
+        if (m_bFastResponse)
+            RequestFastDirection(iDirection);
+        else
+            StartMotion(iDirection);
+    }
+    else if (!bPress && bTicked)
+    {
+        pButton->SetCheck(BST_UNCHECKED);
+        if (m_bFastResponse)
+            RequestFastDirection(0);
+        else
+            EndMotion(true, false);
+    }
+}
+
+LRESULT CDialogApproachBeetle::OnJoystickStick(WPARAM wParam, LPARAM lParam)
+{
+    const int iStick = static_cast<int>(wParam);
+    const int iCurrent = m_bFastResponse ? m_iFastCurrent.load() : m_iCurrentDirection.load();
+    // A fast-response leg is being started or stopped: the stick is read again once it is.
+    if (m_bFastResponse && m_iFastRequested != m_iFastCurrent)
+    {
+        PostMessage(WM_JOYSTICK_STICK, wParam, lParam);
+        return 0;
+    }
+    const CJoystick* pGamepad = GetGamepad();
+    // The right stick moves the slider.
+    if (iStick != 2 || !pGamepad)
+        return 0;
+    if (IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH) && !m_bFineApproach)
+    {
+        ShowMessage(STICK_IN_AUTO_APPROACH_TEXT);
+        return 0;
+    }
+    CNumericColorEdit* pSpeed = GetStickSpeedEdit();
+    const POINT position = pGamepad->GetStickPosition(iStick);
+    const int ax = std::abs(position.x);
+    const int ay = std::abs(position.y);
+    int iDirection = DIRECTION_NONE;
+    if (ay < ax && ax > STICK_CENTRE_ZONE)
+        iDirection = position.x > 0 ? DIRECTION_PLUS_X : -DIRECTION_PLUS_X;
+    else if (ax < ay && ay > STICK_CENTRE_ZONE)
+        iDirection = position.y < 0 ? DIRECTION_WITHDRAW : -DIRECTION_WITHDRAW;
+    const DirectionAvailability_t available = GetDirectionAvailability(m_strKind);
+    if ((std::abs(iDirection) == DIRECTION_PLUS_X && !available.bX) ||
+        (std::abs(iDirection) == DIRECTION_WITHDRAW && !available.bZ))
+        return 0;
+    if (iDirection == DIRECTION_NONE)
+    {
+        if (iCurrent != DIRECTION_NONE)
+        {
+            SetStickSpeed(pSpeed, GetStickReference(iStick));
+            PressDirectionButton(iCurrent, false);
+        }
+        return 0;
+    }
+    const double lfDeflection = std::max(ax, ay) / STICK_FULL_DEFLECTION;
+    if (iDirection == iCurrent)
+    {
+        // The running motion takes the new speed at once.
+        SetStickSpeed(pSpeed, GetStickReference(iStick) * lfDeflection);
+        TakeMotionValues();
+        StartMove(0);
+        return 0;
+    }
+    if (iCurrent != DIRECTION_NONE)
+        PressDirectionButton(iCurrent, false);
+    else
+        SetStickReference(iStick, pSpeed->GetValue());
+    SetStickSpeed(pSpeed, GetStickReference(iStick) * lfDeflection);
+    PressDirectionButton(iDirection, true);
     return 0;
 }
 

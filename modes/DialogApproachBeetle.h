@@ -9,6 +9,7 @@
 #include "platform/ui/ComboBox.h"
 
 class CChannel;
+class CMicro;
 
 // The notices of an inertial motion, posted by its watcher to the panel.
 inline constexpr UINT WM_MOTION_THREAD_FINISHED = 0x8015;
@@ -120,6 +121,10 @@ public:
     void RequestFastDirection(int iDirection);
 
     void StartMotion(int iDirection);
+    // The scan's long-time Z stabilisation: one Z step in Step mode, true away from the sample,
+    // waited for within the steps' duration and ONE_STEP_MARGIN_MS; the board is left at rest.
+    void OneStepMotion(bool bWithdraw) override;
+    static constexpr int ONE_STEP_MARGIN_MS = 2000;
     void EndMotion(bool bRestartThread, bool bWithdraw);
     // One leg of a motion: the block, then the board's inertial action.
     void StartMove(int iDirection);
@@ -137,6 +142,23 @@ public:
     void FitZOffset();
     // The button of a direction code; null for another code.
     CWnd* GetDirectionButton(int iDirection) const;
+    // The direction's button ticked and its motion started, or unticked and the motion ended,
+    // without the button's own checks.
+    void PressDirectionButton(int iDirection, bool bPress);
+    // The value a gamepad stick scales, taken as the stick leaves its centre: stick 1, or 2 for
+    // any other number.
+    double GetStickReference(int iStick) const
+    {
+        return iStick == 1 ? m_lfStickReference1 : m_lfStickReference2;
+    }
+    void SetStickReference(int iStick, double lfValue);
+    // The gamepad's Start held slows a motion to a fifth of its frequencies.
+    static constexpr double GAMEPAD_SLOW_FACTOR = 0.2;
+    // A stick within this of its centre, or on a diagonal, moves nothing.
+    static constexpr int STICK_CENTRE_ZONE = 1000;
+    static constexpr double STICK_FULL_DEFLECTION = 10000.0;
+    static constexpr const char* STICK_IN_AUTO_APPROACH_TEXT =
+        "Use of sticks is not allowed in \"Auto Approach\" mode";
 
 protected:
     void OnOK() override;
@@ -164,6 +186,11 @@ protected:
     LRESULT OnRearClampLimit(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickAxis(WPARAM wParam, LPARAM lParam);
+    // Start pressed or let go: the running motion takes the slowed or the full frequencies.
+    LRESULT OnJoystickStart(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickStick(WPARAM wParam, LPARAM lParam);
+    // The inch-walker's clamps follow the gamepad's tenth button.
+    LRESULT OnJoystickButton10(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -171,8 +198,14 @@ private:
     static UINT MotionThreadProc(CCommonThread* pThread);
     static UINT FastResponseThreadProc(CCommonThread* pThread);
     // One pass of the watcher: the notice that ends the motion, or 0.
-    static UINT MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread);
+    static UINT MotionThreadStep(CDialogApproachBeetle* pPanel, ULONGLONG ulElapsedMs, int iTimeoutMs);
     static int DirectionOfButton(UINT nID);
+    static int GamepadButtonControl(UINT message);
+    // Start held alone on the gamepad (for the fast frequency: no letter button held with it).
+    bool IsGamepadSlowMode(bool bFastFrequency) const;
+    // The edit a stick scales: the amplitude, the slow frequency or the frequency, by kind.
+    CNumericColorEdit* GetStickSpeedEdit() const;
+    void SetStickSpeed(CNumericColorEdit* pEdit, double lfValue);
 
     // The common end of "In Range", from the watcher and from the fine approach.
     void ReportInRange();
@@ -209,12 +242,19 @@ private:
     void RelayMailboxReadings();
     // The board's inertial motion ended: DO_NOTHING acknowledged, or logged when it is silent.
     static void StopBoardMotion();
+    // Before a motion: the XY gain at its maximum where the gains follow the scan, and a running
+    // withdrawal ended (and remembered, so that the motion's end withdraws again).
+    void PrepareOutputsForMotion(CMicro* pMicro);
 
     CString m_strKind;
     int m_iKindNumber = -1;
     bool m_bPolarityKind = false;
     bool m_bOnlyPositiveKind = false;
     bool m_bFixedWaveKind = false;
+    bool m_bSlowFrequencyKind = false;
+    bool m_bAmplitudeStickKind = false;
+    double m_lfStickReference1 = 0.0;
+    double m_lfStickReference2 = 0.0;
     CString m_strWaveKind;
     CString m_strSection;
     bool m_bWithdrawalRestored = false;

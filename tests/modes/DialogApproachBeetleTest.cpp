@@ -3,6 +3,7 @@
 
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/ScanningOffsets.h"
 #include "modes/ApproachTestFixture.h"
 #include "modes/DialogFineApproachParameters.h"
@@ -590,5 +591,241 @@ TEST_F(InertialPanelTest, TheGamepadThrottleSetsTheSlidersFrequencyUnlessItIsFix
     Panel("Inertial box");
     m_pPanel->ApplyThrottle(-1.0);
     EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 1000.0);
+}
+// The panel driven by a scripted RumblePad 2 (A 0, B 1, X 2, Y 3, R1 5, R2 7, Start 8, button 10
+// 9; the right stick on the Z and RZ axes, read here at full scale).
+class InertialPanelGamepadTest : public InertialPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        InertialPanelTest::SetUp();
+        CGameInput::SetDeviceFolder("");
+    }
+    void TearDown() override
+    {
+        if (m_pPanel)
+            m_pPanel->SetGamepad(nullptr);
+        m_pJoystick.reset();
+        m_pPad.reset();
+        CGameInput::RemoveScriptedDevices();
+        CGameInput::SetDeviceFolder("/dev/input");
+        InertialPanelTest::TearDown();
+    }
+    // A new pad for the panel shown now.
+    CJoystick& Gamepad()
+    {
+        m_pJoystick.reset();
+        m_pPad.reset();
+        CGameInput::RemoveScriptedDevices();
+        GameInputDescription_t description = CScriptedGamepad::Description("Logitech Cordless RumblePad 2");
+        for (GameInputAxis_t& axis : description.arrAxes)
+            if (axis.iCode == ABS_Z || axis.iCode == ABS_RZ)
+                axis = {axis.iCode, -10000, 10000};
+        m_pPad = std::make_unique<CScriptedGamepad>(description);
+        m_pJoystick = std::make_unique<CJoystick>(m_pPanel->m_hWnd, 50);
+        m_pJoystick->SetPolling(false);
+        EXPECT_TRUE(m_pJoystick->Poll(false));
+        m_pPanel->SetGamepad(m_pJoystick.get());
+        return *m_pJoystick;
+    }
+    // The pad's state read and its messages handled, with the clicks they post.
+    void Poll()
+    {
+        ASSERT_TRUE(m_pJoystick->Poll(true));
+        PumpPendingMessages();
+        PumpPendingMessages();
+    }
+    void Button(int iIndex, bool bPressed)
+    {
+        m_pPad->Button(iIndex, bPressed);
+        Poll();
+    }
+    // The right stick; a raw value of 5750 reads as half its deflection past the dead zone.
+    void Stick(int x, int y)
+    {
+        m_pPad->Axis(ABS_Z, x);
+        m_pPad->Axis(ABS_RZ, y);
+        Poll();
+    }
+    bool Ticked(int nID) const { return m_pPanel->IsDlgButtonChecked(nID) == BST_CHECKED; }
+
+    std::unique_ptr<CScriptedGamepad> m_pPad;
+    std::unique_ptr<CJoystick> m_pJoystick;
+};
+
+TEST_F(InertialPanelGamepadTest,
+       ItsButtonsToggleTheDirectionsAndWithStartHeldFollowTheButtonAtAFifthOfTheFrequency)
+{
+    m_pIni->SetString("Beetle Approach", "Approach movement mode", "Continuous");
+    m_pIni->SetNumber("Beetle Approach", "Approach's frequency", 1000.0);
+    Panel("Beetle");
+    Gamepad();
+    // X alone: a press ticks +X and moves, the release changes nothing, the next press stops.
+    Button(2, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MAS_X));
+    EXPECT_EQ(BoardParameter(253), 1);
+    EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(1000.0f));
+    Button(2, false);
+    EXPECT_TRUE(m_pPanel->IsMoving());
+    Button(2, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_X));
+    EXPECT_TRUE(BoardAtRest());
+    Button(2, false);
+
+    // A and B are the minus directions.
+    for (const auto& [iButton, nID] : {std::pair{0, IDC_BEETLE_CHECK_MENOS_X}, {1, IDC_BEETLE_CHECK_MENOS_Y}})
+    {
+        Button(iButton, true);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS)) << iButton;
+        EXPECT_TRUE(Ticked(nID));
+        Button(iButton, false);
+        Button(iButton, true);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS)) << iButton;
+        Button(iButton, false);
+    }
+
+    // Start held: R1 withdraws while it is held, slowed to a fifth; let go, it stops.
+    Button(8, true);
+    Button(5, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    EXPECT_DOUBLE_EQ(m_pPanel->GetMotionFrequency(), 200.0);
+    EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(200.0f));
+    // Start let go: the running motion takes the full frequency at once.
+    Button(8, false);
+    EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(1000.0f));
+    Button(8, true);
+    Button(5, false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    EXPECT_TRUE(BoardAtRest());
+    // A letter held with Start keeps the full frequency.
+    Button(0, true);
+    EXPECT_DOUBLE_EQ(m_pPanel->GetMotionFrequency(), 1000.0);
+    Button(0, false);
+    Button(8, false);
+
+    // A hidden direction takes no button: the inertial slider moves in Z only.
+    Panel("Inertial");
+    Gamepad();
+    Button(2, true);
+    Button(2, false);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_X));
+}
+
+TEST_F(InertialPanelGamepadTest, TheRightStickMovesInZAtASpeedScaledFromTheFrequencyItLeftTheCentreWith)
+{
+    m_pIni->SetString("Beetle Approach", "Approach movement mode", "Continuous");
+    m_pIni->SetNumber("Beetle Approach", "Approach's frequency", 800.0);
+    Panel("Beetle");
+    Gamepad();
+    // Full up: withdraw at the frequency it had.
+    Stick(0, -10000);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_DOUBLE_EQ(m_pPanel->GetStickReference(2), 800.0);
+    EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 800.0);
+    EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    EXPECT_EQ(m_pPanel->GetCurrentDirection(), 3);
+    // Half way: half the frequency, sent to the running motion.
+    Stick(0, -5750);
+    EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 400.0);
+    EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(400.0f));
+    EXPECT_TRUE(m_pPanel->IsMoving());
+    // Down: the withdraw ends and the approach starts.
+    Stick(0, 10000);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->GetCurrentDirection() == -3; }, TEST_BOUND_MS));
+    EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MENOS_Z));
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    // Back in the centre: the motion ends and the frequency comes back.
+    Stick(0, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 800.0);
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MENOS_Z));
+    EXPECT_TRUE(BoardAtRest());
+
+    // Sideways on a slider without X, and a diagonal, move nothing.
+    Panel("Inertial");
+    Gamepad();
+    for (const auto& [x, y] : {std::pair{3000, 2000}, {6000, -6000}})
+    {
+        Stick(x, y);
+        EXPECT_FALSE(m_pPanel->IsMoving()) << x << ", " << y;
+        EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    }
+    Stick(0, 0);
+    // With Auto Approach the stick is refused.
+    m_pPanel->CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_CHECKED);
+    Stick(0, -10000);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogApproachBeetle::STICK_IN_AUTO_APPROACH_TEXT);
+}
+
+TEST_F(InertialPanelGamepadTest, TheTenthButtonHoldsTheInchWalkersClampsReleasedWhileItIsHeld)
+{
+    Panel("Inch Walker");
+    Gamepad();
+    Button(9, true);
+    EXPECT_TRUE(m_pPanel->AreClampsReleased());
+    Button(9, false);
+    EXPECT_FALSE(m_pPanel->AreClampsReleased());
+    // Another kind has no clamps.
+    Panel("Beetle");
+    Gamepad();
+    Button(9, true);
+    EXPECT_FALSE(m_pPanel->AreClampsReleased());
+    Button(9, false);
+}
+
+TEST_F(InertialPanelTest, TheLongTimeStabilisationsStepWithdrawsOrApproachesOnceAndLeavesTheBoardAtRest)
+{
+    m_pIni->SetString("Beetle Approach", "Approach movement mode", "Continuous");
+    m_pIni->SetNumber("Beetle Approach", "Approach's frequency", 1000.0);
+    m_pIni->SetNumber("Beetle Approach", "Approach's number of steps", 20.0);
+    Panel("Beetle");
+    m_pPanel->CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_CHECKED);
+    for (const auto& [bWithdraw, iDirection] : {std::pair{true, 3}, {false, -3}})
+    {
+        SCOPED_TRACE(bWithdraw);
+        m_pLockInBoard->ClearActionRecords();
+        // The board makes its steps a little after the motion starts.
+        std::thread board(
+            [&]
+            {
+                if (Board().WaitUntil([&] { return BoardTook(DO_APPROACH_BEETLE); }, TEST_BOUND_MS))
+                    Board().SendWord(DPRAM_WORD_TRANSFER, CDialogApproachBeetle::WORD2_STEPS_DONE);
+            });
+        m_pPanel->SendMessage(WM_LONG_TIME_Z_STEP, bWithdraw ? 1 : 0, 0);
+        board.join();
+        EXPECT_EQ(BoardParameter(253), 3);
+        EXPECT_EQ(BoardParameter(251), iDirection > 0 ? 1 : -1);
+        EXPECT_EQ(BoardParameter(254), CDialogApproachBeetle::MODE_STEP) << "one step, whatever the mode";
+        EXPECT_EQ(BoardParameter(255), 0) << "never an automatic approach";
+        EXPECT_EQ(BoardParameter(256), 20);
+        EXPECT_TRUE(BoardAtRest());
+        EXPECT_EQ(m_pPanel->GetCurrentDirection(), 0);
+        EXPECT_FALSE(m_pPanel->IsMoving());
+    }
+    EXPECT_TRUE(m_pPanel->IsDlgButtonChecked(IDC_RADIO_BEETLE_STEP));
+    EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_CHECK_BEETLE_AUTO_APPROACH));
+}
+
+TEST_F(InertialPanelTest, AStabilisationStepTheBoardNeverEndsStopsAtItsBound)
+{
+    m_pIni->SetNumber("Beetle Approach", "Approach's frequency", 1000.0);
+    m_pIni->SetNumber("Beetle Approach", "Approach's number of steps", 100.0);
+    Panel("Beetle");
+    const ULONGLONG ulStart = GetTickCount64();
+    m_pPanel->OneStepMotion(false);
+    const ULONGLONG ulTaken = GetTickCount64() - ulStart;
+    // 100 steps at 1000 Hz take 100 ms; the margin follows.
+    EXPECT_GE(ulTaken, 100u + CDialogApproachBeetle::ONE_STEP_MARGIN_MS);
+    EXPECT_LT(ulTaken, 100u + CDialogApproachBeetle::ONE_STEP_MARGIN_MS + TEST_BOUND_MS);
+    EXPECT_TRUE(BoardAtRest());
+    EXPECT_EQ(m_pDPRam->GetDPRamWord2(), 13);
 }
 } // namespace
