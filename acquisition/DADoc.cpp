@@ -11,6 +11,7 @@
 #include "acquisition/ActiveLever.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
+#include "acquisition/AttocubeSettings.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
@@ -195,7 +196,10 @@ void CDADoc::CreateAcquisitionObjects()
     // The serial accessories are looked for at every start; the controller connects as it is made.
     if (CSerialDeviceManager* pSerialDevices = GetSerialDeviceManager())
     {
-        pSerialDevices->Detect();
+        // An "Attocube" head looks for its positioner controller instead of the accessories.
+        const CHeadSettings* pHead = GetHeadSettings();
+        const bool bAttocube = pHead && pHead->GetApproach() == "Attocube";
+        pSerialDevices->Detect(bAttocube, bAttocube && pHead->m_bAttocubeANC150 ? 1 : 0);
         pSerialDevices->CreateDevice(SERIAL_DEVICE_CAL9500);
         // After the controller, which the chiller may take its sample temperature from.
         pSerialDevices->CreateDevice(SERIAL_DEVICE_MINICHILLER);
@@ -248,6 +252,7 @@ void CDADoc::CreateAcquisitionObjects()
     // take the SNOM gain.
     Register(m_pJumpingSettings, SetJumpingSettings);
     Register(m_pSnomSettings, SetSnomSettings);
+    Register(m_pAttocubeSettings, SetAttocubeSettings);
     Register(m_pFastSTMSettings, SetFastSTMSettings);
     Register(m_pDynamicImpedanceData, SetDynamicImpedanceData);
     Register(m_pMFMSettings, SetMFMSettings);

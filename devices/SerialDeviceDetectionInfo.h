@@ -13,4 +13,6 @@ public:
     bool m_bDetected = false;
     int m_iSpeed = 0;
     CString m_strPort;
+    // The positioner controller's model the detection used: 1 for an ANC 150, else 0.
+    int m_iAttocubeModel = 0;
 };

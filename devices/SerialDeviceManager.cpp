@@ -3,6 +3,7 @@
 #include <atomic>
 #include <new>
 
+#include "devices/AttocubeUnit.h"
 #include "devices/CAL9500.h"
 #include "devices/Minichiller.h"
 #include "devices/MinichillerFrames.h"
@@ -39,19 +40,44 @@ CSerialDevice* MakeCAL9500()
     return new (std::nothrow) CCAL9500;
 }
 
+CSerialDevice* MakeAttocube()
+{
+    return new (std::nothrow) CAttocubeUnit;
+}
+
+bool AcceptsAnyReply(const BYTE* /*pReply*/, DWORD dwCount)
+{
+    return dwCount > 0;
+}
+
 // The device object of each index; null where this program drives none.
 using DeviceMaker = CSerialDevice* (*)();
-constexpr DeviceMaker DEVICE_MAKERS[SERIAL_DEVICES] = {&MakeMinichiller, &MakeCAL9500, nullptr};
+constexpr DeviceMaker DEVICE_MAKERS[SERIAL_DEVICES] = {&MakeMinichiller, &MakeCAL9500, &MakeAttocube};
 } // namespace
 
 CSerialDeviceManager::CSerialDeviceManager() = default;
 
 CSerialDeviceManager::~CSerialDeviceManager() = default;
 
-void CSerialDeviceManager::Detect()
+void CSerialDeviceManager::Detect(bool bAttocubeHead, int iAttocubeModel)
 {
+    if (bAttocubeHead)
+    {
+        DetectAttocube(iAttocubeModel);
+        return;
+    }
     DetectMinichiller();
     DetectCAL9500();
+}
+
+void CSerialDeviceManager::DetectAttocube(int iModel)
+{
+    constexpr BYTE VERSION_REQUEST[] = {'v', 'e', 'r'};
+    const bool bAnc150 = iModel == CAttocubeUnit::MODEL_ANC150;
+    Probe(SERIAL_DEVICE_ATTOCUBE, bAnc150 ? ATTOCUBE_ANC150_BAUD_RATE : ATTOCUBE_BAUD_RATE, VERSION_REQUEST,
+          sizeof(VERSION_REQUEST), &AcceptsAnyReply, bAnc150);
+    if (m_tpDetectionInfo[SERIAL_DEVICE_ATTOCUBE].m_bDetected)
+        m_tpDetectionInfo[SERIAL_DEVICE_ATTOCUBE].m_iAttocubeModel = iModel;
 }
 
 void CSerialDeviceManager::DetectMinichiller()
@@ -69,7 +95,7 @@ void CSerialDeviceManager::DetectCAL9500()
 }
 
 void CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
-                                 bool (*pfnAccept)(const BYTE*, DWORD))
+                                 bool (*pfnAccept)(const BYTE*, DWORD), bool bDropQueued)
 {
     CSerialPortManager* pPorts = GetSerialPortManager();
     if (!pPorts)
@@ -81,6 +107,9 @@ void CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, D
         if (!hPort)
             continue;
         DWORD dwCount = 0;
+        if (bDropQueued)
+            pPorts->ReadAvailable(hPort, &dwCount, PROBE_REPLY_WAIT_MS);
+        dwCount = 0;
         std::unique_ptr<BYTE[]> pReply;
         if (pPorts->Write(hPort, pRequest, dwLength))
             pReply = pPorts->ReadAvailable(hPort, &dwCount, PROBE_REPLY_WAIT_MS);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/AttocubeSettings.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
@@ -25,10 +26,12 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "devices/AttocubeUnit.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
 #include "devices/PLL.h"
+#include "devices/SerialDeviceManager.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
@@ -286,6 +289,7 @@ CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPR
     m_bOnlyPositiveKind = IsOneOf(m_strKind, ONLY_POSITIVE_KINDS);
     m_bFixedWaveKind = IsOneOf(m_strKind, FIXED_WAVE_KINDS);
     m_bSlowFrequencyKind = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
+    m_bAttocubeKind = m_strKind == "Attocube";
     m_bAmplitudeStickKind = m_strKind == "Omicron NC-AFM" || m_strKind == "Inertial box";
     if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
         m_pOutputChannel = pOutputs->FindChannel("Channel 1");
@@ -317,6 +321,9 @@ CDialogApproachBeetle::~CDialogApproachBeetle()
     {
         m_thread.Stop(TRUE);
         StopBoardMotion();
+        // A positioner left in step mode would go on taking the drive voltage.
+        if (m_bAttocubeKind)
+            SendAttocubeCommand("setm", "gnd");
     }
     // A fine approach runs on the acquisition thread with this panel's values: it ends first.
     if (const CThreadDSP* pThread = GetThreadDSP();
@@ -330,6 +337,9 @@ CDialogApproachBeetle::~CDialogApproachBeetle()
         SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, nullptr);
     if (g_pLastPanel == this)
         g_pLastPanel = nullptr;
+    // The positioner controller is the panel's while it lives.
+    if (CSerialDeviceManager* pManager = GetSerialDeviceManager(); pManager && m_bAttocubeKind)
+        pManager->DeleteDevice(SERIAL_DEVICE_ATTOCUBE);
 }
 
 BOOL CDialogApproachBeetle::OnInitDialog()
@@ -507,6 +517,95 @@ void CDialogApproachBeetle::InitControls()
     m_lfStickReference1 =
         m_bAmplitudeStickKind ? m_pEditAmplitude->GetValue() : m_pEditSlowFrequency->GetValue();
     m_lfStickReference2 = m_pEditFrequency->GetValue();
+    if (m_bAttocubeKind)
+        InitAttocube();
+}
+
+void CDialogApproachBeetle::InitAttocube()
+{
+    // The positioner makes the steps: the board's waveform timing and its fast legs do not apply.
+    for (const int nID : {IDC_STATIC_BEETLE_DELAY_TIME, IDC_EDIT_DELAY_TIME, IDC_SCROLL_DELAY_TIME,
+                          IDC_STATIC_BEETLE_INITIAL_DELAY, IDC_EDIT_INITIAL_DELAY, IDC_SCROLL_INITIAL_DELAY,
+                          IDC_BEETLE_CHECK_FAST_RESPONSE})
+        Show(nID, false);
+    m_pEditFrequency->SetDecimals(0);
+    if (CSerialDeviceManager* pManager = GetSerialDeviceManager();
+        pManager && pManager->IsDetected(SERIAL_DEVICE_ATTOCUBE))
+        pManager->CreateDevice(SERIAL_DEVICE_ATTOCUBE);
+    const CAttocubeUnit* pUnit = GetAttocubeUnit();
+    const CString strVersion = pUnit ? pUnit->GetVersion() : CString();
+    if (strVersion.IsEmpty())
+    {
+        ShowMessageBox(ATTOCUBE_NOT_FOUND_TEXT, MB_ICONERROR);
+        HidePanel();
+        return;
+    }
+    SetDlgItemText(IDC_STATIC_APPROACH_NAME, strVersion);
+    SendAttocubeEditValue(m_pEditAmplitude.get());
+    SendAttocubeEditValue(m_pEditFrequency.get());
+}
+
+void CDialogApproachBeetle::SendAttocubeCommand(const char* pszPrefix, const CString& strSuffix) const
+{
+    CAttocubeUnit* pUnit = GetAttocubeUnit();
+    const CAttocubeSettings* pAxes = GetAttocubeSettings();
+    if (!pUnit || !pAxes)
+        return;
+    for (const int iAxis : {pAxes->GetXAxis(), pAxes->GetYAxis(), pAxes->GetZAxis()})
+        if (iAxis > 0)
+        {
+            CString strCommand;
+            strCommand.Format("%s %d %s", pszPrefix, iAxis, strSuffix.GetString());
+            pUnit->SendCommand(strCommand);
+        }
+}
+
+void CDialogApproachBeetle::SendAttocubeEditValue(const CNumericEdit* pEdit) const
+{
+    CString strValue;
+    strValue.Format("%i", static_cast<int>(pEdit->GetValue()));
+    if (pEdit == m_pEditAmplitude.get())
+        SendAttocubeCommand("setv", strValue);
+    else if (pEdit == m_pEditFrequency.get())
+        SendAttocubeCommand("setf", strValue);
+}
+
+void CDialogApproachBeetle::SendAttocubeStep(int iDirection)
+{
+    CAttocubeUnit* pUnit = GetAttocubeUnit();
+    const CAttocubeSettings* pAxes = GetAttocubeSettings();
+    if (!pUnit || !pAxes)
+        return;
+    // The board watches the stop condition and reports the set point in word 2.
+    if (CDPRam* pDPRam = GetDPRam(); m_bAutoApproach && pDPRam)
+        pDPRam->SetAction(DO_ATTOCUBE_DETECT_SIGNAL);
+    const int iAxis = std::abs(iDirection) == DIRECTION_PLUS_X   ? pAxes->GetXAxis()
+                      : std::abs(iDirection) == DIRECTION_PLUS_Y ? pAxes->GetYAxis()
+                                                                 : pAxes->GetZAxis();
+    CString strCommand;
+    strCommand.Format("%s%i ", iDirection >= 1 ? "stepd " : "stepu ", iAxis);
+    if (m_iMovementMode == MODE_CONTINUOUS)
+        strCommand += "c";
+    else
+    {
+        CString strCount;
+        strCount.Format("%i", m_bFineApproach ? m_iFineSteps.load() : static_cast<int>(m_motion.lfSteps));
+        strCommand += strCount;
+    }
+    if (!pUnit->SendCommand(strCommand))
+        LogMessage("[CDialogApproachBeetle::SendAttocubeStep] The controller did not take \"%s\"",
+                   strCommand.GetString());
+}
+
+void CDialogApproachBeetle::SendAttocubeFixedAxes(const char* pszMode)
+{
+    CAttocubeUnit* pUnit = GetAttocubeUnit();
+    for (int iAxis = 1; pUnit && iAxis <= 3; ++iAxis)
+    {
+        CString strCommand;
+        strCommand.Format("setm %d %s", iAxis, pszMode);
+        pUnit->SendCommand(strCommand);
+    }
 }
 
 void CDialogApproachBeetle::ApplyKindLayout()
@@ -708,6 +807,9 @@ CDialogApproachBeetle::GetDirectionAvailability(const CString& k)
         return {false, false, true, false};
     if (k == "Mirror motion" || k == "Coarse XY motion")
         return {true, true, false, false};
+    // The positioner controller moves the axes that have a positioner.
+    if (const CAttocubeSettings* pAxes = GetAttocubeSettings(); k == "Attocube" && pAxes)
+        return {pAxes->GetXAxis() > 0, pAxes->GetYAxis() > 0, pAxes->GetZAxis() > 0, false};
     return {};
 }
 
@@ -832,6 +934,12 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
         return;
     else
         iDirection = g_iLastDirection;
+    // The positioner controller steps by itself: no waveform block.
+    if (m_bAttocubeKind)
+    {
+        SendAttocubeStep(iDirection);
+        return;
+    }
     CDPRam* pDPRam = GetDPRam();
     if (!pDPRam)
         return;
@@ -920,6 +1028,8 @@ void CDialogApproachBeetle::RefreshParametersWhileMoving()
 void CDialogApproachBeetle::StartMove(int iDirection)
 {
     WriteMotionParameters(iDirection);
+    if (m_bAttocubeKind)
+        return;
     if (m_strKind == "Beetle" && !m_bFastResponse)
         Sleep(100);
     const bool bInertialAction = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
@@ -1125,6 +1235,8 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
     }
     else if (pMicro)
         pMicro->ZWithdraw(TRUE);
+    if (m_bAttocubeKind)
+        SendAttocubeCommand("setm", "stp");
     StartMove(iDirection);
     if (!m_thread.Start())
     {
@@ -1147,6 +1259,18 @@ void CDialogApproachBeetle::PrepareOutputsForMotion(CMicro* pMicro)
         pMicro->EndZWithdrawAndRefresh(FALSE);
         m_bWithdrawalRestored = true;
     }
+}
+
+bool CDialogApproachBeetle::IsPositionerTimed() const
+{
+    return m_bAttocubeKind && m_iMovementMode != MODE_CONTINUOUS;
+}
+
+int CDialogApproachBeetle::GetMotionTimeoutMs(int iBoardBoundMs) const
+{
+    // The positioner reports no end of its steps: they are over once their time has passed.
+    return IsPositionerTimed() ? static_cast<int>(GetStepsDurationMs()) + ATTOCUBE_STEPS_MARGIN_MS
+                               : iBoardBoundMs;
 }
 
 void CDialogApproachBeetle::OneStepMotion(bool bWithdraw)
@@ -1174,15 +1298,26 @@ void CDialogApproachBeetle::OneStepMotion(bool bWithdraw)
     // The scan's thread keeps watching Z: the tip is withdrawn without stopping it.
     if (pMicro)
         pMicro->ZWithdraw(FALSE);
+    if (m_bAttocubeKind)
+    {
+        if (!GetAttocubeUnit())
+        {
+            m_iCurrentDirection = 0;
+            return;
+        }
+        SendAttocubeFixedAxes("stp");
+    }
     TakeMotionValues();
     StartMove(iDirection);
     // The steps' end, or the bound past their duration: the board is stopped either way.
-    const int iBoundMs = static_cast<int>(GetStepsDurationMs()) + ONE_STEP_MARGIN_MS;
+    const int iBoundMs = GetMotionTimeoutMs(static_cast<int>(GetStepsDurationMs()) + ONE_STEP_MARGIN_MS);
     const ULONGLONG ulStart = GetTickCount64();
     while (MotionThreadStep(this, GetTickCount64() - ulStart, iBoundMs) == 0)
     {
     }
     StopBoardMotion();
+    if (m_bAttocubeKind)
+        SendAttocubeFixedAxes("gnd");
     if (pMicro && pMicro->IsWithdrawing())
         pMicro->EndZWithdraw(FALSE, FALSE, FALSE);
     m_iCurrentDirection = 0;
@@ -1242,7 +1377,7 @@ UINT CDialogApproachBeetle::MotionThreadStep(CDialogApproachBeetle* pPanel, ULON
     }
     if (iWord2 == WORD2_STEPS_DONE || bTimedOut)
     {
-        if (bTimedOut)
+        if (bTimedOut && !pPanel->IsPositionerTimed())
             LogMessage("[CDialogApproachBeetle] The inertial motion did not end within %d ms: stopped",
                        iTimeoutMs);
         pDPRam->SetAction(DO_NOTHING);
@@ -1263,12 +1398,12 @@ UINT CDialogApproachBeetle::MotionThreadProc(CCommonThread* pThread)
     auto* pPanel = static_cast<CDialogApproachBeetle*>(pThread->m_pData);
     const HWND hPanel = pPanel->GetSafeHwnd();
     const int iStart = pThread->GetClock();
+    const int iTimeoutMs = pPanel->GetMotionTimeoutMs(MOTION_TIMEOUT_MS);
     UINT nNotice = 0;
     while (!pThread->m_bStopThread && nNotice == 0)
     {
         pThread->KeepAlive();
-        nNotice =
-            MotionThreadStep(pPanel, static_cast<ULONGLONG>(pThread->GetClock() - iStart), MOTION_TIMEOUT_MS);
+        nNotice = MotionThreadStep(pPanel, static_cast<ULONGLONG>(pThread->GetClock() - iStart), iTimeoutMs);
     }
     if (nNotice != 0 && hPanel)
         ::PostMessage(hPanel, nNotice, 0, 0);
@@ -1282,6 +1417,8 @@ void CDialogApproachBeetle::EndMotion(bool bRestartThread, bool bWithdraw)
 {
     if (!m_thread.IsStopped() && !m_thread.Stop(TRUE))
         LogMessage("[CDialogApproachBeetle::EndMotion] The motion's watcher did not end within its bound");
+    if (m_bAttocubeKind)
+        SendAttocubeCommand("setm", "gnd");
     CMicro* pMicro = GetMicro();
     if (pMicro)
         pMicro->StopThread(FALSE, FALSE, TRUE);
@@ -1387,6 +1524,9 @@ LRESULT CDialogApproachBeetle::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam
         UpdateAmplitudeLimit();
     else
         RefreshParametersWhileMoving();
+    // The controller takes a new voltage or frequency at once, moving or not.
+    if (m_bAttocubeKind)
+        SendAttocubeEditValue(reinterpret_cast<const CNumericEdit*>(lParam));
     return 0;
 }
 

@@ -157,6 +157,9 @@ public:
     // A stick within this of its centre, or on a diagonal, moves nothing.
     static constexpr int STICK_CENTRE_ZONE = 1000;
     static constexpr double STICK_FULL_DEFLECTION = 10000.0;
+    static constexpr const char* ATTOCUBE_NOT_FOUND_TEXT = "Attocube electronics not found";
+    // A positioner's steps are over this long after their own time.
+    static constexpr int ATTOCUBE_STEPS_MARGIN_MS = 10;
     static constexpr const char* STICK_IN_AUTO_APPROACH_TEXT =
         "Use of sticks is not allowed in \"Auto Approach\" mode";
 
@@ -201,6 +204,22 @@ private:
     static UINT MotionThreadStep(CDialogApproachBeetle* pPanel, ULONGLONG ulElapsedMs, int iTimeoutMs);
     static int DirectionOfButton(UINT nID);
     static int GamepadButtonControl(UINT message);
+    // A positioner's steps end by their time, the board's motions when the board says so or
+    // at the bound.
+    bool IsPositionerTimed() const;
+    int GetMotionTimeoutMs(int iBoardBoundMs) const;
+    // The positioner controller: its version shown and its voltage and frequency sent, or the
+    // panel hidden when no controller answered.
+    void InitAttocube();
+    // "prefix axis suffix" to each of X, Y and Z that has a positioner, in this order.
+    void SendAttocubeCommand(const char* pszPrefix, const CString& strSuffix) const;
+    // The amplitude as "setv", the frequency as "setf"; another edit sends nothing.
+    void SendAttocubeEditValue(const CNumericEdit* pEdit) const;
+    // One move of the direction's axis: "stepd" towards plus, "stepu" towards minus, the count or
+    // "c" when continuous.
+    void SendAttocubeStep(int iDirection);
+    // The stabilisation's step sets the controller's axes 1 to 3 whatever the axes say.
+    static void SendAttocubeFixedAxes(const char* pszMode);
     // Start held alone on the gamepad (for the fast frequency: no letter button held with it).
     bool IsGamepadSlowMode(bool bFastFrequency) const;
     // The edit a stick scales: the amplitude, the slow frequency or the frequency, by kind.
@@ -252,6 +271,7 @@ private:
     bool m_bOnlyPositiveKind = false;
     bool m_bFixedWaveKind = false;
     bool m_bSlowFrequencyKind = false;
+    bool m_bAttocubeKind = false;
     bool m_bAmplitudeStickKind = false;
     double m_lfStickReference1 = 0.0;
     double m_lfStickReference2 = 0.0;

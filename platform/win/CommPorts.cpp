@@ -26,14 +26,14 @@ struct SpeedCode_t
     speed_t speed;
 };
 
-constexpr SpeedCode_t SPEEDS[] = {{CBR_1200, B1200},    {CBR_2400, B2400},   {CBR_4800, B4800},
-                                  {CBR_9600, B9600},    {CBR_19200, B19200}, {CBR_57600, B57600},
-                                  {CBR_115200, B115200}};
+constexpr SpeedCode_t SPEEDS[] = {{CBR_1200, B1200},   {CBR_2400, B2400},    {CBR_4800, B4800},
+                                  {CBR_9600, B9600},   {CBR_19200, B19200},  {CBR_38400, B38400},
+                                  {CBR_57600, B57600}, {CBR_115200, B115200}};
 
 // Bits of a byte on an 8N1 line: start, eight data, stop.
 constexpr DWORD BITS_PER_BYTE = 10;
 constexpr std::int64_t WRITE_MARGIN_MS = 1000;
-// The speed assumed for the write bound when the line has none of the seven.
+// The speed assumed for the write bound when the line has none of the eight.
 constexpr DWORD SLOWEST_BAUD_RATE = CBR_1200;
 
 class CCommPort : public CKernelObject

@@ -21,6 +21,7 @@ inline constexpr DWORD CBR_2400 = 2400;
 inline constexpr DWORD CBR_4800 = 4800;
 inline constexpr DWORD CBR_9600 = 9600;
 inline constexpr DWORD CBR_19200 = 19200;
+inline constexpr DWORD CBR_38400 = 38400;
 inline constexpr DWORD CBR_57600 = 57600;
 inline constexpr DWORD CBR_115200 = 115200;
 
@@ -54,7 +55,7 @@ BOOL IsCharacterDevicePath(LPCSTR path);
 // terminal device, does not exist, or another open holds it.
 HANDLE OpenCommPort(LPCSTR devicePath);
 BOOL GetCommState(HANDLE port, LPDCB dcb);
-// Only 8 data bits, no parity, one stop bit and the seven speeds; FALSE and nothing changed for
+// Only 8 data bits, no parity, one stop bit and the eight speeds; FALSE and nothing changed for
 // anything else. fOutxDsrFlow and fDsrSensitivity must be off.
 BOOL SetCommState(HANDLE port, const DCB* dcb);
 // Fills the count of received bytes; errors is always set to 0. FALSE for a lost port.

@@ -1,10 +1,15 @@
 #include "modes/DialogApproachBeetle.h"
 #include "common/MessageBoxRecorder.h"
 
+#include "acquisition/AttocubeSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/ScanningOffsets.h"
+#include "devices/AttocubeUnit.h"
+#include "devices/PositionerControllerSimulator.h"
+#include "devices/SerialDeviceManager.h"
+#include "devices/SerialPortManager.h"
 #include "modes/ApproachTestFixture.h"
 #include "modes/DialogFineApproachParameters.h"
 #include "platform/ui/Dialog.h"
@@ -827,5 +832,127 @@ TEST_F(InertialPanelTest, AStabilisationStepTheBoardNeverEndsStopsAtItsBound)
     EXPECT_LT(ulTaken, 100u + CDialogApproachBeetle::ONE_STEP_MARGIN_MS + TEST_BOUND_MS);
     EXPECT_TRUE(BoardAtRest());
     EXPECT_EQ(m_pDPRam->GetDPRamWord2(), 13);
+}
+// The "Attocube" kind over a positioner controller on COM1 (COM2 disabled), looked for as the
+// acquisition's start does, with the axes X 1, Y 2, Z 3 unless a test changes them; three steps
+// at 1000 Hz.
+class AttocubePanelTest : public InertialPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        InertialPanelTest::SetUp();
+        ASSERT_FALSE(m_controller.GetSlavePath().empty());
+        m_pIni->SetString("Serial Ports", "COM1", m_controller.GetSlavePath().c_str());
+        m_pIni->SetString("Serial Ports", "COM2", "");
+        m_pPorts = std::make_unique<CSerialPortManager>();
+        SetSerialPortManager(m_pPorts.get());
+        SetSerialDeviceManager(&m_devices);
+        m_pAxes = std::make_unique<CAttocubeSettings>();
+        SetAttocubeSettings(m_pAxes.get());
+        m_head.m_strApproach = "Attocube";
+        m_pIni->SetNumber("Attocube Approach", "Approach's frequency", 1000.0);
+        m_pIni->SetNumber("Attocube Approach", "Approach's number of steps", 3.0);
+        m_pIni->SetString("Attocube Approach", "Approach movement mode", "Step");
+    }
+    void TearDown() override
+    {
+        m_pPanel.reset();
+        SetAttocubeSettings(nullptr);
+        m_pAxes.reset();
+        m_devices.DeleteDevice(SERIAL_DEVICE_ATTOCUBE);
+        SetSerialDeviceManager(nullptr);
+        SetSerialPortManager(nullptr);
+        InertialPanelTest::TearDown();
+    }
+    // The commands the controller got, once it has got the number of them.
+    std::vector<std::string> Commands(std::size_t iCount)
+    {
+        PumpMessagesUntil([&] { return m_controller.GetTexts().size() >= iCount; }, TEST_BOUND_MS);
+        return m_controller.GetTexts();
+    }
+
+    CPositionerControllerSimulator m_controller{"ANC300 sim 2.0"};
+    std::unique_ptr<CSerialPortManager> m_pPorts;
+    CSerialDeviceManager m_devices;
+    std::unique_ptr<CAttocubeSettings> m_pAxes;
+};
+
+TEST_F(AttocubePanelTest, ThePanelNamesTheControllerAndSendsItsVoltageFrequencyAndEachMoveToThePresentAxes)
+{
+    m_pIni->SetNumber("Attocube Approach", "Approach's amplitude", 30.0);
+    m_devices.Detect(true, 0);
+    Panel("Attocube");
+    ASSERT_NE(GetAttocubeUnit(), nullptr) << "made by the panel";
+    EXPECT_EQ(Text(IDC_STATIC_APPROACH_NAME), "ANC300 sim 2.0");
+    EXPECT_FALSE(Visible(IDC_EDIT_DELAY_TIME));
+    EXPECT_FALSE(Visible(IDC_BEETLE_CHECK_FAST_RESPONSE));
+    EXPECT_TRUE(Visible(IDC_BEETLE_CHECK_MAS_X));
+    EXPECT_DOUBLE_EQ(m_pPanel->GetMaxAmplitude(false), 70.0);
+    EXPECT_EQ(Commands(8), (std::vector<std::string>{"ver", "ver", "setv 1 30", "setv 2 30", "setv 3 30",
+                                                     "setf 1 1000", "setf 2 1000", "setf 3 1000"}));
+
+    // A withdraw of three steps: the axes to step mode, the move, and grounded once its time is over.
+    m_controller.ClearCommands();
+    Press(IDC_BEETLE_CHECK_MAS_Z, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_EQ(Commands(7), (std::vector<std::string>{"setm 1 stp", "setm 2 stp", "setm 3 stp", "stepd 3 3",
+                                                     "setm 1 gnd", "setm 2 gnd", "setm 3 gnd"}));
+    EXPECT_TRUE(m_pLockInBoard->GetActionRecords(DO_APPROACH_BEETLE).empty()) << "no waveform from the board";
+    EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MAS_Z));
+
+    // X without a positioner: no X buttons, and a voltage change goes to Y and Z only.
+    m_pAxes->SetXAxis(0);
+    Panel("Attocube");
+    EXPECT_FALSE(Visible(IDC_BEETLE_CHECK_MAS_X));
+    m_controller.ClearCommands();
+    Edit(IDC_EDIT_AMPLITUDE)->SetValue(42.0);
+    EXPECT_EQ(Commands(2), (std::vector<std::string>{"setv 2 42", "setv 3 42"}));
+
+    // Continuous towards -Y: "c" for the count, until the button is let go.
+    m_controller.ClearCommands();
+    m_pPanel->CheckDlgButton(IDC_RADIO_BEETLE_STEP, BST_UNCHECKED);
+    Press(IDC_RADIO_BEETLE_CONTINUOUS, true);
+    Press(IDC_BEETLE_CHECK_MENOS_Y, true);
+    EXPECT_TRUE(m_pPanel->IsMoving());
+    Press(IDC_BEETLE_CHECK_MENOS_Y, false);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    EXPECT_EQ(Commands(5), (std::vector<std::string>{"setm 2 stp", "setm 3 stp", "stepu 2 c", "setm 2 gnd",
+                                                     "setm 3 gnd"}));
+
+    // The stabilisation's step sets axes 1 to 3 whatever the settings say.
+    m_controller.ClearCommands();
+    m_pPanel->OneStepMotion(true);
+    EXPECT_EQ(Commands(7), (std::vector<std::string>{"setm 1 stp", "setm 2 stp", "setm 3 stp", "stepd 3 3",
+                                                     "setm 1 gnd", "setm 2 gnd", "setm 3 gnd"}));
+
+    // A panel that goes while its positioner moves grounds it first; the controller goes with it.
+    m_controller.ClearCommands();
+    m_pPanel->CheckDlgButton(IDC_RADIO_BEETLE_STEP, BST_UNCHECKED);
+    Press(IDC_RADIO_BEETLE_CONTINUOUS, true);
+    Press(IDC_BEETLE_CHECK_MENOS_Z, true);
+    ASSERT_TRUE(m_pPanel->IsMoving());
+    EXPECT_EQ(Commands(3), (std::vector<std::string>{"setm 2 stp", "setm 3 stp", "stepu 3 c"}));
+    m_controller.ClearCommands();
+    m_pPanel.reset();
+    EXPECT_EQ(Commands(2), (std::vector<std::string>{"setm 2 gnd", "setm 3 gnd"}));
+    EXPECT_EQ(GetAttocubeUnit(), nullptr);
+}
+
+TEST_F(AttocubePanelTest, WithoutAControllerThePanelSaysSoAndStaysHidden)
+{
+    m_controller.SetSilent(true);
+    m_devices.Detect(true, 0);
+    m_pPanel = std::make_unique<CDialogApproachBeetle>();
+    ASSERT_TRUE(m_pPanel->CreateHidden());
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogApproachBeetle::ATTOCUBE_NOT_FOUND_TEXT);
+    EXPECT_FALSE(m_pPanel->IsWindowVisible());
+    EXPECT_EQ(GetAttocubeUnit(), nullptr);
+    // Its motions send nothing and leave nothing running.
+    Press(IDC_BEETLE_CHECK_MAS_Z, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_TRUE(m_controller.GetTexts().empty() ||
+                m_controller.GetTexts() == std::vector<std::string>{"ver"});
 }
 } // namespace

@@ -152,12 +152,13 @@ TEST(CommPorts, RefusesWhatIsNoTerminalDevice)
     EXPECT_EQ(OpenCommPort("/dev/null"), nullptr);
 }
 
-TEST(CommPorts, TakesTheSevenSpeedsAndCtsFlowOnly)
+TEST(CommPorts, TakesTheEightSpeedsAndCtsFlowOnly)
 {
     CPseudoTerminal terminal;
     HANDLE port = OpenCommPort(terminal.m_strSlave.c_str());
     ASSERT_NE(port, nullptr);
-    for (const DWORD baudRate : {CBR_1200, CBR_2400, CBR_4800, CBR_9600, CBR_19200, CBR_57600, CBR_115200})
+    for (const DWORD baudRate :
+         {CBR_1200, CBR_2400, CBR_4800, CBR_9600, CBR_19200, CBR_38400, CBR_57600, CBR_115200})
     {
         SCOPED_TRACE(baudRate);
         ASSERT_TRUE(SetLine(port, baudRate));
@@ -172,7 +173,7 @@ TEST(CommPorts, TakesTheSevenSpeedsAndCtsFlowOnly)
     termios settings = terminal.Settings();
     EXPECT_EQ(cfgetospeed(&settings), static_cast<speed_t>(B19200));
 
-    for (const DWORD baudRate : {0u, 38400u, 230400u, 300u, 12345u})
+    for (const DWORD baudRate : {0u, 230400u, 300u, 12345u})
     {
         SCOPED_TRACE(baudRate);
         EXPECT_FALSE(SetLine(port, baudRate));
