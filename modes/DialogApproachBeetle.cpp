@@ -545,7 +545,7 @@ void CDialogApproachBeetle::InitAttocube()
     SendAttocubeEditValue(m_pEditFrequency.get());
 }
 
-void CDialogApproachBeetle::SendAttocubeCommand(const char* pszPrefix, const CString& strSuffix) const
+void CDialogApproachBeetle::SendAttocubeCommand(const CString& strPrefix, const CString& strSuffix) const
 {
     CAttocubeUnit* pUnit = GetAttocubeUnit();
     const CAttocubeSettings* pAxes = GetAttocubeSettings();
@@ -555,7 +555,7 @@ void CDialogApproachBeetle::SendAttocubeCommand(const char* pszPrefix, const CSt
         if (iAxis > 0)
         {
             CString strCommand;
-            strCommand.Format("%s %d %s", pszPrefix, iAxis, strSuffix.GetString());
+            strCommand.Format("%s %d %s", strPrefix.GetString(), iAxis, strSuffix.GetString());
             pUnit->SendCommand(strCommand);
         }
 }
@@ -595,6 +595,27 @@ void CDialogApproachBeetle::SendAttocubeStep(int iDirection)
     if (!pUnit->SendCommand(strCommand))
         LogMessage("[CDialogApproachBeetle::SendAttocubeStep] The controller did not take \"%s\"",
                    strCommand.GetString());
+}
+
+CString CDialogApproachBeetle::GetPositioner() const
+{
+    return m_bAttocubeKind ? CString("Attocube") : CDialogApproach::GetPositioner();
+}
+
+BOOL CDialogApproachBeetle::SendAxisCommand(const CString& strCommand, const CString& strArgument)
+{
+    if (!m_bAttocubeKind || !GetAttocubeUnit())
+        return CDialogApproach::SendAxisCommand(strCommand, strArgument);
+    SendAttocubeCommand(strCommand, strArgument);
+    return TRUE;
+}
+
+BOOL CDialogApproachBeetle::MakeSteps()
+{
+    if (!m_bAttocubeKind || !GetAttocubeUnit())
+        return CDialogApproach::MakeSteps();
+    StartMove(m_iFineDirection);
+    return TRUE;
 }
 
 void CDialogApproachBeetle::SendAttocubeFixedAxes(const char* pszMode)

@@ -105,6 +105,21 @@ public:
     int GetNumberOfSteps() const override { return m_iFineSteps; }
     int GetSettleTime() const override { return static_cast<int>(m_lfFineWaitTime); }
     void StartStepApproach() override { WriteMotionParameters(m_iFineDirection); }
+    // The fine approach of an "Attocube" head steps the positioner between withdrawals of the
+    // board: the thread withdraws at the fine approach's withdraw time, grounds and sets the axes
+    // around each burst of steps and waits the bursts' own time.
+    CString GetPositioner() const override;
+    double GetApproachSpeed() const override
+    {
+        return m_bAttocubeKind ? m_lfFineWithdrawTime.load() : CDialogApproach::GetApproachSpeed();
+    }
+    int GetApproachStepTime() const override
+    {
+        return m_bAttocubeKind ? static_cast<int>(GetStepsDurationMs())
+                               : CDialogApproach::GetApproachStepTime();
+    }
+    BOOL SendAxisCommand(const CString& strCommand, const CString& strArgument) override;
+    BOOL MakeSteps() override;
     int GetMovementMode() const { return m_iMovementMode; }
     int GetCurrentDirection() const { return m_iCurrentDirection; }
     CString GetWaveKind() const { return m_strWaveKind; }
@@ -212,7 +227,7 @@ private:
     // panel hidden when no controller answered.
     void InitAttocube();
     // "prefix axis suffix" to each of X, Y and Z that has a positioner, in this order.
-    void SendAttocubeCommand(const char* pszPrefix, const CString& strSuffix) const;
+    void SendAttocubeCommand(const CString& strPrefix, const CString& strSuffix) const;
     // The amplitude as "setv", the frequency as "setf"; another edit sends nothing.
     void SendAttocubeEditValue(const CNumericEdit* pEdit) const;
     // One move of the direction's axis: "stepd" towards plus, "stepu" towards minus, the count or

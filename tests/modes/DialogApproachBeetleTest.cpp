@@ -955,4 +955,43 @@ TEST_F(AttocubePanelTest, WithoutAControllerThePanelSaysSoAndStaysHidden)
     EXPECT_TRUE(m_controller.GetTexts().empty() ||
                 m_controller.GetTexts() == std::vector<std::string>{"ver"});
 }
+TEST_F(AttocubePanelTest, TheFineApproachStepsThePositionerBetweenTheBoardsWithdrawalsUntilInRange)
+{
+    StartThread();
+    m_devices.Detect(true, 0);
+    Panel("Attocube");
+    Press(IDC_CHECK_BEETLE_FINE_APPROACH, true);
+    m_pPanel->SetFineApproachParameters(50.0, 20.0, 0.5, 0.25, 5);
+    // The board ends each withdrawal as soon as it is asked for one.
+    std::atomic<bool> bStop{false};
+    std::thread board(
+        [&]
+        {
+            std::size_t iAnswered = 0;
+            while (!bStop)
+            {
+                const std::size_t iAsked = m_pLockInBoard->GetActionRecords(DO_ZWITHDRAW_APPROACH).size();
+                if (iAsked > iAnswered)
+                {
+                    iAnswered = iAsked;
+                    Board().SendWord(DPRAM_WORD_TRANSFER, 1);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    m_controller.ClearCommands();
+    ClearPosts();
+    Press(IDC_BEETLE_CHECK_MENOS_Z, true);
+    const bool bNotified =
+        Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_NOTIFY).empty(); }, TEST_BOUND_MS) != FALSE;
+    bStop = true;
+    board.join();
+    ASSERT_TRUE(bNotified);
+    EXPECT_EQ(Commands(7), (std::vector<std::string>{"setm 1 stp", "setm 2 stp", "setm 3 stp", "stepu 3 5",
+                                                     "setm 1 gnd", "setm 2 gnd", "setm 3 gnd"}));
+    m_pPanel->SendMessage(WM_APPROACH_NOTIFY, PostsOf(WM_APPROACH_NOTIFY).back().wParam, 0);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogApproachBeetle::IN_RANGE_TEXT);
+}
 } // namespace
