@@ -79,7 +79,7 @@ TEST_F(SerialPortManagerTest, ThePortListHoldsTheNumbersWhoseDevicesExist)
 TEST_F(SerialPortManagerTest, ABadSpeedGivesNullAndTheNextOpenSucceeds)
 {
     CControlUnitSimulator& unit = AddUnit(3);
-    EXPECT_EQ(m_pManager->OpenPortNumber(38400, 3, FALSE), nullptr);
+    EXPECT_EQ(m_pManager->OpenPortNumber(230400, 3, FALSE), nullptr);
     HANDLE hPort = m_pManager->OpenPortNumber(19200, 3, TRUE);
     ASSERT_NE(hPort, nullptr);
     EXPECT_EQ(unit.GetLineBaudRate(), 19200);

@@ -602,61 +602,46 @@ TEST_F(InertialPanelTest, TheGamepadThrottleSetsTheSlidersFrequencyUnlessItIsFix
 class InertialPanelGamepadTest : public InertialPanelTest
 {
 protected:
-    void SetUp() override
-    {
-        InertialPanelTest::SetUp();
-        CGameInput::SetDeviceFolder("");
-    }
     void TearDown() override
     {
         if (m_pPanel)
             m_pPanel->SetGamepad(nullptr);
-        m_pJoystick.reset();
-        m_pPad.reset();
-        CGameInput::RemoveScriptedDevices();
-        CGameInput::SetDeviceFolder("/dev/input");
+        m_gamepad.Unplug();
         InertialPanelTest::TearDown();
     }
     // A new pad for the panel shown now.
     CJoystick& Gamepad()
     {
-        m_pJoystick.reset();
-        m_pPad.reset();
-        CGameInput::RemoveScriptedDevices();
         GameInputDescription_t description = CScriptedGamepad::Description("Logitech Cordless RumblePad 2");
         for (GameInputAxis_t& axis : description.arrAxes)
             if (axis.iCode == ABS_Z || axis.iCode == ABS_RZ)
                 axis = {axis.iCode, -10000, 10000};
-        m_pPad = std::make_unique<CScriptedGamepad>(description);
-        m_pJoystick = std::make_unique<CJoystick>(m_pPanel->m_hWnd, 50);
-        m_pJoystick->SetPolling(false);
-        EXPECT_TRUE(m_pJoystick->Poll(false));
-        m_pPanel->SetGamepad(m_pJoystick.get());
-        return *m_pJoystick;
+        CJoystick& reader = m_gamepad.Plug(m_pPanel->m_hWnd, description);
+        m_pPanel->SetGamepad(&reader);
+        return reader;
     }
     // The pad's state read and its messages handled, with the clicks they post.
     void Poll()
     {
-        ASSERT_TRUE(m_pJoystick->Poll(true));
+        ASSERT_TRUE(m_gamepad.Reader().Poll(true));
         PumpPendingMessages();
         PumpPendingMessages();
     }
     void Button(int iIndex, bool bPressed)
     {
-        m_pPad->Button(iIndex, bPressed);
+        m_gamepad.Pad().Button(iIndex, bPressed);
         Poll();
     }
     // The right stick; a raw value of 5750 reads as half its deflection past the dead zone.
     void Stick(int x, int y)
     {
-        m_pPad->Axis(ABS_Z, x);
-        m_pPad->Axis(ABS_RZ, y);
+        m_gamepad.Pad().Axis(ABS_Z, x);
+        m_gamepad.Pad().Axis(ABS_RZ, y);
         Poll();
     }
     bool Ticked(int nID) const { return m_pPanel->IsDlgButtonChecked(nID) == BST_CHECKED; }
 
-    std::unique_ptr<CScriptedGamepad> m_pPad;
-    std::unique_ptr<CJoystick> m_pJoystick;
+    CTestGamepad m_gamepad;
 };
 
 TEST_F(InertialPanelGamepadTest,
