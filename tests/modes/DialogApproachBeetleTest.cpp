@@ -5,6 +5,7 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/LongTimeZStabilizationData.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ScanningOffsets.h"
 #include "devices/AttocubeUnit.h"
 #include "devices/PositionerControllerSimulator.h"
@@ -939,7 +940,14 @@ TEST_F(AttocubePanelTest, WithoutAControllerThePanelSaysSoAndStaysHidden)
     ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
     EXPECT_TRUE(m_controller.GetTexts().empty() ||
                 m_controller.GetTexts() == std::vector<std::string>{"ver"});
+    // The stabilisation's step is not made, and the tip is not left withdrawn by it.
+    m_pLockInBoard->ClearActionRecords();
+    m_pPanel->OneStepMotion(true);
+    EXPECT_TRUE(m_pLockInBoard->GetActionRecords(DO_ZWITHDRAW).empty());
+    ASSERT_NE(GetMicro(), nullptr);
+    EXPECT_FALSE(GetMicro()->IsWithdrawing());
 }
+
 TEST_F(AttocubePanelTest, TheFineApproachStepsThePositionerBetweenTheBoardsWithdrawalsUntilInRange)
 {
     StartThread();
