@@ -1303,6 +1303,12 @@ void CDialogApproachBeetle::OneStepMotion(bool bWithdraw)
             "[CDialogApproachBeetle::OneStepMotion] A motion runs: the stabilisation's step is not made");
         return;
     }
+    // Without its controller a positioner makes no step, and the scan's tip stays where it is.
+    if (m_bAttocubeKind && !GetAttocubeUnit())
+    {
+        LogMessage("[CDialogApproachBeetle::OneStepMotion] No positioner controller: no step is made");
+        return;
+    }
     if (!IsChecked(IDC_RADIO_BEETLE_STEP))
         CheckRadio(IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, IDC_RADIO_BEETLE_STEP);
     CheckDlgButton(IDC_CHECK_BEETLE_FINE_APPROACH, BST_UNCHECKED);
@@ -1320,14 +1326,7 @@ void CDialogApproachBeetle::OneStepMotion(bool bWithdraw)
     if (pMicro)
         pMicro->ZWithdraw(FALSE);
     if (m_bAttocubeKind)
-    {
-        if (!GetAttocubeUnit())
-        {
-            m_iCurrentDirection = 0;
-            return;
-        }
         SendAttocubeFixedAxes("stp");
-    }
     TakeMotionValues();
     StartMove(iDirection);
     // The steps' end, or the bound past their duration: the board is stopped either way.

@@ -941,10 +941,11 @@ TEST_F(AttocubePanelTest, WithoutAControllerThePanelSaysSoAndStaysHidden)
     EXPECT_TRUE(m_controller.GetTexts().empty() ||
                 m_controller.GetTexts() == std::vector<std::string>{"ver"});
     // The stabilisation's step is not made, and the tip is not left withdrawn by it.
+    ASSERT_NE(GetMicro(), nullptr);
+    ASSERT_FALSE(GetMicro()->IsWithdrawing());
     m_pLockInBoard->ClearActionRecords();
     m_pPanel->OneStepMotion(true);
     EXPECT_TRUE(m_pLockInBoard->GetActionRecords(DO_ZWITHDRAW).empty());
-    ASSERT_NE(GetMicro(), nullptr);
     EXPECT_FALSE(GetMicro()->IsWithdrawing());
 }
 
