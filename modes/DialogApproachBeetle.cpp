@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <thread>
 #include <utility>
@@ -116,7 +117,20 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"Button", "Fast response mode", CHECK, 156, 328, 56, 10, IDC_BEETLE_CHECK_FAST_RESPONSE},
     {"Button", "Release Clamps", BS_PUSHBUTTON | WS_TABSTOP, 8, 326, 70, 14, IDC_BUTTON_RELEASE_CLAMPS},
     {"Button", "Fit Z Offset", BS_PUSHBUTTON | WS_TABSTOP, 82, 326, 70, 14, IDC_BUTTON_BEETLE_FIT_Z_OFFSET},
+    // Where the wave and polarity groups are, which the positioner's kind does not show.
+    {"Button", "Axes assignment:", BS_GROUPBOX, 4, 218, 208, 40, IDC_STATIC_ATTOCUBE_AXES},
+    {"Static", "X", SS_LEFT, 12, 232, 10, 10, IDC_STATIC_ATTOCUBE_X},
+    {"Static", "Y", SS_LEFT, 80, 232, 10, 10, IDC_STATIC_ATTOCUBE_Y},
+    {"Static", "Z", SS_LEFT, 148, 232, 10, 10, IDC_STATIC_ATTOCUBE_Z},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 24, 230, 44, 60, IDC_COMBO_ATTOCUBE_X},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 92, 230, 44, 60, IDC_COMBO_ATTOCUBE_Y},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 160, 230, 44, 60, IDC_COMBO_ATTOCUBE_Z},
 };
+// The positioner's axis controls, shown for the "Attocube" kind only.
+constexpr int ATTOCUBE_AXIS_CONTROLS[] = {
+    IDC_STATIC_ATTOCUBE_AXES, IDC_STATIC_ATTOCUBE_X, IDC_STATIC_ATTOCUBE_Y, IDC_STATIC_ATTOCUBE_Z,
+    IDC_COMBO_ATTOCUBE_X,     IDC_COMBO_ATTOCUBE_Y,  IDC_COMBO_ATTOCUBE_Z};
+constexpr const char* NO_AXIS = "None";
 // The parameter rows: label, edit and the scroll bar that steps it.
 struct Row_t
 {
@@ -240,6 +254,8 @@ ON_COMMAND(IDC_CHECK_BEETLE_FINE_APPROACH, &CDialogApproachBeetle::OnFineApproac
 ON_COMMAND(IDC_BEETLE_CHECK_FAST_RESPONSE, &CDialogApproachBeetle::OnFastResponse)
 ON_COMMAND(IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS, &CDialogApproachBeetle::OnFineApproachSettings)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_OUTPUT_CHANNEL, &CDialogApproachBeetle::OnOutputChannelChanged)
+ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_COMBO_ATTOCUBE_X, IDC_COMBO_ATTOCUBE_Z,
+                 &CDialogApproachBeetle::OnAttocubeAxisChanged)
 ON_COMMAND(IDC_BUTTON_RELEASE_CLAMPS, &CDialogApproachBeetle::OnReleaseClamps)
 ON_COMMAND(IDC_BUTTON_BEETLE_FIT_Z_OFFSET, &CDialogApproachBeetle::OnFitZOffset)
 ON_MESSAGE(WM_MOTION_THREAD_FINISHED, &CDialogApproachBeetle::OnMotionThreadFinished)
@@ -529,6 +545,24 @@ void CDialogApproachBeetle::InitAttocube()
                           IDC_BEETLE_CHECK_FAST_RESPONSE})
         Show(nID, false);
     m_pEditFrequency->SetDecimals(0);
+    for (const int nID : ATTOCUBE_AXIS_CONTROLS)
+        Show(nID, true);
+    const CAttocubeSettings* pAxes = GetAttocubeSettings();
+    for (const auto& [nID, iAxis] : {std::pair{IDC_COMBO_ATTOCUBE_X, pAxes ? pAxes->GetXAxis() : 0},
+                                     {IDC_COMBO_ATTOCUBE_Y, pAxes ? pAxes->GetYAxis() : 0},
+                                     {IDC_COMBO_ATTOCUBE_Z, pAxes ? pAxes->GetZAxis() : 0}})
+    {
+        auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(nID));
+        if (!pCombo)
+            continue;
+        pCombo->ResetContent();
+        for (const char* pszItem : {"1", "2", "3", NO_AXIS})
+            pCombo->AddString(pszItem);
+        CString strAxis = NO_AXIS;
+        if (iAxis > 0)
+            strAxis.Format("%d", iAxis);
+        pCombo->SelectString(-1, strAxis);
+    }
     if (CSerialDeviceManager* pManager = GetSerialDeviceManager();
         pManager && pManager->IsDetected(SERIAL_DEVICE_ATTOCUBE))
         pManager->CreateDevice(SERIAL_DEVICE_ATTOCUBE);
@@ -597,6 +631,24 @@ void CDialogApproachBeetle::SendAttocubeStep(int iDirection)
                    strCommand.GetString());
 }
 
+void CDialogApproachBeetle::OnAttocubeAxisChanged(UINT nID)
+{
+    auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID)));
+    CAttocubeSettings* pAxes = GetAttocubeSettings();
+    if (!pCombo || !pAxes || pCombo->GetCurSel() < 0)
+        return;
+    CString strAxis;
+    pCombo->GetLBText(pCombo->GetCurSel(), strAxis);
+    const int iAxis = strAxis == NO_AXIS ? 0 : std::atoi(strAxis.GetString());
+    if (nID == IDC_COMBO_ATTOCUBE_X)
+        pAxes->SetXAxis(iAxis);
+    else if (nID == IDC_COMBO_ATTOCUBE_Y)
+        pAxes->SetYAxis(iAxis);
+    else
+        pAxes->SetZAxis(iAxis);
+    UpdateDirectionButtons();
+}
+
 CString CDialogApproachBeetle::GetPositioner() const
 {
     return m_bAttocubeKind ? CString("Attocube") : CDialogApproach::GetPositioner();
@@ -640,6 +692,8 @@ void CDialogApproachBeetle::ApplyKindLayout()
           IDC_STATIC_OUTPUT_CHANNEL, IDC_COMBO_OUTPUT_CHANNEL, IDC_BUTTON_RELEASE_CLAMPS,
           IDC_BUTTON_BEETLE_FIT_Z_OFFSET, IDC_BEETLE_CHECK_ROTATE_CLOCKWISE,
           IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE})
+        Show(nID, false);
+    for (const int nID : ATTOCUBE_AXIS_CONTROLS)
         Show(nID, false);
     for (const int nID : WAVE_RADIOS)
         Show(nID, false);

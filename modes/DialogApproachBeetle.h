@@ -191,6 +191,9 @@ protected:
     void OnAmplitudeLimit();
     void OnAbsoluteValueInStop();
     void OnOutputChannelChanged();
+    // An axis list of the positioner changed: its microscope axis moves with that controller axis,
+    // or with none, and its buttons follow.
+    void OnAttocubeAxisChanged(UINT nID);
     void OnReleaseClamps();
     void OnFineApproach();
     void OnFastResponse();

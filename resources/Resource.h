@@ -3535,3 +3535,11 @@
 #define IDC_STATIC_LITHO_CURVES_X_AMPLITUDE_LABEL 1966
 #define IDC_STATIC_LITHO_CURVES_Y_AMPLITUDE_LABEL 1982
 #define ID_PROCESS_ADD_CURVE            39605
+// Coarse approach: the positioner controller's axes on the Move panel
+#define IDC_STATIC_ATTOCUBE_AXES        29000
+#define IDC_STATIC_ATTOCUBE_X           29001
+#define IDC_STATIC_ATTOCUBE_Y           29002
+#define IDC_STATIC_ATTOCUBE_Z           29003
+#define IDC_COMBO_ATTOCUBE_X            29004
+#define IDC_COMBO_ATTOCUBE_Y            29005
+#define IDC_COMBO_ATTOCUBE_Z            29006

@@ -887,9 +887,18 @@ TEST_F(AttocubePanelTest, ThePanelNamesTheControllerAndSendsItsVoltageFrequencyA
     EXPECT_TRUE(m_pLockInBoard->GetActionRecords(DO_APPROACH_BEETLE).empty()) << "no waveform from the board";
     EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MAS_Z));
 
-    // X without a positioner: no X buttons, and a voltage change goes to Y and Z only.
-    m_pAxes->SetXAxis(0);
+    // X set to "None" in its list: no X buttons, and a voltage change goes to Y and Z only.
+    EXPECT_TRUE(Visible(IDC_COMBO_ATTOCUBE_X));
+    EXPECT_EQ(Text(IDC_COMBO_ATTOCUBE_Z), "3");
+    auto* pXAxis = dynamic_cast<CComboBox*>(m_pPanel->GetDlgItem(IDC_COMBO_ATTOCUBE_X));
+    ASSERT_NE(pXAxis, nullptr);
+    pXAxis->SelectString(-1, "None");
+    m_pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_ATTOCUBE_X, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(pXAxis->m_hWnd));
+    EXPECT_EQ(m_pAxes->GetXAxis(), 0);
+    EXPECT_FALSE(Visible(IDC_BEETLE_CHECK_MAS_X));
     Panel("Attocube");
+    EXPECT_EQ(Text(IDC_COMBO_ATTOCUBE_X), "None");
     EXPECT_FALSE(Visible(IDC_BEETLE_CHECK_MAS_X));
     m_controller.ClearCommands();
     Edit(IDC_EDIT_AMPLITUDE)->SetValue(42.0);

@@ -126,4 +126,10 @@ TEST_F(CoarseApproachTour, AnAttocubeHeadsMovePanelNamesItsControllerAndStepsIts
                                         "setm 2 gnd", "setm 3 gnd"}));
     EXPECT_TRUE(
         WaitFor("the Withdraw button free", [&] { return !panel.IsChecked(IDC_BEETLE_CHECK_MAS_Z); }));
+
+    // The head has no X positioner: chosen in the axes' lists, its buttons go.
+    EXPECT_TRUE(panel.GetControl(IDC_BEETLE_CHECK_MAS_X)->IsWindowVisible());
+    ASSERT_TRUE(panel.Choose(IDC_COMBO_ATTOCUBE_X, "None"));
+    EXPECT_FALSE(panel.GetControl(IDC_BEETLE_CHECK_MAS_X)->IsWindowVisible());
+    EXPECT_FALSE(panel.GetControl(IDC_BEETLE_CHECK_MENOS_X)->IsWindowVisible());
 }
