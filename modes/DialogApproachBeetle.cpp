@@ -81,6 +81,8 @@ constexpr int FALLBACK_OUTPUT_CHANNEL = 14;
 constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 constexpr DWORD RADIO = BS_AUTORADIOBUTTON | WS_TABSTOP;
 constexpr DWORD CHECK = BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr int ROWS_TOP = 94;
+constexpr int ROW_HEIGHT = 15;
 const CDialog::UnitItem_t CONTROLS[] = {
     {"Static", "", SS_LEFT, 8, 4, 200, 10, IDC_STATIC_APPROACH_NAME},
     {"Button", "+Y", PUSH_CHECK, 60, 16, 44, 14, IDC_BEETLE_CHECK_MAS_Y},
@@ -125,6 +127,10 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 24, 230, 44, 60, IDC_COMBO_ATTOCUBE_X},
     {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 92, 230, 44, 60, IDC_COMBO_ATTOCUBE_Y},
     {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 160, 230, 44, 60, IDC_COMBO_ATTOCUBE_Z},
+    // The gamepad's slow mode lights beside the frequency it slows; the program sets them.
+    {"Button", "", BS_CHECKBOX, 188, ROWS_TOP + 3 * ROW_HEIGHT + 1, 12, 10, IDC_CHECK_BEETLE_FRECUENCY_TURBO},
+    {"Button", "", BS_CHECKBOX, 188, ROWS_TOP + 4 * ROW_HEIGHT + 1, 12, 10,
+     IDC_CHECK_BEETLE_SLOW_FRECUENCY_TURBO},
 };
 // The positioner's axis controls, shown for the "Attocube" kind only.
 constexpr int ATTOCUBE_AXIS_CONTROLS[] = {
@@ -156,8 +162,6 @@ constexpr Row_t ROWS[] = {
     {IDC_STATIC_BEETLE_WITHDRAW_SPEED, "Withdraw speed (nm/s):", IDC_EDIT_BEETLE_WITHDRAW_SPEED,
      IDC_SCROLL_BEETLE_WITHDRAW_SPEED, "Approach's withdraw speed"},
 };
-constexpr int ROWS_TOP = 94;
-constexpr int ROW_HEIGHT = 15;
 constexpr const char* MAX_AMPLITUDE_KEY = "Approach's max amplitude";
 
 constexpr int DIRECTION_BUTTONS[] = {IDC_BEETLE_CHECK_MAS_X, IDC_BEETLE_CHECK_MENOS_X,
@@ -274,6 +278,7 @@ ON_GAMEPAD_BUTTON(WM_JOYSTICK_R1)
 ON_GAMEPAD_BUTTON(WM_JOYSTICK_C)
 ON_GAMEPAD_BUTTON(WM_JOYSTICK_R2)
 ON_MESSAGE(WM_JOYSTICK_START, &CDialogApproachBeetle::OnJoystickStart)
+ON_MESSAGE(WM_REFRESH_TURBO_LED, &CDialogApproachBeetle::OnRefreshTurboLed)
 ON_MESSAGE(WM_JOYSTICK_STICK, &CDialogApproachBeetle::OnJoystickStick)
 ON_MESSAGE(WM_JOYSTICK_BUTTON10, &CDialogApproachBeetle::OnJoystickButton10)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogApproachBeetle::OnNumericChanged)
@@ -971,12 +976,25 @@ bool CDialogApproachBeetle::IsGamepadSlowMode(bool bFastFrequency) const
 
 double CDialogApproachBeetle::GetMotionFrequency() const
 {
-    return m_motion.lfFrequency * (IsGamepadSlowMode(true) ? GAMEPAD_SLOW_FACTOR : 1.0);
+    if (!IsGamepadSlowMode(true))
+        return m_motion.lfFrequency;
+    PostTurboLedRefresh();
+    return m_motion.lfFrequency * GAMEPAD_SLOW_FACTOR;
 }
 
 double CDialogApproachBeetle::GetMotionSlowFrequency() const
 {
-    return m_motion.lfSlowFrequency * (IsGamepadSlowMode(false) ? GAMEPAD_SLOW_FACTOR : 1.0);
+    if (!IsGamepadSlowMode(false))
+        return m_motion.lfSlowFrequency;
+    PostTurboLedRefresh();
+    return m_motion.lfSlowFrequency * GAMEPAD_SLOW_FACTOR;
+}
+
+void CDialogApproachBeetle::PostTurboLedRefresh() const
+{
+    // Asked from the watcher and the acquisition thread too: the light is set on the GUI thread.
+    if (const HWND hPanel = m_hWnd)
+        ::PostMessage(hPanel, WM_REFRESH_TURBO_LED, 0, 0);
 }
 
 double CDialogApproachBeetle::GetStepsDurationMs() const
@@ -1507,6 +1525,7 @@ void CDialogApproachBeetle::EndMotion(bool bRestartThread, bool bWithdraw)
     ApplyFineApproach();
     SetMotionInterlocks(true, false);
     m_iCurrentDirection = 0;
+    RefreshTurboLed();
 }
 
 void CDialogApproachBeetle::SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting)
@@ -1652,7 +1671,29 @@ int CDialogApproachBeetle::GamepadButtonControl(UINT message)
 LRESULT CDialogApproachBeetle::OnJoystickStart(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     RefreshParametersWhileMoving();
+    RefreshTurboLed();
     return 0;
+}
+
+LRESULT CDialogApproachBeetle::OnRefreshTurboLed(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    RefreshTurboLed();
+    return 0;
+}
+
+void CDialogApproachBeetle::RefreshTurboLed()
+{
+    const CJoystick* pGamepad = GetGamepad();
+    if (!pGamepad || !m_hWnd)
+        return;
+    const CDPRam* pDPRam = GetDPRam();
+    const int iAck = pDPRam ? pDPRam->GetDPRamActionAck() : DO_NOTHING;
+    const bool bLit = pGamepad->IsButtonPressed(WM_JOYSTICK_START) &&
+                      (iAck == DO_APPROACH_BEETLE || iAck == DO_APPROACH_INERTIAL);
+    const int nLed =
+        m_bSlowFrequencyKind ? IDC_CHECK_BEETLE_SLOW_FRECUENCY_TURBO : IDC_CHECK_BEETLE_FRECUENCY_TURBO;
+    if (IsChecked(nLed) != bLit)
+        CheckDlgButton(nLed, bLit ? BST_CHECKED : BST_UNCHECKED);
 }
 
 LRESULT CDialogApproachBeetle::OnJoystickButton10(WPARAM /*wParam*/, LPARAM /*lParam*/)
@@ -1926,6 +1967,7 @@ void CDialogApproachBeetle::SetFastResponseMode(bool bOn)
         pThread->SetAction(m_iSavedThreadAction);
     if (pBar)
         pBar->EnableBar(true);
+    RefreshTurboLed();
 }
 
 void CDialogApproachBeetle::RequestFastDirection(int iDirection)

@@ -16,6 +16,8 @@ inline constexpr UINT WM_MOTION_THREAD_FINISHED = 0x8015;
 inline constexpr UINT WM_MOTION_IN_RANGE = 0x8024;
 inline constexpr UINT WM_MOTION_STEPS_DONE = 0x8025;
 inline constexpr UINT WM_REAR_CLAMP_LIMIT = 0x80D4;
+// To the panel from itself, from any thread: the gamepad's slow-mode light is to be set again.
+inline constexpr UINT WM_REFRESH_TURBO_LED = 0x8113;
 
 // The approach panel of heads whose coarse approach is an inertial slider or an inch-walker: the
 // board makes the waveform from a block of parameters the panel writes, and a watcher thread
@@ -209,6 +211,7 @@ protected:
     LRESULT OnJoystickAxis(WPARAM wParam, LPARAM lParam);
     // Start pressed or let go: the running motion takes the slowed or the full frequencies.
     LRESULT OnJoystickStart(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRefreshTurboLed(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickStick(WPARAM wParam, LPARAM lParam);
     // The inch-walker's clamps follow the gamepad's tenth button.
     LRESULT OnJoystickButton10(WPARAM wParam, LPARAM lParam);
@@ -240,6 +243,10 @@ private:
     static void SendAttocubeFixedAxes(const char* pszMode);
     // Start held alone on the gamepad (for the fast frequency: no letter button held with it).
     bool IsGamepadSlowMode(bool bFastFrequency) const;
+    // The light beside the frequency the gamepad slows (the slow one where it shows) is lit while
+    // Start is held and the board runs an inertial motion. GUI thread.
+    void RefreshTurboLed();
+    void PostTurboLedRefresh() const;
     // The edit a stick scales: the amplitude, the slow frequency or the frequency, by kind.
     CNumericColorEdit* GetStickSpeedEdit() const;
     void SetStickSpeed(CNumericColorEdit* pEdit, double lfValue);

@@ -685,9 +685,13 @@ TEST_F(InertialPanelGamepadTest,
     EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
     EXPECT_DOUBLE_EQ(m_pPanel->GetMotionFrequency(), 200.0);
     EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(200.0f));
+    // The light beside the slowed frequency is lit while the board moves.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Ticked(IDC_CHECK_BEETLE_FRECUENCY_TURBO); }, TEST_BOUND_MS));
+    EXPECT_FALSE(Ticked(IDC_CHECK_BEETLE_SLOW_FRECUENCY_TURBO));
     // Start let go: the running motion takes the full frequency at once.
     Button(8, false);
     EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(1000.0f));
+    EXPECT_FALSE(Ticked(IDC_CHECK_BEETLE_FRECUENCY_TURBO));
     Button(8, true);
     Button(5, false);
     ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
