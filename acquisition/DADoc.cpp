@@ -11,6 +11,7 @@
 #include "acquisition/ActiveLever.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
+#include "acquisition/AttocubeSettings.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
@@ -28,7 +29,6 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
-#include "acquisition/ForceCaliData.h"
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -61,12 +61,9 @@
 #include "data/ImageSTMAcquired.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
-#include "devices/DeviceEnvironmentReadings.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
-#include "devices/SlotsManager.h"
 #include "devices/TessarelDigitalSignals.h"
-#include "devices/ZoltSolutionsTM.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
@@ -135,16 +132,6 @@ CDADoc::CDADoc()
     SetRearBNCData(m_pRearBNCData);
     m_pOmicronGains = new (std::nothrow) COmicronGains;
     SetOmicronGains(m_pOmicronGains);
-    // A second instance of the program does not get the slot: its companions talk to the first.
-    m_pSlotsManager = new (std::nothrow) CSlotsManager(SLOT_ZOLT);
-    if (m_pSlotsManager)
-    {
-        m_pSlotsManager->CreateServerSlot(SLOT_ZOLT);
-        SetSlotsManager(m_pSlotsManager);
-    }
-    ConnectTemperatureMonitor();
-    // Acquired images record the accessories' readings while the document runs.
-    SetEnvironmentReadingsSource(&AddDeviceEnvironmentReadings);
     m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
     ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();
@@ -158,10 +145,6 @@ CDADoc::CDADoc()
     if (!m_pInterferometerSettings)
         LogMessage("[CDADoc::CDADoc] Out of memory for the interferometer settings");
     SetInterferometerSettings(m_pInterferometerSettings);
-    m_pForceCaliData = new (std::nothrow) CForceCaliData;
-    if (!m_pForceCaliData)
-        LogMessage("[CDADoc::CDADoc] Out of memory for the force calibration");
-    SetForceCaliData(m_pForceCaliData);
     // The first head's mounted lever, as the lever file names it.
     m_tpActiveLever[0] = new (std::nothrow) CActiveLever;
     if (m_tpActiveLever[0])
@@ -179,23 +162,6 @@ CDADoc::CDADoc()
         m_pfnDeleteWizardDAData = pFactory->pfnDelete;
         SetWizardDAData(m_pWizardDAData);
     }
-}
-
-bool CDADoc::ConnectTemperatureMonitor()
-{
-    if (m_pZoltSolutionsTM)
-        return true;
-    if (!m_pSlotsManager)
-        return false;
-    auto* pMonitor = new (std::nothrow) CZoltSolutionsTM;
-    if (!pMonitor || !pMonitor->IsConnected())
-    {
-        delete pMonitor;
-        return false;
-    }
-    m_pZoltSolutionsTM = pMonitor;
-    SetZoltSolutionsTM(pMonitor);
-    return true;
 }
 
 void CDADoc::SetRemoteCommandsEnabled(bool bEnable)
@@ -230,10 +196,10 @@ void CDADoc::CreateAcquisitionObjects()
     // The serial accessories are looked for at every start; the controller connects as it is made.
     if (CSerialDeviceManager* pSerialDevices = GetSerialDeviceManager())
     {
-        // An attocube head has only its positioner's controller looked for.
+        // An "Attocube" head looks for its positioner controller instead of the accessories.
         const CHeadSettings* pHead = GetHeadSettings();
         const bool bAttocube = pHead && pHead->GetApproach() == "Attocube";
-        pSerialDevices->Detect(bAttocube, bAttocube && pHead->m_bAttocubeANC150 ? ATTOCUBE_MODEL_ANC150 : 0);
+        pSerialDevices->Detect(bAttocube, bAttocube && pHead->m_bAttocubeANC150 ? 1 : 0);
         pSerialDevices->CreateDevice(SERIAL_DEVICE_CAL9500);
         // After the controller, which the chiller may take its sample temperature from.
         pSerialDevices->CreateDevice(SERIAL_DEVICE_MINICHILLER);
@@ -286,6 +252,7 @@ void CDADoc::CreateAcquisitionObjects()
     // take the SNOM gain.
     Register(m_pJumpingSettings, SetJumpingSettings);
     Register(m_pSnomSettings, SetSnomSettings);
+    Register(m_pAttocubeSettings, SetAttocubeSettings);
     Register(m_pFastSTMSettings, SetFastSTMSettings);
     Register(m_pDynamicImpedanceData, SetDynamicImpedanceData);
     Register(m_pMFMSettings, SetMFMSettings);

@@ -235,7 +235,7 @@ public:
     CZoomPreviewSettings* m_pZoomPreviewSettings = nullptr;
     CThermoVoltageSettings* m_pThermoVoltageSettings = nullptr;
     CRemoteControlSettings* m_pRemoteControlSettings = nullptr;
-    CAttocubeSettings* m_pAttocubeSettings = nullptr;
+    std::unique_ptr<CAttocubeSettings> m_pAttocubeSettings;
     std::unique_ptr<CManipulationSettings> m_pManipulationSettings;
     COmicronGains* m_pOmicronGains = nullptr;
     std::unique_ptr<C2ndHeadSettings> m_p2ndHeadSettings;

@@ -85,7 +85,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pZoomPreviewSettings", m_pZoomPreviewSettings},
               {"m_pThermoVoltageSettings", m_pThermoVoltageSettings},
               {"m_pRemoteControlSettings", m_pRemoteControlSettings},
-              {"m_pAttocubeSettings", m_pAttocubeSettings},
+              {"m_pAttocubeSettings", m_pAttocubeSettings.get()},
               {"m_pChannelsViewerManager", m_pChannelsViewerManager.get()},
               {"m_pManipulationSettings", m_pManipulationSettings.get()},
               {"m_pOmicronGains", m_pOmicronGains},

@@ -6,6 +6,7 @@
 #include "acquisition/ActiveLever.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
+#include "acquisition/AttocubeSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ChannelsVirtualData.h"
@@ -179,6 +180,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
     UnregisterAndDelete(m_pJumpingSettings, GetJumpingSettings, SetJumpingSettings);
     UnregisterAndDelete(m_pSnomSettings, GetSnomSettings, SetSnomSettings);
+    UnregisterAndDelete(m_pAttocubeSettings, GetAttocubeSettings, SetAttocubeSettings);
     UnregisterAndDelete(m_pFastSTMSettings, GetFastSTMSettings, SetFastSTMSettings);
     UnregisterAndDelete(m_pDynamicImpedanceData, GetDynamicImpedanceData, SetDynamicImpedanceData);
     UnregisterAndDelete(m_pMFMSettings, GetMFMSettings, SetMFMSettings);

@@ -454,6 +454,16 @@ void SetSnomSettings(CSnomSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+CAttocubeSettings* GetAttocubeSettings()
+{
+    return LoadRegistered<CAttocubeSettings>();
+}
+
+void SetAttocubeSettings(CAttocubeSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}
+
 CFastSTMSettings* GetFastSTMSettings()
 {
     return LoadRegistered<CFastSTMSettings>();

@@ -175,6 +175,10 @@ CMFMSettings* GetMFMSettings();
 void SetMFMSettings(CMFMSettings* pSettings);
 CSnomSettings* GetSnomSettings();
 void SetSnomSettings(CSnomSettings* pSettings);
+// The positioner controller's axes; null until the acquisition document made them.
+class CAttocubeSettings;
+CAttocubeSettings* GetAttocubeSettings();
+void SetAttocubeSettings(CAttocubeSettings* pSettings);
 // The acquisition document's fast-scan state of an STM head.
 class CFastSTMSettings;
 CFastSTMSettings* GetFastSTMSettings();

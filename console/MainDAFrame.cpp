@@ -60,6 +60,14 @@
 #include "shell/ToolbarHelpers.h"
 #include "shell/ZoltDialogBar.h"
 
+// The gamepad's messages the approach panel takes while it shows.
+#define ON_JOYSTICK_RELAY(message)                                                                           \
+    {                                                                                                        \
+        static_cast<UINT>(message), 0, 0, 0,                                                                 \
+            ZOLT_MAP_HANDLER(pThis->RelayToShownApproachPanel(message, call.wParam, call.lParam); return 0;) \
+    }                                                                                                        \
+    ,
+
 BEGIN_MESSAGE_MAP(CMainDAFrame, CZoltMainFrame)
 ON_WM_CREATE()
 ON_WM_DESTROY()
@@ -236,6 +244,14 @@ ON_MESSAGE(WM_JOYSTICK_R1, &CMainDAFrame::OnJoystickR1)
 ON_MESSAGE(WM_JOYSTICK_R2, &CMainDAFrame::OnJoystickR2)
 ON_MESSAGE(WM_JOYSTICK_AXIS, &CMainDAFrame::OnJoystickAxis)
 ON_MESSAGE(WM_JOYSTICK_START, &CMainDAFrame::OnJoystickStart)
+ON_JOYSTICK_RELAY(WM_JOYSTICK_A)
+ON_JOYSTICK_RELAY(WM_JOYSTICK_B)
+ON_JOYSTICK_RELAY(WM_JOYSTICK_C)
+ON_JOYSTICK_RELAY(WM_JOYSTICK_X)
+ON_JOYSTICK_RELAY(WM_JOYSTICK_Y)
+ON_JOYSTICK_RELAY(WM_JOYSTICK_Z)
+ON_JOYSTICK_RELAY(WM_JOYSTICK_STICK)
+ON_JOYSTICK_RELAY(WM_JOYSTICK_BUTTON10)
 ON_MESSAGE(WM_OFFER_DUMP_MAIL, &CMainDAFrame::OnOfferDumpMail)
 ON_MESSAGE(WM_DSP_EVENT_0, &CMainDAFrame::OnTipSafeTriggered)
 ON_COMMAND(ID_CHANGE_TESSAREL_SOFTWARE, &CMainDAFrame::OnChangeTessarelSoftware)
@@ -272,6 +288,7 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_LOCKIN_TES
 ON_COMMAND_RANGE(ID_UPDATE_HARVINEX_FIRMWARE, ID_UPDATE_HARVINEX_FIRMWARE, &CMainDAFrame::OnTestTool)
 ON_UPDATE_COMMAND_UI(ID_UPDATE_HARVINEX_FIRMWARE, &CMainDAFrame::OnUpdateTestTool)
 END_MESSAGE_MAP()
+#undef ON_JOYSTICK_RELAY
 
 namespace
 {

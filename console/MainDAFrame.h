@@ -565,6 +565,8 @@ protected:
 private:
     void DestroyDialogBar(CZoltDialogBar* pBar);
     void RelayTriggerRelease(UINT message, WPARAM wParam);
+    // The gamepad's other buttons and its sticks go to the approach panel while it shows.
+    void RelayToShownApproachPanel(UINT message, WPARAM wParam, LPARAM lParam);
     // The scan is wider than a point.
     static bool HasScanSize();
     void ToggleInertialApproach(const CDialogApproach* pPanel);

@@ -315,12 +315,25 @@ LRESULT CMainDAFrame::OnJoystickEnable(WPARAM wParam, LPARAM)
     return 0;
 }
 
+void CMainDAFrame::RelayToShownApproachPanel(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CDialog* pPanel = m_pDialogApproachMotor;
+    if (pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible())
+        pPanel->PostMessage(message, wParam, lParam);
+}
+
 void CMainDAFrame::RelayTriggerRelease(UINT message, WPARAM wParam)
 {
     const CHeadSettings* pHead = GetHeadSettings();
     CDialog* pPanel = m_pDialogApproachMotor;
+    // The other panels follow the trigger as it is held and let go.
+    if (pHead && !pHead->HasSingleMotorApproach())
+    {
+        RelayToShownApproachPanel(message, wParam, 0);
+        return;
+    }
     // A single-motor head acts on the release, so that a held trigger starts one motion only.
-    if (!pHead || !pHead->HasSingleMotorApproach() || !pPanel || !pPanel->GetSafeHwnd() || wParam != 0)
+    if (!pHead || !pPanel || !pPanel->GetSafeHwnd() || wParam != 0)
         return;
     if (!pPanel->IsWindowVisible())
         OnApproach();
@@ -341,15 +354,14 @@ LRESULT CMainDAFrame::OnJoystickR2(WPARAM wParam, LPARAM)
 
 LRESULT CMainDAFrame::OnJoystickAxis(WPARAM wParam, LPARAM lParam)
 {
-    CDialog* pPanel = m_pDialogApproachMotor;
-    if (pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible())
-        pPanel->PostMessage(WM_JOYSTICK_AXIS, wParam, lParam);
+    RelayToShownApproachPanel(WM_JOYSTICK_AXIS, wParam, lParam);
     return 0;
 }
 
-LRESULT CMainDAFrame::OnJoystickStart(WPARAM wParam, LPARAM)
+LRESULT CMainDAFrame::OnJoystickStart(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != 0)
         m_bWasJoystickStartPressed = true;
+    RelayToShownApproachPanel(WM_JOYSTICK_START, wParam, lParam);
     return 0;
 }

@@ -13,6 +13,6 @@ public:
     bool m_bDetected = false;
     int m_iSpeed = 0;
     CString m_strPort;
-    // The attocube controller's model the detection probed: 1 the ANC 150, else 0.
+    // The positioner controller's model the detection used: 1 for an ANC 150, else 0.
     int m_iAttocubeModel = 0;
 };

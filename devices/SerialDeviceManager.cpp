@@ -40,19 +40,19 @@ CSerialDevice* MakeCAL9500()
     return new (std::nothrow) CCAL9500;
 }
 
-CSerialDevice* MakeAttocubeUnit()
+CSerialDevice* MakeAttocube()
 {
     return new (std::nothrow) CAttocubeUnit;
 }
 
-bool AcceptsAnyReply(const BYTE* pReply, DWORD dwCount)
+bool AcceptsAnyReply(const BYTE* /*pReply*/, DWORD dwCount)
 {
-    return pReply && dwCount > 0;
+    return dwCount > 0;
 }
 
-// The device object of each index.
+// The device object of each index; null where this program drives none.
 using DeviceMaker = CSerialDevice* (*)();
-constexpr DeviceMaker DEVICE_MAKERS[SERIAL_DEVICES] = {&MakeMinichiller, &MakeCAL9500, &MakeAttocubeUnit};
+constexpr DeviceMaker DEVICE_MAKERS[SERIAL_DEVICES] = {&MakeMinichiller, &MakeCAL9500, &MakeAttocube};
 } // namespace
 
 CSerialDeviceManager::CSerialDeviceManager() = default;
@@ -70,14 +70,14 @@ void CSerialDeviceManager::Detect(bool bAttocubeHead, int iAttocubeModel)
     DetectCAL9500();
 }
 
-void CSerialDeviceManager::DetectAttocube(int iAttocubeModel)
+void CSerialDeviceManager::DetectAttocube(int iModel)
 {
-    const bool bANC150 = iAttocubeModel == ATTOCUBE_MODEL_ANC150;
-    static constexpr char VERSION_REQUEST[] = "ver";
-    if (Probe(SERIAL_DEVICE_ATTOCUBE, bANC150 ? ATTOCUBE_ANC150_BAUD_RATE : ATTOCUBE_BAUD_RATE,
-              reinterpret_cast<const BYTE*>(VERSION_REQUEST), sizeof(VERSION_REQUEST) - 1, &AcceptsAnyReply,
-              bANC150))
-        m_tpDetectionInfo[SERIAL_DEVICE_ATTOCUBE].m_iAttocubeModel = iAttocubeModel;
+    constexpr BYTE VERSION_REQUEST[] = {'v', 'e', 'r'};
+    const bool bAnc150 = iModel == CAttocubeUnit::MODEL_ANC150;
+    Probe(SERIAL_DEVICE_ATTOCUBE, bAnc150 ? ATTOCUBE_ANC150_BAUD_RATE : ATTOCUBE_BAUD_RATE, VERSION_REQUEST,
+          sizeof(VERSION_REQUEST), &AcceptsAnyReply, bAnc150);
+    if (m_tpDetectionInfo[SERIAL_DEVICE_ATTOCUBE].m_bDetected)
+        m_tpDetectionInfo[SERIAL_DEVICE_ATTOCUBE].m_iAttocubeModel = iModel;
 }
 
 void CSerialDeviceManager::DetectMinichiller()
@@ -94,12 +94,12 @@ void CSerialDeviceManager::DetectCAL9500()
           &CCAL9500::IsProbeReply);
 }
 
-bool CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
+void CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
                                  bool (*pfnAccept)(const BYTE*, DWORD), bool bDropQueued)
 {
     CSerialPortManager* pPorts = GetSerialPortManager();
     if (!pPorts)
-        return false;
+        return;
     const CStringsArray arrPorts = pPorts->GetPorts();
     for (int i = 0; i < arrPorts.GetSize(); ++i)
     {
@@ -107,10 +107,10 @@ bool CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, D
         if (!hPort)
             continue;
         DWORD dwCount = 0;
-        std::unique_ptr<BYTE[]> pReply;
         if (bDropQueued)
             pPorts->ReadAvailable(hPort, &dwCount, PROBE_REPLY_WAIT_MS);
         dwCount = 0;
+        std::unique_ptr<BYTE[]> pReply;
         if (pPorts->Write(hPort, pRequest, dwLength))
             pReply = pPorts->ReadAvailable(hPort, &dwCount, PROBE_REPLY_WAIT_MS);
         CloseHandle(hPort);
@@ -120,10 +120,9 @@ bool CSerialDeviceManager::Probe(int iIndex, int iSpeed, const BYTE* pRequest, D
             info.m_bDetected = true;
             info.m_iSpeed = iSpeed;
             info.m_strPort = arrPorts[i];
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 bool CSerialDeviceManager::IsDetected(int iIndex) const

@@ -17,8 +17,7 @@ inline constexpr int SERIAL_DEVICE_ATTOCUBE = 2;
 inline constexpr int SERIAL_DEVICES = 3;
 // The CAL 9500 speaks Modbus RTU at this speed.
 inline constexpr int CAL9500_BAUD_RATE = 9600;
-// The attocube controllers' speeds: the ANC 150 (model 1) and the others.
-inline constexpr int ATTOCUBE_MODEL_ANC150 = 1;
+// The positioner controller's speeds: an ANC 150's, and every other model's.
 inline constexpr int ATTOCUBE_ANC150_BAUD_RATE = 38400;
 inline constexpr int ATTOCUBE_BAUD_RATE = 9600;
 
@@ -34,17 +33,17 @@ public:
     CSerialDeviceManager(const CSerialDeviceManager&) = delete;
     CSerialDeviceManager& operator=(const CSerialDeviceManager&) = delete;
 
-    // With an attocube head only the attocube unit is probed; otherwise the chiller, then the
-    // CAL 9500.
+    // The probes of the accessories of the head: on an "Attocube" head only its positioner
+    // controller (of the model), otherwise the chiller, then the CAL 9500.
     void Detect(bool bAttocubeHead = false, int iAttocubeModel = 0);
     // The first port of the list whose reply to the identification frame at 9600 baud is a
     // chiller's.
     void DetectMinichiller();
     // The first port of the list that answers the controller's connection probe at 9600 baud.
     void DetectCAL9500();
-    // The first port that answers "ver" at 38400 baud for the ANC 150 (model 1), after its start-up
-    // banner is read and dropped, or at 9600 for the others.
-    void DetectAttocube(int iAttocubeModel);
+    // The first port that answers "ver" with anything; an ANC 150 (model 1) at 38400 baud, its
+    // queued bytes read and dropped first, any other at 9600.
+    void DetectAttocube(int iModel);
     // False for an index out of range.
     bool IsDetected(int iIndex) const;
     bool HasDevice(int iIndex) const;
@@ -58,8 +57,7 @@ public:
 private:
     // Writes the request to each port of the list in turn and records the first whose reply is
     // accepted, at the speed.
-    // With bDropQueued what the port already holds is read first and thrown away.
-    bool Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
+    void Probe(int iIndex, int iSpeed, const BYTE* pRequest, DWORD dwLength,
                bool (*pfnAccept)(const BYTE*, DWORD), bool bDropQueued = false);
 
     std::array<std::unique_ptr<CSerialDevice>, SERIAL_DEVICES> m_tpDevices;

@@ -20,8 +20,7 @@ CDialog* MakeApproachPanel()
     if (!pHead)
         return nullptr;
     CDialogApproach* pPanel = nullptr;
-    // The positioner controller's panel is not made: its axes need the positioner unit.
-    if (pHead->HasInertialApproach() && pHead->GetApproach() != "Attocube")
+    if (pHead->HasInertialApproach())
         pPanel = new (std::nothrow) CDialogApproachBeetle;
     else if (pHead->HasSingleMotorApproach() && GetMotor())
         pPanel = new (std::nothrow) CDialogSingleMotor;

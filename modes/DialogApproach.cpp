@@ -8,9 +8,12 @@
 #include "console/MainDAFrame.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "foundation/Logger.h"
+#include "platform/kits/Joystick.h"
+#include "platform/ui/Button.h"
 
 BEGIN_MESSAGE_MAP(CDialogApproach, CDialogResizing)
 ON_MESSAGE(WM_LONG_TIME_Z_STEP, &CDialogApproach::OnLongTimeZStep)
+ON_MESSAGE(WM_GAMEPAD_CLICK, &CDialogApproach::OnGamepadClick)
 END_MESSAGE_MAP()
 
 LRESULT CDialogApproach::OnLongTimeZStep(WPARAM wParam, LPARAM /*lParam*/)
@@ -79,4 +82,30 @@ void CDialogApproach::HidePanel()
         return;
     }
     ShowWindow(SW_HIDE);
+}
+
+CJoystick* CDialogApproach::GetGamepad() const
+{
+    return m_pGamepad ? m_pGamepad : GetJoystick();
+}
+
+void CDialogApproach::ForwardGamepadButton(int nID, WPARAM wParam)
+{
+    auto* pButton = dynamic_cast<CButton*>(GetDlgItem(nID));
+    if (!pButton || !pButton->IsWindowEnabled() || !pButton->IsWindowVisible())
+        return;
+    const bool bPressed = wParam != 0;
+    const CJoystick* pGamepad = GetGamepad();
+    const bool bFollow = pGamepad && pGamepad->IsButtonPressed(WM_JOYSTICK_START);
+    const bool bTicked = pButton->GetCheck() == BST_CHECKED;
+    if (bFollow ? bPressed != bTicked : bPressed)
+        PostMessage(WM_GAMEPAD_CLICK, static_cast<WPARAM>(nID), 0);
+}
+
+LRESULT CDialogApproach::OnGamepadClick(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (auto* pButton = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(wParam)));
+        pButton && pButton->IsWindowEnabled())
+        pButton->Click();
+    return 0;
 }

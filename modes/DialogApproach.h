@@ -4,6 +4,11 @@
 #include "controls/DialogResizing.h"
 #include "platform/win/String.h"
 
+class CJoystick;
+
+// To an approach panel from itself: wParam the control a gamepad button clicks.
+inline constexpr UINT WM_GAMEPAD_CLICK = 0x8112;
+
 // The base of every approach and motor panel: what the acquisition frame and the scan's long-time
 // Z stabilisation call on the panel without knowing its kind. The frame creates its one panel
 // hidden and shows and hides it with its Approach command. GUI thread only, but for what the DSP
@@ -27,6 +32,10 @@ public:
     // other way round).
     virtual void OneStepMotion(bool /*bStep*/) {}
     UINT GetTemplateId() const { return m_nIDApproachTemplate; }
+    // The gamepad whose buttons, sticks and throttle drive the panel; not owned; without one set,
+    // the acquisition frame's.
+    void SetGamepad(CJoystick* pGamepad) { m_pGamepad = pGamepad; }
+    CJoystick* GetGamepad() const;
     const char* GetRuntimeClassName() const override { return "CDialogApproach"; }
 
     // The approach values are fixed defaults until the panel has controls for them; the panel
@@ -47,14 +56,21 @@ public:
 protected:
     // The long-time Z stabilisation's step (wParam 1 towards the sample), asked by the DSP thread.
     LRESULT OnLongTimeZStep(WPARAM wParam, LPARAM lParam);
+    // The click a gamepad button posted, as the user's own.
+    LRESULT OnGamepadClick(WPARAM wParam, LPARAM lParam);
     // The panel's own close: the acquisition frame hides it when it is the frame's panel, so that
     // the frame's pause of the temperature polling ends with it; otherwise it only hides.
     void HidePanel();
+    // A gamepad button (wParam 1 pressed, 0 released) drives the push-like control nID by a posted
+    // click: alone, a press toggles it; with Start held, the control follows the button. A
+    // missing, disabled or hidden control is left alone.
+    void ForwardGamepadButton(int nID, WPARAM wParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     UINT m_nIDApproachTemplate;
+    CJoystick* m_pGamepad = nullptr;
     CString m_strPositioner;
     double m_lfApproachSpeed = 1000.0;
     int m_iNumberOfSteps = 10;

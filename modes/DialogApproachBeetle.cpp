@@ -4,11 +4,14 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/AttocubeSettings.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
@@ -25,10 +28,12 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "devices/AttocubeUnit.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
 #include "devices/PLL.h"
+#include "devices/SerialDeviceManager.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
@@ -41,6 +46,7 @@
 #include "foundation/SystemHelpers.h"
 #include "modes/DialogFineApproachParameters.h"
 #include "platform/kits/Joystick.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -76,6 +82,8 @@ constexpr int FALLBACK_OUTPUT_CHANNEL = 14;
 constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 constexpr DWORD RADIO = BS_AUTORADIOBUTTON | WS_TABSTOP;
 constexpr DWORD CHECK = BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr int ROWS_TOP = 94;
+constexpr int ROW_HEIGHT = 15;
 const CDialog::UnitItem_t CONTROLS[] = {
     {"Static", "", SS_LEFT, 8, 4, 200, 10, IDC_STATIC_APPROACH_NAME},
     {"Button", "+Y", PUSH_CHECK, 60, 16, 44, 14, IDC_BEETLE_CHECK_MAS_Y},
@@ -112,7 +120,24 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"Button", "Fast response mode", CHECK, 156, 328, 56, 10, IDC_BEETLE_CHECK_FAST_RESPONSE},
     {"Button", "Release Clamps", BS_PUSHBUTTON | WS_TABSTOP, 8, 326, 70, 14, IDC_BUTTON_RELEASE_CLAMPS},
     {"Button", "Fit Z Offset", BS_PUSHBUTTON | WS_TABSTOP, 82, 326, 70, 14, IDC_BUTTON_BEETLE_FIT_Z_OFFSET},
+    // Where the wave and polarity groups are, which the positioner's kind does not show.
+    {"Button", "Axes assignment:", BS_GROUPBOX, 4, 218, 208, 40, IDC_STATIC_ATTOCUBE_AXES},
+    {"Static", "X", SS_LEFT, 12, 232, 10, 10, IDC_STATIC_ATTOCUBE_X},
+    {"Static", "Y", SS_LEFT, 80, 232, 10, 10, IDC_STATIC_ATTOCUBE_Y},
+    {"Static", "Z", SS_LEFT, 148, 232, 10, 10, IDC_STATIC_ATTOCUBE_Z},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 24, 230, 44, 60, IDC_COMBO_ATTOCUBE_X},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 92, 230, 44, 60, IDC_COMBO_ATTOCUBE_Y},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 160, 230, 44, 60, IDC_COMBO_ATTOCUBE_Z},
+    // The gamepad's slow mode lights beside the frequency it slows; the program sets them.
+    {"Button", "", BS_CHECKBOX, 188, ROWS_TOP + 3 * ROW_HEIGHT + 1, 12, 10, IDC_CHECK_BEETLE_FRECUENCY_TURBO},
+    {"Button", "", BS_CHECKBOX, 188, ROWS_TOP + 4 * ROW_HEIGHT + 1, 12, 10,
+     IDC_CHECK_BEETLE_SLOW_FRECUENCY_TURBO},
 };
+// The positioner's axis controls, shown for the "Attocube" kind only.
+constexpr int ATTOCUBE_AXIS_CONTROLS[] = {
+    IDC_STATIC_ATTOCUBE_AXES, IDC_STATIC_ATTOCUBE_X, IDC_STATIC_ATTOCUBE_Y, IDC_STATIC_ATTOCUBE_Z,
+    IDC_COMBO_ATTOCUBE_X,     IDC_COMBO_ATTOCUBE_Y,  IDC_COMBO_ATTOCUBE_Z};
+constexpr const char* NO_AXIS = "None";
 // The parameter rows: label, edit and the scroll bar that steps it.
 struct Row_t
 {
@@ -138,8 +163,6 @@ constexpr Row_t ROWS[] = {
     {IDC_STATIC_BEETLE_WITHDRAW_SPEED, "Withdraw speed (nm/s):", IDC_EDIT_BEETLE_WITHDRAW_SPEED,
      IDC_SCROLL_BEETLE_WITHDRAW_SPEED, "Approach's withdraw speed"},
 };
-constexpr int ROWS_TOP = 94;
-constexpr int ROW_HEIGHT = 15;
 constexpr const char* MAX_AMPLITUDE_KEY = "Approach's max amplitude";
 
 constexpr int DIRECTION_BUTTONS[] = {IDC_BEETLE_CHECK_MAS_X, IDC_BEETLE_CHECK_MENOS_X,
@@ -210,6 +233,15 @@ bool g_bDoNotAskContinuous = false;
 int g_iContinuousAnswer = IDNO;
 } // namespace
 
+// A gamepad button drives the direction button it names.
+#define ON_GAMEPAD_BUTTON(message)                                                                           \
+    {                                                                                                        \
+        static_cast<UINT>(message), 0, 0, 0,                                                                 \
+            ZOLT_MAP_HANDLER(pThis->ForwardGamepadButton(GamepadButtonControl(message), call.wParam);        \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+
 BEGIN_MESSAGE_MAP(CDialogApproachBeetle, CDialogApproach)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
@@ -227,6 +259,8 @@ ON_COMMAND(IDC_CHECK_BEETLE_FINE_APPROACH, &CDialogApproachBeetle::OnFineApproac
 ON_COMMAND(IDC_BEETLE_CHECK_FAST_RESPONSE, &CDialogApproachBeetle::OnFastResponse)
 ON_COMMAND(IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS, &CDialogApproachBeetle::OnFineApproachSettings)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_OUTPUT_CHANNEL, &CDialogApproachBeetle::OnOutputChannelChanged)
+ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_COMBO_ATTOCUBE_X, IDC_COMBO_ATTOCUBE_Z,
+                 &CDialogApproachBeetle::OnAttocubeAxisChanged)
 ON_COMMAND(IDC_BUTTON_RELEASE_CLAMPS, &CDialogApproachBeetle::OnReleaseClamps)
 ON_COMMAND(IDC_BUTTON_BEETLE_FIT_Z_OFFSET, &CDialogApproachBeetle::OnFitZOffset)
 ON_MESSAGE(WM_MOTION_THREAD_FINISHED, &CDialogApproachBeetle::OnMotionThreadFinished)
@@ -236,9 +270,22 @@ ON_MESSAGE(WM_MOTION_STEPS_DONE, &CDialogApproachBeetle::OnMotionStepsDone)
 ON_MESSAGE(WM_REAR_CLAMP_LIMIT, &CDialogApproachBeetle::OnRearClampLimit)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogApproachBeetle::OnNumericChanged)
 ON_MESSAGE(WM_JOYSTICK_AXIS, &CDialogApproachBeetle::OnJoystickAxis)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_X)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_Y)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_A)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_B)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_Z)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_R1)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_C)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_R2)
+ON_MESSAGE(WM_JOYSTICK_START, &CDialogApproachBeetle::OnJoystickStart)
+ON_MESSAGE(WM_REFRESH_TURBO_LED, &CDialogApproachBeetle::OnRefreshTurboLed)
+ON_MESSAGE(WM_JOYSTICK_STICK, &CDialogApproachBeetle::OnJoystickStick)
+ON_MESSAGE(WM_JOYSTICK_BUTTON10, &CDialogApproachBeetle::OnJoystickButton10)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogApproachBeetle::OnNumericChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogApproachBeetle::OnNumericChanged)
 END_MESSAGE_MAP()
+#undef ON_GAMEPAD_BUTTON
 
 CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPROACH_BEETLE, nullptr)
 {
@@ -263,6 +310,9 @@ CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPR
     m_bPolarityKind = IsOneOf(m_strKind, POLARITY_KINDS);
     m_bOnlyPositiveKind = IsOneOf(m_strKind, ONLY_POSITIVE_KINDS);
     m_bFixedWaveKind = IsOneOf(m_strKind, FIXED_WAVE_KINDS);
+    m_bSlowFrequencyKind = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
+    m_bAttocubeKind = m_strKind == "Attocube";
+    m_bAmplitudeStickKind = m_strKind == "Omicron NC-AFM" || m_strKind == "Inertial box";
     if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
         m_pOutputChannel = pOutputs->FindChannel("Channel 1");
     m_pEditAmplitude = MakeEdit(this, false);
@@ -293,6 +343,9 @@ CDialogApproachBeetle::~CDialogApproachBeetle()
     {
         m_thread.Stop(TRUE);
         StopBoardMotion();
+        // A positioner left in step mode would go on taking the drive voltage.
+        if (m_bAttocubeKind)
+            SendAttocubeCommand("setm", "gnd");
     }
     // A fine approach runs on the acquisition thread with this panel's values: it ends first.
     if (const CThreadDSP* pThread = GetThreadDSP();
@@ -306,6 +359,9 @@ CDialogApproachBeetle::~CDialogApproachBeetle()
         SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, nullptr);
     if (g_pLastPanel == this)
         g_pLastPanel = nullptr;
+    // The positioner controller is the panel's while it lives.
+    if (CSerialDeviceManager* pManager = GetSerialDeviceManager(); pManager && m_bAttocubeKind)
+        pManager->DeleteDevice(SERIAL_DEVICE_ATTOCUBE);
 }
 
 BOOL CDialogApproachBeetle::OnInitDialog()
@@ -463,7 +519,7 @@ void CDialogApproachBeetle::InitControls()
 
     // A gamepad whose Start was pressed gives the slider's frequency from its throttle.
     const CMainDAFrame* pFrame = GetMainDAFrame();
-    if (const CJoystick* pGamepad = GetJoystick();
+    if (const CJoystick* pGamepad = GetGamepad();
         (m_strKind == "Beetle" || m_strKind == "Omicron" || m_strKind == "Inertial") && pGamepad && pFrame &&
         pFrame->GetWasJoystickStartPressed())
         ApplyThrottle(pGamepad->GetThrottle());
@@ -480,6 +536,155 @@ void CDialogApproachBeetle::InitControls()
     UpdateDirectionButtons();
     m_bWithdrawalRestored = false;
     TakeMotionValues();
+    m_lfStickReference1 =
+        m_bAmplitudeStickKind ? m_pEditAmplitude->GetValue() : m_pEditSlowFrequency->GetValue();
+    m_lfStickReference2 = m_pEditFrequency->GetValue();
+    if (m_bAttocubeKind)
+        InitAttocube();
+}
+
+void CDialogApproachBeetle::InitAttocube()
+{
+    // The positioner makes the steps: the board's waveform timing and its fast legs do not apply.
+    for (const int nID : {IDC_STATIC_BEETLE_DELAY_TIME, IDC_EDIT_DELAY_TIME, IDC_SCROLL_DELAY_TIME,
+                          IDC_STATIC_BEETLE_INITIAL_DELAY, IDC_EDIT_INITIAL_DELAY, IDC_SCROLL_INITIAL_DELAY,
+                          IDC_BEETLE_CHECK_FAST_RESPONSE})
+        Show(nID, false);
+    m_pEditFrequency->SetDecimals(0);
+    for (const int nID : ATTOCUBE_AXIS_CONTROLS)
+        Show(nID, true);
+    const CAttocubeSettings* pAxes = GetAttocubeSettings();
+    for (const auto& [nID, iAxis] : {std::pair{IDC_COMBO_ATTOCUBE_X, pAxes ? pAxes->GetXAxis() : 0},
+                                     {IDC_COMBO_ATTOCUBE_Y, pAxes ? pAxes->GetYAxis() : 0},
+                                     {IDC_COMBO_ATTOCUBE_Z, pAxes ? pAxes->GetZAxis() : 0}})
+    {
+        auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(nID));
+        if (!pCombo)
+            continue;
+        pCombo->ResetContent();
+        for (const char* pszItem : {"1", "2", "3", NO_AXIS})
+            pCombo->AddString(pszItem);
+        CString strAxis = NO_AXIS;
+        if (iAxis > 0)
+            strAxis.Format("%d", iAxis);
+        pCombo->SelectString(-1, strAxis);
+    }
+    if (CSerialDeviceManager* pManager = GetSerialDeviceManager();
+        pManager && pManager->IsDetected(SERIAL_DEVICE_ATTOCUBE))
+        pManager->CreateDevice(SERIAL_DEVICE_ATTOCUBE);
+    const CAttocubeUnit* pUnit = GetAttocubeUnit();
+    const CString strVersion = pUnit ? pUnit->GetVersion() : CString();
+    if (strVersion.IsEmpty())
+    {
+        ShowMessageBox(ATTOCUBE_NOT_FOUND_TEXT, MB_ICONERROR);
+        HidePanel();
+        return;
+    }
+    SetDlgItemText(IDC_STATIC_APPROACH_NAME, strVersion);
+    SendAttocubeEditValue(m_pEditAmplitude.get());
+    SendAttocubeEditValue(m_pEditFrequency.get());
+}
+
+void CDialogApproachBeetle::SendAttocubeCommand(const CString& strPrefix, const CString& strSuffix) const
+{
+    CAttocubeUnit* pUnit = GetAttocubeUnit();
+    const CAttocubeSettings* pAxes = GetAttocubeSettings();
+    if (!pUnit || !pAxes)
+        return;
+    for (const int iAxis : {pAxes->GetXAxis(), pAxes->GetYAxis(), pAxes->GetZAxis()})
+        if (iAxis > 0)
+        {
+            CString strCommand;
+            strCommand.Format("%s %d %s", strPrefix.GetString(), iAxis, strSuffix.GetString());
+            pUnit->SendCommand(strCommand);
+        }
+}
+
+void CDialogApproachBeetle::SendAttocubeEditValue(const CNumericEdit* pEdit) const
+{
+    CString strValue;
+    strValue.Format("%i", static_cast<int>(pEdit->GetValue()));
+    if (pEdit == m_pEditAmplitude.get())
+        SendAttocubeCommand("setv", strValue);
+    else if (pEdit == m_pEditFrequency.get())
+        SendAttocubeCommand("setf", strValue);
+}
+
+void CDialogApproachBeetle::SendAttocubeStep(int iDirection)
+{
+    CAttocubeUnit* pUnit = GetAttocubeUnit();
+    const CAttocubeSettings* pAxes = GetAttocubeSettings();
+    if (!pUnit || !pAxes)
+        return;
+    // The board watches the stop condition and reports the set point in word 2.
+    if (CDPRam* pDPRam = GetDPRam(); m_bAutoApproach && pDPRam)
+        pDPRam->SetAction(DO_ATTOCUBE_DETECT_SIGNAL);
+    const int iAxis = std::abs(iDirection) == DIRECTION_PLUS_X   ? pAxes->GetXAxis()
+                      : std::abs(iDirection) == DIRECTION_PLUS_Y ? pAxes->GetYAxis()
+                                                                 : pAxes->GetZAxis();
+    CString strCommand;
+    strCommand.Format("%s%i ", iDirection >= 1 ? "stepd " : "stepu ", iAxis);
+    if (m_iMovementMode == MODE_CONTINUOUS)
+        strCommand += "c";
+    else
+    {
+        CString strCount;
+        strCount.Format("%i", m_bFineApproach ? m_iFineSteps.load() : static_cast<int>(m_motion.lfSteps));
+        strCommand += strCount;
+    }
+    if (!pUnit->SendCommand(strCommand))
+        LogMessage("[CDialogApproachBeetle::SendAttocubeStep] The controller did not take \"%s\"",
+                   strCommand.GetString());
+}
+
+void CDialogApproachBeetle::OnAttocubeAxisChanged(UINT nID)
+{
+    auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID)));
+    CAttocubeSettings* pAxes = GetAttocubeSettings();
+    if (!pCombo || !pAxes || pCombo->GetCurSel() < 0)
+        return;
+    CString strAxis;
+    pCombo->GetLBText(pCombo->GetCurSel(), strAxis);
+    const int iAxis = strAxis == NO_AXIS ? 0 : std::atoi(strAxis.GetString());
+    if (nID == IDC_COMBO_ATTOCUBE_X)
+        pAxes->SetXAxis(iAxis);
+    else if (nID == IDC_COMBO_ATTOCUBE_Y)
+        pAxes->SetYAxis(iAxis);
+    else
+        pAxes->SetZAxis(iAxis);
+    UpdateDirectionButtons();
+}
+
+CString CDialogApproachBeetle::GetPositioner() const
+{
+    return m_bAttocubeKind ? CString("Attocube") : CDialogApproach::GetPositioner();
+}
+
+BOOL CDialogApproachBeetle::SendAxisCommand(const CString& strCommand, const CString& strArgument)
+{
+    if (!m_bAttocubeKind || !GetAttocubeUnit())
+        return CDialogApproach::SendAxisCommand(strCommand, strArgument);
+    SendAttocubeCommand(strCommand, strArgument);
+    return TRUE;
+}
+
+BOOL CDialogApproachBeetle::MakeSteps()
+{
+    if (!m_bAttocubeKind || !GetAttocubeUnit())
+        return CDialogApproach::MakeSteps();
+    StartMove(m_iFineDirection);
+    return TRUE;
+}
+
+void CDialogApproachBeetle::SendAttocubeFixedAxes(const char* pszMode)
+{
+    CAttocubeUnit* pUnit = GetAttocubeUnit();
+    for (int iAxis = 1; pUnit && iAxis <= 3; ++iAxis)
+    {
+        CString strCommand;
+        strCommand.Format("setm %d %s", iAxis, pszMode);
+        pUnit->SendCommand(strCommand);
+    }
 }
 
 void CDialogApproachBeetle::ApplyKindLayout()
@@ -493,6 +698,8 @@ void CDialogApproachBeetle::ApplyKindLayout()
           IDC_STATIC_OUTPUT_CHANNEL, IDC_COMBO_OUTPUT_CHANNEL, IDC_BUTTON_RELEASE_CLAMPS,
           IDC_BUTTON_BEETLE_FIT_Z_OFFSET, IDC_BEETLE_CHECK_ROTATE_CLOCKWISE,
           IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE})
+        Show(nID, false);
+    for (const int nID : ATTOCUBE_AXIS_CONTROLS)
         Show(nID, false);
     for (const int nID : WAVE_RADIOS)
         Show(nID, false);
@@ -681,6 +888,9 @@ CDialogApproachBeetle::GetDirectionAvailability(const CString& k)
         return {false, false, true, false};
     if (k == "Mirror motion" || k == "Coarse XY motion")
         return {true, true, false, false};
+    // The positioner controller moves the axes that have a positioner.
+    if (const CAttocubeSettings* pAxes = GetAttocubeSettings(); k == "Attocube" && pAxes)
+        return {pAxes->GetXAxis() > 0, pAxes->GetYAxis() > 0, pAxes->GetZAxis() > 0, false};
     return {};
 }
 
@@ -749,14 +959,43 @@ void CDialogApproachBeetle::UpdateAmplitudeLimit()
     RefreshParametersWhileMoving();
 }
 
+bool CDialogApproachBeetle::IsGamepadSlowMode(bool bFastFrequency) const
+{
+    // Asked from the watcher and the acquisition thread too: the gamepad keeps its buttons atomic.
+    const CJoystick* pGamepad = GetGamepad();
+    if (!pGamepad || !pGamepad->IsButtonPressed(WM_JOYSTICK_START))
+        return false;
+    if (!bFastFrequency)
+        return true;
+    // The fast frequency slows only where no slow one is shown, and not while a letter is held.
+    constexpr UINT LETTERS[] = {WM_JOYSTICK_A, WM_JOYSTICK_B, WM_JOYSTICK_C,
+                                WM_JOYSTICK_X, WM_JOYSTICK_Y, WM_JOYSTICK_Z};
+    return !m_bSlowFrequencyKind &&
+           std::none_of(std::begin(LETTERS), std::end(LETTERS),
+                        [&](UINT message) { return pGamepad->IsButtonPressed(message); });
+}
+
 double CDialogApproachBeetle::GetMotionFrequency() const
 {
-    return m_motion.lfFrequency;
+    if (!IsGamepadSlowMode(true))
+        return m_motion.lfFrequency;
+    PostTurboLedRefresh();
+    return m_motion.lfFrequency * GAMEPAD_SLOW_FACTOR;
 }
 
 double CDialogApproachBeetle::GetMotionSlowFrequency() const
 {
-    return m_motion.lfSlowFrequency;
+    if (!IsGamepadSlowMode(false))
+        return m_motion.lfSlowFrequency;
+    PostTurboLedRefresh();
+    return m_motion.lfSlowFrequency * GAMEPAD_SLOW_FACTOR;
+}
+
+void CDialogApproachBeetle::PostTurboLedRefresh() const
+{
+    // Asked from the watcher and the acquisition thread too: the light is set on the GUI thread.
+    if (const HWND hPanel = m_hWnd)
+        ::PostMessage(hPanel, WM_REFRESH_TURBO_LED, 0, 0);
 }
 
 double CDialogApproachBeetle::GetStepsDurationMs() const
@@ -789,6 +1028,12 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
         return;
     else
         iDirection = g_iLastDirection;
+    // The positioner controller steps by itself: no waveform block.
+    if (m_bAttocubeKind)
+    {
+        SendAttocubeStep(iDirection);
+        return;
+    }
     CDPRam* pDPRam = GetDPRam();
     if (!pDPRam)
         return;
@@ -877,6 +1122,8 @@ void CDialogApproachBeetle::RefreshParametersWhileMoving()
 void CDialogApproachBeetle::StartMove(int iDirection)
 {
     WriteMotionParameters(iDirection);
+    if (m_bAttocubeKind)
+        return;
     if (m_strKind == "Beetle" && !m_bFastResponse)
         Sleep(100);
     const bool bInertialAction = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
@@ -1049,16 +1296,7 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
     m_iCurrentDirection = iDirection;
     if (iDirection == -DIRECTION_WITHDRAW)
         SetMotionInterlocks(false, true);
-    const CGainsManager* pGains = GetGainsManager();
-    if (const CElectronics* pElectronics = GetElectronics();
-        pMicro && pElectronics && pGains && pGains->IsAutomatic() && UsesXYOutputs())
-        pMicro->ChangeXYGain(pElectronics->GetMaxXGainValue(), 0);
-    m_bWithdrawalRestored = false;
-    if (pMicro && pMicro->IsWithdrawing())
-    {
-        pMicro->EndZWithdrawAndRefresh(FALSE);
-        m_bWithdrawalRestored = true;
-    }
+    PrepareOutputsForMotion(pMicro);
     if (CWnd* pButton = GetDirectionButton(iDirection))
         pButton->SetWindowText("&Stop");
     ReadMovementMode();
@@ -1093,6 +1331,8 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
         pMicro->ZWithdraw(TRUE);
     if (CFastSTMSettings* pFastSTM = GetFastSTMSettings(); pFastSTM && m_strKind != "Omicron")
         pFastSTM->SwitchOffFastScanSignal(true);
+    if (m_bAttocubeKind)
+        SendAttocubeCommand("setm", "stp");
     StartMove(iDirection);
     if (!m_thread.Start())
     {
@@ -1101,6 +1341,81 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
     }
     EnableMotionSettings(false);
     EnableDirectionButtons();
+}
+
+void CDialogApproachBeetle::PrepareOutputsForMotion(CMicro* pMicro)
+{
+    const CGainsManager* pGains = GetGainsManager();
+    if (const CElectronics* pElectronics = GetElectronics();
+        pMicro && pElectronics && pGains && pGains->IsAutomatic() && UsesXYOutputs())
+        pMicro->ChangeXYGain(pElectronics->GetMaxXGainValue(), 0);
+    m_bWithdrawalRestored = false;
+    if (pMicro && pMicro->IsWithdrawing())
+    {
+        pMicro->EndZWithdrawAndRefresh(FALSE);
+        m_bWithdrawalRestored = true;
+    }
+}
+
+bool CDialogApproachBeetle::IsPositionerTimed() const
+{
+    return m_bAttocubeKind && m_iMovementMode != MODE_CONTINUOUS;
+}
+
+int CDialogApproachBeetle::GetMotionTimeoutMs(int iBoardBoundMs) const
+{
+    // The positioner reports no end of its steps: they are over once their time has passed.
+    return IsPositionerTimed() ? static_cast<int>(GetStepsDurationMs()) + ATTOCUBE_STEPS_MARGIN_MS
+                               : iBoardBoundMs;
+}
+
+void CDialogApproachBeetle::OneStepMotion(bool bWithdraw)
+{
+    // A motion of the user's own is not cut short by the scan's stabilisation.
+    if (IsMoving())
+    {
+        LogMessage(
+            "[CDialogApproachBeetle::OneStepMotion] A motion runs: the stabilisation's step is not made");
+        return;
+    }
+    // Without its controller a positioner makes no step, and the scan's tip stays where it is.
+    if (m_bAttocubeKind && !GetAttocubeUnit())
+    {
+        LogMessage("[CDialogApproachBeetle::OneStepMotion] No positioner controller: no step is made");
+        return;
+    }
+    if (!IsChecked(IDC_RADIO_BEETLE_STEP))
+        CheckRadio(IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, IDC_RADIO_BEETLE_STEP);
+    CheckDlgButton(IDC_CHECK_BEETLE_FINE_APPROACH, BST_UNCHECKED);
+    CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_UNCHECKED);
+    ApplyFineApproach();
+    EnableStepsNumber();
+    m_iMovementMode = MODE_STEP;
+    m_bResumePhotodiodeTuning = false;
+    m_bAutoApproach = false;
+    const int iDirection = bWithdraw ? DIRECTION_WITHDRAW : -DIRECTION_WITHDRAW;
+    m_iCurrentDirection = iDirection;
+    CMicro* pMicro = GetMicro();
+    PrepareOutputsForMotion(pMicro);
+    // The scan's thread keeps watching Z: the tip is withdrawn without stopping it.
+    if (pMicro)
+        pMicro->ZWithdraw(FALSE);
+    if (m_bAttocubeKind)
+        SendAttocubeFixedAxes("stp");
+    TakeMotionValues();
+    StartMove(iDirection);
+    // The steps' end, or the bound past their duration: the board is stopped either way.
+    const int iBoundMs = GetMotionTimeoutMs(static_cast<int>(GetStepsDurationMs()) + ONE_STEP_MARGIN_MS);
+    const ULONGLONG ulStart = GetTickCount64();
+    while (MotionThreadStep(this, GetTickCount64() - ulStart, iBoundMs) == 0)
+    {
+    }
+    StopBoardMotion();
+    if (m_bAttocubeKind)
+        SendAttocubeFixedAxes("gnd");
+    if (pMicro && pMicro->IsWithdrawing())
+        pMicro->EndZWithdraw(FALSE, FALSE, FALSE);
+    m_iCurrentDirection = 0;
 }
 
 void CDialogApproachBeetle::StopBoardMotion()
@@ -1137,10 +1452,10 @@ void CDialogApproachBeetle::RelayMailboxReadings()
     }
 }
 
-UINT CDialogApproachBeetle::MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread)
+UINT CDialogApproachBeetle::MotionThreadStep(CDialogApproachBeetle* pPanel, ULONGLONG ulElapsedMs,
+                                             int iTimeoutMs)
 {
     // The board sends the inputs' readings while it moves, so that the panels can show them.
-    auto* pPanel = static_cast<CDialogApproachBeetle*>(pThread->m_pData);
     if (!pPanel->m_bFineApproach)
         pPanel->RelayMailboxReadings();
     Sleep(1);
@@ -1148,7 +1463,7 @@ UINT CDialogApproachBeetle::MotionThreadStep(int iStart, int iTimeoutMs, CCommon
     if (!pDPRam)
         return WM_MOTION_STEPS_DONE;
     const int iWord2 = pDPRam->GetDPRamWord2();
-    const bool bTimedOut = pThread->GetClock() - iStart > iTimeoutMs;
+    const bool bTimedOut = ulElapsedMs > static_cast<ULONGLONG>(iTimeoutMs);
     if (iWord2 == WORD2_IN_RANGE)
     {
         pDPRam->SetAction(DO_NOTHING);
@@ -1157,7 +1472,7 @@ UINT CDialogApproachBeetle::MotionThreadStep(int iStart, int iTimeoutMs, CCommon
     }
     if (iWord2 == WORD2_STEPS_DONE || bTimedOut)
     {
-        if (bTimedOut)
+        if (bTimedOut && !pPanel->IsPositionerTimed())
             LogMessage("[CDialogApproachBeetle] The inertial motion did not end within %d ms: stopped",
                        iTimeoutMs);
         pDPRam->SetAction(DO_NOTHING);
@@ -1178,11 +1493,12 @@ UINT CDialogApproachBeetle::MotionThreadProc(CCommonThread* pThread)
     auto* pPanel = static_cast<CDialogApproachBeetle*>(pThread->m_pData);
     const HWND hPanel = pPanel->GetSafeHwnd();
     const int iStart = pThread->GetClock();
+    const int iTimeoutMs = pPanel->GetMotionTimeoutMs(MOTION_TIMEOUT_MS);
     UINT nNotice = 0;
     while (!pThread->m_bStopThread && nNotice == 0)
     {
         pThread->KeepAlive();
-        nNotice = MotionThreadStep(iStart, MOTION_TIMEOUT_MS, pThread);
+        nNotice = MotionThreadStep(pPanel, static_cast<ULONGLONG>(pThread->GetClock() - iStart), iTimeoutMs);
     }
     if (nNotice != 0 && hPanel)
         ::PostMessage(hPanel, nNotice, 0, 0);
@@ -1196,6 +1512,8 @@ void CDialogApproachBeetle::EndMotion(bool bRestartThread, bool bWithdraw)
 {
     if (!m_thread.IsStopped() && !m_thread.Stop(TRUE))
         LogMessage("[CDialogApproachBeetle::EndMotion] The motion's watcher did not end within its bound");
+    if (m_bAttocubeKind)
+        SendAttocubeCommand("setm", "gnd");
     CMicro* pMicro = GetMicro();
     if (pMicro)
         pMicro->StopThread(FALSE, FALSE, TRUE);
@@ -1210,6 +1528,7 @@ void CDialogApproachBeetle::EndMotion(bool bRestartThread, bool bWithdraw)
     ApplyFineApproach();
     SetMotionInterlocks(true, false);
     m_iCurrentDirection = 0;
+    RefreshTurboLed();
 }
 
 void CDialogApproachBeetle::SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting)
@@ -1301,6 +1620,9 @@ LRESULT CDialogApproachBeetle::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam
         UpdateAmplitudeLimit();
     else
         RefreshParametersWhileMoving();
+    // The controller takes a new voltage or frequency at once, moving or not.
+    if (m_bAttocubeKind)
+        SendAttocubeEditValue(reinterpret_cast<const CNumericEdit*>(lParam));
     return 0;
 }
 
@@ -1331,8 +1653,161 @@ void CDialogApproachBeetle::ApplyThrottle(double lfThrottle)
 
 LRESULT CDialogApproachBeetle::OnJoystickAxis(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (const CJoystick* pGamepad = GetJoystick())
+    if (const CJoystick* pGamepad = GetGamepad())
         ApplyThrottle(pGamepad->GetThrottle());
+    return 0;
+}
+
+int CDialogApproachBeetle::GamepadButtonControl(UINT message)
+{
+    constexpr std::pair<UINT, int> BUTTONS[] = {
+        {WM_JOYSTICK_X, IDC_BEETLE_CHECK_MAS_X},   {WM_JOYSTICK_Y, IDC_BEETLE_CHECK_MAS_Y},
+        {WM_JOYSTICK_A, IDC_BEETLE_CHECK_MENOS_X}, {WM_JOYSTICK_B, IDC_BEETLE_CHECK_MENOS_Y},
+        {WM_JOYSTICK_Z, IDC_BEETLE_CHECK_MAS_Z},   {WM_JOYSTICK_R1, IDC_BEETLE_CHECK_MAS_Z},
+        {WM_JOYSTICK_C, IDC_BEETLE_CHECK_MENOS_Z}, {WM_JOYSTICK_R2, IDC_BEETLE_CHECK_MENOS_Z}};
+    for (const auto& [uMessage, nID] : BUTTONS)
+        if (uMessage == message)
+            return nID;
+    return 0;
+}
+
+LRESULT CDialogApproachBeetle::OnJoystickStart(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    RefreshParametersWhileMoving();
+    RefreshTurboLed();
+    return 0;
+}
+
+LRESULT CDialogApproachBeetle::OnRefreshTurboLed(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    RefreshTurboLed();
+    return 0;
+}
+
+void CDialogApproachBeetle::RefreshTurboLed()
+{
+    const CJoystick* pGamepad = GetGamepad();
+    if (!pGamepad || !m_hWnd)
+        return;
+    const CDPRam* pDPRam = GetDPRam();
+    const int iAck = pDPRam ? pDPRam->GetDPRamActionAck() : DO_NOTHING;
+    const bool bLit = pGamepad->IsButtonPressed(WM_JOYSTICK_START) &&
+                      (iAck == DO_APPROACH_BEETLE || iAck == DO_APPROACH_INERTIAL);
+    const int nLed =
+        m_bSlowFrequencyKind ? IDC_CHECK_BEETLE_SLOW_FRECUENCY_TURBO : IDC_CHECK_BEETLE_FRECUENCY_TURBO;
+    if (IsChecked(nLed) != bLit)
+        CheckDlgButton(nLed, bLit ? BST_CHECKED : BST_UNCHECKED);
+}
+
+LRESULT CDialogApproachBeetle::OnJoystickButton10(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    // Both the press and the release toggle: the clamps stay released while the button is held.
+    if (const CWnd* pButton = GetDlgItem(IDC_BUTTON_RELEASE_CLAMPS);
+        m_strKind == "Inch Walker" && pButton && pButton->IsWindowEnabled())
+        ToggleClamps();
+    return 0;
+}
+
+void CDialogApproachBeetle::SetStickReference(int iStick, double lfValue)
+{
+    (iStick == 1 ? m_lfStickReference1 : m_lfStickReference2) = lfValue;
+}
+
+CNumericColorEdit* CDialogApproachBeetle::GetStickSpeedEdit() const
+{
+    if (m_bAmplitudeStickKind)
+        return m_pEditAmplitude.get();
+    return m_bSlowFrequencyKind ? m_pEditSlowFrequency.get() : m_pEditFrequency.get();
+}
+
+void CDialogApproachBeetle::SetStickSpeed(CNumericColorEdit* pEdit, double lfValue)
+{
+    if (pEdit->IsReadOnlyMode())
+        return;
+    pEdit->SetValue(lfValue);
+    pEdit->RefreshColor(false, true);
+}
+
+void CDialogApproachBeetle::PressDirectionButton(int iDirection, bool bPress)
+{
+    auto* pButton = dynamic_cast<CButton*>(GetDirectionButton(iDirection));
+    if (!pButton)
+        return;
+    const bool bTicked = pButton->GetCheck() == BST_CHECKED;
+    if (bPress && !bTicked)
+    {
+        pButton->SetCheck(BST_CHECKED);
+        if (m_bFastResponse)
+            RequestFastDirection(iDirection);
+        else
+            StartMotion(iDirection);
+    }
+    else if (!bPress && bTicked)
+    {
+        pButton->SetCheck(BST_UNCHECKED);
+        if (m_bFastResponse)
+            RequestFastDirection(0);
+        else
+            EndMotion(true, false);
+    }
+}
+
+LRESULT CDialogApproachBeetle::OnJoystickStick(WPARAM wParam, LPARAM lParam)
+{
+    const int iStick = static_cast<int>(wParam);
+    const int iCurrent = m_bFastResponse ? m_iFastCurrent.load() : m_iCurrentDirection.load();
+    // A fast-response leg is being started or stopped: the stick is read again once it is.
+    if (m_bFastResponse && m_iFastRequested != m_iFastCurrent)
+    {
+        PostMessage(WM_JOYSTICK_STICK, wParam, lParam);
+        return 0;
+    }
+    const CJoystick* pGamepad = GetGamepad();
+    // The right stick moves the slider.
+    if (iStick != 2 || !pGamepad)
+        return 0;
+    if (IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH) && !m_bFineApproach)
+    {
+        ShowMessage(STICK_IN_AUTO_APPROACH_TEXT);
+        return 0;
+    }
+    CNumericColorEdit* pSpeed = GetStickSpeedEdit();
+    const POINT position = pGamepad->GetStickPosition(iStick);
+    const int ax = std::abs(position.x);
+    const int ay = std::abs(position.y);
+    int iDirection = DIRECTION_NONE;
+    if (ay < ax && ax > STICK_CENTRE_ZONE)
+        iDirection = position.x > 0 ? DIRECTION_PLUS_X : -DIRECTION_PLUS_X;
+    else if (ax < ay && ay > STICK_CENTRE_ZONE)
+        iDirection = position.y < 0 ? DIRECTION_WITHDRAW : -DIRECTION_WITHDRAW;
+    const DirectionAvailability_t available = GetDirectionAvailability(m_strKind);
+    if ((std::abs(iDirection) == DIRECTION_PLUS_X && !available.bX) ||
+        (std::abs(iDirection) == DIRECTION_WITHDRAW && !available.bZ))
+        return 0;
+    if (iDirection == DIRECTION_NONE)
+    {
+        if (iCurrent != DIRECTION_NONE)
+        {
+            SetStickSpeed(pSpeed, GetStickReference(iStick));
+            PressDirectionButton(iCurrent, false);
+        }
+        return 0;
+    }
+    const double lfDeflection = std::max(ax, ay) / STICK_FULL_DEFLECTION;
+    if (iDirection == iCurrent)
+    {
+        // The running motion takes the new speed at once.
+        SetStickSpeed(pSpeed, GetStickReference(iStick) * lfDeflection);
+        TakeMotionValues();
+        StartMove(0);
+        return 0;
+    }
+    if (iCurrent != DIRECTION_NONE)
+        PressDirectionButton(iCurrent, false);
+    else
+        SetStickReference(iStick, pSpeed->GetValue());
+    SetStickSpeed(pSpeed, GetStickReference(iStick) * lfDeflection);
+    PressDirectionButton(iDirection, true);
     return 0;
 }
 
@@ -1495,6 +1970,7 @@ void CDialogApproachBeetle::SetFastResponseMode(bool bOn)
         pThread->SetAction(m_iSavedThreadAction);
     if (pBar)
         pBar->EnableBar(true);
+    RefreshTurboLed();
 }
 
 void CDialogApproachBeetle::RequestFastDirection(int iDirection)

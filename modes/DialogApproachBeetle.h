@@ -9,12 +9,15 @@
 #include "platform/ui/ComboBox.h"
 
 class CChannel;
+class CMicro;
 
 // The notices of an inertial motion, posted by its watcher to the panel.
 inline constexpr UINT WM_MOTION_THREAD_FINISHED = 0x8015;
 inline constexpr UINT WM_MOTION_IN_RANGE = 0x8024;
 inline constexpr UINT WM_MOTION_STEPS_DONE = 0x8025;
 inline constexpr UINT WM_REAR_CLAMP_LIMIT = 0x80D4;
+// To the panel from itself, from any thread: the gamepad's slow-mode light is to be set again.
+inline constexpr UINT WM_REFRESH_TURBO_LED = 0x8113;
 
 // The approach panel of heads whose coarse approach is an inertial slider or an inch-walker: the
 // board makes the waveform from a block of parameters the panel writes, and a watcher thread
@@ -104,6 +107,21 @@ public:
     int GetNumberOfSteps() const override { return m_iFineSteps; }
     int GetSettleTime() const override { return static_cast<int>(m_lfFineWaitTime); }
     void StartStepApproach() override { WriteMotionParameters(m_iFineDirection); }
+    // The fine approach of an "Attocube" head steps the positioner between withdrawals of the
+    // board: the thread withdraws at the fine approach's withdraw time, grounds and sets the axes
+    // around each burst of steps and waits the bursts' own time.
+    CString GetPositioner() const override;
+    double GetApproachSpeed() const override
+    {
+        return m_bAttocubeKind ? m_lfFineWithdrawTime.load() : CDialogApproach::GetApproachSpeed();
+    }
+    int GetApproachStepTime() const override
+    {
+        return m_bAttocubeKind ? static_cast<int>(GetStepsDurationMs())
+                               : CDialogApproach::GetApproachStepTime();
+    }
+    BOOL SendAxisCommand(const CString& strCommand, const CString& strArgument) override;
+    BOOL MakeSteps() override;
     int GetMovementMode() const { return m_iMovementMode; }
     int GetCurrentDirection() const { return m_iCurrentDirection; }
     CString GetWaveKind() const { return m_strWaveKind; }
@@ -120,6 +138,10 @@ public:
     void RequestFastDirection(int iDirection);
 
     void StartMotion(int iDirection);
+    // The scan's long-time Z stabilisation: one Z step in Step mode, true away from the sample,
+    // waited for within the steps' duration and ONE_STEP_MARGIN_MS; the board is left at rest.
+    void OneStepMotion(bool bWithdraw) override;
+    static constexpr int ONE_STEP_MARGIN_MS = 2000;
     void EndMotion(bool bRestartThread, bool bWithdraw);
     // One leg of a motion: the block, then the board's inertial action.
     void StartMove(int iDirection);
@@ -137,6 +159,26 @@ public:
     void FitZOffset();
     // The button of a direction code; null for another code.
     CWnd* GetDirectionButton(int iDirection) const;
+    // The direction's button ticked and its motion started, or unticked and the motion ended,
+    // without the button's own checks.
+    void PressDirectionButton(int iDirection, bool bPress);
+    // The value a gamepad stick scales, taken as the stick leaves its centre: stick 1, or 2 for
+    // any other number.
+    double GetStickReference(int iStick) const
+    {
+        return iStick == 1 ? m_lfStickReference1 : m_lfStickReference2;
+    }
+    void SetStickReference(int iStick, double lfValue);
+    // The gamepad's Start held slows a motion to a fifth of its frequencies.
+    static constexpr double GAMEPAD_SLOW_FACTOR = 0.2;
+    // A stick within this of its centre, or on a diagonal, moves nothing.
+    static constexpr int STICK_CENTRE_ZONE = 1000;
+    static constexpr double STICK_FULL_DEFLECTION = 10000.0;
+    static constexpr const char* ATTOCUBE_NOT_FOUND_TEXT = "Attocube electronics not found";
+    // A positioner's steps are over this long after their own time.
+    static constexpr int ATTOCUBE_STEPS_MARGIN_MS = 10;
+    static constexpr const char* STICK_IN_AUTO_APPROACH_TEXT =
+        "Use of sticks is not allowed in \"Auto Approach\" mode";
 
 protected:
     void OnOK() override;
@@ -151,6 +193,9 @@ protected:
     void OnAmplitudeLimit();
     void OnAbsoluteValueInStop();
     void OnOutputChannelChanged();
+    // An axis list of the positioner changed: its microscope axis moves with that controller axis,
+    // or with none, and its buttons follow.
+    void OnAttocubeAxisChanged(UINT nID);
     void OnReleaseClamps();
     void OnFineApproach();
     void OnFastResponse();
@@ -164,6 +209,12 @@ protected:
     LRESULT OnRearClampLimit(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickAxis(WPARAM wParam, LPARAM lParam);
+    // Start pressed or let go: the running motion takes the slowed or the full frequencies.
+    LRESULT OnJoystickStart(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRefreshTurboLed(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickStick(WPARAM wParam, LPARAM lParam);
+    // The inch-walker's clamps follow the gamepad's tenth button.
+    LRESULT OnJoystickButton10(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -171,8 +222,34 @@ private:
     static UINT MotionThreadProc(CCommonThread* pThread);
     static UINT FastResponseThreadProc(CCommonThread* pThread);
     // One pass of the watcher: the notice that ends the motion, or 0.
-    static UINT MotionThreadStep(int iStart, int iTimeoutMs, CCommonThread* pThread);
+    static UINT MotionThreadStep(CDialogApproachBeetle* pPanel, ULONGLONG ulElapsedMs, int iTimeoutMs);
     static int DirectionOfButton(UINT nID);
+    static int GamepadButtonControl(UINT message);
+    // A positioner's steps end by their time, the board's motions when the board says so or
+    // at the bound.
+    bool IsPositionerTimed() const;
+    int GetMotionTimeoutMs(int iBoardBoundMs) const;
+    // The positioner controller: its version shown and its voltage and frequency sent, or the
+    // panel hidden when no controller answered.
+    void InitAttocube();
+    // "prefix axis suffix" to each of X, Y and Z that has a positioner, in this order.
+    void SendAttocubeCommand(const CString& strPrefix, const CString& strSuffix) const;
+    // The amplitude as "setv", the frequency as "setf"; another edit sends nothing.
+    void SendAttocubeEditValue(const CNumericEdit* pEdit) const;
+    // One move of the direction's axis: "stepd" towards plus, "stepu" towards minus, the count or
+    // "c" when continuous.
+    void SendAttocubeStep(int iDirection);
+    // The stabilisation's step sets the controller's axes 1 to 3 whatever the axes say.
+    static void SendAttocubeFixedAxes(const char* pszMode);
+    // Start held alone on the gamepad (for the fast frequency: no letter button held with it).
+    bool IsGamepadSlowMode(bool bFastFrequency) const;
+    // The light beside the frequency the gamepad slows (the slow one where it shows) is lit while
+    // Start is held and the board runs an inertial motion. GUI thread.
+    void RefreshTurboLed();
+    void PostTurboLedRefresh() const;
+    // The edit a stick scales: the amplitude, the slow frequency or the frequency, by kind.
+    CNumericColorEdit* GetStickSpeedEdit() const;
+    void SetStickSpeed(CNumericColorEdit* pEdit, double lfValue);
 
     // The common end of "In Range", from the watcher and from the fine approach.
     void ReportInRange();
@@ -209,12 +286,20 @@ private:
     void RelayMailboxReadings();
     // The board's inertial motion ended: DO_NOTHING acknowledged, or logged when it is silent.
     static void StopBoardMotion();
+    // Before a motion: the XY gain at its maximum where the gains follow the scan, and a running
+    // withdrawal ended (and remembered, so that the motion's end withdraws again).
+    void PrepareOutputsForMotion(CMicro* pMicro);
 
     CString m_strKind;
     int m_iKindNumber = -1;
     bool m_bPolarityKind = false;
     bool m_bOnlyPositiveKind = false;
     bool m_bFixedWaveKind = false;
+    bool m_bSlowFrequencyKind = false;
+    bool m_bAttocubeKind = false;
+    bool m_bAmplitudeStickKind = false;
+    double m_lfStickReference1 = 0.0;
+    double m_lfStickReference2 = 0.0;
     CString m_strWaveKind;
     CString m_strSection;
     bool m_bWithdrawalRestored = false;

@@ -700,11 +700,6 @@ void CDialogMotor::ResetZBar(bool bRedraw)
         DrawZBar();
 }
 
-CJoystick* CDialogMotor::GetGamepad() const
-{
-    return m_pGamepad ? m_pGamepad : GetJoystick();
-}
-
 void CDialogMotor::PauseGamepad()
 {
     if (CJoystick* pGamepad = GetGamepad())

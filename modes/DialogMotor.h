@@ -121,10 +121,6 @@ public:
     void SetSpeedValue(double lfValue);
     // The speed follows a throttle position in [-1, 1]: from the edit's maximum down to half of it.
     void ApplyThrottle(double lfThrottle);
-    // The gamepad whose polling the panel pauses during its commands and whose throttle it reads;
-    // not owned; without one set, the acquisition frame's.
-    void SetGamepad(CJoystick* pGamepad) { m_pGamepad = pGamepad; }
-    CJoystick* GetGamepad() const;
     const char* GetRuntimeClassName() const override { return "CDialogMotor"; }
 
 protected:
@@ -194,5 +190,4 @@ private:
     // The panel sets its edits itself: their change notices are not the user's typing.
     bool m_bSettingEdits = false;
     std::unique_ptr<CCurve> m_pShownApproachCurve;
-    CJoystick* m_pGamepad = nullptr;
 };

@@ -1190,34 +1190,21 @@ TEST_F(MotorPanelTest, AMotorRunAtAFrequencyStepsByWholeMotorPeriods)
 class MotorPanelGamepadTest : public MotorPanelTest
 {
 protected:
-    void SetUp() override
-    {
-        MotorPanelTest::SetUp();
-        CGameInput::SetDeviceFolder("");
-    }
     void TearDown() override
     {
         if (m_pPanel)
             m_pPanel->SetGamepad(nullptr);
-        m_pJoystick.reset();
-        m_pPad.reset();
-        CGameInput::RemoveScriptedDevices();
-        CGameInput::SetDeviceFolder("/dev/input");
+        m_gamepad.Unplug();
         MotorPanelTest::TearDown();
     }
     CJoystick& Gamepad()
     {
-        m_pPad = std::make_unique<CScriptedGamepad>(
-            CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
-        m_pJoystick = std::make_unique<CJoystick>(m_pPanel->m_hWnd, 50);
-        m_pJoystick->SetPolling(false);
-        EXPECT_TRUE(m_pJoystick->Poll(false));
-        m_pPanel->SetGamepad(m_pJoystick.get());
-        return *m_pJoystick;
+        CJoystick& reader = m_gamepad.Plug(m_pPanel->m_hWnd);
+        m_pPanel->SetGamepad(&reader);
+        return reader;
     }
 
-    std::unique_ptr<CScriptedGamepad> m_pPad;
-    std::unique_ptr<CJoystick> m_pJoystick;
+    CTestGamepad m_gamepad;
 };
 
 TEST_F(MotorPanelGamepadTest, TheThrottleSetsTheSpeedAndCommandsPauseTheGamepad)
@@ -1234,7 +1221,7 @@ TEST_F(MotorPanelGamepadTest, TheThrottleSetsTheSpeedAndCommandsPauseTheGamepad)
     } throttles[] = {{255, 0.5 * lfMaximum}, {0, lfMaximum}};
     for (const auto& throttle : throttles)
     {
-        m_pPad->Axis(ABS_Z, throttle.iRaw);
+        m_gamepad.Pad().Axis(ABS_Z, throttle.iRaw);
         ASSERT_TRUE(gamepad.Poll(true));
         PumpPendingMessages();
         EXPECT_NEAR(panel.GetSpeedValue(), throttle.lfSpeed, 0.01) << throttle.iRaw;

@@ -309,3 +309,42 @@ protected:
     std::unique_ptr<CDialogMotor> m_pPanel;
     std::vector<CString> m_arrBoxes;
 };
+
+// A scripted RumblePad 2 and a gamepad reader of the test's own that posts to the panel's window
+// and polls only when the test says; scripted devices only while it lives.
+class CTestGamepad
+{
+public:
+    CTestGamepad() { CGameInput::SetDeviceFolder(""); }
+    ~CTestGamepad()
+    {
+        Unplug();
+        CGameInput::SetDeviceFolder("/dev/input");
+    }
+    CTestGamepad(const CTestGamepad&) = delete;
+    CTestGamepad& operator=(const CTestGamepad&) = delete;
+
+    // A new pad of the description, read once, its reader posting to the window.
+    CJoystick& Plug(HWND hTarget, const GameInputDescription_t& description =
+                                      CScriptedGamepad::Description("Logitech Cordless RumblePad 2"))
+    {
+        Unplug();
+        m_pPad = std::make_unique<CScriptedGamepad>(description);
+        m_pJoystick = std::make_unique<CJoystick>(hTarget, 50);
+        m_pJoystick->SetPolling(false);
+        EXPECT_TRUE(m_pJoystick->Poll(false));
+        return *m_pJoystick;
+    }
+    void Unplug()
+    {
+        m_pJoystick.reset();
+        m_pPad.reset();
+        CGameInput::RemoveScriptedDevices();
+    }
+    CScriptedGamepad& Pad() const { return *m_pPad; }
+    CJoystick& Reader() const { return *m_pJoystick; }
+
+private:
+    std::unique_ptr<CScriptedGamepad> m_pPad;
+    std::unique_ptr<CJoystick> m_pJoystick;
+};

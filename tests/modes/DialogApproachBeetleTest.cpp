@@ -1,9 +1,16 @@
 #include "modes/DialogApproachBeetle.h"
 #include "common/MessageBoxRecorder.h"
 
+#include "acquisition/AttocubeSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/LongTimeZStabilizationData.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ScanningOffsets.h"
+#include "devices/AttocubeUnit.h"
+#include "devices/PositionerControllerSimulator.h"
+#include "devices/SerialDeviceManager.h"
+#include "devices/SerialPortManager.h"
 #include "modes/ApproachTestFixture.h"
 #include "modes/DialogFineApproachParameters.h"
 #include "platform/ui/Dialog.h"
@@ -590,5 +597,408 @@ TEST_F(InertialPanelTest, TheGamepadThrottleSetsTheSlidersFrequencyUnlessItIsFix
     Panel("Inertial box");
     m_pPanel->ApplyThrottle(-1.0);
     EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 1000.0);
+}
+// The panel driven by a scripted RumblePad 2 (A 0, B 1, X 2, Y 3, R1 5, R2 7, Start 8, button 10
+// 9; the right stick on the Z and RZ axes, read here at full scale).
+class InertialPanelGamepadTest : public InertialPanelTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_pPanel)
+            m_pPanel->SetGamepad(nullptr);
+        m_gamepad.Unplug();
+        InertialPanelTest::TearDown();
+    }
+    // A new pad for the panel shown now.
+    CJoystick& Gamepad()
+    {
+        GameInputDescription_t description = CScriptedGamepad::Description("Logitech Cordless RumblePad 2");
+        for (GameInputAxis_t& axis : description.arrAxes)
+            if (axis.iCode == ABS_Z || axis.iCode == ABS_RZ)
+                axis = {axis.iCode, -10000, 10000};
+        CJoystick& reader = m_gamepad.Plug(m_pPanel->m_hWnd, description);
+        m_pPanel->SetGamepad(&reader);
+        return reader;
+    }
+    // The pad's state read and its messages handled, with the clicks they post.
+    void Poll()
+    {
+        ASSERT_TRUE(m_gamepad.Reader().Poll(true));
+        PumpPendingMessages();
+        PumpPendingMessages();
+    }
+    void Button(int iIndex, bool bPressed)
+    {
+        m_gamepad.Pad().Button(iIndex, bPressed);
+        Poll();
+    }
+    // The right stick; a raw value of 5750 reads as half its deflection past the dead zone.
+    void Stick(int x, int y)
+    {
+        m_gamepad.Pad().Axis(ABS_Z, x);
+        m_gamepad.Pad().Axis(ABS_RZ, y);
+        Poll();
+    }
+    bool Ticked(int nID) const { return m_pPanel->IsDlgButtonChecked(nID) == BST_CHECKED; }
+
+    CTestGamepad m_gamepad;
+};
+
+TEST_F(InertialPanelGamepadTest,
+       ItsButtonsToggleTheDirectionsAndWithStartHeldFollowTheButtonAtAFifthOfTheFrequency)
+{
+    m_pIni->SetString("Beetle Approach", "Approach movement mode", "Continuous");
+    m_pIni->SetNumber("Beetle Approach", "Approach's frequency", 1000.0);
+    Panel("Beetle");
+    Gamepad();
+    // X alone: a press ticks +X and moves, the release changes nothing, the next press stops.
+    Button(2, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MAS_X));
+    EXPECT_EQ(BoardParameter(253), 1);
+    EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(1000.0f));
+    Button(2, false);
+    EXPECT_TRUE(m_pPanel->IsMoving());
+    Button(2, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_X));
+    EXPECT_TRUE(BoardAtRest());
+    Button(2, false);
+
+    // A and B are the minus directions.
+    for (const auto& [iButton, nID] : {std::pair{0, IDC_BEETLE_CHECK_MENOS_X}, {1, IDC_BEETLE_CHECK_MENOS_Y}})
+    {
+        Button(iButton, true);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS)) << iButton;
+        EXPECT_TRUE(Ticked(nID));
+        Button(iButton, false);
+        Button(iButton, true);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS)) << iButton;
+        Button(iButton, false);
+    }
+
+    // Start held: R1 withdraws while it is held, slowed to a fifth; let go, it stops.
+    Button(8, true);
+    Button(5, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    EXPECT_DOUBLE_EQ(m_pPanel->GetMotionFrequency(), 200.0);
+    EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(200.0f));
+    // The light beside the slowed frequency is lit while the board moves.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Ticked(IDC_CHECK_BEETLE_FRECUENCY_TURBO); }, TEST_BOUND_MS));
+    EXPECT_FALSE(Ticked(IDC_CHECK_BEETLE_SLOW_FRECUENCY_TURBO));
+    // Start let go: the running motion takes the full frequency at once.
+    Button(8, false);
+    EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(1000.0f));
+    EXPECT_FALSE(Ticked(IDC_CHECK_BEETLE_FRECUENCY_TURBO));
+    Button(8, true);
+    Button(5, false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    EXPECT_TRUE(BoardAtRest());
+    // A letter held with Start keeps the full frequency.
+    Button(0, true);
+    EXPECT_DOUBLE_EQ(m_pPanel->GetMotionFrequency(), 1000.0);
+    Button(0, false);
+    Button(8, false);
+
+    // A hidden direction takes no button: the inertial slider moves in Z only.
+    Panel("Inertial");
+    Gamepad();
+    Button(2, true);
+    Button(2, false);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_X));
+}
+
+TEST_F(InertialPanelGamepadTest, TheRightStickMovesInZAtASpeedScaledFromTheFrequencyItLeftTheCentreWith)
+{
+    m_pIni->SetString("Beetle Approach", "Approach movement mode", "Continuous");
+    m_pIni->SetNumber("Beetle Approach", "Approach's frequency", 800.0);
+    Panel("Beetle");
+    Gamepad();
+    // Full up: withdraw at the frequency it had.
+    Stick(0, -10000);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_DOUBLE_EQ(m_pPanel->GetStickReference(2), 800.0);
+    EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 800.0);
+    EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    EXPECT_EQ(m_pPanel->GetCurrentDirection(), 3);
+    // Half way: half the frequency, sent to the running motion.
+    Stick(0, -5750);
+    EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 400.0);
+    EXPECT_EQ(BoardParameter(250), std::bit_cast<int>(400.0f));
+    EXPECT_TRUE(m_pPanel->IsMoving());
+    // Down: the withdraw ends and the approach starts.
+    Stick(0, 10000);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPanel->GetCurrentDirection() == -3; }, TEST_BOUND_MS));
+    EXPECT_TRUE(Ticked(IDC_BEETLE_CHECK_MENOS_Z));
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    // Back in the centre: the motion ends and the frequency comes back.
+    Stick(0, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_DOUBLE_EQ(Edit(IDC_EDIT_FREQUENCY)->GetValue(), 800.0);
+    EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MENOS_Z));
+    EXPECT_TRUE(BoardAtRest());
+
+    // Sideways on a slider without X, and a diagonal, move nothing.
+    Panel("Inertial");
+    Gamepad();
+    for (const auto& [x, y] : {std::pair{3000, 2000}, {6000, -6000}})
+    {
+        Stick(x, y);
+        EXPECT_FALSE(m_pPanel->IsMoving()) << x << ", " << y;
+        EXPECT_FALSE(Ticked(IDC_BEETLE_CHECK_MAS_Z));
+    }
+    Stick(0, 0);
+    // With Auto Approach the stick is refused.
+    m_pPanel->CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_CHECKED);
+    Stick(0, -10000);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogApproachBeetle::STICK_IN_AUTO_APPROACH_TEXT);
+}
+
+TEST_F(InertialPanelGamepadTest, TheTenthButtonHoldsTheInchWalkersClampsReleasedWhileItIsHeld)
+{
+    Panel("Inch Walker");
+    Gamepad();
+    Button(9, true);
+    EXPECT_TRUE(m_pPanel->AreClampsReleased());
+    Button(9, false);
+    EXPECT_FALSE(m_pPanel->AreClampsReleased());
+    // Another kind has no clamps.
+    Panel("Beetle");
+    Gamepad();
+    Button(9, true);
+    EXPECT_FALSE(m_pPanel->AreClampsReleased());
+    Button(9, false);
+}
+
+TEST_F(InertialPanelTest, TheLongTimeStabilisationsStepWithdrawsOrApproachesOnceAndLeavesTheBoardAtRest)
+{
+    m_pIni->SetString("Beetle Approach", "Approach movement mode", "Continuous");
+    m_pIni->SetNumber("Beetle Approach", "Approach's frequency", 1000.0);
+    m_pIni->SetNumber("Beetle Approach", "Approach's number of steps", 20.0);
+    Panel("Beetle");
+    m_pPanel->CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH, BST_CHECKED);
+    for (const auto& [bWithdraw, iDirection] : {std::pair{true, 3}, {false, -3}})
+    {
+        SCOPED_TRACE(bWithdraw);
+        m_pLockInBoard->ClearActionRecords();
+        // The board makes its steps a little after the motion starts.
+        std::thread board(
+            [&]
+            {
+                if (Board().WaitUntil([&] { return BoardTook(DO_APPROACH_BEETLE); }, TEST_BOUND_MS))
+                    Board().SendWord(DPRAM_WORD_TRANSFER, CDialogApproachBeetle::WORD2_STEPS_DONE);
+            });
+        m_pPanel->SendMessage(WM_LONG_TIME_Z_STEP, bWithdraw ? 1 : 0, 0);
+        board.join();
+        EXPECT_EQ(BoardParameter(253), 3);
+        EXPECT_EQ(BoardParameter(251), iDirection > 0 ? 1 : -1);
+        EXPECT_EQ(BoardParameter(254), CDialogApproachBeetle::MODE_STEP) << "one step, whatever the mode";
+        EXPECT_EQ(BoardParameter(255), 0) << "never an automatic approach";
+        EXPECT_EQ(BoardParameter(256), 20);
+        EXPECT_TRUE(BoardAtRest());
+        EXPECT_EQ(m_pPanel->GetCurrentDirection(), 0);
+        EXPECT_FALSE(m_pPanel->IsMoving());
+    }
+    EXPECT_TRUE(m_pPanel->IsDlgButtonChecked(IDC_RADIO_BEETLE_STEP));
+    EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_CHECK_BEETLE_AUTO_APPROACH));
+}
+
+TEST_F(InertialPanelTest, AStabilisationStepTheBoardNeverEndsStopsAtItsBound)
+{
+    m_pIni->SetNumber("Beetle Approach", "Approach's frequency", 1000.0);
+    m_pIni->SetNumber("Beetle Approach", "Approach's number of steps", 100.0);
+    Panel("Beetle");
+    const ULONGLONG ulStart = GetTickCount64();
+    m_pPanel->OneStepMotion(false);
+    const ULONGLONG ulTaken = GetTickCount64() - ulStart;
+    // 100 steps at 1000 Hz take 100 ms; the margin follows.
+    EXPECT_GE(ulTaken, 100u + CDialogApproachBeetle::ONE_STEP_MARGIN_MS);
+    EXPECT_LT(ulTaken, 100u + CDialogApproachBeetle::ONE_STEP_MARGIN_MS + TEST_BOUND_MS);
+    EXPECT_TRUE(BoardAtRest());
+    EXPECT_EQ(m_pDPRam->GetDPRamWord2(), 13);
+}
+// The "Attocube" kind over a positioner controller on COM1 (COM2 disabled), looked for as the
+// acquisition's start does, with the axes X 1, Y 2, Z 3 unless a test changes them; three steps
+// at 1000 Hz.
+class AttocubePanelTest : public InertialPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        InertialPanelTest::SetUp();
+        ASSERT_FALSE(m_controller.GetSlavePath().empty());
+        m_pIni->SetString("Serial Ports", "COM1", m_controller.GetSlavePath().c_str());
+        m_pIni->SetString("Serial Ports", "COM2", "");
+        m_pPorts = std::make_unique<CSerialPortManager>();
+        SetSerialPortManager(m_pPorts.get());
+        SetSerialDeviceManager(&m_devices);
+        m_pAxes = std::make_unique<CAttocubeSettings>();
+        SetAttocubeSettings(m_pAxes.get());
+        m_head.m_strApproach = "Attocube";
+        m_pIni->SetNumber("Attocube Approach", "Approach's frequency", 1000.0);
+        m_pIni->SetNumber("Attocube Approach", "Approach's number of steps", 3.0);
+        m_pIni->SetString("Attocube Approach", "Approach movement mode", "Step");
+    }
+    void TearDown() override
+    {
+        m_pPanel.reset();
+        SetAttocubeSettings(nullptr);
+        m_pAxes.reset();
+        m_devices.DeleteDevice(SERIAL_DEVICE_ATTOCUBE);
+        SetSerialDeviceManager(nullptr);
+        SetSerialPortManager(nullptr);
+        InertialPanelTest::TearDown();
+    }
+    // The commands the controller got, once it has got the number of them.
+    std::vector<std::string> Commands(std::size_t iCount)
+    {
+        PumpMessagesUntil([&] { return m_controller.GetTexts().size() >= iCount; }, TEST_BOUND_MS);
+        return m_controller.GetTexts();
+    }
+
+    CPositionerControllerSimulator m_controller{"ANC300 sim 2.0"};
+    std::unique_ptr<CSerialPortManager> m_pPorts;
+    CSerialDeviceManager m_devices;
+    std::unique_ptr<CAttocubeSettings> m_pAxes;
+};
+
+TEST_F(AttocubePanelTest, ThePanelNamesTheControllerAndSendsItsVoltageFrequencyAndEachMoveToThePresentAxes)
+{
+    m_pIni->SetNumber("Attocube Approach", "Approach's amplitude", 30.0);
+    m_devices.Detect(true, 0);
+    Panel("Attocube");
+    ASSERT_NE(GetAttocubeUnit(), nullptr) << "made by the panel";
+    EXPECT_EQ(Text(IDC_STATIC_APPROACH_NAME), "ANC300 sim 2.0");
+    EXPECT_FALSE(Visible(IDC_EDIT_DELAY_TIME));
+    EXPECT_FALSE(Visible(IDC_BEETLE_CHECK_FAST_RESPONSE));
+    EXPECT_TRUE(Visible(IDC_BEETLE_CHECK_MAS_X));
+    EXPECT_DOUBLE_EQ(m_pPanel->GetMaxAmplitude(false), 70.0);
+    EXPECT_EQ(Commands(8), (std::vector<std::string>{"ver", "ver", "setv 1 30", "setv 2 30", "setv 3 30",
+                                                     "setf 1 1000", "setf 2 1000", "setf 3 1000"}));
+
+    // A withdraw of three steps: the axes to step mode, the move, and grounded once its time is over.
+    m_controller.ClearCommands();
+    Press(IDC_BEETLE_CHECK_MAS_Z, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_EQ(Commands(7), (std::vector<std::string>{"setm 1 stp", "setm 2 stp", "setm 3 stp", "stepd 3 3",
+                                                     "setm 1 gnd", "setm 2 gnd", "setm 3 gnd"}));
+    EXPECT_TRUE(m_pLockInBoard->GetActionRecords(DO_APPROACH_BEETLE).empty()) << "no waveform from the board";
+    EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MAS_Z));
+
+    // X set to "None" in its list: no X buttons, and a voltage change goes to Y and Z only.
+    EXPECT_TRUE(Visible(IDC_COMBO_ATTOCUBE_X));
+    EXPECT_EQ(Text(IDC_COMBO_ATTOCUBE_Z), "3");
+    auto* pXAxis = dynamic_cast<CComboBox*>(m_pPanel->GetDlgItem(IDC_COMBO_ATTOCUBE_X));
+    ASSERT_NE(pXAxis, nullptr);
+    pXAxis->SelectString(-1, "None");
+    m_pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_ATTOCUBE_X, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(pXAxis->m_hWnd));
+    EXPECT_EQ(m_pAxes->GetXAxis(), 0);
+    EXPECT_FALSE(Visible(IDC_BEETLE_CHECK_MAS_X));
+    Panel("Attocube");
+    EXPECT_EQ(Text(IDC_COMBO_ATTOCUBE_X), "None");
+    EXPECT_FALSE(Visible(IDC_BEETLE_CHECK_MAS_X));
+    m_controller.ClearCommands();
+    Edit(IDC_EDIT_AMPLITUDE)->SetValue(42.0);
+    EXPECT_EQ(Commands(2), (std::vector<std::string>{"setv 2 42", "setv 3 42"}));
+
+    // Continuous towards -Y: "c" for the count, until the button is let go.
+    m_controller.ClearCommands();
+    m_pPanel->CheckDlgButton(IDC_RADIO_BEETLE_STEP, BST_UNCHECKED);
+    Press(IDC_RADIO_BEETLE_CONTINUOUS, true);
+    Press(IDC_BEETLE_CHECK_MENOS_Y, true);
+    EXPECT_TRUE(m_pPanel->IsMoving());
+    Press(IDC_BEETLE_CHECK_MENOS_Y, false);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    EXPECT_EQ(Commands(5), (std::vector<std::string>{"setm 2 stp", "setm 3 stp", "stepu 2 c", "setm 2 gnd",
+                                                     "setm 3 gnd"}));
+
+    // The stabilisation's step sets axes 1 to 3 whatever the settings say.
+    m_controller.ClearCommands();
+    m_pPanel->OneStepMotion(true);
+    EXPECT_EQ(Commands(7), (std::vector<std::string>{"setm 1 stp", "setm 2 stp", "setm 3 stp", "stepd 3 3",
+                                                     "setm 1 gnd", "setm 2 gnd", "setm 3 gnd"}));
+
+    // A panel that goes while its positioner moves grounds it first; the controller goes with it.
+    m_controller.ClearCommands();
+    m_pPanel->CheckDlgButton(IDC_RADIO_BEETLE_STEP, BST_UNCHECKED);
+    Press(IDC_RADIO_BEETLE_CONTINUOUS, true);
+    Press(IDC_BEETLE_CHECK_MENOS_Z, true);
+    ASSERT_TRUE(m_pPanel->IsMoving());
+    EXPECT_EQ(Commands(3), (std::vector<std::string>{"setm 2 stp", "setm 3 stp", "stepu 3 c"}));
+    m_controller.ClearCommands();
+    m_pPanel.reset();
+    EXPECT_EQ(Commands(2), (std::vector<std::string>{"setm 2 gnd", "setm 3 gnd"}));
+    EXPECT_EQ(GetAttocubeUnit(), nullptr);
+}
+
+TEST_F(AttocubePanelTest, WithoutAControllerThePanelSaysSoAndStaysHidden)
+{
+    m_controller.SetSilent(true);
+    m_devices.Detect(true, 0);
+    m_pPanel = std::make_unique<CDialogApproachBeetle>();
+    ASSERT_TRUE(m_pPanel->CreateHidden());
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogApproachBeetle::ATTOCUBE_NOT_FOUND_TEXT);
+    EXPECT_FALSE(m_pPanel->IsWindowVisible());
+    EXPECT_EQ(GetAttocubeUnit(), nullptr);
+    // Its motions send nothing and leave nothing running.
+    Press(IDC_BEETLE_CHECK_MAS_Z, true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_TRUE(m_controller.GetTexts().empty() ||
+                m_controller.GetTexts() == std::vector<std::string>{"ver"});
+    // The stabilisation's step is not made, and the tip is not left withdrawn by it.
+    ASSERT_NE(GetMicro(), nullptr);
+    ASSERT_FALSE(GetMicro()->IsWithdrawing());
+    m_pLockInBoard->ClearActionRecords();
+    m_pPanel->OneStepMotion(true);
+    EXPECT_TRUE(m_pLockInBoard->GetActionRecords(DO_ZWITHDRAW).empty());
+    EXPECT_FALSE(GetMicro()->IsWithdrawing());
+}
+
+TEST_F(AttocubePanelTest, TheFineApproachStepsThePositionerBetweenTheBoardsWithdrawalsUntilInRange)
+{
+    StartThread();
+    m_devices.Detect(true, 0);
+    Panel("Attocube");
+    Press(IDC_CHECK_BEETLE_FINE_APPROACH, true);
+    m_pPanel->SetFineApproachParameters(50.0, 20.0, 0.5, 0.25, 5);
+    // The board ends each withdrawal as soon as it is asked for one.
+    std::atomic<bool> bStop{false};
+    std::thread board(
+        [&]
+        {
+            std::size_t iAnswered = 0;
+            while (!bStop)
+            {
+                const std::size_t iAsked = m_pLockInBoard->GetActionRecords(DO_ZWITHDRAW_APPROACH).size();
+                if (iAsked > iAnswered)
+                {
+                    iAnswered = iAsked;
+                    Board().SendWord(DPRAM_WORD_TRANSFER, 1);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    m_controller.ClearCommands();
+    ClearPosts();
+    Press(IDC_BEETLE_CHECK_MENOS_Z, true);
+    const bool bNotified =
+        Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_NOTIFY).empty(); }, TEST_BOUND_MS) != FALSE;
+    bStop = true;
+    board.join();
+    ASSERT_TRUE(bNotified);
+    EXPECT_EQ(Commands(7), (std::vector<std::string>{"setm 1 stp", "setm 2 stp", "setm 3 stp", "stepu 3 5",
+                                                     "setm 1 gnd", "setm 2 gnd", "setm 3 gnd"}));
+    m_pPanel->SendMessage(WM_APPROACH_NOTIFY, PostsOf(WM_APPROACH_NOTIFY).back().wParam, 0);
+    EXPECT_FALSE(m_pPanel->IsMoving());
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogApproachBeetle::IN_RANGE_TEXT);
 }
 } // namespace
