@@ -29,6 +29,7 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -61,9 +62,12 @@
 #include "data/ImageSTMAcquired.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
+#include "devices/DeviceEnvironmentReadings.h"
 #include "devices/Electronics.h"
 #include "devices/SerialDeviceManager.h"
+#include "devices/SlotsManager.h"
 #include "devices/TessarelDigitalSignals.h"
+#include "devices/ZoltSolutionsTM.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFactory.h"
@@ -132,6 +136,16 @@ CDADoc::CDADoc()
     SetRearBNCData(m_pRearBNCData);
     m_pOmicronGains = new (std::nothrow) COmicronGains;
     SetOmicronGains(m_pOmicronGains);
+    // A second instance of the program does not get the slot: its companions talk to the first.
+    m_pSlotsManager = new (std::nothrow) CSlotsManager(SLOT_ZOLT);
+    if (m_pSlotsManager)
+    {
+        m_pSlotsManager->CreateServerSlot(SLOT_ZOLT);
+        SetSlotsManager(m_pSlotsManager);
+    }
+    ConnectTemperatureMonitor();
+    // Acquired images record the accessories' readings while the document runs.
+    SetEnvironmentReadingsSource(&AddDeviceEnvironmentReadings);
     m_pDigitalGainsAndOffsetsData = std::make_unique<DigitalGainsAndOffsetsData_t>();
     ReadDigitalGainsAndOffsets(*m_pDigitalGainsAndOffsetsData);
     m_pMotor = CreateApproachMotor();
@@ -145,6 +159,10 @@ CDADoc::CDADoc()
     if (!m_pInterferometerSettings)
         LogMessage("[CDADoc::CDADoc] Out of memory for the interferometer settings");
     SetInterferometerSettings(m_pInterferometerSettings);
+    m_pForceCaliData = new (std::nothrow) CForceCaliData;
+    if (!m_pForceCaliData)
+        LogMessage("[CDADoc::CDADoc] Out of memory for the force calibration");
+    SetForceCaliData(m_pForceCaliData);
     // The first head's mounted lever, as the lever file names it.
     m_tpActiveLever[0] = new (std::nothrow) CActiveLever;
     if (m_tpActiveLever[0])
@@ -162,6 +180,23 @@ CDADoc::CDADoc()
         m_pfnDeleteWizardDAData = pFactory->pfnDelete;
         SetWizardDAData(m_pWizardDAData);
     }
+}
+
+bool CDADoc::ConnectTemperatureMonitor()
+{
+    if (m_pZoltSolutionsTM)
+        return true;
+    if (!m_pSlotsManager)
+        return false;
+    auto* pMonitor = new (std::nothrow) CZoltSolutionsTM;
+    if (!pMonitor || !pMonitor->IsConnected())
+    {
+        delete pMonitor;
+        return false;
+    }
+    m_pZoltSolutionsTM = pMonitor;
+    SetZoltSolutionsTM(pMonitor);
+    return true;
 }
 
 void CDADoc::SetRemoteCommandsEnabled(bool bEnable)
