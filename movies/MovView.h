@@ -192,6 +192,11 @@ public:
     void CopyParameterLayersToDocument(CDocument* pDocument) const;
     // "Info": the movie's frames, figures and header, where its name can be changed.
     void OnDisplayInfo();
+    // "Parameter layer...": a new parameter layer over the movie, or the one named "Parameter"
+    // edited; a layer of that name of another kind is left alone.
+    void OnMovieParamLayer();
+    // "Function Generator...": the function generator with the frame shown as its source.
+    void OnFunctionGenerator();
     // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).
     void OnProcessFlooding();
     // "FFT": a Fourier filter designed on the first frame, applied to every frame of a copy.

@@ -20,6 +20,7 @@
 #include "platform/ui/MessageBox.h"
 #include "process/DialogRedim.h"
 #include "view/DialogEquali.h"
+#include "view/DialogGraphicLayerParam.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
 
@@ -195,6 +196,22 @@ void CMovView::ReadParameterLayers(CImageHeader* pHeader)
         pLayer->SetSourceImage(GetMovie());
         AddLayer(pLayer);
     }
+}
+
+void CMovView::OnMovieParamLayer()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    CGraphicLayer* pNamed = FindLayer(LAYER_NAME_PARAMETER);
+    auto* pLayer = dynamic_cast<CGraphicLayerParam*>(pNamed);
+    if (pNamed && !pLayer)
+        return;
+    const std::unique_ptr<CImageSTM> pFrame = pMovie->GetCurrentFrameImage();
+    CDialogGraphicLayerParam dialog(pLayer, this, this, pMovie, pFrame.get());
+    dialog.DoModal();
+    Invalidate(TRUE);
+    UpdateWindow();
 }
 
 void CMovView::CopyParameterLayersTo(CSTMView* pView) const

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayerParam.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
@@ -40,24 +41,33 @@ END_MESSAGE_MAP()
 
 CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, CSTMView* pView,
                                                    CImageSTM* pImage)
-    : CDialogResizing(IDD_DIALOG_GRAPHIC_LAYER_PARAM, pView), m_pView(pView), m_pImage(pImage),
-      m_bNewLayer(pLayer == nullptr), m_pLayer(pLayer)
+    : CDialogGraphicLayerParam(pLayer, pView, pView, pImage, pImage)
+{
+}
+
+CDialogGraphicLayerParam::CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, CView* pView,
+                                                   CCommonSTMViewInterface* pLayers, CZoltImage* pSource,
+                                                   const CImageSTM* pPreviewImage)
+    : CDialogResizing(IDD_DIALOG_GRAPHIC_LAYER_PARAM, pView), m_pView(pView), m_pLayers(pLayers),
+      m_pSource(pSource), m_bNewLayer(pLayer == nullptr), m_pLayer(pLayer)
 {
     if (m_pLayer)
         m_pBackup.reset(new (std::nothrow) CGraphicLayerParam(m_pLayer));
     else if ((m_pLayer = new (std::nothrow) CGraphicLayerParam) != nullptr)
     {
-        m_pLayer->SetImage(pImage);
+        m_pLayer->SetImage(pSource && pSource->IsImageSTM() ? static_cast<CImageSTM*>(pSource) : nullptr);
+        if (pSource && pSource->IsMovie())
+            m_pLayer->SetSourceImage(pSource);
         m_pLayer->SetActive(TRUE);
         // The view takes the layer over; it draws at once behind the dialog.
-        if (!pView || !pView->AddLayer(m_pLayer))
+        if (!pLayers || !pLayers->AddLayer(m_pLayer))
             m_pLayer = nullptr;
     }
-    if (pImage)
+    if (pPreviewImage)
     {
-        m_pPreview.reset(new (std::nothrow) CImageSTM(pImage));
+        m_pPreview.reset(new (std::nothrow) CImageSTM(pPreviewImage));
         if (m_pPreview)
-            m_pPreview->SetPalette(pImage->GetPalette());
+            m_pPreview->SetPalette(pPreviewImage->GetPalette());
     }
     SetTemplateInDialogUnits(
         252, 223,
@@ -128,7 +138,7 @@ void CDialogGraphicLayerParam::FillKeys()
     if (!pKeys)
         return;
     pKeys->ResetContent();
-    CImageHeader* pHeader = m_pImage ? m_pImage->GetHeader() : nullptr;
+    CImageHeader* pHeader = m_pSource ? m_pSource->GetHeader() : nullptr;
     if (pHeader)
     {
         const CStringsArray keys = pHeader->GetSectionKeys(ComboText(IDC_COMBO_PARAM_TITLE));
@@ -144,7 +154,7 @@ BOOL CDialogGraphicLayerParam::OnInitDialog()
     SetWindowText(m_bNewLayer ? CAPTION_NEW : CAPTION_EDIT);
     auto* pSections = dynamic_cast<CComboBox*>(GetDlgItem(IDC_COMBO_PARAM_TITLE));
     auto* pTypes = dynamic_cast<CComboBox*>(GetDlgItem(IDC_COMBO_PARAM_TYPE));
-    if (CImageHeader* pHeader = m_pImage ? m_pImage->GetHeader() : nullptr; pHeader && pSections)
+    if (CImageHeader* pHeader = m_pSource ? m_pSource->GetHeader() : nullptr; pHeader && pSections)
     {
         const CStringsArray sections = pHeader->GetSections();
         for (int i = 0; i < sections.GetSize(); ++i)
@@ -322,7 +332,7 @@ void CDialogGraphicLayerParam::OnCancel()
     if (m_bNewLayer && m_pLayer && m_pView)
     {
         // Exactly the layer this dialog made goes.
-        if (m_pView->RemoveLayer(m_pLayer))
+        if (m_pLayers && m_pLayers->RemoveLayer(m_pLayer))
             delete m_pLayer;
         m_pLayer = nullptr;
     }

@@ -10,8 +10,11 @@
 class CGraph;
 class CGraphicLayer;
 class CGraphicLayerParam;
+class CCommonSTMViewInterface;
 class CImageSTM;
 class CSTMView;
+class CView;
+class CZoltImage;
 
 // "New Parameter Layer" / "Edit Parameter Layer": a text over an image, a fixed text or the value
 // of a key of the image's header, placed by a click in the position picker. Every change shows at
@@ -29,6 +32,10 @@ public:
 
     // Without a layer a new one is made and added to the view at once.
     CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, CSTMView* pView, CImageSTM* pImage);
+    // Over any layer list drawn by the window (a movie's): the keys come from the source's header,
+    // the position picker shows the preview image.
+    CDialogGraphicLayerParam(CGraphicLayerParam* pLayer, CView* pView, CCommonSTMViewInterface* pLayers,
+                             CZoltImage* pSource, const CImageSTM* pPreviewImage);
     ~CDialogGraphicLayerParam() override;
 
     const char* GetRuntimeClassName() const override { return "CDialogGraphicLayerParam"; }
@@ -59,8 +66,9 @@ private:
     void ApplyToLayer();
     CString ComboText(int nID) const;
 
-    CSTMView* m_pView;
-    CImageSTM* m_pImage;
+    CView* m_pView;
+    CCommonSTMViewInterface* m_pLayers;
+    CZoltImage* m_pSource;
     bool m_bNewLayer;
     CGraphicLayerParam* m_pLayer;
     std::unique_ptr<CGraphicLayerParam> m_pBackup;
