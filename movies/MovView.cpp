@@ -176,6 +176,8 @@ const std::array COMMANDS = {
                             HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_FILTER_REDIMENSION, "&Process/&Filter/Redime&nsion...",
                             &CMovView::OnFilterRedimension, HasMovie, nullptr},
+    ViewCommand_t<CMovView>{ID_MOVIE_FILTER_FLATTEN, "&Process/&Filter/F&latten...",
+                            &CMovView::OnMovieFilterFlatten, HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_FILTER_REVERSE, "&Process/&Filter/&Reverse", &CMovView::OnFilterReverse,
                             HasMovie, nullptr},
     ViewCommand_t<CMovView>{ID_FILTER_SMOOTH, "&Process/&Filter/&Smooth", &CMovView::OnFilterSmooth, HasMovie,

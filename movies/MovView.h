@@ -119,6 +119,9 @@ public:
     void OnFilterSmooth();
     void OnFilterIdentity();
     void OnFilterRedimension();
+    // "Flatten...": the flatten sheet's simple or substrate flatten, on the frame shown, for every
+    // frame of a copy.
+    void OnMovieFilterFlatten();
     // "Equalize" over the heights of every frame taking part: on OK a copy with the dialog's
     // equalise filter, spanning its window.
     void OnFilterEqualize();
