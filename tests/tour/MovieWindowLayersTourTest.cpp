@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "movies/MovView.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
+#include "process/FlattenPropertySheet.h"
+#include "process/SimpleFlattenPage.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -21,7 +25,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Three frames of 12 columns by 6 rows, each a ridge that moves one column along.
+// Three frames of 12 columns by 6 rows rising from column to column, each with a ridge that moves one
+// column along.
 bool WriteRidgeMovie(const fs::path& path)
 {
     MovieFile_t file;
@@ -32,7 +37,7 @@ bool WriteRidgeMovie(const fs::path& path)
         std::vector<double> frame;
         for (int r = 0; r < file.iRows; ++r)
             for (int c = 0; c < file.iColumns; ++c)
-                frame.push_back(c == 3 + f ? 9.0 : 1.0 + 0.1 * r);
+                frame.push_back(c == 3 + f ? 9.0 : 1.0 + 0.1 * c);
         file.frames.push_back(frame);
     }
     file.strGeneralLines = "    Total Time: 3 s\r\n";
@@ -106,4 +111,34 @@ TEST_F(MovieWindowLayersTour, FunctionGeneratorTakesTheFramesGridAndOpensTheComp
     ASSERT_TRUE(pView && pView->GetImage());
     EXPECT_EQ(pView->GetImage()->GetColumns(), 12);
     EXPECT_EQ(pView->GetImage()->GetRows(), 6);
+}
+
+TEST_F(MovieWindowLayersTour, FlattenFromTheFilterMenuOpensACopyWhoseColumnsAreFlat)
+{
+    CMovView* pView = OpenRidgeMovie();
+    ASSERT_NE(pView, nullptr);
+    OnDialog("Flatten filter",
+             [](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
+                 ASSERT_TRUE(pSheet && pSheet->GetSimplePage());
+                 const CTourControls simple(pSheet->GetSimplePage(), "the Simple Flatten page");
+                 EXPECT_TRUE(simple.Press(IDC_RADIO_DIRECTION_COLUMNS));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Flatten..."));
+    CImageMovie* pCopy = FrontMovie();
+    ASSERT_TRUE(pCopy && pCopy != pView->GetMovie())
+        << "the flatten opened no copy; there are " << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find("flatten"), -1) << Title(ActiveWindow()).GetString();
+    // Each column holds one height: its offset taken off, every cell is at 0.
+    for (int f = 0; f < 3; ++f)
+    {
+        ASSERT_TRUE(pCopy->LoadFrame(f));
+        double lfLargest = 0.0;
+        for (int r = 0; r < pCopy->GetFrameRows(); ++r)
+            for (int c = 0; c < pCopy->GetFrameColumns(); ++c)
+                lfLargest = std::max(lfLargest, std::fabs(pCopy->GetFrameValue(c, r)));
+        EXPECT_LT(lfLargest, 1e-9) << "frame " << f;
+    }
 }
