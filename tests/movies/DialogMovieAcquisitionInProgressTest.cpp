@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "acquisition/ChannelInput.h"
@@ -8,7 +9,10 @@
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/Topo.h"
 #include "common/ProgramFolderTest.h"
+#include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "controls/NumericColorEdit.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DspWindowMessages.h"
@@ -16,6 +20,7 @@
 #include "foundation/PathHelpers.h"
 #include "movies/DialogMovieAcquisition.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -186,4 +191,31 @@ TEST_F(DialogMovieAcquisitionInProgressTest, FrameMessagesAfterTheDialogWentFind
     EXPECT_EQ(m_pData->GetState(), MOVIE_STATE_IDLE);
     for (const CString& strPath : arrPaths)
         EXPECT_TRUE(FileExists(strPath)) << strPath.GetString();
+}
+
+TEST_F(DialogMovieAcquisitionInProgressTest, TheSetupFollowsTheScanBarsSetPointUnitAndKeepsTheFinalSetPoint)
+{
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    pBar->FillSetPointUnits(true);
+    if (pBar->m_arrSetPointUnits.size() < 2)
+        GTEST_SKIP() << "the feedback channel has a single unit";
+    m_pData->SetFinalSetPoint(CMeasure(0.5, "V"));
+    pFrame->SendMessage(WM_COMMAND, ID_MOVIE_ACQUISITION);
+    CDialogMovieAcquisition* pSetup = pFrame->m_pDialogMovieAcquisition;
+    ASSERT_NE(pSetup, nullptr);
+    const double lfDSPVolts =
+        UnitToDSPVolts(pSetup->GetFinalSetPointEdit()->GetValue(), pBar->m_strSetPointUnit);
+    pBar->OnSetPointUnit();
+    const CString strUnit = pBar->m_strSetPointUnit;
+    CString strLabel;
+    pSetup->GetDlgItemText(IDC_STATIC_FINAL_SET_POINT, strLabel);
+    EXPECT_EQ(strLabel, "Final set point(" + strUnit + "):");
+    pSetup->GetDlgItemText(IDC_STATIC_SET_POINT_INCREMENT, strLabel);
+    EXPECT_EQ(strLabel, "Set point Increment(" + strUnit + "):");
+    EXPECT_NEAR(UnitToDSPVolts(pSetup->GetFinalSetPointEdit()->GetValue(), strUnit), lfDSPVolts,
+                1e-2 * (1.0 + std::fabs(lfDSPVolts)));
+    pFrame->SendMessage(WM_COMMAND, ID_MOVIE_ACQUISITION);
+    EXPECT_EQ(pFrame->m_pDialogMovieAcquisition, nullptr);
 }
