@@ -23,6 +23,7 @@
 #include "controls/ProgressInStatus.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTMAcquired.h"
+#include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -200,10 +201,14 @@ BOOL CDialogMovieAcquisitionInProgress::OnInitDialog()
                    "Set Point increment(" + m_strSetPointUnit + "):");
     SetDlgItemText(IDC_EDIT_XYDRIFTCORRECTION, DriftMethodText(m_iDriftMethod));
 
-    // The frames begin where a frame of the scan begins.
-    const CScanOptions* pOptions = GetScanOptions();
-    if (CTopo* pTopo = GetTopo())
-        pTopo->DoThreadAction(pOptions && pOptions->m_iYScanMode == 1 ? THREAD_DO_DOWN : THREAD_DO_UP);
+    if (!BringScanToFrameStart())
+    {
+        ShowMessageBox(NOT_STARTED, MB_ICONEXCLAMATION | MB_OK);
+        m_bDeleteFiles = false;
+        m_bNoConfirmation = true;
+        PostMessage(WM_CLOSE, 0, 0);
+        return TRUE;
+    }
 
     const bool bEvolution = pData && pData->IsParameterEvolutionAllowed();
     const CTopo* pTopo = GetTopo();
@@ -245,6 +250,26 @@ BOOL CDialogMovieAcquisitionInProgress::OnInitDialog()
         pData->SetState(MOVIE_STATE_RUNNING);
     ShowTexts();
     return TRUE;
+}
+
+bool CDialogMovieAcquisitionInProgress::BringScanToFrameStart()
+{
+    // The frames begin where a frame of the scan begins: the last line for an upward scan.
+    const CScanOptions* pOptions = GetScanOptions();
+    CTopo* pTopo = GetTopo();
+    CMicro* pMicro = GetMicro();
+    if (!pTopo || !pMicro ||
+        !pTopo->DoThreadAction(pOptions && pOptions->m_iYScanMode == 1 ? THREAD_DO_DOWN : THREAD_DO_UP))
+        return false;
+    // The board acknowledges its idle action with the thread held; every wait is bounded.
+    const BOOL bStopped = pMicro->StopThread(FALSE, TRUE, TRUE);
+    const BOOL bAcknowledged = pMicro->DoDSPAction(DO_NOTHING);
+    if (bStopped)
+        pMicro->RestartThread();
+    if (!bAcknowledged)
+        LogMessage(
+            "[CDialogMovieAcquisitionInProgress::BringScanToFrameStart] The board did not acknowledge");
+    return bAcknowledged != FALSE;
 }
 
 bool CDialogMovieAcquisitionInProgress::PrepareFiles()

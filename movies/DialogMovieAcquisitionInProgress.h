@@ -29,6 +29,9 @@ public:
         "Warning.\nAll the frames in the movie will be lost.\nDo you really want to cancel?";
     static constexpr const char* EXISTS_QUESTION = "\nALREADY EXITS\nREPLACE ?";
     static constexpr const char* CANNOT_CREATE = "CANNOT CREATE FILE:\n";
+    static constexpr const char* NOT_STARTED =
+        "The board did not answer: the scan could not be brought to the start of a frame.\nThe movie "
+        "acquisition does not start.";
     static constexpr const char* MOVIE_EXTENSION = "MOV";
     static constexpr const char* MOVIE_VERSION = "1.0 (April 2000)";
 
@@ -84,6 +87,9 @@ protected:
 private:
     // The displayed images and their channels, from the channels viewers.
     void RefillImages();
+    // The scan at the first line of a frame and the board idle-acknowledged; false when the thread
+    // or the board did not answer within their bounds.
+    bool BringScanToFrameStart();
     // False when the run was abandoned (an existing file kept, a file that cannot be made).
     bool PrepareFiles();
     void UpdateFinishTime();

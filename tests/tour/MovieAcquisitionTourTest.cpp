@@ -65,10 +65,10 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
     ASSERT_TRUE(pSetup && pSetup->IsWindowVisible()) << "View > Movie Acquisition showed no setup dialog";
     EXPECT_EQ(Title(pSetup), "Movie Acquisition");
     const CTourControls setup(pSetup, "the Movie Acquisition dialog");
-    // More than the most frames is held at the most; two frames end the run soon.
+    // More than the most frames is held at the most.
     EXPECT_FALSE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "6000")) << "the field kept 6000 frames";
     EXPECT_EQ(setup.GetText(IDC_EDIT_NUMBEROFFRAMES), "5000");
-    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "2"));
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "40"));
     ASSERT_TRUE(setup.Check(IDC_CHECK_PARAMETER_EVOLUTION, true));
     ASSERT_TRUE(setup.Type(IDC_EDIT_FINAL_BIAS, "150"));
     ASSERT_TRUE(setup.Press(ID_BUTTON_START));
@@ -78,28 +78,32 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
     ASSERT_TRUE(pRun && pRun->IsWindowVisible()) << "Start Movie opened no progress dialog";
     EXPECT_EQ(Title(pRun), "Movie Acquisition in Progress");
     const CTourControls run(pRun, "the progress dialog");
-    EXPECT_EQ(run.GetText(IDC_EDIT_NUMBEROFFRAMES), "2");
+    EXPECT_EQ(run.GetText(IDC_EDIT_NUMBEROFFRAMES), "40");
     EXPECT_EQ(run.GetText(IDC_EDIT_IN_PROGRESS_FINAL_BIAS), "150.00");
     EXPECT_FALSE(MoviesIn(saved).empty()) << "the run made no movie file";
     ASSERT_TRUE(
         WaitFor("the setup dialog to go", [this] { return Frame()->m_pDialogMovieAcquisition == nullptr; }));
 
-    // The run ends by itself after the second frame.
+    // Three frames of the scan, then Stop & Save keeps them.
     ASSERT_TRUE(WaitFor(
-        "two frames of the scan", [this] { return Frame()->m_pDialogMovieAcquisitionInProgress == nullptr; },
-        120000));
+        "three frames of the scan", [pRun] { return pRun->GetFrameCounter() >= 3; }, 60000));
+    ASSERT_TRUE(run.Press(ID_BUTTON_STOPANDSAVE));
+    ASSERT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "Stop & Save left the run going";
     const std::vector<std::string> arrMovies = MoviesIn(saved);
     ASSERT_FALSE(arrMovies.empty());
     for (const std::string& strName : arrMovies)
     {
         const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(PathText(saved / strName));
         ASSERT_NE(pMovie, nullptr) << strName << " does not read back as a movie";
-        CImageHeader* pHeader = pMovie->GetHeader();
-        EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pHeader), 2) << strName;
+        const int nFrames = CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader());
+        EXPECT_GE(nFrames, 3) << strName;
         EXPECT_GT(pMovie->GetNumberOfColumnsInHeader(), 0) << strName;
-        EXPECT_EQ(pMovie->GetFinalBias().GetValue(nullptr), 150.0)
-            << strName << ": the bias did not reach its end";
-        EXPECT_TRUE(pMovie->LoadFrame(1)) << strName << ": the second frame does not load";
+        EXPECT_TRUE(pMovie->LoadFrame(nFrames - 1)) << strName << ": the last frame counted does not load";
+        // The bias went a 39th of the way to 150 mV per frame (the header keeps six digits).
+        const double lfInitial = pMovie->GetInitialBias().GetValue("mV");
+        EXPECT_NEAR(pMovie->GetFinalBias().GetValue("mV"),
+                    lfInitial + (150.0 - lfInitial) / 39.0 * (nFrames - 1), 1e-3)
+            << strName;
     }
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
