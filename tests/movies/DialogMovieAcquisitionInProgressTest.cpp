@@ -15,11 +15,14 @@
 #include "controls/NumericColorEdit.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTMAcquired.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/PathHelpers.h"
 #include "movies/DialogMovieAcquisition.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 
 namespace
@@ -173,7 +176,8 @@ TEST(MovieAcquisitionIncrements, ASingleFrameStepsNothingAndTenFramesStepANinth)
 TEST_F(DialogMovieAcquisitionInProgressTest, FrameMessagesAfterTheDialogWentFindNoWindow)
 {
     CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
-    m_pData->SetNumberOfFrames(3);
+    // More frames than the waits below can see end.
+    m_pData->SetNumberOfFrames(1000);
     m_pData->SetParameterEvolutionAllowed(false);
     pFrame->StartMovieAcquisitionProgress();
     CDialogMovieAcquisitionInProgress* pRun = pFrame->m_pDialogMovieAcquisitionInProgress;
@@ -183,12 +187,21 @@ TEST_F(DialogMovieAcquisitionInProgressTest, FrameMessagesAfterTheDialogWentFind
     EXPECT_EQ(m_pData->GetState(), MOVIE_STATE_RUNNING);
     const std::vector<CString> arrPaths = pRun->GetPaths();
     ASSERT_FALSE(arrPaths.empty());
+    // While it runs the scan tells the board the lines of the whole movie, and no ramp.
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    const int iLines = 1000 * GetTopo()->m_iPoints.load();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pDPRam->GetDPRamParameter(18) == iLines; }, 20000))
+        << "word 18 is " << pDPRam->GetDPRamParameter(18);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(100), 0);
     // Closing mid-run keeps the frames so far; a frame end after it is dropped.
     pRun->OnButtonStopAndSave();
     EXPECT_EQ(pFrame->m_pDialogMovieAcquisitionInProgress, nullptr);
     EXPECT_EQ(GetDspWindow(DSP_WINDOW_MOVIE_PROGRESS_DIALOG), nullptr);
     EXPECT_FALSE(PostToDspWindow(DSP_WINDOW_MOVIE_PROGRESS_DIALOG, WM_MOVIE_FRAME_ACQUIRED, 0, 0));
     EXPECT_EQ(m_pData->GetState(), MOVIE_STATE_IDLE);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pDPRam->GetDPRamParameter(18) == -1; }, 20000))
+        << "word 18 is " << pDPRam->GetDPRamParameter(18) << " after the run";
     for (const CString& strPath : arrPaths)
         EXPECT_TRUE(FileExists(strPath)) << strPath.GetString();
 }
