@@ -22,6 +22,7 @@
 #include "foundation/PathHelpers.h"
 #include "movies/DialogMovieAcquisition.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 
@@ -231,4 +232,27 @@ TEST_F(DialogMovieAcquisitionInProgressTest, TheSetupFollowsTheScanBarsSetPointU
                 1e-2 * (1.0 + std::fabs(lfDSPVolts)));
     pFrame->SendMessage(WM_COMMAND, ID_MOVIE_ACQUISITION);
     EXPECT_EQ(pFrame->m_pDialogMovieAcquisition, nullptr);
+}
+
+TEST_F(DialogMovieAcquisitionInProgressTest, ASingleFrameRunStoresOneFrameAndEndsItself)
+{
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    m_pData->SetNumberOfFrames(1);
+    const double lfBias = GetTopo()->m_lfBias;
+    pFrame->StartMovieAcquisitionProgress();
+    ASSERT_NE(pFrame->m_pDialogMovieAcquisitionInProgress, nullptr);
+    const std::vector<CString> arrPaths = pFrame->m_pDialogMovieAcquisitionInProgress->GetPaths();
+    ASSERT_TRUE(
+        PumpMessagesUntil([pFrame] { return pFrame->m_pDialogMovieAcquisitionInProgress == nullptr; }, 30000))
+        << "the run did not end after its frame";
+    // The only frame changes neither bias nor set point.
+    EXPECT_EQ(GetTopo()->m_lfBias, lfBias);
+    for (const CString& strPath : arrPaths)
+    {
+        ASSERT_TRUE(FileExists(strPath));
+        const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(strPath);
+        ASSERT_NE(pMovie, nullptr) << strPath.GetString();
+        EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), 1);
+        EXPECT_DOUBLE_EQ(pMovie->GetFinalBias().GetValue("mV"), pMovie->GetInitialBias().GetValue("mV"));
+    }
 }
