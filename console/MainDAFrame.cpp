@@ -1089,6 +1089,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     DestroyDynamicSmallBars();
     DestroyLockInPanels();
     DestroyCurveFrames();
+    EndMovieAcquisition();
     // The photodiode and the position windows show the acquisition's document.
     if (m_pDialogPhotodiode)
         ToggleDialogPhotodiode();

@@ -262,6 +262,8 @@ public:
     // The progress dialog of the run the setup dialog starts; the channel viewers are disabled
     // until it goes.
     void StartMovieAcquisitionProgress();
+    // The setup closed and a run stopped and saved, as the acquisition ends.
+    void EndMovieAcquisition();
     // The atom tracking panel, with the acquisition document; it stays while tracking runs.
     CDialogAtomTracking* m_pDialogAtomTracking = nullptr;
     void ToggleDialogAtomTracking();

@@ -130,6 +130,11 @@ void CMainDAFrame::DestroyToolDialogs()
         ToggleDialogTessarelDigitalSignals();
     if (m_pDialogInputGainsAndOffsets)
         ToggleDialogInputGainsAndOffsets();
+    EndMovieAcquisition();
+}
+
+void CMainDAFrame::EndMovieAcquisition()
+{
     if (m_pDialogMovieAcquisition)
         ToggleDialogMovieAcquisition();
     // A run still going keeps the frames it stored.

@@ -140,6 +140,15 @@ TEST_F(MovieAcquisitionTour, CancelAnsweredYesDeletesTheMovieFilesAndTheCommandO
         << "the command does not open the setup after a run";
     ASSERT_TRUE(Menu("View/Movie Acquisition"));
     EXPECT_EQ(Frame()->m_pDialogMovieAcquisition, nullptr) << "the command does not close the setup";
+
+    // A run the acquisition's finish overtakes ends as Stop & Save would.
+    ASSERT_TRUE(Menu("View/Movie Acquisition"));
+    ASSERT_NE(Frame()->m_pDialogMovieAcquisition, nullptr);
+    ASSERT_TRUE(CTourControls(Frame()->m_pDialogMovieAcquisition, "the Movie Acquisition dialog")
+                    .Press(ID_BUTTON_START));
+    ASSERT_NE(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr);
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "the run outlived the acquisition";
+    EXPECT_FALSE(MoviesIn(saved).empty()) << "the finish took the movie files away";
 }
