@@ -431,3 +431,7 @@ private:
     // Stamps the acquisition's parameters and the value ranges into a data set before it is saved.
     void FillSpectroscopyImagingHeader(CImageSpectroscopyImagingAcquired* pData, const CChannel* pInput);
 };
+
+// A channel's units in a header: the current unit's factor and offset under number 00, then every
+// other unit in the order of the channel's list.
+void FillChannelConversionKeys(CImageHeader& header, const CChannel& channel);

@@ -198,8 +198,21 @@ void FillPiezoCalibrations(CImageSTMAcquired* pImage)
     pImage->GetHeader()->SetString(SECTION_HEAD_SETTINGS, "Y Calibration formula ({nm/V})", strFormula);
 }
 
-// The current unit under number 00, then every other unit in the order of the channel's list.
-void FillConversionKeys(CImageHeader& header, const CChannel& channel)
+// "Up" for 1, "Down" otherwise: the fast frame's own direction, else the DSP thread's current one.
+void FillYScanDirection(CImageSTMAcquired* pImage, const CFastAcqModeImageInfo* pImageInfo)
+{
+    int iDirection = 0;
+    if (pImageInfo)
+        iDirection = pImageInfo->GetYDirection();
+    else if (const CThreadDSP* pThread = GetThreadDSP())
+        iDirection = pThread->GetUpdateLineSentido() > 0 ? 1 : -1;
+    else
+        return;
+    pImage->SetYScanDirection(iDirection == 1 ? 1 : -1);
+}
+} // namespace
+
+void FillChannelConversionKeys(CImageHeader& header, const CChannel& channel)
 {
     int iNumber = 0;
     const auto write = [&](double lfFactor, double lfOffset, const CString& strUnit)
@@ -215,20 +228,6 @@ void FillConversionKeys(CImageHeader& header, const CChannel& channel)
         if (j != channel.GetUnitIndex())
             write(channel.GetFactor(j), channel.GetOffset(j), channel.GetUnitName(j));
 }
-
-// "Up" for 1, "Down" otherwise: the fast frame's own direction, else the DSP thread's current one.
-void FillYScanDirection(CImageSTMAcquired* pImage, const CFastAcqModeImageInfo* pImageInfo)
-{
-    int iDirection = 0;
-    if (pImageInfo)
-        iDirection = pImageInfo->GetYDirection();
-    else if (const CThreadDSP* pThread = GetThreadDSP())
-        iDirection = pThread->GetUpdateLineSentido() > 0 ? 1 : -1;
-    else
-        return;
-    pImage->SetYScanDirection(iDirection == 1 ? 1 : -1);
-}
-} // namespace
 
 void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel,
                                    CFastAcqModeImageInfo* pImageInfo)
@@ -320,7 +319,7 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
     pImage->UpdateLimits();
     header.SetNumber(SECTION_MISCELLANEOUS, CZoltImage::KEY_MAXIMUM, pImage->GetMaximum());
     header.SetNumber(SECTION_MISCELLANEOUS, CZoltImage::KEY_MINIMUM, pImage->GetMinimum());
-    FillConversionKeys(header, *pChannel);
+    FillChannelConversionKeys(header, *pChannel);
     pImage->SetZAmplitude(CMeasure(pChannel->DACToPhysical(pImage->GetMaximum()) -
                                        pChannel->DACToPhysical(pImage->GetMinimum()),
                                    pChannel->GetUnitName()));

@@ -5,7 +5,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
+#include "acquisition/Topo.h"
 #include "foundation/IniFile.h"
 
 namespace
@@ -44,10 +44,8 @@ CMovieAcquisitionData::~CMovieAcquisitionData()
 
 double CMovieAcquisitionData::ForFeedback(const CMeasure& setPoint)
 {
-    const CMicro* pMicro = GetMicro();
-    const double lfValue = setPoint.GetValue(nullptr);
-    return pMicro ? pMicro->ConvertToDSPUnits(lfValue, setPoint.GetUnit(), std::fabs(GetInputGain()), nullptr)
-                  : lfValue;
+    // The scan bar's own conversion, so that the ramp starts where the bar stands.
+    return UnitToDSPVolts(setPoint.GetValue(nullptr), setPoint.GetUnit());
 }
 
 void CMovieAcquisitionData::SetInitialSetPoint(const CMeasure& setPoint)

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "foundation/Measure.h"
 #include "platform/win/String.h"
 
 class CDriftCorrectionSettings;
+
+// The states of a movie acquisition: none, frames being recorded, started from the setup dialog.
+inline constexpr int MOVIE_STATE_IDLE = 0;
+inline constexpr int MOVIE_STATE_RUNNING = 1;
+inline constexpr int MOVIE_STATE_STARTING = 2;
 
 // What a movie acquisition records: the number of frames, the delay between them, the bias and set
 // point evolving linearly from frame to frame to their final values, and the drift correction
@@ -25,7 +31,8 @@ public:
     CMovieAcquisitionData(const CMovieAcquisitionData&) = delete;
     CMovieAcquisitionData& operator=(const CMovieAcquisitionData&) = delete;
 
-    // 0 idle; a movie running sets 2, then 1 or 0 as it proceeds and ends.
+    // 0 idle; a movie running sets 2, then 1 or 0 as it proceeds and ends. The DSP thread reads it
+    // at every frame end.
     int GetState() const { return m_iState; }
     void SetState(int iState) { m_iState = iState; }
     int GetNumberOfFrames() const { return m_iNumberOfFrames; }
@@ -66,7 +73,7 @@ private:
     static double Step(double lfInitial, double lfFinal, int iFrames);
     static double ForFeedback(const CMeasure& setPoint);
 
-    int m_iState = 0;
+    std::atomic<int> m_iState{0};
     int m_iNumberOfFrames = 0;
     double m_lfInitialBias = 0.0;
     double m_lfFinalBias = 0.0;

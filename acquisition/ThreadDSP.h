@@ -169,6 +169,8 @@ public:
     // the save-and-secure type has the scan bar withdraw the tip after a saved frame. A failed
     // write is logged, shown by the acquisition frame and leaves saving armed.
     void SaveAtFrameEnd(CFastAcqModeImageInfo* pInfo = nullptr);
+    // Tells a running movie acquisition that a frame ended, with the scan offsets in DAC units.
+    void PostMovieFrameAcquired();
     // The line after iLine in the Y scan mode: the direction turns (*piDirection) or the line
     // jumps at an end of the image, and *pbFrameEnd tells whether a frame ended there.
     static int NextScanLine(int iLine, int* piDirection, int iPoints, int iYScanMode, bool* pbFrameEnd);

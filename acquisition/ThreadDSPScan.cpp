@@ -14,10 +14,12 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/Micro.h"
+#include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
@@ -532,6 +534,22 @@ void CThreadDSP::OnFrameFinished()
     NotifyRemoteImageFinished();
     if (CDADoc* pDoc = GetDADoc())
         pDoc->UpdatePositionBackgroundImage();
+    PostMovieFrameAcquired();
+}
+
+void CThreadDSP::PostMovieFrameAcquired()
+{
+    const CMovieAcquisitionData* pMovie = GetMovieAcquisitionData();
+    if (!pMovie || pMovie->GetState() != MOVIE_STATE_RUNNING)
+        return;
+    const CMicro* pMicro = GetMicro();
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    const double lfX = pMicro && pOffsets ? pMicro->XOffsetNanometersToDAC(pOffsets->GetXOffset()) : 0.0;
+    const double lfY = pMicro && pOffsets ? pMicro->YOffsetNanometersToDAC(pOffsets->GetYOffset()) : 0.0;
+    // A dialog already gone takes nothing: the post fails without a window.
+    PostToDspWindow(DSP_WINDOW_MOVIE_PROGRESS_DIALOG, WM_MOVIE_FRAME_ACQUIRED,
+                    static_cast<WPARAM>(static_cast<LPARAM>(RoundToNearestInt(lfX))),
+                    static_cast<LPARAM>(RoundToNearestInt(lfY)));
 }
 
 void CThreadDSP::SaveAtFrameEnd(CFastAcqModeImageInfo* pInfo)

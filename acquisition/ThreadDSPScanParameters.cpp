@@ -17,6 +17,7 @@
 #include "acquisition/HeadList.h"
 #include "acquisition/JumpingSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/NonLinearData.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PlaneScan.h"
@@ -54,9 +55,6 @@ constexpr ParameterWord_t OFF_PARAMETERS[] = {
     // No values object: no selected value. The microscope's DAC value of word 98 has no role yet.
     {44, 0},
     {98, 0},
-    // No movie acquisition.
-    {18, -1},
-    {100, 0},
     // No lithography mode.
     {38, 0},
 };
@@ -117,6 +115,31 @@ float ToFloatWord(double lfValue, int iParameter)
         return 0.0f;
     }
     return static_cast<float>(lfValue);
+}
+
+// A running movie: the lines of all its frames, the delay between frames and the bias and set point
+// ramps (bias in mV, set points in DAC units). Without one: no frame count, no ramps.
+void WriteMovieWords(CDPRam& dpram, const CTopo* pTopo)
+{
+    const CMovieAcquisitionData* pMovie = GetMovieAcquisitionData();
+    if (!pMovie || pMovie->GetState() == MOVIE_STATE_IDLE)
+    {
+        dpram.SetDPRamParameter(-1, 18, TRUE);
+        dpram.SetDPRamParameter(0, 100, TRUE);
+        return;
+    }
+    const double lfLines =
+        static_cast<double>(pMovie->GetNumberOfFrames()) * (pTopo ? pTopo->m_iPoints.load() : 0);
+    dpram.SetDPRamParameter(ToWord(lfLines, 18), 18, TRUE);
+    dpram.SetDPRamParameter(pMovie->GetTimeDelay(), 120, TRUE);
+    const bool bEvolution = pMovie->IsParameterEvolutionAllowed();
+    dpram.SetDPRamParameter(bEvolution ? 1 : 0, 100, TRUE);
+    if (!bEvolution)
+        return;
+    dpram.SetDPRamArrayValue(ToFloatWord(pMovie->GetInitialBias(), 29), 29);
+    dpram.SetDPRamArrayValue(ToFloatWord(pMovie->GetBiasStep(), 26), 26);
+    dpram.SetDPRamArrayValue(ToFloatWord(pMovie->GetInitialSetPoint() * DAC_UNITS_PER_VOLT, 27), 27);
+    dpram.SetDPRamArrayValue(ToFloatWord(pMovie->GetSetPointStep() * DAC_UNITS_PER_VOLT, 28), 28);
 }
 
 // The retrace group: the second pass of every retrace line (and the backward line of X mode 3).
@@ -352,6 +375,7 @@ void CThreadDSP::WriteScanParameters()
     // The zero force level while the force calibration is applied.
     const CForceCaliData* pForceCali = GetForceCaliData();
     pDPRam->SetDPRamParameter(pForceCali ? pForceCali->GetAppliedZeroForceLevelDAC() : 0, 48, TRUE);
+    WriteMovieWords(*pDPRam, pTopo);
     // Without settings the board's tip safe is off.
     if (const CTipSafeSettings* pTipSafe = GetTipSafeSettings())
         pTipSafe->WriteToBoard(*pDPRam);

@@ -273,6 +273,8 @@ ON_MESSAGE(WM_TFTP_STATUS, &CMainDAFrame::OnTftpStatus)
 ON_COMMAND(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnInputGainsAndOffsets)
 ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateInputGainsAndOffsets)
 ON_COMMAND(ID_ATOM_TRACKING, &CMainDAFrame::OnAtomTracking)
+ON_COMMAND(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnMovieAcquisition)
+ON_UPDATE_COMMAND_UI(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnUpdateMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_ATOM_TRACKING, &CMainDAFrame::OnUpdateAtomTracking)
 ON_COMMAND(ID_VIEW_LONGTIME_Z_STABILIZATION, &CMainDAFrame::OnLongTimeZStabilization)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LONGTIME_Z_STABILIZATION, &CMainDAFrame::OnUpdateLongTimeZStabilization)
@@ -493,6 +495,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&PFM", ID_PIEZORESPONSE},
           {"External &scan control", ID_EXTERNAL_SCAN_DLG},
           {"Atom Trackin&g", ID_ATOM_TRACKING},
+          {"&Movie Acquisition", ID_MOVIE_ACQUISITION},
           {"Long Time Z Stabilization", ID_VIEW_LONGTIME_Z_STABILIZATION},
           {"P&hotodiode", ID_ACQUISITION_PHOTODIODE},
           {"P&hotodiode (2nd head)", ID_ACQUISITION_PHOTODIODE_2ND},
@@ -1110,6 +1113,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     DestroyDynamicSmallBars();
     DestroyLockInPanels();
     DestroyCurveFrames();
+    EndMovieAcquisition();
     // The photodiode and the position windows show the acquisition's document.
     if (m_pDialogPhotodiode)
         ToggleDialogPhotodiode();

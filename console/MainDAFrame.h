@@ -25,6 +25,8 @@ class CDADoc;
 class CDialogAmpliqHighVoltageFilters;
 class CDialogCAL9500;
 class CDialogHighVoltageFilters;
+class CDialogMovieAcquisition;
+class CDialogMovieAcquisitionInProgress;
 class CDialogViewerSettings;
 class CDialogElectrochemistry;
 class CDialogMinichiller;
@@ -249,6 +251,19 @@ public:
     CPositionView* m_pPositionView = nullptr;
     void OnPosition();
     void OnUpdatePosition(CCmdUI* pCmdUI);
+    // View > Movie Acquisition: the setup dialog of a movie run, while an acquisition runs and no
+    // movie is recorded; "Start Movie" hands over to the progress dialog, which the DSP thread tells
+    // of every frame end (MainDAFrameMovieAcquisition.cpp). The dialogs clear these when they go.
+    CDialogMovieAcquisition* m_pDialogMovieAcquisition = nullptr;
+    CDialogMovieAcquisitionInProgress* m_pDialogMovieAcquisitionInProgress = nullptr;
+    void ToggleDialogMovieAcquisition();
+    void OnMovieAcquisition();
+    void OnUpdateMovieAcquisition(CCmdUI* pCmdUI);
+    // The progress dialog of the run the setup dialog starts; the channel viewers are disabled
+    // until it goes.
+    void StartMovieAcquisitionProgress();
+    // The setup closed and a run stopped and saved, as the acquisition ends.
+    void EndMovieAcquisition();
     // The atom tracking panel, with the acquisition document; it stays while tracking runs.
     CDialogAtomTracking* m_pDialogAtomTracking = nullptr;
     void ToggleDialogAtomTracking();

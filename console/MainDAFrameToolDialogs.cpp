@@ -3,6 +3,7 @@
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/PhotodiodeData.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
@@ -10,8 +11,11 @@
 #include "console/DialogPhotodiode.h"
 #include "console/DialogTessarelDigitalSignals.h"
 #include "console/MainDAFrame.h"
+#include "console/ParentChannelsView.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "movies/DialogMovieAcquisition.h"
+#include "movies/DialogMovieAcquisitionInProgress.h"
 #include "platform/ui/CmdUI.h"
 #include "resources/Resource.h"
 
@@ -126,4 +130,56 @@ void CMainDAFrame::DestroyToolDialogs()
         ToggleDialogTessarelDigitalSignals();
     if (m_pDialogInputGainsAndOffsets)
         ToggleDialogInputGainsAndOffsets();
+    EndMovieAcquisition();
+}
+
+void CMainDAFrame::EndMovieAcquisition()
+{
+    if (m_pDialogMovieAcquisition)
+        ToggleDialogMovieAcquisition();
+    // A run still going keeps the frames it stored.
+    if (m_pDialogMovieAcquisitionInProgress && m_pDialogMovieAcquisitionInProgress->GetSafeHwnd())
+        m_pDialogMovieAcquisitionInProgress->OnButtonStopAndSave();
+}
+
+void CMainDAFrame::ToggleDialogMovieAcquisition()
+{
+    ToggleToolDialog(m_pDialogMovieAcquisition, IDD_DIALOG_MOVIE_ACQUISITION);
+}
+
+void CMainDAFrame::OnMovieAcquisition()
+{
+    if (m_pDialogMovieAcquisition || (GetMovieAcquisitionData() && !m_pDialogMovieAcquisitionInProgress))
+        ToggleDialogMovieAcquisition();
+}
+
+void CMainDAFrame::OnUpdateMovieAcquisition(CCmdUI* pCmdUI)
+{
+    const bool bOpen = m_pDialogMovieAcquisition != nullptr;
+    pCmdUI->Enable(bOpen || (GetMovieAcquisitionData() && !m_pDialogMovieAcquisitionInProgress) ? TRUE
+                                                                                                : FALSE);
+    pCmdUI->SetCheck(bOpen || m_pDialogMovieAcquisitionInProgress ? 1 : 0);
+}
+
+void CMainDAFrame::StartMovieAcquisitionProgress()
+{
+    if (m_pDialogMovieAcquisitionInProgress)
+        return;
+    CWnd* pParent = GetSafeHwnd() ? this : nullptr;
+    auto* pDialog = new (std::nothrow) CDialogMovieAcquisitionInProgress(pParent);
+    if (!pDialog)
+        return;
+    // Before the window: its start already counts on the member.
+    m_pDialogMovieAcquisitionInProgress = pDialog;
+    for (int i = 0; i < 3; ++i)
+        if (CParentChannelsView* pViewer = GetChannelViewer(i); pViewer && pViewer->GetSafeHwnd())
+            pViewer->EnableWindow(FALSE);
+    if (!pDialog->Create(pParent))
+    {
+        LogMessage("[CMainDAFrame::StartMovieAcquisitionProgress] The progress dialog could not be made");
+        delete pDialog;
+        return;
+    }
+    if (pDialog->GetSafeHwnd())
+        pDialog->ShowWindow(SW_SHOW);
 }

@@ -31,6 +31,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
+#include "movies/DialogMovieAcquisition.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
@@ -1040,6 +1041,9 @@ void CTopoDlgBar::OnSetPointUnit()
     m_strSetPointUnit = m_arrSetPointUnits[iNext];
     RefreshSetPoint();
     UpdateSetPointLabel();
+    // The movie setup shows its final set point in the bar's unit.
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogMovieAcquisition)
+        pFrame->m_pDialogMovieAcquisition->OnSetPointUnitChanged();
 }
 
 void CTopoDlgBar::OnSmooth()

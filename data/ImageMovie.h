@@ -271,6 +271,10 @@ public:
     // Flooding of every frame at the height (CMovFilter::FLOODING_HEIGHT_NOT_SET: the first
     // frame's middle value), holes or hills, regions of at least the minimum pixels.
     void AddFloodingFilter(double lfHeight, BOOL bFindHills, BOOL bIgnoreBorders, int iMinimumSize);
+    // Flatten of every frame: each line less its fit of the subtract type along the direction, or
+    // the fit on the substrate, the lowest proportion of the frame.
+    void AddFlattenFilter(int iSubtractType, int iDirection);
+    void AddFlattenSubstrateFilter(int iSubtractType, double lfProportion);
     // Rotation of every frame by the angle in degrees; with bReduceCorners the frames keep their size.
     void AddRotateFilter(double lfAngle, BOOL bReduceCorners);
     // The Fourier filter of the transform of the size with the settings and a copy of the mask;

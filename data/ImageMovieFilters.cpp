@@ -28,6 +28,10 @@ constexpr const char* KEY_DISPLACEMENTS = "Displacements Array of the Frames";
 constexpr const char* KEY_PADDING = "Padding";
 constexpr const char* KEY_ROTATE_ANGLE = "Rotate angle";
 constexpr const char* KEY_REDUCE_CORNERS = "Reduce corners";
+constexpr const char* KEY_FLATTEN_TYPE = "Flatten type";
+constexpr const char* KEY_FLATTEN_DIRECTION = "Flatten direction";
+constexpr const char* KEY_FLATTEN_SUBTRACT_TYPE = "Flatten SubtractType";
+constexpr const char* KEY_FLATTEN_SUBSTRATE_PROPORTION = "Flatten substrate proportion";
 constexpr const char* KEY_FLOODING_IGNORE_BORDERS = "Flooding Ignore Borders";
 constexpr const char* KEY_FLOODING_FIND_HILLS = "Flooding Find Hills";
 constexpr const char* KEY_FLOODING_HEIGHT = "Flooding Height";
@@ -138,6 +142,12 @@ BOOL CImageMovie::WriteFilters(CFile* pFile)
         case CMovFilter::KIND_ROTATE:
             filters.SetNumber(section, KEY_ROTATE_ANGLE, filter.GetAngle());
             filters.SetBool(section, KEY_REDUCE_CORNERS, filter.IsReduceCorners());
+            break;
+        case CMovFilter::KIND_FLATTEN:
+            filters.SetInt(section, KEY_FLATTEN_TYPE, filter.GetFlattenType());
+            filters.SetInt(section, KEY_FLATTEN_DIRECTION, filter.GetFlattenDirection());
+            filters.SetInt(section, KEY_FLATTEN_SUBTRACT_TYPE, filter.GetSubtractType());
+            filters.SetNumber(section, KEY_FLATTEN_SUBSTRATE_PROPORTION, filter.GetSubstrateProportion());
             break;
         case CMovFilter::KIND_FLOODING:
             filters.SetBool(section, KEY_FLOODING_IGNORE_BORDERS, filter.IsIgnoreBorders());
@@ -293,6 +303,21 @@ bool CImageMovie::ReadFilterSection(CImageHeader& filters, const CString& sectio
             return true;
         }
         AddRotateFilter(lfAngle, filters.GetBool(section, KEY_REDUCE_CORNERS) ? TRUE : FALSE);
+        return true;
+    }
+    case CMovFilter::KIND_FLATTEN:
+    {
+        // Only the two flattens a movie offers come back; another type adds nothing.
+        const int iSubtract = IntOf(filters, section, KEY_FLATTEN_SUBTRACT_TYPE);
+        const int iFlattenType = IntOf(filters, section, KEY_FLATTEN_TYPE);
+        const double lfProportion = filters.GetNumber(section, KEY_FLATTEN_SUBSTRATE_PROPORTION);
+        if (iFlattenType == CMovFilter::FLATTEN_SIMPLE)
+            AddFlattenFilter(iSubtract, IntOf(filters, section, KEY_FLATTEN_DIRECTION));
+        else if (iFlattenType == CMovFilter::FLATTEN_SUBSTRATE && std::isfinite(lfProportion))
+            AddFlattenSubstrateFilter(iSubtract, std::clamp(lfProportion, 0.0, 1.0));
+        else
+            LogMessage("[CImageMovie::ReadFilters] %s holds a flatten of type %d, not rebuilt",
+                       section.GetString(), iFlattenType);
         return true;
     }
     case CMovFilter::KIND_FLOODING:

@@ -370,6 +370,20 @@ void CImageMovie::AddFloodingFilter(double lfHeight, BOOL bFindHills, BOOL bIgno
     AppendFilter(pFilter);
 }
 
+void CImageMovie::AddFlattenFilter(int iSubtractType, int iDirection)
+{
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_FLATTEN, this);
+    pFilter->SetFlatten(CMovFilter::FLATTEN_SIMPLE, iSubtractType, iDirection, 0.0);
+    AppendFilter(pFilter);
+}
+
+void CImageMovie::AddFlattenSubstrateFilter(int iSubtractType, double lfProportion)
+{
+    auto* pFilter = new CMovFilter(CMovFilter::KIND_FLATTEN, this);
+    pFilter->SetFlatten(CMovFilter::FLATTEN_SUBSTRATE, iSubtractType, 0, lfProportion);
+    AppendFilter(pFilter);
+}
+
 void CImageMovie::AddRotateFilter(double lfAngle, BOOL bReduceCorners)
 {
     auto* pFilter = new CMovFilter(CMovFilter::KIND_ROTATE, this);

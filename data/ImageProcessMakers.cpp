@@ -8,9 +8,10 @@
 namespace
 {
 constexpr std::array<const char*, IMAGE_PROCESS_COUNT> PROCESS_NAMES = {
-    "Rotate",         "Mirror image",     "Derivate",       "Reverse image",     "Flatten simple",
-    "Equalize",       "Filter cosine",    "Image to curve", "Image redimension", "Matrix convolution",
-    "Polygon region", "Auto-correlation", "Smooth image",   "Radial average",    "Plane fit"};
+    "Rotate",           "Mirror image",     "Derivate",       "Reverse image",     "Flatten simple",
+    "Equalize",         "Filter cosine",    "Image to curve", "Image redimension", "Matrix convolution",
+    "Polygon region",   "Auto-correlation", "Smooth image",   "Radial average",    "Plane fit",
+    "Flatten substrate"};
 // A process added without a name would log an empty one.
 static_assert(PROCESS_NAMES.back() != nullptr);
 

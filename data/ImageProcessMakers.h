@@ -27,6 +27,8 @@ enum _eImageProcess : int
     IMAGE_PROCESS_RADIAL_AVERAGE,
     // Not a process of its own: the plane-fit routine of the plane process.
     IMAGE_PROCESS_PLANE_FIT,
+    // The flatten with a substrate proportion ("Flatten Plus" without regions).
+    IMAGE_PROCESS_FLATTEN_SUBSTRATE,
     IMAGE_PROCESS_COUNT
 };
 
@@ -40,6 +42,8 @@ struct ImageProcessArguments_t
     int iSecond = 0;
     // Rotate: the angle in degrees.
     double lfAngle = 0.0;
+    // Substrate flatten: the subtract type is iFirst, this the substrate fraction (0 to 1).
+    double lfSubstrateProportion = 0.0;
     // Rotate: the rotate-process flag.
     bool bRotateProcess = false;
     // Auto-correlation: duplicate size, zero padding, normalise.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/ImageMovie.h"
+#include "data/ImageProcessMakers.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 
@@ -18,7 +19,9 @@ CMovFilter::CMovFilter(const CMovFilter& other, CImageMovie* pMovie)
       m_lfFloodingHeight(other.m_lfFloodingHeight), m_bFindHills(other.m_bFindHills),
       m_bIgnoreBorders(other.m_bIgnoreBorders), m_iMinUnits(other.m_iMinUnits),
       m_iNumberOfHoles(other.m_iNumberOfHoles), m_lfAngle(other.m_lfAngle),
-      m_bReduceCorners(other.m_bReduceCorners), m_sFFTSettings(other.m_sFFTSettings),
+      m_bReduceCorners(other.m_bReduceCorners), m_iFlattenType(other.m_iFlattenType),
+      m_iSubtractType(other.m_iSubtractType), m_iFlattenDirection(other.m_iFlattenDirection),
+      m_lfSubstrateProportion(other.m_lfSubstrateProportion), m_sFFTSettings(other.m_sFFTSettings),
       m_iFFTColumns(other.m_iFFTColumns), m_iFFTRows(other.m_iFFTRows), m_mxMask(other.m_mxMask),
       m_measureXAmplitude(other.m_measureXAmplitude), m_measureYAmplitude(other.m_measureYAmplitude),
       m_arrLatticeCorrections(other.m_arrLatticeCorrections)
@@ -31,6 +34,14 @@ void CMovFilter::SetFlooding(double lfHeight, bool bFindHills, bool bIgnoreBorde
     m_bFindHills = bFindHills;
     m_bIgnoreBorders = bIgnoreBorders;
     m_iMinUnits = iMinUnits;
+}
+
+void CMovFilter::SetFlatten(int iFlattenType, int iSubtractType, int iDirection, double lfSubstrateProportion)
+{
+    m_iFlattenType = iFlattenType;
+    m_iSubtractType = iSubtractType;
+    m_iFlattenDirection = iDirection;
+    m_lfSubstrateProportion = lfSubstrateProportion;
 }
 
 void CMovFilter::SetRotation(double lfAngle, bool bReduceCorners)
@@ -168,6 +179,8 @@ BOOL CMovFilter::Apply(int iFrame, CMx<double>& frame)
         return Rotate(frame);
     case KIND_FFT:
         return FourierFilter(frame);
+    case KIND_FLATTEN:
+        return Flatten(frame);
     case KIND_LATTICE:
         return CorrectLattice(iFrame, frame);
     default:
@@ -366,6 +379,30 @@ BOOL CMovFilter::Rotate(CMx<double>& frame) const
         return FALSE;
     }
     return MirrorFrom(pRotated->m_mxData, frame);
+}
+
+BOOL CMovFilter::Flatten(CMx<double>& frame) const
+{
+    if (m_iFlattenType != FLATTEN_SIMPLE && m_iFlattenType != FLATTEN_SUBSTRATE)
+        return TRUE;
+    CImageSTM image;
+    if (!UnmirrorInto(frame, image))
+        return FALSE;
+    image.UpdateLimits();
+    ImageProcessArguments_t arguments;
+    arguments.iFirst = m_iSubtractType;
+    arguments.iSecond = m_iFlattenDirection;
+    arguments.lfSubstrateProportion = m_lfSubstrateProportion;
+    const std::unique_ptr<CGraph> pOutput(RunImageProcess(
+        m_iFlattenType == FLATTEN_SIMPLE ? IMAGE_PROCESS_FLATTEN_SIMPLE : IMAGE_PROCESS_FLATTEN_SUBSTRATE,
+        &image, arguments, false));
+    const auto* pFlat = dynamic_cast<const CImageSTM*>(pOutput.get());
+    if (!pFlat || pFlat->GetColumns() != image.GetColumns() || pFlat->GetRows() != image.GetRows())
+    {
+        LogMessage("[CMovFilter::Flatten] The flatten of type %d made no frame", m_iFlattenType);
+        return FALSE;
+    }
+    return MirrorFrom(pFlat->m_mxData, frame);
 }
 
 BOOL CMovFilter::FourierFilter(CMx<double>& frame) const

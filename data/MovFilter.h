@@ -28,7 +28,7 @@ struct MovieFFTSettings_t
 // One processing step of a movie, applied again to every frame as it is loaded: the step keeps its
 // parameters, never filtered pixels. Its kind number is the one the filters file stores; the
 // kind selects which parameters are used. Per-frame parameters are indexed by the absolute frame
-// index. Flatten has no process for movies yet: it leaves the frame as it is. Flooding and the Fourier filter
+// index. Flooding and the Fourier filter
 // keep work state of the last frame they processed, so a filter is applied to one frame at a time.
 class CMovFilter
 {
@@ -125,6 +125,17 @@ public:
     // were, for a map that cannot be inverted.
     static BOOL ApplyLatticeCorrection(const CLatticeCorrection& correction, CMx<double>& values);
 
+    // Flatten: type 0 each line (a row or a column by the direction) less its fit of the subtract
+    // type; type 3 the fit taken on the lowest part of the frame, the substrate proportion of it.
+    // Another type leaves the frame as it is.
+    static constexpr int FLATTEN_SIMPLE = 0;
+    static constexpr int FLATTEN_SUBSTRATE = 3;
+    void SetFlatten(int iFlattenType, int iSubtractType, int iDirection, double lfSubstrateProportion);
+    int GetFlattenType() const { return m_iFlattenType; }
+    int GetSubtractType() const { return m_iSubtractType; }
+    int GetFlattenDirection() const { return m_iFlattenDirection; }
+    double GetSubstrateProportion() const { return m_lfSubstrateProportion; }
+
     // Rotation by the angle in degrees; with bReduceCorners the frame keeps its size.
     void SetRotation(double lfAngle, bool bReduceCorners);
     double GetAngle() const { return m_lfAngle; }
@@ -157,6 +168,7 @@ private:
     BOOL Drift(int iFrame, CMx<double>& frame) const;
     BOOL Flood(CMx<double>& frame);
     BOOL Rotate(CMx<double>& frame) const;
+    BOOL Flatten(CMx<double>& frame) const;
     BOOL CorrectLattice(int iFrame, CMx<double>& frame) const;
     BOOL FourierFilter(CMx<double>& frame) const;
     // The frame matrix in its natural column order into the image, and back.
@@ -186,6 +198,10 @@ private:
     int m_iNumberOfHoles = 0;
     double m_lfAngle = 0.0;
     bool m_bReduceCorners = false;
+    int m_iFlattenType = FLATTEN_SIMPLE;
+    int m_iSubtractType = 0;
+    int m_iFlattenDirection = 0;
+    double m_lfSubstrateProportion = 0.0;
     MovieFFTSettings_t m_sFFTSettings;
     int m_iFFTColumns = 0;
     int m_iFFTRows = 0;

@@ -62,6 +62,9 @@ inline constexpr UINT WM_ENABLE_PHOTODIODE_TUNE = 0x8076;
 inline constexpr UINT WM_PHOTODIODE_VALUES = 0x805B;
 // To the main channel viewer: wParam the acquisition point just measured, -1 when the run ended.
 inline constexpr UINT WM_ACQUISITION_POINT_MEASURED = 0x80DB;
+// To the movie acquisition's progress dialog at the end of every frame while a movie runs: wParam
+// and lParam the scan's X and Y offsets then, in DAC units.
+inline constexpr UINT WM_MOVIE_FRAME_ACQUIRED = 0x80F3;
 
 enum eDspWindow
 {
@@ -80,6 +83,8 @@ enum eDspWindow
     // The force-clamp frame, which shows a run's countdown (WM_PROGRESS_IN_STATUS) and curves.
     DSP_WINDOW_FORCE_CLAMP_FRAME,
     DSP_WINDOW_PHOTODIODE_DIALOG,
+    // The progress dialog of a running movie acquisition.
+    DSP_WINDOW_MOVIE_PROGRESS_DIALOG,
     DSP_WINDOWS
 };
 

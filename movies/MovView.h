@@ -119,6 +119,9 @@ public:
     void OnFilterSmooth();
     void OnFilterIdentity();
     void OnFilterRedimension();
+    // "Flatten...": the flatten sheet's simple or substrate flatten, on the frame shown, for every
+    // frame of a copy.
+    void OnMovieFilterFlatten();
     // "Equalize" over the heights of every frame taking part: on OK a copy with the dialog's
     // equalise filter, spanning its window.
     void OnFilterEqualize();
@@ -195,6 +198,8 @@ public:
     // "Parameter layer...": edits the movie's layer named "Parameter", or makes one when there is
     // none; a layer of that name of another kind is left alone (MovViewParameterLayer.cpp).
     void OnMovieParamLayer();
+    // "Function Generator...": the function generator with the frame shown as its source.
+    void OnFunctionGenerator();
     // "Flooding": the holes or hills of every frame with their areas and volumes (MovViewAnalysis.cpp).
     void OnProcessFlooding();
     // "FFT": a Fourier filter designed on the first frame, applied to every frame of a copy.

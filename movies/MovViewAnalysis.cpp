@@ -7,6 +7,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "foundation/MessageBoxes.h"
+#include "litho/expression/DialogPolynomial.h"
 #include "movies/DialogMovieAdvancedDriftCorrection.h"
 #include "movies/DialogMovieCreateMovieFromImagesAndMovies.h"
 #include "movies/DialogMovieFFT.h"
@@ -148,5 +149,16 @@ void CMovView::OnDriftCorrectionAdvanced()
     if (!GetMovie())
         return;
     CDialogMovieAdvancedDriftCorrection dialog(this);
+    dialog.DoModal();
+}
+
+void CMovView::OnFunctionGenerator()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    // The frame gives the grid, units and palette; it outlives the modal dialog.
+    const std::unique_ptr<CImageSTM> pFrame = pMovie->GetCurrentFrameImage();
+    CDialogPolynomial dialog(pFrame.get(), this);
     dialog.DoModal();
 }

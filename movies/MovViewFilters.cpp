@@ -19,6 +19,7 @@
 #include "movies/MovieInformationToolBar.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogRedim.h"
+#include "process/FlattenPropertySheet.h"
 #include "view/DialogEquali.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
@@ -121,6 +122,32 @@ void CMovView::OnFilterRedimension()
     OpenProcessedCopy("redimension",
                       [&dialog](CImageMovie& movie) {
                           return movie.AddRedimensionFilter(dialog.m_iNewRows, dialog.m_iNewColumns) != FALSE;
+                      });
+}
+
+void CMovView::OnMovieFilterFlatten()
+{
+    CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return;
+    const std::unique_ptr<CImageSTM> pFrame = pMovie->GetCurrentFrameImage();
+    if (!pFrame)
+        return;
+    CFlattenPropertySheet sheet("Flatten filter", pFrame.get(), true, false, false, true, false, this);
+    if (sheet.DoModal() != IDOK)
+        return;
+    const int iKind = sheet.GetFlattenKind();
+    if (iKind != CMovFilter::FLATTEN_SIMPLE && iKind != CMovFilter::FLATTEN_SUBSTRATE)
+        return;
+    OpenProcessedCopy("flatten",
+                      [&sheet, iKind](CImageMovie& movie)
+                      {
+                          if (iKind == CMovFilter::FLATTEN_SIMPLE)
+                              movie.AddFlattenFilter(sheet.GetSubtractType(), sheet.GetDirection());
+                          else
+                              movie.AddFlattenSubstrateFilter(sheet.GetSubtractType(),
+                                                              sheet.GetSubstrateFraction());
+                          return true;
                       });
 }
 

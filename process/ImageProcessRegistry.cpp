@@ -5,6 +5,7 @@
 #include "data/ImageSTM.h"
 #include "process/GraphProcessAutoCorrelation.h"
 #include "process/GraphProcessCurveRedimension.h"
+#include "process/GraphProcessFlattenPlus.h"
 #include "process/GraphProcessFlattenSimple.h"
 #include "process/GraphProcessHelpers.h"
 #include "process/GraphProcessImageRedimension.h"
@@ -22,11 +23,18 @@ CGraph* MakeFlattenSimple(CImageSTM* pImage, const ImageProcessArguments_t& argu
     CGraphProcessFlattenSimple process(arguments.iFirst, arguments.iSecond);
     return RunGraphProcessOutput(process, pImage, bShowProgress);
 }
+
+CGraph* MakeFlattenSubstrate(CImageSTM* pImage, const ImageProcessArguments_t& arguments, bool bShowProgress)
+{
+    CGraphProcessFlattenPlus process(arguments.iFirst, arguments.lfSubstrateProportion, CArray<CRect>());
+    return RunGraphProcessOutput(process, pImage, bShowProgress);
+}
 } // namespace
 
 void RegisterImageProcesses()
 {
     SetImageProcessMaker(IMAGE_PROCESS_FLATTEN_SIMPLE, &MakeFlattenSimple);
+    SetImageProcessMaker(IMAGE_PROCESS_FLATTEN_SUBSTRATE, &MakeFlattenSubstrate);
     SetImageProcessMaker(IMAGE_PROCESS_PLANE_FIT, MakePlaneFit);
     SetImageProcessMaker(IMAGE_PROCESS_POLYGON_REGION, MakePolygonRegion);
     SetImageProcessMaker(IMAGE_PROCESS_RADIAL_AVERAGE, MakeRadialAverage);

@@ -559,7 +559,7 @@ void CDialogGraphicLayerParam::OnCancel()
     if (m_bNewLayer && m_pLayer && m_pLayers)
     {
         // Exactly the layer this dialog made goes.
-        if (m_pLayers->RemoveLayer(m_pLayer))
+        if (m_pLayers && m_pLayers->RemoveLayer(m_pLayer))
             delete m_pLayer;
         m_pLayer = nullptr;
     }

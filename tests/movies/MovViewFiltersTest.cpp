@@ -17,7 +17,11 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/File.h"
 #include "process/DialogRedim.h"
+#include "process/FlattenPropertySheet.h"
+#include "process/GraphProcessFlattenSimple.h"
+#include "process/SimpleFlattenPage.h"
 #include "resources/Resource.h"
 #include "view/DialogEquali.h"
 #include "view/STMDoc.h"
@@ -253,3 +257,75 @@ TEST_F(MovViewFiltersTest, EqualizeTakesTheMeanOneDeviationEachWayOverEveryFrame
     }
 }
 } // namespace
+
+namespace
+{
+// Every row of every frame a line of its own slope and height: a row flatten leaves nothing.
+double SlopedRows(int c, int r, int f)
+{
+    return (1.0 + r) * c + 3.0 * r + f;
+}
+} // namespace
+
+TEST_F(MovViewFiltersTest, FlattenFromTheSheetFlattensEveryFrameOfACopyAndItsFilterTravelsInTheFiltersFile)
+{
+    CMovView* pView = OpenMovie("rows.mpp", SlopedRows);
+    ASSERT_NE(pView, nullptr);
+    const size_t uBefore = OpenMovies();
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(pDialog);
+            ASSERT_NE(pSheet, nullptr);
+            ASSERT_EQ(pSheet->GetRegionsPage(), nullptr)
+                << "the movie's sheet offers only the simple and plus pages";
+            CSimpleFlattenPage* pPage = pSheet->GetSimplePage();
+            ASSERT_NE(pPage, nullptr);
+            pPage->CheckDlgButton(IDC_SUBTRACT_OFFSET, BST_UNCHECKED);
+            for (const UINT nID : {IDC_SUBTRACT_LINE, IDC_RADIO_DIRECTION_ROWS})
+            {
+                pPage->CheckDlgButton(nID, BST_CHECKED);
+                pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED));
+            }
+            EXPECT_EQ(pPage->GetSubtractType(), FLATTEN_SUBTRACT_LINE);
+            pDialog->SendMessage(WM_COMMAND, IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_FLATTEN);
+    SetDialogTestHook({});
+    ASSERT_EQ(OpenMovies(), uBefore + 1) << "OK opened no flattened copy";
+    CImageMovie* pCopy = LastMovieView()->GetMovie();
+    ASSERT_EQ(pCopy->GetFilters().GetSize(), 1);
+    const CMovFilter& filter = *pCopy->GetFilters()[0];
+    EXPECT_EQ(filter.GetType(), CMovFilter::KIND_FLATTEN);
+    EXPECT_EQ(filter.GetFlattenType(), CMovFilter::FLATTEN_SIMPLE);
+    for (int f = 0; f < 3; ++f)
+    {
+        ASSERT_TRUE(pCopy->LoadFrame(f));
+        for (int r = 0; r < pCopy->GetFrameRows(); ++r)
+            for (int c = 0; c < pCopy->GetFrameColumns(); ++c)
+                EXPECT_NEAR(pCopy->GetFrameValue(c, r), 0.0, 1e-9)
+                    << "frame " << f << " (" << c << ", " << r << ")";
+    }
+    // The source keeps its slopes.
+    ASSERT_TRUE(pView->GetMovie()->LoadFrame(0));
+    EXPECT_GT(std::fabs(pView->GetMovie()->GetFrameValue(5, 3) - pView->GetMovie()->GetFrameValue(0, 3)),
+              1.0);
+
+    // Through the filters file the substrate flatten comes back with its proportion; a type of
+    // flatten a movie does not offer adds nothing.
+    CImageMovie substrate(pView->GetMovie());
+    substrate.AddFlattenSubstrateFilter(2, 0.25);
+    const std::string path = (m_folder.Path() / "substrate.flt").string();
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        ASSERT_TRUE(substrate.WriteFilters(&file));
+    }
+    CImageMovie rebuilt(pView->GetMovie());
+    rebuilt.ReadFilters(path.c_str());
+    ASSERT_EQ(rebuilt.GetFilters().GetSize(), substrate.GetFilters().GetSize());
+    const CMovFilter& back = *rebuilt.GetFilters()[rebuilt.GetFilters().GetSize() - 1];
+    EXPECT_EQ(back.GetFlattenType(), CMovFilter::FLATTEN_SUBSTRATE);
+    EXPECT_EQ(back.GetSubtractType(), 2);
+    EXPECT_DOUBLE_EQ(back.GetSubstrateProportion(), 0.25);
+}

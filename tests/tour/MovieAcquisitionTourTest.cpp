@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ZoltApp.h"
+#include "console/MainDAFrame.h"
+#include "data/ImageMovie.h"
+#include "movies/DialogMovieAcquisition.h"
+#include "movies/DialogMovieAcquisitionInProgress.h"
+#include "movies/MovieAssembly.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A movie recorded from the acquisition face while the simulated board scans.
+class MovieAcquisitionTour : public TourTest
+{
+protected:
+    CMainDAFrame* Frame() const { return App()->GetMainDAFrame(); }
+
+    // The movie files ("... .MOV") in the folder.
+    static std::vector<std::string> MoviesIn(const fs::path& folder)
+    {
+        std::vector<std::string> arrMovies;
+        for (const std::string& strName : FilesIn(folder))
+            if (strName.size() > 4 && strName.substr(strName.size() - 4) == ".MOV")
+                arrMovies.push_back(strName);
+        return arrMovies;
+    }
+
+    ::testing::AssertionResult StartAndSaveInto(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        if (auto result = Start(); !result)
+            return result;
+        if (auto result = StartSimulatedAcquisition(); !result)
+            return result;
+        OnDialog("Saving Options",
+                 [&folder](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
+                     EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
+                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+                 });
+        return Menu("Acquisition/Saving Options...");
+    }
+};
+} // namespace
+
+TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheScanIntoAMovieThatReopens)
+{
+    const fs::path saved = DataFolder() / "movies";
+    ASSERT_TRUE(StartAndSaveInto(saved));
+
+    ASSERT_TRUE(Menu("View/Movie Acquisition"));
+    CDialogMovieAcquisition* pSetup = Frame()->m_pDialogMovieAcquisition;
+    ASSERT_TRUE(pSetup && pSetup->IsWindowVisible()) << "View > Movie Acquisition showed no setup dialog";
+    EXPECT_EQ(Title(pSetup), "Movie Acquisition");
+    const CTourControls setup(pSetup, "the Movie Acquisition dialog");
+    // More than the most frames is held at the most.
+    EXPECT_FALSE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "6000")) << "the field kept 6000 frames";
+    EXPECT_EQ(setup.GetText(IDC_EDIT_NUMBEROFFRAMES), "5000");
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "40"));
+    ASSERT_TRUE(setup.Check(IDC_CHECK_PARAMETER_EVOLUTION, true));
+    ASSERT_TRUE(setup.Type(IDC_EDIT_FINAL_BIAS, "150"));
+    ASSERT_TRUE(setup.Press(ID_BUTTON_START));
+
+    // The run opened at once, with the files of the displayed channels.
+    CDialogMovieAcquisitionInProgress* pRun = Frame()->m_pDialogMovieAcquisitionInProgress;
+    ASSERT_TRUE(pRun && pRun->IsWindowVisible()) << "Start Movie opened no progress dialog";
+    EXPECT_EQ(Title(pRun), "Movie Acquisition in Progress");
+    const CTourControls run(pRun, "the progress dialog");
+    EXPECT_EQ(run.GetText(IDC_EDIT_NUMBEROFFRAMES), "40");
+    EXPECT_EQ(run.GetText(IDC_EDIT_IN_PROGRESS_FINAL_BIAS), "150.00");
+    EXPECT_FALSE(MoviesIn(saved).empty()) << "the run made no movie file";
+    ASSERT_TRUE(
+        WaitFor("the setup dialog to go", [this] { return Frame()->m_pDialogMovieAcquisition == nullptr; }));
+
+    // Three frames of the scan, then Stop & Save keeps them.
+    ASSERT_TRUE(WaitFor(
+        "three frames of the scan", [pRun] { return pRun->GetFrameCounter() >= 3; }, 60000));
+    ASSERT_TRUE(run.Press(ID_BUTTON_STOPANDSAVE));
+    ASSERT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "Stop & Save left the run going";
+    const std::vector<std::string> arrMovies = MoviesIn(saved);
+    ASSERT_FALSE(arrMovies.empty());
+    for (const std::string& strName : arrMovies)
+    {
+        const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(PathText(saved / strName));
+        ASSERT_NE(pMovie, nullptr) << strName << " does not read back as a movie";
+        const int nFrames = CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader());
+        EXPECT_GE(nFrames, 3) << strName;
+        EXPECT_GT(pMovie->GetNumberOfColumnsInHeader(), 0) << strName;
+        EXPECT_TRUE(pMovie->LoadFrame(nFrames - 1)) << strName << ": the last frame counted does not load";
+        // The bias went a 39th of the way to 150 mV per frame (the header keeps six digits).
+        const double lfInitial = pMovie->GetInitialBias().GetValue("mV");
+        EXPECT_NEAR(pMovie->GetFinalBias().GetValue("mV"),
+                    lfInitial + (150.0 - lfInitial) / 39.0 * (nFrames - 1), 1e-3)
+            << strName;
+    }
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(MovieAcquisitionTour, CancelAnsweredYesDeletesTheMovieFilesAndTheCommandOpensTheSetupAgain)
+{
+    const fs::path saved = DataFolder() / "cancelled";
+    ASSERT_TRUE(StartAndSaveInto(saved));
+    ASSERT_TRUE(Menu("View/Movie Acquisition"));
+    CDialogMovieAcquisition* pSetup = Frame()->m_pDialogMovieAcquisition;
+    ASSERT_NE(pSetup, nullptr);
+    const CTourControls setup(pSetup, "the Movie Acquisition dialog");
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "100"));
+    ASSERT_TRUE(setup.Press(ID_BUTTON_START));
+    ASSERT_TRUE(WaitFor("the progress dialog of the run",
+                        [this] { return Frame()->m_pDialogMovieAcquisitionInProgress != nullptr; }));
+    ASSERT_FALSE(MoviesIn(saved).empty());
+
+    // No keeps the run going; Yes ends it and takes its files away.
+    OnBox("Do you really want to cancel?", IDNO);
+    ASSERT_TRUE(CTourControls(Frame()->m_pDialogMovieAcquisitionInProgress, "the progress dialog")
+                    .Press(ID_BUTTON_CANCEL));
+    ASSERT_NE(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "No ended the run";
+    OnBox("Do you really want to cancel?", IDYES);
+    ASSERT_TRUE(CTourControls(Frame()->m_pDialogMovieAcquisitionInProgress, "the progress dialog")
+                    .Press(ID_BUTTON_CANCEL));
+    ASSERT_TRUE(WaitFor("the run to end",
+                        [this] { return Frame()->m_pDialogMovieAcquisitionInProgress == nullptr; }));
+    EXPECT_TRUE(MoviesIn(saved).empty()) << "Cancel left the movie files";
+
+    ASSERT_TRUE(Menu("View/Movie Acquisition"));
+    EXPECT_NE(Frame()->m_pDialogMovieAcquisition, nullptr)
+        << "the command does not open the setup after a run";
+    ASSERT_TRUE(Menu("View/Movie Acquisition"));
+    EXPECT_EQ(Frame()->m_pDialogMovieAcquisition, nullptr) << "the command does not close the setup";
+
+    // A run the acquisition's finish overtakes ends as Stop & Save would.
+    ASSERT_TRUE(Menu("View/Movie Acquisition"));
+    ASSERT_NE(Frame()->m_pDialogMovieAcquisition, nullptr);
+    ASSERT_TRUE(CTourControls(Frame()->m_pDialogMovieAcquisition, "the Movie Acquisition dialog")
+                    .Press(ID_BUTTON_START));
+    ASSERT_NE(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "the run outlived the acquisition";
+    EXPECT_FALSE(MoviesIn(saved).empty()) << "the finish took the movie files away";
+}
