@@ -96,11 +96,6 @@ bool IsRowType(int iFFTType)
     return iFFTType == 1 || iFFTType == 3;
 }
 
-bool IsColumnType(int iFFTType)
-{
-    return iFFTType == 2 || iFFTType == 4;
-}
-
 // The spectrum size of a source for an FFT type.
 void FFTSize(int iFFTType, int rows, int columns, int* pRows, int* pColumns)
 {
