@@ -45,6 +45,7 @@
 #include "shell/ZoltMultiDocTemplate.h"
 #include "view/CurvePreviewDialog.h"
 #include "view/STMDoc.h"
+#include "view/STMPreviewDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -1043,18 +1044,21 @@ TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureI
     EXPECT_NE(dc.GetPixel(rcSingle.left + 64, rcSingle.top + 64), RGB(255, 255, 255));
     dc.SelectObject(pOld);
 
-    // Its preview counts both; Cancel opens nothing.
-    int iCount = 0;
+    // Its Info offers to extract both; Cancel opens nothing.
+    bool bInfo = false;
+    bool bExtract = false;
     SetDialogTestHook(
-        [&iCount](CDialog* pDialog)
+        [&](CDialog* pDialog)
         {
-            if (auto* pPreview = dynamic_cast<CDialogGraphPreview*>(pDialog))
-                iCount = pPreview->GetGraphCount();
+            bInfo = dynamic_cast<CSTMPreviewDialog*>(pDialog) != nullptr;
+            const CWnd* pExtract = pDialog->GetDlgItem(IDC_BUTTON_EXTRACT);
+            bExtract = pExtract && (pExtract->GetStyle() & WS_VISIBLE) != 0;
             pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
     Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcDouble.left + 10, rcDouble.top + 10));
     PumpPendingMessages();
     SetDialogTestHook(nullptr);
-    EXPECT_EQ(iCount, 2);
+    EXPECT_TRUE(bInfo) << "a click on an image's picture opens no Info";
+    EXPECT_TRUE(bExtract) << "a file of two images offers no extraction";
     EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
 }

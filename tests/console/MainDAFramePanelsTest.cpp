@@ -143,9 +143,10 @@ TEST_F(MainDAFramePanelsTest, TheApproachCommandShowsAndHidesTheMotorPanelOfASin
 
 TEST_F(MainDAFramePanelsTest, AHeadWithoutAMotorEngineHasNoMotorPanelAndTheCommandDoesNothing)
 {
-    CMainDAFrame* pFrame = Start("Attocube");
+    // (An "Attocube" head has the inertial Move panel, driving its positioner controller.)
+    CMainDAFrame* pFrame = Start("Multiple DC Motor");
     ASSERT_NE(pFrame, nullptr);
-    for (const char* pszApproach : {"Attocube", "Multiple DC Motor", "None"})
+    for (const char* pszApproach : {"Multiple DC Motor", "None"})
     {
         if (!pFrame->GetDADocument())
         {

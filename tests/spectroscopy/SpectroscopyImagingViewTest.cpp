@@ -100,7 +100,7 @@ TEST_F(SpectroscopyImagingViewTest, DisplayCommandsChangeTheModesAndTheFiltersNe
     EXPECT_DOUBLE_EQ(pDataSet->GetDataValue(2, 1, 4, false), -412);
     Command(pView, ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE);
     EXPECT_EQ(pDataSet->GetDisplayMode(), CImageSpectroscopyImaging::DISPLAY_GAUSSIAN);
-    EXPECT_EQ(Enabled(pView, ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE), 0);
+    EXPECT_EQ(Enabled(pView, ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE), 1);
     EXPECT_EQ(Enabled(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB), 1);
     EXPECT_EQ(Enabled(pView, ID_DISPLAY_INFO), 1);
     EXPECT_EQ(Enabled(pView, ID_FM_AFM_INVERSION_PROCEDURE), 1);

@@ -13,6 +13,7 @@
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
 #include "console/ChannelsView.h"
+#include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "controls/PPToolTip.h"
 #include "litho/LithoCodeView.h"
@@ -131,6 +132,10 @@ protected:
         if (!m_pChannelsView)
             m_pChannelsView = std::make_unique<CChannelsView>(1);
         add({IDR_CHANNELS}, {}, m_pChannelsView.get());
+        // The general screen's bar, whose commands its view runs.
+        if (!m_pGeneralScreen)
+            m_pGeneralScreen = std::make_unique<CGeneralScreenView>();
+        add({IDR_MAIN_CHANNEL}, {}, m_pGeneralScreen.get());
         // The manipulation window's bar, whose commands its view runs.
         if (!m_pManipulationView)
             m_pManipulationView = std::make_unique<CManipulationView>();
@@ -143,6 +148,7 @@ protected:
     }
     std::unique_ptr<CChannelsView> m_pChannelsView;
     std::unique_ptr<CCurveView> m_pCurveView;
+    std::unique_ptr<CGeneralScreenView> m_pGeneralScreen;
     std::unique_ptr<CManipulationView> m_pManipulationView;
     std::unique_ptr<CSpectroscopyImagingAcquisitionView> m_pSpectroscopyView;
 
