@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "controls/NumericEdit.h"
@@ -376,10 +378,14 @@ TEST_F(DialogCLScanCalibrationTest, TheCubicOfTheXScanTurnsItsSquareTermForAForw
                                 pFirst->SetImage(Page::SLOT_X_SCAN, pScan);
                                 ASSERT_TRUE(pCal->CalculateResults());
                                 double c[4] = {};
-                                ASSERT_EQ(std::sscanf(pCal->GetNonLinearityText().GetString(),
-                                                      "x'= %lf%lfx%lfx^2%lfx^3", &c[0], &c[1], &c[2], &c[3]),
-                                          4)
-                                    << pCal->GetNonLinearityText().GetString();
+                                // The text's numbers have decimal points whatever the locale.
+                                const std::string strLocale = std::setlocale(LC_NUMERIC, nullptr);
+                                std::setlocale(LC_NUMERIC, "C");
+                                const int iRead =
+                                    std::sscanf(pCal->GetNonLinearityText().GetString(),
+                                                "x'= %lf%lfx%lfx^2%lfx^3", &c[0], &c[1], &c[2], &c[3]);
+                                std::setlocale(LC_NUMERIC, strLocale.c_str());
+                                ASSERT_EQ(iRead, 4) << pCal->GetNonLinearityText().GetString();
                                 c2[direction == 1 ? 0 : 1] = c[2];
                             }
                             EXPECT_NE(c2[1], 0.0);

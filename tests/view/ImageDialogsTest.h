@@ -69,6 +69,9 @@ protected:
             {
                 bCame = true;
                 hand(pDialog);
+                // A failed assertion leaves the hand early: the dialog must not keep the test waiting.
+                if (::testing::Test::HasFatalFailure())
+                    pDialog->EndDialog(IDCANCEL);
             });
         pView->SendMessage(WM_COMMAND, nID);
         SetDialogTestHook({});
