@@ -16,12 +16,15 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LithoCurvesBaseImage.h"
 #include "acquisition/RemoteControlServices.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/Topo.h"
 #include "data/Curve.h"
 #include "data/CurveIV.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
+#include "data/LithoCurves.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -69,6 +72,9 @@ constexpr const char* KEY_SAVE_IV = "Save IV";
 constexpr const char* CURVE_EXTENSION = "cur";
 constexpr int RESULT_MESSAGE_MS = 2000;
 constexpr const char* IMAGE_EXTENSION = "stp";
+constexpr const char* CURVE_SET_EXTENSION = "curves";
+// Degrees to radians, as the scan's angle is turned for the places of a curve set.
+constexpr double CURVE_SET_DEGREE = 0.017453293005625408;
 constexpr int DAC_LIMIT = 32767;
 
 // The line tag of an image of curves: ".f" forward, ".b" backward, "line_%d" any further line.
@@ -392,6 +398,66 @@ void CFZSavingOptions::SaveViewImages(int iView, const CString& strPart, std::ve
     SaveCurveImages(pCopy.get(), source, arrSaved, strErrors);
 }
 
+namespace
+{
+// A curve's acquisition point turned by the scan angle and measured from the scan's corner, as the
+// base image of a curve set has it: "(x, y)" in nm.
+CString CurveSetPlace(const CCurve& curve)
+{
+    const CTopo* pTopo = GetTopo();
+    const double lfHalfSize = pTopo ? pTopo->GetSize() / 2.0 : 0.0;
+    const double lfAngle = (pTopo ? pTopo->m_lfAngle.load() : 0.0) * CURVE_SET_DEGREE;
+    const CRealPointWithUnits place =
+        curve.GetHeader()->GetRealPointWithUnits(CCurve::SECTION_CONTROL, CCurve::KEY_ACQUISITION_POINT);
+    const double x = place.x.GetValue("nm");
+    const double y = place.y.GetValue("nm");
+    CString strPlace;
+    strPlace.Format("(%lf, %lf)", x * std::sin(lfAngle) - y * std::cos(lfAngle) + lfHalfSize,
+                    x * std::cos(lfAngle) + y * std::sin(lfAngle) + lfHalfSize);
+    return strPlace;
+}
+
+// The curve set over the acquisition's base image, written to the path and listed.
+void WriteCurveSet(CLithoCurves& curves, const CString& strPath, std::vector<CString>& arrSaved,
+                   CString& strErrors)
+{
+    curves.SetBaseImage(MakeLithoCurvesBaseImage());
+    if (CGraph::SaveNativeFileThroughTemporaryFile(&curves, strPath))
+        arrSaved.push_back(strPath);
+    else
+        strErrors += strPath + "\n";
+}
+} // namespace
+
+void CFZSavingOptions::SaveViewCurveSet(int iView, const CString& strPart, std::vector<CString>& arrSaved,
+                                        CString& strErrors)
+{
+    CFZDAData* pData = GetDAData();
+    const CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
+    const CCurveDAArray* pArray = pSettings ? pSettings->m_pCurveDAArray : nullptr;
+    CCurve* pDisplay = pData ? pData->GetCurve(iView) : nullptr;
+    const CSavingOptions* pOptions = GetSavingOptions();
+    if (!pArray || !pDisplay || !pOptions)
+        return;
+    const int R = std::min(pSettings->m_iNumberOfCurves, pArray->GetNumberOfCurves());
+    if (R <= 0)
+        return;
+    CLithoCurves curves;
+    for (int c = 0; c < R; ++c)
+    {
+        std::unique_ptr<CCurve> pCopy(pDisplay->Clone());
+        if (!pCopy)
+            continue;
+        FillViewCurve(iView, c, pCopy.get());
+        pCopy->GetHeader()->SetString(CCurve::SECTION_MISCELLANEOUS, CCurve::KEY_ACQUISITION_POINT,
+                                      CurveSetPlace(*pCopy));
+        curves.AddCurve(std::move(pCopy));
+    }
+    WriteCurveSet(curves,
+                  pOptions->GetCurrentFilePath() + strPart + ViewLineTag(0) + "." + CURVE_SET_EXTENSION,
+                  arrSaved, strErrors);
+}
+
 void CFZSavingOptions::SaveIVImages(int iCurve, CCurveIV* pCurve, bool bDerivative, const CString& strBase,
                                     std::vector<CString>& arrSaved, CString& strErrors)
 {
@@ -501,10 +567,8 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
                 saveView(v, -1, true);
             if (iFlags & SAVE_IMAGE)
                 SaveViewImages(v, arrParts[static_cast<size_t>(v)], arrSaved, strErrors);
-            // The curve sets come with their own files later: listed as not written.
             if (iFlags & SAVE_IMAGE_WITH_CURVES)
-                strErrors +=
-                    pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] + " (curves)\n";
+                SaveViewCurveSet(v, arrParts[static_cast<size_t>(v)], arrSaved, strErrors);
             bAny = bAny || bAverage || (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES));
         }
         if (bAny)
@@ -548,7 +612,23 @@ CString CFZSavingOptions::SaveIVCurves(int iFlags, int iCurve, CCurveIV* pCurve,
     }
     if (iFlags & SAVE_IMAGE)
         SaveIVImages(iCurve, pCurve, bDerivative, strBase, arrSaved, strErrors);
-    if (iFlags & SAVE_IMAGE_WITH_CURVES)
-        strErrors += strBase + " (curves)\n";
+    if ((iFlags & SAVE_IMAGE_WITH_CURVES) && pDistance->GetNumberOfIVs() > 0)
+    {
+        // Every IV curve of the point takes the point's place.
+        pArray->BuildIVCurve(iCurve, 0, pCurve, bDerivative);
+        const CString strPlace = CurveSetPlace(*pCurve);
+        CLithoCurves curves;
+        for (int j = 0; j < pDistance->GetNumberOfIVs(); j++)
+        {
+            pArray->BuildIVCurve(iCurve, j, pCurve, bDerivative);
+            std::unique_ptr<CCurve> pCopy(pCurve->Clone());
+            if (!pCopy)
+                continue;
+            pCopy->GetHeader()->SetString(CCurve::SECTION_MISCELLANEOUS, CCurve::KEY_ACQUISITION_POINT,
+                                          strPlace);
+            curves.AddCurve(std::move(pCopy));
+        }
+        WriteCurveSet(curves, strBase + "." + CURVE_SET_EXTENSION, arrSaved, strErrors);
+    }
     return strErrors;
 }

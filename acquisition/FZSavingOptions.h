@@ -69,6 +69,10 @@ private:
     // The images of view iView, one a line of its curves, its rows the curves of the run.
     void SaveViewImages(int iView, const CString& strPart, std::vector<CString>& arrSaved,
                         CString& strErrors);
+    // The curve set of view iView: every curve of the run, each with its place in the scan turned
+    // by the scan angle and measured from the scan's corner, over the acquisition's base image.
+    void SaveViewCurveSet(int iView, const CString& strPart, std::vector<CString>& arrSaved,
+                          CString& strErrors);
     // The images of point iCurve's IV curves, one a line, built in pCurve.
     void SaveIVImages(int iCurve, CCurveIV* pCurve, bool bDerivative, const CString& strBase,
                       std::vector<CString>& arrSaved, CString& strErrors);

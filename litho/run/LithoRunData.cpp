@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
-#include "acquisition/AcquiredImagesHold.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LithoCurvesBaseImage.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/SavingOptions.h"
-#include "acquisition/Topo.h"
-#include "acquisition/ViewerChannelSettings.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
-#include "data/ImageSTMAcquired.h"
 #include "data/LithoCurves.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
@@ -65,44 +61,6 @@ RunCurves_t& Curves()
 {
     static RunCurves_t curves;
     return curves;
-}
-
-// The image the first channel viewer shows (its forward one, else its backward one) as doubles
-// with its plane taken away, over the scan size: the curves' positions are measured on that
-// field. An empty image without one.
-std::unique_ptr<CImageSTM> AcquisitionImage()
-{
-    std::unique_ptr<CImageSTM> pImage;
-    {
-        // Copied while the scan neither moves nor writes the rows.
-        CDADoc* pDoc = GetDADoc();
-        std::optional<CAcquiredImagesHold> hold;
-        if (pDoc)
-            hold.emplace(*pDoc, true, "LithoSaveCurves");
-        if (hold && !hold->IsHeld())
-        {
-            LogMessage(
-                "[LithoSaveCurves] The acquired images stay locked: the curves go without their image");
-            return std::make_unique<CImageSTM>();
-        }
-        const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
-        const CImageSTMAcquired* pAcquired = pItem ? pItem->GetForwardImage() : nullptr;
-        if (!pAcquired && pItem)
-            pAcquired = pItem->GetBackwardImage();
-        pImage.reset(pAcquired ? pAcquired->ToImageSTM() : nullptr);
-    }
-    if (!pImage)
-        return std::make_unique<CImageSTM>();
-    if (pImage->GetRows() > 1 && pImage->GetColumns() > 1)
-        if (std::unique_ptr<CImageSTM> pFlat(pImage->PlaneFlatten(nullptr, nullptr, nullptr)); pFlat)
-            pImage = std::move(pFlat);
-    if (const CTopo* pTopo = GetTopo(); pTopo && pTopo->GetSize() > 0.0)
-    {
-        pImage->SetXAmplitude(CMeasure(pTopo->GetSize(), "nm"));
-        pImage->SetYAmplitude(CMeasure(pTopo->GetSize(), "nm"));
-    }
-    pImage->UpdateLimits();
-    return pImage;
 }
 
 // Saves the list's image; the points are freed whatever the outcome.
@@ -235,7 +193,7 @@ bool LithoSaveCurvesOverAcquisition(CLithoCurves* pCurves, const CString& path)
 {
     if (!pCurves || path.IsEmpty())
         return false;
-    pCurves->SetBaseImage(AcquisitionImage());
+    pCurves->SetBaseImage(MakeLithoCurvesBaseImage());
     if (!CGraph::SaveNativeFileThroughTemporaryFile(pCurves, path))
     {
         LogMessage("[LithoSaveCurves] The lithography curves could not be saved to %s", path.GetString());

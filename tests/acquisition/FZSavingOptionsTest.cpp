@@ -18,6 +18,7 @@
 #include "data/Curve.h"
 #include "data/CurveIV.h"
 #include "data/ImageSTM.h"
+#include "data/LithoCurves.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "foundation/RealPointWithUnits.h"
@@ -442,4 +443,32 @@ TEST_F(FZSavingOptionsTest, AnImagesSlowAxisIsTheLineOfItsAcquisitionPointsElseO
     Settings().m_iNumberOfCurves = 0;
     options.SaveCurves(true, false, false, -1, false);
     EXPECT_TRUE(fs::is_empty(m_folder.Path()));
+}
+
+TEST_F(FZSavingOptionsTest, ACurveSetHoldsEveryCurveOfTheRunWithItsPlaceTurnedIntoTheScansFrame)
+{
+    Run(4, 16);
+    m_pData->CreateCurves(1, 16, 2);
+    CImageFiller filler;
+    SetCurveSavingFiller(CURVE_KIND_FZ, &filler);
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_IMAGE_WITH_CURVES);
+    options.SaveCurves(true, false, false, -1, false);
+    EXPECT_EQ(m_arrMessages.back(), "Saved successfully");
+    const fs::path path = OnlyFileEndingIn(m_folder.Path(), "_Normal Force.f.curves");
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(path.string().c_str())) << path;
+    CGraph* pGraph = nullptr;
+    EXPECT_EQ(CGraphReader().ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
+    const std::unique_ptr<CGraph> pOwned(pGraph);
+    ASSERT_TRUE(pGraph && pGraph->IsLithoCurves());
+    const auto* pCurves = static_cast<const CLithoCurves*>(pGraph);
+    ASSERT_EQ(pCurves->GetCurveCount(), 4);
+    // Without a scan angle (100 c, 0) turns into (0, 100 c); without a scan size nothing shifts.
+    EXPECT_EQ(pCurves->GetCurve(2)->GetHeader()->GetString(CCurve::SECTION_MISCELLANEOUS,
+                                                           CCurve::KEY_ACQUISITION_POINT),
+              "(0.000000, 200.000000)");
+    EXPECT_EQ(pCurves->GetCurveKind(2), CLithoCurves::KIND_POINT);
+    EXPECT_DOUBLE_EQ(pCurves->GetCurve(3)->GetX(1, 5), 10.0);
+    SetCurveSavingFiller(CURVE_KIND_FZ, nullptr);
 }
