@@ -421,8 +421,7 @@ CString CurveSetPlace(const CCurve& curve)
 void WriteCurveSet(CLithoCurves& curves, const CString& strPath, std::vector<CString>& arrSaved,
                    CString& strErrors)
 {
-    curves.SetBaseImage(MakeLithoCurvesBaseImage());
-    if (CGraph::SaveNativeFileThroughTemporaryFile(&curves, strPath))
+    if (SaveLithoCurvesOverAcquisition(&curves, strPath))
         arrSaved.push_back(strPath);
     else
         strErrors += strPath + "\n";

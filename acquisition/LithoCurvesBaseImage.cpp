@@ -9,6 +9,7 @@
 #include "acquisition/ViewerChannelSettings.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
+#include "data/LithoCurves.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
 
@@ -45,4 +46,18 @@ std::unique_ptr<CImageSTM> MakeLithoCurvesBaseImage()
     }
     pImage->UpdateLimits();
     return pImage;
+}
+
+bool SaveLithoCurvesOverAcquisition(CLithoCurves* pCurves, const CString& path)
+{
+    if (!pCurves || path.IsEmpty())
+        return false;
+    pCurves->SetBaseImage(MakeLithoCurvesBaseImage());
+    if (!CGraph::SaveNativeFileThroughTemporaryFile(pCurves, path))
+    {
+        LogMessage("[SaveLithoCurvesOverAcquisition] The lithography curves could not be saved to %s",
+                   path.GetString());
+        return false;
+    }
+    return true;
 }

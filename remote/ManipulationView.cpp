@@ -7,6 +7,7 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LithoCurvesBaseImage.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/SavingOptions.h"
 #include "console/ConsoleAccessors.h"
@@ -290,7 +291,7 @@ bool CManipulationView::SaveCurves()
     for (int i = 0; i < pDoc->GetCurveCount(); ++i)
         curves.AddCurve(std::make_unique<CCurve>(pDoc->GetCurve(i)));
     const CString path = LithoCurvesFilePath();
-    if (!LithoSaveCurvesOverAcquisition(&curves, path))
+    if (!SaveLithoCurvesOverAcquisition(&curves, path))
     {
         ShowMessageBox(CLithoCurves::MESSAGE_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
         return false;

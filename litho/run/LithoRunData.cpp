@@ -180,26 +180,13 @@ bool LithoSaveCurves()
     // A run's number moves on even when its file fails: the next run never writes over it.
     const CString path = LithoCurvesFilePath();
     pOptions->IncrementFileNumber();
-    return LithoSaveCurvesOverAcquisition(pCurves.get(), path);
+    return SaveLithoCurvesOverAcquisition(pCurves.get(), path);
 }
 
 CString LithoCurvesFilePath()
 {
     const CSavingOptions* pOptions = GetSavingOptions();
     return pOptions ? pOptions->GetCurrentFilePath() + "." + CLithoCurves::FILE_EXTENSION : CString();
-}
-
-bool LithoSaveCurvesOverAcquisition(CLithoCurves* pCurves, const CString& path)
-{
-    if (!pCurves || path.IsEmpty())
-        return false;
-    pCurves->SetBaseImage(MakeLithoCurvesBaseImage());
-    if (!CGraph::SaveNativeFileThroughTemporaryFile(pCurves, path))
-    {
-        LogMessage("[LithoSaveCurves] The lithography curves could not be saved to %s", path.GetString());
-        return false;
-    }
-    return true;
 }
 
 void LithoClearRunCurves()

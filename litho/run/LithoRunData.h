@@ -32,9 +32,6 @@ int LithoGetRunCurveCount();
 bool LithoSaveCurves();
 // The saving options' current file path + ".litho.curves"; empty without saving options.
 CString LithoCurvesFilePath();
-// The collection, over a copy of the image the first channel viewer shows, written to the path
-// through a temporary file; false, with a log line, when it was not written.
-bool LithoSaveCurvesOverAcquisition(CLithoCurves* pCurves, const CString& path);
 void LithoClearRunCurves();
 // The channels of a line recorded without a list: the shown ones (data indices), each once and
 // without the manipulated one (-1: none), which comes last.
