@@ -951,8 +951,9 @@ TEST_F(AttocubePanelTest, WithoutAControllerThePanelSaysSoAndStaysHidden)
     // Its motions send nothing and leave nothing running.
     Press(IDC_BEETLE_CHECK_MAS_Z, true);
     ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
-    EXPECT_TRUE(m_controller.GetTexts().empty() ||
-                m_controller.GetTexts() == std::vector<std::string>{"ver"});
+    // Only the detection's questions reach the silent controller, however many of them have arrived yet.
+    for (const std::string& sText : m_controller.GetTexts())
+        EXPECT_EQ(sText, "ver");
     // The stabilisation's step is not made, and the tip is not left withdrawn by it.
     ASSERT_NE(GetMicro(), nullptr);
     ASSERT_FALSE(GetMicro()->IsWithdrawing());
