@@ -147,6 +147,8 @@ CMainFrame::CMainFrame()
                      {{"&Edit", 0, MF_POPUP, {{"&Paste", ID_EDIT_PASTEFROMCLIPBOARD}}}},
                      {{"&Heuristic Open...", ID_FILE_HEURISTICOPEN},
                       {"Open Images as &group...", ID_NEW_IMAGE_GROUP},
+                      // A saved session opens before any window is: its own windows come back.
+                      {"Open Sess&ion...", ID_FILE_OPEN_SESSION},
                       {"Function &Generator...", ID_POLYNOMIAL}});
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());

@@ -13,9 +13,7 @@
 
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
-#include "data/ImageSTM.h"
 #include "files/FileItem.h"
-#include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -40,26 +38,6 @@ std::string FileBytes(const fs::path& path)
 bool ShowsSomething(const TourPicture_t& picture)
 {
     return picture.CountColours() >= 8;
-}
-
-// A flat 64 x 64 image of 1 nm with three square pits of 1 nm, as a native file.
-bool WritePitsImage(const fs::path& path)
-{
-    CImageSTM image;
-    image.SetSize(64, 64);
-    for (int r = 0; r < 64; ++r)
-        for (int c = 0; c < 64; ++c)
-        {
-            const bool bPit = (r >= 8 && r < 14 && c >= 8 && c < 14) ||
-                              (r >= 30 && r < 40 && c >= 40 && c < 50) ||
-                              (r >= 50 && r < 54 && c >= 10 && c < 14);
-            image.m_mxData[r][c] = bPit ? 0.0 : 1.0;
-        }
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(64.0, "nm"));
-    image.SetYAmplitude(CMeasure(64.0, "nm"));
-    image.SetZAmplitude(CMeasure(1.0, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
 // The question the program asks at its end for each modified document.
@@ -601,7 +579,7 @@ TEST_F(AnalysisTour, TheRoughnessButtonShowsTheFiguresAndOKOpensTheHeightHistogr
 
 TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloodedImage)
 {
-    ASSERT_TRUE(WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
     const size_t windows = Windows().size();
     CString strCount;

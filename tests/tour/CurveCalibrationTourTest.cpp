@@ -169,16 +169,7 @@ TEST_F(CurveCalibrationTour, TwoForceCurvesAreRecalibratedTogetherAndMerged)
 // frequency shift and the force beside it.
 TEST_F(CurveCalibrationTour, AFrequencyShiftRampIsInvertedIntoForce)
 {
-    CCurve shift("nm", "Hz", 0);
-    constexpr int POINTS = 41;
-    shift.SetSize(1, POINTS, true);
-    for (int i = 0; i < POINTS; ++i)
-    {
-        const double z = 10.0 * i / (POINTS - 1);
-        shift.SetPoint(0, i, z, -20.0 + z);
-    }
-    shift.UpdateLimits(false);
-    ASSERT_TRUE(shift.SaveToFile((DataFolder() / "shift.cur").string().c_str()));
+    ASSERT_TRUE(tour_files::WriteFrequencyShiftRamp(DataFolder() / "shift.cur"));
     ASSERT_TRUE(Start({(DataFolder() / "shift.cur").string()}));
     ASSERT_TRUE(Activate("shift.cur"));
     const size_t nWindows = Windows().size();

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "fuzz/FormatTableReaderSeeds.h"
-#include "fuzz/InstrumentFileSeeds.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/win/Types.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
 namespace fs = std::filesystem;
@@ -99,18 +96,8 @@ protected:
     // The seed's file in the data folder; empty when it cannot be written.
     std::string WriteSeed(const char* pszSeed)
     {
-        std::vector<FuzzSeed_t> seeds = FormatTableReaderSeeds();
-        for (FuzzSeed_t& seed : instrument_seeds::Seeds())
-            seeds.push_back(std::move(seed));
-        for (const FuzzSeed_t& seed : seeds)
-            if (seed.strName == pszSeed)
-            {
-                const fs::path path = DataFolder() / FileName(pszSeed).GetString();
-                std::ofstream file(path, std::ios::binary);
-                file.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
-                return file ? path.string() : std::string();
-            }
-        return std::string();
+        const fs::path path = DataFolder() / FileName(pszSeed).GetString();
+        return tour_files::WriteMakerSeed(path, pszSeed) ? path.string() : std::string();
     }
     static int WindowsTitled(const CString& strTitlePart)
     {

@@ -4,10 +4,15 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "data/Curve.h"
 #include "data/CurveIV.h"
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
+#include "fuzz/FormatTableReaderSeeds.h"
+#include "fuzz/InstrumentFileSeeds.h"
 
 namespace
 {
@@ -113,5 +118,53 @@ bool WriteCurve(const std::filesystem::path& path)
     }
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+bool WritePitsImage(const std::filesystem::path& path)
+{
+    CImageSTM image;
+    image.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+        {
+            const bool bPit = (r >= 8 && r < 14 && c >= 8 && c < 14) ||
+                              (r >= 30 && r < 40 && c >= 40 && c < 50) ||
+                              (r >= 50 && r < 54 && c >= 10 && c < 14);
+            image.m_mxData[r][c] = bPit ? 0.0 : 1.0;
+        }
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+bool WriteFrequencyShiftRamp(const std::filesystem::path& path)
+{
+    CCurve shift("nm", "Hz", 0);
+    constexpr int POINTS = 41;
+    shift.SetSize(1, POINTS, true);
+    for (int i = 0; i < POINTS; ++i)
+    {
+        const double z = 10.0 * i / (POINTS - 1);
+        shift.SetPoint(0, i, z, -20.0 + z);
+    }
+    shift.UpdateLimits(false);
+    return shift.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+bool WriteMakerSeed(const std::filesystem::path& path, const char* pszSeed)
+{
+    std::vector<FuzzSeed_t> seeds = FormatTableReaderSeeds();
+    for (FuzzSeed_t& seed : instrument_seeds::Seeds())
+        seeds.push_back(std::move(seed));
+    for (const FuzzSeed_t& seed : seeds)
+        if (seed.strName == pszSeed)
+        {
+            std::ofstream file(path, std::ios::binary);
+            file.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
+            return static_cast<bool>(file);
+        }
+    return false;
 }
 } // namespace tour_files

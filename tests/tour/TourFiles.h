@@ -16,4 +16,11 @@ bool WriteNanonisScan(const std::filesystem::path& path);
 bool WriteGreyTiff(const std::filesystem::path& path);
 // A native I(V) curve file of 21 points of I = V^2 over -1 .. 1 V.
 bool WriteCurve(const std::filesystem::path& path);
+// A flat 64 x 64 image of 1 nm with three square pits of 1 nm, as a native file.
+bool WritePitsImage(const std::filesystem::path& path);
+// A native frequency-modulation ramp: 41 points of a shift rising from -20 Hz over 10 nm.
+bool WriteFrequencyShiftRamp(const std::filesystem::path& path);
+// The file another maker's instrument leaves, as the fuzzers' seed of that name holds it; false
+// when there is no such seed or the file cannot be written.
+bool WriteMakerSeed(const std::filesystem::path& path, const char* pszSeed);
 } // namespace tour_files

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFrame.h"
+#include "files/FileItem.h"
+#include "platform/kits/ListViewEx.h"
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+bool ShowsSomething(const TourPicture_t& picture)
+{
+    return picture.CountColours() >= 8;
+}
+
+// Scans of one image each that a lab's other instruments leave, as the fuzzers' seeds hold them.
+const char* const MAKERS_SCANS[] = {"quellbrandt-integers",
+                                    "quesant",
+                                    "burleigh-float",
+                                    "trenholm",
+                                    "wa-technology",
+                                    "key-value",
+                                    "benyuan-cspm",
+                                    "stm-data-mill",
+                                    "drimsel",
+                                    "picoview-image",
+                                    "park-tagged",
+                                    "quellbrandt-floats",
+                                    "shimadzu",
+                                    "spiz",
+                                    "topometrix",
+                                    "bcr"};
+
+// The question the program asks for each modified document at its end.
+constexpr const char* NOT_SAVED_QUESTION = "not saved.\nDo you want to save it?";
+
+// A whole day of a microscopist in the program, one scenario per face, on fresh settings.
+class MicroscopistDayTour : public TourTest
+{
+protected:
+    // The desk's folder of the day: the makers' scans, two native images, two native curves and a
+    // TIFF export; the names of the files in it.
+    std::vector<std::string> WriteDesk() const
+    {
+        for (const char* pszSeed : MAKERS_SCANS)
+            EXPECT_TRUE(
+                tour_files::WriteMakerSeed(DataFolder() / (std::string(pszSeed) + " scan.bin"), pszSeed))
+                << pszSeed;
+        EXPECT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+        EXPECT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
+        EXPECT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+        EXPECT_TRUE(tour_files::WriteFrequencyShiftRamp(DataFolder() / "shift.cur"));
+        EXPECT_TRUE(tour_files::WriteGreyTiff(DataFolder() / "export.tif"));
+        return FilesIn(DataFolder());
+    }
+    static CBrowserFrame* Browser() { return dynamic_cast<CBrowserFrame*>(ActiveWindow()); }
+    // The windows opened since the list of them was taken.
+    static std::vector<CMDIChildWnd*> NewWindows(const std::vector<CMDIChildWnd*>& arrBefore)
+    {
+        std::vector<CMDIChildWnd*> arrNew;
+        for (CMDIChildWnd* pWindow : Windows())
+            if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+                arrNew.push_back(pWindow);
+        return arrNew;
+    }
+    // The windows whose documents hold changes that were never saved.
+    static int ModifiedWindows()
+    {
+        int nModified = 0;
+        for (CMDIChildWnd* pWindow : Windows())
+            if (const CView* pView = ViewOf(pWindow);
+                pView && pView->GetDocument() && pView->GetDocument()->IsModified())
+                ++nModified;
+        return nModified;
+    }
+};
+} // namespace
+
+TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAnalysedPrintedAndKeptInASession)
+{
+    const std::vector<std::string> arrFiles = WriteDesk();
+    ASSERT_EQ(arrFiles.size(), 21u);
+    ASSERT_TRUE(Start());
+
+    // The browser lists the whole folder and draws its files as thumbnails, read in the background.
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    std::vector<CString> arrListed = ListedFiles();
+    ASSERT_EQ(arrListed.size(), arrFiles.size());
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, arrListed[0]));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    ASSERT_NE(Browser(), nullptr) << "the browser left the front";
+    CBrowserDrawingView* pThumbnails = Browser()->GetDrawingView();
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
+    const auto& arrItems = pThumbnails->GetBrowserDocument()->m_arrFileItems;
+    ASSERT_FALSE(arrItems.empty());
+    // The pane reads, in the background, the files it shows: each gets its graph or its own picture.
+    const auto Unread = [pThumbnails, &arrItems]
+    {
+        std::string strUnread;
+        for (const auto& pItem : arrItems)
+            if (pThumbnails->IsItemVisible(*pItem) && !pItem->GetGraph() && !pItem->GetBitmap())
+                strUnread += std::string(" ") + pItem->GetPath().GetString();
+        return strUnread;
+    };
+    EXPECT_TRUE(WaitFor("the shown thumbnails' files read", [&Unread] { return Unread().empty(); }))
+        << "unread:" << Unread();
+    // Scrolled to its end, it reads those that come into view.
+    ASSERT_TRUE(Do("the thumbnails scrolled to their end",
+                   [pThumbnails]
+                   {
+                       pThumbnails->SendMessage(WM_VSCROLL, SB_RIGHT);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_TRUE(pThumbnails->IsItemVisible(*arrItems.back())) << "the last thumbnail is not in view";
+    EXPECT_TRUE(WaitFor("the last thumbnails' files read", [&Unread] { return Unread().empty(); }))
+        << "unread:" << Unread();
+
+    // Every file opens from the list in a window of its own that shows its data.
+    for (const CString& strName : arrListed)
+    {
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        ASSERT_TRUE(OpenListedFile(strName));
+        const std::vector<CMDIChildWnd*> arrOpened = NewWindows(arrBefore);
+        ASSERT_EQ(arrOpened.size(), 1u) << strName.GetString() << "; there are " << WindowTitles();
+        EXPECT_TRUE(WaitForPicture(ViewOf(arrOpened[0]), "the data of " + std::string(strName.GetString()),
+                                   [](const TourPicture_t& shown) { return shown.CountColours() >= 2; }));
+    }
+
+    // The session keeps the day's windows: saved, every window closed, and opened again.
+    const fs::path session = DataFolder() / "desk.zolt";
+    ASSERT_TRUE(Activate("ramp.stp ("));
+    OnFileDialog(PathText(session));
+    ASSERT_TRUE(Menu("File/Save Session..."));
+    ASSERT_TRUE(fs::exists(session)) << "Save Session wrote nothing";
+    const std::size_t nDataWindows = Windows().size() - 1;
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    CMDIChildWnd* pBrowserWindow = Browser();
+    ASSERT_NE(pBrowserWindow, nullptr);
+    for (CMDIChildWnd* pWindow : Windows())
+    {
+        if (pWindow != pBrowserWindow)
+        {
+            ASSERT_TRUE(CloseWindow(pWindow));
+        }
+    }
+    OnFileDialog(PathText(session));
+    ASSERT_TRUE(Menu("File/Open Session..."));
+    EXPECT_EQ(Windows().size() - 1, nDataWindows) << "the session reopened " << WindowTitles();
+
+    // A group of the native images, made, shown and exported as bitmaps.
+    ASSERT_TRUE(Activate("ramp.stp ("));
+    OnFileDialog(PathText(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    CMDIChildWnd* pGroup = WindowTitled("(1 files)");
+    ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
+    ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's image", ShowsSomething));
+    const fs::path exported = DataFolder() / "exported";
+    OnDialog("Export Group",
+             [&exported](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_EXPORT_GROUP_FOLDER, PathText(exported)));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_EXPORT_GROUP_FORMAT, "Bitmap Files (*.bmp)"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXPORT_GROUP));
+                 EXPECT_TRUE(
+                     PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, WAIT_BOUND_MS));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Export..."));
+    EXPECT_EQ(FilesIn(exported).size(), 1u) << "the export wrote no bitmap";
+
+    // The analyses, each from its dialog, each opening its result.
+    ASSERT_TRUE(Activate("pits.stp"));
+    CString strPits;
+    OnDialog("Flooding",
+             [&strPits](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                 strPits = dialog.GetText(IDC_FLOODING_TEXT_HOLES_NUMBER);
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_LOAD));
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_PROCESS_FLOODING));
+    EXPECT_EQ(strPits, "3");
+    EXPECT_NE(WindowTitled(":flood"), nullptr) << WindowTitles();
+
+    ASSERT_TRUE(Activate("ramp.stp ("));
+    OnDialog("Roughness Analysis", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(ToolBarButton(ID_PROCESS_ROUGHNESS));
+    EXPECT_NE(WindowTitled("Histogram from "), nullptr) << WindowTitles();
+
+    ASSERT_TRUE(Activate("data_curve.iv"));
+    OnBox("This filter should be only applied to Topography data", IDYES);
+    OnDialog("Power Spectral Density", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(ID_OK)); });
+    ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
+    EXPECT_NE(WindowTitled("PSD from"), nullptr) << WindowTitles();
+
+    ASSERT_TRUE(Activate("shift.cur"));
+    std::vector<CMDIChildWnd*> arrBefore = Windows();
+    OnDialog("FM-AFM Inversion Procedure", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/FM-AFM Inversion Procedure..."));
+    EXPECT_EQ(NewWindows(arrBefore).size(), 2u) << WindowTitles();
+
+    // The image in 3D, printed into a PDF file.
+    ASSERT_TRUE(Activate("ramp.stp ("));
+    ASSERT_TRUE(Menu("Display/3D"));
+    const fs::path pdf = DataFolder() / "ramp 3D.pdf";
+    SetPrintDialogTestHook([&pdf](bool) { return PathText(pdf); });
+    const ::testing::AssertionResult printed = Menu("File/Print...");
+    SetPrintDialogTestHook({});
+    ASSERT_TRUE(printed);
+    ASSERT_TRUE(fs::exists(pdf)) << "Print wrote no PDF";
+    std::ifstream file(pdf, std::ios::binary);
+    std::string strStart(4, '\0');
+    file.read(strStart.data(), 4);
+    EXPECT_EQ(strStart, "%PDF");
+
+    // The end asks for every window holding unsaved results; No leaves the files as they were.
+    for (int i = ModifiedWindows(); i > 0; --i)
+        OnBox(NOT_SAVED_QUESTION, IDNO);
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    EXPECT_EQ(FilesIn(DataFolder()).size(), arrFiles.size() + 2)
+        << "beside the day's files: the session and the PDF";
+}
