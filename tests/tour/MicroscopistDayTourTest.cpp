@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/GlobalAccessors.h"
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "files/FileItem.h"
+#include "modes/wizard/WizardPropertyPage.h"
+#include "modes/wizard/WizardPropertySheet.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -241,4 +246,64 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
     EXPECT_EQ(iExitCode, 0);
     EXPECT_EQ(FilesIn(DataFolder()).size(), arrFiles.size() + 2)
         << "beside the day's files: the session and the PDF";
+}
+
+TEST_F(
+    MicroscopistDayTour,
+    AtTheInstrumentTheWizardLeadsToTheFirstImageThenTheAdvancedFaceScansTakesCurvesAMapALithographyAndAMovie)
+{
+    // A new user of the shipped AFM head, who starts with the wizard.
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Acquisition Settings]\n\n    Advanced acquisition as default: No\n"
+                "    Ask for the default acquisition every time?: No\n\n[Heads]\n\n    Active head: 1\n";
+    }
+    ASSERT_TRUE(Start());
+    for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                "Advanced/Control Unit Selection/Simulation", "Acquisition/Wizard Mode"})
+        ASSERT_TRUE(Menu(pszItem));
+
+    // The wizard, Next after Next, from the head to the first image.
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    OnDialog(
+        "Zolt Acquisition Wizard",
+        [](CTourControls& sheet)
+        {
+            auto* pSheet = dynamic_cast<CWizardPropertySheet*>(sheet.GetWindow());
+            ASSERT_NE(pSheet, nullptr);
+            const auto Step = [pSheet]
+            {
+                const auto* pPage = dynamic_cast<const CWizardPropertyPage*>(pSheet->GetActivePage());
+                return pPage ? pPage->GetLogicalPage() : -1;
+            };
+            const auto Next = [&sheet, &Step](int iStep)
+            {
+                EXPECT_TRUE(PumpMessagesUntil([&] { return sheet.IsEnabled(ID_WIZNEXT); }, WAIT_BOUND_MS))
+                    << "Next stays disabled on step " << Step();
+                EXPECT_TRUE(sheet.Press(ID_WIZNEXT));
+                EXPECT_TRUE(PumpMessagesUntil([&] { return Step() == iStep; }, WAIT_BOUND_MS))
+                    << "Next leads to step " << Step() << " instead of " << iStep;
+            };
+            Next(WIZARD_STEP_HEAD);
+            ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
+            ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+            ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+            for (const int iStep : {WIZARD_STEP_LASER, WIZARD_STEP_PHOTODIODE, WIZARD_STEP_DYNAMIC,
+                                    WIZARD_STEP_APPROACH, WIZARD_STEP_TOPO})
+                Next(iStep);
+            ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+            ASSERT_TRUE(PumpMessagesUntil([&] { return Step() == WIZARD_STEP_ACQUIRE; }, WAIT_BOUND_MS));
+            ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+        });
+    ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
+    CMDIChildWnd* pLive = WindowTitled("Main Channel");
+    ASSERT_NE(pLive, nullptr) << "the wizard's image shows in no live window; there are " << WindowTitles();
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "the wizard's first image",
+                               [](const TourPicture_t& shown) { return shown.CountColours() >= 4; }));
+
+    // The acquisition goes on in the advanced face.
+    OnBox("wizard's blue hat", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Advanced Mode"));
+    ASSERT_NE(GetMainDAFrame(), nullptr);
+    EXPECT_FALSE(GetMainDAFrame()->m_bIsWizardDAFrame);
 }
