@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Topo.h"
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "data/ImageSTM.h"
 #include "files/FileItem.h"
 #include "modes/wizard/WizardPropertyPage.h"
 #include "modes/wizard/WizardPropertySheet.h"
@@ -21,9 +25,11 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDialogBar.h"
 #include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/STMView.h"
 
 namespace fs = std::filesystem;
 
@@ -250,7 +256,7 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
 
 TEST_F(
     MicroscopistDayTour,
-    AtTheInstrumentTheWizardLeadsToTheFirstImageThenTheAdvancedFaceScansTakesCurvesAMapALithographyAndAMovie)
+    AtTheInstrumentTheWizardLeadsToTheFirstImageAndTheAdvancedFaceScansA256PointImageResizedMidScanThatReopens)
 {
     // A new user of the shipped AFM head, who starts with the wizard.
     {
@@ -304,6 +310,76 @@ TEST_F(
     // The acquisition goes on in the advanced face.
     OnBox("wizard's blue hat", IDOK);
     ASSERT_TRUE(Menu("Acquisition/Advanced Mode"));
-    ASSERT_NE(GetMainDAFrame(), nullptr);
-    EXPECT_FALSE(GetMainDAFrame()->m_bIsWizardDAFrame);
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_FALSE(pFrame->m_bIsWizardDAFrame);
+    const fs::path scans = DataFolder() / "scans";
+    fs::create_directories(scans);
+    OnDialog("Saving Options",
+             [&scans](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(scans)));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+
+    // A 256 x 256 topography of 500 nm: the size typed and sent with Update while the scan runs.
+    CZoltDialogBar* pControl = pFrame->GetViewBar(ID_CONTROL);
+    ASSERT_TRUE(pControl && pControl->IsWindowVisible()) << "the acquisition shows no Control bar";
+    const CTourControls control(pControl, "the Control bar");
+    // The points step with the arrows of their scroll bar, from what the wizard chose.
+    CWnd* pPointsScroll = control.GetControl(IDC_SCROLL_POINTS);
+    ASSERT_NE(pPointsScroll, nullptr);
+    for (int i = 0; i < 8 && control.GetText(IDC_POINTS) != "256"; ++i)
+    {
+        const bool bUp = std::atoi(control.GetText(IDC_POINTS).GetString()) < 256;
+        ASSERT_TRUE(Do(bUp ? "a step up of the points" : "a step down of the points",
+                       [pPointsScroll, bUp]
+                       {
+                           CRect client;
+                           pPointsScroll->GetClientRect(&client);
+                           const POINT arrow{bUp ? client.Width() - 2 : 2, client.Height() / 2};
+                           tour_input::Click(pPointsScroll, &arrow);
+                           return ::testing::AssertionSuccess();
+                       }));
+    }
+    ASSERT_EQ(control.GetText(IDC_POINTS), "256");
+    ASSERT_TRUE(control.Press(IDSEND));
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the 256-point scan's first lines",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 4; }, &before));
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_EQ(GetTopo()->m_iPoints.load(), 256);
+    EXPECT_DOUBLE_EQ(GetTopo()->GetSize(), 500.0);
+    // The new image starts over; its lines come in.
+    TourPicture_t restarted;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the image started over by the Update",
+        [&before](const TourPicture_t& shown) { return !(shown == before); }, &restarted));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "the lines after the Update",
+                               [&restarted](const TourPicture_t& shown)
+                               { return !(shown == restarted) && shown.CountColours() >= 4; }));
+    // Held, the scan's Save writes what it acquired, and the images open at the desk as they were
+    // taken.
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(control.Press(IDSAVE));
+    ASSERT_TRUE(WaitFor("the saved images", [&scans] { return !FilesIn(scans).empty(); }));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    for (const std::string& strName : FilesIn(scans))
+    {
+        ASSERT_TRUE(BrowseFolder(scans));
+        ASSERT_TRUE(OpenListedFile(strName.c_str()));
+        CMDIChildWnd* pImage = WindowTitled((strName + " (500.0nm x 500.0nm)").c_str());
+        ASSERT_NE(pImage, nullptr) << strName << " opened no window; there are " << WindowTitles();
+        const auto* pView = dynamic_cast<CSTMView*>(ViewOf(pImage));
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(pView->GetImage()->GetColumns(), 256) << strName;
+        EXPECT_TRUE(WaitForPicture(ViewOf(pImage), "the saved image " + strName, ShowsSomething));
+    }
 }
