@@ -7,13 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/CurveAccessors.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Topo.h"
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
+#include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "files/FileItem.h"
 #include "modes/wizard/WizardPropertyPage.h"
@@ -29,6 +35,7 @@
 #include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 #include "view/STMView.h"
 
 namespace fs = std::filesystem;
@@ -256,7 +263,7 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
 
 TEST_F(
     MicroscopistDayTour,
-    AtTheInstrumentTheWizardLeadsToTheFirstImageAndTheAdvancedFaceScansA256PointImageResizedMidScanThatReopens)
+    AtTheInstrumentTheWizardLeadsToTheFirstImageAndTheAdvancedFaceTakesAResizedScanAForceAndAnIVCurveThatReopen)
 {
     // A new user of the shipped AFM head, who starts with the wizard.
     {
@@ -368,10 +375,39 @@ TEST_F(
     ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
     ASSERT_TRUE(control.Press(IDSAVE));
     ASSERT_TRUE(WaitFor("the saved images", [&scans] { return !FilesIn(scans).empty(); }));
+    const std::vector<std::string> arrImages = FilesIn(scans);
+
+    // A force curve and an IV curve of 16 points, each from its sheet, saved beside the images.
+    const struct
+    {
+        const char* pszMenu;
+        int iKind;
+        const char* pszDoIt;
+    } curveKinds[] = {{"View/FZ", CURVE_KIND_FZ, "Do FZ"}, {"View/IV", CURVE_KIND_IV, "Do IV"}};
+    for (const auto& kind : curveKinds)
+    {
+        ASSERT_TRUE(Menu(kind.pszMenu));
+        CPSFrameFZ* pCurves = pFrame->GetCurveFrame(kind.iKind);
+        ASSERT_NE(pCurves, nullptr) << kind.pszMenu << " opened no window";
+        const CTourControls settings(pCurves->GetKindPage(), kind.pszMenu);
+        ASSERT_EQ(settings.GetText(IDC_BUTTON_FZ_DO_IT), kind.pszDoIt);
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "1"));
+        ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+        ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+        const CTourControls curves(pCurves->GetSheet()->GetCurveViewPage(), "the curve-view page");
+        ASSERT_TRUE(WaitFor(std::string("the curve of ") + kind.pszMenu,
+                            [&] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == kind.pszDoIt; }));
+        ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+        const std::size_t nBefore = FilesIn(scans).size();
+        OnBox("Saved successfully", IDOK);
+        ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
+        EXPECT_GT(FilesIn(scans).size(), nBefore) << kind.pszMenu << " saved no curve";
+    }
+
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     ASSERT_TRUE(Menu("Mode/Image Browser"));
-    for (const std::string& strName : FilesIn(scans))
+    for (const std::string& strName : arrImages)
     {
         ASSERT_TRUE(BrowseFolder(scans));
         ASSERT_TRUE(OpenListedFile(strName.c_str()));
@@ -381,5 +417,15 @@ TEST_F(
         ASSERT_NE(pView, nullptr);
         EXPECT_EQ(pView->GetImage()->GetColumns(), 256) << strName;
         EXPECT_TRUE(WaitForPicture(ViewOf(pImage), "the saved image " + strName, ShowsSomething));
+    }
+    for (const std::string& strName : FilesIn(scans))
+    {
+        if (std::find(arrImages.begin(), arrImages.end(), strName) != arrImages.end())
+            continue;
+        ASSERT_TRUE(BrowseFolder(scans));
+        ASSERT_TRUE(OpenListedFile(strName.c_str()));
+        const auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(strName.c_str())));
+        ASSERT_NE(pView, nullptr) << strName << " opened no curve window; there are " << WindowTitles();
+        EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 16) << strName;
     }
 }
