@@ -19,8 +19,11 @@
 #include "console/PageDACurveView.h"
 #include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
+#include "controls/CustomTabCtrl.h"
+#include "controls/DialogLayout.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/FileItem.h"
 #include "modes/wizard/WizardPropertyPage.h"
 #include "modes/wizard/WizardPropertySheet.h"
@@ -33,6 +36,8 @@
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "shell/ZoltDoc.h"
+#include "spectroscopy/DialogSpectroscopyImagingSettings.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
@@ -261,9 +266,8 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
         << "beside the day's files: the session and the PDF";
 }
 
-TEST_F(
-    MicroscopistDayTour,
-    AtTheInstrumentTheWizardLeadsToTheFirstImageAndTheAdvancedFaceTakesAResizedScanAForceAndAnIVCurveThatReopen)
+TEST_F(MicroscopistDayTour,
+       AtTheInstrumentTheWizardLeadsToTheFirstImageAndTheAdvancedFaceTakesAResizedScanCurvesAndAMapThatReopen)
 {
     // A new user of the shipped AFM head, who starts with the wizard.
     {
@@ -344,10 +348,7 @@ TEST_F(
         ASSERT_TRUE(Do(bUp ? "a step up of the points" : "a step down of the points",
                        [pPointsScroll, bUp]
                        {
-                           CRect client;
-                           pPointsScroll->GetClientRect(&client);
-                           const POINT arrow{bUp ? client.Width() - 2 : 2, client.Height() / 2};
-                           tour_input::Click(pPointsScroll, &arrow);
+                           tour_input::ClickScrollArrow(pPointsScroll, bUp);
                            return ::testing::AssertionSuccess();
                        }));
     }
@@ -404,6 +405,46 @@ TEST_F(
         EXPECT_GT(FilesIn(scans).size(), nBefore) << kind.pszMenu << " saved no curve";
     }
 
+    // A 16 x 16 spectroscopy map of 8-point ramps, from its bar, saved at once.
+    ASSERT_TRUE(Menu("Acquisition/Resume Scan"));
+    ASSERT_TRUE(Menu("Scanning/Spectroscopy Imaging Settings"));
+    CDialogSpectroscopyImagingSettings* pMapBar = GetDialogSpectroscopyImagingSettings();
+    ASSERT_TRUE(pMapBar && pMapBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
+    const CTourControls mapBar(pMapBar, "the Spectroscopy Imaging bar");
+    ASSERT_TRUE(ClickTabOf(pMapBar->GetTabs(), "Topo"));
+    CWnd* pMapPoints = mapBar.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
+    ASSERT_NE(pMapPoints, nullptr);
+    for (int i = 0; i < 8 && mapBar.GetText(IDC_EDIT_TOPO_POINTS) != "16"; ++i)
+    {
+        const bool bUp = std::atoi(mapBar.GetText(IDC_EDIT_TOPO_POINTS).GetString()) < 16;
+        ASSERT_TRUE(Do("a step of the map's points",
+                       [pMapPoints, bUp]
+                       {
+                           tour_input::ClickScrollArrow(pMapPoints, bUp);
+                           return ::testing::AssertionSuccess();
+                       }));
+    }
+    ASSERT_EQ(mapBar.GetText(IDC_EDIT_TOPO_POINTS), "16");
+    ASSERT_TRUE(ClickTabOf(pMapBar->GetTabs(), "Spectroscopy"));
+    ASSERT_TRUE(mapBar.Type(IDC_EDIT_RAMP_POINTS, "8"));
+    ASSERT_TRUE(mapBar.Press(IDC_BUTTON_UPDATE));
+    ASSERT_TRUE(mapBar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    CMDIChildWnd* pLiveMap = WindowTitled("CITS Acquisition Viewer");
+    ASSERT_NE(pLiveMap, nullptr) << "Active opened no live map; there are " << WindowTitles();
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLiveMap), "the map's first lines",
+                               [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }));
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    const auto Maps = [&scans]
+    {
+        std::vector<std::string> arrMaps;
+        for (const std::string& strName : FilesIn(scans))
+            if (strName.ends_with(".gsi"))
+                arrMaps.push_back(strName);
+        return arrMaps;
+    };
+    ASSERT_TRUE(control.Press(IDSAVE));
+    ASSERT_TRUE(WaitFor("the saved map", [&] { return !Maps().empty(); }));
+
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     ASSERT_TRUE(Menu("Mode/Image Browser"));
@@ -418,9 +459,27 @@ TEST_F(
         EXPECT_EQ(pView->GetImage()->GetColumns(), 256) << strName;
         EXPECT_TRUE(WaitForPicture(ViewOf(pImage), "the saved image " + strName, ShowsSomething));
     }
+    // The saved map opens with its 16 x 16 points and 8-point ramps.
+    const std::vector<std::string> arrMaps = Maps();
+    ASSERT_TRUE(BrowseFolder(scans));
+    ASSERT_TRUE(OpenListedFile(arrMaps.front().c_str()));
+    CSpectroscopyImagingView* pMapView = nullptr;
+    ASSERT_TRUE(WaitFor("the saved map's window",
+                        [&]
+                        {
+                            for (CMDIChildWnd* pWindow : Windows())
+                                if (auto* pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)))
+                                    pMapView = pView;
+                            return pMapView != nullptr;
+                        }));
+    ASSERT_NE(pMapView->GetImaging(), nullptr);
+    EXPECT_EQ(pMapView->GetImaging()->GetNumberOfRows(), 16);
+    EXPECT_EQ(pMapView->GetImaging()->GetNumberOfColumns(), 16);
+    EXPECT_EQ(pMapView->GetImaging()->GetNumberOfPointsPerRamp(), 8);
+    // The curves.
     for (const std::string& strName : FilesIn(scans))
     {
-        if (std::find(arrImages.begin(), arrImages.end(), strName) != arrImages.end())
+        if (!strName.ends_with(".cur"))
             continue;
         ASSERT_TRUE(BrowseFolder(scans));
         ASSERT_TRUE(OpenListedFile(strName.c_str()));

@@ -28,31 +28,6 @@ namespace
 // microscopist at the instrument does it.
 class SpectroscopyAcquisitionTour : public TourTest
 {
-protected:
-    // A click on the bar's tab of the page.
-    static ::testing::AssertionResult ShowPage(CDialogSpectroscopyImagingSettings* pBar,
-                                               const CString& strPage)
-    {
-        CCustomTabCtrl* pTabs = pBar->GetTabs();
-        for (int i = 0; i < pTabs->GetItemCount(); ++i)
-            if (pTabs->GetItemText(i) == strPage)
-            {
-                RECT item{};
-                pTabs->GetItemRect(i, &item);
-                const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-                tour_input::Click(pTabs, &centre);
-                return ::testing::AssertionSuccess();
-            }
-        return ::testing::AssertionFailure() << "the bar has no page " << strPage.GetString();
-    }
-    // A click on the left arrow of the scroll bar, as a step down.
-    static void StepDown(CWnd* pScroll)
-    {
-        CRect client;
-        pScroll->GetClientRect(&client);
-        const POINT left{2, client.Height() / 2};
-        tour_input::Click(pScroll, &left);
-    }
 };
 } // namespace
 
@@ -76,7 +51,7 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
     ASSERT_TRUE(pBar && pBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
     const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
     // 64 topography points stepped down twice with the page's scroll bar: 16.
-    ASSERT_TRUE(ShowPage(pBar, "Topo"));
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Topo"));
     CWnd* pScroll = bar.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
     ASSERT_TRUE(pScroll && pScroll->IsWindowVisible()) << "the Topo page shows no scroll bar for its points";
     while (bar.GetText(IDC_EDIT_TOPO_POINTS) != "16")
@@ -85,12 +60,12 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
         ASSERT_TRUE(Do("a step down of the topography points",
                        [&]
                        {
-                           StepDown(pScroll);
+                           tour_input::ClickScrollArrow(pScroll, false);
                            return ::testing::AssertionSuccess();
                        }));
         ASSERT_NE(bar.GetText(IDC_EDIT_TOPO_POINTS), strBefore) << "the scroll bar does not step the points";
     }
-    ASSERT_TRUE(ShowPage(pBar, "Spectroscopy"));
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Spectroscopy"));
     ASSERT_TRUE(bar.Type(IDC_EDIT_RAMP_POINTS, "8"));
     ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
     const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
@@ -115,7 +90,7 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
     ASSERT_TRUE(WaitFor("the ramp plot", plotShown)) << "there are " << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ViewOf(WindowTitled("Ramp Plot (Forward Scan)")), "the ramp's curve",
                                [](const TourPicture_t& shown) { return shown.CountColours() >= 2; }));
-    ASSERT_TRUE(ShowPage(pBar, "General"));
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "General"));
     ASSERT_TRUE(bar.Press(IDC_CHECK_SHOW_RAMP_PLOT));
     ASSERT_TRUE(WaitFor("the ramp plot gone", [&] { return !plotShown(); }));
     ASSERT_TRUE(bar.Press(IDC_CHECK_SHOW_RAMP_PLOT));

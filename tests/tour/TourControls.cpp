@@ -183,6 +183,14 @@ void Click(CWnd* pWnd, const POINT* pPoint, bool bDouble)
     PumpPendingMessages();
 }
 
+void ClickScrollArrow(CWnd* pScroll, bool bForward)
+{
+    CRect client;
+    pScroll->GetClientRect(&client);
+    const POINT arrow{bForward ? client.Width() - 2 : 2, client.Height() / 2};
+    Click(pScroll, &arrow);
+}
+
 void MoveMouse(CWnd* pWnd, const POINT* pPoint)
 {
     QPoint point;

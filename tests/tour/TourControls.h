@@ -75,6 +75,9 @@ namespace tour_input
 {
 // A left click at the point of the window's client area (its centre by default).
 void Click(CWnd* pWnd, const POINT* pPoint = nullptr, bool bDouble = false);
+// A click on the arrow at the end of a horizontal scroll bar: its right arrow steps it forward, its
+// left one back.
+void ClickScrollArrow(CWnd* pScroll, bool bForward);
 // The mouse moved, no button held, to the point of the window's client area (its centre by default).
 void MoveMouse(CWnd* pWnd, const POINT* pPoint = nullptr);
 // Each character as a key with its text; a line feed as Return.

@@ -548,20 +548,14 @@ void TourTest::OnFileDialog(const CString& strName)
 
 ::testing::AssertionResult TourTest::ClickTab(CPropertySheet* pSheet, const CString& strTitle)
 {
-    CTabCtrl* pTabs = pSheet ? pSheet->GetTabControl() : nullptr;
-    for (int i = 0; pTabs && i < pTabs->GetItemCount(); ++i)
-        if (pTabs->GetItemText(i) == strTitle)
-        {
-            RECT item{};
-            pTabs->GetItemRect(i, &item);
-            const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-            tour_input::Click(pTabs, &centre);
-            if (pSheet->GetActiveIndex() != i)
-                return ::testing::AssertionFailure()
-                       << "the tab \"" << strTitle.GetString() << "\" was not opened";
-            return ::testing::AssertionSuccess();
-        }
-    return ::testing::AssertionFailure() << "the sheet has no tab \"" << strTitle.GetString() << "\"";
+    int iIndex = -1;
+    if (::testing::AssertionResult clicked =
+            ClickTabOf(pSheet ? pSheet->GetTabControl() : nullptr, strTitle, &iIndex);
+        !clicked)
+        return clicked;
+    if (pSheet->GetActiveIndex() != iIndex)
+        return ::testing::AssertionFailure() << "the tab \"" << strTitle.GetString() << "\" was not opened";
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult TourTest::WaitFor(const std::string& strWhat, const std::function<bool()>& done,

@@ -169,6 +169,24 @@ protected:
     static std::vector<CToolBar*> ToolBarsWith(UINT nID);
     // A click on the property sheet's tab of that title, which must then be the active one.
     static ::testing::AssertionResult ClickTab(CPropertySheet* pSheet, const CString& strTitle);
+    // A click on the tab of that title of a tab control, a sheet's or a bar's own; its index in
+    // *piIndex.
+    template <class Tabs>
+    static ::testing::AssertionResult ClickTabOf(Tabs* pTabs, const CString& strTitle, int* piIndex = nullptr)
+    {
+        for (int i = 0; pTabs && i < pTabs->GetItemCount(); ++i)
+            if (pTabs->GetItemText(i) == strTitle)
+            {
+                RECT item{};
+                pTabs->GetItemRect(i, &item);
+                const POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+                tour_input::Click(pTabs, &centre);
+                if (piIndex)
+                    *piIndex = i;
+                return ::testing::AssertionSuccess();
+            }
+        return ::testing::AssertionFailure() << "there is no tab \"" << strTitle.GetString() << "\"";
+    }
     // The window's client area as it shows after it painted what is pending.
     static TourPicture_t Shown(CWnd* pWnd);
     // Repaints the window until its picture passes the test; the last picture in *pPicture.
