@@ -38,8 +38,8 @@
 #include "shell/ZoltDoc.h"
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "tour/RemoteTour.h"
 #include "tour/TourFiles.h"
-#include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMView.h"
 
@@ -74,7 +74,7 @@ const char* const MAKERS_SCANS[] = {"quellbrandt-integers",
 constexpr const char* NOT_SAVED_QUESTION = "not saved.\nDo you want to save it?";
 
 // A whole day of a microscopist in the program, one scenario per face, on fresh settings.
-class MicroscopistDayTour : public TourTest
+class MicroscopistDayTour : public RemoteTour
 {
 protected:
     // The desk's folder of the day: the makers' scans, two native images, two native curves and a
@@ -266,8 +266,9 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
         << "beside the day's files: the session and the PDF";
 }
 
-TEST_F(MicroscopistDayTour,
-       AtTheInstrumentTheWizardLeadsToTheFirstImageAndTheAdvancedFaceTakesAResizedScanCurvesAndAMapThatReopen)
+TEST_F(
+    MicroscopistDayTour,
+    AtTheInstrumentTheWizardLeadsToTheFirstImageThenScansResizedByHandAndByARemoteClientCurvesAndAMapAreSavedAndReopen)
 {
     // A new user of the shipped AFM head, who starts with the wizard.
     {
@@ -363,14 +364,29 @@ TEST_F(MicroscopistDayTour,
     ASSERT_NE(GetTopo(), nullptr);
     EXPECT_EQ(GetTopo()->m_iPoints.load(), 256);
     EXPECT_DOUBLE_EQ(GetTopo()->GetSize(), 500.0);
-    // The new image starts over; its lines come in.
-    TourPicture_t restarted;
-    ASSERT_TRUE(WaitForPicture(
-        ViewOf(pLive), "the image started over by the Update",
-        [&before](const TourPicture_t& shown) { return !(shown == before); }, &restarted));
-    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "the lines after the Update",
-                               [&restarted](const TourPicture_t& shown)
-                               { return !(shown == restarted) && shown.CountColours() >= 4; }));
+    // A new image starts over at each change; its lines come in.
+    const auto NewImageLines = [this, pLive](const std::string& strWhat)
+    {
+        const TourPicture_t old = Shown(ViewOf(pLive));
+        TourPicture_t restarted;
+        if (::testing::AssertionResult cleared = WaitForPicture(
+                ViewOf(pLive), strWhat + " started over",
+                [&old](const TourPicture_t& shown) { return !(shown == old); }, &restarted);
+            !cleared)
+            return cleared;
+        return WaitForPicture(ViewOf(pLive), "the lines of " + strWhat,
+                              [&restarted](const TourPicture_t& shown)
+                              { return !(shown == restarted) && shown.CountColours() >= 4; });
+    };
+    ASSERT_TRUE(NewImageLines("the image of the Update"));
+    // Another program, through the remote-control servers, makes the scan 400 nm wide.
+    ASSERT_TRUE(SwitchOnServers());
+    EXPECT_EQ(AskAsCommand("1", "control_set_size 400"), "Ok.");
+    ASSERT_TRUE(NewImageLines("the 400 nm image"));
+    EXPECT_DOUBLE_EQ(GetTopo()->GetSize(), 400.0);
+    EXPECT_TRUE(WaitFor("the bar showing the remote size",
+                        [&] { return control.GetText(IDC_EDIT_TOPO_SIZE) == "400"; }))
+        << control.GetText(IDC_EDIT_TOPO_SIZE).GetString();
     // Held, the scan's Save writes what it acquired, and the images open at the desk as they were
     // taken.
     ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
@@ -452,7 +468,7 @@ TEST_F(MicroscopistDayTour,
     {
         ASSERT_TRUE(BrowseFolder(scans));
         ASSERT_TRUE(OpenListedFile(strName.c_str()));
-        CMDIChildWnd* pImage = WindowTitled((strName + " (500.0nm x 500.0nm)").c_str());
+        CMDIChildWnd* pImage = WindowTitled((strName + " (400.0nm x 400.0nm)").c_str());
         ASSERT_NE(pImage, nullptr) << strName << " opened no window; there are " << WindowTitles();
         const auto* pView = dynamic_cast<CSTMView*>(ViewOf(pImage));
         ASSERT_NE(pView, nullptr);

@@ -12,11 +12,9 @@
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
 #include "console/PageDAFZSimpleParameters.h"
-#include "remote/DialogRemoteControlSettings.h"
-#include "remote/LoopbackClient.h"
 #include "resources/Resource.h"
+#include "tour/RemoteTour.h"
 #include "tour/TourControls.h"
-#include "tour/TourTest.h"
 
 namespace fs = std::filesystem;
 
@@ -26,73 +24,14 @@ constexpr char NOT_AVAILABLE[] = "Command not available at this moment.";
 
 // Another program drives the curve acquisitions of a simulated acquisition through the
 // remote-control server switched on from its bar.
-class RemoteCurveCommandsTour : public TourTest
+class RemoteCurveCommandsTour : public RemoteTour
 {
 protected:
-    ::testing::AssertionResult SwitchOnServers()
-    {
-        if (::testing::AssertionResult shown = Menu("View/Remote Control Settings"); !shown)
-            return shown;
-        CMainDAFrame* pFrame = App()->GetMainDAFrame();
-        CWnd* pBar = pFrame ? pFrame->m_pDialogRemoteControlSettings : nullptr;
-        if (!pBar || !pBar->IsWindowVisible())
-            return ::testing::AssertionFailure() << "View/Remote Control Settings shows no bar";
-        const CTourControls settings(pBar, "the Remote Control Settings bar");
-        const int iCommandsPort = FindFreeLoopbackPort();
-        const int iNotificationsPort = FindFreeLoopbackPort();
-        for (const auto& [nID, iPort] :
-             {std::pair<UINT, int>{IDC_EDIT_REMOTE_CONTROL_COMMANDS_PORT_NUMBER, iCommandsPort},
-              {IDC_EDIT_REMOTE_CONTROL_NOTIFICATIONS_PORT_NUMBER, iNotificationsPort}})
-            if (::testing::AssertionResult typed = settings.Type(nID, (std::to_string(iPort) + "\n").c_str());
-                !typed)
-                return typed;
-        for (const char* pszBox : {"Enable Commands", "Enable Notifications"})
-            if (::testing::AssertionResult checked = settings.Check(settings.FindByText(pszBox), true);
-                !checked)
-                return checked;
-        if (::testing::AssertionResult connected =
-                WaitFor("the servers listening", [&] { return m_commands.Connect(iCommandsPort); });
-            !connected)
-            return connected;
-        if (!m_notifications.Connect(iNotificationsPort))
-            return ::testing::AssertionFailure() << "the notifications port takes no client";
-        return ::testing::AssertionSuccess();
-    }
-    // The answer to the tagged line, skipping the notices that come between.
-    std::string Ask(const std::string& strTag, const std::string& strLine)
-    {
-        if (!m_commands.Send("{" + strTag + "} " + strLine + "$"))
-            return "<not sent>";
-        const std::string strStart = "[ack] {" + strTag + "} ";
-        for (int i = 0; i < 20; ++i)
-        {
-            const std::string strText = m_notifications.ReadText(30000);
-            if (strText == "<nothing>" || strText.rfind(strStart, 0) == 0)
-                return strText.rfind(strStart, 0) == 0 ? strText.substr(strStart.size()) : strText;
-        }
-        return "<no answer>";
-    }
-    // Asked as a command of the tour, so that the boxes and dialogs it opens meet what the test
-    // expects.
-    std::string AskAsCommand(const std::string& strTag, const std::string& strLine)
-    {
-        std::string strAnswer = "<not asked>";
-        EXPECT_TRUE(Do("the remote command " + strLine,
-                       [&]
-                       {
-                           strAnswer = Ask(strTag, strLine);
-                           return ::testing::AssertionSuccess();
-                       }));
-        return strAnswer;
-    }
     CPSFrameFZ* CurveFrame(int iKind) const
     {
         CMainDAFrame* pFrame = App()->GetMainDAFrame();
         return pFrame ? pFrame->GetCurveFrame(iKind) : nullptr;
     }
-
-    CLoopbackClient m_commands;
-    CLoopbackClient m_notifications;
 };
 } // namespace
 
