@@ -36,19 +36,6 @@ protected:
                     return pView;
         return nullptr;
     }
-    // The bar or docked window of the main window with the caption; null when none is shown.
-    static CWnd* Bar(const CString& strCaption)
-    {
-        CWnd* pMain = MainWindow();
-        std::vector<CWnd*> arrWindows;
-        for (CWnd* pChild = pMain ? pMain->GetWindow(GW_CHILD) : nullptr; pChild;
-             pChild = pChild->GetWindow(GW_HWNDNEXT))
-            arrWindows.push_back(pChild);
-        for (CWnd* pWnd : arrWindows)
-            if (Title(pWnd) == strCaption && pWnd->IsWindowVisible())
-                return pWnd;
-        return nullptr;
-    }
 };
 } // namespace
 
@@ -72,7 +59,7 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
              });
     ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
 
-    CWnd* pBar = Bar("Control");
+    CWnd* pBar = ShownBar("Control");
     ASSERT_NE(pBar, nullptr) << "the acquisition shows no Control bar";
     const CTourControls control(pBar, "the Control bar");
     ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500")) << "Size (nm): a 500 nm scan cannot be typed";
@@ -132,30 +119,10 @@ TEST_F(AcquisitionTour, AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTh
     ASSERT_TRUE(Menu("View/Source code"));
     CMDIChildWnd* pCode = WindowTitled("Source code");
     ASSERT_NE(pCode, nullptr) << "View/Source code shows no code window; there are " << WindowTitles();
-    CView* pEditor = ViewOf(pCode);
-    ASSERT_NE(pEditor, nullptr);
     // The new program shows as the text it is saved with.
-    EXPECT_EQ(TourShownText(pEditor), "begin\nend\n");
-
-    ASSERT_TRUE(Do("typing a program over the editor's text",
-                   [pEditor]
-                   {
-                       tour_input::Click(pEditor);
-                       tour_input::PressKey(pEditor, 'A', true);
-                       tour_input::TypeKeys(pEditor,
-                                            "begin\n  Line(Begin = (-400, -400), End = (400, 400))\nend\n");
-                       return ::testing::AssertionSuccess();
-                   }));
-    EXPECT_EQ(Title(pCode), "Source code*");
-    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
-    OnFileDialog(PathText(DataFolder() / "pattern.litho"));
-    ASSERT_TRUE(Menu("Code/Apply"));
-    CWnd* pResults = AcquisitionTour::Bar("Compilation results");
-    ASSERT_NE(pResults, nullptr) << "the compilation shows no results";
-    CString strReport;
-    for (CWnd* pChild = pResults->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
-        strReport += Title(pChild);
-    EXPECT_NE(strReport.Find("Compilation was done succesfully."), -1) << strReport.GetString();
+    EXPECT_EQ(TourShownText(ViewOf(pCode)), "begin\nend\n");
+    ASSERT_TRUE(ApplyLithoProgram("begin\n  Line(Begin = (-400, -400), End = (400, 400))\nend\n",
+                                  DataFolder() / "pattern.litho"));
 
     // Go runs the program on the simulated board, whose tip travels to the line's start and draws
     // it to its end over the design shown beside the code, where the tip's mark stays.
@@ -196,7 +163,7 @@ TEST_F(AcquisitionTour, TheRemoteControlServerSwitchedOnFromItsBarAnswersASocket
     // The bar belongs to an acquisition: its command is greyed until one runs.
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/Remote Control Settings"));
-    CWnd* pBar = AcquisitionTour::Bar("Remote Control Settings");
+    CWnd* pBar = ShownBar("Remote Control Settings");
     ASSERT_NE(pBar, nullptr) << "View/Remote Control Settings shows no bar";
     const CTourControls settings(pBar, "the Remote Control Settings bar");
     const int iCommandsPort = FindFreeLoopbackPort();

@@ -25,6 +25,8 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/FileItem.h"
+#include "litho/LithoDesignView.h"
+#include "litho/MainLithoFrame.h"
 #include "modes/wizard/WizardPropertyPage.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/kits/ListViewEx.h"
@@ -268,7 +270,7 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
 
 TEST_F(
     MicroscopistDayTour,
-    AtTheInstrumentTheWizardLeadsToTheFirstImageThenScansResizedByHandAndByARemoteClientCurvesAndAMapAreSavedAndReopen)
+    AtTheInstrumentTheWizardLeadsToTheFirstImageThenScansResizedByHandAndRemotelyCurvesAMapAndALithographyRunEndTheDay)
 {
     // A new user of the shipped AFM head, who starts with the wizard.
     {
@@ -461,6 +463,35 @@ TEST_F(
     ASSERT_TRUE(control.Press(IDSAVE));
     ASSERT_TRUE(WaitFor("the saved map", [&] { return !Maps().empty(); }));
 
+    // A lithography program typed in the lithography face runs on the board: the tip's mark
+    // travels to the line's end over the design.
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Menu("View/Source code"));
+    ASSERT_TRUE(ApplyLithoProgram("begin\n  Line(Begin = (-100, -100), End = (100, 100))\nend\n",
+                                  DataFolder() / "line.litho"));
+    const CMainLithoFrame* pLitho = GetMainLithoFrame();
+    CLithoDesignView* pDesign = pLitho ? pLitho->GetDesignView() : nullptr;
+    ASSERT_NE(pDesign, nullptr) << "the lithography face shows no design";
+    TourPicture_t design;
+    ASSERT_TRUE(WaitForPicture(
+        pDesign, "the design before the run",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 2; }, &design));
+    ASSERT_TRUE(Menu("Run/Go"));
+    const CRealPoint end(100.0, 100.0);
+    const RECT mark = pDesign->GetTipMarkerRect(&end);
+    EXPECT_TRUE(WaitForPicture(
+        pDesign, "the tip's mark at the line's end",
+        [&](const TourPicture_t& shown)
+        {
+            for (int y = std::max<int>(mark.top, 0); y < std::min<int>(mark.bottom, shown.cy); ++y)
+                for (int x = std::max<int>(mark.left, 0); x < std::min<int>(mark.right, shown.cx); ++x)
+                    if (shown.At(x, y) != design.At(x, y))
+                        return true;
+            return false;
+        }));
+    // The lithography face's File menu leads back to the acquisition.
+    ASSERT_TRUE(Menu("File/Acquisition"));
+
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     ASSERT_TRUE(Menu("Mode/Image Browser"));
@@ -503,4 +534,12 @@ TEST_F(
         ASSERT_NE(pView, nullptr) << strName << " opened no curve window; there are " << WindowTitles();
         EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 16) << strName;
     }
+
+    // The day ends: nothing was changed at the desk, so the end asks nothing.
+    for (int i = ModifiedWindows(); i > 0; --i)
+        OnBox(NOT_SAVED_QUESTION, IDNO);
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
 }

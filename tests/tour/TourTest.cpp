@@ -546,6 +546,52 @@ void TourTest::OnFileDialog(const CString& strName)
         });
 }
 
+CWnd* TourTest::ShownBar(const CString& strCaption)
+{
+    CWnd* pMain = MainWindow();
+    for (CWnd* pChild = pMain ? pMain->GetWindow(GW_CHILD) : nullptr; pChild;
+         pChild = pChild->GetWindow(GW_HWNDNEXT))
+        if (Title(pChild) == strCaption && pChild->IsWindowVisible())
+            return pChild;
+    return nullptr;
+}
+
+::testing::AssertionResult TourTest::ApplyLithoProgram(const CString& strProgram,
+                                                       const std::filesystem::path& file)
+{
+    CMDIChildWnd* pCode = WindowTitled("Source code");
+    CView* pEditor = pCode ? ViewOf(pCode) : nullptr;
+    if (!pEditor)
+        return ::testing::AssertionFailure()
+               << "the lithography face shows no code window; there are " << WindowTitles();
+    if (::testing::AssertionResult typed = Do("typing a program over the editor's text",
+                                              [pEditor, &strProgram]
+                                              {
+                                                  tour_input::Click(pEditor);
+                                                  tour_input::PressKey(pEditor, 'A', true);
+                                                  tour_input::TypeKeys(pEditor, strProgram);
+                                                  return ::testing::AssertionSuccess();
+                                              });
+        !typed)
+        return typed;
+    if (Title(pCode) != "Source code*")
+        return ::testing::AssertionFailure()
+               << "the typed program leaves the title " << Title(pCode).GetString();
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(file));
+    if (::testing::AssertionResult applied = Menu("Code/Apply"); !applied)
+        return applied;
+    CWnd* pResults = ShownBar("Compilation results");
+    if (!pResults)
+        return ::testing::AssertionFailure() << "the compilation shows no results";
+    CString strReport;
+    for (CWnd* pChild = pResults->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        strReport += Title(pChild);
+    if (strReport.Find("Compilation was done succesfully.") == -1)
+        return ::testing::AssertionFailure() << "the compilation says " << strReport.GetString();
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult TourTest::ClickTab(CPropertySheet* pSheet, const CString& strTitle)
 {
     int iIndex = -1;

@@ -187,6 +187,12 @@ protected:
             }
         return ::testing::AssertionFailure() << "there is no tab \"" << strTitle.GetString() << "\"";
     }
+    // The bar or docked window of the main window with the caption; null when none is shown.
+    static CWnd* ShownBar(const CString& strCaption);
+    // The program typed over the text of the lithography face's code window, shown, then saved into
+    // the file when Code/Apply asks, and compiled without errors.
+    ::testing::AssertionResult ApplyLithoProgram(const CString& strProgram,
+                                                 const std::filesystem::path& file);
     // The window's client area as it shows after it painted what is pending.
     static TourPicture_t Shown(CWnd* pWnd);
     // Repaints the window until its picture passes the test; the last picture in *pPicture.
