@@ -42,7 +42,6 @@ protected:
 TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen)
 {
     const fs::path saved = DataFolder() / "scans";
-    fs::create_directories(saved);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     // The control unit's "Initializing. Please wait ..." is gone once the acquisition runs.
@@ -50,14 +49,7 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
     ASSERT_NE(pWaitWindow, nullptr);
     EXPECT_FALSE(pWaitWindow->IsWindowVisible()) << "the start leaves its wait window shown";
 
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
 
     CWnd* pBar = ShownBar("Control");
     ASSERT_NE(pBar, nullptr) << "the acquisition shows no Control bar";

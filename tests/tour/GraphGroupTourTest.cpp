@@ -70,16 +70,7 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
 
     // Export: the chain over the member into bitmaps of a new folder.
     const fs::path exported = DataFolder() / "exported";
-    OnDialog("Export Group",
-             [&exported](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_EXPORT_GROUP_FOLDER, PathText(exported)));
-                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_EXPORT_GROUP_FORMAT, "Bitmap Files (*.bmp)"));
-                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXPORT_GROUP));
-                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, 20000));
-                 EXPECT_TRUE(dialog.Press(IDCANCEL));
-             });
-    ASSERT_TRUE(Menu("Display/Export..."));
+    ASSERT_TRUE(ExportGroupAsBitmaps(exported));
     ASSERT_TRUE(fs::is_directory(exported)) << "the export made no folder";
     std::vector<fs::path> written;
     for (const fs::directory_entry& entry : fs::directory_iterator(exported))

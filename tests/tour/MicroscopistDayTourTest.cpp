@@ -72,9 +72,6 @@ const char* const MAKERS_SCANS[] = {"quellbrandt-integers",
                                     "topometrix",
                                     "bcr"};
 
-// The question the program asks for each modified document at its end.
-constexpr const char* NOT_SAVED_QUESTION = "not saved.\nDo you want to save it?";
-
 // A whole day of a microscopist in the program, one scenario per face, on fresh settings.
 class MicroscopistDayTour : public RemoteTour
 {
@@ -103,16 +100,6 @@ protected:
             if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
                 arrNew.push_back(pWindow);
         return arrNew;
-    }
-    // The windows whose documents hold changes that were never saved.
-    static int ModifiedWindows()
-    {
-        int nModified = 0;
-        for (CMDIChildWnd* pWindow : Windows())
-            if (const CView* pView = ViewOf(pWindow);
-                pView && pView->GetDocument() && pView->GetDocument()->IsModified())
-                ++nModified;
-        return nModified;
     }
 };
 } // namespace
@@ -198,17 +185,7 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
     ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
     ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's image", ShowsSomething));
     const fs::path exported = DataFolder() / "exported";
-    OnDialog("Export Group",
-             [&exported](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_EXPORT_GROUP_FOLDER, PathText(exported)));
-                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_EXPORT_GROUP_FORMAT, "Bitmap Files (*.bmp)"));
-                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXPORT_GROUP));
-                 EXPECT_TRUE(
-                     PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, WAIT_BOUND_MS));
-                 EXPECT_TRUE(dialog.Press(IDCANCEL));
-             });
-    ASSERT_TRUE(Menu("Display/Export..."));
+    ASSERT_TRUE(ExportGroupAsBitmaps(exported));
     EXPECT_EQ(FilesIn(exported).size(), 1u) << "the export wrote no bitmap";
 
     // The analyses, each from its dialog, each opening its result.
@@ -258,11 +235,8 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
     EXPECT_EQ(strStart, "%PDF");
 
     // The end asks for every window holding unsaved results; No leaves the files as they were.
-    for (int i = ModifiedWindows(); i > 0; --i)
-        OnBox(NOT_SAVED_QUESTION, IDNO);
-    ASSERT_TRUE(Menu("File/Exit"));
     int iExitCode = -1;
-    ASSERT_TRUE(WaitForExit(&iExitCode));
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
     EXPECT_EQ(iExitCode, 0);
     EXPECT_EQ(FilesIn(DataFolder()).size(), arrFiles.size() + 2)
         << "beside the day's files: the session and the PDF";
@@ -328,15 +302,7 @@ TEST_F(
     ASSERT_NE(pFrame, nullptr);
     EXPECT_FALSE(pFrame->m_bIsWizardDAFrame);
     const fs::path scans = DataFolder() / "scans";
-    fs::create_directories(scans);
-    OnDialog("Saving Options",
-             [&scans](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(scans)));
-                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(scans));
 
     // A 256 x 256 topography of 500 nm: the size typed and sent with Update while the scan runs.
     CZoltDialogBar* pControl = pFrame->GetViewBar(ID_CONTROL);
@@ -512,13 +478,7 @@ TEST_F(
     ASSERT_TRUE(OpenListedFile(arrMaps.front().c_str()));
     CSpectroscopyImagingView* pMapView = nullptr;
     ASSERT_TRUE(WaitFor("the saved map's window",
-                        [&]
-                        {
-                            for (CMDIChildWnd* pWindow : Windows())
-                                if (auto* pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)))
-                                    pMapView = pView;
-                            return pMapView != nullptr;
-                        }));
+                        [&] { return (pMapView = ShownViewOf<CSpectroscopyImagingView>()) != nullptr; }));
     ASSERT_NE(pMapView->GetImaging(), nullptr);
     EXPECT_EQ(pMapView->GetImaging()->GetNumberOfRows(), 16);
     EXPECT_EQ(pMapView->GetImaging()->GetNumberOfColumns(), 16);
@@ -535,11 +495,8 @@ TEST_F(
         EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 16) << strName;
     }
 
-    // The day ends: nothing was changed at the desk, so the end asks nothing.
-    for (int i = ModifiedWindows(); i > 0; --i)
-        OnBox(NOT_SAVED_QUESTION, IDNO);
-    ASSERT_TRUE(Menu("File/Exit"));
+    // The day ends.
     int iExitCode = -1;
-    ASSERT_TRUE(WaitForExit(&iExitCode));
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
     EXPECT_EQ(iExitCode, 0);
 }

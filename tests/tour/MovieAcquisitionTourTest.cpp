@@ -38,19 +38,11 @@ protected:
 
     ::testing::AssertionResult StartAndSaveInto(const fs::path& folder)
     {
-        fs::create_directories(folder);
         if (auto result = Start(); !result)
             return result;
         if (auto result = StartSimulatedAcquisition(); !result)
             return result;
-        OnDialog("Saving Options",
-                 [&folder](CTourControls& dialog)
-                 {
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
-                     EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
-                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-                 });
-        return Menu("Acquisition/Saving Options...");
+        return SaveAcquisitionsInto(folder);
     }
 };
 } // namespace

@@ -34,17 +34,9 @@ class SpectroscopyAcquisitionTour : public TourTest
 TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBoardIsSavedAndReopens)
 {
     const fs::path saved = DataFolder() / "maps";
-    fs::create_directories(saved);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
 
     ASSERT_TRUE(Menu("Scanning/Spectroscopy Imaging Settings"));
     CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
@@ -124,13 +116,7 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
     ASSERT_TRUE(OpenListedFile(strMap.c_str()));
     CSpectroscopyImagingView* pMapView = nullptr;
     ASSERT_TRUE(WaitFor("the saved map's window",
-                        [&]
-                        {
-                            for (CMDIChildWnd* pWindow : Windows())
-                                if (auto* pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)))
-                                    pMapView = pView;
-                            return pMapView != nullptr;
-                        }));
+                        [&] { return (pMapView = ShownViewOf<CSpectroscopyImagingView>()) != nullptr; }));
     const CImageSpectroscopyImaging* pMap = pMapView->GetImaging();
     ASSERT_NE(pMap, nullptr);
     EXPECT_EQ(pMap->GetNumberOfRows(), 16);

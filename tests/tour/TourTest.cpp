@@ -36,6 +36,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/win/Registry.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "shell/ZoltMainFrame.h"
 #include "view/STMView.h"
 
@@ -544,6 +545,45 @@ void TourTest::OnFileDialog(const CString& strName)
             dialog.TypeName(strName);
             dialog.Accept();
         });
+}
+
+::testing::AssertionResult TourTest::SaveAcquisitionsInto(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    OnDialog("Saving Options",
+             [folder](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    return Menu("Acquisition/Saving Options...");
+}
+
+::testing::AssertionResult TourTest::ExportGroupAsBitmaps(const std::filesystem::path& folder)
+{
+    OnDialog("Export Group",
+             [folder](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_EXPORT_GROUP_FOLDER, PathText(folder)));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_EXPORT_GROUP_FORMAT, "Bitmap Files (*.bmp)"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXPORT_GROUP));
+                 EXPECT_TRUE(
+                     PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, WAIT_BOUND_MS));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    return Menu("Display/Export...");
+}
+
+::testing::AssertionResult TourTest::ExitDiscardingChanges(int* piExitCode)
+{
+    for (CMDIChildWnd* pWindow : Windows())
+        if (const CView* pView = ViewOf(pWindow);
+            pView && pView->GetDocument() && pView->GetDocument()->IsModified())
+            OnBox("not saved.\nDo you want to save it?", IDNO);
+    if (::testing::AssertionResult ended = Menu("File/Exit"); !ended)
+        return ended;
+    return WaitForExit(piExitCode);
 }
 
 CWnd* TourTest::ShownBar(const CString& strCaption)

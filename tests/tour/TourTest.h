@@ -162,6 +162,15 @@ protected:
     static std::string WindowTitles();
     // The view the window shows.
     static CView* ViewOf(CWnd* pWindow);
+    // The view of that class in the last of the windows shown that has one; null when none has.
+    template <class V, class Window = CMDIChildWnd> static V* ShownViewOf()
+    {
+        V* pFound = nullptr;
+        for (Window* pWindow : Windows())
+            if (auto* pView = dynamic_cast<V*>(ViewOf(pWindow)))
+                pFound = pView;
+        return pFound;
+    }
     static CString Title(const CWnd* pWnd);
     // The text of the pane of the main window's status bar.
     static CString StatusPane(int nPane);
@@ -187,6 +196,14 @@ protected:
             }
         return ::testing::AssertionFailure() << "there is no tab \"" << strTitle.GetString() << "\"";
     }
+    // Acquisition/Saving Options...: the images of the acquisition are saved into the folder (made
+    // when missing), one at each Save.
+    ::testing::AssertionResult SaveAcquisitionsInto(const std::filesystem::path& folder);
+    // Display/Export... of the group in front: its chain over its members into bitmaps of the folder.
+    ::testing::AssertionResult ExportGroupAsBitmaps(const std::filesystem::path& folder);
+    // File/Exit, No to every window that holds changes never saved, and the program's end; its exit
+    // code in *piExitCode.
+    ::testing::AssertionResult ExitDiscardingChanges(int* piExitCode);
     // The bar or docked window of the main window with the caption; null when none is shown.
     static CWnd* ShownBar(const CString& strCaption);
     // The program typed over the text of the lithography face's code window, shown, then saved into
