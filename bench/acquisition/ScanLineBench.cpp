@@ -90,16 +90,7 @@ public:
     CScanToWindows& operator=(const CScanToWindows&) = delete;
 
     // The DSP thread's part: the block received, taken from the queue and written into the rows.
-    bool Receive(int iLine)
-    {
-        m_thread.SetUpdateLineFromIndex(iLine);
-        m_board.OnDataBlock(m_arrBlock);
-        int iWords = 0;
-        const std::unique_ptr<int[]> piPayload =
-            m_board.GetNewData(&iWords, &m_arrHeader, FALSE, DSP_BLOCK_SCAN_LINE);
-        return piPayload && m_thread.ProcessLineBlock(&m_board, m_arrHeader.GetData(), m_arrHeader.GetSize(),
-                                                      piPayload.get(), iWords);
-    }
+    bool Receive(int iLine) { return ReceiveScanLine(m_board, m_thread, m_arrBlock, &m_arrHeader, iLine); }
     // The window thread's part: the live windows draw the line.
     void Draw(int iLine)
     {

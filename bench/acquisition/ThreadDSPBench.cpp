@@ -54,13 +54,7 @@ public:
     // From the received block through the queue to the rows of the images.
     bool ReceiveAndWrite(int iLine)
     {
-        m_thread.SetUpdateLineFromIndex(iLine);
-        m_board.OnDataBlock(m_arrBlock);
-        int iWords = 0;
-        const std::unique_ptr<int[]> piPayload =
-            m_board.GetNewData(&iWords, &m_arrHeader, FALSE, DSP_BLOCK_SCAN_LINE);
-        return piPayload && m_thread.ProcessLineBlock(&m_board, m_arrHeader.GetData(), m_arrHeader.GetSize(),
-                                                      piPayload.get(), iWords);
+        return ReceiveScanLine(m_board, m_thread, m_arrBlock, &m_arrHeader, iLine);
     }
     // The block already taken: only the split into the images.
     bool Write(int iLine)
