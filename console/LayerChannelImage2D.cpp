@@ -18,6 +18,16 @@
 #include "foundation/Logger.h"
 #include "platform/ui/DC.h"
 
+namespace
+{
+// The palette of a line without an image, made once rather than at every line.
+const CSTMPalette& GreyPalette()
+{
+    static const CSTMPalette grey;
+    return grey;
+}
+} // namespace
+
 CLayerChannelImage2D::CLayerChannelImage2D(CParentChannelsView* pView, int iWindow)
     : CLayerChannelViewer(LAYER_KIND_IMAGE_2D, pView, iWindow)
 {
@@ -70,13 +80,16 @@ BOOL CLayerChannelImage2D::DrawLine(CDC* pDC, int iLine, BOOL bLock)
     const CImageSTMAcquired* pImage = pDoc->GetAcquiredImage(bForward, pChannel->GetDataIndex(false));
     const CScanOptions* pOptions = GetScanOptions();
     const bool bXScan = !pOptions || pOptions->m_iXScanMode != X_SCAN_ONLY_FORWARD;
-    std::array<float, DSP_MAX_POINTS_PER_LINE> arrSamples{};
+    // Only the line's n samples are read: the rest of the buffer is left as it is.
+    std::array<float, DSP_MAX_POINTS_PER_LINE> arrSamples;
     if (pImage && pImage->GetRows() == n && pImage->GetColumns() == n && (bForward || bXScan) &&
         pChannel->IsAcquired())
     {
         const short* psRow = pImage->m_mxData[iLine];
         std::copy(psRow, psRow + n, arrSamples.begin());
     }
+    else
+        std::fill_n(arrSamples.begin(), n, 0.0f);
     int iCount = n;
     double lfSlope = 0.0;
     double lfIntercept = 0.0;
@@ -98,8 +111,7 @@ BOOL CLayerChannelImage2D::DrawLine(CDC* pDC, int iLine, BOOL bLock)
     const int P = std::min(n, iBandWidth);
     if (P < 1 || iBottom < iTop)
         return FALSE;
-    const CSTMPalette grey;
-    const CSTMPalette* pPalette = pImage && pImage->GetPalette() ? pImage->GetPalette() : &grey;
+    const CSTMPalette* pPalette = pImage && pImage->GetPalette() ? pImage->GetPalette() : &GreyPalette();
     BYTE* pbPixel = m_line.GetBits();
     for (int i = 0; i < P; ++i, pbPixel += 3)
     {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -58,6 +60,21 @@ CMx<double>* NewMatrix(const char* method, int width, int height)
     return nullptr;
 }
 
+// One source row added into the sums of bins that each take K columns in turn, in the same order
+// as the general runs below: a loop the compiler unrolls for the usual whole-number reductions.
+template <int K, class T> void AddRowInBinsOf(const T* in, int width, double* sums, int* counts)
+{
+    for (int b = 0; b < width; ++b)
+    {
+        double sum = sums[b];
+        const T* pBin = in + static_cast<std::ptrdiff_t>(b) * K;
+        for (int j = 0; j < K; ++j)
+            sum += pBin[j];
+        sums[b] = sum;
+        counts[b] += K;
+    }
+}
+
 // Bin averaging: every source element adds to the target cell its row and column positions fall in.
 // Positions only grow, so the sums of one target row at a time suffice.
 template <class T>
@@ -94,6 +111,29 @@ void ReduceLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int l
         else
             runs.back().end = c + 1;
 
+    // Every bin the same whole number of columns, 2 to 8 (a 4096-column image shown in 1024 pixels).
+    using AddRow_t = void (*)(const T*, int, double*, int*);
+    AddRow_t pfnAddRow = nullptr;
+    const int iRunLength = runs.empty() ? 0 : runs.front().end - runs.front().first;
+    bool bUniform = static_cast<int>(runs.size()) == width;
+    for (std::size_t i = 0; bUniform && i < runs.size(); ++i)
+        bUniform = runs[i].bin == static_cast<int>(i) && runs[i].first == static_cast<int>(i) * iRunLength &&
+                   runs[i].end == runs[i].first + iRunLength;
+    if (bUniform)
+    {
+        constexpr AddRow_t ADD_ROW[] = {nullptr,
+                                        nullptr,
+                                        &AddRowInBinsOf<2, T>,
+                                        &AddRowInBinsOf<3, T>,
+                                        &AddRowInBinsOf<4, T>,
+                                        &AddRowInBinsOf<5, T>,
+                                        &AddRowInBinsOf<6, T>,
+                                        &AddRowInBinsOf<7, T>,
+                                        &AddRowInBinsOf<8, T>};
+        if (iRunLength < static_cast<int>(std::size(ADD_ROW)))
+            pfnAddRow = ADD_ROW[iRunLength];
+    }
+
     std::vector<double> sums(static_cast<std::size_t>(width));
     std::vector<int> counts(static_cast<std::size_t>(width));
     int nextRowToWrite = 0;
@@ -125,14 +165,17 @@ void ReduceLinear(const CMx<T>& source, CMx<double>& target, int firstRow, int l
             std::fill(counts.begin(), counts.end(), 0);
         }
         const T* in = source[r] + (firstColumn - 1);
-        for (const ColumnRun_t& run : runs)
-        {
-            double sum = sums[static_cast<std::size_t>(run.bin)];
-            for (int c = run.first; c < run.end; ++c)
-                sum += in[c];
-            sums[static_cast<std::size_t>(run.bin)] = sum;
-            counts[static_cast<std::size_t>(run.bin)] += run.end - run.first;
-        }
+        if (pfnAddRow)
+            pfnAddRow(in, width, sums.data(), counts.data());
+        else
+            for (const ColumnRun_t& run : runs)
+            {
+                double sum = sums[static_cast<std::size_t>(run.bin)];
+                for (int c = run.first; c < run.end; ++c)
+                    sum += in[c];
+                sums[static_cast<std::size_t>(run.bin)] = sum;
+                counts[static_cast<std::size_t>(run.bin)] += run.end - run.first;
+            }
         rowPosition += rowScale;
     }
     writeRow(currentRow);

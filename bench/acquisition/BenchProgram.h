@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,10 @@ public:
         SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
         m_pApp = std::make_unique<CZoltApp>();
         m_pApp->SetStartupOptions(TestStartupOptions(m_folder.Path(), pszName));
+        const auto start = std::chrono::steady_clock::now();
         m_bStarted = m_pApp->InitInstance() != FALSE;
         PumpPendingMessages();
+        m_lfStartSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         m_pFrame = m_bStarted ? m_pApp->GetMainDAFrame() : nullptr;
         if (m_pFrame)
             m_pFrame->m_strMachineLockPath = (m_folder.Path() / "acquisition.lock").string().c_str();
@@ -45,10 +48,14 @@ public:
     CBenchProgram(const CBenchProgram&) = delete;
     CBenchProgram& operator=(const CBenchProgram&) = delete;
     CMainDAFrame* Frame() const { return m_pFrame; }
+    CZoltApp* App() const { return m_bStarted ? m_pApp.get() : nullptr; }
+    // From the application's start to the end of the messages it left pending: an idle window.
+    double StartSeconds() const { return m_lfStartSeconds; }
 
 private:
     CTemporaryFolder m_folder;
     std::unique_ptr<CZoltApp> m_pApp;
     CMainDAFrame* m_pFrame = nullptr;
     bool m_bStarted = false;
+    double m_lfStartSeconds = 0.0;
 };

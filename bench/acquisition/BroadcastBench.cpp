@@ -31,9 +31,9 @@ CZoltDialogBar* MakeSmallStandIn(int)
 }
 
 // Every bar of the face, the classes still to come standing in.
-constexpr AcquisitionBarMakers_t ALL_MAKERS = {&MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-                                               &MakeStandIn, &MakeStandIn, &MakeStandIn,     &MakeStandIn,
-                                               &MakeStandIn, &MakeStandIn, &MakeSmallStandIn};
+constexpr AcquisitionBarMakers_t ALL_MAKERS = {&MakeStandIn, &MakeStandIn,     &MakeStandIn, &MakeStandIn,
+                                               &MakeStandIn, &MakeStandIn,     &MakeStandIn, &MakeStandIn,
+                                               &MakeStandIn, &MakeSmallStandIn};
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ThreadDSP.h"
+#include "bench/acquisition/ScanLineBlock.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DummyDsp.h"
 #include "platform/win/Array.h"
@@ -40,21 +40,7 @@ public:
         SetDADoc(&m_doc);
         SetThreadDSP(&m_thread);
 
-        // Forward and backward direction of one line, two 16-bit samples to a word.
-        const int iWords = POINTS * CHANNELS / 2;
-        m_arrBlock.assign(DSP_BLOCK_HEADER_WORDS + 2 * iWords, 0);
-        m_arrBlock[DSP_HEADER_KIND] = DSP_BLOCK_SCAN_LINE;
-        m_arrBlock[DSP_HEADER_LENGTH] = iWords;
-        m_arrBlock[DSP_HEADER_COMPLETE] = 1;
-        m_arrBlock[DSP_HEADER_PARTS] = 1;
-        m_arrBlock[DSP_LINE_HEADER_POINTS] = POINTS;
-        m_arrBlock[DSP_LINE_HEADER_BACKWARD] = 1;
-        m_arrBlock[DSP_LINE_HEADER_LINES] = 1;
-        std::vector<short> arrSamples(2 * static_cast<std::size_t>(iWords));
-        for (std::size_t i = 0; i < arrSamples.size(); ++i)
-            arrSamples[i] = static_cast<short>(i * 7);
-        std::memcpy(m_arrBlock.data() + DSP_BLOCK_HEADER_WORDS, arrSamples.data(),
-                    arrSamples.size() * sizeof(short));
+        m_arrBlock = ScanLineBlock(POINTS, CHANNELS);
     }
     ~CLinePath()
     {
@@ -68,13 +54,7 @@ public:
     // From the received block through the queue to the rows of the images.
     bool ReceiveAndWrite(int iLine)
     {
-        m_thread.SetUpdateLineFromIndex(iLine);
-        m_board.OnDataBlock(m_arrBlock);
-        int iWords = 0;
-        const std::unique_ptr<int[]> piPayload =
-            m_board.GetNewData(&iWords, &m_arrHeader, FALSE, DSP_BLOCK_SCAN_LINE);
-        return piPayload && m_thread.ProcessLineBlock(&m_board, m_arrHeader.GetData(), m_arrHeader.GetSize(),
-                                                      piPayload.get(), iWords);
+        return ReceiveScanLine(m_board, m_thread, m_arrBlock, &m_arrHeader, iLine);
     }
     // The block already taken: only the split into the images.
     bool Write(int iLine)

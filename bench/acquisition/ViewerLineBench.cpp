@@ -5,18 +5,14 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
-#include "acquisition/ChannelsViewerManager.h"
-#include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerSettings.h"
+#include "bench/acquisition/LiveViewers.h"
 #include "common/TestChannels.h"
-#include "console/ParentChannelsView.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/ScriptedDsp.h"
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/DC.h"
 #include "platform/ui/GuiApplication.h"
 
 namespace
@@ -25,49 +21,6 @@ constexpr int POINTS = 1024;
 constexpr int VIEWS = 16;
 // Each view the same 100 x 100 pixels whether it is one of 16 or alone.
 constexpr int VIEW_PIXELS = 100;
-
-// A channels viewer laid out by its layout's grid.
-class CLayoutGridView : public CParentChannelsView
-{
-public:
-    void OnNewLine(CDC* pDC, int iLine) override { OnLineAcquired(pDC, iLine); }
-    BOOL UpdateLayers() override { return FALSE; }
-    void RepaintLayers() override {}
-    void RefreshItem(int, bool) override {}
-    void GetGridSize(int* piColumns, int* piRows) const override
-    {
-        const CChannelsViewerSettings* pLayout = GetChannelsViewerManager()->GetSettings(GetViewerIndex());
-        *piColumns = pLayout->GetColumns();
-        *piRows = pLayout->GetRows();
-    }
-    void GetGridPosition(int iWindow, int* piColumn, int* piRow) const override
-    {
-        int iColumns = 1;
-        int iRows = 1;
-        GetGridSize(&iColumns, &iRows);
-        *piColumn = iWindow % iColumns;
-        *piRow = iWindow / iColumns;
-    }
-};
-
-// A window's image, as a window's DC outside a paint draws into.
-class CImageOfWindow
-{
-public:
-    CImageOfWindow(int cx, int cy)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, cx, cy);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-    }
-    ~CImageOfWindow() { m_dc.SelectObject(m_pOld); }
-    CDC* GetDC() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
-};
 
 // A 1024-point scan of one channel: the first channels viewer shows it in 16 views of 4 x 4, the
 // second in one view of the same size.

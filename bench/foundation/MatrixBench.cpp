@@ -93,6 +93,6 @@ void ResampleSplines(benchmark::State& state)
 
 } // namespace
 
-// 2048 reduces the source by bins, 8192 enlarges it.
-BENCHMARK(ResampleLinear)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 1024 and 2048 reduce the source by bins (four and two columns to a bin), 8192 enlarges it.
+BENCHMARK(ResampleLinear)->Arg(1024)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ResampleSplines)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -261,6 +261,45 @@ TEST(MxTest, LinearReductionAveragesTheSourceCellsOfEachTargetCell)
     ExpectMatrix(fifths.get(), {{10}, {35}});
 }
 
+// The bin averages summed value by value, row after row, as the reduction must sum them: the
+// whole-number bins of a large image's picture give the same bits as any other reduction.
+template <class T>
+void ExpectBinAverages(const CMx<T>& source, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                       int height, int width)
+{
+    const Result reduced(source.ResampleLinear(firstRow, lastRow, firstColumn, lastColumn, height, width));
+    ASSERT_NE(reduced, nullptr);
+    const int rowsPerBin = (lastRow - firstRow + 1) / height;
+    const int columnsPerBin = (lastColumn - firstColumn + 1) / width;
+    for (int R = 0; R < height; ++R)
+        for (int C = 0; C < width; ++C)
+        {
+            double sum = 0.0;
+            for (int r = 0; r < rowsPerBin; ++r)
+                for (int c = 0; c < columnsPerBin; ++c)
+                    sum += source[firstRow - 1 + R * rowsPerBin + r][firstColumn - 1 + C * columnsPerBin + c];
+            ASSERT_EQ((*reduced)[R][C], sum / (rowsPerBin * columnsPerBin))
+                << "row " << R << ", column " << C;
+        }
+}
+
+TEST(MxTest, LinearReductionInWholeNumberBinsSumsInTheOrderOfTheValues)
+{
+    CMx<double> doubles(64, 40);
+    CMx<short> shorts(64, 40);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 64; ++c)
+        {
+            doubles[r][c] = std::sin(0.37 * r * c + r) * 1e3 + 1e-7 * c;
+            shorts[r][c] = static_cast<short>((r * 977 + c * 131) % 6000 - 3000);
+        }
+    // Four columns to a bin, eight, two, and two in a window.
+    ExpectBinAverages(doubles, 1, 40, 1, 64, 10, 16);
+    ExpectBinAverages(doubles, 1, 40, 1, 64, 5, 8);
+    ExpectBinAverages(shorts, 1, 40, 1, 64, 20, 32);
+    ExpectBinAverages(shorts, 2, 33, 5, 36, 8, 16);
+}
+
 TEST(MxTest, LinearReductionOfThreeColumnsToTwo)
 {
     // Column positions 0, 2/3, 4/3: source columns 0, 1, 2 fall into target columns 0, 0, 1.
