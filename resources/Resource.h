@@ -3832,3 +3832,19 @@
 #define IDC_STATIC_MOV_ACQUSITION_SET_POINT_INCREMENT 19140
 #define ID_BUTTON_STOPANDSAVE           19141
 #define ID_BUTTON_CANCEL                19142
+
+// Force calibration dialog and the curve sheets' process page
+#define ID_ADQUISITION_FORCE_CALI       39685
+#define IDD_DIALOG_CALIBRATE            10700
+#define IDC_BUTTON_CHAR                 10701
+#define IDC_EDIT_Z_MOTION               10702
+#define IDC_SCROLL_Z_MOTION             10703
+#define IDC_EDIT_NEW_CONVERSION_FACTOR  10704
+#define IDC_EDIT_NEW_OFFSET             10705
+#define IDC_EDIT_CONVERSION_FACTOR      10706
+#define IDC_EDIT_CALI_OFFSET            10707
+#define IDC_RADIO_FORCE_CALI_ON         10708
+#define IDC_RADIO_FORCE_CALI_OFF        10709
+#define IDC_BUTTON_CALIBRATE_CALIBRATE  10710
+#define IDC_BUTTON_CALI_APPLY           10711
+#define IDC_BUTTON_CALI_DO_IT           10712
