@@ -32,6 +32,7 @@
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/PageDAFZ_IV.h"
+#include "console/PageDAProcessFZ.h"
 #include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
@@ -525,9 +526,10 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     ASSERT_NE(pSix, nullptr);
     EXPECT_EQ(pSix->GetTemplateViews(), 6);
     EXPECT_EQ(pSheet->GetViewLayout(), 6);
-    // Level, Options, Settings, Extra Settings, then the views.
+    // Level, Options, Settings, Extra Settings, then the views and the process page.
     EXPECT_EQ(pSheet->GetPageIndex(pSix), 4);
-    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_EQ(pSheet->GetPageCount(), 6);
+    EXPECT_EQ(pSheet->GetPageIndex(pSheet->GetProcessPage()), 5);
     ASSERT_TRUE(pSheet->SetActivePage(4));
     EXPECT_NE(pSix->GetDlgItem(IDC_BUT_DA_CR_VIEW_6_1 + 5), nullptr);
 
@@ -543,7 +545,7 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     EXPECT_EQ(iResult, 6);
     SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
     pSheet->SendMessage(WM_CURVE_LEVEL_ADVANCED, 0, 0);
-    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_EQ(pSheet->GetPageCount(), 6);
     EXPECT_EQ(pSheet->GetPage(2), pSheet->GetKindPage());
     Command(ID_VIEW_FZ);
 
@@ -581,7 +583,7 @@ TEST_F(CurveSheetsTest, TheLevelPageChangesTheLevelAndGenericCurvesShowTheirFile
     EXPECT_EQ(pSheet->GetPage(1), pSheet->GetSimpleParametersPage());
     pLevel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_ADVANCED, BN_CLICKED), 0);
     EXPECT_EQ(GetCurveDAData(CURVE_KIND_FZ)->GetInterfaceType(), CFZDAData::LEVEL_ADVANCED);
-    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_EQ(pSheet->GetPageCount(), 6);
     EXPECT_TRUE(pSheet->IsPageInSheet(pSheet->GetExtraSettingsPage()));
     Command(ID_VIEW_FZ);
 
