@@ -137,6 +137,13 @@ TEST_F(CurveProcessPageTour, ADoubleClickedViewIsProcessedOnACopyHistogrammedSav
     EXPECT_FALSE(process.IsEnabled(IDC_EDIT_PROCESSFZ_HISTOGRAM_MIN));
     EXPECT_TRUE(process.IsEnabled(IDC_BUTTON_PROCESSFZ_REVERSE));
 
+    // Information shows the copy; Calibrate opens the curve calibration of a force curve.
+    OnDialog("Info", [](CTourControls& info) { EXPECT_TRUE(info.Press(IDCANCEL)); });
+    ASSERT_TRUE(process.Press(IDC_BUTTON_PROCESSFZ_INFO));
+    OnDialog("Calibrate FZ curve", [](CTourControls& calibrate) { EXPECT_TRUE(calibrate.Press(IDCANCEL)); });
+    ASSERT_TRUE(process.Press(IDC_BUTTON_PROCESSFZ_SELECTFZ));
+    EXPECT_EQ(Processes(pProcess->GetShownCurve()), CString(""));
+
     // Reverse, then Reset drops it; Save writes the shown curve.
     ASSERT_TRUE(process.Press(IDC_BUTTON_PROCESSFZ_REVERSE));
     ASSERT_TRUE(process.Press(IDC_BUTTON_PROCESSFZ_RESET));
