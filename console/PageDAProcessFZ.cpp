@@ -376,28 +376,28 @@ void CPageDAProcessFZ::ShowNormal()
     ReplaceShown(CopyOf(m_pBase.get()));
 }
 
-void CPageDAProcessFZ::OnButtonDerivate()
+void CPageDAProcessFZ::ToggleDerived(bool bInState, const char* pszProcess, UINT nButton, const char* pszText)
 {
-    if (m_pShown && m_pShown->IsDerivateState())
+    if (bInState)
     {
         ShowNormal();
-        SetDlgItemText(IDC_BUTTON_PROCESSFZ_DERIVATE, TEXT_DERIVATE);
+        SetDlgItemText(static_cast<int>(nButton), pszText);
         return;
     }
-    ShowProcessedBase("Derivate");
-    SetDlgItemText(IDC_BUTTON_PROCESSFZ_DERIVATE, TEXT_NORMAL);
+    ShowProcessedBase(pszProcess);
+    SetDlgItemText(static_cast<int>(nButton), TEXT_NORMAL);
+}
+
+void CPageDAProcessFZ::OnButtonDerivate()
+{
+    ToggleDerived(m_pShown && m_pShown->IsDerivateState(), "Derivate", IDC_BUTTON_PROCESSFZ_DERIVATE,
+                  TEXT_DERIVATE);
 }
 
 void CPageDAProcessFZ::OnButtonLogarize()
 {
-    if (m_pShown && m_pShown->IsLogarizeState())
-    {
-        ShowNormal();
-        SetDlgItemText(IDC_BUTTON_PROCESSFZ_LOGARIZE, TEXT_LOGARIZE);
-        return;
-    }
-    ShowProcessedBase("Logarize");
-    SetDlgItemText(IDC_BUTTON_PROCESSFZ_LOGARIZE, TEXT_NORMAL);
+    ToggleDerived(m_pShown && m_pShown->IsLogarizeState(), "Logarize", IDC_BUTTON_PROCESSFZ_LOGARIZE,
+                  TEXT_LOGARIZE);
 }
 
 void CPageDAProcessFZ::MakeHistogram()

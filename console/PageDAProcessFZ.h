@@ -73,6 +73,9 @@ private:
     // A copy of the base copy with the shown curve's drawing settings, processed by pszName.
     void ShowProcessedBase(const char* pszName);
     void ShowNormal();
+    // The derivative or logarithm button: back to normal while in its state (the button reads
+    // pszText), else the base copy processed by pszProcess (the button reads "Normal").
+    void ToggleDerived(bool bInState, const char* pszProcess, UINT nButton, const char* pszText);
     void MakeHistogram();
     void RecomputeHistogram();
     void Reset(bool bRefresh);
