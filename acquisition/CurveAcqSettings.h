@@ -264,6 +264,10 @@ CCurveAcqSettings* CreateCurveAcqSettings(const CString& strKind);
 // The worker of the Advanced-level settings of any kind's display data still runs; the other
 // two levels are not asked.
 bool IsAnyCurveAcquisitionRunning();
+// The end of a run as its caller sees it on the GUI thread: waits, in 10 ms steps bounded by the
+// board's time-out, for the settings' worker to stop, then gives the DSP thread its action back and
+// enables the scan bar again. False, logged under pszCaller, when the worker did not stop in time.
+bool EndCurveRun(CCurveAcqSettings* pSettings, const char* pszCaller);
 // The process-wide permission to start curve runs (true at start); the movie acquisition takes it
 // away while it records.
 void EnableCurveAcquisitionButtons(bool bEnable);

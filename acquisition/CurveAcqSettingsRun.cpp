@@ -834,3 +834,27 @@ UINT CurveAcquisitionThreadProc(CCommonThread* pThread)
         CCurveRun(*pSettings, *pThread).Run();
     return 0;
 }
+
+bool EndCurveRun(CCurveAcqSettings* pSettings, const char* pszCaller)
+{
+    if (!pSettings)
+        return false;
+    constexpr DWORD POLL_MS = 10;
+    const CDsp* pDsp = GetDsp();
+    const DWORD dwBound = pDsp ? pDsp->GetResponseBound() : DSP_RESPONSE_TIMEOUT_MS;
+    const DWORD dwStart = GetTickCount();
+    while (pSettings->m_pThread && !pSettings->m_pThread->IsStopped())
+    {
+        if (GetTickCount() - dwStart >= dwBound)
+        {
+            LogMessage("[%s] The run's worker did not stop in time", pszCaller);
+            return false;
+        }
+        Sleep(POLL_MS);
+    }
+    if (CMicro* pMicro = GetMicro())
+        pMicro->RestartThread();
+    if (CScanBarInterface* pBar = GetScanBarInterface())
+        pBar->EnableBar(true);
+    return true;
+}

@@ -76,6 +76,12 @@ public:
     void WriteCalibratedValues(CCurve* pCurve, int iView, int iLine, const std::vector<double>& arrRamp,
                                const std::vector<double>& arrMeasured, bool bSubtractOffset);
 
+    // Adds into the classes (floor((v - minimum) / (maximum - minimum) x classes), the maximum in
+    // the last) the samples v of view iView's channel, in the view's unit, that lie between the
+    // minimum and the maximum: over the run's curves marked for the histogram, in each direction
+    // acquired and chosen for it. False without the display data or for an empty range.
+    bool CountView(int iView, double lfMinimum, double lfMaximum, int nClasses, int* pCounts);
+
     bool IsUsedForHistogram(int i) const;
     void SetUsedForHistogram(int i, bool bUsed);
     // d 0 forward, 1 backward.

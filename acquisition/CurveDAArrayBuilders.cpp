@@ -124,6 +124,39 @@ float CCurveDAArray::RowValue(bool bForward, int iRow, int iSlot, int iPoint) co
     return iCount ? static_cast<float>(lfSum / iCount) : 0.0f;
 }
 
+bool CCurveDAArray::CountView(int iView, double lfMinimum, double lfMaximum, int nClasses, int* pCounts)
+{
+    CFZDAData* pData = GetCurveDAData();
+    if (!pData || !m_pSettings || !pCounts || nClasses < 1 || !(lfMinimum < lfMaximum))
+        return false;
+    const ViewLineScales s(*pData, iView);
+    const int iCurves = std::min(m_pSettings->m_iNumberOfCurves, m_iCurves);
+    const int iDirections = m_pSettings->IsForwardAndBackward() ? 2 : 1;
+    for (int d = 0; d < iDirections; d++)
+    {
+        if (!IsHistogramDirection(d))
+            continue;
+        const bool bForward = d == 0;
+        for (int c = 0; c < iCurves; c++)
+        {
+            if (!IsUsedForHistogram(c))
+                continue;
+            const int iPoints =
+                bForward ? m_pSettings->GetForwardPoints(c) : m_pSettings->GetBackwardPoints(c);
+            for (int i = 0; i < iPoints; i++)
+            {
+                const double v = RowValue(bForward, c, s.iYSlot, i) * s.lfYFactor + s.lfYOffset;
+                if (v < lfMinimum || v > lfMaximum)
+                    continue;
+                const int k =
+                    static_cast<int>(std::floor((v - lfMinimum) / (lfMaximum - lfMinimum) * nClasses));
+                pCounts[std::min(k, nClasses - 1)]++;
+            }
+        }
+    }
+    return true;
+}
+
 double CCurveDAArray::BuildForwardCurve(int iView, int iRow, CCurve* pCurve, double lfStart, double lfRange,
                                         int iLine, bool bLoop)
 {

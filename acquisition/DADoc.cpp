@@ -18,6 +18,7 @@
 #include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveSetCounter.h"
 #include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/DynamicImpedanceData.h"
@@ -329,6 +330,8 @@ void CDADoc::CreateCurveObjects()
         SetCurveDAData(iKind, pData->get());
         SetCurveSavingOptions(iKind, pOptions->get());
     }
+    m_pCurveSetCounter = std::make_unique<CCurveSetCounter>();
+    SetAcquiredCurvesCounter(m_pCurveSetCounter.get());
     // After the topography and the feedback, whose set point and gains it starts from.
     m_pForceClampSettings = new (std::nothrow) CForceClampSettings;
     if (!m_pForceClampSettings)

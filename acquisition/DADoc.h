@@ -46,6 +46,7 @@ class CFeedback;
 class CFeedbackXY;
 class CFeedbackZScanner;
 class CForceCaliData;
+class CCurveSetCounter;
 class CForceClampSettings;
 class CFZDAData;
 class CFZSavingOptions;
@@ -258,6 +259,8 @@ public:
     std::unique_ptr<CFZSavingOptions> m_pIVSavingOptions;
     std::unique_ptr<CFZSavingOptions> m_pZVSavingOptions;
     std::unique_ptr<CFZSavingOptions> m_pGCSavingOptions;
+    // Counts the acquired curves for the "Histogram" curve process.
+    std::unique_ptr<CCurveSetCounter> m_pCurveSetCounter;
     CForceCaliData* m_pForceCaliData = nullptr;
     COpticalFiberEtchingData* m_pOpticalFiberEtchingData = nullptr;
     CPolinomioNL* m_pPolinomioNL = nullptr;

@@ -11,6 +11,7 @@
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ChannelsVirtualData.h"
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveSetCounter.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/DriftCorrectionSettings.h"
@@ -78,6 +79,9 @@ template <class T> void DeleteAndNull(T*& pMember)
 
 void CDADoc::DeleteCurveObjects()
 {
+    if (GetAcquiredCurvesCounter() == m_pCurveSetCounter.get())
+        SetAcquiredCurvesCounter(nullptr);
+    m_pCurveSetCounter.reset();
     for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
     {
         std::unique_ptr<CFZSavingOptions>& pOptions = *CurveMembers(iKind).second;

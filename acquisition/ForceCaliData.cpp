@@ -187,3 +187,14 @@ void CForceCaliData::SetCalibrationOn(bool bOn, bool bAsk)
         pClamp->ShiftSetPoints(lfShift);
     NotifyPanel(PANEL_NOTICE_FORCE_CLAMP_SET_POINTS);
 }
+
+void CForceCaliData::ApplyCalibration(double lfConversionFactor, double lfZeroForceLevel, bool bAsk)
+{
+    // Off with the old level and on with the new: the set points end shifted by the new level. A
+    // calibration already in use stays in use for the user, who is not asked again.
+    const bool bWasOn = IsCalibrationOn();
+    SetCalibrationOn(false, false);
+    m_lfConversionFactor = lfConversionFactor;
+    m_lfZeroForceLevel = lfZeroForceLevel;
+    SetCalibrationOn(true, bAsk && !bWasOn);
+}

@@ -38,6 +38,10 @@ public:
     // the user first, until "Do not show again" is ticked in this run.
     void SetCalibrationOn(bool bOn, bool bAsk);
     bool IsCalibrationOn() const { return m_bCalibrationOn; }
+    // Takes a calibration into use: a calibration in use with another level first gives that
+    // level back, so the set points move by the difference of the two levels alone, and the
+    // channels' units take the new factor.
+    void ApplyCalibration(double lfConversionFactor, double lfZeroForceLevel, bool bAsk);
 
     static constexpr const char* SUBTRACT_TEXT =
         "We will subtract the Calibration Zero Force Level to all Set Points";
@@ -50,6 +54,8 @@ public:
     // Computed by a calibration, not yet applied.
     double m_lfNewConversionFactor = 0.0;
     double m_lfNewZeroForceLevel = 0.0;
+    // nm: the Z travel of the last calibration curve, kept when its dialog closes.
+    double m_lfZMotion = 10.0;
 
 private:
     std::unique_ptr<CCurveAcqSettings> m_pFZSettings;

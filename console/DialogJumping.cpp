@@ -3,9 +3,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "acquisition/ActiveLever.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/JumpingSettings.h"
 #include "acquisition/ScanOptions.h"
@@ -47,8 +49,9 @@ constexpr double NM_PER_MM = 1e6;
 constexpr int FLOAT_DRAGGING_FACTOR = 66;
 constexpr const char* STIFFNESS_PRIMARY = "Stiffness";
 constexpr const char* SOURCE_LAST = "Last Control Point";
-// Without a force calibration the expected stiffness is asked in mV/nm.
+// Without a force calibration the expected stiffness is asked in mV/nm, with it in nN/nm.
 constexpr const char* SUGGESTION_UNIT = "mV/nm";
+constexpr const char* CALIBRATED_UNIT = "nN/nm";
 constexpr const char* SUGGESTION_REFUSED = "The maximum stiffness must be a number above 0.";
 
 // An edit of the bar; scroll 0 for none.
@@ -511,12 +514,16 @@ void CDialogJumping::UpdateStiffnessChannelFactors()
         return;
     const double lfVoltsPerNm = COUNTS_PER_VOLT / (pSettings->m_lfStiffnessNormalization * NM_PER_MM);
     // Without a force calibration the "nN/nm" unit keeps its factor.
+    const double lfNewtonsPerVolt = CalibratedNewtonsPerVolt();
     struct UnitFactor_t
     {
         const char* pszUnit;
         double lfFactor;
     };
-    const UnitFactor_t factors[] = {{"V/nm", lfVoltsPerNm}, {"mV/nm", MS_PER_SECOND * lfVoltsPerNm}};
+    const UnitFactor_t factors[] = {
+        {"V/nm", lfVoltsPerNm},
+        {"mV/nm", MS_PER_SECOND * lfVoltsPerNm},
+        {lfNewtonsPerVolt > 0.0 ? CALIBRATED_UNIT : "", lfNewtonsPerVolt * lfVoltsPerNm}};
     bool bSet = false;
     for (int i = 0; i < pInputs->GetChannelCount(); ++i)
     {
@@ -525,7 +532,7 @@ void CDialogJumping::UpdateStiffnessChannelFactors()
             continue;
         for (int iUnit = 0; iUnit < pChannel->GetUnitCount(); ++iUnit)
             for (const UnitFactor_t& factor : factors)
-                if (pChannel->GetUnitName(iUnit) == factor.pszUnit)
+                if (*factor.pszUnit && pChannel->GetUnitName(iUnit) == factor.pszUnit)
                 {
                     pChannel->SetFactor(factor.lfFactor, iUnit);
                     pChannel->SetOffset(0.0, iUnit);
@@ -537,11 +544,22 @@ void CDialogJumping::UpdateStiffnessChannelFactors()
             pViewers->RefreshAllViews();
 }
 
-double CDialogJumping::SuggestNormalization(double lfMaximumMillivoltsPerNanometer)
+double CDialogJumping::CalibratedNewtonsPerVolt()
 {
-    if (!(lfMaximumMillivoltsPerNanometer > 0.0) || !std::isfinite(lfMaximumMillivoltsPerNanometer))
+    const CForceCaliData* pCalibration = GetForceCaliData();
+    const CActiveLever* pLever = GetActiveLever(0);
+    if (!pCalibration || !pCalibration->IsCalibrationOn() || !pLever)
         return 0.0;
-    const double lfVoltsPerNm = lfMaximumMillivoltsPerNanometer / MS_PER_SECOND;
+    const double lfNewtonsPerVolt = pLever->GetForceConstant() * pCalibration->m_lfConversionFactor;
+    return std::isfinite(lfNewtonsPerVolt) && lfNewtonsPerVolt > 0.0 ? lfNewtonsPerVolt : 0.0;
+}
+
+double CDialogJumping::SuggestNormalization(double lfMaximumStiffness, double lfNewtonsPerVolt)
+{
+    if (!(lfMaximumStiffness > 0.0) || !std::isfinite(lfMaximumStiffness))
+        return 0.0;
+    const double lfVoltsPerNm =
+        lfNewtonsPerVolt > 0.0 ? lfMaximumStiffness / lfNewtonsPerVolt : lfMaximumStiffness / MS_PER_SECOND;
     return RoundToSignificantDigits(HALF_RANGE / (lfVoltsPerNm * NM_PER_MM), 2);
 }
 
@@ -550,13 +568,14 @@ void CDialogJumping::OnButtonSuggestNormalization()
     CJumpingSettings* pSettings = GetJumpingSettings();
     if (!pSettings)
         return;
+    const double lfNewtonsPerVolt = CalibratedNewtonsPerVolt();
     CString strQuestion;
     strQuestion.Format("Which is the maximum value that you expect to have for Stiffness (%s)?",
-                       SUGGESTION_UNIT);
+                       lfNewtonsPerVolt > 0.0 ? CALIBRATED_UNIT : SUGGESTION_UNIT);
     CDialogWithEdit dialog(SUGGESTION_TITLE, strQuestion, this);
     if (dialog.DoModal() != IDOK)
         return;
-    const double lfNormalization = SuggestNormalization(StringToDouble(dialog.GetText()));
+    const double lfNormalization = SuggestNormalization(StringToDouble(dialog.GetText()), lfNewtonsPerVolt);
     if (!(lfNormalization > 0.0))
     {
         ShowMessageBox(SUGGESTION_REFUSED, MB_OK | MB_ICONEXCLAMATION);

@@ -115,8 +115,12 @@ public:
     // "?": the normalisation from the largest stiffness the user expects, refused with a message
     // for an answer that is not above 0.
     void OnButtonSuggestNormalization();
-    // The suggested normalisation for the largest stiffness in mV/nm; 0 for a value not above 0.
-    static double SuggestNormalization(double lfMaximumMillivoltsPerNanometer);
+    // The suggested normalisation for the largest stiffness expected, 0 for a value not above 0:
+    // in nN/nm with the force calibration's nN per volt (lever constant x sensitivity) above 0,
+    // else in mV/nm.
+    static double SuggestNormalization(double lfMaximumStiffness, double lfNewtonsPerVolt = 0.0);
+    // nN per volt of the deflection while the force calibration is in use, else 0.
+    static double CalibratedNewtonsPerVolt();
     void OnButtonDrag();
 
 protected:

@@ -93,6 +93,8 @@ ON_COMMAND(ID_ACQUISITION_PHOTODIODE, &CMainDAFrame::OnPhotodiode)
 ON_COMMAND(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnPhotodiode2nd)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE, &CMainDAFrame::OnUpdatePhotodiode)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_PHOTODIODE_2ND, &CMainDAFrame::OnUpdatePhotodiode)
+ON_COMMAND(ID_ADQUISITION_FORCE_CALI, &CMainDAFrame::OnForceCalibration)
+ON_UPDATE_COMMAND_UI(ID_ADQUISITION_FORCE_CALI, &CMainDAFrame::OnUpdateForceCalibration)
 ON_COMMAND(ID_POSITION, &CMainDAFrame::OnPosition)
 ON_UPDATE_COMMAND_UI(ID_POSITION, &CMainDAFrame::OnUpdatePosition)
 ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
@@ -501,6 +503,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"P&hotodiode (2nd head)", ID_ACQUISITION_PHOTODIODE_2ND},
           {"&Position", ID_POSITION},
           {"&Thermal Noise", ID_STREAMER_ACQUISITION},
+          {"Forc&e Calibration", ID_ADQUISITION_FORCE_CALI},
           {"", 0, MF_SEPARATOR},
           {"Channels Viewer (1st)", ID_CHANNELS_SHOW_CHN_VIEWER1},
           {"Channels Viewer (2nd)", ID_CHANNELS_SHOW_CHN_VIEWER2},
@@ -1117,6 +1120,8 @@ BOOL CMainDAFrame::FinishAcquisition()
     // The photodiode and the position windows show the acquisition's document.
     if (m_pDialogPhotodiode)
         ToggleDialogPhotodiode();
+    if (m_pDialogForceCalibration)
+        ToggleDialogForceCalibration();
     if (m_pPositionView)
         OnPosition();
     CThreadDSP* pThread = GetThreadDSP();

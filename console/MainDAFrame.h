@@ -36,6 +36,7 @@ class CDialogFanControl;
 class CDialogInputChannels;
 class CDialogInputGainsAndOffsets;
 class CDialogPhotodiode;
+class CDialogForceCalibration;
 class CPositionView;
 class CDialog;
 class CDialogApproach;
@@ -246,6 +247,12 @@ public:
     void OnPhotodiode();
     void OnPhotodiode2nd();
     void OnUpdatePhotodiode(CCmdUI* pCmdUI);
+    // View > Force Calibration: the force calibration of the deflection, while an acquisition
+    // runs on a head that is not an STM head.
+    CDialogForceCalibration* m_pDialogForceCalibration = nullptr;
+    void ToggleDialogForceCalibration();
+    void OnForceCalibration();
+    void OnUpdateForceCalibration(CCmdUI* pCmdUI);
     // View > Position: the tip's position window while an acquisition runs (its view clears this
     // when it goes).
     CPositionView* m_pPositionView = nullptr;

@@ -3,10 +3,12 @@
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/PhotodiodeData.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
+#include "console/DialogForceCalibration.h"
 #include "console/DialogInputGainsAndOffsets.h"
 #include "console/DialogPhotodiode.h"
 #include "console/DialogTessarelDigitalSignals.h"
@@ -120,8 +122,31 @@ void CMainDAFrame::OnUpdateAtomTracking(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_pDialogAtomTracking ? 1 : 0);
 }
 
+void CMainDAFrame::ToggleDialogForceCalibration()
+{
+    ToggleToolDialog(m_pDialogForceCalibration, IDD_DIALOG_CALIBRATE);
+}
+
+void CMainDAFrame::OnForceCalibration()
+{
+    // A close of the dialog asks for this too: only an open dialog goes then.
+    if (m_pDialogForceCalibration || (m_pDADoc != nullptr && GetForceCaliData() && !IsActiveHeadSTM()))
+        ToggleDialogForceCalibration();
+}
+
+void CMainDAFrame::OnUpdateForceCalibration(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDialogForceCalibration ||
+                           (m_pDADoc != nullptr && GetForceCaliData() && !IsActiveHeadSTM())
+                       ? TRUE
+                       : FALSE);
+    pCmdUI->SetCheck(m_pDialogForceCalibration ? 1 : 0);
+}
+
 void CMainDAFrame::DestroyToolDialogs()
 {
+    if (m_pDialogForceCalibration)
+        ToggleDialogForceCalibration();
     if (m_pDialogPhotodiode)
         ToggleDialogPhotodiode();
     if (m_pDialogAtomTracking)

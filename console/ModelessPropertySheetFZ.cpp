@@ -17,6 +17,7 @@
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/PageDAFZ_IV.h"
+#include "console/PageDAProcessFZ.h"
 #include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "controls/ProgressInStatus.h"
@@ -45,6 +46,7 @@ ON_MESSAGE(WM_CURVE_LEVEL_ADVANCED, &CModelessPropertySheetFZ::OnLevelAdvanced)
 ON_MESSAGE(WM_CURVE_LEVEL_PFM, &CModelessPropertySheetFZ::OnLevelPFM)
 ON_MESSAGE(WM_CURVE_VIEWS_CHANGED, &CModelessPropertySheetFZ::OnViewsChanged)
 ON_MESSAGE(WM_CURVE_IVS_CHANGED, &CModelessPropertySheetFZ::OnIVsChanged)
+ON_MESSAGE(WM_CURVE_VIEW_SELECTED, &CModelessPropertySheetFZ::OnViewSelected)
 ON_MESSAGE(WM_HIGH_VOLTAGE_BIAS_CHANGED, &CModelessPropertySheetFZ::OnBiasRangeChanged)
 ON_MESSAGE(WM_CURVE_START_STOP, &CModelessPropertySheetFZ::OnStartStop)
 ON_MESSAGE(WM_CURVE_SAVE_REQUEST, &CModelessPropertySheetFZ::OnSaveRequest)
@@ -64,6 +66,7 @@ CModelessPropertySheetFZ::CModelessPropertySheetFZ(CWnd* pParentFrame, const CSt
         m_pPageSelection = std::make_unique<CPageDAFZSelec>(strKind);
         m_pPageExtraSettings = std::make_unique<CPageDAExtraSettings>(strKind);
         m_pPageViewSettings = std::make_unique<CPageDAViewSettings>(strKind);
+        m_pPageProcess = std::make_unique<CPageDAProcessFZ>(strKind);
     }
     if (iKind == CURVE_KIND_FZ || iKind == CURVE_KIND_IZ)
         m_pPageIV = std::make_unique<CPageDAFZ_IV>(strKind);
@@ -213,6 +216,8 @@ LRESULT CModelessPropertySheetFZ::OnLevelSimple(WPARAM /*wParam*/, LPARAM /*lPar
 LRESULT CModelessPropertySheetFZ::OnLevelAdvanced(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     SwitchLevel(CFZDAData::LEVEL_ADVANCED);
+    if (m_pPageProcess)
+        m_pPageProcess->SetNewData(false);
     if (m_pPageIV)
         m_pPageIV->SetNewData(false);
     return 0;
@@ -221,6 +226,8 @@ LRESULT CModelessPropertySheetFZ::OnLevelAdvanced(WPARAM /*wParam*/, LPARAM /*lP
 LRESULT CModelessPropertySheetFZ::OnLevelPFM(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     SwitchLevel(CFZDAData::LEVEL_PFM);
+    if (m_pPageProcess)
+        m_pPageProcess->SetNewData(false);
     return 0;
 }
 
@@ -240,8 +247,19 @@ LRESULT CModelessPropertySheetFZ::OnViewsChanged(WPARAM /*wParam*/, LPARAM /*lPa
     if (bWasIn)
         AddPageIfMissing(m_pPageCurveView.get());
     EnsureProcessPage();
+    if (m_pPageProcess)
+        m_pPageProcess->SetNewData(false);
     if (bWasIn && pData->GetInterfaceType() == CFZDAData::LEVEL_ADVANCED)
         AddIVPageIfMissing();
+    return 0;
+}
+
+LRESULT CModelessPropertySheetFZ::OnViewSelected(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    EnsureProcessPage();
+    const int iPage = GetPageIndex(m_pPageProcess.get());
+    if (iPage >= 0)
+        SetActivePage(iPage);
     return 0;
 }
 
@@ -370,5 +388,7 @@ LRESULT CModelessPropertySheetFZ::OnSavingNumberChanged(WPARAM wParam, LPARAM lP
         m_pPageSimpleParameters->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
     if (m_pPageIV && m_pPageIV->GetSafeHwnd())
         m_pPageIV->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
+    if (m_pPageProcess && m_pPageProcess->GetSafeHwnd())
+        m_pPageProcess->SendMessage(WM_SAVING_NUMBER_CHANGED, wParam, lParam);
     return 0;
 }

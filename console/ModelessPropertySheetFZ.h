@@ -13,6 +13,7 @@ class CPageDAExtraSettings;
 class CPageDAFZPiezoresponse;
 class CPageDAFZSelec;
 class CPageDAFZ_IV;
+class CPageDAProcessFZ;
 class CPageDAViewSettings;
 class CPageDAFZSimpleParameters;
 class CPageFZ;
@@ -51,6 +52,7 @@ public:
     CPageDAExtraSettings* GetExtraSettingsPage() const { return m_pPageExtraSettings.get(); }
     // Null for the kinds that take no IV curves at their points.
     CPageDAFZ_IV* GetIVPage() const { return m_pPageIV.get(); }
+    CPageDAProcessFZ* GetProcessPage() const { return m_pPageProcess.get(); }
     // Null for the kinds other than generic curves.
     CPageDAFZPiezoresponse* GetPiezoresponsePage() const { return m_pPagePiezoresponse.get(); }
     CProgressInStatus* GetProgress() const { return m_pProgress.get(); }
@@ -80,6 +82,8 @@ protected:
     LRESULT OnLevelPFM(WPARAM wParam, LPARAM lParam);
     LRESULT OnViewsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnIVsChanged(WPARAM wParam, LPARAM lParam);
+    // A view double-clicked on the curve-view page: the process page takes its curve.
+    LRESULT OnViewSelected(WPARAM wParam, LPARAM lParam);
     // The scan bar switched the bias range: the piezoresponse page takes its new bias limits.
     LRESULT OnBiasRangeChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnStartStop(WPARAM wParam, LPARAM lParam);
@@ -107,7 +111,7 @@ private:
     std::unique_ptr<CPageDAFZSelec> m_pPageSelection;
     std::unique_ptr<CPageDAFZSimpleParameters> m_pPageSimpleParameters;
     std::unique_ptr<CPageDAFZPiezoresponse> m_pPagePiezoresponse;
-    std::unique_ptr<CPropertyPage> m_pPageProcess;
+    std::unique_ptr<CPageDAProcessFZ> m_pPageProcess;
     std::unique_ptr<CPageDAFZ_IV> m_pPageIV;
     std::unique_ptr<CPageDAExtraSettings> m_pPageExtraSettings;
     int m_iViewLayout = 0;

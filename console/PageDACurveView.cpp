@@ -22,6 +22,7 @@
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PSFrameFZ.h"
 #include "console/PageDAFZ_IV.h"
+#include "console/PageDAProcessFZ.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "curves/CurveDrawingSettings.h"
@@ -141,6 +142,7 @@ ON_MESSAGE(WM_CURVE_ACQUISITION_STARTED, &CPageDACurveView::OnAcquisitionStarted
 ON_MESSAGE(WM_CURVE_ACQUIRED, &CPageDACurveView::OnCurveAcquired)
 ON_MESSAGE(WM_CURVE_ACQUISITION_FINISHED, &CPageDACurveView::OnAcquisitionFinished)
 ON_MESSAGE(WM_CURVE_SHOW_SELECTED, &CPageDACurveView::OnShowSelected)
+ON_MESSAGE(WM_PREVIEW_LBUTTONDBLCLK, &CPageDACurveView::OnDoubleClickView)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CPageDACurveView::OnNumericValueValidated)
 ON_MESSAGE(WM_SAVING_NUMBER_CHANGED, &CPageDACurveView::OnSavingNumberChanged)
 ON_MESSAGE(WM_CURVE_START_STOP, &CPageDACurveView::OnStartStop)
@@ -432,9 +434,27 @@ LRESULT CPageDACurveView::OnAcquisitionFinished(WPARAM /*wParam*/, LPARAM /*lPar
     const auto* pSheet = dynamic_cast<const CModelessPropertySheetFZ*>(GetParent());
     if ((IsFZ() || IsIZ()) && pIVs && pIVs->IsIVEnabled() && pSheet && pSheet->GetIVPage())
         pSheet->GetIVPage()->SetNewData(true);
+    if (pSheet && pSheet->GetProcessPage())
+        pSheet->GetProcessPage()->SetNewData(true);
     if (CFZDAData* pData = GetDAData())
         pData->SetSelectedView(0);
     RefreshViews();
+    return 0;
+}
+
+LRESULT CPageDACurveView::OnDoubleClickView(WPARAM wParam, LPARAM /*lParam*/)
+{
+    const CCurveAcqSettings* pSettings = GetCurrentSettings();
+    if (pSettings && pSettings->m_pThread && !pSettings->m_pThread->IsStopped())
+        return 0;
+    for (std::size_t i = 0; i < m_arrPreviews.size(); ++i)
+        if (reinterpret_cast<WPARAM>(&m_arrPreviews[i]) == wParam && m_arrPreviews[i].GetGraph())
+        {
+            if (CFZDAData* pData = GetDAData())
+                pData->SetSelectedView(static_cast<int>(i));
+            if (CWnd* pSheet = GetParent())
+                pSheet->SendMessage(WM_CURVE_VIEW_SELECTED, 0, 0);
+        }
     return 0;
 }
 

@@ -86,6 +86,8 @@ protected:
     LRESULT OnCurveAcquired(WPARAM wParam, LPARAM lParam);
     LRESULT OnAcquisitionFinished(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowSelected(WPARAM wParam, LPARAM lParam);
+    // A double click on a view's preview, outside a run: the sheet's process page takes it.
+    LRESULT OnDoubleClickView(WPARAM wParam, LPARAM lParam);
     LRESULT OnNumericValueValidated(WPARAM wParam, LPARAM lParam);
     LRESULT OnSavingNumberChanged(WPARAM wParam, LPARAM lParam);
     // A settings page's "Do": the run starts, or the one going on stops.

@@ -10,15 +10,12 @@
 #include "acquisition/CurveWithIVsAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/Micro.h"
 #include "acquisition/SavingOptions.h"
-#include "acquisition/ScanBarInterface.h"
 #include "console/DialogDefaultSimpleFZSettings.h"
 #include "console/PSFrameFZ.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "data/Curve.h"
-#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/CommonThread.h"
 #include "foundation/IniFile.h"
@@ -26,7 +23,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/win/Time.h"
 #include "remote/RemoteNotificationManager.h"
 #include "resources/Resource.h"
 
@@ -35,7 +31,6 @@ namespace
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF LIGHT_GREY = RGB(200, 200, 200);
 constexpr double SAVE_ICON_FRACTION = 0.9;
-constexpr DWORD FINISH_POLL_MS = 10;
 constexpr char FZ_VALUE_NAME[] = "Z  motion";
 constexpr char VOLTAGE_1_NAME[] = "Voltage 1";
 constexpr char VOLTAGE_2_NAME[] = "Voltage 2";
@@ -251,23 +246,8 @@ LRESULT CPageDAFZSimpleParameters::OnAcquisitionFinished(WPARAM /*wParam*/, LPAR
     CFZDAData* pData = GetDAData();
     if (!pSettings || !pData)
         return 0;
-    const CDsp* pDsp = GetDsp();
-    const DWORD dwBound = pDsp ? pDsp->GetResponseBound() : DSP_RESPONSE_TIMEOUT_MS;
-    const DWORD dwStart = GetTickCount();
-    while (pSettings->m_pThread && !pSettings->m_pThread->IsStopped())
-    {
-        if (GetTickCount() - dwStart >= dwBound)
-        {
-            LogMessage(
-                "[CPageDAFZSimpleParameters::OnAcquisitionFinished] The run's worker did not stop in time");
-            return 0;
-        }
-        Sleep(FINISH_POLL_MS);
-    }
-    if (CMicro* pMicro = GetMicro())
-        pMicro->RestartThread();
-    if (CScanBarInterface* pBar = GetScanBarInterface())
-        pBar->EnableBar(true);
+    if (!EndCurveRun(pSettings, "CPageDAFZSimpleParameters::OnAcquisitionFinished"))
+        return 0;
     // A run that brought no curve leaves nothing to show or save.
     if (m_iCurvesCome < 1)
     {

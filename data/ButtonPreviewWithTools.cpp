@@ -54,6 +54,7 @@ constexpr MarkerStyle_t MARKER_STYLES[] = {{false, true, false}, {true, false, f
 
 BEGIN_MESSAGE_MAP(CButtonPreviewWithTools, CButtonPreview)
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONUP()
@@ -467,6 +468,12 @@ void CButtonPreviewWithTools::OnMouseMove(UINT, CPoint point)
     }
     ReleaseDC(pDC);
     Default();
+}
+
+void CButtonPreviewWithTools::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/)
+{
+    if (CWnd* pParent = GetParent())
+        pParent->PostMessage(WM_PREVIEW_LBUTTONDBLCLK, reinterpret_cast<WPARAM>(this), 0);
 }
 
 void CButtonPreviewWithTools::OnLButtonDown(UINT, CPoint point)

@@ -14,6 +14,7 @@ inline constexpr UINT WM_PREVIEW_LBUTTONDOWN = WM_APP + 0x45;
 inline constexpr UINT WM_PREVIEW_MOUSEMOVE = WM_APP + 0x46;
 inline constexpr UINT WM_PREVIEW_LBUTTONUP = WM_APP + 0x47;
 inline constexpr UINT WM_PREVIEW_RBUTTONUP = WM_APP + 0x48;
+inline constexpr UINT WM_PREVIEW_LBUTTONDBLCLK = WM_APP + 0x4C;
 
 // The preview button with mouse tools: a marker at a remembered place (a cross, a bar, or a bar
 // with a tick at its start), a crosshair that follows the mouse with the pixel under it in the
@@ -104,6 +105,7 @@ public:
 
 protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);

@@ -163,6 +163,39 @@ TEST_F(ForceCaliDataTest, SwitchingOnShiftsTheSetPointsOnceAndAsksOnlyUntilTheBo
     EXPECT_EQ(m_pData->GetAppliedZeroForceLevelDAC(), 0);
 }
 
+TEST_F(ForceCaliDataTest, ApplyingTwiceShiftsOnceAndANewCalibrationMovesTheSetPointsByTheLevelsDifference)
+{
+    CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    pTopo->SetSetPoint(1.0, "DSP V");
+    m_pData->ApplyCalibration(40.0, 0.25, false);
+    m_pData->ApplyCalibration(40.0, 0.25, false);
+    EXPECT_TRUE(m_pData->IsCalibrationOn());
+    EXPECT_DOUBLE_EQ(pTopo->GetSetPoint("DSP V"), 0.75);
+    EXPECT_DOUBLE_EQ(m_clamp.GetInterval(0).m_lfInitialSetPoint, 0.25);
+
+    // A second calibration in use: 0.25 back, 0.4 taken.
+    m_pData->ApplyCalibration(20.0, 0.4, false);
+    EXPECT_DOUBLE_EQ(pTopo->GetSetPoint("DSP V"), 0.6);
+    EXPECT_DOUBLE_EQ(m_clamp.GetInterval(0).m_lfInitialSetPoint, 0.1);
+    EXPECT_DOUBLE_EQ(m_pData->m_lfConversionFactor, 20.0);
+    EXPECT_EQ(m_pData->GetAppliedZeroForceLevelDAC(), 1310);
+    // The deflection's nm take the new factor.
+    bool bFound = false;
+    for (int i = 0; i < m_pDeflection->GetUnitCount(); ++i)
+        if (m_pDeflection->GetUnitName(i) == "nm")
+        {
+            bFound = true;
+            EXPECT_DOUBLE_EQ(m_pDeflection->CChannel::GetFactor(i), 20.0);
+        }
+    EXPECT_TRUE(bFound) << UnitNames(*m_pDeflection);
+
+    // Off gives the level in use back, no drift.
+    m_pData->SetCalibrationOn(false, false);
+    EXPECT_DOUBLE_EQ(pTopo->GetSetPoint("DSP V"), 1.0);
+    EXPECT_DOUBLE_EQ(m_clamp.GetInterval(0).m_lfInitialSetPoint, 0.5);
+}
+
 TEST_F(ForceCaliDataTest, ASetPointLeavingTheFeedbackInputsRangeIsClippedToItsEnd)
 {
     CTopo* pTopo = GetTopo();

@@ -32,6 +32,7 @@
 #include "console/PageDAFZSelec.h"
 #include "console/PageDAFZSimpleParameters.h"
 #include "console/PageDAFZ_IV.h"
+#include "console/PageDAProcessFZ.h"
 #include "console/PageDAViewSettings.h"
 #include "console/PageFZ.h"
 #include "console/ParentChannelsView.h"
@@ -525,9 +526,10 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     ASSERT_NE(pSix, nullptr);
     EXPECT_EQ(pSix->GetTemplateViews(), 6);
     EXPECT_EQ(pSheet->GetViewLayout(), 6);
-    // Level, Options, Settings, Extra Settings, then the views.
+    // Level, Options, Settings, Extra Settings, then the views and the process page.
     EXPECT_EQ(pSheet->GetPageIndex(pSix), 4);
-    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_EQ(pSheet->GetPageCount(), 6);
+    EXPECT_EQ(pSheet->GetPageIndex(pSheet->GetProcessPage()), 5);
     ASSERT_TRUE(pSheet->SetActivePage(4));
     EXPECT_NE(pSix->GetDlgItem(IDC_BUT_DA_CR_VIEW_6_1 + 5), nullptr);
 
@@ -543,7 +545,7 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     EXPECT_EQ(iResult, 6);
     SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
     pSheet->SendMessage(WM_CURVE_LEVEL_ADVANCED, 0, 0);
-    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_EQ(pSheet->GetPageCount(), 6);
     EXPECT_EQ(pSheet->GetPage(2), pSheet->GetKindPage());
     Command(ID_VIEW_FZ);
 
@@ -581,7 +583,7 @@ TEST_F(CurveSheetsTest, TheLevelPageChangesTheLevelAndGenericCurvesShowTheirFile
     EXPECT_EQ(pSheet->GetPage(1), pSheet->GetSimpleParametersPage());
     pLevel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_ADVANCED, BN_CLICKED), 0);
     EXPECT_EQ(GetCurveDAData(CURVE_KIND_FZ)->GetInterfaceType(), CFZDAData::LEVEL_ADVANCED);
-    EXPECT_EQ(pSheet->GetPageCount(), 5);
+    EXPECT_EQ(pSheet->GetPageCount(), 6);
     EXPECT_TRUE(pSheet->IsPageInSheet(pSheet->GetExtraSettingsPage()));
     Command(ID_VIEW_FZ);
 
@@ -912,3 +914,72 @@ TEST_F(CurveSheetsTest, ThePiezoresponsePageEditsTheLoopsChoosesTheirModeAndHold
     PumpPendingMessages();
     EXPECT_EQ(m_pFrame->GetCurveFrame(CURVE_KIND_GC), nullptr);
 }
+
+namespace
+{
+TEST_F(CurveSheetsTest, TheProcessPageOfAnIVRunDerivesAndUndoesTheDerivativeBeforeAHistogram)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_IV);
+    ASSERT_NE(pData, nullptr);
+    SetLevel(CURVE_KIND_IV, CFZDAData::LEVEL_ADVANCED);
+    Command(ID_VIEW_IV);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_IV)->GetSheet();
+    CPageDAProcessFZ* pProcess = pSheet->GetProcessPage();
+    ASSERT_NE(pProcess, nullptr);
+    CCurveAcqSettings* pSettings = pData->m_pSettings;
+    ASSERT_NE(pSettings, nullptr);
+    pSettings->m_iNumberOfCurvesToAcquire = 2;
+    pSettings->m_iNumberOfPoints = 16;
+    pSettings->m_iNumberOfSamples = 1;
+    pSettings->m_bForwardAndBackward = true;
+    pSheet->GetKindPage()->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    ASSERT_TRUE(PumpMessagesUntil([pSettings] { return pSettings->m_pThread->IsStopped() != FALSE; }, 20000));
+    PumpPendingMessages();
+    EXPECT_TRUE(pProcess->HasNewData());
+    // View 1's curve, a parabola, as the page will copy it.
+    CCurve* pViewCurve = pData->GetCurve(0);
+    ASSERT_NE(pViewCurve, nullptr);
+    for (int j = 0; j < pViewCurve->GetNumberOfPoints(-1); ++j)
+        pViewCurve->SetPoint(0, j, j, static_cast<double>(j) * j);
+    pData->SetSelectedView(0);
+    pSheet->SendMessage(WM_CURVE_VIEW_SELECTED, 0, 0);
+    ASSERT_EQ(pSheet->GetActivePage(), pProcess);
+    ASSERT_NE(pProcess->GetShownCurve(), nullptr);
+    // An IV curve offers the derivative, not the logarithm nor the force curves' buttons.
+    const auto shown = [pProcess](UINT nID)
+    { return pProcess->GetDlgItem(static_cast<int>(nID))->IsWindowVisible(); };
+    EXPECT_TRUE(shown(IDC_BUTTON_PROCESSFZ_DERIVATE));
+    EXPECT_FALSE(shown(IDC_BUTTON_PROCESSFZ_LOGARIZE));
+    EXPECT_FALSE(shown(IDC_BUTTON_PROCESSFZ_FITZERO_ZMINIMUM));
+    const auto text = [pProcess](UINT nID)
+    {
+        CString strText;
+        pProcess->GetDlgItemText(static_cast<int>(nID), strText);
+        return strText;
+    };
+
+    pProcess->SendMessage(WM_COMMAND, IDC_BUTTON_PROCESSFZ_DERIVATE, 0);
+    EXPECT_TRUE(pProcess->GetShownCurve()->IsDerivateState());
+    EXPECT_EQ(text(IDC_BUTTON_PROCESSFZ_DERIVATE), CString("Normal"));
+    // The base copy keeps the curve; the acquired view is untouched.
+    EXPECT_TRUE(pProcess->GetBaseCurve()->IsNormalState());
+    EXPECT_DOUBLE_EQ(pViewCurve->GetY(0, 3), 9.0);
+
+    // Histogram: the derivative is undone first and the histogram made of the normal curve.
+    pProcess->SendMessage(WM_COMMAND, IDC_BUTTON_PROCESSFZ_HISTOGRAM, 0);
+    EXPECT_TRUE(pProcess->GetShownCurve()->IsCurveHistogram());
+    EXPECT_EQ(text(IDC_BUTTON_PROCESSFZ_DERIVATE), CString("Derivate"));
+    EXPECT_EQ(text(IDC_BUTTON_PROCESSFZ_HISTOGRAM), CString("Normal"));
+    EXPECT_FALSE(pProcess->GetDlgItem(IDC_BUTTON_PROCESSFZ_DERIVATE)->IsWindowEnabled());
+    pProcess->SendMessage(WM_COMMAND, IDC_BUTTON_PROCESSFZ_HISTOGRAM, 0);
+    EXPECT_TRUE(pProcess->GetShownCurve()->IsNormalState());
+    EXPECT_FALSE(pProcess->GetShownCurve()->IsCurveHistogram());
+    EXPECT_DOUBLE_EQ(pProcess->GetShownCurve()->GetY(0, 3), 9.0);
+
+    // A new level takes the new data away: the next activation shows nothing.
+    pSheet->SendMessage(WM_CURVE_LEVEL_ADVANCED, 0, 0);
+    EXPECT_FALSE(pProcess->HasNewData());
+    Command(ID_VIEW_IV);
+}
+} // namespace

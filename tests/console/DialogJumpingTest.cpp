@@ -3,18 +3,22 @@
 #include <limits>
 #include <memory>
 
+#include "acquisition/ActiveLever.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/JumpingSettings.h"
 #include "common/MessageBoxRecorder.h"
+#include "common/TemporaryFolder.h"
 #include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
 #include "console/DialogJumping.h"
 #include "console/DockedBarHost.h"
 #include "dsp/ScriptedDsp.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/FrameWnd.h"
@@ -195,6 +199,43 @@ TEST_F(DialogJumpingTest, TheNormalisationRescalesTheStiffnessChannelFromTypingA
     Scroll(IDC_SCROLL_JUMPING_NORMALIZATION_STIFFNESS, SB_LINERIGHT);
     EXPECT_NEAR(m_pJumping->m_lfStiffnessNormalization, 0.176, 1e-9);
     EXPECT_NEAR(m_pStiffness->GetFactor(1), 3276.8 / (0.176 * 1e6), 1e-12);
+}
+
+TEST_F(DialogJumpingTest,
+       WithTheForceCalibrationInUseTheStiffnessIsSuggestedAndShownInNanonewtonsPerNanometre)
+{
+    // k = 2 nN/nm and S = 50 nm/V: 10 nN/nm expected gives the normalisation 100 mV/nm would.
+    EXPECT_DOUBLE_EQ(CDialogJumping::SuggestNormalization(10.0, 100.0), 0.16);
+    EXPECT_DOUBLE_EQ(CDialogJumping::CalibratedNewtonsPerVolt(), 0.0);
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string strLevers = folder.WriteFile("DefaultLever.ini", "[Active lever]\n"
+                                                                       "    Active lever name: Stiff\n"
+                                                                       "[Stiff]\n"
+                                                                       "    Lever force constant: 2\n");
+    CIniFile levers("", strLevers.c_str(), true, "", true, "", false);
+    levers.m_bWarningsOff = true;
+    levers.m_bSaveOnDestroy = false;
+    SetLeverIniFile(&levers);
+    CActiveLever* pLever = GetActiveLever(0);
+    ASSERT_NE(pLever, nullptr);
+    pLever->Load(0);
+    CForceCaliData* pCalibration = GetForceCaliData();
+    ASSERT_NE(pCalibration, nullptr);
+    pCalibration->m_lfConversionFactor = 50.0;
+    // Calibrated but not in use: the stiffness stays in mV/nm.
+    EXPECT_DOUBLE_EQ(CDialogJumping::CalibratedNewtonsPerVolt(), 0.0);
+    pCalibration->SetCalibrationOn(true, false);
+    EXPECT_DOUBLE_EQ(CDialogJumping::CalibratedNewtonsPerVolt(), 100.0);
+    m_pStiffness->SetUnit("nN/nm", 1.0, 5.0, -1);
+    const int iUnit = m_pStiffness->GetUnitCount() - 1;
+    Open();
+    Commit(CDialogJumping::EDIT_NORMALIZATION, 0.16);
+    EXPECT_NEAR(m_pStiffness->GetFactor(iUnit), 2.048, 1e-9);
+    EXPECT_DOUBLE_EQ(m_pStiffness->GetOffset(iUnit), 0.0);
+    EXPECT_NEAR(m_pStiffness->GetFactor(1), 0.02048, 1e-12);
+    pCalibration->SetCalibrationOn(false, false);
+    SetLeverIniFile(nullptr);
 }
 
 TEST_F(DialogJumpingTest, AutoStiffnessDisablesTheSampleControlsAndTheOtherSwitchesAreStored)
