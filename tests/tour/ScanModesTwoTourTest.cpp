@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/ScanningOffsets.h"
+#include "acquisition/Topo.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogDriftCorrectionSettings.h"
+#include "console/TopoDlgBar.h"
+#include "controls/DialogLayout.h"
+#include "controls/NumericColorEdit.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+#include <cmath>
+
+namespace
+{
+// The special scan modes' panels on the simulated board and unit, as the microscopist reaches
+// them from the acquisition frame's menus.
+class ScanModesTwoTour : public TourTest
+{
+protected:
+    CDialogDriftCorrectionSettings* OpenOffsets()
+    {
+        if (!Menu("Scanning/Offsets"))
+            return nullptr;
+        CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings();
+        return pPanel && pPanel->IsWindowVisible() ? pPanel : nullptr;
+    }
+    void Finish()
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        EXPECT_TRUE(Menu("Acquisition/Finish"));
+    }
+};
+
+// Where Center Z puts the Z offset: the tip's Z added to the Z offset.
+double CenteredZ()
+{
+    const CMicro* pMicro = GetMicro();
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    double lfLow = 0.0;
+    double lfHigh = 0.0;
+    pMicro->GetZRangeInterval(nullptr, nullptr, &lfLow, &lfHigh);
+    const double lfZ = pMicro->ZDACToNanometers(GetCurrentZ(), -1.0, false) + pOffsets->GetZOffset();
+    return lfLow == lfHigh ? lfZ : std::clamp(lfZ, std::min(lfLow, lfHigh), std::max(lfLow, lfHigh));
+}
+} // namespace
+
+TEST_F(ScanModesTwoTour, CenterZOnTheOffsetsPanelProposesTheCentredZOffsetAndUpdateAppliesIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialogDriftCorrectionSettings* pPanel = OpenOffsets();
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, CDialogDriftCorrectionSettings::CAPTION);
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    ASSERT_NE(pOffsets, nullptr);
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+
+    // The Z offset stands away from the tip's Z: Center Z proposes the offset that brings Z back
+    // to the middle, in this panel's and the scan bar's fields, without applying it.
+    ASSERT_TRUE(panel.Type(IDC_ZOFF, "40\n"));
+    ASSERT_NEAR(pOffsets->GetZOffset(), 40.0, 1e-9);
+    const double lfExpected = CenteredZ();
+    ASSERT_GT(std::fabs(lfExpected - 40.0), 1e-2) << "the tip stands off the middle";
+    ASSERT_TRUE(panel.Press(IDC_BUTTON_CENTER_ZSCAN));
+    EXPECT_NEAR(pPanel->GetEdit(CDialogDriftCorrectionSettings::EDIT_Z_OFFSET)->GetValue(), lfExpected, 1e-3);
+    EXPECT_NEAR(pBar->GetEdit(CTopoDlgBar::EDIT_Z_OFFSET)->GetValue(), lfExpected, 1e-3);
+    EXPECT_NEAR(pOffsets->GetZOffset(), 40.0, 1e-9) << "only proposed";
+    ASSERT_TRUE(panel.Press(IDC_BUTTON_UPDATE));
+    EXPECT_NEAR(pOffsets->GetZOffset(), lfExpected, 1e-3);
+
+    // The scan bar's own Center Z proposes the same.
+    const CTourControls bar(pBar, "the scan bar");
+    ASSERT_TRUE(panel.Type(IDC_ZOFF, "-25\n"));
+    const double lfAgain = CenteredZ();
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_CENTER_ZSCAN));
+    EXPECT_NEAR(pBar->GetEdit(CTopoDlgBar::EDIT_Z_OFFSET)->GetValue(), lfAgain, 1e-3);
+    Finish();
+}
+
+TEST_F(ScanModesTwoTour, CenterZWhileTheContinuousZCorrectionRunsMovesTheOffsetAndResumesTheCorrection)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialogDriftCorrectionSettings* pPanel = OpenOffsets();
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, CDialogDriftCorrectionSettings::CAPTION);
+    CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings();
+    ASSERT_NE(pSettings, nullptr);
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    ASSERT_TRUE(pSettings->m_bContinuousZ);
+    ASSERT_TRUE(panel.Type(IDC_ZOFF, "30\n"));
+    const double lfExpected = CenteredZ();
+    ASSERT_TRUE(panel.Press(IDC_BUTTON_CENTER_ZSCAN));
+    EXPECT_NEAR(pOffsets->GetZOffset(), lfExpected, 1e-3) << "applied at once";
+    EXPECT_TRUE(WaitFor("the Z correction resumed",
+                        [pSettings] { return pSettings->m_bContinuousZ && pSettings->m_iTypeZ == 1; }));
+    EXPECT_TRUE(panel.IsChecked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+
+    // From the scan bar, a running correction is centred only when the user agrees.
+    const CTourControls bar(GetTopoDlgBar(), "the scan bar");
+    OnBox("Would you like to center the Z scan at the same time?", IDNO);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_CENTER_ZSCAN));
+    EXPECT_TRUE(pSettings->m_bContinuousZ) << "No leaves the correction running";
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    EXPECT_FALSE(pSettings->m_bContinuousZ);
+    Finish();
+}
+
+TEST_F(ScanModesTwoTour, TheOffsetsPanelsHardwareSwitchIsTheScanBarsZOffsetMode)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialogDriftCorrectionSettings* pPanel = OpenOffsets();
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, CDialogDriftCorrectionSettings::CAPTION);
+    const CTourControls bar(GetTopoDlgBar(), "the scan bar");
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    const bool bBefore = pUnit->IsHardwareZOffset();
+    ASSERT_TRUE(panel.Press(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+    EXPECT_NE(pUnit->IsHardwareZOffset(), bBefore);
+    EXPECT_EQ(panel.IsChecked(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE), pUnit->IsHardwareZOffset());
+    EXPECT_EQ(bar.IsChecked(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE), pUnit->IsHardwareZOffset());
+    ASSERT_TRUE(panel.Press(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+    EXPECT_EQ(pUnit->IsHardwareZOffset(), bBefore);
+    Finish();
+}
