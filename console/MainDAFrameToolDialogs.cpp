@@ -4,10 +4,12 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MovieAcquisitionData.h"
+#include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/PhotodiodeData.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogInputGainsAndOffsets.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogPhotodiode.h"
 #include "console/DialogTessarelDigitalSignals.h"
 #include "console/MainDAFrame.h"
@@ -120,8 +122,41 @@ void CMainDAFrame::OnUpdateAtomTracking(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_pDialogAtomTracking ? 1 : 0);
 }
 
+void CMainDAFrame::ToggleDialogOpticalFiberEtching()
+{
+    ToggleToolDialog(m_pDialogOpticalFiberEtching, IDD_DIALOG_OPTICAL_FIBER_ETCHING);
+    SetDialogOpticalFiberEtching(m_pDialogOpticalFiberEtching);
+}
+
+void CMainDAFrame::OnOpticalFiberEtching()
+{
+    if (m_pDialogOpticalFiberEtching && CDialogOpticalFiberEtching::IsDetecting())
+    {
+        ShowMessageBox(CDialogOpticalFiberEtching::CANNOT_CLOSE, MB_ICONINFORMATION);
+        return;
+    }
+    if (m_pDialogOpticalFiberEtching || GetOpticalFiberEtchingData())
+        ToggleDialogOpticalFiberEtching();
+}
+
+void CMainDAFrame::OnUpdateOpticalFiberEtching(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDialogOpticalFiberEtching || GetOpticalFiberEtchingData() ? TRUE : FALSE);
+    pCmdUI->SetCheck(m_pDialogOpticalFiberEtching ? 1 : 0);
+}
+
 void CMainDAFrame::DestroyToolDialogs()
 {
+    if (m_pDialogOpticalFiberEtching)
+    {
+        // The acquisition ends: a detection still running ends with it.
+        if (COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData())
+        {
+            pData->SetOpenDetection(false);
+            pData->SetCloseDetection(false);
+        }
+        ToggleDialogOpticalFiberEtching();
+    }
     if (m_pDialogPhotodiode)
         ToggleDialogPhotodiode();
     if (m_pDialogAtomTracking)

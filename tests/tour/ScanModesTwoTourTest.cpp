@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogDriftCorrectionSettings.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspWindowMessages.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -134,5 +140,75 @@ TEST_F(ScanModesTwoTour, TheOffsetsPanelsHardwareSwitchIsTheScanBarsZOffsetMode)
     EXPECT_EQ(bar.IsChecked(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE), pUnit->IsHardwareZOffset());
     ASSERT_TRUE(panel.Press(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
     EXPECT_EQ(pUnit->IsHardwareZOffset(), bBefore);
+    Finish();
+}
+
+TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAndPutsThePreviousSetBack)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
+    CDialogOpticalFiberEtching* pDialog = GetDialogOpticalFiberEtching();
+    ASSERT_NE(pDialog, nullptr);
+    ASSERT_TRUE(pDialog->IsWindowVisible());
+    const CTourControls dialog(pDialog, CDialogOpticalFiberEtching::CAPTION);
+    COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData();
+    ASSERT_NE(pData, nullptr);
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    const double lfImagingSize = pTopo->GetSize();
+    EXPECT_NEAR(pDialog->GetEdit(CDialogOpticalFiberEtching::QUANTITY_SIZE, ETCHING_SET_PREVIOUS)->GetValue(),
+                lfImagingSize, 1e-3)
+        << "the previous set shows the imaging parameters";
+    EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_OPTICAL_FIBER_ETCHING_SIZE_OLD));
+
+    // The Open set: a smaller, faster scan on the running feedback's channel, watching the light
+    // up to 1.5 V.
+    const double lfEtchingSize = 123.0;
+    ASSERT_NE(lfImagingSize, lfEtchingSize);
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_SIZE_OPEN, "123"));
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_FREQUENCY_OPEN, "2"));
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_THRESHOLD_OPEN, "1.5"));
+    ASSERT_TRUE(dialog.Choose(IDC_COMBO_OPTICAL_FIBER_ETCHING_FEEDBACK_CHANNEL_OPEN,
+                              GetFeedback()->GetChannelName()));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_OPEN));
+    EXPECT_NEAR(pData->GetScanSize(ETCHING_SET_OPEN), lfEtchingSize, 0.05);
+    EXPECT_DOUBLE_EQ(pData->GetThreshold(ETCHING_SET_OPEN), 1.5);
+
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN));
+    EXPECT_TRUE(pData->IsOpenDetectionOn());
+    EXPECT_EQ(dialog.GetText(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN), "Stop light detection");
+    EXPECT_EQ(dialog.GetText(IDC_STATIC_OPTICAL_FIBER_ETCHING_DETECTION), "Light detection On");
+    EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_CLOSE));
+    EXPECT_NEAR(pTopo->GetSize(), lfEtchingSize, 0.05) << "the scan runs with the Open set";
+    CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    EXPECT_TRUE(
+        WaitFor("the board watching the light", [pDPRam]
+                { return pDPRam->GetDPRamParameter(68) == 1 && pDPRam->GetDPRamParameter(70) == 4915; }));
+
+    // The dialog stays while the light is watched.
+    OnBox("Cannot close when detecting light", IDOK);
+    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
+    EXPECT_EQ(GetDialogOpticalFiberEtching(), pDialog);
+
+    // The imaging parameters come back once the light is seen.
+    // The board reports the light crossing the threshold: the DSP thread tells the dialog.
+    ASSERT_TRUE(PostToDspWindow(DSP_WINDOW_FIBER_ETCHING_DIALOG, WM_FIBER_ETCHING_FINISHED, 0, 0));
+    EXPECT_TRUE(WaitFor("the light found",
+                        [&dialog]
+                        {
+                            return dialog.GetText(IDC_STATIC_OPTICAL_FIBER_ETCHING_DETECTION) ==
+                                   "Let there be light: and there was light";
+                        }));
+    EXPECT_FALSE(pData->IsOpenDetectionOn());
+    EXPECT_EQ(dialog.GetText(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN), "Restart light detection");
+    EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_CLOSE));
+    EXPECT_NEAR(GetTopoDlgBar()->GetEdit(CTopoDlgBar::EDIT_SIZE)->GetValue(), lfImagingSize, 1e-3)
+        << "the scan bar has the imaging size back";
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+
+    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
+    EXPECT_EQ(GetDialogOpticalFiberEtching(), nullptr);
     Finish();
 }
