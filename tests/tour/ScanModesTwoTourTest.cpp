@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -8,8 +9,13 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/Dialog3dModes.h"
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogOpticalFiberEtching.h"
+#include "console/Layer.h"
+#include "console/LayerChannel3dModes.h"
+#include "console/MainDAFrame.h"
+#include "console/ParentChannelsView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
@@ -210,5 +216,38 @@ TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAn
 
     ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
     EXPECT_EQ(GetDialogOpticalFiberEtching(), nullptr);
+    Finish();
+}
+
+TEST_F(ScanModesTwoTour, The3dModesAcquisitionPointIsMarkedOnTheGeneralScreenAsItsFieldsChange)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/3d Modes"));
+    CDialog3dModes* pBar = GetDialog3dModes();
+    ASSERT_NE(pBar, nullptr);
+    CTourControls bar(pBar, CDialog3dModes::CAPTION);
+    CParentChannelsView* pScreen = GetMainDAFrame()->GetChannelViewer(0);
+    ASSERT_NE(pScreen, nullptr);
+    auto* pLayer = dynamic_cast<CLayerChannel3dModes*>(pScreen->FindLayer(LAYER_KIND_3D_MODES, 0));
+    ASSERT_NE(pLayer, nullptr);
+
+    // Bias along the line, Z from line to line, the point placed by hand: column and line.
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "Bias"));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SLOW_SCAN_CHANNEL, "Z"));
+    if (bar.IsChecked(IDC_BUTTON_3DMODES_AUTO))
+        ASSERT_TRUE(bar.Press(IDC_BUTTON_3DMODES_AUTO));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_3DMODES_CUSTOM_COLUMN, "12\n"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_3DMODES_CUSTOM_LINE, "34\n"));
+    EXPECT_EQ(pLayer->GetColumn(), 12);
+    EXPECT_EQ(pLayer->GetLine(), 34);
+    // The raster along the line: only the line is the point's.
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "X-Y"));
+    EXPECT_EQ(pLayer->GetColumn(), -1);
+    EXPECT_EQ(pLayer->GetLine(), 34);
+    // Placed automatically: no mark.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_3DMODES_AUTO));
+    EXPECT_EQ(pLayer->GetColumn(), -1);
+    EXPECT_EQ(pLayer->GetLine(), -1);
     Finish();
 }
