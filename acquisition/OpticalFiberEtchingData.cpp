@@ -210,6 +210,41 @@ void COpticalFiberEtchingData::StorePreviousSettings()
     }
 }
 
+int COpticalFiberEtchingData::UpdateFromCurrentSettings()
+{
+    if (m_bApplying)
+        return -1;
+    const int iSet = m_bOpenDetection    ? ETCHING_SET_OPEN
+                     : m_bCloseDetection ? ETCHING_SET_CLOSE
+                                         : ETCHING_SET_PREVIOUS;
+    const std::size_t i = Index(iSet);
+    bool bChanged = false;
+    auto follow = [&bChanged](auto& stored, const auto& current)
+    {
+        if (!(stored == current))
+        {
+            stored = current;
+            bChanged = true;
+        }
+    };
+    if (const CTopo* pTopo = GetTopo())
+    {
+        follow(m_lfFrequency[i], pTopo->m_lfFrequency.load());
+        follow(m_lfScanSize[i], pTopo->GetSize());
+        follow(m_lfBias[i], pTopo->m_lfBias.load());
+        follow(m_SetPoint[i], pTopo->GetSetPointMeasure());
+    }
+    if (const CScanOptions* pOptions = GetScanOptions())
+        follow(m_lfRoundScanPercent[i], pOptions->m_lfRoundPercent.load());
+    if (const CFeedback* pFeedback = GetFeedback())
+    {
+        follow(m_lfP[i], pFeedback->m_lfP.load());
+        follow(m_lfI[i], pFeedback->m_lfI.load());
+        follow(m_pFeedbackChannel[i], pFeedback->GetChannel());
+    }
+    return bChanged ? iSet : -1;
+}
+
 bool COpticalFiberEtchingData::ApplySettings(int iSet, bool bRestart)
 {
     m_bApplying = true;

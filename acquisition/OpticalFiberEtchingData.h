@@ -77,6 +77,10 @@ public:
 
     // The previous set takes the scan parameters, scan options and feedback in force.
     void StorePreviousSettings();
+    // The set in force (Open while it runs, else Close, else the previous set) takes the scan
+    // parameters, scan options and feedback where they differ (a NaN differs). The set that
+    // changed, or -1 when none did or a set is being applied.
+    int UpdateFromCurrentSettings();
     // The set goes into the scan bar, scan options and feedback (through the applier the scan
     // panels register). With bRestart the DSP thread is held idle first and the scan restarted
     // from the top after. Every wait is bounded: on expiry nothing is switched, logged, false.

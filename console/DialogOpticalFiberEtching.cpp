@@ -312,6 +312,33 @@ void CDialogOpticalFiberEtching::FillChannelLists()
     }
 }
 
+void CDialogOpticalFiberEtching::FollowScanPanels()
+{
+    CDialogOpticalFiberEtching* pDialog = GetDialogOpticalFiberEtching();
+    COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData();
+    if (!pDialog || !pDialog->GetSafeHwnd() || !pDialog->IsWindowVisible() || !pData)
+        return;
+    if (const int iSet = pData->UpdateFromCurrentSettings(); iSet >= 0)
+        pDialog->ShowSet(iSet);
+}
+
+void CDialogOpticalFiberEtching::ShowSet(int iSet)
+{
+    const COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData();
+    if (!pData)
+        return;
+    for (int q = 0; q < QUANTITIES; ++q)
+        if (CNumericColorEdit* pEdit = GetEdit(q, iSet))
+        {
+            pEdit->SetValue(ValueOf(*pData, q, iSet));
+            pEdit->RefreshColor(false, true);
+        }
+    for (std::size_t i = 0; i < m_tpLists.size(); ++i)
+        if (const CChannelInput* pChannel = ListChannel(*pData, LIST_ROWS[i]);
+            pChannel && LIST_ROWS[i].iSet == iSet)
+            SelectComboStringExact(m_tpLists[i].get(), -1, pChannel->GetName());
+}
+
 void CDialogOpticalFiberEtching::StoreSet(int iSet)
 {
     COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData();

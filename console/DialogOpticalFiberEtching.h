@@ -54,6 +54,9 @@ public:
     void StoreSet(int iSet);
     // Start light detection of the Open (1) or Close (2) set, or stop it when it runs.
     void OnStart(int iSet);
+    // After a Send of the scan bar: while the dialog is open, the set in force follows the scan
+    // and feedback values, and its fields show them.
+    static void FollowScanPanels();
     // True when a detection runs (the dialog then refuses to close).
     static bool IsDetecting();
 
@@ -75,6 +78,8 @@ protected:
 
 private:
     void FillChannelLists();
+    // The fields and lists of the set show the data's values.
+    void ShowSet(int iSet);
     void ShowDetectionState(int iSet, bool bOn, const char* pszButton, const char* pszStatus);
     // The frame's command closes the dialog unless a detection runs.
     void Close();

@@ -3,6 +3,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/OpticalFiberEtchingData.h"
+#include "acquisition/Topo.h"
 #include "common/TestChannels.h"
 #include "common/UserSettingsFile.h"
 #include "common/ZoltAppTest.h"
@@ -163,4 +164,23 @@ TEST_F(OpticalFiberEtchingDataTest, ADetectionAppliesItsSetOnceAndTheBoardWatche
     EXPECT_EQ(m_dpram.GetDPRamParameter(68), -1);
     EXPECT_EQ(m_dpram.GetDPRamParameter(69), 2);
     EXPECT_EQ(m_dpram.GetDPRamParameter(70), 3276);
+}
+
+TEST_F(OpticalFiberEtchingDataTest, TheSetInForceFollowsTheScanParametersWhereTheyDiffer)
+{
+    m_settings.Open("");
+    CTopo topo;
+    SetTopo(&topo);
+    COpticalFiberEtchingData data;
+    topo.SetSize(400.0);
+    EXPECT_EQ(data.UpdateFromCurrentSettings(), ETCHING_SET_PREVIOUS);
+    EXPECT_DOUBLE_EQ(data.GetScanSize(ETCHING_SET_PREVIOUS), 400.0);
+    EXPECT_EQ(data.UpdateFromCurrentSettings(), -1) << "nothing differs any more";
+    // While Close runs the new size lands in the Close set.
+    data.SetCloseDetection(true);
+    topo.SetSize(50.0);
+    EXPECT_EQ(data.UpdateFromCurrentSettings(), ETCHING_SET_CLOSE);
+    EXPECT_DOUBLE_EQ(data.GetScanSize(ETCHING_SET_CLOSE), 50.0);
+    EXPECT_DOUBLE_EQ(data.GetScanSize(ETCHING_SET_PREVIOUS), 400.0);
+    SetTopo(nullptr);
 }

@@ -164,11 +164,19 @@ TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAn
     ASSERT_NE(pData, nullptr);
     const CTopo* pTopo = GetTopo();
     ASSERT_NE(pTopo, nullptr);
-    const double lfImagingSize = pTopo->GetSize();
     EXPECT_NEAR(pDialog->GetEdit(CDialogOpticalFiberEtching::QUANTITY_SIZE, ETCHING_SET_PREVIOUS)->GetValue(),
-                lfImagingSize, 1e-3)
+                pTopo->GetSize(), 1e-3)
         << "the previous set shows the imaging parameters";
     EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_OPTICAL_FIBER_ETCHING_SIZE_OLD));
+
+    // While no detection runs, the previous set follows what the scan bar applies.
+    const CTourControls scanBar(GetTopoDlgBar(), "the scan bar");
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "321"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    ASSERT_NEAR(pTopo->GetSize(), 321.0, 1e-3);
+    EXPECT_NEAR(pDialog->GetEdit(CDialogOpticalFiberEtching::QUANTITY_SIZE, ETCHING_SET_PREVIOUS)->GetValue(),
+                321.0, 1e-3);
+    const double lfImagingSize = 321.0;
 
     // The Open set: a smaller, faster scan on the running feedback's channel, watching the light
     // up to 1.5 V.
