@@ -44,6 +44,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/OmicronGains.h"
+#include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/PhotodiodeData.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
@@ -281,6 +282,9 @@ void CDADoc::CreateAcquisitionObjects()
     // After the inputs, which its two channels are looked up in.
     Register(m_pFastAcqModeSettings, SetFastAcqModeSettings);
     Register(m_pDriftCorrectionSettings, SetDriftCorrectionSettings);
+    // After the inputs, whose channels its sets name.
+    m_pOpticalFiberEtchingData = new (std::nothrow) COpticalFiberEtchingData;
+    SetOpticalFiberEtchingData(m_pOpticalFiberEtchingData);
     Register(m_pManipulationSettings, SetManipulationSettings);
     Register(m_pNonLinearData, SetNonLinearData);
     Register(m_pEFMData, SetEFMData);

@@ -37,6 +37,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/OmicronGains.h"
+#include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/PhotodiodeData.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
@@ -184,6 +185,7 @@ CDADoc::~CDADoc()
     UnregisterAndDelete(m_pEFMData, GetEFMData, SetEFMData);
     UnregisterAndDelete(m_pJumpingSettings, GetJumpingSettings, SetJumpingSettings);
     UnregisterAndDelete(m_pSnomSettings, GetSnomSettings, SetSnomSettings);
+    UnregisterAndDelete(m_pOpticalFiberEtchingData, GetOpticalFiberEtchingData, SetOpticalFiberEtchingData);
     UnregisterAndDelete(m_pAttocubeSettings, GetAttocubeSettings, SetAttocubeSettings);
     UnregisterAndDelete(m_pFastSTMSettings, GetFastSTMSettings, SetFastSTMSettings);
     UnregisterAndDelete(m_pDynamicImpedanceData, GetDynamicImpedanceData, SetDynamicImpedanceData);

@@ -27,6 +27,7 @@
 #include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 
 namespace
 {
@@ -443,4 +444,34 @@ void CDriftCorrectionSettings::SetContinuousZCorrection(bool bOn, bool bStopThre
 void CDriftCorrectionSettings::NotifyPanel()
 {
     PostToPanel(PANEL_WINDOW_DRIFT_CORRECTION, WM_THREAD_UPDATE, 0, 0);
+}
+
+CDriftCorrectionSettings::eCenterZ CDriftCorrectionSettings::CenterZ(bool bAsk, double* plfTarget)
+{
+    const CMicro* pMicro = GetMicro();
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    if (!pMicro || !pOffsets)
+        return CENTER_Z_DECLINED;
+    if (bAsk && (m_bContinuousXY || m_bContinuousZ) &&
+        ShowMessageBox(
+            "\nThe contrinuous Z drift is activated.\nWould you like to center the Z scan at the same "
+            "time?",
+            MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return CENTER_Z_DECLINED;
+    double lfLow = 0.0;
+    double lfHigh = 0.0;
+    pMicro->GetZRangeInterval(nullptr, nullptr, &lfLow, &lfHigh);
+    double lfTarget = pMicro->ZDACToNanometers(GetCurrentZ(), -1.0, false) + pOffsets->GetZOffset();
+    // Without a control unit the scanner's range is not known: nothing to keep within.
+    if (lfLow != lfHigh)
+        lfTarget = std::clamp(lfTarget, std::min(lfLow, lfHigh), std::max(lfLow, lfHigh));
+    if (plfTarget)
+        *plfTarget = lfTarget;
+    if (!m_bContinuousZ)
+        return CENTER_Z_PROPOSED;
+    // Suspended: the drift panel applies the new offset and resumes the correction from it.
+    SetContinuousZCorrection(false, true, false);
+    m_iTypeZ = SUSPENDED;
+    pOffsets->SetZOffsetValue(lfTarget, true);
+    return CENTER_Z_APPLIED;
 }

@@ -105,19 +105,35 @@ public:
     // The same words with every correction off.
     static void WriteOffWords(CDPRam& dpram);
 
-    // The discrete correction at the end of an image (DriftCorrectionSettingsFrames.cpp), on the
-    // DSP thread: the reference channel's image, plane corrected, is correlated with the
+    // The corrections at the end of an image (DriftCorrectionSettingsFrames.cpp), on the DSP
+    // thread. XY: the reference channel's image, plane corrected, is correlated with the
     // reference image; the peak's shift, turned into the scanner's axes, moves the scan offsets
     // (discrete correction, each axis only within the scanner's range) and gives the continuous
-    // rates when they are automatic. The reference is taken or renewed by the reference mode;
-    // images of another size are never correlated. The panel is told by posts only, and the board
-    // released from its hold after the image (int 111's low bit toggled). iXOffsetDSP and
-    // iYOffsetDSP are the offsets the image was scanned at.
-    void ProcessFrame(int iXOffsetDSP, int iYOffsetDSP);
+    // rates when they are automatic. Continuous Z: the automatic Z rate is the change of the
+    // sample's height (the Z offset plus the topography's mean) since the Z reference. References
+    // are taken or renewed by the reference mode; images of another size are never compared. The
+    // panel is told by posts only, and the board released from its hold after the image (int
+    // 111's low bit toggled). iXOffsetDSP and iYOffsetDSP are the offsets the image was scanned
+    // at, iZOffsetDAC the board's Z offset word.
+    void ProcessFrame(int iXOffsetDSP, int iYOffsetDSP, int iZOffsetDAC);
     // The shift (pixels from the zero shift) of the correlation's peak within the search window:
     // with the maximum drift enforced and the local search on, the first local maximum within it;
     // (0, 0) without any. The correlation is square, zero shift at row and column N/2 - 1.
     void FindPeak(const CImageSTMAcquired& correlation, double lfSize, int* piColumns, int* piRows) const;
+
+    // Center Z: the Z offset that brings the tip's Z back to the middle, the Z the board last
+    // reported added to the Z offset, within the scanner's Z range, in *plfTarget. With the
+    // continuous Z correction on, the correction is suspended and the Z offset takes the target
+    // (announced: the drift panel applies it and resumes the correction); otherwise the target is
+    // only proposed to the offset fields. With bAsk and a continuous correction on the user is
+    // asked first. CENTER_Z_DECLINED when the user said No or there is no microscope.
+    enum eCenterZ
+    {
+        CENTER_Z_DECLINED,
+        CENTER_Z_PROPOSED,
+        CENTER_Z_APPLIED
+    };
+    eCenterZ CenterZ(bool bAsk, double* plfTarget);
 
     // The maximum drift (nm), whether it is enforced and whether a local maximum is searched
     // within it serve both forms; the movie form's own settings: frame synchronisation 0 off, 1 on, 2
@@ -149,9 +165,16 @@ private:
     double m_lfReferenceTimeXY = 0.0;
     int m_iLastXOffsetDSP = 0;
     int m_iLastYOffsetDSP = 0;
-    bool IsReferenceUsable(const CImageSTMAcquired* pImage);
-    bool ReferenceNeedsRenewal(const CImageSTMAcquired* pImage);
-    void StoreReference(const CImageSTMAcquired& image, double lfX, double lfY);
+    // The Z reference image, the Z offset (nm) and the time (s) it was taken at.
+    std::unique_ptr<CImageSTMAcquired> m_pReferenceZ;
+    double m_lfReferenceZOffset = 0.0;
+    double m_lfReferenceTimeZ = 0.0;
+    void ProcessFrameXY(int iXOffsetDSP, int iYOffsetDSP);
+    void ProcessFrameZ(int iZOffsetDAC);
+    // Of the XY reference with bXY, else of the Z one.
+    bool IsReferenceUsable(const CImageSTMAcquired* pImage, bool bXY);
+    bool ReferenceNeedsRenewal(const CImageSTMAcquired* pImage, bool bXY);
+    void StoreReference(const CImageSTMAcquired& image, double lfX, double lfY, double lfZ, bool bXY);
     bool IsLocalMaximum(const CImageSTMAcquired& correlation, int iColumn, int iRow, double lfSize) const;
     // The estimated rates from the offsets now, kept when within 5 % of the stored ones.
     void EstimateRates(double lfX, double lfY);

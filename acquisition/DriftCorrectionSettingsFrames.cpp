@@ -5,6 +5,7 @@
 #include <new>
 
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
@@ -16,6 +17,7 @@
 #include "acquisition/Topo.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
@@ -39,6 +41,25 @@ double WholeSeconds()
     return static_cast<double>(GetProcessClock() / 1000);
 }
 
+// A stored rate is replaced when it is about 0 or the new one differs by more than 5 %.
+bool RateDiffers(double lfStored, double lfNew)
+{
+    return std::fabs(lfStored) < RATE_FLOOR || std::fabs((lfStored - lfNew) / lfStored) > RATE_TOLERANCE;
+}
+
+// The image's mean count, to the nearest count.
+double RoundedMean(const CImageSTMAcquired& image)
+{
+    const long long llCount = static_cast<long long>(image.GetRows()) * image.GetColumns();
+    if (llCount <= 0)
+        return 0.0;
+    long long llSum = 0;
+    for (int r = 0; r < image.GetRows(); ++r)
+        for (int c = 0; c < image.GetColumns(); ++c)
+            llSum += image.m_mxData[r][c];
+    return std::round(static_cast<double>(llSum) / static_cast<double>(llCount));
+}
+
 void WriteOffsetWord(CDPRam* pDPRam, const CMicro& micro)
 {
     if (pDPRam)
@@ -56,7 +77,57 @@ void ReleaseBoard()
 }
 } // namespace
 
-void CDriftCorrectionSettings::ProcessFrame(int iXOffsetDSP, int iYOffsetDSP)
+void CDriftCorrectionSettings::ProcessFrame(int iXOffsetDSP, int iYOffsetDSP, int iZOffsetDAC)
+{
+    if (m_bContinuousZ)
+        ProcessFrameZ(iZOffsetDAC);
+    if (m_bDiscrete || m_bContinuousXY)
+        ProcessFrameXY(iXOffsetDSP, iYOffsetDSP);
+    ReleaseBoard();
+}
+
+void CDriftCorrectionSettings::ProcessFrameZ(int iZOffsetDAC)
+{
+    const CDADoc* pDoc = GetDADoc();
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    const CChannel* pTopography = pInputs ? pInputs->FindChannel("Topography") : nullptr;
+    const CImageSTMAcquired* pImage =
+        pDoc && pTopography ? pDoc->GetAcquiredImage(true, pTopography->GetMainDataIndex()) : nullptr;
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    if (!pImage || !pPiezo || !pOffsets)
+    {
+        LogMessage("[CDriftCorrectionSettings::ProcessFrame] No topography image: the Z correction skips "
+                   "this image");
+        return;
+    }
+    const double lfZNow = iZOffsetDAC * CDsp::GetVoltsPerDACUnit() * pPiezo->GetZCalibration();
+    if (!IsReferenceUsable(pImage, false))
+    {
+        if (m_iZCountdown > 0)
+            --m_iZCountdown;
+        if (m_iZCountdown == 0)
+            StoreReference(*pImage, 0.0, 0.0, lfZNow, false);
+        pOffsets->SetZOffsetValue(lfZNow, false);
+        return;
+    }
+    if (!m_bAutoSpeedZ)
+        return;
+    // Right after a reference no whole second may have passed: no rate then.
+    const double lfElapsed = WholeSeconds() - m_lfReferenceTimeZ;
+    if (!(lfElapsed > 0.0))
+        return;
+    const double lfHeightNow = lfZNow + pTopography->DACToPhysical(RoundedMean(*pImage), "nm");
+    const double lfHeightReference =
+        m_lfReferenceZOffset + pTopography->DACToPhysical(RoundedMean(*m_pReferenceZ), "nm");
+    const double lfRate = (lfHeightNow - lfHeightReference) / lfElapsed;
+    if (!RateDiffers(m_lfSpeedZ, lfRate))
+        return;
+    m_lfSpeedZ = RoundToSignificantDigits(lfRate, 3);
+    NotifyPanel();
+}
+
+void CDriftCorrectionSettings::ProcessFrameXY(int iXOffsetDSP, int iYOffsetDSP)
 {
     const CDADoc* pDoc = GetDADoc();
     const CChannel* pChannel = GetReferenceChannel();
@@ -65,50 +136,38 @@ void CDriftCorrectionSettings::ProcessFrame(int iXOffsetDSP, int iYOffsetDSP)
     CMicro* pMicro = GetMicro();
     const CTopo* pTopo = GetTopo();
     CScanningOffsets* pOffsets = GetScanningOffsets();
-    if ((!m_bDiscrete && !m_bContinuousXY) || !pImage || !pMicro || !pTopo || !pOffsets)
+    if (!pImage || !pMicro || !pTopo || !pOffsets)
     {
-        if (m_bDiscrete || m_bContinuousXY)
-            LogMessage("[CDriftCorrectionSettings::ProcessFrame] No image of the reference channel: the XY "
-                       "correction skips this image");
-        ReleaseBoard();
+        LogMessage("[CDriftCorrectionSettings::ProcessFrame] No image of the reference channel: the XY "
+                   "correction skips this image");
         return;
     }
     std::unique_ptr<CImageSTMAcquired> pWorking(pImage->GetRows() > 0 && pImage->GetColumns() > 0
                                                     ? pImage->PlaneCorrectAll()
                                                     : new (std::nothrow) CImageSTMAcquired(pImage));
     if (!pWorking)
-    {
-        ReleaseBoard();
         return;
-    }
-    if (!IsReferenceUsable(pWorking.get()))
+    if (!IsReferenceUsable(pWorking.get(), true))
     {
         const double lfX = pOffsets->GetXOffset();
         const double lfY = pOffsets->GetYOffset();
         if (m_iXYCountdown > 0)
             --m_iXYCountdown;
         if (m_bDiscrete || m_iXYCountdown == 0)
-            StoreReference(*pWorking, lfX, lfY);
+            StoreReference(*pWorking, lfX, lfY, 0.0, true);
         pMicro->ChangeOffset(lfX, lfY, false, false, true, true);
         WriteOffsetWord(GetDPRam(), *pMicro);
         m_iLastXOffsetDSP = pMicro->m_iXOffsetDSP;
         m_iLastYOffsetDSP = pMicro->m_iYOffsetDSP;
-        ReleaseBoard();
         return;
     }
     const bool bSameWindow = iXOffsetDSP == m_iLastXOffsetDSP && iYOffsetDSP == m_iLastYOffsetDSP;
     if (GetImageSyncMode() != 1 && !bSameWindow && !m_bContinuousXY)
-    {
-        ReleaseBoard();
         return;
-    }
     const std::unique_ptr<CImageSTMAcquired> pCorrelation(
         CImageSTMAcquired::CorrelationImage(m_pReferenceXY.get(), pWorking.get()));
     if (!pCorrelation)
-    {
-        ReleaseBoard();
         return;
-    }
     const double lfSize = pTopo->GetSize();
     int iColumns = 0;
     int iRows = 0;
@@ -128,11 +187,10 @@ void CDriftCorrectionSettings::ProcessFrame(int iXOffsetDSP, int iYOffsetDSP)
         EstimateRates(lfX, lfY);
     if (m_bDiscrete)
         ApplyDiscreteOffsets(lfX, lfY);
-    if (ReferenceNeedsRenewal(pWorking.get()) && m_iXYCountdown == 0)
-        StoreReference(*pWorking, lfXBefore, lfYBefore);
+    if (ReferenceNeedsRenewal(pWorking.get(), true) && m_iXYCountdown == 0)
+        StoreReference(*pWorking, lfXBefore, lfYBefore, 0.0, true);
     m_iLastXOffsetDSP = pMicro->m_iXOffsetDSP;
     m_iLastYOffsetDSP = pMicro->m_iYOffsetDSP;
-    ReleaseBoard();
 }
 
 void CDriftCorrectionSettings::FindPeak(const CImageSTMAcquired& correlation, double lfSize, int* piColumns,
@@ -188,20 +246,22 @@ bool CDriftCorrectionSettings::IsLocalMaximum(const CImageSTMAcquired& correlati
     return true;
 }
 
-bool CDriftCorrectionSettings::IsReferenceUsable(const CImageSTMAcquired* pImage)
+bool CDriftCorrectionSettings::IsReferenceUsable(const CImageSTMAcquired* pImage, bool bXY)
 {
-    if (!m_pReferenceXY || m_iXYCountdown > 0)
+    const CImageSTMAcquired* pReference = bXY ? m_pReferenceXY.get() : m_pReferenceZ.get();
+    if (!pReference || (bXY ? m_iXYCountdown : m_iZCountdown) > 0)
         return false;
     if (!pImage)
         return true;
-    if (pImage->GetColumns() != m_pReferenceXY->GetColumns())
+    if (pImage->GetColumns() != pReference->GetColumns())
         return false;
-    return GetReferenceMode() != 2 || !ReferenceNeedsRenewal(pImage);
+    return (bXY && GetReferenceMode() != 2) || !ReferenceNeedsRenewal(pImage, bXY);
 }
 
-bool CDriftCorrectionSettings::ReferenceNeedsRenewal(const CImageSTMAcquired* pImage)
+bool CDriftCorrectionSettings::ReferenceNeedsRenewal(const CImageSTMAcquired* pImage, bool bXY)
 {
-    if (!m_pReferenceXY || m_iXYCountdown > 0)
+    const CImageSTMAcquired* pReference = bXY ? m_pReferenceXY.get() : m_pReferenceZ.get();
+    if (!pReference || (bXY ? m_iXYCountdown : m_iZCountdown) > 0)
         return true;
     const int iMode = GetReferenceMode();
     if (iMode == REFERENCE_FIXED)
@@ -211,29 +271,41 @@ bool CDriftCorrectionSettings::ReferenceNeedsRenewal(const CImageSTMAcquired* pI
     const CTopo* pTopo = GetTopo();
     const double lfSizeAngstrom = pTopo ? pTopo->GetSize() * 10.0 : 0.0;
     const double lfAngle = pTopo ? pTopo->m_lfAngle.load() : 0.0;
-    if (!pImage || pImage->GetRows() != m_pReferenceXY->GetRows() ||
-        pImage->GetColumns() != m_pReferenceXY->GetColumns() ||
-        std::lround(lfSizeAngstrom) != std::lround(m_pReferenceXY->GetXAmplitudeInUnit("nm") * 10.0) ||
-        lfAngle != m_pReferenceXY->GetAngle())
+    if (!pImage || pImage->GetRows() != pReference->GetRows() ||
+        pImage->GetColumns() != pReference->GetColumns() ||
+        std::lround(lfSizeAngstrom) != std::lround(pReference->GetXAmplitudeInUnit("nm") * 10.0) ||
+        lfAngle != pReference->GetAngle())
         return true;
-    if (!m_bDiscrete)
+    if (!m_bDiscrete && bXY)
         m_iXYCountdown = 2;
     return false;
 }
 
-void CDriftCorrectionSettings::StoreReference(const CImageSTMAcquired& image, double lfX, double lfY)
+void CDriftCorrectionSettings::StoreReference(const CImageSTMAcquired& image, double lfX, double lfY,
+                                              double lfZ, bool bXY)
 {
-    m_pReferenceXY.reset(new (std::nothrow) CImageSTMAcquired(&image));
-    if (m_pReferenceXY)
+    std::unique_ptr<CImageSTMAcquired>& pReference = bXY ? m_pReferenceXY : m_pReferenceZ;
+    pReference.reset(new (std::nothrow) CImageSTMAcquired(&image));
+    if (pReference)
         if (const CTopo* pTopo = GetTopo())
         {
-            m_pReferenceXY->SetAngle(pTopo->m_lfAngle);
-            m_pReferenceXY->SetXAmplitude(CMeasure(pTopo->GetSize(), "nm"));
+            pReference->SetAngle(pTopo->m_lfAngle);
+            pReference->SetXAmplitude(CMeasure(pTopo->GetSize(), "nm"));
         }
-    m_lfReferenceX = lfX;
-    m_lfReferenceY = lfY;
-    m_iXYCountdown = 0;
-    m_lfReferenceTimeXY = GetProcessClock() / 1000.0;
+    const double lfNow = GetProcessClock() / 1000.0;
+    if (bXY)
+    {
+        m_lfReferenceX = lfX;
+        m_lfReferenceY = lfY;
+        m_iXYCountdown = 0;
+        m_lfReferenceTimeXY = lfNow;
+    }
+    else
+    {
+        m_lfReferenceZOffset = lfZ;
+        m_iZCountdown = 0;
+        m_lfReferenceTimeZ = lfNow;
+    }
 }
 
 void CDriftCorrectionSettings::EstimateRates(double lfX, double lfY)
@@ -244,9 +316,7 @@ void CDriftCorrectionSettings::EstimateRates(double lfX, double lfY)
         return;
     const double vx = (lfX - m_lfReferenceX) / lfElapsed;
     const double vy = (lfY - m_lfReferenceY) / lfElapsed;
-    auto differs = [](double lfStored, double lfNew)
-    { return std::fabs(lfStored) < RATE_FLOOR || std::fabs((lfStored - lfNew) / lfStored) > RATE_TOLERANCE; };
-    if (!differs(m_lfSpeedX, vx) && !differs(m_lfSpeedY, vy))
+    if (!RateDiffers(m_lfSpeedX, vx) && !RateDiffers(m_lfSpeedY, vy))
         return;
     m_lfSpeedX = RoundToSignificantDigits(vx, 3);
     m_lfSpeedY = RoundToSignificantDigits(vy, 3);

@@ -444,6 +444,16 @@ void SetExternalScannerSettings(CExternalScanSettings* pSettings)
     StoreRegistered(pSettings);
 }
 
+COpticalFiberEtchingData* GetOpticalFiberEtchingData()
+{
+    return LoadRegistered<COpticalFiberEtchingData>();
+}
+
+void SetOpticalFiberEtchingData(COpticalFiberEtchingData* pData)
+{
+    StoreRegistered(pData);
+}
+
 CSnomSettings* GetSnomSettings()
 {
     return LoadRegistered<CSnomSettings>();

@@ -198,6 +198,10 @@ void SetElectrochemistryData(CElectrochemistryData* pData);
 class CTipSafeSettings;
 CTipSafeSettings* GetTipSafeSettings();
 void SetTipSafeSettings(CTipSafeSettings* pSettings);
+// The acquisition document's optical-fibre etching sets; null without a document.
+class COpticalFiberEtchingData;
+COpticalFiberEtchingData* GetOpticalFiberEtchingData();
+void SetOpticalFiberEtchingData(COpticalFiberEtchingData* pData);
 CDriftCorrectionSettings* GetDriftCorrectionSettings();
 void SetDriftCorrectionSettings(CDriftCorrectionSettings* pSettings);
 CGainsManager* GetGainsManager();

@@ -528,9 +528,10 @@ void CThreadDSP::OnFrameFinished()
 {
     LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
     if (CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
-        pDrift && (pDrift->m_bDiscrete || pDrift->m_bContinuousXY))
+        pDrift && (pDrift->m_bDiscrete || pDrift->m_bContinuousXY || pDrift->m_bContinuousZ))
         if (const CMicro* pMicro = GetMicro())
-            pDrift->ProcessFrame(pMicro->m_iXOffsetDSP, pMicro->m_iYOffsetDSP);
+            pDrift->ProcessFrame(pMicro->m_iXOffsetDSP, pMicro->m_iYOffsetDSP,
+                                 GetDsp() ? GetDsp()->m_iZOffsetDAC.load() : 0);
     NotifyRemoteImageFinished();
     if (CDADoc* pDoc = GetDADoc())
         pDoc->UpdatePositionBackgroundImage();

@@ -9,6 +9,7 @@
 #include "acquisition/ClosedLoopWords.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
@@ -19,6 +20,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/NonLinearData.h"
+#include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/RearBNCData.h"
@@ -50,8 +52,6 @@ struct ParameterWord_t
 };
 
 constexpr ParameterWord_t OFF_PARAMETERS[] = {
-    // Fast acquisition and optical-fibre etching off.
-    {68, 0},
     // No values object: no selected value. The microscope's DAC value of word 98 has no role yet.
     {44, 0},
     {98, 0},
@@ -368,6 +368,12 @@ void CThreadDSP::WriteScanParameters()
         pDPRam->SetDPRamParameter(word.iValue, word.iParameter, TRUE);
     for (const int iParameter : OFF_FLOAT_PARAMETERS)
         pDPRam->SetDPRamArrayValue(0.0f, iParameter);
+    // The light detection of the fibre etching; off while fast acquisition runs.
+    const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    if (const COpticalFiberEtchingData* pEtching = GetOpticalFiberEtchingData())
+        pEtching->WriteBoardWords(*pDPRam, pFast && pFast->IsActive());
+    else
+        pDPRam->SetDPRamParameter(0, 68);
     if (const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings())
         pDrift->WriteBoardWords(*pDPRam);
     else

@@ -1,6 +1,7 @@
 #include "console/AcquisitionSettingsPropertySheet.h"
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/3DModesAdvancedAcquisitionSettingsPage.h"
 #include "console/DynamicAcquisitionSettingsPage.h"
 #include "console/GeneralAcquisitionSettingsPage.h"
 #include "console/VisualizationAcquisitionSettingsPage.h"
@@ -25,6 +26,11 @@ CAcquisitionSettingsPropertySheet::CAcquisitionSettingsPropertySheet(LPCTSTR psz
     AddPage(m_pMoviePage.get());
     if (m_pDynamicPage)
         AddPage(m_pDynamicPage.get());
+    if (Get3dModes())
+    {
+        m_p3DModesPage = std::make_unique<C3DModesAdvancedAcquisitionSettingsPage>();
+        AddPage(m_p3DModesPage.get());
+    }
 }
 
 CAcquisitionSettingsPropertySheet::~CAcquisitionSettingsPropertySheet() = default;
@@ -35,5 +41,7 @@ void CAcquisitionSettingsPropertySheet::OnCancel()
         m_pGeneralPage->OnCancel();
     if (m_pVisualizationPage->GetSafeHwnd())
         m_pVisualizationPage->OnCancel();
+    if (m_p3DModesPage && m_p3DModesPage->GetSafeHwnd())
+        m_p3DModesPage->OnCancel();
     CPropertySheetResizing::OnCancel();
 }

@@ -24,6 +24,7 @@ std::atomic<const AcquisitionPanelMakers_t*> s_pPanelMakers{nullptr};
 std::atomic<HardwareInfoScreen> s_pfnHardwareInfoScreen{nullptr};
 std::atomic<CTopoDlgBar*> s_pTopoDlgBar{nullptr};
 std::atomic<CDialogAtomTracking*> s_pDialogAtomTracking{nullptr};
+std::atomic<CDialogOpticalFiberEtching*> s_pDialogOpticalFiberEtching{nullptr};
 std::atomic<CDialogDriftCorrectionSettings*> s_pDialogDriftCorrectionSettings{nullptr};
 std::atomic<CDialogEFM*> s_pDialogEFM{nullptr};
 std::atomic<CDialogScanningGains*> s_pDialogScanningGains{nullptr};
@@ -313,4 +314,14 @@ CDialogMinichiller* GetDialogMinichiller()
 void SetDialogMinichiller(CDialogMinichiller* pBar)
 {
     s_pDialogMinichiller.store(pBar, std::memory_order_release);
+}
+
+CDialogOpticalFiberEtching* GetDialogOpticalFiberEtching()
+{
+    return s_pDialogOpticalFiberEtching.load(std::memory_order_acquire);
+}
+
+void SetDialogOpticalFiberEtching(CDialogOpticalFiberEtching* pDialog)
+{
+    s_pDialogOpticalFiberEtching.store(pDialog, std::memory_order_release);
 }

@@ -101,3 +101,7 @@ void SetDialogMinichiller(CDialogMinichiller* pBar);
 class CDialogTipSafeSettings;
 CDialogTipSafeSettings* GetDialogTipSafeSettings();
 void SetDialogTipSafeSettings(CDialogTipSafeSettings* pBar);
+// The optical-fibre etching dialog while it is open.
+class CDialogOpticalFiberEtching;
+CDialogOpticalFiberEtching* GetDialogOpticalFiberEtching();
+void SetDialogOpticalFiberEtching(CDialogOpticalFiberEtching* pDialog);

@@ -20,7 +20,9 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/LayerChannel3dModes.h"
 #include "console/MainDAFrame.h"
+#include "console/ParentChannelsView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
@@ -518,6 +520,7 @@ void CDialog3dModes::OnAxesChanged()
         p3dModes->Activate(true);
     RefreshStartButton();
     UpdateDialogControls(this, FALSE);
+    UpdateAcquisitionPoint();
 }
 
 void CDialog3dModes::OnFeedbackCheck()
@@ -556,6 +559,7 @@ void CDialog3dModes::OnAuto()
     }
     p3dModes->m_bAutomaticInitialPosition = m_bAutoPosition;
     UpdateDialogControls(this, FALSE);
+    UpdateAcquisitionPoint();
 }
 
 int CDialog3dModes::GetPoints() const
@@ -587,6 +591,18 @@ bool CDialog3dModes::LineApplies() const
 int CDialog3dModes::GetAcquisitionColumn() const
 {
     return ColumnApplies() ? static_cast<int>(GetEdit(EDIT_COLUMN)->GetValue()) : -1;
+}
+
+void CDialog3dModes::UpdateAcquisitionPoint()
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    CParentChannelsView* pScreen = pFrame ? pFrame->GetChannelViewer(0) : nullptr;
+    auto* pLayer =
+        pScreen ? dynamic_cast<CLayerChannel3dModes*>(pScreen->FindLayer(LAYER_KIND_3D_MODES, 0)) : nullptr;
+    if (!pLayer)
+        return;
+    pLayer->SetPoint(GetAcquisitionColumn(), GetAcquisitionLine());
+    pScreen->RepaintLayers();
 }
 
 int CDialog3dModes::GetAcquisitionLine() const
@@ -636,6 +652,7 @@ void CDialog3dModes::OnStartStop()
             pCheck->EnableWindow(TRUE);
         RefreshStartButton();
         UpdateDialogControls(this, FALSE);
+        UpdateAcquisitionPoint();
         return;
     }
     RefreshStartButton();
@@ -664,6 +681,7 @@ void CDialog3dModes::OnStartStop()
             pCheck->EnableWindow(FALSE);
     RefreshStartButton();
     UpdateDialogControls(this, FALSE);
+    UpdateAcquisitionPoint();
 }
 
 void CDialog3dModes::OnApply()
@@ -838,6 +856,7 @@ LRESULT CDialog3dModes::OnEditEnter(WPARAM wParam, LPARAM lParam)
                 return 0;
             }
             OnApply();
+            UpdateAcquisitionPoint();
         }
     return 0;
 }
@@ -873,6 +892,7 @@ LRESULT CDialog3dModes::OnScanParametersApplied(WPARAM /*wParam*/, LPARAM /*lPar
         pFrequency->RefreshColor(false, true);
     }
     m_iPoints = iPoints;
+    UpdateAcquisitionPoint();
     return 0;
 }
 
@@ -921,6 +941,7 @@ void CDialog3dModes::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollB
         }
         pEdit->UpdateColor();
     }
+    UpdateAcquisitionPoint();
 }
 
 void CDialog3dModes::OnUpdateStart(CCmdUI* pCmdUI)
@@ -1013,6 +1034,7 @@ CRemoteControlResponse* CDialog3dModes::OnRemoteCommand(CRemoteControlCommandInf
                 GetEdit(iEdit)->SetValue(lfValue);
                 GetEdit(iEdit)->UpdateColor();
             }
+        UpdateAcquisitionPoint();
         return NewResponse(pCommand, REMOTE_RESPONSE_OK);
     }
     default:

@@ -60,6 +60,9 @@ public:
     // The column and line fields that apply to the axes: the other is -1.
     int GetAcquisitionColumn() const;
     int GetAcquisitionLine() const;
+    // The general screen marks the acquisition point (its column and line where they apply) and
+    // redraws; after every change of the point, the axes or the mode.
+    void UpdateAcquisitionPoint();
     // The start button may be pressed.
     bool IsStartEnabled() const;
     // The points per line changed: each field of the point that applies keeps its place in the

@@ -20,6 +20,7 @@
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
@@ -52,6 +53,8 @@ const std::vector<CDialog::UnitItem_t> BAR_ITEMS = {
     {"Static", "Z off (nm):", LABEL, 4, 34, 44, 10, IDC_LABEL_ZOFF},
     {"Edit", "", EDIT, 50, 32, 60, 12, IDC_ZOFF},
     {"ScrollBar", "", SCROLL, 112, 32, 14, 12, IDC_SCROLL_ZOFF},
+    {"Button", "H", SWITCH, 128, 32, 14, 12, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE},
+    {"Button", "Center Z", PUSH, 144, 32, 34, 12, IDC_BUTTON_CENTER_ZSCAN},
     {"Button", "Update", PUSH, 132, 4, 44, 14, IDC_BUTTON_UPDATE},
     {"Button", "Z Drift", BS_GROUPBOX, 2, 48, 176, 46, IDC_SEPARATOR_DRIFT_CORRECTION_SETTINGS_Z},
     {"Static", "Discrete:", LABEL, 6, 60, 40, 10, IDC_STATIC},
@@ -154,6 +157,11 @@ bool IsFeedbackClosed()
 BEGIN_MESSAGE_MAP(CDialogDriftCorrectionSettings, CZoltDialogBar)
 ON_WM_HSCROLL()
 ON_COMMAND(IDC_BUTTON_UPDATE, &CDialogDriftCorrectionSettings::ApplyEdits)
+ON_COMMAND(IDC_BUTTON_CENTER_ZSCAN, &CDialogDriftCorrectionSettings::OnCenterZ)
+ON_COMMAND(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CDialogDriftCorrectionSettings::OnZOffsetHardware)
+ON_UPDATE_COMMAND_UI(IDC_BUTTON_CENTER_ZSCAN, &CDialogDriftCorrectionSettings::OnUpdateScanBarControl)
+ON_UPDATE_COMMAND_UI(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE,
+                     &CDialogDriftCorrectionSettings::OnUpdateScanBarControl)
 ON_COMMAND(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE, &CDialogDriftCorrectionSettings::OnContinuousXY)
 ON_COMMAND(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z, &CDialogDriftCorrectionSettings::OnContinuousZ)
 ON_COMMAND(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE, &CDialogDriftCorrectionSettings::OnDiscrete)
@@ -498,6 +506,43 @@ void CDialogDriftCorrectionSettings::ApplyEdits()
     if (bStopped)
         pMicro->RestartThread();
     ShowOffsets(!pSettings->m_bDiscrete, !pSettings->m_bDiscrete, true);
+}
+
+void CDialogDriftCorrectionSettings::CenterZ(bool bAsk)
+{
+    CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings();
+    double lfTarget = 0.0;
+    if (!pSettings || pSettings->CenterZ(bAsk, &lfTarget) != CDriftCorrectionSettings::CENTER_Z_PROPOSED)
+        return;
+    // Proposed only: the fields show it, unapplied, until Update.
+    if (CTopoDlgBar* pBar = GetTopoDlgBar(); pBar && pBar->GetSafeHwnd())
+        pBar->GetEdit(CTopoDlgBar::EDIT_Z_OFFSET)->SetValue(lfTarget);
+    if (CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings();
+        pPanel && pPanel->GetSafeHwnd())
+        pPanel->GetEdit(EDIT_Z_OFFSET)->SetValue(lfTarget);
+}
+
+void CDialogDriftCorrectionSettings::OnCenterZ()
+{
+    CenterZ(false);
+}
+
+void CDialogDriftCorrectionSettings::OnZOffsetHardware()
+{
+    // The scan bar's switch: its command, and the state the unit took.
+    if (CTopoDlgBar* pBar = GetTopoDlgBar())
+        pBar->OnZOffsetMode();
+    const CElectronics* pUnit = GetElectronics();
+    SetButtonTicked(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, pUnit && pUnit->IsHardwareZOffset());
+}
+
+void CDialogDriftCorrectionSettings::OnUpdateScanBarControl(CCmdUI* pCmdUI)
+{
+    // Enabled and ticked as the scan bar's own control.
+    if (CTopoDlgBar* pBar = GetTopoDlgBar())
+        pBar->UpdateControlState(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
 }
 
 void CDialogDriftCorrectionSettings::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollBar)

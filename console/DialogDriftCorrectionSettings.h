@@ -60,10 +60,17 @@ public:
     // Update: the drift fields are stored, the offsets applied (X and Y not while the discrete
     // correction owns them) and the board takes its drift limits and words.
     void ApplyEdits();
+    // Center Z (bAsk from the scan bar, which asks before it centres a running correction): the
+    // Z offset fields of this panel and the scan bar show the proposed offset, unapplied, unless
+    // the continuous Z correction took it.
+    static void CenterZ(bool bAsk);
 
 protected:
     BOOL OnInitDialog() override;
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnCenterZ();
+    void OnZOffsetHardware();
+    void OnUpdateScanBarControl(CCmdUI* pCmdUI);
     void OnContinuousXY();
     void OnContinuousZ();
     void OnDiscrete();

@@ -13,6 +13,8 @@ public:
 
     // -1 for none on an axis.
     void SetPoint(int iX, int iY);
+    int GetColumn() const { return m_iX; }
+    int GetLine() const { return m_iY; }
     BOOL Draw(CDC* pDC, int iLeft, int iTop, int iRight, int iBottom, BOOL bSingleLine, int iLine) override;
 
 private:

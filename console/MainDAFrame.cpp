@@ -275,9 +275,11 @@ ON_MESSAGE(WM_TFTP_STATUS, &CMainDAFrame::OnTftpStatus)
 ON_COMMAND(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnInputGainsAndOffsets)
 ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateInputGainsAndOffsets)
 ON_COMMAND(ID_ATOM_TRACKING, &CMainDAFrame::OnAtomTracking)
+ON_COMMAND(ID_SNOM_OPTICAL_FIBER_ETCHING, &CMainDAFrame::OnOpticalFiberEtching)
 ON_COMMAND(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnUpdateMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_ATOM_TRACKING, &CMainDAFrame::OnUpdateAtomTracking)
+ON_UPDATE_COMMAND_UI(ID_SNOM_OPTICAL_FIBER_ETCHING, &CMainDAFrame::OnUpdateOpticalFiberEtching)
 ON_COMMAND(ID_VIEW_LONGTIME_Z_STABILIZATION, &CMainDAFrame::OnLongTimeZStabilization)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LONGTIME_Z_STABILIZATION, &CMainDAFrame::OnUpdateLongTimeZStabilization)
 ON_COMMAND_RANGE(ID_ADVANCED_TEST_DIGITAL_SIGNALS, ID_ADVANCED_TEST_DIGITAL_SIGNALS,
@@ -537,7 +539,11 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&CITS Settings", ID_SCANNING_CITS_SETTINGS},
           {"&Spectroscopy Imaging Settings", ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS},
           {"Offsets", ID_DIALOG_DRIFT_CORRECTION_SETTINGS}}},
-        {"S&nom", 0, MF_POPUP, {{"&Snom Settings", ID_ACQUISITION_SNOM_SETTINGS}}},
+        {"S&nom",
+         0,
+         MF_POPUP,
+         {{"&Snom Settings", ID_ACQUISITION_SNOM_SETTINGS},
+          {"&Optical Fiber Etching", ID_SNOM_OPTICAL_FIBER_ETCHING}}},
         {"&Interferometer",
          0,
          MF_POPUP,

@@ -63,6 +63,7 @@ class CDialogScanOptions;
 class CDialogRemoteControlSettings;
 class CDialogNanoManipulator;
 class CDialogAtomTracking;
+class CDialogOpticalFiberEtching;
 class CDialogTessarelDigitalSignals;
 class CView;
 class CViewerChannelSettings;
@@ -276,6 +277,12 @@ public:
     void ToggleDialogAtomTracking();
     void OnAtomTracking();
     void OnUpdateAtomTracking(CCmdUI* pCmdUI);
+    // Snom > Optical Fiber Etching, with the acquisition document; it stays while a light
+    // detection runs.
+    CDialogOpticalFiberEtching* m_pDialogOpticalFiberEtching = nullptr;
+    void ToggleDialogOpticalFiberEtching();
+    void OnOpticalFiberEtching();
+    void OnUpdateOpticalFiberEtching(CCmdUI* pCmdUI);
     // View > Long Time Z Stabilization: its dialog, modal, with the frame held meanwhile
     // (MainDAFrameLongTimeZ.cpp); only with the acquisition's stabilisation.
     void OnLongTimeZStabilization();

@@ -5,11 +5,13 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/MovieAcquisitionData.h"
+#include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/PhotodiodeData.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogForceCalibration.h"
 #include "console/DialogInputGainsAndOffsets.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogPhotodiode.h"
 #include "console/DialogTessarelDigitalSignals.h"
 #include "console/MainDAFrame.h"
@@ -143,10 +145,43 @@ void CMainDAFrame::OnUpdateForceCalibration(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_pDialogForceCalibration ? 1 : 0);
 }
 
+void CMainDAFrame::ToggleDialogOpticalFiberEtching()
+{
+    ToggleToolDialog(m_pDialogOpticalFiberEtching, IDD_DIALOG_OPTICAL_FIBER_ETCHING);
+    SetDialogOpticalFiberEtching(m_pDialogOpticalFiberEtching);
+}
+
+void CMainDAFrame::OnOpticalFiberEtching()
+{
+    if (m_pDialogOpticalFiberEtching && CDialogOpticalFiberEtching::IsDetecting())
+    {
+        ShowMessageBox(CDialogOpticalFiberEtching::CANNOT_CLOSE, MB_ICONINFORMATION);
+        return;
+    }
+    if (m_pDialogOpticalFiberEtching || GetOpticalFiberEtchingData())
+        ToggleDialogOpticalFiberEtching();
+}
+
+void CMainDAFrame::OnUpdateOpticalFiberEtching(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pDialogOpticalFiberEtching || GetOpticalFiberEtchingData() ? TRUE : FALSE);
+    pCmdUI->SetCheck(m_pDialogOpticalFiberEtching ? 1 : 0);
+}
+
 void CMainDAFrame::DestroyToolDialogs()
 {
     if (m_pDialogForceCalibration)
         ToggleDialogForceCalibration();
+    if (m_pDialogOpticalFiberEtching)
+    {
+        // The acquisition ends: a detection still running ends with it.
+        if (COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData())
+        {
+            pData->SetOpenDetection(false);
+            pData->SetCloseDetection(false);
+        }
+        ToggleDialogOpticalFiberEtching();
+    }
     if (m_pDialogPhotodiode)
         ToggleDialogPhotodiode();
     if (m_pDialogAtomTracking)

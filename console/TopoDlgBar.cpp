@@ -20,6 +20,7 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogRetrace.h"
 #include "console/MainDAFrame.h"
 #include "console/ScanConditions.h"
@@ -231,6 +232,7 @@ ON_COMMAND(IDSEND, &CTopoDlgBar::OnSendCommand)
 ON_COMMAND_RANGE(IDC_BUTTON_UP, IDC_BUTTON_DOWN, &CTopoDlgBar::OnLinePosition)
 ON_COMMAND(IDC_CHECK_HIGH_VOLTAGE_BIAS, &CTopoDlgBar::OnHighVoltageBias)
 ON_COMMAND(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CTopoDlgBar::OnZOffsetMode)
+ON_COMMAND(IDC_BUTTON_CENTER_ZSCAN, &CTopoDlgBar::OnCenterZ)
 ON_COMMAND(IDC_CHECK_YON, &CTopoDlgBar::OnYScan)
 ON_COMMAND(IDSAVE, &CTopoDlgBar::OnSave)
 ON_COMMAND(IDC_BUTTON_TOPO_SET_POINT_UNIT, &CTopoDlgBar::OnSetPointUnit)
@@ -401,6 +403,19 @@ void CTopoDlgBar::OnUpdateZOffsetHardware(CCmdUI* pCmdUI)
     const CElectronics* pUnit = GetElectronics();
     pCmdUI->Enable(IsItemEnabledByConditions(pCmdUI->m_nID));
     pCmdUI->SetCheck(pUnit && pUnit->IsHardwareZOffset() ? 1 : 0);
+}
+
+void CTopoDlgBar::UpdateControlState(CCmdUI* pCmdUI)
+{
+    if (pCmdUI->m_nID == IDC_CHECK_TOPO_Z_OFFSET_HARDWARE)
+        OnUpdateZOffsetHardware(pCmdUI);
+    else
+        pCmdUI->Enable(IsItemEnabledByConditions(pCmdUI->m_nID));
+}
+
+void CTopoDlgBar::OnCenterZ()
+{
+    CDialogDriftCorrectionSettings::CenterZ(true);
 }
 
 void CTopoDlgBar::OnXYGainAuto()

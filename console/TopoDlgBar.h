@@ -278,6 +278,12 @@ public:
     void OnHighVoltageBias();
     // The control unit's Z offset from software only to software and hardware or back.
     void OnZOffsetMode();
+    // Center Z: the Z offset that centres the tip, proposed in the Z offset fields (asked first
+    // while a continuous drift correction runs).
+    void OnCenterZ();
+    // The state of a control of this bar that another panel shows too (the Z-offset hardware
+    // switch, Center Z).
+    void UpdateControlState(CCmdUI* pCmdUI);
     void OnYScan();
     void OnSmooth();
     void OnSave();

@@ -19,6 +19,7 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogPlaneScan.h"
 #include "console/DialogTipSafeSettings.h"
 #include "console/MainDAFrame.h"
@@ -232,6 +233,7 @@ bool CTopoDlgBar::OnSend()
         pDrift->m_iXYCountdown = 2;
         pDrift->m_iZCountdown = 2;
     }
+    CDialogOpticalFiberEtching::FollowScanPanels();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDriftCorrectionSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
@@ -197,8 +198,8 @@ CRemoteControlResponse* CTopoDlgBar::OnRemoteCommand(CRemoteControlCommandInfo* 
         break;
     }
     case REMOTE_COMMAND_CONTROL_CENTER_Z:
-        // The drift correction's Center Z is not there to run yet.
-        return answer(REMOTE_RESPONSE_NOT_AVAILABLE_NOW);
+        CDialogDriftCorrectionSettings::CenterZ(true);
+        break;
     default:
         return answer(REMOTE_RESPONSE_INTERNAL_ERROR);
     }

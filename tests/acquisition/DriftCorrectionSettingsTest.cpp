@@ -15,6 +15,8 @@
 #include "dsp/DspAccessors.h"
 #include "dsp/ScriptedDsp.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win/Time.h"
 
 #include <cmath>
 
@@ -290,7 +292,7 @@ protected:
         for (int r = 0; r < SIDE; ++r)
             for (int c = 0; c < SIDE; ++c)
                 pImage->m_mxData[r][c] = Texture(r, c, dColumns, dRows);
-        m_pDrift->ProcessFrame(m_micro.m_iXOffsetDSP, m_micro.m_iYOffsetDSP);
+        m_pDrift->ProcessFrame(m_micro.m_iXOffsetDSP, m_micro.m_iYOffsetDSP, 0);
     }
 
     CDADoc m_doc;
@@ -333,4 +335,137 @@ TEST_F(DriftCorrectionFramesTest, AShiftBeyondTheMaximumDriftIsDroppedUnlessALoc
     m_pDrift->m_bFindLocalMaximum = true;
     Frame(3, 2);
     EXPECT_LE(std::hypot(m_offsets.GetXOffset(), m_offsets.GetYOffset()), 10.0 + 1e-9);
+}
+
+namespace
+{
+ULONGLONG g_ullClockMs = 0;
+ULONGLONG TestClock()
+{
+    return g_ullClockMs;
+}
+
+constexpr int Z_SIDE = 16;
+// Counts of the topography: 10 V over 32768 counts, 10 nm/V.
+constexpr double NM_PER_COUNT = 10.0 / 32768.0 * 10.0;
+
+// The continuous Z correction at the images' ends: a topography of one level on a 10 nm/V
+// scanner, the process clock the test's own.
+class DriftCorrectionZTest : public DriftCorrectionSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        DriftCorrectionSettingsTest::SetUp();
+        m_settings.Open("");
+        CChannelInput* pTopography = AddTestInputChannel(*m_doc.m_pChannelsManagerInput, "Topography", 0, 1);
+        pTopography->SetUnit("nm", 1.0, 0.0, 0);
+        auto* pImage = new CImageSTMAcquired(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+        pImage->SetSize(Z_SIDE, Z_SIDE);
+        m_doc.m_ppDataFwd[0] = pImage;
+        SetDADoc(&m_doc);
+        SetScanningOffsets(&m_offsets);
+        SetClockHook(&TestClock);
+        m_pDrift = std::make_unique<CDriftCorrectionSettings>();
+        m_pDrift->SetContinuousZCorrection(true, false, false);
+    }
+    void TearDown() override
+    {
+        m_pDrift.reset();
+        SetClockHook(nullptr);
+        SetScanningOffsets(nullptr);
+        SetDADoc(nullptr);
+        DriftCorrectionSettingsTest::TearDown();
+    }
+    // At lfSeconds the board's Z offset word is iZWord and the topography is one level.
+    void Frame(double lfSeconds, int iZWord, short level)
+    {
+        g_ullClockMs = static_cast<ULONGLONG>(lfSeconds * 1000.0);
+        CImageSTMAcquired* pImage = m_doc.m_ppDataFwd[0];
+        for (int r = 0; pImage && r < pImage->GetRows(); ++r)
+            for (int c = 0; c < pImage->GetColumns(); ++c)
+                pImage->m_mxData[r][c] = level;
+        m_pDrift->ProcessFrame(0, 0, iZWord);
+    }
+
+    CDADoc m_doc;
+    CScanningOffsets m_offsets;
+    std::unique_ptr<CDriftCorrectionSettings> m_pDrift;
+};
+} // namespace
+
+TEST_F(DriftCorrectionZTest, TheZRateIsTheSampleHeightsChangeSinceTheReferenceKeptWithinFivePercent)
+{
+    Frame(1.0, 3277, 100);
+    EXPECT_NEAR(m_offsets.GetZOffset(), 3277 * NM_PER_COUNT, 1e-9)
+        << "the first image is the Z reference and the Z offset takes the board's";
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.0);
+    // In the reference's own whole second no rate can be told.
+    Frame(1.9, 3277, 900);
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.0);
+    // 10 s later the topography stands 328 counts (1.001 nm) higher: 0.1 nm/s to 3 digits.
+    Frame(11.5, 3277, 428);
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.1);
+    // The board's Z offset moved as much instead: the height changed the same, within 5 %.
+    m_pDrift->m_lfSpeedZ = 0.0961;
+    Frame(11.5, 3277 + 328, 100);
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.0961) << "within 5 % the stored rate stays";
+    Frame(11.5, 3277 + 2 * 328, 100);
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.2);
+    // A typed rate is not estimated.
+    m_pDrift->m_bAutoSpeedZ = false;
+    m_pDrift->m_lfSpeedZ = 0.5;
+    Frame(21.5, 3277, 5000);
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.5);
+}
+
+TEST_F(DriftCorrectionZTest, AMissingTopographyOrAResizedImageGivesNoRateAndTheBoardIsReleasedStill)
+{
+    const int iRelease = m_dpram.GetDPRamParameter(111);
+    Frame(1.0, 0, 100);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(111), iRelease ^ 1);
+    CImageSTMAcquired* pImage = m_doc.m_ppDataFwd[0];
+    m_doc.m_ppDataFwd[0] = nullptr;
+    Frame(11.0, 0, 900);
+    EXPECT_EQ(m_dpram.GetDPRamParameter(111), iRelease) << "released without a topography too";
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.0);
+    // An image of another size is a new reference, not a rate.
+    pImage->SetSize(Z_SIDE / 2, Z_SIDE / 2);
+    m_doc.m_ppDataFwd[0] = pImage;
+    Frame(21.0, 0, 900);
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.0);
+    Frame(31.0, 0, 900 + 328);
+    EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.1) << "the new reference serves the next image";
+}
+
+TEST_F(DriftCorrectionZTest, CenterZProposesTheZThatCentresTheTipOrAppliesItWhileTheZCorrectionRuns)
+{
+    int iQuestions = 0;
+    SetMessageBoxTestHook(
+        [&iQuestions](const MessageBoxParams_t&)
+        {
+            ++iQuestions;
+            return IDNO;
+        });
+    // The tip stands 3277 counts (10 nm at Z gain 1) up, the Z offset at 5 nm.
+    m_dpram.SetDPRamWord5(3277);
+    m_offsets.SetZOffsetValue(5.0, false);
+    const double lfExpected = 5.0 + m_micro.ZDACToNanometers(3277, -1.0, false);
+    double lfTarget = 0.0;
+    EXPECT_EQ(m_pDrift->CenterZ(true, &lfTarget), CDriftCorrectionSettings::CENTER_Z_DECLINED);
+    EXPECT_EQ(iQuestions, 1) << "with a continuous correction on the user is asked";
+    EXPECT_TRUE(m_pDrift->m_bContinuousZ);
+    // Asked without a bar: the correction is suspended and the Z offset takes the target.
+    EXPECT_EQ(m_pDrift->CenterZ(false, &lfTarget), CDriftCorrectionSettings::CENTER_Z_APPLIED);
+    EXPECT_NEAR(lfTarget, lfExpected, 1e-6);
+    EXPECT_NEAR(m_offsets.GetZOffset(), lfExpected, 1e-6);
+    EXPECT_FALSE(m_pDrift->m_bContinuousZ);
+    EXPECT_EQ(m_pDrift->m_iTypeZ.load(), CDriftCorrectionSettings::SUSPENDED);
+    // Without the correction the target is only proposed.
+    m_offsets.SetZOffsetValue(5.0, false);
+    EXPECT_EQ(m_pDrift->CenterZ(true, &lfTarget), CDriftCorrectionSettings::CENTER_Z_PROPOSED);
+    EXPECT_EQ(iQuestions, 1);
+    EXPECT_NEAR(lfTarget, lfExpected, 1e-6);
+    EXPECT_DOUBLE_EQ(m_offsets.GetZOffset(), 5.0);
+    SetMessageBoxTestHook(nullptr);
 }

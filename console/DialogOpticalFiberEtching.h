@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "controls/DialogRestorable.h"
+#include "platform/win/Types.h"
+
+class CNumericColorEdit;
+class COpticalFiberEtchingData;
+class CScrollBar;
+class CZoltComboBox;
+
+// "Optical Fiber Etching": the Previous, Open and Close sets of the acquisition document's fibre
+// etching side by side (the previous set only shown), each with its scan size, frequency, round
+// scan, bias, feedback channel, set point, P and I, the Open and Close sets also with their light
+// threshold and channel. "Start light detection" scans with the set until the board reports the
+// light crossing the threshold; then the previous set comes back and the tip is withdrawn.
+// Modeless; the acquisition frame shows and hides it and it cannot close while a detection runs.
+// GUI thread only.
+class CDialogOpticalFiberEtching : public CDialogRestorable
+{
+public:
+    static constexpr const char* CAPTION = "Optical Fiber Etching";
+    static constexpr const char* PLACEMENT_KEY = "Optical Fiber Etching dialog placement";
+    static constexpr const char* CANNOT_CLOSE =
+        "Cannot close when detecting light. Press 'Stop detection' first";
+
+    // The quantities of a set, one row of edits each.
+    enum eQuantity
+    {
+        QUANTITY_SIZE,
+        QUANTITY_FREQUENCY,
+        QUANTITY_ROUND,
+        QUANTITY_BIAS,
+        QUANTITY_SET_POINT,
+        QUANTITY_P,
+        QUANTITY_I,
+        QUANTITY_THRESHOLD,
+        QUANTITIES
+    };
+
+    explicit CDialogOpticalFiberEtching(CWnd* pParent = nullptr);
+    ~CDialogOpticalFiberEtching() override;
+    CDialogOpticalFiberEtching(const CDialogOpticalFiberEtching&) = delete;
+    CDialogOpticalFiberEtching& operator=(const CDialogOpticalFiberEtching&) = delete;
+
+    const char* GetRuntimeClassName() const override { return "CDialogOpticalFiberEtching"; }
+
+    // The edit of a quantity of a set; null for the previous set's threshold, which has none.
+    CNumericColorEdit* GetEdit(int iQuantity, int iSet) const;
+    // The edits of the set into the etching data (a size or bias the scan bar refuses is kept
+    // out); a set whose detection runs is applied again with the scan restarted.
+    void StoreSet(int iSet);
+    // Start light detection of the Open (1) or Close (2) set, or stop it when it runs.
+    void OnStart(int iSet);
+    // After a Send of the scan bar: while the dialog is open, the set in force follows the scan
+    // and feedback values, and its fields show them.
+    static void FollowScanPanels();
+    // True when a detection runs (the dialog then refuses to close).
+    static bool IsDetecting();
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnClose();
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnUpdateSet(UINT nID);
+    void OnStartButton(UINT nID);
+    void OnRestore();
+    void OnChannelChanged(UINT nID);
+    LRESULT OnEditEnter(WPARAM wParam, LPARAM lParam);
+    // The board reported the light crossing the threshold.
+    LRESULT OnLightFound(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void FillChannelLists();
+    // The fields and lists of the set show the data's values.
+    void ShowSet(int iSet);
+    void ShowDetectionState(int iSet, bool bOn, const char* pszButton, const char* pszStatus);
+    // The frame's command closes the dialog unless a detection runs.
+    void Close();
+    // The set's values into the scan bar, scan options and feedback; with bSend the scan bar
+    // applies them.
+    static bool ApplyToPanels(const COpticalFiberEtchingData& data, int iSet, bool bSend);
+
+    std::array<std::unique_ptr<CNumericColorEdit>, QUANTITIES * 3> m_tpEdits;
+    std::unique_ptr<CNumericColorEdit> m_pFilterPower;
+    std::array<std::unique_ptr<CZoltComboBox>, 5> m_tpLists;
+    // The answer to the feedback-channel warning, kept once it was Yes.
+    bool m_bWithdrawBeforeStart = false;
+};
