@@ -857,18 +857,23 @@ void CTopoDlgBar::ShowScanningOffsets(bool bOnlyUntyped)
     }
 }
 
-void CTopoDlgBar::SetSizeAndApply(double lfSize, bool bApply)
+bool CTopoDlgBar::SetSizeAndApply(double lfSize, bool bApply)
 {
     GetEdit(EDIT_SIZE)->SetValue(lfSize);
-    if (bApply)
-        OnSend();
+    return !bApply || OnSend();
 }
 
-void CTopoDlgBar::SetAngleAndApply(double lfAngle, bool bApply)
+bool CTopoDlgBar::SetAngleAndApply(double lfAngle, bool bApply)
 {
     GetEdit(EDIT_ANGLE)->SetValue(lfAngle);
-    if (bApply)
-        OnSend();
+    return !bApply || OnSend();
+}
+
+bool CTopoDlgBar::SetXYOffsetsAndApply(double lfX, double lfY, bool bApply)
+{
+    GetEdit(EDIT_X_OFFSET)->SetValue(lfX);
+    GetEdit(EDIT_Y_OFFSET)->SetValue(lfY);
+    return !bApply || OnSend();
 }
 
 bool CTopoDlgBar::SetFrequencyAndApply(double lfFrequency, bool bApply, bool bAskIfSlow, bool bResetReference)

@@ -3832,3 +3832,8 @@
 #define IDC_STATIC_MOV_ACQUSITION_SET_POINT_INCREMENT 19140
 #define ID_BUTTON_STOPANDSAVE           19141
 #define ID_BUTTON_CANCEL                19142
+
+// The position window's mouse picks.
+#define ID_POSITION_MOVE                39760
+#define ID_POSITION_RESIZE              39761
+#define ID_POSITION_ROTATE              39762
