@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Position.h"
 #include "acquisition/ScanningOffsets.h"
@@ -10,9 +11,12 @@
 #include "app/ZoltApp.h"
 #include "console/ButtonXYPosition.h"
 #include "console/ConsoleAccessors.h"
+#include "console/GeneralScreenView.h"
+#include "console/Layer.h"
 #include "console/MainDAFrame.h"
 #include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Rect.h"
 #include "resources/Resource.h"
@@ -186,5 +190,60 @@ TEST_F(PositionWindowTour, MoveResizeAndRotatePickTheScanWithTheMouseAndEscapeCa
     EXPECT_TRUE(WaitFor("the pick cancelled", [&] { return Picture().GetInteraction() == 0; }));
     EXPECT_FALSE(Picture().HasPending());
     EXPECT_EQ(GetScanningOffsets()->GetXOffset(), lfKeptX);
+    Finish();
+}
+
+TEST_F(PositionWindowTour, APausedScanMarksTheTipAndTheMouseDragsItToANewPlace)
+{
+    OpenWithAScan();
+    CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    auto* pScreen = dynamic_cast<CGeneralScreenView*>(pFrame->GetChannelViewer(0));
+    ASSERT_NE(pScreen, nullptr);
+    ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(pScreen->GetParentFrame())));
+    const CLayer* pTipLayer = pScreen->FindLayer(LAYER_KIND_TIP, 0);
+    ASSERT_NE(pTipLayer, nullptr);
+    EXPECT_FALSE(pTipLayer->IsActive()) << "the scan arrow shows while scanning";
+
+    // Stop: the tip waits at the middle of its line, marked.
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    CMicro* pMicro = GetMicro();
+    ASSERT_TRUE(pMicro->IsPaused());
+    ASSERT_TRUE(WaitFor("the tip marked", [&] { return pScreen->IsTipMarked(); }));
+    EXPECT_TRUE(pTipLayer->IsActive());
+    EXPECT_FALSE(pScreen->FindLayer(LAYER_KIND_ARROW, 0)->IsActive());
+
+    // The marker dragged 40 pixels right and 30 up: the tip goes there.
+    const RECT cell = pScreen->GetLayerRect(0);
+    const CPoint tip = pScreen->GetTipPoint();
+    const CPoint from(cell.left + tip.x, cell.top + tip.y);
+    const CPoint to(from.x + 40, from.y - 30);
+    double lfX = 0.0;
+    double lfY = 0.0;
+    ASSERT_TRUE(pScreen->CellToScanNm(CPoint(tip.x + 40, tip.y - 30), &lfX, &lfY));
+    const POINT before = pMicro->GetCurrentPoint();
+    ASSERT_TRUE(Do("the tip marker dragged",
+                   [&]() -> ::testing::AssertionResult
+                   {
+                       tour_input::Drag(pScreen, from, to);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_FALSE(pScreen->IsTipDragging());
+    const POINT after = pMicro->GetCurrentPoint();
+    EXPECT_GT(after.x, before.x);
+    EXPECT_GT(after.y, before.y) << "up on the screen is up in the scan";
+    EXPECT_NEAR(pMicro->XDACToNanometers(after.x), lfX, 1.0);
+    EXPECT_NEAR(pMicro->YDACToNanometers(after.y), lfY, 1.0);
+    ASSERT_TRUE(WaitFor("the marker at the new place",
+                        [&] { return std::abs(pScreen->GetTipPoint().x - (tip.x + 40)) <= 1; }));
+    EXPECT_LE(std::abs(pScreen->GetTipPoint().y - (tip.y - 30)), 1);
+    // A press away from the marker moves nothing.
+    const CPoint away(from.x - 100, from.y + 100);
+    tour_input::Click(pScreen, &away);
+    EXPECT_EQ(pMicro->GetCurrentPoint().x, after.x);
+
+    // Go: the scan takes over again and the arrow comes back.
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    EXPECT_FALSE(pMicro->IsPaused());
+    EXPECT_TRUE(WaitFor("the arrow back", [&] { return !pTipLayer->IsActive(); }));
     Finish();
 }

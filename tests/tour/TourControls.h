@@ -75,6 +75,9 @@ namespace tour_input
 {
 // A left click at the point of the window's client area (its centre by default).
 void Click(CWnd* pWnd, const POINT* pPoint = nullptr, bool bDouble = false);
+// The left button pressed at one point of the window's client area, the mouse moved with it held,
+// and let go at the other.
+void Drag(CWnd* pWnd, POINT from, POINT to);
 // The mouse moved, no button held, to the point of the window's client area (its centre by default).
 void MoveMouse(CWnd* pWnd, const POINT* pPoint = nullptr);
 // Each character as a key with its text; a line feed as Return.
