@@ -1,6 +1,7 @@
 #include "console/AcquisitionSettingsPropertySheet.h"
 
 #include "acquisition/GlobalAccessors.h"
+#include "console/3DModesAdvancedAcquisitionSettingsPage.h"
 #include "console/DynamicAcquisitionSettingsPage.h"
 #include "console/GeneralAcquisitionSettingsPage.h"
 #include "console/VisualizationAcquisitionSettingsPage.h"
@@ -12,6 +13,7 @@ CAcquisitionSettingsPropertySheet::CAcquisitionSettingsPropertySheet(LPCTSTR psz
                                                                      UINT iSelectPage)
     : CPropertySheetResizing(pszCaption, pParentWnd, iSelectPage),
       m_pGeneralPage(std::make_unique<CGeneralAcquisitionSettingsPage>()),
+      m_p3DModesPage(std::make_unique<C3DModesAdvancedAcquisitionSettingsPage>()),
       m_pMoviePage(std::make_unique<CPageMovieAdvancedSettings>()),
       m_pVisualizationPage(std::make_unique<CVisualizationAcquisitionSettingsPage>())
 {
@@ -22,6 +24,7 @@ CAcquisitionSettingsPropertySheet::CAcquisitionSettingsPropertySheet(LPCTSTR psz
     if (!GetDADoc())
         return;
     AddPage(m_pVisualizationPage.get());
+    AddPage(m_p3DModesPage.get());
     AddPage(m_pMoviePage.get());
     if (m_pDynamicPage)
         AddPage(m_pDynamicPage.get());
@@ -35,5 +38,7 @@ void CAcquisitionSettingsPropertySheet::OnCancel()
         m_pGeneralPage->OnCancel();
     if (m_pVisualizationPage->GetSafeHwnd())
         m_pVisualizationPage->OnCancel();
+    if (m_p3DModesPage->GetSafeHwnd())
+        m_p3DModesPage->OnCancel();
     CPropertySheetResizing::OnCancel();
 }

@@ -4,13 +4,14 @@
 
 #include "controls/PropertySheetResizing.h"
 
+class C3DModesAdvancedAcquisitionSettingsPage;
 class CDynamicAcquisitionSettingsPage;
 class CGeneralAcquisitionSettingsPage;
 class CPageMovieAdvancedSettings;
 class CVisualizationAcquisitionSettingsPage;
 
 // The acquisition face's modal "Settings" sheet: the general page alone without an acquisition
-// document; with one the visualization and movie pages too, and the dynamic page when lock-in
+// document; with one the visualization, 3D-modes and movie pages too, and the dynamic page when lock-in
 // board 0 is there and present. The pages apply their changes at once; Cancel (or the close box)
 // lets each page that was shown put its values back. GUI thread only.
 class CAcquisitionSettingsPropertySheet : public CPropertySheetResizing
@@ -27,6 +28,7 @@ protected:
 
 private:
     std::unique_ptr<CGeneralAcquisitionSettingsPage> m_pGeneralPage;
+    std::unique_ptr<C3DModesAdvancedAcquisitionSettingsPage> m_p3DModesPage;
     std::unique_ptr<CPageMovieAdvancedSettings> m_pMoviePage;
     std::unique_ptr<CDynamicAcquisitionSettingsPage> m_pDynamicPage;
     std::unique_ptr<CVisualizationAcquisitionSettingsPage> m_pVisualizationPage;

@@ -105,7 +105,7 @@ TEST_F(AcquisitionSettingsPropertySheetTest, TheDynamicPageJoinsOnlyWithThePrese
         ASSERT_TRUE(pUnit->AddLockIn(0, std::make_unique<CLockIn>(0)));
     pUnit->SetLockInPresent(0, true);
     const std::vector<CString> arrBasic{"Acquisition Settings", "Visualization Settings",
-                                        "Movie Advanced Settings"};
+                                        "3d Modes Advanced Settings", "Movie Advanced Settings"};
     Run(
         [&](CPropertySheet& sheet)
         {
