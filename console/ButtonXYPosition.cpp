@@ -244,11 +244,16 @@ SIZE CButtonXYPosition::GetClientSize() const
 bool CButtonXYPosition::GetFigureCorners(int iKind, Quad_t* pCorners) const
 {
     const bool bPending = iKind >= FIGURE_PENDING_MARGIN;
-    if (bPending && !m_bPending)
-        return false;
     CPosition position = m_pending;
     if (!bPending)
         GetCurrentPosition(&position);
+    else if (!m_bPending)
+    {
+        // Without a pick the scan bar's typed values are the pending area.
+        const CTopoDlgBar* pBar = GetTopoDlgBar();
+        if (!pBar || !pBar->GetEditedPosition(&position))
+            return false;
+    }
     Geometry_t geometry;
     const SIZE client = GetClientSize();
     if (!GetGeometry(position, &geometry) || client.cx <= 0 || client.cy <= 0)

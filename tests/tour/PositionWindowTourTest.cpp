@@ -102,9 +102,18 @@ TEST_F(PositionWindowTour, ThePictureShowsTheScanAreaAndFollowsTheScanBarsOffset
                                    return Holds(picture, RGB(0, 70, 255)) && Holds(picture, RGB(225, 0, 225));
                                }));
 
-    // The scan window moved from the scan bar: the square follows.
+    // A size typed in the scan bar shows as the pending square before Update.
     CTopoDlgBar* pBar = GetTopoDlgBar();
     const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    CButtonXYPosition::Quad_t pending;
+    EXPECT_FALSE(Picture().GetFigureCorners(CButtonXYPosition::FIGURE_PENDING_SQUARE, &pending));
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "1000"));
+    ASSERT_TRUE(Picture().GetFigureCorners(CButtonXYPosition::FIGURE_PENDING_SQUARE, &pending));
+    EXPECT_GT(pending[0].x, before[0].x) << "half the size, inside the present square";
+    EXPECT_LT(pending[2].x, before[2].x);
+
+    // The scan window moved from the scan bar: the square follows, and nothing is pending.
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "2000"));
     ASSERT_TRUE(control.Type(IDC_XOFF, "1500"));
     ASSERT_TRUE(control.Press(IDSEND));
     EXPECT_TRUE(
@@ -113,6 +122,7 @@ TEST_F(PositionWindowTour, ThePictureShowsTheScanAreaAndFollowsTheScanBarsOffset
     ASSERT_TRUE(Picture().GetFigureCorners(CButtonXYPosition::FIGURE_SQUARE, &after));
     EXPECT_GT(after[0].x, before[0].x);
     EXPECT_EQ(after[0].y, before[0].y);
+    EXPECT_FALSE(Picture().GetFigureCorners(CButtonXYPosition::FIGURE_PENDING_SQUARE, &pending));
     const CPoint centre = CButtonXYPosition::GetCentre(Geometry(Current()), Current(), PictureSize());
     EXPECT_TRUE(WaitForPicture(&Picture(), "the square drawn at its new place",
                                [&](const TourPicture_t& picture)
