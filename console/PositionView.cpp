@@ -23,8 +23,7 @@
 
 namespace
 {
-constexpr UINT ID_Z_BAR = 1001;
-constexpr UINT ID_XY_BUTTON = 1002;
+constexpr int Z_TOOLTIP_MS = 15000;
 constexpr int Z_BAR_GAP = 1;
 // The picks need no discrete or continuous XY drift correction and no movie acquisition.
 constexpr int PICK_CONDITIONS[] = {105, 106, 179};
@@ -44,13 +43,14 @@ ON_COMMAND_RANGE(ID_POSITION_MOVE, ID_POSITION_ROTATE, &CPositionView::OnPick)
 ON_UPDATE_COMMAND_UI_RANGE(ID_POSITION_MOVE, ID_POSITION_ROTATE, &CPositionView::OnUpdatePick)
 END_MESSAGE_MAP()
 
-CPositionView::CPositionView() = default;
+CPositionView::CPositionView() : CToolTipInterface(this) {}
 CPositionView::~CPositionView() = default;
 
 int CPositionView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    CreateToolTip();
     m_zBar.SetSettings(&m_settings);
     m_xyButton.SetSettings(&m_settings);
     if (!m_zBar.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), this, ID_Z_BAR) ||
@@ -87,6 +87,27 @@ void CPositionView::OnInitialUpdate()
         pFrame->SetWindowText("Position");
     const CCommonApp* pApp = GetCommonApp();
     SetShowZBar(!(pApp && pApp->IsWizardDAFrame()));
+    AddToolTipWithDuration(ID_Z_BAR, CString(), Z_TOOLTIP_MS);
+}
+
+BOOL CPositionView::PreTranslateMessage(MSG* pMsg)
+{
+    RelayEvent(pMsg);
+    return CView::PreTranslateMessage(pMsg);
+}
+
+CString CPositionView::GetToolTipHeader(UINT nID)
+{
+    if (nID != ID_Z_BAR)
+        return CToolTipInterface::GetToolTipHeader(nID);
+    static constexpr const char* STATES[] = {"Safe", "Incorrect", "Danger"};
+    const int iState = m_zBar.GetZState();
+    CString strText;
+    strText.Format(
+        "<center><font weight=bold>Z Position</center><br><br><center>Current Z status is: "
+        "<font color=#000000>%s </center>",
+        STATES[iState == CButtonZPosition::Z_INCORRECT || iState == CButtonZPosition::Z_DANGER ? iState : 0]);
+    return strText;
 }
 
 int CPositionView::GetStoredSide()

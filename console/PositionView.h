@@ -6,6 +6,7 @@
 #include "console/ButtonZPosition.h"
 #include "console/PositionSettings.h"
 #include "platform/ui/View.h"
+#include "shell/ToolTipInterface.h"
 
 class CZoltToolBar;
 
@@ -14,9 +15,11 @@ class CZoltToolBar;
 // angle with the mouse, and beside it the Z bar with the tip's height and whether it is safe. The frame's
 // ID_POSITION opens and closes it; its close box runs the same command. Its placement and its width are kept
 // in the main settings file between runs. GUI thread only.
-class CPositionView : public CView
+class CPositionView : public CView, public CToolTipInterface
 {
 public:
+    static constexpr UINT ID_Z_BAR = 1001;
+    static constexpr UINT ID_XY_BUTTON = 1002;
     static constexpr int MINIMUM_SIDE = 300;
     static constexpr int MINIMUM_TOP = 50;
     static constexpr const char* PLACEMENT_SECTION = "Window placements";
@@ -28,6 +31,9 @@ public:
     ~CPositionView() override;
 
     void OnInitialUpdate() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The Z bar's tip tells its state: "Safe", "Incorrect" or "Danger".
+    CString GetToolTipHeader(UINT nID) override;
     void OnDraw(CDC* pDC) override;
     // The Z bar shown beside the square or hidden, the window fitted again.
     void SetShowZBar(bool bShow);

@@ -112,6 +112,12 @@ TEST_F(PositionViewTest, TheWindowOpensWithTheAcquisitionAndKeepsItsWidthAboveTh
     // The stored width, less what the frame's borders take, at the square's proportion.
     EXPECT_NEAR(rcView.Width(), 320, 12);
     EXPECT_NEAR(rcView.Height(), 0.92 * rcView.Width(), 2);
+    // The Z bar's tip tells its state.
+    EXPECT_NE(pView->GetToolTipHeader(CPositionView::ID_Z_BAR).Find("Current Z status is: "), -1);
+    const CString strState = pView->GetToolTipHeader(CPositionView::ID_Z_BAR);
+    const char* const STATES[] = {"Safe ", "Incorrect ", "Danger "};
+    EXPECT_NE(strState.Find(CString("<font color=#000000>") + STATES[pView->GetZBar().GetZState()]), -1)
+        << strState.GetString();
     // The bar fills what the square leaves.
     CRect rcBar;
     pView->GetZBar().GetWindowRect(&rcBar);
