@@ -10,6 +10,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PlaneScan.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
@@ -250,6 +251,7 @@ BOOL CMicro::MoveXYToPoint(const XYMove_t& move)
         pDPRam->SetDPRamParameter(0, PARAMETER_MANIPULATION);
     pDPRam->SetAction(iAction);
     SetCurrentPoint(move.x, move.y);
+    PostToDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, WM_TIP_MOVED, 0, 0);
     return TRUE;
 }
 

@@ -15,6 +15,8 @@ inline constexpr UINT WM_REVERT_TO_2D = 0x8027;
 inline constexpr UINT WM_FEEDBACK_ON = 0x802C;
 inline constexpr UINT WM_FEEDBACK_OFF = 0x802D;
 inline constexpr UINT WM_BIAS_OUTPUT_CHANGED = 0x803B;
+// To the main channel viewer: the tip went to CMicro's current point; its marker follows.
+inline constexpr UINT WM_TIP_MOVED = 0x8051;
 inline constexpr UINT WM_X_OFFSET_CHANGED = 0x807E;
 inline constexpr UINT WM_Y_OFFSET_CHANGED = 0x807F;
 inline constexpr UINT WM_XY_OFFSETS_CHANGED = 0x8080;

@@ -16,6 +16,7 @@
 #include "acquisition/OmicronGains.h"
 #include "acquisition/PanelNotices.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/Position.h"
 #include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
@@ -117,6 +118,20 @@ void CTopo::WriteSettings() const
                     pOptions && pOptions->m_bDynamicMode ? pOptions->m_lfContactSetPoint.load()
                                                          : m_lfSetPoint.load());
     pIni->SetNumber(SECTION, "Bias", m_lfBias);
+}
+
+void CTopo::GetPosition(CPosition* pPosition) const
+{
+    if (!pPosition)
+        return;
+    pPosition->m_lfSize = m_lfSize;
+    pPosition->m_lfAngle = m_lfAngle;
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    pPosition->m_lfXOffset = pOffsets ? pOffsets->GetXOffset() : 0.0;
+    pPosition->m_lfYOffset = pOffsets ? pOffsets->GetYOffset() : 0.0;
+    pPosition->m_lfXYGain = GetXYGain();
+    const CScanOptions* pOptions = GetScanOptions();
+    pPosition->m_lfRoundFraction = pOptions ? pOptions->m_lfRoundPercent / 100.0 : 0.0;
 }
 
 double CTopo::GetXYGain() const
@@ -480,6 +495,12 @@ BOOL SetFeedbackInputGain(double lfGain)
         return FALSE;
     pUnit->SetFeedbackInputGain(lfGain);
     return TRUE;
+}
+
+double GetXYHalfRangeVolts()
+{
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    return pPiezo ? std::min(VoltageLimit(), pPiezo->m_lfXYRangeFactor * FULL_RANGE_VOLTS) : 0.0;
 }
 
 double GetMaximumSizeForOffsets(double lfX, double lfY, double lfAngleDegrees, double lfXYGain)

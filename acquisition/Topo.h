@@ -6,6 +6,7 @@
 #include "platform/win/Types.h"
 
 class CMeasure;
+class CPosition;
 
 // The parameters of a topography scan: the size of the square scan area (nm), the line frequency
 // (Hz, a forward and a backward pass per line), the points per line (the image is square), the
@@ -38,6 +39,9 @@ public:
     CMeasure GetSetPointMeasure() const;
     // The largest size at the present angle within the scanner's voltage range.
     double GetMaximumScanSize() const;
+    // The present scan area: size, angle, the scanning offsets, the XY gain and the scan options'
+    // turn-around margin.
+    void GetPosition(CPosition* pPosition) const;
 
     // Writers.
     // Stores f and tells the DSP thread to recompute its line timing.
@@ -128,6 +132,9 @@ double GetBiasGain();
 void SetScanningXYOffsets(double lfX, double lfY, bool bAnnounce);
 // The control unit sets the feedback input's hardware gain; FALSE without one.
 BOOL SetFeedbackInputGain(double lfGain);
+// Half the XY range the scanner may be driven over, in volts of the high-voltage output: the
+// head's voltage limit or the piezo's range factor x 150 V, the smaller; 0 without a piezo.
+double GetXYHalfRangeVolts();
 // The largest size the scanner allows around the offsets (nm) at the angle (degrees) and gain.
 double GetMaximumSizeForOffsets(double lfX, double lfY, double lfAngleDegrees, double lfXYGain);
 // 1 allowed, 0 refused (*pbOutOfRange set when the converter's range refused it); only "Bias".

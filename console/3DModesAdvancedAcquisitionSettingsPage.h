@@ -7,35 +7,40 @@
 
 class CNumericEdit;
 
-// The acquisition settings' "3d Modes Advanced Settings" page: whether the 3D modes close the
-// feedback before each scan ramp and for how long, and whether they correct the offset when Z is
-// the fast axis. It edits the 3D modes object at once; Cancel puts back what the page found.
-// GUI thread only.
+// "3d Modes Advanced Settings" of the acquisition settings: whether the feedback closes before each
+// scan ramp and for how long (ms), and the offset correction while Z is the fast axis. Each change
+// goes into the 3D modes at once; Cancel puts back what the page showed when it opened. GUI thread
+// only.
 class C3DModesAdvancedAcquisitionSettingsPage : public CPropertyPageResizing
 {
 public:
-    static constexpr const char* CAPTION = "3d Modes Advanced Settings";
+    static constexpr int MAXIMUM_FEEDBACK_TIME = 32767;
 
     C3DModesAdvancedAcquisitionSettingsPage();
     ~C3DModesAdvancedAcquisitionSettingsPage() override;
-    const char* GetRuntimeClassName() const override { return "C3DModesAdvancedAcquisitionSettingsPage"; }
 
+    const char* GetRuntimeClassName() const override { return "C3DModesAdvancedAcquisitionSettingsPage"; }
     BOOL OnInitDialog() override;
+    // Called by the sheet's Cancel for a page that was shown; ends nothing.
     void OnCancel() override;
+    CNumericEdit* GetFeedbackTimeEdit() const { return m_pFeedbackTimeEdit.get(); }
+    CSpinButtonCtrl& GetFeedbackTimeSpin() { return m_spinFeedbackTime; }
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    void OnFeedbackClosed();
-    void OnOffsetCorrection();
-    LRESULT OnTimeChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNumericValueChanged(WPARAM wParam, LPARAM lParam);
+    void OnFeedbackClosedBeforeEachLine();
+    void OnOffsetCorrectionZFast();
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    std::unique_ptr<CNumericEdit> m_pTime;
-    CSpinButtonCtrl m_spin;
-    // The values the page found, for Cancel.
-    bool m_bFeedbackClosed = false;
-    int m_iFeedbackTime = 0;
-    bool m_bOffsetCorrection = false;
+    // The edit's value, truncated, becomes the 3D modes' feedback time.
+    void TakeFeedbackTime();
+
+    std::unique_ptr<CNumericEdit> m_pFeedbackTimeEdit;
+    CSpinButtonCtrl m_spinFeedbackTime;
+    bool m_bFeedbackClosedOpened = false;
+    int m_iFeedbackTimeOpened = 0;
+    bool m_bOffsetCorrectionOpened = false;
 };

@@ -13,6 +13,7 @@ CAcquisitionSettingsPropertySheet::CAcquisitionSettingsPropertySheet(LPCTSTR psz
                                                                      UINT iSelectPage)
     : CPropertySheetResizing(pszCaption, pParentWnd, iSelectPage),
       m_pGeneralPage(std::make_unique<CGeneralAcquisitionSettingsPage>()),
+      m_p3DModesPage(std::make_unique<C3DModesAdvancedAcquisitionSettingsPage>()),
       m_pMoviePage(std::make_unique<CPageMovieAdvancedSettings>()),
       m_pVisualizationPage(std::make_unique<CVisualizationAcquisitionSettingsPage>())
 {
@@ -23,14 +24,10 @@ CAcquisitionSettingsPropertySheet::CAcquisitionSettingsPropertySheet(LPCTSTR psz
     if (!GetDADoc())
         return;
     AddPage(m_pVisualizationPage.get());
+    AddPage(m_p3DModesPage.get());
     AddPage(m_pMoviePage.get());
     if (m_pDynamicPage)
         AddPage(m_pDynamicPage.get());
-    if (Get3dModes())
-    {
-        m_p3DModesPage = std::make_unique<C3DModesAdvancedAcquisitionSettingsPage>();
-        AddPage(m_p3DModesPage.get());
-    }
 }
 
 CAcquisitionSettingsPropertySheet::~CAcquisitionSettingsPropertySheet() = default;
@@ -41,7 +38,7 @@ void CAcquisitionSettingsPropertySheet::OnCancel()
         m_pGeneralPage->OnCancel();
     if (m_pVisualizationPage->GetSafeHwnd())
         m_pVisualizationPage->OnCancel();
-    if (m_p3DModesPage && m_p3DModesPage->GetSafeHwnd())
+    if (m_p3DModesPage->GetSafeHwnd())
         m_p3DModesPage->OnCancel();
     CPropertySheetResizing::OnCancel();
 }

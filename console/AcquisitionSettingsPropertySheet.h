@@ -11,9 +11,9 @@ class CPageMovieAdvancedSettings;
 class CVisualizationAcquisitionSettingsPage;
 
 // The acquisition face's modal "Settings" sheet: the general page alone without an acquisition
-// document; with one the visualization and movie pages too, the dynamic page when lock-in
-// board 0 is there and present, and the 3D modes' page. The pages apply their changes at once; Cancel (or the
-// close box) lets each page that was shown put its values back. GUI thread only.
+// document; with one the visualization, 3D-modes and movie pages too, and the dynamic page when lock-in
+// board 0 is there and present. The pages apply their changes at once; Cancel (or the close box)
+// lets each page that was shown put its values back. GUI thread only.
 class CAcquisitionSettingsPropertySheet : public CPropertySheetResizing
 {
 public:
@@ -28,8 +28,8 @@ protected:
 
 private:
     std::unique_ptr<CGeneralAcquisitionSettingsPage> m_pGeneralPage;
+    std::unique_ptr<C3DModesAdvancedAcquisitionSettingsPage> m_p3DModesPage;
     std::unique_ptr<CPageMovieAdvancedSettings> m_pMoviePage;
     std::unique_ptr<CDynamicAcquisitionSettingsPage> m_pDynamicPage;
     std::unique_ptr<CVisualizationAcquisitionSettingsPage> m_pVisualizationPage;
-    std::unique_ptr<C3DModesAdvancedAcquisitionSettingsPage> m_p3DModesPage;
 };

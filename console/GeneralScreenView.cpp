@@ -53,6 +53,8 @@ ON_COMMAND(ID_CHANNEL_STOP_GO, &CGeneralScreenView::OnStopGo)
 ON_WM_CONTEXTMENU()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_TIP_MOVED, &CGeneralScreenView::OnTipMoved)
 ON_WM_RBUTTONDOWN()
 ON_COMMAND(ID_CHANNELS_SCAN_LINE, &CGeneralScreenView::OnChannelsScanLine)
 ON_WM_CREATE()
@@ -332,6 +334,8 @@ BOOL CGeneralScreenView::SetStopGo(bool bStop)
         pMicro->SetAcquisitionStopped(FALSE);
     }
     AfterStopGo(bStop);
+    if (GetSafeHwnd())
+        PostMessage(WM_TIP_MOVED, 0, 0);
     return TRUE;
 }
 
@@ -437,6 +441,8 @@ void CGeneralScreenView::EndScanLineTool()
 
 void CGeneralScreenView::OnMouseMove(UINT /*nFlags*/, CPoint point)
 {
+    if (m_bTipDragging)
+        DragTipTo(point);
     if (!m_bScanLineTool)
         return;
     CString strLine;
@@ -447,7 +453,10 @@ void CGeneralScreenView::OnMouseMove(UINT /*nFlags*/, CPoint point)
 void CGeneralScreenView::OnLButtonDown(UINT /*nFlags*/, CPoint point)
 {
     if (!m_bScanLineTool)
+    {
+        BeginTipDrag(point);
         return;
+    }
     const int iLine = ScanLineAt(point.y);
     EndScanLineTool();
     // The DSP thread moves the tip to the line, then the scan goes on from there.

@@ -53,6 +53,20 @@ public:
     CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
 
     bool IsTipDragging() const { return m_bTipDragging; }
+    // WM_TIP_MOVED (also the lithography's redraw): the tip marker goes to the microscope's
+    // current point, in window 0's cell a twentieth of the cell about it each way; nothing is
+    // marked while the fast scan amplitude is null.
+    LRESULT OnTipMoved(WPARAM wParam, LPARAM lParam);
+    BOOL GetTipRect(int iWindow, RECT* pRect) const override;
+    // The tip point in window 0's cell, as last marked.
+    bool IsTipMarked() const { return m_bTipMarked; }
+    CPoint GetTipPoint() const { return m_ptTip; }
+    // With window 0 flat and in advanced mode: the tip shows instead of the scan arrow while the
+    // scan is paused with a scan of some size.
+    void UpdateTipLayerVisibility();
+    // A point of window 0's cell as a place of the scan (nm about its centre, Y up), the inverse
+    // of ScanNmToCell.
+    BOOL CellToScanNm(CPoint point, double* plfX, double* plfY) const;
 
     // The points the curve runs visit, which the general screen shows.
     CAcquisitionPoints* GetAcquisitionPoints() const override;
@@ -95,6 +109,9 @@ public:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    // While the scan is paused the tip marker is dragged to a new place, where the tip goes when
+    // the button is let go.
+    void OnLButtonUp(UINT nFlags, CPoint point);
     static constexpr const char* SCAN_LINE_PROMPT = "Select Point (Right Button to Cancel)";
 
 protected:
@@ -115,7 +132,17 @@ private:
     // The tool ends: the mouse let go and the status panes 1 to 4 emptied.
     void EndScanLineTool();
 
+    // A press on the tip marker of a paused scan starts the drag; false elsewhere.
+    bool BeginTipDrag(CPoint point);
+    void DragTipTo(CPoint point);
+    void EndTipDrag(CPoint point);
+    CPoint ClientToCell(CPoint point) const;
+    void SetTipMarker(CPoint tip);
+
     bool m_bTipDragging = false;
+    bool m_bTipMarked = false;
+    CPoint m_ptTip;
+    RECT m_rcTipMarker{};
     bool m_bScanLineTool = false;
     // A right click that gave up a tool opens no menu.
     bool m_bSkipContextMenu = false;

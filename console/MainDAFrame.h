@@ -46,6 +46,7 @@ class CDocument;
 class CDump;
 class CDlgFlashMsg;
 class CDsp;
+class CMenu;
 class CElectronics;
 class CJoystick;
 class CParentChannelsView;
@@ -259,6 +260,14 @@ public:
     CPositionView* m_pPositionView = nullptr;
     void OnPosition();
     void OnUpdatePosition(CCmdUI* pCmdUI);
+    // Before a popup of the frame's menu opens: its items update, and the Advanced menu shows
+    // only the hardware submenus of the board and control unit present.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    // The nested submenus of "A&dvanced" of the menu for another board or control unit are
+    // hidden: the M6701 items without an M6701 or M6713 board, the Harvinex items without the
+    // networked board, the Tessarel items without that unit. While the board or the unit object
+    // does not exist every one shows.
+    static void RemoveUnavailableAdvancedItems(CMenu* pMenu, const CDsp* pDsp, CElectronics* pElectronics);
     // View > Movie Acquisition: the setup dialog of a movie run, while an acquisition runs and no
     // movie is recorded; "Start Movie" hands over to the progress dialog, which the DSP thread tells
     // of every frame end (MainDAFrameMovieAcquisition.cpp). The dialogs clear these when they go.

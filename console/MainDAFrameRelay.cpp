@@ -5,6 +5,7 @@
 
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
+#include "console/PositionView.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/FirmwareServerHost.h"
 #include "dsp/TFTPThread.h"
@@ -69,6 +70,7 @@ void CMainDAFrame::CollectBroadcastWindows(std::vector<HWND>& arrWindows)
     for (const CParentChannelsView* pViewer : m_tpChannelViewers)
         AddLive(arrWindows, pViewer);
     AddLive(arrWindows, m_pDialogApproachMotor);
+    AddLive(arrWindows, m_pPositionView);
     AddLive(arrWindows, GetSpectroscopyImagingAcquisitionView(0));
     AddLive(arrWindows, this);
     for (const CDialog* pPanel : m_tpDialogDynamic)

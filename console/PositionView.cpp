@@ -2,24 +2,31 @@
 
 #include <algorithm>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanMessages.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DAFrame.h"
 #include "console/MainDAFrame.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
+#include "foundation/Logger.h"
 #include "foundation/WindowPlacementText.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/win/Rect.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/SquareMDIChildWnd.h"
+#include "shell/SystemCondition.h"
+#include "shell/ZoltToolBar.h"
 
 namespace
 {
-constexpr UINT ID_Z_BAR = 1001;
+constexpr int Z_TOOLTIP_MS = 15000;
 constexpr int Z_BAR_GAP = 1;
-constexpr COLORREF XY_BACKGROUND = RGB(255, 255, 255);
+// The picks need no discrete or continuous XY drift correction and no movie acquisition.
+constexpr int PICK_CONDITIONS[] = {105, 106, 179};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPositionView, CView)
@@ -27,15 +34,36 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_MESSAGE(WM_CHILD_FRAME_CLOSE, &CPositionView::OnCloseRequest)
+ON_MESSAGE(WM_SCAN_PARAMETERS_APPLIED, &CPositionView::OnScanAreaChanged)
+ON_MESSAGE(WM_XY_OFFSETS_CHANGED, &CPositionView::OnScanAreaChanged)
+ON_MESSAGE(WM_X_OFFSET_CHANGED, &CPositionView::OnScanAreaChanged)
+ON_MESSAGE(WM_Y_OFFSET_CHANGED, &CPositionView::OnScanAreaChanged)
+ON_MESSAGE(WM_XY_GAIN_CHANGED, &CPositionView::OnScanAreaChanged)
+ON_COMMAND_RANGE(ID_POSITION_MOVE, ID_POSITION_ROTATE, &CPositionView::OnPick)
+ON_UPDATE_COMMAND_UI_RANGE(ID_POSITION_MOVE, ID_POSITION_ROTATE, &CPositionView::OnUpdatePick)
 END_MESSAGE_MAP()
+
+CPositionView::CPositionView() : CToolTipInterface(this) {}
+CPositionView::~CPositionView() = default;
 
 int CPositionView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    CreateToolTip();
     m_zBar.SetSettings(&m_settings);
-    if (!m_zBar.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), this, ID_Z_BAR))
+    m_xyButton.SetSettings(&m_settings);
+    if (!m_zBar.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), this, ID_Z_BAR) ||
+        !m_xyButton.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), this, ID_XY_BUTTON))
         return -1;
+    m_pToolBar = std::make_unique<CZoltToolBar>(IDR_POSITION);
+    if (m_pToolBar->Create(GetParentFrame()))
+        m_pToolBar->ShowWindow(SW_SHOW);
+    else
+    {
+        LogMessage("[CPositionView::OnCreate] The position window's toolbar could not be made");
+        m_pToolBar.reset();
+    }
     // A stored placement off the screen's top or left is not taken.
     CIniFile* pIni = GetIniFile();
     WINDOWPLACEMENT stored{};
@@ -59,6 +87,27 @@ void CPositionView::OnInitialUpdate()
         pFrame->SetWindowText("Position");
     const CCommonApp* pApp = GetCommonApp();
     SetShowZBar(!(pApp && pApp->IsWizardDAFrame()));
+    AddToolTipWithDuration(ID_Z_BAR, CString(), Z_TOOLTIP_MS);
+}
+
+BOOL CPositionView::PreTranslateMessage(MSG* pMsg)
+{
+    RelayEvent(pMsg);
+    return CView::PreTranslateMessage(pMsg);
+}
+
+CString CPositionView::GetToolTipHeader(UINT nID)
+{
+    if (nID != ID_Z_BAR)
+        return CToolTipInterface::GetToolTipHeader(nID);
+    static constexpr const char* STATES[] = {"Safe", "Incorrect", "Danger"};
+    const int iState = m_zBar.GetZState();
+    CString strText;
+    strText.Format(
+        "<center><font weight=bold>Z Position</center><br><br><center>Current Z status is: "
+        "<font color=#000000>%s </center>",
+        STATES[iState == CButtonZPosition::Z_INCORRECT || iState == CButtonZPosition::Z_DANGER ? iState : 0]);
+    return strText;
 }
 
 int CPositionView::GetStoredSide()
@@ -76,6 +125,9 @@ void CPositionView::FitWindow()
         return;
     if (auto* pSquare = dynamic_cast<CSquareMDIChildWnd*>(pFrame))
     {
+        // The toolbar's height stays out of the square's proportion.
+        pFrame->RecalcLayout();
+        pSquare->UpdateBarsHeight();
         pSquare->SetRatio(m_settings.GetXYProportion());
         pSquare->SetMinimumHeight(MINIMUM_SIDE);
     }
@@ -112,6 +164,7 @@ void CPositionView::LayoutButtons()
     CRect rc;
     GetClientRect(&rc);
     const int iSquare = rc.Height();
+    m_xyButton.MoveWindow(0, 0, iSquare, iSquare);
     if (m_settings.IsZBarShown())
     {
         m_zBar.MoveWindow(iSquare + Z_BAR_GAP, 0, std::max(1, rc.Width() - iSquare - Z_BAR_GAP), rc.Height());
@@ -135,11 +188,35 @@ void CPositionView::RefreshZBar()
         ::PostMessage(hBar, WM_THREAD_UPDATE, 0, 0);
 }
 
-void CPositionView::OnDraw(CDC* pDC)
+void CPositionView::RefreshXYButton()
 {
-    CRect rc;
-    GetClientRect(&rc);
-    pDC->FillSolidRect(CRect(rc.left, rc.top, rc.left + rc.Height(), rc.bottom), XY_BACKGROUND);
+    if (const HWND hButton = m_xyButton.GetSafeHwnd())
+        ::PostMessage(hButton, WM_THREAD_UPDATE, 1, 0);
+}
+
+void CPositionView::OnDraw(CDC* /*pDC*/) {}
+
+LRESULT CPositionView::OnScanAreaChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    m_xyButton.OnPositionChanged();
+    return 0;
+}
+
+void CPositionView::OnPick(UINT nID)
+{
+    m_xyButton.SetMouseMode(static_cast<int>(nID - ID_POSITION_MOVE) + CButtonXYPosition::PICK_CENTRE);
+}
+
+void CPositionView::OnUpdatePick(CCmdUI* pCmdUI)
+{
+    bool bEnable = GetTopo() != nullptr;
+    for (const int nCondition : PICK_CONDITIONS)
+        bEnable = bEnable && CSystemCondition(nCondition).IsMet();
+    pCmdUI->Enable(bEnable ? TRUE : FALSE);
+    pCmdUI->SetCheck(m_xyButton.GetInteraction() == static_cast<int>(pCmdUI->m_nID - ID_POSITION_MOVE) +
+                                                        CButtonXYPosition::PICK_CENTRE
+                         ? 1
+                         : 0);
 }
 
 void CPositionView::OnSize(UINT nType, int cx, int cy)

@@ -11,6 +11,7 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "devices/Electronics.h"
 #include "shell/SystemCondition.h"
 
@@ -138,6 +139,24 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          const CTopo* pTopo = GetTopo();
          const CElectronics* pUnit = GetElectronics();
          return pTopo && pUnit && pTopo->GetZGain(false) < pUnit->GetMaxZGainValue();
+     }},
+    {105, "XY Drift continuous correction cannot be activated.",
+     []
+     {
+         const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+         return !pDrift || !pDrift->m_bContinuousXY;
+     }},
+    {106, "XY Drift discrete correction cannot be activated.",
+     []
+     {
+         const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+         return !pDrift || !pDrift->m_bDiscrete;
+     }},
+    {179, "Movie acquisition cannot be active.",
+     []
+     {
+         const CMainDAFrame* pFrame = GetMainDAFrame();
+         return !pFrame || !pFrame->m_pDialogMovieAcquisitionInProgress;
      }},
     {224, "Auxiliar Z scanner mode cannot be active",
      []

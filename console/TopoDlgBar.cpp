@@ -14,6 +14,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/Position.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -23,6 +24,7 @@
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogRetrace.h"
 #include "console/MainDAFrame.h"
+#include "console/PositionView.h"
 #include "console/ScanConditions.h"
 #include "controls/DialogLayout.h"
 #include "devices/Electronics.h"
@@ -790,6 +792,10 @@ LRESULT CTopoDlgBar::OnEditChanged(WPARAM /*wParam*/, LPARAM lParam)
     // parameters.
     auto* pEdit = reinterpret_cast<CNumericColorEdit*>(lParam);
     const int iEdit = EditIndex(pEdit);
+    // The position window previews the scan area typed.
+    if (iEdit == EDIT_SIZE || iEdit == EDIT_ANGLE || iEdit == EDIT_X_OFFSET || iEdit == EDIT_Y_OFFSET)
+        if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pPositionView)
+            pFrame->m_pPositionView->RefreshXYButton();
     CDialogRetrace* pRetrace = GetDialogRetrace();
     if (!pRetrace || (iEdit != EDIT_SET_POINT && iEdit != EDIT_BIAS) || CWnd::GetFocus() != pEdit)
         return 0;
@@ -872,18 +878,43 @@ void CTopoDlgBar::ShowScanningOffsets(bool bOnlyUntyped)
     }
 }
 
-void CTopoDlgBar::SetSizeAndApply(double lfSize, bool bApply)
+bool CTopoDlgBar::SetSizeAndApply(double lfSize, bool bApply)
 {
     GetEdit(EDIT_SIZE)->SetValue(lfSize);
-    if (bApply)
-        OnSend();
+    return !bApply || OnSend();
 }
 
-void CTopoDlgBar::SetAngleAndApply(double lfAngle, bool bApply)
+bool CTopoDlgBar::SetAngleAndApply(double lfAngle, bool bApply)
 {
     GetEdit(EDIT_ANGLE)->SetValue(lfAngle);
-    if (bApply)
-        OnSend();
+    return !bApply || OnSend();
+}
+
+bool CTopoDlgBar::GetEditedPosition(CPosition* pPosition) const
+{
+    const CTopo* pTopo = GetTopo();
+    if (!pPosition || !pTopo || !GetSafeHwnd())
+        return false;
+    const std::pair<int, double CPosition::*> AREA_EDITS[] = {{EDIT_SIZE, &CPosition::m_lfSize},
+                                                              {EDIT_ANGLE, &CPosition::m_lfAngle},
+                                                              {EDIT_X_OFFSET, &CPosition::m_lfXOffset},
+                                                              {EDIT_Y_OFFSET, &CPosition::m_lfYOffset}};
+    pTopo->GetPosition(pPosition);
+    bool bEdited = false;
+    for (const auto& [iEdit, pValue] : AREA_EDITS)
+        if (const CNumericColorEdit* pEdit = GetEdit(iEdit); pEdit && pEdit->IsModified())
+        {
+            pPosition->*pValue = pEdit->GetValue();
+            bEdited = true;
+        }
+    return bEdited;
+}
+
+bool CTopoDlgBar::SetXYOffsetsAndApply(double lfX, double lfY, bool bApply)
+{
+    GetEdit(EDIT_X_OFFSET)->SetValue(lfX);
+    GetEdit(EDIT_Y_OFFSET)->SetValue(lfY);
+    return !bApply || OnSend();
 }
 
 bool CTopoDlgBar::SetFrequencyAndApply(double lfFrequency, bool bApply, bool bAskIfSlow, bool bResetReference)

@@ -17,6 +17,7 @@
 
 class CButton;
 class CCmdUI;
+class CPosition;
 class CScrollBar;
 class CStatic;
 
@@ -258,9 +259,14 @@ public:
     void UpdateToolTips();
     CString GetToolTipText(UINT nID) const;
 
-    // Setters of the other panels; the ...AndApply ones run Update when bApply is set.
-    void SetSizeAndApply(double lfSize, bool bApply);
-    void SetAngleAndApply(double lfAngle, bool bApply);
+    // Setters of the other panels; the ...AndApply ones run Update when bApply is set and tell
+    // whether it applied them (true without bApply).
+    bool SetSizeAndApply(double lfSize, bool bApply);
+    bool SetAngleAndApply(double lfAngle, bool bApply);
+    bool SetXYOffsetsAndApply(double lfX, double lfY, bool bApply);
+    // The scan area with the size, angle and offsets typed but not applied yet; false when none of
+    // them is.
+    bool GetEditedPosition(CPosition* pPosition) const;
     // False when the slow line was refused or the bar rejects the frequency.
     bool SetFrequencyAndApply(double lfFrequency, bool bApply, bool bAskIfSlow, bool bResetReference);
     // The points of a line into the bar's value and edit (false when rejected), applied with bApply.

@@ -321,6 +321,7 @@ constexpr unsigned LITHO_CURVES_PROCESSES[] = {ID_PROCESS_EXTRACT_CURVE,
                                                ID_PROCESS_EXTRACT_OVERLAP_LITHO_CURVES,
                                                ID_LITHO_CURVES_EXTRACT_IMAGESTM,
                                                ID_PROCESS_ADD_CURVE};
+constexpr unsigned POSITION[] = {ID_POSITION_MOVE, ID_POSITION_RESIZE, ID_POSITION_ROTATE};
 } // namespace toolbar_buttons
 
 // The curve kinds share the generic curve bars' buttons.
@@ -373,4 +374,5 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_LITHO_CURVES_PROCESSES, toolbar_buttons::LITHO_CURVES_PROCESSES},
     {IDR_SPECTROSCOPY_IMAGING_ACQUISITION, toolbar_buttons::SPECTROSCOPY_IMAGING_ACQUISITION},
     {IDR_TOOLBAR_NANOINDENTATION, toolbar_buttons::NANOINDENTATION},
+    {IDR_POSITION, toolbar_buttons::POSITION},
 };

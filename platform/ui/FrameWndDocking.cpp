@@ -308,6 +308,10 @@ void CFrameWnd::GetEffectiveClientRect(LPRECT lpRect) const
     for (QDockWidget* pDock : BarDocksOf(pHost))
         if (!pDock->isFloating())
             Leave(pDock, pHost->dockWidgetArea(pDock));
+    // A view's own toolbar stands in the toolbar area above the client window.
+    for (QToolBar* pToolBar : pHost->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (pHost->toolBarArea(pToolBar) == Qt::TopToolBarArea)
+            Leave(pToolBar, Qt::TopDockWidgetArea);
     if (const auto* pLayoutHost = dynamic_cast<const CFrameLayoutHost*>(pHost))
         Leave(pLayoutHost->m_pPlacedStatusBar, Qt::BottomDockWidgetArea);
     *lpRect = {area.left(), area.top(), area.right() + 1, std::max(area.top(), area.bottom() + 1)};

@@ -469,6 +469,22 @@ UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
     return nPrevious;
 }
 
+UINT CMenu::ShowMenuItem(UINT nItem, UINT nFlags, BOOL bShow)
+{
+    const ItemRef_t ref = FindItem(m_hMenu, nItem, nFlags);
+    if (!ref.pAction)
+        return MENU_ITEM_NOT_FOUND;
+    const UINT nPrevious = ref.pAction->isVisible() ? TRUE : FALSE;
+    ref.pAction->setVisible(bShow != FALSE);
+    return nPrevious;
+}
+
+BOOL CMenu::IsMenuItemShown(UINT nItem, UINT nFlags) const
+{
+    const ItemRef_t ref = FindItem(m_hMenu, nItem, nFlags);
+    return ref.pAction && ref.pAction->isVisible() ? TRUE : FALSE;
+}
+
 BOOL CMenu::CheckMenuRadioItem(UINT nIDFirst, UINT nIDLast, UINT nIDCheck, UINT nFlags)
 {
     BOOL bFound = FALSE;

@@ -104,6 +104,11 @@ public:
     UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
     // The previous state (MF_ENABLED or MF_GRAYED), or MENU_ITEM_NOT_FOUND.
     UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
+    // Shows or hides the item (by position or command), a popup with all it holds; a hidden item
+    // keeps its place and comes back where it was. The previous visibility, or
+    // MENU_ITEM_NOT_FOUND.
+    UINT ShowMenuItem(UINT nItem, UINT nFlags, BOOL bShow);
+    BOOL IsMenuItemShown(UINT nItem, UINT nFlags) const;
     // Checks nIDCheck and clears the others of the range nIDFirst to nIDLast.
     BOOL CheckMenuRadioItem(UINT nIDFirst, UINT nIDLast, UINT nIDCheck, UINT nFlags);
     // MF_CHECKED, MF_GRAYED, MF_SEPARATOR and MF_POPUP bits of the item, or MENU_ITEM_NOT_FOUND.

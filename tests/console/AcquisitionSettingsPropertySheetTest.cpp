@@ -105,12 +105,12 @@ TEST_F(AcquisitionSettingsPropertySheetTest, TheDynamicPageJoinsOnlyWithThePrese
         ASSERT_TRUE(pUnit->AddLockIn(0, std::make_unique<CLockIn>(0)));
     pUnit->SetLockInPresent(0, true);
     const std::vector<CString> arrBasic{"Acquisition Settings", "Visualization Settings",
-                                        "Movie Advanced Settings", "3d Modes Advanced Settings"};
+                                        "3d Modes Advanced Settings", "Movie Advanced Settings"};
     Run(
         [&](CPropertySheet& sheet)
         {
             std::vector<CString> arrAll = arrBasic;
-            arrAll.insert(arrAll.end() - 1, "Dynamic settings");
+            arrAll.push_back("Dynamic settings");
             EXPECT_EQ(Tabs(sheet), arrAll);
             // With the lock-in the maximum gain in secure is offered.
             CWnd* pGeneral = sheet.GetPage(0);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanningOffsets.h"
+#include "acquisition/Topo.h"
 #include "common/ProgramFolderTest.h"
+#include "console/ButtonXYPosition.h"
 #include "console/ButtonZPosition.h"
 #include "console/MainDAFrame.h"
 #include "console/PositionSettings.h"
@@ -108,6 +112,12 @@ TEST_F(PositionViewTest, TheWindowOpensWithTheAcquisitionAndKeepsItsWidthAboveTh
     // The stored width, less what the frame's borders take, at the square's proportion.
     EXPECT_NEAR(rcView.Width(), 320, 12);
     EXPECT_NEAR(rcView.Height(), 0.92 * rcView.Width(), 2);
+    // The Z bar's tip tells its state.
+    EXPECT_NE(pView->GetToolTipHeader(CPositionView::ID_Z_BAR).Find("Current Z status is: "), -1);
+    const CString strState = pView->GetToolTipHeader(CPositionView::ID_Z_BAR);
+    const char* const STATES[] = {"Safe ", "Incorrect ", "Danger "};
+    EXPECT_NE(strState.Find(CString("<font color=#000000>") + STATES[pView->GetZBar().GetZState()]), -1)
+        << strState.GetString();
     // The bar fills what the square leaves.
     CRect rcBar;
     pView->GetZBar().GetWindowRect(&rcBar);
@@ -147,4 +157,40 @@ TEST_F(PositionViewTest, TheAcquisitionsEndClosesTheWindow)
     ASSERT_NE(Toggle(), nullptr);
     FinishAcquisitionQuietly();
     EXPECT_EQ(m_pFrame->m_pPositionView, nullptr);
+}
+
+TEST_F(PositionViewTest, APickThatIsCancelledOrNotMovedLeavesTheScanAsItWas)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CPositionView* pView = Toggle();
+    ASSERT_NE(pView, nullptr);
+    CButtonXYPosition& picture = pView->GetXYButton();
+    CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    ASSERT_NE(pOffsets, nullptr);
+    // Modes outside 1 to 3 start nothing.
+    for (const int iMode : {0, 4, -1})
+    {
+        picture.SetMouseMode(iMode);
+        EXPECT_EQ(picture.GetInteraction(), CButtonXYPosition::PICK_NONE) << iMode;
+    }
+    // The right button gives a centre pick up.
+    const double lfX = pOffsets->GetXOffset();
+    picture.SetMouseMode(CButtonXYPosition::PICK_CENTRE);
+    ASSERT_EQ(picture.GetInteraction(), CButtonXYPosition::PICK_CENTRE);
+    picture.TrackTo(CPoint(10, 10));
+    EXPECT_TRUE(picture.HasPending());
+    picture.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(picture.GetInteraction(), CButtonXYPosition::PICK_NONE);
+    EXPECT_FALSE(picture.HasPending());
+    EXPECT_EQ(pOffsets->GetXOffset(), lfX);
+    // An angle pick committed where it started keeps the angle.
+    const double lfAngle = pTopo->m_lfAngle;
+    picture.SetMouseMode(CButtonXYPosition::PICK_ANGLE);
+    ASSERT_EQ(picture.GetInteraction(), CButtonXYPosition::PICK_ANGLE);
+    EXPECT_TRUE(picture.Commit());
+    PumpPendingMessages();
+    EXPECT_DOUBLE_EQ(pTopo->m_lfAngle, lfAngle);
+    EXPECT_FALSE(picture.Commit()) << "nothing left to commit";
 }

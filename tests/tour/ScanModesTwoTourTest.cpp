@@ -24,8 +24,6 @@
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
-#include "platform/ui/PropertySheet.h"
-#include "platform/ui/SpinButtonCtrl.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -259,50 +257,5 @@ TEST_F(ScanModesTwoTour, The3dModesAcquisitionPointIsMarkedOnTheGeneralScreenAsI
     ASSERT_TRUE(bar.Press(IDC_BUTTON_3DMODES_AUTO));
     EXPECT_EQ(pLayer->GetColumn(), -1);
     EXPECT_EQ(pLayer->GetLine(), -1);
-    Finish();
-}
-
-TEST_F(ScanModesTwoTour, The3dModesAdvancedSettingsPageEditsTheFeedbackBeforeEachRampAndCancelPutsItBack)
-{
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    C3dModes* p3dModes = Get3dModes();
-    ASSERT_NE(p3dModes, nullptr);
-    const bool bOffsetBefore = p3dModes->m_bOffsetCorrectionZFast;
-    OnDialog("Settings",
-             [&](CTourControls& sheet)
-             {
-                 ASSERT_TRUE(ClickTab(dynamic_cast<CPropertySheet*>(sheet.GetWindow()),
-                                      "3d Modes Advanced Settings"));
-                 ASSERT_TRUE(sheet.Check(IDC_CHECK_FEEDBACK_CLOSED_BEFORE_EACH_LINE, true));
-                 EXPECT_TRUE(p3dModes->m_bFeedbackClosedBeforeEachLine);
-                 ASSERT_TRUE(sheet.Type(IDC_EDIT_MSECONDS_FEEDBACK_TIME, "25"));
-                 EXPECT_EQ(p3dModes->m_iFeedbackTimeEachLine, 25);
-                 auto* pSpin =
-                     dynamic_cast<CSpinButtonCtrl*>(sheet.GetControl(IDC_SPIN_MSECONDS_FEEDBACK_TIME));
-                 ASSERT_NE(pSpin, nullptr);
-                 pSpin->Click(-1);
-                 EXPECT_EQ(p3dModes->m_iFeedbackTimeEachLine, 26) << "the upper arrow adds a millisecond";
-                 ASSERT_TRUE(sheet.Press(IDC_CHECK_OFFSET_CORRECTION_FAST_Z));
-                 EXPECT_NE(p3dModes->m_bOffsetCorrectionZFast, bOffsetBefore);
-                 EXPECT_TRUE(sheet.Press(IDOK));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Settings..."));
-    EXPECT_TRUE(p3dModes->m_bFeedbackClosedBeforeEachLine);
-    EXPECT_EQ(p3dModes->m_iFeedbackTimeEachLine, 26);
-
-    // Cancel: the page puts back what it found.
-    OnDialog("Settings",
-             [&](CTourControls& sheet)
-             {
-                 ASSERT_TRUE(ClickTab(dynamic_cast<CPropertySheet*>(sheet.GetWindow()),
-                                      "3d Modes Advanced Settings"));
-                 ASSERT_TRUE(sheet.Check(IDC_CHECK_FEEDBACK_CLOSED_BEFORE_EACH_LINE, false));
-                 ASSERT_TRUE(sheet.Type(IDC_EDIT_MSECONDS_FEEDBACK_TIME, "3"));
-                 EXPECT_TRUE(sheet.Press(IDCANCEL));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Settings..."));
-    EXPECT_TRUE(p3dModes->m_bFeedbackClosedBeforeEachLine);
-    EXPECT_EQ(p3dModes->m_iFeedbackTimeEachLine, 26);
     Finish();
 }

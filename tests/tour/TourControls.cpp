@@ -191,6 +191,22 @@ void ClickScrollArrow(CWnd* pScroll, bool bForward)
     Click(pScroll, &arrow);
 }
 
+void Drag(CWnd* pWnd, POINT from, POINT to)
+{
+    QPoint start;
+    QWidget* pTarget = MouseTarget(pWnd, &from, &start);
+    if (!pTarget)
+        return;
+    const QPoint end = start + QPoint(to.x - from.x, to.y - from.y);
+    SendMouse(pTarget, QEvent::MouseMove, start, Qt::NoButton);
+    SendMouse(pTarget, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    PumpPendingMessages();
+    SendMouse(pTarget, QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
+    SendMouse(pTarget, QEvent::MouseMove, end, Qt::LeftButton);
+    SendMouse(pTarget, QEvent::MouseButtonRelease, end, Qt::NoButton);
+    PumpPendingMessages();
+}
+
 void MoveMouse(CWnd* pWnd, const POINT* pPoint)
 {
     QPoint point;

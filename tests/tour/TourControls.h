@@ -78,6 +78,9 @@ void Click(CWnd* pWnd, const POINT* pPoint = nullptr, bool bDouble = false);
 // A click on the arrow at the end of a horizontal scroll bar: its right arrow steps it forward, its
 // left one back.
 void ClickScrollArrow(CWnd* pScroll, bool bForward);
+// The left button pressed at one point of the window's client area, the mouse moved with it held,
+// and let go at the other.
+void Drag(CWnd* pWnd, POINT from, POINT to);
 // The mouse moved, no button held, to the point of the window's client area (its centre by default).
 void MoveMouse(CWnd* pWnd, const POINT* pPoint = nullptr);
 // Each character as a key with its text; a line feed as Return.

@@ -328,3 +328,23 @@ TEST_F(MenuTest, AMenuKeptOnlyByItsHandleCanBeDestroyedThroughIt)
     EXPECT_TRUE(pKept->DestroyMenu());
     EXPECT_EQ(CMenu::FromHandle(hMenu), nullptr);
 }
+
+TEST_F(MenuTest, AHiddenItemOrPopupKeepsItsPlaceAndComesBack)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_PROBE_MENU));
+    CMenu* pView = menu.GetSubMenu(1);
+    ASSERT_NE(pView, nullptr);
+    // The popup "More" by position, an item by its command.
+    EXPECT_EQ(pView->ShowMenuItem(4, MF_BYPOSITION, FALSE), static_cast<UINT>(TRUE));
+    EXPECT_FALSE(pView->IsMenuItemShown(4, MF_BYPOSITION));
+    EXPECT_EQ(pView->ShowMenuItem(ID_VIEW_SIZE_FIRST, MF_BYCOMMAND, FALSE), static_cast<UINT>(TRUE));
+    EXPECT_FALSE(menu.IsMenuItemShown(ID_VIEW_SIZE_FIRST, MF_BYCOMMAND));
+    EXPECT_EQ(pView->GetMenuItemCount(), 6);
+    EXPECT_EQ(pView->GetMenuItemID(0), ID_VIEW_SIZE_FIRST);
+    EXPECT_EQ(pView->ShowMenuItem(4, MF_BYPOSITION, TRUE), static_cast<UINT>(FALSE));
+    EXPECT_TRUE(pView->IsMenuItemShown(4, MF_BYPOSITION));
+    EXPECT_NE(pView->GetSubMenu(4), nullptr);
+    EXPECT_EQ(pView->ShowMenuItem(99, MF_BYPOSITION, TRUE), MENU_ITEM_NOT_FOUND);
+    EXPECT_FALSE(pView->IsMenuItemShown(99, MF_BYPOSITION));
+}

@@ -1,0 +1,157 @@
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ManipulationSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
+#include "acquisition/ViewerSettings.h"
+#include "console/ConsoleAccessors.h"
+#include "console/GeneralScreenView.h"
+#include "console/Layer.h"
+#include "console/MainDAFrame.h"
+#include "foundation/Logger.h"
+#include "foundation/Rounding.h"
+#include "platform/ui/MouseCapture.h"
+
+namespace
+{
+// The marker reaches a twentieth of the cell each way from the tip.
+constexpr int MARKER_FRACTION = 20;
+
+bool IsPausedWithAScan()
+{
+    const CMicro* pMicro = GetMicro();
+    return pMicro && pMicro->IsPaused() && !pMicro->IsFastAmplitudeNull();
+}
+} // namespace
+
+CPoint CGeneralScreenView::ClientToCell(CPoint point) const
+{
+    const RECT cell = GetLayerRect(0);
+    return CPoint(point.x - cell.left, point.y - cell.top);
+}
+
+BOOL CGeneralScreenView::CellToScanNm(CPoint point, double* plfX, double* plfY) const
+{
+    const CTopo* pTopo = GetTopo();
+    const double lfSize = pTopo ? pTopo->GetSize() : 0.0;
+    const RECT cell = GetLayerRect(0);
+    const int m = GetMargin();
+    const double lfWidth = (cell.right - cell.left) - 2.0 * m;
+    const double lfHeight = (cell.bottom - cell.top) - 2.0 * m;
+    if (!plfX || !plfY || !(lfSize > 0.0) || lfWidth <= 0.0 || lfHeight <= 0.0)
+        return FALSE;
+    *plfX = ((point.x - m) / lfWidth - 0.5) * lfSize;
+    *plfY = (0.5 - (point.y - m) / lfHeight) * lfSize;
+    return TRUE;
+}
+
+void CGeneralScreenView::SetTipMarker(CPoint tip)
+{
+    const RECT cell = GetLayerRect(0);
+    const int dx = (cell.right - cell.left) / MARKER_FRACTION;
+    const int dy = (cell.bottom - cell.top) / MARKER_FRACTION;
+    m_ptTip = tip;
+    m_rcTipMarker = {tip.x - dx, tip.y - dy, tip.x + dx, tip.y + dy};
+    m_bTipMarked = true;
+}
+
+LRESULT CGeneralScreenView::OnTipMoved(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const CMicro* pMicro = GetMicro();
+    POINT tip{};
+    if (!m_bTipDragging)
+    {
+        m_bTipMarked = false;
+        if (pMicro && !pMicro->IsFastAmplitudeNull())
+        {
+            const POINT dac = pMicro->GetCurrentPoint();
+            if (ScanNmToCell(0, pMicro->XDACToNanometers(dac.x), pMicro->YDACToNanometers(dac.y), &tip))
+                SetTipMarker(tip);
+        }
+    }
+    UpdateTipLayerVisibility();
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+    return 0;
+}
+
+BOOL CGeneralScreenView::GetTipRect(int iWindow, RECT* pRect) const
+{
+    if (iWindow != 0 || !pRect || !m_bTipMarked)
+        return FALSE;
+    *pRect = m_rcTipMarker;
+    return TRUE;
+}
+
+void CGeneralScreenView::UpdateTipLayerVisibility()
+{
+    const CViewerSettings* pSettings = GetWindowSettings(0);
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    if (!pSettings || pSettings->IsOsci() || pSettings->Is3DRepresentation() ||
+        (pFrame && pFrame->m_bIsWizardDAFrame))
+        return;
+    const bool bTip = IsPausedWithAScan();
+    SetLayerActive(LAYER_KIND_TIP, bTip, 0);
+    SetLayerActive(LAYER_KIND_ARROW, !bTip, 0);
+}
+
+bool CGeneralScreenView::BeginTipDrag(CPoint point)
+{
+    const CViewerSettings* pSettings = GetWindowSettings(0);
+    if (!m_bTipMarked || !IsPausedWithAScan() || !pSettings || pSettings->IsOsci() || !GetSafeHwnd())
+        return false;
+    const CPoint cell = ClientToCell(point);
+    if (cell.x < m_rcTipMarker.left || cell.x >= m_rcTipMarker.right || cell.y < m_rcTipMarker.top ||
+        cell.y >= m_rcTipMarker.bottom)
+        return false;
+    m_bTipDragging = true;
+    ::SetCapture(GetSafeHwnd());
+    Invalidate(FALSE);
+    return true;
+}
+
+void CGeneralScreenView::DragTipTo(CPoint point)
+{
+    // The cursor cannot be confined on every display: the marker stays inside the image.
+    const RECT cell = GetLayerRect(0);
+    const int m = GetMargin();
+    CPoint tip = ClientToCell(point);
+    tip.x = std::clamp<LONG>(tip.x, m, std::max<LONG>(m, cell.right - cell.left - m - 1));
+    tip.y = std::clamp<LONG>(tip.y, m, std::max<LONG>(m, cell.bottom - cell.top - m - 1));
+    SetTipMarker(tip);
+    Invalidate(FALSE);
+}
+
+void CGeneralScreenView::EndTipDrag(CPoint point)
+{
+    DragTipTo(point);
+    m_bTipDragging = false;
+    ::ReleaseCapture();
+    CMicro* pMicro = GetMicro();
+    double lfX = 0.0;
+    double lfY = 0.0;
+    if (pMicro && pMicro->IsPaused() && CellToScanNm(m_ptTip, &lfX, &lfY))
+    {
+        CMicro::XYMove_t move;
+        move.x = RoundToNearestInt(pMicro->XNanometersToDAC(lfX));
+        move.y = RoundToNearestInt(pMicro->YNanometersToDAC(lfY));
+        const CManipulationSettings* pManipulation = GetManipulationSettings();
+        move.lfSpeed = pManipulation && pManipulation->m_bActive ? pManipulation->m_lfSpeed : 0.0;
+        if (!pMicro->MoveXYToPoint(move))
+            LogMessage("[CGeneralScreenView::EndTipDrag] The tip did not go to (%d, %d)", move.x, move.y);
+        const CScanOptions* pOptions = GetScanOptions();
+        if (pOptions && pOptions->m_bJumpingMode)
+            pMicro->SleepDSP();
+    }
+    // The marker goes back to where the tip is, moved or not.
+    OnTipMoved(0, 0);
+}
+
+void CGeneralScreenView::OnLButtonUp(UINT /*nFlags*/, CPoint point)
+{
+    if (m_bTipDragging)
+        EndTipDrag(point);
+}
