@@ -1,15 +1,19 @@
 // The acquisition frame's coarse XY motion panel and its gamepad help.
+#include <cmath>
 #include <new>
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "modes/DialogCoarseXYMotion.h"
@@ -69,8 +73,16 @@ void CMainDAFrame::OnXYCoarseMotion()
     const bool bTuning = pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE;
     const bool bStopped = pMicro && pMicro->StopThread(TRUE, TRUE, TRUE);
     m_bZWithdrawBeforeCoarseXY = pMicro && pMicro->IsWithdrawing();
+    // The offsets go to the centre at one offset unit a sample, the fastest the board moves them.
+    CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    const CDsp* pDsp = GetDsp();
+    const double lfSavedSpeed = pPiezo ? pPiezo->m_lfXYOffsetSpeed : 0.0;
+    if (pPiezo && pDsp && pMicro)
+        pPiezo->m_lfXYOffsetSpeed = std::fabs(pMicro->XOffsetDACToNanometers(pDsp->GetSamplingFrequency()));
     if (CScanningOffsets* pOffsets = GetScanningOffsets())
         pOffsets->ChangeXYOffset(0.0, 0.0, false, 1);
+    if (pPiezo)
+        pPiezo->m_lfXYOffsetSpeed = lfSavedSpeed;
     if (bStopped && !bTuning)
         pMicro->RestartThread();
     if (pMicro)

@@ -7,6 +7,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "controls/SplashScreenEx.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
@@ -68,6 +69,16 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     UseHead("NC-AFM Interface", "AFM");
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
+    // Not while the tip scans an area.
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    OnBox("Size must be 0 when coarse moving", IDOK);
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    EXPECT_EQ(CoarsePanel(), nullptr);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     CDialogCoarseXYMotion* pPanel = CoarsePanel();
     ASSERT_NE(pPanel, nullptr);
@@ -120,6 +131,12 @@ TEST_F(CoarseXYMotionTour, TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatT
     EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MAS_Y), BST_UNCHECKED);
     m_pPad->Axis(ABS_HAT0X, 0);
     ASSERT_TRUE(WaitFor("the slide stopped", [&] { return !pPanel->IsMoving(); }));
+    // The left stick to the left slides towards -X while it is held.
+    m_pPad->Axis(ABS_X, 0);
+    ASSERT_TRUE(WaitFor("the stick's -X slide", [&] { return pPanel->GetCurrentDirection() == -1; }));
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MENOS_X), BST_CHECKED);
+    m_pPad->Axis(ABS_X, 128);
+    ASSERT_TRUE(WaitFor("the stick's slide stopped", [&] { return !pPanel->IsMoving(); }));
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     EXPECT_EQ(CoarsePanel(), nullptr);
 
@@ -137,6 +154,16 @@ TEST_F(CoarseXYMotionTour, TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatT
     EXPECT_EQ(pHelp->GetBubbleText(iSlot).Find("Begins or stops the motion in X- direction"), 0);
     m_pPad->Button(0, false);
     ASSERT_TRUE(WaitFor("the bubble hidden", [&] { return !pHelp->IsBubbleShown(iSlot); }));
+    // The hat's bubble keeps the title it was opened with, also when a click hides it.
+    m_pPad->Axis(ABS_HAT0Y, 1);
+    const int iHat = pHelp->SlotOfItem(3);
+    ASSERT_TRUE(WaitFor("the hat's bubble", [&] { return pHelp->IsBubbleShown(iHat); }));
+    EXPECT_EQ(pHelp->GetBubbleTitle(iHat), "8-way pad description");
+    m_pPad->Axis(ABS_HAT0Y, 0);
+    ASSERT_TRUE(WaitFor("the hat's bubble hidden", [&] { return !pHelp->IsBubbleShown(iHat); }));
+    pHelp->ClickItem(3);
+    EXPECT_TRUE(pHelp->IsBubbleShown(iHat));
+    EXPECT_EQ(pHelp->GetBubbleTitle(iHat), "8-way pad description");
     // Its EXIT cell closes it, and the frame's gamepad polls again.
     pHelp->ClickItem(14);
     ASSERT_TRUE(
