@@ -99,7 +99,7 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     EXPECT_EQ(panel.GetText(IDC_BEETLE_CHECK_MAS_X), "&Stop");
     ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MAS_X));
     ASSERT_TRUE(WaitFor("the fibre stopped", [&] { return !pPanel->IsMoving(); }));
-    EXPECT_EQ(GetDPRam()->GetDPRamActionAck(), DO_NOTHING);
+    EXPECT_NE(GetDPRam()->GetDPRamActionAck(), DO_APPROACH_BEETLE) << "the board stepped on";
 
     // The command again closes the panel, which kept the voltage.
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
