@@ -7,6 +7,7 @@
 #include "controls/SplashScreenEx.h"
 #include "modes/ApproachTestFixture.h"
 #include "modes/DialogJoystickHelp.h"
+#include "platform/kits/Joystick.h"
 #include "resources/Resource.h"
 
 namespace
@@ -192,9 +193,19 @@ TEST_F(CoarseXYMotionTest, TheMirrorsKeepTheirOwnSettingsAndTellTheBoardWhichMov
     EXPECT_EQ(m_pIni->GetString("Coarse XY motion", "Approach movement mode"), "Step")
         << "the photodiode's settings were kept where they were read";
 
+    // The gamepad's tenth button switches the mirror, there and back.
+    m_pPanel->SendMessage(WM_JOYSTICK_BUTTON10, 1, 0);
+    EXPECT_EQ(m_pPanel->GetMirror(), "Photodiode");
+    EXPECT_DOUBLE_EQ(static_cast<CNumericEdit*>(m_pPanel->GetDlgItem(IDC_EDIT_AMPLITUDE))->GetValue(), 100.0);
+    m_pPanel->SendMessage(WM_JOYSTICK_BUTTON10, 0, 0);
+    EXPECT_EQ(m_pPanel->GetMirror(), "Cantilever");
+
     Press(IDC_BEETLE_CHECK_MAS_X, true);
     ASSERT_TRUE(WaitForBoardAction(DO_APPROACH_BEETLE));
     EXPECT_EQ(BoardParameter(267), 0) << "the cantilever's mirror moves";
+    // The mirror cannot change under a motion.
+    m_pPanel->SendMessage(WM_JOYSTICK_BUTTON10, 1, 0);
+    EXPECT_EQ(m_pPanel->GetMirror(), "Cantilever");
     Press(IDC_BEETLE_CHECK_MAS_X, false);
 
     // Closed on the cantilever, its section keeps the values.
