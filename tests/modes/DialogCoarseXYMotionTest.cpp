@@ -5,7 +5,7 @@
 
 #include "acquisition/DADoc.h"
 #include "controls/SplashScreenEx.h"
-#include "modes/ApproachTestFixture.h"
+#include "modes/ApproachPanelTestFixture.h"
 #include "modes/DialogJoystickHelp.h"
 #include "platform/kits/Joystick.h"
 #include "resources/Resource.h"
@@ -13,25 +13,13 @@
 namespace
 {
 // The coarse XY panel over the scripted board, made for the head's approach type.
-class CoarseXYMotionTest : public ApproachEngineTest
+class CoarseXYMotionTest : public ApproachPanelTest<CDialogCoarseXYMotion>
 {
 protected:
     void SetUp() override
     {
-        ApproachEngineTest::SetUp();
-        ASSERT_TRUE(CGuiApplication::StartForTests());
-        RecordMessageBoxes(&m_arrBoxes);
-        SetMessageBeepTestHook([](UINT) {});
-        SetDADoc(&m_doc);
+        ApproachPanelTest::SetUp();
         AddTestOutputChannel(*m_doc.GetChannelsManagerOutput(), "Channel 1", 0);
-    }
-    void TearDown() override
-    {
-        m_pPanel.reset();
-        SetDADoc(nullptr);
-        SetMessageBeepTestHook({});
-        SetMessageBoxTestHook({});
-        ApproachEngineTest::TearDown();
     }
     CDialogCoarseXYMotion& Panel(const char* pszHeadApproach)
     {
@@ -43,36 +31,12 @@ protected:
         PumpPendingMessages();
         return *m_pPanel;
     }
-    bool Visible(int nID) const
-    {
-        const CWnd* pItem = m_pPanel->GetDlgItem(nID);
-        return pItem && pItem->IsWindowVisible();
-    }
-    void Press(int nID, bool bTicked)
-    {
-        m_pPanel->CheckDlgButton(nID, bTicked ? BST_CHECKED : BST_UNCHECKED);
-        m_pPanel->SendMessage(WM_COMMAND, static_cast<WPARAM>(nID), 0);
-    }
-    CString Text(int nID) const
-    {
-        CString strText;
-        m_pPanel->GetDlgItemText(nID, strText);
-        return strText;
-    }
     CString Title() const
     {
         CString strText;
         m_pPanel->GetWindowText(strText);
         return strText;
     }
-    bool WaitForBoardAction(int iAction)
-    {
-        return Board().WaitUntil([&] { return BoardTook(iAction); }, TEST_BOUND_MS) != FALSE;
-    }
-
-    CDADoc m_doc;
-    std::unique_ptr<CDialogCoarseXYMotion> m_pPanel;
-    std::vector<CString> m_arrBoxes;
 };
 
 TEST_F(CoarseXYMotionTest, TheHeadsApproachTypeGivesTheCoarseKindItsTitleAndItsControls)
