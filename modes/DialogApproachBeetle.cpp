@@ -1356,7 +1356,7 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
         if (CDPRam* pDPRam = GetDPRam(); !pDPRam || !pDPRam->SetActionAndWait(DO_ZWITHZERO, DPRAM_WAIT_MS))
             LogMessage("[CDialogApproachBeetle::StartMotion] The board did not take DO_ZWITHZERO");
     }
-    else if (pMicro)
+    else if (pMicro && !(IsCoarseXYPanel() && pMicro->IsWithdrawing()))
         pMicro->ZWithdraw(TRUE);
     if (CFastSTMSettings* pFastSTM = GetFastSTMSettings(); pFastSTM && m_strKind != "Omicron")
         pFastSTM->SwitchOffFastScanSignal(true);
@@ -1379,7 +1379,8 @@ void CDialogApproachBeetle::PrepareOutputsForMotion(CMicro* pMicro)
         pMicro && pElectronics && pGains && pGains->IsAutomatic() && UsesXYOutputs())
         pMicro->ChangeXYGain(pElectronics->GetMaxXGainValue(), 0);
     m_bWithdrawalRestored = false;
-    if (pMicro && pMicro->IsWithdrawing())
+    // The coarse panel's tip stays withdrawn from its opening to its closing.
+    if (pMicro && pMicro->IsWithdrawing() && !IsCoarseXYPanel())
     {
         pMicro->EndZWithdrawAndRefresh(FALSE);
         m_bWithdrawalRestored = true;

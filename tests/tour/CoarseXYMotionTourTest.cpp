@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -79,6 +80,8 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
     ASSERT_TRUE(scanBar.Press(IDSEND));
 
+    ASSERT_NE(GetMicro(), nullptr);
+    const bool bWithdrawnBefore = GetMicro()->IsWithdrawing() != FALSE;
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     CDialogCoarseXYMotion* pPanel = CoarsePanel();
     ASSERT_NE(pPanel, nullptr);
@@ -87,6 +90,7 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     pPanel->GetWindowText(strTitle);
     EXPECT_EQ(strTitle, "Optical Fiber Motion");
     const CTourControls panel(pPanel, "the Optical Fiber Motion panel");
+    EXPECT_TRUE(GetMicro()->IsWithdrawing()) << "the tip keeps away from the sample while it slides";
 
     ASSERT_TRUE(panel.Type(IDC_EDIT_XY_COARSE_APPROACH_FIBER_VOLTAGE, "10\n"));
     ASSERT_TRUE(
@@ -101,9 +105,10 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     ASSERT_TRUE(WaitFor("the fibre stopped", [&] { return !pPanel->IsMoving(); }));
     EXPECT_NE(GetDPRam()->GetDPRamActionAck(), DO_APPROACH_BEETLE) << "the board stepped on";
 
-    // The command again closes the panel, which kept the voltage.
+    // The command again closes the panel, which kept the voltage; the tip is as it was before.
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     EXPECT_EQ(CoarsePanel(), nullptr);
+    EXPECT_EQ(GetMicro()->IsWithdrawing() != FALSE, bWithdrawnBefore);
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     ASSERT_NE(CoarsePanel(), nullptr);
     EXPECT_DOUBLE_EQ(CoarsePanel()->GetFiberVoltage(), 10.0);
