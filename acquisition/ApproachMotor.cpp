@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachPellumar.h"
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -161,6 +163,10 @@ std::unique_ptr<CApproachMotor> CApproachMotor::Create(const CString& approachTy
     for (const char* pszType : SINGLE_MOTOR_APPROACH_TYPES)
         if (approachType == pszType)
             return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachSingleMotor());
+    if (approachType == "Multiple DC Motor" || approachType == "Multiple DC Motor B")
+        return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachMultipleDCMotor());
+    if (approachType == "Pellumar")
+        return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachPellumar());
     return nullptr;
 }
 

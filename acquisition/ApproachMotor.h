@@ -143,6 +143,14 @@ public:
     bool IsMotorActionRunning() const { return m_bMotorActionRunning; }
     void SetMotorActionRunning(bool bRunning) { m_bMotorActionRunning = bRunning; }
     int GetSavedThreadAction() const { return m_iSavedThreadAction; }
+    // The lateral motors of a head with several motors: 0 off, else the signed direction.
+    int GetXDirection() const { return m_iXDirection; }
+    int GetYDirection() const { return m_iYDirection; }
+    void SetLateralDirections(int iX, int iY)
+    {
+        m_iXDirection = iX;
+        m_iYDirection = iY;
+    }
 
     // GUI thread. Each handshake with the DSP thread is bounded; FALSE (logged, thread action 0,
     // motor off) when the thread did not take the action.
@@ -254,8 +262,8 @@ private:
     CMeasure m_measForceThreshold;
     std::atomic<int> m_iSpeedDAC{0};
     CMeasure m_measSpeed;
-    int m_iXDirection = 0;
-    int m_iYDirection = 0;
+    std::atomic<int> m_iXDirection{0};
+    std::atomic<int> m_iYDirection{0};
     std::atomic<int> m_iSamplesPerStep{2};
     std::atomic<int> m_iNumberOfSteps{1};
     std::atomic<bool> m_bMotorActionRunning{false};

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/ApproachMotor.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackBarInterface.h"
@@ -277,6 +278,12 @@ CApproachMotor* GetMotor()
 void SetMotor(CApproachMotor* pMotor)
 {
     StoreRegistered(pMotor);
+}
+
+bool IsMotorBusy()
+{
+    const CApproachMotor* pMotor = GetMotor();
+    return pMotor && pMotor->IsBusy();
 }
 
 CCommonLockIn* GetLockIn(int iIndex)

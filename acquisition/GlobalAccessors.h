@@ -110,6 +110,8 @@ CGraphReader* GetGraphReader();
 // The acquisition document's coarse-approach engine; null for heads without a motor approach.
 CApproachMotor* GetMotor();
 void SetMotor(CApproachMotor* pMotor);
+// The engine runs a process; false without one. Any thread.
+bool IsMotorBusy();
 
 // The acquisition document's low-level outputs.
 CPio* GetPio();

@@ -277,6 +277,11 @@ ON_COMMAND(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnInputGainsAndOffs
 ON_UPDATE_COMMAND_UI(ID_DIALOG_INPUT_GAINS_AND_OFFSETS, &CMainDAFrame::OnUpdateInputGainsAndOffsets)
 ON_COMMAND(ID_ATOM_TRACKING, &CMainDAFrame::OnAtomTracking)
 ON_COMMAND(ID_SNOM_OPTICAL_FIBER_ETCHING, &CMainDAFrame::OnOpticalFiberEtching)
+ON_COMMAND(ID_XY_COARSE_MOTION, &CMainDAFrame::OnXYCoarseMotion)
+ON_UPDATE_COMMAND_UI(ID_XY_COARSE_MOTION, &CMainDAFrame::OnUpdateXYCoarseMotion)
+ON_COMMAND(ID_JOYSTICK_HELP, &CMainDAFrame::OnJoystickHelp)
+ON_UPDATE_COMMAND_UI(ID_JOYSTICK_HELP, &CMainDAFrame::OnUpdateJoystickHelp)
+ON_MESSAGE(WM_JOYSTICK_POV, &CMainDAFrame::OnJoystickPov)
 ON_COMMAND(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnUpdateMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_ATOM_TRACKING, &CMainDAFrame::OnUpdateAtomTracking)
@@ -467,6 +472,8 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
          0,
          MF_POPUP,
          {{"&Approach", ID_APPROACH},
+          {"Coarse &XY motion", ID_XY_COARSE_MOTION},
+          {"Cordless Controller &Help", ID_JOYSTICK_HELP},
           {"&Control", ID_CONTROL},
           {"Feed&back", ID_CONTROLLER},
           {"&2nd Feedback", ID_2nd_CONTROLLER},

@@ -232,7 +232,24 @@ public:
     // it), and with the frame. The list (not owned) hears the broadcasts before the bars.
     CArray<CDialog*> m_arrayDialog;
     template <typename T> void ToggleToolDialog(T*& pMember, UINT nIDTemplate);
+    // The dialog made, shown and listed, or unlisted, destroyed and deleted.
+    void AddToolDialog(CDialog* pDialog);
+    void RemoveToolDialog(CDialog* pGone);
     void DestroyToolDialogs();
+    // View > Coarse XY motion: the coarse XY panel beside the approach panel, while the head moves
+    // coarsely in XY and the scan is a point; the tip stays withdrawn while it is open
+    // (MainDAFrameCoarseMotion.cpp).
+    CDialog* m_pDialogCoarseXYMotion = nullptr;
+    bool m_bZWithdrawBeforeCoarseXY = false;
+    void OnXYCoarseMotion();
+    void OnUpdateXYCoarseMotion(CCmdUI* pCmdUI);
+    void CloseCoarseXYMotion();
+    // The gamepad's hat opens the coarse XY panel and drives it.
+    LRESULT OnJoystickPov(WPARAM wParam, LPARAM lParam);
+    // View > Cordless Controller Help: what each gamepad button does here, while a gamepad is held.
+    CDialog* m_pDialogJoystickHelp = nullptr;
+    void OnJoystickHelp();
+    void OnUpdateJoystickHelp(CCmdUI* pCmdUI);
     CDialogTessarelDigitalSignals* m_pDialogTessarelDigitalSignals = nullptr;
     void ToggleDialogTessarelDigitalSignals();
     void OnTessarelDigitalSignals();
@@ -464,6 +481,8 @@ public:
     void CreateApproachDialog();
     void DestroyApproachDialog();
     CDialog* GetApproachPanel() const { return m_pDialogApproachMotor; }
+    CDialog* GetCoarseXYMotionPanel() const { return m_pDialogCoarseXYMotion; }
+    CDialog* GetJoystickHelpDialog() const { return m_pDialogJoystickHelp; }
     // ID_APP_HARDWARE_DETECTION: the application's hardware information screen.
     void OnHardwareInfo();
     // ID_APPROACH: the approach panel shown, or hidden when it shows. A motor head with a scan

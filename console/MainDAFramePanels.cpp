@@ -320,6 +320,10 @@ void CMainDAFrame::RelayToShownApproachPanel(UINT message, WPARAM wParam, LPARAM
     CDialog* pPanel = m_pDialogApproachMotor;
     if (pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible())
         pPanel->PostMessage(message, wParam, lParam);
+    // The coarse XY panel moves with the left stick, slowed by Start.
+    if (CDialog* pCoarse = m_pDialogCoarseXYMotion;
+        pCoarse && pCoarse->GetSafeHwnd() && (message == WM_JOYSTICK_STICK || message == WM_JOYSTICK_START))
+        pCoarse->PostMessage(message, wParam, lParam);
 }
 
 void CMainDAFrame::RelayTriggerRelease(UINT message, WPARAM wParam)

@@ -29,18 +29,7 @@ template <typename T> void CMainDAFrame::ToggleToolDialog(T*& pMember, UINT nIDT
     {
         T* pGone = pMember;
         pMember = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_mxDialogBars);
-            for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
-                if (m_arrayDialog[i] == pGone)
-                {
-                    m_arrayDialog.RemoveAt(i);
-                    break;
-                }
-        }
-        if (pGone->GetSafeHwnd())
-            pGone->DestroyWindow();
-        delete pGone;
+        RemoveToolDialog(pGone);
         return;
     }
     CWnd* pParent = GetSafeHwnd() ? this : nullptr;
@@ -52,12 +41,31 @@ template <typename T> void CMainDAFrame::ToggleToolDialog(T*& pMember, UINT nIDT
         delete pDialog;
         return;
     }
+    AddToolDialog(pDialog);
+    pMember = pDialog;
+}
+
+void CMainDAFrame::AddToolDialog(CDialog* pDialog)
+{
     pDialog->ShowWindow(SW_SHOW);
+    std::lock_guard<std::mutex> lock(m_mxDialogBars);
+    m_arrayDialog.Add(pDialog);
+}
+
+void CMainDAFrame::RemoveToolDialog(CDialog* pGone)
+{
     {
         std::lock_guard<std::mutex> lock(m_mxDialogBars);
-        m_arrayDialog.Add(pDialog);
+        for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
+            if (m_arrayDialog[i] == pGone)
+            {
+                m_arrayDialog.RemoveAt(i);
+                break;
+            }
     }
-    pMember = pDialog;
+    if (pGone->GetSafeHwnd())
+        pGone->DestroyWindow();
+    delete pGone;
 }
 
 void CMainDAFrame::ToggleDialogTessarelDigitalSignals()
@@ -190,6 +198,9 @@ void CMainDAFrame::DestroyToolDialogs()
         ToggleDialogTessarelDigitalSignals();
     if (m_pDialogInputGainsAndOffsets)
         ToggleDialogInputGainsAndOffsets();
+    CloseCoarseXYMotion();
+    if (m_pDialogJoystickHelp)
+        OnJoystickHelp();
     EndMovieAcquisition();
 }
 

@@ -9,8 +9,6 @@
 #include "devices/AcquisitionAccessors.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/DummyElectronics.h"
-#include "devices/EnvironmentDataPiezomotor.h"
-#include "devices/EnvironmentDataQvrn.h"
 #include "devices/Tessarel.h"
 #include "devices/Vaxi.h"
 #include "dsp/DPRam.h"
@@ -133,18 +131,28 @@ int DetectElectronicsUnits()
 
 CElectronics::~CElectronics()
 {
-    // Its polling asks this unit: it ends first.
-    m_pEnvironmentData.reset();
+    // The sensors' polling asks this unit: the driver that holds them ends first.
+    m_pMotorDriver.reset();
     DeleteLockIns();
 }
 
-void CElectronics::CreateEnvironmentData()
+void CElectronics::StopMotorDriver()
 {
-    m_pEnvironmentData.reset();
-    if (IsApproach(APPROACH_MULTIPLE_PIEZOMOTOR))
-        m_pEnvironmentData.reset(new (std::nothrow) CEnvironmentDataPiezomotor);
-    else if (IsApproach(APPROACH_MULTIPLE_MOTOR))
-        m_pEnvironmentData.reset(new (std::nothrow) CEnvironmentDataQvrn);
+    if (m_pMotorDriver)
+        m_pMotorDriver->Stop();
+}
+
+void CElectronics::StopAllMotors()
+{
+    if (m_pMotorDriver)
+        m_pMotorDriver->StopAll();
+}
+
+void CElectronics::SendMotorSelection(const int (&tiZDirections)[CBaseMultipleMotor::Z_MOTORS],
+                                      int iXDirection, int iYDirection)
+{
+    if (m_pMotorDriver)
+        m_pMotorDriver->SendMotorSelection(tiZDirections, iXDirection, iYDirection);
 }
 
 CElectronics* CElectronics::Create(int iModel, bool bAutomatic, int* piError, HWND hParent)
@@ -249,7 +257,7 @@ void CElectronics::Initialize(const ActiveScanner_t* pScanner)
         ShowMessageBox(CString("Warning: ") + APPROACH_MULTIPLE_MOTOR +
                            " approach is not fully compatible with Ampliq Control Unit.",
                        MB_EXCLAMATION);
-    CreateEnvironmentData();
+    m_pMotorDriver = CBaseMultipleMotor::Create(GetApproachType());
 }
 
 int CElectronics::ClampGain(int iIndex, int iMaximum)

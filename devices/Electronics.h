@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "devices/BaseMultipleMotor.h"
 #include "devices/CommonLockIn.h"
 #include "devices/EnvironmentData.h"
 #include "platform/ui/WindowTypes.h"
@@ -206,9 +207,19 @@ public:
     static void SetApproachSignal(bool bApproaching);
     // The lock-in boards' nodes under the parent node.
     void WriteDump(CDump* pDump, const CString& strParent) const;
-    // The head's temperature and humidity sensors of the unit's motor hardware, made at start-up
-    // for "Multiple Motor" and "Multiple Piezomotor" heads; null otherwise.
-    CEnvironmentData* GetEnvironmentData() const { return m_pEnvironmentData.get(); }
+    // The head's temperature and humidity sensors of the unit's motor hardware, held by the motor
+    // driver of "Multiple Motor" and "Multiple Piezomotor" heads; null otherwise.
+    CEnvironmentData* GetEnvironmentData() const
+    {
+        return m_pMotorDriver ? m_pMotorDriver->GetEnvironmentData() : nullptr;
+    }
+    // The driver of the head's several coarse motors, made at start-up; null for other heads.
+    CBaseMultipleMotor* GetMotorDriver() const { return m_pMotorDriver.get(); }
+    // The driver's stops and motor selection; nothing without a driver.
+    void StopMotorDriver();
+    void StopAllMotors();
+    void SendMotorSelection(const int (&tiZDirections)[CBaseMultipleMotor::Z_MOTORS], int iXDirection,
+                            int iYDirection);
 
 protected:
     CCommonLockIn* m_tpLockIns[ELECTRONICS_MAX_LOCK_INS] = {};
@@ -239,10 +250,7 @@ protected:
     std::atomic<bool> m_bBiasMonitorAlternate{false};
 
 private:
-    // The sensors' variant by the head's motor hardware, as its motor driver would hold them.
-    void CreateEnvironmentData();
-
-    std::unique_ptr<CEnvironmentData> m_pEnvironmentData;
+    std::unique_ptr<CBaseMultipleMotor> m_pMotorDriver;
     // Deletes the boards and clears their slots.
     void DeleteLockIns();
     static int ClampGain(int iIndex, int iMaximum);

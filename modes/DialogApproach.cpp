@@ -70,6 +70,11 @@ BOOL CDialogApproach::CreateModeless()
 
 CString CDialogApproach::GetApproachType() const
 {
+    return GetHeadApproachType();
+}
+
+CString CDialogApproach::GetHeadApproachType()
+{
     const CHeadSettings* pHead = GetHeadSettings();
     return pHead ? pHead->GetApproach() : CString();
 }

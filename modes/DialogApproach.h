@@ -27,6 +27,7 @@ public:
     virtual bool UsesXYOutputs() const { return true; }
     // A copy of the head's approach type; empty without a head.
     virtual CString GetApproachType() const;
+    static CString GetHeadApproachType();
     virtual void InitControls() {}
     // One coarse step: true towards the sample, false away from it (the inertial panel reads it the
     // other way round).

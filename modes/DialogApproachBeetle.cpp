@@ -287,9 +287,17 @@ ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogApproachBeetle::OnNumericChanged)
 END_MESSAGE_MAP()
 #undef ON_GAMEPAD_BUTTON
 
-CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPROACH_BEETLE, nullptr)
+CDialogApproachBeetle::CDialogApproachBeetle()
+    : CDialogApproachBeetle(IDD_DIALOG_APPROACH_BEETLE, GetHeadApproachType(), "", {}, PANEL_HEIGHT)
 {
     SetPlacementKey("Approach Beetle dialog placement");
+}
+
+CDialogApproachBeetle::CDialogApproachBeetle(UINT nIDTemplate, const CString& strKind,
+                                             const CString& strSection,
+                                             const std::vector<UnitItem_t>& arrExtraItems, int iHeight)
+    : CDialogApproach(nIDTemplate, nullptr)
+{
     std::vector<UnitItem_t> arrItems(std::begin(CONTROLS), std::end(CONTROLS));
     int y = ROWS_TOP;
     for (const Row_t& row : ROWS)
@@ -301,9 +309,13 @@ CDialogApproachBeetle::CDialogApproachBeetle() : CDialogApproach(IDD_DIALOG_APPR
         arrItems.push_back({"ScrollBar", "", SBS_HORZ, 164, y, 20, 12, static_cast<UINT>(row.nScrollID)});
         y += ROW_HEIGHT;
     }
-    SetTemplateInDialogUnits(216, 346, arrItems);
-    m_strKind = GetApproachType();
-    m_strSection = m_strKind == "Attocube" ? ATTOCUBE_SECTION : SECTION;
+    arrItems.insert(arrItems.end(), arrExtraItems.begin(), arrExtraItems.end());
+    SetTemplateInDialogUnits(PANEL_WIDTH, iHeight, arrItems);
+    m_strKind = strKind;
+    if (!strSection.IsEmpty())
+        m_strSection = strSection;
+    else
+        m_strSection = m_strKind == "Attocube" ? ATTOCUBE_SECTION : SECTION;
     // The kind is fixed for the panel's life: the block's writers, on every stick move, look its
     // rules up once.
     m_iKindNumber = ::GetApproachTypeCode(m_strKind);
@@ -450,21 +462,7 @@ void CDialogApproachBeetle::InitControls()
         pEdit->RefreshColor(false, true);
     }
 
-    // A stored mode other than "Step" and "Continuous" is the combined one.
-    int nModeRadio = IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS;
-    if (pIni && pIni->HasKey(m_strSection, "Approach movement mode"))
-    {
-        const CString strMode = pIni->GetString(m_strSection, "Approach movement mode");
-        if (strMode == "Step")
-            nModeRadio = IDC_RADIO_BEETLE_STEP;
-        else if (strMode == "Continuous")
-            nModeRadio = IDC_RADIO_BEETLE_CONTINUOUS;
-    }
-    else
-        nModeRadio = pIni && !pIni->GetBool(m_strSection, "Approach mode step") ? IDC_RADIO_BEETLE_CONTINUOUS
-                                                                                : IDC_RADIO_BEETLE_STEP;
-    CheckRadio(IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, nModeRadio);
-    ReadMovementMode();
+    ReadMovementModeSetting(m_strSection);
     CheckDlgButton(IDC_CHECK_BEETLE_AUTO_APPROACH,
                    pIni && pIni->GetBool(m_strSection, "Approach mode auto approach") ? BST_CHECKED
                                                                                       : BST_UNCHECKED);
@@ -541,6 +539,37 @@ void CDialogApproachBeetle::InitControls()
     m_lfStickReference2 = m_pEditFrequency->GetValue();
     if (m_bAttocubeKind)
         InitAttocube();
+}
+
+void CDialogApproachBeetle::ReadMovementModeSetting(const CString& strSection)
+{
+    CIniFile* pIni = GetIniFile();
+    // A stored mode other than "Step" and "Continuous" is the combined one.
+    int nModeRadio = IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS;
+    if (pIni && pIni->HasKey(strSection, "Approach movement mode"))
+    {
+        const CString strMode = pIni->GetString(strSection, "Approach movement mode");
+        if (strMode == "Step")
+            nModeRadio = IDC_RADIO_BEETLE_STEP;
+        else if (strMode == "Continuous")
+            nModeRadio = IDC_RADIO_BEETLE_CONTINUOUS;
+    }
+    else
+        nModeRadio = pIni && !pIni->GetBool(strSection, "Approach mode step") ? IDC_RADIO_BEETLE_CONTINUOUS
+                                                                              : IDC_RADIO_BEETLE_STEP;
+    CheckRadio(IDC_RADIO_BEETLE_STEP, IDC_RADIO_BEETLE_STEP_PLUS_CONTINUOUS, nModeRadio);
+    ReadMovementMode();
+}
+
+void CDialogApproachBeetle::WriteMovementModeSetting(const CString& strSection) const
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pIni)
+        return;
+    const char* pszMode = m_iMovementMode == MODE_STEP         ? "Step"
+                          : m_iMovementMode == MODE_CONTINUOUS ? "Continuous"
+                                                               : "Step and Continuous";
+    pIni->SetString(strSection, "Approach movement mode", pszMode);
 }
 
 void CDialogApproachBeetle::InitAttocube()
@@ -812,7 +841,7 @@ void CDialogApproachBeetle::LoadKindSettings()
             if (CChannel* pChannel = pOutputs->FindChannel(strName))
                 m_pOutputChannel = pChannel;
     }
-    m_strWaveKind = pIni->GetString(m_strSection, "Approach kind");
+    m_strWaveKind = pIni->GetString(m_strSection, GetWaveKindKey());
 }
 
 void CDialogApproachBeetle::SaveKindSettings()
@@ -820,7 +849,7 @@ void CDialogApproachBeetle::SaveKindSettings()
     CIniFile* pIni = GetIniFile();
     if (!pIni)
         return;
-    pIni->SetString(m_strSection, "Approach kind", m_strWaveKind);
+    pIni->SetString(m_strSection, GetWaveKindKey(), m_strWaveKind);
     if ((m_strKind == "Inertial" || m_strKind == "Inertial Custom") && m_pOutputChannel)
         pIni->SetNumber(m_strSection, "Inertial approach output channel",
                         m_pOutputChannel->GetPrimaryNumber());
@@ -840,10 +869,7 @@ void CDialogApproachBeetle::SaveSettings()
                                         {m_pEditMaxAmplitude.get(), MAX_AMPLITUDE_KEY},
                                         {m_pEditInitialDelay.get(), "Approach's initial delay"}})
         pIni->SetNumber(m_strSection, pszKey, pEdit->GetValue());
-    const char* pszMode = m_iMovementMode == MODE_STEP         ? "Step"
-                          : m_iMovementMode == MODE_CONTINUOUS ? "Continuous"
-                                                               : "Step and Continuous";
-    pIni->SetString(m_strSection, "Approach movement mode", pszMode);
+    WriteMovementModeSetting(m_strSection);
     pIni->SetBool(m_strSection, "Approach mode auto approach", IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH));
     pIni->SetBool(m_strSection, "Approach mode fine approach", m_bFineApproach);
     pIni->SetNumber(m_strSection, "Fine approach's wait time", m_lfFineWaitTime);
@@ -985,10 +1011,12 @@ double CDialogApproachBeetle::GetMotionFrequency() const
 
 double CDialogApproachBeetle::GetMotionSlowFrequency() const
 {
+    const double lfSlowFrequency =
+        GetGamepad() ? GetGamepadSlowFrequency(m_motion.lfSlowFrequency) : m_motion.lfSlowFrequency.load();
     if (!IsGamepadSlowMode(false))
-        return m_motion.lfSlowFrequency;
+        return lfSlowFrequency;
     PostTurboLedRefresh();
-    return m_motion.lfSlowFrequency * GAMEPAD_SLOW_FACTOR;
+    return lfSlowFrequency * GAMEPAD_SLOW_FACTOR;
 }
 
 void CDialogApproachBeetle::PostTurboLedRefresh() const
@@ -1191,7 +1219,7 @@ int CDialogApproachBeetle::DirectionOfButton(UINT nID)
 CWnd* CDialogApproachBeetle::GetDirectionButton(int iDirection) const
 {
     for (UINT nID = IDC_BEETLE_CHECK_MAS_X; nID <= IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE; ++nID)
-        if (iDirection != 0 && DirectionOfButton(nID) == iDirection)
+        if (iDirection != 0 && ApplyAxisSigns(DirectionOfButton(nID)) == iDirection)
             return GetDlgItem(static_cast<int>(nID));
     return nullptr;
 }
@@ -1199,7 +1227,7 @@ CWnd* CDialogApproachBeetle::GetDirectionButton(int iDirection) const
 void CDialogApproachBeetle::ReleaseOtherDirectionButtons(int iKeep)
 {
     for (UINT nID = IDC_BEETLE_CHECK_MAS_X; nID <= IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE; ++nID)
-        if (DirectionOfButton(nID) != iKeep)
+        if (ApplyAxisSigns(DirectionOfButton(nID)) != iKeep)
             CheckDlgButton(static_cast<int>(nID), BST_UNCHECKED);
 }
 
@@ -1245,7 +1273,7 @@ void CDialogApproachBeetle::EnableMotionSettings(bool bEnable)
 
 void CDialogApproachBeetle::OnDirectionButton(UINT nID)
 {
-    const int iDirection = DirectionOfButton(nID);
+    const int iDirection = ApplyAxisSigns(DirectionOfButton(nID));
     const bool bTicked = IsChecked(static_cast<int>(nID));
     if (std::abs(iDirection) == DIRECTION_WITHDRAW && !CheckInchWalkerGain())
     {
@@ -1293,6 +1321,7 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
         bThreadStopped = true;
     }
     TakeMotionValues();
+    OnMotionRunning(true);
     m_iCurrentDirection = iDirection;
     if (iDirection == -DIRECTION_WITHDRAW)
         SetMotionInterlocks(false, true);
@@ -1327,7 +1356,7 @@ void CDialogApproachBeetle::StartMotion(int iDirection)
         if (CDPRam* pDPRam = GetDPRam(); !pDPRam || !pDPRam->SetActionAndWait(DO_ZWITHZERO, DPRAM_WAIT_MS))
             LogMessage("[CDialogApproachBeetle::StartMotion] The board did not take DO_ZWITHZERO");
     }
-    else if (pMicro)
+    else if (pMicro && !(IsCoarseXYPanel() && pMicro->IsWithdrawing()))
         pMicro->ZWithdraw(TRUE);
     if (CFastSTMSettings* pFastSTM = GetFastSTMSettings(); pFastSTM && m_strKind != "Omicron")
         pFastSTM->SwitchOffFastScanSignal(true);
@@ -1350,7 +1379,8 @@ void CDialogApproachBeetle::PrepareOutputsForMotion(CMicro* pMicro)
         pMicro && pElectronics && pGains && pGains->IsAutomatic() && UsesXYOutputs())
         pMicro->ChangeXYGain(pElectronics->GetMaxXGainValue(), 0);
     m_bWithdrawalRestored = false;
-    if (pMicro && pMicro->IsWithdrawing())
+    // The coarse panel's tip stays withdrawn from its opening to its closing.
+    if (pMicro && pMicro->IsWithdrawing() && !IsCoarseXYPanel())
     {
         pMicro->EndZWithdrawAndRefresh(FALSE);
         m_bWithdrawalRestored = true;
@@ -1519,14 +1549,16 @@ void CDialogApproachBeetle::EndMotion(bool bRestartThread, bool bWithdraw)
         pMicro->StopThread(FALSE, FALSE, TRUE);
     if (pMicro && bWithdraw)
         pMicro->ZWithdrawAndRefresh();
-    if (pMicro && pMicro->IsWithdrawing() && !bWithdraw)
+    // The coarse panel's tip stays withdrawn, and its thread stopped, until the panel closes.
+    if (pMicro && pMicro->IsWithdrawing() && !bWithdraw && !IsCoarseXYPanel())
         pMicro->EndZWithdraw(TRUE, FALSE, m_bWithdrawalRestored ? FALSE : TRUE);
     ResetDirectionButtonTexts();
-    if (pMicro && bRestartThread)
+    if (pMicro && bRestartThread && !IsCoarseXYPanel())
         pMicro->RestartThread();
     EnableMotionSettings(true);
     ApplyFineApproach();
     SetMotionInterlocks(true, false);
+    OnMotionRunning(false);
     m_iCurrentDirection = 0;
     RefreshTurboLed();
 }
@@ -1763,10 +1795,11 @@ LRESULT CDialogApproachBeetle::OnJoystickStick(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     const CJoystick* pGamepad = GetGamepad();
-    // The right stick moves the slider.
-    if (iStick != 2 || !pGamepad)
+    // The right stick moves the slider, the left one the coarse XY motion.
+    const bool bCoarse = IsCoarseXYPanel();
+    if (iStick != (bCoarse ? 1 : 2) || !pGamepad)
         return 0;
-    if (IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH) && !m_bFineApproach)
+    if (!bCoarse && IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH) && !m_bFineApproach)
     {
         ShowMessage(STICK_IN_AUTO_APPROACH_TEXT);
         return 0;
@@ -1776,12 +1809,14 @@ LRESULT CDialogApproachBeetle::OnJoystickStick(WPARAM wParam, LPARAM lParam)
     const int ax = std::abs(position.x);
     const int ay = std::abs(position.y);
     int iDirection = DIRECTION_NONE;
+    const int iVertical = bCoarse ? DIRECTION_PLUS_Y : DIRECTION_WITHDRAW;
     if (ay < ax && ax > STICK_CENTRE_ZONE)
-        iDirection = position.x > 0 ? DIRECTION_PLUS_X : -DIRECTION_PLUS_X;
+        iDirection = ApplyAxisSigns(position.x > 0 ? DIRECTION_PLUS_X : -DIRECTION_PLUS_X);
     else if (ax < ay && ay > STICK_CENTRE_ZONE)
-        iDirection = position.y < 0 ? DIRECTION_WITHDRAW : -DIRECTION_WITHDRAW;
+        iDirection = ApplyAxisSigns(position.y < 0 ? iVertical : -iVertical);
     const DirectionAvailability_t available = GetDirectionAvailability(m_strKind);
     if ((std::abs(iDirection) == DIRECTION_PLUS_X && !available.bX) ||
+        (std::abs(iDirection) == DIRECTION_PLUS_Y && !available.bY) ||
         (std::abs(iDirection) == DIRECTION_WITHDRAW && !available.bZ))
         return 0;
     if (iDirection == DIRECTION_NONE)

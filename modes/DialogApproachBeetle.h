@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "controls/NumericColorEdit.h"
 #include "foundation/CommonThread.h"
@@ -71,6 +72,9 @@ public:
         bool bZ = false;
         bool bRotation = false;
     };
+
+    static constexpr int PANEL_WIDTH = 216;
+    static constexpr int PANEL_HEIGHT = 346;
 
     CDialogApproachBeetle();
     // A motion still running is ended first, the board left at DO_NOTHING.
@@ -181,6 +185,32 @@ public:
         "Use of sticks is not allowed in \"Auto Approach\" mode";
 
 protected:
+    // A panel of the kind given, its settings in the section given (empty: the kind's own), its
+    // window with the extra controls and of the height given, in dialog units.
+    CDialogApproachBeetle(UINT nIDTemplate, const CString& strKind, const CString& strSection,
+                          const std::vector<UnitItem_t>& arrExtraItems, int iHeight);
+    // What the coarse XY panel changes of the inertial panel's behaviour.
+    virtual bool IsCoarseXYPanel() const { return false; }
+    // The direction code a button's code stands for (the coarse panel's axis signs turn it).
+    virtual int ApplyAxisSigns(int iDirection) const { return iDirection; }
+    // A motion starts (true) or has ended.
+    virtual void OnMotionRunning(bool /*bRunning*/) {}
+    // The slow frequency of a motion the gamepad drives, from any thread.
+    virtual double GetGamepadSlowFrequency(double lfSlowFrequency) const { return lfSlowFrequency; }
+    // The settings key of the wave kind.
+    virtual const char* GetWaveKindKey() const { return "Approach kind"; }
+    const CString& GetSettingsSection() const { return m_strSection; }
+    void SetSettingsSection(const CString& strSection) { m_strSection = strSection; }
+    void SetClosing() { m_bClosing = true; }
+    CNumericColorEdit* GetAmplitudeEdit() const { return m_pEditAmplitude.get(); }
+    CNumericColorEdit* GetStepsNumberEdit() const { return m_pEditStepsNumber.get(); }
+    // The movement mode's radio from the section's "Approach movement mode", and written back.
+    void ReadMovementModeSetting(const CString& strSection);
+    void WriteMovementModeSetting(const CString& strSection) const;
+    void SaveSettings();
+    bool IsChecked(int nID) const;
+    void Show(int nID, bool bShow);
+    void CheckRadio(int nFirstID, int nLastID, int nCheckID);
     void OnOK() override;
     void OnCancel() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -256,7 +286,6 @@ private:
     // The "Fine approach" box's rule: on, the motion steps and does not approach automatically.
     void ApplyFineApproach();
     void LoadKindSettings();
-    void SaveSettings();
     void SaveKindSettings();
     void ApplyKindLayout();
     void FillOutputChannelCombo();
@@ -276,9 +305,6 @@ private:
     // While the slider approaches, the laser switch is locked, and an automatic approach, which
     // stops on the laser's signal, turns the laser on first.
     void SetMotionInterlocks(bool bLaserSwitchAllowed, bool bStarting);
-    bool IsChecked(int nID) const;
-    void Show(int nID, bool bShow);
-    void CheckRadio(int nFirstID, int nLastID, int nCheckID);
     // The edits' values into the copies the block is written from, on the GUI thread.
     void TakeMotionValues();
     // The inputs' readings the board sends during a motion go to the input channels; while the

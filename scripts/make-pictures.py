@@ -419,6 +419,35 @@ ICONS = [
     ("ChainFree.ico", 681, (16, 32), lambda size: chain_icon(size, False)),
 ]
 
+# The gamepad help's pictures: the pad on magenta, which the help windows take as transparent.
+def gamepad(name):
+    picture = Picture(794, 386, (255, 0, 255))
+    body = (44, 50, 66)
+    picture.rect(150, 40, 644, 300, body)
+    picture.ball(230, 260, 110, body)
+    picture.ball(564, 260, 110, body)
+    picture.frame(150, 40, 644, 300, (120, 130, 150), 2)
+    picture.ball(260, 150, 40, (70, 80, 100))
+    picture.rect(250, 120, 270, 180, (150, 160, 180))
+    picture.rect(230, 140, 290, 160, (150, 160, 180))
+    picture.ball(320, 250, 34, (90, 100, 120))
+    picture.ball(474, 250, 34, (90, 100, 120))
+    for x, y in ((540, 120), (580, 150), (540, 180), (500, 150)):
+        picture.ball(x, y, 16, (200, 80, 60))
+    picture.centred_text(60, name, (235, 235, 235), 2)
+    return picture
+
+
+def help_bubble():
+    picture = Picture(343, 114, (255, 0, 255))
+    picture.rect(4, 4, 339, 110, (40, 60, 110))
+    picture.frame(4, 4, 339, 110, (200, 210, 230), 2)
+    picture.frame(302, 6, 319, 23, (230, 230, 230), 1)
+    picture.line(305, 9, 316, 20, (230, 230, 230))
+    picture.line(316, 9, 305, 20, (230, 230, 230))
+    return picture
+
+
 # File name, resource id, builder; in the collection's slot order.
 PICTURES = [
     ("head.bmp", 427, lambda: head(False)),
@@ -450,6 +479,9 @@ PICTURES = [
     ("hd-vaxi.png", 455, lambda: board("AMPLIQ", True, (40, 70, 150))),
     ("clapperboard.png", 452, clapperboard),
     ("help-24.png", 405, help_icon),
+    ("gamepad-wingman.bmp", 10902, lambda: gamepad("WINGMAN")),
+    ("gamepad-rumblepad.bmp", 10903, lambda: gamepad("RUMBLEPAD")),
+    ("help-bubble.bmp", 10904, help_bubble),
 ]
 
 

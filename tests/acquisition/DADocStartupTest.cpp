@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachPellumar.h"
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -297,17 +299,19 @@ TEST_F(DADocCreationTest, TheApproachTypeChoosesTheEngine)
     {
         const char* pszApproach;
         bool bSingleMotor;
+        bool bMultipleDCMotor = false;
+        bool bPellumar = false;
     } cases[] = {{"DC Motor", true},
                  {"Burleigh", true},
                  {"Molecular Imaging Interface", true},
                  {"Molecular Imaging Interface Steps", true},
                  {"Veeco", true},
+                 {"Multiple DC Motor", false, true},
+                 {"Multiple DC Motor B", false, true},
+                 {"Pellumar", false, true, true},
                  // No engine of these kinds yet, and none for a name outside the table.
                  {"Multiple Motor", false},
                  {"Multiple Piezomotor", false},
-                 {"Multiple DC Motor", false},
-                 {"Multiple DC Motor B", false},
-                 {"Pellumar", false},
                  {"Beetle", false},
                  {"DC MotorBurleigh", false},
                  {"veeco", false},
@@ -318,7 +322,11 @@ TEST_F(DADocCreationTest, TheApproachTypeChoosesTheEngine)
         const std::unique_ptr<CApproachMotor> pMotor = CDADoc::CreateApproachMotor();
         EXPECT_EQ(dynamic_cast<CApproachSingleMotor*>(pMotor.get()) != nullptr, test.bSingleMotor)
             << test.pszApproach;
-        EXPECT_EQ(pMotor != nullptr, test.bSingleMotor) << test.pszApproach;
+        EXPECT_EQ(dynamic_cast<CApproachMultipleDCMotor*>(pMotor.get()) != nullptr, test.bMultipleDCMotor)
+            << test.pszApproach;
+        EXPECT_EQ(dynamic_cast<CApproachPellumar*>(pMotor.get()) != nullptr, test.bPellumar)
+            << test.pszApproach;
+        EXPECT_EQ(pMotor != nullptr, test.bSingleMotor || test.bMultipleDCMotor) << test.pszApproach;
     }
     SetHeadSettings(nullptr);
     EXPECT_EQ(CDADoc::CreateApproachMotor(), nullptr);

@@ -144,9 +144,9 @@ TEST_F(MainDAFramePanelsTest, TheApproachCommandShowsAndHidesTheMotorPanelOfASin
 TEST_F(MainDAFramePanelsTest, AHeadWithoutAMotorEngineHasNoMotorPanelAndTheCommandDoesNothing)
 {
     // (An "Attocube" head has the inertial Move panel, driving its positioner controller.)
-    CMainDAFrame* pFrame = Start("Multiple DC Motor");
+    CMainDAFrame* pFrame = Start("Multiple Motor");
     ASSERT_NE(pFrame, nullptr);
-    for (const char* pszApproach : {"Multiple DC Motor", "None"})
+    for (const char* pszApproach : {"Multiple Motor", "None"})
     {
         if (!pFrame->GetDADocument())
         {

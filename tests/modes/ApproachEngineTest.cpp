@@ -372,8 +372,7 @@ TEST_F(ApproachEngineTest, TheDocumentMakesTheEngineOfItsHeadsApproachType)
     };
     const Head_t heads[] = {{"Burleigh", true},  {"DC Motor", true},
                             {"Veeco", true},     {"Molecular Imaging Interface Steps", true},
-                            {"Inertial", false}, {"Multiple DC Motor", false},
-                            {"dc motor", false}};
+                            {"Inertial", false}, {"dc motor", false}};
     for (const Head_t& head : heads)
     {
         m_head.m_strApproach = head.pszApproach;

@@ -11,7 +11,7 @@
 #include "devices/PositionerControllerSimulator.h"
 #include "devices/SerialDeviceManager.h"
 #include "devices/SerialPortManager.h"
-#include "modes/ApproachTestFixture.h"
+#include "modes/ApproachPanelTestFixture.h"
 #include "modes/DialogFineApproachParameters.h"
 #include "platform/ui/Dialog.h"
 #include "resources/Resource.h"
@@ -20,34 +20,22 @@ namespace
 {
 // The inertial panel over the scripted board: an "Inertial" head by default, the document's
 // output channels "Channel 1" to "Channel 3".
-class InertialPanelTest : public ApproachEngineTest
+class InertialPanelTest : public ApproachPanelTest<CDialogApproachBeetle>
 {
 protected:
     void SetUp() override
     {
-        ApproachEngineTest::SetUp();
-        ASSERT_TRUE(CGuiApplication::StartForTests());
-        RecordMessageBoxes(&m_arrBoxes);
-        SetMessageBeepTestHook([](UINT) {});
+        ApproachPanelTest::SetUp();
         // Inertial heads have no motor engine: the acquisition thread's fine approach asks the panel.
         SetMotor(nullptr);
         m_head.m_strApproach = "Inertial";
         m_head.m_strType = "STM";
-        SetDADoc(&m_doc);
         for (int i = 0; i < 3; ++i)
         {
             CString strName;
             strName.Format("Channel %d", i + 1);
             AddTestOutputChannel(*m_doc.GetChannelsManagerOutput(), strName, i);
         }
-    }
-    void TearDown() override
-    {
-        m_pPanel.reset();
-        SetDADoc(nullptr);
-        SetMessageBeepTestHook({});
-        SetMessageBoxTestHook({});
-        ApproachEngineTest::TearDown();
     }
     CDialogApproachBeetle& Panel(const char* pszKind = "Inertial")
     {
@@ -58,28 +46,7 @@ protected:
         PumpPendingMessages();
         return *m_pPanel;
     }
-    bool Visible(int nID) const
-    {
-        const CWnd* pItem = m_pPanel->GetDlgItem(nID);
-        return pItem && pItem->IsWindowVisible();
-    }
-    // Ticks or unticks a push-like direction button as a click does.
-    void Press(int nID, bool bTicked)
-    {
-        m_pPanel->CheckDlgButton(nID, bTicked ? BST_CHECKED : BST_UNCHECKED);
-        m_pPanel->SendMessage(WM_COMMAND, static_cast<WPARAM>(nID), 0);
-    }
-    CString Text(int nID) const
-    {
-        CString strText;
-        m_pPanel->GetDlgItemText(nID, strText);
-        return strText;
-    }
     CNumericEdit* Edit(int nID) const { return static_cast<CNumericEdit*>(m_pPanel->GetDlgItem(nID)); }
-    bool WaitForBoardAction(int iAction)
-    {
-        return Board().WaitUntil([&] { return BoardTook(iAction); }, TEST_BOUND_MS) != FALSE;
-    }
     // The board's last action is DO_NOTHING, taken after the last inertial motion it was given.
     ::testing::AssertionResult BoardAtRest() const
     {
@@ -101,10 +68,6 @@ protected:
             return ::testing::AssertionFailure() << "the board was left moving";
         return ::testing::AssertionSuccess();
     }
-
-    CDADoc m_doc;
-    std::unique_ptr<CDialogApproachBeetle> m_pPanel;
-    std::vector<CString> m_arrBoxes;
 };
 
 TEST_F(InertialPanelTest, TheKindDecidesWhichControlsShowAndTheLimitsOfTheWave)

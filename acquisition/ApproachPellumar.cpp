@@ -1,0 +1,3 @@
+#include "acquisition/ApproachPellumar.h"
+
+CApproachPellumar::~CApproachPellumar() = default;

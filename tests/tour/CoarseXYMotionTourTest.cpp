@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "controls/SplashScreenEx.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspFirmware.h"
+#include "modes/DialogCoarseXYMotion.h"
+#include "modes/DialogJoystickHelp.h"
+#include "platform/kits/Joystick.h"
+#include "platform/win/GameInput.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+// Last: the input event codes are macros that would rename members of the program's headers.
+#include "common/ScriptedGamepad.h"
+
+namespace
+{
+// The coarse XY motion of the sample, the fibre or a mirror beside the approach panel, on the
+// simulated board, and the gamepad's help.
+class CoarseXYMotionTour : public TourTest
+{
+protected:
+    void TearDown() override
+    {
+        TourTest::TearDown();
+        if (m_pPad)
+        {
+            m_pPad.reset();
+            CGameInput::RemoveScriptedDevices();
+            CGameInput::SetDeviceFolder("/dev/input");
+        }
+    }
+    // A RumblePad 2 plugged in before the program starts.
+    void PlugGamepad()
+    {
+        CGameInput::SetDeviceFolder("");
+        m_pPad = std::make_unique<CScriptedGamepad>(
+            CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
+    }
+    void UseHead(const char* pszApproach, const char* pszType)
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: " << pszApproach
+             << "\n    Head 0 Type: " << pszType
+             << "\n\n[Coarse XY motion]\n\n    Approach movement mode: Continuous\n";
+    }
+    static CDialogCoarseXYMotion* CoarsePanel()
+    {
+        const CMainDAFrame* pFrame = GetMainDAFrame();
+        return pFrame ? dynamic_cast<CDialogCoarseXYMotion*>(pFrame->GetCoarseXYMotionPanel()) : nullptr;
+    }
+
+    std::unique_ptr<CScriptedGamepad> m_pPad;
+};
+} // namespace
+
+TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFromViewCoarseXYMotion)
+{
+    UseHead("NC-AFM Interface", "AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    // Not while the tip scans an area.
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    OnBox("Size must be 0 when coarse moving", IDOK);
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    EXPECT_EQ(CoarsePanel(), nullptr);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+
+    ASSERT_NE(GetMicro(), nullptr);
+    const bool bWithdrawnBefore = GetMicro()->IsWithdrawing() != FALSE;
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(WaitFor("the fibre's panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    CString strTitle;
+    pPanel->GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Optical Fiber Motion");
+    const CTourControls panel(pPanel, "the Optical Fiber Motion panel");
+    EXPECT_TRUE(GetMicro()->IsWithdrawing()) << "the tip keeps away from the sample while it slides";
+
+    ASSERT_TRUE(panel.Type(IDC_EDIT_XY_COARSE_APPROACH_FIBER_VOLTAGE, "10\n"));
+    ASSERT_TRUE(
+        WaitFor("the fibre at 10 V", [] { return GetDPRam() && GetDPRam()->GetDPRamParameter(2) == 2184; }));
+    EXPECT_EQ(GetDPRam()->GetDPRamParameter(1), CDialogCoarseXYMotion::FIBER_DAC_OUTPUT);
+
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MAS_X));
+    ASSERT_TRUE(WaitFor("the fibre sliding", [&] { return pPanel->IsMoving(); }));
+    EXPECT_EQ(pPanel->GetCurrentDirection(), 1);
+    EXPECT_EQ(panel.GetText(IDC_BEETLE_CHECK_MAS_X), "&Stop");
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MAS_X));
+    ASSERT_TRUE(WaitFor("the fibre stopped", [&] { return !pPanel->IsMoving(); }));
+    EXPECT_NE(GetDPRam()->GetDPRamActionAck(), DO_APPROACH_BEETLE) << "the board stepped on";
+
+    // The command again closes the panel, which kept the voltage; the tip is as it was before.
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    EXPECT_EQ(CoarsePanel(), nullptr);
+    EXPECT_EQ(GetMicro()->IsWithdrawing() != FALSE, bWithdrawnBefore);
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    ASSERT_NE(CoarsePanel(), nullptr);
+    EXPECT_DOUBLE_EQ(CoarsePanel()->GetFiberVoltage(), 10.0);
+}
+
+TEST_F(CoarseXYMotionTour, TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatTheButtonsDo)
+{
+    PlugGamepad();
+    UseHead("Inertial box", "AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetJoystick(), nullptr);
+
+    // The hat up opens the panel and slides the sample towards +Y while it is held.
+    m_pPad->Axis(ABS_HAT0Y, -1);
+    ASSERT_TRUE(WaitFor("the coarse panel opened by the hat", [] { return CoarsePanel() != nullptr; }));
+    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    ASSERT_TRUE(WaitFor("the +Y slide", [&] { return pPanel->IsMoving(); }));
+    EXPECT_EQ(pPanel->GetCurrentDirection(), 2);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MAS_Y), BST_CHECKED);
+    // From up to right: +Y lets go and +X takes over; back in the centre, the sample stops.
+    m_pPad->Axis(ABS_HAT0X, 1);
+    m_pPad->Axis(ABS_HAT0Y, 0);
+    ASSERT_TRUE(WaitFor("the +X slide", [&] { return pPanel->GetCurrentDirection() == 1; }));
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MAS_Y), BST_UNCHECKED);
+    m_pPad->Axis(ABS_HAT0X, 0);
+    ASSERT_TRUE(WaitFor("the slide stopped", [&] { return !pPanel->IsMoving(); }));
+    // The left stick to the left slides towards -X while it is held.
+    m_pPad->Axis(ABS_X, 0);
+    ASSERT_TRUE(WaitFor("the stick's -X slide", [&] { return pPanel->GetCurrentDirection() == -1; }));
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MENOS_X), BST_CHECKED);
+    m_pPad->Axis(ABS_X, 128);
+    ASSERT_TRUE(WaitFor("the stick's slide stopped", [&] { return !pPanel->IsMoving(); }));
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    EXPECT_EQ(CoarsePanel(), nullptr);
+
+    // The help shows the RumblePad, and holding its first button shows what it does here.
+    ASSERT_TRUE(Menu("View/Cordless Controller Help"));
+    auto* pHelp = dynamic_cast<CDialogJoystickHelp*>(GetMainDAFrame()->GetJoystickHelpDialog());
+    ASSERT_NE(pHelp, nullptr);
+    ASSERT_NE(pHelp->GetPictureWindow(), nullptr);
+    EXPECT_EQ(pHelp->GetPictureWindow()->GetItemCount(), 16);
+    EXPECT_FALSE(GetJoystick()->IsPolling()) << "the frame's gamepad rests while the help is open";
+    const int iSlot = pHelp->SlotOfItem(13);
+    m_pPad->Button(0, true);
+    ASSERT_TRUE(WaitFor("the first button's bubble", [&] { return pHelp->IsBubbleShown(iSlot); }));
+    EXPECT_EQ(pHelp->GetBubbleTitle(iSlot), "1 button description");
+    EXPECT_EQ(pHelp->GetBubbleText(iSlot).Find("Begins or stops the motion in X- direction"), 0);
+    m_pPad->Button(0, false);
+    ASSERT_TRUE(WaitFor("the bubble hidden", [&] { return !pHelp->IsBubbleShown(iSlot); }));
+    // The hat's bubble keeps the title it was opened with, also when a click hides it.
+    m_pPad->Axis(ABS_HAT0Y, 1);
+    const int iHat = pHelp->SlotOfItem(3);
+    ASSERT_TRUE(WaitFor("the hat's bubble", [&] { return pHelp->IsBubbleShown(iHat); }));
+    EXPECT_EQ(pHelp->GetBubbleTitle(iHat), "8-way pad description");
+    m_pPad->Axis(ABS_HAT0Y, 0);
+    ASSERT_TRUE(WaitFor("the hat's bubble hidden", [&] { return !pHelp->IsBubbleShown(iHat); }));
+    pHelp->ClickItem(3);
+    EXPECT_TRUE(pHelp->IsBubbleShown(iHat));
+    EXPECT_EQ(pHelp->GetBubbleTitle(iHat), "8-way pad description");
+    // Its EXIT cell closes it, and the frame's gamepad polls again.
+    pHelp->ClickItem(14);
+    ASSERT_TRUE(
+        WaitFor("the help closed", [] { return GetMainDAFrame()->GetJoystickHelpDialog() == nullptr; }));
+    EXPECT_TRUE(GetJoystick()->IsPolling());
+}
