@@ -179,7 +179,8 @@ bool CDriftCorrectionSettings::CorrectMovieFrame(const CImageSTMAcquired& frame,
         return false;
     }
     if (pstrMaximum)
-        pstrMaximum->Format("( %.2fnm, %.2fnm )", lfShiftX, lfShiftY);
+        // A zero shift reads without a sign.
+        pstrMaximum->Format("( %.2fnm, %.2fnm )", lfShiftX + 0.0, lfShiftY + 0.0);
     double lfX = pOffsets->GetXOffset();
     double lfY = pOffsets->GetYOffset();
     AddShiftInScannerAxes(lfShiftX, lfShiftY, &lfX, &lfY);
