@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "app/ZoltApp.h"
+#include "common/MovieFiles.h"
 #include "console/MainDAFrame.h"
 #include "data/ButtonPreview.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTMAcquired.h"
+#include "data/MovFilter.h"
 #include "movies/DialogMovieAcquisition.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
 #include "movies/MovieAssembly.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
+#include "view/ButtonLattice.h"
+#include "view/DialogLattice.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -21,6 +30,36 @@ namespace fs = std::filesystem;
 
 namespace
 {
+constexpr int SIDE = 64;
+constexpr int PERIOD = 8;
+
+// A movie of three frames of 64 x 64 cells, bumps every 8 cells, over 64 nm.
+bool WriteBumpsMovie(const fs::path& path)
+{
+    MovieFile_t file;
+    file.iRows = SIDE;
+    file.iColumns = SIDE;
+    for (int f = 0; f < 3; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < SIDE; ++r)
+            for (int c = 0; c < SIDE; ++c)
+            {
+                const double dx = (c % PERIOD) - PERIOD / 2;
+                const double dy = (r % PERIOD) - PERIOD / 2;
+                frame.push_back(std::exp(-(dx * dx + dy * dy) / 3.0) + f);
+            }
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 3 s\r\n    Z Amplitude: 1 nm\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 64 nm\r\n    Y Amplitude: 64 nm\r\n"
+                            "\r\n[Miscellaneous]\r\n\r\n    Maximum: 4\r\n    Minimum: 0\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
+}
+
 // A movie run with its drift correction, set up from the Processes toolbar's movie button.
 class MovieDriftTour : public TourTest
 {
@@ -91,5 +130,58 @@ TEST_F(MovieDriftTour, TheToolbarsMovieButtonStartsARunThatCorrelatesItsFramesAn
     EXPECT_TRUE(bFound) << "the run left no movie";
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(MovieDriftTour, TheLatticeCommandGivesACopyWhoseFramesAllTakeTheMarkedCorrection)
+{
+    ASSERT_TRUE(WriteBumpsMovie(DataFolder() / "bumps.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "bumps.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    // The dialog is titled after the movie.
+    const CString strCaption = "Lattice - " + PathText(DataFolder() / "bumps.mpp") + " (nm)";
+
+    // Cancel, and OK without a marked correction, leave the movie alone.
+    OnDialog(strCaption, [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL)); });
+    ASSERT_TRUE(Menu("Process/Drift/Lattice"));
+    OnDialog(strCaption, [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK)); });
+    OnBox("No lattice correction was marked", IDOK);
+    ASSERT_TRUE(Menu("Process/Drift/Lattice"));
+    EXPECT_EQ(ActiveWindow(), pSource);
+
+    // The lattice's vectors, then four image points each a cell right of its vertex.
+    int iCorrections = 0;
+    OnDialog(strCaption,
+             [&iCorrections](CTourControls& dialog)
+             {
+                 auto* pLattice = dynamic_cast<CDialogLattice*>(dialog.GetControl(IDC_LATTICE_IMAGE)->GetParent());
+                 ASSERT_NE(pLattice, nullptr);
+                 EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "5"));
+                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
+                 CButtonLattice& preview = pLattice->GetLatticePreview();
+                 for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                     preview.ClickAt(point);
+                 // The lattice's vertices are laid when the preview draws.
+                 preview.Refresh(FALSE, TRUE);
+                 Shown(&preview);
+                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_CORRECT, true));
+                 for (const CPoint& point : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4), CPoint(5, 12),
+                                             CPoint(4, 12), CPoint(13, 12), CPoint(12, 12)})
+                     preview.ClickAt(point);
+                 preview.ApplyPairs();
+                 iCorrections = preview.GetCorrections().GetCount();
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Drift/Lattice"));
+    EXPECT_EQ(iCorrections, 1);
+    ASSERT_TRUE(WaitFor("the corrected copy", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    CImageMovie* pCopy = FrontMovie();
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_EQ(pCopy->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pCopy->GetFilters()[0]->GetType(), CMovFilter::KIND_LATTICE);
+    EXPECT_NE(Title(ActiveWindow()).Find("lattice"), -1) << Title(ActiveWindow()).GetString();
+    // Every frame loads through the correction.
+    for (int f = 0; f < 3; ++f)
+        EXPECT_TRUE(pCopy->LoadFrame(f)) << f;
 }
 } // namespace
