@@ -125,11 +125,13 @@ void CDriftCorrectionSettings::ProcessFrame(int iXOffsetDSP, int iYOffsetDSP)
     ReleaseBoard();
 }
 
-bool CDriftCorrectionSettings::MeasureShift(const CImageSTMAcquired& working, double* plfShiftX, double* plfShiftY,
+bool CDriftCorrectionSettings::MeasureShift(const CImageSTMAcquired& working, double* plfShiftX,
+                                            double* plfShiftY,
                                             std::unique_ptr<CImageSTMAcquired>* ppCorrelation) const
 {
     const CTopo* pTopo = GetTopo();
-    std::unique_ptr<CImageSTMAcquired> pCorrelation(CImageSTMAcquired::CorrelationImage(m_pReferenceXY.get(), &working));
+    std::unique_ptr<CImageSTMAcquired> pCorrelation(
+        CImageSTMAcquired::CorrelationImage(m_pReferenceXY.get(), &working));
     if (!pCorrelation || !pTopo || pCorrelation->GetColumns() <= 0 || pCorrelation->GetRows() <= 0)
         return false;
     const double lfSize = pTopo->GetSize();
@@ -147,7 +149,8 @@ bool CDriftCorrectionSettings::MeasureShift(const CImageSTMAcquired& working, do
     return true;
 }
 
-void CDriftCorrectionSettings::AddShiftInScannerAxes(double lfShiftX, double lfShiftY, double* plfX, double* plfY)
+void CDriftCorrectionSettings::AddShiftInScannerAxes(double lfShiftX, double lfShiftY, double* plfX,
+                                                     double* plfY)
 {
     const CTopo* pTopo = GetTopo();
     const double a = pTopo ? pTopo->m_lfAngle * DEGREES_TO_RADIANS : 0.0;
@@ -175,7 +178,8 @@ bool CDriftCorrectionSettings::CorrectMovieFrame(const CImageSTMAcquired& frame,
     double lfShiftY = 0.0;
     if (!MeasureShift(*pWorking, &lfShiftX, &lfShiftY, ppCorrelation))
     {
-        LogMessage("[CDriftCorrectionSettings::CorrectMovieFrame] The frame could not be correlated: no correction");
+        LogMessage(
+            "[CDriftCorrectionSettings::CorrectMovieFrame] The frame could not be correlated: no correction");
         return false;
     }
     if (pstrMaximum)

@@ -355,8 +355,8 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateManipulation =
             new CZoltMultiDocTemplate(IDR_MANIPULATION, RUNTIME_CLASS(CManipulationDoc),
                                       RUNTIME_CLASS(CManipulationFrame), RUNTIME_CLASS(CManipulationView));
-        m_pDocTemplateWebCam = new CZoltMultiDocTemplate(IDR_WEBCAM, RUNTIME_CLASS(CWebCamDoc),
-                                                         RUNTIME_CLASS(CWebCamFrame), RUNTIME_CLASS(CWebCamView));
+        m_pDocTemplateWebCam = new CZoltMultiDocTemplate(
+            IDR_WEBCAM, RUNTIME_CLASS(CWebCamDoc), RUNTIME_CLASS(CWebCamFrame), RUNTIME_CLASS(CWebCamView));
         m_pDocTemplateGraphGroup =
             new CZoltMultiDocTemplate(IDR_GRAPH_GROUP, RUNTIME_CLASS(CGraphGroupDoc),
                                       RUNTIME_CLASS(CGraphGroupFrame), RUNTIME_CLASS(CGraphGroupView));

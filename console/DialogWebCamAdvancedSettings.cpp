@@ -14,8 +14,8 @@ ON_COMMAND(IDC_BUTTON_WEBCAM_DRIVER_CONNECT, &CDialogWebCamAdvancedSettings::OnC
 END_MESSAGE_MAP()
 
 CDialogWebCamAdvancedSettings::CDialogWebCamAdvancedSettings(int iCurrentDevice, CWebCamView* pView)
-    : CZoltDialog(IDD_DIALOG_WEBCAM_ADVANCED_SETTINGS, pView), m_pView(pView), m_iOpeningDevice(iCurrentDevice),
-      m_iSelectedDevice(iCurrentDevice)
+    : CZoltDialog(IDD_DIALOG_WEBCAM_ADVANCED_SETTINGS, pView), m_pView(pView),
+      m_iOpeningDevice(iCurrentDevice), m_iSelectedDevice(iCurrentDevice)
 {
     SetTemplateInDialogUnits(
         200, 150,
@@ -51,8 +51,8 @@ BOOL CDialogWebCamAdvancedSettings::OnInitDialog()
     if (CIniFile* pIni = GetIniFile())
     {
         CheckDlgButton(IDC_CHECK_WEBCAM_DRIVER_AUTOCONNECT,
-                       pIni->GetString(CWebCamView::SECTION, CWebCamView::KEY_DEFAULT_DRIVER, "String", true) !=
-                               CWebCamView::NO_DRIVER
+                       pIni->GetString(CWebCamView::SECTION, CWebCamView::KEY_DEFAULT_DRIVER, "String",
+                                       true) != CWebCamView::NO_DRIVER
                            ? 1
                            : 0);
         CheckDlgButton(IDC_CHECK_WEBCAM_USE_DEFAULT_NAME,

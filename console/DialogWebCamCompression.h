@@ -9,8 +9,9 @@
 class CDialogWebCamCompression : public CZoltDialog
 {
 public:
-    static constexpr const char* TEXT_HUGE = "If no compression is selected, the resulting capture file will be "
-                                             "HUGE. Do you really want to skip compression?";
+    static constexpr const char* TEXT_HUGE =
+        "If no compression is selected, the resulting capture file will be "
+        "HUGE. Do you really want to skip compression?";
 
     CDialogWebCamCompression(const CStringsArray& arrNames, const CString& strCurrent);
 

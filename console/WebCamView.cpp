@@ -111,8 +111,9 @@ void CWebCamView::ConnectFromSettings()
     if (!pIni)
         return;
     const bool bWizard = IsWizard();
-    m_pCamera->SetCompression(pIni->HasKey(SECTION, KEY_CODEC) ? pIni->GetString(SECTION, KEY_CODEC, "String", true)
-                                                               : CString(CWebCamCaptureGraph::NO_COMPRESSION));
+    m_pCamera->SetCompression(pIni->HasKey(SECTION, KEY_CODEC)
+                                  ? pIni->GetString(SECTION, KEY_CODEC, "String", true)
+                                  : CString(CWebCamCaptureGraph::NO_COMPRESSION));
     CString strDriver = pIni->GetString(SECTION, KEY_DEFAULT_DRIVER);
     const int iSaved = strDriver == NO_DRIVER ? -1 : m_pCamera->FindDevice(strDriver);
     bool bConnected = iSaved >= 0 && ConnectDriver(iSaved, !bWizard);
@@ -133,9 +134,10 @@ void CWebCamView::ConnectFromSettings()
         if (bConnected)
             pIni->SetString(SECTION, KEY_DEFAULT_DRIVER, strDriver);
         else
-            ShowMessageBoxCaption("Is not possible to connect to the optical microscope,\nplease verify the camera "
-                                  "and the drivers.",
-                                  MB_OK | MB_ICONINFORMATION, "Acquisition Wizard - Info");
+            ShowMessageBoxCaption(
+                "Is not possible to connect to the optical microscope,\nplease verify the camera "
+                "and the drivers.",
+                MB_OK | MB_ICONINFORMATION, "Acquisition Wizard - Info");
     }
     pIni->SetBool(SECTION, KEY_DEFAULT_NAMES, m_bUseDefaultFileNames);
 }
@@ -223,9 +225,9 @@ void CWebCamView::OnDraw(CDC* pDC)
     pDC->FillSolidRect(&client, RGB(0, 0, 0));
     CStringsArray arrNames;
     m_pCamera->GetDeviceNames(&arrNames);
-    const char* pszText = arrNames.GetSize() == 0           ? TEXT_NO_CAMERA
-                          : !m_pCamera->IsConnected()      ? TEXT_NOT_CONNECTED
-                                                           : TEXT_NO_PICTURE;
+    const char* pszText = arrNames.GetSize() == 0     ? TEXT_NO_CAMERA
+                          : !m_pCamera->IsConnected() ? TEXT_NOT_CONNECTED
+                                                      : TEXT_NO_PICTURE;
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(RGB(255, 255, 255));
     pDC->DrawText(CString(pszText), &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -340,7 +342,8 @@ CString CWebCamView::ChooseOutputFile(const CString& strExtension)
     }
     const bool bBitmap = strExtension == ".bmp";
     CZoltFileDialog dialog(FALSE, strExtension.Right(3), nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           bBitmap ? "Bitmap Files (*.bmp)|*.bmp||" : "Movie Files (*.avi)|*.avi||", nullptr, 1);
+                           bBitmap ? "Bitmap Files (*.bmp)|*.bmp||" : "Movie Files (*.avi)|*.avi||", nullptr,
+                           1);
     if (dialog.DoModal() != IDOK)
         return CString();
     return dialog.GetPathName();
@@ -371,14 +374,14 @@ void CWebCamView::OnUpdateConnectedIdle(CCmdUI* pCmdUI)
 
 void CWebCamView::OnUpdateStart(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pCamera->IsConnected() && !m_pCamera->IsPreviewing() && !m_pCamera->IsRecording() ? TRUE
-                                                                                                        : FALSE);
+    pCmdUI->Enable(
+        m_pCamera->IsConnected() && !m_pCamera->IsPreviewing() && !m_pCamera->IsRecording() ? TRUE : FALSE);
 }
 
 void CWebCamView::OnUpdatePause(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pCamera->IsConnected() && m_pCamera->IsPreviewing() && !m_pCamera->IsRecording() ? TRUE
-                                                                                                       : FALSE);
+    pCmdUI->Enable(
+        m_pCamera->IsConnected() && m_pCamera->IsPreviewing() && !m_pCamera->IsRecording() ? TRUE : FALSE);
 }
 
 void CWebCamView::OnUpdateStop(CCmdUI* pCmdUI)

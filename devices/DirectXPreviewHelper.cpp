@@ -125,7 +125,8 @@ void CDirectXPreviewHelper::OnFrame(const VideoFrame_t& frame)
     }
     {
         std::lock_guard<std::mutex> lock(m_frameLock);
-        const size_t size = static_cast<size_t>(GetRowBytes(frame.iWidth)) * static_cast<size_t>(std::max(frame.iHeight, 0));
+        const size_t size =
+            static_cast<size_t>(GetRowBytes(frame.iWidth)) * static_cast<size_t>(std::max(frame.iHeight, 0));
         if (frame.iWidth > 0 && frame.iHeight > 0 && frame.iWidth <= static_cast<int>(CxImage::MAX_SIDE) &&
             frame.iHeight <= static_cast<int>(CxImage::MAX_SIDE) && m_arrFrame.size() != size)
             m_arrFrame.assign(size, 0);
@@ -133,8 +134,9 @@ void CDirectXPreviewHelper::OnFrame(const VideoFrame_t& frame)
         {
             // A driver's short frame is dropped; said once.
             if (m_iBadFrames.fetch_add(1) == 0)
-                LogMessage("[CDirectXPreviewHelper] A frame of %u bytes does not hold %d x %d pixels; dropped\n",
-                           frame.dwSize, frame.iWidth, frame.iHeight);
+                LogMessage(
+                    "[CDirectXPreviewHelper] A frame of %u bytes does not hold %d x %d pixels; dropped\n",
+                    frame.dwSize, frame.iWidth, frame.iHeight);
             return;
         }
         m_iWidth = frame.iWidth;
@@ -196,16 +198,17 @@ bool CDirectXPreviewHelper::SaveSnapshot(const CString& strPath) const
     long size = 0;
     if (!image.Encode(pBuffer, size, CXIMAGE_FORMAT_BMP))
         return false;
-    const bool bSaved = SaveThroughTemporaryFile(strPath,
-                                                 [&](const CString& strTemporary)
-                                                 {
-                                                     CFile file;
-                                                     if (!file.Open(strTemporary, CFile::modeCreate | CFile::modeWrite))
-                                                         return false;
-                                                     const BOOL bWritten = file.Write(pBuffer, static_cast<UINT>(size));
-                                                     file.Close();
-                                                     return bWritten != FALSE;
-                                                 });
+    const bool bSaved =
+        SaveThroughTemporaryFile(strPath,
+                                 [&](const CString& strTemporary)
+                                 {
+                                     CFile file;
+                                     if (!file.Open(strTemporary, CFile::modeCreate | CFile::modeWrite))
+                                         return false;
+                                     const BOOL bWritten = file.Write(pBuffer, static_cast<UINT>(size));
+                                     file.Close();
+                                     return bWritten != FALSE;
+                                 });
     CxImage::FreeMemory(pBuffer);
     return bSaved;
 }

@@ -42,7 +42,8 @@ bool CWebCamCaptureGraph::RunPreview(bool bRecording)
     if (bRecording && m_pAvi)
     {
         CAviFile* pAvi = m_pAvi.get();
-        sink = [pAvi](const BYTE* pBits, int iWidth, int iHeight) { pAvi->AppendFrame(pBits, iWidth, iHeight); };
+        sink = [pAvi](const BYTE* pBits, int iWidth, int iHeight)
+        { pAvi->AppendFrame(pBits, iWidth, iHeight); };
     }
     if (m_pPreview->Initialize(m_iDeviceIndex, 0, 0, m_lfFrameRate, std::move(sink)) != 0)
     {
@@ -60,8 +61,9 @@ bool CWebCamCaptureGraph::SelectDevice(const CString& strCompressor, int iDevice
     m_pPreview.reset();
     m_strCompressor = strCompressor;
     if (!strCompressor.IsEmpty() && strCompressor != NO_COMPRESSION)
-        LogMessage("[CWebCamCaptureGraph::SelectDevice] No compressor \"%s\": the movie is recorded uncompressed\n",
-                   strCompressor.GetString());
+        LogMessage(
+            "[CWebCamCaptureGraph::SelectDevice] No compressor \"%s\": the movie is recorded uncompressed\n",
+            strCompressor.GetString());
     m_iDeviceIndex = iDeviceIndex;
     return RunPreview(false);
 }

@@ -406,8 +406,8 @@ void CMovView::OnLattice()
         pDocument->OnCloseDocument();
     }
     if (!lists.empty())
-        OpenProcessedCopy("lattice",
-                          [&](CImageMovie& movie) { return movie.AddLatticeFilter(std::move(lists)) != FALSE; });
+        OpenProcessedCopy("lattice", [&](CImageMovie& movie)
+                          { return movie.AddLatticeFilter(std::move(lists)) != FALSE; });
 }
 
 void CMovView::OnAutoLattice()

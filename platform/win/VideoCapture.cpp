@@ -182,7 +182,8 @@ private:
                 return Fail("VIDIOC_QUERYBUF");
             Buffer_t mapped;
             mapped.size = buffer.length;
-            mapped.pStart = mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, buffer.m.offset);
+            mapped.pStart =
+                mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, buffer.m.offset);
             if (mapped.pStart == MAP_FAILED)
                 return Fail("mmap");
             m_arrBuffers.push_back(mapped);
@@ -265,11 +266,12 @@ public:
         const std::vector<std::pair<CString, CString>> arrNodes = CaptureNodes();
         if (iIndex < 0 || iIndex >= static_cast<int>(arrNodes.size()))
             return nullptr;
-        const int fd = open(arrNodes[static_cast<size_t>(iIndex)].first.GetString(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        const int fd =
+            open(arrNodes[static_cast<size_t>(iIndex)].first.GetString(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd == -1)
         {
-            LogMessage("[CVideoCaptureSystem::OpenDevice] %s: %s\n", arrNodes[static_cast<size_t>(iIndex)].first.GetString(),
-                       std::strerror(errno));
+            LogMessage("[CVideoCaptureSystem::OpenDevice] %s: %s\n",
+                       arrNodes[static_cast<size_t>(iIndex)].first.GetString(), std::strerror(errno));
             return nullptr;
         }
         return std::make_unique<CV4L2Device>(fd);

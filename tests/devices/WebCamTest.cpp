@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,7 +40,8 @@ std::vector<BYTE> Converted(int iCounter)
     frame.iWidth = CTestVideoCapture::WIDTH;
     frame.iHeight = CTestVideoCapture::HEIGHT;
     frame.dwFormat = VIDEO_FORMAT_YUYV;
-    std::vector<BYTE> arrBits(CDirectXPreviewHelper::GetRowBytes(frame.iWidth) * static_cast<size_t>(frame.iHeight));
+    std::vector<BYTE> arrBits(CDirectXPreviewHelper::GetRowBytes(frame.iWidth) *
+                              static_cast<size_t>(frame.iHeight));
     EXPECT_TRUE(CDirectXPreviewHelper::ConvertFrame(frame, arrBits.data()));
     return arrBits;
 }
@@ -180,7 +181,7 @@ TEST(WebCamDxTest, AMovieHoldsEveryFrameRecordedAtFifteenFramesASecond)
     // avih: 66666 microseconds a frame, five frames.
     EXPECT_EQ(Word(arrFile, 32), 66666u);
     EXPECT_EQ(Word(arrFile, 48), 5u);
-    EXPECT_EQ(CountChunks(arrFile, "00db"), 5 + 5);  // the chunks and their index entries
+    EXPECT_EQ(CountChunks(arrFile, "00db"), 5 + 5); // the chunks and their index entries
     const std::vector<BYTE> arrLast = Converted(5);
     EXPECT_NE(std::search(arrFile.begin(), arrFile.end(), arrLast.begin(), arrLast.end()), arrFile.end());
 }

@@ -25,10 +25,18 @@
 
 namespace
 {
-constexpr UINT CAMERA_COMMANDS[] = {ID_WEBCAM_RESET_SIZE,        ID_WEBCAM_KEEP_ASPECT_RATIO, ID_WEBCAM_START,
-                                    ID_WEBCAM_PAUSE,             ID_WEBCAM_STOP,              ID_WEBCAM_RECORD,
-                                    ID_BUTTON_WEBCAM_SAVE_PICTURE, ID_WEBCAM_VIDEO_SOURCE,    ID_WEBCAM_VIDEO_FORMAT,
-                                    ID_WEBCAM_VIDEO_DISPLAY,     ID_WEBCAM_DX_CONFIGURATION,  ID_WEBCAM_VIDEO_COMPRESSION};
+constexpr UINT CAMERA_COMMANDS[] = {ID_WEBCAM_RESET_SIZE,
+                                    ID_WEBCAM_KEEP_ASPECT_RATIO,
+                                    ID_WEBCAM_START,
+                                    ID_WEBCAM_PAUSE,
+                                    ID_WEBCAM_STOP,
+                                    ID_WEBCAM_RECORD,
+                                    ID_BUTTON_WEBCAM_SAVE_PICTURE,
+                                    ID_WEBCAM_VIDEO_SOURCE,
+                                    ID_WEBCAM_VIDEO_FORMAT,
+                                    ID_WEBCAM_VIDEO_DISPLAY,
+                                    ID_WEBCAM_DX_CONFIGURATION,
+                                    ID_WEBCAM_VIDEO_COMPRESSION};
 
 std::vector<BYTE> ReadFile(const std::filesystem::path& path)
 {
@@ -48,7 +56,10 @@ protected:
         return pDoc ? dynamic_cast<CWebCamView*>(pDoc->GetFirstView()) : nullptr;
     }
     static CWnd* Window() { return View() ? View()->GetParentFrame() : nullptr; }
-    static bool IsEnabled(UINT nID) { return View() && View()->GetToolBar() && View()->GetToolBar()->IsButtonEnabled(nID); }
+    static bool IsEnabled(UINT nID)
+    {
+        return View() && View()->GetToolBar() && View()->GetToolBar()->IsButtonEnabled(nID);
+    }
     // A click on the camera toolbar's button, which must be enabled.
     ::testing::AssertionResult Click(UINT nID)
     {
@@ -69,8 +80,9 @@ protected:
         return Do("a frame from the camera",
                   [pCamera, iCounter]
                   {
-                      return pCamera->PushFrame(iCounter) ? ::testing::AssertionSuccess()
-                                                          : ::testing::AssertionFailure() << "the camera does not stream";
+                      return pCamera->PushFrame(iCounter)
+                                 ? ::testing::AssertionSuccess()
+                                 : ::testing::AssertionFailure() << "the camera does not stream";
                   });
     }
 };
@@ -93,7 +105,8 @@ TEST_F(CameraTour, TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies)
     OnDialog("Optical Microscope Settings",
              [](CTourControls& dialog)
              {
-                 EXPECT_EQ(dialog.GetItems(IDC_LIST_WEBCAM_DRIVERS), std::vector<CString>{"Microscope camera"});
+                 EXPECT_EQ(dialog.GetItems(IDC_LIST_WEBCAM_DRIVERS),
+                           std::vector<CString>{"Microscope camera"});
                  EXPECT_TRUE(dialog.Choose(IDC_LIST_WEBCAM_DRIVERS, "Microscope camera"));
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_WEBCAM_DRIVER_CONNECT));
                  EXPECT_TRUE(dialog.Check(IDC_CHECK_WEBCAM_DRIVER_AUTOCONNECT, true));
@@ -102,7 +115,8 @@ TEST_F(CameraTour, TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies)
              });
     ASSERT_TRUE(Click(ID_WEBCAM_VIDEO_ADVANCED_SETTINGS));
     ASSERT_TRUE(View()->IsPreviewing());
-    EXPECT_EQ(GetIniFile()->GetString(CWebCamView::SECTION, CWebCamView::KEY_DEFAULT_DRIVER), "Microscope camera");
+    EXPECT_EQ(GetIniFile()->GetString(CWebCamView::SECTION, CWebCamView::KEY_DEFAULT_DRIVER),
+              "Microscope camera");
     EXPECT_EQ(camera.GetLastFrameTime(), 666666);
 
     // The live picture.
@@ -126,12 +140,15 @@ TEST_F(CameraTour, TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies)
     ASSERT_TRUE(Click(ID_BUTTON_WEBCAM_SAVE_PICTURE));
     const CString strNext = pOptions->GetNumber();
     EXPECT_EQ(CSavingOptions::ParseNumber(strNext),
-              CSavingOptions::ParseNumber(CString(second.stem().string().substr(second.stem().string().rfind('_') + 1).c_str())) + 1);
+              CSavingOptions::ParseNumber(
+                  CString(second.stem().string().substr(second.stem().string().rfind('_') + 1).c_str())) +
+                  1);
     for (const std::filesystem::path& snapshot : {first, second})
     {
         const std::vector<BYTE> arrFile = ReadFile(snapshot);
         CxImage image;
-        ASSERT_TRUE(image.Decode(arrFile.data(), static_cast<DWORD>(arrFile.size()), CXIMAGE_FORMAT_BMP)) << snapshot;
+        ASSERT_TRUE(image.Decode(arrFile.data(), static_cast<DWORD>(arrFile.size()), CXIMAGE_FORMAT_BMP))
+            << snapshot;
         EXPECT_EQ(image.GetWidth(), static_cast<DWORD>(CTestVideoCapture::WIDTH));
     }
     EXPECT_NE(ReadFile(first), ReadFile(second));

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ZoltApp.h"
 #include "common/MovieFiles.h"
@@ -17,14 +17,14 @@
 #include "movies/DialogMovieAcquisition.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
 #include "movies/MovieAssembly.h"
-#include "platform/ui/Wnd.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
-#include "view/ButtonLattice.h"
-#include "view/DialogLattice.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
+#include "view/ButtonLattice.h"
+#include "view/DialogLattice.h"
 
 namespace fs = std::filesystem;
 
@@ -154,7 +154,8 @@ TEST_F(MovieDriftTour, TheLatticeCommandGivesACopyWhoseFramesAllTakeTheMarkedCor
     OnDialog(strCaption,
              [&iCorrections](CTourControls& dialog)
              {
-                 auto* pLattice = dynamic_cast<CDialogLattice*>(dialog.GetControl(IDC_LATTICE_IMAGE)->GetParent());
+                 auto* pLattice =
+                     dynamic_cast<CDialogLattice*>(dialog.GetControl(IDC_LATTICE_IMAGE)->GetParent());
                  ASSERT_NE(pLattice, nullptr);
                  EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "5"));
                  EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
@@ -165,8 +166,8 @@ TEST_F(MovieDriftTour, TheLatticeCommandGivesACopyWhoseFramesAllTakeTheMarkedCor
                  preview.Refresh(FALSE, TRUE);
                  Shown(&preview);
                  EXPECT_TRUE(dialog.Check(IDC_LATTICE_CORRECT, true));
-                 for (const CPoint& point : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4), CPoint(5, 12),
-                                             CPoint(4, 12), CPoint(13, 12), CPoint(12, 12)})
+                 for (const CPoint& point : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4),
+                                             CPoint(5, 12), CPoint(4, 12), CPoint(13, 12), CPoint(12, 12)})
                      preview.ClickAt(point);
                  preview.ApplyPairs();
                  iCorrections = preview.GetCorrections().GetCount();
