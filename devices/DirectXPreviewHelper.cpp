@@ -13,20 +13,36 @@ namespace
 constexpr double UNITS_PER_SECOND = 10000000.0;
 constexpr int E_FAIL_RESULT = static_cast<int>(0x80004005u);
 
-BYTE Clamp(int iValue)
+// Every sum of the conversion below, shifted, lies within -277 ... 534: a table clamps it.
+constexpr int CLAMP_OFFSET = 384;
+struct ClampTable_t
 {
-    return static_cast<BYTE>(std::clamp(iValue, 0, 255));
-}
+    BYTE values[1024];
+    constexpr ClampTable_t() : values()
+    {
+        for (int i = 0; i < 1024; ++i)
+            values[i] = static_cast<BYTE>(std::clamp(i - CLAMP_OFFSET, 0, 255));
+    }
+};
+constexpr ClampTable_t CLAMP;
 
-// One pixel from its luma and the pair's chroma (BT.601, studio range), blue first.
-void YuvToBgr(int y, int u, int v, BYTE* pPixel)
+// Two pixels from their lumas and their shared chroma (BT.601, studio range), blue first.
+inline void YuvPairToBgr(int y0, int y1, int u, int v, BYTE* pPixels)
 {
-    const int c = 298 * (y - 16) + 128;
     const int d = u - 128;
     const int e = v - 128;
-    pPixel[0] = Clamp((c + 516 * d) >> 8);
-    pPixel[1] = Clamp((c - 100 * d - 208 * e) >> 8);
-    pPixel[2] = Clamp((c + 409 * e) >> 8);
+    const int iBlue = 516 * d;
+    const int iGreen = -100 * d - 208 * e;
+    const int iRed = 409 * e;
+    const BYTE* pClamp = CLAMP.values + CLAMP_OFFSET;
+    const int c0 = 298 * (y0 - 16) + 128;
+    const int c1 = 298 * (y1 - 16) + 128;
+    pPixels[0] = pClamp[(c0 + iBlue) >> 8];
+    pPixels[1] = pClamp[(c0 + iGreen) >> 8];
+    pPixels[2] = pClamp[(c0 + iRed) >> 8];
+    pPixels[3] = pClamp[(c1 + iBlue) >> 8];
+    pPixels[4] = pClamp[(c1 + iGreen) >> 8];
+    pPixels[5] = pClamp[(c1 + iRed) >> 8];
 }
 } // namespace
 
@@ -91,13 +107,14 @@ bool CDirectXPreviewHelper::ConvertFrame(const VideoFrame_t& frame, BYTE* pBits)
         {
         case VIDEO_FORMAT_YUYV:
             for (int x = 0; x + 1 < frame.iWidth; x += 2, pSource += 4, pTarget += 6)
-            {
-                YuvToBgr(pSource[0], pSource[1], pSource[3], pTarget);
-                YuvToBgr(pSource[2], pSource[1], pSource[3], pTarget + 3);
-            }
-            // An odd last pixel has no chroma pair of its own.
+                YuvPairToBgr(pSource[0], pSource[2], pSource[1], pSource[3], pTarget);
+            // An odd last pixel has no chroma pair of its own: it is grey.
             if (frame.iWidth % 2)
-                YuvToBgr(pSource[0], 128, 128, pTarget);
+            {
+                BYTE pair[6];
+                YuvPairToBgr(pSource[0], pSource[0], 128, 128, pair);
+                std::memcpy(pTarget, pair, 3);
+            }
             break;
         case VIDEO_FORMAT_BGR24:
             std::memcpy(pTarget, pSource, static_cast<size_t>(frame.iWidth) * 3);

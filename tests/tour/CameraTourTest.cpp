@@ -153,6 +153,17 @@ TEST_F(CameraTour, TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies)
     }
     EXPECT_NE(ReadFile(first), ReadFile(second));
 
+    // The compression: uncompressed movies only, after the question.
+    OnDialog("Video Compression",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetItems(IDC_LIST_WEBCAM_CODECS), std::vector<CString>{"No compression"});
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("the resulting capture file will be HUGE", IDYES);
+    ASSERT_TRUE(Click(ID_WEBCAM_VIDEO_COMPRESSION));
+    EXPECT_EQ(View()->GetCamera()->GetCompression(), "No compression");
+
     // Pause and start again.
     ASSERT_TRUE(Click(ID_WEBCAM_PAUSE));
     EXPECT_EQ(Title(Window()), CString("Optical Microscope (Paused)"));
@@ -185,6 +196,7 @@ TEST_F(CameraTour, TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies)
     // The View menu closes the window; opened again, it connects the default camera.
     ASSERT_TRUE(Menu("View/Optical Microscope"));
     EXPECT_EQ(View(), nullptr);
+    EXPECT_EQ(GetIniFile()->GetString(CWebCamView::SECTION, CWebCamView::KEY_CODEC), "No compression");
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_WEBCAM));
     ASSERT_NE(View(), nullptr);
     EXPECT_TRUE(View()->IsPreviewing());
