@@ -127,6 +127,16 @@ TEST_F(CameraTour, TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies)
     EXPECT_FALSE(IsEnabled(ID_WEBCAM_START));
     EXPECT_FALSE(IsEnabled(ID_WEBCAM_VIDEO_FORMAT));
 
+    // Reset size: the picture at the video's own size; the aspect ratio then keeps it.
+    ASSERT_TRUE(Click(ID_WEBCAM_RESET_SIZE));
+    CRect client;
+    View()->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), CTestVideoCapture::WIDTH);
+    EXPECT_EQ(client.Height(), CTestVideoCapture::HEIGHT);
+    ASSERT_TRUE(Click(ID_WEBCAM_KEEP_ASPECT_RATIO));
+    View()->GetClientRect(&client);
+    EXPECT_EQ(client.Width() * CTestVideoCapture::HEIGHT, client.Height() * CTestVideoCapture::WIDTH);
+
     // Two snapshots take consecutive numbers of the acquired images, and the next image goes on.
     CSavingOptions* pOptions = GetSavingOptions();
     ASSERT_NE(pOptions, nullptr);
