@@ -60,7 +60,7 @@ bool CWebCamCaptureGraph::SelectDevice(const CString& strCompressor, int iDevice
     HaltRecording();
     m_pPreview.reset();
     m_strCompressor = strCompressor;
-    if (!strCompressor.IsEmpty() && strCompressor != NO_COMPRESSION)
+    if (!strCompressor.IsEmpty() && strCompressor != NO_COMPRESSION && strCompressor != MOTION_JPEG)
         LogMessage(
             "[CWebCamCaptureGraph::SelectDevice] No compressor \"%s\": the movie is recorded uncompressed\n",
             strCompressor.GetString());
@@ -76,7 +76,8 @@ bool CWebCamCaptureGraph::BeginRecording()
         return false;
     if (m_pPreview)
         m_pPreview->Stop();
-    m_pAvi = std::make_unique<CAviFile>(m_strRecordingFile, static_cast<float>(m_lfFrameRate));
+    m_pAvi = std::make_unique<CAviFile>(m_strRecordingFile, static_cast<float>(m_lfFrameRate),
+                                        m_strCompressor == MOTION_JPEG);
     if (RunPreview(true))
         return true;
     m_pAvi.reset();

@@ -10,13 +10,15 @@ class CAviFile;
 class CDirectXPreviewHelper;
 
 // Records the camera of the optical microscope into an AVI movie while the live picture goes on:
-// the device streams through a preview object whose every frame is appended, uncompressed, to the
-// movie on the device's thread. The camera's recording mode holds one of these. GUI thread.
+// the device streams through a preview object whose every frame is appended, uncompressed or as a
+// JPEG picture, to the movie on the device's thread. The camera's recording mode holds one of these. GUI
+// thread.
 class CWebCamCaptureGraph
 {
 public:
     static constexpr double FRAME_RATE = 15.0;
     static constexpr const char* NO_COMPRESSION = "No compression";
+    static constexpr const char* MOTION_JPEG = "Motion JPEG";
 
     CWebCamCaptureGraph();
     ~CWebCamCaptureGraph();
@@ -30,8 +32,8 @@ public:
     // FALSE for an empty path.
     bool SetRecordingFile(const CString& strPath);
     // Opens the device at that place of the system's list and previews it; false when it is the
-    // device chosen already or it does not stream. The compressor is noted: every movie is
-    // uncompressed, as "No compression" records it.
+    // device chosen already or it does not stream. With the compressor MOTION_JPEG the movie's
+    // frames are JPEG pictures; any other name records them uncompressed, as NO_COMPRESSION does.
     bool SelectDevice(const CString& strCompressor, int iDeviceIndex);
     // The movie file is made and every following frame goes into it; false when there is no
     // device or file, the preview then going on.

@@ -7,6 +7,7 @@
 CWebCamDx::CWebCamDx()
 {
     m_arrCompressors.Add(CWebCamCaptureGraph::NO_COMPRESSION);
+    m_arrCompressors.Add(CWebCamCaptureGraph::MOTION_JPEG);
     const std::vector<CString> arrNames = GetVideoCaptureSystem()->ListDevices();
     for (int i = 0; i < static_cast<int>(arrNames.size()); ++i)
         if (!arrNames[static_cast<size_t>(i)].IsEmpty())

@@ -163,16 +163,21 @@ TEST_F(CameraTour, TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies)
     }
     EXPECT_NE(ReadFile(first), ReadFile(second));
 
-    // The compression: uncompressed movies only, after the question.
+    // The compression: "No compression" asks first, and No keeps the dialog; Motion JPEG is kept.
     OnDialog("Video Compression",
              [](CTourControls& dialog)
              {
-                 EXPECT_EQ(dialog.GetItems(IDC_LIST_WEBCAM_CODECS), std::vector<CString>{"No compression"});
+                 EXPECT_EQ(dialog.GetItems(IDC_LIST_WEBCAM_CODECS),
+                           (std::vector<CString>{"No compression", "Motion JPEG"}));
+                 EXPECT_TRUE(dialog.Choose(IDC_LIST_WEBCAM_CODECS, "No compression"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+                 EXPECT_TRUE(dialog.GetWindow()->IsWindowVisible()) << "No closed the dialog";
+                 EXPECT_TRUE(dialog.Choose(IDC_LIST_WEBCAM_CODECS, "Motion JPEG"));
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
-    OnBox("the resulting capture file will be HUGE", IDYES);
+    OnBox("the resulting capture file will be HUGE", IDNO);
     ASSERT_TRUE(Click(ID_WEBCAM_VIDEO_COMPRESSION));
-    EXPECT_EQ(View()->GetCamera()->GetCompression(), "No compression");
+    EXPECT_EQ(View()->GetCamera()->GetCompression(), "Motion JPEG");
 
     // Pause and start again.
     ASSERT_TRUE(Click(ID_WEBCAM_PAUSE));
@@ -202,11 +207,13 @@ TEST_F(CameraTour, TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies)
     DWORD dwFrames = 0;
     std::memcpy(&dwFrames, &arrMovie[48], sizeof(dwFrames));
     EXPECT_EQ(dwFrames, 4u);
+    // Motion JPEG: every frame a JPEG picture.
+    EXPECT_NE(std::string(arrMovie.begin(), arrMovie.end()).find("MJPG"), std::string::npos);
 
     // The View menu closes the window; opened again, it connects the default camera.
     ASSERT_TRUE(Menu("View/Optical Microscope"));
     EXPECT_EQ(View(), nullptr);
-    EXPECT_EQ(GetIniFile()->GetString(CWebCamView::SECTION, CWebCamView::KEY_CODEC), "No compression");
+    EXPECT_EQ(GetIniFile()->GetString(CWebCamView::SECTION, CWebCamView::KEY_CODEC), "Motion JPEG");
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_WEBCAM));
     ASSERT_NE(View(), nullptr);
     EXPECT_TRUE(View()->IsPreviewing());
