@@ -86,6 +86,19 @@ void CDirectXPreviewHelper::Stop()
 
 bool CDirectXPreviewHelper::ConvertFrame(const VideoFrame_t& frame, BYTE* pBits)
 {
+    if (frame.dwFormat == VIDEO_FORMAT_MJPEG)
+    {
+        // The picture must be of the size the device said.
+        CxImage picture;
+        if (!frame.pData || frame.iWidth <= 0 || frame.iHeight <= 0 ||
+            !picture.Decode(frame.pData, frame.dwSize, CXIMAGE_FORMAT_JPG) ||
+            picture.GetWidth() != static_cast<DWORD>(frame.iWidth) ||
+            picture.GetHeight() != static_cast<DWORD>(frame.iHeight))
+            return false;
+        std::memcpy(pBits, picture.GetBits(0),
+                    static_cast<size_t>(GetRowBytes(frame.iWidth)) * frame.iHeight);
+        return true;
+    }
     const int iBytesPerPixel = frame.dwFormat == VIDEO_FORMAT_YUYV ? 2 : 3;
     if (!frame.pData || frame.iWidth <= 0 || frame.iHeight <= 0 ||
         (frame.dwFormat != VIDEO_FORMAT_YUYV && frame.dwFormat != VIDEO_FORMAT_BGR24 &&

@@ -55,7 +55,8 @@ public:
     // The frame time that a rate asks of the device, in 100-ns units, truncated (666666 for 15).
     static LONGLONG FrameTime(double lfFramesPerSecond);
     // The device's frame into the bitmap of its size (bottom-up rows of GetRowBytes); false, the
-    // bitmap untouched, for a frame shorter than its size and layout say or of another layout.
+    // bitmap untouched, for a frame shorter than its size and layout say, a JPEG picture that does
+    // not decode to that size, or another layout.
     static bool ConvertFrame(const VideoFrame_t& frame, BYTE* pBits);
     static DWORD GetRowBytes(int iWidth) { return (static_cast<DWORD>(iWidth) * 3 + 3) & ~3u; }
 

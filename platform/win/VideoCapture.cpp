@@ -95,15 +95,22 @@ public:
             format.fmt.pix.width = static_cast<__u32>(iWidth);
             format.fmt.pix.height = static_cast<__u32>(iHeight);
         }
-        format.fmt.pix.pixelformat = V4L2_PIX_FMT_YUYV;
-        format.fmt.pix.field = V4L2_FIELD_NONE;
-        if (Ioctl(m_fd, VIDIOC_S_FMT, &format) == -1)
-            return Fail("VIDIOC_S_FMT");
-        const __u32 pixelFormat = format.fmt.pix.pixelformat;
-        if (pixelFormat != V4L2_PIX_FMT_YUYV && pixelFormat != V4L2_PIX_FMT_BGR24 &&
-            pixelFormat != V4L2_PIX_FMT_RGB24)
+        // YUYV first; a camera that offers only JPEG pictures streams those.
+        __u32 pixelFormat = 0;
+        for (const __u32 wanted : {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_MJPEG})
         {
-            LogMessage("[CVideoCaptureDevice::Start] The device offers no YUYV or 24-bit RGB frames\n");
+            format.fmt.pix.pixelformat = wanted;
+            format.fmt.pix.field = V4L2_FIELD_NONE;
+            if (Ioctl(m_fd, VIDIOC_S_FMT, &format) == -1)
+                return Fail("VIDIOC_S_FMT");
+            pixelFormat = format.fmt.pix.pixelformat;
+            if (pixelFormat == wanted)
+                break;
+        }
+        if (pixelFormat != V4L2_PIX_FMT_YUYV && pixelFormat != V4L2_PIX_FMT_BGR24 &&
+            pixelFormat != V4L2_PIX_FMT_RGB24 && pixelFormat != V4L2_PIX_FMT_MJPEG)
+        {
+            LogMessage("[CVideoCaptureDevice::Start] The device offers no YUYV, JPEG or 24-bit RGB frames\n");
             return FALSE;
         }
         m_iWidth = static_cast<int>(format.fmt.pix.width);
@@ -111,6 +118,7 @@ public:
         m_iStride = static_cast<int>(format.fmt.pix.bytesperline);
         m_dwFormat = pixelFormat == V4L2_PIX_FMT_YUYV    ? VIDEO_FORMAT_YUYV
                      : pixelFormat == V4L2_PIX_FMT_BGR24 ? VIDEO_FORMAT_BGR24
+                     : pixelFormat == V4L2_PIX_FMT_MJPEG ? VIDEO_FORMAT_MJPEG
                                                          : VIDEO_FORMAT_RGB24;
         if (llFrameTime100ns > 0)
         {

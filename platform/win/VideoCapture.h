@@ -11,10 +11,11 @@
 // buffers, or a source that a test installs in their place.
 
 // Pixel layouts a device delivers: packed YUV 4:2:2 (Y0 U Y1 V) and 24-bit rows of blue, green and
-// red (or red, green and blue), top row first.
+// red (or red, green and blue), top row first; or each frame a JPEG picture.
 inline constexpr DWORD VIDEO_FORMAT_YUYV = 0x56595559u;
 inline constexpr DWORD VIDEO_FORMAT_BGR24 = 0x33524742u;
 inline constexpr DWORD VIDEO_FORMAT_RGB24 = 0x33424752u;
+inline constexpr DWORD VIDEO_FORMAT_MJPEG = 0x47504A4Du;
 
 // One frame as the device handed it over: valid only during the call that receives it.
 struct VideoFrame_t

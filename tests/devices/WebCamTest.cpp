@@ -114,6 +114,28 @@ TEST(WebCamPreviewTest, FrameTimesAndConversionsFollowTheirRules)
     EXPECT_FALSE(CDirectXPreviewHelper::ConvertFrame(frame, bits));
 }
 
+TEST(WebCamPreviewTest, ACameraOfJpegPicturesGivesTheirBitmapsAndAPictureOfAnotherSizeIsDropped)
+{
+    CxImage source;
+    ASSERT_TRUE(source.Create(20, 10));
+    source.Clear(200);
+    BYTE* pJpeg = nullptr;
+    long size = 0;
+    ASSERT_TRUE(source.Encode(pJpeg, size, CXIMAGE_FORMAT_JPG));
+    const std::vector<BYTE> arrJpeg(pJpeg, pJpeg + size);
+    CxImage::FreeMemory(pJpeg);
+    std::vector<BYTE> arrBits(CDirectXPreviewHelper::GetRowBytes(20) * 10u, 0);
+    VideoFrame_t frame{arrJpeg.data(), static_cast<DWORD>(arrJpeg.size()), 20, 10, 0, VIDEO_FORMAT_MJPEG};
+    ASSERT_TRUE(CDirectXPreviewHelper::ConvertFrame(frame, arrBits.data()));
+    EXPECT_NEAR(arrBits[0], 200, 3);
+    EXPECT_NEAR(arrBits[arrBits.size() / 2], 200, 3);
+    frame.iWidth = 21;
+    EXPECT_FALSE(CDirectXPreviewHelper::ConvertFrame(frame, arrBits.data()));
+    frame.iWidth = 20;
+    frame.dwSize = 10;
+    EXPECT_FALSE(CDirectXPreviewHelper::ConvertFrame(frame, arrBits.data()));
+}
+
 TEST(WebCamDxTest, TheDeviceListSkipsUnnamedDevicesAndOpensTheOneChosen)
 {
     CTestVideoCapture camera({"Cam A", "", "Cam C"});
