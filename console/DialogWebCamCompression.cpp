@@ -1,9 +1,11 @@
 #include "console/DialogWebCamCompression.h"
 
+#include "controls/WizardMessageBoxes.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
+#include "shell/CommonApp.h"
 
 CDialogWebCamCompression::CDialogWebCamCompression(const CStringsArray& arrNames, const CString& strCurrent)
     : CZoltDialog(IDD_DIALOG_WEBCAM_COMPRESSION), m_arrNames(arrNames), m_strCompression(strCurrent)
@@ -38,8 +40,16 @@ void CDialogWebCamCompression::OnOK()
     const auto* pList = dynamic_cast<CListBox*>(GetDlgItem(IDC_LIST_WEBCAM_CODECS));
     const int iSelected = pList ? pList->GetCurSel() : -1;
     const CString strChosen = GetTextAt(m_arrNames, iSelected);
-    if (strChosen == "No compression" && ShowMessageBox(TEXT_HUGE, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+    if (strChosen == "No compression")
+    {
+        const CCommonApp* pApp = GetCommonApp();
+        const int iAnswer = pApp && pApp->IsWizardDAFrame()
+                                ? ShowWizardMessageBox(TEXT_HUGE, "Acquisition Wizard", MB_YESNO,
+                                                       MB_ICONQUESTION, 0, 0, nullptr)
+                                : ShowMessageBox(TEXT_HUGE, MB_YESNO | MB_ICONQUESTION);
+        if (iAnswer != IDYES)
+            return;
+    }
     m_strCompression = strChosen;
     CZoltDialog::OnOK();
 }

@@ -7,6 +7,7 @@
 #include "console/DialogWebCamAdvancedSettings.h"
 #include "console/DialogWebCamCompression.h"
 #include "console/MainDAFrame.h"
+#include "controls/WizardMessageBoxes.h"
 #include "devices/DirectXPreviewHelper.h"
 #include "devices/WebCamCaptureGraph.h"
 #include "devices/WebCamDx.h"
@@ -35,6 +36,15 @@ bool IsWizard()
 {
     const CCommonApp* pApp = GetCommonApp();
     return pApp && pApp->IsWizardDAFrame();
+}
+
+// In the wizard's own box while the wizard runs.
+void ShowError(const CString& strText)
+{
+    if (IsWizard())
+        ShowWizardMessageBox(strText, "Acquisition Wizard - Error", MB_OK, MB_ICONERROR, 0, 0, nullptr);
+    else
+        ShowMessageBox(strText, MB_ICONERROR);
 }
 } // namespace
 
@@ -134,10 +144,10 @@ void CWebCamView::ConnectFromSettings()
         if (bConnected)
             pIni->SetString(SECTION, KEY_DEFAULT_DRIVER, strDriver);
         else
-            ShowMessageBoxCaption(
+            ShowWizardMessageBox(
                 "Is not possible to connect to the optical microscope,\nplease verify the camera "
                 "and the drivers.",
-                MB_OK | MB_ICONINFORMATION, "Acquisition Wizard - Info");
+                "Acquisition Wizard - Info", MB_OK, MB_USERICON, IDI_ICON_WIZARD, 0, nullptr);
     }
     pIni->SetBool(SECTION, KEY_DEFAULT_NAMES, m_bUseDefaultFileNames);
 }
@@ -158,8 +168,7 @@ bool CWebCamView::ConnectDriver(int iIndex, bool bShowErrors)
     if (!m_pCamera->Connect(iIndex))
     {
         if (bShowErrors)
-            ShowMessageBoxCaption(TEXT_CANNOT_CONNECT, MB_ICONERROR,
-                                  IsWizard() ? "Acquisition Wizard - Error" : CString());
+            ShowError(TEXT_CANNOT_CONNECT);
         return false;
     }
     m_iDeviceIndex = iIndex;
@@ -248,10 +257,9 @@ void CWebCamView::SetWindowTitle(const char* pszFormat)
         pDoc->SetTitle(strTitle);
 }
 
-void CWebCamView::ShowWriteError(const CString& strPath) const
+void CWebCamView::ShowWriteError(const CString& strPath)
 {
-    ShowMessageBoxCaption("Cannot write to \"" + strPath + "\"", MB_ICONERROR,
-                          IsWizard() ? "Acquisition Wizard - Error" : CString());
+    ShowError("Cannot write to \"" + strPath + "\"");
 }
 
 void CWebCamView::OnWebcamResetSize()
@@ -304,7 +312,7 @@ void CWebCamView::StopRecording()
     if (!m_pCamera->IsRecording())
         return;
     if (!m_pCamera->StopRecording())
-        ShowMessageBoxCaption("The movie could not be written whole.", MB_ICONERROR, CString());
+        ShowError("The movie could not be written whole.");
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->ModifyStyle(0, WS_THICKFRAME | WS_MAXIMIZEBOX);
     SetWindowTitle("%s");

@@ -86,7 +86,7 @@ private:
     // The frame resized so that the client shows the video exactly or by its aspect ratio.
     void FitFrameToVideo(bool bAspectRatio);
     void SetWindowTitle(const char* pszFormat);
-    void ShowWriteError(const CString& strPath) const;
+    static void ShowWriteError(const CString& strPath);
 
     std::unique_ptr<CWebCamWrapper> m_pCamera;
     std::unique_ptr<CZoltToolBar> m_pToolBar;
