@@ -116,6 +116,16 @@ public:
     // 111's low bit toggled). iXOffsetDSP and iYOffsetDSP are the offsets the image was scanned
     // at, iZOffsetDAC the board's Z offset word.
     void ProcessFrame(int iXOffsetDSP, int iYOffsetDSP, int iZOffsetDAC);
+    // The correction between the frames of a movie run, on the GUI thread at the end of each
+    // frame: the frame (the caller's copy), plane corrected, is correlated with the first frame
+    // (method 0) or the one before (method 1); the peak's shift, zero beyond the maximum drift
+    // when that is enforced, moves the scan offsets in the scanner's axes. The shift as
+    // "( %.2fnm, %.2fnm )" and the correlation for its preview. False when nothing was correlated:
+    // the first frame, or one of another size, becomes the reference.
+    bool CorrectMovieFrame(const CImageSTMAcquired& frame, CString* pstrMaximum,
+                           std::unique_ptr<CImageSTMAcquired>* ppCorrelation);
+    // The next frame becomes the reference.
+    void ResetReference();
     // The shift (pixels from the zero shift) of the correlation's peak within the search window:
     // with the maximum drift enforced and the local search on, the first local maximum within it;
     // (0, 0) without any. The correlation is square, zero shift at row and column N/2 - 1.
@@ -175,6 +185,13 @@ private:
     bool IsReferenceUsable(const CImageSTMAcquired* pImage, bool bXY);
     bool ReferenceNeedsRenewal(const CImageSTMAcquired* pImage, bool bXY);
     void StoreReference(const CImageSTMAcquired& image, double lfX, double lfY, double lfZ, bool bXY);
+    // The shift (nm, the image's axes) of the image against the reference, from their
+    // correlation's peak; zero beyond the maximum drift when it is enforced without a local
+    // search. The correlation when asked for. False when they cannot be correlated.
+    bool MeasureShift(const CImageSTMAcquired& working, double* plfShiftX, double* plfShiftY,
+                      std::unique_ptr<CImageSTMAcquired>* ppCorrelation) const;
+    // The offsets moved by the image's shift, turned by the scan angle.
+    static void AddShiftInScannerAxes(double lfShiftX, double lfShiftY, double* plfX, double* plfY);
     bool IsLocalMaximum(const CImageSTMAcquired& correlation, int iColumn, int iRow, double lfSize) const;
     // The estimated rates from the offsets now, kept when within 5 % of the stored ones.
     void EstimateRates(double lfX, double lfY);

@@ -164,25 +164,15 @@ void CDriftCorrectionSettings::ProcessFrameXY(int iXOffsetDSP, int iYOffsetDSP)
     const bool bSameWindow = iXOffsetDSP == m_iLastXOffsetDSP && iYOffsetDSP == m_iLastYOffsetDSP;
     if (GetImageSyncMode() != 1 && !bSameWindow && !m_bContinuousXY)
         return;
-    const std::unique_ptr<CImageSTMAcquired> pCorrelation(
-        CImageSTMAcquired::CorrelationImage(m_pReferenceXY.get(), pWorking.get()));
-    if (!pCorrelation)
+    double lfShiftX = 0.0;
+    double lfShiftY = 0.0;
+    if (!MeasureShift(*pWorking, &lfShiftX, &lfShiftY, nullptr))
         return;
-    const double lfSize = pTopo->GetSize();
-    int iColumns = 0;
-    int iRows = 0;
-    FindPeak(*pCorrelation, lfSize, &iColumns, &iRows);
-    double lfShiftX = -iColumns * lfSize / pCorrelation->GetColumns();
-    double lfShiftY = iRows * lfSize / pCorrelation->GetRows();
-    const bool bLocalSearch = m_bFindLocalMaximum && m_bMaximumDriftCorrection;
-    if (m_bMaximumDriftCorrection && !bLocalSearch &&
-        std::hypot(lfShiftX, lfShiftY) > m_lfMaximumDriftCorrection)
-        lfShiftX = lfShiftY = 0.0;
-    const double a = pTopo->m_lfAngle * DEGREES_TO_RADIANS;
     const double lfXBefore = pOffsets->GetXOffset();
     const double lfYBefore = pOffsets->GetYOffset();
-    const double lfX = lfXBefore + lfShiftX * std::cos(a) + lfShiftY * std::sin(a);
-    const double lfY = lfYBefore + lfShiftY * std::cos(a) - lfShiftX * std::sin(a);
+    double lfX = lfXBefore;
+    double lfY = lfYBefore;
+    AddShiftInScannerAxes(lfShiftX, lfShiftY, &lfX, &lfY);
     if (m_bAutoSpeedXY)
         EstimateRates(lfX, lfY);
     if (m_bDiscrete)
@@ -191,6 +181,81 @@ void CDriftCorrectionSettings::ProcessFrameXY(int iXOffsetDSP, int iYOffsetDSP)
         StoreReference(*pWorking, lfXBefore, lfYBefore, 0.0, true);
     m_iLastXOffsetDSP = pMicro->m_iXOffsetDSP;
     m_iLastYOffsetDSP = pMicro->m_iYOffsetDSP;
+}
+
+bool CDriftCorrectionSettings::MeasureShift(const CImageSTMAcquired& working, double* plfShiftX,
+                                            double* plfShiftY,
+                                            std::unique_ptr<CImageSTMAcquired>* ppCorrelation) const
+{
+    const CTopo* pTopo = GetTopo();
+    std::unique_ptr<CImageSTMAcquired> pCorrelation(
+        CImageSTMAcquired::CorrelationImage(m_pReferenceXY.get(), &working));
+    if (!pCorrelation || !pTopo || pCorrelation->GetColumns() <= 0 || pCorrelation->GetRows() <= 0)
+        return false;
+    const double lfSize = pTopo->GetSize();
+    int iColumns = 0;
+    int iRows = 0;
+    FindPeak(*pCorrelation, lfSize, &iColumns, &iRows);
+    *plfShiftX = -iColumns * lfSize / pCorrelation->GetColumns();
+    *plfShiftY = iRows * lfSize / pCorrelation->GetRows();
+    const bool bLocalSearch = m_bFindLocalMaximum && m_bMaximumDriftCorrection;
+    if (m_bMaximumDriftCorrection && !bLocalSearch &&
+        std::hypot(*plfShiftX, *plfShiftY) > m_lfMaximumDriftCorrection)
+        *plfShiftX = *plfShiftY = 0.0;
+    if (ppCorrelation)
+        *ppCorrelation = std::move(pCorrelation);
+    return true;
+}
+
+void CDriftCorrectionSettings::AddShiftInScannerAxes(double lfShiftX, double lfShiftY, double* plfX,
+                                                     double* plfY)
+{
+    const CTopo* pTopo = GetTopo();
+    const double a = pTopo ? pTopo->m_lfAngle * DEGREES_TO_RADIANS : 0.0;
+    *plfX += lfShiftX * std::cos(a) + lfShiftY * std::sin(a);
+    *plfY += lfShiftY * std::cos(a) - lfShiftX * std::sin(a);
+}
+
+bool CDriftCorrectionSettings::CorrectMovieFrame(const CImageSTMAcquired& frame, CString* pstrMaximum,
+                                                 std::unique_ptr<CImageSTMAcquired>* ppCorrelation)
+{
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    if (m_iXYDriftCorrectionMethod < 0 || !pOffsets || frame.GetRows() <= 0 || frame.GetColumns() <= 0)
+        return false;
+    std::unique_ptr<CImageSTMAcquired> pWorking(frame.PlaneCorrectAll());
+    if (!pWorking)
+        return false;
+    // The first frame, or one of another size, is the new reference.
+    if (!m_pReferenceXY || m_pReferenceXY->GetColumns() != pWorking->GetColumns() ||
+        m_pReferenceXY->GetRows() != pWorking->GetRows())
+    {
+        StoreReference(*pWorking, pOffsets->GetXOffset(), pOffsets->GetYOffset(), 0.0, true);
+        return false;
+    }
+    double lfShiftX = 0.0;
+    double lfShiftY = 0.0;
+    if (!MeasureShift(*pWorking, &lfShiftX, &lfShiftY, ppCorrelation))
+    {
+        LogMessage(
+            "[CDriftCorrectionSettings::CorrectMovieFrame] The frame could not be correlated: no correction");
+        return false;
+    }
+    if (pstrMaximum)
+        // A zero shift reads without a sign.
+        pstrMaximum->Format("( %.2fnm, %.2fnm )", lfShiftX + 0.0, lfShiftY + 0.0);
+    double lfX = pOffsets->GetXOffset();
+    double lfY = pOffsets->GetYOffset();
+    AddShiftInScannerAxes(lfShiftX, lfShiftY, &lfX, &lfY);
+    if (lfShiftX != 0.0 || lfShiftY != 0.0)
+        MoveScanOffsets(true, lfX, lfY);
+    if (m_iXYDriftCorrectionMethod == 1)
+        StoreReference(*pWorking, lfX, lfY, 0.0, true);
+    return true;
+}
+
+void CDriftCorrectionSettings::ResetReference()
+{
+    m_pReferenceXY.reset();
 }
 
 void CDriftCorrectionSettings::FindPeak(const CImageSTMAcquired& correlation, double lfSize, int* piColumns,

@@ -68,6 +68,7 @@ public:
     CString GetFrameSynchronizationText() const;
     void SetXYDriftCorrectionMethod(const CString& strMethod);
     int GetXYDriftCorrectionMethod() const;
+    CDriftCorrectionSettings* GetDriftCorrectionSettings() const { return m_pMovieDriftSettings.get(); }
 
 private:
     static double Step(double lfInitial, double lfFinal, int iFrames);

@@ -17,6 +17,9 @@
 #include "browser/GraphGroupDoc.h"
 #include "browser/GraphGroupFrame.h"
 #include "browser/GraphGroupView.h"
+#include "console/WebCamDoc.h"
+#include "console/WebCamFrame.h"
+#include "console/WebCamView.h"
 #include "data/Graph.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
@@ -352,6 +355,8 @@ void CZoltApp::CreateDocumentTemplates()
         m_pDocTemplateManipulation =
             new CZoltMultiDocTemplate(IDR_MANIPULATION, RUNTIME_CLASS(CManipulationDoc),
                                       RUNTIME_CLASS(CManipulationFrame), RUNTIME_CLASS(CManipulationView));
+        m_pDocTemplateWebCam = new CZoltMultiDocTemplate(
+            IDR_WEBCAM, RUNTIME_CLASS(CWebCamDoc), RUNTIME_CLASS(CWebCamFrame), RUNTIME_CLASS(CWebCamView));
         m_pDocTemplateGraphGroup =
             new CZoltMultiDocTemplate(IDR_GRAPH_GROUP, RUNTIME_CLASS(CGraphGroupDoc),
                                       RUNTIME_CLASS(CGraphGroupFrame), RUNTIME_CLASS(CGraphGroupView));
@@ -543,6 +548,7 @@ bool CZoltApp::GetTemplatesOfMenu(UINT nIDResource, std::vector<CZoltMultiDocTem
         {IDR_CURVE_ZV, {&CZoltApp::m_pDocTemplateCurveZV}},
         {IDR_GRAPH_GROUP, {&CZoltApp::m_pDocTemplateGraphGroup}},
         {IDR_MANIPULATION, {&CZoltApp::m_pDocTemplateManipulation}},
+        {IDR_WEBCAM, {&CZoltApp::m_pDocTemplateWebCam}},
         {IDR_LITHO_DESIGN, {&CZoltApp::m_pDocTemplateLithoDesign}},
         {IDR_LITHO_CODE, {&CZoltApp::m_pDocTemplateLithoCode, &CZoltApp::m_pDocTemplateLithoConfig}},
         {IDR_LITHO_DRAW_CONFIG, {&CZoltApp::m_pDocTemplateLithoConfig}},

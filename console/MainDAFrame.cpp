@@ -165,6 +165,8 @@ ON_UPDATE_COMMAND_UI(ID_REMOTE_CONTROL_DLG, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_NANOMANIPULATOR, ID_NANOMANIPULATOR, &CMainDAFrame::OnViewBar)
 ON_COMMAND(ID_BUTTON_MANIPULATION, &CMainDAFrame::OnManipulation)
 ON_UPDATE_COMMAND_UI(ID_BUTTON_MANIPULATION, &CMainDAFrame::OnUpdateManipulation)
+ON_COMMAND(ID_BUTTON_WEBCAM, &CMainDAFrame::OnWebcam)
+ON_UPDATE_COMMAND_UI(ID_BUTTON_WEBCAM, &CMainDAFrame::OnUpdateWebcam)
 ON_UPDATE_COMMAND_UI(ID_NANOMANIPULATOR, &CMainDAFrame::OnUpdateViewBar)
 ON_COMMAND_RANGE(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,
                  &CMainDAFrame::OnViewBar)
@@ -503,6 +505,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"&Remote Control Settings", ID_REMOTE_CONTROL_DLG},
           {"&NanoManipulator", ID_NANOMANIPULATOR},
           {"&Nanomanipulation", ID_BUTTON_MANIPULATION},
+          {"&Optical Microscope", ID_BUTTON_WEBCAM},
           {"&IV Converter Gains", ID_IV_VARIABLE_GAINS_DLG},
           {"&PFM", ID_PIEZORESPONSE},
           {"External &scan control", ID_EXTERNAL_SCAN_DLG},

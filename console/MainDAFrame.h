@@ -149,7 +149,7 @@ public:
     void StopAntiNoiseThread();
     void UpdateAntiNoiseThread();
     CCommonThread* GetAntiNoiseThread() const { return m_pThreadAntiNoise; }
-    // The camera document while its window is open; its window comes later.
+    // The camera document while its window is open.
     CDocument* m_pWebCamDoc = nullptr;
     // The control bars while an acquisition runs, in creation order; null until made.
     CTopoDlgBar* m_pTopoDlgBar = nullptr;
@@ -828,6 +828,11 @@ public:
     void OnUpdateManipulation(CCmdUI* pCmdUI);
     // The manipulation window closed with its document.
     void DestroyManipulationWindow();
+    // ID_BUTTON_WEBCAM: the optical microscope's camera window opened, or closed when open; in
+    // wizard mode a window whose camera does not preview closes again at once.
+    void OnWebcam();
+    // Checked while the camera window is open.
+    void OnUpdateWebcam(CCmdUI* pCmdUI);
 
 private:
     struct WaitingLine_t

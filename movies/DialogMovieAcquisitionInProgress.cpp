@@ -8,6 +8,7 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
@@ -242,6 +243,13 @@ BOOL CDialogMovieAcquisitionInProgress::OnInitDialog()
         SetDlgItemText(IDC_EDIT_STARTXOFFSET, FormatNumber("%.2f", pOffsets->GetXOffset()));
         SetDlgItemText(IDC_EDIT_STARTYOFFSET, FormatNumber("%.2f", pOffsets->GetYOffset()));
     }
+    if (IsDriftCorrectionOn())
+    {
+        m_previewCorrelation.SubclassDlgItem(IDC_BUTTON_CORRELATION, this);
+        m_previewCorrelation.InitPreview();
+        if (CDriftCorrectionSettings* pDrift = pData ? pData->GetDriftCorrectionSettings() : nullptr)
+            pDrift->ResetReference();
+    }
     if (const CSavingOptions* pSaving = GetSavingOptions())
         m_pProgress.reset(new (std::nothrow) CProgressInStatus(
             "Saving " + pSaving->GetNameWithNumber() + "_(...)." + MOVIE_EXTENSION, nFrames));
@@ -354,6 +362,8 @@ LRESULT CDialogMovieAcquisitionInProgress::OnFrameAcquired(WPARAM wParam, LPARAM
     GetLocalTime(&m_tCurrent);
     SetDlgItemText(IDC_EDIT_CURRENTTIME, FormatTime(m_tCurrent));
     RefillImages();
+    if (IsDriftCorrectionOn())
+        CorrectDrift();
     if (const CScanningOffsets* pOffsets = GetScanningOffsets(); pOffsets && IsDriftCorrectionOn())
     {
         SetDlgItemText(IDC_EDIT_CURRENTXOFFSET, FormatNumber("%.2f", pOffsets->GetXOffset()));
@@ -411,6 +421,39 @@ LRESULT CDialogMovieAcquisitionInProgress::OnFrameAcquired(WPARAM wParam, LPARAM
     if (m_iFrameCounter >= nFrames)
         OnButtonStopAndSave();
     return 0;
+}
+
+void CDialogMovieAcquisitionInProgress::CorrectDrift()
+{
+    const CMovieAcquisitionData* pData = GetMovieAcquisitionData();
+    CDriftCorrectionSettings* pDrift = pData ? pData->GetDriftCorrectionSettings() : nullptr;
+    CDADoc* pDoc = GetDADoc();
+    if (!pDrift || !pDoc)
+        return;
+    const CImageSTMAcquired* pFrame = nullptr;
+    for (std::size_t i = 0; i < m_arrImages.size() && i < m_arrChannels.size(); ++i)
+        if (m_arrImages[i] && (!pFrame || (m_arrChannels[i] && m_arrChannels[i]->GetName() == "Topography")))
+            pFrame = m_arrImages[i];
+    if (!pFrame)
+        return;
+    // The next frame is under way: its lines go into the image meanwhile.
+    std::unique_ptr<CImageSTMAcquired> pCopy;
+    if (pDoc->LockMutex(DADOC_MUTEX_RESIZE, "CDialogMovieAcquisitionInProgress::CorrectDrift"))
+    {
+        pCopy.reset(new (std::nothrow) CImageSTMAcquired(pFrame));
+        pDoc->ReleaseMutex(DADOC_MUTEX_RESIZE);
+    }
+    CString strMaximum;
+    std::unique_ptr<CImageSTMAcquired> pCorrelation;
+    if (!pCopy || !pDrift->CorrectMovieFrame(*pCopy, &strMaximum, &pCorrelation))
+        return;
+    SetDlgItemText(IDC_EDIT_MAXPOSITION, strMaximum);
+    if (!pCorrelation || !m_previewCorrelation.GetSafeHwnd())
+        return;
+    m_previewCorrelation.SetGraph(pCorrelation.get());
+    m_pCorrelation = std::move(pCorrelation);
+    m_previewCorrelation.InitPreview();
+    m_previewCorrelation.Refresh(FALSE, TRUE);
 }
 
 void CDialogMovieAcquisitionInProgress::UpdateFinishTime()
@@ -480,6 +523,7 @@ void CDialogMovieAcquisitionInProgress::OnDestroy()
         SetDspWindow(DSP_WINDOW_MOVIE_PROGRESS_DIALOG, nullptr);
     if (CMovieAcquisitionData* pData = GetMovieAcquisitionData())
         pData->SetState(MOVIE_STATE_IDLE);
+    m_previewCorrelation.SetGraph(nullptr);
     CDialogResizing::OnDestroy();
     // The scan goes on with the parameters of the bar again.
     if (CTopoDlgBar* pBar = GetTopoDlgBar(); pBar && pBar->GetSafeHwnd())

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/DialogResizing.h"
+#include "data/ButtonPreview.h"
 #include "platform/win/String.h"
 #include "platform/win/Time.h"
 
@@ -94,6 +95,9 @@ private:
     bool PrepareFiles();
     void UpdateFinishTime();
     void ShowTexts();
+    // The drift between frames corrected from the topography's frame (the first image's without
+    // one); its shift and correlation shown.
+    void CorrectDrift();
     // The displayed channels' viewers, enabled or not.
     static void EnableViewers(bool bEnable);
 
@@ -115,4 +119,7 @@ private:
     std::vector<CImageSTMAcquired*> m_arrImages;
     std::vector<CChannelInput*> m_arrChannels;
     std::unique_ptr<CProgressInStatus> m_pProgress;
+    // The correlation of the last frame with its reference, which the preview shows.
+    CButtonPreview m_previewCorrelation;
+    std::unique_ptr<CImageSTMAcquired> m_pCorrelation;
 };

@@ -156,6 +156,11 @@ public:
     static constexpr const char* MESSAGE_NO_AUTO_LATTICE =
         "The automatic lattice correction needs a movie of more than one frame with its lateral size.";
     void OnAutoLattice();
+    // "Lattice": the corrections marked in the lattice dialog over the current frame, for every
+    // frame of a copy.
+    static constexpr const char* MESSAGE_NO_LATTICE_CORRECTION =
+        "No lattice correction was marked: the movie is left as it is.";
+    void OnLattice();
     // "Advanced Correlation...": the drift correction with its method, radius and padding chosen, or
     // the frames shifted by a curve file.
     void OnDriftCorrectionAdvanced();

@@ -17,10 +17,14 @@
 #include "movies/DialogMovieRemoveFrames.h"
 #include "movies/MovView.h"
 #include "movies/MovieInformationToolBar.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "process/DialogRedim.h"
 #include "process/FlattenPropertySheet.h"
+#include "view/ButtonLattice.h"
 #include "view/DialogEquali.h"
+#include "view/DialogLattice.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
 
@@ -362,6 +366,48 @@ void CMovView::RotateToToolPoints()
                           movie.AddRotateFilter(lfDegrees, bReduceCorners);
                           return true;
                       });
+}
+
+void CMovView::OnLattice()
+{
+    CImageMovie* pMovie = GetMovie();
+    CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
+    if (!pMovie || !pOpener)
+        return;
+    std::unique_ptr<CImageSTM> pFrame = pMovie->GetCurrentFrameImage();
+    auto* pFrameView =
+        pFrame ? dynamic_cast<CSTMView*>(pOpener->OpenGraphInNewDocument(pFrame.get(), false)) : nullptr;
+    if (!pFrameView)
+        return;
+    CImageSTM* pShown = pFrame.release();
+    // The frame's window lends the dialog its image, layers and the movie's title; the user never
+    // sees it.
+    if (CDocument* pFrameDocument = pFrameView->GetDocument(); pFrameDocument && GetDocument())
+        pFrameDocument->SetTitle(GetDocument()->GetTitle());
+    if (CFrameWnd* pFrameWindow = pFrameView->GetParentFrame())
+        pFrameWindow->ShowWindow(SW_HIDE);
+    std::vector<CLatticeCorrectionList> lists;
+    {
+        // The dialog only marks the corrections: the frame itself stays as it is.
+        CDialogLattice dialog(CDialogLattice::MODE_LATTICE, pShown, pFrameView);
+        dialog.SetParametersOnly(true);
+        if (dialog.DoModal() == IDOK)
+        {
+            const CLatticeCorrectionList& corrections = dialog.GetLatticePreview().GetCorrections();
+            if (corrections.GetCount() > 0)
+                lists.assign(static_cast<std::size_t>(pMovie->GetNumberOfFrames(true)), corrections);
+            else
+                ShowMessageBox(MESSAGE_NO_LATTICE_CORRECTION, MB_ICONINFORMATION);
+        }
+    }
+    if (CDocument* pDocument = pFrameView->GetDocument())
+    {
+        pDocument->SetModifiedFlag(FALSE);
+        pDocument->OnCloseDocument();
+    }
+    if (!lists.empty())
+        OpenProcessedCopy("lattice", [&](CImageMovie& movie)
+                          { return movie.AddLatticeFilter(std::move(lists)) != FALSE; });
 }
 
 void CMovView::OnAutoLattice()

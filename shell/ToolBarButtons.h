@@ -211,6 +211,8 @@ constexpr unsigned DAFRAME_PROCESSES[] = {ID_DIALOG_INPUT_CHANNELS,
                                           ID_LITHO_DLG,
                                           ID_DIALOG_HIGH_VOLTAGE_FILTERS,
                                           ID_NANOMANIPULATOR,
+                                          ID_BUTTON_WEBCAM,
+                                          ID_MOVIE_ACQUISITION,
                                           SEP,
                                           ID_DYNAMIC_SMALL,
                                           ID_DYNAMIC_SMALL_2,
@@ -280,6 +282,22 @@ constexpr unsigned MANIPULATION[] = {ID_MANIPULATION_ACTIVE,
                                      SEP,
                                      SEP,
                                      SEP};
+// The optical-microscope camera window.
+constexpr unsigned WEBCAM[] = {ID_WEBCAM_RESET_SIZE,
+                               ID_WEBCAM_KEEP_ASPECT_RATIO,
+                               SEP,
+                               ID_WEBCAM_START,
+                               ID_WEBCAM_PAUSE,
+                               ID_WEBCAM_STOP,
+                               ID_WEBCAM_RECORD,
+                               ID_BUTTON_WEBCAM_SAVE_PICTURE,
+                               SEP,
+                               ID_WEBCAM_VIDEO_SOURCE,
+                               ID_WEBCAM_VIDEO_FORMAT,
+                               ID_WEBCAM_VIDEO_DISPLAY,
+                               ID_WEBCAM_DX_CONFIGURATION,
+                               ID_WEBCAM_VIDEO_COMPRESSION,
+                               ID_WEBCAM_VIDEO_ADVANCED_SETTINGS};
 // The live view of a spectroscopy-imaging acquisition; its separator before the repaint button
 // holds the channel combo.
 constexpr unsigned SPECTROSCOPY_IMAGING_ACQUISITION[] = {
@@ -375,4 +393,5 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_SPECTROSCOPY_IMAGING_ACQUISITION, toolbar_buttons::SPECTROSCOPY_IMAGING_ACQUISITION},
     {IDR_TOOLBAR_NANOINDENTATION, toolbar_buttons::NANOINDENTATION},
     {IDR_POSITION, toolbar_buttons::POSITION},
+    {IDR_WEBCAM, toolbar_buttons::WEBCAM},
 };

@@ -1,6 +1,9 @@
 #include "platform/kits/AviFile.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/kits/xImage.h"
 
 namespace
 {
@@ -44,10 +47,26 @@ private:
 };
 } // namespace
 
-CAviFile::CAviFile(const CString& path, float fFramesPerSecond)
+CAviFile::CAviFile(const CString& path, float fFramesPerSecond, bool bMotionJpeg)
     : m_strPath(path),
-      m_dwRate(fFramesPerSecond > 0.0f ? static_cast<DWORD>(fFramesPerSecond * static_cast<float>(SCALE)) : 0)
+      m_dwRate(fFramesPerSecond > 0.0f ? static_cast<DWORD>(fFramesPerSecond * static_cast<float>(SCALE))
+                                       : 0),
+      m_bMotionJpeg(bMotionJpeg)
 {
+}
+
+DWORD CAviFile::ChunkBytes(size_t index) const
+{
+    return m_bMotionJpeg ? m_arrChunkBytes[index] : GetRowBytes(m_iWidth) * static_cast<DWORD>(m_iHeight);
+}
+
+ULONGLONG CAviFile::MoviBytes() const
+{
+    ULONGLONG ullBytes = 4;
+    for (size_t i = 0; i < m_arrChunkOffsets.size(); ++i)
+        // A chunk's data is padded to an even length.
+        ullBytes += 8 + ((static_cast<ULONGLONG>(ChunkBytes(i)) + 1) & ~1ULL);
+    return ullBytes;
 }
 
 CAviFile::~CAviFile()
@@ -79,11 +98,20 @@ BOOL CAviFile::Fail(const char* pszError)
 std::vector<BYTE> CAviFile::Header() const
 {
     const DWORD dwFrames = static_cast<DWORD>(m_arrChunkOffsets.size());
+    // The uncompressed size of a frame; a Motion-JPEG stream's largest picture is its buffer.
     const DWORD dwFrameBytes = GetRowBytes(m_iWidth) * static_cast<DWORD>(m_iHeight);
-    const DWORD dwMovi = 4 + dwFrames * (8 + dwFrameBytes);
+    DWORD dwBuffer = dwFrameBytes;
+    if (m_bMotionJpeg)
+    {
+        dwBuffer = 0;
+        for (const DWORD dwBytes : m_arrChunkBytes)
+            dwBuffer = std::max(dwBuffer, dwBytes);
+    }
+    const auto dwMovi = static_cast<DWORD>(MoviBytes());
+    const char* pszHandler = m_bMotionJpeg ? "MJPG" : nullptr;
     CBytes b;
     b.Tag("RIFF");
-    b.Dword(HEADER_BYTES - 8 + dwFrames * (8 + dwFrameBytes) + 8 + dwFrames * INDEX_ENTRY_BYTES);
+    b.Dword(HEADER_BYTES - 8 + (dwMovi - 4) + 8 + dwFrames * INDEX_ENTRY_BYTES);
     b.Tag("AVI ");
     b.Tag("LIST");
     b.Dword(HDRL_BYTES);
@@ -91,13 +119,13 @@ std::vector<BYTE> CAviFile::Header() const
     b.Tag("avih");
     b.Dword(AVIH_BYTES);
     b.Dword(m_dwRate ? static_cast<DWORD>(1000000ULL * SCALE / m_dwRate) : 0);
-    b.Dword(static_cast<DWORD>(static_cast<ULONGLONG>(dwFrameBytes) * m_dwRate / SCALE));
+    b.Dword(static_cast<DWORD>(static_cast<ULONGLONG>(dwBuffer) * m_dwRate / SCALE));
     b.Dword(0);
     b.Dword(AVIF_HASINDEX);
     b.Dword(dwFrames);
     b.Dword(0);
     b.Dword(1);
-    b.Dword(dwFrameBytes);
+    b.Dword(dwBuffer);
     b.Dword(static_cast<DWORD>(m_iWidth));
     b.Dword(static_cast<DWORD>(m_iHeight));
     for (int i = 0; i < 4; ++i)
@@ -108,7 +136,10 @@ std::vector<BYTE> CAviFile::Header() const
     b.Tag("strh");
     b.Dword(STRH_BYTES);
     b.Tag("vids");
-    b.Dword(0);
+    if (pszHandler)
+        b.Tag(pszHandler);
+    else
+        b.Dword(0);
     b.Dword(0);
     b.Word(0);
     b.Word(0);
@@ -117,7 +148,7 @@ std::vector<BYTE> CAviFile::Header() const
     b.Dword(m_dwRate);
     b.Dword(0);
     b.Dword(dwFrames);
-    b.Dword(dwFrameBytes);
+    b.Dword(dwBuffer);
     b.Dword(0xFFFFFFFFU);
     b.Dword(0);
     b.Word(0);
@@ -131,7 +162,10 @@ std::vector<BYTE> CAviFile::Header() const
     b.Dword(static_cast<DWORD>(m_iHeight));
     b.Word(1);
     b.Word(BITS_PER_PIXEL);
-    b.Dword(0);
+    if (pszHandler)
+        b.Tag(pszHandler);
+    else
+        b.Dword(0);
     b.Dword(dwFrameBytes);
     for (int i = 0; i < 4; ++i)
         b.Dword(0);
@@ -169,15 +203,41 @@ BOOL CAviFile::AppendFrame(const BYTE* pBits, int iWidth, int iHeight)
     if (iWidth != m_iWidth || iHeight != m_iHeight)
         return Fail("Unable to Write Video Stream to the output Movie File");
     const DWORD dwFrameBytes = GetRowBytes(iWidth) * static_cast<DWORD>(iHeight);
-    if (GetFileSize(GetFrameCount() + 1, iWidth, iHeight) > MAX_FILE_SIZE)
+    const BYTE* pData = pBits;
+    DWORD dwDataBytes = dwFrameBytes;
+    CxImage picture;
+    BYTE* pJpeg = nullptr;
+    long jpegBytes = 0;
+    if (m_bMotionJpeg)
+    {
+        if (!picture.Create(static_cast<DWORD>(iWidth), static_cast<DWORD>(iHeight)))
+            return Fail("Unable to Write Video Stream to the output Movie File");
+        std::memcpy(picture.GetBits(0), pBits, dwFrameBytes);
+        if (!picture.Encode(pJpeg, jpegBytes, CXIMAGE_FORMAT_JPG) || jpegBytes <= 0)
+            return Fail("Unable to Write Video Stream to the output Movie File");
+        pData = pJpeg;
+        dwDataBytes = static_cast<DWORD>(jpegBytes);
+    }
+    const DWORD dwPadded = (dwDataBytes + 1) & ~1U;
+    const ULONGLONG ullSize = HEADER_BYTES - 4 + MoviBytes() + 8 + dwPadded + 8 +
+                              (static_cast<ULONGLONG>(GetFrameCount()) + 1) * INDEX_ENTRY_BYTES;
+    if ((m_bMotionJpeg ? ullSize : GetFileSize(GetFrameCount() + 1, iWidth, iHeight)) > MAX_FILE_SIZE)
+    {
+        CxImage::FreeMemory(pJpeg);
         return Fail("Unable to Write Video Stream to the output Movie File");
+    }
     CBytes chunk;
-    chunk.Tag("00db");
-    chunk.Dword(dwFrameBytes);
+    chunk.Tag(m_bMotionJpeg ? "00dc" : "00db");
+    chunk.Dword(dwDataBytes);
     const DWORD dwOffset = static_cast<DWORD>(m_file.GetPosition() - (HEADER_BYTES - 4));
-    if (!m_file.Write(chunk.Get().data(), 8) || !m_file.Write(pBits, dwFrameBytes))
+    const BYTE zero = 0;
+    const bool bWritten = m_file.Write(chunk.Get().data(), 8) && m_file.Write(pData, dwDataBytes) &&
+                          (dwPadded == dwDataBytes || m_file.Write(&zero, 1));
+    CxImage::FreeMemory(pJpeg);
+    if (!bWritten)
         return Fail("Unable to Write Video Stream to the output Movie File");
     m_arrChunkOffsets.push_back(dwOffset);
+    m_arrChunkBytes.push_back(dwDataBytes);
     return TRUE;
 }
 
@@ -189,16 +249,15 @@ BOOL CAviFile::Close()
             m_strLastError = "No frame to write";
         return FALSE;
     }
-    const DWORD dwFrameBytes = GetRowBytes(m_iWidth) * static_cast<DWORD>(m_iHeight);
     CBytes index;
     index.Tag("idx1");
     index.Dword(static_cast<DWORD>(m_arrChunkOffsets.size()) * INDEX_ENTRY_BYTES);
-    for (const DWORD dwOffset : m_arrChunkOffsets)
+    for (size_t i = 0; i < m_arrChunkOffsets.size(); ++i)
     {
-        index.Tag("00db");
+        index.Tag(m_bMotionJpeg ? "00dc" : "00db");
         index.Dword(AVIIF_KEYFRAME);
-        index.Dword(dwOffset);
-        index.Dword(dwFrameBytes);
+        index.Dword(m_arrChunkOffsets[i]);
+        index.Dword(ChunkBytes(i));
     }
     const std::vector<BYTE> header = Header();
     if (!m_file.Write(index.Get().data(), static_cast<UINT>(index.Get().size())) ||

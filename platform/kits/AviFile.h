@@ -20,8 +20,9 @@ public:
     // The largest file AVI 1.0 holds.
     static constexpr ULONGLONG MAX_FILE_SIZE = 0x7FFFFFFFULL;
 
-    // Nothing reaches the disk yet; the rate is frames per second x 1000, truncated.
-    CAviFile(const CString& path, float fFramesPerSecond);
+    // Nothing reaches the disk yet; the rate is frames per second x 1000, truncated. With
+    // bMotionJpeg every frame is a JPEG picture ("MJPG", "00dc" chunks) instead.
+    CAviFile(const CString& path, float fFramesPerSecond, bool bMotionJpeg = false);
     ~CAviFile();
     CAviFile(const CAviFile&) = delete;
     CAviFile& operator=(const CAviFile&) = delete;
@@ -58,6 +59,12 @@ private:
     CFile m_file;
     int m_iWidth = 0;
     int m_iHeight = 0;
-    // Each chunk's offset from the movi list's type.
+    bool IsMotionJpeg() const { return m_bMotionJpeg; }
+    // The bytes a chunk's data holds, and what the movi list holds so far.
+    DWORD ChunkBytes(size_t index) const;
+    ULONGLONG MoviBytes() const;
+    bool m_bMotionJpeg = false;
+    // Each chunk's offset from the movi list's type, and (Motion-JPEG) its data's bytes.
     std::vector<DWORD> m_arrChunkOffsets;
+    std::vector<DWORD> m_arrChunkBytes;
 };

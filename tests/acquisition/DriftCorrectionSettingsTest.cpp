@@ -468,4 +468,59 @@ TEST_F(DriftCorrectionZTest, CenterZProposesTheZThatCentresTheTipOrAppliesItWhil
     EXPECT_NEAR(lfTarget, lfExpected, 1e-6);
     EXPECT_DOUBLE_EQ(m_offsets.GetZOffset(), 5.0);
     SetMessageBoxTestHook(nullptr);
+
+TEST_F(DriftCorrectionFramesTest, AMovieRunFollowsTheFeatureFromFrameToFrameAndShowsTheShift)
+{
+    CDriftCorrectionSettings movie(true);
+    const double lfPixel = m_topo.GetSize() / SIDE;
+    CImageSTMAcquired frame(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+    frame.SetSize(SIDE, SIDE);
+    const auto fill = [&frame](int dColumns, int dRows)
+    {
+        for (int r = 0; r < SIDE; ++r)
+            for (int c = 0; c < SIDE; ++c)
+                frame.m_mxData[r][c] = Texture(r, c, dColumns, dRows);
+    };
+    CString strShift;
+    std::unique_ptr<CImageSTMAcquired> pCorrelation;
+    // Off: nothing.
+    movie.m_iXYDriftCorrectionMethod = -1;
+    fill(0, 0);
+    EXPECT_FALSE(movie.CorrectMovieFrame(frame, &strShift, &pCorrelation));
+    // Against the first frame: it is only the reference; then each frame is measured against it.
+    movie.m_iXYDriftCorrectionMethod = 0;
+    EXPECT_FALSE(movie.CorrectMovieFrame(frame, &strShift, &pCorrelation));
+    EXPECT_EQ(pCorrelation, nullptr);
+    fill(3, 0);
+    ASSERT_TRUE(movie.CorrectMovieFrame(frame, &strShift, &pCorrelation));
+    EXPECT_NEAR(m_offsets.GetXOffset(), 3 * lfPixel, 1e-9);
+    EXPECT_NEAR(m_offsets.GetYOffset(), 0.0, 1e-9);
+    CString strExpected;
+    strExpected.Format("( %.2fnm, %.2fnm )", 3 * lfPixel, 0.0);
+    EXPECT_EQ(strShift, strExpected);
+    ASSERT_NE(pCorrelation, nullptr);
+    EXPECT_EQ(pCorrelation->GetColumns(), SIDE);
+    // The first frame stays the reference: the same shifted frame moves the offsets once more.
+    ASSERT_TRUE(movie.CorrectMovieFrame(frame, &strShift, &pCorrelation));
+    EXPECT_NEAR(m_offsets.GetXOffset(), 6 * lfPixel, 1e-9);
+
+    // Against the frame before: an unchanged frame after it gives no further move.
+    movie.m_iXYDriftCorrectionMethod = 1;
+    movie.ResetReference();
+    fill(0, 0);
+    EXPECT_FALSE(movie.CorrectMovieFrame(frame, &strShift, &pCorrelation));
+    fill(0, 2);
+    ASSERT_TRUE(movie.CorrectMovieFrame(frame, &strShift, &pCorrelation));
+    const double lfY = m_offsets.GetYOffset();
+    EXPECT_NEAR(std::fabs(lfY), 2 * lfPixel, 1e-9);
+    ASSERT_TRUE(movie.CorrectMovieFrame(frame, &strShift, &pCorrelation));
+    EXPECT_NEAR(m_offsets.GetYOffset(), lfY, 1e-9);
+
+    // A shift beyond the enforced maximum drift moves nothing.
+    movie.m_bMaximumDriftCorrection = true;
+    movie.m_lfMaximumDriftCorrection = lfPixel;
+    fill(0, 6);
+    ASSERT_TRUE(movie.CorrectMovieFrame(frame, &strShift, &pCorrelation));
+    EXPECT_NEAR(m_offsets.GetYOffset(), lfY, 1e-9);
+    EXPECT_EQ(strShift, "( 0.00nm, 0.00nm )");
 }

@@ -161,9 +161,7 @@ TEST_F(MovViewTest, TopViewAnd3DAreExclusiveAndTheZScaleNeedsTheTopView)
     pView->OnCmdMsg(ID_DISPLAY_TOPVIEW, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(Update(pView, ID_DISPLAY_TOPVIEW).m_iChecked, 1);
     EXPECT_EQ(Update(pView, ID_DISPLAY_3D).m_iChecked, 0);
-    // The lattice dialog cannot mark corrections yet: its command stays disabled.
-    EXPECT_EQ(Update(pView, ID_BUTTON_MOVIE_LATTICE).m_iEnabled, 0);
-    for (const UINT nID : {ID_MOVIE_PARAM_LAYER, ID_POLYNOMIAL})
+    for (const UINT nID : {ID_MOVIE_PARAM_LAYER, ID_POLYNOMIAL, ID_BUTTON_MOVIE_LATTICE})
         EXPECT_EQ(Update(pView, nID).m_iEnabled, 1) << nID;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/TemporaryFolder.h"
 #include "platform/kits/AviFile.h"
+#include "platform/kits/xImage.h"
 
 namespace
 {
@@ -152,5 +153,55 @@ TEST(AviFileTest, AFailureLeavesTheWriterFailed)
     CAviFile empty((folder.Path() / "empty.avi").string().c_str(), 10.0f);
     EXPECT_FALSE(empty.Close()) << "no frame, no file";
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "empty.avi"));
+}
+
+TEST(AviFileTest, AMotionJpegMovieHoldsOneJpegPictureAChunkThatDecodesToItsFrame)
+{
+    CTemporaryFolder folder;
+    const std::string path = (folder.Path() / "mjpeg.avi").string();
+    constexpr int W = 33;
+    constexpr int H = 17;
+    std::vector<std::vector<BYTE>> frames;
+    {
+        CAviFile avi(path.c_str(), 15.0f, true);
+        for (int f = 0; f < 3; ++f)
+        {
+            // A flat grey of the frame's own level: JPEG keeps it within a step or two.
+            frames.emplace_back(static_cast<size_t>(CAviFile::GetRowBytes(W)) * H,
+                                static_cast<BYTE>(40 + 60 * f));
+            ASSERT_TRUE(avi.AppendFrame(frames.back().data(), W, H)) << avi.GetLastError().GetString();
+        }
+        ASSERT_TRUE(avi.Close());
+    }
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(Dword(bytes, 4), bytes.size() - 8);
+    const size_t strh = Find(bytes, "strh");
+    EXPECT_EQ(bytes.substr(strh + 12, 4), "MJPG");
+    const size_t strf = Find(bytes, "strf");
+    EXPECT_EQ(bytes.substr(strf + 24, 4), "MJPG");
+    const size_t movi = Find(bytes, "movi");
+    ASSERT_NE(movi, std::string::npos);
+    EXPECT_EQ(Dword(bytes, movi - 4), Find(bytes, "idx1") - movi) << "the movi list holds every padded chunk";
+    size_t at = movi + 4;
+    const size_t idx1 = Find(bytes, "idx1");
+    EXPECT_EQ(Dword(bytes, idx1 + 4), 3u * 16u);
+    for (int f = 0; f < 3; ++f)
+    {
+        ASSERT_EQ(bytes.substr(at, 4), "00dc") << f;
+        const uint32_t uBytes = Dword(bytes, at + 4);
+        // The index names the chunk at its offset from the movi list's type, with its size.
+        EXPECT_EQ(bytes.substr(idx1 + 8 + 16 * static_cast<size_t>(f), 4), "00dc");
+        EXPECT_EQ(Dword(bytes, idx1 + 8 + 16 * static_cast<size_t>(f) + 8), at - movi);
+        EXPECT_EQ(Dword(bytes, idx1 + 8 + 16 * static_cast<size_t>(f) + 12), uBytes);
+        CxImage picture;
+        ASSERT_TRUE(
+            picture.Decode(reinterpret_cast<const BYTE*>(bytes.data() + at + 8), uBytes, CXIMAGE_FORMAT_JPG))
+            << f;
+        EXPECT_EQ(picture.GetWidth(), static_cast<DWORD>(W));
+        EXPECT_EQ(picture.GetHeight(), static_cast<DWORD>(H));
+        EXPECT_NEAR(picture.GetBits(H / 2)[3 * (W / 2)], frames[static_cast<size_t>(f)][0], 3) << f;
+        at += 8 + ((uBytes + 1) & ~1u);
+    }
+    EXPECT_EQ(at, idx1);
 }
 } // namespace

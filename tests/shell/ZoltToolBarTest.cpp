@@ -37,13 +37,13 @@ constexpr UINT BAR = IDR_STM_PROCESSES;
 constexpr const char* SECTION = "Image Processes Toolbar";
 constexpr const char* HIDE_SHOW = "Toolbars Hide/Show Button";
 // Numbers no toolbar of the program carries, whose texts would replace the test's.
-constexpr UINT ID_FREE = 32811;
-constexpr UINT ID_LINE = 32812;
-constexpr UINT ID_CIRCLE = 32813;
-constexpr UINT ID_LINE_WIDTH = 32814;
-constexpr UINT ID_ZOOM = 32815;
-constexpr UINT ID_PAN = 32816;
-constexpr UINT ID_NAMELESS = 32817;
+constexpr UINT ID_FREE = 32818;
+constexpr UINT ID_LINE = 32819;
+constexpr UINT ID_CIRCLE = 32820;
+constexpr UINT ID_LINE_WIDTH = 32821;
+constexpr UINT ID_ZOOM = 32822;
+constexpr UINT ID_PAN = 32823;
+constexpr UINT ID_NAMELESS = 32824;
 constexpr UINT SEP = ID_TOOLBAR_SEPARATOR;
 
 // A toolbar that records the commands that reach it.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/ui/RuntimeClass.h"
+#include "shell/ZoltDoc.h"
+
+// The document of the "Optical Microscope" window; it holds nothing: the camera is the view's.
+class CWebCamDoc : public CZoltDoc
+{
+    DECLARE_DYNCREATE(CWebCamDoc)
+
+public:
+    CWebCamDoc();
+    ~CWebCamDoc() override;
+};

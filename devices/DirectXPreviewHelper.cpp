@@ -1,0 +1,244 @@
+#include "devices/DirectXPreviewHelper.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/Logger.h"
+#include "platform/ui/WindowHandles.h"
+#include "platform/win/File.h"
+#include "platform/win/SafeSave.h"
+
+namespace
+{
+constexpr double UNITS_PER_SECOND = 10000000.0;
+constexpr int E_FAIL_RESULT = static_cast<int>(0x80004005u);
+
+// Every sum of the conversion below, shifted, lies within -277 ... 534: a table clamps it.
+constexpr int CLAMP_OFFSET = 384;
+struct ClampTable_t
+{
+    BYTE values[1024];
+    constexpr ClampTable_t() : values()
+    {
+        for (int i = 0; i < 1024; ++i)
+            values[i] = static_cast<BYTE>(std::clamp(i - CLAMP_OFFSET, 0, 255));
+    }
+};
+constexpr ClampTable_t CLAMP;
+
+// Two pixels from their lumas and their shared chroma (BT.601, studio range), blue first.
+inline void YuvPairToBgr(int y0, int y1, int u, int v, BYTE* pPixels)
+{
+    const int d = u - 128;
+    const int e = v - 128;
+    const int iBlue = 516 * d;
+    const int iGreen = -100 * d - 208 * e;
+    const int iRed = 409 * e;
+    const BYTE* pClamp = CLAMP.values + CLAMP_OFFSET;
+    const int c0 = 298 * (y0 - 16) + 128;
+    const int c1 = 298 * (y1 - 16) + 128;
+    pPixels[0] = pClamp[(c0 + iBlue) >> 8];
+    pPixels[1] = pClamp[(c0 + iGreen) >> 8];
+    pPixels[2] = pClamp[(c0 + iRed) >> 8];
+    pPixels[3] = pClamp[(c1 + iBlue) >> 8];
+    pPixels[4] = pClamp[(c1 + iGreen) >> 8];
+    pPixels[5] = pClamp[(c1 + iRed) >> 8];
+}
+} // namespace
+
+CDirectXPreviewHelper::CDirectXPreviewHelper(HWND hOwner) : m_hOwner(hOwner) {}
+
+CDirectXPreviewHelper::~CDirectXPreviewHelper()
+{
+    Stop();
+}
+
+LONGLONG CDirectXPreviewHelper::FrameTime(double lfFramesPerSecond)
+{
+    return lfFramesPerSecond > 0 ? static_cast<LONGLONG>(UNITS_PER_SECOND / lfFramesPerSecond) : 0;
+}
+
+int CDirectXPreviewHelper::Initialize(int iDeviceIndex, int iWidth, int iHeight, double lfFramesPerSecond,
+                                      FrameSink sink)
+{
+    Stop();
+    m_sink = std::move(sink);
+    m_bDeviceLost.store(false);
+    m_pDevice = GetVideoCaptureSystem()->OpenDevice(iDeviceIndex);
+    if (!m_pDevice || !m_pDevice->Start(iWidth, iHeight, FrameTime(lfFramesPerSecond),
+                                        [this](const VideoFrame_t& frame) { OnFrame(frame); }))
+    {
+        m_pDevice.reset();
+        return E_FAIL_RESULT;
+    }
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    m_iWidth = m_pDevice->GetWidth();
+    m_iHeight = m_pDevice->GetHeight();
+    return 0;
+}
+
+void CDirectXPreviewHelper::Stop()
+{
+    if (m_pDevice)
+        m_pDevice->Stop();
+    m_pDevice.reset();
+}
+
+bool CDirectXPreviewHelper::ConvertFrame(const VideoFrame_t& frame, BYTE* pBits)
+{
+    if (frame.dwFormat == VIDEO_FORMAT_MJPEG)
+    {
+        // The picture must be of the size the device said.
+        CxImage picture;
+        if (!frame.pData || frame.iWidth <= 0 || frame.iHeight <= 0 ||
+            !picture.Decode(frame.pData, frame.dwSize, CXIMAGE_FORMAT_JPG) ||
+            picture.GetWidth() != static_cast<DWORD>(frame.iWidth) ||
+            picture.GetHeight() != static_cast<DWORD>(frame.iHeight))
+            return false;
+        std::memcpy(pBits, picture.GetBits(0),
+                    static_cast<size_t>(GetRowBytes(frame.iWidth)) * frame.iHeight);
+        return true;
+    }
+    const int iBytesPerPixel = frame.dwFormat == VIDEO_FORMAT_YUYV ? 2 : 3;
+    if (!frame.pData || frame.iWidth <= 0 || frame.iHeight <= 0 ||
+        (frame.dwFormat != VIDEO_FORMAT_YUYV && frame.dwFormat != VIDEO_FORMAT_BGR24 &&
+         frame.dwFormat != VIDEO_FORMAT_RGB24))
+        return false;
+    const int iStride = frame.iStride > 0 ? frame.iStride : frame.iWidth * iBytesPerPixel;
+    if (iStride < frame.iWidth * iBytesPerPixel ||
+        static_cast<unsigned long long>(frame.dwSize) <
+            static_cast<unsigned long long>(iStride) * static_cast<unsigned>(frame.iHeight - 1) +
+                static_cast<unsigned long long>(frame.iWidth) * static_cast<unsigned>(iBytesPerPixel))
+        return false;
+    const DWORD dwRowBytes = GetRowBytes(frame.iWidth);
+    for (int iRow = 0; iRow < frame.iHeight; ++iRow)
+    {
+        const BYTE* pSource = frame.pData + static_cast<size_t>(iRow) * static_cast<size_t>(iStride);
+        // The device's top row is the bitmap's last.
+        BYTE* pTarget = pBits + static_cast<size_t>(frame.iHeight - 1 - iRow) * dwRowBytes;
+        switch (frame.dwFormat)
+        {
+        case VIDEO_FORMAT_YUYV:
+            for (int x = 0; x + 1 < frame.iWidth; x += 2, pSource += 4, pTarget += 6)
+                YuvPairToBgr(pSource[0], pSource[2], pSource[1], pSource[3], pTarget);
+            // An odd last pixel has no chroma pair of its own: it is grey.
+            if (frame.iWidth % 2)
+            {
+                BYTE pair[6];
+                YuvPairToBgr(pSource[0], pSource[0], 128, 128, pair);
+                std::memcpy(pTarget, pair, 3);
+            }
+            break;
+        case VIDEO_FORMAT_BGR24:
+            std::memcpy(pTarget, pSource, static_cast<size_t>(frame.iWidth) * 3);
+            break;
+        default:
+            for (int x = 0; x < frame.iWidth; ++x, pSource += 3, pTarget += 3)
+            {
+                pTarget[0] = pSource[2];
+                pTarget[1] = pSource[1];
+                pTarget[2] = pSource[0];
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+void CDirectXPreviewHelper::OnFrame(const VideoFrame_t& frame)
+{
+    if (!frame.pData)
+    {
+        m_bDeviceLost.store(true);
+        ::PostMessage(m_hOwner, WM_WEBCAM_GRAPH_NOTIFY, 0, 0);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_frameLock);
+        const size_t size =
+            static_cast<size_t>(GetRowBytes(frame.iWidth)) * static_cast<size_t>(std::max(frame.iHeight, 0));
+        if (frame.iWidth > 0 && frame.iHeight > 0 && frame.iWidth <= static_cast<int>(CxImage::MAX_SIDE) &&
+            frame.iHeight <= static_cast<int>(CxImage::MAX_SIDE) && m_arrFrame.size() != size)
+            m_arrFrame.assign(size, 0);
+        if (m_arrFrame.size() != size || !ConvertFrame(frame, m_arrFrame.data()))
+        {
+            // A driver's short frame is dropped; said once.
+            if (m_iBadFrames.fetch_add(1) == 0)
+                LogMessage(
+                    "[CDirectXPreviewHelper] A frame of %u bytes does not hold %d x %d pixels; dropped\n",
+                    frame.dwSize, frame.iWidth, frame.iHeight);
+            return;
+        }
+        m_iWidth = frame.iWidth;
+        m_iHeight = frame.iHeight;
+        m_bHasFrame = true;
+        if (m_sink)
+            m_sink(m_arrFrame.data(), m_iWidth, m_iHeight);
+    }
+    m_iFrames.fetch_add(1);
+    Notify();
+}
+
+void CDirectXPreviewHelper::Notify()
+{
+    if (!m_bNotifyPending.exchange(true))
+        ::PostMessage(m_hOwner, WM_WEBCAM_GRAPH_NOTIFY, 0, 0);
+}
+
+bool CDirectXPreviewHelper::HandleGraphEvents()
+{
+    m_bNotifyPending.store(false);
+    return m_bDeviceLost.load();
+}
+
+bool CDirectXPreviewHelper::HasFrame() const
+{
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    return m_bHasFrame;
+}
+
+bool CDirectXPreviewHelper::GetVideoSize(int* piWidth, int* piHeight) const
+{
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    if (m_iWidth <= 0 || m_iHeight <= 0)
+        return false;
+    if (piWidth)
+        *piWidth = m_iWidth;
+    if (piHeight)
+        *piHeight = m_iHeight;
+    return true;
+}
+
+bool CDirectXPreviewHelper::GetLastFrame(CxImage* pImage) const
+{
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    if (!m_bHasFrame || !pImage ||
+        !pImage->Create(static_cast<DWORD>(m_iWidth), static_cast<DWORD>(m_iHeight)))
+        return false;
+    std::memcpy(pImage->GetBits(0), m_arrFrame.data(), m_arrFrame.size());
+    return true;
+}
+
+bool CDirectXPreviewHelper::SaveSnapshot(const CString& strPath) const
+{
+    CxImage image;
+    if (!GetLastFrame(&image))
+        return false;
+    BYTE* pBuffer = nullptr;
+    long size = 0;
+    if (!image.Encode(pBuffer, size, CXIMAGE_FORMAT_BMP))
+        return false;
+    const bool bSaved =
+        SaveThroughTemporaryFile(strPath,
+                                 [&](const CString& strTemporary)
+                                 {
+                                     CFile file;
+                                     if (!file.Open(strTemporary, CFile::modeCreate | CFile::modeWrite))
+                                         return false;
+                                     const BOOL bWritten = file.Write(pBuffer, static_cast<UINT>(size));
+                                     file.Close();
+                                     return bWritten != FALSE;
+                                 });
+    CxImage::FreeMemory(pBuffer);
+    return bSaved;
+}

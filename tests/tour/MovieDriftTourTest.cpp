@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ZoltApp.h"
+#include "common/MovieFiles.h"
+#include "console/MainDAFrame.h"
+#include "data/ButtonPreview.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTMAcquired.h"
+#include "data/MovFilter.h"
+#include "movies/DialogMovieAcquisition.h"
+#include "movies/DialogMovieAcquisitionInProgress.h"
+#include "movies/MovieAssembly.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/Wnd.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+#include "view/ButtonLattice.h"
+#include "view/DialogLattice.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int SIDE = 64;
+constexpr int PERIOD = 8;
+
+// A movie of three frames of 64 x 64 cells, bumps every 8 cells, over 64 nm.
+bool WriteBumpsMovie(const fs::path& path)
+{
+    MovieFile_t file;
+    file.iRows = SIDE;
+    file.iColumns = SIDE;
+    for (int f = 0; f < 3; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < SIDE; ++r)
+            for (int c = 0; c < SIDE; ++c)
+            {
+                const double dx = (c % PERIOD) - PERIOD / 2;
+                const double dy = (r % PERIOD) - PERIOD / 2;
+                frame.push_back(std::exp(-(dx * dx + dy * dy) / 3.0) + f);
+            }
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 3 s\r\n    Z Amplitude: 1 nm\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 64 nm\r\n    Y Amplitude: 64 nm\r\n"
+                            "\r\n[Miscellaneous]\r\n\r\n    Maximum: 4\r\n    Minimum: 0\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
+}
+
+// A movie run with its drift correction, set up from the Processes toolbar's movie button.
+class MovieDriftTour : public TourTest
+{
+protected:
+    CMainDAFrame* Frame() const { return App()->GetMainDAFrame(); }
+};
+
+TEST_F(MovieDriftTour, TheToolbarsMovieButtonStartsARunThatCorrelatesItsFramesAndShowsTheCorrelation)
+{
+    const fs::path saved = DataFolder() / "drift";
+    fs::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    OnDialog("Saving Options",
+             [&saved](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
+                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+
+    ASSERT_TRUE(ToolBarButton(ID_MOVIE_ACQUISITION));
+    CDialogMovieAcquisition* pSetup = Frame()->m_pDialogMovieAcquisition;
+    ASSERT_TRUE(pSetup && pSetup->IsWindowVisible()) << "the movie button showed no setup dialog";
+    const CTourControls setup(pSetup, "the Movie Acquisition dialog");
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "400"));
+    ASSERT_TRUE(setup.Choose(IDC_COMBO_XYDRIFTCORRECTION, "Correlate first frame"));
+    ASSERT_TRUE(setup.Press(ID_BUTTON_START));
+
+    CDialogMovieAcquisitionInProgress* pRun = Frame()->m_pDialogMovieAcquisitionInProgress;
+    ASSERT_TRUE(pRun && pRun->IsWindowVisible()) << "Start Movie opened no progress dialog";
+    // The drift form of the dialog, with the correlation's place.
+    EXPECT_EQ(Title(pRun), "Movie Acquisition");
+    const CTourControls run(pRun, "the progress dialog");
+    EXPECT_EQ(run.GetText(IDC_EDIT_XYDRIFTCORRECTION), "Correlate first frame");
+
+    // The first frame is the reference; the next ones are measured against it and the scan stays.
+    ASSERT_TRUE(WaitFor(
+        "three frames of the scan", [pRun] { return pRun->GetFrameCounter() >= 3; }, 60000));
+    const CString strShift = run.GetText(IDC_EDIT_MAXPOSITION);
+    EXPECT_EQ(strShift, "( 0.00nm, 0.00nm )");
+    EXPECT_FALSE(run.GetText(IDC_EDIT_CURRENTXOFFSET).IsEmpty());
+    CWnd* pPreview = run.GetControl(IDC_BUTTON_CORRELATION);
+    ASSERT_NE(pPreview, nullptr);
+    // The preview holds the correlation of the last frame with the first, of the frame's size (the
+    // simulated board scans a flat surface, so it shows one colour).
+    auto* pButton = dynamic_cast<CButtonPreview*>(pPreview);
+    ASSERT_NE(pButton, nullptr);
+    const auto* pCorrelation = dynamic_cast<const CImageSTMAcquired*>(pButton->GetGraph());
+    ASSERT_NE(pCorrelation, nullptr) << "the preview shows no correlation";
+    EXPECT_EQ(pCorrelation->GetColumns(), pCorrelation->GetRows());
+    EXPECT_GT(pCorrelation->GetColumns(), 0);
+    EXPECT_TRUE(WaitForPicture(pPreview, "the correlation preview",
+                               [](const TourPicture_t& shown) { return !shown.IsEmpty(); }));
+
+    ASSERT_TRUE(run.Press(ID_BUTTON_STOPANDSAVE));
+    ASSERT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr);
+    bool bFound = false;
+    for (const std::string& strName : FilesIn(saved))
+        if (strName.size() > 4 && strName.substr(strName.size() - 4) == ".MOV")
+        {
+            const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(PathText(saved / strName));
+            ASSERT_NE(pMovie, nullptr) << strName;
+            EXPECT_GE(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), 3) << strName;
+            bFound = true;
+        }
+    EXPECT_TRUE(bFound) << "the run left no movie";
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(MovieDriftTour, TheLatticeCommandGivesACopyWhoseFramesAllTakeTheMarkedCorrection)
+{
+    ASSERT_TRUE(WriteBumpsMovie(DataFolder() / "bumps.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "bumps.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    // The dialog is titled after the movie.
+    const CString strCaption = "Lattice - " + PathText(DataFolder() / "bumps.mpp") + " (nm)";
+
+    // Cancel, and OK without a marked correction, leave the movie alone.
+    OnDialog(strCaption, [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL)); });
+    ASSERT_TRUE(Menu("Process/Drift/Lattice"));
+    OnDialog(strCaption, [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK)); });
+    OnBox("No lattice correction was marked", IDOK);
+    ASSERT_TRUE(Menu("Process/Drift/Lattice"));
+    EXPECT_EQ(ActiveWindow(), pSource);
+
+    // The lattice's vectors, then four image points each a cell right of its vertex.
+    int iCorrections = 0;
+    OnDialog(strCaption,
+             [&iCorrections](CTourControls& dialog)
+             {
+                 auto* pLattice =
+                     dynamic_cast<CDialogLattice*>(dialog.GetControl(IDC_LATTICE_IMAGE)->GetParent());
+                 ASSERT_NE(pLattice, nullptr);
+                 EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "5"));
+                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
+                 CButtonLattice& preview = pLattice->GetLatticePreview();
+                 for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                     preview.ClickAt(point);
+                 // The lattice's vertices are laid when the preview draws.
+                 preview.Refresh(FALSE, TRUE);
+                 Shown(&preview);
+                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_CORRECT, true));
+                 for (const CPoint& point : {CPoint(5, 4), CPoint(4, 4), CPoint(13, 4), CPoint(12, 4),
+                                             CPoint(5, 12), CPoint(4, 12), CPoint(13, 12), CPoint(12, 12)})
+                     preview.ClickAt(point);
+                 preview.ApplyPairs();
+                 iCorrections = preview.GetCorrections().GetCount();
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Drift/Lattice"));
+    EXPECT_EQ(iCorrections, 1);
+    ASSERT_TRUE(WaitFor("the corrected copy", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    CImageMovie* pCopy = FrontMovie();
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_EQ(pCopy->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pCopy->GetFilters()[0]->GetType(), CMovFilter::KIND_LATTICE);
+    EXPECT_NE(Title(ActiveWindow()).Find("lattice"), -1) << Title(ActiveWindow()).GetString();
+    // Every frame loads through the correction.
+    for (int f = 0; f < 3; ++f)
+        EXPECT_TRUE(pCopy->LoadFrame(f)) << f;
+}
+} // namespace
