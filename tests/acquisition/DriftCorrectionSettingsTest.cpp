@@ -468,6 +468,7 @@ TEST_F(DriftCorrectionZTest, CenterZProposesTheZThatCentresTheTipOrAppliesItWhil
     EXPECT_NEAR(lfTarget, lfExpected, 1e-6);
     EXPECT_DOUBLE_EQ(m_offsets.GetZOffset(), 5.0);
     SetMessageBoxTestHook(nullptr);
+}
 
 TEST_F(DriftCorrectionFramesTest, AMovieRunFollowsTheFeatureFromFrameToFrameAndShowsTheShift)
 {
