@@ -37,6 +37,7 @@
 #include "platform/win/Registry.h"
 #include "resources/Resource.h"
 #include "shell/ZoltMainFrame.h"
+#include "tour/CommandCensus.h"
 #include "view/STMView.h"
 
 namespace
@@ -172,6 +173,7 @@ void TourTest::InstallHands()
                 return iAnswer;
             }
             m_arrSurprises.push_back("the box " + Quoted(params.strText));
+            ++m_nSurprisesSeen;
             return DefaultButton(params);
         });
     SetDialogTestHook(
@@ -182,6 +184,7 @@ void TourTest::InstallHands()
             if (m_arrDialogs.empty() || m_arrDialogs.front().strCaption != strCaption)
             {
                 m_arrSurprises.push_back("the dialog " + Quoted(strCaption));
+                ++m_nSurprisesSeen;
                 pDialog->EndDialog(IDCANCEL);
                 return;
             }
@@ -207,6 +210,7 @@ void TourTest::InstallHands()
             {
                 m_arrSurprises.push_back(std::string("a file dialog to ") +
                                          (pDialog->IsOpenFileDialog() ? "open" : "save"));
+                ++m_nSurprisesSeen;
                 pDialog->EndFileDialog(FALSE);
                 return;
             }
@@ -399,6 +403,7 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
                               return ::testing::AssertionFailure() << "\"" << strName << "\" opens a menu";
                           if (!pAction)
                               return ::testing::AssertionFailure() << "\"" << strName << "\" has no action";
+                          RecordTourCommand(pMenu->GetMenuItemID(iFound), CensusWindow(ActiveView()));
                           pAction->trigger();
                           return ::testing::AssertionSuccess();
                       }
@@ -438,6 +443,7 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
                 const QWidget* pButton = pBar->GetWidget()->childAt(QPoint(centre.x, centre.y));
                 if (pButton && !PumpMessagesUntil([pButton] { return pButton->isEnabled(); }, WAIT_BOUND_MS))
                     return ::testing::AssertionFailure() << "the button stays held disabled by its frame";
+                RecordTourCommand(nID, CensusWindow(ActiveView()));
                 tour_input::Click(pBar, &centre);
                 return ::testing::AssertionSuccess();
             }
@@ -672,7 +678,7 @@ CString TourTest::StatusPane(int nPane)
     return pBar ? pBar->GetPaneText(nPane) : CString();
 }
 
-std::vector<CToolBar*> TourTest::ToolBarsWith(UINT nID)
+std::vector<CToolBar*> TourTest::ToolBars()
 {
     std::vector<CToolBar*> arrBars;
     CWnd* pMain = MainWindow();
@@ -681,8 +687,15 @@ std::vector<CToolBar*> TourTest::ToolBarsWith(UINT nID)
     std::vector<CWnd*> arrWindows;
     CollectDescendants(pMain, &arrWindows);
     for (CWnd* pWnd : arrWindows)
-        if (auto* pBar = dynamic_cast<CToolBar*>(pWnd); pBar && pBar->CommandToIndex(nID) >= 0)
+        if (auto* pBar = dynamic_cast<CToolBar*>(pWnd))
             arrBars.push_back(pBar);
+    return arrBars;
+}
+
+std::vector<CToolBar*> TourTest::ToolBarsWith(UINT nID)
+{
+    std::vector<CToolBar*> arrBars = ToolBars();
+    std::erase_if(arrBars, [nID](const CToolBar* pBar) { return pBar->CommandToIndex(nID) < 0; });
     return arrBars;
 }
 

@@ -165,8 +165,11 @@ protected:
     static CString Title(const CWnd* pWnd);
     // The text of the pane of the main window's status bar.
     static CString StatusPane(int nPane);
-    // The toolbars of the main window that hold the command, shown or not.
+    // The toolbars of the main window, and those that hold the command, shown or not.
+    static std::vector<CToolBar*> ToolBars();
     static std::vector<CToolBar*> ToolBarsWith(UINT nID);
+    // The boxes and dialogs that came unexpected since the program started, answered by default.
+    int SurprisesSeen() const { return m_nSurprisesSeen; }
     // A click on the property sheet's tab of that title, which must then be the active one.
     static ::testing::AssertionResult ClickTab(CPropertySheet* pSheet, const CString& strTitle);
     // The window's client area as it shows after it painted what is pending.
@@ -209,4 +212,5 @@ private:
     std::deque<std::function<void(CTourFileDialog&)>> m_arrFileDialogs;
     // What came that nobody expected, since the last check.
     std::vector<std::string> m_arrSurprises;
+    int m_nSurprisesSeen = 0;
 };
