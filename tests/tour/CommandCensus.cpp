@@ -122,8 +122,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Copy to clipboard and a toolbar button
         {"Analysis/IDR_STM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy Enhanced Metafile
-        {"Analysis/IDR_STM", ID_EDIT_COPYENHANCEMETAFILE, CensusKind_e::KNOWN_GAP,
-         "puts nothing on the desktop's clipboard: the desktop has no metafile format (issue 52)"},
+        {"Analysis/IDR_STM", ID_EDIT_COPYENHANCEMETAFILE, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy With Scale
         {"Analysis/IDR_STM", ID_EDIT_COPYWITHSCALE, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy Data Matrix

@@ -150,6 +150,8 @@ int ShownWidgets()
 class CommandCensusTour : public TourTest
 {
 protected:
+    static constexpr DWORD LATE_ANSWER_BOUND_MS = 3000;
+
     // The desktop's own dialogs and menus that a command may open: each is counted as shown and
     // cancelled, and a print goes to a PDF file.
     void SetUp() override
@@ -387,6 +389,9 @@ protected:
                     bEnabled = now.bEnabled;
             if (!bEnabled)
                 continue;
+            // A copy shows on an empty clipboard even when it copies what a command before copied.
+            QGuiApplication::clipboard()->clear();
+            PumpPendingMessages();
             const Seen_t before = Seen();
             const std::vector<CMDIChildWnd*> arrBefore = Windows();
             if (offered.arrMenuPath.empty())
@@ -400,7 +405,10 @@ protected:
                 EXPECT_TRUE(WaitForExit(&iExitCode));
                 break;
             }
-            if (Seen() == before)
+            // What comes later than the command's own turn (a thread's result, a timer's window)
+            // gets a bounded wait.
+            if (Seen() == before &&
+                !PumpMessagesUntil([&] { return !(Seen() == before); }, LATE_ANSWER_BOUND_MS))
                 strSilent += "\n  " + TourIdName(offered.nID) + " (" + offered.strWhere + ")";
             // The next command finds the window as it was: a tool the command took is put down, and
             // the windows it opened are closed.
