@@ -65,16 +65,6 @@ struct Offered_t
     bool bChecked = false;
 };
 
-// The menu text as the user reads it.
-std::string ReadableText(CString strText)
-{
-    if (const int iTab = strText.Find('\t'); iTab >= 0)
-        strText = strText.Left(iTab);
-    strText.Remove('&');
-    strText.Trim();
-    return strText.GetString();
-}
-
 std::string JoinPath(const std::vector<std::string>& arrPath)
 {
     std::string strPath;
@@ -229,7 +219,7 @@ protected:
                 CString strText;
                 pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
                 std::vector<std::string> arrItem = arrPath;
-                arrItem.push_back(ReadableText(strText));
+                arrItem.push_back(MenuText(strText));
                 if (CMenu* pSub = pMenu->GetSubMenu(i))
                 {
                     if (QMenu* pSubQ = pSub->GetQMenu())
@@ -328,6 +318,8 @@ protected:
     void Census(const std::string& strWindow, const std::function<::testing::AssertionResult()>& reopen)
     {
         ASSERT_TRUE(reopen());
+        // A fresh window on a fresh desktop: what a test before copied does not enable Paste.
+        QGuiApplication::clipboard()->clear();
         ASSERT_TRUE(WaitFor("the window's bars", [] { return true; }));
         ASSERT_EQ(CensusWindow(ActiveView()), strWindow) << "there are " << WindowTitles();
 
@@ -471,15 +463,7 @@ protected:
     bool WriteLithoCurves(const fs::path& path)
     {
         CLithoCurves curves;
-        auto pImage = std::make_unique<CImageSTM>();
-        pImage->SetSize(16, 16);
-        for (int r = 0; r < 16; ++r)
-            for (int c = 0; c < 16; ++c)
-                pImage->m_mxData[r][c] = r + c;
-        pImage->SetXAmplitude(CMeasure(100.0, "nm"));
-        pImage->SetYAmplitude(CMeasure(100.0, "nm"));
-        pImage->UpdateLimits();
-        curves.SetBaseImage(std::move(pImage));
+        curves.SetBaseImage(tour_files::MakeLithoBaseImage());
         curves.AddCurve(Stroke(11, 20.0));
         curves.AddCurve(Stroke(11, 30.0));
         return curves.SaveToFile(path.string().c_str());

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+
+class CImageSTM;
 
 // The files the tour opens, written by the tour itself as a user's instruments would leave them.
 namespace tour_files
@@ -16,4 +19,6 @@ bool WriteNanonisScan(const std::filesystem::path& path);
 bool WriteGreyTiff(const std::filesystem::path& path);
 // A native I(V) curve file of 21 points of I = V^2 over -1 .. 1 V.
 bool WriteCurve(const std::filesystem::path& path);
+// The image a lithography run took its curves over: 16 x 16 points of r + c over 100 nm.
+std::unique_ptr<CImageSTM> MakeLithoBaseImage();
 } // namespace tour_files

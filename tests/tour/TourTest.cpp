@@ -42,16 +42,6 @@
 
 namespace
 {
-// The menu text as the user reads it: without the mnemonic marks and the shortcut text.
-std::string ReadableText(CString strText)
-{
-    if (const int iTab = strText.Find('\t'); iTab >= 0)
-        strText = strText.Left(iTab);
-    strText.Remove('&');
-    strText.Trim();
-    return strText.GetString();
-}
-
 // Every descendant window of the window, depth first.
 void CollectDescendants(CWnd* pParent, std::vector<CWnd*>* pWindows)
 {
@@ -77,6 +67,15 @@ std::string Quoted(const CString& strText)
     return "\"" + std::string(strText.GetString()) + "\"";
 }
 } // namespace
+
+std::string TourTest::MenuText(CString strText)
+{
+    if (const int iTab = strText.Find('\t'); iTab >= 0)
+        strText = strText.Left(iTab);
+    strText.Remove('&');
+    strText.Trim();
+    return strText.GetString();
+}
 
 int TourPicture_t::CountColours() const
 {
@@ -376,8 +375,8 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
                           pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
                           if (pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
                               continue;
-                          strShown += " \"" + ReadableText(strText) + "\"";
-                          if (iFound < 0 && ReadableText(strText) == strName)
+                          strShown += " \"" + MenuText(strText) + "\"";
+                          if (iFound < 0 && MenuText(strText) == strName)
                               iFound = i;
                       }
                       if (iFound < 0)

@@ -96,6 +96,8 @@ protected:
     // loop's end as main does; the program's exit code in *piExitCode.
     ::testing::AssertionResult WaitForExit(int* piExitCode);
 
+    // A menu item's text as the user reads it: without the mnemonic marks and the shortcut text.
+    static std::string MenuText(CString strText);
     // The menu item at the path in the main window's menu bar, as the user reads it ("&" and the
     // shortcut text left out): each popup opens on the way (its items update), and the item must be
     // there, shown and enabled; then it is clicked.
