@@ -1538,6 +1538,38 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar <0xe800>
         {"Acquisition", 39972, CensusKind_e::EXERCISED,
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
+        // menu File/Open...
+        {"Analysis/IDR_CITM", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print...
+        {"Analysis/IDR_CITM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview...
+        {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Normalized Barrier height
+        {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Maxmin Scale
+        {"Analysis/IDR_CITM", ID_DISPLAY_MAXMINSCALE, CensusKind_e::KNOWN_GAP,
+         "the scale a CITM map opens with: nothing changes on a fresh map, and the menu marks no choice "
+         "(issue 73)"},
+        // menu Display/Gaussian Scale
+        {"Analysis/IDR_CITM", ID_DISPLAY_GAUSSIANSCALE, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},
+        // menu Display/Info...
+        {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Smooth current images
+        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Smooth cosine image
+        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCOSINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Get  I-Z plot/Select  Point
+        {"Analysis/IDR_CITM", ID_PROCESS_IZPLOT_POINT, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},
+        // menu Screen/Palette Settings...
+        {"Analysis/IDR_CITM", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard
+        {"Analysis/IDR_CITM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
     };
     return s_rows;
 }

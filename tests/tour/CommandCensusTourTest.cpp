@@ -559,6 +559,13 @@ TEST_F(CommandCensusTour, TheSpectroscopyMapWindow)
            [this] { return FrontOrOpen("census", DataFolder() / "census.gsi"); });
 }
 
+TEST_F(CommandCensusTour, TheCitmWindow)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "census.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "census.stm", cits_bytes::SiblingTopography(16)));
+    Census("Analysis/IDR_CITM", [this] { return FrontOrOpen("census.cim", DataFolder() / "census.cim"); });
+}
+
 TEST_F(CommandCensusTour, TheMovieWindow)
 {
     ASSERT_TRUE(WriteMovie(DataFolder() / "census.mpp"));
