@@ -25,6 +25,7 @@
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMView.h"
@@ -57,15 +58,7 @@ protected:
     static bool WriteRun(const fs::path& path)
     {
         CLithoCurves curves;
-        auto pImage = std::make_unique<CImageSTM>();
-        pImage->SetSize(16, 16);
-        for (int r = 0; r < 16; ++r)
-            for (int c = 0; c < 16; ++c)
-                pImage->m_mxData[r][c] = r + c;
-        pImage->SetXAmplitude(CMeasure(100.0, "nm"));
-        pImage->SetYAmplitude(CMeasure(100.0, "nm"));
-        pImage->UpdateLimits();
-        curves.SetBaseImage(std::move(pImage));
+        curves.SetBaseImage(tour_files::MakeLithoBaseImage());
         for (double y : {20.0, 30.0})
         {
             auto pStroke = Curve(11, "Z[#y]");

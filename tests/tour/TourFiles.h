@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+
+class CImageSTM;
 
 // The files the tour opens, written by the tour itself as a user's instruments would leave them.
 namespace tour_files
@@ -23,4 +26,6 @@ bool WriteFrequencyShiftRamp(const std::filesystem::path& path);
 // The file another maker's instrument leaves, as the fuzzers' seed of that name holds it; false
 // when there is no such seed or the file cannot be written.
 bool WriteMakerSeed(const std::filesystem::path& path, const char* pszSeed);
+// The image a lithography run took its curves over: 16 x 16 points of r + c over 100 nm.
+std::unique_ptr<CImageSTM> MakeLithoBaseImage();
 } // namespace tour_files

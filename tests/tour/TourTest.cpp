@@ -38,20 +38,11 @@
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMainFrame.h"
+#include "tour/CommandCensus.h"
 #include "view/STMView.h"
 
 namespace
 {
-// The menu text as the user reads it: without the mnemonic marks and the shortcut text.
-std::string ReadableText(CString strText)
-{
-    if (const int iTab = strText.Find('\t'); iTab >= 0)
-        strText = strText.Left(iTab);
-    strText.Remove('&');
-    strText.Trim();
-    return strText.GetString();
-}
-
 // Every descendant window of the window, depth first.
 void CollectDescendants(CWnd* pParent, std::vector<CWnd*>* pWindows)
 {
@@ -77,6 +68,15 @@ std::string Quoted(const CString& strText)
     return "\"" + std::string(strText.GetString()) + "\"";
 }
 } // namespace
+
+std::string TourTest::MenuText(CString strText)
+{
+    if (const int iTab = strText.Find('\t'); iTab >= 0)
+        strText = strText.Left(iTab);
+    strText.Remove('&');
+    strText.Trim();
+    return strText.GetString();
+}
 
 int TourPicture_t::CountColours() const
 {
@@ -173,6 +173,7 @@ void TourTest::InstallHands()
                 return iAnswer;
             }
             m_arrSurprises.push_back("the box " + Quoted(params.strText));
+            ++m_nSurprisesSeen;
             return DefaultButton(params);
         });
     SetDialogTestHook(
@@ -183,6 +184,7 @@ void TourTest::InstallHands()
             if (m_arrDialogs.empty() || m_arrDialogs.front().strCaption != strCaption)
             {
                 m_arrSurprises.push_back("the dialog " + Quoted(strCaption));
+                ++m_nSurprisesSeen;
                 pDialog->EndDialog(IDCANCEL);
                 return;
             }
@@ -208,6 +210,7 @@ void TourTest::InstallHands()
             {
                 m_arrSurprises.push_back(std::string("a file dialog to ") +
                                          (pDialog->IsOpenFileDialog() ? "open" : "save"));
+                ++m_nSurprisesSeen;
                 pDialog->EndFileDialog(FALSE);
                 return;
             }
@@ -373,8 +376,8 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
                           pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
                           if (pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
                               continue;
-                          strShown += " \"" + ReadableText(strText) + "\"";
-                          if (iFound < 0 && ReadableText(strText) == strName)
+                          strShown += " \"" + MenuText(strText) + "\"";
+                          if (iFound < 0 && MenuText(strText) == strName)
                               iFound = i;
                       }
                       if (iFound < 0)
@@ -400,6 +403,7 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
                               return ::testing::AssertionFailure() << "\"" << strName << "\" opens a menu";
                           if (!pAction)
                               return ::testing::AssertionFailure() << "\"" << strName << "\" has no action";
+                          RecordTourCommand(pMenu->GetMenuItemID(iFound), CensusWindow(ActiveView()));
                           pAction->trigger();
                           return ::testing::AssertionSuccess();
                       }
@@ -439,6 +443,7 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
                 const QWidget* pButton = pBar->GetWidget()->childAt(QPoint(centre.x, centre.y));
                 if (pButton && !PumpMessagesUntil([pButton] { return pButton->isEnabled(); }, WAIT_BOUND_MS))
                     return ::testing::AssertionFailure() << "the button stays held disabled by its frame";
+                RecordTourCommand(nID, CensusWindow(ActiveView()));
                 tour_input::Click(pBar, &centre);
                 return ::testing::AssertionSuccess();
             }
@@ -752,7 +757,7 @@ CString TourTest::StatusPane(int nPane)
     return pBar ? pBar->GetPaneText(nPane) : CString();
 }
 
-std::vector<CToolBar*> TourTest::ToolBarsWith(UINT nID)
+std::vector<CToolBar*> TourTest::ToolBars()
 {
     std::vector<CToolBar*> arrBars;
     CWnd* pMain = MainWindow();
@@ -761,8 +766,15 @@ std::vector<CToolBar*> TourTest::ToolBarsWith(UINT nID)
     std::vector<CWnd*> arrWindows;
     CollectDescendants(pMain, &arrWindows);
     for (CWnd* pWnd : arrWindows)
-        if (auto* pBar = dynamic_cast<CToolBar*>(pWnd); pBar && pBar->CommandToIndex(nID) >= 0)
+        if (auto* pBar = dynamic_cast<CToolBar*>(pWnd))
             arrBars.push_back(pBar);
+    return arrBars;
+}
+
+std::vector<CToolBar*> TourTest::ToolBarsWith(UINT nID)
+{
+    std::vector<CToolBar*> arrBars = ToolBars();
+    std::erase_if(arrBars, [nID](const CToolBar* pBar) { return pBar->CommandToIndex(nID) < 0; });
     return arrBars;
 }
 

@@ -96,6 +96,8 @@ protected:
     // loop's end as main does; the program's exit code in *piExitCode.
     ::testing::AssertionResult WaitForExit(int* piExitCode);
 
+    // A menu item's text as the user reads it: without the mnemonic marks and the shortcut text.
+    static std::string MenuText(CString strText);
     // The menu item at the path in the main window's menu bar, as the user reads it ("&" and the
     // shortcut text left out): each popup opens on the way (its items update), and the item must be
     // there, shown and enabled; then it is clicked.
@@ -174,8 +176,11 @@ protected:
     static CString Title(const CWnd* pWnd);
     // The text of the pane of the main window's status bar.
     static CString StatusPane(int nPane);
-    // The toolbars of the main window that hold the command, shown or not.
+    // The toolbars of the main window, and those that hold the command, shown or not.
+    static std::vector<CToolBar*> ToolBars();
     static std::vector<CToolBar*> ToolBarsWith(UINT nID);
+    // The boxes and dialogs that came unexpected since the program started, answered by default.
+    int SurprisesSeen() const { return m_nSurprisesSeen; }
     // A click on the property sheet's tab of that title, which must then be the active one.
     static ::testing::AssertionResult ClickTab(CPropertySheet* pSheet, const CString& strTitle);
     // A click on the tab of that title of a tab control, a sheet's or a bar's own; its index in
@@ -250,4 +255,5 @@ private:
     std::deque<std::function<void(CTourFileDialog&)>> m_arrFileDialogs;
     // What came that nobody expected, since the last check.
     std::vector<std::string> m_arrSurprises;
+    int m_nSurprisesSeen = 0;
 };

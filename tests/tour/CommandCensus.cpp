@@ -1,0 +1,1575 @@
+#include "tour/CommandCensus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/ZoltApp.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/StandardCommands.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "shell/ResourceInfo.h"
+
+std::string CensusWindow(const CView* pFrontView)
+{
+    const CZoltApp* pApp = GetZoltApp();
+    if (!pApp || pApp->IsAcquisitionMode())
+        return "Acquisition";
+    const std::string strFace = pApp->IsLithographyMode() ? "Lithography" : "Analysis";
+    const CDocument* pDocument = pFrontView ? pFrontView->GetDocument() : nullptr;
+    const CDocTemplate* pTemplate = pDocument ? pDocument->GetDocTemplate() : nullptr;
+    if (!pTemplate)
+        return strFace;
+    static const CResourceInfo s_names;
+    const CString strName = s_names.GetIdName(static_cast<int>(pTemplate->GetResourceID()));
+    return strFace + "/" +
+           (strName.IsEmpty() ? std::to_string(pTemplate->GetResourceID()) : strName.GetString());
+}
+
+void RecordTourCommand(UINT nID, const std::string& strWindow)
+{
+    const char* pszLog = std::getenv("ZOLT_TOUR_COMMAND_LOG");
+    const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!pszLog || !*pszLog || !pTest)
+        return;
+    std::ofstream log(pszLog, std::ios::app);
+    log << pTest->test_suite_name() << "." << pTest->name() << "\t" << strWindow << "\t" << nID << "\n";
+}
+
+const std::vector<CensusRow_t>& CommandCensus()
+{
+    static const std::vector<CensusRow_t> s_rows = {
+        // menu File/Open... and a toolbar button
+        {"Analysis", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "AcquisitionTour.AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen, "
+         "AnalysisTour.ACurveClickedInTheBrowserShowsItsInfoAndLoadOpensIt and 22 more"},
+        // menu File/Heuristic Open...
+        {"Analysis", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "HeuristicOpenTour.AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndThenWithoutTheDialog, "
+         "HeuristicOpenTour.ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfigurationsAreRemoved"},
+        // menu File/Open Images as group...
+        {"Analysis", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu File/Function Generator...
+        {"Analysis", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "FunctionGeneratorTour.TheMainFramesFormulaMakesAnImageWithoutAnyDocument"},
+        // ID_FILE_MRU_FIRST: menu File/Recent File
+        {"Analysis", 57616, CensusKind_e::EXERCISED,
+         "AnalysisTour.SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFiles, "
+         "OverlaysTour.AProfileDrawnOnAnImageIsSavedWithItAndComesBackWithItsCurveWindow and 1 more"},
+        // menu File/Exit
+        {"Analysis", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Paste
+        {"Analysis", ID_EDIT_PASTEFROMCLIPBOARD, CensusKind_e::EXERCISED,
+         "LiveWindowMenuTour.AFilterAndAScanLineAreChosenAndTheAcquiredImagePastedIntoTheAnalysisFace"},
+        // menu Mode/Image Browser and a toolbar button
+        {"Analysis", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // menu Mode/Acquisition and a toolbar button
+        {"Analysis", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
+         "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures and "
+         "106 more"},
+        // menu Mode/Lithography and a toolbar button
+        {"Analysis", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "AcquisitionTour.AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard, "
+         "LithoDesignTour.ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints and 5 more"},
+        // menu Help/Help Topics and a toolbar button
+        {"Analysis", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_STM", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
+         "AnalysisTour.TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile and 2 more"},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_STM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Representation Settings...
+        {"Analysis/IDR_STM", ID_FILE_REPRESENTATION_SETTINGS, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.TheSpectroscopyPageOfTheSettingsSheetStoresItsTwoBoxes"},
+        // menu File/Open Images as group...
+        {"Analysis/IDR_STM", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open Session...
+        {"Analysis/IDR_STM", ID_FILE_OPEN_SESSION, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save Session...
+        {"Analysis/IDR_STM", ID_FILE_SAVE_SESSION, CensusKind_e::TRIGGERED, ""},
+        // ID_FILE_MRU_FIRST: menu File/1 census.stp
+        {"Analysis/IDR_STM", 57616, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_STM", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "FunctionGeneratorTour.TheImageViewsFormulaSamplesTheImageIntoANewImage"},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_STM", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
+         "AnalysisTour.SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFiles and 5 more"},
+        // menu File/Print... and a toolbar button
+        {"Analysis/IDR_STM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview...
+        {"Analysis/IDR_STM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_STM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_STM", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "AnalysisTour.TheEndAsksForEachModifiedImageAndDoesWhatTheAnswerSays, "
+         "AnalysisTour.YesAtTheEndSavesTheModifiedImageUnderTheChosenName"},
+        // menu Edit/Copy to clipboard and a toolbar button
+        {"Analysis/IDR_STM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy Enhanced Metafile
+        {"Analysis/IDR_STM", ID_EDIT_COPYENHANCEMETAFILE, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy With Scale
+        {"Analysis/IDR_STM", ID_EDIT_COPYWITHSCALE, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy Data Matrix
+        {"Analysis/IDR_STM", ID_EDIT_COPY_IMAGE_MATRIX, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Paste Profile
+        {"Analysis/IDR_STM", ID_PROCESSESONTHEPROFILE_PASTEPROFILE, CensusKind_e::NOT_TOURED,
+         "enabled once a profile was copied"},
+        // menu Mode/Image Browser and a toolbar button
+        {"Analysis/IDR_STM", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // menu Mode/Acquisition and a toolbar button
+        {"Analysis/IDR_STM", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "ScannerLinearizationTour."
+         "TheCreepConstantsFittedFromAnImageReachTheNonLinearBarOfTheNextAcquisition"},
+        // menu Mode/Lithography and a toolbar button
+        {"Analysis/IDR_STM", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // menu Display/3D and a toolbar button
+        {"Analysis/IDR_STM", ID_DISPLAY_3D, CensusKind_e::EXERCISED,
+         "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
+         "AnalysisTour.TheImageWindowsToolbarSwitchesTo3DAndBack"},
+        // menu Display/Top View and a toolbar button
+        {"Analysis/IDR_STM", ID_DISPLAY_TOPVIEW, CensusKind_e::EXERCISED,
+         "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
+         "AnalysisTour.TheImageWindowsToolbarSwitchesTo3DAndBack"},
+        // menu Display/3D Settings and Preview... and a toolbar button
+        {"Analysis/IDR_STM", ID_DISPLAY_3DSETTINGS, CensusKind_e::EXERCISED,
+         "ThreeDSettingsTour.TheSettingsDialogShowsTheImageInThreeDWithTheLightAndOffsetsTyped"},
+        // menu Display/Show Scale Bar and a toolbar button
+        {"Analysis/IDR_STM", ID_DISPLAY_SCALEBAR, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Edit Scale Bar...
+        {"Analysis/IDR_STM", ID_STM_DISPLAY_EDIT_SCALE_BAR, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheScaleBarGoesIntoACornerWithItsNewLengthOnOKAndStaysOnCancel"},
+        // menu Display/Graphic Layers Settings... and a toolbar button
+        {"Analysis/IDR_STM", ID_DISPLAY_LAYERS, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheLayersDialogHidesTheImageAndRefusesToDeleteIt, "
+         "LatticeTour.AParameterTextPlacedFromTheDisplayMenuShowsOverTheImage"},
+        // menu Display/Add Parameter Layer... and a toolbar button
+        {"Analysis/IDR_STM", ID_ADD_PARAM_LAYER, CensusKind_e::EXERCISED,
+         "LatticeTour.AParameterTextPlacedFromTheDisplayMenuShowsOverTheImage, "
+         "ParameterTextTour.TheFontColourBackgroundAndAngleOfANewTextComeFromItsDialog"},
+        // menu Display/Multiple Add Parameter Layer...
+        {"Analysis/IDR_STM", ID_ADD_PARAM_LAYER_MULTIPLE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Contour Plot and a toolbar button
+        {"Analysis/IDR_STM", ID_DISPLAY_CONTOUR_PLOT, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheContourSettingsHoldTheMinimumBelowTheMaximum"},
+        // menu Display/Contour Plot Settings...
+        {"Analysis/IDR_STM", ID_DISPLAY_CONTOUR_PLOT_SETTINGS, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheContourSettingsHoldTheMinimumBelowTheMaximum"},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_STM", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.InfoShowsTheImageAndItsCommentsAndOpensTheFullHeader"},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Analysis/IDR_STM", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "AnalysisTour.ThePaletteOfAnImageChangesFromTheScreenMenu"},
+        // menu Screen/Z Scale Control and a toolbar button
+        {"Analysis/IDR_STM", ID_SCREEN_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
+         "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus"},
+        // menu Screen/Auto Z Scale Control
+        {"Analysis/IDR_STM", ID_SCREEN_AUTO_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
+         "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
+        // menu Window/Real Size and a toolbar button
+        {"Analysis/IDR_STM", ID_STM_WINDOW_REAL_SIZE, CensusKind_e::TRIGGERED, ""},
+        // ID_WINDOW_CASCADE: menu Window/Cascade and a toolbar button
+        {"Analysis/IDR_STM", 57650, CensusKind_e::TRIGGERED, ""},
+        // AFX_IDM_FIRST_MDICHILD: menu Window/1 census.stp (100.0nm x 50.0nm)
+        {"Analysis/IDR_STM", 65280, CensusKind_e::KNOWN_GAP,
+         "names the window already in front; no tour case switches windows from this list yet (issue 52)"},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_STM", ID_PROCESS_ZOOM, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Profile and a toolbar button
+        {"Analysis/IDR_STM", ID_PROCESS_PROFILE, CensusKind_e::EXERCISED,
+         "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses, "
+         "AnalysisToolsTour.TheProfileMenuCopiesTheInfluencePointsAndMeasuresOnTheCurve and 2 more"},
+        // menu Process/Multiple Profile...
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_PROFILE, CensusKind_e::EXERCISED,
+         "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
+        // menu Process/Multiple Zoom
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_ZOOM, CensusKind_e::EXERCISED,
+         "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
+        // menu Process/Polygon Region
+        {"Analysis/IDR_STM", ID_PROCESS_POLYGONREGION, CensusKind_e::EXERCISED,
+         "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
+        // menu Process/Plane/Global and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_PLANE, CensusKind_e::EXERCISED,
+         "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
+         "AnalysisTour.EachNewWindowOpensInsideTheWorkAreaAndNotOverTheLastOne and 2 more"},
+        // menu Process/Plane/Local
+        {"Analysis/IDR_STM", ID_PROCESS_PLANE_LOCAL, CensusKind_e::EXERCISED,
+         "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
+        // menu Process/Filter/Cosine and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_COSIN, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Derivative and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_DERIVATIVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Derivative Advanced...
+        {"Analysis/IDR_STM", ID_FILTER_DERIVATIVE_ADV, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheDerivativeIntervalFollowsThePercentageAndOKOpensTheDerivative"},
+        // menu Process/Filter/Smooth and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_SMOOTH, CensusKind_e::EXERCISED,
+         "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
+         "AnalysisTour.EachNewWindowOpensInsideTheWorkAreaAndNotOverTheLastOne and 1 more"},
+        // menu Process/Filter/2D-Correlation/Self-correlation and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_SELFCORR2D, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/2D-Correlation/Cross-correlation
+        {"Analysis/IDR_STM", ID_FILTER_CROSSCORRELATION, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.CorrelationSettingsAreKeptAndTheCrossCorrelationOpensAsAnImage"},
+        // menu Process/Filter/2D-Correlation/Correlation settings
+        {"Analysis/IDR_STM", ID_BUTTON_CORR_SETTINGS, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.CorrelationSettingsAreKeptAndTheCrossCorrelationOpensAsAnImage"},
+        // menu Process/Filter/Horizontal Mirror and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Vertical Mirror and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Reverse and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_REVERSE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Rotate90 and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_ROTATE90, CensusKind_e::EXERCISED,
+         "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
+         "AnalysisTour.YesAtTheEndSavesTheModifiedImageUnderTheChosenName"},
+        // menu Process/Filter/Rotate180
+        {"Analysis/IDR_STM", ID_FILTER_ROTATE180, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Rotate-90 and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Fit 2nd (global) and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Fit 2nd and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_FIT2ND, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Rotate Angle... and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_ROTATEANGLE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Y Average
+        {"Analysis/IDR_STM", ID_FILTER_Y_AVERAGE, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheYAverageOpensTheAverageProfileInACurveWindow"},
+        // menu Process/Filter/Redimension and a toolbar button
+        {"Analysis/IDR_STM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Duplicate and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_DUPLICATE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Equalize...
+        {"Analysis/IDR_STM", ID_PROCESS_FILTER_EQUALIZE, CensusKind_e::EXERCISED,
+         "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus"},
+        // menu Process/Filter/Matrix convolution...
+        {"Analysis/IDR_STM", ID_PROCESS_FILTER_MATRIX, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Gaussian smooth...
+        {"Analysis/IDR_STM", ID_PROCESS_FILTER_GAUSSIAN_SMOOTH, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheGaussianSmoothOpensItsResultAndTheXDistanceSetsY"},
+        // menu Process/Filter/Multiple Gaussian smooth...
+        {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_GAUSSIAN_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Popcorn...
+        {"Analysis/IDR_STM", ID_FILTER_POPCORN, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Spot Cleaner
+        {"Analysis/IDR_STM", ID_FILTER_SPOT_CLEANER, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Tip-surface  dilation
+        {"Analysis/IDR_STM", ID_FILTER_DILATION, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheTipDilationAsksForANonTopographyImageAndOKOpensTheResult"},
+        // menu Process/Filter/Flatten... and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_FLATTEN, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Multiple Flatten...
+        {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_FLATTEN, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Remove Lines... and a toolbar button
+        {"Analysis/IDR_STM", ID_STM_PROCESS_REMOVE_LINES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Multiple Remove Lines...
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_REMOVE_LINES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Merge...
+        {"Analysis/IDR_STM", ID_FILTER_MERGE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Merge XYZ...
+        {"Analysis/IDR_STM", ID_FILTER_MERGE_XYZ, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Recalibrate... and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_RECALIBRATE_IMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Recalibrate Multiple ...
+        {"Analysis/IDR_STM", ID_FILTER_RECALIBRATEMULTIPLE_IMAGES, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.RecalibrateMultipleOpensARecalibratedCopyOfEachChosenImage"},
+        // menu Process/Filter/2D-FFT and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_2DFFT, CensusKind_e::EXERCISED,
+         "AnalysisToolsTour.TheTwoDimensionalFFTFiltersPSDButtonOpensTheDensity, "
+         "ImageToolsTour.ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage"},
+        // menu Process/Filter/Wavelet analysis
+        {"Analysis/IDR_STM", ID_PROCESS_STM_WAVELET, CensusKind_e::EXERCISED,
+         "AnalysisToolsTour.AWaveletLineDrawnOnTheImageOpensTheWaveletsAndTheirWindow, "
+         "ImageDialogsTour.TheWaveletAnalysisAsksForA2nImage"},
+        // menu Process/Filter/Radial average and a toolbar button
+        {"Analysis/IDR_STM", ID_FILTER_RADIAL_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/FM-AFM Inversion Procedure...
+        {"Analysis/IDR_STM", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::NOT_TOURED,
+         "enabled on a frequency-shift image; the census's image is a topography"},
+        // menu Process/Filter/Align Images...
+        {"Analysis/IDR_STM", ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Auto Mesh Average...
+        {"Analysis/IDR_STM", ID_PROCESS_AUTO_MESH_AVG, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Dynamic XY Merge...
+        {"Analysis/IDR_STM", ID_PROCESS_DYNAMIC_XY_MERGE, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheDynamicXYMergeFindsTheYPartnerAndOpensAmplitudeAndPhase"},
+        // menu Process/Reverse FFT...
+        {"Analysis/IDR_STM", ID_PROCESS_FFT_REVERSE, CensusKind_e::EXERCISED,
+         "ImageToolsTour.ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage"},
+        // menu Process/Measure FFT
+        {"Analysis/IDR_STM", ID_PROCESS_FFT_MEASUREMENT, CensusKind_e::EXERCISED,
+         "ImageToolsTour.ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage"},
+        // menu Process/Image to Curve and a toolbar button
+        {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Lattice... and a toolbar button
+        {"Analysis/IDR_STM", ID_PROCESS_LATTICE, CensusKind_e::EXERCISED,
+         "LatticeTour.ALatticeOverTheCorrelationOpensWithOKAndItsPreviewSavesAsABitmap, "
+         "ScannerCalibrationTour."
+         "TheLatticeDialogsCorrectBoxPairsPointsWithVerticesAndOKOpensTheCorrectedImage"},
+        // menu Process/Mesh Average...
+        {"Analysis/IDR_STM", ID_PROCESS_MESH_AVG, CensusKind_e::EXERCISED,
+         "LatticeTour.TheMeshAverageOpensTheAveragedCellAndATiledImage"},
+        // menu Process/Multiple Lattice...
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_LATTICE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Multiple Mesh Average...
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_MESH_AVG, CensusKind_e::EXERCISED,
+         "LatticeTour.MultipleMeshAverageWithOnlyOneImageOpenSaysSo"},
+        // menu Process/Scan linearization...
+        {"Analysis/IDR_STM", ID_PROCESS_LINEARIZE_PARABOLIC, CensusKind_e::EXERCISED,
+         "LatticeTour.ScanLinearizationPairsAMarkedGratingAndOpensTheResult, "
+         "ScannerLinearizationTour."
+         "TheCorrectionPolynomialsAreSavedAndLoadedAsNamedSetsAndOkOpensTheImageAsNLLC"},
+        // menu Process/Non linear calibration...
+        {"Analysis/IDR_STM", ID_PROCESS_LINEARIZE_EXPONENTIAL, CensusKind_e::EXERCISED,
+         "ScannerLinearizationTour."
+         "TheCreepConstantsFittedFromAnImageReachTheNonLinearBarOfTheNextAcquisition"},
+        // menu Process/Multiple dynamic zoom...
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_DYNAMIC_ZOOM, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheMultipleDynamicZoomOpensAZoomOfEachChosenImage"},
+        // menu Process/Roughness Analysis... and a toolbar button
+        {"Analysis/IDR_STM", ID_PROCESS_ROUGHNESS, CensusKind_e::EXERCISED,
+         "AnalysisTour.TheRoughnessButtonShowsTheFiguresAndOKOpensTheHeightHistogram"},
+        // menu Process/Bearing Plot... and a toolbar button
+        {"Analysis/IDR_STM", ID_STM_PROCESS_BEARING_PLOT, CensusKind_e::EXERCISED,
+         "AnalysisTour.TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt"},
+        // menu Process/Flooding... and a toolbar button
+        {"Analysis/IDR_STM", ID_PROCESS_FLOODING, CensusKind_e::EXERCISED,
+         "AnalysisTour.FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloodedImage, "
+         "OverlaysTour.TheFloodingDialogDrawsThePerimetersOfThePitsWhenAsked and 1 more"},
+        // menu Process/Find minima and maxima
+        {"Analysis/IDR_STM", ID_PROCESS_FIND_MIN_MAX, CensusKind_e::EXERCISED,
+         "AnalysisToolsTour.FindMinimaAndMaximaRecordsAPairSavesItAndOpensTheMarkedCopy"},
+        // menu Process/Closed Loop Scan Calibration...
+        {"Analysis/IDR_STM", ID_STM_PROCESS_CLSCAN_CALIBRATION, CensusKind_e::EXERCISED,
+         "ScannerCalibrationTour.TheForwardSetGivesResultsVectorsMarkedByHandAndSetTwoTakesAChosenTopography,"
+         " ScannerCalibrationTour.WithOnlyAGratingTheResultsAskForTheMissingImages"},
+        // menu Process/Thermal Noise...
+        {"Analysis/IDR_STM", ID_PROCESS_THERMAL_NOISE, CensusKind_e::EXERCISED,
+         "CurveCalibrationTour.TwoNoiseImagesGiveTheLeversForceConstant, "
+         "ThermalNoiseTour.TheTwoOpenImagesArePairedAndTheCalibrationFactorGivesTheForceConstantBack"},
+        // menu Process/Movie
+        {"Analysis/IDR_STM", ID_PROCESS_MOVIE_FROM_IMAGES, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.AMovieIsMadeOfTheOpenImagesAndOpens"},
+        // menu Process/Attach Curves to Image
+        {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_LITHOCURVE, CensusKind_e::NOT_TOURED,
+         "enabled while curves taken over the image are open"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_STM", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_STM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_STM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurveSavedAsANewFileOpensAgainUnderItsName, "
+         "CurveInfoTour.ACurvesInfoPlotsItWithACrosshairThatMeasuresAndItsEditedCommentsAreSaved and 1 more"},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CURVE_IV", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print... and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_CURVE_IV", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "FunctionGeneratorTour.TheCurveViewsFormulaMakesACurve"},
+        // menu File/Exit
+        {"Analysis/IDR_CURVE_IV", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurveSavedAsANewFileOpensAgainUnderItsName"},
+        // menu Edit/Copy to clipboard and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy as image
+        {"Analysis/IDR_CURVE_IV", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/IV and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Display/dI/dV and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurveSavedAsANewFileOpensAgainUnderItsName, "
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Display/Normalized Derivate and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Logarithm and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Display/Forward
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_FORWARD, CensusKind_e::KNOWN_GAP,
+         "the sweep a curve opens with: nothing changes on a fresh curve, and the menu marks no choice "
+         "(issue 53)"},
+        // menu Display/Backward
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::NOT_TOURED,
+         "enabled on a curve with a backward sweep; the census's curve has none"},
+        // menu Display/Forw + Back
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
+         "enabled on a curve with a backward sweep; the census's curve has none"},
+        // menu Display/Average
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::NOT_TOURED,
+         "enabled on a curve with a backward sweep; the census's curve has none"},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_INFO, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack, "
+         "CurveInfoTour.ACurvesInfoPlotsItWithACrosshairThatMeasuresAndItsEditedCommentsAreSaved"},
+        // menu Process/Offset
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_OFFSET, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Change Curve type...
+        {"Analysis/IDR_CURVE_IV", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Process/Curve to Image
+        {"Analysis/IDR_CURVE_IV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Extract Line...
+        {"Analysis/IDR_CURVE_IV", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Process/Fourier Transform...
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Process/Measure distance and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Process/Measure point and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Process/Merge Curves
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Power Spectrum Density...
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
+         "AnalysisToolsTour.TheCurvesPowerSpectralDensityOpensItsDialogAndItsWindow"},
+        // menu Process/Recalibrate...
+        {"Analysis/IDR_CURVE_IV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Multiple Recalibrate...
+        {"Analysis/IDR_CURVE_IV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
+         "enabled with several curves open"},
+        // menu Process/Redimension
+        {"Analysis/IDR_CURVE_IV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Process/Reset and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Process/Reverse
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Process/Reverse X Axis
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Smooth
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // menu Settings/Drawing settings... and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack, "
+         "AnalysisTour.AForeignScanAndACurveOpenFromTheCommandLineAndACurveCommandRedrawsTheCurve"},
+        // menu Settings/Derivate settings...
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Normalization Settings...
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SETTINGSNORMALIZATION, CensusKind_e::EXERCISED,
+         "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IV", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IV", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IV", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open Images as group...
+        {"Analysis/IDR_GRAPH_GROUP", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu File/Exit
+        {"Analysis/IDR_GRAPH_GROUP", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard
+        {"Analysis/IDR_GRAPH_GROUP", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::KNOWN_GAP,
+         "puts nothing on the clipboard for a group (issue 75)"},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_INFO, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu Display/Export... and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_EXPORT, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu Display/2D and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_2D, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu Display/3D and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_3D, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu Display/3D Settings and Preview... and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_3DSETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Default and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_DEFAULT_2D_3D, CensusKind_e::KNOWN_GAP,
+         "the look a group opens with: nothing changes on a fresh group, and the menu marks no choice (issue "
+         "75)"},
+        // menu Process/Image/Global Plane and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_PLANE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Image/Horizontal Mirror and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Image/Reverse and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_REVERSE, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu Process/Image/Rotate90 and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_ROTATE90, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu Process/Image/Rotate180 and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_ROTATE180, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
+        // menu Process/Image/Rotate-90 and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Image/Smooth and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Image/Vertical Mirror and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Image/Image to Curve
+        {"Analysis/IDR_GRAPH_GROUP", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Curve/Curve to Image
+        {"Analysis/IDR_GRAPH_GROUP", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::NOT_TOURED,
+         "enabled on a group of curves; the census's group holds an image"},
+        // menu Process/Curve/Calibrate
+        {"Analysis/IDR_GRAPH_GROUP", ID_CURVE_CALIBRATE, CensusKind_e::NOT_TOURED,
+         "enabled on a group of curves; the census's group holds an image"},
+        // menu Mode/Image Browser and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // menu Mode/Acquisition and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // menu Mode/Lithography and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_GRAPH_GROUP", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_GRAPH_GROUP", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_GRAPH_GROUP", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As...
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print...
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview...
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Normal
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_NORMAL, CensusKind_e::KNOWN_GAP,
+         "the look a map opens with: nothing changes on a fresh map, and the menu marks no choice (issue "
+         "73)"},
+        // menu Display/dY/dX
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX, CensusKind_e::TRIGGERED,
+         ""},
+        // menu Display/(dY/dX)/(Y/X)
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX_NORMALIZED,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Display/Maxmin Scale
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_MAXMINSCALE,
+         CensusKind_e::KNOWN_GAP, "the scale a map opens with: nothing changes on a fresh map (issue 73)"},
+        // menu Display/Gaussian Scale
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Display/Expanded
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_EXPANDED,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Smooth spectroscopy images
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SMOOTH, CensusKind_e::KNOWN_GAP,
+         "shows no change on the census's map of 8 x 8 points (issue 73)"},
+        // menu Process/Filter/Subtract curve Offset
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SUBTRACT_CURVE_OFFSET,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Reverse Curve curves
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_REVERSE_CURVES,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Process/Get curve plot/Select Point and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT,
+         CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
+        // menu Process/Get curve plot/Select Point FB
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_FANDB,
+         CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
+        // menu Process/Get curve plot/Select Multiple Points
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_MULTIPLE,
+         CensusKind_e::KNOWN_GAP,
+         "a mouse tool: nothing shows until a click on the map, and no tour case clicks with it yet (issue "
+         "73)"},
+        // menu Process/Get curve plot/Select All Points
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_ALL_POINTS,
+         CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
+        // menu Process/Get curve plot/Select  Area and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA,
+         CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
+        // menu Process/Get curve plot/Select Area FB
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA_FANDB,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Process/Get curve plot/Select Multiple Area and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA,
+         CensusKind_e::KNOWN_GAP,
+         "a mouse tool: nothing shows until a drag on the map, and no tour case drags with it yet (issue "
+         "73)"},
+        // menu Process/Get curve plot/Select Multiple Area FB
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA_FANDB,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Process/FM-AFM Inversion Procedure...
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Profile and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_PROFILE, CensusKind_e::KNOWN_GAP,
+         "a mouse tool: nothing shows until a drag on the map, and no tour case drags with it yet (issue "
+         "73)"},
+        // menu Process/Extract average ramp
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP,
+         CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
+        // menu Process/Extract average ramp FB
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB,
+         CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
+        // menu Process/Extract Image
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, CensusKind_e::TRIGGERED,
+         ""},
+        // menu Process/Replace Topo image...
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Process/Undo Replace Topo image
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_RESET_TOPO_IMAGE,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Process/Create Movie and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Stiffness And Adhesion
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION,
+         CensusKind_e::EXERCISED, "SpectroscopyTour.StiffnessAndAdhesionOpenTwoMapsFromAForceVolume"},
+        // menu Process/Lattice correction
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_IMAGING_LATTICE,
+         CensusKind_e::EXERCISED,
+         "ScannerCalibrationTour.TheMapsLatticeCorrectionMovesItsTopographyAndEveryRampImage"},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_ZOOM, CensusKind_e::KNOWN_GAP,
+         "a mouse tool: nothing shows until a drag on the map, and no tour case drags with it yet (issue "
+         "73)"},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "Cits Display Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_CURRENT, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Cits Display Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_DIDV, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Cits Display Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_DIDVIV, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Cits Display Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_MAXMINSCALE, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Cits Display Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_GAUSSIANSCALE, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Cits Display Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_EXPANDED, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Cits Filters Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::KNOWN_GAP,
+         "shows no change on the census's map of 8 x 8 points (issue 73)"},
+        // toolbar "Cits Filters Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Cits Filters Toolbar"
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_NEWMOVIE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_FILE_SAVEMOVIEAS, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.SaveAsWritesAnAviVideoAndAMovieFile"},
+        // menu Display/Loop and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_LOOP, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Frame by Frame and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEBYFRAME, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.InfoAndTheToolBarSliderShowTheFrames, "
+         "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack and 2 more"},
+        // menu Display/Continuous and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_CONTINUOUS, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Frame Up and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEUP, CensusKind_e::EXERCISED,
+         "ParameterTextTour.AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame"},
+        // menu Display/Frame Down and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEDOWN, CensusKind_e::NOT_TOURED,
+         "disabled on the first frame"},
+        // menu Display/First Frame and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FIRSTFRAME, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack, "
+         "MovieFiltersTour.FramesAndTheAverageFrameOpenAsImages and 1 more"},
+        // menu Display/Top View and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_TOPVIEW, CensusKind_e::KNOWN_GAP,
+         "the view a movie opens with: nothing changes on a fresh movie, and the menu marks no choice (issue "
+         "72)"},
+        // menu Display/3D and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3D, CensusKind_e::TRIGGERED, ""},
+        // menu Display/3D Settings and Preview...
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3DSETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.InfoAndTheToolBarSliderShowTheFrames"},
+        // menu Display/Parameter layer...
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PARAM_LAYER, CensusKind_e::EXERCISED,
+         "MovieWindowLayersTour.ParameterLayerPutsATypedTextOverTheMovieAndEditsItTheNextTime, "
+         "ParameterTextTour.AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame"},
+        // menu Settings/Movie Settings
+        {"Analysis/IDR_NEWMOVIE", ID_SETTINGS_MOVIE_SETTINGS, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.TheMovieSettingsSetTheSpeedAndThePaletteRange"},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        // menu Screen/Z Scale Control
+        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.ZScaleControlAsksToSpanTheMovieThenOpens"},
+        // menu Screen/Auto Z Scale Control
+        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_AUTO_Z_SCALE_CONTROL, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Convert frame to SPM image and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_CONVERTFRAMETOSPMIMAGE, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.FramesAndTheAverageFrameOpenAsImages"},
+        // menu Process/Convert all frames to SPM images and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_CONVERTALLFRAMESTOSPMIMAGES, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.FramesAndTheAverageFrameOpenAsImages"},
+        // menu Process/New movie from images and movies...
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_MOVIE_FROM_IMAGES_AND_MOVIES, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.ANewMovieTakesTheMovieAndAnOpenImage"},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_ZOOM, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.ZoomToolOpensTheMovieCutToTheDraggedRectangle"},
+        // menu Process/Flooding...
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_FLOODING, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.FloodingCountsThePitAndOpensTheFloodedMovie"},
+        // menu Process/FFT... and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_FFT, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.TheFourierFilterOpensTheSpectrumOfEveryFrame"},
+        // menu Process/Convert to General Spectroscopy Imaging
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_GSI, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.TheMovieBecomesASpectroscopyImagingMap"},
+        // menu Process/Particle Movement Analysis...
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_PARTICLE_MOVEMENT_ANALYSIS, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack"},
+        // menu Process/Profile and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_PROFILE, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve"},
+        // menu Process/Average profile
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_AVERAGE_PROFILE, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve"},
+        // menu Process/Average frame and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_AVERAGE_FRAME, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.FramesAndTheAverageFrameOpenAsImages"},
+        // menu Process/Extract offsets curve from header
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER,
+         CensusKind_e::EXERCISED, "MovieFiltersTour.DriftCorrectionOpensTheCorrectedMovie"},
+        // menu Process/Rotate Angle
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_FILTER_ROTATE_ANGLE, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.RotateAngleTurnsACopyByTheDraggedLine"},
+        // menu Process/Function Generator...
+        {"Analysis/IDR_NEWMOVIE", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "MovieWindowLayersTour.FunctionGeneratorTakesTheFramesGridAndOpensTheComputedImage"},
+        // menu Process/Filter/Fit Offset and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_FITOFFSET, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Plane/From First image and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_FITPLANE, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.TheFilterMenuOpensFilteredCopiesOfTheMovie"},
+        // menu Process/Filter/Plane/From Each image and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_FITPLANE_GLOBAL, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Derivative and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_DERIVATIVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Equalize...
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_EQUALIZE, CensusKind_e::EXERCISED,
+         "ImageToolsTour.EqualizeInTheMovieWindowOpensACopyClippedToTheChosenHeights"},
+        // menu Process/Filter/Identity
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_IDENTITY, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Redimension... and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.TheFilterMenuOpensFilteredCopiesOfTheMovie"},
+        // menu Process/Filter/Flatten...
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_FLATTEN, CensusKind_e::EXERCISED,
+         "MovieWindowLayersTour.FlattenFromTheFilterMenuOpensACopyWhoseColumnsAreFlat"},
+        // menu Process/Filter/Reverse and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_REVERSE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Smooth and a toolbar button
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_SMOOTH, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.TheFilterMenuOpensFilteredCopiesOfTheMovie"},
+        // menu Process/Remove Frames...
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_REMOVEFRAMES, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.RemoveFramesOpensTheShortenedMovie"},
+        // menu Process/Drift/Lattice
+        {"Analysis/IDR_NEWMOVIE", ID_BUTTON_MOVIE_LATTICE, CensusKind_e::WAITS_FOR_ISSUE,
+         "issue 72: the movie window's Lattice stays disabled"},
+        // menu Process/Drift/Automatic Lattice
+        {"Analysis/IDR_NEWMOVIE", ID_BUTTON_MOVIE_LATTICE_DRIFT_AUTO, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.TheAutomaticLatticeOpensACopyWithoutTheDriftsShear"},
+        // menu Process/Drift/Correlate First Frame
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.DriftCorrectionOpensTheCorrectedMovie"},
+        // menu Process/Drift/Correlate Succesive Frames
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Drift/Advanced Correlation...
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.TheAdvancedDriftCorrectionOpensTheCorrectedMovie"},
+        // toolbar "Movie Representation Toolbar"
+        {"Analysis/IDR_NEWMOVIE", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // toolbar "Movie Representation Toolbar"
+        {"Analysis/IDR_NEWMOVIE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Movie Representation Toolbar"
+        {"Analysis/IDR_NEWMOVIE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater"},
+        // menu File/Representation Settings...
+        {"Analysis/IDR_ISOSURFACE", ID_FILE_REPRESENTATION_SETTINGS, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater"},
+        // menu File/Save As...
+        {"Analysis/IDR_ISOSURFACE", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu File/Exit
+        {"Analysis/IDR_ISOSURFACE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard
+        {"Analysis/IDR_ISOSURFACE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Change Isovalue... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", 40186, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Display/3D Settings and Preview... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", ID_DISPLAY_3DSETTINGS, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Display/Atoms and Bonds Settings...
+        {"Analysis/IDR_ISOSURFACE", 40224, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Process/Duplicate and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", 40182, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Process/Reverse Z and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", 40185, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Process/Center LDOS Data... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", 40188, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Process/Change X for Z
+        {"Analysis/IDR_ISOSURFACE", 40222, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Process/Change Y for Z
+        {"Analysis/IDR_ISOSURFACE", 40223, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Process/Create STM type image... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", 40190, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Screen/Z Scale Control and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", ID_SCREEN_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_ISOSURFACE", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_ISOSURFACE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_ISOSURFACE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_ISOSURFACE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_ISOSURFACE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_ISOSURFACE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As...
+        {"Analysis/IDR_LITHO_CURVES", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
+        // menu File/Exit
+        {"Analysis/IDR_LITHO_CURVES", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Info...
+        {"Analysis/IDR_LITHO_CURVES", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
+        // menu Display/Graphic Layers Settings...
+        {"Analysis/IDR_LITHO_CURVES", ID_DISPLAY_LAYERS, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
+        // menu Process/Extract curve and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", 39600, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
+        // menu Process/Extract all curves and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", 39601, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
+        // menu Process/Extract all curves to a view and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", 39602, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
+        // menu Process/Extract overlapping curve and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", 39603, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
+        // menu Process/Extract topography image and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", 39604, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
+        // menu Process/Attach more curves and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", 39605, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.AttachMoreCurvesCopiesTheOpenCurvesTakenOverTheImageIntoTheFile"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_LITHO_CURVES", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_LITHO_CURVES", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_LITHO_CURVES", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_LITHO_CURVES", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_LITHO_CURVES", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_LITHO_CURVES", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_BROWSER", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "AcquisitionTour.AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen, "
+         "AnalysisTour.TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile and 5 more"},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_BROWSER", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open Images as group...
+        {"Analysis/IDR_BROWSER", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_BROWSER", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        // ID_FILE_MRU_FIRST: menu File/Recent File
+        {"Analysis/IDR_BROWSER", 57616, CensusKind_e::NOT_TOURED,
+         "enabled once a file was opened on this settings folder"},
+        // menu File/Exit
+        {"Analysis/IDR_BROWSER", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Paste
+        {"Analysis/IDR_BROWSER", ID_EDIT_PASTEFROMCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Mode/Image Browser and a toolbar button
+        {"Analysis/IDR_BROWSER", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // menu Mode/Acquisition and a toolbar button
+        {"Analysis/IDR_BROWSER", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // menu Mode/Lithography and a toolbar button
+        {"Analysis/IDR_BROWSER", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // menu Help/Help Topics and a toolbar button
+        {"Analysis/IDR_BROWSER", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_BROWSER", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_BROWSER", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open... and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open code...
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_LOAD, CensusKind_e::NOT_TOURED,
+         "enabled in the lithography code window"},
+        // menu File/Save... and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save code...
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE, CensusKind_e::NOT_TOURED,
+         "enabled in the lithography code window"},
+        // menu File/Save Code as...
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE_AS, CensusKind_e::NOT_TOURED,
+         "enabled in the lithography code window"},
+        // ID_FILE_MRU_FIRST: menu File/Recent File
+        {"Lithography/IDR_LITHO_DESIGN", 57616, CensusKind_e::NOT_TOURED,
+         "enabled once a file was opened on this settings folder"},
+        // menu File/Representation and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
+        // menu File/Acquisition and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // menu File/Lithography and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHOGRAPHY, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // menu File/Exit
+        {"Lithography/IDR_LITHO_DESIGN", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Select All
+        {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_ALL, CensusKind_e::EXERCISED,
+         "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
+        // menu Edit/Select None
+        {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_NONE, CensusKind_e::KNOWN_GAP,
+         "nothing is selected on a fresh design (issue 74)"},
+        // menu Edit/Cut Selection
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CUT, CensusKind_e::NOT_TOURED,
+         "enabled with a figure selected"},
+        // menu Edit/Copy Selection
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_COPY, CensusKind_e::EXERCISED,
+         "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
+        // menu Edit/Paste
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_PASTE, CensusKind_e::EXERCISED,
+         "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
+        // menu Edit/Delete Selection
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CLEAR, CensusKind_e::NOT_TOURED,
+         "enabled with a figure selected"},
+        // menu Edit/Undo
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_UNDO, CensusKind_e::EXERCISED,
+         "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
+        // menu Edit/Redo
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_REDO, CensusKind_e::NOT_TOURED, "enabled after an undo"},
+        // menu View/Lithography Toolbars... and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // menu View/Edit Toolbar... and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // menu View/Grid and a toolbar button and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
+        // menu View/Edit start draw conf and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+        // menu View/Edit finish draw conf and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        // menu View/Settings and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_SETTINGS, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfiguration"},
+        // menu View/Color Settings and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COLOR_SETTINGS, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheColourSettingsOpenFromTheViewMenuAndTheirDotSizeDrawsTheDots"},
+        // menu View/Design and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_DESIGN_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu View/Source code and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_CODE_WINDOW, CensusKind_e::EXERCISED,
+         "AcquisitionTour.AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard, "
+         "LithoDesignTour.ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints"},
+        // menu View/Compilation results and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu Plot/Dot
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::TRIGGERED, ""},
+        // menu Plot/Line
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_LINE, CensusKind_e::EXERCISED,
+         "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
+        // menu Plot/Multiline
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_MULTILINE, CensusKind_e::KNOWN_GAP,
+         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
+         "yet (issue 74)"},
+        // menu Plot/Text...
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_TEXT, CensusKind_e::KNOWN_GAP,
+         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
+         "yet (issue 74)"},
+        // menu Plot/Polygons...
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_CIRCLES, CensusKind_e::EXERCISED,
+         "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
+        // menu Plot/Stripe...
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_STRIPE, CensusKind_e::KNOWN_GAP,
+         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
+         "yet (issue 74)"},
+        // menu Transform/Rescale... and a toolbar button and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_LITHO_RESCALE, CensusKind_e::EXERCISED,
+         "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
+        // menu Transform/Rotate... and a toolbar button and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::NOT_TOURED,
+         "enabled with a figure selected"},
+        // menu Transform/Invert and a toolbar button and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::NOT_TOURED,
+         "enabled with a figure selected"},
+        // menu Run/Go and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_GO, CensusKind_e::KNOWN_GAP,
+         "an empty design runs nothing and says nothing (issue 74)"},
+        // menu Run/Step Over and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_OVER, CensusKind_e::KNOWN_GAP,
+         "an empty design runs nothing and says nothing (issue 74)"},
+        // menu Run/Step Into and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_INTO, CensusKind_e::KNOWN_GAP,
+         "an empty design runs nothing and says nothing (issue 74)"},
+        // menu Run/Pause and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_PAUSE, CensusKind_e::KNOWN_GAP,
+         "nothing runs to pause on a fresh design (issue 74)"},
+        // menu Run/Restart and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_RESTART, CensusKind_e::KNOWN_GAP,
+         "nothing runs to restart on a fresh design (issue 74)"},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        // menu Help/Help Topics and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu Help/About Zolt... and a toolbar button
+        {"Lithography/IDR_LITHO_DESIGN", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open...
+        {"Acquisition", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // ID_FILE_MRU_FIRST: menu File/Recent File
+        {"Acquisition", 57616, CensusKind_e::NOT_TOURED,
+         "enabled once a file was opened on this settings folder"},
+        // menu File/Exit
+        {"Acquisition", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Acquisition/Start and a toolbar button
+        {"Acquisition", ID_ACQUISITION_START, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
+         "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures and "
+         "104 more"},
+        // menu Acquisition/Finish and a toolbar button
+        {"Acquisition", ID_ACQUISITION_FINISH, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
+         "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures and 70 "
+         "more"},
+        // menu Acquisition/Stop Scan and a toolbar button
+        {"Acquisition", 40154, CensusKind_e::EXERCISED,
+         "AcquisitionTour.AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen, "
+         "DriftCorrectionTour.SwitchingTheContinuousCorrectionWhileAtomTrackingRunsRestartsTheTrackingRecord "
+         "and 6 more"},
+        // menu Acquisition/Saving Options... and a toolbar button
+        {"Acquisition", ID_SELECTFILE, CensusKind_e::EXERCISED,
+         "AcquisitionTour.AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen, "
+         "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun and 10 more"},
+        // menu Acquisition/Piezo Settings...
+        {"Acquisition", ID_DIALOG_PIEZO_SETTINGS, CensusKind_e::EXERCISED,
+         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts, "
+         "PiezoSettingsTour."
+         "TakingTheAuxiliaryZScannerIntoUseProposesSmallerFeedbackValuesThatTheUserCorrects and 1 more"},
+        // menu Acquisition/Lever Settings...
+        {"Acquisition", ID_ACQUISITION_LEVER_SETTINGS, CensusKind_e::EXERCISED,
+         "LeverSettingsTour.TheLeverChosenInTheListBecomesTheMeasuringLever"},
+        // menu Acquisition/Settings...
+        {"Acquisition", 33105, CensusKind_e::EXERCISED,
+         "AcquisitionSettingsTour.TheSettingsSheetSetsTheFaceAndReachesTheMovieAndDynamicPages"},
+        // menu Acquisition/Second Head Settings...
+        {"Acquisition", ID_BUTTON_SECOND_HEAD_SETTINGS, CensusKind_e::EXERCISED,
+         "LeverSettingsTour.TheSecondHeadsCalibrationsAndChannelsStayWithTheAcquisition"},
+        // menu Acquisition/Select Head...
+        {"Acquisition", 39500, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
+         "HeadDialogTour.TheHeadEditedBeforeMeasuringBecomesTheActiveOne and 1 more"},
+        // menu Acquisition/MFM Settings...
+        {"Acquisition", ID_MFM_SETTINGS, CensusKind_e::EXERCISED,
+         "SpecialModesTour.DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem, "
+         "SpecialModesTour.TheMFMDialogSetsTheCoilAndItsDemagnetisationAndClosesWithTheFieldUnit"},
+        // menu Acquisition/Wizard Mode
+        {"Acquisition", ID_DATA_ADQUISITION_WIZARD, CensusKind_e::EXERCISED,
+         "WizardSheetTour.SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne, "
+         "WizardSheetTour.StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage and 2 more"},
+        // menu Acquisition/Advanced Mode
+        {"Acquisition", ID_DATA_ADQUISITION_ADVANCED, CensusKind_e::TRIGGERED, ""},
+        // menu Acquisition/Change Mode
+        {"Acquisition", ID_CHANGE_DA_MODE, CensusKind_e::EXERCISED,
+         "WizardTour.TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace"},
+        // menu Acquisition/Start Wizard...
+        {"Acquisition", 40054, CensusKind_e::EXERCISED,
+         "WizardSheetTour.StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage"},
+        // menu Acquisition/Save Image
+        {"Acquisition", 40066, CensusKind_e::EXERCISED,
+         "WizardSheetTour.SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne"},
+        // menu Acquisition/Save All
+        {"Acquisition", 40395, CensusKind_e::EXERCISED,
+         "WizardSheetTour.SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne"},
+        // menu View/Approach and a toolbar button
+        {"Acquisition", ID_APPROACH, CensusKind_e::EXERCISED,
+         "ApproachTour.TheAfmMotorHeadsPanelOffersTheFullAutomaticApproachAndItsZGainQuestion, "
+         "ApproachTour.TheInertialHeadsMovePanelApproachesUntilTheButtonIsReleased and 5 more"},
+        // menu View/Control and a toolbar button
+        {"Acquisition", ID_CONTROL, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+        // menu View/Feedback and a toolbar button
+        {"Acquisition", ID_CONTROLLER, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "FeedbackLoopsTour.TheZLoopIsSetFromTheFeedbackBarAndAskedBeforeItIsRemoved and 1 more"},
+        // menu View/2nd Feedback and a toolbar button
+        {"Acquisition", ID_2nd_CONTROLLER, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "FeedbackLoopsTour.AnAuxiliaryLoopIsSetAndSwitchedFromItsPage"},
+        // menu View/XY Feedback and a toolbar button
+        {"Acquisition", ID_DIALOG_FEEDBACK_XY, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "FeedbackLoopsTour.TheXYClosedLoopIsSwitchedFromItsBar"},
+        // menu View/Z closed loop scanner Feedback and a toolbar button
+        {"Acquisition", ID_DIALOG_FEEDBACK_Z_SCANNER, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "FeedbackLoopsTour.TheZScannersClosedLoopIsSetAndSwitchedFromItsBar"},
+        // menu View/EFM/KPM and a toolbar button
+        {"Acquisition", ID_VIEW_EFM, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "DynamicBarsTour.TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt and 1 more"},
+        // menu View/Fast STM Settings and a toolbar button
+        {"Acquisition", ID_VIEW_FASTSTMSETTINGS, CensusKind_e::EXERCISED,
+         "FastSTMApproachTour.TheHeadLeavesItsFastScanBeforeTheInertialPanelMovesIt, "
+         "SpecialModesTour.TheFastSTMBarFromTheViewMenuSwitchesTheHeadsFastScanLine"},
+        // menu View/Tip Safe and a toolbar button
+        {"Acquisition", ID_TIP_SAFE_DLG, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "TipSafeTour.TipSafeIsArmedFromItsBarAndTheBoardsWarningLightsIt"},
+        // menu View/Fan control and a toolbar button
+        {"Acquisition", ID_FAN_CONTROL_DLG, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+        // menu View/Falx Scan and a toolbar button
+        {"Acquisition", ID_FAST_ACQ_MODE_DLG, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "ScanModePanelsTour.FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedAndLeavesOneLinePerSecond"},
+        // menu View/Lithography and a toolbar button
+        {"Acquisition", ID_LITHO_DLG, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+        // menu View/Temperature Monitor and a toolbar button
+        {"Acquisition", ID_ZOLT_SOLUTIONS_TM, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures"},
+        // menu View/Thermovoltage and a toolbar button
+        {"Acquisition", ID_VIEW_THERMO_VOLTAGE, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "ThermoVoltageTour.TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequencyEachPointNeeds"},
+        // menu View/Inputs and a toolbar button
+        {"Acquisition", ID_DIALOG_INPUT_CHANNELS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "InputChannelsTour.AnOffsetTypedOnAPageReachesTheUnitAtItsCodeAndTheTuneOnlyProposes"},
+        // menu View/Comments and a toolbar button
+        {"Acquisition", ID_ACQUISITION_COMMENTS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "AcquisitionCommentsTour.TheCommentTypedInTheBarGoesToTheNextImageAndTheKeepChoiceStays"},
+        // menu View/Values and a toolbar button
+        {"Acquisition", ID_VALUES, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "ValuesBarTour.ARowsChannelIsChosenInvertedAndRememberedForTheNextAcquisition"},
+        // menu View/Input gains and offsets and a toolbar button
+        {"Acquisition", ID_DIALOG_INPUT_GAINS_AND_OFFSETS, CensusKind_e::TRIGGERED, ""},
+        // menu View/Digital Gains and Offsets and a toolbar button
+        {"Acquisition", ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+        // menu View/Digital signals
+        {"Acquisition", ID_VIEW_TESSAREL_DIGITAL_SIGNALS, CensusKind_e::TRIGGERED, ""},
+        // menu View/Tessarel rear BNC outputs and a toolbar button
+        {"Acquisition", ID_VIEW_TESSAREL_REAR_BNC, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "AcquisitionBarsTour.TheRearOutputsAndOmicronBarsOpenFromTheViewMenuAndApplyWhatIsTyped"},
+        // menu View/Omicron Interface Settings
+        {"Acquisition", ID_OMICRON_GAINS_DLG, CensusKind_e::EXERCISED,
+         "AcquisitionBarsTour.TheRearOutputsAndOmicronBarsOpenFromTheViewMenuAndApplyWhatIsTyped"},
+        // menu View/Electrochemistry
+        {"Acquisition", ID_VIEW_ELECTROCHEMISTRY, CensusKind_e::TRIGGERED, ""},
+        // menu View/CAL9500 Temperature Controller and a toolbar button
+        {"Acquisition", ID_CAL9500, CensusKind_e::NOT_TOURED,
+         "enabled when a CAL 9500 answers on a serial port at the start"},
+        // menu View/Minichiller and a toolbar button
+        {"Acquisition", ID_MINICHILLER, CensusKind_e::NOT_TOURED,
+         "enabled when a chiller answers on a serial port at the start"},
+        // menu View/Environment and a toolbar button
+        {"Acquisition", ID_ENVIRONMENT, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar"},
+        // menu View/High Voltage Filters and a toolbar button
+        {"Acquisition", ID_DIALOG_HIGH_VOLTAGE_FILTERS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "AcquisitionBarsTour.TheHighVoltageFiltersBarComesWithTheAcquisitionAndItsCommandTogglesIt"},
+        // menu View/Remote Control Settings and a toolbar button
+        {"Acquisition", ID_REMOTE_CONTROL_DLG, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "AcquisitionTour.TheRemoteControlServerSwitchedOnFromItsBarAnswersASocketClient and 2 more"},
+        // menu View/NanoManipulator and a toolbar button
+        {"Acquisition", ID_NANOMANIPULATOR, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "NanoManipulatorTour.AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTheLightYellow and 1 more"},
+        // menu View/Nanomanipulation
+        {"Acquisition", ID_BUTTON_MANIPULATION, CensusKind_e::EXERCISED,
+         "ManipulationWindowTour.AConfigurationWithARampStartsACurveAndOneWithoutDoesNot, "
+         "ManipulationWindowTour.ApplyWithoutItsConfigurationStartsNothingAndTheWindowGoesWithTheAcquisition "
+         "and 1 more"},
+        // menu View/IV Converter Gains
+        {"Acquisition", ID_IV_VARIABLE_GAINS_DLG, CensusKind_e::EXERCISED,
+         "AmplifierGainsTour.TheConvertersBarSwitchesItsGainAndTheSettingsKeepIt, "
+         "AmplifierGainsTour.TheMenuItemNamesTheHeadsAmplifierAndWaitsForOne"},
+        // menu View/PFM and a toolbar button
+        {"Acquisition", ID_PIEZORESPONSE, CensusKind_e::EXERCISED,
+         "SpecialModesTour.ThePFMBarFromTheViewMenuSwitchesVerticalPFMWithItsWiringAndSetsTheTimeConstant"},
+        // menu View/External scan control and a toolbar button
+        {"Acquisition", ID_EXTERNAL_SCAN_DLG, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "SpecialModesTour.TheExternalScanBarSwitchesEachLinkAndLocksItsChannels"},
+        // menu View/Atom Tracking
+        {"Acquisition", ID_ATOM_TRACKING, CensusKind_e::EXERCISED,
+         "DriftCorrectionTour.SwitchingTheContinuousCorrectionWhileAtomTrackingRunsRestartsTheTrackingRecord,"
+         " SpecialModesTour."
+         "TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds"},
+        // menu View/Movie Acquisition
+        {"Acquisition", 39930, CensusKind_e::EXERCISED,
+         "MovieAcquisitionTour.CancelAnsweredYesDeletesTheMovieFilesAndTheCommandOpensTheSetupAgain, "
+         "MovieAcquisitionTour.TheSetupDialogStartsARunThatWritesEveryFrameOfTheScanIntoAMovieThatReopens"},
+        // menu View/Long Time Z Stabilization
+        {"Acquisition", 40073, CensusKind_e::EXERCISED,
+         "FeedbackLoopsTour.TheLongTimeZStabilisationStartsAndStopsFromItsDialog"},
+        // menu View/Photodiode
+        {"Acquisition", 39150, CensusKind_e::EXERCISED,
+         "PhotodiodeTour.TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindowCloses"},
+        // menu View/Photodiode (2nd head)
+        {"Acquisition", 39151, CensusKind_e::WAITS_FOR_ISSUE,
+         "issue 59: the second head's photodiode window cannot be opened yet"},
+        // menu View/Position
+        {"Acquisition", 39152, CensusKind_e::EXERCISED,
+         "PositionTour.ThePositionWindowShowsTheZBarWhileScanningAndItsCloseBoxClosesIt"},
+        // menu View/Thermal Noise
+        {"Acquisition", 39811, CensusKind_e::NOT_TOURED,
+         "enabled on the networked board with a lock-in; the census runs on the simulated board"},
+        // menu View/Channels Viewer (1st) and a toolbar button
+        {"Acquisition", ID_CHANNELS_SHOW_CHN_VIEWER1, CensusKind_e::EXERCISED,
+         "ChannelsViewersTour.TheViewMenuShowsEachViewerItsBarLaysItOutAndItsFrameCloseOnlyHidesIt, "
+         "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
+        // menu View/Channels Viewer (2nd) and a toolbar button
+        {"Acquisition", ID_CHANNELS_SHOW_CHN_VIEWER2, CensusKind_e::EXERCISED,
+         "ChannelsViewersTour.TheViewMenuShowsEachViewerItsBarLaysItOutAndItsFrameCloseOnlyHidesIt"},
+        // menu View/Viewer Settings and a toolbar button
+        {"Acquisition", ID_VIEWER_SETTINGS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "ChannelsViewersTour.TheViewerSettingsBarLaysOutAViewerAndSetsAViewsModeAndChannel"},
+        // menu View/Plane Scan and a toolbar button
+        {"Acquisition", ID_PLANE_SCAN, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "ScanBarTour.ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane"},
+        // menu View/3d Modes
+        {"Acquisition", 39250, CensusKind_e::EXERCISED,
+         "ScanModePanelsTour.The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop, "
+         "ScanModePanelsTour.The3dModesRemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint"},
+        // menu View/FZ
+        {"Acquisition", ID_VIEW_FZ, CensusKind_e::EXERCISED,
+         "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun, "
+         "CurveLevelPagesTour.SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews and 4 more"},
+        // menu View/IZ
+        {"Acquisition", ID_VIEW_IZ, CensusKind_e::TRIGGERED, ""},
+        // menu View/IV
+        {"Acquisition", ID_VIEW_IV, CensusKind_e::EXERCISED,
+         "CurveSheetsTour.IVCurvesTakenOnTheCurveViewPageAreSavedAndReopen"},
+        // menu View/ZV
+        {"Acquisition", ID_VIEW_ZV, CensusKind_e::EXERCISED,
+         "CurveSettingsTour.ZVCurvesSetOnTheSettingsPageRunSaveAndReopen"},
+        // menu View/Generic Curves
+        {"Acquisition", ID_VIEW_GC, CensusKind_e::EXERCISED,
+         "CurveLevelPagesTour.ThePFMLevelsTabChoosesTheRemanentLoopsWhenTheirPulseTimeIsTyped, "
+         "CurveSettingsTour.GenericCurvesInTheTimeModeHideTheRampAndKeepTheirCurveTime"},
+        // menu View/Force clamp
+        {"Acquisition", 39300, CensusKind_e::EXERCISED,
+         "CurveSettingsTour.AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimulatedBoard, "
+         "CurveSettingsTour.AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve"},
+        // menu Scanning/Dynamic/Initialize... and a toolbar button
+        {"Acquisition", ID_DYNAMIC_SETTINGS, CensusKind_e::EXERCISED,
+         "DynamicModesTour.TheLockInPanelOfTheTextCommandBoardOpensTheAdvancedSettings"},
+        // menu Scanning/Dynamic/Initialize (2nd)...
+        {"Acquisition", ID_DYNAMIC_SETTINGS_2, CensusKind_e::TRIGGERED, ""},
+        // menu Scanning/Dynamic/Settings and a toolbar button
+        {"Acquisition", ID_DYNAMIC_SMALL, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "DynamicBarsTour.TheDynamicSettingsBarSetsThePhaseTypedInItAndOpensTheAdvancedSettings and 2 more"},
+        // menu Scanning/Dynamic/Settings (2nd) and a toolbar button
+        {"Acquisition", ID_DYNAMIC_SMALL_2, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "DynamicBarsTour.TheSecondUnitsBarSwitchesItsOscillationAndItsPLL"},
+        // menu Scanning/Dynamic/Impedance...
+        {"Acquisition", 39400, CensusKind_e::EXERCISED,
+         "DynamicBarsTour.TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy"},
+        // menu Scanning/BNC monitors
+        {"Acquisition", ID_TESSAREL_BNC_MONITORS, CensusKind_e::TRIGGERED, ""},
+        // menu Scanning/Scan options and a toolbar button
+        {"Acquisition", ID_SCANNING_GENERAL_SETTINGS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "FeedbackLoopsTour.TheScanOptionsBarSwitchesRetraceAndCITS"},
+        // menu Scanning/Retrace Settings and a toolbar button
+        {"Acquisition", ID_SCANNING_RETRACE, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+        // menu Scanning/Jumping Plus Settings and a toolbar button
+        {"Acquisition", ID_SCANNING_JUMPING, CensusKind_e::EXERCISED,
+         "SpecialModesTour.TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggestsTheNormalisation"},
+        // menu Scanning/Scanning Gains and a toolbar button
+        {"Acquisition", ID_DIALOG_SCANNING_GAINS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+        // menu Scanning/Non linear settings and a toolbar button
+        {"Acquisition", ID_NON_LINEAR_SETTINGS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "NonLinearSettingsTour.TheConstantsTypedInTheBarReachTheScanAndTheSettingsFile and 1 more"},
+        // menu Scanning/CITS Settings and a toolbar button
+        {"Acquisition", ID_SCANNING_CITS_SETTINGS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+        // menu Scanning/Spectroscopy Imaging Settings and a toolbar button
+        {"Acquisition", ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "SpectroscopyAcquisitionTour.ASixteenBySixteenMapAcquiredOnTheSimulatedBoardIsSavedAndReopens"},
+        // menu Scanning/Offsets and a toolbar button
+        {"Acquisition", ID_DIALOG_DRIFT_CORRECTION_SETTINGS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "DriftCorrectionTour.SwitchingTheContinuousCorrectionWhileAtomTrackingRunsRestartsTheTrackingRecord "
+         "and 1 more"},
+        // menu Snom/Snom Settings and a toolbar button
+        {"Acquisition", ID_ACQUISITION_SNOM_SETTINGS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "SpecialModesTour.TheSnomBarFromTheSnomMenuStoresTheGainTypedInIt"},
+        // menu Interferometer/Interferometer Settings and a toolbar button
+        {"Acquisition", ID_ACQUISITION_INTERFEROMETER_SETTINGS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "InterferometerSettingsTour.TheVoltageTypedInTheBarIsHeldToTenVoltsAndKeptInTheSettingsFile"},
+        // menu Interferometer/Interferometer Calibration
+        {"Acquisition", 39810, CensusKind_e::EXERCISED,
+         "InterferometerCalibrationTour.TheSweepsCalibrateTheDeflectionOnceTheFeedbackIsHalted"},
+        // menu Advanced/DSP Selection/Auto (Recommended)
+        {"Acquisition", ID_ACQUISITION_DSP_AUTO, CensusKind_e::NOT_TOURED,
+         "disabled while the acquisition runs"},
+        // menu Advanced/DSP Selection/M6701
+        {"Acquisition", ID_ACQUISITION_DSP_M6701, CensusKind_e::CANNOT_WORK_HERE,
+         "the M6701 PCI board needs its maker's driver library, which does not exist on Linux"},
+        // menu Advanced/DSP Selection/M6713
+        {"Acquisition", ID_ACQUISITION_DSP_M6713, CensusKind_e::CANNOT_WORK_HERE,
+         "no M6713 board on this machine: the tour runs on the simulated board"},
+        // menu Advanced/DSP Selection/Harvinex
+        {"Acquisition", ID_ACQUISITION_DSP_C6678, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine: the tour runs on the simulated board"},
+        // menu Advanced/DSP Selection/Simulation
+        {"Acquisition", ID_ACQUISITION_DSP_SIMULATION, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
+         "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures and "
+         "105 more"},
+        // menu Advanced/Control Unit Selection/Auto (Recommended)
+        {"Acquisition", ID_ACQUISITION_ELECTRONICS_AUTO, CensusKind_e::NOT_TOURED,
+         "disabled while the acquisition runs"},
+        // menu Advanced/Control Unit Selection/Tessarel
+        {"Acquisition", ID_ACQUISITION_ELECTRONICS_TESSAREL, CensusKind_e::CANNOT_WORK_HERE,
+         "no Tessarel control unit on this machine: the tour runs on the simulated unit"},
+        // menu Advanced/Control Unit Selection/Ampliq
+        {"Acquisition", ID_ACQUISITION_ELECTRONICS_VAXI, CensusKind_e::CANNOT_WORK_HERE,
+         "no Ampliq control unit on this machine: the tour runs on the simulated unit"},
+        // menu Advanced/Control Unit Selection/Simulation
+        {"Acquisition", ID_ACQUISITION_ELECTRONICS_SIMULATION, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
+         "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures and "
+         "105 more"},
+        // menu Advanced/Ampliq/Communication/Internal
+        {"Acquisition", ID_ACQUISITION_AMPLIQ_COMM_INTERNAL, CensusKind_e::CANNOT_WORK_HERE,
+         "no Ampliq control unit on this machine"},
+        // menu Advanced/Ampliq/Communication/USB
+        {"Acquisition", ID_ACQUISITION_AMPLIQ_COMM_USB, CensusKind_e::CANNOT_WORK_HERE,
+         "no Ampliq control unit on this machine"},
+        // menu Advanced/Ampliq/Secure Button connected
+        {"Acquisition", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED, CensusKind_e::TRIGGERED, ""},
+        // menu Advanced/Harvinex/Harvinex Firmware Protection
+        {"Acquisition", ID_HARVINEX_FIRMWARE_PROTECTION, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/Update Harvinex Firmware
+        {"Acquisition", ID_UPDATE_HARVINEX_FIRMWARE, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/Harvinex Tests...
+        {"Acquisition", ID_ACQUISITION_C6678_TESTS, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Tessarel/Change Tessarel software version...
+        {"Acquisition", 40401, CensusKind_e::EXERCISED,
+         "ControlUnitFirmwareTour.TheUpdateAsksForItsFileAndWaitsForTheAcquisitionsEnd"},
+        // menu Advanced/M6701/Mailbox Test
+        {"Acquisition", 40303, CensusKind_e::EXERCISED,
+         "MailboxTestTour.ABoardWithoutTheTestAnswersNothingAndTheAcquisitionGoesOn"},
+        // menu Advanced/DSP calibration/Tune DSP offsets...
+        {"Acquisition", ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS, CensusKind_e::TRIGGERED, ""},
+        // menu Advanced/DSP calibration/Tune DSP gains...
+        {"Acquisition", ID_ACQUISITION_TUNE_QUELL16_GAINS, CensusKind_e::TRIGGERED, ""},
+        // menu Advanced/DSP calibration/Low Pass Filters...
+        {"Acquisition", ID_ACQUISITION_C6678_LPF, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Test Analog signals...
+        {"Acquisition", ID_ACQUISITION_DSP_TESTS, CensusKind_e::TRIGGERED, ""},
+        // menu Advanced/Test Digital signals...
+        {"Acquisition", ID_ADVANCED_TEST_DIGITAL_SIGNALS, CensusKind_e::TRIGGERED, ""},
+        // menu Advanced/Lock-In Test...
+        {"Acquisition", ID_ACQUISITION_LOCKIN_TEST, CensusKind_e::EXERCISED,
+         "DynamicModesTour.TheLockInTestOfTextCommandBoardsRemindsAndSwitchesNothing"},
+        // menu Advanced/Tessarel tests...
+        {"Acquisition", ID_ACQUISITION_TESSAREL_TESTS, CensusKind_e::TRIGGERED, ""},
+        // menu Advanced/Ampliq tests...
+        {"Acquisition", ID_DIALOG_VAXI_TEST, CensusKind_e::CANNOT_WORK_HERE,
+         "no Ampliq control unit on this machine"},
+        // menu Advanced/Virtual Channels...
+        {"Acquisition", ID_ADVANCED_VIRTUALCHANNELS, CensusKind_e::EXERCISED,
+         "TipSafeTour.TheVirtualChannelsPanelSetsThePhaseFormAndKeepsTheDecouplingForForceHeads"},
+        // menu Advanced/Channels Manager
+        {"Acquisition", 40302, CensusKind_e::EXERCISED,
+         "ChannelsManagerDialogTour.ALoadFromTheDialogRenamesTheInputsAndTheDialogComesBackToShowIt, "
+         "ChannelsManagerSheetsTour.AChannelRenamedInVoltsToMillivoltsAndANewOneAreAppliedFromTheTree and 2 "
+         "more"},
+        // menu Mode/Image Browser and a toolbar button
+        {"Acquisition", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "AcquisitionTour.AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen, "
+         "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun and 8 more"},
+        // menu Mode/Acquisition and a toolbar button
+        {"Acquisition", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
+         "AcquisitionSettingsTour.TheSettingsSheetSetsTheFaceAndReachesTheMovieAndDynamicPages and 6 more"},
+        // menu Mode/Lithography and a toolbar button
+        {"Acquisition", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // menu Help/Help Topics
+        {"Acquisition", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar <0xe800>
+        {"Acquisition", ID_CHANNELS_SCAN_LINE, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Acquisition", ID_CHANNELS_SCAN_LINE_DIRECTION, CensusKind_e::KNOWN_GAP,
+         "turns the slow direction, which shows only in the next lines of a running scan (issue 61)"},
+        // toolbar <0xe800>
+        {"Acquisition", 40153, CensusKind_e::KNOWN_GAP,
+         "repaints the live views, which show the same picture again (issue 61)"},
+        // toolbar <0xe800>
+        {"Acquisition", 39970, CensusKind_e::EXERCISED,
+         "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
+        // toolbar <0xe800>
+        {"Acquisition", 39971, CensusKind_e::EXERCISED,
+         "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
+        // toolbar <0xe800>
+        {"Acquisition", 39972, CensusKind_e::EXERCISED,
+         "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
+        // menu File/Open...
+        {"Analysis/IDR_CITM", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print...
+        {"Analysis/IDR_CITM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview...
+        {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Normalized Barrier height
+        {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Maxmin Scale
+        {"Analysis/IDR_CITM", ID_DISPLAY_MAXMINSCALE, CensusKind_e::KNOWN_GAP,
+         "the scale a CITM map opens with: nothing changes on a fresh map, and the menu marks no choice "
+         "(issue 73)"},
+        // menu Display/Gaussian Scale
+        {"Analysis/IDR_CITM", ID_DISPLAY_GAUSSIANSCALE, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},
+        // menu Display/Info...
+        {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Smooth current images
+        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Smooth cosine image
+        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCOSINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Get  I-Z plot/Select  Point
+        {"Analysis/IDR_CITM", ID_PROCESS_IZPLOT_POINT, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},
+        // menu Screen/Palette Settings...
+        {"Analysis/IDR_CITM", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard
+        {"Analysis/IDR_CITM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+    };
+    return s_rows;
+}
