@@ -166,17 +166,18 @@ bool WriteMakerSeed(const std::filesystem::path& path, const char* pszSeed)
             return static_cast<bool>(file);
         }
     return false;
+}
 
-    std::unique_ptr<CImageSTM> MakeLithoBaseImage()
-    {
-        auto pImage = std::make_unique<CImageSTM>();
-        pImage->SetSize(16, 16);
-        for (int r = 0; r < 16; ++r)
-            for (int c = 0; c < 16; ++c)
-                pImage->m_mxData[r][c] = r + c;
-        pImage->SetXAmplitude(CMeasure(100.0, "nm"));
-        pImage->SetYAmplitude(CMeasure(100.0, "nm"));
-        pImage->UpdateLimits();
-        return pImage;
-    }
+std::unique_ptr<CImageSTM> MakeLithoBaseImage()
+{
+    auto pImage = std::make_unique<CImageSTM>();
+    pImage->SetSize(16, 16);
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            pImage->m_mxData[r][c] = r + c;
+    pImage->SetXAmplitude(CMeasure(100.0, "nm"));
+    pImage->SetYAmplitude(CMeasure(100.0, "nm"));
+    pImage->UpdateLimits();
+    return pImage;
+}
 } // namespace tour_files
