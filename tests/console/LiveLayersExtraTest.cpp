@@ -257,12 +257,12 @@ TEST_F(LiveLayersExtraTest, TheAcquisitionPointsAreCrossesTheCurrentOneInItsColo
 {
     CGeneralScreenView view;
     ShowTheChannel(view);
-    // Nothing to draw before the general screen has its points.
-    EXPECT_FALSE(DrawLayer(view, LAYER_KIND_POINTS));
-    CAcquisitionPoints points;
+    // The general screen's own points, which the curve runs find through it.
+    ASSERT_NE(view.GetAcquisitionPoints(), nullptr);
+    EXPECT_EQ(GetMainChannelViewerAcquisitionPoints(), view.GetAcquisitionPoints());
+    CAcquisitionPoints& points = *view.GetAcquisitionPoints();
     ASSERT_TRUE(points.AddPoint(CRealPoint(0.0, 0.0)));
     ASSERT_TRUE(points.AddPoint(CRealPoint(25.0, 25.0)));
-    SetMainChannelViewerAcquisitionPoints(&points);
     auto* pLayer = dynamic_cast<CLayerChannelPoints*>(view.FindLayer(LAYER_KIND_POINTS, 0));
     ASSERT_NE(pLayer, nullptr);
     pLayer->SetCurrentPoint(1);
@@ -286,7 +286,6 @@ TEST_F(LiveLayersExtraTest, TheAcquisitionPointsAreCrossesTheCurrentOneInItsColo
         for (int x = 199 - m - 40; x <= 199 - m; ++x)
             iInk += Pixel(x, y) != WHITE ? 1 : 0;
     EXPECT_GT(iInk, 0);
-    SetMainChannelViewerAcquisitionPoints(nullptr);
 }
 
 TEST_F(LiveLayersExtraTest, TheVeilCoversWindowsTheFastModeDoesNotShow)
