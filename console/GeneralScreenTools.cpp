@@ -274,6 +274,26 @@ void CGeneralScreenView::OnMouseMove(UINT nFlags, CPoint point)
             else
                 pTool->OnMove(&dc, point);
         }
+    if (const CMouseTool& zoom = GetTool(MOUSE_TOOL_ZOOM); zoom.IsActive() && zoom.IsPositionSet())
+        ShowZoomSize(zoom);
+}
+
+void CGeneralScreenView::ShowZoomSize(const CMouseTool& zoom)
+{
+    const CMicro* pMicro = GetMicro();
+    const RECT r = zoom.GetRect();
+    if (!pMicro || r.right <= r.left)
+        return;
+    const POINT anchor = zoom.GetPosition();
+    const POINT corner = zoom.GetCorner();
+    const double lfShare =
+        2.0 * std::max(std::abs(corner.x - anchor.x), std::abs(corner.y - anchor.y)) / (r.right - r.left);
+    const CMeasure fast = (pMicro->GetFastScanSize() * lfShare).GetNormalized();
+    const CMeasure slow = (pMicro->GetSlowScanSize() * lfShare).GetNormalized();
+    CString strSize;
+    strSize.Format("Size: %.3f %s x %.3f %s", fast.GetValue(""), static_cast<const char*>(fast.GetUnit()),
+                   slow.GetValue(""), static_cast<const char*>(slow.GetUnit()));
+    SetToolStatus(LAST_TOOL_PANE, strSize);
 }
 
 void CGeneralScreenView::OnLButtonDown(UINT nFlags, CPoint point)

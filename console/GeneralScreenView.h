@@ -164,6 +164,8 @@ private:
     void RedrawNow();
     // The position readouts of a point of the client in the panes the active tool gives.
     void ShowPositionReadouts(int iTool, POINT point);
+    // While the zoom's square grows: its side along both scan axes.
+    void ShowZoomSize(const CMouseTool& zoom);
 
     bool m_bTipDragging = false;
     std::array<std::unique_ptr<CMouseTool>, MOUSE_TOOL_COUNT> m_arrTools;
