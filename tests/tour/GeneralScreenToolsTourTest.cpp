@@ -11,7 +11,6 @@
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "foundation/ParametersFile.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/ToolBarTypes.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
@@ -25,6 +24,7 @@ namespace
 class GeneralScreenToolsTour : public TourTest
 {
 protected:
+    static constexpr int GENERAL_SCREEN_SIDE = 760;
     ::testing::AssertionResult StartScan()
     {
         if (auto result = Start(); !result)
@@ -38,11 +38,8 @@ protected:
         if (auto result = Do("the general screen made wide",
                              [this]
                              {
-                                 CFrameWnd* pChild = Screen()->GetParentFrame();
-                                 CRect rect;
-                                 pChild->GetWindowRect(&rect);
-                                 pChild->GetParent()->ScreenToClient(&rect);
-                                 pChild->MoveWindow(rect.left, rect.top, 760, 760);
+                                 tour_input::Resize(Screen()->GetParentFrame(), GENERAL_SCREEN_SIDE,
+                                                    GENERAL_SCREEN_SIDE);
                                  return ::testing::AssertionSuccess();
                              });
             !result)
