@@ -554,6 +554,16 @@ void CGeneralScreenView::OnPointsLayerLoad()
     RedrawNow();
 }
 
+void CGeneralScreenView::OnScanSizeChanged(double lfSize)
+{
+    m_pAcquisitionPoints->RemoveOutside(lfSize);
+    const CMicro* pMicro = GetMicro();
+    if (pMicro && (pMicro->IsFastAmplitudeNull() || pMicro->IsSlowAmplitudeNull()))
+        if (CLayer* pLayer = FindLayer(LAYER_KIND_POINTS, 0))
+            pLayer->SetActive(false);
+    RedrawNow();
+}
+
 void CGeneralScreenView::OnUpdateZoomOrCentre(CCmdUI* pCmdUI)
 {
     const CViewerSettings* pSettings = GetWindowSettings(0);

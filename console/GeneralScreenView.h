@@ -110,6 +110,9 @@ public:
     static CString AddGrid(CAcquisitionPoints& points, int iCount, double lfSize);
     // The message that refuses adding that many points, empty when they fit.
     static CString CheckNewPoints(const CAcquisitionPoints& points, long long llCount);
+    // The scan got a new size (nm): the points outside it go; a scan without a fast or slow
+    // extent hides them.
+    void OnScanSizeChanged(double lfSize);
 
     const CMouseTool& GetTool(int iKind) const { return *m_arrTools[static_cast<std::size_t>(iKind)]; }
     // The first active tool; -1 for none.

@@ -238,6 +238,16 @@ TEST_F(GeneralScreenToolsTour, AcquisitionPointsAreAddedAsAGridALineAndByClicksT
     EXPECT_EQ(Points(), 15);
     EXPECT_TRUE(Screen()->IsPointsLayerShown()) << "loaded points are shown";
     EXPECT_DOUBLE_EQ(Screen()->GetAcquisitionPoints()->GetPoint(0).x, -125.0);
+
+    // A smaller scan keeps only the points inside it.
+    const CTourControls control(App()->GetMainDAFrame()->m_pTopoDlgBar, "the Control bar");
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "100"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    ASSERT_TRUE(WaitFor("the 100 nm scan", [] { return Size() == 100.0; }));
+    EXPECT_GE(Points(), 1);
+    EXPECT_LT(Points(), 15);
+    for (int i = 0; i < Points(); ++i)
+        EXPECT_LE(std::abs(Screen()->GetAcquisitionPoints()->GetPoint(i).x), 50.0) << i;
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
