@@ -9,6 +9,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/GeneralScreenView.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MouseCapture.h"
+#include "platform/ui/Pen.h"
 #include "platform/ui/WindowMessages.h"
 #include "shell/ZoltFileDialog.h"
 
@@ -99,7 +101,8 @@ bool CGeneralScreenView::StartTool(int iKind, const CString& strPrompt)
     const CViewerSettings* pSettings = GetWindowSettings(0);
     tool.SetRect(rect);
     tool.SetClient(client);
-    tool.SetOscilloscope(pSettings && pSettings->IsOsci());
+    const CViewerChannelSettings* pTrace = pSettings ? pSettings->GetChannelSettings(0) : nullptr;
+    tool.SetOscilloscope(pSettings && pSettings->IsOsci(), !pTrace || pTrace->m_strFilter != "FFT");
     if (const CMicro* pMicro = GetMicro())
         tool.SetScanSizes(pMicro->GetFastScanSize(), pMicro->GetSlowScanSize());
     tool.SetStatusSink(SetToolStatus);
@@ -120,8 +123,44 @@ bool CGeneralScreenView::StartTool(int iKind, const CString& strPrompt)
     return true;
 }
 
+void CGeneralScreenView::DrawViewersScanLine(double lfShare)
+{
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    for (int iViewer = 1; pFrame && iViewer < CHANNEL_VIEWERS; ++iViewer)
+    {
+        auto* pViewer = dynamic_cast<CParentChannelsView*>(pFrame->GetChannelViewer(iViewer));
+        if (!pViewer || !pViewer->GetSafeHwnd() || !pViewer->IsWindowVisible())
+            continue;
+        CClientDC dc(pViewer);
+        CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+        CPen* pOldPen = dc.SelectObject(&pen);
+        const int iOldRop = dc.SetROP2(R2_NOT);
+        for (int iWindow = 0; iWindow < pViewer->GetWindowCount(); ++iWindow)
+        {
+            const CViewerSettings* pSettings = pViewer->GetWindowSettings(iWindow);
+            const RECT image = pViewer->GetImageRect(iWindow);
+            if (!pSettings || pSettings->IsOsci() || image.right <= image.left)
+                continue;
+            const int y = image.top + static_cast<int>(lfShare * (image.bottom - image.top));
+            dc.MoveTo(image.left, y);
+            dc.LineTo(image.right, y);
+        }
+        dc.SetROP2(iOldRop);
+        dc.SelectObject(pOldPen);
+    }
+}
+
 void CGeneralScreenView::EndTool(int iKind)
 {
+    if (iKind == MOUSE_TOOL_SCAN_LINE && m_lfViewersLine >= 0.0)
+    {
+        // Lines may have come under it meanwhile: the viewers are drawn anew.
+        m_lfViewersLine = -1.0;
+        if (CMainDAFrame* pFrame = GetMainDAFrame())
+            for (int iViewer = 1; iViewer < CHANNEL_VIEWERS; ++iViewer)
+                if (CWnd* pViewer = pFrame->GetChannelViewer(iViewer); pViewer && pViewer->GetSafeHwnd())
+                    pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
     m_arrTools[static_cast<std::size_t>(iKind)]->Deactivate();
     if (GetActiveTool() < 0)
     {
@@ -264,13 +303,27 @@ void CGeneralScreenView::OnMouseMove(UINT nFlags, CPoint point)
         CString strLine;
         strLine.Format("Scan Line: %i", ScanLineAt(point.y));
         SetToolStatus(SCAN_LINE_PANE, strLine);
+        if (const RECT image = GetImageRect(0); image.bottom > image.top)
+        {
+            if (m_lfViewersLine >= 0.0)
+                DrawViewersScanLine(m_lfViewersLine);
+            m_lfViewersLine =
+                std::clamp(static_cast<double>(point.y - image.top) / (image.bottom - image.top), 0.0, 1.0);
+            DrawViewersScanLine(m_lfViewersLine);
+        }
     }
     CClientDC dc(this);
     for (const auto& pTool : m_arrTools)
         if (pTool->IsActive())
         {
             if (pTool->GetKind() == MOUSE_TOOL_MEASURE)
+            {
                 pTool->OnMessage(&dc, WM_MOUSEMOVE, nFlags, point.x, point.y);
+                // With the scan paused no line redraws the oscilloscope: its readouts follow now.
+                if (const CMicro* pMicro = GetMicro();
+                    pTool->IsDraggingMarker() && pMicro && pMicro->IsPaused())
+                    Invalidate();
+            }
             else
                 pTool->OnMove(&dc, point);
         }
@@ -562,6 +615,16 @@ void CGeneralScreenView::OnScanSizeChanged(double lfSize)
         if (CLayer* pLayer = FindLayer(LAYER_KIND_POINTS, 0))
             pLayer->SetActive(false);
     RedrawNow();
+}
+
+LRESULT CGeneralScreenView::OnAcquisitionPointMeasured(WPARAM wParam, LPARAM /*lParam*/)
+{
+    auto* pLayer = dynamic_cast<CLayerChannelPoints*>(FindLayer(LAYER_KIND_POINTS, 0));
+    if (!pLayer || !pLayer->IsActive())
+        return 0;
+    pLayer->SetCurrentPoint(static_cast<int>(static_cast<INT_PTR>(wParam)));
+    RedrawNow();
+    return 0;
 }
 
 void CGeneralScreenView::OnUpdateZoomOrCentre(CCmdUI* pCmdUI)

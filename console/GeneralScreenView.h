@@ -113,6 +113,9 @@ public:
     // The scan got a new size (nm): the points outside it go; a scan without a fast or slow
     // extent hides them.
     void OnScanSizeChanged(double lfSize);
+    // WM_ACQUISITION_POINT_MEASURED from a curve run: the shown points mark point wParam as the
+    // one being measured (-1 clears the mark); 0.
+    LRESULT OnAcquisitionPointMeasured(WPARAM wParam, LPARAM lParam);
 
     const CMouseTool& GetTool(int iKind) const { return *m_arrTools[static_cast<std::size_t>(iKind)]; }
     // The first active tool; -1 for none.
@@ -167,12 +170,17 @@ private:
     void RedrawNow();
     // The position readouts of a point of the client in the panes the active tool gives.
     void ShowPositionReadouts(int iTool, POINT point);
+    // The scan-line tool's line across every window of both channels viewers (oscilloscopes
+    // excepted), at that share of their height, inverted: drawn twice it is gone.
+    static void DrawViewersScanLine(double lfShare);
     // While the zoom's square grows: its side along both scan axes.
     void ShowZoomSize(const CMouseTool& zoom);
 
     bool m_bTipDragging = false;
     std::array<std::unique_ptr<CMouseTool>, MOUSE_TOOL_COUNT> m_arrTools;
     std::unique_ptr<CAcquisitionPoints> m_pAcquisitionPoints;
+    // Where the scan-line tool's line stands in the channels viewers; negative when not drawn.
+    double m_lfViewersLine = -1.0;
     // The points of the last line accepted.
     int m_iLinePoints = 2;
     // A right click that gave up a tool opens no menu.

@@ -380,7 +380,7 @@ void CMouseTool::OnMeasureMove(CDC* pDC, POINT point)
         if (pDC)
             DrawMarker(pDC, iMarker);
         const double lfWidth = m_rect.right - m_rect.left;
-        if (lfWidth > 0.0)
+        if (lfWidth > 0.0 && m_bDistanceReadout)
         {
             const CMeasure distance =
                 CMeasure(m_fastSize.GetValue("nm") * (m_iMarker0 - m_iMarker1) / lfWidth, "nm")

@@ -70,7 +70,14 @@ public:
     RECT GetRect() const { return m_rect; }
     void SetClient(const RECT& client) { m_client = client; }
     RECT GetClient() const { return m_client; }
-    void SetOscilloscope(bool bOsci) { m_bOsci = bOsci; }
+    // Without the distance readout the markers' distance is not written (an FFT trace writes its
+    // own readouts there).
+    void SetOscilloscope(bool bOsci, bool bDistanceReadout = true)
+    {
+        m_bOsci = bOsci;
+        m_bDistanceReadout = bDistanceReadout;
+    }
+    bool IsDraggingMarker() const { return m_bDraggingMarker0 || m_bDraggingMarker1; }
     // The scan sizes along the fast and the slow axis, for the distances read out.
     void SetScanSizes(const CMeasure& fast, const CMeasure& slow);
     void SetStatusSink(StatusSink sink) { m_sink = std::move(sink); }
@@ -134,6 +141,7 @@ private:
     CRealPoint m_point2;
     int m_iKind;
     bool m_bOsci = false;
+    bool m_bDistanceReadout = true;
     CMeasure m_fastSize;
     CMeasure m_slowSize;
     std::vector<POINT> m_arrPoints;

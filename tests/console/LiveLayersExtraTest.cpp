@@ -265,7 +265,12 @@ TEST_F(LiveLayersExtraTest, TheAcquisitionPointsAreCrossesTheCurrentOneInItsColo
     ASSERT_TRUE(points.AddPoint(CRealPoint(25.0, 25.0)));
     auto* pLayer = dynamic_cast<CLayerChannelPoints*>(view.FindLayer(LAYER_KIND_POINTS, 0));
     ASSERT_NE(pLayer, nullptr);
-    pLayer->SetCurrentPoint(1);
+    // A curve run marks the point it measures, while the points are shown.
+    view.OnAcquisitionPointMeasured(1, 0);
+    EXPECT_EQ(pLayer->GetCurrentPoint(), -1) << "hidden points take no mark";
+    pLayer->SetActive(true);
+    view.OnAcquisitionPointMeasured(1, 0);
+    EXPECT_EQ(pLayer->GetCurrentPoint(), 1);
     EXPECT_TRUE(DrawLayer(view, LAYER_KIND_POINTS));
     const int m = view.GetMargin();
     const int iSpan = (199 - m) - m;

@@ -179,10 +179,14 @@ TEST_F(MouseToolTest, TheOscilloscopeMarkersNeverCross)
     tool.OnMessage(&m_dc, WM_LBUTTONUP, 0, 115, SIDE - 2);
     EXPECT_EQ(m_status[2], "H. Distance: 10.000 nm");
     EXPECT_EQ(tool.OnMessage(&m_dc, WM_LBUTTONDOWN, 0, 5, 5), MOUSE_TOOL_IGNORED) << "away from both handles";
+    EXPECT_FALSE(tool.IsDraggingMarker());
 
     CMouseTool other = Tool(MOUSE_TOOL_MEASURE, true);
     other.OnMessage(&m_dc, WM_MOUSE_TOOL_START, 0, 0, 0);
     EXPECT_EQ(other.OnMessage(&m_dc, WM_LBUTTONDOWN, 0, iMarker0, SIDE - 2), MOUSE_TOOL_CONTINUE);
+    m_status.clear();
+    other.SetOscilloscope(true, false);
     other.OnMessage(&m_dc, WM_MOUSEMOVE, 0, 0, SIDE - 2);
     EXPECT_EQ(other.GetMarker(false), iMarker1 + 1);
+    EXPECT_EQ(m_status.count(2), 0U) << "an FFT trace keeps pane 2 for its own readouts";
 }
