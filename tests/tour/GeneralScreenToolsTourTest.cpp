@@ -144,6 +144,22 @@ TEST_F(GeneralScreenToolsTour, MeasureReadsDistancesCentreMovesTheScanAndZoomTak
     ASSERT_TRUE(RightClick());
     EXPECT_FALSE(Screen()->GetTool(MOUSE_TOOL_ZOOM).IsActive());
     EXPECT_NEAR(Size(), 250.0, 5.0);
+
+    // On the paused scan the measure's band shows over the image and goes with the tool.
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    const TourPicture_t before = Shown(Screen());
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_MEASURE));
+    ASSERT_TRUE(ClickAt(0.2, 0.3));
+    ASSERT_TRUE(MoveTo(0.8, 0.7));
+    const TourPicture_t during = Shown(Screen());
+    ASSERT_EQ(during.arrPixels.size(), before.arrPixels.size());
+    std::size_t nChanged = 0;
+    for (std::size_t i = 0; i < before.arrPixels.size(); ++i)
+        nChanged += before.arrPixels[i] != during.arrPixels[i] ? 1 : 0;
+    EXPECT_GT(nChanged, 100U) << "no band drawn";
+    ASSERT_TRUE(RightClick());
+    EXPECT_EQ(Shown(Screen()).arrPixels, before.arrPixels) << "the band stayed after the tool";
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
