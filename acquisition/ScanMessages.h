@@ -40,5 +40,8 @@ inline constexpr UINT WM_FEEDBACK_SMOOTH_SET = 0x80C7;
 inline constexpr UINT WM_FEEDBACK_ONOFF_REFRESH = 0x80D1;
 inline constexpr UINT WM_Z_GAIN_CHANGED = 0x80D3;
 inline constexpr UINT WM_APPLY_SCAN_PARAMETERS = 0x80DF;
+// From the DSP thread to the acquisition frame after each frame of the fast acquisition mode:
+// lParam a heap copy of the frame's statistics (CFastAcqModeImageInfo), which the frame frees.
+inline constexpr UINT WM_FAST_FRAME_LEVELS = WM_APP + 0x382;
 // A heap double of DSP volts for the microscope's ChangeSetPoint, which the scan bar frees.
 inline constexpr UINT WM_SET_POINT_TO_BOARD = 0x80F9;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "acquisition/DADoc.h"
 #include "acquisition/FastAcqModeSettings.h"
@@ -103,6 +104,11 @@ void CThreadDSP::AfterFastFrame()
     for (int iLine = 0; iLine < iPoints; ++iLine)
         PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_LINE_ACQUIRED, static_cast<WPARAM>(iLine & 0xFFFF),
                         static_cast<LPARAM>(iPoints & 0xFFFF));
+    // The values bar reads the frame's extremes and means from a copy of its own.
+    if (auto* pLevels = new (std::nothrow) CFastAcqModeImageInfo(m_fastFrameInfo);
+        pLevels && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_FAST_FRAME_LEVELS, 0,
+                                    reinterpret_cast<LPARAM>(pLevels)))
+        delete pLevels;
     OnFrameFinished();
     SaveAtFrameEnd(&m_fastFrameInfo);
 }

@@ -49,6 +49,7 @@ BEGIN_MESSAGE_MAP(CGeneralScreenView, CParentChannelsView)
 ON_MESSAGE(WM_GENERAL_SCREEN_LINE, &CGeneralScreenView::OnGeneralScreenLine)
 ON_MESSAGE(WM_REVERT_TO_2D, &CGeneralScreenView::OnRevertTo2D)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CGeneralScreenView::OnRemoteExecuteCommand)
+ON_MESSAGE(WM_ACQUISITION_POINT_MEASURED, &CGeneralScreenView::OnAcquisitionPointMeasured)
 ON_COMMAND(ID_CHANNEL_STOP_GO, &CGeneralScreenView::OnStopGo)
 ON_WM_CONTEXTMENU()
 ON_WM_MOUSEMOVE()
@@ -57,6 +58,27 @@ ON_WM_LBUTTONUP()
 ON_MESSAGE(WM_TIP_MOVED, &CGeneralScreenView::OnTipMoved)
 ON_WM_RBUTTONDOWN()
 ON_COMMAND(ID_CHANNELS_SCAN_LINE, &CGeneralScreenView::OnChannelsScanLine)
+ON_COMMAND(ID_CHANNEL_ZOOM, &CGeneralScreenView::OnChannelZoom)
+ON_COMMAND(ID_CHANNEL_CENTER, &CGeneralScreenView::OnChannelCenter)
+ON_COMMAND(ID_CHANNEL_MEASURE, &CGeneralScreenView::OnChannelMeasure)
+ON_UPDATE_COMMAND_UI(ID_CHANNEL_ZOOM, &CGeneralScreenView::OnUpdateZoomOrCentre)
+ON_UPDATE_COMMAND_UI(ID_CHANNEL_CENTER, &CGeneralScreenView::OnUpdateZoomOrCentre)
+ON_UPDATE_COMMAND_UI(ID_CHANNEL_MEASURE, &CGeneralScreenView::OnUpdateMeasure)
+ON_COMMAND(ID_POINTS_LAYER_SHOW, &CGeneralScreenView::OnPointsLayerShow)
+ON_COMMAND(ID_POINTS_LAYER_SHOW_ORDER, &CGeneralScreenView::OnPointsLayerShowOrder)
+ON_COMMAND(ID_POINTS_LAYER_ADD_POINT, &CGeneralScreenView::OnPointsLayerAddPoint)
+ON_COMMAND(ID_POINTS_LAYER_ADD_LINE, &CGeneralScreenView::OnPointsLayerAddLine)
+ON_COMMAND(ID_POINTS_LAYER_ADD_GRID, &CGeneralScreenView::OnPointsLayerAddGrid)
+ON_COMMAND(ID_POINTS_LAYER_REMOVE_POINTS, &CGeneralScreenView::OnPointsLayerRemovePoints)
+ON_COMMAND(ID_POINTS_LAYER_LOAD, &CGeneralScreenView::OnPointsLayerLoad)
+ON_COMMAND(ID_POINTS_LAYER_SAVE, &CGeneralScreenView::OnPointsLayerSave)
+ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_SHOW, &CGeneralScreenView::OnUpdatePointsLayerShow)
+ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_SHOW_ORDER, &CGeneralScreenView::OnUpdatePointsLayerShowOrder)
+ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_ADD_POINT, &CGeneralScreenView::OnUpdatePointsLayerVisible)
+ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_ADD_LINE, &CGeneralScreenView::OnUpdatePointsLayerVisible)
+ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_ADD_GRID, &CGeneralScreenView::OnUpdatePointsLayerVisible)
+ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_SAVE, &CGeneralScreenView::OnUpdatePointsLayerVisible)
+ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_REMOVE_POINTS, &CGeneralScreenView::OnUpdatePointsLayerRemovePoints)
 ON_WM_CREATE()
 ON_COMMAND(ID_CHANNELS_SCAN_LINE_DIRECTION, &CGeneralScreenView::OnReverseScanDirection)
 ON_UPDATE_COMMAND_UI(ID_CHANNELS_SCAN_LINE_DIRECTION, &CGeneralScreenView::OnUpdateReverseScanDirection)
@@ -71,12 +93,20 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VI
                            &CGeneralScreenView::OnUpdateShowChannelsViewer)
 END_MESSAGE_MAP()
 
-CGeneralScreenView::CGeneralScreenView() : CRemotelyControlledUI(this)
+CGeneralScreenView::CGeneralScreenView()
+    : CRemotelyControlledUI(this), m_pAcquisitionPoints(std::make_unique<CAcquisitionPoints>())
 {
+    for (int iKind = 0; iKind < MOUSE_TOOL_COUNT; ++iKind)
+        m_arrTools[static_cast<std::size_t>(iKind)] = std::make_unique<CMouseTool>(iKind);
+    SetMainChannelViewerAcquisitionPoints(m_pAcquisitionPoints.get());
     Initialize(0);
 }
 
-CGeneralScreenView::~CGeneralScreenView() = default;
+CGeneralScreenView::~CGeneralScreenView()
+{
+    if (GetMainChannelViewerAcquisitionPoints() == m_pAcquisitionPoints.get())
+        SetMainChannelViewerAcquisitionPoints(nullptr);
+}
 
 void CGeneralScreenView::OnInitialUpdate()
 {
@@ -97,12 +127,17 @@ void CGeneralScreenView::OnInitialUpdate()
 
 void CGeneralScreenView::OnNewLine(CDC* pDC, int iLine)
 {
+    // The tools' bands are inverted away while the line is drawn under them, then back.
+    for (const auto& pTool : m_arrTools)
+        pTool->Draw(pDC, pTool->GetClient());
     OnLineAcquired(pDC, iLine);
+    for (const auto& pTool : m_arrTools)
+        pTool->Draw(pDC, pTool->GetClient());
 }
 
 CAcquisitionPoints* CGeneralScreenView::GetAcquisitionPoints() const
 {
-    return GetMainChannelViewerAcquisitionPoints();
+    return m_pAcquisitionPoints.get();
 }
 
 BOOL CGeneralScreenView::ScanNmToCell(int iWindow, double lfX, double lfY, POINT* pPoint) const
@@ -386,90 +421,4 @@ void CGeneralScreenView::OnContextMenu(CWnd* /*pWnd*/, CPoint /*point*/)
         return;
     }
     ShowContextMenu(0);
-}
-
-namespace
-{
-// The status panes a tool writes into.
-constexpr int FIRST_TOOL_PANE = 1;
-constexpr int LAST_TOOL_PANE = 4;
-constexpr int SCAN_LINE_PANE = 2;
-
-void SetToolStatus(int iPane, const CString& strText)
-{
-    if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->GetSafeHwnd())
-        pFrame->SetStatusText(strText, iPane, TRUE);
-}
-} // namespace
-
-int CGeneralScreenView::ScanLineAt(int iY) const
-{
-    const RECT image = GetImageRect(0);
-    const int iLines = GetPointCount();
-    if (image.bottom <= image.top)
-        return 0;
-    return std::clamp(iLines * (iY - static_cast<int>(image.top)) /
-                          static_cast<int>(image.bottom - image.top),
-                      0, iLines - 1);
-}
-
-void CGeneralScreenView::OnChannelsScanLine()
-{
-    if (m_bScanLineTool || !GetSafeHwnd())
-        return;
-    m_bScanLineTool = true;
-    SetFocus();
-    CRect view;
-    GetClientRect(&view);
-    ClientToScreen(&view);
-    SetCursorPos((view.left + view.right) / 2, (view.top + view.bottom) / 2);
-    ClipCursor(&view);
-    ::SetCapture(GetSafeHwnd());
-    Invalidate();
-    SetToolStatus(FIRST_TOOL_PANE, SCAN_LINE_PROMPT);
-}
-
-void CGeneralScreenView::EndScanLineTool()
-{
-    m_bScanLineTool = false;
-    ClipCursor(nullptr);
-    ::ReleaseCapture();
-    for (int iPane = FIRST_TOOL_PANE; iPane <= LAST_TOOL_PANE; ++iPane)
-        SetToolStatus(iPane, CString());
-    Invalidate();
-}
-
-void CGeneralScreenView::OnMouseMove(UINT /*nFlags*/, CPoint point)
-{
-    if (m_bTipDragging)
-        DragTipTo(point);
-    if (!m_bScanLineTool)
-        return;
-    CString strLine;
-    strLine.Format("Scan Line: %i", ScanLineAt(point.y));
-    SetToolStatus(SCAN_LINE_PANE, strLine);
-}
-
-void CGeneralScreenView::OnLButtonDown(UINT /*nFlags*/, CPoint point)
-{
-    if (!m_bScanLineTool)
-    {
-        BeginTipDrag(point);
-        return;
-    }
-    const int iLine = ScanLineAt(point.y);
-    EndScanLineTool();
-    // The DSP thread moves the tip to the line, then the scan goes on from there.
-    if (CDsp* pDsp = GetDsp())
-        pDsp->m_iNumPointScanLine = iLine;
-    if (CTopo* pTopo = GetTopo(); pTopo && !pTopo->DoThreadAction(THREAD_DO_POINT))
-        LogMessage("[CGeneralScreenView::OnLButtonDown] The DSP thread did not go to line %d", iLine);
-}
-
-void CGeneralScreenView::OnRButtonDown(UINT /*nFlags*/, CPoint /*point*/)
-{
-    if (!m_bScanLineTool)
-        return;
-    EndScanLineTool();
-    m_bSkipContextMenu = true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
+#include "console/MouseTool.h"
 #include "console/ParentChannelsView.h"
 #include "resources/Resource.h"
 #include "shell/RemotelyControlledUI.h"
@@ -99,20 +101,58 @@ public:
     // A right click: the context menu of window 0, unless the click gave up a tool.
     void OnContextMenu(CWnd* pWnd, CPoint point);
 
-    // The scan-line tool (ID_CHANNELS_SCAN_LINE): the mouse held by the view, the status bar
-    // prompting; a click picks the line under it, the right button gives up.
+    // The picture's tools (GeneralScreenTools.cpp). Each command starts its tool: the mouse held
+    // by the view inside window 0's image, the status bar prompting; the left button picks, the
+    // right one gives up. Zoom and centre hand what was picked to the scan bar, which applies it.
+    void OnChannelZoom();
+    void OnChannelCenter();
+    void OnChannelMeasure();
+    // The scan-line tool (ID_CHANNELS_SCAN_LINE): a click picks the line under it.
     void OnChannelsScanLine();
-    bool IsScanLineToolActive() const { return m_bScanLineTool; }
+    // The acquisition points: the layer shown or hidden, numbered or not; points added one per
+    // click, as a line of N between two clicks or as an N x N grid over the scan; all removed;
+    // loaded from or saved into a text file.
+    void OnPointsLayerShow();
+    void OnPointsLayerShowOrder();
+    void OnPointsLayerAddPoint();
+    void OnPointsLayerAddLine();
+    void OnPointsLayerAddGrid();
+    void OnPointsLayerRemovePoints();
+    void OnPointsLayerLoad();
+    void OnPointsLayerSave();
+    // An N x N grid over a scan of that size (nm); the message that refuses it, empty when taken.
+    static CString AddGrid(CAcquisitionPoints& points, int iCount, double lfSize);
+    // The message that refuses adding that many points, empty when they fit.
+    static CString CheckNewPoints(const CAcquisitionPoints& points, long long llCount);
+    // The scan got a new size (nm): the points outside it go; a scan without a fast or slow
+    // extent hides them.
+    void OnScanSizeChanged(double lfSize);
+    // WM_ACQUISITION_POINT_MEASURED from a curve run: the shown points mark point wParam as the
+    // one being measured (-1 clears the mark); 0.
+    LRESULT OnAcquisitionPointMeasured(WPARAM wParam, LPARAM lParam);
+
+    const CMouseTool& GetTool(int iKind) const { return *m_arrTools[static_cast<std::size_t>(iKind)]; }
+    // The first active tool; -1 for none.
+    int GetActiveTool() const;
+    bool IsScanLineToolActive() const { return GetTool(MOUSE_TOOL_SCAN_LINE).IsActive(); }
+    bool IsPointsLayerShown() const;
+    bool IsPointsOrderShown() const;
     // The scan line at the height of a point of the view's client: lines x (y - T) / (B - T) of
     // window 0's image, within the lines.
     int ScanLineAt(int iY) const;
+    // A point of the client in nm about the scan centre, Y up.
+    CRealPoint ClientToNm(POINT point) const;
+    // Window 0 as drawn, then the tools over it.
+    void OnDraw(CDC* pDC) override;
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
-    void OnRButtonDown(UINT nFlags, CPoint point);
-    // While the scan is paused the tip marker is dragged to a new place, where the tip goes when
-    // the button is let go.
+    // While the scan is paused and no tool is active, the tip marker is dragged to a new place,
+    // where the tip goes when the button is let go.
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
     static constexpr const char* SCAN_LINE_PROMPT = "Select Point (Right Button to Cancel)";
+    static constexpr const char* POINTS_LIMIT_TEXT = "Total number of points is limited to %d";
+    static constexpr const char* TOO_FEW_POINTS_TEXT = "At least 2 points are needed";
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -122,6 +162,12 @@ protected:
     // The viewers' commands of the toolbar go to the acquisition frame, which owns the viewers.
     void OnShowChannelsViewer(UINT nID);
     void OnUpdateShowChannelsViewer(CCmdUI* pCmdUI);
+    void OnUpdateZoomOrCentre(CCmdUI* pCmdUI);
+    void OnUpdateMeasure(CCmdUI* pCmdUI);
+    void OnUpdatePointsLayerShow(CCmdUI* pCmdUI);
+    void OnUpdatePointsLayerShowOrder(CCmdUI* pCmdUI);
+    void OnUpdatePointsLayerVisible(CCmdUI* pCmdUI);
+    void OnUpdatePointsLayerRemovePoints(CCmdUI* pCmdUI);
 
 private:
     DECLARE_MESSAGE_MAP()
@@ -129,8 +175,22 @@ private:
     // Pausing grays the scan bar's error scale, resuming gives it back; then the beep.
     static void AfterStopGo(bool bStop);
 
-    // The tool ends: the mouse let go and the status panes 1 to 4 emptied.
-    void EndScanLineTool();
+    // The tool starts on window 0's image, which must be at least 2 pixels each way (else a beep
+    // and FALSE): the focus, the cursor at the centre and held in the view, the prompt.
+    bool StartTool(int iKind, const CString& strPrompt);
+    // The tool ends: the mouse let go when no other tool holds it, the status panes 1 to 4 emptied.
+    void EndTool(int iKind);
+    // What a finished tool picked, carried out.
+    void FinishTool(int iKind);
+    void ShowPointsLayer();
+    void RedrawNow();
+    // The position readouts of a point of the client in the panes the active tool gives.
+    void ShowPositionReadouts(int iTool, POINT point);
+    // The scan-line tool's line across every window of both channels viewers (oscilloscopes
+    // excepted), at that share of their height, inverted: drawn twice it is gone.
+    static void DrawViewersScanLine(double lfShare);
+    // While the zoom's square grows: its side along both scan axes.
+    void ShowZoomSize(const CMouseTool& zoom);
 
     // A press on the tip marker of a paused scan starts the drag; false elsewhere.
     bool BeginTipDrag(CPoint point);
@@ -143,7 +203,12 @@ private:
     bool m_bTipMarked = false;
     CPoint m_ptTip;
     RECT m_rcTipMarker{};
-    bool m_bScanLineTool = false;
+    std::array<std::unique_ptr<CMouseTool>, MOUSE_TOOL_COUNT> m_arrTools;
+    std::unique_ptr<CAcquisitionPoints> m_pAcquisitionPoints;
+    // Where the scan-line tool's line stands in the channels viewers; negative when not drawn.
+    double m_lfViewersLine = -1.0;
+    // The points of the last line accepted.
+    int m_iLinePoints = 2;
     // A right click that gave up a tool opens no menu.
     bool m_bSkipContextMenu = false;
     RECT m_arrowRect{};

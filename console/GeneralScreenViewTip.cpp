@@ -149,9 +149,3 @@ void CGeneralScreenView::EndTipDrag(CPoint point)
     // The marker goes back to where the tip is, moved or not.
     OnTipMoved(0, 0);
 }
-
-void CGeneralScreenView::OnLButtonUp(UINT /*nFlags*/, CPoint point)
-{
-    if (m_bTipDragging)
-        EndTipDrag(point);
-}

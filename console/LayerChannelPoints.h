@@ -20,7 +20,9 @@ public:
 
     // The point being measured; -1 for none.
     void SetCurrentPoint(int iPoint) { m_iCurrentPoint = iPoint; }
+    int GetCurrentPoint() const { return m_iCurrentPoint; }
     void SetShowNumbers(bool bShow) { m_bShowNumbers = bShow; }
+    bool IsShowingNumbers() const { return m_bShowNumbers; }
     int GetCrossSize() const { return m_iCrossSize; }
 
 private:

@@ -17,6 +17,7 @@
 #include "acquisition/PiezoSettingsManager.h"
 #include "acquisition/RemoteInstructionPrototypeList.h"
 #include "acquisition/SavingOptions.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
@@ -270,6 +271,7 @@ ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
 ON_MESSAGE(WM_LOOK_FOR_COMPANION_MONITOR, &CMainDAFrame::OnLookForCompanionMonitor)
 ON_MESSAGE(WM_LINE_ACQUIRED, &CMainDAFrame::OnLineAcquired)
+ON_MESSAGE(WM_FAST_FRAME_LEVELS, &CMainDAFrame::OnFastFrameLevels)
 ON_MESSAGE(WM_ASK_SAVE_QUESTION, &CMainDAFrame::OnAskSaveQuestion)
 ON_MESSAGE(WM_REMOTE_EXECUTE_COMMAND, &CMainDAFrame::OnRemoteExecuteCommand)
 ON_MESSAGE(WM_AMPLIQ_NOTIFICATION, &CMainDAFrame::OnAmpliqNotification)

@@ -751,6 +751,8 @@ public:
     // the document's images are free and otherwise on the retry timer, in their order, each once.
     // Without a document the line is dropped. 0.
     LRESULT OnLineAcquired(WPARAM wParam, LPARAM lParam);
+    // WM_FAST_FRAME_LEVELS: the values bar shows the fast frame's levels; the record is freed.
+    LRESULT OnFastFrameLevels(WPARAM wParam, LPARAM lParam);
     // Lines posted but not drawn yet.
     int GetWaitingLineCount() const { return static_cast<int>(m_arrWaitingLines.size()); }
     int GetLastLineDrawn() const { return m_iLastLineDrawn; }

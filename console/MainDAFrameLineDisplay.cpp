@@ -1,8 +1,10 @@
+#include <memory>
 #include <new>
 
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FastAcqModeImageInfo.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
@@ -15,6 +17,7 @@
 #include "console/ParentChannelsView.h"
 #include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
+#include "console/ValuesDlgBar.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
 #include "platform/ui/DC.h"
@@ -57,6 +60,14 @@ LRESULT CMainDAFrame::OnLineAcquired(WPARAM wParam, LPARAM lParam)
         return 0;
     if (!DrawWaitingLines() && GetSafeHwnd())
         m_bLineRetryTimer = SetTimer(LINE_DISPLAY_RETRY_TIMER, LINE_DISPLAY_RETRY_MS) != 0;
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnFastFrameLevels(WPARAM /*wParam*/, LPARAM lParam)
+{
+    const std::unique_ptr<CFastAcqModeImageInfo> pInfo(reinterpret_cast<CFastAcqModeImageInfo*>(lParam));
+    if (auto* pBar = dynamic_cast<CValuesDlgBar*>(m_pValuesDlgBar); pBar && pInfo)
+        pBar->UpdateFastModeLevels(*pInfo);
     return 0;
 }
 

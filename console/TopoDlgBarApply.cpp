@@ -22,6 +22,7 @@
 #include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogPlaneScan.h"
 #include "console/DialogTipSafeSettings.h"
+#include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "devices/Electronics.h"
@@ -277,6 +278,9 @@ void CTopoDlgBar::ApplySize(double lfSize)
     if (!pTopo || lfSize == pTopo->GetSize())
         return;
     pTopo->SetSize(lfSize);
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        if (auto* pScreen = dynamic_cast<CGeneralScreenView*>(pFrame->GetChannelViewer(0)))
+            pScreen->OnScanSizeChanged(lfSize);
     CMicro* pMicro = GetMicro();
     const CThreadDSP* pThread = GetThreadDSP();
     if (!pMicro || !CDPRam::IsDspBoardPresent() || IsAcquisitionStopped())

@@ -7,6 +7,7 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FastAcqModeImageInfo.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -483,6 +484,25 @@ void CValuesDlgBar::SetRowValue(int iRow, double lfVolts)
 {
     if (CNumericColorEdit* pEdit = GetRowEdit(iRow); pEdit && pEdit->GetSafeHwnd())
         pEdit->SetValue(IsRowShown(iRow) ? lfVolts : 0.0);
+}
+
+void CValuesDlgBar::UpdateFastModeLevels(const CFastAcqModeImageInfo& info)
+{
+    const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    const CValues* pValues = DocumentValues();
+    if (!GetSafeHwnd() || !pFast || !pFast->IsActive() || !pValues)
+        return;
+    for (int iRow = 0; iRow < ROWS; ++iRow)
+    {
+        const CChannel* pChannel = pValues->GetChannel(iRow + 1);
+        int iSlot = -1;
+        if (!pChannel || !pFast->IsAllowedChannel(pChannel->GetMainDataIndex(), &iSlot) || iSlot < 0 ||
+            iSlot > 1)
+            continue;
+        GetRowLevel(iRow)->SetLevels(static_cast<float>(info.m_aiMaximum[iSlot] / FULL_SCALE),
+                                     static_cast<float>(info.m_aiMinimum[iSlot] / FULL_SCALE));
+        SetRowValue(iRow, CDsp::GetVoltsPerDACUnit() * info.GetMean(iSlot));
+    }
 }
 
 void CValuesDlgBar::UpdateRowsState()

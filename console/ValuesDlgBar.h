@@ -11,6 +11,7 @@
 class CButtonMaxMinLevel;
 class CChannel;
 class CCmdUI;
+class CFastAcqModeImageInfo;
 class CNumericColorEdit;
 class CScrollBar;
 class CValues;
@@ -63,6 +64,9 @@ public:
     // UpdateValues at the frame's current line, forced.
     void Refresh();
     void UpdateZFromDSP();
+    // In the fast acquisition mode: each row of one of the mode's two channels shows that
+    // channel's extremes over the frame in its level bar and the frame's mean in volts.
+    void UpdateFastModeLevels(const CFastAcqModeImageInfo& info);
     void SelectTopography();
     void UpdateRowsState();
     // 0 for a row that shows no value.

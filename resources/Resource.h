@@ -4000,3 +4000,15 @@
 #define ID_BUTTON_WEBCAM_SAVE_PICTURE   40326
 #define ID_WEBCAM_VIDEO_COMPRESSION     40327
 #define ID_WEBCAM_RESET_SIZE            40328
+// General screen tools and acquisition points
+#define ID_CHANNEL_ZOOM                 39660
+#define ID_CHANNEL_CENTER               39661
+#define ID_CHANNEL_MEASURE              39662
+#define ID_POINTS_LAYER_SHOW            39663
+#define ID_POINTS_LAYER_SHOW_ORDER      39664
+#define ID_POINTS_LAYER_ADD_POINT       39665
+#define ID_POINTS_LAYER_ADD_LINE        39666
+#define ID_POINTS_LAYER_ADD_GRID        39667
+#define ID_POINTS_LAYER_REMOVE_POINTS   39668
+#define ID_POINTS_LAYER_LOAD            39669
+#define ID_POINTS_LAYER_SAVE            39670

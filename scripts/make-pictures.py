@@ -914,6 +914,8 @@ BUTTON_PICTURES = {
     'ID_HELP_FINDER': lambda: ball_letter('?', (40, 100, 220)), 'ID_APP_ABOUT': lambda: ball_letter('I', (40, 100, 220)),
     'ID_LITHO_VIEW_GRID': grid, 'ID_WINDOW_CASCADE': lambda: windows(True),
     'ID_STM_WINDOW_REAL_SIZE': lambda: windows(False),
+    'ID_CHANNEL_ZOOM': magnifier, 'ID_CHANNEL_MEASURE': ruler, 'ID_CHANNEL_CENTER': crosshair,
+    'ID_POINTS_LAYER_LOAD': folder, 'ID_POINTS_LAYER_SAVE': disk,
 }
 
 

@@ -28,8 +28,13 @@ constexpr unsigned CHANNELS[] = {
     ID_CHANNELS_NUMBER_OF_CHANNELS_4,  ID_CHANNELS_NUMBER_OF_CHANNELS_6,  ID_CHANNELS_NUMBER_OF_CHANNELS_8,
     ID_CHANNELS_NUMBER_OF_CHANNELS_9,  ID_CHANNELS_NUMBER_OF_CHANNELS_12, ID_CHANNELS_NUMBER_OF_CHANNELS_15,
     ID_CHANNELS_NUMBER_OF_CHANNELS_16, ID_CHANNELS_LAYOUT_HORIZONTAL,     ID_CHANNELS_LAYOUT_VERTICAL};
-// The general screen's bar: the scan line, the viewers, stop and go, the 3D picture and the images.
-constexpr unsigned MAIN_CHANNEL[] = {ID_CHANNELS_SCAN_LINE,
+// The general screen's bar: the picture's tools, the scan line, the viewers, stop and go, the 3D
+// picture, the acquisition points and the images.
+constexpr unsigned MAIN_CHANNEL[] = {ID_CHANNEL_ZOOM,
+                                     ID_CHANNEL_MEASURE,
+                                     ID_CHANNEL_CENTER,
+                                     SEP,
+                                     ID_CHANNELS_SCAN_LINE,
                                      ID_CHANNELS_SCAN_LINE_DIRECTION,
                                      ID_CHANNELS_SHOW_CHN_VIEWER1,
                                      ID_CHANNELS_SHOW_CHN_VIEWER2,
@@ -39,6 +44,14 @@ constexpr unsigned MAIN_CHANNEL[] = {ID_CHANNELS_SCAN_LINE,
                                      ID_BUTTON_GSV_3D,
                                      ID_BUTTON_GSV_3D_SETTINGS,
                                      SEP,
+                                     ID_POINTS_LAYER_SHOW,
+                                     ID_POINTS_LAYER_SHOW_ORDER,
+                                     ID_POINTS_LAYER_ADD_POINT,
+                                     ID_POINTS_LAYER_ADD_LINE,
+                                     ID_POINTS_LAYER_ADD_GRID,
+                                     ID_POINTS_LAYER_REMOVE_POINTS,
+                                     ID_POINTS_LAYER_LOAD,
+                                     ID_POINTS_LAYER_SAVE,
                                      ID_CHANNELS_RESET_IMAGES};
 constexpr unsigned MAINFRAME_DEFAULT[] = {ID_FILE_OPEN,
                                           SEP,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "acquisition/AcquisitionPoints.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -145,4 +146,44 @@ TEST_F(GeneralScreenViewTest, ReversingTheSlowDirectionKeepsTheThreadsAction)
     m_view.OnReverseScanDirection();
     EXPECT_EQ(m_thread.Get().GetUpdateLineSentido(), 1);
     EXPECT_EQ(m_thread.Get().GetAction(), THREAD_DO_NOTHING);
+}
+
+TEST(GeneralScreenPointsTest, NewPointsAreRefusedBeyondTheLimitAndBelowTwo)
+{
+    CAcquisitionPoints points;
+    const auto fill = [&points](int n)
+    {
+        points.RemoveAll();
+        for (int i = 0; i < n; ++i)
+            points.AddPoint(CRealPoint(i * 0.01, 0.0));
+    };
+    const CString strLimit = "Total number of points is limited to 1000";
+    struct Case_t
+    {
+        int iExisting;
+        int iSide;
+        const char* pszRefusal;
+    };
+    // Grids: N x N against the room left, in 64 bits.
+    for (const Case_t& grid : {Case_t{950, 10, "Total number of points is limited to 1000"},
+                               Case_t{975, 5, ""}, Case_t{0, 1, "At least 2 points are needed"},
+                               Case_t{0, 1000000, "Total number of points is limited to 1000"}})
+    {
+        fill(grid.iExisting);
+        EXPECT_EQ(CGeneralScreenView::AddGrid(points, grid.iSide, 600.0), grid.pszRefusal) << grid.iSide;
+    }
+    EXPECT_EQ(points.GetNumberOfPoints(), 0);
+    fill(975);
+    ASSERT_EQ(CGeneralScreenView::AddGrid(points, 5, 600.0), "");
+    EXPECT_EQ(points.GetNumberOfPoints(), 1000);
+    // The first grid point a spacing in from the top left corner of the scan.
+    EXPECT_DOUBLE_EQ(points.GetPoint(975).x, -200.0);
+    EXPECT_DOUBLE_EQ(points.GetPoint(975).y, 200.0);
+
+    // Lines: two points fit beside 998, not beside 999.
+    fill(998);
+    EXPECT_EQ(CGeneralScreenView::CheckNewPoints(points, 2), "");
+    fill(999);
+    EXPECT_EQ(CGeneralScreenView::CheckNewPoints(points, 2), strLimit);
+    EXPECT_EQ(CGeneralScreenView::CheckNewPoints(points, 0), "At least 2 points are needed");
 }

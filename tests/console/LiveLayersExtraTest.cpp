@@ -257,15 +257,20 @@ TEST_F(LiveLayersExtraTest, TheAcquisitionPointsAreCrossesTheCurrentOneInItsColo
 {
     CGeneralScreenView view;
     ShowTheChannel(view);
-    // Nothing to draw before the general screen has its points.
-    EXPECT_FALSE(DrawLayer(view, LAYER_KIND_POINTS));
-    CAcquisitionPoints points;
+    // The general screen's own points, which the curve runs find through it.
+    ASSERT_NE(view.GetAcquisitionPoints(), nullptr);
+    EXPECT_EQ(GetMainChannelViewerAcquisitionPoints(), view.GetAcquisitionPoints());
+    CAcquisitionPoints& points = *view.GetAcquisitionPoints();
     ASSERT_TRUE(points.AddPoint(CRealPoint(0.0, 0.0)));
     ASSERT_TRUE(points.AddPoint(CRealPoint(25.0, 25.0)));
-    SetMainChannelViewerAcquisitionPoints(&points);
     auto* pLayer = dynamic_cast<CLayerChannelPoints*>(view.FindLayer(LAYER_KIND_POINTS, 0));
     ASSERT_NE(pLayer, nullptr);
-    pLayer->SetCurrentPoint(1);
+    // A curve run marks the point it measures, while the points are shown.
+    view.OnAcquisitionPointMeasured(1, 0);
+    EXPECT_EQ(pLayer->GetCurrentPoint(), -1) << "hidden points take no mark";
+    pLayer->SetActive(true);
+    view.OnAcquisitionPointMeasured(1, 0);
+    EXPECT_EQ(pLayer->GetCurrentPoint(), 1);
     EXPECT_TRUE(DrawLayer(view, LAYER_KIND_POINTS));
     const int m = view.GetMargin();
     const int iSpan = (199 - m) - m;
@@ -286,7 +291,6 @@ TEST_F(LiveLayersExtraTest, TheAcquisitionPointsAreCrossesTheCurrentOneInItsColo
         for (int x = 199 - m - 40; x <= 199 - m; ++x)
             iInk += Pixel(x, y) != WHITE ? 1 : 0;
     EXPECT_GT(iInk, 0);
-    SetMainChannelViewerAcquisitionPoints(nullptr);
 }
 
 TEST_F(LiveLayersExtraTest, TheVeilCoversWindowsTheFastModeDoesNotShow)

@@ -5,6 +5,8 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/FastAcqModeImageInfo.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
@@ -249,3 +251,47 @@ TEST_F(ValuesDlgBarTest, AMoveTheBoardDoesNotTakeLeavesTheLastAcceptedZ)
     EXPECT_NEAR(m_pBar->GetZEdit()->GetValue(), lfBefore, 0.01);
 }
 } // namespace
+
+TEST_F(ValuesDlgBarTest, AFastFrameShowsItsExtremesAndMeanInTheRowsOfTheFastChannelsOnly)
+{
+    CChannel* pFastRow = Values()->GetChannel(1);
+    ASSERT_NE(pFastRow, nullptr);
+    // The second row on another input channel.
+    CChannel* pOtherRow = nullptr;
+    for (int i = 0; i < GetChannelsManagerInput()->GetChannelCount() && !pOtherRow; ++i)
+        if (CChannel* pChannel = GetChannelsManagerInput()->GetInputChannel(i);
+            pChannel && pChannel->GetMainDataIndex() != pFastRow->GetMainDataIndex() &&
+            pChannel->GetMainDataIndex() >= 0)
+            pOtherRow = pChannel;
+    ASSERT_NE(pOtherRow, nullptr);
+    Values()->SetChannel(2, pOtherRow);
+    CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    ASSERT_NE(pFast, nullptr);
+    const auto post = [this](int iMean)
+    {
+        auto* pInfo = new CFastAcqModeImageInfo();
+        const int tiMinimum[2] = {-100, -3000};
+        const int tiMaximum[2] = {200, 16000};
+        const int tiMean[2] = {50, iMean};
+        pInfo->Update(tiMinimum, tiMaximum, tiMean, 0, 0, 1);
+        ASSERT_TRUE(m_pFrame->PostMessage(WM_FAST_FRAME_LEVELS, 0, reinterpret_cast<LPARAM>(pInfo)));
+        PumpPendingMessages();
+    };
+
+    // Off: the frame's record is freed and nothing is shown.
+    post(8000);
+    EXPECT_EQ(m_pBar->GetRowLevel(0)->GetUpperLevel(), 0.0f);
+
+    // The row's channel in slot 1: its extremes over full scale and its mean in volts.
+    pFast->SetAllowedChannel(0, 17);
+    pFast->SetAllowedChannel(1, pFastRow->GetMainDataIndex());
+    pFast->SetActive(true);
+    post(8000);
+    EXPECT_FLOAT_EQ(m_pBar->GetRowLevel(0)->GetUpperLevel(), static_cast<float>(16000 / 32767.0));
+    EXPECT_FLOAT_EQ(m_pBar->GetRowLevel(0)->GetLowerLevel(), static_cast<float>(-3000 / 32767.0));
+    EXPECT_NEAR(m_pBar->GetRowEdit(0)->GetValue(), 8000 * 10.0 / 32768.0, 1e-3);
+    // A row of another channel shows nothing of the frame.
+    EXPECT_EQ(m_pBar->GetRowLevel(1)->GetUpperLevel(), 0.0f);
+    EXPECT_EQ(m_pBar->GetRowEdit(1)->GetValue(), 0.0);
+    pFast->SetActive(false);
+}

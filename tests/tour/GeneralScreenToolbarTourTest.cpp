@@ -56,6 +56,13 @@ TEST_F(GeneralScreenToolbarTour, ItsButtonsSwitchThe3DPictureSetItsLookShowAView
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_NE(Screen(), nullptr);
+    // Wide enough for the whole bar, as a user drags the window's edge.
+    ASSERT_TRUE(Do("the general screen made wide",
+                   [this]
+                   {
+                       tour_input::Resize(Screen()->GetParentFrame(), 760, 760);
+                       return ::testing::AssertionSuccess();
+                   }));
     CZoltToolBar* pBar = Screen()->GetToolBar();
     ASSERT_NE(pBar, nullptr) << "the general screen has no toolbar";
     EXPECT_EQ(pBar->GetParent(), Screen()->GetParentFrame());

@@ -241,6 +241,15 @@ void PressKey(CWnd* pWnd, UINT nVirtKey, bool bControl)
         }
     PumpPendingMessages();
 }
+void Resize(CWnd* pWnd, int cx, int cy)
+{
+    CRect rect;
+    pWnd->GetWindowRect(&rect);
+    if (CWnd* pParent = pWnd->GetParent())
+        pParent->ScreenToClient(&rect);
+    pWnd->MoveWindow(rect.left, rect.top, cx, cy);
+    PumpPendingMessages();
+}
 } // namespace tour_input
 
 CTourControls::CTourControls(CWnd* pWindow, const CString& strName) : m_pWindow(pWindow), m_strName(strName)

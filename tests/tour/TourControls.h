@@ -88,4 +88,6 @@ void TypeKeys(CWnd* pWnd, const CString& strText);
 // A key without text (VK_TAB, VK_RETURN, VK_ESCAPE, VK_DELETE, VK_HOME and the arrows), with
 // Control held when bControl.
 void PressKey(CWnd* pWnd, UINT nVirtKey, bool bControl = false);
+// The window dragged by its edges to that size, its top left corner kept.
+void Resize(CWnd* pWnd, int cx, int cy);
 } // namespace tour_input
