@@ -1,5 +1,7 @@
 #include "DspTestFixture.h"
 
+#include "acquisition/FastAcqModeImageInfo.h"
+#include "acquisition/ScanMessages.h"
 #include "dsp/DummyDsp.h"
 #include "foundation/AfxMessageBoxInfo.h"
 #include "platform/win/Synchronization.h"
@@ -43,6 +45,8 @@ BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
             text = *pText;
         delete pText;
     }
+    else if (message == WM_FAST_FRAME_LEVELS)
+        delete reinterpret_cast<CFastAcqModeImageInfo*>(lParam);
     PostRecord_t& record = Record();
     EnterCriticalSection(&record.section);
     record.arrMessages.push_back({iWindow, message, wParam, lParam, text});

@@ -51,6 +51,13 @@ const std::vector<CensusRow_t>& CommandCensus()
          "HeuristicOpenTour.AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndThenWithoutTheDialog, "
          "HeuristicOpenTour.ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfigurationsAreRemoved"},
         // menu File/Open Images as group...
+        // menu File/Open Session...
+        {"Analysis", ID_FILE_OPEN_SESSION, CensusKind_e::EXERCISED,
+         "MicroscopistDayTour."
+         "AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAnalysedPrintedAndKeptInASession"},
+        {"Analysis/IDR_BROWSER", ID_FILE_OPEN_SESSION, CensusKind_e::EXERCISED,
+         "MicroscopistDayTour."
+         "AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAnalysedPrintedAndKeptInASession"},
         {"Analysis", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu File/Function Generator...
@@ -833,8 +840,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_PROCESS_REMOVEFRAMES, CensusKind_e::EXERCISED,
          "MovieFiltersTour.RemoveFramesOpensTheShortenedMovie"},
         // menu Process/Drift/Lattice
-        {"Analysis/IDR_NEWMOVIE", ID_BUTTON_MOVIE_LATTICE, CensusKind_e::WAITS_FOR_ISSUE,
-         "issue 72: the movie window's Lattice stays disabled"},
+        {"Analysis/IDR_NEWMOVIE", ID_BUTTON_MOVIE_LATTICE, CensusKind_e::EXERCISED,
+         "MovieDriftTour.TheLatticeCommandGivesACopyWhoseFramesAllTakeTheMarkedCorrection"},
         // menu Process/Drift/Automatic Lattice
         {"Analysis/IDR_NEWMOVIE", ID_BUTTON_MOVIE_LATTICE_DRIFT_AUTO, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.TheAutomaticLatticeOpensACopyWithoutTheDriftsShear"},
@@ -1474,12 +1481,55 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Advanced/Harvinex/Harvinex Tests...
         {"Acquisition", ID_ACQUISITION_C6678_TESTS, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},
-        // menu Advanced/Tessarel/Change Tessarel software version...
-        {"Acquisition", 40401, CensusKind_e::EXERCISED,
-         "ControlUnitFirmwareTour.TheUpdateAsksForItsFileAndWaitsForTheAcquisitionsEnd"},
-        // menu Advanced/M6701/Mailbox Test
-        {"Acquisition", 40303, CensusKind_e::EXERCISED,
-         "MailboxTestTour.ABoardWithoutTheTestAnswersNothingAndTheAcquisitionGoesOn"},
+        // menu View/Coarse XY motion
+        {"Acquisition", ID_XY_COARSE_MOTION, CensusKind_e::EXERCISED,
+         "CoarseXYMotionTour.TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFromViewCoarseXYMotion"},
+        // menu View/Cordless Controller Help
+        {"Acquisition", ID_JOYSTICK_HELP, CensusKind_e::EXERCISED,
+         "CoarseXYMotionTour.TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatTheButtonsDo"},
+        // menu View/Optical Microscope and a toolbar button
+        {"Acquisition", ID_BUTTON_WEBCAM, CensusKind_e::EXERCISED,
+         "CameraTour.TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies"},
+        // menu View/Force Calibration
+        {"Acquisition", ID_ADQUISITION_FORCE_CALI, CensusKind_e::EXERCISED,
+         "ForceCalibrationTour."
+         "ACurveItsSlopeAndTheWithdrawnLevelBecomeTheCalibrationInUseAndMoveTheSetPoint"},
+        // menu Snom/Optical Fiber Etching
+        {"Acquisition", ID_SNOM_OPTICAL_FIBER_ETCHING, CensusKind_e::EXERCISED,
+         "ScanModesTwoTour.FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAndPutsThePreviousSetBack"},
+        // the general screen's toolbar
+        {"Acquisition", 39660, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+        // the general screen's toolbar
+        {"Acquisition", 39661, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+        // the general screen's toolbar
+        {"Acquisition", 39662, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+        // the general screen's toolbar
+        {"Acquisition", 39663, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
+        // the general screen's toolbar
+        {"Acquisition", 39664, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
+        // the general screen's toolbar
+        {"Acquisition", 39665, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
+        // the general screen's toolbar
+        {"Acquisition", 39666, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
+        // the general screen's toolbar
+        {"Acquisition", 39667, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
+        // the general screen's toolbar
+        {"Acquisition", 39668, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
+        // the general screen's toolbar
+        {"Acquisition", 39669, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
+        // the general screen's toolbar
+        {"Acquisition", 39670, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
         // menu Advanced/DSP calibration/Tune DSP offsets...
         {"Acquisition", ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS, CensusKind_e::TRIGGERED, ""},
         // menu Advanced/DSP calibration/Tune DSP gains...

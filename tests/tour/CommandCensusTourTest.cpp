@@ -356,7 +356,10 @@ protected:
         }
         std::string strStale;
         for (const auto& [nID, pRow] : rows)
-            strStale += "\n  " + TourIdName(nID) + " (" + KindName(pRow->eKind) + ")";
+            // The frame hides the items of hardware it does not have once it knows its board and
+            // unit: a command that cannot work here may be gone.
+            if (pRow->eKind != CensusKind_e::CANNOT_WORK_HERE)
+                strStale += "\n  " + TourIdName(nID) + " (" + KindName(pRow->eKind) + ")";
         EXPECT_TRUE(strUnlisted.empty())
             << strWindow << " offers commands the table does not list:" << strUnlisted;
         EXPECT_TRUE(strStale.empty()) << strWindow << " no longer offers the table's commands:" << strStale;

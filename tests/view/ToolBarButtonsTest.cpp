@@ -15,6 +15,8 @@
 #include "console/ChannelsView.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
+#include "console/PositionView.h"
+#include "console/WebCamView.h"
 #include "controls/PPToolTip.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoConfigView.h"
@@ -144,9 +146,19 @@ protected:
         if (!m_pSpectroscopyView)
             m_pSpectroscopyView = std::make_unique<CSpectroscopyImagingAcquisitionView>(1);
         add({IDR_SPECTROSCOPY_IMAGING_ACQUISITION}, {}, m_pSpectroscopyView.get());
+        // The position window's bar, whose picks its view runs.
+        if (!m_pPositionView)
+            m_pPositionView = std::make_unique<CPositionView>();
+        add({IDR_POSITION}, {}, m_pPositionView.get());
+        // The optical microscope's bar, whose commands its view runs.
+        if (!m_pWebCamView)
+            m_pWebCamView = std::make_unique<CWebCamView>();
+        add({IDR_WEBCAM}, {IDR_WEBCAM}, m_pWebCamView.get());
         return homes;
     }
+    std::unique_ptr<CWebCamView> m_pWebCamView;
     std::unique_ptr<CChannelsView> m_pChannelsView;
+    std::unique_ptr<CPositionView> m_pPositionView;
     std::unique_ptr<CCurveView> m_pCurveView;
     std::unique_ptr<CGeneralScreenView> m_pGeneralScreen;
     std::unique_ptr<CManipulationView> m_pManipulationView;
@@ -263,6 +275,10 @@ TEST_F(ToolBarButtonsTest, EveryToolbarHasItsButtonsEachWithAPictureATipAndAComm
             AFX_CMDHANDLERINFO handler{};
             bKnown = bKnown || (home->second.pTarget &&
                                 home->second.pTarget->OnCmdMsg(nID, CN_COMMAND, nullptr, &handler));
+            // A button its window only keeps disabled (a camera driver's dialog, which this
+            // system's cameras have not) is the window's too.
+            bKnown = bKnown || (home->second.pTarget &&
+                                home->second.pTarget->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, nullptr, &handler));
             // The code window's Debug button stands for itself: it is only shown pressed.
             bKnown = bKnown || nID == ID_LITHO_DEBUG;
             EXPECT_TRUE(bKnown) << nID << " is neither in its windows' menus nor a command of their window";
