@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -220,6 +222,11 @@ std::vector<CString> CFileDialog::RunOwnDialog(QFileDialog* pDialog)
         QMetaObject::invokeMethod(
             pDialog, [this, hook] { hook(this); }, Qt::QueuedConnection);
     const int iResult = pDialog->exec();
+    // The name box's completion list may still show: hidden, it no longer follows the folder's
+    // changes while the dialog and its name box are taken apart.
+    if (auto* pEdit = pDialog->findChild<QLineEdit*>("fileNameEdit"))
+        if (QCompleter* pCompleter = pEdit->completer(); pCompleter && pCompleter->popup())
+            pCompleter->popup()->hide();
     QStringList chosen;
     if (iResult == QDialog::Accepted && !m_bEndedByCall)
         chosen = pDialog->selectedFiles();
