@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "controls/NumericEdit.h"
@@ -182,7 +185,9 @@ TEST_F(LatticeDialogTest, SaveAsWritesThePreviewAsATwentyFourBitBitmap)
 {
     CSTMView* pView = OpenBumps();
     ASSERT_NE(pView, nullptr);
-    const fs::path path = fs::path(::testing::TempDir()) / "lattice-preview.bmp";
+    // The locales' runs of this program go side by side: each writes a file of its own.
+    const fs::path path =
+        fs::path(::testing::TempDir()) / ("lattice-preview-" + std::to_string(::getpid()) + ".bmp");
     fs::remove(path);
     ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
                         [&](CDialog* pDialog)
