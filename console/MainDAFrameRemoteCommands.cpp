@@ -1,3 +1,4 @@
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -19,6 +20,16 @@
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
 #include "shell/ZoltDialogBar.h"
+
+namespace
+{
+// The curve command whose run was just started: only it may still be answered by its start.
+std::atomic<int> s_iCurveCommandId{-1};
+bool IsAnsweredCurveCommand(int iCommandId)
+{
+    return iCommandId == s_iCurveCommandId.load();
+}
+} // namespace
 
 namespace
 {
@@ -302,6 +313,7 @@ CRemoteControlResponse* CMainDAFrame::OnRemoteCommand(CRemoteControlCommandInfo*
             const CFZDAData* pData = pSheet ? pSheet->GetDAData() : nullptr;
             if (pSheet && pSheet->GetSafeHwnd() && pData)
             {
+                s_iCurveCommandId = pCommand->GetCommandId();
                 CPageDAFZSimpleParameters* pSimple = pSheet->GetSimpleParametersPage();
                 if (pData->GetInterfaceType() == CFZDAData::LEVEL_SIMPLE && pSimple &&
                     pSheet->IsPageInSheet(pSimple))
@@ -311,11 +323,13 @@ CRemoteControlResponse* CMainDAFrame::OnRemoteCommand(CRemoteControlCommandInfo*
                 }
                 else
                     pSheet->SendMessage(WM_CURVE_START_STOP, 0, 0);
-                // The run answers the command when it ends; a start the sheet refused (its box
-                // told the user why) is answered now, or the client would wait for ever.
-                if (IsCurveKindRunning(pRow->iKind))
-                    return nullptr;
-                iStatus = REMOTE_RESPONSE_NOT_COMPLETED;
+                // The run answers the command when it ends, maybe already, on its own thread,
+                // which frees the command; a start the sheet refused (its box told the user why)
+                // is answered now under the server's lock, or the client would wait for ever.
+                if (!IsCurveKindRunning(pRow->iKind))
+                    AnswerPendingRemoteCommand(IsAnsweredCurveCommand, REMOTE_RESPONSE_NOT_COMPLETED,
+                                               CString());
+                return nullptr;
             }
         }
     }
