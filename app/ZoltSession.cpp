@@ -57,14 +57,13 @@ CFrameWnd* FrameOf(const CDocument* pDoc)
 // The document's base name in the folder: its file's name, or its title's base name.
 CString DocumentBaseName(CSTMDoc* pDoc)
 {
+    // A document without a file of its own goes by its title, which can hold its source's whole
+    // path: only the name is kept, so that no folder's name ends up in the session's file names.
     const CString strPath = pDoc->GetPathName();
-    if (!strPath.IsEmpty())
-    {
-        CString strName = GetFileNameWithExtension(strPath);
-        const int iDot = strName.Find('.');
-        return iDot > 0 ? strName.Left(iDot) : strName;
-    }
-    return GetDocumentBaseName(pDoc->GetTitle(), false, false);
+    const CString strName = GetFileNameWithExtension(
+        strPath.IsEmpty() ? GetDocumentBaseName(pDoc->GetTitle(), false, true) : strPath);
+    const int iDot = strName.Find('.');
+    return iDot > 0 ? strName.Left(iDot) : strName;
 }
 
 // The graph keeps its view settings in the session's file.

@@ -306,5 +306,7 @@ CString ResolveSessionFolder(const CString& strStored, const CString& strSession
         return CString();
     if (strFolder.Left(1) == "/")
         return strFolder;
-    return strFolder.IsEmpty() ? strSessionFolder : strSessionFolder + "/" + strFolder;
+    if (strFolder.IsEmpty())
+        return strSessionFolder;
+    return strSessionFolder.Right(1) == "/" ? strSessionFolder + strFolder : strSessionFolder + "/" + strFolder;
 }

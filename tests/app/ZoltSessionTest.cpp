@@ -199,6 +199,21 @@ TEST_F(ZoltSessionTest, TwoScansAndACurveAreSavedAndReopenedWithTheirPlacesAndCo
     EXPECT_TRUE(bPlaced);
 }
 
+// A curve read from a file keeps no path of its own and shows its source's whole path as its title:
+// the session's copy is named after the file alone.
+TEST_F(ZoltSessionTest, ADocumentTitledWithItsSourcesPathIsSavedUnderTheFileNameAlone)
+{
+    CCurveIV* pCurve = OpenCurve<CCurveIV>("V", "nA");
+    pCurve->SetSize(1, 2, false);
+    for (CSTMDoc* pDoc : Documents())
+    {
+        ASSERT_TRUE(pDoc->GetPathName().IsEmpty());
+        pDoc->SetTitle("/home/user/day one/curve.iv.cur");
+    }
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(FilesIn(m_folder.Path() / "run_files"), (std::vector<std::string>{"curve.iv.cur"}));
+}
+
 TEST_F(ZoltSessionTest, ASecondSaveKeepsTheNamesAndLeavesNoOldFilesBehind)
 {
     OpenScans();
@@ -429,6 +444,7 @@ TEST(ZoltSessionFileTest, NamesFoldersAndDamagedText)
     EXPECT_EQ(MakeSessionDocumentName("x", "stp", [](const CString&) { return true; }), "");
 
     EXPECT_EQ(ResolveSessionFolder("b_files\\", "/data"), "/data/b_files");
+    EXPECT_EQ(ResolveSessionFolder("b_files\\", "/data/"), "/data/b_files");
     EXPECT_EQ(ResolveSessionFolder("/x/y/", "/data"), "/x/y");
     EXPECT_EQ(ResolveSessionFolder("D:\\x\\", "/data"), "");
 

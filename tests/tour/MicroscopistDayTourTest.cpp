@@ -162,6 +162,8 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
     OnFileDialog(PathText(session));
     ASSERT_TRUE(Menu("File/Save Session..."));
     ASSERT_TRUE(fs::exists(session)) << "Save Session wrote nothing";
+    EXPECT_TRUE(fs::exists(DataFolder() / "desk_files" / "curve.iv.cur"))
+        << "the curve's copy is not named after its file";
     const std::size_t nDataWindows = Windows().size() - 1;
     ASSERT_TRUE(BrowseFolder(DataFolder()));
     CMDIChildWnd* pBrowserWindow = Browser();
@@ -208,7 +210,7 @@ TEST_F(MicroscopistDayTour, AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAna
     ASSERT_TRUE(ToolBarButton(ID_PROCESS_ROUGHNESS));
     EXPECT_NE(WindowTitled("Histogram from "), nullptr) << WindowTitles();
 
-    ASSERT_TRUE(Activate("data_curve.iv"));
+    ASSERT_TRUE(Activate("/desk_files/curve.iv.cur"));
     OnBox("This filter should be only applied to Topography data", IDYES);
     OnDialog("Power Spectral Density", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(ID_OK)); });
     ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
