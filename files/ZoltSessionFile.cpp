@@ -308,5 +308,6 @@ CString ResolveSessionFolder(const CString& strStored, const CString& strSession
         return strFolder;
     if (strFolder.IsEmpty())
         return strSessionFolder;
-    return strSessionFolder.Right(1) == "/" ? strSessionFolder + strFolder : strSessionFolder + "/" + strFolder;
+    return strSessionFolder.Right(1) == "/" ? strSessionFolder + strFolder
+                                            : strSessionFolder + "/" + strFolder;
 }
