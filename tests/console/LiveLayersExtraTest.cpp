@@ -104,7 +104,7 @@ TEST_F(LiveLayersExtraTest, TheGeneralScreenStacksItsLayersInDrawingOrder)
     }
     // A channels viewer: the arrow, the image and the veil.
     GetChannelsViewerManager()->GetSettings(1)->GetView(0)->GetChannelSettings(0)->SetChannel(m_pChannel);
-    CGridView viewer;
+    CLayoutGridView viewer;
     viewer.Initialize(1);
     viewer.RebuildAll();
     ASSERT_EQ(viewer.GetImage(0)->GetCount(), 3);

@@ -92,7 +92,7 @@ class LiveLayersTest : public LiveViewTest
 TEST_F(LiveLayersTest, ATwoByTwoLayoutInFourHundredPixels)
 {
     GetChannelsViewerManager()->GetSettings(1)->SetNumberOfViews(4);
-    CGridView view;
+    CLayoutGridView view;
     view.Initialize(1);
     EXPECT_EQ(view.GetWindowCount(), 4);
     view.ComputeLayout(400, 400, 96);

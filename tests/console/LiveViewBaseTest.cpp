@@ -24,7 +24,7 @@ namespace
 constexpr int CAPACITY = 16;
 
 // A channels viewer with a placement key, its controls made as the derived viewers make them.
-class CPlacedGridView : public CGridView
+class CPlacedGridView : public CLayoutGridView
 {
 public:
     CString GetWindowPlacementKey() const override { return "Test viewer"; }
@@ -324,15 +324,15 @@ TEST_F(LiveViewBaseTest, TheAcquisitionFrameKnowsTheViewerWhileItLives)
     CMainDAFrame frame;
     SetMainDAFrame(&frame);
     {
-        CGridView view;
+        CLayoutGridView view;
         view.Initialize(2);
         EXPECT_EQ(frame.m_tpChannelViewers[2], &view);
     }
     EXPECT_EQ(frame.m_tpChannelViewers[2], nullptr);
     // A viewer that another took the place of leaves it to that one.
-    CGridView other;
+    CLayoutGridView other;
     {
-        CGridView view;
+        CLayoutGridView view;
         view.Initialize(1);
         other.Initialize(1);
     }

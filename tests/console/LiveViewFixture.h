@@ -3,42 +3,16 @@
 #include <functional>
 #include <vector>
 
-#include "acquisition/ChannelsViewerManager.h"
-#include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerSettings.h"
 #include "common/GuiTest.h"
+#include "common/LayoutGridView.h"
 #include "common/TestChannels.h"
 #include "console/GeneralScreenView.h"
-#include "console/ParentChannelsView.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/ScriptedDsp.h"
-
-// A channels viewer whose grid follows its layout, as the channels viewers' windows do.
-class CGridView : public CParentChannelsView
-{
-public:
-    void OnNewLine(CDC* pDC, int iLine) override { OnLineAcquired(pDC, iLine); }
-    BOOL UpdateLayers() override { return FALSE; }
-    void RepaintLayers() override {}
-    void RefreshItem(int, bool) override {}
-    void GetGridSize(int* piColumns, int* piRows) const override
-    {
-        const CChannelsViewerSettings* pLayout = GetChannelsViewerManager()->GetSettings(GetViewerIndex());
-        *piColumns = pLayout->GetColumns();
-        *piRows = pLayout->GetRows();
-    }
-    void GetGridPosition(int iWindow, int* piColumn, int* piRow) const override
-    {
-        int iColumns = 1;
-        int iRows = 1;
-        GetGridSize(&iColumns, &iRows);
-        *piColumn = iWindow % iColumns;
-        *piRow = iWindow / iColumns;
-    }
-};
 
 // A document with one acquired channel in volts at one volt per count, at data index 1.
 class LiveViewTest : public GuiTest

@@ -4,10 +4,9 @@
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "console/ParentChannelsView.h"
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/DC.h"
 
-// A channels viewer laid out by its layout's grid.
+// A channels viewer whose grid follows its layout, as the channels viewers' windows do. Named
+// apart from the lithography views' grid interface, which the program already has.
 class CLayoutGridView : public CParentChannelsView
 {
 public:
@@ -29,23 +28,4 @@ public:
         *piColumn = iWindow % iColumns;
         *piRow = iWindow / iColumns;
     }
-};
-
-// A window's image, as a window's DC outside a paint draws into.
-class CImageOfWindow
-{
-public:
-    CImageOfWindow(int cx, int cy)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, cx, cy);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-    }
-    ~CImageOfWindow() { m_dc.SelectObject(m_pOld); }
-    CDC* GetDC() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
 };
