@@ -738,8 +738,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEUP, CensusKind_e::EXERCISED,
          "ParameterTextTour.AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame"},
         // menu Display/Frame Down and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEDOWN, CensusKind_e::NOT_TOURED,
-         "disabled on the first frame"},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEDOWN, CensusKind_e::EXERCISED,
+         "MicroscopistDayTour."
+         "InTheAfternoonTheTipApproachesAManipulationProgramResizesTheScanAndAMovieIsRecordedAndWatched"},
         // menu Display/First Frame and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FIRSTFRAME, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack, "

@@ -12,6 +12,7 @@
 #include "acquisition/Topo.h"
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
+#include "common/VrpnTestClient.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
@@ -22,19 +23,28 @@
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "data/Curve.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/FileItem.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
+#include "modes/DialogApproachBeetle.h"
 #include "modes/wizard/WizardPropertyPage.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "movies/DialogMovieAcquisition.h"
+#include "movies/DialogMovieAcquisitionInProgress.h"
+#include "movies/MovView.h"
 #include "platform/kits/ListViewEx.h"
+#include "platform/kits/VrpnReader.h"
+#include "platform/kits/VrpnWriter.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/View.h"
+#include "remote/DialogNanoManipulator.h"
+#include "remote/NanoManipulator.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "shell/ZoltDoc.h"
@@ -498,6 +508,130 @@ TEST_F(
     }
 
     // The day ends.
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+}
+
+TEST_F(MicroscopistDayTour,
+       InTheAfternoonTheTipApproachesAManipulationProgramResizesTheScanAndAMovieIsRecordedAndWatched)
+{
+    // The first-start head, an inertial slider, on the simulated board; the images go to a folder
+    // of the day.
+    // The manipulation server listens on a free port of the test's, as long as the day lasts.
+    struct PortOfTheTest
+    {
+        PortOfTheTest() { SetNanoManipulatorPortForTests(0); }
+        ~PortOfTheTest() { SetNanoManipulatorPortForTests(-1); }
+    } port;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    const fs::path scans = DataFolder() / "afternoon";
+    ASSERT_TRUE(SaveAcquisitionsInto(scans));
+
+    // The tip goes down with the Move panel until the microscopist stops it.
+    ASSERT_TRUE(Menu("View/Approach"));
+    auto* pMove = dynamic_cast<CDialogApproachBeetle*>(GetDialogApproachMotor());
+    ASSERT_NE(pMove, nullptr) << "View/Approach shows no Move panel";
+    const CTourControls move(pMove, "the Move panel");
+    ASSERT_TRUE(move.Check(IDC_RADIO_BEETLE_CONTINUOUS, true));
+    ASSERT_TRUE(move.Press(IDC_BEETLE_CHECK_MENOS_Z));
+    EXPECT_TRUE(pMove->IsMoving());
+    ASSERT_TRUE(move.Press(IDC_BEETLE_CHECK_MENOS_Z));
+    EXPECT_TRUE(WaitFor("the approach stopped", [&] { return !pMove->IsMoving(); }));
+    ASSERT_TRUE(CloseWindow(pMove));
+
+    // A manipulation program connects to the NanoManipulator bar's server and makes the scan 300 nm
+    // wide.
+    ASSERT_TRUE(Menu("View/NanoManipulator"));
+    CDialogNanoManipulator* pManipulation = pFrame->m_pDialogNanoManipulator;
+    ASSERT_TRUE(pManipulation && pManipulation->IsWindowVisible()) << "View/NanoManipulator shows no bar";
+    const CTourControls manipulation(pManipulation, "the NanoManipulator bar");
+    ASSERT_TRUE(manipulation.Press(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS));
+    ASSERT_NE(pManipulation->GetServer(), nullptr);
+    CVrpnTestClient client;
+    ASSERT_TRUE(client.Connect(pManipulation->GetServer()->GetPort()));
+    ASSERT_TRUE(WaitFor("the green light",
+                        [&] { return pManipulation->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_GREEN; }));
+    CVrpnWriter region;
+    for (const float fCorner : {-150.0f, -150.0f, 150.0f, 150.0f})
+        region.Float32(fCorner);
+    ASSERT_TRUE(client.Send("nmm Microscope SetRegionNM", region.GetBytes()));
+    const CTourControls control(pFrame->GetViewBar(ID_CONTROL), "the Control bar");
+    EXPECT_TRUE(WaitFor("the Control bar showing the program's size",
+                        [&] { return control.GetText(IDC_EDIT_TOPO_SIZE) == "300"; }))
+        << control.GetText(IDC_EDIT_TOPO_SIZE).GetString();
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_DOUBLE_EQ(GetTopo()->GetSize(), 300.0);
+    // The scan of that size sends its lines to the program as they come.
+    ASSERT_TRUE(client.WaitForType("nmm Microscope WindowLineData"));
+    client.Close();
+    ASSERT_TRUE(WaitFor("the yellow light",
+                        [&] { return pManipulation->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_YELLOW; }));
+    ASSERT_TRUE(manipulation.Press(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS));
+    EXPECT_FALSE(IsNanoManipulatorServerRunning());
+
+    // A movie of three quick frames of 32 lines of the 300 nm scan, recorded and kept.
+    CWnd* pPointsScroll = control.GetControl(IDC_SCROLL_POINTS);
+    ASSERT_NE(pPointsScroll, nullptr);
+    for (int i = 0; i < 8 && control.GetText(IDC_POINTS) != "32"; ++i)
+    {
+        const bool bUp = std::atoi(control.GetText(IDC_POINTS).GetString()) < 32;
+        ASSERT_TRUE(Do("a step of the points",
+                       [pPointsScroll, bUp]
+                       {
+                           tour_input::ClickScrollArrow(pPointsScroll, bUp);
+                           return ::testing::AssertionSuccess();
+                       }));
+    }
+    ASSERT_EQ(control.GetText(IDC_POINTS), "32");
+    ASSERT_TRUE(control.Press(IDSEND));
+    ASSERT_TRUE(Menu("View/Movie Acquisition"));
+    CDialogMovieAcquisition* pSetup = pFrame->m_pDialogMovieAcquisition;
+    ASSERT_TRUE(pSetup && pSetup->IsWindowVisible()) << "View/Movie Acquisition showed no setup dialog";
+    const CTourControls setup(pSetup, "the Movie Acquisition dialog");
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "3"));
+    ASSERT_TRUE(setup.Press(ID_BUTTON_START));
+    CDialogMovieAcquisitionInProgress* pRun = pFrame->m_pDialogMovieAcquisitionInProgress;
+    ASSERT_NE(pRun, nullptr) << "Start opened no run";
+    ASSERT_TRUE(WaitFor(
+        "three frames",
+        [&]
+        { return pFrame->m_pDialogMovieAcquisitionInProgress == nullptr || pRun->GetFrameCounter() >= 3; },
+        60000));
+    if (pFrame->m_pDialogMovieAcquisitionInProgress)
+    {
+        const CTourControls run(pRun, "the progress dialog");
+        ASSERT_TRUE(run.Press(ID_BUTTON_STOPANDSAVE));
+    }
+    std::vector<std::string> arrMovies;
+    for (const std::string& strName : FilesIn(scans))
+        if (strName.ends_with(".MOV"))
+            arrMovies.push_back(strName);
+    ASSERT_FALSE(arrMovies.empty()) << "the run kept no movie";
+
+    // At the desk the movie plays frame after frame.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(scans));
+    ASSERT_TRUE(OpenListedFile(arrMovies.front().c_str()));
+    CMovView* pMovie = nullptr;
+    ASSERT_TRUE(WaitFor("the movie's window", [&] { return (pMovie = ShownViewOf<CMovView>()) != nullptr; }));
+    ASSERT_NE(pMovie->GetMovie(), nullptr);
+    EXPECT_GE(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetMovie()->GetHeader()), 3);
+    ASSERT_TRUE(WaitForPicture(pMovie, "the first frame", ShowsSomething));
+    const int iFirst = pMovie->GetMovie()->GetCurrentFrame(TRUE);
+    ASSERT_TRUE(Activate(arrMovies.front().c_str()));
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/Frame Up"));
+    EXPECT_EQ(pMovie->GetMovie()->GetCurrentFrame(TRUE), iFirst + 1);
+    EXPECT_TRUE(WaitForPicture(pMovie, "the next frame", ShowsSomething));
+    ASSERT_TRUE(Menu("Display/Frame Down"));
+    EXPECT_EQ(pMovie->GetMovie()->GetCurrentFrame(TRUE), iFirst);
+
     int iExitCode = -1;
     ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
     EXPECT_EQ(iExitCode, 0);
