@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/BoardSettingsTest.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/FastAcqModeSettings.h"
@@ -16,17 +17,13 @@ namespace
 {
 // The fast acquisition's settings over a scripted board with its mailbox and a document whose
 // inputs are "Topography" (data index 0) and "Current" on the primary "Channel 3" (index 3).
-class FastAcqModeSettingsTest : public ZoltAppTest
+class FastAcqModeSettingsTest : public BoardSettingsTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_settings.IsValid());
-        ASSERT_EQ(m_board.Open(), 0);
-        SetDsp(&m_board);
+        BoardSettingsTest::SetUp();
         SetMicro(&m_micro);
-        SetDPRam(&m_dpram);
         SetDADoc(&m_document);
         CChannelsManagerInput& inputs = *m_document.m_pChannelsManagerInput;
         AddTestInputChannel(inputs, "Topography", 0, 1);
@@ -35,16 +32,11 @@ protected:
     void TearDown() override
     {
         SetDADoc(nullptr);
-        SetDPRam(nullptr);
         SetMicro(nullptr);
-        SetDsp(nullptr);
-        ZoltAppTest::TearDown();
+        BoardSettingsTest::TearDown();
     }
 
-    CUserSettingsFile m_settings;
-    CScriptedDsp m_board;
     CMicro m_micro;
-    CDPRam m_dpram;
     CDADoc m_document;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/BoardSettingsTest.h"
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
@@ -33,17 +34,13 @@ namespace
 {
 // The settings of the special modes on a scripted board with its mailbox, the outputs, the
 // microscope object and a scanner; the main settings file holds what the test writes.
-class ModeSettingsTest : public ZoltAppTest
+class ModeSettingsTest : public BoardSettingsTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_settings.IsValid());
-        ASSERT_EQ(m_board.Open(), 0);
-        SetDsp(&m_board);
+        BoardSettingsTest::SetUp();
         SetMicro(&m_micro);
-        SetDPRam(&m_dpram);
         SetPio(&m_pio);
         SetActivePiezoSettings(&m_piezo);
     }
@@ -53,17 +50,12 @@ protected:
         SetScanOptions(nullptr);
         SetActivePiezoSettings(nullptr);
         SetPio(nullptr);
-        SetDPRam(nullptr);
         SetMicro(nullptr);
-        SetDsp(nullptr);
-        ZoltAppTest::TearDown();
+        BoardSettingsTest::TearDown();
     }
     int CountActions(int iAction) const { return m_board.CountTransfers(DPRAM_WORD_ACTION, iAction); }
 
-    CUserSettingsFile m_settings;
-    CScriptedDsp m_board;
     CMicro m_micro;
-    CDPRam m_dpram;
     CPio m_pio;
     CPiezoSettings m_piezo;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/BoardSettingsTest.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/OpticalFiberEtchingData.h"
@@ -28,16 +29,12 @@ bool CountingApplier(const COpticalFiberEtchingData& /*data*/, int iSet, bool bS
 
 // The etching sets over a document of three input channels (Topography, Current and Light, all
 // acquired), with a user settings file of the test's own and an applier that counts.
-class OpticalFiberEtchingDataTest : public ZoltAppTest
+class OpticalFiberEtchingDataTest : public BoardSettingsTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_settings.IsValid());
-        ASSERT_EQ(m_board.Open(), 0);
-        SetDsp(&m_board);
-        SetDPRam(&m_dpram);
+        BoardSettingsTest::SetUp();
         SetDADoc(&m_document);
         CChannelsManagerInput& inputs = *m_document.m_pChannelsManagerInput;
         AddTestInputChannel(inputs, "Topography", 0, 1);
@@ -51,14 +48,9 @@ protected:
     {
         COpticalFiberEtchingData::SetPanelApplier(nullptr);
         SetDADoc(nullptr);
-        SetDPRam(nullptr);
-        SetDsp(nullptr);
-        ZoltAppTest::TearDown();
+        BoardSettingsTest::TearDown();
     }
 
-    CUserSettingsFile m_settings;
-    CScriptedDsp m_board;
-    CDPRam m_dpram;
     CDADoc m_document;
 };
 } // namespace

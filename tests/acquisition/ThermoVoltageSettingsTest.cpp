@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/BoardSettingsTest.h"
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
@@ -16,29 +17,20 @@ namespace
 {
 // The section "Thermovoltage" of a user file of the test's own, with the output channels of an
 // acquisition document.
-class ThermoVoltageSettingsTest : public ZoltAppTest
+class ThermoVoltageSettingsTest : public BoardSettingsTest
 {
 protected:
     void SetUp() override
     {
-        ZoltAppTest::SetUp();
-        ASSERT_TRUE(m_settings.IsValid());
-        ASSERT_EQ(m_board.Open(), 0);
-        SetDsp(&m_board);
-        SetDPRam(&m_dpram);
+        BoardSettingsTest::SetUp();
         SetDADoc(&m_doc);
     }
     void TearDown() override
     {
         SetDADoc(nullptr);
-        SetDPRam(nullptr);
-        SetDsp(nullptr);
-        ZoltAppTest::TearDown();
+        BoardSettingsTest::TearDown();
     }
 
-    CUserSettingsFile m_settings;
-    CScriptedDsp m_board;
-    CDPRam m_dpram;
     CDADoc m_doc;
 };
 } // namespace
