@@ -14,6 +14,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerSettings.h"
+#include "common/MemoryCanvas.h"
 #include "common/TestChannels.h"
 #include "console/GeneralScreenView.h"
 #include "console/ParentChannelsView.h"
@@ -25,25 +26,6 @@
 
 namespace
 {
-// A window's image: a device-dependent bitmap, as a window's DC outside a paint draws into.
-class CScreen
-{
-public:
-    explicit CScreen(int iSize)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, iSize, iSize);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-    }
-    ~CScreen() { m_dc.SelectObject(m_pOld); }
-    CDC* GetDC() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
-};
-
 constexpr int POINTS = 1024;
 constexpr int VIEWER_WINDOWS = 4;
 constexpr int GENERAL_SCREEN_SIZE = 600;
@@ -103,8 +85,8 @@ public:
         m_pGeneral->RebuildAll();
         m_pViewer->ComputeLayout(VIEWER_SIZE, VIEWER_SIZE, 96);
         m_pViewer->RebuildAll();
-        m_generalScreen.emplace(GENERAL_SCREEN_SIZE);
-        m_viewerScreen.emplace(VIEWER_SIZE);
+        m_generalScreen.emplace(GENERAL_SCREEN_SIZE, GENERAL_SCREEN_SIZE);
+        m_viewerScreen.emplace(VIEWER_SIZE, VIEWER_SIZE);
     }
     ~CLiveScreens()
     {
@@ -138,8 +120,8 @@ private:
     std::unique_ptr<CGeneralScreenView> m_pGeneral;
     std::unique_ptr<CGridView> m_pViewer;
     // Made once the application runs.
-    std::optional<CScreen> m_generalScreen;
-    std::optional<CScreen> m_viewerScreen;
+    std::optional<CMemoryCanvas> m_generalScreen;
+    std::optional<CMemoryCanvas> m_viewerScreen;
 };
 
 CLiveScreens& Screens()

@@ -13,9 +13,9 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/ViewerSettings.h"
-#include "bench/acquisition/ImageOfWindow.h"
 #include "bench/acquisition/ScanLineBlock.h"
 #include "common/LayoutGridView.h"
+#include "common/MemoryCanvas.h"
 #include "common/TestChannels.h"
 #include "console/GeneralScreenView.h"
 #include "data/ImageSTMAcquired.h"
@@ -120,8 +120,8 @@ private:
     std::unique_ptr<CGeneralScreenView> m_pGeneral;
     std::unique_ptr<CLayoutGridView> m_pViewer;
     // Made once the application runs.
-    std::optional<CImageOfWindow> m_generalScreen;
-    std::optional<CImageOfWindow> m_viewerScreen;
+    std::optional<CMemoryCanvas> m_generalScreen;
+    std::optional<CMemoryCanvas> m_viewerScreen;
 };
 
 // One line of 1024 points x 8 channels from the board to the live windows, both threads' parts

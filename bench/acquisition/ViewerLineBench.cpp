@@ -9,8 +9,8 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerSettings.h"
-#include "bench/acquisition/ImageOfWindow.h"
 #include "common/LayoutGridView.h"
+#include "common/MemoryCanvas.h"
 #include "common/TestChannels.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/ScriptedDsp.h"
@@ -89,8 +89,8 @@ private:
     CChannelInput* m_pChannel = nullptr;
     std::unique_ptr<CLayoutGridView> m_pSixteen;
     std::unique_ptr<CLayoutGridView> m_pSingle;
-    std::optional<CImageOfWindow> m_sixteenImage;
-    std::optional<CImageOfWindow> m_singleImage;
+    std::optional<CMemoryCanvas> m_sixteenImage;
+    std::optional<CMemoryCanvas> m_singleImage;
 };
 
 CViewerSetting& Setting()

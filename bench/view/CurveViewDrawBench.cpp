@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/data_model/BenchSettings.h"
+#include "common/MemoryCanvas.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
@@ -47,24 +48,6 @@ std::unique_ptr<CCurve> MakeCurve()
     return pCurve;
 }
 
-class CCanvas
-{
-public:
-    CCanvas()
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, WIDTH, HEIGHT);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-    }
-    ~CCanvas() { m_dc.SelectObject(m_pOld); }
-    CDC* DC() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
-};
-
 // The curve window's whole drawing of a one-line curve of a million points: frame, scales with
 // automatic ticks, axis titles and the line.
 void BM_CurveViewDrawMillionPoints(benchmark::State& state)
@@ -73,13 +56,13 @@ void BM_CurveViewDrawMillionPoints(benchmark::State& state)
     const CBenchSettings settings("None");
     const std::unique_ptr<CCurve> pCurve = MakeCurve();
     CCurveView view;
-    CCanvas canvas;
+    CMemoryCanvas canvas(WIDTH, HEIGHT);
     const CRect target(0, 0, WIDTH, HEIGHT);
     // The window's first draw also makes its copies of the curve and its axis titles; the
     // redraws are measured.
-    view.DrawView(canvas.DC(), pCurve.get(), &target, true);
+    view.DrawView(canvas.GetDC(), pCurve.get(), &target, true);
     for (auto _ : state)
-        view.DrawView(canvas.DC(), pCurve.get(), &target, true);
+        view.DrawView(canvas.GetDC(), pCurve.get(), &target, true);
 }
 
 // Device points of the curve as a plot of 900 x 600 pixels puts them.
@@ -94,13 +77,13 @@ std::vector<POINT> DevicePoints()
 
 void DrawPolyline(benchmark::State& state, const std::vector<POINT>& points)
 {
-    CCanvas canvas;
+    CMemoryCanvas canvas(WIDTH, HEIGHT);
     CPen pen;
     pen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    CPen* pOld = canvas.DC()->SelectObject(&pen);
+    CPen* pOld = canvas.GetDC()->SelectObject(&pen);
     for (auto _ : state)
-        canvas.DC()->Polyline(points.data(), static_cast<int>(points.size()));
-    canvas.DC()->SelectObject(pOld);
+        canvas.GetDC()->Polyline(points.data(), static_cast<int>(points.size()));
+    canvas.GetDC()->SelectObject(pOld);
     state.counters["points"] = static_cast<double>(points.size());
 }
 

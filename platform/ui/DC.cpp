@@ -1231,9 +1231,14 @@ BOOL CDC::PolyPolygon(const POINT* lpPoints, const int* lpPolyCounts, int nCount
     return TRUE;
 }
 
-BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
+namespace
 {
-    HDC__* pState = LookUpDC(m_hDC);
+// A figure inside the rectangle, right and bottom edges excluded as the desktop draws them; a
+// rectangle without area draws nothing.
+template <class Figure>
+BOOL FillAndStrokeInside(HDC hDC, int x1, int y1, int x2, int y2, const Figure& figure)
+{
+    HDC__* pState = LookUpDC(hDC);
     if (!pState)
         return FALSE;
     QPainter* pPainter = pState->Painter();
@@ -1243,8 +1248,16 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
     if (rect.width() < 1 || rect.height() < 1)
         return TRUE;
     const QRect inner(rect.topLeft(), QSize(rect.width() - 1, rect.height() - 1));
-    FillAndStroke(pState, pPainter, [&] { pPainter->drawRect(inner); });
+    FillAndStroke(pState, pPainter, [&] { figure(pState, pPainter, inner); });
     return TRUE;
+}
+} // namespace
+
+BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
+{
+    return FillAndStrokeInside(m_hDC, x1, y1, x2, y2,
+                               [](HDC__*, QPainter* pPainter, const QRect& inner)
+                               { pPainter->drawRect(inner); });
 }
 
 BOOL CDC::Rectangle(LPCRECT lpRect)
@@ -1254,36 +1267,20 @@ BOOL CDC::Rectangle(LPCRECT lpRect)
 
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    if (!pState)
-        return FALSE;
-    QPainter* pPainter = pState->Painter();
-    if (!pPainter)
-        return TRUE;
-    const QRect rect = pState->MapRect(x1, y1, x2, y2);
-    if (rect.width() < 1 || rect.height() < 1)
-        return TRUE;
-    const QRect inner(rect.topLeft(), QSize(rect.width() - 1, rect.height() - 1));
-    const double rx = std::abs(x3 * pState->ScaleX()) / 2.0;
-    const double ry = std::abs(y3 * pState->ScaleY()) / 2.0;
-    FillAndStroke(pState, pPainter, [&] { pPainter->drawRoundedRect(inner, rx, ry); });
-    return TRUE;
+    return FillAndStrokeInside(m_hDC, x1, y1, x2, y2,
+                               [x3, y3](HDC__* pState, QPainter* pPainter, const QRect& inner)
+                               {
+                                   const double rx = std::abs(x3 * pState->ScaleX()) / 2.0;
+                                   const double ry = std::abs(y3 * pState->ScaleY()) / 2.0;
+                                   pPainter->drawRoundedRect(inner, rx, ry);
+                               });
 }
 
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
-    HDC__* pState = LookUpDC(m_hDC);
-    if (!pState)
-        return FALSE;
-    QPainter* pPainter = pState->Painter();
-    if (!pPainter)
-        return TRUE;
-    const QRect rect = pState->MapRect(x1, y1, x2, y2);
-    if (rect.width() < 1 || rect.height() < 1)
-        return TRUE;
-    const QRect inner(rect.topLeft(), QSize(rect.width() - 1, rect.height() - 1));
-    FillAndStroke(pState, pPainter, [&] { pPainter->drawEllipse(inner); });
-    return TRUE;
+    return FillAndStrokeInside(m_hDC, x1, y1, x2, y2,
+                               [](HDC__*, QPainter* pPainter, const QRect& inner)
+                               { pPainter->drawEllipse(inner); });
 }
 
 BOOL CDC::Ellipse(LPCRECT lpRect)

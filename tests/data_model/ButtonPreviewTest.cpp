@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/ClipboardHolder.h"
+#include "common/MemoryCanvas.h"
 #include "controls/PPToolTip.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurvePreviewMode.h"
@@ -89,23 +90,11 @@ std::unique_ptr<CCurve> MakeCurve()
 }
 
 // A memory DC on a white bitmap.
-class CCanvas
+class CCanvas : public CMemoryCanvas
 {
 public:
-    CCanvas(int width, int height)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, width, height);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-        m_dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
-    }
-    ~CCanvas() { m_dc.SelectObject(m_pOld); }
-    CDC* DC() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
+    CCanvas(int width, int height) : CMemoryCanvas(width, height, RGB(255, 255, 255)) {}
+    CDC* DC() { return GetDC(); }
 };
 
 using ButtonPreviewTest = PreviewButtonTest;

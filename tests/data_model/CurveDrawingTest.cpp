@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/MemoryCanvas.h"
 #include "common/ProcessLogTest.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
@@ -31,19 +32,12 @@ constexpr int WIDTH = 400;
 constexpr int HEIGHT = 300;
 
 // A memory DC on a white bitmap.
-class CCanvas
+class CCanvas : public CMemoryCanvas
 {
 public:
-    CCanvas(int width, int height)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, width, height);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-    }
-    ~CCanvas() { m_dc.SelectObject(m_pOld); }
+    using CMemoryCanvas::CMemoryCanvas;
 
-    CDC* DC() { return &m_dc; }
-    COLORREF At(int x, int y) const { return m_dc.GetPixel(x, y); }
+    CDC* DC() { return GetDC(); }
     // Whether a pixel of the colour lies within the distance of (x, y) in both directions.
     bool Near(int x, int y, COLORREF color, int distance = 1) const
     {
@@ -75,11 +69,6 @@ public:
             }
         return false;
     }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
 };
 
 template <class C = CCurve> std::unique_ptr<C> Make(const std::vector<Line>& xs, const std::vector<Line>& ys)

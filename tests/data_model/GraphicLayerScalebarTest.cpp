@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/GuiTest.h"
+#include "common/MemoryCanvas.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
@@ -25,16 +26,10 @@ void SetScan(CImageSTM& image, int rows, int columns, const CMeasure& x, const C
 }
 
 // A memory DC on a white bitmap.
-class CCanvas
+class CCanvas : public CMemoryCanvas
 {
 public:
-    CCanvas(int width, int height) : m_width(width), m_height(height)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, width, height);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-    }
-    ~CCanvas() { m_dc.SelectObject(m_pOld); }
+    using CMemoryCanvas::CMemoryCanvas;
 
     CDC& DC() { return m_dc; }
     // The bounding box (right and bottom exclusive) of the pixels of the colour, or with bInk of
@@ -53,13 +48,6 @@ public:
                 }
         return box;
     }
-
-private:
-    int m_width;
-    int m_height;
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
 };
 
 // The image's drawn picture, all of one grey.

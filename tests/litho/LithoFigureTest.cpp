@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/MemoryCanvas.h"
 #include "common/ProcessLogTest.h"
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
@@ -25,24 +26,16 @@ constexpr COLORREF SELECTED_COLOR = RGB(255, 0, 0);
 constexpr COLORREF EXECUTED_COLOR = RGB(0, 160, 0);
 
 // A white bitmap of SIDE pixels that shows a design of 100 nm: a pixel per nm, the origin at 50, 50.
-class CCanvas
+class CCanvas : public CMemoryCanvas
 {
 public:
-    CCanvas()
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, SIDE, SIDE);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-        m_dc.FillSolidRect(0, 0, SIDE, SIDE, WHITE);
-    }
-    ~CCanvas() { m_dc.SelectObject(m_pOld); }
+    CCanvas() : CMemoryCanvas(SIDE, SIDE, WHITE) {}
 
     void Draw(CLithoInstruction& figure)
     {
         const CRealPoint extent(100.0, 100.0);
         figure.Draw(&m_dc, SIZE{SIDE, SIDE}, POINT{0, 0}, &extent, 1);
     }
-    COLORREF At(int x, int y) const { return m_dc.GetPixel(x, y); }
     int Count(COLORREF color) const
     {
         int count = 0;
@@ -51,11 +44,6 @@ public:
                 count += m_dc.GetPixel(x, y) == color;
         return count;
     }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
 };
 
 std::unique_ptr<CLithoInstLine> Line(double x0, double y0, double x1, double y1)

@@ -7,6 +7,7 @@
 
 #include "common/GuiTest.h"
 #include "common/InkBox.h"
+#include "common/MemoryCanvas.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/ClientDC.h"
@@ -28,16 +29,10 @@ constexpr COLORREF RED = RGB(255, 0, 0);
 constexpr DWORD PUMP_BOUND_MS = 10000;
 
 // A memory DC on a white bitmap.
-class CCanvas
+class CCanvas : public CMemoryCanvas
 {
 public:
-    CCanvas(int width, int height) : m_width(width), m_height(height)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateCompatibleBitmap(&m_dc, width, height);
-        m_pOld = m_dc.SelectObject(&m_bitmap);
-    }
-    ~CCanvas() { m_dc.SelectObject(m_pOld); }
+    using CMemoryCanvas::CMemoryCanvas;
 
     CDC& DC() { return m_dc; }
     // The pixels of the colour, as "x,y" points in row order.
@@ -52,13 +47,6 @@ public:
     }
     // The bounding box (right and bottom exclusive) of every pixel that is not white.
     CRect InkBox() const { return ::InkBox(m_dc, CRect(0, 0, m_width, m_height)); }
-
-private:
-    int m_width;
-    int m_height;
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOld = nullptr;
 };
 
 class DCTest : public GuiTest
