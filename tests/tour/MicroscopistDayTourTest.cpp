@@ -101,6 +101,30 @@ protected:
         EXPECT_TRUE(tour_files::WriteGreyTiff(DataFolder() / "export.tif"));
         return FilesIn(DataFolder());
     }
+    // The scroll bar's arrows step the number in the edit beside it until it reads the value.
+    ::testing::AssertionResult StepTo(const CTourControls& bar, int iScroll, int iEdit, int iValue)
+    {
+        CWnd* pScroll = bar.GetControl(iScroll);
+        if (!pScroll)
+            return ::testing::AssertionFailure() << "no scroll bar " << iScroll;
+        const CString strValue = std::to_string(iValue).c_str();
+        for (int i = 0; i < 8 && bar.GetText(iEdit) != strValue; ++i)
+        {
+            const bool bUp = std::atoi(bar.GetText(iEdit).GetString()) < iValue;
+            if (::testing::AssertionResult stepped = Do(bUp ? "a step up" : "a step down",
+                                                        [pScroll, bUp]
+                                                        {
+                                                            tour_input::ClickScrollArrow(pScroll, bUp);
+                                                            return ::testing::AssertionSuccess();
+                                                        });
+                !stepped)
+                return stepped;
+        }
+        if (bar.GetText(iEdit) != strValue)
+            return ::testing::AssertionFailure()
+                   << "the arrows stop at " << bar.GetText(iEdit).GetString() << ", not " << iValue;
+        return ::testing::AssertionSuccess();
+    }
     static CBrowserFrame* Browser() { return dynamic_cast<CBrowserFrame*>(ActiveWindow()); }
     // The windows opened since the list of them was taken.
     static std::vector<CMDIChildWnd*> NewWindows(const std::vector<CMDIChildWnd*>& arrBefore)
@@ -321,19 +345,7 @@ TEST_F(
     ASSERT_TRUE(pControl && pControl->IsWindowVisible()) << "the acquisition shows no Control bar";
     const CTourControls control(pControl, "the Control bar");
     // The points step with the arrows of their scroll bar, from what the wizard chose.
-    CWnd* pPointsScroll = control.GetControl(IDC_SCROLL_POINTS);
-    ASSERT_NE(pPointsScroll, nullptr);
-    for (int i = 0; i < 8 && control.GetText(IDC_POINTS) != "256"; ++i)
-    {
-        const bool bUp = std::atoi(control.GetText(IDC_POINTS).GetString()) < 256;
-        ASSERT_TRUE(Do(bUp ? "a step up of the points" : "a step down of the points",
-                       [pPointsScroll, bUp]
-                       {
-                           tour_input::ClickScrollArrow(pPointsScroll, bUp);
-                           return ::testing::AssertionSuccess();
-                       }));
-    }
-    ASSERT_EQ(control.GetText(IDC_POINTS), "256");
+    ASSERT_TRUE(StepTo(control, IDC_SCROLL_POINTS, IDC_POINTS, 256));
     ASSERT_TRUE(control.Press(IDSEND));
     TourPicture_t before;
     ASSERT_TRUE(WaitForPicture(
@@ -408,19 +420,7 @@ TEST_F(
     ASSERT_TRUE(pMapBar && pMapBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
     const CTourControls mapBar(pMapBar, "the Spectroscopy Imaging bar");
     ASSERT_TRUE(ClickTabOf(pMapBar->GetTabs(), "Topo"));
-    CWnd* pMapPoints = mapBar.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
-    ASSERT_NE(pMapPoints, nullptr);
-    for (int i = 0; i < 8 && mapBar.GetText(IDC_EDIT_TOPO_POINTS) != "16"; ++i)
-    {
-        const bool bUp = std::atoi(mapBar.GetText(IDC_EDIT_TOPO_POINTS).GetString()) < 16;
-        ASSERT_TRUE(Do("a step of the map's points",
-                       [pMapPoints, bUp]
-                       {
-                           tour_input::ClickScrollArrow(pMapPoints, bUp);
-                           return ::testing::AssertionSuccess();
-                       }));
-    }
-    ASSERT_EQ(mapBar.GetText(IDC_EDIT_TOPO_POINTS), "16");
+    ASSERT_TRUE(StepTo(mapBar, IDC_SCROLLBAR_TOPO_POINTS, IDC_EDIT_TOPO_POINTS, 16));
     ASSERT_TRUE(ClickTabOf(pMapBar->GetTabs(), "Spectroscopy"));
     ASSERT_TRUE(mapBar.Type(IDC_EDIT_RAMP_POINTS, "8"));
     ASSERT_TRUE(mapBar.Press(IDC_BUTTON_UPDATE));
@@ -574,19 +574,7 @@ TEST_F(MicroscopistDayTour,
     EXPECT_FALSE(IsNanoManipulatorServerRunning());
 
     // A movie of three quick frames of 32 lines of the 300 nm scan, recorded and kept.
-    CWnd* pPointsScroll = control.GetControl(IDC_SCROLL_POINTS);
-    ASSERT_NE(pPointsScroll, nullptr);
-    for (int i = 0; i < 8 && control.GetText(IDC_POINTS) != "32"; ++i)
-    {
-        const bool bUp = std::atoi(control.GetText(IDC_POINTS).GetString()) < 32;
-        ASSERT_TRUE(Do("a step of the points",
-                       [pPointsScroll, bUp]
-                       {
-                           tour_input::ClickScrollArrow(pPointsScroll, bUp);
-                           return ::testing::AssertionSuccess();
-                       }));
-    }
-    ASSERT_EQ(control.GetText(IDC_POINTS), "32");
+    ASSERT_TRUE(StepTo(control, IDC_SCROLL_POINTS, IDC_POINTS, 32));
     ASSERT_TRUE(control.Press(IDSEND));
     ASSERT_TRUE(Menu("View/Movie Acquisition"));
     CDialogMovieAcquisition* pSetup = pFrame->m_pDialogMovieAcquisition;
