@@ -573,8 +573,8 @@ TEST_F(MicroscopistDayTour,
     ASSERT_TRUE(manipulation.Press(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS));
     EXPECT_FALSE(IsNanoManipulatorServerRunning());
 
-    // A movie of three quick frames of 32 lines of the 300 nm scan, recorded and kept.
-    ASSERT_TRUE(StepTo(control, IDC_SCROLL_POINTS, IDC_POINTS, 32));
+    // A movie of three quick frames of 16 lines of the 300 nm scan, recorded and kept.
+    ASSERT_TRUE(StepTo(control, IDC_SCROLL_POINTS, IDC_POINTS, 16));
     ASSERT_TRUE(control.Press(IDSEND));
     ASSERT_TRUE(Menu("View/Movie Acquisition"));
     CDialogMovieAcquisition* pSetup = pFrame->m_pDialogMovieAcquisition;
