@@ -8,8 +8,12 @@
 
 #include <QtWidgets/QMenu>
 
+#include "acquisition/SpectroscopyImagingSettings.h"
 #include "common/CitsFileBytes.h"
 #include "common/SpectroscopyDataSets.h"
+#include "console/ConsoleAccessors.h"
+#include "controls/CustomTabCtrl.h"
+#include "controls/DialogLayout.h"
 #include "data/Curve.h"
 #include "data/ImageCitm.h"
 #include "data/ImageSTM.h"
@@ -23,6 +27,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "spectroscopy/CitmView.h"
+#include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -349,4 +354,76 @@ TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOver
     EXPECT_EQ(pZoomed->GetNumberOfRows(), 5);
     EXPECT_EQ(pZoomed->GetNumberOfPointsPerRamp(), POINTS);
     EXPECT_DOUBLE_EQ(pZoomed->GetDataValue(0, 0, 2, true), Textured(3, 5, 2));
+}
+
+// The live map's toolbar on the simulated board: a map of forward and backward ramps, held still,
+// shows the backward ramp and the forward one again, and each filter and the expanded layout
+// redraws it, its button pressed in while it holds.
+TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEachFilter)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Spectroscopy Imaging Settings"));
+    CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
+    ASSERT_TRUE(pBar && pBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
+    const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Topo"));
+    CWnd* pScroll = bar.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
+    ASSERT_TRUE(pScroll);
+    while (bar.GetText(IDC_EDIT_TOPO_POINTS) != "16")
+    {
+        const CString strBefore = bar.GetText(IDC_EDIT_TOPO_POINTS);
+        ASSERT_TRUE(Do("a step down of the topography points",
+                       [&]
+                       {
+                           tour_input::ClickScrollArrow(pScroll, false);
+                           return ::testing::AssertionSuccess();
+                       }));
+        ASSERT_NE(bar.GetText(IDC_EDIT_TOPO_POINTS), strBefore);
+    }
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Spectroscopy"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_RAMP_POINTS, "8"));
+    // A force-volume map ramps forward only: a custom one may ramp both ways.
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SCANNING_MODE, "Custom"));
+    ASSERT_TRUE(bar.Press(IDC_RADIO_FORWARD_BACKWARD));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
+    ASSERT_TRUE(GetSpectroscopyImagingSettings()->IsForwardAndBackward());
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    CMDIChildWnd* pLive = WindowTitled("Spectroscopy Imaging Acquisition Viewer");
+    ASSERT_NE(pLive, nullptr) << "Active opened no live map; there are " << WindowTitles();
+    TourPicture_t first;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the first lines of the map",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }, &first));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the map",
+                               [&first](const TourPicture_t& shown) { return !(shown == first); }));
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(Activate(pLive));
+    EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+
+    // Each command redraws what the one before showed; the toggles go back at the end.
+    const UINT commands[] = {ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD,
+                             ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD,
+                             ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_TOPO_PLANE,
+                             ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET,
+                             ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED,
+                             ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED};
+    for (UINT nID : commands)
+    {
+        SCOPED_TRACE(nID);
+        const TourPicture_t before = Shown(ViewOf(pLive));
+        const bool bWasChecked = ButtonChecked(nID);
+        ASSERT_TRUE(ToolBarButton(nID));
+        EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map redrawn",
+                                   [&before](const TourPicture_t& shown) { return !(shown == before); }));
+        if (nID == ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD ||
+            nID == ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD)
+            EXPECT_TRUE(ButtonChecked(nID));
+        else
+            EXPECT_NE(ButtonChecked(nID), bWasChecked);
+    }
+    EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
