@@ -9,9 +9,13 @@
 #include <QtWidgets/QMenu>
 
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "app/ZoltApp.h"
 #include "common/CitsFileBytes.h"
 #include "common/SpectroscopyDataSets.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogScanOptions.h"
+#include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "data/Curve.h"
@@ -27,6 +31,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "spectroscopy/CitmView.h"
+#include "spectroscopy/DialogCITSSettings.h"
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
@@ -426,4 +431,84 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
     EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// A CITS map set up in the compact CITS bar and started from the scan options' CITS switch: the
+// live map fills with the bar's ramps, and the saved map reopens as a CITS map of that shape.
+TEST_F(SpectroscopyMapsTwoTour, ACitsMapSetUpInTheCitsBarIsAcquiredSavedAndReopensWithItsRamps)
+{
+    const fs::path saved = DataFolder() / "cits";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
+    ASSERT_TRUE(Menu("Scanning/CITS Settings"));
+    CDialogCITSSettings* pCitsBar = GetDialogCITSSettings();
+    ASSERT_TRUE(pCitsBar && pCitsBar->IsWindowVisible()) << "the menu showed no CITS bar";
+    const CTourControls cits(pCitsBar, CDialogCITSSettings::CAPTION);
+    ASSERT_TRUE(cits.Type(IDC_EDIT_RAMP_POINTS, "6"));
+    // The points take powers of two: the scroll bar steps them down.
+    CWnd* pPointsScroll = cits.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
+    ASSERT_TRUE(pPointsScroll);
+    for (int i = 0; i < 8 && cits.GetText(IDC_EDIT_TOPO_POINTS) != "16"; ++i)
+        ASSERT_TRUE(Do("a step down of the topography points",
+                       [&]
+                       {
+                           tour_input::ClickScrollArrow(pPointsScroll, false);
+                           return ::testing::AssertionSuccess();
+                       }));
+    ASSERT_EQ(cits.GetText(IDC_EDIT_TOPO_POINTS), "16");
+    ASSERT_TRUE(cits.Press(IDC_BUTTON_UPDATE));
+
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    CZoltDialogBar* pOptions = pFrame ? pFrame->GetViewBar(ID_SCANNING_GENERAL_SETTINGS) : nullptr;
+    ASSERT_TRUE(pOptions && pOptions->IsWindowVisible());
+    ASSERT_TRUE(CTourControls(pOptions, CDialogScanOptions::CAPTION).Press(IDC_CHECK_SCAN_OPTIONS_CITS));
+    ASSERT_TRUE(CDialogScanOptions::IsCITSMode());
+    const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
+    EXPECT_EQ(pSettings->GetRampPoints(), 6);
+    EXPECT_EQ(pSettings->GetTopographyPoints(), 16);
+
+    CMDIChildWnd* pLive = nullptr;
+    ASSERT_TRUE(WaitFor("the live CITS map",
+                        [&] { return (pLive = WindowTitled("CITS Acquisition Viewer")) != nullptr; }))
+        << WindowTitles();
+    TourPicture_t first;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the first lines of the map",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }, &first));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the map",
+                               [&first](const TourPicture_t& shown) { return !(shown == first); }));
+
+    ASSERT_TRUE(CTourControls(GetTopoDlgBar(), CTopoDlgBar::CAPTION).Press(IDSAVE));
+    auto maps = [&saved]
+    {
+        std::vector<std::string> arrMaps;
+        for (const std::string& strName : FilesIn(saved))
+            if (strName.ends_with(".gsi"))
+                arrMaps.push_back(strName);
+        return arrMaps;
+    };
+    ASSERT_TRUE(WaitFor("the saved map", [&] { return !maps().empty(); }));
+    // CITS switched off closes the live map.
+    ASSERT_TRUE(CTourControls(pOptions, CDialogScanOptions::CAPTION).Press(IDC_CHECK_SCAN_OPTIONS_CITS));
+    EXPECT_FALSE(CDialogScanOptions::IsCITSMode());
+    EXPECT_TRUE(
+        WaitFor("the live map closed", [] { return WindowTitled("CITS Acquisition Viewer") == nullptr; }))
+        << WindowTitles();
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(maps().front().c_str()));
+    CSpectroscopyImagingView* pMapView = nullptr;
+    ASSERT_TRUE(WaitFor("the saved map's window",
+                        [&] { return (pMapView = ShownViewOf<CSpectroscopyImagingView>()) != nullptr; }));
+    const CImageSpectroscopyImaging* pMap = pMapView->GetImaging();
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(pMap->GetScanningMode(), CImageSpectroscopyImaging::SCANNING_MODE_CITS);
+    EXPECT_EQ(pMap->GetNumberOfRows(), 16);
+    EXPECT_EQ(pMap->GetNumberOfColumns(), 16);
+    EXPECT_EQ(pMap->GetNumberOfPointsPerRamp(), 6);
 }
