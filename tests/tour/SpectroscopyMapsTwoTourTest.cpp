@@ -22,6 +22,7 @@
 #include "data/ImageCitm.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
@@ -391,8 +392,24 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
     // A force-volume map ramps forward only: a custom one may ramp both ways.
     ASSERT_TRUE(bar.Choose(IDC_COMBO_SCANNING_MODE, "Custom"));
     ASSERT_TRUE(bar.Press(IDC_RADIO_FORWARD_BACKWARD));
+    // A second input channel, another than the first.
+    ASSERT_TRUE(bar.Press(IDC_CHECK_ACTIVATE_2ND_CHANNEL));
+    auto* pSecondInput =
+        dynamic_cast<CComboBox*>(bar.GetControl(IDC_COMBO_SPECTROSCOPY_IMAGING_INPUT_CHANNEL2));
+    ASSERT_NE(pSecondInput, nullptr);
+    CString strSecond;
+    for (int i = 0; i < pSecondInput->GetCount() && strSecond.IsEmpty(); ++i)
+    {
+        CString strItem;
+        pSecondInput->GetLBText(i, strItem);
+        if (strItem != bar.GetText(IDC_COMBO_SPECTROSCOPY_IMAGING_INPUT_CHANNEL))
+            strSecond = strItem;
+    }
+    ASSERT_FALSE(strSecond.IsEmpty());
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SPECTROSCOPY_IMAGING_INPUT_CHANNEL2, strSecond));
     ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
     ASSERT_TRUE(GetSpectroscopyImagingSettings()->IsForwardAndBackward());
+    ASSERT_TRUE(GetSpectroscopyImagingSettings()->IsInputChannelEnabled(1));
 
     ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
     CMDIChildWnd* pLive = WindowTitled("Spectroscopy Imaging Acquisition Viewer");
@@ -429,6 +446,24 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
             EXPECT_NE(ButtonChecked(nID), bWasChecked);
     }
     EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD));
+
+    // The bar's list of channels shows the second input channel's map.
+    CToolBar* pLiveBar = nullptr;
+    for (CToolBar* pToolBar : ToolBarsWith(ID_SPECTROSCOPY_REPAINT))
+        if (pToolBar->IsWindowVisible())
+            pLiveBar = pToolBar;
+    ASSERT_NE(pLiveBar, nullptr);
+    auto* pChannels =
+        dynamic_cast<CComboBox*>(pLiveBar->GetDlgItem(IDC_COMBO_SPECTROSCOPY_CHANNEL_IN_TOOLBAR));
+    ASSERT_NE(pChannels, nullptr);
+    ASSERT_EQ(pChannels->GetCount(), 2);
+    const TourPicture_t firstChannel = Shown(ViewOf(pLive));
+    ASSERT_TRUE(CTourControls(pLiveBar, "the live map's bar")
+                    .Choose(IDC_COMBO_SPECTROSCOPY_CHANNEL_IN_TOOLBAR, strSecond));
+    EXPECT_TRUE(WaitFor("the second channel chosen",
+                        [] { return GetSpectroscopyImagingSettings()->GetCurrentChannelIndex() == 1; }));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the second channel's map",
+                               [&](const TourPicture_t& shown) { return !(shown == firstChannel); }));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
