@@ -363,8 +363,8 @@ TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOver
 }
 
 // The live map's toolbar on the simulated board: a map of forward and backward ramps, held still,
-// shows the backward ramp and the forward one again, and each filter and the expanded layout
-// redraws it, its button pressed in while it holds.
+// shows the backward ramp and the forward one again, each filter and the expanded layout redraws
+// it, its button pressed in while it holds, and its list of channels shows the second channel.
 TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEachFilter)
 {
     ASSERT_TRUE(Start());
