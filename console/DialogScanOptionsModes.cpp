@@ -311,6 +311,7 @@ void CDialogScanOptions::OnCheckCITS()
         return;
     }
     const bool bCITS = IsCITSMode();
+    bool bSwitched = false;
     {
         const CThreadHold hold;
         if (HaltBoard() && ChangeScanningMode(bCITS ? SCANNING_MODE_NORMAL : SCANNING_MODE_CITS))
@@ -321,12 +322,15 @@ void CDialogScanOptions::OnCheckCITS()
             if (!bCITS)
                 pOptions->m_bNormalForceOffsetCorrection = false;
             SetButtonCheck(IDC_CHECK_NFOC_ENABLED, pOptions->m_bNormalForceOffsetCorrection);
-            if (CMainDAFrame* pFrame = GetMainDAFrame();
-                pFrame && pFrame->m_pDialogSpectroscopyImagingSettings &&
-                pFrame->m_pDialogSpectroscopyImagingSettings->GetSafeHwnd())
-                pFrame->m_pDialogSpectroscopyImagingSettings->SendMessage(WM_THREAD_UPDATE, 0, 0);
+            bSwitched = true;
         }
     }
+    // The spectroscopy-imaging bar opens or closes the live maps with the thread running again:
+    // they set the scan's points and frequency.
+    if (CMainDAFrame* pFrame = GetMainDAFrame(); bSwitched && pFrame &&
+                                                 pFrame->m_pDialogSpectroscopyImagingSettings &&
+                                                 pFrame->m_pDialogSpectroscopyImagingSettings->GetSafeHwnd())
+        pFrame->m_pDialogSpectroscopyImagingSettings->SendMessage(WM_THREAD_UPDATE, 0, 0);
     RefreshModeButtons();
 }
 

@@ -19,6 +19,7 @@
 #include "data/ImageSpectroscopyImagingAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
 #include "foundation/MeasureTexts.h"
@@ -46,6 +47,7 @@ ON_UPDATE_COMMAND_UI(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE,
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_UPDATE, &CDialogSpectroscopyImagingSettings::OnUpdateUpdate)
 ON_MESSAGE(WM_SCAN_PARAMETERS_APPLIED, &CDialogSpectroscopyImagingSettings::OnTopoBarApplied)
 ON_MESSAGE(WM_SCAN_MODE_CHANGED, &CDialogSpectroscopyImagingSettings::OnScanModeChanged)
+ON_MESSAGE(WM_THREAD_UPDATE, &CDialogSpectroscopyImagingSettings::OnThreadUpdate)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CDialogSpectroscopyImagingSettings::OnPassToPages)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -405,17 +407,7 @@ void CDialogSpectroscopyImagingSettings::OnActive()
         ShowMessageBox(strText, MB_ICONERROR);
         return;
     }
-    if (bSwitchingOn)
-    {
-        pDoc->WriteSpectroscopyImagingSettings(
-            [](CSpectroscopyImagingSettings& settings)
-            { settings.SetCurrentChannel(settings.GetInputChannel(0), 0); });
-        PrepareAcquisition(1, true, false);
-        if (const CScanOptions* pOptions = GetScanOptions(); pOptions && pOptions->ScansBothLineDirections())
-            PrepareAcquisition(2, false, false);
-    }
-    else
-        CloseAcquisitionViews();
+    ShowAcquisitionViews(bSwitchingOn);
     pDoc->WriteSpectroscopyImagingSettings([bSwitchingOn](CSpectroscopyImagingSettings& settings)
                                            { settings.m_bActive = bSwitchingOn; });
     if (CThreadDSP* pThread = GetThreadDSP())
@@ -425,6 +417,41 @@ void CDialogSpectroscopyImagingSettings::OnActive()
     UpdateActiveButtonIcon();
     if (CDialogSpectroscopyImagingSpectroscopy* pPage = GetSpectroscopyPage(); pPage && pPage->GetSafeHwnd())
         pPage->PostMessage(WM_SPECTROSCOPY_PAGE_REFRESH, 0, 0);
+}
+
+void CDialogSpectroscopyImagingSettings::ShowAcquisitionViews(bool bActive)
+{
+    CDADoc* pDoc = GetDADoc();
+    if (!bActive || !pDoc)
+    {
+        CloseAcquisitionViews();
+        return;
+    }
+    pDoc->WriteSpectroscopyImagingSettings([](CSpectroscopyImagingSettings& settings)
+                                           { settings.SetCurrentChannel(settings.GetInputChannel(0), 0); });
+    PrepareAcquisition(1, true, false);
+    if (const CScanOptions* pOptions = GetScanOptions(); pOptions && pOptions->ScansBothLineDirections())
+        PrepareAcquisition(2, false, false);
+}
+
+LRESULT CDialogSpectroscopyImagingSettings::OnThreadUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    if (!pSettings || !pFrame)
+        return 0;
+    // The mode the switch chose shows in the combo and the pages.
+    FillScanningModeCombo();
+    UpdatePagesFromSettings();
+    const bool bShown = pFrame->GetSpectroscopyImagingAcquisitionView(1) != nullptr;
+    if (pSettings->m_bActive != bShown)
+    {
+        ShowAcquisitionViews(pSettings->m_bActive);
+        if (CThreadDSP* pThread = GetThreadDSP())
+            pThread->WriteScanParameters();
+    }
+    UpdateActiveButtonIcon();
+    return 0;
 }
 
 void CDialogSpectroscopyImagingSettings::OnUpdateActive(CCmdUI* pCmdUI)

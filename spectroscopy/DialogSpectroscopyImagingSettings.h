@@ -96,6 +96,8 @@ protected:
     void OnUpdateUpdate(CCmdUI* pCmdUI);
     LRESULT OnTopoBarApplied(WPARAM wParam, LPARAM lParam);
     LRESULT OnScanModeChanged(WPARAM wParam, LPARAM lParam);
+    // The scan options switched CITS on or off: the live views follow the active flag.
+    LRESULT OnThreadUpdate(WPARAM wParam, LPARAM lParam);
     // A broadcast for the pages: passed on to them.
     LRESULT OnPassToPages(WPARAM wParam, LPARAM lParam);
     void UpdateActiveButtonIcon();
@@ -109,6 +111,9 @@ private:
     // Jumping mode off before the switch; false when the user keeps jumping mode plus.
     bool LeaveJumpingMode();
     void RevertPagesAndFrequency();
+    // Switched on, the first input channel is the one shown and the live views open; switched
+    // off, they close.
+    void ShowAcquisitionViews(bool bActive);
 
     std::unique_ptr<CCustomTabCtrl> m_pTabs;
     std::vector<CDialogSpectroscopyImagingSettingsPage*> m_arrPages;

@@ -590,9 +590,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Print Preview...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Normal
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_NORMAL, CensusKind_e::KNOWN_GAP,
-         "the look a map opens with: nothing changes on a fresh map, and the menu marks no choice (issue "
-         "73)"},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_NORMAL, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/dY/dX
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX, CensusKind_e::TRIGGERED,
          ""},
@@ -601,7 +600,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::TRIGGERED, ""},
         // menu Display/Maxmin Scale
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_MAXMINSCALE,
-         CensusKind_e::KNOWN_GAP, "the scale a map opens with: nothing changes on a fresh map (issue 73)"},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Gaussian Scale
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE,
          CensusKind_e::TRIGGERED, ""},
@@ -611,8 +611,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Smooth spectroscopy images
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SMOOTH, CensusKind_e::KNOWN_GAP,
-         "shows no change on the census's map of 8 x 8 points (issue 73)"},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SMOOTH, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
         // menu Process/Filter/Subtract curve Offset
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SUBTRACT_CURVE_OFFSET,
          CensusKind_e::TRIGGERED, ""},
@@ -627,9 +627,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/Get curve plot/Select Multiple Points
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT_MULTIPLE,
-         CensusKind_e::KNOWN_GAP,
-         "a mouse tool: nothing shows until a click on the map, and no tour case clicks with it yet (issue "
-         "73)"},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.MultiplePointsAndAreasAreClickedAndDraggedAndTheRightButtonEndsThem"},
         // menu Process/Get curve plot/Select All Points
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_ALL_POINTS,
          CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
@@ -641,18 +640,16 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::TRIGGERED, ""},
         // menu Process/Get curve plot/Select Multiple Area and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA,
-         CensusKind_e::KNOWN_GAP,
-         "a mouse tool: nothing shows until a drag on the map, and no tour case drags with it yet (issue "
-         "73)"},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.MultiplePointsAndAreasAreClickedAndDraggedAndTheRightButtonEndsThem"},
         // menu Process/Get curve plot/Select Multiple Area FB
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA_FANDB,
          CensusKind_e::TRIGGERED, ""},
         // menu Process/FM-AFM Inversion Procedure...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Profile and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_PROFILE, CensusKind_e::KNOWN_GAP,
-         "a mouse tool: nothing shows until a drag on the map, and no tour case drags with it yet (issue "
-         "73)"},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_PROFILE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.AProfileIsClickedAcrossTheMapAndAZoomDraggedOverARegion"},
         // menu Process/Extract average ramp
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP,
          CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
@@ -678,9 +675,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::EXERCISED,
          "ScannerCalibrationTour.TheMapsLatticeCorrectionMovesItsTopographyAndEveryRampImage"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_ZOOM, CensusKind_e::KNOWN_GAP,
-         "a mouse tool: nothing shows until a drag on the map, and no tour case drags with it yet (issue "
-         "73)"},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_ZOOM, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.AProfileIsClickedAcrossTheMapAndAZoomDraggedOverARegion"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy to clipboard
@@ -713,8 +709,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar "Cits Display Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_EXPANDED, CensusKind_e::TRIGGERED, ""},
         // toolbar "Cits Filters Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::KNOWN_GAP,
-         "shows no change on the census's map of 8 x 8 points (issue 73)"},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
         // toolbar "Cits Filters Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::TRIGGERED, ""},
         // toolbar "Cits Filters Toolbar"
@@ -1602,9 +1598,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Display/Normalized Barrier height
         {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::TRIGGERED, ""},
         // menu Display/Maxmin Scale
-        {"Analysis/IDR_CITM", ID_DISPLAY_MAXMINSCALE, CensusKind_e::KNOWN_GAP,
-         "the scale a CITM map opens with: nothing changes on a fresh map, and the menu marks no choice "
-         "(issue 73)"},
+        {"Analysis/IDR_CITM", ID_DISPLAY_MAXMINSCALE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitmMapMarksItsScaleAndMaxminGivesBackTheFirstPicture"},
         // menu Display/Gaussian Scale
         {"Analysis/IDR_CITM", ID_DISPLAY_GAUSSIANSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},

@@ -1,0 +1,549 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <QtWidgets/QMenu>
+
+#include "acquisition/SpectroscopyImagingSettings.h"
+#include "app/ZoltApp.h"
+#include "common/CitsFileBytes.h"
+#include "common/SpectroscopyDataSets.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogScanOptions.h"
+#include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "controls/CustomTabCtrl.h"
+#include "controls/DialogLayout.h"
+#include "data/Curve.h"
+#include "data/ImageCitm.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolBarTypes.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WindowMessages.h"
+#include "resources/Resource.h"
+#include "spectroscopy/CitmView.h"
+#include "spectroscopy/DialogCITSSettings.h"
+#include "spectroscopy/DialogSpectroscopyImagingSettings.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/STMDoc.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+bool WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+// A map with texture at every pixel: a checkerboard that a 3 x 3 mean visibly flattens, over a
+// slope, and at ramp point k one bright pixel that a max/min scale shows and a gaussian one clips.
+double Textured(int c, int r, int k)
+{
+    const double spike = c == 3 && r == 2 ? 400.0 : 0.0;
+    return ((c + r) % 2 == 0 ? 40.0 : 0.0) + c + r + 10.0 * k + spike;
+}
+
+class SpectroscopyMapsTwoTour : public TourTest
+{
+protected:
+    static constexpr int SIDE = 16;
+    static constexpr int POINTS = 4;
+
+    // The map window "texture" opened from its file.
+    ::testing::AssertionResult OpenTexturedMap()
+    {
+        auto pMap = MakeDataSet(SIDE, SIDE, POINTS, Textured, [](int k) { return 0.5 * k - 1; });
+        // A CITS map: the CITS bars show beside the menus.
+        pMap->SetScanningMode(CImageSpectroscopyImaging::SCANNING_MODE_CITS);
+        if (!pMap->SaveToFile(PathText(DataFolder() / "texture.gsi"), pMap->GetTopography()))
+            return ::testing::AssertionFailure() << "the map could not be written";
+        if (::testing::AssertionResult started = Start({(DataFolder() / "texture.gsi").string()}); !started)
+            return started;
+        return WaitFor("the map's window", [] { return Map() != nullptr; });
+    }
+    static CSpectroscopyImagingView* Map()
+    {
+        CMDIChildWnd* pWindow = WindowTitled("texture");
+        return pWindow ? dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)) : nullptr;
+    }
+    static CMDIChildWnd* MapWindow() { return dynamic_cast<CMDIChildWnd*>(Map()->GetParentFrame()); }
+    // The client point at the centre of pixel (c, r) of the map's topography cell.
+    static POINT PixelCentre(CSpectroscopyImagingView* pView, int c, int r)
+    {
+        const CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
+        const POINT corner = pView->PixelToClient(0, c, r);
+        return POINT{corner.x + pDataSet->GetCellWidth(0) / pDataSet->GetNumberOfColumns() / 2,
+                     corner.y + pDataSet->GetCellHeight(0) / pDataSet->GetNumberOfRows() / 2};
+    }
+    ::testing::AssertionResult ClickPixel(CSpectroscopyImagingView* pView, int c, int r)
+    {
+        return Do("a click on pixel (" + std::to_string(c) + ", " + std::to_string(r) + ")",
+                  [&]
+                  {
+                      const POINT centre = PixelCentre(pView, c, r);
+                      tour_input::Click(pView, &centre);
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+    ::testing::AssertionResult DragPixels(CSpectroscopyImagingView* pView, POINT from, POINT to)
+    {
+        return Do("a drag from pixel (" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" +
+                      std::to_string(to.x) + ", " + std::to_string(to.y) + ")",
+                  [&]
+                  {
+                      tour_input::Drag(pView, PixelCentre(pView, from.x, from.y),
+                                       PixelCentre(pView, to.x, to.y));
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+    // The right button on the map, which ends a multiple selection.
+    ::testing::AssertionResult RightClick(CSpectroscopyImagingView* pView, int c, int r)
+    {
+        return Do("a right click on the map",
+                  [&]
+                  {
+                      const POINT point = PixelCentre(pView, c, r);
+                      pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+                      pView->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+    // Whether the item at the path of the menu bar shows its check mark, each popup opened on the
+    // way as the user opens it; nothing when there is no such item.
+    static std::optional<bool> MenuChecked(const std::vector<std::string>& arrPath)
+    {
+        CWnd* pMain = MainWindow();
+        CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
+        for (std::size_t iLevel = 0; pMenu && iLevel < arrPath.size(); ++iLevel)
+        {
+            int iFound = -1;
+            for (int i = 0; i < pMenu->GetMenuItemCount() && iFound < 0; ++i)
+            {
+                CString strText;
+                pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                if (MenuText(strText) == arrPath[iLevel])
+                    iFound = i;
+            }
+            if (iFound < 0)
+                return std::nullopt;
+            if (iLevel + 1 == arrPath.size())
+                return (pMenu->GetMenuState(static_cast<UINT>(iFound), MF_BYPOSITION) & MF_CHECKED) != 0;
+            pMenu = pMenu->GetSubMenu(iFound);
+            if (QMenu* pQMenu = pMenu ? pMenu->GetQMenu() : nullptr)
+                emit pQMenu->aboutToShow();
+            PumpPendingMessages();
+        }
+        return std::nullopt;
+    }
+    // The menu's checked items among the Display menu's items given, in their order.
+    static std::vector<std::string> CheckedOf(const std::vector<std::string>& arrItems)
+    {
+        std::vector<std::string> arrChecked;
+        for (const std::string& strItem : arrItems)
+            if (MenuChecked({"Display", strItem}).value_or(false))
+                arrChecked.push_back(strItem);
+        return arrChecked;
+    }
+    // Whether a shown toolbar button of the command is pressed in.
+    static bool ButtonChecked(UINT nID)
+    {
+        for (CToolBar* pBar : ToolBarsWith(nID))
+            if (pBar->IsWindowVisible() && pBar->SendMessage(TB_ISBUTTONCHECKED, nID, 0))
+                return true;
+        return false;
+    }
+    static const CCurve* CurveTitled(const CString& strTitlePart)
+    {
+        CMDIChildWnd* pWindow = WindowTitled(strTitlePart);
+        auto* pView = pWindow ? dynamic_cast<CCurveView*>(ViewOf(pWindow)) : nullptr;
+        auto* pDoc = pView ? dynamic_cast<CSTMDoc*>(pView->GetDocument()) : nullptr;
+        return pDoc ? dynamic_cast<const CCurve*>(pDoc->GetGraph()) : nullptr;
+    }
+};
+} // namespace
+
+// The Display menu and the CITS display bar mark the scale and the look shown: a fresh map shows
+// its values with the max/min scale; each choice moves the mark and redraws, and going back gives
+// the first picture again.
+TEST_F(SpectroscopyMapsTwoTour, TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture)
+{
+    ASSERT_TRUE(OpenTexturedMap());
+    CSpectroscopyImagingView* pView = Map();
+    const std::vector<std::string> arrScales = {"Normal", "dY/dX", "(dY/dX)/(Y/X)"};
+    const std::vector<std::string> arrLooks = {"Maxmin Scale", "Gaussian Scale"};
+    TourPicture_t fresh;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the map's cells", [](const TourPicture_t& picture) { return picture.CountColours() >= 8; },
+        &fresh));
+    EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{"Normal"});
+    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
+    EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_CURRENT));
+    EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_MAXMINSCALE));
+    EXPECT_FALSE(ButtonChecked(ID_CITS_DISPLAY_GAUSSIANSCALE));
+
+    ASSERT_TRUE(Menu("Display/Gaussian Scale"));
+    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Gaussian Scale"});
+    EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_GAUSSIANSCALE));
+    EXPECT_FALSE(ButtonChecked(ID_CITS_DISPLAY_MAXMINSCALE));
+    EXPECT_FALSE(Shown(pView) == fresh) << "the gaussian scale clips the bright pixel";
+    ASSERT_TRUE(Menu("Display/Maxmin Scale"));
+    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
+    EXPECT_TRUE(Shown(pView) == fresh);
+
+    ASSERT_TRUE(Menu(std::vector<std::string>{"Display", "dY/dX"}));
+    EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{"dY/dX"});
+    EXPECT_FALSE(ButtonChecked(ID_CITS_DISPLAY_CURRENT));
+    EXPECT_FALSE(Shown(pView) == fresh);
+    ASSERT_TRUE(Menu("Display/Normal"));
+    EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{"Normal"});
+    EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_CURRENT));
+    EXPECT_TRUE(Shown(pView) == fresh);
+
+    // The bar's buttons take the same choices.
+    ASSERT_TRUE(ToolBarButton(ID_CITS_DISPLAY_GAUSSIANSCALE));
+    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Gaussian Scale"});
+    ASSERT_TRUE(ToolBarButton(ID_CITS_DISPLAY_MAXMINSCALE));
+    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
+    EXPECT_TRUE(Shown(pView) == fresh);
+}
+
+TEST_F(SpectroscopyMapsTwoTour, ACitmMapMarksItsScaleAndMaxminGivesBackTheFirstPicture)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(Start({(DataFolder() / "tip.cim").string()}));
+    ASSERT_TRUE(WaitFor("the CITM window",
+                        []
+                        {
+                            CMDIChildWnd* pWindow = WindowTitled("tip.cim");
+                            return pWindow && dynamic_cast<CCitmView*>(ViewOf(pWindow)) != nullptr;
+                        }));
+    auto* pView = dynamic_cast<CCitmView*>(ViewOf(WindowTitled("tip.cim")));
+    TourPicture_t fresh;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the mosaic", [](const TourPicture_t& picture) { return picture.CountColours() >= 8; },
+        &fresh));
+    const std::vector<std::string> arrLooks = {"Maxmin Scale", "Gaussian Scale"};
+    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
+    ASSERT_TRUE(Menu("Display/Gaussian Scale"));
+    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Gaussian Scale"});
+    EXPECT_FALSE(Shown(pView) == fresh);
+    ASSERT_TRUE(Menu("Display/Maxmin Scale"));
+    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
+    EXPECT_TRUE(Shown(pView) == fresh);
+}
+
+// Both smoothing commands take the 3 x 3 mean of every ramp image: the checkerboard flattens, and
+// the picture with it.
+TEST_F(SpectroscopyMapsTwoTour, SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage)
+{
+    ASSERT_TRUE(OpenTexturedMap());
+    CSpectroscopyImagingView* pView = Map();
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the map's cells", [](const TourPicture_t& picture) { return picture.CountColours() >= 8; },
+        &before));
+    const CImageSpectroscopyImaging* pDataSet = pView->GetImaging();
+    // Pixel (8, 8): a bright square with four dark neighbours and four bright corners.
+    const auto mean = [](int c, int r, int k)
+    {
+        double sum = 0.0;
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc)
+                sum += Textured(c + dc, r + dr, k);
+        return sum / 9.0;
+    };
+    ASSERT_TRUE(Menu("Process/Filter/Smooth spectroscopy images"));
+    for (int k = 0; k < POINTS; ++k)
+        EXPECT_NEAR(pDataSet->GetDataValue(8, 8, k, true), mean(8, 8, k), 1e-9) << "ramp point " << k;
+    TourPicture_t smoothed = Shown(pView);
+    EXPECT_FALSE(smoothed == before);
+
+    // Once more from the bar: the mean of the means, nearer the chequer's mean over the slope.
+    const double lfFlat = 20.0 + 8 + 8 + 10;
+    const double lfOnce = pDataSet->GetDataValue(8, 8, 1, true);
+    ASSERT_TRUE(ToolBarButton(ID_CITS_FILTER_SMOOTH_CURRENT));
+    EXPECT_LT(std::abs(pDataSet->GetDataValue(8, 8, 1, true) - lfFlat), std::abs(lfOnce - lfFlat) / 4);
+    EXPECT_FALSE(Shown(pView) == smoothed);
+}
+
+// Multiple points and multiple areas are clicked and dragged one by one; the right button ends the
+// selection with one curve of them all.
+TEST_F(SpectroscopyMapsTwoTour, MultiplePointsAndAreasAreClickedAndDraggedAndTheRightButtonEndsThem)
+{
+    ASSERT_TRUE(OpenTexturedMap());
+    CSpectroscopyImagingView* pView = Map();
+
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select Multiple Points"));
+    ASSERT_TRUE(ClickPixel(pView, 1, 1));
+    ASSERT_TRUE(ClickPixel(pView, 5, 2));
+    ASSERT_TRUE(RightClick(pView, 5, 2));
+    ASSERT_TRUE(
+        WaitFor("the curve of both points", [] { return CurveTitled("(X0=1 Y0=1) (X0=5 Y0=2)") != nullptr; }))
+        << WindowTitles();
+    const CCurve* pPoints = CurveTitled("(X0=1 Y0=1) (X0=5 Y0=2)");
+    ASSERT_EQ(pPoints->GetNumberOfLines(), 2);
+    EXPECT_DOUBLE_EQ(pPoints->GetY(0, 2), Textured(1, 1, 2));
+    EXPECT_DOUBLE_EQ(pPoints->GetY(1, 2), Textured(5, 2, 2));
+    EXPECT_EQ(pView->GetCurveMarkCount(), 1);
+
+    ASSERT_TRUE(Activate(MapWindow()));
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select Multiple Area"));
+    ASSERT_TRUE(DragPixels(pView, POINT{0, 0}, POINT{1, 1}));
+    ASSERT_TRUE(DragPixels(pView, POINT{10, 10}, POINT{11, 11}));
+    ASSERT_TRUE(RightClick(pView, 11, 11));
+    ASSERT_TRUE(WaitFor("the curve of both areas", [] { return CurveTitled("with 2 regions") != nullptr; }))
+        << WindowTitles();
+    const CCurve* pAreas = CurveTitled("with 2 regions");
+    ASSERT_EQ(pAreas->GetNumberOfLines(), 1);
+    double lfSum = 0.0;
+    for (int c : {0, 1, 10, 11})
+        for (int r : {0, 1})
+            lfSum += Textured(c, c < 10 ? r : r + 10, 1);
+    EXPECT_DOUBLE_EQ(pAreas->GetY(0, 1), lfSum / 8.0);
+}
+
+// The profile is clicked from start to end: its cross section opens as an image and a curve; the
+// zoom is dragged over a region, which opens as a map of its own.
+TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOverARegion)
+{
+    ASSERT_TRUE(OpenTexturedMap());
+    CSpectroscopyImagingView* pView = Map();
+    const std::size_t nBefore = Windows().size();
+
+    ASSERT_TRUE(Menu("Process/Profile"));
+    ASSERT_TRUE(ClickPixel(pView, 2, 4));
+    ASSERT_TRUE(ClickPixel(pView, 12, 4));
+    ASSERT_TRUE(WaitFor("the cross section's image", [] { return WindowTitled("(2,4)-(12,4)") != nullptr; }))
+        << WindowTitles();
+    EXPECT_TRUE(dynamic_cast<CSTMView*>(ViewOf(WindowTitled("(2,4)-(12,4)"))));
+    EXPECT_TRUE(WaitFor("the section's curves", [] { return CurveTitled("Curves from profile") != nullptr; }))
+        << WindowTitles();
+    // The topography shows the profile's line in a window of its own.
+    EXPECT_EQ(Windows().size(), nBefore + 3) << WindowTitles();
+
+    ASSERT_TRUE(Activate(MapWindow()));
+    ASSERT_TRUE(Menu("Process/Zoom"));
+    ASSERT_TRUE(DragPixels(pView, POINT{3, 5}, POINT{8, 9}));
+    ASSERT_TRUE(WaitFor("the zoomed map",
+                        [&]
+                        {
+                            for (CMDIChildWnd* pWindow : Windows())
+                                if (auto* pZoom = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)))
+                                    if (pZoom != pView)
+                                        return true;
+                            return false;
+                        }))
+        << WindowTitles();
+    const auto* pZoom = ShownViewOf<CSpectroscopyImagingView>();
+    ASSERT_NE(pZoom, pView);
+    const CImageSpectroscopyImaging* pZoomed = pZoom->GetImaging();
+    ASSERT_TRUE(pZoomed);
+    EXPECT_EQ(pZoomed->GetNumberOfColumns(), 6);
+    EXPECT_EQ(pZoomed->GetNumberOfRows(), 5);
+    EXPECT_EQ(pZoomed->GetNumberOfPointsPerRamp(), POINTS);
+    EXPECT_DOUBLE_EQ(pZoomed->GetDataValue(0, 0, 2, true), Textured(3, 5, 2));
+}
+
+// The live map's toolbar on the simulated board: a map of forward and backward ramps, held still,
+// shows the backward ramp and the forward one again, each filter and the expanded layout redraws
+// it, its button pressed in while it holds, and its list of channels shows the second channel.
+TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEachFilter)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Spectroscopy Imaging Settings"));
+    CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
+    ASSERT_TRUE(pBar && pBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
+    const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Topo"));
+    CWnd* pScroll = bar.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
+    ASSERT_TRUE(pScroll);
+    while (bar.GetText(IDC_EDIT_TOPO_POINTS) != "16")
+    {
+        const CString strBefore = bar.GetText(IDC_EDIT_TOPO_POINTS);
+        ASSERT_TRUE(Do("a step down of the topography points",
+                       [&]
+                       {
+                           tour_input::ClickScrollArrow(pScroll, false);
+                           return ::testing::AssertionSuccess();
+                       }));
+        ASSERT_NE(bar.GetText(IDC_EDIT_TOPO_POINTS), strBefore);
+    }
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Spectroscopy"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_RAMP_POINTS, "8"));
+    // A force-volume map ramps forward only: a custom one may ramp both ways.
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SCANNING_MODE, "Custom"));
+    ASSERT_TRUE(bar.Press(IDC_RADIO_FORWARD_BACKWARD));
+    // A second input channel, another than the first.
+    ASSERT_TRUE(bar.Press(IDC_CHECK_ACTIVATE_2ND_CHANNEL));
+    auto* pSecondInput =
+        dynamic_cast<CComboBox*>(bar.GetControl(IDC_COMBO_SPECTROSCOPY_IMAGING_INPUT_CHANNEL2));
+    ASSERT_NE(pSecondInput, nullptr);
+    CString strSecond;
+    for (int i = 0; i < pSecondInput->GetCount() && strSecond.IsEmpty(); ++i)
+    {
+        CString strItem;
+        pSecondInput->GetLBText(i, strItem);
+        if (strItem != bar.GetText(IDC_COMBO_SPECTROSCOPY_IMAGING_INPUT_CHANNEL))
+            strSecond = strItem;
+    }
+    ASSERT_FALSE(strSecond.IsEmpty());
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SPECTROSCOPY_IMAGING_INPUT_CHANNEL2, strSecond));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
+    ASSERT_TRUE(GetSpectroscopyImagingSettings()->IsForwardAndBackward());
+    ASSERT_TRUE(GetSpectroscopyImagingSettings()->IsInputChannelEnabled(1));
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    CMDIChildWnd* pLive = WindowTitled("Spectroscopy Imaging Acquisition Viewer");
+    ASSERT_NE(pLive, nullptr) << "Active opened no live map; there are " << WindowTitles();
+    TourPicture_t first;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the first lines of the map",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }, &first));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the map",
+                               [&first](const TourPicture_t& shown) { return !(shown == first); }));
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(Activate(pLive));
+    EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+
+    // Each command redraws what the one before showed; the toggles go back at the end.
+    const UINT commands[] = {ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD,
+                             ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD,
+                             ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_TOPO_PLANE,
+                             ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET,
+                             ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED,
+                             ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED};
+    for (UINT nID : commands)
+    {
+        SCOPED_TRACE(nID);
+        const TourPicture_t before = Shown(ViewOf(pLive));
+        const bool bWasChecked = ButtonChecked(nID);
+        ASSERT_TRUE(ToolBarButton(nID));
+        EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map redrawn",
+                                   [&before](const TourPicture_t& shown) { return !(shown == before); }));
+        if (nID == ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD ||
+            nID == ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD)
+            EXPECT_TRUE(ButtonChecked(nID));
+        else
+            EXPECT_NE(ButtonChecked(nID), bWasChecked);
+    }
+    EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD));
+
+    // The bar's list of channels shows the second input channel's map.
+    CToolBar* pLiveBar = nullptr;
+    for (CToolBar* pToolBar : ToolBarsWith(ID_SPECTROSCOPY_REPAINT))
+        if (pToolBar->IsWindowVisible())
+            pLiveBar = pToolBar;
+    ASSERT_NE(pLiveBar, nullptr);
+    auto* pChannels =
+        dynamic_cast<CComboBox*>(pLiveBar->GetDlgItem(IDC_COMBO_SPECTROSCOPY_CHANNEL_IN_TOOLBAR));
+    ASSERT_NE(pChannels, nullptr);
+    ASSERT_EQ(pChannels->GetCount(), 2);
+    const TourPicture_t firstChannel = Shown(ViewOf(pLive));
+    ASSERT_TRUE(CTourControls(pLiveBar, "the live map's bar")
+                    .Choose(IDC_COMBO_SPECTROSCOPY_CHANNEL_IN_TOOLBAR, strSecond));
+    EXPECT_TRUE(WaitFor("the second channel chosen",
+                        [] { return GetSpectroscopyImagingSettings()->GetCurrentChannelIndex() == 1; }));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the second channel's map",
+                               [&](const TourPicture_t& shown) { return !(shown == firstChannel); }));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// A CITS map set up in the compact CITS bar and started from the scan options' CITS switch: the
+// live map fills with the bar's ramps, and the saved map reopens as a CITS map of that shape.
+TEST_F(SpectroscopyMapsTwoTour, ACitsMapSetUpInTheCitsBarIsAcquiredSavedAndReopensWithItsRamps)
+{
+    const fs::path saved = DataFolder() / "cits";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
+    ASSERT_TRUE(Menu("Scanning/CITS Settings"));
+    CDialogCITSSettings* pCitsBar = GetDialogCITSSettings();
+    ASSERT_TRUE(pCitsBar && pCitsBar->IsWindowVisible()) << "the menu showed no CITS bar";
+    const CTourControls cits(pCitsBar, CDialogCITSSettings::CAPTION);
+    ASSERT_TRUE(cits.Type(IDC_EDIT_RAMP_POINTS, "6"));
+    // The points take powers of two: the scroll bar steps them down.
+    CWnd* pPointsScroll = cits.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
+    ASSERT_TRUE(pPointsScroll);
+    for (int i = 0; i < 8 && cits.GetText(IDC_EDIT_TOPO_POINTS) != "16"; ++i)
+        ASSERT_TRUE(Do("a step down of the topography points",
+                       [&]
+                       {
+                           tour_input::ClickScrollArrow(pPointsScroll, false);
+                           return ::testing::AssertionSuccess();
+                       }));
+    ASSERT_EQ(cits.GetText(IDC_EDIT_TOPO_POINTS), "16");
+    ASSERT_TRUE(cits.Press(IDC_BUTTON_UPDATE));
+
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    CZoltDialogBar* pOptions = pFrame ? pFrame->GetViewBar(ID_SCANNING_GENERAL_SETTINGS) : nullptr;
+    ASSERT_TRUE(pOptions && pOptions->IsWindowVisible());
+    ASSERT_TRUE(CTourControls(pOptions, CDialogScanOptions::CAPTION).Press(IDC_CHECK_SCAN_OPTIONS_CITS));
+    ASSERT_TRUE(CDialogScanOptions::IsCITSMode());
+    const CSpectroscopyImagingSettings* pSettings = GetSpectroscopyImagingSettings();
+    EXPECT_EQ(pSettings->GetRampPoints(), 6);
+    EXPECT_EQ(pSettings->GetTopographyPoints(), 16);
+
+    CMDIChildWnd* pLive = nullptr;
+    ASSERT_TRUE(WaitFor("the live CITS map",
+                        [&] { return (pLive = WindowTitled("CITS Acquisition Viewer")) != nullptr; }))
+        << WindowTitles();
+    TourPicture_t first;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the first lines of the map",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }, &first));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the map",
+                               [&first](const TourPicture_t& shown) { return !(shown == first); }));
+
+    ASSERT_TRUE(CTourControls(GetTopoDlgBar(), CTopoDlgBar::CAPTION).Press(IDSAVE));
+    auto maps = [&saved]
+    {
+        std::vector<std::string> arrMaps;
+        for (const std::string& strName : FilesIn(saved))
+            if (strName.ends_with(".gsi"))
+                arrMaps.push_back(strName);
+        return arrMaps;
+    };
+    ASSERT_TRUE(WaitFor("the saved map", [&] { return !maps().empty(); }));
+    // CITS switched off closes the live map.
+    ASSERT_TRUE(CTourControls(pOptions, CDialogScanOptions::CAPTION).Press(IDC_CHECK_SCAN_OPTIONS_CITS));
+    EXPECT_FALSE(CDialogScanOptions::IsCITSMode());
+    EXPECT_TRUE(
+        WaitFor("the live map closed", [] { return WindowTitled("CITS Acquisition Viewer") == nullptr; }))
+        << WindowTitles();
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(maps().front().c_str()));
+    CSpectroscopyImagingView* pMapView = nullptr;
+    ASSERT_TRUE(WaitFor("the saved map's window",
+                        [&] { return (pMapView = ShownViewOf<CSpectroscopyImagingView>()) != nullptr; }));
+    const CImageSpectroscopyImaging* pMap = pMapView->GetImaging();
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(pMap->GetScanningMode(), CImageSpectroscopyImaging::SCANNING_MODE_CITS);
+    EXPECT_EQ(pMap->GetNumberOfRows(), 16);
+    EXPECT_EQ(pMap->GetNumberOfColumns(), 16);
+    EXPECT_EQ(pMap->GetNumberOfPointsPerRamp(), 6);
+}
