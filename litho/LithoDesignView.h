@@ -195,6 +195,11 @@ private:
     bool InsertIntoProgram(CLithoInstruction* pInstruction);
     bool PrepareTool();
     void SetToolPrompt(const char* pszPrompt);
+    // True when no tool runs; otherwise the status bar tells what the running one waits for.
+    bool IsToolFree();
+    // A pattern tool's start: a figure waiting for clicks is ended first; false while a pattern is
+    // being put down or the text's confirmation is refused.
+    bool PreparePatternTool();
     void StartClickTool(int iTool);
     void FinishPlacing(int iCode);
     // The pattern centred on the origin becomes the selection and follows the mouse.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "LithoFaceTest.h"
+#include "common/RecordingCmdUI.h"
 #include "controls/NumericEdit.h"
 #include "litho/DialogLithoCircles.h"
 #include "litho/DialogLithoStripe.h"
@@ -360,6 +361,77 @@ TEST_F(LithoDesignToolsTest, TheRightButtonCancelsAHalfLineAndFinishesAPolylineW
     EXPECT_NE(dynamic_cast<CLithoInstMultiline*>(Program()->GetChild(1)), nullptr);
     EXPECT_NE(CodeView()->GetSourceText().Find("// Multiline block"), -1);
     EXPECT_FALSE(DesignView()->IsCursorConfined());
+}
+
+TEST_F(LithoDesignToolsTest, AToolAskedForWhileAnotherWaitsSaysWhyOrEndsTheWaitingFigureForAPattern)
+{
+    ASSERT_TRUE(Apply("begin\nend\n"));
+    Command(ID_PLOT_DOT);
+    Mouse(WM_LBUTTONDOWN, 100, 100);
+    ASSERT_EQ(Program()->GetChildCount(), 1);
+    // The dot tool waits for its next click: a click tool is refused, and the status bar says why.
+    Command(ID_PLOT_MULTILINE);
+    EXPECT_EQ(DesignView()->GetActiveTool(), CLithoDesignView::TOOL_DOT);
+    EXPECT_EQ(m_pFrame->GetStatusText(2), "Finish the figure being placed first: the right button ends it");
+
+    // A pattern tool ends the waiting dot as the right button would, and its pattern follows the
+    // mouse; the dots placed stay.
+    Answer([](CDialog* pDialog) { Press(pDialog, IDOK); });
+    Command(ID_PLOT_STRIPE);
+    EXPECT_EQ(DesignView()->GetActiveTool(), CLithoDesignView::TOOL_NONE);
+    EXPECT_EQ(DesignView()->GetPlacingFigure(), nullptr);
+    ASSERT_EQ(Program()->GetChildCount(), 2);
+    EXPECT_TRUE(DesignView()->IsPlacingPattern());
+    // While the pattern is being put down, every other tool waits for its click.
+    for (const UINT nID : {ID_PLOT_LINE, ID_PLOT_CIRCLES})
+    {
+        Command(nID);
+        EXPECT_EQ(DesignView()->GetActiveTool(), CLithoDesignView::TOOL_NONE) << nID;
+        EXPECT_EQ(m_pFrame->GetStatusText(2), "Put the pattern down with a click first") << nID;
+    }
+    EXPECT_EQ(Program()->GetChildCount(), 2);
+    Mouse(WM_MOUSEMOVE, 0, 0);
+    Mouse(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(DesignView()->IsPlacingPattern());
+
+    // A polyline of one segment still taking points is finished, not lost, before the polygons.
+    Command(ID_PLOT_MULTILINE);
+    Mouse(WM_LBUTTONDOWN, 0, 0);
+    Mouse(WM_LBUTTONDOWN, 200, 0);
+    Command(ID_PLOT_CIRCLES);
+    ASSERT_EQ(Program()->GetChildCount(), 4);
+    const auto* pPolyline = dynamic_cast<const CLithoInstBlock*>(Program()->GetChild(2));
+    ASSERT_NE(pPolyline, nullptr) << CodeView()->GetSourceText().GetString();
+    EXPECT_NEAR(EndOf(pPolyline->GetChild(0)).x, 200, PixelSize());
+    EXPECT_NE(CodeView()->GetSourceText().Find("// Multiline block"), -1);
+    EXPECT_TRUE(DesignView()->IsPlacingPattern());
+    Mouse(WM_MOUSEMOVE, 0, 0);
+    Mouse(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(DesignView()->IsCursorConfined());
+    // The polyline and the polygons are two undo steps.
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Program()->GetChildCount(), 2);
+}
+
+TEST_F(LithoDesignToolsTest, SelectNoneNeedsASelectionAndEmptiesIt)
+{
+    ASSERT_TRUE(Apply("begin\n  Point(Point = (1, 2))\nend\n"));
+    const auto enabled = [this](UINT nID)
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        state.DoUpdate(DesignView(), FALSE);
+        return state.m_iEnabled == 1;
+    };
+    EXPECT_FALSE(enabled(ID_SELECT_NONE));
+    Command(ID_SELECT_ALL);
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_TRUE(enabled(ID_SELECT_NONE));
+    Command(ID_SELECT_NONE);
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_FALSE(Program()->GetChild(0)->IsSelected());
+    EXPECT_FALSE(enabled(ID_SELECT_NONE));
 }
 
 TEST_F(LithoDesignToolsTest, APolygonPatternFollowsTheMouseUntilReleasedAndOneUndoTakesItAway)

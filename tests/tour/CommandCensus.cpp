@@ -1031,11 +1031,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_ALL, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Select None
-        {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_NONE, CensusKind_e::KNOWN_GAP,
-         "nothing is selected on a fresh design (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_NONE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone"},
         // menu Edit/Cut Selection
-        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CUT, CensusKind_e::NOT_TOURED,
-         "enabled with a figure selected"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CUT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone"},
         // menu Edit/Copy Selection
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_COPY, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
@@ -1043,13 +1043,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_PASTE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Delete Selection
-        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CLEAR, CensusKind_e::NOT_TOURED,
-         "enabled with a figure selected"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CLEAR, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone"},
         // menu Edit/Undo
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_UNDO, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Redo
-        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_REDO, CensusKind_e::NOT_TOURED, "enabled after an undo"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_REDO, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone"},
         // menu View/Lithography Toolbars... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
         // menu View/Edit Toolbar... and a toolbar button
@@ -1076,25 +1077,27 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Compilation results and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
         // menu Plot/Dot
-        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes"},
         // menu Plot/Line
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_LINE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Plot/Multiline
-        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_MULTILINE, CensusKind_e::KNOWN_GAP,
-         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
-         "yet (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_MULTILINE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes"},
         // menu Plot/Text...
-        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_TEXT, CensusKind_e::KNOWN_GAP,
-         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
-         "yet (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_TEXT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes"},
         // menu Plot/Polygons...
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_CIRCLES, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Plot/Stripe...
-        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_STRIPE, CensusKind_e::KNOWN_GAP,
-         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
-         "yet (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_STRIPE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes"},
         // menu Transform/Rescale... and a toolbar button and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_LITHO_RESCALE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
@@ -1105,20 +1108,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::NOT_TOURED,
          "enabled with a figure selected"},
         // menu Run/Go and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_GO, CensusKind_e::KNOWN_GAP,
-         "an empty design runs nothing and says nothing (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_GO, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Run/Step Over and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_OVER, CensusKind_e::KNOWN_GAP,
-         "an empty design runs nothing and says nothing (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_OVER, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Run/Step Into and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_INTO, CensusKind_e::KNOWN_GAP,
-         "an empty design runs nothing and says nothing (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_INTO, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Run/Pause and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_PAUSE, CensusKind_e::KNOWN_GAP,
-         "nothing runs to pause on a fresh design (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_PAUSE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Run/Restart and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_RESTART, CensusKind_e::KNOWN_GAP,
-         "nothing runs to restart on a fresh design (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_RESTART, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
         // menu Help/Help Topics and a toolbar button
