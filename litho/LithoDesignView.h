@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -175,6 +176,8 @@ protected:
     void OnKillFocus(CWnd* pNewWnd);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnPopupRescale();
+    // The selection, or the whole program, turned by the angle asked about its box's centre.
+    void OnRotate();
     void OnUpdateNeedsSelection(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
@@ -212,6 +215,8 @@ private:
     void SetAnchor(CPoint point) { m_anchor = point; }
     void ClearAnchor() { m_anchor.reset(); }
     void BeginPlacing();
+    // Every figure of the selection changed by the function, its text refreshed, then compiled.
+    void TransformSelection(const std::function<void(CLithoInstruction*)>& transform);
     // Every figure of the selection moved by the design offset, its text refreshed.
     void MoveSelection(const CRealPoint& offset);
     // A drag left by the right button or a refused confirmation: the figures back where it began.
@@ -252,6 +257,8 @@ private:
     std::unique_ptr<CLithoInstruction> m_pPlacing;
     int m_iTool = TOOL_NONE;
     std::optional<CPoint> m_anchor;
+    // The angle Rotate asked last, in degrees.
+    double m_lfRotation = 90.0;
     int m_iDragState = DRAG_NONE;
     CPoint m_ptPress;
     CPoint m_ptLastMouse;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -464,24 +465,29 @@ void CLithoDesignView::OnMouseMove(UINT nFlags, CPoint point)
     CSTMView::OnMouseMove(nFlags, point);
 }
 
-void CLithoDesignView::MoveSelection(const CRealPoint& offset)
+void CLithoDesignView::TransformSelection(const std::function<void(CLithoInstruction*)>& transform)
 {
     CLithoDesignDoc* pDoc = GetDesignDocument();
     CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
     CLithoCodeView* pCode = GetCodeView();
-    if (!pSelection || !pCode)
+    if (!pSelection || pSelection->IsEmpty() || !pCode)
         return;
     // The figures' texts are replaced in one copy of the text, which the editor then takes once.
     CString source = pCode->GetSourceText();
     for (int i = 0; i < pSelection->GetChildCount(); ++i)
     {
         CLithoInstruction* pFigure = pSelection->GetChild(i);
-        pFigure->Move(offset.x, offset.y);
+        transform(pFigure);
         pCode->ReplaceInstructionText(pFigure, &source);
     }
     pCode->SetSourceText(source);
     Recompile();
     Invalidate(TRUE);
+}
+
+void CLithoDesignView::MoveSelection(const CRealPoint& offset)
+{
+    TransformSelection([&offset](CLithoInstruction* pFigure) { pFigure->Move(offset.x, offset.y); });
 }
 
 void CLithoDesignView::OnRButtonDown(UINT nFlags, CPoint point)

@@ -6,6 +6,7 @@
 
 #include "LithoFaceTest.h"
 #include "common/RecordingCmdUI.h"
+#include "controls/DialogAskForValue.h"
 #include "controls/NumericEdit.h"
 #include "litho/DialogLithoCircles.h"
 #include "litho/DialogLithoStripe.h"
@@ -539,6 +540,59 @@ TEST_F(LithoDesignToolsTest, ClicksAndBandsSelectTheFiguresTheyReach)
     Command(ID_SELECT_NONE);
     EXPECT_EQ(Selected(), 0);
     EXPECT_FALSE(isSelected(0));
+}
+
+TEST_F(LithoDesignToolsTest, RotateTurnsTheSelectionOrElseTheWholeProgramAboutItsCentreAsOneUndoStep)
+{
+    const CString program = "begin\n    Line (Begin = (0, 0), End = (200, 0))\n"
+                            "    Point (point = (-300, -300))\nend\n";
+    ASSERT_TRUE(Apply(program));
+    double lfShown = 0.0;
+    const auto angle = [this, &lfShown](double lfAngle, UINT nButton)
+    {
+        Answer(
+            [&lfShown, lfAngle, nButton](CDialog* pDialog)
+            {
+                auto* pAsk = dynamic_cast<CDialogAskForValue*>(pDialog);
+                ASSERT_NE(pAsk, nullptr);
+                lfShown = pAsk->GetNumericEdit()->GetValue();
+                pAsk->GetNumericEdit()->SetValue(lfAngle);
+                Press(pDialog, nButton);
+            });
+        Command(ID_LITHO_TRANSFORM_ROTATE);
+    };
+    // Cancel turns nothing.
+    angle(45, IDCANCEL);
+    EXPECT_EQ(lfShown, 90.0);
+    EXPECT_EQ(CodeView()->GetSourceText(), program);
+    EXPECT_EQ(DesignView()->GetUndoDepth(), 0);
+
+    // The selected line turns about its middle.
+    Mouse(WM_LBUTTONDOWN, 100, 0);
+    Mouse(WM_LBUTTONUP, 100, 0);
+    ASSERT_EQ(Selected(), 1);
+    angle(90, IDOK);
+    // The turn takes the single-precision pi of the lithography's geometry.
+    constexpr double EPS = 1e-4;
+    EXPECT_NEAR(StartOf(Program()->GetChild(0)).x, 100, EPS);
+    EXPECT_NEAR(StartOf(Program()->GetChild(0)).y, -100, EPS);
+    EXPECT_NEAR(EndOf(Program()->GetChild(0)).y, 100, EPS);
+    EXPECT_EQ(PositionOf(Program()->GetChild(1)), CRealPoint(-300, -300));
+    EXPECT_EQ(DesignView()->GetUndoDepth(), 1);
+
+    // Without a selection the whole program turns about the middle of its box, (-100, -100):
+    // a half turn brings the point to (100, 100) and the line's end to (-300, -300).
+    Command(ID_SELECT_NONE);
+    angle(180, IDOK);
+    EXPECT_EQ(lfShown, 90.0);
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(1)).x, 100, EPS);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(1)).y, 100, EPS);
+    EXPECT_NEAR(EndOf(Program()->GetChild(0)).x, -300, EPS);
+    EXPECT_NEAR(EndOf(Program()->GetChild(0)).y, -300, EPS);
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(CodeView()->GetSourceText(), program);
 }
 
 TEST_F(LithoDesignToolsTest, ADragMovesTheSelectionAndTheRightButtonPutsItBack)

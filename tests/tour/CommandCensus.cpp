@@ -1032,10 +1032,10 @@ const std::vector<CensusRow_t>& CommandCensus()
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Select None
         {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_NONE, CensusKind_e::EXERCISED,
-         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone"},
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Edit/Cut Selection
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CUT, CensusKind_e::EXERCISED,
-         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone"},
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Edit/Copy Selection
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_COPY, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
@@ -1044,13 +1044,13 @@ const std::vector<CensusRow_t>& CommandCensus()
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Delete Selection
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CLEAR, CensusKind_e::EXERCISED,
-         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone"},
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Edit/Undo
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_UNDO, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Redo
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_REDO, CensusKind_e::EXERCISED,
-         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone"},
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu View/Lithography Toolbars... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
         // menu View/Edit Toolbar... and a toolbar button
@@ -1079,34 +1079,40 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Plot/Dot
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
-         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes"},
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Plot/Line
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_LINE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Plot/Multiline
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_MULTILINE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
-         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes"},
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Plot/Text...
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_TEXT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
-         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes"},
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Plot/Polygons...
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_CIRCLES, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Plot/Stripe...
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_STRIPE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
-         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes"},
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Transform/Rescale... and a toolbar button and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_LITHO_RESCALE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Transform/Rotate... and a toolbar button and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::NOT_TOURED,
-         "enabled with a figure selected"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Transform/Invert and a toolbar button and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::NOT_TOURED,
-         "enabled with a figure selected"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Run/Go and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_RUN_GO, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},

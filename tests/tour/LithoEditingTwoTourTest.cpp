@@ -6,6 +6,7 @@
 #include "litho/LithoDesignDoc.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
+#include "litho/instructions/LithoInstPoint.h"
 #include "litho/run/LithoThread.h"
 #include "resources/Resource.h"
 #include "tour/LithoDesignTour.h"
@@ -77,7 +78,8 @@ TEST_F(LithoEditingTwoTour, TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnL
     EXPECT_EQ(StatusPane(0), "Nothing is running to pause");
 }
 
-TEST_F(LithoEditingTwoTour, ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripes)
+TEST_F(LithoEditingTwoTour,
+       ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRound)
 {
     // The texts take the font shipped in the program's lithography folder.
     std::filesystem::create_directories(ProgramFolder() / "Litho");
@@ -133,9 +135,24 @@ TEST_F(LithoEditingTwoTour, ADotToolStillWaitingRefusesAnotherClickToolWithAWord
     ASSERT_EQ(Figures(), 5) << Source().GetString();
     // Three lines, each begun by its move.
     EXPECT_EQ(Source().Replace("MoveTo", "MoveTo"), 3) << Source().GetString();
+
+    // Invert turns the order round: the stripes are drawn first and the first dot last. The
+    // regenerated text is compiled as Apply compiles it: a text never saved is saved first.
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "figures.litho"));
+    ASSERT_TRUE(Menu("Transform/Invert"));
+    const CString inverted = Source();
+    const CLithoInstBlock* pProgram = GetLithoCodeManager()->GetProgram();
+    ASSERT_EQ(Figures(), 5) << inverted.GetString();
+    EXPECT_NE(dynamic_cast<const CLithoInstBlock*>(pProgram->GetChild(0)), nullptr) << inverted.GetString();
+    const auto* pDot = dynamic_cast<const CLithoInstPoint*>(pProgram->GetChild(4));
+    ASSERT_NE(pDot, nullptr) << inverted.GetString();
+    CRealPoint dot;
+    ASSERT_TRUE(pDot->EvaluatePosition(nullptr, &dot));
+    EXPECT_EQ(dot, CRealPoint(-400, 400));
 }
 
-TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAndRedone)
+TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Menu("Mode/Lithography"));
@@ -171,4 +188,19 @@ TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneAnd
     ASSERT_TRUE(Menu("Edit/Undo"));
     EXPECT_EQ(Figures(), 1) << Source().GetString();
     EXPECT_NE(Source().Find("(0, 200)"), -1) << Source().GetString();
+
+    // Rotate turns it a quarter about its middle: the vertical line lies along x.
+    OnDialog("Rotate Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_INSERT_VALUE_VALUE, "90"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Transform/Rotate..."));
+    const auto* pLine = dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    ASSERT_NE(pLine, nullptr) << Source().GetString();
+    CRealPoint start;
+    ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
+    EXPECT_NEAR(start.x, 200, 1);
+    EXPECT_NEAR(start.y, 0, 1);
 }
