@@ -58,6 +58,8 @@ public:
     void RebuildBackground();
     // Everything painted at once on the window, with the tip-position setting on.
     void RedrawAll();
+    // The selection, or the whole program, turned by the angle asked about its box's centre.
+    void OnRotate();
     CGraphicLayerGrid* GetGridLayer() const;
     // "Editing design window", "Plot a figure to draw", "Select a figure to edit it".
     void ShowIdlePrompts();
@@ -176,8 +178,6 @@ protected:
     void OnKillFocus(CWnd* pNewWnd);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnPopupRescale();
-    // The selection, or the whole program, turned by the angle asked about its box's centre.
-    void OnRotate();
     void OnUpdateNeedsSelection(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
     void OnUpdateEditUndo(CCmdUI* pCmdUI);

@@ -133,6 +133,7 @@ protected:
     void OnUpdateViewSettings(CCmdUI* pCmdUI);
     void OnUpdateViewCompilationResults(CCmdUI* pCmdUI);
     void OnUpdateRunPause(CCmdUI* pCmdUI);
+    void OnUpdateRotate(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

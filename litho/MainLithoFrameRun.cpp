@@ -179,5 +179,13 @@ void CMainLithoFrame::OnRescale()
 
 void CMainLithoFrame::OnRotate()
 {
-    // The design window rotates its figures itself; the frame takes the command and does nothing.
+    // From another window of the face the design window turns the figures all the same.
+    if (m_pDesignView)
+        m_pDesignView->OnRotate();
+}
+
+void CMainLithoFrame::OnUpdateRotate(CCmdUI* pCmdUI)
+{
+    const CLithoInstBlock* pProgram = m_pLithoCodeManager->GetProgram();
+    pCmdUI->Enable(pProgram && !pProgram->IsEmpty() ? TRUE : FALSE);
 }

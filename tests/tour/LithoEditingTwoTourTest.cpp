@@ -197,10 +197,27 @@ TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRed
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     ASSERT_TRUE(Menu("Transform/Rotate..."));
-    const auto* pLine = dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    const CLithoInstLine* pLine =
+        dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
     ASSERT_NE(pLine, nullptr) << Source().GetString();
     CRealPoint start;
     ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
     EXPECT_NEAR(start.x, 200, 1);
     EXPECT_NEAR(start.y, 0, 1);
+
+    // From the code window Rotate turns the design's figures too, and the text follows.
+    ASSERT_TRUE(Menu("View/Source code"));
+    ASSERT_TRUE(Activate("Source code"));
+    OnDialog("Rotate Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_INSERT_VALUE_VALUE), "90");
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_TRANSFORM_ROTATE));
+    pLine = dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    ASSERT_NE(pLine, nullptr) << Source().GetString();
+    ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
+    EXPECT_NEAR(start.x, 0, 1);
+    EXPECT_NEAR(start.y, 200, 1);
 }
