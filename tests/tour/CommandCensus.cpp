@@ -1220,6 +1220,95 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_DEBUG, CensusKind_e::NOT_TOURED,
          "a pressed button with no command of its own"},
+        // menu File/Open... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open code...
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_LOAD, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save code...
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save Code as...
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // ID_FILE_MRU_FIRST: menu File/Recent File
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", 57616, CensusKind_e::NOT_TOURED,
+         "enabled once a file was opened on this settings folder"},
+        // menu File/Representation and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
+        // menu File/Acquisition and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // menu File/Lithography and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHOGRAPHY, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // menu File/Exit
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu View/Lithography Toolbars... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // menu View/Edit Toolbar... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // menu View/Toolbar
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_TOOLBAR, CensusKind_e::NOT_TOURED,
+         "the lithography face has no one toolbar to switch: View/Lithography Toolbars... chooses them"},
+        // menu View/Edit start draw conf and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+        // menu View/Edit finish draw conf and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        // menu View/Settings and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu View/Color Settings and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COLOR_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu View/Design and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_DESIGN_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu View/Source code and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_CODE_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu View/Compilation results and two toolbar buttons
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED,
+         ""},
+        // menu Code/Apply
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CODE_APPLY, CensusKind_e::TRIGGERED, ""},
+        // menu Transform/Rescale... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_LITHO_RESCALE, CensusKind_e::TRIGGERED, ""},
+        // menu Transform/Rotate... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::NOT_TOURED,
+         "enabled with a figure in the program"},
+        // menu Transform/Invert and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Go and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_GO, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Step Over and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_STEP_OVER, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Step Into and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_STEP_INTO, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Pause and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_PAUSE, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Restart and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_RESTART, CensusKind_e::TRIGGERED, ""},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_SCREEN_LUT_SETTING, CensusKind_e::NOT_TOURED,
+         "the palette is the design window's: enabled there"},
+        // menu Help/Help Topics and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu Help/About Zolt... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_OPEN, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_COMPILE, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FONT, CensusKind_e::TRIGGERED, ""},
         // menu File/Open...
         {"Acquisition", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File

@@ -29,6 +29,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "platform/ui/ColorDialog.h"
@@ -646,6 +647,30 @@ TEST_F(CommandCensusTour, TheLithographyCodeWindow)
                    pWindow = pCode ? dynamic_cast<CMDIChildWnd*>(pCode->GetParentFrame()) : nullptr;
                }
                return Activate(pWindow);
+           });
+}
+
+TEST_F(CommandCensusTour, TheLithographyStartConfigurationWindow)
+{
+    Census("Lithography/IDR_LITHO_DRAW_CONFIG",
+           [this]
+           {
+               if (!App())
+                   if (::testing::AssertionResult started = Start(); !started)
+                       return started;
+               if (CensusWindow(nullptr) != "Lithography")
+                   if (::testing::AssertionResult shown = Menu("Mode/Lithography"); !shown)
+                       return shown;
+               const CMainLithoFrame* pFrame = GetMainLithoFrame();
+               const auto window = [pFrame]
+               {
+                   CLithoConfigView* pStart = pFrame ? pFrame->GetStartConfigView() : nullptr;
+                   return pStart ? dynamic_cast<CMDIChildWnd*>(pStart->GetParentFrame()) : nullptr;
+               };
+               if (!window() || !window()->IsWindowVisible())
+                   if (::testing::AssertionResult shown = Menu("View/Edit start draw conf"); !shown)
+                       return shown;
+               return Activate(window());
            });
 }
 
