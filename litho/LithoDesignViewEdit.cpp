@@ -359,7 +359,7 @@ void CLithoDesignView::OnRotate()
 {
     CLithoDesignDoc* pDoc = GetDesignDocument();
     CLithoInstBlock* pProgram = GetProgram();
-    if (!pDoc || !pProgram || pProgram->IsEmpty() || m_pPlacing || m_iDragState != DRAG_NONE || !Confirm())
+    if (!pDoc || !pProgram || pProgram->IsEmpty() || !IsToolFree() || m_iDragState != DRAG_NONE || !Confirm())
         return;
     CDialogAskForValue dialog(ROTATE_TITLE, ROTATE_LABEL, ROTATE_NAME, m_lfRotation, this);
     dialog.SetDecimals(1);

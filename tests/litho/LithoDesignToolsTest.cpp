@@ -561,6 +561,12 @@ TEST_F(LithoDesignToolsTest, RotateTurnsTheSelectionOrElseTheWholeProgramAboutIt
             });
         Command(ID_LITHO_TRANSFORM_ROTATE);
     };
+    // While a figure takes its points nothing turns, and the status bar says why.
+    Command(ID_PLOT_DOT);
+    angle(45, IDOK);
+    EXPECT_EQ(m_pFrame->GetStatusText(2), "Finish the figure being placed first: the right button ends it");
+    EXPECT_EQ(lfShown, 0.0);
+    Mouse(WM_RBUTTONDOWN, 0, 0);
     // Cancel turns nothing.
     angle(45, IDCANCEL);
     EXPECT_EQ(lfShown, 90.0);
