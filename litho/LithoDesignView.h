@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     void RebuildBackground();
     // Everything painted at once on the window, with the tip-position setting on.
     void RedrawAll();
+    // The selection, or the whole program, turned by the angle asked about its box's centre.
+    void OnRotate();
     CGraphicLayerGrid* GetGridLayer() const;
     // "Editing design window", "Plot a figure to draw", "Select a figure to edit it".
     void ShowIdlePrompts();
@@ -195,6 +198,11 @@ private:
     bool InsertIntoProgram(CLithoInstruction* pInstruction);
     bool PrepareTool();
     void SetToolPrompt(const char* pszPrompt);
+    // True when no tool runs; otherwise the status bar tells what the running one waits for.
+    bool IsToolFree();
+    // A pattern tool's start: a figure waiting for clicks is ended first; false while a pattern is
+    // being put down or the text's confirmation is refused.
+    bool PreparePatternTool();
     void StartClickTool(int iTool);
     void FinishPlacing(int iCode);
     // The pattern centred on the origin becomes the selection and follows the mouse.
@@ -207,6 +215,8 @@ private:
     void SetAnchor(CPoint point) { m_anchor = point; }
     void ClearAnchor() { m_anchor.reset(); }
     void BeginPlacing();
+    // Every figure of the selection changed by the function, its text refreshed, then compiled.
+    void TransformSelection(const std::function<void(CLithoInstruction*)>& transform);
     // Every figure of the selection moved by the design offset, its text refreshed.
     void MoveSelection(const CRealPoint& offset);
     // A drag left by the right button or a refused confirmation: the figures back where it began.
@@ -247,6 +257,8 @@ private:
     std::unique_ptr<CLithoInstruction> m_pPlacing;
     int m_iTool = TOOL_NONE;
     std::optional<CPoint> m_anchor;
+    // The angle Rotate asked last, in degrees.
+    double m_lfRotation = 90.0;
     int m_iDragState = DRAG_NONE;
     CPoint m_ptPress;
     CPoint m_ptLastMouse;

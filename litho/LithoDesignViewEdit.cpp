@@ -1,5 +1,7 @@
+#include <cmath>
 #include <vector>
 
+#include "controls/DialogAskForValue.h"
 #include "data/GraphicLayerGrid.h"
 #include "foundation/DrawingHelpers.h"
 #include "litho/LithoCodeView.h"
@@ -19,6 +21,9 @@ constexpr COLORREF BAND_COLOR = RGB(140, 140, 140);
 // A paste's offset grows by this factor until the grid gives it a step, at most this often.
 constexpr double PASTE_GROWTH = 1.9;
 constexpr int PASTE_GROWTH_PASSES = 64;
+constexpr const char* ROTATE_TITLE = "Rotate Lithography";
+constexpr const char* ROTATE_LABEL = "Angle (Deg):";
+constexpr const char* ROTATE_NAME = "Angle";
 
 // The selected top-level figures join the selection list; a figure listed twice (a toggling
 // click) leaves it, and the rest are marked.
@@ -348,6 +353,48 @@ void CLithoDesignView::OnSelectNone()
     if (CLithoInstBlock* pProgram = GetProgram())
         pProgram->SetSelected(false);
     Invalidate(TRUE);
+}
+
+void CLithoDesignView::OnRotate()
+{
+    CLithoDesignDoc* pDoc = GetDesignDocument();
+    CLithoInstBlock* pProgram = GetProgram();
+    if (!pDoc || !pProgram || pProgram->IsEmpty() || !IsToolFree() || m_iDragState != DRAG_NONE || !Confirm())
+        return;
+    CDialogAskForValue dialog(ROTATE_TITLE, ROTATE_LABEL, ROTATE_NAME, m_lfRotation, this);
+    dialog.SetDecimals(1);
+    if (dialog.DoModal() != IDOK || !dialog.WasAccepted())
+        return;
+    const double lfAngle = dialog.GetValue();
+    if (!std::isfinite(lfAngle))
+        return;
+    m_lfRotation = lfAngle;
+    // Confirming may have compiled the program anew.
+    pProgram = GetProgram();
+    if (!pProgram)
+        return;
+    // Without a selection the whole program turns, and stays selected.
+    if (!HasEntries(pDoc->GetSelection()))
+    {
+        pProgram->SetSelected(true);
+        Collect(pDoc, pProgram);
+    }
+    const CLithoInstBlock* pSelection = pDoc->GetSelection();
+    if (!HasEntries(pSelection))
+        return;
+    CRealPoint topLeft;
+    CRealPoint bottomRight;
+    pSelection->GetBoundingBox(&topLeft, &bottomRight);
+    const CRealPoint centre((topLeft.x + bottomRight.x) / 2.0, (topLeft.y + bottomRight.y) / 2.0);
+    PushUndo();
+    // About the centre of what turns, so that it stays where it was drawn.
+    TransformSelection(
+        [&centre, lfAngle](CLithoInstruction* pFigure)
+        {
+            pFigure->Move(-centre.x, -centre.y);
+            pFigure->Rotate(lfAngle);
+            pFigure->Move(centre.x, centre.y);
+        });
 }
 
 void CLithoDesignView::RestoreText(std::vector<CString>* pStack)

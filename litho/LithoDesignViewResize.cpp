@@ -105,10 +105,9 @@ void CLithoDesignView::UpdateHover(CPoint point, UINT nFlags)
 
 void CLithoDesignView::ResizeSelection(CPoint point)
 {
-    CLithoDesignDoc* pDoc = GetDesignDocument();
-    CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
-    CLithoCodeView* pCode = GetCodeView();
-    if (!pSelection || pSelection->IsEmpty() || !pCode)
+    const CLithoDesignDoc* pDoc = GetDesignDocument();
+    const CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
+    if (!pSelection || pSelection->IsEmpty())
         return;
     CRealPoint topLeft;
     CRealPoint bottomRight;
@@ -116,18 +115,12 @@ void CLithoDesignView::ResizeSelection(CPoint point)
     const LithoResize_t resize =
         LithoResizeTransform(m_iEdges, CRealPoint(topLeft.x, bottomRight.y),
                              CRealPoint(bottomRight.x, topLeft.y), ClientToDesign(point, true));
-    // The figures' texts are replaced in one copy of the text, which the editor then takes once.
-    CString source = pCode->GetSourceText();
-    for (int i = 0; i < pSelection->GetChildCount(); ++i)
-    {
-        CLithoInstruction* pFigure = pSelection->GetChild(i);
-        pFigure->Scale(resize.sx, resize.sy);
-        pFigure->Move(resize.ox, resize.oy);
-        pCode->ReplaceInstructionText(pFigure, &source);
-    }
-    pCode->SetSourceText(source);
-    Recompile();
-    Invalidate(TRUE);
+    TransformSelection(
+        [&resize](CLithoInstruction* pFigure)
+        {
+            pFigure->Scale(resize.sx, resize.sy);
+            pFigure->Move(resize.ox, resize.oy);
+        });
 }
 
 void CLithoDesignView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -35,6 +36,8 @@ constexpr const char* LINE_PROMPT = "Select two points for the begin and the end
 constexpr const char* MULTILINE_PROMPT = "Select points to be the begin and the end of each line";
 constexpr const char* TEXT_PROMPT = "Select a point to place the text";
 constexpr const char* POLYGONS_PROMPT = "Select a point to place the polygons";
+constexpr const char* FIGURE_WAITS_TEXT = "Finish the figure being placed first: the right button ends it";
+constexpr const char* PATTERN_WAITS_TEXT = "Put the pattern down with a click first";
 
 } // namespace
 
@@ -155,9 +158,35 @@ CPoint CLithoDesignView::Snapped(CPoint point) const
     return DesignToClient(ClientToDesign(point, true), nullptr, nullptr);
 }
 
+bool CLithoDesignView::IsToolFree()
+{
+    if (m_iTool == TOOL_NONE && !m_pPlacing && !m_bToolBusy)
+        return true;
+    // The tool asked for does not start; the prompt of the one waiting stays and says why.
+    if (CMainLithoFrame* pFrame = GetMainLithoFrame())
+        pFrame->SetStatusText(m_bToolBusy ? PATTERN_WAITS_TEXT : FIGURE_WAITS_TEXT, 2, TRUE);
+    return false;
+}
+
+bool CLithoDesignView::PreparePatternTool()
+{
+    if (m_bToolBusy)
+        return IsToolFree();
+    if (!PrepareTool())
+        return false;
+    // A figure still waiting for its clicks ends as a right press would end it, so that the
+    // mouse serves the pattern.
+    if (m_pPlacing)
+    {
+        const CPoint snapped = Snapped(m_ptLastMouse);
+        FinishPlacing(m_pPlacing->GetLastPointIndex(this, snapped.x, snapped.y));
+    }
+    return true;
+}
+
 void CLithoDesignView::StartClickTool(int iTool)
 {
-    if (!PrepareTool() || m_iTool != TOOL_NONE || m_pPlacing)
+    if (!PrepareTool() || !IsToolFree())
         return;
     Invalidate(TRUE);
     ConfineCursor();
@@ -246,7 +275,7 @@ void CLithoDesignView::OnPlotMultiline()
 
 void CLithoDesignView::OnPlotText()
 {
-    if (m_iTool != TOOL_NONE || m_bToolBusy || !PrepareTool())
+    if (!PreparePatternTool())
         return;
     CDialogLithoText dialog(this);
     if (dialog.DoModal() != IDOK)
@@ -261,7 +290,7 @@ void CLithoDesignView::OnPlotText()
 
 void CLithoDesignView::OnPlotCircles()
 {
-    if (m_iTool != TOOL_NONE || m_bToolBusy || !PrepareTool())
+    if (!PreparePatternTool())
         return;
     CDialogLithoCircles dialog(this);
     if (dialog.DoModal() != IDOK)
@@ -275,7 +304,7 @@ void CLithoDesignView::OnPlotCircles()
 
 void CLithoDesignView::OnPlotStripe()
 {
-    if (m_iTool != TOOL_NONE || m_bToolBusy || !PrepareTool())
+    if (!PreparePatternTool())
         return;
     CDialogLithoStripe dialog(this);
     if (dialog.DoModal() != IDOK)
@@ -436,24 +465,29 @@ void CLithoDesignView::OnMouseMove(UINT nFlags, CPoint point)
     CSTMView::OnMouseMove(nFlags, point);
 }
 
-void CLithoDesignView::MoveSelection(const CRealPoint& offset)
+void CLithoDesignView::TransformSelection(const std::function<void(CLithoInstruction*)>& transform)
 {
     CLithoDesignDoc* pDoc = GetDesignDocument();
     CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
     CLithoCodeView* pCode = GetCodeView();
-    if (!pSelection || !pCode)
+    if (!pSelection || pSelection->IsEmpty() || !pCode)
         return;
     // The figures' texts are replaced in one copy of the text, which the editor then takes once.
     CString source = pCode->GetSourceText();
     for (int i = 0; i < pSelection->GetChildCount(); ++i)
     {
         CLithoInstruction* pFigure = pSelection->GetChild(i);
-        pFigure->Move(offset.x, offset.y);
+        transform(pFigure);
         pCode->ReplaceInstructionText(pFigure, &source);
     }
     pCode->SetSourceText(source);
     Recompile();
     Invalidate(TRUE);
+}
+
+void CLithoDesignView::MoveSelection(const CRealPoint& offset)
+{
+    TransformSelection([&offset](CLithoInstruction* pFigure) { pFigure->Move(offset.x, offset.y); });
 }
 
 void CLithoDesignView::OnRButtonDown(UINT nFlags, CPoint point)

@@ -59,10 +59,11 @@ ON_COMMAND(ID_RUN_STEP_OVER, &CMainLithoFrame::OnRunStepOver)
 ON_COMMAND(ID_RUN_STEP_INTO, &CMainLithoFrame::OnRunStepInto)
 ON_COMMAND(ID_RUN_PAUSE, &CMainLithoFrame::OnRunPause)
 ON_UPDATE_COMMAND_UI(ID_RUN_PAUSE, &CMainLithoFrame::OnUpdateRunPause)
-ON_COMMAND(ID_RUN_RESTART, &CMainLithoFrame::RunRestart)
+ON_COMMAND(ID_RUN_RESTART, &CMainLithoFrame::OnRunRestart)
 ON_COMMAND(ID_LITHO_TRANSFORM_INVERT, &CMainLithoFrame::OnInvert)
 ON_COMMAND(ID_VIEW_LITHO_RESCALE, &CMainLithoFrame::OnRescale)
 ON_COMMAND(ID_LITHO_TRANSFORM_ROTATE, &CMainLithoFrame::OnRotate)
+ON_UPDATE_COMMAND_UI(ID_LITHO_TRANSFORM_ROTATE, &CMainLithoFrame::OnUpdateRotate)
 END_MESSAGE_MAP()
 
 namespace

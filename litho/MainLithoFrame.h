@@ -123,6 +123,7 @@ protected:
     void OnRunStepOver();
     void OnRunStepInto();
     void OnRunPause();
+    void OnRunRestart();
     void OnInvert();
     void OnRotate();
     void OnUpdateViewDesignWindow(CCmdUI* pCmdUI);
@@ -132,11 +133,13 @@ protected:
     void OnUpdateViewSettings(CCmdUI* pCmdUI);
     void OnUpdateViewCompilationResults(CCmdUI* pCmdUI);
     void OnUpdateRunPause(CCmdUI* pCmdUI);
+    void OnUpdateRotate(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The runs of the Run menu: unapplied edits are settled first (a cancel ends the command).
+    // The runs of the Run menu: unapplied edits are settled first (a cancel ends the command); an
+    // empty program is not started and the status bar says so.
     void RunSimulated(void (CMainLithoFrame::*pRun)(bool));
     // A new document of the code or design template, titled; its first view, or null.
     template <class TView> TView* OpenLithoWindow(UINT nIDResource, bool bVisible, const CString& strTitle);

@@ -14,6 +14,11 @@
 namespace
 {
 constexpr DWORD IDLE_POLL_MS = 1;
+
+constexpr const char* EMPTY_PROGRAM_TEXT = "The program is empty: plot a figure or apply a code first";
+constexpr const char* NOTHING_RUNS_TEXT = "Nothing is running to pause";
+constexpr const char* PAUSED_TEXT = "Paused: Go or a step goes on from here";
+constexpr const char* RESTARTED_TEXT = "The next run starts at the beginning of the program";
 } // namespace
 
 void CMainLithoFrame::RunGo(bool bSimulate)
@@ -50,8 +55,18 @@ void CMainLithoFrame::RunSimulated(void (CMainLithoFrame::*pRun)(bool))
 {
     if (m_pCodeView && !m_pCodeView->ConfirmPendingChanges())
         return;
+    if (m_pLithoCodeManager->IsProgramEmpty())
+    {
+        SetStatusText(EMPTY_PROGRAM_TEXT, 0, TRUE);
+        return;
+    }
     if (m_pDesignView)
         m_pDesignView->RedrawAll();
+    // What an earlier run command said no longer holds; another window's text stays.
+    const CString shown = GetStatusText(0);
+    for (const char* pszText : {EMPTY_PROGRAM_TEXT, NOTHING_RUNS_TEXT, PAUSED_TEXT, RESTARTED_TEXT})
+        if (shown == pszText)
+            SetStatusText("", 0, TRUE);
     (this->*pRun)(true);
 }
 
@@ -72,7 +87,15 @@ void CMainLithoFrame::OnRunStepInto()
 
 void CMainLithoFrame::OnRunPause()
 {
+    const bool bRunning = m_pProgramThread && (!m_pProgramThread->IsPaused() || m_pProgramThread->IsBusy());
     RunPause();
+    SetStatusText(bRunning ? PAUSED_TEXT : NOTHING_RUNS_TEXT, 0, TRUE);
+}
+
+void CMainLithoFrame::OnRunRestart()
+{
+    RunRestart();
+    SetStatusText(m_pLithoCodeManager->IsProgramEmpty() ? EMPTY_PROGRAM_TEXT : RESTARTED_TEXT, 0, TRUE);
 }
 
 void CMainLithoFrame::OnUpdateRunPause(CCmdUI* pCmdUI)
@@ -156,5 +179,13 @@ void CMainLithoFrame::OnRescale()
 
 void CMainLithoFrame::OnRotate()
 {
-    // The design window rotates its figures itself; the frame takes the command and does nothing.
+    // From another window of the face the design window turns the figures all the same.
+    if (m_pDesignView)
+        m_pDesignView->OnRotate();
+}
+
+void CMainLithoFrame::OnUpdateRotate(CCmdUI* pCmdUI)
+{
+    const CLithoInstBlock* pProgram = m_pLithoCodeManager->GetProgram();
+    pCmdUI->Enable(pProgram && !pProgram->IsEmpty() ? TRUE : FALSE);
 }

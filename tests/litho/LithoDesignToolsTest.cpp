@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "LithoFaceTest.h"
+#include "common/RecordingCmdUI.h"
+#include "controls/DialogAskForValue.h"
 #include "controls/NumericEdit.h"
 #include "litho/DialogLithoCircles.h"
 #include "litho/DialogLithoStripe.h"
@@ -362,6 +364,77 @@ TEST_F(LithoDesignToolsTest, TheRightButtonCancelsAHalfLineAndFinishesAPolylineW
     EXPECT_FALSE(DesignView()->IsCursorConfined());
 }
 
+TEST_F(LithoDesignToolsTest, AToolAskedForWhileAnotherWaitsSaysWhyOrEndsTheWaitingFigureForAPattern)
+{
+    ASSERT_TRUE(Apply("begin\nend\n"));
+    Command(ID_PLOT_DOT);
+    Mouse(WM_LBUTTONDOWN, 100, 100);
+    ASSERT_EQ(Program()->GetChildCount(), 1);
+    // The dot tool waits for its next click: a click tool is refused, and the status bar says why.
+    Command(ID_PLOT_MULTILINE);
+    EXPECT_EQ(DesignView()->GetActiveTool(), CLithoDesignView::TOOL_DOT);
+    EXPECT_EQ(m_pFrame->GetStatusText(2), "Finish the figure being placed first: the right button ends it");
+
+    // A pattern tool ends the waiting dot as the right button would, and its pattern follows the
+    // mouse; the dots placed stay.
+    Answer([](CDialog* pDialog) { Press(pDialog, IDOK); });
+    Command(ID_PLOT_STRIPE);
+    EXPECT_EQ(DesignView()->GetActiveTool(), CLithoDesignView::TOOL_NONE);
+    EXPECT_EQ(DesignView()->GetPlacingFigure(), nullptr);
+    ASSERT_EQ(Program()->GetChildCount(), 2);
+    EXPECT_TRUE(DesignView()->IsPlacingPattern());
+    // While the pattern is being put down, every other tool waits for its click.
+    for (const UINT nID : {ID_PLOT_LINE, ID_PLOT_CIRCLES})
+    {
+        Command(nID);
+        EXPECT_EQ(DesignView()->GetActiveTool(), CLithoDesignView::TOOL_NONE) << nID;
+        EXPECT_EQ(m_pFrame->GetStatusText(2), "Put the pattern down with a click first") << nID;
+    }
+    EXPECT_EQ(Program()->GetChildCount(), 2);
+    Mouse(WM_MOUSEMOVE, 0, 0);
+    Mouse(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(DesignView()->IsPlacingPattern());
+
+    // A polyline of one segment still taking points is finished, not lost, before the polygons.
+    Command(ID_PLOT_MULTILINE);
+    Mouse(WM_LBUTTONDOWN, 0, 0);
+    Mouse(WM_LBUTTONDOWN, 200, 0);
+    Command(ID_PLOT_CIRCLES);
+    ASSERT_EQ(Program()->GetChildCount(), 4);
+    const auto* pPolyline = dynamic_cast<const CLithoInstBlock*>(Program()->GetChild(2));
+    ASSERT_NE(pPolyline, nullptr) << CodeView()->GetSourceText().GetString();
+    EXPECT_NEAR(EndOf(pPolyline->GetChild(0)).x, 200, PixelSize());
+    EXPECT_NE(CodeView()->GetSourceText().Find("// Multiline block"), -1);
+    EXPECT_TRUE(DesignView()->IsPlacingPattern());
+    Mouse(WM_MOUSEMOVE, 0, 0);
+    Mouse(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(DesignView()->IsCursorConfined());
+    // The polyline and the polygons are two undo steps.
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Program()->GetChildCount(), 2);
+}
+
+TEST_F(LithoDesignToolsTest, SelectNoneNeedsASelectionAndEmptiesIt)
+{
+    ASSERT_TRUE(Apply("begin\n  Point(Point = (1, 2))\nend\n"));
+    const auto enabled = [this](UINT nID)
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        state.DoUpdate(DesignView(), FALSE);
+        return state.m_iEnabled == 1;
+    };
+    EXPECT_FALSE(enabled(ID_SELECT_NONE));
+    Command(ID_SELECT_ALL);
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_TRUE(enabled(ID_SELECT_NONE));
+    Command(ID_SELECT_NONE);
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_FALSE(Program()->GetChild(0)->IsSelected());
+    EXPECT_FALSE(enabled(ID_SELECT_NONE));
+}
+
 TEST_F(LithoDesignToolsTest, APolygonPatternFollowsTheMouseUntilReleasedAndOneUndoTakesItAway)
 {
     ASSERT_TRUE(Apply("begin\nend\n"));
@@ -467,6 +540,65 @@ TEST_F(LithoDesignToolsTest, ClicksAndBandsSelectTheFiguresTheyReach)
     Command(ID_SELECT_NONE);
     EXPECT_EQ(Selected(), 0);
     EXPECT_FALSE(isSelected(0));
+}
+
+TEST_F(LithoDesignToolsTest, RotateTurnsTheSelectionOrElseTheWholeProgramAboutItsCentreAsOneUndoStep)
+{
+    const CString program = "begin\n    Line (Begin = (0, 0), End = (200, 0))\n"
+                            "    Point (point = (-300, -300))\nend\n";
+    ASSERT_TRUE(Apply(program));
+    double lfShown = 0.0;
+    const auto angle = [this, &lfShown](double lfAngle, UINT nButton)
+    {
+        Answer(
+            [&lfShown, lfAngle, nButton](CDialog* pDialog)
+            {
+                auto* pAsk = dynamic_cast<CDialogAskForValue*>(pDialog);
+                ASSERT_NE(pAsk, nullptr);
+                lfShown = pAsk->GetNumericEdit()->GetValue();
+                pAsk->GetNumericEdit()->SetValue(lfAngle);
+                Press(pDialog, nButton);
+            });
+        Command(ID_LITHO_TRANSFORM_ROTATE);
+    };
+    // While a figure takes its points nothing turns, and the status bar says why.
+    Command(ID_PLOT_DOT);
+    angle(45, IDOK);
+    EXPECT_EQ(m_pFrame->GetStatusText(2), "Finish the figure being placed first: the right button ends it");
+    EXPECT_EQ(lfShown, 0.0);
+    Mouse(WM_RBUTTONDOWN, 0, 0);
+    // Cancel turns nothing.
+    angle(45, IDCANCEL);
+    EXPECT_EQ(lfShown, 90.0);
+    EXPECT_EQ(CodeView()->GetSourceText(), program);
+    EXPECT_EQ(DesignView()->GetUndoDepth(), 0);
+
+    // The selected line turns about its middle.
+    Mouse(WM_LBUTTONDOWN, 100, 0);
+    Mouse(WM_LBUTTONUP, 100, 0);
+    ASSERT_EQ(Selected(), 1);
+    angle(90, IDOK);
+    // The turn takes the single-precision pi of the lithography's geometry.
+    constexpr double EPS = 1e-4;
+    EXPECT_NEAR(StartOf(Program()->GetChild(0)).x, 100, EPS);
+    EXPECT_NEAR(StartOf(Program()->GetChild(0)).y, -100, EPS);
+    EXPECT_NEAR(EndOf(Program()->GetChild(0)).y, 100, EPS);
+    EXPECT_EQ(PositionOf(Program()->GetChild(1)), CRealPoint(-300, -300));
+    EXPECT_EQ(DesignView()->GetUndoDepth(), 1);
+
+    // Without a selection the whole program turns about the middle of its box, (-100, -100):
+    // a half turn brings the point to (100, 100) and the line's end to (-300, -300).
+    Command(ID_SELECT_NONE);
+    angle(180, IDOK);
+    EXPECT_EQ(lfShown, 90.0);
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(1)).x, 100, EPS);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(1)).y, 100, EPS);
+    EXPECT_NEAR(EndOf(Program()->GetChild(0)).x, -300, EPS);
+    EXPECT_NEAR(EndOf(Program()->GetChild(0)).y, -300, EPS);
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(CodeView()->GetSourceText(), program);
 }
 
 TEST_F(LithoDesignToolsTest, ADragMovesTheSelectionAndTheRightButtonPutsItBack)

@@ -216,6 +216,49 @@ TEST_F(LithoFrameTest, GoAsksAboutUnappliedEditsAndCancelStartsNothing)
     EXPECT_TRUE(CodeView()->HasPendingChanges());
 }
 
+TEST_F(LithoFrameTest, TheRunCommandsSayWhatTheyDidAndAnEmptyProgramIsNotStarted)
+{
+    CLithoThread* pThread = m_pFrame->GetProgramThread();
+    const CString empty = "The program is empty: plot a figure or apply a code first";
+    struct Case_t
+    {
+        UINT nID;
+        const char* pszText;
+    };
+    // A fresh design: nothing to run, nothing running.
+    for (const Case_t& c :
+         {Case_t{ID_RUN_GO, empty}, Case_t{ID_RUN_STEP_OVER, empty}, Case_t{ID_RUN_STEP_INTO, empty},
+          Case_t{ID_RUN_PAUSE, "Nothing is running to pause"}, Case_t{ID_RUN_RESTART, empty}})
+    {
+        m_pFrame->SetStatusText("", 0, TRUE);
+        m_pFrame->SendMessage(WM_COMMAND, c.nID);
+        EXPECT_EQ(m_pFrame->GetStatusText(0), c.pszText) << c.nID;
+        EXPECT_TRUE(pThread->IsPaused()) << c.nID;
+        EXPECT_EQ(pThread->m_iRunMode.load(), 0) << c.nID;
+    }
+    EXPECT_TRUE(m_arrBoxes.empty());
+
+    ASSERT_TRUE(Apply("begin\n  Point(Point = (1, 2))\nend\n"));
+    m_pFrame->SendMessage(WM_COMMAND, ID_RUN_RESTART);
+    EXPECT_EQ(m_pFrame->GetStatusText(0), "The next run starts at the beginning of the program");
+    // A run started takes away what the run commands said before.
+    m_pFrame->SendMessage(WM_COMMAND, ID_RUN_STEP_INTO);
+    EXPECT_EQ(m_pFrame->GetStatusText(0), "");
+    const ULONGLONG ulStart = GetTickCount64();
+    while (!pThread->IsPaused() && GetTickCount64() - ulStart < 10000)
+        PumpPendingMessages();
+    ASSERT_TRUE(pThread->IsPaused());
+    m_pFrame->SendMessage(WM_COMMAND, ID_RUN_PAUSE);
+    EXPECT_EQ(m_pFrame->GetStatusText(0), "Nothing is running to pause");
+    // A run going on is paused where it is (with no run mode it turns until paused).
+    pThread->m_iRunMode = 0;
+    pThread->SetSimulation(true);
+    pThread->SetPaused(false);
+    m_pFrame->SendMessage(WM_COMMAND, ID_RUN_PAUSE);
+    EXPECT_TRUE(pThread->IsPaused());
+    EXPECT_EQ(m_pFrame->GetStatusText(0), "Paused: Go or a step goes on from here");
+}
+
 TEST_F(LithoFrameTest, InvertRegeneratesTheSourceInReverseOrder)
 {
     ASSERT_TRUE(Apply("begin\n  Point(Point = (1, 2))\n  Point(Point = (3, 4))\nend\n"));

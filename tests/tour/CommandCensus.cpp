@@ -1028,11 +1028,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_ALL, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Select None
-        {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_NONE, CensusKind_e::KNOWN_GAP,
-         "nothing is selected on a fresh design (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_NONE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Edit/Cut Selection
-        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CUT, CensusKind_e::NOT_TOURED,
-         "enabled with a figure selected"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CUT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Edit/Copy Selection
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_COPY, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
@@ -1040,13 +1040,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_PASTE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Delete Selection
-        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CLEAR, CensusKind_e::NOT_TOURED,
-         "enabled with a figure selected"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_CLEAR, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Edit/Undo
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_UNDO, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Edit/Redo
-        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_REDO, CensusKind_e::NOT_TOURED, "enabled after an undo"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_REDO, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu View/Lithography Toolbars... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
         // menu View/Edit Toolbar... and a toolbar button
@@ -1073,49 +1074,57 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Compilation results and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
         // menu Plot/Dot
-        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Plot/Line
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_LINE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Plot/Multiline
-        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_MULTILINE, CensusKind_e::KNOWN_GAP,
-         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
-         "yet (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_MULTILINE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Plot/Text...
-        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_TEXT, CensusKind_e::KNOWN_GAP,
-         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
-         "yet (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_TEXT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Plot/Polygons...
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_CIRCLES, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Plot/Stripe...
-        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_STRIPE, CensusKind_e::KNOWN_GAP,
-         "refused without a word while Plot/Dot still waits for its click, and no tour case draws with it "
-         "yet (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_STRIPE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Transform/Rescale... and a toolbar button and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_LITHO_RESCALE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
         // menu Transform/Rotate... and a toolbar button and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::NOT_TOURED,
-         "enabled with a figure selected"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Transform/Invert and a toolbar button and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::NOT_TOURED,
-         "enabled with a figure selected"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
+         "d"},
         // menu Run/Go and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_GO, CensusKind_e::KNOWN_GAP,
-         "an empty design runs nothing and says nothing (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_GO, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Run/Step Over and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_OVER, CensusKind_e::KNOWN_GAP,
-         "an empty design runs nothing and says nothing (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_OVER, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Run/Step Into and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_INTO, CensusKind_e::KNOWN_GAP,
-         "an empty design runs nothing and says nothing (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_STEP_INTO, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Run/Pause and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_PAUSE, CensusKind_e::KNOWN_GAP,
-         "nothing runs to pause on a fresh design (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_PAUSE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Run/Restart and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_RESTART, CensusKind_e::KNOWN_GAP,
-         "nothing runs to restart on a fresh design (issue 74)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_RUN_RESTART, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
         // menu Help/Help Topics and a toolbar button
@@ -1126,6 +1135,177 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open code... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_LOAD, CensusKind_e::EXERCISED,
+         "LithoDesignTour.ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints"},
+        // menu File/Save... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save code... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save Code as... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // ID_FILE_MRU_FIRST: menu File/Recent File
+        {"Lithography/IDR_LITHO_CODE", 57616, CensusKind_e::NOT_TOURED,
+         "enabled once a file was opened on this settings folder"},
+        // menu File/Representation and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
+        // menu File/Acquisition and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // menu File/Lithography and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_LITHOGRAPHY, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // menu File/Exit
+        {"Lithography/IDR_LITHO_CODE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu View/Lithography Toolbars... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // menu View/Edit Toolbar... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // menu View/Toolbar
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_TOOLBAR, CensusKind_e::NOT_TOURED,
+         "the lithography face has no one toolbar to switch: View/Lithography Toolbars... chooses them"},
+        // menu View/Edit start draw conf and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_START_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        // menu View/Edit finish draw conf and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        // menu View/Settings and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu View/Color Settings and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_COLOR_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu View/Design and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_DESIGN_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu View/Source code and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_CODE_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu View/Compilation results and two toolbar buttons
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu Code/Apply and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_CODE_APPLY, CensusKind_e::EXERCISED,
+         "AcquisitionTour.AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard"},
+        // menu Transform/Rescale... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_LITHO_RESCALE, CensusKind_e::TRIGGERED, ""},
+        // menu Transform/Rotate... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
+        // menu Transform/Invert and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Go and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_GO, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Step Over and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_OVER, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Step Into and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_INTO, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Pause and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_PAUSE, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Restart and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_RESTART, CensusKind_e::TRIGGERED, ""},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_SCREEN_LUT_SETTING, CensusKind_e::NOT_TOURED,
+         "the palette is the design window's: enabled there"},
+        // menu Help/Help Topics and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu Help/About Zolt... and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800> and a toolbar button
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_CODE", ID_FONT, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_DEBUG, CensusKind_e::NOT_TOURED,
+         "a pressed button with no command of its own"},
+        // menu File/Open... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Open code...
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_LOAD, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save code...
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save Code as...
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // ID_FILE_MRU_FIRST: menu File/Recent File
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", 57616, CensusKind_e::NOT_TOURED,
+         "enabled once a file was opened on this settings folder"},
+        // menu File/Representation and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
+        // menu File/Acquisition and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // menu File/Lithography and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHOGRAPHY, CensusKind_e::KNOWN_GAP,
+         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        // menu File/Exit
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu View/Lithography Toolbars... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // menu View/Edit Toolbar... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // menu View/Toolbar
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_TOOLBAR, CensusKind_e::NOT_TOURED,
+         "the lithography face has no one toolbar to switch: View/Lithography Toolbars... chooses them"},
+        // menu View/Edit start draw conf and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+        // menu View/Edit finish draw conf and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        // menu View/Settings and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu View/Color Settings and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COLOR_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu View/Design and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_DESIGN_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu View/Source code and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_CODE_WINDOW, CensusKind_e::TRIGGERED, ""},
+        // menu View/Compilation results and two toolbar buttons
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED,
+         ""},
+        // menu Code/Apply
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CODE_APPLY, CensusKind_e::TRIGGERED, ""},
+        // menu Transform/Rescale... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_LITHO_RESCALE, CensusKind_e::TRIGGERED, ""},
+        // menu Transform/Rotate... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::NOT_TOURED,
+         "enabled with a figure in the program"},
+        // menu Transform/Invert and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Go and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_GO, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Step Over and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_STEP_OVER, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Step Into and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_STEP_INTO, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Pause and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_PAUSE, CensusKind_e::TRIGGERED, ""},
+        // menu Run/Restart and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_RESTART, CensusKind_e::TRIGGERED, ""},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_SCREEN_LUT_SETTING, CensusKind_e::NOT_TOURED,
+         "the palette is the design window's: enabled there"},
+        // menu Help/Help Topics and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // menu Help/About Zolt... and a toolbar button
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_OPEN, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_COMPILE, CensusKind_e::TRIGGERED, ""},
+        // toolbar <0xe800>
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FONT, CensusKind_e::TRIGGERED, ""},
         // menu File/Open...
         {"Acquisition", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File

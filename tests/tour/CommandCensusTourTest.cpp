@@ -28,6 +28,8 @@
 #include "foundation/FormattedString.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
+#include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "platform/ui/ColorDialog.h"
@@ -620,6 +622,55 @@ TEST_F(CommandCensusTour, TheLithographyDesignWindow)
                    if (::testing::AssertionResult shown = Menu("View/Design"); !shown)
                        return shown;
                return Activate(pWindow);
+           });
+}
+
+TEST_F(CommandCensusTour, TheLithographyCodeWindow)
+{
+    Census("Lithography/IDR_LITHO_CODE",
+           [this]
+           {
+               if (!App())
+                   if (::testing::AssertionResult started = Start(); !started)
+                       return started;
+               if (CensusWindow(nullptr) != "Lithography")
+                   if (::testing::AssertionResult shown = Menu("Mode/Lithography"); !shown)
+                       return shown;
+               const CMainLithoFrame* pFrame = GetMainLithoFrame();
+               CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr;
+               auto* pWindow = pCode ? dynamic_cast<CMDIChildWnd*>(pCode->GetParentFrame()) : nullptr;
+               if (!pWindow || !pWindow->IsWindowVisible())
+               {
+                   if (::testing::AssertionResult shown = Menu("View/Source code"); !shown)
+                       return shown;
+                   pCode = pFrame ? pFrame->GetCodeView() : nullptr;
+                   pWindow = pCode ? dynamic_cast<CMDIChildWnd*>(pCode->GetParentFrame()) : nullptr;
+               }
+               return Activate(pWindow);
+           });
+}
+
+TEST_F(CommandCensusTour, TheLithographyStartConfigurationWindow)
+{
+    Census("Lithography/IDR_LITHO_DRAW_CONFIG",
+           [this]
+           {
+               if (!App())
+                   if (::testing::AssertionResult started = Start(); !started)
+                       return started;
+               if (CensusWindow(nullptr) != "Lithography")
+                   if (::testing::AssertionResult shown = Menu("Mode/Lithography"); !shown)
+                       return shown;
+               const CMainLithoFrame* pFrame = GetMainLithoFrame();
+               const auto window = [pFrame]
+               {
+                   CLithoConfigView* pStart = pFrame ? pFrame->GetStartConfigView() : nullptr;
+                   return pStart ? dynamic_cast<CMDIChildWnd*>(pStart->GetParentFrame()) : nullptr;
+               };
+               if (!window() || !window()->IsWindowVisible())
+                   if (::testing::AssertionResult shown = Menu("View/Edit start draw conf"); !shown)
+                       return shown;
+               return Activate(window());
            });
 }
 

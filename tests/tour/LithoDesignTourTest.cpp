@@ -17,45 +17,9 @@
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
 #include "resources/Resource.h"
+#include "tour/LithoDesignTour.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
-
-namespace
-{
-// The lithography face's design window, where the microscopist draws a pattern with the mouse.
-class LithoDesignTour : public TourTest
-{
-protected:
-    static CLithoDesignView* Design()
-    {
-        const CMainLithoFrame* pFrame = GetMainLithoFrame();
-        return pFrame ? pFrame->GetDesignView() : nullptr;
-    }
-    static CString Source()
-    {
-        const CMainLithoFrame* pFrame = GetMainLithoFrame();
-        const CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr;
-        return pCode ? pCode->GetSourceText() : CString();
-    }
-    static int Figures()
-    {
-        const CLithoCodeManager* pManager = GetLithoCodeManager();
-        const CLithoInstBlock* pProgram = pManager ? pManager->GetProgram() : nullptr;
-        return pProgram ? pProgram->GetChildCount() : -1;
-    }
-    ::testing::AssertionResult ClickAt(double x, double y)
-    {
-        CLithoDesignView* pDesign = Design();
-        const CPoint pixel = pDesign->DesignToClient(CRealPoint(x, y), nullptr, nullptr);
-        return Do("a click on the design at (" + std::to_string(x) + ", " + std::to_string(y) + ") nm",
-                  [pDesign, pixel]
-                  {
-                      tour_input::Click(pDesign, &pixel);
-                      return ::testing::AssertionSuccess();
-                  });
-    }
-};
-} // namespace
 
 TEST_F(LithoDesignTour, ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange)
 {

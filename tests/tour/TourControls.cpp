@@ -66,9 +66,10 @@ void SendKey(QWidget* pWidget, Qt::Key key, Qt::KeyboardModifiers modifiers, con
     QApplication::sendEvent(pWidget, &release);
 }
 
-void SendMouse(QWidget* pWidget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+void SendMouse(QWidget* pWidget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons,
+               Qt::MouseButton button = Qt::LeftButton)
 {
-    QMouseEvent event(type, QPointF(local), QPointF(pWidget->mapToGlobal(local)), Qt::LeftButton, buttons,
+    QMouseEvent event(type, QPointF(local), QPointF(pWidget->mapToGlobal(local)), button, buttons,
                       Qt::NoModifier);
     QApplication::sendEvent(pWidget, &event);
 }
@@ -180,6 +181,18 @@ void Click(CWnd* pWnd, const POINT* pPoint, bool bDouble)
         SendMouse(pTarget, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
         SendMouse(pTarget, QEvent::MouseButtonRelease, point, Qt::NoButton);
     }
+    PumpPendingMessages();
+}
+
+void RightClick(CWnd* pWnd, const POINT* pPoint)
+{
+    QPoint point;
+    QWidget* pTarget = MouseTarget(pWnd, pPoint, &point);
+    if (!pTarget)
+        return;
+    SendMouse(pTarget, QEvent::MouseMove, point, Qt::NoButton);
+    SendMouse(pTarget, QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+    SendMouse(pTarget, QEvent::MouseButtonRelease, point, Qt::NoButton, Qt::RightButton);
     PumpPendingMessages();
 }
 

@@ -75,6 +75,8 @@ namespace tour_input
 {
 // A left click at the point of the window's client area (its centre by default).
 void Click(CWnd* pWnd, const POINT* pPoint = nullptr, bool bDouble = false);
+// A right click at the point of the window's client area (its centre by default).
+void RightClick(CWnd* pWnd, const POINT* pPoint = nullptr);
 // A click on the arrow at the end of a horizontal scroll bar: its right arrow steps it forward, its
 // left one back.
 void ClickScrollArrow(CWnd* pScroll, bool bForward);

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/SourceFolders.h"
+#include "litho/LithoDesignDoc.h"
+#include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstLine.h"
+#include "litho/instructions/LithoInstPoint.h"
+#include "litho/run/LithoThread.h"
+#include "resources/Resource.h"
+#include "tour/LithoDesignTour.h"
+#include "tour/TourControls.h"
+
+namespace
+{
+constexpr const char* EMPTY_PROGRAM = "The program is empty: plot a figure or apply a code first";
+
+class LithoEditingTwoTour : public LithoDesignTour
+{
+protected:
+    static int Selected()
+    {
+        const CLithoDesignView* pDesign = Design();
+        const CLithoDesignDoc* pDoc = pDesign ? pDesign->GetDesignDocument() : nullptr;
+        const CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
+        return pSelection ? pSelection->GetChildCount() : 0;
+    }
+    ::testing::AssertionResult Idle()
+    {
+        return WaitFor("the simulated run's end",
+                       []
+                       {
+                           const CMainLithoFrame* pFrame = GetMainLithoFrame();
+                           const CLithoThread* pThread = pFrame ? pFrame->GetProgramThread() : nullptr;
+                           return pThread && pThread->IsPaused() && !pThread->IsBusy();
+                       });
+    }
+};
+} // namespace
+
+TEST_F(LithoEditingTwoTour, TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Activate("Lithography design"));
+
+    // On a fresh design each run command tells why nothing moves.
+    for (const char* pszItem : {"Run/Go", "Run/Step Over", "Run/Step Into", "Run/Restart"})
+    {
+        ASSERT_TRUE(Menu(pszItem));
+        EXPECT_EQ(StatusPane(0), EMPTY_PROGRAM) << pszItem;
+    }
+    ASSERT_TRUE(Menu("Run/Pause"));
+    EXPECT_EQ(StatusPane(0), "Nothing is running to pause");
+
+    // A line drawn with the mouse runs from the Run toolbar's Go and leaves the tip at its end.
+    ASSERT_TRUE(Menu("Plot/Line"));
+    ASSERT_TRUE(ClickAt(-300, -300));
+    ASSERT_TRUE(ClickAt(300, 300));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+    ASSERT_TRUE(ToolBarButton(ID_RUN_GO));
+    EXPECT_NE(StatusPane(0), EMPTY_PROGRAM);
+    ASSERT_TRUE(Idle());
+    CRealPoint tip;
+    ASSERT_TRUE(LithoGetDesignTip(&tip));
+    EXPECT_NEAR(tip.x, 300, 10);
+    EXPECT_NEAR(tip.y, 300, 10);
+
+    // Restart says the next run starts again; the steps go one instruction at a time from there.
+    ASSERT_TRUE(ToolBarButton(ID_RUN_RESTART));
+    EXPECT_EQ(StatusPane(0), "The next run starts at the beginning of the program");
+    ASSERT_TRUE(Menu("Run/Step Into"));
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(Menu("Run/Step Over"));
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(ToolBarButton(ID_RUN_PAUSE));
+    EXPECT_EQ(StatusPane(0), "Nothing is running to pause");
+}
+
+TEST_F(LithoEditingTwoTour,
+       ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRound)
+{
+    // The texts take the font shipped in the program's lithography folder.
+    std::filesystem::create_directories(ProgramFolder() / "Litho");
+    std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Litho" / "Normal.fnt",
+                               ProgramFolder() / "Litho" / "Normal.fnt");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Activate("Lithography design"));
+
+    ASSERT_TRUE(Menu("Plot/Dot"));
+    ASSERT_TRUE(ClickAt(-400, 400));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+    // The dot tool waits for its next click: the polyline waits until the right button ends it.
+    ASSERT_TRUE(Menu("Plot/Multiline"));
+    EXPECT_EQ(StatusPane(2), "Finish the figure being placed first: the right button ends it");
+    ASSERT_TRUE(ClickAt(-400, 300, true));
+    ASSERT_TRUE(Menu("Plot/Multiline"));
+    EXPECT_EQ(StatusPane(1), "Select points to be the begin and the end of each line");
+    ASSERT_TRUE(ClickAt(-300, -300));
+    ASSERT_TRUE(ClickAt(-100, -300));
+    ASSERT_TRUE(ClickAt(-100, -100));
+    ASSERT_TRUE(ClickAt(-100, -100, true));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    EXPECT_NE(Source().Find("// Multiline block"), -1) << Source().GetString();
+
+    // With dots still to place, the text's dialog opens all the same and its text follows the
+    // mouse until a click puts it down.
+    ASSERT_TRUE(Menu("Plot/Dot"));
+    ASSERT_TRUE(ClickAt(400, 400));
+    ASSERT_EQ(Figures(), 3) << Source().GetString();
+    OnDialog("Text parameters",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_LITHO_TEXT_STRING), "Zolt");
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_LITHO_TEXT_STRING, "Au"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Plot/Text..."));
+    EXPECT_TRUE(Design()->IsPlacingPattern());
+    ASSERT_TRUE(ClickAt(0, 200));
+    EXPECT_FALSE(Design()->IsPlacingPattern());
+    ASSERT_EQ(Figures(), 4) << Source().GetString();
+    EXPECT_NE(Source().Find("\"Au\""), -1) << Source().GetString();
+
+    OnDialog("Stripe parameters",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_LITHO_STRIPE_SIDES, "3"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Plot/Stripe..."));
+    ASSERT_TRUE(ClickAt(200, -200));
+    ASSERT_EQ(Figures(), 5) << Source().GetString();
+    // Three lines, each begun by its move.
+    EXPECT_EQ(Source().Replace("MoveTo", "MoveTo"), 3) << Source().GetString();
+
+    // Invert turns the order round: the stripes are drawn first and the first dot last. The
+    // regenerated text is compiled as Apply compiles it: a text never saved is saved first.
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "figures.litho"));
+    ASSERT_TRUE(Menu("Transform/Invert"));
+    const CString inverted = Source();
+    const CLithoInstBlock* pProgram = GetLithoCodeManager()->GetProgram();
+    ASSERT_EQ(Figures(), 5) << inverted.GetString();
+    EXPECT_NE(dynamic_cast<const CLithoInstBlock*>(pProgram->GetChild(0)), nullptr) << inverted.GetString();
+    const auto* pDot = dynamic_cast<const CLithoInstPoint*>(pProgram->GetChild(4));
+    ASSERT_NE(pDot, nullptr) << inverted.GetString();
+    CRealPoint dot;
+    ASSERT_TRUE(pDot->EvaluatePosition(nullptr, &dot));
+    EXPECT_EQ(dot, CRealPoint(-400, 400));
+}
+
+TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Activate("Lithography design"));
+    ASSERT_TRUE(Menu("Plot/Line"));
+    ASSERT_TRUE(ClickAt(-200, 0));
+    ASSERT_TRUE(ClickAt(200, 0));
+    ASSERT_TRUE(Menu("Plot/Line"));
+    ASSERT_TRUE(ClickAt(0, -200));
+    ASSERT_TRUE(ClickAt(0, 200));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+
+    ASSERT_TRUE(Menu("Edit/Select All"));
+    EXPECT_EQ(Selected(), 2);
+    ASSERT_TRUE(Menu("Edit/Select None"));
+    EXPECT_EQ(Selected(), 0);
+
+    // A click on the first line selects it alone; Cut takes it from the program and the text.
+    ASSERT_TRUE(ClickAt(-150, 0));
+    ASSERT_EQ(Selected(), 1);
+    ASSERT_TRUE(Menu("Edit/Cut Selection"));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+    EXPECT_EQ(Source().Find("(-200, 0)"), -1) << Source().GetString();
+    ASSERT_TRUE(Menu("Edit/Undo"));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    ASSERT_TRUE(Menu("Edit/Redo"));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+
+    // Delete takes the other one; undo brings it back.
+    ASSERT_TRUE(Menu("Edit/Select All"));
+    ASSERT_TRUE(Menu("Edit/Delete Selection"));
+    EXPECT_EQ(Figures(), 0) << Source().GetString();
+    ASSERT_TRUE(Menu("Edit/Undo"));
+    EXPECT_EQ(Figures(), 1) << Source().GetString();
+    EXPECT_NE(Source().Find("(0, 200)"), -1) << Source().GetString();
+
+    // Rotate turns it a quarter about its middle: the vertical line lies along x.
+    OnDialog("Rotate Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_INSERT_VALUE_VALUE, "90"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Transform/Rotate..."));
+    const CLithoInstLine* pLine =
+        dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    ASSERT_NE(pLine, nullptr) << Source().GetString();
+    CRealPoint start;
+    ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
+    EXPECT_NEAR(start.x, 200, 1);
+    EXPECT_NEAR(start.y, 0, 1);
+
+    // From the code window Rotate turns the design's figures too, and the text follows.
+    ASSERT_TRUE(Menu("View/Source code"));
+    ASSERT_TRUE(Activate("Source code"));
+    OnDialog("Rotate Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_INSERT_VALUE_VALUE), "90");
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_TRANSFORM_ROTATE));
+    pLine = dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    ASSERT_NE(pLine, nullptr) << Source().GetString();
+    ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
+    EXPECT_NEAR(start.x, 0, 1);
+    EXPECT_NEAR(start.y, 200, 1);
+}
