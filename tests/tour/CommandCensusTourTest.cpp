@@ -142,7 +142,9 @@ int ShownWidgets()
 class CommandCensusTour : public TourTest
 {
 protected:
-    static constexpr DWORD LATE_ANSWER_BOUND_MS = 3000;
+    // Only a command that shows nothing waits it out whole, so it can be long enough for a timer's
+    // first tick on a loaded machine.
+    static constexpr DWORD LATE_ANSWER_BOUND_MS = 10000;
 
     // The desktop's own dialogs and menus that a command may open: each is counted as shown and
     // cancelled, and a print goes to a PDF file.
