@@ -515,8 +515,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_GRAPH_GROUP", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_GRAPH_GROUP", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::KNOWN_GAP,
-         "puts nothing on the clipboard for a group (issue 75)"},
+        {"Analysis/IDR_GRAPH_GROUP", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "GroupsTwoTour.AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_INFO, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
@@ -530,11 +530,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_3D, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Display/3D Settings and Preview... and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_3DSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_3DSETTINGS, CensusKind_e::EXERCISED,
+         "GroupsTwoTour.AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard"},
         // menu Display/Default and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_DEFAULT_2D_3D, CensusKind_e::KNOWN_GAP,
-         "the look a group opens with: nothing changes on a fresh group, and the menu marks no choice (issue "
-         "75)"},
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_DEFAULT_2D_3D, CensusKind_e::EXERCISED,
+         "GroupsTwoTour.AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard"},
         // menu Process/Image/Global Plane and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_PLANE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Image/Horizontal Mirror and a toolbar button

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+bool ShowsSomething(const TourPicture_t& picture)
+{
+    return picture.CountColours() >= 8;
+}
+
+class GroupsTwoTour : public TourTest
+{
+protected:
+    // The marks of the Display menu's looks as the user sees them on opening it, and of their
+    // toolbar buttons: "2D", "3D" and "Default", each "+" when marked.
+    static std::string DisplayMarks()
+    {
+        std::string strMarks;
+        CWnd* pMain = MainWindow();
+        CMenu* pBar = pMain ? pMain->GetMenu() : nullptr;
+        CMenu* pDisplay = nullptr;
+        for (int i = 0; pBar && i < pBar->GetMenuItemCount(); ++i)
+        {
+            CString strText;
+            pBar->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+            if (MenuText(strText) == "Display")
+                pDisplay = pBar->GetSubMenu(i);
+        }
+        if (!pDisplay)
+            return "no Display menu";
+        if (QMenu* pQMenu = pDisplay->GetQMenu())
+            emit pQMenu->aboutToShow();
+        PumpPendingMessages();
+        for (const UINT nID : {ID_GROUP_DISPLAY_2D, ID_GROUP_DISPLAY_3D, ID_GROUP_DISPLAY_DEFAULT_2D_3D})
+        {
+            const bool bMenu = (pDisplay->GetMenuState(nID, MF_BYCOMMAND) & MF_CHECKED) != 0;
+            bool bButton = false;
+            for (CToolBar* pToolBar : ToolBarsWith(nID))
+                bButton = bButton || pToolBar->SendMessage(TB_ISBUTTONCHECKED, nID, 0) != 0;
+            strMarks += std::string(bMenu ? "+" : "-") + (bButton ? "+" : "-") + " ";
+        }
+        return strMarks;
+    }
+};
+} // namespace
+
+TEST_F(GroupsTwoTour, AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "flat.stp"));
+    ASSERT_TRUE(Start());
+    OnFileDialog(PathText(DataFolder() / "flat.stp"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    CMDIChildWnd* pGroup = WindowTitled("(1 files)");
+    ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
+    TourPicture_t asSaved;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's image", ShowsSomething, &asSaved));
+
+    // A new group shows its file as it was saved (here flat): Default is marked.
+    EXPECT_EQ(DisplayMarks(), "-- -- ++ ");
+    ASSERT_TRUE(Menu("Display/3D"));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group in 3D",
+                               [&asSaved](const TourPicture_t& now) { return !(now == asSaved); }));
+    EXPECT_EQ(DisplayMarks(), "-- ++ -- ");
+    // Default from its toolbar button: the file's own look again.
+    ASSERT_TRUE(ToolBarButton(ID_GROUP_DISPLAY_DEFAULT_2D_3D));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group as its file says",
+                               [&asSaved](const TourPicture_t& now) { return now == asSaved; }));
+    EXPECT_EQ(DisplayMarks(), "-- -- ++ ");
+
+    // The 3D settings' OK turns the group to 3D.
+    OnDialog("3D Settings and Preview",
+             [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_BUTTON_3DSETTINGS_OK)); });
+    ASSERT_TRUE(Menu("Display/3D Settings and Preview..."));
+    EXPECT_EQ(DisplayMarks(), "-- ++ -- ");
+    TourPicture_t in3D;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pGroup), "the group in 3D after its settings",
+        [&asSaved](const TourPicture_t& now) { return ShowsSomething(now) && !(now == asSaved); }, &in3D));
+
+    // Copy: the window's picture reaches the desktop's clipboard at the window's size.
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(Menu("Edit/Copy to clipboard"));
+    ASSERT_TRUE(WaitFor("the group's picture on the clipboard",
+                        [] { return !QGuiApplication::clipboard()->image().isNull(); }));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    CRect rcClient;
+    ViewOf(pGroup)->GetClientRect(&rcClient);
+    EXPECT_EQ(copied.width(), rcClient.Width());
+    EXPECT_EQ(copied.height(), rcClient.Height());
+    // The drawn image, not an empty sheet.
+    std::set<QRgb> colours;
+    for (int y = 0; y < copied.height(); y += 4)
+        for (int x = 0; x < copied.width(); x += 4)
+            colours.insert(copied.pixel(x, y));
+    EXPECT_GE(colours.size(), 8u);
+    ASSERT_TRUE(CloseWindow(pGroup));
+}
