@@ -31,6 +31,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltDoc.h"
+#include "view/ImageViewOutput.h"
 
 IMPLEMENT_DYNCREATE(CBrowserDrawingView)
 
@@ -42,6 +43,7 @@ ON_WM_MOUSEWHEEL()
 ON_WM_LBUTTONUP()
 ON_COMMAND(ID_FILE_PRINT, &CBrowserDrawingView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PAGE_SETUP, &CBrowserDrawingView::OnPageSetup)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_MESSAGE(WM_VSCROLL, &CBrowserDrawingView::OnVScroll)
@@ -714,6 +716,11 @@ void CBrowserDrawingView::OnFilePrintPreview()
 {
     CancelPass();
     RunPrintJob(this, true);
+}
+
+void CBrowserDrawingView::OnPageSetup()
+{
+    EditPageMargins(m_hWnd, m_rcMargins);
 }
 
 void CBrowserDrawingView::OnUpdateFilePrint(CCmdUI* pCmdUI)

@@ -88,6 +88,8 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnUpdateFilePrint(CCmdUI* pCmdUI);
+    // The page-setup dialog over the margins of the printed pages.
+    void OnPageSetup();
     // Hundredths of a millimetre.
     CRect m_rcMargins{1000, 1000, 1000, 1000};
 

@@ -6,9 +6,18 @@
 #include <QImage>
 #include <QMenu>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFilters.h"
+#include "browser/BrowserFrame.h"
+#include "platform/kits/ListViewEx.h"
+#include "platform/ui/Printing.h"
 
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
@@ -19,6 +28,8 @@
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -113,4 +124,68 @@ TEST_F(GroupsTwoTour, AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheCl
             colours.insert(copied.pixel(x, y));
     EXPECT_GE(colours.size(), 8u);
     ASSERT_TRUE(CloseWindow(pGroup));
+}
+
+TEST_F(GroupsTwoTour, TheBrowsersThumbnailsPrintOnPagesWithinTheMarginsSetUpAndItsFolderIsRefreshed)
+{
+    constexpr int IMAGES = 10;
+    for (int i = 0; i < IMAGES; ++i)
+        ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / ("scan" + std::to_string(i) + ".stp")));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    const std::vector<CString> arrListed = ListedFiles();
+    ASSERT_EQ(arrListed.size(), static_cast<std::size_t>(IMAGES));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr);
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_NE(pThumbnails, nullptr);
+
+    // Without thumbnails there is nothing to print.
+    EXPECT_FALSE(Menu("File/Print..."));
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, arrListed[0]));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
+
+    // Page Setup keeps the margins chosen for the printed pages.
+    SetPageSetupTestHook(
+        [](PAGESETUPDLG* pSetup)
+        {
+            EXPECT_EQ(pSetup->rtMargin.left, 1000);
+            pSetup->rtMargin = {1500, 6000, 1500, 6000};
+            return TRUE;
+        });
+    const ::testing::AssertionResult setUp = Menu("File/Page Setup...");
+    SetPageSetupTestHook({});
+    ASSERT_TRUE(setUp);
+    EXPECT_EQ(pThumbnails->m_rcMargins, CRect(1500, 6000, 1500, 6000));
+
+    // Print and its preview: a PDF of as many pages as the thumbnails fill, each under its header.
+    for (const char* pszCommand : {"File/Print...", "File/Print Preview"})
+    {
+        SCOPED_TRACE(pszCommand);
+        const fs::path pdf = DataFolder().parent_path() / (std::string(pszCommand).substr(5, 7) + ".pdf");
+        SetPrintDialogTestHook([&pdf](bool) { return PathText(pdf); });
+        const ::testing::AssertionResult printed = Menu(pszCommand);
+        SetPrintDialogTestHook({});
+        ASSERT_TRUE(printed);
+        std::ifstream file(pdf, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u) << "no PDF written";
+        int nPages = 0;
+        for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
+             at = bytes.find("/Type /Page\n", at + 1))
+            ++nPages;
+        const int nPerPage = pThumbnails->GetItemsPerPage();
+        ASSERT_GT(nPerPage, 0);
+        EXPECT_EQ(nPages, (IMAGES - 1) / nPerPage + 1);
+        EXPECT_GT(nPages, 1) << nPerPage << " thumbnails a page";
+    }
+
+    // A file written meanwhile is listed once the folder is refreshed.
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "later.stp"));
+    ASSERT_TRUE(Menu("View/Refresh"));
+    const std::vector<CString> arrRefreshed = ListedFiles();
+    EXPECT_NE(std::find(arrRefreshed.begin(), arrRefreshed.end(), CString("later.stp")), arrRefreshed.end());
+    EXPECT_EQ(arrRefreshed.size(), static_cast<std::size_t>(IMAGES + 1));
 }
