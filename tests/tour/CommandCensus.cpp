@@ -980,16 +980,24 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_BROWSER", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print...
         {"Analysis/IDR_BROWSER", ID_FILE_PRINT, CensusKind_e::EXERCISED,
-         "GroupsTwoTour.TheBrowsersThumbnailsPrintOnPagesWithinTheMarginsSetUpAndItsFolderIsRefreshed"},
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
         // menu File/Print Preview
         {"Analysis/IDR_BROWSER", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
-         "GroupsTwoTour.TheBrowsersThumbnailsPrintOnPagesWithinTheMarginsSetUpAndItsFolderIsRefreshed"},
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
         // menu File/Page Setup...
         {"Analysis/IDR_BROWSER", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
-         "GroupsTwoTour.TheBrowsersThumbnailsPrintOnPagesWithinTheMarginsSetUpAndItsFolderIsRefreshed"},
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
         // menu View/Refresh
         {"Analysis/IDR_BROWSER", ID_VIEW_REFRESH, CensusKind_e::EXERCISED,
-         "GroupsTwoTour.TheBrowsersThumbnailsPrintOnPagesWithinTheMarginsSetUpAndItsFolderIsRefreshed"},
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
+        // menu Screen/Palette Settings...
+        {"Analysis/IDR_BROWSER", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
         // menu File/Function Generator...
         {"Analysis/IDR_BROWSER", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File

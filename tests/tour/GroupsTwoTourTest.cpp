@@ -126,7 +126,8 @@ TEST_F(GroupsTwoTour, AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheCl
     ASSERT_TRUE(CloseWindow(pGroup));
 }
 
-TEST_F(GroupsTwoTour, TheBrowsersThumbnailsPrintOnPagesWithinTheMarginsSetUpAndItsFolderIsRefreshed)
+TEST_F(GroupsTwoTour,
+       TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed)
 {
     constexpr int IMAGES = 10;
     for (int i = 0; i < IMAGES; ++i)
@@ -181,6 +182,22 @@ TEST_F(GroupsTwoTour, TheBrowsersThumbnailsPrintOnPagesWithinTheMarginsSetUpAndI
         EXPECT_EQ(nPages, (IMAGES - 1) / nPerPage + 1);
         EXPECT_GT(nPages, 1) << nPerPage << " thumbnails a page";
     }
+
+    // The palette editor shows the thumbnails in the palette it ends with: the grey ramp inverted.
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething, &before));
+    OnBox("no palette selected", IDOK);
+    OnDialog("Palette settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_INVERT_PALETTE));
+                 EXPECT_TRUE(dialog.Press(IDC_LUT_OK));
+             });
+    ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+    ASSERT_NE(pThumbnails->GetThumbnailPalette(), nullptr);
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails in the inverted palette",
+                               [&before](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == before); }));
 
     // A file written meanwhile is listed once the folder is refreshed.
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "later.stp"));
