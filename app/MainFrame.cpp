@@ -158,11 +158,15 @@ CMainFrame::CMainFrame()
                                                            {"&Print...", ID_FILE_PRINT},
                                                            {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
                                                            {"Page S&etup...", ID_FILE_PAGE_SETUP}});
-    RegisterMainMenu(IDR_BROWSER,
-                     {edit,
-                      {"&View", 0, MF_POPUP, {{"&Refresh\tF5", ID_VIEW_REFRESH}}},
-                      {"&Screen", 0, MF_POPUP, {{"Palette &Settings...", ID_SCREEN_LUT_SETTING}}}},
-                     arrBrowserFileItems);
+    RegisterMainMenu(
+        IDR_BROWSER,
+        {edit,
+         {"&View", 0, MF_POPUP, {{"&Refresh\tF5", ID_VIEW_REFRESH}}},
+         {"&Screen",
+          0,
+          MF_POPUP,
+          {{"Palette &Settings...", ID_SCREEN_LUT_SETTING}, {"&Load Palette...", ID_FILES_SCREEN_LUT}}}},
+        arrBrowserFileItems);
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());
     m_pDefaultMenu = std::make_unique<BCMenu>();

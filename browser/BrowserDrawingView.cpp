@@ -14,6 +14,7 @@
 #include "browser/ThumbnailLoader.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "data/STMPalette.h"
 #include "files/FileItem.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/MessageBoxes.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Pen.h"
 #include "platform/ui/Printing.h"
@@ -46,6 +48,7 @@ ON_COMMAND(ID_FILE_PRINT, &CBrowserDrawingView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnFilePrintPreview)
 ON_COMMAND(ID_FILE_PAGE_SETUP, &CBrowserDrawingView::OnPageSetup)
 ON_COMMAND(ID_SCREEN_LUT_SETTING, &CBrowserDrawingView::OnScreenLutSetting)
+ON_COMMAND(ID_FILES_SCREEN_LUT, &CBrowserDrawingView::OnLoadThumbnailPalette)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_MESSAGE(WM_VSCROLL, &CBrowserDrawingView::OnVScroll)
@@ -746,6 +749,21 @@ void CBrowserDrawingView::OnScreenLutSetting()
         SetThumbnailPalette(dialog.GetPalette());
     else
         Invalidate();
+}
+
+void CBrowserDrawingView::OnLoadThumbnailPalette()
+{
+    CFileDialog dialog(TRUE, "pal", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       "Palette Files (*.lut)|*.lut|All Files (*.*)|*.*||", this);
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
+        return;
+    CSTMPalette palette;
+    if (!palette.Load(dialog.GetPathName()))
+    {
+        ShowMessage(MESSAGE_BAD_PALETTE);
+        return;
+    }
+    SetThumbnailPalette(&palette);
 }
 
 void CBrowserDrawingView::OnUpdateFilePrint(CCmdUI* pCmdUI)

@@ -38,6 +38,8 @@ public:
     static constexpr const char* TEXT_FONT = "Times New Roman";
     static constexpr int TEXT_FONT_HEIGHT = 14;
     static constexpr COLORREF MULTIPLE_GRAPHS_COLOR = RGB(40, 252, 80);
+    static constexpr const char* MESSAGE_BAD_PALETTE =
+        "Error getting the palette. It was not a good palette file";
 
     CBrowserDrawingView() : CToolTipInterface(this) {}
     ~CBrowserDrawingView() override;
@@ -98,6 +100,8 @@ public:
     void SetThumbnailPalette(const CSTMPalette* pPalette);
     // The palette editor over the thumbnails' palette; OK gives them its palette.
     void OnScreenLutSetting();
+    // A palette file chosen for the thumbnails; one that holds no palette is refused with a message.
+    void OnLoadThumbnailPalette();
     // Hundredths of a millimetre.
     CRect m_rcMargins{1000, 1000, 1000, 1000};
 

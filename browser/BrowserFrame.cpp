@@ -76,7 +76,7 @@ void CBrowserFrame::ActivateFrame(int nCmdShow)
 BOOL CBrowserFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_PREVIEW || nID == ID_FILE_PAGE_SETUP ||
-        nID == ID_SCREEN_LUT_SETTING)
+        nID == ID_SCREEN_LUT_SETTING || nID == ID_FILES_SCREEN_LUT)
         if (CBrowserDrawingView* pView = GetDrawingView();
             pView && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;

@@ -998,6 +998,10 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_BROWSER", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "GroupsTwoTour."
          "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
+        // menu Screen/Load Palette...
+        {"Analysis/IDR_BROWSER", ID_FILES_SCREEN_LUT, CensusKind_e::EXERCISED,
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
         // menu File/Function Generator...
         {"Analysis/IDR_BROWSER", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File

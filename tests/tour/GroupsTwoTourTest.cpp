@@ -16,6 +16,7 @@
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFilters.h"
 #include "browser/BrowserFrame.h"
+#include "data/STMPalette.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/Printing.h"
 
@@ -198,6 +199,27 @@ TEST_F(GroupsTwoTour,
     ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails in the inverted palette",
                                [&before](const TourPicture_t& now)
                                { return ShowsSomething(now) && !(now == before); }));
+
+    // A palette file for the thumbnails: one that holds no palette is refused, a saved one is taken.
+    const fs::path notPalette = DataFolder().parent_path() / "notes.lut";
+    std::ofstream(notPalette) << "not a palette";
+    OnFileDialog(PathText(notPalette));
+    OnBox("not a good palette file", IDOK);
+    ASSERT_TRUE(Menu("Screen/Load Palette..."));
+    // 768 bytes: red rises and blue falls along the palette.
+    const fs::path saved = DataFolder().parent_path() / "rainbow.lut";
+    {
+        std::ofstream out(saved, std::ios::binary);
+        for (int i = 0; i < 256; ++i)
+            out << static_cast<char>(i) << '\0' << static_cast<char>(255 - i);
+    }
+    OnFileDialog(PathText(saved));
+    ASSERT_TRUE(Menu("Screen/Load Palette..."));
+    ASSERT_NE(pThumbnails->GetThumbnailPalette(), nullptr);
+    const PALETTEENTRY entry = pThumbnails->GetThumbnailPalette()->GetEntry(10);
+    EXPECT_EQ(entry.peRed, 10);
+    EXPECT_EQ(entry.peGreen, 0);
+    EXPECT_EQ(entry.peBlue, 245);
 
     // A file written meanwhile is listed once the folder is refreshed.
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "later.stp"));
