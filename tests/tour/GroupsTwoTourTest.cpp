@@ -34,11 +34,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-bool ShowsSomething(const TourPicture_t& picture)
-{
-    return picture.CountColours() >= 8;
-}
-
 class GroupsTwoTour : public TourTest
 {
 protected:
@@ -84,7 +79,8 @@ TEST_F(GroupsTwoTour, AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheCl
     CMDIChildWnd* pGroup = WindowTitled("(1 files)");
     ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
     TourPicture_t asSaved;
-    ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's image", ShowsSomething, &asSaved));
+    ASSERT_TRUE(
+        WaitForPicture(ViewOf(pGroup), "the group's image", &TourPicture_t::ShowsSomething, &asSaved));
 
     // A new group shows its file as it was saved (here flat): Default is marked.
     EXPECT_EQ(DisplayMarks(), "-- -- ++ ");
@@ -106,7 +102,7 @@ TEST_F(GroupsTwoTour, AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheCl
     TourPicture_t in3D;
     ASSERT_TRUE(WaitForPicture(
         ViewOf(pGroup), "the group in 3D after its settings",
-        [&asSaved](const TourPicture_t& now) { return ShowsSomething(now) && !(now == asSaved); }, &in3D));
+        [&asSaved](const TourPicture_t& now) { return now.ShowsSomething() && !(now == asSaved); }, &in3D));
 
     // Copy: the window's picture reaches the desktop's clipboard at the window's size.
     QGuiApplication::clipboard()->clear();
@@ -147,7 +143,7 @@ TEST_F(GroupsTwoTour,
     ASSERT_TRUE(
         CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, arrListed[0]));
     ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
-    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething));
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", &TourPicture_t::ShowsSomething));
 
     // Page Setup keeps the margins chosen for the printed pages.
     SetPageSetupTestHook(
@@ -186,7 +182,7 @@ TEST_F(GroupsTwoTour,
 
     // The palette editor shows the thumbnails in the palette it ends with: the grey ramp inverted.
     TourPicture_t before;
-    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", ShowsSomething, &before));
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails", &TourPicture_t::ShowsSomething, &before));
     OnBox("no palette selected", IDOK);
     OnDialog("Palette settings",
              [](CTourControls& dialog)
@@ -198,7 +194,7 @@ TEST_F(GroupsTwoTour,
     ASSERT_NE(pThumbnails->GetThumbnailPalette(), nullptr);
     ASSERT_TRUE(WaitForPicture(pThumbnails, "the thumbnails in the inverted palette",
                                [&before](const TourPicture_t& now)
-                               { return ShowsSomething(now) && !(now == before); }));
+                               { return now.ShowsSomething() && !(now == before); }));
 
     // A palette file for the thumbnails: one that holds no palette is refused, a saved one is taken.
     const fs::path notPalette = DataFolder().parent_path() / "notes.lut";
