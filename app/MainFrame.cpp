@@ -143,13 +143,30 @@ CMainFrame::CMainFrame()
     m_pPolynomialLithoCompiler->InitInfo();
     m_pFunctionGeneratorCompiler->InitInfo();
     CDialogPolynomial::SetCompiler(m_pFunctionGeneratorCompiler.get());
-    RegisterMainMenu(IDR_MAINFRAME_DEFAULT,
-                     {{"&Edit", 0, MF_POPUP, {{"&Paste", ID_EDIT_PASTEFROMCLIPBOARD}}}},
-                     {{"&Heuristic Open...", ID_FILE_HEURISTICOPEN},
-                      {"Open Images as &group...", ID_NEW_IMAGE_GROUP},
-                      // A saved session opens before any window is: its own windows come back.
-                      {"Open Sess&ion...", ID_FILE_OPEN_SESSION},
-                      {"Function &Generator...", ID_POLYNOMIAL}});
+    const std::vector<MenuItemTemplate_t> arrFileItems = {
+        {"&Heuristic Open...", ID_FILE_HEURISTICOPEN},
+        {"Open Images as &group...", ID_NEW_IMAGE_GROUP},
+        // A saved session opens before any window is: its own windows come back.
+        {"Open Sess&ion...", ID_FILE_OPEN_SESSION},
+        {"Function &Generator...", ID_POLYNOMIAL}};
+    const MenuItemTemplate_t edit = {"&Edit", 0, MF_POPUP, {{"&Paste", ID_EDIT_PASTEFROMCLIPBOARD}}};
+    RegisterMainMenu(IDR_MAINFRAME_DEFAULT, {edit}, arrFileItems);
+    // The browser's: the same, the printing of its thumbnails, the refresh of its folders and the
+    // palette of its thumbnails.
+    std::vector<MenuItemTemplate_t> arrBrowserFileItems = arrFileItems;
+    arrBrowserFileItems.insert(arrBrowserFileItems.end(), {{"", 0, MF_SEPARATOR},
+                                                           {"&Print...", ID_FILE_PRINT},
+                                                           {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
+                                                           {"Page S&etup...", ID_FILE_PAGE_SETUP}});
+    RegisterMainMenu(
+        IDR_BROWSER,
+        {edit,
+         {"&View", 0, MF_POPUP, {{"&Refresh\tF5", ID_VIEW_REFRESH}}},
+         {"&Screen",
+          0,
+          MF_POPUP,
+          {{"Palette &Settings...", ID_SCREEN_LUT_SETTING}, {"&Load Palette...", ID_FILES_SCREEN_LUT}}}},
+        arrBrowserFileItems);
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());
     m_pDefaultMenu = std::make_unique<BCMenu>();

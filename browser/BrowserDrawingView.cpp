@@ -14,6 +14,7 @@
 #include "browser/ThumbnailLoader.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "data/STMPalette.h"
 #include "files/FileItem.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/MessageBoxes.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Pen.h"
 #include "platform/ui/Printing.h"
@@ -31,6 +33,8 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltDoc.h"
+#include "view/DialogLut.h"
+#include "view/ImageViewOutput.h"
 
 IMPLEMENT_DYNCREATE(CBrowserDrawingView)
 
@@ -42,6 +46,9 @@ ON_WM_MOUSEWHEEL()
 ON_WM_LBUTTONUP()
 ON_COMMAND(ID_FILE_PRINT, &CBrowserDrawingView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PAGE_SETUP, &CBrowserDrawingView::OnPageSetup)
+ON_COMMAND(ID_SCREEN_LUT_SETTING, &CBrowserDrawingView::OnScreenLutSetting)
+ON_COMMAND(ID_FILES_SCREEN_LUT, &CBrowserDrawingView::OnLoadThumbnailPalette)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_MESSAGE(WM_VSCROLL, &CBrowserDrawingView::OnVScroll)
@@ -236,7 +243,7 @@ void CBrowserDrawingView::RequestPass()
             AddItemToolTip(static_cast<int>(k), item);
         else if (!m_bPaused)
             arrJobs.push_back({static_cast<int>(k), AppendPathName(m_strFolder, item.GetPath()),
-                               CSize(item.m_rect.Width(), item.m_rect.Height())});
+                               CSize(item.m_rect.Width(), item.m_rect.Height()), m_pPalette});
     }
     if (m_bPaused)
         m_pLoader->CancelPass();
@@ -634,9 +641,9 @@ void CBrowserDrawingView::PrintThumbnailPage(CDC* pDC, const CRect& rcPage, int 
                              rcBody.top + static_cast<int>((item.m_rect.bottom - iShift) * fScale));
         if (!item.GetGraph())
         {
-            ThumbnailResult_t result =
-                CThumbnailLoader::ReadThumbnail(AppendPathName(m_strFolder, item.GetPath()),
-                                                CSize(item.m_rect.Width(), item.m_rect.Height()));
+            ThumbnailResult_t result = CThumbnailLoader::ReadThumbnail(
+                AppendPathName(m_strFolder, item.GetPath()), CSize(item.m_rect.Width(), item.m_rect.Height()),
+                m_pPalette.get());
             if (result.pGraph)
             {
                 SetItemGraph(&item, std::exchange(result.pGraph, nullptr), result.iGraphCount);
@@ -714,6 +721,49 @@ void CBrowserDrawingView::OnFilePrintPreview()
 {
     CancelPass();
     RunPrintJob(this, true);
+}
+
+void CBrowserDrawingView::OnPageSetup()
+{
+    EditPageMargins(m_hWnd, m_rcMargins);
+}
+
+void CBrowserDrawingView::SetThumbnailPalette(const CSTMPalette* pPalette)
+{
+    CancelPass();
+    m_pPalette = pPalette ? std::make_shared<const CSTMPalette>(*pPalette) : nullptr;
+    if (CZoltDoc* pDoc = GetBrowserDocument())
+        for (const auto& pItem : pDoc->m_arrFileItems)
+            pItem->FreeGraph();
+    Invalidate();
+    RequestPass();
+}
+
+void CBrowserDrawingView::OnScreenLutSetting()
+{
+    CDialogLut dialog(this, nullptr, CDialogLut::KIND_BROWSER);
+    // Without a palette of its own the editor starts from the grey ramp and says so.
+    if (m_pPalette)
+        dialog.InitPalettes(m_pPalette.get());
+    if (dialog.DoModal() == IDOK)
+        SetThumbnailPalette(dialog.GetPalette());
+    else
+        Invalidate();
+}
+
+void CBrowserDrawingView::OnLoadThumbnailPalette()
+{
+    CFileDialog dialog(TRUE, "pal", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       "Palette Files (*.lut)|*.lut|All Files (*.*)|*.*||", this);
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
+        return;
+    CSTMPalette palette;
+    if (!palette.Load(dialog.GetPathName()))
+    {
+        ShowMessage(MESSAGE_BAD_PALETTE);
+        return;
+    }
+    SetThumbnailPalette(&palette);
 }
 
 void CBrowserDrawingView::OnUpdateFilePrint(CCmdUI* pCmdUI)

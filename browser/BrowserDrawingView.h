@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/ui/RuntimeClass.h"
@@ -17,6 +18,7 @@ class CDC;
 struct CPrintInfo;
 class CFileItem;
 class CGraph;
+class CSTMPalette;
 class CThumbnailLoader;
 class CZoltDoc;
 
@@ -36,6 +38,8 @@ public:
     static constexpr const char* TEXT_FONT = "Times New Roman";
     static constexpr int TEXT_FONT_HEIGHT = 14;
     static constexpr COLORREF MULTIPLE_GRAPHS_COLOR = RGB(40, 252, 80);
+    static constexpr const char* MESSAGE_BAD_PALETTE =
+        "Error getting the palette. It was not a good palette file";
 
     CBrowserDrawingView() : CToolTipInterface(this) {}
     ~CBrowserDrawingView() override;
@@ -88,6 +92,16 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnUpdateFilePrint(CCmdUI* pCmdUI);
+    // The page-setup dialog over the margins of the printed pages.
+    void OnPageSetup();
+    // The palette the images are shown in; null for each image's own.
+    const CSTMPalette* GetThumbnailPalette() const { return m_pPalette.get(); }
+    // A copy of the palette, or each image's own for null; the thumbnails are read again.
+    void SetThumbnailPalette(const CSTMPalette* pPalette);
+    // The palette editor over the thumbnails' palette; OK gives them its palette.
+    void OnScreenLutSetting();
+    // A palette file chosen for the thumbnails; one that holds no palette is refused with a message.
+    void OnLoadThumbnailPalette();
     // Hundredths of a millimetre.
     CRect m_rcMargins{1000, 1000, 1000, 1000};
 
@@ -126,4 +140,6 @@ private:
     int m_iLineHeight = 0;
     int m_iItemsPerPage = 1;
     CString m_strFolder;
+    // Shared with the loader's jobs, which may outlive a change.
+    std::shared_ptr<const CSTMPalette> m_pPalette;
 };

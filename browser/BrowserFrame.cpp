@@ -73,6 +73,16 @@ void CBrowserFrame::ActivateFrame(int nCmdShow)
     CZoltMDIChildWnd::ActivateFrame(nCmdShow);
 }
 
+BOOL CBrowserFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_PREVIEW || nID == ID_FILE_PAGE_SETUP ||
+        nID == ID_SCREEN_LUT_SETTING || nID == ID_FILES_SCREEN_LUT)
+        if (CBrowserDrawingView* pView = GetDrawingView();
+            pView && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    return CZoltMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CBrowserFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 {
     if (!m_wndOuterSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST) ||

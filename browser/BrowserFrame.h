@@ -32,6 +32,9 @@ public:
                    DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     void ActivateFrame(int nCmdShow = -1) override;
+    // Printing, its page setup and the thumbnails' palette are the thumbnail pane's, whichever pane
+    // has the focus.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CBrowserDrawingView* GetDrawingView() const;
     CBrowserFilterView* GetFilterView() const;

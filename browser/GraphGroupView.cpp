@@ -24,6 +24,7 @@
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
+#include "spectroscopy/DataSetPageOutput.h"
 #include "view3d/Dialog3DSettings.h"
 
 IMPLEMENT_DYNCREATE(CGraphGroupView)
@@ -367,7 +368,15 @@ void CGraphGroupView::OnDisplay3DSettings()
     C3DParam parameters;
     dialog.Get3DParam(&parameters);
     pGroup->Set3DParam(parameters);
-    Invalidate(TRUE);
+    // The settings are those of the 3D look: a group shown as its files say turns to 3D.
+    SetDimension(CGraphGroup::DIMENSION_3D);
+}
+
+void CGraphGroupView::OnCopyToClipboard()
+{
+    if (!GetGroup() || !m_pShownGraph)
+        return;
+    CopyDataSetPicture(this, m_pShownGraph, [this](CDC* pDC) { OnDraw(pDC); });
 }
 
 void CGraphGroupView::OnDisplayDefault()

@@ -72,6 +72,9 @@ public:
     // group.
     void OnDisplay3DSettings();
     void OnDisplayDefault();
+    // The window's picture, as it shows the processed representative, on the clipboard beside
+    // that graph in the program's own format.
+    void OnCopyToClipboard() override;
     // Info: the members and the chain edited in the information dialog.
     void OnGroupInfo();
     // Export: the chain over every member, in the export dialog.

@@ -153,8 +153,8 @@ void CThumbnailLoader::Run()
             WaitForSingleObject(m_hWake, IDLE_WAIT_MS);
             continue;
         }
-        ThumbnailResult_t result =
-            ReadThumbnail(job.strPath, job.size, [this, iPass] { return iPass == m_iPass && !m_bQuit; });
+        ThumbnailResult_t result = ReadThumbnail(job.strPath, job.size, job.pPalette.get(),
+                                                 [this, iPass] { return iPass == m_iPass && !m_bQuit; });
         result.iPass = iPass;
         result.iIndex = job.iIndex;
         Deliver(result);
@@ -162,6 +162,7 @@ void CThumbnailLoader::Run()
 }
 
 ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize size,
+                                                  const CSTMPalette* pPalette,
                                                   const std::function<bool()>& stillWanted)
 {
     ThumbnailResult_t result;
@@ -183,6 +184,8 @@ ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize 
         pImage->ReadViewSettings();
         if (const CBrowserFilters* pFilters = GetBrowserFilters())
             pFilters->ApplyTo(pImage);
+        if (pPalette)
+            pImage->SetPalette(pPalette);
     }
     if (result.pGraph && (!stillWanted || stillWanted()))
         result.pPicture = RenderPicture(result.pGraph, size);

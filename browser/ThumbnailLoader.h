@@ -13,6 +13,7 @@
 
 class CBitmap;
 class CGraph;
+class CSTMPalette;
 
 // One file the thumbnail pane wants read: the item's index, its full path and its picture's size.
 struct ThumbnailJob_t
@@ -20,6 +21,8 @@ struct ThumbnailJob_t
     int iIndex = -1;
     CString strPath;
     CSize size;
+    // The palette the pane shows images in; null for each image's own.
+    std::shared_ptr<const CSTMPalette> pPalette;
 };
 
 // What the loader made of a job; the receiver owns the graph and the picture.
@@ -56,9 +59,10 @@ public:
     void Release();
     // Deletes what a result holds.
     static void FreeResult(ThumbnailResult_t& result);
-    // The file's first graph, an image with the program's filters applied, and its picture of the
-    // size unless the read is no longer wanted. Any thread.
+    // The file's first graph, an image with the program's filters applied and in the palette when
+    // one is given, and its picture of the size unless the read is no longer wanted. Any thread.
     static ThumbnailResult_t ReadThumbnail(const CString& strPath, CSize size,
+                                           const CSTMPalette* pPalette = nullptr,
                                            const std::function<bool()>& stillWanted = nullptr);
     // The graph drawn fitted into a new picture of the size; null when it cannot be drawn.
     static CBitmap* RenderPicture(CGraph* pGraph, CSize size);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/SimpleDIB.h"
+#include "platform/ui/Dib.h"
 #include "platform/ui/Printing.h"
 
 namespace
@@ -32,6 +33,8 @@ RECT ComputePrintSquare(const PrintDevice_t& device, const RECT& margins)
 
 HGLOBAL BuildPackedDib(const CSimpleDIB& bitmap)
 {
+    // What the DC drew reaches the bits first.
+    GdiFlush();
     const BITMAPINFOHEADER& header = bitmap.GetHeader();
     const int width = header.biWidth;
     const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;

@@ -214,7 +214,14 @@ void NoteDCDrawn(HDC__* pState)
 QPainter* HDC__::Painter()
 {
     if (pPainter)
+    {
+        // A flush of the DIB sections (before OpenGL reads or fills their bits) ends the
+        // surface's drawing: it is taken up again, from what the bits hold now, or what is drawn
+        // from here on would never reach them.
+        if (pSurface && pSurface->IsValid() && (target == DCTarget_t::Bitmap || target == DCTarget_t::Window))
+            pSurface->ImageForDrawing();
         return pPainter.get();
+    }
     QPaintDevice* pTarget = nullptr;
     switch (target)
     {

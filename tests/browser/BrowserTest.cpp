@@ -26,6 +26,7 @@
 #include "controls/PPToolTip.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "data/STMPalette.h"
 #include "files/FileItem.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/FileTypes.h"
@@ -1061,4 +1062,43 @@ TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureI
     EXPECT_TRUE(bInfo) << "a click on an image's picture opens no Info";
     EXPECT_TRUE(bExtract) << "a file of two images offers no extraction";
     EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
+}
+
+TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItUntilItIsCleared)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    WriteTiltedImage(m_browsed / "b.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    const auto PaletteOf = [this](int i)
+    { return static_cast<CImageSTM*>(Items()[i]->GetGraph())->GetPalette(); };
+    ASSERT_NE(PaletteOf(0), nullptr);
+    const CSTMPalette own(*PaletteOf(0));
+    CSTMPalette inverted;
+    inverted.CreateGrayPalette();
+    inverted.Invert();
+    ASSERT_FALSE(inverted == own);
+
+    const int iPass = Drawing()->GetPass();
+    Drawing()->SetThumbnailPalette(&inverted);
+    EXPECT_GT(Drawing()->GetPass(), iPass);
+    // The view keeps its own copy.
+    inverted.CreateGrayPalette();
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_NE(PaletteOf(i), nullptr);
+        EXPECT_TRUE(*PaletteOf(i) == *Drawing()->GetThumbnailPalette());
+        EXPECT_FALSE(*PaletteOf(i) == own);
+    }
+
+    Drawing()->SetThumbnailPalette(nullptr);
+    EXPECT_EQ(Drawing()->GetThumbnailPalette(), nullptr);
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_TRUE(*PaletteOf(0) == own);
 }

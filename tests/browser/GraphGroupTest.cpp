@@ -27,6 +27,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ListCtrl.h"
@@ -36,6 +37,7 @@
 #include "resources/Resource.h"
 #include "shell/ZoltMultiDocTemplate.h"
 #include "shell/ZoltToolBar.h"
+#include "view/STMDoc.h"
 #include "view3d/Dialog3DSettings.h"
 
 namespace fs = std::filesystem;
@@ -769,6 +771,77 @@ TEST_F(GraphGroupTest, TheThreeDSettingsDialogEditsTheGroupsParametersNotTheImag
         SetDialogTestHook({});
         EXPECT_TRUE(bShown);
         EXPECT_FLOAT_EQ(pGroup->Get3DParam().m_fOffsetZ, nEnd == IDCANCEL ? 7.0f : -4.0f);
+        // OK turns a group shown as its files say to 3D; Cancel leaves its look.
+        EXPECT_EQ(pGroup->GetDimension(),
+                  nEnd == IDCANCEL ? CGraphGroup::DIMENSION_DEFAULT : CGraphGroup::DIMENSION_3D);
+        EXPECT_EQ(Update(pView, ID_GROUP_DISPLAY_3D).iChecked, nEnd == IDCANCEL ? 0 : 1);
     }
     EXPECT_TRUE(static_cast<CImageSTM*>(pView->GetShownGraph())->Get3DParam() == imageParameters);
+}
+
+TEST_F(GraphGroupTest, CopyPutsTheWindowsPictureAndTheProcessedImageOnTheClipboard)
+{
+    CGraphGroupDoc* pDoc = NewGroupOf({WriteImage("a.stp")});
+    ASSERT_NE(pDoc, nullptr);
+    CGraphGroupView* pView = pDoc->GetGroupView();
+    pView->SendMessage(WM_COMMAND, ID_FILTER_REVERSE, 0);
+    // In 3D the scene is rendered on its own bitmap in the middle of the drawing of the copy's.
+    pView->SendMessage(WM_COMMAND, ID_GROUP_DISPLAY_3D, 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+
+    pView->SendMessage(WM_COMMAND, ID_EDIT_COPYTOCLIPBOARD, 0);
+    CRect rcClient;
+    pView->GetClientRect(&rcClient);
+    ASSERT_GT(rcClient.Width(), 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE hDib = GetClipboardData(CF_DIB);
+    ASSERT_NE(hDib, nullptr);
+    const auto* pInfo = static_cast<const BITMAPINFOHEADER*>(GlobalLock(hDib));
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(pInfo->biWidth, rcClient.Width());
+    EXPECT_EQ(pInfo->biHeight, rcClient.Height());
+    EXPECT_EQ(pInfo->biBitCount, 24);
+    // The picture is the drawn scene, not a white sheet.
+    const auto* pBits = reinterpret_cast<const BYTE*>(pInfo + 1);
+    const std::size_t nStride = (static_cast<std::size_t>(pInfo->biWidth) * 3 + 3) & ~std::size_t{3};
+    int nNotWhite = 0;
+    for (LONG y = 0; y < pInfo->biHeight; ++y)
+        for (LONG x = 0; x < pInfo->biWidth * 3; ++x)
+            nNotWhite += pBits[static_cast<std::size_t>(y) * nStride + static_cast<std::size_t>(x)] != 255;
+    EXPECT_GT(nNotWhite, 0);
+    GlobalUnlock(hDib);
+    // Beside it the processed image in the program's own format, which a paste opens.
+    const CString strPasted = CGraph::PasteFromClipboard();
+    CloseClipboard();
+    ASSERT_FALSE(strPasted.IsEmpty());
+    PumpPendingMessages();
+    const std::vector<CDocument*> images = m_pApp->m_pDocTemplateSTM->GetDocuments();
+    ASSERT_FALSE(images.empty());
+    const auto* pPastedDoc = dynamic_cast<CSTMDoc*>(images.back());
+    ASSERT_NE(pPastedDoc, nullptr);
+    ASSERT_TRUE(pPastedDoc->GetGraph() && pPastedDoc->GetGraph()->IsImageSTM());
+    const auto* pPasted = static_cast<const CImageSTM*>(pPastedDoc->GetGraph());
+    const auto* pShown = static_cast<CImageSTM*>(pView->GetShownGraph());
+    EXPECT_DOUBLE_EQ(pPasted->m_mxData[0][0], pShown->m_mxData[0][0]);
+    EXPECT_DOUBLE_EQ(pPasted->m_mxData[3][3], pShown->m_mxData[3][3]);
+    EXPECT_NE(pShown->m_mxData[3][3], static_cast<CImageSTM*>(pDoc->GetGroup()->GetGraph())->m_mxData[3][3]);
+}
+
+TEST_F(GroupExportTest, AGroupShownIn3DExportsPicturesOfItsScene)
+{
+    CGraphGroupDoc* pDoc = NewGroupOf({WriteImage("scan.stp")});
+    ASSERT_NE(pDoc, nullptr);
+    CGraphGroupView* pView = pDoc->GetGroupView();
+    pView->SendMessage(WM_COMMAND, ID_GROUP_DISPLAY_3D, 0);
+    const fs::path bitmaps = m_folder.Path() / "scenes";
+    Export(pView, CDialogGroupExport::ACTION_SAVE, CDialogGroupExport::FORMAT_BMP, bitmaps);
+    ASSERT_EQ(Names(bitmaps), (std::vector<std::string>{"scan.stp.bmp"}));
+    const std::string bytes = ReadText(bitmaps / "scan.stp.bmp");
+    ASSERT_GT(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    // The rendered scene, not the white sheet it is drawn on.
+    const auto nNotWhite = std::count_if(bytes.begin() + 54, bytes.end(), [](char c) { return c != '\xFF'; });
+    EXPECT_GT(nNotWhite, static_cast<long>(bytes.size() / 10));
 }

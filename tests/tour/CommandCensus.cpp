@@ -515,8 +515,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_GRAPH_GROUP", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_GRAPH_GROUP", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::KNOWN_GAP,
-         "puts nothing on the clipboard for a group (issue 75)"},
+        {"Analysis/IDR_GRAPH_GROUP", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "GroupsTwoTour.AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_INFO, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
@@ -530,11 +530,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_3D, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Display/3D Settings and Preview... and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_3DSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_3DSETTINGS, CensusKind_e::EXERCISED,
+         "GroupsTwoTour.AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard"},
         // menu Display/Default and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_DEFAULT_2D_3D, CensusKind_e::KNOWN_GAP,
-         "the look a group opens with: nothing changes on a fresh group, and the menu marks no choice (issue "
-         "75)"},
+        {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_DEFAULT_2D_3D, CensusKind_e::EXERCISED,
+         "GroupsTwoTour.AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard"},
         // menu Process/Image/Global Plane and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_PLANE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Image/Horizontal Mirror and a toolbar button
@@ -975,6 +975,30 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_BROWSER", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Images as group...
         {"Analysis/IDR_BROWSER", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print...
+        {"Analysis/IDR_BROWSER", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
+        // menu File/Print Preview
+        {"Analysis/IDR_BROWSER", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
+        // menu File/Page Setup...
+        {"Analysis/IDR_BROWSER", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
+        // menu View/Refresh
+        {"Analysis/IDR_BROWSER", ID_VIEW_REFRESH, CensusKind_e::EXERCISED,
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
+        // menu Screen/Palette Settings...
+        {"Analysis/IDR_BROWSER", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
+        // menu Screen/Load Palette...
+        {"Analysis/IDR_BROWSER", ID_FILES_SCREEN_LUT, CensusKind_e::EXERCISED,
+         "GroupsTwoTour."
+         "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
         // menu File/Function Generator...
         {"Analysis/IDR_BROWSER", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File

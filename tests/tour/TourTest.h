@@ -39,6 +39,8 @@ struct TourPicture_t
     COLORREF At(int x, int y) const { return arrPixels[static_cast<std::size_t>(y * cx + x)]; }
     // The number of distinct colours, a quick sign of an empty or a one-colour window.
     int CountColours() const;
+    // A picture of something drawn: eight colours or more.
+    bool ShowsSomething() const { return CountColours() >= 8; }
     bool operator==(const TourPicture_t& other) const = default;
 };
 

@@ -528,6 +528,38 @@ TEST_F(DCTest, DibSectionBitsAndDrawingMeetAtFlush)
     EXPECT_EQ(GetDIBits(dc, hSection, 0, 2, copy.data(), &query, DIB_RGB_COLORS), 0);
 }
 
+// A flush in the middle of a DC's drawing (as OpenGL's end of a nested rendering makes) loses
+// nothing drawn after it, and what the program wrote into the bits meanwhile is drawn over.
+TEST_F(DCTest, DrawingGoesOnIntoTheBitsAfterAFlushInItsMiddle)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 4, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* pvBits = nullptr;
+    HBITMAP hSection = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+    ASSERT_TRUE(hSection);
+    auto* pBits = static_cast<BYTE*>(pvBits);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = dc.SelectObject(hSection);
+    dc.FillSolidRect(0, 0, 4, 2, WHITE);
+    GdiFlush();
+    // Bottom row, second pixel: written by the program between the flush and the next drawing.
+    pBits[3] = 0;
+    pBits[4] = 0;
+    pBits[5] = 255;
+    dc.FillSolidRect(0, 0, 1, 1, RGB(1, 2, 3));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(dc.GetPixel(1, 1), RED);
+    GdiFlush();
+    // Row 1 of the bits is the top row; 12 bytes a row.
+    EXPECT_EQ(pBits[12 + 0], 3);
+    EXPECT_EQ(pBits[12 + 2], 1);
+    EXPECT_EQ(pBits[5], 255);
+    EXPECT_EQ(pBits[3], 0);
+    dc.SelectObject(hOld);
+    EXPECT_TRUE(DeleteObject(hSection));
+}
+
 TEST_F(DCTest, ObjectsSelectedStayAliveUntilTheirDCLetsThemGo)
 {
     CCanvas canvas(4, 4);
