@@ -420,18 +420,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
         // menu Display/Forward
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_FORWARD, CensusKind_e::KNOWN_GAP,
-         "the sweep a curve opens with: nothing changes on a fresh curve, and the menu marks no choice "
-         "(issue 53)"},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_FORWARD, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheSweepChoicesShowEachSweepAndMarkTheSweepsShown"},
         // menu Display/Backward
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::NOT_TOURED,
-         "enabled on a curve with a backward sweep; the census's curve has none"},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheSweepChoicesShowEachSweepAndMarkTheSweepsShown"},
         // menu Display/Forw + Back
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
-         "enabled on a curve with a backward sweep; the census's curve has none"},
+         "always disabled: Forward and Backward together show both sweeps"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::NOT_TOURED,
-         "enabled on a curve with a backward sweep; the census's curve has none"},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheSweepChoicesShowEachSweepAndMarkTheSweepsShown"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_CURVE_INFO, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack, "
@@ -463,8 +462,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_IV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_IV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with several curves open"},
+        {"Analysis/IDR_CURVE_IV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.MultipleRecalibrateScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_IV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},

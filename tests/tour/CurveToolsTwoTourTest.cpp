@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QMenu>
+
+#include "data/CurveIV.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/View.h"
+#include "resources/Resource.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A curve window's sweeps, its recalibration of several curves and its Info's extraction.
+class CurveToolsTwoTour : public TourTest
+{
+protected:
+    // The state of the menu item at the path as the user sees it with its popups opened: -1 when
+    // it is not there, else MF_CHECKED and MF_GRAYED as they show.
+    static int MenuState(const std::vector<std::string>& arrPath)
+    {
+        CWnd* pMain = MainWindow();
+        CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
+        for (std::size_t iLevel = 0; pMenu && iLevel < arrPath.size(); ++iLevel)
+        {
+            int iFound = -1;
+            for (int i = 0; i < pMenu->GetMenuItemCount() && iFound < 0; ++i)
+            {
+                CString strText;
+                pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                if (MenuText(strText) == arrPath[iLevel])
+                    iFound = i;
+            }
+            if (iFound < 0)
+                return -1;
+            if (iLevel + 1 == arrPath.size())
+                return static_cast<int>(pMenu->GetMenuState(static_cast<UINT>(iFound), MF_BYPOSITION) &
+                                        (MF_CHECKED | MF_GRAYED | MF_DISABLED));
+            pMenu = pMenu->GetSubMenu(iFound);
+            if (QMenu* pQMenu = pMenu ? pMenu->GetQMenu() : nullptr)
+                emit pQMenu->aboutToShow();
+            PumpPendingMessages();
+        }
+        return -1;
+    }
+    static bool IsChecked(const char* pszDisplayItem)
+    {
+        const int iState = MenuState({"Display", pszDisplayItem});
+        return iState >= 0 && (iState & MF_CHECKED) != 0;
+    }
+    static bool IsEnabled(const char* pszDisplayItem)
+    {
+        const int iState = MenuState({"Display", pszDisplayItem});
+        return iState >= 0 && (iState & (MF_GRAYED | MF_DISABLED)) == 0;
+    }
+};
+
+bool ShowsSomething(const TourPicture_t& picture)
+{
+    return !picture.IsEmpty() && picture.CountColours() > 1;
+}
+
+// An I(V) curve swept forward from -1 V to 1 V and back: I = V on the way up, I = V - 0.5 nA on
+// the way down, so that each sweep draws a line of its own.
+bool WriteTwoSweepCurve(const fs::path& path)
+{
+    CCurveIV curve("V", "nA", 0);
+    constexpr int POINTS = 21;
+    curve.SetSize(2, POINTS, true);
+    for (int i = 0; i < POINTS; ++i)
+    {
+        const double lfV = -1.0 + 2.0 * i / (POINTS - 1);
+        curve.SetPoint(0, i, lfV, lfV);
+        curve.SetPoint(1, i, lfV, lfV - 0.5);
+    }
+    curve.UpdateLimits(false);
+    return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+} // namespace
+
+TEST_F(CurveToolsTwoTour, TheSweepChoicesShowEachSweepAndMarkTheSweepsShown)
+{
+    ASSERT_TRUE(WriteTwoSweepCurve(DataFolder() / "sweeps.iv.cur"));
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "single.iv.cur"));
+    ASSERT_TRUE(
+        Start({(DataFolder() / "sweeps.iv.cur").string(), (DataFolder() / "single.iv.cur").string()}));
+
+    // A curve of one sweep: that sweep shows, marked, and stays shown.
+    ASSERT_TRUE(Activate("single.iv.cur"));
+    EXPECT_TRUE(IsChecked("Forward"));
+    EXPECT_FALSE(IsEnabled("Forward"));
+    EXPECT_FALSE(IsChecked("Backward"));
+    EXPECT_FALSE(IsEnabled("Backward"));
+    EXPECT_FALSE(IsEnabled("Average"));
+
+    ASSERT_TRUE(Activate("sweeps.iv.cur"));
+    CView* pView = ViewOf(WindowTitled("sweeps.iv.cur"));
+    TourPicture_t both;
+    ASSERT_TRUE(WaitForPicture(pView, "both sweeps", ShowsSomething, &both));
+    EXPECT_TRUE(IsChecked("Forward"));
+    EXPECT_TRUE(IsChecked("Backward"));
+    EXPECT_FALSE(IsChecked("Average"));
+    // Both at once are what Forward and Backward together show.
+    EXPECT_FALSE(IsEnabled("Forw + Back"));
+    auto differsFrom = [](const TourPicture_t& before)
+    { return [before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }; };
+
+    ASSERT_TRUE(Menu("Display/Backward"));
+    TourPicture_t forward;
+    EXPECT_TRUE(WaitForPicture(pView, "the forward sweep alone", differsFrom(both), &forward));
+    EXPECT_TRUE(IsChecked("Forward"));
+    EXPECT_FALSE(IsChecked("Backward"));
+    EXPECT_FALSE(IsEnabled("Forward")) << "the last sweep shown cannot be hidden";
+
+    ASSERT_TRUE(Menu("Display/Average"));
+    TourPicture_t withAverage;
+    EXPECT_TRUE(
+        WaitForPicture(pView, "the forward sweep and the average", differsFrom(forward), &withAverage));
+    EXPECT_TRUE(IsChecked("Average"));
+    ASSERT_TRUE(Menu("Display/Forward"));
+    TourPicture_t average;
+    EXPECT_TRUE(WaitForPicture(pView, "the average alone", differsFrom(withAverage), &average));
+    EXPECT_FALSE(IsChecked("Forward"));
+    EXPECT_FALSE(IsEnabled("Average")) << "the average alone stays shown";
+
+    ASSERT_TRUE(Menu("Display/Backward"));
+    ASSERT_TRUE(Menu("Display/Forward"));
+    ASSERT_TRUE(Menu("Display/Average"));
+    EXPECT_TRUE(WaitForPicture(pView, "both sweeps again",
+                               [&both](const TourPicture_t& now) { return now == both; }));
+    EXPECT_TRUE(IsChecked("Forward"));
+    EXPECT_TRUE(IsChecked("Backward"));
+    EXPECT_FALSE(IsChecked("Average"));
+}
+
+// Two I(V) curves open together: one recalibration sheet doubles the voltage of both, each into
+// a window of its own.
+TEST_F(CurveToolsTwoTour, MultipleRecalibrateScalesEveryChosenCurveWithOneSheet)
+{
+    ASSERT_TRUE(WriteTwoSweepCurve(DataFolder() / "sweeps.iv.cur"));
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "single.iv.cur"));
+    ASSERT_TRUE(
+        Start({(DataFolder() / "sweeps.iv.cur").string(), (DataFolder() / "single.iv.cur").string()}));
+    ASSERT_TRUE(Activate("sweeps.iv.cur"));
+    const std::vector<CMDIChildWnd*> arrBefore = Windows();
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& select)
+             {
+                 EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    OnDialog("Recalibrate",
+             [](CTourControls& sheet)
+             {
+                 EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, "2"));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Multiple Recalibrate..."));
+    std::vector<const CCurve*> arrRecalibrated;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+            if (auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow)))
+                arrRecalibrated.push_back(pView->GetCurve());
+    ASSERT_EQ(arrRecalibrated.size(), 2u) << WindowTitles();
+    for (const CCurve* pCurve : arrRecalibrated)
+    {
+        ASSERT_NE(pCurve, nullptr);
+        constexpr int LINEAR = CCurve::SCALE_LINEAR;
+        EXPECT_NEAR(pCurve->GetMaxX(LINEAR, LINEAR) - pCurve->GetMinX(LINEAR, LINEAR), 4.0, 1e-9)
+            << pCurve->GetTitle().GetString();
+        EXPECT_NE(pCurve->GetTitle().Find("Recalibrate"), -1) << pCurve->GetTitle().GetString();
+    }
+}
