@@ -137,6 +137,8 @@ bool CCurveView::ShowInfo(CCurve* pCurve)
     if (!pCopy)
         return false;
     CCurvePreviewDialog dialog(pCopy, CDialogGraphPreview::MODE_EDIT_NAME, GetParentFrame());
+    if (const auto* pDoc = dynamic_cast<const CSTMDoc*>(GetDocument()))
+        dialog.SetFileName(pDoc->GetSourceFile());
     if (dialog.DoModal() == IDOK && pCopy->GetComments() != pCurve->GetComments())
     {
         pCurve->SetComments(pCopy->GetComments());

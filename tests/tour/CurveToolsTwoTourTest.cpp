@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <QMenu>
 
 #include "data/CurveIV.h"
+#include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
@@ -85,6 +87,21 @@ bool WriteTwoSweepCurve(const fs::path& path)
     }
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// A bias spectroscopy as the Nanonis controller writes it: current and height, each swept forward
+// and backward over 5 points.
+bool WriteNanonisSpectrum(const fs::path& path)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << "Experiment\tbias spectroscopy\r\n"
+            "Date\t20.12.2026 03:00:00\r\n"
+            "\r\n[DATA]\r\n"
+            "Bias calc (V)\tCurrent (A)\tZ (m)\tCurrent [bwd] (A)\tZ [bwd] (m)\r\n";
+    for (int i = 0; i < 5; ++i)
+        file << (i - 2) * 0.5 << "\t" << i * 1e-9 << "\t" << i * 1e-10 << "\t" << (i + 1) * 1e-9 << "\t"
+             << (i + 1) * 1e-10 << "\r\n";
+    return static_cast<bool>(file);
 }
 } // namespace
 
@@ -180,4 +197,53 @@ TEST_F(CurveToolsTwoTour, MultipleRecalibrateScalesEveryChosenCurveWithOneSheet)
             << pCurve->GetTitle().GetString();
         EXPECT_NE(pCurve->GetTitle().Find("Recalibrate"), -1) << pCurve->GetTitle().GetString();
     }
+    // A curve made here comes from no file: its Info has nothing to extract.
+    OnDialog("Info",
+             [](CTourControls& info)
+             {
+                 const CWnd* pExtract = info.GetControl(IDC_BUTTON_EXTRACT);
+                 EXPECT_TRUE(pExtract && !pExtract->IsWindowVisible());
+                 EXPECT_TRUE(info.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+}
+
+// A spectroscopy file of two signals opened as two curves: the Info of either window takes the
+// file apart into a folder the user chooses, a native curve file for each signal.
+TEST_F(CurveToolsTwoTour, TheInfoOfACurveFromAFileOfSeveralCurvesExtractsThemToAFolder)
+{
+    ASSERT_TRUE(WriteNanonisSpectrum(DataFolder() / "spectrum.dat"));
+    OnBox("This file contains multiple data. What do you want?", IDNO);
+    ASSERT_TRUE(Start({(DataFolder() / "spectrum.dat").string()}));
+    CMDIChildWnd* pCurrent = WindowTitled("(Current)");
+    ASSERT_NE(pCurrent, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(pCurrent));
+    const fs::path out = DataFolder() / "out";
+    fs::create_directories(out);
+    SetFolderBrowserTestHook([out](const FolderBrowserState_t&) { return CString(out.string().c_str()); });
+    bool bShown = false;
+    OnDialog("Info",
+             [&bShown](CTourControls& info)
+             {
+                 CWnd* pExtract = info.GetControl(IDC_BUTTON_EXTRACT);
+                 bShown = pExtract && pExtract->IsWindowVisible();
+                 EXPECT_TRUE(info.Press(IDC_BUTTON_EXTRACT));
+                 EXPECT_TRUE(info.Press(IDCANCEL));
+             });
+    OnDialog("Extract multiple images to folder",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXTRACT_BROWSE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXTRACT_SELECTED));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    const ::testing::AssertionResult info = Menu("Display/Info...");
+    SetFolderBrowserTestHook({});
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(bShown);
+    const std::vector<std::string> files = FilesIn(out / "Extracted Files");
+    EXPECT_EQ(files.size(), 2u) << "the current and the height, each in a file of its own";
+
+    for (const std::string& strName : files)
+        EXPECT_EQ(fs::path(strName).extension(), ".curve") << strName;
 }
