@@ -744,11 +744,11 @@ const std::vector<CensusRow_t>& CommandCensus()
          "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack, "
          "MovieFiltersTour.FramesAndTheAverageFrameOpenAsImages and 1 more"},
         // menu Display/Top View and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_TOPVIEW, CensusKind_e::KNOWN_GAP,
-         "the view a movie opens with: nothing changes on a fresh movie, and the menu marks no choice (issue "
-         "72)"},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_TOPVIEW, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheMovieViewChoicesMarkTheViewShown"},
         // menu Display/3D and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3D, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3D, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheMovieViewChoicesMarkTheViewShown"},
         // menu Display/3D Settings and Preview...
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3DSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Display/Info... and a toolbar button

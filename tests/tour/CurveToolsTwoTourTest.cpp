@@ -8,6 +8,7 @@
 
 #include <QMenu>
 
+#include "common/MovieFiles.h"
 #include "data/CurveIV.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -246,4 +247,41 @@ TEST_F(CurveToolsTwoTour, TheInfoOfACurveFromAFileOfSeveralCurvesExtractsThemToA
 
     for (const std::string& strName : files)
         EXPECT_EQ(fs::path(strName).extension(), ".curve") << strName;
+}
+
+// A movie window shows its frames from above or in 3D; the Display menu marks the view shown.
+TEST_F(CurveToolsTwoTour, TheMovieViewChoicesMarkTheViewShown)
+{
+    MovieFile_t file;
+    file.iRows = 16;
+    file.iColumns = 16;
+    for (int f = 0; f < 3; ++f)
+        file.frames.push_back(CountingFrame(16, 16, f));
+    file.strGeneralLines = "    Total Time: 3 s\r\n    Z Amplitude: 1 nm\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 16 nm\r\n    Y Amplitude: 16 nm\r\n"
+                            "\r\n[Miscellaneous]\r\n\r\n    Maximum: 258\r\n    Minimum: 0\r\n";
+    {
+        std::ofstream out(DataFolder() / "ramps.mpp", std::ios::binary);
+        out << MovieBytes(file);
+    }
+    ASSERT_TRUE(Start({(DataFolder() / "ramps.mpp").string()}));
+    ASSERT_TRUE(Activate("ramps"));
+    // A small window: the 3D picture is drawn in software.
+    ActiveWindow()->MoveWindow(0, 0, 240, 240);
+    CView* pView = ViewOf(ActiveWindow());
+    TourPicture_t top;
+    ASSERT_TRUE(WaitForPicture(pView, "the movie from above", ShowsSomething, &top));
+    EXPECT_TRUE(IsChecked("Top View"));
+    EXPECT_FALSE(IsChecked("3D"));
+    ASSERT_TRUE(Menu("Display/3D"));
+    EXPECT_TRUE(WaitForPicture(pView, "the movie in 3D",
+                               [&top](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == top); }));
+    EXPECT_TRUE(IsChecked("3D"));
+    EXPECT_FALSE(IsChecked("Top View"));
+    ASSERT_TRUE(Menu("Display/Top View"));
+    EXPECT_TRUE(WaitForPicture(pView, "the movie from above again",
+                               [&top](const TourPicture_t& now) { return now == top; }));
+    EXPECT_TRUE(IsChecked("Top View"));
+    EXPECT_FALSE(IsChecked("3D"));
 }
