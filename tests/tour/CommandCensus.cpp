@@ -310,8 +310,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Filter/Radial average and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_RADIAL_AVERAGE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/FM-AFM Inversion Procedure...
-        {"Analysis/IDR_STM", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::NOT_TOURED,
-         "enabled on a frequency-shift image; the census's image is a topography"},
+        {"Analysis/IDR_STM", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.AFrequencyShiftImageIsInvertedFromItsWindowAfterTheQuestion"},
         // menu Process/Filter/Align Images...
         {"Analysis/IDR_STM", ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Auto Mesh Average...
@@ -737,8 +737,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEUP, CensusKind_e::EXERCISED,
          "ParameterTextTour.AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame"},
         // menu Display/Frame Down and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEDOWN, CensusKind_e::NOT_TOURED,
-         "disabled on the first frame"},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEDOWN, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheMovieViewChoicesMarkTheViewShown"},
         // menu Display/First Frame and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FIRSTFRAME, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack, "

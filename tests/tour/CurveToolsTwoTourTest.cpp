@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 #include "common/MovieFiles.h"
 #include "data/CurveIV.h"
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
@@ -269,6 +272,9 @@ TEST_F(CurveToolsTwoTour, TheMovieViewChoicesMarkTheViewShown)
     // A small window: the 3D picture is drawn in software.
     ActiveWindow()->MoveWindow(0, 0, 240, 240);
     CView* pView = ViewOf(ActiveWindow());
+    // Held on its first frame, so that each picture stays as it is.
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
     TourPicture_t top;
     ASSERT_TRUE(WaitForPicture(pView, "the movie from above", ShowsSomething, &top));
     EXPECT_TRUE(IsChecked("Top View"));
@@ -284,4 +290,41 @@ TEST_F(CurveToolsTwoTour, TheMovieViewChoicesMarkTheViewShown)
                                [&top](const TourPicture_t& now) { return now == top; }));
     EXPECT_TRUE(IsChecked("Top View"));
     EXPECT_FALSE(IsChecked("3D"));
+    // A frame on and back again.
+    ASSERT_TRUE(Menu("Display/Frame Up"));
+    EXPECT_TRUE(WaitForPicture(pView, "the second frame",
+                               [&top](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == top); }));
+    ASSERT_TRUE(Menu("Display/Frame Down"));
+    EXPECT_TRUE(WaitForPicture(pView, "the first frame again",
+                               [&top](const TourPicture_t& now) { return now == top; }));
+}
+
+// A frequency-shift image of a 3D-modes kind (columns of shifts over 10 nm of height) taken
+// without its 3D-modes settings: the image window asks first, then inverts it into force.
+TEST_F(CurveToolsTwoTour, AFrequencyShiftImageIsInvertedFromItsWindowAfterTheQuestion)
+{
+    CImageSTM image;
+    constexpr int COLUMNS = 8;
+    constexpr int ROWS = 41;
+    image.SetSize(ROWS, COLUMNS);
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < COLUMNS; ++c)
+            image.m_mxData[r][c] = -20.0 + 10.0 * r / (ROWS - 1) + 0.1 * c;
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(8.0, "nm"));
+    image.SetYAmplitude(CMeasure(10.0, "nm"));
+    image.SetZAmplitude(CMeasure(20.0, "Hz"));
+    ASSERT_TRUE(image.SaveToFile(PathText(DataFolder() / "shift.stp")));
+    ASSERT_TRUE(Start({(DataFolder() / "shift.stp").string()}));
+    ASSERT_TRUE(Activate("shift"));
+    // No, and nothing opens.
+    const std::vector<CMDIChildWnd*> arrBefore = Windows();
+    OnBox("should only be applied to 3dModes data", IDNO);
+    ASSERT_TRUE(Menu("Process/Filter/FM-AFM Inversion Procedure..."));
+    EXPECT_EQ(Windows().size(), arrBefore.size()) << WindowTitles();
+    OnBox("should only be applied to 3dModes data", IDYES);
+    OnDialog("FM-AFM Inversion Procedure", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Filter/FM-AFM Inversion Procedure..."));
+    EXPECT_GT(Windows().size(), arrBefore.size()) << WindowTitles();
 }
