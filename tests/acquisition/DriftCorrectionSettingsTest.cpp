@@ -19,6 +19,7 @@
 #include "platform/win/Time.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
