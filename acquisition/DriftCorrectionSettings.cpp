@@ -446,6 +446,17 @@ void CDriftCorrectionSettings::NotifyPanel()
     PostToPanel(PANEL_WINDOW_DRIFT_CORRECTION, WM_THREAD_UPDATE, 0, 0);
 }
 
+double CDriftCorrectionSettings::WithinZRange(double lfZ)
+{
+    const CMicro* pMicro = GetMicro();
+    double lfLow = 0.0;
+    double lfHigh = 0.0;
+    if (pMicro)
+        pMicro->GetZRangeInterval(nullptr, nullptr, &lfLow, &lfHigh);
+    // Without a control unit the scanner's range is not known: nothing to keep within.
+    return lfLow != lfHigh ? std::clamp(lfZ, std::min(lfLow, lfHigh), std::max(lfLow, lfHigh)) : lfZ;
+}
+
 CDriftCorrectionSettings::eCenterZ CDriftCorrectionSettings::CenterZ(bool bAsk, double* plfTarget)
 {
     const CMicro* pMicro = GetMicro();
@@ -458,13 +469,8 @@ CDriftCorrectionSettings::eCenterZ CDriftCorrectionSettings::CenterZ(bool bAsk, 
             "time?",
             MB_YESNO | MB_ICONQUESTION) != IDYES)
         return CENTER_Z_DECLINED;
-    double lfLow = 0.0;
-    double lfHigh = 0.0;
-    pMicro->GetZRangeInterval(nullptr, nullptr, &lfLow, &lfHigh);
-    double lfTarget = pMicro->ZDACToNanometers(GetCurrentZ(), -1.0, false) + pOffsets->GetZOffset();
-    // Without a control unit the scanner's range is not known: nothing to keep within.
-    if (lfLow != lfHigh)
-        lfTarget = std::clamp(lfTarget, std::min(lfLow, lfHigh), std::max(lfLow, lfHigh));
+    const double lfTarget =
+        WithinZRange(pMicro->ZDACToNanometers(GetCurrentZ(), -1.0, false) + pOffsets->GetZOffset());
     if (plfTarget)
         *plfTarget = lfTarget;
     if (!m_bContinuousZ)

@@ -124,7 +124,13 @@ public:
     // the first frame, or one of another size, becomes the reference.
     bool CorrectMovieFrame(const CImageSTMAcquired& frame, CString* pstrMaximum,
                            std::unique_ptr<CImageSTMAcquired>* ppCorrelation);
-    // The next frame becomes the reference.
+    // The vertical drift between the frames of a movie run, on the GUI thread after
+    // CorrectMovieFrame: the topography frame's mean height (nm) is compared with the first
+    // frame's, and the Z offset takes up the difference (within the scanner's Z range) so that
+    // every frame is scanned about the first one's height. Returns the Z offset's move (nm); 0
+    // for the first frame, without a "Topography" channel or with the correction off.
+    double CorrectMovieHeight(const CImageSTMAcquired& topography);
+    // The next frame becomes the reference, also of the height.
     void ResetReference();
     // The shift (pixels from the zero shift) of the correlation's peak within the search window:
     // with the maximum drift enforced and the local search on, the first local maximum within it;
@@ -175,6 +181,11 @@ private:
     double m_lfReferenceTimeXY = 0.0;
     int m_iLastXOffsetDSP = 0;
     int m_iLastYOffsetDSP = 0;
+    // The movie run's height reference: the first frame's mean topography (nm).
+    bool m_bMovieHeightReference = false;
+    double m_lfMovieHeightReference = 0.0;
+    // The Z offset (nm) kept within the scanner's Z range; as it is without a control unit.
+    static double WithinZRange(double lfZ);
     // The Z reference image, the Z offset (nm) and the time (s) it was taken at.
     std::unique_ptr<CImageSTMAcquired> m_pReferenceZ;
     double m_lfReferenceZOffset = 0.0;

@@ -253,9 +253,38 @@ bool CDriftCorrectionSettings::CorrectMovieFrame(const CImageSTMAcquired& frame,
     return true;
 }
 
+double CDriftCorrectionSettings::CorrectMovieHeight(const CImageSTMAcquired& topography)
+{
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    const CChannel* pChannel = pInputs ? pInputs->FindChannel("Topography") : nullptr;
+    CScanningOffsets* pOffsets = GetScanningOffsets();
+    if (m_iXYDriftCorrectionMethod < 0 || !pChannel || !pOffsets || topography.GetRows() <= 0 ||
+        topography.GetColumns() <= 0)
+        return 0.0;
+    const double lfHeight = pChannel->DACToPhysical(RoundedMean(topography), "nm");
+    if (!std::isfinite(lfHeight))
+        return 0.0;
+    // Against the first frame only: a reference that followed the frames would let the drift
+    // add up unseen.
+    if (!m_bMovieHeightReference)
+    {
+        m_bMovieHeightReference = true;
+        m_lfMovieHeightReference = lfHeight;
+        return 0.0;
+    }
+    // The higher offset holds the tip where the first frame had it: the topography reads lower.
+    const double lfBefore = pOffsets->GetZOffset();
+    const double lfTarget = WithinZRange(lfBefore + lfHeight - m_lfMovieHeightReference);
+    if (lfTarget == lfBefore)
+        return 0.0;
+    pOffsets->ChangeZOffset(lfTarget, true);
+    return pOffsets->GetZOffset() - lfBefore;
+}
+
 void CDriftCorrectionSettings::ResetReference()
 {
     m_pReferenceXY.reset();
+    m_bMovieHeightReference = false;
 }
 
 void CDriftCorrectionSettings::FindPeak(const CImageSTMAcquired& correlation, double lfSize, int* piColumns,

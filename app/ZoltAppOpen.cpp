@@ -821,6 +821,8 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
                 continue;
             }
             bAnyOpened = true;
+            if (auto* pGraphDoc = dynamic_cast<CSTMDoc*>(pDoc))
+                pGraphDoc->SetSourceFile(strPath);
             if (CView* pView = pDoc->GetFirstView())
                 if (CFrameWnd* pFrame = pView->GetParentFrame())
                     pFrame->ActivateFrame();

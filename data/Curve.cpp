@@ -935,12 +935,15 @@ void CCurve::ShowAverage(bool bShow)
     m_pDrawingSettings->SetShowAverage(bShow);
 }
 
+bool CCurve::CanToggleLine(int iLine) const
+{
+    return !IsLineVisible(iLine) || CountHiddenLines() < GetNumberOfLines();
+}
+
 void CCurve::ToggleLine(int iLine)
 {
-    const bool bVisible = IsLineVisible(iLine);
-    if (bVisible && CountHiddenLines() >= GetNumberOfLines())
-        return;
-    ShowLine(iLine, !bVisible);
+    if (CanToggleLine(iLine))
+        ShowLine(iLine, !IsLineVisible(iLine));
 }
 
 int CCurve::GetNearestPointIndex(double x, int iLine) const

@@ -251,6 +251,9 @@ public:
     // Hiding is refused while everything else is hidden.
     void ShowAverage(bool bShow);
     void ToggleLine(int iLine);
+    // Whether ToggleLine would change what is shown: a hidden line can always be shown, a shown
+    // one hidden only while something else stays shown.
+    bool CanToggleLine(int iLine) const;
 
     // Point lookups.
     int GetNearestPointIndex(double x, int iLine) const;

@@ -431,9 +431,16 @@ void CDialogMovieAcquisitionInProgress::CorrectDrift()
     if (!pDrift || !pDoc)
         return;
     const CImageSTMAcquired* pFrame = nullptr;
+    bool bTopography = false;
     for (std::size_t i = 0; i < m_arrImages.size() && i < m_arrChannels.size(); ++i)
-        if (m_arrImages[i] && (!pFrame || (m_arrChannels[i] && m_arrChannels[i]->GetName() == "Topography")))
+    {
+        const bool bIsTopography = m_arrChannels[i] && m_arrChannels[i]->GetName() == "Topography";
+        if (m_arrImages[i] && (!pFrame || bIsTopography))
+        {
             pFrame = m_arrImages[i];
+            bTopography = bIsTopography;
+        }
+    }
     if (!pFrame)
         return;
     // The next frame is under way: its lines go into the image meanwhile.
@@ -445,7 +452,11 @@ void CDialogMovieAcquisitionInProgress::CorrectDrift()
     }
     CString strMaximum;
     std::unique_ptr<CImageSTMAcquired> pCorrelation;
-    if (!pCopy || !pDrift->CorrectMovieFrame(*pCopy, &strMaximum, &pCorrelation))
+    const bool bCorrelated = pCopy && pDrift->CorrectMovieFrame(*pCopy, &strMaximum, &pCorrelation);
+    // Only the topography tells the sample's height.
+    if (pCopy && bTopography)
+        pDrift->CorrectMovieHeight(*pCopy);
+    if (!bCorrelated)
         return;
     SetDlgItemText(IDC_EDIT_MAXPOSITION, strMaximum);
     if (!pCorrelation || !m_previewCorrelation.GetSafeHwnd())

@@ -75,6 +75,7 @@ CCurvePreviewDialog::CCurvePreviewDialog(CCurve* pCurve, int iMode, CWnd* pParen
          {"Static", "", SS_LEFT | SS_SUNKEN, 7, 134, 216, 12, IDC_STATIC_COMMENTS},
          {"Button", "Comments", WS_TABSTOP, 7, 152, 50, 14, IDC_BUTTON_CURVE_PREVIEW_COMMENTS},
          {"Button", "Full Info", WS_TABSTOP, 63, 152, 50, 14, IDC_BUTTON_FULL_INFO},
+         {"Button", "Extract to folder...", WS_TABSTOP, 119, 152, 76, 14, IDC_BUTTON_EXTRACT},
          {"Button", "", BS_OWNERDRAW, 230, 7, 153, 159, IDC_IMAGE},
          {"Button", "Load", BS_DEFPUSHBUTTON | WS_TABSTOP, 277, 174, 50, 14, IDOK},
          {"Button", "Cancel", WS_TABSTOP, 333, 174, 50, 14, IDCANCEL}});
@@ -107,6 +108,10 @@ BOOL CCurvePreviewDialog::OnInitDialog()
 {
     CDialogGraphPreview::OnInitDialog();
     SetWindowText(CAPTION);
+    // A window's curve can be taken out of the file it came from; the browser's preview shows a
+    // file not yet opened.
+    if (CWnd* pExtract = GetDlgItem(IDC_BUTTON_EXTRACT))
+        pExtract->ShowWindow(GetMode() != MODE_PREVIEW && !GetFileName().IsEmpty() ? SW_SHOW : SW_HIDE);
     const CCurve* pCurve = GetCurve();
     if (!pCurve)
         return TRUE;

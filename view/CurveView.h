@@ -309,6 +309,9 @@ private:
     // The curve into the clipboard: its own format, the recording and, when asked, its text.
     void CopyCurve(bool bWithText);
     void UpdateDisplayState(CCmdUI* pCmdUI, const char* pszProcess, bool bChecked) const;
+    // A sweep's command: enabled while showing or hiding that line changes the plot, checked
+    // while it shows.
+    void UpdateSweep(CCmdUI* pCmdUI, const char* pszProcess, int iLine) const;
     // The tools (CurveViewTools.cpp).
     struct Plot_t
     {

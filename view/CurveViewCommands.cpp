@@ -137,6 +137,8 @@ bool CCurveView::ShowInfo(CCurve* pCurve)
     if (!pCopy)
         return false;
     CCurvePreviewDialog dialog(pCopy, CDialogGraphPreview::MODE_EDIT_NAME, GetParentFrame());
+    if (const auto* pDoc = dynamic_cast<const CSTMDoc*>(GetDocument()))
+        dialog.SetFileName(pDoc->GetSourceFile());
     if (dialog.DoModal() == IDOK && pCopy->GetComments() != pCurve->GetComments())
     {
         pCurve->SetComments(pCopy->GetComments());
@@ -332,23 +334,29 @@ void CCurveView::OnUpdateShowAverage(CCmdUI* pCmdUI)
 {
     const CCurve* pCurve = GetCurve();
     const bool bShown = pCurve && pCurve->IsAverageShown();
-    pCmdUI->Enable(pCurve &&
+    // The average alone stays shown, as a last sweep does.
+    pCmdUI->Enable(pCurve && (!bShown || pCurve->CountHiddenLines() < pCurve->GetNumberOfLines()) &&
                    (pCurve->CanProcess("Show Average", 0) || pCurve->CanProcess("Hide Average", 0)));
     pCmdUI->SetCheck(bShown ? 1 : 0);
 }
 
-void CCurveView::OnUpdateShowForward(CCmdUI* pCmdUI)
+void CCurveView::UpdateSweep(CCmdUI* pCmdUI, const char* pszProcess, int iLine) const
 {
     const CCurve* pCurve = GetCurve();
-    UpdateProcessCommand("Show Going", pCmdUI, true);
-    pCmdUI->SetCheck(pCurve && pCurve->GetNumberOfLines() > 0 && pCurve->IsLineVisible(0) ? 1 : 0);
+    const bool bThere = pCurve && pCurve->GetNumberOfLines() > iLine;
+    // The only sweep shown stays shown: its command would change nothing.
+    UpdateProcessCommand(pszProcess, pCmdUI, bThere && pCurve->CanToggleLine(iLine));
+    pCmdUI->SetCheck(bThere && pCurve->IsLineVisible(iLine) ? 1 : 0);
+}
+
+void CCurveView::OnUpdateShowForward(CCmdUI* pCmdUI)
+{
+    UpdateSweep(pCmdUI, "Show Going", 0);
 }
 
 void CCurveView::OnUpdateShowBackward(CCmdUI* pCmdUI)
 {
-    const CCurve* pCurve = GetCurve();
-    UpdateProcessCommand("Show Backing", pCmdUI, true);
-    pCmdUI->SetCheck(pCurve && pCurve->GetNumberOfLines() > 1 && pCurve->IsLineVisible(1) ? 1 : 0);
+    UpdateSweep(pCmdUI, "Show Backing", 1);
 }
 
 void CCurveView::OnUpdateDisplayBarrierHeight(CCmdUI* pCmdUI)

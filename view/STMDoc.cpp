@@ -74,6 +74,8 @@ void CSTMDoc::SetTitle(LPCTSTR lpszTitle)
 void CSTMDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
     m_strPathName = lpszPathName ? lpszPathName : "";
+    // Saved under a name of its own: its file is that one now.
+    m_strSourceFile.Empty();
     if (bAddToMRU && !m_strPathName.IsEmpty())
         if (CWinApp* pApp = AfxGetApp())
             pApp->AddToRecentFileList(m_strPathName);

@@ -44,10 +44,19 @@ public:
     // After a save under a new name: the name replaces the source name at the start of the title.
     void SetGraphNameFromPath(const CString& strPath);
 
+    // The file the graph was read from, kept also where the path stays empty (a file of several
+    // graphs, which a save must not overwrite): its Info takes that file apart.
+    const CString& GetSourceFile() const
+    {
+        return m_strSourceFile.IsEmpty() ? GetPathName() : m_strSourceFile;
+    }
+    void SetSourceFile(const CString& strPath) { m_strSourceFile = strPath; }
+
     // Owned; assigned by the document's creator.
     CGraph* m_pGraph = nullptr;
 
 private:
+    CString m_strSourceFile;
     BOOL Save(const CString& strPath);
 };
 

@@ -19,6 +19,7 @@
 #include "platform/win/Time.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -436,6 +437,42 @@ TEST_F(DriftCorrectionZTest, AMissingTopographyOrAResizedImageGivesNoRateAndTheB
     EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.0);
     Frame(31.0, 0, 900 + 328);
     EXPECT_DOUBLE_EQ(m_pDrift->m_lfSpeedZ, 0.1) << "the new reference serves the next image";
+}
+
+TEST_F(DriftCorrectionZTest, AMovieRunTakesUpTheVerticalDriftSinceTheFirstFrameInTheZOffset)
+{
+    CDriftCorrectionSettings movie(true);
+    CImageSTMAcquired frame(TRUE, CImageSTMAcquired::LINE_KIND_ORDINARY);
+    frame.SetSize(Z_SIDE, Z_SIDE);
+    const auto level = [&frame](short value)
+    {
+        for (int r = 0; r < Z_SIDE; ++r)
+            for (int c = 0; c < Z_SIDE; ++c)
+                frame.m_mxData[r][c] = value;
+        return std::cref(frame);
+    };
+    m_offsets.SetZOffsetValue(5.0, false);
+    movie.m_iXYDriftCorrectionMethod = -1;
+    level(100);
+    EXPECT_DOUBLE_EQ(movie.CorrectMovieHeight(frame), 0.0) << "off: nothing";
+    movie.m_iXYDriftCorrectionMethod = 1;
+    EXPECT_DOUBLE_EQ(movie.CorrectMovieHeight(frame), 0.0) << "the first frame is the height's reference";
+    EXPECT_DOUBLE_EQ(m_offsets.GetZOffset(), 5.0);
+    // The sample rose 328 counts: the Z offset takes them up.
+    EXPECT_NEAR(movie.CorrectMovieHeight(level(428)), 328 * NM_PER_COUNT, 1e-9);
+    EXPECT_NEAR(m_offsets.GetZOffset(), 5.0 + 328 * NM_PER_COUNT, 1e-9);
+    // Scanned about the first frame's height again: nothing more moves, also with successive frames.
+    EXPECT_DOUBLE_EQ(movie.CorrectMovieHeight(level(100)), 0.0);
+    // Sinking 164 counts below the first frame lowers the offset by as much.
+    EXPECT_NEAR(movie.CorrectMovieHeight(level(-64)), -164 * NM_PER_COUNT, 1e-9);
+    EXPECT_NEAR(m_offsets.GetZOffset(), 5.0 + 164 * NM_PER_COUNT, 1e-9);
+    // A new run starts from its own first frame.
+    movie.ResetReference();
+    EXPECT_DOUBLE_EQ(movie.CorrectMovieHeight(level(900)), 0.0);
+    EXPECT_NEAR(m_offsets.GetZOffset(), 5.0 + 164 * NM_PER_COUNT, 1e-9);
+    // An empty frame tells nothing.
+    frame.SetSize(0, 0);
+    EXPECT_DOUBLE_EQ(movie.CorrectMovieHeight(frame), 0.0);
 }
 
 TEST_F(DriftCorrectionZTest, CenterZProposesTheZThatCentresTheTipOrAppliesItWhileTheZCorrectionRuns)

@@ -310,8 +310,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Filter/Radial average and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_RADIAL_AVERAGE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/FM-AFM Inversion Procedure...
-        {"Analysis/IDR_STM", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::NOT_TOURED,
-         "enabled on a frequency-shift image; the census's image is a topography"},
+        {"Analysis/IDR_STM", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.AFrequencyShiftImageIsInvertedFromItsWindowAfterTheQuestion"},
         // menu Process/Filter/Align Images...
         {"Analysis/IDR_STM", ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Auto Mesh Average...
@@ -420,18 +420,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
         // menu Display/Forward
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_FORWARD, CensusKind_e::KNOWN_GAP,
-         "the sweep a curve opens with: nothing changes on a fresh curve, and the menu marks no choice "
-         "(issue 53)"},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_FORWARD, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheSweepChoicesShowEachSweepAndMarkTheSweepsShown"},
         // menu Display/Backward
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::NOT_TOURED,
-         "enabled on a curve with a backward sweep; the census's curve has none"},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheSweepChoicesShowEachSweepAndMarkTheSweepsShown"},
         // menu Display/Forw + Back
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
-         "enabled on a curve with a backward sweep; the census's curve has none"},
+         "always disabled: Forward and Backward together show both sweeps"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::NOT_TOURED,
-         "enabled on a curve with a backward sweep; the census's curve has none"},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheSweepChoicesShowEachSweepAndMarkTheSweepsShown"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_CURVE_INFO, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack, "
@@ -463,8 +462,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_IV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_IV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with several curves open"},
+        {"Analysis/IDR_CURVE_IV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.MultipleRecalibrateScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_IV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
@@ -735,18 +734,18 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ParameterTextTour.AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame"},
         // menu Display/Frame Down and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEDOWN, CensusKind_e::EXERCISED,
-         "MicroscopistDayTour."
+         "CurveToolsTwoTour.TheMovieViewChoicesMarkTheViewShown, MicroscopistDayTour."
          "InTheAfternoonTheTipApproachesAManipulationProgramResizesTheScanAndAMovieIsRecordedAndWatched"},
         // menu Display/First Frame and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FIRSTFRAME, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack, "
          "MovieFiltersTour.FramesAndTheAverageFrameOpenAsImages and 1 more"},
         // menu Display/Top View and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_TOPVIEW, CensusKind_e::KNOWN_GAP,
-         "the view a movie opens with: nothing changes on a fresh movie, and the menu marks no choice (issue "
-         "72)"},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_TOPVIEW, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheMovieViewChoicesMarkTheViewShown"},
         // menu Display/3D and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3D, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3D, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheMovieViewChoicesMarkTheViewShown"},
         // menu Display/3D Settings and Preview...
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3DSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Display/Info... and a toolbar button
