@@ -4012,3 +4012,5 @@
 #define ID_POINTS_LAYER_REMOVE_POINTS   39668
 #define ID_POINTS_LAYER_LOAD            39669
 #define ID_POINTS_LAYER_SAVE            39670
+// Head, calibration and measuring aids
+#define IDC_STATIC_STREAMER_LOCK_IN_GROUP 13600
