@@ -169,6 +169,7 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_VIEW_THERMO_VOLTAGE, "Show or hide the thermovoltage panel\nThermovoltage"},
     {ID_ACQUISITION_SNOM_SETTINGS, "Show or hide the SNOM settings\nSnom Settings"},
     {ID_ACQUISITION_INTERFEROMETER_SETTINGS, "Show or hide the interferometer settings\nInterferometer"},
+    {ID_ADQUISITION_FORCE_CALI, "Show or hide the force calibration\nForce Calibration"},
     {ID_VIEW_EFM, "Show or hide the EFM/KPM panel\nEFM/KPM"},
     {ID_ACQUISITION_COMMENTS, "Show or hide the comments\nComments"},
     {ID_PLANE_SCAN, "Show or hide the plane scan panel\nPlane Scan"},

@@ -1490,10 +1490,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Optical Microscope and a toolbar button
         {"Acquisition", ID_BUTTON_WEBCAM, CensusKind_e::EXERCISED,
          "CameraTour.TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies"},
-        // menu View/Force Calibration
+        // menu View/Force Calibration and a toolbar button
         {"Acquisition", ID_ADQUISITION_FORCE_CALI, CensusKind_e::EXERCISED,
          "ForceCalibrationTour."
-         "ACurveItsSlopeAndTheWithdrawnLevelBecomeTheCalibrationInUseAndMoveTheSetPoint"},
+         "ACurveItsSlopeAndTheWithdrawnLevelBecomeTheCalibrationInUseAndMoveTheSetPoint, "
+         "CalibrationAidsTour.TheForceCalibrationButtonOpensItsWindowPressedAndClosesIt"},
         // menu Snom/Optical Fiber Etching
         {"Acquisition", ID_SNOM_OPTICAL_FIBER_ETCHING, CensusKind_e::EXERCISED,
          "ScanModesTwoTour.FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAndPutsThePreviousSetBack"},
