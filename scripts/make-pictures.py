@@ -861,6 +861,47 @@ def force_calibration():
     return picture
 
 
+def head_button(second):
+    """A microscope head on its base; the second head's carries a 2."""
+    picture = button()
+    picture.rect(2, 1, 14, 8, (90, 96, 110))
+    picture.frame(2, 1, 14, 8, INK)
+    picture.rect(7, 8, 10, 11, (150, 150, 160))
+    picture.rect(1, 13, 15, 15, (120, 100, 70))
+    if second:
+        picture.text(6, 1, "2", (255, 255, 255))
+    return picture
+
+
+def piezo_tube():
+    """A scanner: a piezo tube between its electrodes, with the arrows of its motion."""
+    picture = button()
+    picture.rect(5, 2, 11, 13, (230, 200, 120))
+    picture.frame(5, 2, 11, 13, INK)
+    picture.rect(4, 13, 12, 15, INK)
+    picture.line(1, 7, 3, 7, (220, 40, 40))
+    picture.line(13, 7, 15, 7, (220, 40, 40))
+    return picture
+
+
+def lever_button():
+    """The cantilevers: a lever with its tip."""
+    picture = button()
+    picture.rect(1, 2, 5, 9, (90, 96, 110))
+    cantilever(picture, 5, 13)
+    return picture
+
+
+def fringes():
+    """The interferometer: fringes of light and dark."""
+    picture = button()
+    for x in range(1, 15):
+        level = round(120 + 110 * math.cos(x * math.pi / 2.5))
+        picture.rect(x, 2, x + 1, 14, (level, level // 3, level // 3))
+    picture.frame(1, 2, 15, 14, INK)
+    return picture
+
+
 def pen():
     """The lithography: a stylus drawing a line."""
     picture = button()
@@ -943,6 +984,10 @@ BUTTON_PICTURES = {
     'ID_CHANNEL_ZOOM': magnifier, 'ID_CHANNEL_MEASURE': ruler, 'ID_CHANNEL_CENTER': crosshair,
     'ID_POINTS_LAYER_LOAD': folder, 'ID_POINTS_LAYER_SAVE': disk,
     'ID_ADQUISITION_FORCE_CALI': force_calibration,
+    'ID_ACQUISITION_SELECTHEAD': lambda: head_button(False),
+    'ID_BUTTON_SECOND_HEAD_SETTINGS': lambda: head_button(True),
+    'ID_DIALOG_PIEZO_SETTINGS': piezo_tube, 'ID_ACQUISITION_LEVER_SETTINGS': lever_button,
+    'ID_ACQUISITION_INTERFEROMETER_CALIBRATION': fringes,
 }
 
 

@@ -135,7 +135,12 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
                                        ID_TOOLBAR_SEPARATOR,
                                        ID_BUTTON_WEBCAM,
                                        ID_MOVIE_ACQUISITION,
-                                       ID_ADQUISITION_FORCE_CALI};
+                                       ID_ADQUISITION_FORCE_CALI,
+                                       ID_ACQUISITION_SELECTHEAD,
+                                       ID_DIALOG_PIEZO_SETTINGS,
+                                       ID_ACQUISITION_LEVER_SETTINGS,
+                                       ID_BUTTON_SECOND_HEAD_SETTINGS,
+                                       ID_ACQUISITION_INTERFEROMETER_CALIBRATION};
     std::vector<UINT> arrPanelButtons;
     for (const auto& buttons : {std::span<const unsigned>(toolbar_buttons::DAFRAME_GENERAL),
                                 std::span<const unsigned>(toolbar_buttons::DAFRAME_PROCESSES)})

@@ -5,6 +5,8 @@
 #include "app/ZoltApp.h"
 #include "console/DialogForceCalibration.h"
 #include "console/MainDAFrame.h"
+#include "modes/calibration/DialogHead.h"
+#include "modes/calibration/DialogPiezoSettings.h"
 #include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
 #include "tour/TourTest.h"
@@ -83,4 +85,32 @@ TEST_F(CalibrationAidsTour, WithATunnellingHeadTheForceCalibrationButtonStaysDis
     EXPECT_FALSE(ToolBarButton(ID_ADQUISITION_FORCE_CALI));
     EXPECT_EQ(ForceCalibrationWindow(), nullptr);
     Finish();
+}
+
+// The head and scanner dialogs open from their buttons of the general toolbar, which stay pressed
+// while the dialog is open and come back up after it.
+TEST_F(CalibrationAidsTour, TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    struct Case_t
+    {
+        UINT nID;
+        const char* pszCaption;
+    };
+    for (const Case_t& test : {Case_t{ID_ACQUISITION_SELECTHEAD, CDialogHead::CAPTION},
+                               Case_t{ID_DIALOG_PIEZO_SETTINGS, "Piezo Settings"}})
+    {
+        SCOPED_TRACE(test.pszCaption);
+        bool bPressed = false;
+        OnDialog(test.pszCaption,
+                 [&](CTourControls& dialog)
+                 {
+                     bPressed = IsButton(TB_ISBUTTONCHECKED, test.nID);
+                     EXPECT_TRUE(dialog.Press(ID_CANCELAR));
+                 });
+        ASSERT_TRUE(ToolBarButton(test.nID));
+        EXPECT_TRUE(bPressed);
+        EXPECT_FALSE(IsButton(TB_ISBUTTONCHECKED, test.nID));
+    }
 }

@@ -1155,24 +1155,23 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_SELECTFILE, CensusKind_e::EXERCISED,
          "AcquisitionTour.AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen, "
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun and 10 more"},
-        // menu Acquisition/Piezo Settings...
+        // menu Acquisition/Piezo Settings... and a toolbar button
         {"Acquisition", ID_DIALOG_PIEZO_SETTINGS, CensusKind_e::EXERCISED,
-         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts, "
-         "PiezoSettingsTour."
-         "TakingTheAuxiliaryZScannerIntoUseProposesSmallerFeedbackValuesThatTheUserCorrects and 1 more"},
-        // menu Acquisition/Lever Settings...
+         "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen, "
+         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts and 2 more"},
+        // menu Acquisition/Lever Settings... and a toolbar button
         {"Acquisition", ID_ACQUISITION_LEVER_SETTINGS, CensusKind_e::EXERCISED,
          "LeverSettingsTour.TheLeverChosenInTheListBecomesTheMeasuringLever"},
         // menu Acquisition/Settings...
         {"Acquisition", 33105, CensusKind_e::EXERCISED,
          "AcquisitionSettingsTour.TheSettingsSheetSetsTheFaceAndReachesTheMovieAndDynamicPages"},
-        // menu Acquisition/Second Head Settings...
+        // menu Acquisition/Second Head Settings... and a toolbar button
         {"Acquisition", ID_BUTTON_SECOND_HEAD_SETTINGS, CensusKind_e::EXERCISED,
          "LeverSettingsTour.TheSecondHeadsCalibrationsAndChannelsStayWithTheAcquisition"},
-        // menu Acquisition/Select Head...
+        // menu Acquisition/Select Head... and a toolbar button
         {"Acquisition", 39500, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
-         "HeadDialogTour.TheHeadEditedBeforeMeasuringBecomesTheActiveOne and 1 more"},
+         "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen and 2 more"},
         // menu Acquisition/MFM Settings...
         {"Acquisition", ID_MFM_SETTINGS, CensusKind_e::EXERCISED,
          "SpecialModesTour.DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem, "
@@ -1301,7 +1300,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ManipulationWindowTour.AConfigurationWithARampStartsACurveAndOneWithoutDoesNot, "
          "ManipulationWindowTour.ApplyWithoutItsConfigurationStartsNothingAndTheWindowGoesWithTheAcquisition "
          "and 1 more"},
-        // menu View/IV Converter Gains
+        // menu View/IV Converter Gains and a toolbar button
         {"Acquisition", ID_IV_VARIABLE_GAINS_DLG, CensusKind_e::EXERCISED,
          "AmplifierGainsTour.TheConvertersBarSwitchesItsGainAndTheSettingsKeepIt, "
          "AmplifierGainsTour.TheMenuItemNamesTheHeadsAmplifierAndWaitsForOne"},
@@ -1430,7 +1429,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_ACQUISITION_INTERFEROMETER_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "InterferometerSettingsTour.TheVoltageTypedInTheBarIsHeldToTenVoltsAndKeptInTheSettingsFile"},
-        // menu Interferometer/Interferometer Calibration
+        // menu Interferometer/Interferometer Calibration and a toolbar button
         {"Acquisition", 39810, CensusKind_e::EXERCISED,
          "InterferometerCalibrationTour.TheSweepsCalibrateTheDeflectionOnceTheFeedbackIsHalted"},
         // menu Advanced/DSP Selection/Auto (Recommended)
