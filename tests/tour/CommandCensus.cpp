@@ -1333,8 +1333,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39152, CensusKind_e::EXERCISED,
          "PositionTour.ThePositionWindowShowsTheZBarWhileScanningAndItsCloseBoxClosesIt"},
         // menu View/Thermal Noise
-        {"Acquisition", 39811, CensusKind_e::NOT_TOURED,
-         "enabled on the networked board with a lock-in; the census runs on the simulated board"},
+        {"Acquisition", 39811, CensusKind_e::EXERCISED,
+         "CalibrationAidsTour.TheThermalNoiseWindowEditsItsLockInRecordsTheBoardAndTakesTheDraggedBand"},
         // menu View/Channels Viewer (1st) and a toolbar button
         {"Acquisition", ID_CHANNELS_SHOW_CHN_VIEWER1, CensusKind_e::EXERCISED,
          "ChannelsViewersTour.TheViewMenuShowsEachViewerItsBarLaysItOutAndItsFrameCloseOnlyHidesIt, "
