@@ -272,6 +272,7 @@ BOOL CDialogStreamer::OnInitDialog()
     SetDecimation(iDecimation > 0 ? iDecimation : STREAMER_MIN_DECIMATION);
     m_rawPreview.InitPreview();
     m_spectrumPreview.InitPreview();
+    m_spectrumPreview.m_bMarkersFollowDrag = true;
     BindLockIn();
     EnableControls();
     return TRUE;

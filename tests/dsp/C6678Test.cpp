@@ -979,7 +979,13 @@ TEST_F(C6678ServicesTest, TheStreamerSpectrumsMarkersPlacedByTheMouseSetThePeakB
             Release(WM_RBUTTONUP, iRight);
             EXPECT_NEAR(d.GetPeakMaximum(), ValueAt(iRight), 0.05 + (x1 - x0) / plot.Width());
             EXPECT_EQ(d.GetPeakMinimum(), lfAutoMinimum);
-            Release(WM_LBUTTONUP, iLeft);
+            // Dragged, the lower limit follows the mouse before the button is let go.
+            preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(iRight - 10, y));
+            preview.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(iLeft, y));
+            PumpPendingMessages();
+            EXPECT_NEAR(d.GetPeakMinimum(), ValueAt(iLeft), 0.05 + (x1 - x0) / plot.Width());
+            preview.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(iLeft, y));
+            PumpPendingMessages();
             EXPECT_NEAR(d.GetPeakMinimum(), ValueAt(iLeft), 0.05 + (x1 - x0) / plot.Width());
             EXPECT_NE(d.GetPeakMaximum(), lfAutoMaximum);
             // The band no longer holds the sine's bin: the amplitude is another.
