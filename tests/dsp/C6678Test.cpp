@@ -976,6 +976,11 @@ TEST_F(C6678ServicesTest, TheStreamerSpectrumsMarkersPlacedByTheMouseSetThePeakB
             EXPECT_TRUE(d.GetDlgItem(static_cast<int>(IDC_EDIT_STREAMER_MIN_FREQ))->IsWindowEnabled());
             CString strBefore;
             d.GetDlgItemText(static_cast<int>(IDC_STATIC_STREAMER_PEAK_AMPLITUDE), strBefore);
+            // The right button drags the upper limit along.
+            preview.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(plot.right - 5, y));
+            preview.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(iRight, y));
+            PumpPendingMessages();
+            EXPECT_NEAR(d.GetPeakMaximum(), ValueAt(iRight), 0.05 + (x1 - x0) / plot.Width());
             Release(WM_RBUTTONUP, iRight);
             EXPECT_NEAR(d.GetPeakMaximum(), ValueAt(iRight), 0.05 + (x1 - x0) / plot.Width());
             EXPECT_EQ(d.GetPeakMinimum(), lfAutoMinimum);
