@@ -86,13 +86,32 @@ constexpr int LOCK_IN_WIDTH = 164;
 constexpr DWORD LOCK_IN_EDIT = WS_BORDER | WS_TABSTOP;
 
 // Label, edit and scroll bar of one row of the lock-in group.
-void AddLockInRow(std::vector<CDialog::UnitItem_t>& arrItems, const char* pszLabel, UINT nLabelID,
-                  UINT nEditID, UINT nScrollID, int y)
+struct LockInRow_t
 {
-    arrItems.push_back({"Static", pszLabel, 0, LOCK_IN_X + 4, y + 2, 72, 8, nLabelID});
-    arrItems.push_back({"Edit", "", LOCK_IN_EDIT, LOCK_IN_X + 78, y, 60, 12, nEditID});
-    arrItems.push_back({"ScrollBar", "", SBS_HORZ, LOCK_IN_X + 140, y, 16, 12, nScrollID});
-}
+    const char* pszLabel;
+    UINT nLabelID;
+    UINT nEditID;
+    UINT nScrollID;
+    int y;
+};
+constexpr LockInRow_t LOCK_IN_ROWS[] = {
+    {"Amplitude (V):", IDC_DYNAMIC_STATIC_AMPLITUDE, IDC_DYNAMIC_EDIT_AMPLITUDE, IDC_DYNAMIC_SCROLL_AMPLITUDE,
+     32},
+    {"Frequency (Hz):", IDC_DYNAMIC_STATIC_EDIT_FREQ, IDC_DYNAMIC_EDIT_FREQ, IDC_DYNAMIC_SCROLL_FREQ, 46},
+    {"Phase (Deg):", IDC_DYNAMIC_STATIC_PHASE, IDC_DYNAMIC_EDIT_PHASE, IDC_DYNAMIC_SCROLL_PHASE, 60},
+    {"Scan Sensitivity (KHz/V):", IDC_STATIC_FREQ_SCAN_SENS, IDC_DYNAMIC_EDIT_FREQUENCY_SCAN_SENSITIVITY,
+     IDC_DYNAMIC_SCROLL_FREQUENCY_SCAN_SENSITIVITY, 74},
+    {"Gain in:", IDC_DYNAMIC_STATIC_GAIN_IN, IDC_DYNAMIC_EDIT_GAIN_IN, IDC_DYNAMIC_SCROLL_GAIN_IN, 100},
+    {"Gain out X:", IDC_DYNAMIC_STATIC_GAIN_OUT_X, IDC_DYNAMIC_EDIT_GAIN_OUT_X, IDC_DYNAMIC_SCROLL_GAIN_OUT_X,
+     114},
+    {"Gain out Y:", IDC_DYNAMIC_STATIC_GAIN_OUT_Y, IDC_DYNAMIC_EDIT_GAIN_OUT_Y, IDC_DYNAMIC_SCROLL_GAIN_OUT_Y,
+     128},
+    {"Filter out (Hz):", IDC_DYNAMIC_STATIC_FILTER_OUT, IDC_DYNAMIC_EDIT_FILTER_OUT,
+     IDC_DYNAMIC_SCROLL_FILTER_OUT, 142},
+    // The high-pass filter is shown, not switched, here.
+    {"High-pass in (KHz):", IDC_STATIC_DYNAMIC_EDIT_FILTER_IN_HIGH, IDC_DYNAMIC_EDIT_FILTER_IN_HIGH,
+     IDC_DYNAMIC_SCROLL_FILTER_IN_HIGH, 172},
+};
 
 std::vector<CDialog::UnitItem_t> LockInItems()
 {
@@ -102,36 +121,28 @@ std::vector<CDialog::UnitItem_t> LockInItems()
         {"Button", "Update", WS_TABSTOP, LOCK_IN_X + 4, 14, 40, 14, IDC_BUTTON_DYNAMIC_UPDATE},
         {"Button", "Advanced settings", WS_TABSTOP, LOCK_IN_X + 48, 14, 70, 14, IDC_BUTTON_ADVANCED_SETTINGS},
     };
-    AddLockInRow(arrItems, "Amplitude (V):", IDC_DYNAMIC_STATIC_AMPLITUDE, IDC_DYNAMIC_EDIT_AMPLITUDE,
-                 IDC_DYNAMIC_SCROLL_AMPLITUDE, 32);
-    AddLockInRow(arrItems, "Frequency (Hz):", IDC_DYNAMIC_STATIC_EDIT_FREQ, IDC_DYNAMIC_EDIT_FREQ,
-                 IDC_DYNAMIC_SCROLL_FREQ, 46);
-    AddLockInRow(arrItems, "Phase (Deg):", IDC_DYNAMIC_STATIC_PHASE, IDC_DYNAMIC_EDIT_PHASE,
-                 IDC_DYNAMIC_SCROLL_PHASE, 60);
-    AddLockInRow(arrItems, "Scan Sensitivity (KHz/V):", IDC_STATIC_FREQ_SCAN_SENS,
-                 IDC_DYNAMIC_EDIT_FREQUENCY_SCAN_SENSITIVITY, IDC_DYNAMIC_SCROLL_FREQUENCY_SCAN_SENSITIVITY,
-                 74);
-    // The networked board's units set the sensitivity by the slider over the same row.
-    arrItems.push_back(
-        {TRACKBAR_CLASS, "", WS_TABSTOP, LOCK_IN_X + 4, 74, 152, 12, IDC_SLIDER_FREQ_SHIFT_GAIN});
-    arrItems.push_back({"Static", "", 0, LOCK_IN_X + 4, 88, 152, 8, IDC_STATIC_FSG_RANGE_AND_RES});
-    AddLockInRow(arrItems, "Gain in:", IDC_DYNAMIC_STATIC_GAIN_IN, IDC_DYNAMIC_EDIT_GAIN_IN,
-                 IDC_DYNAMIC_SCROLL_GAIN_IN, 100);
-    AddLockInRow(arrItems, "Gain out X:", IDC_DYNAMIC_STATIC_GAIN_OUT_X, IDC_DYNAMIC_EDIT_GAIN_OUT_X,
-                 IDC_DYNAMIC_SCROLL_GAIN_OUT_X, 114);
-    AddLockInRow(arrItems, "Gain out Y:", IDC_DYNAMIC_STATIC_GAIN_OUT_Y, IDC_DYNAMIC_EDIT_GAIN_OUT_Y,
-                 IDC_DYNAMIC_SCROLL_GAIN_OUT_Y, 128);
-    AddLockInRow(arrItems, "Filter out (Hz):", IDC_DYNAMIC_STATIC_FILTER_OUT, IDC_DYNAMIC_EDIT_FILTER_OUT,
-                 IDC_DYNAMIC_SCROLL_FILTER_OUT, 142);
-    arrItems.push_back({"Button", "Low-pass in (KHz):", BS_AUTOCHECKBOX | WS_TABSTOP, LOCK_IN_X + 4, 158, 72,
-                        10, IDC_CHECK_DYNAMIC_FILTER_IN_LOW});
-    arrItems.push_back(
-        {"Edit", "", LOCK_IN_EDIT, LOCK_IN_X + 78, 156, 60, 12, IDC_DYNAMIC_EDIT_FILTER_IN_LOW});
-    arrItems.push_back(
-        {"ScrollBar", "", SBS_HORZ, LOCK_IN_X + 140, 156, 16, 12, IDC_DYNAMIC_SCROLL_FILTER_IN_LOW});
-    // The high-pass filter is shown, not switched, here.
-    AddLockInRow(arrItems, "High-pass in (KHz):", IDC_STATIC_DYNAMIC_EDIT_FILTER_IN_HIGH,
-                 IDC_DYNAMIC_EDIT_FILTER_IN_HIGH, IDC_DYNAMIC_SCROLL_FILTER_IN_HIGH, 172);
+    for (const LockInRow_t& row : LOCK_IN_ROWS)
+    {
+        if (row.nEditID == IDC_DYNAMIC_EDIT_FILTER_IN_HIGH)
+        {
+            arrItems.push_back({"Button", "Low-pass in (KHz):", BS_AUTOCHECKBOX | WS_TABSTOP, LOCK_IN_X + 4,
+                                158, 72, 10, IDC_CHECK_DYNAMIC_FILTER_IN_LOW});
+            arrItems.push_back(
+                {"Edit", "", LOCK_IN_EDIT, LOCK_IN_X + 78, 156, 60, 12, IDC_DYNAMIC_EDIT_FILTER_IN_LOW});
+            arrItems.push_back(
+                {"ScrollBar", "", SBS_HORZ, LOCK_IN_X + 140, 156, 16, 12, IDC_DYNAMIC_SCROLL_FILTER_IN_LOW});
+        }
+        arrItems.push_back({"Static", row.pszLabel, 0, LOCK_IN_X + 4, row.y + 2, 72, 8, row.nLabelID});
+        arrItems.push_back({"Edit", "", LOCK_IN_EDIT, LOCK_IN_X + 78, row.y, 60, 12, row.nEditID});
+        arrItems.push_back({"ScrollBar", "", SBS_HORZ, LOCK_IN_X + 140, row.y, 16, 12, row.nScrollID});
+        // The networked board's units set the sensitivity by the slider over the same row.
+        if (row.nEditID == IDC_DYNAMIC_EDIT_FREQUENCY_SCAN_SENSITIVITY)
+        {
+            arrItems.push_back(
+                {TRACKBAR_CLASS, "", WS_TABSTOP, LOCK_IN_X + 4, row.y, 152, 12, IDC_SLIDER_FREQ_SHIFT_GAIN});
+            arrItems.push_back({"Static", "", 0, LOCK_IN_X + 4, 88, 152, 8, IDC_STATIC_FSG_RANGE_AND_RES});
+        }
+    }
     return arrItems;
 }
 
