@@ -16,6 +16,7 @@
 #include "acquisition/Micro.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "data/CurveFZ.h"
 #include "data/CurveProcesses.h"
@@ -25,6 +26,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "litho/LithoCodeManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
 #include "resources/Resource.h"
 #include "view/DialogCalibrateCurve.h"
@@ -36,6 +38,7 @@ constexpr int INTEGER_DIGITS = 4;
 constexpr int DECIMALS = 3;
 constexpr int STEP_ADDITIVE = 0;
 constexpr char DEFLECTION_CHANNEL[] = "Channel 1";
+constexpr double CALIBRATE_ICON_FRACTION = 0.8;
 
 struct EditRow_t
 {
@@ -72,7 +75,7 @@ std::vector<CDialog::UnitItem_t> TemplateItems()
         {"Static", "Zero Force Level (V):", 0, 216, 116, 90, 8, IDC_STATIC},
         {"Edit", "", WS_BORDER, 306, 114, 48, 12, IDC_EDIT_CALI_OFFSET},
         {"Static", "Calibrate", 0, 4, 162, 40, 8, IDC_STATIC},
-        {"Button", "Calibrate", WS_TABSTOP, 46, 159, 50, 14, IDC_BUTTON_CALIBRATE_CALIBRATE},
+        {"Button", "", WS_TABSTOP, 46, 157, 22, 18, IDC_BUTTON_CALIBRATE_CALIBRATE},
         {"Static", "Calibration", 0, 210, 140, 44, 8, IDC_STATIC},
         {"Button", "On", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 256, 139, 30, 10,
          IDC_RADIO_FORCE_CALI_ON},
@@ -190,6 +193,8 @@ void CDialogForceCalibration::Refresh()
     GetDlgItem(IDC_RADIO_FORCE_CALI_OFF)->EnableWindow(bRadios);
     CheckDlgButton(IDC_RADIO_FORCE_CALI_ON, pData->IsCalibrationOn() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_RADIO_FORCE_CALI_OFF, pData->IsCalibrationOn() ? BST_UNCHECKED : BST_CHECKED);
+    SetButtonIcon(IDI_ICON_CALIBRATE, static_cast<CButton*>(GetDlgItem(IDC_BUTTON_CALIBRATE_CALIBRATE)),
+                  CALIBRATE_ICON_FRACTION);
 }
 
 void CDialogForceCalibration::OnDoFZ()
@@ -334,6 +339,8 @@ void CDialogForceCalibration::OnCancel()
 void CDialogForceCalibration::OnDestroy()
 {
     m_preview.SetGraph(nullptr);
+    // A button does not own its picture.
+    DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_CALIBRATE_CALIBRATE)));
     // However the window goes (its close, the View command, the acquisition's end).
     CForceCaliData* pData = Data();
     if (pData)

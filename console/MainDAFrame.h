@@ -564,6 +564,9 @@ protected:
     bool IsStreamerAvailable() const;
     // "Select Head...": the five heads, editable only without an acquisition.
     void OnSelectHead();
+    // The button of the command on each of the frame's toolbars shown pressed, or released: the
+    // modal head and scanner dialogs keep theirs pressed while they are open.
+    void CheckToolBarButtons(UINT nID, bool bChecked);
     void OnUpdateSelectFile(CCmdUI* pCmdUI);
     // "MFM Settings...", while the acquisition document exists and the head is an MFM head
     // (MainDAFrameMFM.cpp).

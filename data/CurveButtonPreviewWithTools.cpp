@@ -214,6 +214,16 @@ void CCurveButtonPreviewWithTools::OnMouseMove(UINT nFlags, CPoint point)
     if (plot.Width() > 0 && plot.Height() > 0 && point.x >= plot.left && point.x <= plot.right &&
         point.y >= plot.top && point.y <= plot.bottom)
     {
+        const bool bLeft = (nFlags & MK_LBUTTON) != 0;
+        if (m_bMarkersFollowDrag && m_bToolsEnabled && (bLeft || (nFlags & MK_RBUTTON) != 0))
+        {
+            (bLeft ? m_ptLeftMarker : m_ptRightMarker) =
+                CRealPoint(static_cast<double>(point.x - plot.left) / plot.Width(),
+                           1.0 - static_cast<double>(point.y - plot.top) / plot.Height());
+            if (CWnd* pParent = GetParent())
+                pParent->PostMessage(bLeft ? WM_CURVE_PREVIEW_LOWER_LIMIT : WM_CURVE_PREVIEW_UPPER_LIMIT, 0,
+                                     reinterpret_cast<LPARAM>(this));
+        }
         const double fx = static_cast<double>(point.x - plot.left) / plot.Width();
         const double fy = 1.0 - static_cast<double>(point.y - plot.top) / plot.Height();
         const double x0 = pCurve->GetMinX(LINEAR, LINEAR);

@@ -51,9 +51,13 @@ public:
 
     // Set by the dialog: the preview clicked last shows a frame in the marker colour.
     bool m_bClicked = false;
+    // Set by the dialog: while the left (right) button is held over the plot, the first (second)
+    // marker's point follows the mouse and each step is told as a release of that button.
+    bool m_bMarkersFollowDrag = false;
 
 protected:
-    // The base's tools, then the mouse in curve units in the status bar's fourth pane.
+    // The base's tools, the marker's point of a drag, then the mouse in curve units in the status
+    // bar's fourth pane.
     void OnMouseMove(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()

@@ -4014,3 +4014,6 @@
 #define ID_POINTS_LAYER_SAVE            39670
 // Browser thumbnails
 #define ID_FILES_SCREEN_LUT             32772
+// Head, calibration and measuring aids
+#define IDC_STATIC_STREAMER_LOCK_IN_GROUP 13600
+#define IDI_ICON_CALIBRATE 13601

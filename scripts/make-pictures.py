@@ -372,6 +372,22 @@ def oscillation_icon(size, on):
     return picture
 
 
+def calibrate_icon(size):
+    """The force calibration's Calibrate button: a force curve, flat out of contact and sloping in
+    contact, with the slope's triangle that gives the calibration."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = max(1, size // 16)
+    picture.rect(2 * unit, size - 3 * unit, size - unit, size - 2 * unit, AXIS_INK)
+    picture.rect(2 * unit, unit, 3 * unit, size - 2 * unit, AXIS_INK)
+    knee = (8 * unit, 10 * unit)
+    picture.line(4 * unit, knee[1], knee[0], knee[1], (40, 100, 190), unit + unit // 2)
+    picture.line(knee[0], knee[1], 14 * unit, 3 * unit, (40, 100, 190), unit + unit // 2)
+    # The slope's run and rise below and right of the contact line.
+    picture.rect(10 * unit, 8 * unit, 14 * unit, 8 * unit + unit, AXIS_MARK)
+    picture.rect(14 * unit - unit, 3 * unit, 14 * unit, 8 * unit + unit, AXIS_MARK)
+    return picture
+
+
 def chain_icon(size, linked):
     """The feedback bar's P and I link: two chain links, closed while P and I keep their ratio and
     drawn apart while they are free."""
@@ -417,6 +433,7 @@ ICONS = [
     ("OscillationOff.ico", 13147, (16, 32), lambda size: oscillation_icon(size, False)),
     ("ChainLinked.ico", 680, (16, 32), lambda size: chain_icon(size, True)),
     ("ChainFree.ico", 681, (16, 32), lambda size: chain_icon(size, False)),
+    ("Calibrate.ico", 13601, (16, 32), calibrate_icon),
 ]
 
 # The gamepad help's pictures: the pad on magenta, which the help windows take as transparent.
@@ -835,6 +852,56 @@ def indentation():
     return picture
 
 
+def force_calibration():
+    """The force calibration: a cantilever over its force curve, flat, then rising in contact."""
+    picture = button()
+    cantilever(picture, 1, 7)
+    picture.line(1, 13, 7, 13, (40, 100, 190), 2)
+    picture.line(7, 13, 13, 8, (40, 100, 190), 2)
+    return picture
+
+
+def head_button(second):
+    """A microscope head on its base; the second head's carries a 2."""
+    picture = button()
+    picture.rect(2, 1, 14, 8, (90, 96, 110))
+    picture.frame(2, 1, 14, 8, INK)
+    picture.rect(7, 8, 10, 11, (150, 150, 160))
+    picture.rect(1, 13, 15, 15, (120, 100, 70))
+    if second:
+        picture.text(6, 1, "2", (255, 255, 255))
+    return picture
+
+
+def piezo_tube():
+    """A scanner: a piezo tube between its electrodes, with the arrows of its motion."""
+    picture = button()
+    picture.rect(5, 2, 11, 13, (230, 200, 120))
+    picture.frame(5, 2, 11, 13, INK)
+    picture.rect(4, 13, 12, 15, INK)
+    picture.line(1, 7, 3, 7, (220, 40, 40))
+    picture.line(13, 7, 15, 7, (220, 40, 40))
+    return picture
+
+
+def lever_button():
+    """The cantilevers: a lever with its tip."""
+    picture = button()
+    picture.rect(1, 2, 5, 9, (90, 96, 110))
+    cantilever(picture, 5, 13)
+    return picture
+
+
+def fringes():
+    """The interferometer: fringes of light and dark."""
+    picture = button()
+    for x in range(1, 15):
+        level = round(120 + 110 * math.cos(x * math.pi / 2.5))
+        picture.rect(x, 2, x + 1, 14, (level, level // 3, level // 3))
+    picture.frame(1, 2, 15, 14, INK)
+    return picture
+
+
 def pen():
     """The lithography: a stylus drawing a line."""
     picture = button()
@@ -916,6 +983,11 @@ BUTTON_PICTURES = {
     'ID_STM_WINDOW_REAL_SIZE': lambda: windows(False),
     'ID_CHANNEL_ZOOM': magnifier, 'ID_CHANNEL_MEASURE': ruler, 'ID_CHANNEL_CENTER': crosshair,
     'ID_POINTS_LAYER_LOAD': folder, 'ID_POINTS_LAYER_SAVE': disk,
+    'ID_ADQUISITION_FORCE_CALI': force_calibration,
+    'ID_ACQUISITION_SELECTHEAD': lambda: head_button(False),
+    'ID_BUTTON_SECOND_HEAD_SETTINGS': lambda: head_button(True),
+    'ID_DIALOG_PIEZO_SETTINGS': piezo_tube, 'ID_ACQUISITION_LEVER_SETTINGS': lever_button,
+    'ID_ACQUISITION_INTERFEROMETER_CALIBRATION': fringes,
 }
 
 

@@ -196,7 +196,14 @@ constexpr unsigned DAFRAME_GENERAL[] = {ID_ACQUISITION_START,
                                         ID_ZOLT_SOLUTIONS_TM,
                                         ID_VIEW_THERMO_VOLTAGE,
                                         ID_ACQUISITION_SNOM_SETTINGS,
-                                        ID_ACQUISITION_INTERFEROMETER_SETTINGS};
+                                        ID_ACQUISITION_INTERFEROMETER_SETTINGS,
+                                        ID_ADQUISITION_FORCE_CALI,
+                                        ID_ACQUISITION_SELECTHEAD,
+                                        ID_DIALOG_PIEZO_SETTINGS,
+                                        ID_ACQUISITION_LEVER_SETTINGS,
+                                        ID_BUTTON_SECOND_HEAD_SETTINGS,
+                                        ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
+                                        ID_IV_VARIABLE_GAINS_DLG};
 // The wizard mode's own bar: the whole wizard and its saving, then one step each.
 constexpr unsigned DAFRAME_WIZARD[] = {
     ID_BUTTON_START_WIZARD,    ID_BUTTON_WIZARD_SAVE,  ID_BUTTON_WIZARD_SAVE_ALL,   SEP,

@@ -6,12 +6,16 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DspThreadPause.h"
 #include "acquisition/GlobalAccessors.h"
+#include "console/DialogRetrace.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/ProgressInStatus.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
 #include "data/CurveFFT.h"
+#include "devices/CommonLockIn.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/DynamicMessages.h"
 #include "dsp/C6678.h"
 #include "dsp/DspAccessors.h"
 #include "foundation/ImageHeader.h"
@@ -21,9 +25,11 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/SystemHelpers.h"
+#include "modes/DialogDynamicAdvancedSettings.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/SliderCtrl.h"
 #include "platform/ui/WindowHandles.h"
 #include "platform/win/Time.h"
 #include "process/StreamerSpectrum.h"
@@ -74,9 +80,75 @@ constexpr UINT RUN_LOCKED_CONTROLS[] = {
     IDC_COMBO_STREAMER_FFT_MAGNITUDE, IDC_CHECK_STREAMER_Y_LOG,
 };
 
+// The lock-in group's column: every control from there on belongs to it.
+constexpr int LOCK_IN_X = 378;
+constexpr int LOCK_IN_WIDTH = 164;
+constexpr DWORD LOCK_IN_EDIT = WS_BORDER | WS_TABSTOP;
+
+// Label, edit and scroll bar of one row of the lock-in group.
+struct LockInRow_t
+{
+    const char* pszLabel;
+    UINT nLabelID;
+    UINT nEditID;
+    UINT nScrollID;
+    int y;
+};
+constexpr LockInRow_t LOCK_IN_ROWS[] = {
+    {"Amplitude (V):", IDC_DYNAMIC_STATIC_AMPLITUDE, IDC_DYNAMIC_EDIT_AMPLITUDE, IDC_DYNAMIC_SCROLL_AMPLITUDE,
+     32},
+    {"Frequency (Hz):", IDC_DYNAMIC_STATIC_EDIT_FREQ, IDC_DYNAMIC_EDIT_FREQ, IDC_DYNAMIC_SCROLL_FREQ, 46},
+    {"Phase (Deg):", IDC_DYNAMIC_STATIC_PHASE, IDC_DYNAMIC_EDIT_PHASE, IDC_DYNAMIC_SCROLL_PHASE, 60},
+    {"Scan Sensitivity (KHz/V):", IDC_STATIC_FREQ_SCAN_SENS, IDC_DYNAMIC_EDIT_FREQUENCY_SCAN_SENSITIVITY,
+     IDC_DYNAMIC_SCROLL_FREQUENCY_SCAN_SENSITIVITY, 74},
+    {"Gain in:", IDC_DYNAMIC_STATIC_GAIN_IN, IDC_DYNAMIC_EDIT_GAIN_IN, IDC_DYNAMIC_SCROLL_GAIN_IN, 100},
+    {"Gain out X:", IDC_DYNAMIC_STATIC_GAIN_OUT_X, IDC_DYNAMIC_EDIT_GAIN_OUT_X, IDC_DYNAMIC_SCROLL_GAIN_OUT_X,
+     114},
+    {"Gain out Y:", IDC_DYNAMIC_STATIC_GAIN_OUT_Y, IDC_DYNAMIC_EDIT_GAIN_OUT_Y, IDC_DYNAMIC_SCROLL_GAIN_OUT_Y,
+     128},
+    {"Filter out (Hz):", IDC_DYNAMIC_STATIC_FILTER_OUT, IDC_DYNAMIC_EDIT_FILTER_OUT,
+     IDC_DYNAMIC_SCROLL_FILTER_OUT, 142},
+    // The high-pass filter is shown, not switched, here.
+    {"High-pass in (KHz):", IDC_STATIC_DYNAMIC_EDIT_FILTER_IN_HIGH, IDC_DYNAMIC_EDIT_FILTER_IN_HIGH,
+     IDC_DYNAMIC_SCROLL_FILTER_IN_HIGH, 172},
+};
+
+std::vector<CDialog::UnitItem_t> LockInItems()
+{
+    std::vector<CDialog::UnitItem_t> arrItems = {
+        {"Button", "Lock-in settings", BS_GROUPBOX, LOCK_IN_X, 2, LOCK_IN_WIDTH, 196,
+         IDC_STATIC_STREAMER_LOCK_IN_GROUP},
+        {"Button", "Update", WS_TABSTOP, LOCK_IN_X + 4, 14, 40, 14, IDC_BUTTON_DYNAMIC_UPDATE},
+        {"Button", "Advanced settings", WS_TABSTOP, LOCK_IN_X + 48, 14, 70, 14, IDC_BUTTON_ADVANCED_SETTINGS},
+    };
+    for (const LockInRow_t& row : LOCK_IN_ROWS)
+    {
+        if (row.nEditID == IDC_DYNAMIC_EDIT_FILTER_IN_HIGH)
+        {
+            arrItems.push_back({"Button", "Low-pass in (KHz):", BS_AUTOCHECKBOX | WS_TABSTOP, LOCK_IN_X + 4,
+                                158, 72, 10, IDC_CHECK_DYNAMIC_FILTER_IN_LOW});
+            arrItems.push_back(
+                {"Edit", "", LOCK_IN_EDIT, LOCK_IN_X + 78, 156, 60, 12, IDC_DYNAMIC_EDIT_FILTER_IN_LOW});
+            arrItems.push_back(
+                {"ScrollBar", "", SBS_HORZ, LOCK_IN_X + 140, 156, 16, 12, IDC_DYNAMIC_SCROLL_FILTER_IN_LOW});
+        }
+        arrItems.push_back({"Static", row.pszLabel, 0, LOCK_IN_X + 4, row.y + 2, 72, 8, row.nLabelID});
+        arrItems.push_back({"Edit", "", LOCK_IN_EDIT, LOCK_IN_X + 78, row.y, 60, 12, row.nEditID});
+        arrItems.push_back({"ScrollBar", "", SBS_HORZ, LOCK_IN_X + 140, row.y, 16, 12, row.nScrollID});
+        // The networked board's units set the sensitivity by the slider over the same row.
+        if (row.nEditID == IDC_DYNAMIC_EDIT_FREQUENCY_SCAN_SENSITIVITY)
+        {
+            arrItems.push_back(
+                {TRACKBAR_CLASS, "", WS_TABSTOP, LOCK_IN_X + 4, row.y, 152, 12, IDC_SLIDER_FREQ_SHIFT_GAIN});
+            arrItems.push_back({"Static", "", 0, LOCK_IN_X + 4, 88, 152, 8, IDC_STATIC_FSG_RANGE_AND_RES});
+        }
+    }
+    return arrItems;
+}
+
 std::vector<CDialog::UnitItem_t> TemplateItems()
 {
-    return {
+    std::vector<CDialog::UnitItem_t> arrItems = {
         {"Button", "", BS_OWNERDRAW, 4, 4, 180, 120, IDC_STREAMER_RAW_CURVE_BUTTON},
         {"Button", "Save", WS_TABSTOP, 4, 126, 40, 14, IDC_STREAMER_RAW_CURVE_SAVE},
         {"Button", "", BS_OWNERDRAW, 190, 4, 180, 120, IDC_STREAMER_FFT_CURVE_BUTTON},
@@ -111,6 +183,9 @@ std::vector<CDialog::UnitItem_t> TemplateItems()
         {"Button", "Acquire", WS_TABSTOP, 260, 248, 50, 14, IDC_BUTTON_STREAMER_ACQUIRE},
         {"Button", "Close", WS_TABSTOP, 320, 248, 50, 14, IDCANCEL},
     };
+    for (const CDialog::UnitItem_t& item : LockInItems())
+        arrItems.push_back(item);
+    return arrItems;
 }
 } // namespace
 
@@ -130,6 +205,12 @@ ON_COMMAND(IDC_CHECK_STREAMER_SHOW_MARKERS, &CDialogStreamer::OnLimits)
 ON_COMMAND(IDC_BUTTON_STREAMER_ACQUIRE, &CDialogStreamer::OnAcquire)
 ON_COMMAND(IDC_STREAMER_RAW_CURVE_SAVE, &CDialogStreamer::OnSaveRecord)
 ON_COMMAND(IDC_STREAMER_FFT_CURVE_SAVE, &CDialogStreamer::OnSaveSpectrum)
+ON_COMMAND(IDC_BUTTON_DYNAMIC_UPDATE, &CDialogStreamer::OnLockInUpdate)
+ON_COMMAND(IDC_BUTTON_ADVANCED_SETTINGS, &CDialogStreamer::OnAdvancedSettings)
+ON_COMMAND(IDC_CHECK_DYNAMIC_FILTER_IN_LOW, &CDialogStreamer::OnLowPassFilter)
+ON_COMMAND(IDC_CHECK_DYNAMIC_FILTER_IN_HI, &CDialogStreamer::OnHighPassFilter)
+ON_MESSAGE(WM_CURVE_PREVIEW_LOWER_LIMIT, &CDialogStreamer::OnLowerMarker)
+ON_MESSAGE(WM_CURVE_PREVIEW_UPPER_LIMIT, &CDialogStreamer::OnUpperMarker)
 END_MESSAGE_MAP()
 
 CDialogStreamer::CDialogStreamer(int iSource, CWnd* pParent)
@@ -141,7 +222,7 @@ CDialogStreamer::CDialogStreamer(int iSource, CWnd* pParent)
             this, CNumericColorEdit::BAR_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR,
             CNumericColorEdit::BAR_MODIFIED_COLOR, CNumericColorEdit::BAR_READ_ONLY_COLOR, RGB(0, 0, 0));
     m_thread.SetFunction(&CDialogStreamer::RecordThreadProc, this);
-    SetTemplateInDialogUnits(374, 266, TemplateItems());
+    SetTemplateInDialogUnits(LOCK_IN_X + LOCK_IN_WIDTH + 4, 266, TemplateItems());
 }
 
 CDialogStreamer::~CDialogStreamer() = default;
@@ -168,6 +249,7 @@ void CDialogStreamer::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_COMBO_STREAMER_FFT_MAGNITUDE, m_comboMagnitude);
     DDX_Control(pDX, IDC_STREAMER_RAW_CURVE_BUTTON, m_rawPreview);
     DDX_Control(pDX, IDC_STREAMER_FFT_CURVE_BUTTON, m_spectrumPreview);
+    DDX_Control(pDX, IDC_SLIDER_FREQ_SHIFT_GAIN, m_lockIn.GetSlider());
 }
 
 BOOL CDialogStreamer::OnInitDialog()
@@ -201,8 +283,98 @@ BOOL CDialogStreamer::OnInitDialog()
     SetDecimation(iDecimation > 0 ? iDecimation : STREAMER_MIN_DECIMATION);
     m_rawPreview.InitPreview();
     m_spectrumPreview.InitPreview();
+    m_spectrumPreview.m_bMarkersFollowDrag = true;
+    BindLockIn();
     EnableControls();
     return TRUE;
+}
+
+CCommonLockIn* CDialogStreamer::GetBoundLockIn() const
+{
+    return ::GetLockIn(m_iSource == STREAMER_SOURCE_LOCK_IN_2 ? 1 : 0);
+}
+
+void CDialogStreamer::BindLockIn()
+{
+    CCommonLockIn* pUnit = GetBoundLockIn();
+    const bool bShown = pUnit && m_iSource != STREAMER_SOURCE_ANALOG_INPUT;
+    for (const CDialog::UnitItem_t& item : LockInItems())
+        if (CWnd* pControl = GetDlgItem(static_cast<int>(item.nID)))
+            pControl->ShowWindow(bShown ? SW_SHOW : SW_HIDE);
+    if (!bShown)
+        return;
+    // The interface hides the row of the sensitivity that the unit does not set that way.
+    m_lockIn.InitControls(this, pUnit);
+    if (CWnd* pLabel = GetDlgItem(static_cast<int>(IDC_STATIC_DYNAMIC_EDIT_FILTER_IN_HIGH)))
+        pLabel->ShowWindow(SW_SHOW);
+    m_lockIn.RefreshControls(pUnit);
+    m_lockIn.ApplyFrequencyCoupling(pUnit);
+}
+
+void CDialogStreamer::OnLockInUpdate()
+{
+    if (m_iSource == STREAMER_SOURCE_ANALOG_INPUT)
+        return;
+    const CDspThreadPause pause;
+    m_lockIn.ApplyAll(GetBoundLockIn(), false);
+}
+
+void CDialogStreamer::OnAdvancedSettings()
+{
+    CCommonLockIn* pUnit = GetBoundLockIn();
+    if (!pUnit || m_iSource == STREAMER_SOURCE_ANALOG_INPUT)
+        return;
+    CDialogDynamicAdvancedSettings dialog(pUnit, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_lockIn.RefreshControls(pUnit);
+    m_lockIn.ApplyFrequencyCoupling(pUnit);
+}
+
+void CDialogStreamer::OnLowPassFilter()
+{
+    if (CCommonLockIn* pUnit = GetBoundLockIn())
+        m_lockIn.OnLowPassCheck(pUnit);
+}
+
+void CDialogStreamer::OnHighPassFilter()
+{
+    if (CCommonLockIn* pUnit = GetBoundLockIn())
+        m_lockIn.OnHighPassCheck(pUnit);
+}
+
+void CDialogStreamer::TakeMarker(bool bUpper)
+{
+    if (IsDlgButtonChecked(static_cast<int>(IDC_CHECK_STREAMER_LIMITS_AUTO)) == BST_CHECKED ||
+        IsDlgButtonChecked(static_cast<int>(IDC_CHECK_STREAMER_SHOW_MARKERS)) != BST_CHECKED)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mxCurves);
+        if (!m_pSpectrum)
+            return;
+        m_spectrumPreview.DrawIntervalMarkers(true, bUpper ? 1 : 0);
+        if (!m_spectrumPreview.IsMarkerSet(bUpper ? 1 : 0))
+            return;
+        const CRealPoint values = m_spectrumPreview.UpdateMarkerValues();
+        CNumericColorEdit& edit = *m_tpEdits[bUpper ? EDIT_MAX_FREQUENCY : EDIT_MIN_FREQUENCY];
+        edit.SetValue(bUpper ? values.y : values.x);
+        edit.RefreshColor(false, true);
+    }
+    RefreshAmplitude();
+}
+
+LRESULT CDialogStreamer::OnLowerMarker(WPARAM, LPARAM lParam)
+{
+    if (reinterpret_cast<CWnd*>(lParam) == &m_spectrumPreview)
+        TakeMarker(false);
+    return 0;
+}
+
+LRESULT CDialogStreamer::OnUpperMarker(WPARAM, LPARAM lParam)
+{
+    if (reinterpret_cast<CWnd*>(lParam) == &m_spectrumPreview)
+        TakeMarker(true);
+    return 0;
 }
 
 double CDialogStreamer::GetRate() const
@@ -268,14 +440,28 @@ LRESULT CDialogStreamer::OnEditChanged(WPARAM, LPARAM lParam)
         // A value of 0 or below is refused: the edits show the decimation they had.
         SetDecimation(iDecimation > 0 ? iDecimation : m_iDecimation.load());
     }
-    else
+    else if (is(EDIT_MIN_FREQUENCY) || is(EDIT_MAX_FREQUENCY))
         RefreshAmplitude();
+    // Every value entered reaches the lock-in, with the group's other changes.
+    OnLockInUpdate();
     return 0;
 }
 
-void CDialogStreamer::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
+void CDialogStreamer::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    if (!pScrollBar || (nSBCode != SB_LINELEFT && nSBCode != SB_LINERIGHT))
+    if (!pScrollBar)
+        return;
+    const UINT nID = static_cast<UINT>(pScrollBar->GetDlgCtrlID());
+    if (nID == IDC_SLIDER_FREQ_SHIFT_GAIN || m_lockIn.GetEditForScrollBar(nID))
+    {
+        if (m_iSource != STREAMER_SOURCE_ANALOG_INPUT)
+        {
+            const CDspThreadPause pause;
+            m_lockIn.OnHScroll(GetBoundLockIn(), nSBCode, nPos, pScrollBar);
+        }
+        return;
+    }
+    if (nSBCode != SB_LINELEFT && nSBCode != SB_LINERIGHT)
         return;
     const bool bUp = nSBCode == SB_LINERIGHT;
     if (pScrollBar->GetDlgCtrlID() == static_cast<int>(IDC_SCROLLBAR_STREAMER_NUM_CURVES))
@@ -297,6 +483,7 @@ void CDialogStreamer::OnSource(UINT nID)
     SetDecimation(m_iDecimation);
     if (m_iSource == STREAMER_SOURCE_ANALOG_INPUT)
         OnChannel();
+    BindLockIn();
     EnableControls();
 }
 

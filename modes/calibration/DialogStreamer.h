@@ -10,9 +10,11 @@
 #include "data/ButtonPreview.h"
 #include "data/CurveButtonPreviewWithTools.h"
 #include "foundation/CommonThread.h"
+#include "modes/LockInSettingsInterface.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltDialog.h"
 
+class CCommonLockIn;
 class CCurve;
 class CProgressInStatus;
 class CCurveFFT;
@@ -33,7 +35,9 @@ inline constexpr WPARAM STREAMER_PROGRESS_AMPLITUDE = 4;
 // networked board on a worker, shows the last record and the running average of their spectra,
 // finds the resonance peak in it and reports its amplitude. Every press of Acquire starts a new
 // average; the run ends after the number of curves, on Stop, or at once without the networked
-// board. The DSP thread is held idle for the run. Modal, GUI thread; the worker only posts.
+// board. The DSP thread is held idle for the run. For a lock-in source the window also edits that
+// lock-in's settings; with automatic limits off, the spectrum's markers placed by the left and
+// right buttons set the peak band. Modal, GUI thread; the worker only posts.
 class CDialogStreamer : public CZoltDialog
 {
 public:
@@ -66,6 +70,10 @@ public:
     const CCurve* GetRecord() const { return m_pRecord.get(); }
     const CCurveFFT* GetSpectrum() const { return m_pSpectrum.get(); }
     int GetRecordsTaken() const { return m_iRecords; }
+    // The lock-in the settings group edits: the source's, or the first for the analog input.
+    CCommonLockIn* GetBoundLockIn() const;
+    CLockInSettingsInterface& GetLockInSettings() { return m_lockIn; }
+    CCurveButtonPreviewWithTools& GetSpectrumPreview() { return m_spectrumPreview; }
     // The peak band of the "Peak amplitude" group, in kHz; kept after the window closed.
     double GetPeakMinimum() const;
     double GetPeakMaximum() const;
@@ -88,6 +96,12 @@ protected:
     void OnAcquire();
     void OnSaveRecord();
     void OnSaveSpectrum();
+    void OnLockInUpdate();
+    void OnAdvancedSettings();
+    void OnLowPassFilter();
+    void OnHighPassFilter();
+    LRESULT OnLowerMarker(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUpperMarker(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -98,6 +112,10 @@ private:
     void RefreshAmplitude();
     void ApplyScales();
     void EnableControls();
+    // The group shown and bound to the source's lock-in, or hidden for the analog input.
+    void BindLockIn();
+    // With automatic limits off and the markers shown, a placed marker becomes its band limit.
+    void TakeMarker(bool bUpper);
     void SaveCurve(CCurve* pCurve);
     // Runs on the worker: one record into the previews and the average.
     void TakeRecord(CCurve* pRecord);
@@ -107,6 +125,7 @@ private:
     CZoltComboBox m_comboMagnitude;
     CButtonPreview m_rawPreview;
     CCurveButtonPreviewWithTools m_spectrumPreview;
+    CLockInSettingsInterface m_lockIn;
     CCommonThread m_thread{"Raw data acquisition"};
     std::unique_ptr<CProgressInStatus> m_pProgress;
     std::atomic<bool> m_bRecording{false};

@@ -931,6 +931,77 @@ TEST_F(C6678ServicesTest, TheStreamerWindowAveragesTheRecordsOfTheBoardIntoASpec
     EXPECT_DOUBLE_EQ(GetIniFile()->GetNumber(CDialogStreamer::SECTION, "Bandwidth (kHz)"), 6250.0);
 }
 
+// With the automatic limits off, the spectrum's markers placed by a left and a right release set
+// the band; while the limits are automatic, a click moves nothing.
+TEST_F(C6678ServicesTest, TheStreamerSpectrumsMarkersPlacedByTheMouseSetThePeakBandWhenNotAutomatic)
+{
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    OpenBoardWithMailbox(0, 100);
+    CDialogStreamer dialog(STREAMER_SOURCE_LOCK_IN_1);
+    RunModalSteps<CDialogStreamer>(
+        dialog,
+        [](CDialogStreamer& d)
+        {
+            CNumericEdit* pCurves = d.GetEdit(CDialogStreamer::EDIT_CURVES);
+            pCurves->SetValue(1.0);
+            d.SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pCurves));
+            d.SendMessage(WM_COMMAND, IDC_BUTTON_STREAMER_ACQUIRE, 0);
+            ASSERT_TRUE(PumpMessagesUntil([&d] { return !d.IsRecording(); }, BOUND_MS));
+            ASSERT_NE(d.GetSpectrum(), nullptr);
+            CCurveButtonPreviewWithTools& preview = d.GetSpectrumPreview();
+            CRect plot;
+            preview.GetPlotRect(&plot, TRUE);
+            ASSERT_GT(plot.Width(), 100);
+            const double x0 = d.GetSpectrum()->GetMinX(2, 2);
+            const double x1 = d.GetSpectrum()->GetMaxX(2, 2);
+            const auto ValueAt = [&](int iPixel)
+            { return x0 + (x1 - x0) * (iPixel - plot.left) / plot.Width(); };
+            const int y = (plot.top + plot.bottom) / 2;
+            const auto Release = [&](UINT nMessage, int x)
+            {
+                if (nMessage == WM_LBUTTONUP)
+                    preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                preview.SendMessage(nMessage, 0, MAKELPARAM(x, y));
+                PumpPendingMessages();
+            };
+            const double lfAutoMinimum = d.GetPeakMinimum();
+            const double lfAutoMaximum = d.GetPeakMaximum();
+            const int iLeft = plot.left + plot.Width() / 5;
+            const int iRight = plot.left + plot.Width() * 3 / 5;
+            Release(WM_LBUTTONUP, iLeft);
+            EXPECT_EQ(d.GetPeakMinimum(), lfAutoMinimum) << "the limits are automatic";
+
+            d.CheckDlgButton(static_cast<int>(IDC_CHECK_STREAMER_LIMITS_AUTO), BST_UNCHECKED);
+            d.SendMessage(WM_COMMAND, IDC_CHECK_STREAMER_LIMITS_AUTO, 0);
+            EXPECT_TRUE(d.GetDlgItem(static_cast<int>(IDC_EDIT_STREAMER_MIN_FREQ))->IsWindowEnabled());
+            CString strBefore;
+            d.GetDlgItemText(static_cast<int>(IDC_STATIC_STREAMER_PEAK_AMPLITUDE), strBefore);
+            // The right button drags the upper limit along.
+            preview.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(plot.right - 5, y));
+            preview.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(iRight, y));
+            PumpPendingMessages();
+            EXPECT_NEAR(d.GetPeakMaximum(), ValueAt(iRight), 0.05 + (x1 - x0) / plot.Width());
+            Release(WM_RBUTTONUP, iRight);
+            EXPECT_NEAR(d.GetPeakMaximum(), ValueAt(iRight), 0.05 + (x1 - x0) / plot.Width());
+            EXPECT_EQ(d.GetPeakMinimum(), lfAutoMinimum);
+            // Dragged, the lower limit follows the mouse before the button is let go.
+            preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(iRight - 10, y));
+            preview.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(iLeft, y));
+            PumpPendingMessages();
+            EXPECT_NEAR(d.GetPeakMinimum(), ValueAt(iLeft), 0.05 + (x1 - x0) / plot.Width());
+            preview.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(iLeft, y));
+            PumpPendingMessages();
+            EXPECT_NEAR(d.GetPeakMinimum(), ValueAt(iLeft), 0.05 + (x1 - x0) / plot.Width());
+            EXPECT_NE(d.GetPeakMaximum(), lfAutoMaximum);
+            // The band no longer holds the sine's bin: the amplitude is another.
+            CString strAfter;
+            d.GetDlgItemText(static_cast<int>(IDC_STATIC_STREAMER_PEAK_AMPLITUDE), strAfter);
+            EXPECT_NE(strAfter, strBefore);
+            EXPECT_LT(d.GetSpectrum()->GetX(0, 100), d.GetPeakMinimum());
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+}
+
 TEST_F(C6678ServicesTest, CapabilityFlagsStayAndRegistersAndDelaysAreActions)
 {
     CC6678& board = OpenBoardWithMailbox(C6678_CAPABILITY_FEEDBACK_LOOPS | C6678_CAPABILITY_GAIN_CORRECTION |

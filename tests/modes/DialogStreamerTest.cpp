@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "LockInTestFixture.h"
 #include "common/ModalSteps.h"
+#include "console/DialogRetrace.h"
+#include "controls/NumericColorEdit.h"
 #include "controls/NumericEdit.h"
+#include "devices/DynamicMessages.h"
+#include "devices/LockIn.h"
 #include "dsp/DspTestFixture.h"
 #include "modes/calibration/DialogStreamer.h"
 #include "platform/ui/GuiApplication.h"
@@ -15,6 +21,13 @@ namespace
 {
 using Dialog = CDialogStreamer;
 constexpr DWORD BOUND_MS = 10000;
+
+void Type(Dialog& dialog, int iEdit, double lfValue)
+{
+    CNumericEdit* pEdit = dialog.GetEdit(iEdit);
+    pEdit->SetValue(lfValue);
+    dialog.SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pEdit));
+}
 
 // The window over a board that is not the networked one, sampling at 100 kHz.
 class DialogStreamerTest : public DspTest
@@ -34,13 +47,43 @@ protected:
         SetDialogTestHook({});
         DspTest::TearDown();
     }
-    static void Type(Dialog& dialog, int iEdit, double lfValue)
-    {
-        CNumericEdit* pEdit = dialog.GetEdit(iEdit);
-        pEdit->SetValue(lfValue);
-        dialog.SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pEdit));
-    }
     static double Shown(Dialog& dialog, int iEdit) { return dialog.GetEdit(iEdit)->GetValue(); }
+};
+
+// The window over the networked board with both DSP lock-ins.
+class DialogStreamerLockInTest : public LockInTest
+{
+protected:
+    void SetUp() override
+    {
+        LockInTest::SetUp();
+        ASSERT_TRUE(CGuiApplication::StartForTests());
+        for (int i = 0; i < 2; ++i)
+        {
+            Unit(i).Initialize();
+            Unit(i).SetAmplitude(0.1f * static_cast<float>(i + 1), TRUE, FALSE);
+        }
+    }
+    void TearDown() override
+    {
+        SetDialogTestHook({});
+        LockInTest::TearDown();
+    }
+    static bool IsShown(Dialog& dialog, UINT nID)
+    {
+        return dialog.GetDlgItem(static_cast<int>(nID))->IsWindowVisible() != FALSE;
+    }
+    static CNumericColorEdit& Amplitude(Dialog& dialog)
+    {
+        return *dialog.GetLockInSettings().GetEdit(CLockInSettingsInterface::EDIT_AMPLITUDE);
+    }
+    static void ChooseSource(Dialog& dialog, UINT nID)
+    {
+        for (const UINT nButton :
+             {IDC_RADIO_STREAMER_UNIT_1, IDC_RADIO_STREAMER_UNIT_2, IDC_RADIO_STREAMER_UNIT_ADC})
+            dialog.CheckDlgButton(static_cast<int>(nButton), nButton == nID ? BST_CHECKED : BST_UNCHECKED);
+        dialog.SendMessage(WM_COMMAND, nID, 0);
+    }
 };
 } // namespace
 
@@ -106,4 +149,65 @@ TEST_F(DialogStreamerTest, WithoutTheNetworkedBoardOrWithNoCurvesARunRecordsNoth
             }
             d.SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
+}
+
+// The group edits the source's lock-in: a value entered in any edit of the window applies what the
+// group holds, Update does the same, and the analog input hides the group and applies nothing.
+TEST_F(DialogStreamerLockInTest, TheLockInGroupEditsTheSourcesLockInAndHidesForTheAnalogInput)
+{
+    Dialog dialog(STREAMER_SOURCE_LOCK_IN_2);
+    std::vector<CString> arrOpened;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            CString strCaption;
+            pDialog->GetWindowText(strCaption);
+            arrOpened.push_back(strCaption);
+            if (pDialog != &dialog)
+            {
+                // The advanced settings: the unit changes meanwhile, and OK has the group read it.
+                Unit(0).SetAmplitudeValue(0.7f);
+                pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Dialog& d = dialog;
+            EXPECT_TRUE(IsShown(d, IDC_STATIC_STREAMER_LOCK_IN_GROUP));
+            EXPECT_TRUE(IsShown(d, IDC_DYNAMIC_EDIT_AMPLITUDE));
+            // The networked board's units take the sensitivity from the slider.
+            EXPECT_TRUE(IsShown(d, IDC_SLIDER_FREQ_SHIFT_GAIN));
+            EXPECT_FALSE(IsShown(d, IDC_DYNAMIC_EDIT_FREQUENCY_SCAN_SENSITIVITY));
+            EXPECT_TRUE(IsShown(d, IDC_STATIC_DYNAMIC_EDIT_FILTER_IN_HIGH));
+            EXPECT_NEAR(Amplitude(d).GetValue(), 0.2, 1e-6);
+            // Typed in the group, then a number of curves entered: the second unit takes it.
+            Amplitude(d).SetValue(0.5);
+            Type(d, Dialog::EDIT_CURVES, 4.0);
+            EXPECT_NEAR(Unit(1).GetAmplitude(), 0.5, 1e-6);
+            EXPECT_NEAR(Unit(0).GetAmplitude(), 0.1, 1e-6);
+
+            ChooseSource(d, IDC_RADIO_STREAMER_UNIT_ADC);
+            EXPECT_FALSE(IsShown(d, IDC_STATIC_STREAMER_LOCK_IN_GROUP));
+            EXPECT_FALSE(IsShown(d, IDC_DYNAMIC_EDIT_AMPLITUDE));
+            EXPECT_FALSE(IsShown(d, IDC_SLIDER_FREQ_SHIFT_GAIN));
+            EXPECT_FALSE(IsShown(d, IDC_BUTTON_ADVANCED_SETTINGS));
+            Amplitude(d).SetValue(0.9);
+            d.SendMessage(WM_COMMAND, IDC_BUTTON_DYNAMIC_UPDATE, 0);
+            EXPECT_NEAR(Unit(0).GetAmplitude(), 0.1, 1e-6);
+            EXPECT_NEAR(Unit(1).GetAmplitude(), 0.5, 1e-6);
+
+            // The first lock-in: the group shows its values and Update applies them to it.
+            ChooseSource(d, IDC_RADIO_STREAMER_UNIT_1);
+            EXPECT_TRUE(IsShown(d, IDC_DYNAMIC_EDIT_AMPLITUDE));
+            EXPECT_EQ(d.GetBoundLockIn(), &Unit(0));
+            EXPECT_NEAR(Amplitude(d).GetValue(), 0.1, 1e-6);
+            Amplitude(d).SetValue(0.3);
+            d.SendMessage(WM_COMMAND, IDC_BUTTON_DYNAMIC_UPDATE, 0);
+            EXPECT_NEAR(Unit(0).GetAmplitude(), 0.3, 1e-6);
+            EXPECT_NEAR(Unit(1).GetAmplitude(), 0.5, 1e-6);
+
+            d.SendMessage(WM_COMMAND, IDC_BUTTON_ADVANCED_SETTINGS, 0);
+            EXPECT_NEAR(Amplitude(d).GetValue(), 0.7, 1e-6);
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(arrOpened, (std::vector<CString>{Dialog::CAPTION, "Dynamic advanced settings"}));
 }

@@ -123,11 +123,24 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     // Every button of the two panel toolbars but the commands that are no panel's.
-    const std::set<UINT> NOT_PANELS = {
-        ID_ACQUISITION_START, ID_ACQUISITION_FINISH, ID_SELECTFILE,
-        ID_APPROACH,          ID_ACQUISITION_GOBACK, ID_DATA_ADQUISITION,
-        ID_LITHOGRAPHY,       ID_DYNAMIC_SETTINGS,   ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
-        ID_TOOLBAR_SEPARATOR, ID_BUTTON_WEBCAM,      ID_MOVIE_ACQUISITION};
+    const std::set<UINT> NOT_PANELS = {ID_ACQUISITION_START,
+                                       ID_ACQUISITION_FINISH,
+                                       ID_SELECTFILE,
+                                       ID_APPROACH,
+                                       ID_ACQUISITION_GOBACK,
+                                       ID_DATA_ADQUISITION,
+                                       ID_LITHOGRAPHY,
+                                       ID_DYNAMIC_SETTINGS,
+                                       ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
+                                       ID_TOOLBAR_SEPARATOR,
+                                       ID_BUTTON_WEBCAM,
+                                       ID_MOVIE_ACQUISITION,
+                                       ID_ADQUISITION_FORCE_CALI,
+                                       ID_ACQUISITION_SELECTHEAD,
+                                       ID_DIALOG_PIEZO_SETTINGS,
+                                       ID_ACQUISITION_LEVER_SETTINGS,
+                                       ID_BUTTON_SECOND_HEAD_SETTINGS,
+                                       ID_ACQUISITION_INTERFEROMETER_CALIBRATION};
     std::vector<UINT> arrPanelButtons;
     for (const auto& buttons : {std::span<const unsigned>(toolbar_buttons::DAFRAME_GENERAL),
                                 std::span<const unsigned>(toolbar_buttons::DAFRAME_PROCESSES)})

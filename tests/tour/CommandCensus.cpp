@@ -1355,24 +1355,23 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_SELECTFILE, CensusKind_e::EXERCISED,
          "AcquisitionTour.AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen, "
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun and 10 more"},
-        // menu Acquisition/Piezo Settings...
+        // menu Acquisition/Piezo Settings... and a toolbar button
         {"Acquisition", ID_DIALOG_PIEZO_SETTINGS, CensusKind_e::EXERCISED,
-         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts, "
-         "PiezoSettingsTour."
-         "TakingTheAuxiliaryZScannerIntoUseProposesSmallerFeedbackValuesThatTheUserCorrects and 1 more"},
-        // menu Acquisition/Lever Settings...
+         "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen, "
+         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts and 2 more"},
+        // menu Acquisition/Lever Settings... and a toolbar button
         {"Acquisition", ID_ACQUISITION_LEVER_SETTINGS, CensusKind_e::EXERCISED,
          "LeverSettingsTour.TheLeverChosenInTheListBecomesTheMeasuringLever"},
         // menu Acquisition/Settings...
         {"Acquisition", 33105, CensusKind_e::EXERCISED,
          "AcquisitionSettingsTour.TheSettingsSheetSetsTheFaceAndReachesTheMovieAndDynamicPages"},
-        // menu Acquisition/Second Head Settings...
+        // menu Acquisition/Second Head Settings... and a toolbar button
         {"Acquisition", ID_BUTTON_SECOND_HEAD_SETTINGS, CensusKind_e::EXERCISED,
          "LeverSettingsTour.TheSecondHeadsCalibrationsAndChannelsStayWithTheAcquisition"},
-        // menu Acquisition/Select Head...
+        // menu Acquisition/Select Head... and a toolbar button
         {"Acquisition", 39500, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
-         "HeadDialogTour.TheHeadEditedBeforeMeasuringBecomesTheActiveOne and 1 more"},
+         "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen and 2 more"},
         // menu Acquisition/MFM Settings...
         {"Acquisition", ID_MFM_SETTINGS, CensusKind_e::EXERCISED,
          "SpecialModesTour.DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem, "
@@ -1501,7 +1500,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ManipulationWindowTour.AConfigurationWithARampStartsACurveAndOneWithoutDoesNot, "
          "ManipulationWindowTour.ApplyWithoutItsConfigurationStartsNothingAndTheWindowGoesWithTheAcquisition "
          "and 1 more"},
-        // menu View/IV Converter Gains
+        // menu View/IV Converter Gains and a toolbar button
         {"Acquisition", ID_IV_VARIABLE_GAINS_DLG, CensusKind_e::EXERCISED,
          "AmplifierGainsTour.TheConvertersBarSwitchesItsGainAndTheSettingsKeepIt, "
          "AmplifierGainsTour.TheMenuItemNamesTheHeadsAmplifierAndWaitsForOne"},
@@ -1534,8 +1533,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39152, CensusKind_e::EXERCISED,
          "PositionTour.ThePositionWindowShowsTheZBarWhileScanningAndItsCloseBoxClosesIt"},
         // menu View/Thermal Noise
-        {"Acquisition", 39811, CensusKind_e::NOT_TOURED,
-         "enabled on the networked board with a lock-in; the census runs on the simulated board"},
+        {"Acquisition", 39811, CensusKind_e::EXERCISED,
+         "CalibrationAidsTour.TheThermalNoiseWindowEditsItsLockInRecordsTheBoardAndTakesTheDraggedBand"},
         // menu View/Channels Viewer (1st) and a toolbar button
         {"Acquisition", ID_CHANNELS_SHOW_CHN_VIEWER1, CensusKind_e::EXERCISED,
          "ChannelsViewersTour.TheViewMenuShowsEachViewerItsBarLaysItOutAndItsFrameCloseOnlyHidesIt, "
@@ -1630,7 +1629,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_ACQUISITION_INTERFEROMETER_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "InterferometerSettingsTour.TheVoltageTypedInTheBarIsHeldToTenVoltsAndKeptInTheSettingsFile"},
-        // menu Interferometer/Interferometer Calibration
+        // menu Interferometer/Interferometer Calibration and a toolbar button
         {"Acquisition", 39810, CensusKind_e::EXERCISED,
          "InterferometerCalibrationTour.TheSweepsCalibrateTheDeflectionOnceTheFeedbackIsHalted"},
         // menu Advanced/DSP Selection/Auto (Recommended)
@@ -1690,10 +1689,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Optical Microscope and a toolbar button
         {"Acquisition", ID_BUTTON_WEBCAM, CensusKind_e::EXERCISED,
          "CameraTour.TheWindowShowsTheCameraSavesSnapshotsAndRecordsMovies"},
-        // menu View/Force Calibration
+        // menu View/Force Calibration and a toolbar button
         {"Acquisition", ID_ADQUISITION_FORCE_CALI, CensusKind_e::EXERCISED,
          "ForceCalibrationTour."
-         "ACurveItsSlopeAndTheWithdrawnLevelBecomeTheCalibrationInUseAndMoveTheSetPoint"},
+         "ACurveItsSlopeAndTheWithdrawnLevelBecomeTheCalibrationInUseAndMoveTheSetPoint, "
+         "CalibrationAidsTour.TheForceCalibrationButtonOpensItsWindowPressedAndClosesIt"},
         // menu Snom/Optical Fiber Etching
         {"Acquisition", ID_SNOM_OPTICAL_FIBER_ETCHING, CensusKind_e::EXERCISED,
          "ScanModesTwoTour.FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAndPutsThePreviousSetBack"},
