@@ -10,6 +10,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/ZoomPreviewSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "devices/Electronics.h"
@@ -85,6 +86,12 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          return !pDrift || !pDrift->m_bDiscrete;
      }},
     {221, "The Z offset correction cannot be active.", [] { return true; }},
+    {222, "Auto Show Zoom Preview must be active.",
+     []
+     {
+         const CZoomPreviewSettings* pSettings = GetZoomPreviewSettings();
+         return pSettings && pSettings->m_bAutoShow;
+     }},
     {207, "Scanning size cannot be zero.",
      []
      {

@@ -353,6 +353,8 @@ constexpr unsigned LITHO_CURVES_PROCESSES[] = {ID_PROCESS_EXTRACT_CURVE,
                                                ID_LITHO_CURVES_EXTRACT_IMAGESTM,
                                                ID_PROCESS_ADD_CURVE};
 constexpr unsigned POSITION[] = {ID_POSITION_MOVE, ID_POSITION_RESIZE, ID_POSITION_ROTATE};
+// The auto-show switch; the filters' label and list take the two separators.
+constexpr unsigned ZOOM_PREVIEW[] = {ID_ZOOM_PREVIEW_AUTO_SHOW, SEP, SEP};
 } // namespace toolbar_buttons
 
 // The curve kinds share the generic curve bars' buttons.
@@ -407,4 +409,5 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_TOOLBAR_NANOINDENTATION, toolbar_buttons::NANOINDENTATION},
     {IDR_POSITION, toolbar_buttons::POSITION},
     {IDR_WEBCAM, toolbar_buttons::WEBCAM},
+    {IDR_ZOOM_PREVIEW, toolbar_buttons::ZOOM_PREVIEW},
 };

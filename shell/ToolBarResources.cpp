@@ -231,6 +231,8 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_POSITION_MOVE, "Pick a new scan centre with the mouse\nMove"},
     {ID_POSITION_RESIZE, "Pick a new scan size with the mouse\nResize"},
     {ID_POSITION_ROTATE, "Pick a new scan angle with the mouse\nRotate"},
+    {ID_ZOOM_PREVIEW_AUTO_SHOW,
+     "Automatically opens the Zoom Preview window when the zoom starts\nAuto Show"},
     {ID_CHANNEL_ZOOM, "Draw the square the scan zooms into\nZoom"},
     {ID_CHANNEL_MEASURE, "Measure distances and angles in the image\nMeasure"},
     {ID_CHANNEL_CENTER, "Pick the point the scan is centred on\nCentre"},

@@ -1333,6 +1333,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Position
         {"Acquisition", 39152, CensusKind_e::EXERCISED,
          "PositionTour.ThePositionWindowShowsTheZBarWhileScanningAndItsCloseBoxClosesIt"},
+        // menu View/Zoom Preview
+        {"Acquisition", ID_ZOOM_PREVIEW, CensusKind_e::EXERCISED,
+         "ZoomPreviewTour.APreviewOpenedByHandStaysWhenTheZoomEndsAndAutoShowSwitchesOff"},
         // menu View/Thermal Noise
         {"Acquisition", 39811, CensusKind_e::NOT_TOURED,
          "enabled on the networked board with a lock-in; the census runs on the simulated board"},
