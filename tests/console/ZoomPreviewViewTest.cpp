@@ -4,6 +4,7 @@
 #include "acquisition/ZoomPreviewSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
+#include "console/ParentChannelsView.h"
 #include "console/ZoomPreviewToolbar.h"
 #include "console/ZoomPreviewView.h"
 #include "dsp/DspWindowMessages.h"
@@ -110,6 +111,15 @@ TEST_F(ZoomPreviewViewTest, TheWindowIsASquareWithItsFiltersAndKeepsItsPlacement
     GetZoomPreviewSettings()->m_strFilter = "FFT";
     pView->SelectFilterInToolbar();
     EXPECT_EQ(pList->GetCurSel(), -1);
+    // The general screen's first channel given a filter by its menu: the preview takes it.
+    auto* pScreen = m_pFrame->GetChannelViewer(0);
+    ASSERT_NE(pScreen, nullptr);
+    pScreen->ExecuteContextCommand(0, ID_CHANNELS_FILTER_OFFSET + 1, {}, {});
+    EXPECT_EQ(GetZoomPreviewSettings()->m_strFilter, "Plane");
+    EXPECT_EQ(pList->GetCurSel(), 1);
+    // Its second channel's filter is not the preview's.
+    pScreen->ExecuteContextCommand(0, ID_CHANNELS_FILTER_OFFSET_2 + 2, {}, {});
+    EXPECT_EQ(GetZoomPreviewSettings()->m_strFilter, "Plane");
 
     // Closed and opened again: where it was; a placement off the screen's left is not taken.
     WINDOWPLACEMENT placement{};
