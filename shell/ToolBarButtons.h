@@ -235,7 +235,8 @@ constexpr unsigned DAFRAME_PROCESSES[] = {ID_DIALOG_INPUT_CHANNELS,
                                           ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS,
                                           ID_NON_LINEAR_SETTINGS,
                                           ID_DIALOG_DRIFT_CORRECTION_SETTINGS,
-                                          ID_DIALOG_SCANNING_GAINS};
+                                          ID_DIALOG_SCANNING_GAINS,
+                                          ID_ZOOM_PREVIEW};
 constexpr unsigned LITHO_FRAME[] = {ID_ACQUISITION_GOBACK,
                                     ID_DATA_ADQUISITION,
                                     ID_LITHOGRAPHY,

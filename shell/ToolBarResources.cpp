@@ -251,6 +251,7 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_BUTTON_MANIPULATION, "Show or hide the nanomanipulation window\nNanomanipulation"},
     {ID_BUTTON_WEBCAM, "Open or close the optical microscope's camera window\nOptical Microscope"},
     {ID_MOVIE_ACQUISITION, "Set up and start a movie acquisition\nMovie Acquisition"},
+    {ID_ZOOM_PREVIEW, "Show or hide the preview of the zoom's square\nZoom Preview"},
     {ID_WEBCAM_RESET_SIZE, "Reset size\nReset size"},
     {ID_WEBCAM_KEEP_ASPECT_RATIO, "Restore aspect ratio\nRestore aspect ratio"},
     {ID_WEBCAM_START, "Start preview\nStart preview"},

@@ -148,7 +148,8 @@ TEST_F(ZoomPreviewTour, APreviewOpenedByHandStaysWhenTheZoomEndsAndAutoShowSwitc
     // Auto Show off in its bar: the next zoom opens nothing.
     ASSERT_TRUE(ToolBarButton(ID_ZOOM_PREVIEW_AUTO_SHOW));
     EXPECT_FALSE(GetZoomPreviewSettings()->m_bAutoShow);
-    ASSERT_TRUE(Menu("View/Zoom Preview"));
+    // The acquisition's toolbar button closes it as the menu opened it.
+    ASSERT_TRUE(ToolBarButton(ID_ZOOM_PREVIEW));
     ASSERT_EQ(Preview(), nullptr);
     ASSERT_TRUE(ToolBarButton(ID_CHANNEL_ZOOM));
     EXPECT_EQ(Preview(), nullptr);
