@@ -127,7 +127,8 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
         ID_ACQUISITION_START, ID_ACQUISITION_FINISH, ID_SELECTFILE,
         ID_APPROACH,          ID_ACQUISITION_GOBACK, ID_DATA_ADQUISITION,
         ID_LITHOGRAPHY,       ID_DYNAMIC_SETTINGS,   ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
-        ID_TOOLBAR_SEPARATOR, ID_BUTTON_WEBCAM,      ID_MOVIE_ACQUISITION};
+        ID_TOOLBAR_SEPARATOR, ID_BUTTON_WEBCAM,      ID_MOVIE_ACQUISITION,
+        ID_ZOOM_PREVIEW};
     std::vector<UINT> arrPanelButtons;
     for (const auto& buttons : {std::span<const unsigned>(toolbar_buttons::DAFRAME_GENERAL),
                                 std::span<const unsigned>(toolbar_buttons::DAFRAME_PROCESSES)})

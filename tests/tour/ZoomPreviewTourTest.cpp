@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "acquisition/3dModes.h"
 #include "acquisition/GlobalAccessors.h"
@@ -84,15 +85,25 @@ protected:
                       return ::testing::AssertionSuccess();
                   });
     }
-    // The two values of "Real Point: (x unit, y unit)" in pane 4, and the first unit.
+    // The two values of "Real Point: (x unit, y unit)" in pane 4, and the first unit, read with a
+    // decimal point whatever the locale.
     static bool ReadRealPoint(double* plfX, double* plfY, CString* pstrUnit)
     {
-        const CString strPane = StatusPane(4);
-        char szUnit[16] = {};
-        if (std::sscanf(strPane.GetString(), "Real Point: (%lf %15[^,], %lf", plfX, szUnit, plfY) != 3)
+        const std::string strPane = StatusPane(4).GetString();
+        const std::string strStart = "Real Point: (";
+        if (strPane.rfind(strStart, 0) != 0)
             return false;
-        *pstrUnit = szUnit;
-        return true;
+        const char* pFirst = strPane.c_str() + strStart.size();
+        const char* pEnd = strPane.c_str() + strPane.size();
+        const auto x = std::from_chars(pFirst, pEnd, *plfX);
+        const std::size_t nComma = strPane.find(", ");
+        if (x.ec != std::errc() || *x.ptr != ' ' || nComma == std::string::npos)
+            return false;
+        *pstrUnit = CString(strPane
+                                .substr(static_cast<std::size_t>(x.ptr + 1 - strPane.c_str()),
+                                        nComma - static_cast<std::size_t>(x.ptr + 1 - strPane.c_str()))
+                                .c_str());
+        return std::from_chars(strPane.c_str() + nComma + 2, pEnd, *plfY).ec == std::errc();
     }
 };
 } // namespace
