@@ -61,6 +61,7 @@
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
+#include "acquisition/ZoomPreviewSettings.h"
 #include "data/ImageSTMAcquired.h"
 #include "devices/AcquisitionAccessors.h"
 #include "devices/CommonLockIn.h"
@@ -298,6 +299,7 @@ void CDADoc::CreateAcquisitionObjects()
     Register(m_pMFMSettings, SetMFMSettings);
     // After the channels, to which it adds its own when it first starts.
     Register(m_pPiezoresponseSettings, SetPiezoresponseSettings);
+    Register(m_pZoomPreviewSettings, SetZoomPreviewSettings);
     Register(m_pExternalScannerSettings, SetExternalScannerSettings);
     // After the outputs and the lines, which it drives as it is made.
     m_pElectrochemistryData = new (std::nothrow) CElectrochemistryData;

@@ -233,7 +233,7 @@ public:
     CTipSafeSettings* m_pTipSafeSettings = nullptr;
     std::unique_ptr<CPiezoresponseSettings> m_pPiezoresponseSettings;
     std::unique_ptr<CFastAcqModeSettings> m_pFastAcqModeSettings;
-    CZoomPreviewSettings* m_pZoomPreviewSettings = nullptr;
+    std::unique_ptr<CZoomPreviewSettings> m_pZoomPreviewSettings;
     CThermoVoltageSettings* m_pThermoVoltageSettings = nullptr;
     CRemoteControlSettings* m_pRemoteControlSettings = nullptr;
     std::unique_ptr<CAttocubeSettings> m_pAttocubeSettings;

@@ -82,7 +82,7 @@ void CDADoc::Dump(CDump* pDump, const CString& strParent) const
               {"m_pScanningOffsets", m_pScanningOffsets.get()},
               {"m_pTipSafeSettings", m_pTipSafeSettings},
               {"m_pFastAcqModeSettings", m_pFastAcqModeSettings.get()},
-              {"m_pZoomPreviewSettings", m_pZoomPreviewSettings},
+              {"m_pZoomPreviewSettings", m_pZoomPreviewSettings.get()},
               {"m_pThermoVoltageSettings", m_pThermoVoltageSettings},
               {"m_pRemoteControlSettings", m_pRemoteControlSettings},
               {"m_pAttocubeSettings", m_pAttocubeSettings.get()},

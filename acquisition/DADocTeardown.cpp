@@ -54,6 +54,7 @@
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
+#include "acquisition/ZoomPreviewSettings.h"
 #include "data/EnvironmentReadings.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSTMTrans.h"
@@ -140,6 +141,7 @@ CDADoc::~CDADoc()
         pDsp->TerminateDsp();
 
     UnregisterAndDelete(m_p3dModes, Get3dModes, Set3dModes);
+    UnregisterAndDelete(m_pZoomPreviewSettings, GetZoomPreviewSettings, SetZoomPreviewSettings);
     UnregisterAndDelete(m_pFastAcqModeSettings, GetFastAcqModeSettings, SetFastAcqModeSettings);
     UnregisterAndDelete(m_pMicro, GetMicro, SetMicro);
     UnregisterAndDelete(m_pTessarelDigitalSignals, GetTessarelDigitalSignals, SetTessarelDigitalSignals);

@@ -744,3 +744,13 @@ void SetWizardDADataFactory(const WizardDADataFactory_t* pFactory)
 {
     StoreRegistered(pFactory);
 }
+
+CZoomPreviewSettings* GetZoomPreviewSettings()
+{
+    return LoadRegistered<CZoomPreviewSettings>();
+}
+
+void SetZoomPreviewSettings(CZoomPreviewSettings* pSettings)
+{
+    StoreRegistered(pSettings);
+}

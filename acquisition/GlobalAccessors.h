@@ -277,3 +277,8 @@ struct WizardDADataFactory_t
 };
 void SetWizardDADataFactory(const WizardDADataFactory_t* pFactory);
 const WizardDADataFactory_t* GetWizardDADataFactory();
+
+// The acquisition document's zoom-preview settings, registered by their owner; null until then.
+class CZoomPreviewSettings;
+CZoomPreviewSettings* GetZoomPreviewSettings();
+void SetZoomPreviewSettings(CZoomPreviewSettings* pSettings);

@@ -11,15 +11,23 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "foundation/Logger.h"
+#include "foundation/Measure.h"
+#include "process/GraphProcessDerivate.h"
+#include "process/GraphProcessFlattenSimple.h"
+#include "process/GraphProcessPlane.h"
 
 namespace
 {
-constexpr const char* PROCESS_FILTERS[] = {"Offset", "Plane", "Deri"};
-
-bool IsProcessFilter(const CString& filter)
+// The preview's filter as an image process; null for a filter that copies.
+std::unique_ptr<CGraphProcess> FilterProcess(const CString& filter)
 {
-    return std::any_of(std::begin(PROCESS_FILTERS), std::end(PROCESS_FILTERS),
-                       [&filter](const char* name) { return filter == name; });
+    if (filter == "Offset")
+        return std::make_unique<CGraphProcessFlattenSimple>(FLATTEN_SUBTRACT_OFFSET, FLATTEN_DIRECTION_ROWS);
+    if (filter == "Plane")
+        return std::make_unique<CGraphProcessPlane>();
+    if (filter == "Deri")
+        return std::make_unique<CGraphProcessDerivate>(CGraphProcessDerivate::QUICK);
+    return nullptr;
 }
 
 struct Block
@@ -75,21 +83,40 @@ CImageSTM* BuildZoomPreviewImage(const CImageSTMAcquired* pImage, const CChannel
                                 yMinimum, xMaximum, yMaximum);
     if (block.nr == 0)
         return nullptr;
-    if (IsProcessFilter(filter))
-    {
-        LogMessage("[BuildZoomPreviewImage] The filter \"%s\" needs the image processes", filter.GetString());
-        return nullptr;
-    }
     std::unique_ptr<CImageSTM> pBlock(new (std::nothrow) CImageSTM);
     if (!pBlock)
         return nullptr;
     pBlock->SetSize(block.nr, block.nc);
+    // The block's share of the image's extent, so that "Deri" gives a slope per length; an image
+    // of no extent counts its pixels.
+    const CMeasure xExtent = pImage->GetXAmplitude();
+    const CMeasure yExtent = pImage->GetYAmplitude();
+    pBlock->SetXAmplitude(xExtent.GetValue("") != 0.0 ? xExtent * (static_cast<double>(block.nc) / columns)
+                                                      : CMeasure(block.nc, ""));
+    pBlock->SetYAmplitude(yExtent.GetValue("") != 0.0 ? yExtent * (static_cast<double>(block.nr) / rows)
+                                                      : CMeasure(block.nr, ""));
     for (int i = 0; i < block.nr; ++i)
         for (int j = 0; j < block.nc; ++j)
             pBlock->m_mxData[block.nr - 1 - i][bDirection ? block.nc - 1 - j : j] =
                 pImage->m_mxData[block.r0 + i][block.c0 + j];
     pBlock->UpdateLimits();
-    auto* pResult = new (std::nothrow) CImageSTM(pBlock.get());
+    CImageSTM* pResult = nullptr;
+    if (const std::unique_ptr<CGraphProcess> pProcess = FilterProcess(filter))
+    {
+        CGraph* pOutput = nullptr;
+        const int iResult = pProcess->Run(pBlock.get(), &pOutput, false);
+        std::unique_ptr<CGraph> pFiltered(pOutput);
+        pResult = dynamic_cast<CImageSTM*>(pFiltered.get());
+        if (iResult != 0 || !pResult)
+        {
+            LogMessage("[BuildZoomPreviewImage] The filter \"%s\" failed with code %d", filter.GetString(),
+                       iResult);
+            return nullptr;
+        }
+        pFiltered.release();
+    }
+    else
+        pResult = new (std::nothrow) CImageSTM(pBlock.get());
     if (!pResult)
         return nullptr;
     pResult->UpdateLimits();

@@ -13,9 +13,9 @@ class CImageSTMAcquired;
 //
 // All points and limits are scan coordinates of the acquired image. The block is held within the
 // image, so no sample outside it is read. A new image (the caller deletes it); null without image
-// or channel, for an empty scan range or block, and for a filter that gives nothing. The filters
-// "Offset", "Plane" and "Deri" (exact names) run the image processes, which are not part of the
-// program yet; any other filter gives a plain copy.
+// or channel, for an empty scan range or block, and for a filter that fails. The filters "Offset"
+// (each line's mean taken off), "Plane" and "Deri" (exact names) run the image processes; any
+// other filter gives a plain copy.
 CImageSTM* BuildZoomPreviewImage(const CImageSTMAcquired* pImage, const CChannelInput* pChannel,
                                  bool bDirection, const CString& filter, int centreX, int centreY,
                                  int cornerX, int cornerY, int xMinimum, int yMinimum, int xMaximum,

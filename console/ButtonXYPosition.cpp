@@ -10,13 +10,15 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/LayerPositionAxes.h"
+#include "console/LayerPositionFigure.h"
 #include "console/PositionSettings.h"
 #include "console/TopoDlgBar.h"
 #include "devices/Electronics.h"
 #include "dsp/DspWindowMessages.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MouseCapture.h"
-#include "platform/ui/Pen.h"
 #include "platform/ui/WindowMessages.h"
 
 namespace
@@ -29,19 +31,25 @@ constexpr int STATUS_PANE_PROMPT = 1;
 constexpr int STATUS_PANE_VALUE = 3;
 constexpr COLORREF BACKGROUND = RGB(255, 255, 255);
 
-// The pen-table entries of each figure: first edge, other edges.
+// The figures' layers in drawing order: their pen-table entries (first edge, other edges) and the
+// figure whose bounds split a margin's outline into its two colours (0 for none).
 struct FigureLines_t
 {
     int iKind;
     int iFirstEdge;
     int iOtherEdges;
+    int iSourceKind;
 };
 constexpr FigureLines_t FIGURE_LINES[] = {
-    {CButtonXYPosition::FIGURE_MARGIN, 3, 2},         {CButtonXYPosition::FIGURE_CONVERTER, 4, 4},
-    {CButtonXYPosition::FIGURE_SQUARE, 1, 0},         {CButtonXYPosition::FIGURE_PENDING_CONVERTER, 9, 9},
-    {CButtonXYPosition::FIGURE_PENDING_MARGIN, 7, 7}, {CButtonXYPosition::FIGURE_PENDING_SQUARE, 6, 5},
+    {CButtonXYPosition::FIGURE_CONVERTER, 4, 4, 0},
+    {CButtonXYPosition::FIGURE_MARGIN, 3, 2, CButtonXYPosition::FIGURE_CONVERTER},
+    {CButtonXYPosition::FIGURE_SQUARE, 1, 0, 0},
+    {CButtonXYPosition::FIGURE_PENDING_CONVERTER, 9, 9, 0},
+    {CButtonXYPosition::FIGURE_PENDING_MARGIN, 7, 7, CButtonXYPosition::FIGURE_PENDING_CONVERTER},
+    {CButtonXYPosition::FIGURE_PENDING_SQUARE, 6, 5, 0},
 };
 constexpr int AXES_LINE = 10;
+constexpr int AXES_LAYER = 1;
 
 constexpr const char* PROMPTS[] = {"", "Move cursor to select center (Right button to cancel)",
                                    "Move cursor to select size (Right button to cancel)",
@@ -445,48 +453,62 @@ LRESULT CButtonXYPosition::OnRefresh(WPARAM /*wParam*/, LPARAM /*lParam*/)
     return 0;
 }
 
-void CButtonXYPosition::DrawFigure(CDC* pDC, const Quad_t& corners, int iFirstEdgeLine,
-                                   int iOtherEdgesLine) const
+void CButtonXYPosition::SetSettings(const CPositionSettings* pSettings)
 {
-    for (int i = 0; i < 4; ++i)
+    m_pSettings = pSettings;
+    CreateLayers();
+}
+
+void CButtonXYPosition::CreateLayers()
+{
+    m_arrLayers.clear();
+    if (!m_pSettings)
+        return;
+    auto pAxes = std::make_unique<CLayerPositionAxes>(AXES_LAYER, this);
+    pAxes->SetStyle(m_pSettings->GetLineSettings(AXES_LINE));
+    m_arrLayers.push_back(std::move(pAxes));
+    for (const FigureLines_t& figure : FIGURE_LINES)
     {
-        const CPositionLineSettings* pLine =
-            m_pSettings->GetLineSettings(i == 0 ? iFirstEdgeLine : iOtherEdgesLine);
-        if (!pLine)
-            continue;
-        CPen pen(pLine->m_iStyle, pLine->m_iWidth, pLine->m_crColor);
-        CPen* pOld = pDC->SelectObject(&pen);
-        pDC->MoveTo(corners[i]);
-        pDC->LineTo(corners[(i + 1) % 4]);
-        pDC->SelectObject(pOld);
+        const auto* pSource = figure.iSourceKind
+                                  ? dynamic_cast<const CLayerPositionFigure*>(FindLayer(figure.iSourceKind))
+                                  : nullptr;
+        auto pFigure = std::make_unique<CLayerPositionFigure>(figure.iKind, this, pSource);
+        pFigure->SetStyles(m_pSettings->GetLineSettings(figure.iFirstEdge),
+                           m_pSettings->GetLineSettings(figure.iOtherEdges));
+        m_arrLayers.push_back(std::move(pFigure));
     }
+    for (const auto& pLayer : m_arrLayers)
+        pLayer->SetActive(true);
+}
+
+const CLayerPosition* CButtonXYPosition::FindLayer(int iKind) const
+{
+    for (const auto& pLayer : m_arrLayers)
+        if (pLayer->GetKind() == iKind)
+            return pLayer.get();
+    return nullptr;
 }
 
 void CButtonXYPosition::DrawItem(LPDRAWITEMSTRUCT /*lpDrawItemStruct*/)
 {
-    if (!GetSafeHwnd() || !m_pSettings)
+    const SIZE client = GetClientSize();
+    if (!GetSafeHwnd() || !m_pSettings || client.cx <= 0 || client.cy <= 0)
         return;
+    std::vector<std::uint32_t> arrPicture(static_cast<std::size_t>(client.cx) * client.cy,
+                                          CLayerPosition::OpaquePixel(BACKGROUND));
+    for (const auto& pLayer : m_arrLayers)
+        if (pLayer->Prepare())
+            pLayer->LayOver(arrPicture);
+    CBitmap bitmap;
+    CDC memory;
     CDC* pDC = GetDC();
     if (!pDC)
         return;
-    CRect rc;
-    GetClientRect(&rc);
-    pDC->FillSolidRect(&rc, BACKGROUND);
-    if (const CPositionLineSettings* pAxes = m_pSettings->GetLineSettings(AXES_LINE))
+    if (bitmap.CreateBitmap(client.cx, client.cy, 1, 32, arrPicture.data()) && memory.CreateCompatibleDC(pDC))
     {
-        CPen pen(pAxes->m_iStyle, pAxes->m_iWidth, pAxes->m_crColor);
-        CPen* pOld = pDC->SelectObject(&pen);
-        pDC->MoveTo(0, rc.Height() / 2);
-        pDC->LineTo(rc.Width(), rc.Height() / 2);
-        pDC->MoveTo(rc.Width() / 2, rc.Height() - 1);
-        pDC->LineTo(rc.Width() / 2, -1);
-        pDC->SelectObject(pOld);
-    }
-    for (const FigureLines_t& figure : FIGURE_LINES)
-    {
-        Quad_t corners;
-        if (GetFigureCorners(figure.iKind, &corners))
-            DrawFigure(pDC, corners, figure.iFirstEdge, figure.iOtherEdges);
+        CBitmap* pOld = memory.SelectObject(&bitmap);
+        pDC->BitBlt(0, 0, client.cx, client.cy, &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(pOld);
     }
     ReleaseDC(pDC);
 }

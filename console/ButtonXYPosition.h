@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "acquisition/Position.h"
+#include "console/LayerPosition.h"
 #include "platform/ui/Button.h"
 #include "platform/win/Rect.h"
 
@@ -12,9 +15,9 @@ class CPositionSettings;
 
 // The position window's XY picture: the scanner's whole XY range with two axes through its centre,
 // the present scan square, its turn-around margin and the window the scan converter reaches at the
-// present XY gain. With the mouse the user picks a new scan centre, size or angle: the pending
-// square follows the cursor, the left button (or Enter) hands it to the scan control bar, the right
-// button (or Escape) cancels. Any thread may post WM_THREAD_UPDATE to redraw it; it draws and picks
+// present XY gain, each a layer of the picture. With the mouse the user picks a new scan centre, size or
+// angle: the pending square follows the cursor, the left button (or Enter) hands it to the scan control bar,
+// the right button (or Escape) cancels. Any thread may post WM_THREAD_UPDATE to redraw it; it draws and picks
 // on the GUI thread only.
 class CButtonXYPosition : public CButton
 {
@@ -59,7 +62,10 @@ public:
     CButtonXYPosition() = default;
     ~CButtonXYPosition() override;
 
-    void SetSettings(const CPositionSettings* pSettings) { m_pSettings = pSettings; }
+    // The pens of the picture's layers, which are made anew with them.
+    void SetSettings(const CPositionSettings* pSettings);
+    // The picture's layer of a kind (1 the axes, else a figure's); null before the settings.
+    const CLayerPosition* FindLayer(int iKind) const;
 
     // The geometry of the area on the active piezo and head; false without them.
     static bool GetGeometry(const CPosition& position, Geometry_t* pGeometry);
@@ -118,9 +124,11 @@ private:
     SIZE GetClientSize() const;
     static void GetCurrentPosition(CPosition* pPosition);
     void EndInteraction();
-    void DrawFigure(CDC* pDC, const Quad_t& corners, int iFirstEdgeLine, int iOtherEdgesLine) const;
+    void CreateLayers();
 
     const CPositionSettings* m_pSettings = nullptr;
+    // In drawing order: the axes, then the figures.
+    std::vector<std::unique_ptr<CLayerPosition>> m_arrLayers;
     bool m_bSuspendRedraw = false;
     int m_iInteraction = PICK_NONE;
     double m_lfMaximumSize = 0.0;

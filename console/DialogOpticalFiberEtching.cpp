@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "acquisition/AcquiredImagesHold.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
@@ -14,9 +16,11 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/ButtonMaxMinLevel.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/ZoltComboBox.h"
+#include "data/ImageSTMAcquired.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/MessageBoxes.h"
@@ -95,6 +99,16 @@ constexpr int COLUMN_X[] = {78, 150, 222};
 constexpr int ROW_Y0 = 20;
 constexpr int ROW_DY = 16;
 constexpr int LIST_DROP = 100;
+// The light-intensity bar, right of the sets.
+constexpr int BAR_X = 298;
+constexpr int BAR_WIDTH = 24;
+constexpr int DIALOG_WIDTH = BAR_X + BAR_WIDTH + 6;
+constexpr float DAC_FULL_SCALE = 32767.0f;
+
+float BarLevel(int iDAC)
+{
+    return static_cast<float>(iDAC) / DAC_FULL_SCALE * 2.0f - 1.0f;
+}
 
 int RowY(int iRow)
 {
@@ -154,6 +168,10 @@ std::vector<CDialog::UnitItem_t> MakeTemplate()
                         IDC_SCROLL_OPTICAL_FIBER_ETCHING_FILTER_POWER});
     arrItems.push_back({"Static", STATUS_OFF, SS_LEFT, 4, RowY(13) + 2, 200, 10,
                         IDC_STATIC_OPTICAL_FIBER_ETCHING_DETECTION});
+    arrItems.push_back(
+        {"Static", "Light", SS_CENTER, BAR_X, 6, BAR_WIDTH, 10, IDC_STATIC_OPTICAL_FIBER_ETCHING_BAR_TITLE});
+    arrItems.push_back({"Button", "", BS_OWNERDRAW, BAR_X, ROW_Y0, BAR_WIDTH, RowY(13) - ROW_Y0,
+                        IDC_BUTTON_OPTICAL_FIBER_ETCHING_BAR});
     return arrItems;
 }
 
@@ -204,6 +222,7 @@ ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_COMBO_OPTICAL_FIBER_ETCHING_FEEDBACK_CHANNEL
                  IDC_COMBO_OPTICAL_FIBER_ETCHING_CHANNEL_CLOSE, &CDialogOpticalFiberEtching::OnChannelChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogOpticalFiberEtching::OnEditEnter)
 ON_MESSAGE(WM_FIBER_ETCHING_FINISHED, &CDialogOpticalFiberEtching::OnLightFound)
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDialogOpticalFiberEtching::CDialogOpticalFiberEtching(CWnd* pParent)
@@ -218,10 +237,15 @@ CDialogOpticalFiberEtching::CDialogOpticalFiberEtching(CWnd* pParent)
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_tpEdits)
         pEdit = make();
     m_pFilterPower = make();
+    m_pBar = std::make_unique<CButtonMaxMinLevel>();
+    m_pBar->m_bVertical = true;
+    m_pBar->m_bShowSecondRange = true;
+    m_pBar->SetBarColor(BAR_COLOR);
+    m_pBar->SetBackgroundColors(RGB(0, 0, 0), BAR_MARK_COLOR, BAR_MARK_COLOR);
     for (std::unique_ptr<CZoltComboBox>& pList : m_tpLists)
         pList = std::make_unique<CZoltComboBox>();
     SetPlacementKey(PLACEMENT_KEY);
-    SetTemplateInDialogUnits(296, RowY(14), MakeTemplate());
+    SetTemplateInDialogUnits(DIALOG_WIDTH, RowY(14), MakeTemplate());
 }
 
 CDialogOpticalFiberEtching::~CDialogOpticalFiberEtching()
@@ -285,6 +309,10 @@ BOOL CDialogOpticalFiberEtching::OnInitDialog()
     if (CWnd* pRestore = GetDlgItem(IDC_BUTTON_OPTICAL_FIBER_ETCHING_RESTORE))
         pRestore->ShowWindow(SW_HIDE);
     FillChannelLists();
+    // The bar starts empty.
+    m_pBar->SubclassDlgItem(IDC_BUTTON_OPTICAL_FIBER_ETCHING_BAR, this);
+    m_pBar->SetLevels(-1.0f, -1.0f);
+    m_pBar->SetSecondLevels(-1.0f, -1.0f);
     COpticalFiberEtchingData::SetPanelApplier(&CDialogOpticalFiberEtching::ApplyToPanels);
     SetDspWindow(DSP_WINDOW_FIBER_ETCHING_DIALOG, GetSafeHwnd());
     return TRUE;
@@ -428,7 +456,9 @@ void CDialogOpticalFiberEtching::OnStart(int iSet)
         }
     }
     setDetection(true);
+    m_iActiveSet = iSet;
     ShowDetectionState(iSet, true, STOP_TEXT, STATUS_ON);
+    DrawIntensityBar();
 }
 
 LRESULT CDialogOpticalFiberEtching::OnLightFound(WPARAM /*wParam*/, LPARAM /*lParam*/)
@@ -448,9 +478,82 @@ LRESULT CDialogOpticalFiberEtching::OnLightFound(WPARAM /*wParam*/, LPARAM /*lPa
     }
     else
         return 0;
+    // The level the board saw at the crossing, shown while the tip goes up.
+    if (const CDPRam* pDPRam = GetDPRam())
+        m_iDetectedLevel = pDPRam->GetDPRamWord3();
+    DrawIntensityBar();
     if (CMicro* pMicro = GetMicro())
         pMicro->ZWithdrawAndRefresh();
+    m_iDetectedLevel = -1;
     return 0;
+}
+
+CDialogOpticalFiberEtching::BarLevels_t CDialogOpticalFiberEtching::ComputeBarLevels(int iSet, int iLevel,
+                                                                                     int iThreshold)
+{
+    const float d = BarLevel(iLevel);
+    const float g = BarLevel(iThreshold);
+    BarLevels_t levels;
+    if (iSet == ETCHING_SET_CLOSE)
+    {
+        levels.bMark = true;
+        levels.fMarkUpper = g;
+        if (d > g)
+        {
+            levels.fFillLower = g;
+            levels.fFillUpper = d;
+        }
+        return levels;
+    }
+    levels.fFillUpper = d;
+    if (d < g)
+    {
+        levels.bMark = true;
+        levels.fMarkLower = d;
+        levels.fMarkUpper = g;
+    }
+    return levels;
+}
+
+void CDialogOpticalFiberEtching::OnLineAcquired(int iLine)
+{
+    m_iLine = iLine;
+    DrawIntensityBar();
+}
+
+void CDialogOpticalFiberEtching::DrawIntensityBar()
+{
+    const COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData();
+    CDADoc* pDoc = GetDADoc();
+    const CChannelInput* pChannel = pData ? pData->GetThresholdChannel(m_iActiveSet) : nullptr;
+    if (!m_pBar || !m_pBar->GetSafeHwnd() || !pChannel || !pDoc)
+        return;
+    int iLevel = m_iDetectedLevel;
+    if (iLevel < 0)
+    {
+        CAcquiredImagesHold hold(*pDoc, true, "CDialogOpticalFiberEtching::DrawIntensityBar");
+        const CImageSTMAcquired* pImage =
+            hold.IsHeld() ? pDoc->GetAcquiredImage(true, pChannel->GetMainDataIndex()) : nullptr;
+        if (!pImage || m_iLine < 0 || m_iLine >= pImage->GetRows() || pImage->GetColumns() < 1)
+            return;
+        iLevel = static_cast<int>(std::abs(pImage->m_mxData[m_iLine][pImage->GetColumns() - 1]));
+    }
+    const BarLevels_t levels = ComputeBarLevels(m_iActiveSet, iLevel, pData->GetThresholdDAC(m_iActiveSet));
+    m_pBar->m_bShowSecondRange = levels.bMark;
+    m_pBar->SetSecondLevels(levels.fMarkUpper, levels.fMarkLower);
+    m_pBar->SetLevels(levels.fFillUpper, levels.fFillLower);
+}
+
+HBRUSH CDialogOpticalFiberEtching::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // The bar's title in its green on black.
+    if (pWnd && pWnd->GetDlgCtrlID() == IDC_STATIC_OPTICAL_FIBER_ETCHING_BAR_TITLE)
+    {
+        pDC->SetTextColor(BAR_COLOR);
+        pDC->SetBkColor(RGB(0, 0, 0));
+        return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    }
+    return CDialogRestorable::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 bool CDialogOpticalFiberEtching::ApplyToPanels(const COpticalFiberEtchingData& data, int iSet, bool bSend)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionPoints.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
@@ -11,11 +12,13 @@
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
+#include "acquisition/ZoomPreviewSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/GeneralScreenView.h"
 #include "console/LayerChannelPoints.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "console/ZoomPreviewView.h"
 #include "controls/DialogWithEdit.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
@@ -73,6 +76,33 @@ double RoundToSignificant(double lfValue)
         return lfValue;
     const double lfScale = std::pow(10.0, 2 - static_cast<int>(std::floor(std::log10(std::abs(lfValue)))));
     return std::round(lfValue * lfScale) / lfScale;
+}
+// A place along a 3D-mode axis that sweeps no XY: its start and a share of its sweep, in the
+// sweep's unit.
+CMeasure SweepPlace(const CMeasure& start, const CMeasure& size, double lfShare)
+{
+    const CString strUnit = size.GetUnit();
+    return CMeasure(start.GetValue(strUnit) + size.GetValue("") * lfShare, strUnit);
+}
+
+// The scan's place under shares u (left to right) and w (bottom to top) of the image, image point
+// (lfX, lfY): the scan offsets added in nm, or where the running 3D modes' axes stand.
+CString RealPointText(double u, double w, double lfX, double lfY, const CMeasure& fast, const CMeasure& slow)
+{
+    const CMeasure xyX(CMeasure(lfX, fast.GetUnit()).GetValue("nm") + GetXOffset(), "nm");
+    const CMeasure xyY(CMeasure(lfY, slow.GetUnit()).GetValue("nm") + GetYOffset(), "nm");
+    const C3dModes* p3dModes = Get3dModes();
+    const bool b3d = p3dModes && p3dModes->IsActive();
+    const CMeasure x = b3d && p3dModes->GetFastChannel() != C3dModes::AXIS_XY
+                           ? SweepPlace(p3dModes->GetFastScanStart(), fast, u)
+                           : xyX;
+    const CMeasure y = b3d && p3dModes->GetSlowChannel() != C3dModes::AXIS_XY
+                           ? SweepPlace(p3dModes->GetSlowScanStart(), slow, w)
+                           : xyY;
+    CString strReal;
+    strReal.Format("Real Point: (%.3lf %s, %.3lf %s)", x.GetValue(""), static_cast<const char*>(x.GetUnit()),
+                   y.GetValue(""), static_cast<const char*>(y.GetUnit()));
+    return strReal;
 }
 } // namespace
 
@@ -162,6 +192,8 @@ void CGeneralScreenView::EndTool(int iKind)
                     pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     m_arrTools[static_cast<std::size_t>(iKind)]->Deactivate();
+    if (iKind == MOUSE_TOOL_ZOOM)
+        EndZoomPreview();
     if (GetActiveTool() < 0)
     {
         ClipCursor(nullptr);
@@ -187,8 +219,13 @@ void CGeneralScreenView::RedrawNow()
 
 void CGeneralScreenView::OnChannelZoom()
 {
+    // Before the tool takes the mouse: the new window would take it back.
+    OpenZoomPreview();
     if (!StartTool(MOUSE_TOOL_ZOOM, TOOL_PROMPTS[MOUSE_TOOL_ZOOM]))
+    {
+        EndZoomPreview();
         return;
+    }
     if (CTopoDlgBar* pBar = GetTopoDlgBar())
         pBar->ArmZoom();
 }
@@ -283,13 +320,10 @@ void CGeneralScreenView::ShowPositionReadouts(int iTool, POINT point)
             SetToolStatus(panes.iY, strImage);
     }
     if (panes.bShowValue && panes.iValue > 0)
-    {
-        CString strReal;
-        strReal.Format("Real Point: (%.3lf nm, %.3lf nm)",
-                       CMeasure(lfX, fast.GetUnit()).GetValue("nm") + GetXOffset(),
-                       CMeasure(lfY, slow.GetUnit()).GetValue("nm") + GetYOffset());
-        SetToolStatus(panes.iValue, strReal);
-    }
+        SetToolStatus(panes.iValue,
+                      RealPointText(static_cast<double>(point.x - r.left) / (r.right - r.left),
+                                    static_cast<double>(r.bottom - point.y) / (r.bottom - r.top), lfX, lfY,
+                                    fast, slow));
 }
 
 void CGeneralScreenView::OnMouseMove(UINT nFlags, CPoint point)
@@ -330,7 +364,37 @@ void CGeneralScreenView::OnMouseMove(UINT nFlags, CPoint point)
                 pTool->OnMove(&dc, point);
         }
     if (const CMouseTool& zoom = GetTool(MOUSE_TOOL_ZOOM); zoom.IsActive() && zoom.IsPositionSet())
+    {
         ShowZoomSize(zoom);
+        if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pZoomPreviewView)
+            pFrame->m_pZoomPreviewView->RefreshPreview();
+    }
+}
+
+void CGeneralScreenView::OpenZoomPreview()
+{
+    m_bOpenedZoomPreview = false;
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    const CZoomPreviewSettings* pSettings = GetZoomPreviewSettings();
+    const CViewerSettings* pWindow = GetWindowSettings(0);
+    if (!pFrame || pFrame->m_bIsWizardDAFrame || !pSettings || !pSettings->m_bAutoShow ||
+        pFrame->m_pZoomPreviewView || !pWindow || pWindow->IsOsci())
+        return;
+    // Its frame opens on top of the others.
+    pFrame->OnZoomPreview();
+    m_bOpenedZoomPreview = pFrame->m_pZoomPreviewView != nullptr;
+}
+
+void CGeneralScreenView::EndZoomPreview()
+{
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    CZoomPreviewView* pPreview = pFrame ? pFrame->m_pZoomPreviewView : nullptr;
+    if (pPreview)
+        pPreview->ClearPreview();
+    const CZoomPreviewSettings* pSettings = GetZoomPreviewSettings();
+    if (pPreview && m_bOpenedZoomPreview && pSettings && pSettings->m_bAutoShow)
+        pFrame->OnZoomPreview();
+    m_bOpenedZoomPreview = false;
 }
 
 void CGeneralScreenView::ShowZoomSize(const CMouseTool& zoom)

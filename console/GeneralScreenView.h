@@ -191,6 +191,11 @@ private:
     static void DrawViewersScanLine(double lfShare);
     // While the zoom's square grows: its side along both scan axes.
     void ShowZoomSize(const CMouseTool& zoom);
+    // A zoom starts: outside wizard mode and the oscilloscope, the zoom preview opens when "Auto
+    // Show" is on and it is not open yet.
+    void OpenZoomPreview();
+    // The zoom ended: the preview shows nothing, and closes when the zoom opened it.
+    void EndZoomPreview();
 
     // A press on the tip marker of a paused scan starts the drag; false elsewhere.
     bool BeginTipDrag(CPoint point);
@@ -213,5 +218,7 @@ private:
     bool m_bSkipContextMenu = false;
     RECT m_arrowRect{};
     bool m_bDontAskReset = false;
+    // The zoom preview was opened by the zoom going on.
+    bool m_bOpenedZoomPreview = false;
     std::unique_ptr<CZoltToolBar> m_pToolBar;
 };

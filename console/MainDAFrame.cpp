@@ -99,6 +99,8 @@ ON_COMMAND(ID_ADQUISITION_FORCE_CALI, &CMainDAFrame::OnForceCalibration)
 ON_UPDATE_COMMAND_UI(ID_ADQUISITION_FORCE_CALI, &CMainDAFrame::OnUpdateForceCalibration)
 ON_COMMAND(ID_POSITION, &CMainDAFrame::OnPosition)
 ON_UPDATE_COMMAND_UI(ID_POSITION, &CMainDAFrame::OnUpdatePosition)
+ON_COMMAND(ID_ZOOM_PREVIEW, &CMainDAFrame::OnZoomPreview)
+ON_UPDATE_COMMAND_UI(ID_ZOOM_PREVIEW, &CMainDAFrame::OnUpdateZoomPreview)
 ON_COMMAND(ID_BUTTON_SECOND_HEAD_SETTINGS, &CMainDAFrame::OnSecondHeadSettings)
 ON_COMMAND(ID_ACQUISITION_INTERFEROMETER_CALIBRATION, &CMainDAFrame::OnInterferometerCalibration)
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
@@ -517,6 +519,7 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
           {"P&hotodiode", ID_ACQUISITION_PHOTODIODE},
           {"P&hotodiode (2nd head)", ID_ACQUISITION_PHOTODIODE_2ND},
           {"&Position", ID_POSITION},
+          {"&Zoom Preview", ID_ZOOM_PREVIEW},
           {"&Thermal Noise", ID_STREAMER_ACQUISITION},
           {"Forc&e Calibration", ID_ADQUISITION_FORCE_CALI},
           {"", 0, MF_SEPARATOR},
@@ -1143,6 +1146,8 @@ BOOL CMainDAFrame::FinishAcquisition()
         ToggleDialogForceCalibration();
     if (m_pPositionView)
         OnPosition();
+    if (m_pZoomPreviewView)
+        OnZoomPreview();
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
     if (pThread)

@@ -38,6 +38,7 @@ class CDialogInputGainsAndOffsets;
 class CDialogPhotodiode;
 class CDialogForceCalibration;
 class CPositionView;
+class CZoomPreviewView;
 class CDialog;
 class CDialogApproach;
 class CDialogGenericTestParameters;
@@ -277,6 +278,11 @@ public:
     CPositionView* m_pPositionView = nullptr;
     void OnPosition();
     void OnUpdatePosition(CCmdUI* pCmdUI);
+    // View > Zoom Preview: the zoomed part of the image being acquired while the general screen
+    // zooms (its view clears this when it goes).
+    CZoomPreviewView* m_pZoomPreviewView = nullptr;
+    void OnZoomPreview();
+    void OnUpdateZoomPreview(CCmdUI* pCmdUI);
     // Before a popup of the frame's menu opens: its items update, and the Advanced menu shows
     // only the hardware submenus of the board and control unit present.
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);

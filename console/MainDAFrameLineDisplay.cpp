@@ -12,6 +12,7 @@
 #include "console/AcquiredLineReceiver.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogEFM.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
@@ -142,6 +143,9 @@ void CMainDAFrame::DrawLine(int iLine, int iPoints)
     if (CDialogEFM* pEFM = GetDialogEFM(); IsShown(pEFM))
         if (CAcquiredLineReceiver* pPanel = ReceiverOf(pEFM))
             pPanel->OnLineAcquired(iLine);
+    if (IsShown(m_pDialogOpticalFiberEtching))
+        if (CAcquiredLineReceiver* pDialog = ReceiverOf(m_pDialogOpticalFiberEtching))
+            pDialog->OnLineAcquired(iLine);
     if (m_pPositionView)
         m_pPositionView->RefreshZBar();
     if (const CMicro* pMicro = pDoc->m_pMicro.get(); pMicro && pMicro->m_bSaveImageToDisk)

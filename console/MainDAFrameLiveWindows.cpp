@@ -12,6 +12,7 @@
 #include "console/MainDAFrame.h"
 #include "console/PositionView.h"
 #include "console/RampPlotDoc.h"
+#include "console/ZoomPreviewView.h"
 #include "data/Curve.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
 #include "foundation/Logger.h"
@@ -79,6 +80,31 @@ BOOL CreateLiveChild(CFrameWnd* pParent, CParentChannelsView* pView, const char*
 {
     return CreateLiveChild(pParent, static_cast<CView*>(pView), pszWhat, pView);
 }
+
+// A tool window of the acquisition closed when it is open, else opened (when it can be) as the
+// handler of its frame's close box.
+template <class T> void ToggleLiveWindow(CFrameWnd* pParent, T*& pMember, bool bCanOpen, const char* pszWhat)
+{
+    if (pMember)
+    {
+        if (CFrameWnd* pChild = pMember->GetParentFrame())
+            pChild->DestroyWindow();
+        pMember = nullptr;
+        return;
+    }
+    if (!bCanOpen || !pParent->GetSafeHwnd())
+        return;
+    auto* pView = new (std::nothrow) T;
+    if (CreateLiveChild(pParent, pView, pszWhat, pView))
+        pMember = pView;
+}
+
+// Its item checked while it is open, enabled while it is open or can be opened.
+void UpdateLiveWindowItem(CCmdUI* pCmdUI, bool bOpen, bool bCanOpen)
+{
+    pCmdUI->Enable(bOpen || bCanOpen ? TRUE : FALSE);
+    pCmdUI->SetCheck(bOpen ? 1 : 0);
+}
 } // namespace
 
 BOOL CMainDAFrame::CreateGeneralScreen()
@@ -105,24 +131,22 @@ BOOL CMainDAFrame::CreateChannelsViewer(int iWindow)
 
 void CMainDAFrame::OnPosition()
 {
-    if (m_pPositionView)
-    {
-        if (CFrameWnd* pChild = m_pPositionView->GetParentFrame())
-            pChild->DestroyWindow();
-        m_pPositionView = nullptr;
-        return;
-    }
-    if (!m_pDADoc || !GetSafeHwnd())
-        return;
-    auto* pView = new (std::nothrow) CPositionView;
-    if (CreateLiveChild(this, pView, "position window", pView))
-        m_pPositionView = pView;
+    ToggleLiveWindow(this, m_pPositionView, m_pDADoc != nullptr, "position window");
 }
 
 void CMainDAFrame::OnUpdatePosition(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pPositionView || m_pDADoc ? TRUE : FALSE);
-    pCmdUI->SetCheck(m_pPositionView ? 1 : 0);
+    UpdateLiveWindowItem(pCmdUI, m_pPositionView != nullptr, m_pDADoc != nullptr);
+}
+
+void CMainDAFrame::OnZoomPreview()
+{
+    ToggleLiveWindow(this, m_pZoomPreviewView, m_pDADoc != nullptr, "zoom preview");
+}
+
+void CMainDAFrame::OnUpdateZoomPreview(CCmdUI* pCmdUI)
+{
+    UpdateLiveWindowItem(pCmdUI, m_pZoomPreviewView != nullptr, m_pDADoc != nullptr);
 }
 
 void CMainDAFrame::OnShowChannelsViewer(UINT nID)

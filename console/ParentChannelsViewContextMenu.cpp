@@ -15,10 +15,12 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
+#include "acquisition/ZoomPreviewSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
+#include "console/ZoomPreviewView.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
@@ -362,6 +364,14 @@ void CParentChannelsView::ExecuteContextCommand(int iWindow, UINT nCommand,
     if (const int iFilter = filterOf(0); iFilter >= 0)
     {
         SetFilter(*pSettings, 0, iFilter);
+        // The zoom preview filters as the general screen's first channel does.
+        if (CZoomPreviewSettings* pZoom = GetZoomPreviewSettings();
+            pZoom && IsGeneralScreen() && iWindow == 0)
+        {
+            pZoom->m_strFilter = FILTER_NAMES[iFilter];
+            if (CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pZoomPreviewView)
+                pFrame->m_pZoomPreviewView->SelectFilterInToolbar();
+        }
         Enable3DImageLayer(true);
         RedrawLiveView(iWindow);
     }

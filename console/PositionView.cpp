@@ -7,10 +7,9 @@
 #include "console/ConsoleAccessors.h"
 #include "console/DAFrame.h"
 #include "console/MainDAFrame.h"
+#include "console/SquareToolWindow.h"
 #include "dsp/DspWindowMessages.h"
-#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
-#include "foundation/WindowPlacementText.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
@@ -64,13 +63,7 @@ int CPositionView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         LogMessage("[CPositionView::OnCreate] The position window's toolbar could not be made");
         m_pToolBar.reset();
     }
-    // A stored placement off the screen's top or left is not taken.
-    CIniFile* pIni = GetIniFile();
-    WINDOWPLACEMENT stored{};
-    CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame && pIni && ParseWindowPlacement(pIni->GetString(PLACEMENT_SECTION, PLACEMENT_KEY), &stored) &&
-        stored.rcNormalPosition.left >= 0 && stored.rcNormalPosition.top >= 0)
-        pFrame->SetWindowPlacement(&stored);
+    square_tool_window::RestorePlacement(GetParentFrame(), PLACEMENT_KEY);
     return 0;
 }
 
@@ -112,49 +105,12 @@ CString CPositionView::GetToolTipHeader(UINT nID)
 
 int CPositionView::GetStoredSide()
 {
-    CIniFile* pIni = GetIniFile();
-    if (!pIni || !pIni->HasKey(SIZE_SECTION, SIZE_KEY))
-        return MINIMUM_SIDE;
-    return std::max(MINIMUM_SIDE, static_cast<int>(pIni->GetNumber(SIZE_SECTION, SIZE_KEY)));
+    return square_tool_window::GetStoredSide();
 }
 
 void CPositionView::FitWindow()
 {
-    CFrameWnd* pFrame = GetParentFrame();
-    if (!pFrame)
-        return;
-    if (auto* pSquare = dynamic_cast<CSquareMDIChildWnd*>(pFrame))
-    {
-        // The toolbar's height stays out of the square's proportion.
-        pFrame->RecalcLayout();
-        pSquare->UpdateBarsHeight();
-        pSquare->SetRatio(m_settings.GetXYProportion());
-        pSquare->SetMinimumHeight(MINIMUM_SIDE);
-    }
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (pFrame->IsZoomed() && pFrame->GetWindowPlacement(&placement))
-    {
-        placement.showCmd = SW_RESTORE;
-        if (placement.rcNormalPosition.top < MINIMUM_TOP)
-        {
-            const int iHeight = placement.rcNormalPosition.bottom - placement.rcNormalPosition.top;
-            placement.rcNormalPosition.top = MINIMUM_TOP;
-            placement.rcNormalPosition.bottom = MINIMUM_TOP + iHeight;
-        }
-        pFrame->SetWindowPlacement(&placement);
-    }
-    CRect rcFrame;
-    CRect rcView;
-    pFrame->GetWindowRect(&rcFrame);
-    GetClientRect(&rcView);
-    const int iExtraWidth = std::max(0, rcFrame.Width() - rcView.Width());
-    const int iExtraHeight = std::max(0, rcFrame.Height() - rcView.Height());
-    // Height to spare: the frame's ratio takes it down to the square's proportion of the width.
-    const int iSide = GetStoredSide();
-    pFrame->SetWindowPos(nullptr, 0, 0, iSide + iExtraWidth, 2 * iSide + iExtraHeight,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pFrame->RecalcLayout();
+    square_tool_window::Fit(this, m_settings.GetXYProportion());
 }
 
 void CPositionView::LayoutButtons()
@@ -236,15 +192,6 @@ void CPositionView::OnDestroy()
 {
     if (CMainDAFrame* pMain = GetMainDAFrame(); pMain && pMain->m_pPositionView == this)
         pMain->m_pPositionView = nullptr;
-    CIniFile* pIni = GetIniFile();
-    CFrameWnd* pFrame = GetParentFrame();
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (pIni && pFrame && pFrame->GetWindowPlacement(&placement))
-        pIni->SetString(PLACEMENT_SECTION, PLACEMENT_KEY, FormatWindowPlacement(placement));
-    CRect rcView;
-    GetClientRect(&rcView);
-    if (pIni && m_bInitialized)
-        pIni->SetNumber(SIZE_SECTION, SIZE_KEY, rcView.Width());
+    square_tool_window::StorePlacement(this, PLACEMENT_KEY, m_bInitialized);
     CView::OnDestroy();
 }

@@ -5,6 +5,7 @@
 #include "console/ButtonXYPosition.h"
 #include "console/ButtonZPosition.h"
 #include "console/PositionSettings.h"
+#include "console/SquareToolWindow.h"
 #include "platform/ui/View.h"
 #include "shell/ToolTipInterface.h"
 
@@ -20,12 +21,12 @@ class CPositionView : public CView, public CToolTipInterface
 public:
     static constexpr UINT ID_Z_BAR = 1001;
     static constexpr UINT ID_XY_BUTTON = 1002;
-    static constexpr int MINIMUM_SIDE = 300;
-    static constexpr int MINIMUM_TOP = 50;
-    static constexpr const char* PLACEMENT_SECTION = "Window placements";
+    static constexpr int MINIMUM_SIDE = square_tool_window::MINIMUM_SIDE;
+    static constexpr int MINIMUM_TOP = square_tool_window::MINIMUM_TOP;
+    static constexpr const char* PLACEMENT_SECTION = square_tool_window::PLACEMENT_SECTION;
     static constexpr const char* PLACEMENT_KEY = "Position window placement";
-    static constexpr const char* SIZE_SECTION = "Position";
-    static constexpr const char* SIZE_KEY = "Width";
+    static constexpr const char* SIZE_SECTION = square_tool_window::SIZE_SECTION;
+    static constexpr const char* SIZE_KEY = square_tool_window::SIZE_KEY;
 
     CPositionView();
     ~CPositionView() override;

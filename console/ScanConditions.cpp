@@ -1,5 +1,6 @@
 #include "console/ScanConditions.h"
 
+#include "acquisition/3dModes.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -10,6 +11,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/ZoomPreviewSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "devices/Electronics.h"
@@ -25,9 +27,14 @@ struct ScanCondition_t
 };
 
 constexpr ScanCondition_t SCAN_CONDITIONS[] = {
-    // The acquisition has no 3D modes, no thermovoltage mode and no approach window of its own yet:
-    // none of them can be active or open.
-    {3, "3d Modes cannot be active.", [] { return true; }},
+    {3, "3d Modes cannot be active.",
+     []
+     {
+         const C3dModes* p3dModes = Get3dModes();
+         return !p3dModes || !p3dModes->IsActive();
+     }},
+    // The acquisition has no thermovoltage mode and no approach window of its own yet: neither can
+    // be active or open.
     {216, "Thermovoltage cannot be active", [] { return true; }},
     {42, "Approach dialog cannot be opened.", [] { return GetMainDAFrame() != nullptr; }},
     // Normal force is primary 1, on a head other than STM.
@@ -85,6 +92,12 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          return !pDrift || !pDrift->m_bDiscrete;
      }},
     {221, "The Z offset correction cannot be active.", [] { return true; }},
+    {222, "Auto Show Zoom Preview must be active.",
+     []
+     {
+         const CZoomPreviewSettings* pSettings = GetZoomPreviewSettings();
+         return pSettings && pSettings->m_bAutoShow;
+     }},
     {207, "Scanning size cannot be zero.",
      []
      {

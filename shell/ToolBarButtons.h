@@ -242,7 +242,8 @@ constexpr unsigned DAFRAME_PROCESSES[] = {ID_DIALOG_INPUT_CHANNELS,
                                           ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS,
                                           ID_NON_LINEAR_SETTINGS,
                                           ID_DIALOG_DRIFT_CORRECTION_SETTINGS,
-                                          ID_DIALOG_SCANNING_GAINS};
+                                          ID_DIALOG_SCANNING_GAINS,
+                                          ID_ZOOM_PREVIEW};
 constexpr unsigned LITHO_FRAME[] = {ID_ACQUISITION_GOBACK,
                                     ID_DATA_ADQUISITION,
                                     ID_LITHOGRAPHY,
@@ -360,6 +361,8 @@ constexpr unsigned LITHO_CURVES_PROCESSES[] = {ID_PROCESS_EXTRACT_CURVE,
                                                ID_LITHO_CURVES_EXTRACT_IMAGESTM,
                                                ID_PROCESS_ADD_CURVE};
 constexpr unsigned POSITION[] = {ID_POSITION_MOVE, ID_POSITION_RESIZE, ID_POSITION_ROTATE};
+// The auto-show switch; the filters' label and list take the two separators.
+constexpr unsigned ZOOM_PREVIEW[] = {ID_ZOOM_PREVIEW_AUTO_SHOW, SEP, SEP};
 } // namespace toolbar_buttons
 
 // The curve kinds share the generic curve bars' buttons.
@@ -414,4 +417,5 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_TOOLBAR_NANOINDENTATION, toolbar_buttons::NANOINDENTATION},
     {IDR_POSITION, toolbar_buttons::POSITION},
     {IDR_WEBCAM, toolbar_buttons::WEBCAM},
+    {IDR_ZOOM_PREVIEW, toolbar_buttons::ZOOM_PREVIEW},
 };

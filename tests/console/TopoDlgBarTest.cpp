@@ -606,6 +606,8 @@ TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
     SetElectronics(&m_unit);
     CGainsManager gains;
     SetGainsManager(&gains);
+    C3dModes modes;
+    Set3dModes(&modes);
     MakeBar();
     const auto update = [this] { m_bar.OnUpdateCmdUI(m_pFrame, FALSE); };
     const auto enabled = [this](UINT nID) { return m_bar.GetDlgItem(nID)->IsWindowEnabled() != FALSE; };
@@ -649,6 +651,9 @@ TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
         {"automatic XY gain",
          [&gains](bool bOn) { gains.m_bAutomatic = bOn; },
          {IDC_LABEL_XYGAIN, IDC_XYGAIN, IDC_SCROLL_XYGAIN}},
+        {"3D modes running",
+         [&modes](bool bOn) { modes.m_b3dModesActive = bOn; },
+         {IDC_ANGLE, IDC_SCROLL_ANGLE}},
     };
     for (const auto& test : cases)
     {
@@ -661,6 +666,7 @@ TEST_F(TopoDlgBarTest, TheControlsFollowTheirConditions)
         for (const UINT nID : test.arrDisabled)
             EXPECT_TRUE(enabled(nID)) << test.pszCase << " " << nID;
     }
+    Set3dModes(nullptr);
 
     // The switches show the state they stand for.
     m_topo.m_bYScan = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "acquisition/ChannelInput.h"
@@ -107,9 +108,36 @@ TEST_F(ZoomPreviewImageTest, TheDataRangeIsTheChannelViewersInDacUnits)
     EXPECT_DOUBLE_EQ(pViewer->GetMaximum(), 327.5);
 }
 
-TEST_F(ZoomPreviewImageTest, TheFiltersOfTheImageProcessesGiveNothingYet)
+TEST_F(ZoomPreviewImageTest, TheFiltersTakeTheLinesOffsetsThePlaneOrTheSlopeOfTheBlock)
 {
-    for (const char* filter : {"Offset", "Plane", "Deri"})
-        EXPECT_EQ(Build(true, filter, 128, 128, 144, 128), nullptr) << filter;
+    // The samples rise by 1 along a line and by 100 from line to line: a plane.
+    const auto pOffset = Build(true, "Offset", 128, 128, 144, 128);
+    const auto pPlane = Build(true, "Plane", 128, 128, 144, 128);
+    const auto pDeri = Build(true, "Deri", 128, 128, 144, 128);
+    ASSERT_NE(pOffset, nullptr);
+    ASSERT_NE(pPlane, nullptr);
+    ASSERT_NE(pDeri, nullptr);
+    for (const CImageSTM* pImage : {pOffset.get(), pPlane.get(), pDeri.get()})
+    {
+        ASSERT_EQ(pImage->GetRows(), 32);
+        ASSERT_EQ(pImage->GetColumns(), 32);
+    }
+    for (int r = 0; r < 32; ++r)
+    {
+        double lfMean = 0.0;
+        for (int c = 0; c < 32; ++c)
+            lfMean += pOffset->m_mxData[r][c] / 32.0;
+        EXPECT_NEAR(lfMean, 0.0, 1e-6) << r;
+        // Each line keeps its own rise.
+        EXPECT_NEAR(std::abs(pOffset->m_mxData[r][31] - pOffset->m_mxData[r][0]), 31.0, 1e-6) << r;
+        for (int c = 0; c < 32; ++c)
+            EXPECT_NEAR(pPlane->m_mxData[r][c], 0.0, 1e-3) << r << " " << c;
+    }
+    // The slope along the lines is the same everywhere and not nothing.
+    const double lfSlope = pDeri->m_mxData[16][16];
+    EXPECT_NE(lfSlope, 0.0);
+    for (int r = 1; r < 31; ++r)
+        for (int c = 1; c < 31; ++c)
+            EXPECT_NEAR(pDeri->m_mxData[r][c], lfSlope, 1e-6) << r << " " << c;
 }
 } // namespace

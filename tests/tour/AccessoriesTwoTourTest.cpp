@@ -140,7 +140,8 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
                                        ID_DIALOG_PIEZO_SETTINGS,
                                        ID_ACQUISITION_LEVER_SETTINGS,
                                        ID_BUTTON_SECOND_HEAD_SETTINGS,
-                                       ID_ACQUISITION_INTERFEROMETER_CALIBRATION};
+                                       ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
+                                       ID_ZOOM_PREVIEW};
     std::vector<UINT> arrPanelButtons;
     for (const auto& buttons : {std::span<const unsigned>(toolbar_buttons::DAFRAME_GENERAL),
                                 std::span<const unsigned>(toolbar_buttons::DAFRAME_PROCESSES)})

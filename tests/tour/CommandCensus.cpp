@@ -1532,6 +1532,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Position
         {"Acquisition", 39152, CensusKind_e::EXERCISED,
          "PositionTour.ThePositionWindowShowsTheZBarWhileScanningAndItsCloseBoxClosesIt"},
+        // menu View/Zoom Preview and a toolbar button
+        {"Acquisition", ID_ZOOM_PREVIEW, CensusKind_e::EXERCISED,
+         "ZoomPreviewTour.APreviewOpenedByHandStaysWhenTheZoomEndsAndAutoShowSwitchesOff"},
         // menu View/Thermal Noise
         {"Acquisition", 39811, CensusKind_e::EXERCISED,
          "CalibrationAidsTour.TheThermalNoiseWindowEditsItsLockInRecordsTheBoardAndTakesTheDraggedBand"},

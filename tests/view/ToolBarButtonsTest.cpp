@@ -17,6 +17,7 @@
 #include "console/MainDAFrame.h"
 #include "console/PositionView.h"
 #include "console/WebCamView.h"
+#include "console/ZoomPreviewView.h"
 #include "controls/PPToolTip.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoConfigView.h"
@@ -154,11 +155,16 @@ protected:
         if (!m_pWebCamView)
             m_pWebCamView = std::make_unique<CWebCamView>();
         add({IDR_WEBCAM}, {IDR_WEBCAM}, m_pWebCamView.get());
+        // The zoom preview's bar, whose switch its view runs.
+        if (!m_pZoomPreviewView)
+            m_pZoomPreviewView = std::make_unique<CZoomPreviewView>();
+        add({IDR_ZOOM_PREVIEW}, {}, m_pZoomPreviewView.get());
         return homes;
     }
     std::unique_ptr<CWebCamView> m_pWebCamView;
     std::unique_ptr<CChannelsView> m_pChannelsView;
     std::unique_ptr<CPositionView> m_pPositionView;
+    std::unique_ptr<CZoomPreviewView> m_pZoomPreviewView;
     std::unique_ptr<CCurveView> m_pCurveView;
     std::unique_ptr<CGeneralScreenView> m_pGeneralScreen;
     std::unique_ptr<CManipulationView> m_pManipulationView;

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/OpticalFiberEtchingData.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogOpticalFiberEtching.h"
+#include "controls/ButtonMaxMinLevel.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspWindowMessages.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// Snom > Optical Fiber Etching's light-intensity bar on the simulated board and unit.
+using FibreEtchingBarTour = TourTest;
+} // namespace
+
+TEST_F(FibreEtchingBarTour, TheBarShowsTheLightOfTheSetBeingDetectedAndTheLevelTheBoardFound)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
+    CDialogOpticalFiberEtching* pDialog = GetDialogOpticalFiberEtching();
+    ASSERT_NE(pDialog, nullptr);
+    const CTourControls dialog(pDialog, CDialogOpticalFiberEtching::CAPTION);
+    CButtonMaxMinLevel* pBar = pDialog->GetIntensityBar();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(pBar->IsWindowVisible());
+    EXPECT_FLOAT_EQ(pBar->GetUpperLevel(), -1.0f) << "empty at first";
+    EXPECT_EQ(dialog.GetText(IDC_STATIC_OPTICAL_FIBER_ETCHING_BAR_TITLE), "Light");
+
+    // The Open set watches the feedback's channel for 1.5 V.
+    const CString strChannel = GetFeedback()->GetChannelName();
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_THRESHOLD_OPEN, "1.5"));
+    ASSERT_TRUE(dialog.Choose(IDC_COMBO_OPTICAL_FIBER_ETCHING_FEEDBACK_CHANNEL_OPEN, strChannel));
+    ASSERT_TRUE(dialog.Choose(IDC_COMBO_OPTICAL_FIBER_ETCHING_CHANNEL_OPEN, strChannel));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_OPEN));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN));
+    EXPECT_EQ(pDialog->GetActiveSet(), ETCHING_SET_OPEN);
+    // The simulated board reads no light: the bar stays at the bottom, below the threshold.
+    EXPECT_FLOAT_EQ(pBar->GetUpperLevel(), -1.0f);
+
+    // The board reports the crossing at half scale: the bar shows that level.
+    CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    pDPRam->SetDPRamWord3(16384);
+    ASSERT_TRUE(PostToDspWindow(DSP_WINDOW_FIBER_ETCHING_DIALOG, WM_FIBER_ETCHING_FINISHED, 0, 0));
+    EXPECT_TRUE(WaitFor("the level found on the bar", [pBar] { return pBar->GetUpperLevel() > -0.01f; }));
+    EXPECT_NEAR(pBar->GetUpperLevel(), 0.0f, 0.01f);
+    EXPECT_EQ(dialog.GetText(IDC_STATIC_OPTICAL_FIBER_ETCHING_DETECTION),
+              "Let there be light: and there was light");
+
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
