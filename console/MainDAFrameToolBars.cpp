@@ -124,6 +124,8 @@ void CMainDAFrame::SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bS
 BOOL CMainDAFrame::ApplyHeadToolBars(const CString& strMicroscopeType)
 {
     SetToolBarsForResource(GetAcquisitionResourceId(strMicroscopeType, -1), FALSE, TRUE, 0);
+    if (!m_bIsWizardDAFrame)
+        AdaptAcquisitionMenus(GetMenu(), GetHeadHardwareFacts(strMicroscopeType));
     return TRUE;
 }
 

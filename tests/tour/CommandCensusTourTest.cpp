@@ -187,9 +187,19 @@ protected:
 
     // Every command of the window's menu bar, each popup opened on the way as the user opens it,
     // and of its toolbars that show; the menu's place first.
-    static std::vector<Offered_t> Offered()
+    // pHidden receives the commands of the menu bar that the frame hides, each item of a hidden
+    // submenu included.
+    static std::vector<Offered_t> Offered(std::set<UINT>* pHidden = nullptr)
     {
         std::vector<Offered_t> arrOffered;
+        const std::function<void(CMenu*)> hide = [&](CMenu* pMenu)
+        {
+            for (int i = 0; pHidden && i < pMenu->GetMenuItemCount(); ++i)
+                if (CMenu* pSub = pMenu->GetSubMenu(i))
+                    hide(pSub);
+                else
+                    pHidden->insert(pMenu->GetMenuItemID(i));
+        };
         std::set<UINT> found;
         CWnd* pMain = MainWindow();
         std::function<void(CMenu*, std::vector<std::string>)> walk =
@@ -204,7 +214,13 @@ protected:
                 const QList<QAction*> actions = pQMenu ? pQMenu->actions() : QList<QAction*>();
                 QAction* pAction = i < actions.size() ? actions[i] : nullptr;
                 if (pAction && !pAction->isVisible())
+                {
+                    if (CMenu* pSub = pMenu->GetSubMenu(i))
+                        hide(pSub);
+                    else if (pHidden)
+                        pHidden->insert(pMenu->GetMenuItemID(i));
                     continue;
+                }
                 CString strText;
                 pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
                 std::vector<std::string> arrItem = arrPath;
@@ -317,7 +333,8 @@ protected:
             if (row.pszWindow == strWindow)
                 rows[row.nID] = &row;
 
-        const std::vector<Offered_t> arrOffered = Offered();
+        std::set<UINT> hidden;
+        const std::vector<Offered_t> arrOffered = Offered(&hidden);
         std::string strUnlisted;
         std::string strWrongEnabled;
         std::map<CensusKind_e, int> counts;
@@ -346,8 +363,9 @@ protected:
         std::string strStale;
         for (const auto& [nID, pRow] : rows)
             // The frame hides the items of hardware it does not have once it knows its board and
-            // unit: a command that cannot work here may be gone.
-            if (pRow->eKind != CensusKind_e::CANNOT_WORK_HERE)
+            // unit, and those its head does not use: a command that cannot work here or that the
+            // menu holds hidden may be gone.
+            if (pRow->eKind != CensusKind_e::CANNOT_WORK_HERE && hidden.count(nID) == 0)
                 strStale += "\n  " + TourIdName(nID) + " (" + KindName(pRow->eKind) + ")";
         EXPECT_TRUE(strUnlisted.empty())
             << strWindow << " offers commands the table does not list:" << strUnlisted;
