@@ -4012,3 +4012,8 @@
 #define ID_POINTS_LAYER_REMOVE_POINTS   39668
 #define ID_POINTS_LAYER_LOAD            39669
 #define ID_POINTS_LAYER_SAVE            39670
+// The general screen toolbar's range controls of the wizard
+#define IDC_EDIT_WIZARD_TAG             12400
+#define IDC_EDIT_WIZARD_RANGE           12401
+#define IDC_EDIT_WIZARD_SCROLL          12402
+#define IDC_EDIT_WIZARD_AUTO            12403
