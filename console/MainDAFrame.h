@@ -70,6 +70,7 @@ class CView;
 class CViewerChannelSettings;
 class CViewerSettings;
 class CZoltDialogBar;
+class CZoltToolBar;
 struct DigitalGainsAndOffsetsData_t;
 
 // The timer that keeps this instance's acquisition record fresh.
@@ -310,6 +311,9 @@ public:
     // that a later head or unit brings the items back); the Snom and Interferometer menus show
     // only for their head type. Nothing changes without a head or a type.
     static void AdaptAcquisitionMenus(CMenu* pMenu, const HeadHardwareFacts_t& facts);
+    // The general and processes toolbars of the head resource (IDR_DAFRAME_STM...) lose the
+    // buttons of what that kind of head does not use; other bars are left alone.
+    static void HideToolbarButtonsForHead(UINT nHeadResource, UINT nBar, CZoltToolBar* pBar);
     // View > Movie Acquisition: the setup dialog of a movie run, while an acquisition runs and no
     // movie is recorded; "Start Movie" hands over to the progress dialog, which the DSP thread tells
     // of every frame end (MainDAFrameMovieAcquisition.cpp). The dialogs clear these when they go.

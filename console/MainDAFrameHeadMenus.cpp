@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
@@ -7,6 +9,7 @@
 #include "dsp/Dsp.h"
 #include "platform/ui/Menu.h"
 #include "resources/Resource.h"
+#include "shell/ZoltToolBar.h"
 
 namespace
 {
@@ -107,6 +110,43 @@ struct TypeMenu_t
 constexpr TypeMenu_t TYPE_MENUS[] = {{"S&nom", HEAD_TYPE_SNOM},
                                      {"&Interferometer", HEAD_TYPE_INTERFEROMETER}};
 
+// The buttons of the general toolbar that a head's microscope type does not use.
+struct HeadButtons_t
+{
+    UINT nHeadResource;
+    std::vector<UINT> arrHidden;
+};
+const HeadButtons_t GENERAL_BUTTONS_HIDDEN[] = {
+    {IDR_DAFRAME_AFM,
+     {ID_MFM_SETTINGS, ID_ACQUISITION_INTERFEROMETER_SETTINGS, ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
+      ID_ACQUISITION_SNOM_SETTINGS, ID_SNOM_OPTICAL_FIBER_ETCHING, ID_BUTTON_SECOND_HEAD_SETTINGS,
+      ID_ACQUISITION_PHOTODIODE_2ND}},
+    {IDR_DAFRAME_STM,
+     {ID_ACQUISITION_LEVER_SETTINGS, ID_MFM_SETTINGS, ID_ACQUISITION_SNOM_SETTINGS,
+      ID_SNOM_OPTICAL_FIBER_ETCHING, ID_ACQUISITION_INTERFEROMETER_SETTINGS,
+      ID_ACQUISITION_INTERFEROMETER_CALIBRATION, ID_ACQUISITION_PHOTODIODE, ID_XY_COARSE_MOTION,
+      ID_ADQUISITION_FORCE_CALI, ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, ID_BUTTON_SECOND_HEAD_SETTINGS,
+      ID_ACQUISITION_PHOTODIODE_2ND}},
+    {IDR_DAFRAME_MFM,
+     {ID_ACQUISITION_INTERFEROMETER_SETTINGS, ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
+      ID_ACQUISITION_SNOM_SETTINGS, ID_SNOM_OPTICAL_FIBER_ETCHING, ID_BUTTON_SECOND_HEAD_SETTINGS,
+      ID_ACQUISITION_PHOTODIODE_2ND}},
+    {IDR_DAFRAME_SNOM,
+     {ID_MFM_SETTINGS, ID_ACQUISITION_INTERFEROMETER_SETTINGS, ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
+      ID_XY_COARSE_MOTION, ID_BUTTON_SECOND_HEAD_SETTINGS, ID_ACQUISITION_PHOTODIODE_2ND}},
+    {IDR_DAFRAME_INTERFEROMETER,
+     {ID_MFM_SETTINGS, ID_ACQUISITION_SNOM_SETTINGS, ID_SNOM_OPTICAL_FIBER_ETCHING, ID_XY_COARSE_MOTION,
+      ID_BUTTON_SECOND_HEAD_SETTINGS, ID_ACQUISITION_PHOTODIODE_2ND}},
+    {IDR_DAFRAME_TUNING_FORK,
+     {ID_MFM_SETTINGS, ID_ACQUISITION_SNOM_SETTINGS, ID_SNOM_OPTICAL_FIBER_ETCHING,
+      ID_ACQUISITION_INTERFEROMETER_SETTINGS, ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
+      ID_ACQUISITION_PHOTODIODE, ID_BUTTON_SECOND_HEAD_SETTINGS, ID_ACQUISITION_PHOTODIODE_2ND}},
+};
+// The processes toolbar's curves and modes of the other kind of head.
+constexpr UINT STM_PROCESSES_HIDDEN[] = {ID_SCANNING_JUMPING, ID_DYNAMIC_SETTINGS_IM, ID_VIEW_FZ,
+                                         ID_VIEW_FORCE_CLAMP, ID_VIEW_EFM};
+constexpr UINT FORCE_PROCESSES_HIDDEN[] = {ID_VIEW_FASTSTMSETTINGS, ID_VIEW_IZ, ID_VIEW_ZV};
+
 // Shows the item when the head and hardware use it and hides it otherwise; a nested submenu's
 // items are walked instead of the submenu itself, one level deep.
 void AdaptItems(CMenu* pMenu, const HeadHardwareFacts_t& facts, bool bNested)
@@ -189,5 +229,25 @@ void CMainDAFrame::AdaptAcquisitionMenus(CMenu* pMenu, const HeadHardwareFacts_t
             if (strTitle == typeMenu.pszTitle)
                 pMenu->ShowMenuItem(static_cast<UINT>(i), MF_BYPOSITION,
                                     facts.strType == typeMenu.pszType ? TRUE : FALSE);
+    }
+}
+
+void CMainDAFrame::HideToolbarButtonsForHead(UINT nHeadResource, UINT nBar, CZoltToolBar* pBar)
+{
+    if (!pBar)
+        return;
+    if (nBar == IDR_DAFRAME_GENERAL)
+    {
+        for (const HeadButtons_t& row : GENERAL_BUTTONS_HIDDEN)
+            if (row.nHeadResource == nHeadResource)
+                pBar->HideButtons(row.arrHidden.data(),
+                                  static_cast<int>(row.arrHidden.size() * sizeof(UINT)));
+    }
+    else if (nBar == IDR_DAFRAME_PROCESSES)
+    {
+        if (nHeadResource == IDR_DAFRAME_STM)
+            pBar->HideButtons(STM_PROCESSES_HIDDEN, static_cast<int>(sizeof STM_PROCESSES_HIDDEN));
+        else
+            pBar->HideButtons(FORCE_PROCESSES_HIDDEN, static_cast<int>(sizeof FORCE_PROCESSES_HIDDEN));
     }
 }
