@@ -15,6 +15,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ConsoleAccessors.h"
+#include "console/GeneralScreenToolbar.h"
 #include "console/Layer.h"
 #include "console/LayerChannelImage3D.h"
 #include "console/MainDAFrame.h"
@@ -198,7 +199,7 @@ int CGeneralScreenView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CParentChannelsView::OnCreate(lpCreateStruct) == -1)
         return -1;
-    m_pToolBar = std::make_unique<CZoltToolBar>(IDR_MAIN_CHANNEL);
+    m_pToolBar = std::make_unique<CGeneralScreenToolbar>(this);
     if (!m_pToolBar->Create(GetParentFrame()))
     {
         LogMessage("[CGeneralScreenView::OnCreate] The general screen's toolbar could not be made");

@@ -3,13 +3,13 @@
 #include <array>
 #include <memory>
 
+#include "console/GeneralScreenToolbar.h"
 #include "console/MouseTool.h"
 #include "console/ParentChannelsView.h"
 #include "resources/Resource.h"
 #include "shell/RemotelyControlledUI.h"
 
 class CCmdUI;
-class CZoltToolBar;
 
 // The stop and go command's texts while the scan runs and while it is paused.
 inline constexpr char TEXT_STOP_SCAN[] = "&Stop Scan";
@@ -97,7 +97,7 @@ public:
     static constexpr const char* RESET_IMAGES_QUESTION =
         "This will delete current images. Do you want to continue?";
     // The general screen's toolbar in its frame; null when it could not be made.
-    CZoltToolBar* GetToolBar() const { return m_pToolBar.get(); }
+    CGeneralScreenToolbar* GetToolBar() const { return m_pToolBar.get(); }
     // A right click: the context menu of window 0, unless the click gave up a tool.
     void OnContextMenu(CWnd* pWnd, CPoint point);
 
@@ -220,5 +220,5 @@ private:
     bool m_bDontAskReset = false;
     // The zoom preview was opened by the zoom going on.
     bool m_bOpenedZoomPreview = false;
-    std::unique_ptr<CZoltToolBar> m_pToolBar;
+    std::unique_ptr<CGeneralScreenToolbar> m_pToolBar;
 };

@@ -71,6 +71,7 @@ class CView;
 class CViewerChannelSettings;
 class CViewerSettings;
 class CZoltDialogBar;
+class CZoltToolBar;
 struct DigitalGainsAndOffsetsData_t;
 
 // The timer that keeps this instance's acquisition record fresh.
@@ -106,6 +107,22 @@ using BroadcastHook = void (*)(UINT message, WPARAM wParam, LPARAM lParam, bool 
 // the face; it receives the offers to mail a state dump, whichever face is shown.
 // The frame holds the hardware choices that the boards and devices read (dsp/HardwareChoices.h)
 // and is the face that the acquisition objects ask (acquisition/AcquisitionFace.h).
+// What the frame's menus and bars follow: the head (its microscope type may be another than the
+// head's own) and the hardware present. Without a board or unit their facts are false or empty.
+struct HeadHardwareFacts_t
+{
+    bool bHead = false;
+    CString strType;
+    CString strApproach;
+    CString strPreamplifier;
+    bool bElectrochemistryMode = false;
+    bool bMolecularImagingApproach = false;
+    bool bLockIn0 = false;
+    int nLockInBoards = 0;
+    CString strUnitModel;
+    bool bC6678 = false;
+};
+
 class CMainDAFrame : public CZoltMainFrame, public CHardwareChoices, public CAcquisitionFace
 {
 public:
@@ -291,6 +308,18 @@ public:
     // networked board, the Tessarel items without that unit. While the board or the unit object
     // does not exist every one shows.
     static void RemoveUnavailableAdvancedItems(CMenu* pMenu, const CDsp* pDsp, CElectronics* pElectronics);
+    // Whether the command or bar applies to the head and hardware; the variable-gain converter's
+    // item gets the caption of the head's amplifier in *pText. An empty type is the head's own.
+    static bool IsBarAvailable(UINT nID, CString* pText, const HeadHardwareFacts_t& facts);
+    bool IsBarAvailable(UINT nID, CString* pText, const CString& strType) const;
+    HeadHardwareFacts_t GetHeadHardwareFacts(const CString& strType) const;
+    // The Acquisition, View and Scanning menus show only what applies (hidden, not removed, so
+    // that a later head or unit brings the items back); the Snom and Interferometer menus show
+    // only for their head type. Nothing changes without a head or a type.
+    static void AdaptAcquisitionMenus(CMenu* pMenu, const HeadHardwareFacts_t& facts);
+    // The general and processes toolbars of the head resource (IDR_DAFRAME_STM...) lose the
+    // buttons of what that kind of head does not use; other bars are left alone.
+    static void HideToolbarButtonsForHead(UINT nHeadResource, UINT nBar, CZoltToolBar* pBar);
     // View > Movie Acquisition: the setup dialog of a movie run, while an acquisition runs and no
     // movie is recorded; "Start Movie" hands over to the progress dialog, which the DSP thread tells
     // of every frame end (MainDAFrameMovieAcquisition.cpp). The dialogs clear these when they go.

@@ -41,7 +41,12 @@ void CMainDAFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu
 {
     CZoltMainFrame::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
     if (CMenu* pMenu = GetMenu(); pMenu && !bSysMenu)
+    {
         RemoveUnavailableAdvancedItems(pMenu, m_pDsp, m_pElectronics);
+        // The wizard's menu holds only its steps.
+        if (!m_bIsWizardDAFrame)
+            AdaptAcquisitionMenus(pMenu, GetHeadHardwareFacts(""));
+    }
 }
 
 void CMainDAFrame::RemoveUnavailableAdvancedItems(CMenu* pMenu, const CDsp* pDsp, CElectronics* pElectronics)

@@ -116,6 +116,8 @@ void CMainDAFrame::SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bS
         if (nBar == IDR_DAFRAME_WIZARD || nBar == IDR_DAFRAME_WIZARD_STM)
             for (const UINT nImage : WIZARD_SAVE_IMAGES)
                 pBar->AddImage(nImage);
+        else
+            HideToolbarButtonsForHead(nIDResource, nBar, pBar);
         pPrevious = pBar;
     }
     LoadToolBarsLayout(iFinish);
@@ -124,6 +126,8 @@ void CMainDAFrame::SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bS
 BOOL CMainDAFrame::ApplyHeadToolBars(const CString& strMicroscopeType)
 {
     SetToolBarsForResource(GetAcquisitionResourceId(strMicroscopeType, -1), FALSE, TRUE, 0);
+    if (!m_bIsWizardDAFrame)
+        AdaptAcquisitionMenus(GetMenu(), GetHeadHardwareFacts(strMicroscopeType));
     return TRUE;
 }
 

@@ -4029,3 +4029,8 @@
 // The fibre etching's light-intensity bar
 #define IDC_BUTTON_OPTICAL_FIBER_ETCHING_BAR 13404
 #define IDC_STATIC_OPTICAL_FIBER_ETCHING_BAR_TITLE 13405
+// The general screen toolbar's range controls of the wizard
+#define IDC_EDIT_WIZARD_TAG             12400
+#define IDC_EDIT_WIZARD_RANGE           12401
+#define IDC_EDIT_WIZARD_SCROLL          12402
+#define IDC_EDIT_WIZARD_AUTO            12403

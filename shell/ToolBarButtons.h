@@ -29,7 +29,8 @@ constexpr unsigned CHANNELS[] = {
     ID_CHANNELS_NUMBER_OF_CHANNELS_9,  ID_CHANNELS_NUMBER_OF_CHANNELS_12, ID_CHANNELS_NUMBER_OF_CHANNELS_15,
     ID_CHANNELS_NUMBER_OF_CHANNELS_16, ID_CHANNELS_LAYOUT_HORIZONTAL,     ID_CHANNELS_LAYOUT_VERTICAL};
 // The general screen's bar: the picture's tools, the scan line, the viewers, stop and go, the 3D
-// picture, the acquisition points and the images.
+// picture, the acquisition points and the images; the wizard's range controls take the last
+// separator.
 constexpr unsigned MAIN_CHANNEL[] = {ID_CHANNEL_ZOOM,
                                      ID_CHANNEL_MEASURE,
                                      ID_CHANNEL_CENTER,
@@ -52,7 +53,8 @@ constexpr unsigned MAIN_CHANNEL[] = {ID_CHANNEL_ZOOM,
                                      ID_POINTS_LAYER_REMOVE_POINTS,
                                      ID_POINTS_LAYER_LOAD,
                                      ID_POINTS_LAYER_SAVE,
-                                     ID_CHANNELS_RESET_IMAGES};
+                                     ID_CHANNELS_RESET_IMAGES,
+                                     SEP};
 constexpr unsigned MAINFRAME_DEFAULT[] = {ID_FILE_OPEN,
                                           SEP,
                                           ID_ACQUISITION_GOBACK,

@@ -153,8 +153,10 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
     {
         const std::vector<CToolBar*> arrBars = ToolBarsWith(nID);
         ASSERT_FALSE(arrBars.empty()) << nID;
-        // A panel the simulation has no hardware for, or that its conditions keep, stays out.
-        if (!arrBars.front()->SendMessage(TB_ISBUTTONENABLED, nID, 0))
+        // A panel the simulation has no hardware for, that its conditions keep or that the head
+        // does not use stays out.
+        if (!arrBars.front()->SendMessage(TB_ISBUTTONENABLED, nID, 0) ||
+            arrBars.front()->SendMessage(TB_ISBUTTONHIDDEN, nID, 0))
             continue;
         const auto shown = [&] { return Bar(nID) && Bar(nID)->IsWindowVisible(); };
         const bool bShown = shown();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/OmicronGains.h"
 #include "acquisition/RearBNCData.h"
@@ -52,6 +54,9 @@ TEST_F(AcquisitionBarsTour, TheHighVoltageFiltersBarComesWithTheAcquisitionAndIt
 
 TEST_F(AcquisitionBarsTour, TheRearOutputsAndOmicronBarsOpenFromTheViewMenuAndApplyWhatIsTyped)
 {
+    // The Omicron interface is a head's approach, with the unit's lock-in board.
+    std::ofstream(ProgramFolder() / "Ini" / "Zolt.ini")
+        << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: Omicron NC-AFM\n";
     ASSERT_TRUE(Start());
     for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
                                 "Advanced/Control Unit Selection/Simulation"})

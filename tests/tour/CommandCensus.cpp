@@ -73,8 +73,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis", ID_EDIT_PASTEFROMCLIPBOARD, CensusKind_e::EXERCISED,
          "LiveWindowMenuTour.AFilterAndAScanLineAreChosenAndTheAcquiredImagePastedIntoTheAnalysisFace"},
         // menu Mode/Image Browser and a toolbar button
-        {"Analysis", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // menu Mode/Acquisition and a toolbar button
         {"Analysis", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
@@ -138,8 +138,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESSESONTHEPROFILE_PASTEPROFILE, CensusKind_e::NOT_TOURED,
          "enabled once a profile was copied"},
         // menu Mode/Image Browser and a toolbar button
-        {"Analysis/IDR_STM", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis/IDR_STM", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // menu Mode/Acquisition and a toolbar button
         {"Analysis/IDR_STM", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
          "ScannerLinearizationTour."
@@ -490,8 +490,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SETTINGSNORMALIZATION, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IV", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis/IDR_CURVE_IV", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
@@ -562,8 +562,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_CURVE_CALIBRATE, CensusKind_e::NOT_TOURED,
          "enabled on a group of curves; the census's group holds an image"},
         // menu Mode/Image Browser and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis/IDR_GRAPH_GROUP", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // menu Mode/Acquisition and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // menu Mode/Lithography and a toolbar button
@@ -681,8 +681,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
@@ -850,8 +850,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.TheAdvancedDriftCorrectionOpensTheCorrectedMovie"},
         // toolbar "Movie Representation Toolbar"
-        {"Analysis/IDR_NEWMOVIE", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis/IDR_NEWMOVIE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Movie Representation Toolbar"
         {"Analysis/IDR_NEWMOVIE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Movie Representation Toolbar"
@@ -906,8 +906,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_ISOSURFACE", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_ISOSURFACE", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis/IDR_ISOSURFACE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_ISOSURFACE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
@@ -952,8 +952,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_LITHO_CURVES", 39605, CensusKind_e::EXERCISED,
          "LithoCurvesTour.AttachMoreCurvesCopiesTheOpenCurvesTakenOverTheImageIntoTheFile"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_LITHO_CURVES", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis/IDR_LITHO_CURVES", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_LITHO_CURVES", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
@@ -1008,8 +1008,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Paste
         {"Analysis/IDR_BROWSER", ID_EDIT_PASTEFROMCLIPBOARD, CensusKind_e::TRIGGERED, ""},
         // menu Mode/Image Browser and a toolbar button
-        {"Analysis/IDR_BROWSER", ID_ACQUISITION_GOBACK, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Analysis/IDR_BROWSER", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // menu Mode/Acquisition and a toolbar button
         {"Analysis/IDR_BROWSER", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // menu Mode/Lithography and a toolbar button
@@ -1043,8 +1043,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Acquisition and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // menu File/Lithography and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHOGRAPHY, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
         {"Lithography/IDR_LITHO_DESIGN", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Select All

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -46,7 +45,6 @@
 #include "platform/ui/ToolBarTypes.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
-#include "platform/win/File.h"
 #include "resources/Resource.h"
 #include "tour/CommandCensus.h"
 #include "tour/TourFiles.h"
@@ -202,9 +200,19 @@ protected:
 
     // Every command of the window's menu bar, each popup opened on the way as the user opens it,
     // and of its toolbars that show; the menu's place first.
-    static std::vector<Offered_t> Offered()
+    // pHidden receives the commands of the menu bar that the frame hides, each item of a hidden
+    // submenu included.
+    static std::vector<Offered_t> Offered(std::set<UINT>* pHidden = nullptr)
     {
         std::vector<Offered_t> arrOffered;
+        const std::function<void(CMenu*)> hide = [&](CMenu* pMenu)
+        {
+            for (int i = 0; pHidden && i < pMenu->GetMenuItemCount(); ++i)
+                if (CMenu* pSub = pMenu->GetSubMenu(i))
+                    hide(pSub);
+                else
+                    pHidden->insert(pMenu->GetMenuItemID(i));
+        };
         std::set<UINT> found;
         CWnd* pMain = MainWindow();
         std::function<void(CMenu*, std::vector<std::string>)> walk =
@@ -219,7 +227,13 @@ protected:
                 const QList<QAction*> actions = pQMenu ? pQMenu->actions() : QList<QAction*>();
                 QAction* pAction = i < actions.size() ? actions[i] : nullptr;
                 if (pAction && !pAction->isVisible())
+                {
+                    if (CMenu* pSub = pMenu->GetSubMenu(i))
+                        hide(pSub);
+                    else if (pHidden)
+                        pHidden->insert(pMenu->GetMenuItemID(i));
                     continue;
+                }
                 CString strText;
                 pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
                 std::vector<std::string> arrItem = arrPath;
@@ -332,7 +346,8 @@ protected:
             if (row.pszWindow == strWindow)
                 rows[row.nID] = &row;
 
-        const std::vector<Offered_t> arrOffered = Offered();
+        std::set<UINT> hidden;
+        const std::vector<Offered_t> arrOffered = Offered(&hidden);
         std::string strUnlisted;
         std::string strWrongEnabled;
         std::map<CensusKind_e, int> counts;
@@ -361,8 +376,9 @@ protected:
         std::string strStale;
         for (const auto& [nID, pRow] : rows)
             // The frame hides the items of hardware it does not have once it knows its board and
-            // unit: a command that cannot work here may be gone.
-            if (pRow->eKind != CensusKind_e::CANNOT_WORK_HERE)
+            // unit, and those its head does not use: a command that cannot work here or that the
+            // menu holds hidden may be gone.
+            if (pRow->eKind != CensusKind_e::CANNOT_WORK_HERE && hidden.count(nID) == 0)
                 strStale += "\n  " + TourIdName(nID) + " (" + KindName(pRow->eKind) + ")";
         EXPECT_TRUE(strUnlisted.empty())
             << strWindow << " offers commands the table does not list:" << strUnlisted;
@@ -454,57 +470,6 @@ protected:
         return ToolBarButton(ID_ACQUISITION_GOBACK);
     }
 
-    static std::unique_ptr<CCurve> Stroke(int points, double y)
-    {
-        auto pCurve = std::make_unique<CCurve>("nm", "nA", 0);
-        pCurve->SetSize(1, points, true);
-        for (int i = 0; i < points; ++i)
-            pCurve->SetPoint(0, i, i * 50.0 / (points - 1), i % 3);
-        pCurve->SetYAxisText(CFormattedString("Z[#y]", false));
-        pCurve->UpdateLimits(false);
-        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_START_POINT, 10,
-                                          y);
-        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_END_POINT, 60, y);
-        return pCurve;
-    }
-    bool WriteLithoCurves(const fs::path& path)
-    {
-        CLithoCurves curves;
-        curves.SetBaseImage(tour_files::MakeLithoBaseImage());
-        curves.AddCurve(Stroke(11, 20.0));
-        curves.AddCurve(Stroke(11, 30.0));
-        return curves.SaveToFile(path.string().c_str());
-    }
-    static bool WriteBytes(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream file(path, std::ios::binary);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return static_cast<bool>(file);
-    }
-    static bool WriteMovie(const fs::path& path)
-    {
-        MovieFile_t file;
-        file.iRows = 16;
-        file.iColumns = 16;
-        for (int f = 0; f < 3; ++f)
-        {
-            std::vector<double> frame;
-            for (int r = 0; r < 16; ++r)
-                for (int c = 0; c < 16; ++c)
-                    frame.push_back(0.1 * (r + c + f));
-            file.frames.push_back(frame);
-        }
-        file.strGeneralLines = "    Total Time: 3 s\r\n    Z Amplitude: 4 nm\r\n";
-        file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 50 nm\r\n    Y Amplitude: 50 nm\r\n";
-        return WriteBytes(path, MovieBytes(file));
-    }
-    static bool WriteVolume(const fs::path& path)
-    {
-        std::unique_ptr<CImageIsoSurface> pBall = MakeBallVolume(12, 10.0);
-        CFile file;
-        return file.Open(path.string().c_str(), CFile::modeCreate | CFile::modeWrite) &&
-               pBall->Serialize(&file);
-    }
     // The window whose title holds the text brought to the front, or the file opened anew.
     ::testing::AssertionResult FrontOrOpen(const CString& strTitlePart, const fs::path& path)
     {
@@ -561,34 +526,34 @@ TEST_F(CommandCensusTour, TheCurveGroupWindow)
 
 TEST_F(CommandCensusTour, TheSpectroscopyMapWindow)
 {
-    ASSERT_TRUE(WriteBytes(DataFolder() / "census.gsi", cits_bytes::NativeCits(8, 8, 5)));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "census.gsi", cits_bytes::NativeCits(8, 8, 5)));
     Census("Analysis/IDR_SPECTROSCOPY_IMAGING",
            [this] { return FrontOrOpen("census", DataFolder() / "census.gsi"); });
 }
 
 TEST_F(CommandCensusTour, TheCitmWindow)
 {
-    ASSERT_TRUE(WriteBytes(DataFolder() / "census.cim", cits_bytes::BinaryCitm(16, 16)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "census.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "census.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "census.stm", cits_bytes::SiblingTopography(16)));
     Census("Analysis/IDR_CITM", [this] { return FrontOrOpen("census.cim", DataFolder() / "census.cim"); });
 }
 
 TEST_F(CommandCensusTour, TheMovieWindow)
 {
-    ASSERT_TRUE(WriteMovie(DataFolder() / "census.mpp"));
+    ASSERT_TRUE(tour_files::WriteMovie(DataFolder() / "census.mpp"));
     Census("Analysis/IDR_NEWMOVIE",
            [this] { return FrontOrOpen("census.mpp", DataFolder() / "census.mpp"); });
 }
 
 TEST_F(CommandCensusTour, TheIsoSurfaceWindow)
 {
-    ASSERT_TRUE(WriteVolume(DataFolder() / "census.ldos"));
+    ASSERT_TRUE(tour_files::WriteBallVolume(DataFolder() / "census.ldos"));
     Census("Analysis/IDR_ISOSURFACE", [this] { return FrontOrOpen("census", DataFolder() / "census.ldos"); });
 }
 
 TEST_F(CommandCensusTour, TheLithographyCurvesWindow)
 {
-    ASSERT_TRUE(WriteLithoCurves(DataFolder() / "census.litho.curves"));
+    ASSERT_TRUE(tour_files::WriteLithoCurves(DataFolder() / "census.litho.curves"));
     Census("Analysis/IDR_LITHO_CURVES",
            [this] { return FrontOrOpen("census", DataFolder() / "census.litho.curves"); });
 }

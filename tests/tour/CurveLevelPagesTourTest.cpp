@@ -38,6 +38,7 @@ protected:
     // The acquisition on the simulated board and its FZ sheet at the Advanced level, from View.
     void OpenAdvancedFZSheet(CModelessPropertySheetFZ** ppSheet)
     {
+        ChooseShippedHead(1);
         ASSERT_TRUE(Start());
         ASSERT_TRUE(StartSimulatedAcquisition());
         CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
@@ -140,6 +141,7 @@ TEST_F(CurveLevelPagesTour, SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixView
 TEST_F(CurveLevelPagesTour, DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun)
 {
     const std::filesystem::path saved = DataFolder() / "fz-iv";
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_NO_FATAL_FAILURE(ChooseSavingFolder(saved));

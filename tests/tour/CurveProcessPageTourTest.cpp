@@ -43,6 +43,7 @@ protected:
 
 TEST_F(CurveProcessPageTour, ADoubleClickedViewIsProcessedOnACopyHistogrammedSavedAndReset)
 {
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     const std::filesystem::path saved = DataFolder() / "processed";

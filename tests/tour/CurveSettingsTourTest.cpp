@@ -106,6 +106,7 @@ protected:
 TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageComeFromTheBoardSaveAndReopen)
 {
     const fs::path saved = DataFolder() / "fz";
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(SaveInto(saved));
@@ -220,6 +221,7 @@ TEST_F(CurveSettingsTour, GenericCurvesInTheTimeModeHideTheRampAndKeepTheirCurve
 
 TEST_F(CurveSettingsTour, AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimulatedBoard)
 {
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/Force clamp"));
@@ -277,6 +279,7 @@ TEST_F(CurveSettingsTour, AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimu
 TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve)
 {
     const fs::path saved = DataFolder() / "clamp";
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(SaveInto(saved));

@@ -40,6 +40,7 @@ TEST_F(CurveSheetsTour, AForceCurveTakenOnTheSimplePageIsSavedAndReopens)
     std::ofstream(ProgramFolder() / "Ini" / "Fz.ini") << "[FZ Selection Dialog]\n    FZ Basic Level: Yes\n";
     const fs::path saved = DataFolder() / "curves";
     fs::create_directories(saved);
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     OnDialog("Saving Options",

@@ -9,6 +9,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "app/ZoltApp.h"
 #include "common/LogLines.h"
+#include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "controls/DialogLayout.h"
 #include "devices/CommonLockIn.h"
@@ -36,12 +37,6 @@ protected:
         const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
         CZoltDialogBar* pBar = pFrame ? pFrame->GetViewBar(nCommand) : nullptr;
         return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
-    }
-    // The shipped head, of an STM type: the first unit's oscillation has its button.
-    void ChooseStmHead() const
-    {
-        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
-        user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: STM\n";
     }
 };
 } // namespace
@@ -100,15 +95,14 @@ TEST_F(DynamicBarsTour, TheSecondUnitsBarSwitchesItsOscillationAndItsPLL)
 
 TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
 {
-    ChooseStmHead();
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
-    CZoltDialogBar* pDynamic = ShownBar(ID_DYNAMIC_SMALL);
-    ASSERT_NE(pDynamic, nullptr);
-    ASSERT_TRUE(CTourControls(pDynamic, "the Dynamic Settings bar").Press(IDC_BUTTON_DYNAMIC_ACTIVE));
+    // A force head oscillates its tip in the dynamic mode of the scan options bar.
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    ASSERT_TRUE(CTourControls(ShownBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar")
+                    .Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
     ASSERT_TRUE(GetLockIn(0)->IsActive());
-
     ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
     CZoltDialogBar* pBar = ShownBar(ID_VIEW_EFM);
     ASSERT_NE(pBar, nullptr);
@@ -141,6 +135,7 @@ TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
 
 TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy)
 {
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     bool bShown = false;
@@ -180,12 +175,14 @@ TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersI
 
 TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
 {
-    ChooseStmHead();
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
-    ASSERT_TRUE(CTourControls(ShownBar(ID_DYNAMIC_SMALL), "the Dynamic Settings bar")
-                    .Press(IDC_BUTTON_DYNAMIC_ACTIVE));
+    // A force head oscillates its tip in the dynamic mode of the scan options bar.
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    ASSERT_TRUE(CTourControls(ShownBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar")
+                    .Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    ASSERT_TRUE(GetLockIn(0)->IsActive());
     ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
     CZoltDialogBar* pBar = ShownBar(ID_VIEW_EFM);
     ASSERT_NE(pBar, nullptr);

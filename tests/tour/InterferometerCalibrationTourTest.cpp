@@ -62,6 +62,7 @@ protected:
 
 TEST_F(InterferometerCalibrationTour, TheSweepsCalibrateTheDeflectionOnceTheFeedbackIsHalted)
 {
+    ChooseShippedHead(3);
     ASSERT_TRUE(Start());
     EXPECT_FALSE(Menu("Interferometer/Interferometer Calibration"));
     ASSERT_TRUE(StartSimulatedAcquisition());

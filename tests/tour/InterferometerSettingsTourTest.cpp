@@ -27,6 +27,7 @@ protected:
 
 TEST_F(InterferometerSettingsTour, TheVoltageTypedInTheBarIsHeldToTenVoltsAndKeptInTheSettingsFile)
 {
+    ChooseShippedHead(3);
     ASSERT_TRUE(Start());
     EXPECT_FALSE(Menu("Interferometer/Interferometer Settings"));
     ASSERT_TRUE(StartSimulatedAcquisition());

@@ -63,6 +63,7 @@ protected:
 
 TEST_F(NanoManipulatorTour, ListeningTwiceWithoutAClientLeavesNoServerAndTheRedLight)
 {
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartAcquisitionWithTheBar());
     EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
@@ -83,6 +84,7 @@ TEST_F(NanoManipulatorTour, ListeningTwiceWithoutAClientLeavesNoServerAndTheRedL
 
 TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTheLightYellow)
 {
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartAcquisitionWithTheBar());
     ASSERT_TRUE(ClickListen());

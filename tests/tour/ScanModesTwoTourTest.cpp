@@ -151,6 +151,7 @@ TEST_F(ScanModesTwoTour, TheOffsetsPanelsHardwareSwitchIsTheScanBarsZOffsetMode)
 
 TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAndPutsThePreviousSetBack)
 {
+    ChooseShippedHead(2);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));

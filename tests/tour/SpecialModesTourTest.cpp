@@ -122,6 +122,7 @@ TEST_F(SpecialModesTour, WithoutAnMFMHeadTheMFMSettingsStayDisabled)
 
 TEST_F(SpecialModesTour, TheSnomBarFromTheSnomMenuStoresTheGainTypedInIt)
 {
+    ChooseHead("SNOM");
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("Snom/Snom Settings"));

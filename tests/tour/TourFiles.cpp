@@ -7,12 +7,19 @@
 #include <utility>
 #include <vector>
 
+#include "common/MovieFiles.h"
+#include "common/VolumeDataSets.h"
 #include "data/Curve.h"
 #include "data/CurveIV.h"
+#include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
+#include "data/LithoCurves.h"
+#include "foundation/FormattedString.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "fuzz/FormatTableReaderSeeds.h"
 #include "fuzz/InstrumentFileSeeds.h"
+#include "platform/win/File.h"
 
 namespace
 {
@@ -179,5 +186,59 @@ std::unique_ptr<CImageSTM> MakeLithoBaseImage()
     pImage->SetYAmplitude(CMeasure(100.0, "nm"));
     pImage->UpdateLimits();
     return pImage;
+}
+
+bool WriteLithoCurves(const std::filesystem::path& path)
+{
+    const auto stroke = [](int points, double y)
+    {
+        auto pCurve = std::make_unique<CCurve>("nm", "nA", 0);
+        pCurve->SetSize(1, points, true);
+        for (int i = 0; i < points; ++i)
+            pCurve->SetPoint(0, i, i * 50.0 / (points - 1), i % 3);
+        pCurve->SetYAxisText(CFormattedString("Z[#y]", false));
+        pCurve->UpdateLimits(false);
+        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_START_POINT, 10,
+                                          y);
+        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_END_POINT, 60, y);
+        return pCurve;
+    };
+    CLithoCurves curves;
+    curves.SetBaseImage(MakeLithoBaseImage());
+    curves.AddCurve(stroke(11, 20.0));
+    curves.AddCurve(stroke(11, 30.0));
+    return curves.SaveToFile(path.string().c_str());
+}
+
+bool WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+bool WriteMovie(const std::filesystem::path& path)
+{
+    MovieFile_t file;
+    file.iRows = 16;
+    file.iColumns = 16;
+    for (int f = 0; f < 3; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 16; ++c)
+                frame.push_back(0.1 * (r + c + f));
+        file.frames.push_back(frame);
+    }
+    file.strGeneralLines = "    Total Time: 3 s\r\n    Z Amplitude: 4 nm\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 50 nm\r\n    Y Amplitude: 50 nm\r\n";
+    return WriteBytes(path, MovieBytes(file));
+}
+
+bool WriteBallVolume(const std::filesystem::path& path)
+{
+    std::unique_ptr<CImageIsoSurface> pBall = MakeBallVolume(12, 10.0);
+    CFile file;
+    return file.Open(path.string().c_str(), CFile::modeCreate | CFile::modeWrite) && pBall->Serialize(&file);
 }
 } // namespace tour_files

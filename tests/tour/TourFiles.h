@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 class CImageSTM;
 
@@ -28,4 +29,12 @@ bool WriteFrequencyShiftRamp(const std::filesystem::path& path);
 bool WriteMakerSeed(const std::filesystem::path& path, const char* pszSeed);
 // The image a lithography run took its curves over: 16 x 16 points of r + c over 100 nm.
 std::unique_ptr<CImageSTM> MakeLithoBaseImage();
+// A lithography-curves file over that image: two strokes of 11 points across it.
+bool WriteLithoCurves(const std::filesystem::path& path);
+// A movie file of three 16 x 16 frames over 50 nm, each a ramp a step above the one before.
+bool WriteMovie(const std::filesystem::path& path);
+// A volume data set of a ball in a cube of 12 points a side, as the iso-surface window saves it.
+bool WriteBallVolume(const std::filesystem::path& path);
+// The bytes as they stand, in a file of their own.
+bool WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 } // namespace tour_files

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "app/CommandLine.h"
@@ -550,6 +551,12 @@ void TourTest::OnFileDialog(const CString& strName)
             dialog.TypeName(strName);
             dialog.Accept();
         });
+}
+
+void TourTest::ChooseShippedHead(int iHead) const
+{
+    std::ofstream user(m_programFolder / "Ini" / "Zolt.ini");
+    user << "[Heads]\n\n    Active head: " << iHead << "\n";
 }
 
 ::testing::AssertionResult TourTest::SaveAcquisitionsInto(const std::filesystem::path& folder)

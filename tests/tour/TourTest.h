@@ -203,6 +203,10 @@ protected:
             }
         return ::testing::AssertionFailure() << "there is no tab \"" << strTitle.GetString() << "\"";
     }
+    // Before Start: the shipped head of that number is the active one (0 "STM head", 1 "AFM head",
+    // 2 the SNOM, 3 the interferometer and 4 the tuning-fork head), in a user settings file of
+    // nothing else.
+    void ChooseShippedHead(int iHead) const;
     // Acquisition/Saving Options...: the images of the acquisition are saved into the folder (made
     // when missing), one at each Save.
     ::testing::AssertionResult SaveAcquisitionsInto(const std::filesystem::path& folder);

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ZoltApp.h"
+#include "common/CitsFileBytes.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolBarTypes.h"
+#include "platform/ui/Wnd.h"
+#include "resources/Resource.h"
+#include "tour/CommandCensus.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr UINT FACE_ITEMS[] = {ID_ACQUISITION_GOBACK, ID_DATA_ADQUISITION, ID_LITHOGRAPHY};
+
+// The face items of the menu bar and of the toolbars shown that carry a mark, each popup opened
+// on the way as the user opens it.
+struct Marks_t
+{
+    std::set<UINT> menu;
+    std::set<UINT> buttons;
+    // Where the menu bar offers each face item, as the user reads the path.
+    std::map<UINT, std::vector<std::string>> paths;
+    int nButtons = 0;
+};
+
+// Every window of the faces marks the face in front in the menu item and the toolbar button that
+// choose it, and only that face; choosing it again leaves the face and its window as they were.
+class FaceMarksTour : public TourTest
+{
+protected:
+    static Marks_t MarksShown(CWnd* pMain)
+    {
+        Marks_t marks;
+        const std::function<void(CMenu*, const std::vector<std::string>&)> walk =
+            [&](CMenu* pMenu, const std::vector<std::string>& arrPath)
+        {
+            for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+            {
+                CString strText;
+                pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                std::vector<std::string> arrItem = arrPath;
+                arrItem.push_back(MenuText(strText));
+                if (CMenu* pSub = pMenu->GetSubMenu(i))
+                {
+                    if (QMenu* pQMenu = pSub->GetQMenu())
+                        emit pQMenu->aboutToShow();
+                    PumpPendingMessages();
+                    walk(pSub, arrItem);
+                    continue;
+                }
+                const UINT nID = pMenu->GetMenuItemID(i);
+                if (std::find(std::begin(FACE_ITEMS), std::end(FACE_ITEMS), nID) == std::end(FACE_ITEMS))
+                    continue;
+                marks.paths[nID] = arrItem;
+                if (pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED)
+                    marks.menu.insert(nID);
+            }
+        };
+        if (CMenu* pBar = pMain ? pMain->GetMenu() : nullptr)
+            walk(pBar, {});
+        for (CToolBar* pBar : ToolBars())
+        {
+            if (!pBar->IsWindowVisible())
+                continue;
+            for (UINT nFace : FACE_ITEMS)
+                if (pBar->CommandToIndex(nFace) >= 0 && !pBar->SendMessage(TB_ISBUTTONHIDDEN, nFace, 0))
+                {
+                    ++marks.nButtons;
+                    if (pBar->SendMessage(TB_ISBUTTONCHECKED, nFace, 0))
+                        marks.buttons.insert(nFace);
+                }
+        }
+        return marks;
+    }
+
+    ::testing::AssertionResult MarksOnly(UINT nFace, const std::string& strWhere)
+    {
+        const Marks_t marks = MarksShown(MainWindow());
+        if (marks.paths.empty() && marks.nButtons == 0)
+            return ::testing::AssertionFailure() << strWhere << " offers no face item";
+        const std::set<UINT> only = {nFace};
+        if (!marks.paths.empty() && marks.menu != only)
+            return ::testing::AssertionFailure() << strWhere << " marks " << marks.menu.size()
+                                                 << " menu items, not only " << TourIdName(nFace);
+        if (marks.nButtons > 0 && marks.buttons != only)
+            return ::testing::AssertionFailure() << strWhere << " marks " << marks.buttons.size()
+                                                 << " buttons, not only " << TourIdName(nFace);
+        return ::testing::AssertionSuccess();
+    }
+
+    // The face item of the face in front, from the menu and then from the button: the window in
+    // front stays, and so does the mark.
+    void ChooseTheFaceShown(UINT nFace, const std::string& strWindow)
+    {
+        ASSERT_EQ(CensusWindow(ActiveView()), strWindow);
+        EXPECT_TRUE(MarksOnly(nFace, strWindow));
+        const CString strFront = Title(ActiveWindow());
+        const Marks_t marks = MarksShown(MainWindow());
+        if (const auto it = marks.paths.find(nFace); it != marks.paths.end())
+        {
+            ASSERT_TRUE(Menu(it->second));
+            EXPECT_EQ(CensusWindow(ActiveView()), strWindow);
+            EXPECT_EQ(Title(ActiveWindow()), strFront);
+            EXPECT_TRUE(MarksOnly(nFace, strWindow + " after its menu item"));
+        }
+        ASSERT_TRUE(ToolBarButton(nFace));
+        EXPECT_EQ(CensusWindow(ActiveView()), strWindow);
+        EXPECT_EQ(Title(ActiveWindow()), strFront);
+        EXPECT_TRUE(MarksOnly(nFace, strWindow + " after its button"));
+    }
+
+    ::testing::AssertionResult Open(const fs::path& path)
+    {
+        return Do("opening " + path.string(),
+                  [this, &path]
+                  {
+                      return App()->OpenDocumentFile(PathText(path))
+                                 ? ::testing::AssertionSuccess()
+                                 : ::testing::AssertionFailure() << "the file did not open";
+                  });
+    }
+};
+} // namespace
+
+TEST_F(FaceMarksTour, EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront)
+{
+    struct Window_t
+    {
+        const char* pszWindow;
+        std::function<::testing::AssertionResult()> open;
+    };
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "marks.stp"));
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "marks.cur"));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "marks.gsi", cits_bytes::NativeCits(8, 8, 5)));
+    ASSERT_TRUE(tour_files::WriteMovie(DataFolder() / "marks.mpp"));
+    ASSERT_TRUE(tour_files::WriteBallVolume(DataFolder() / "marks.ldos"));
+    ASSERT_TRUE(tour_files::WriteLithoCurves(DataFolder() / "marks.litho.curves"));
+    const std::vector<Window_t> arrWindows = {
+        {"Analysis", [] { return ::testing::AssertionSuccess(); }},
+        {"Analysis/IDR_STM", [this] { return Open(DataFolder() / "marks.stp"); }},
+        {"Analysis/IDR_CURVE_IV", [this] { return Open(DataFolder() / "marks.cur"); }},
+        {"Analysis/IDR_GRAPH_GROUP",
+         [this]
+         {
+             OnFileDialog(PathText(DataFolder() / "marks.stp"));
+             return Menu("File/Open Images as group...");
+         }},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", [this] { return Open(DataFolder() / "marks.gsi"); }},
+        {"Analysis/IDR_NEWMOVIE", [this] { return Open(DataFolder() / "marks.mpp"); }},
+        {"Analysis/IDR_ISOSURFACE", [this] { return Open(DataFolder() / "marks.ldos"); }},
+        {"Analysis/IDR_LITHO_CURVES", [this] { return Open(DataFolder() / "marks.litho.curves"); }},
+        {"Analysis/IDR_BROWSER", [this] { return Menu("File/Open..."); }},
+    };
+    ASSERT_TRUE(Start());
+    for (const Window_t& window : arrWindows)
+    {
+        SCOPED_TRACE(window.pszWindow);
+        // Each window opens from the main window alone, as the group's command is only there.
+        for (CMDIChildWnd* pWindow : Windows())
+            ASSERT_TRUE(CloseWindow(pWindow));
+        ASSERT_TRUE(window.open());
+        ChooseTheFaceShown(ID_ACQUISITION_GOBACK, window.pszWindow);
+    }
+}
+
+TEST_F(FaceMarksTour, TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(MarksOnly(ID_ACQUISITION_GOBACK, "the analysis face"));
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ChooseTheFaceShown(ID_DATA_ADQUISITION, "Acquisition");
+
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ChooseTheFaceShown(ID_LITHOGRAPHY, "Lithography/IDR_LITHO_DESIGN");
+
+    ASSERT_TRUE(Menu("File/Acquisition"));
+    EXPECT_TRUE(MarksOnly(ID_DATA_ADQUISITION, "the acquisition face back from the lithography"));
+    ASSERT_TRUE(ToolBarButton(ID_ACQUISITION_GOBACK));
+    EXPECT_TRUE(MarksOnly(ID_ACQUISITION_GOBACK, "the analysis face back from the acquisition"));
+    ASSERT_TRUE(ToolBarButton(ID_LITHOGRAPHY));
+    EXPECT_TRUE(MarksOnly(ID_LITHOGRAPHY, "the lithography face from the analysis"));
+    ASSERT_TRUE(Menu("File/Representation"));
+    EXPECT_TRUE(MarksOnly(ID_ACQUISITION_GOBACK, "the analysis face back from the lithography"));
+
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
