@@ -33,7 +33,11 @@ constexpr const char* PROCESS_NAMES[] = {"MDCMP_None",
 CApproachMultipleDCMotor::~CApproachMultipleDCMotor()
 {
     if (IsMotionRunning())
+    {
         StopMotion();
+        if (CElectronics* pUnit = GetElectronics())
+            pUnit->StopAllMotors();
+    }
 }
 
 double CApproachMultipleDCMotor::GetSpeedFactor() const

@@ -19,8 +19,7 @@ public:
     int GetAccelerationSteps(bool bCapAtHalfMove) const override;
     bool UsesAccelerationRamp() const override;
     virtual bool IsAutoApproach() const = 0;
-    // The Z and lateral directions to the control unit's motor driver; nothing in this class.
-    virtual void SendMotorSelection() {}
+    int GetMultiMotorDirection() const override;
 
     int CountActiveZMotors() const;
     // Z motor 0 to 2 off, or on towards the sample (forward) or away; the step-motor and
@@ -31,6 +30,19 @@ public:
     // The lateral motors stop, and the next motion counts its steps or runs on.
     void SetStepMode(bool bStepMotion);
     bool IsStepMotion() const { return m_bStepMotion; }
+
+    // GUI thread. The scan bar is locked and the DSP thread moves the chosen motors: a counted step
+    // motion or one that runs until it is stopped. FALSE, logged, motors off, when the thread did
+    // not take it.
+    BOOL StartMultiMotorMotion(bool bStepMode);
+    // The motors stop and are off; the thread goes back to the scan unless the tip is being
+    // withdrawn, and the scan bar is free again.
+    void StopMultiMotorMotion();
+    // The motors stopped by the panel, the laser switch allowed again.
+    void StopPanelMotion();
+    // DSP thread, action 18: the motion starts, then runs while the action stands, until the
+    // continuous bound (a limit stop); the motors are off on the way out.
+    void MultiMotorMotionStep();
 
 protected:
     CApproachMultipleMotor() = default;

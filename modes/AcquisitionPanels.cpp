@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "acquisition/ApproachMultipleDCMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "console/ConsoleAccessors.h"
@@ -10,6 +11,7 @@
 #include "modes/DialogApproachBeetle.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogDynamicImpedance.h"
+#include "modes/DialogMultipleDCMotor.h"
 #include "modes/DialogSingleMotor.h"
 
 namespace
@@ -24,6 +26,8 @@ CDialog* MakeApproachPanel()
         pPanel = new (std::nothrow) CDialogApproachBeetle;
     else if (pHead->HasSingleMotorApproach() && GetMotor())
         pPanel = new (std::nothrow) CDialogSingleMotor;
+    else if (dynamic_cast<CApproachMultipleDCMotor*>(GetMotor()))
+        pPanel = new (std::nothrow) CDialogMultipleDCMotor;
     else
         return nullptr;
     if (pPanel && !pPanel->CreateHidden())

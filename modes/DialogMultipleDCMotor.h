@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+
+#include "modes/DialogMultipleMotor.h"
+
+class CApproachMultipleDCMotor;
+
+// To the panel itself: the step count goes back to one after a stabilisation step.
+inline constexpr UINT WM_RESET_STEP_COUNT = 0x80D2;
+
+// The approach panel of heads with three Z DC motors and two lateral ones ("Multiple DC Motor",
+// "Multiple DC Motor B", "Pellumar"): continuous withdraw and approach with the ticked Z motors,
+// one Z motor alone, X and Y, the step or fast automatic approach and the set-point search. The
+// Pellumar head's limit switches block the buttons of the way they closed. The motions run on the
+// DSP thread; the panel keeps the engine's process as its only state. GUI thread only.
+class CDialogMultipleDCMotor : public CDialogMultipleMotor
+{
+public:
+    static constexpr const char* SECTION = "Multiple Motor Approach";
+    static constexpr const char* FAST_APPROACH_WARNING =
+        "Warning:\nFast approach without controlling could destroy your tip.\nContinue anyway?";
+    // The Pellumar head's limit switches, as the board reports them.
+    static constexpr BYTE LIMIT_X_PLUS = 0x80;
+    static constexpr BYTE LIMIT_X_MINUS = 0x40;
+    static constexpr BYTE LIMIT_Y_PLUS = 0x20;
+    static constexpr BYTE LIMIT_Y_MINUS = 0x10;
+    static constexpr BYTE LIMIT_Z_PLUS = 0x08;
+    static constexpr BYTE LIMIT_Z_MINUS = 0x04;
+    static constexpr UINT_PTR LIMIT_TIMER = 43541;
+    static constexpr UINT LIMIT_POLL_MS = 1000;
+
+    CDialogMultipleDCMotor();
+    // A motion still running ends, motors off, before the panel goes; the speed is kept.
+    ~CDialogMultipleDCMotor() override;
+
+    BOOL OnInitDialog() override;
+    void OneStepMotion(bool bApproach) override;
+    void UpdateStepDistanceTip() override {}
+    void UpdateSpeedTip() override {}
+    void ApplyParameters() override;
+    void UpdateButtons() override;
+    const char* GetRuntimeClassName() const override { return "CDialogMultipleDCMotor"; }
+
+    // The board makes a step every whole number of samples, at least 2: the samples per step of a
+    // speed at the sampling frequency, the previous count kept for a speed of 0 or below.
+    static int SamplesPerStep(double lfSamplingHz, double lfSpeed, int iPrevious);
+    // "Limit reached: " and the closed switches, " X+" to " Z-", then "."; "Limit reached." for none.
+    static CString ComposeLimitText(BYTE byFlags);
+    BYTE GetLimitFlags() const { return m_byLimitFlags; }
+    int GetStepCount() const;
+
+protected:
+    void OnZ1Plus();
+    void OnZ1Minus();
+    void OnZ2Plus();
+    void OnZ2Minus();
+    void OnZ3Plus();
+    void OnZ3Minus();
+    void OnWithdraw();
+    void OnApproach();
+    void OnXPlus();
+    void OnXMinus();
+    void OnYPlus();
+    void OnYMinus();
+    void OnAutoApproach();
+    void OnStepMotion();
+    void OnLaserPower();
+    void OnFindSetPointButton();
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
+    LRESULT OnLimitReached(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMotionLimits(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMotionStepDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnParameterCommitted(WPARAM wParam, LPARAM lParam);
+    LRESULT OnParameterScrolled(WPARAM wParam, LPARAM lParam);
+    LRESULT OnResetStepCount(WPARAM wParam, LPARAM lParam);
+    // A gamepad button clicks the motor button it stands for.
+    LRESULT OnGamepadR1(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGamepadR2(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGamepadA(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGamepadB(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGamepadC(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGamepadX(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGamepadY(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGamepadZ(WPARAM wParam, LPARAM lParam);
+    LRESULT ForwardGamepad(UINT message, WPARAM wParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CApproachMultipleDCMotor* GetEngine() const;
+    static bool IsPellumarHead();
+    // Z1 to Z3 and the continuous Withdraw and Approach: the chosen motors move until unticked.
+    void OnZButton(int nID);
+    void OnLateralButton(int nID);
+    bool StartPanelMotion();
+    void EndPanelMotion();
+    void ClearMotorDirections();
+    // The Z motors whose boxes are ticked, towards the sample or away.
+    void SetZMotorsFromChecks(bool bApproach);
+    // The speed, the step count and the step approach's values into the engine.
+    void ApplyMotorParameters();
+    // The speed made fs / n.
+    void QuantiseSpeed();
+    // The step count follows the speed and step time, or the step time the step count.
+    void LinkStepCountAndTime(const CNumericEdit* pChanged);
+    bool ConfirmFastApproach();
+    void ReadLimitSwitches();
+    // The button a limit blocks, or 0 when none does.
+    BYTE LimitOf(int nID) const;
+
+    std::unique_ptr<CNumericColorEdit> m_pEditStepCount;
+    BYTE m_byLimitFlags = 0;
+    int m_iSamplesPerStep = 2;
+    // The speed as the last quantisation left it: a scroll step that keeps n moves n by one.
+    double m_lfLastSpeed = 0.0;
+};

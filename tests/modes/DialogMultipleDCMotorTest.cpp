@@ -1,0 +1,267 @@
+#include "modes/DialogMultipleDCMotor.h"
+
+#include <functional>
+#include <memory>
+
+#include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachPellumar.h"
+#include "devices/BaseMultipleDCMotor.h"
+#include "devices/DummyElectronics.h"
+#include "dsp/DspWindowMessages.h"
+#include "modes/ApproachTestFixture.h"
+#include "resources/Resource.h"
+
+namespace
+{
+using Engine = CApproachMultipleDCMotor;
+
+// The panel of the heads with three DC motors over the scripted board, a running DSP thread and a
+// simulated unit that holds the head's motor driver.
+class MultipleDCMotorPanelTest : public MotorPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        MotorPanelTest::SetUp();
+        m_head.m_strApproach = "Multiple DC Motor";
+        m_pUnit = std::make_unique<CDummyElectronics>();
+        SetElectronics(m_pUnit.get());
+        m_pUnit->Initialize(nullptr);
+        // The speed of a fresh install: 5 V shared by the three motors.
+        m_pEngine = std::make_unique<CApproachMultipleDCMotor>();
+        SetMotor(m_pEngine.get());
+        StartThread();
+    }
+    void TearDown() override
+    {
+        m_pPanel.reset();
+        if (m_pThread)
+        {
+            m_pThread->SetAction(THREAD_FINISH);
+            m_pThread->Stop(TRUE);
+        }
+        SetMotor(nullptr);
+        m_pEngine.reset();
+        SetElectronics(nullptr);
+        m_pUnit.reset();
+        MotorPanelTest::TearDown();
+    }
+    std::unique_ptr<CDialogMotor> MakePanel() override { return std::make_unique<CDialogMultipleDCMotor>(); }
+    CDialogMultipleDCMotor& MultiPanel()
+    {
+        Panel();
+        return static_cast<CDialogMultipleDCMotor&>(*m_pPanel);
+    }
+    void Press(int nID, bool bTicked)
+    {
+        m_pPanel->CheckDlgButton(nID, bTicked ? BST_CHECKED : BST_UNCHECKED);
+        Click(nID);
+    }
+    bool Enabled(int nID) const { return m_pPanel->GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
+    bool Ticked(int nID) const { return m_pPanel->IsDlgButtonChecked(nID) == BST_CHECKED; }
+    bool WaitForBoardAction(int iAction)
+    {
+        return Board().WaitUntil([&] { return BoardTook(iAction); }, TEST_BOUND_MS) != FALSE;
+    }
+    bool ThreadIn(int iAction)
+    {
+        return Board().WaitUntil([&] { return m_pThread->GetAck() == iAction; }, TEST_BOUND_MS) != FALSE;
+    }
+
+    std::unique_ptr<CDummyElectronics> m_pUnit;
+    std::unique_ptr<CApproachMultipleDCMotor> m_pEngine;
+};
+} // namespace
+
+TEST(MultipleDCMotorPanelRulesTest, TheSpeedIsAWholeNumberOfSamplesAStepAndTheLimitTextNamesTheSwitches)
+{
+    struct Case_t
+    {
+        double lfSamplingHz;
+        double lfSpeed;
+        int iExpected;
+    };
+    const Case_t CASES[] = {
+        {20000.0, 3.0, 6667},  {20000.0, 5.0, 4000},
+        {20000.0, 15000.0, 2}, {20000.0, 0.0, 17}, // a speed of 0 keeps the previous count
+        {20000.0, -2.0, 17},   {0.0, 3.0, 17},
+    };
+    for (const Case_t& c : CASES)
+        EXPECT_EQ(CDialogMultipleDCMotor::SamplesPerStep(c.lfSamplingHz, c.lfSpeed, 17), c.iExpected)
+            << c.lfSamplingHz << " Hz " << c.lfSpeed;
+    EXPECT_EQ(CDialogMultipleDCMotor::ComposeLimitText(0x88), "Limit reached:  X+ Z+.");
+    EXPECT_EQ(CDialogMultipleDCMotor::ComposeLimitText(0), "Limit reached.");
+    EXPECT_EQ(CDialogMultipleDCMotor::ComposeLimitText(0xFC), "Limit reached:  X+ X- Y+ Y- Z+ Z-.");
+    EXPECT_EQ(CDialogMultipleDCMotor::ComposeLimitText(0x03), "Limit reached.") << "bits that are no switch";
+}
+
+TEST_F(MultipleDCMotorPanelTest, OneZMotorWithdrawsUntilItsButtonIsUntickedThenItIsOffAndTheScanRunsAgain)
+{
+    MultiPanel();
+    EXPECT_STREQ(Text(IDC_STATIC_MOTOR_VOLTAGE).GetString(), "Motor voltage (V):");
+    EXPECT_DOUBLE_EQ(m_pEngine->GetSpeed().GetValue("V"), 5.0) << "a fresh install's speed";
+    EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_CHECK_FULL_AUTO_APPROACH)) << "the one-motor buttons are not here";
+    EXPECT_TRUE(Ticked(IDC_CHECK_MULTIPLE_MOTOR_Z1) && Ticked(IDC_CHECK_MULTIPLE_MOTOR_Z3));
+    Press(IDC_CHECK_STEP_MOTION, false);
+    Press(IDC_CHECK_Z1PLUS, true);
+    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_MultipleWithdrawZ1);
+    ASSERT_TRUE(ThreadIn(THREAD_DO_MULTIMOTOR_MOTION));
+    ASSERT_TRUE(WaitForBoardAction(DO_MOVE_MULTIPLE_DC_MOTOR));
+    // Z1 alone, away from the sample: the motor word holds Z1's bit, the drive is negative.
+    EXPECT_EQ(BoardParameter(CBaseMultipleDCMotor::SELECTION_PARAMETER), 1);
+    EXPECT_EQ(BoardParameter(273), -m_pEngine->GetSpeedDAC());
+    EXPECT_NE(m_pEngine->GetSpeedDAC(), 0);
+    EXPECT_TRUE(MotorOutputOn());
+    EXPECT_TRUE(Ticked(IDC_CHECK_Z1PLUS));
+    EXPECT_FALSE(Enabled(IDC_CHECK_STEP_MOTION)) << "the mode is chosen while the motors stand";
+    EXPECT_FALSE(Enabled(IDC_CHECK_FIND_SETPOINT));
+    Press(IDC_CHECK_Z1PLUS, false);
+    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_None);
+    EXPECT_TRUE(MotorAtRest());
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_SCANXY) << "the scan takes the thread again";
+    EXPECT_FALSE(m_pEngine->IsMotorActionRunning());
+    EXPECT_TRUE(m_arrBoxes.empty());
+}
+
+TEST_F(MultipleDCMotorPanelTest, TheLateralAndTickedZMotorsMoveTogetherOnlyAsTheButtonSays)
+{
+    MultiPanel();
+    Press(IDC_CHECK_STEP_MOTION, false);
+    // The fast approach asks first; its No leaves every motor standing.
+    m_arrBoxes.clear();
+    RecordMessageBoxes(&m_arrBoxes, IDNO);
+    Press(IDC_CHECK_ZMINUS, true);
+    ASSERT_EQ(m_arrBoxes.size(), 1U);
+    EXPECT_NE(m_arrBoxes[0].Find("Fast approach without controlling"), -1);
+    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_None);
+    EXPECT_FALSE(Ticked(IDC_CHECK_ZMINUS));
+    EXPECT_FALSE(BoardTook(DO_MOVE_MULTIPLE_DC_MOTOR));
+    // X+ moves X alone, without a question.
+    Press(IDC_CHECK_XPLUS, true);
+    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_MultipleMoveXPlus);
+    ASSERT_TRUE(WaitForBoardAction(DO_MOVE_MULTIPLE_DC_MOTOR));
+    EXPECT_EQ(BoardParameter(CBaseMultipleDCMotor::SELECTION_PARAMETER), 8);
+    EXPECT_EQ(BoardParameter(273), m_pEngine->GetSpeedDAC());
+    Press(IDC_CHECK_XPLUS, false);
+    EXPECT_TRUE(MotorAtRest());
+    // Withdraw moves the ticked Z motors: Z2 unticked stays.
+    Press(IDC_CHECK_MULTIPLE_MOTOR_Z2, false);
+    Press(IDC_CHECK_ZPLUS, true);
+    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_Withdraw);
+    EXPECT_EQ(m_pEngine->GetZDirection(0), -1);
+    EXPECT_EQ(m_pEngine->GetZDirection(1), 0);
+    EXPECT_EQ(m_pEngine->GetZDirection(2), -1);
+    ASSERT_TRUE(ThreadIn(THREAD_DO_MULTIMOTOR_MOTION));
+    EXPECT_EQ(BoardParameter(CBaseMultipleDCMotor::SELECTION_PARAMETER), 5);
+    Press(IDC_CHECK_ZPLUS, false);
+    EXPECT_TRUE(MotorAtRest());
+}
+
+TEST_F(MultipleDCMotorPanelTest, AStepMotionRunsOnceOnTheBoardAndItsEndLeavesTheMotorsOff)
+{
+    MultiPanel();
+    Press(IDC_CHECK_STEP_MOTION, true);
+    ConfirmWithdraws();
+    Press(IDC_CHECK_Z2MINUS, true);
+    for (const CString& strBox : m_arrBoxes)
+        EXPECT_EQ(strBox.Find("Fast approach"), -1) << "a step approach does not warn";
+    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_MultipleApproachZ2);
+    ASSERT_TRUE(WaitForBoardAction(DO_STEP));
+    EXPECT_EQ(BoardParameter(CBaseMultipleDCMotor::SELECTION_PARAMETER), 2);
+    EXPECT_EQ(BoardParameter(273), m_pEngine->GetSpeedDAC()) << "towards the sample";
+    EXPECT_EQ(BoardParameter(274), m_pEngine->GetMotorStepTime());
+    ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_STEP_DONE).empty(); }, TEST_BOUND_MS));
+    Deliver(WM_APPROACH_STEP_DONE);
+    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_None);
+    EXPECT_FALSE(Ticked(IDC_CHECK_Z2MINUS));
+    EXPECT_TRUE(MotorAtRest());
+}
+
+TEST_F(MultipleDCMotorPanelTest, EveryWayOutOfAContinuousMotionLeavesTheMotorsOffAndTheDriveAtZero)
+{
+    struct Case_t
+    {
+        const char* pszWay;
+        std::function<void()> fnEnd;
+        const char* pszBox;
+    };
+    const Case_t CASES[] = {
+        {"limit switch",
+         [this] { m_pPanel->SendMessage(WM_APPROACH_DSP_EVENT, CDialogMultipleDCMotor::LIMIT_Z_PLUS, 0); },
+         "Limit reached:  Z+."},
+        {"limit stop", [this] { m_pPanel->SendMessage(WM_APPROACH_LIMITS_EXCEEDED, 0, 0); },
+         CDialogMotor::LIMITS_TEXT},
+        {"bound",
+         [this]
+         {
+             g_ulClockOffset += CApproachMotor::CONTINUOUS_MOTION_BOUND_MS;
+             ASSERT_TRUE(Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty(); },
+                                           TEST_BOUND_MS));
+             Deliver(WM_APPROACH_LIMITS_EXCEEDED);
+         },
+         CDialogMotor::LIMITS_TEXT},
+        {"panel closed", [this] { m_pPanel.reset(); }, nullptr},
+        {"engine destroyed",
+         [this]
+         {
+             m_pPanel.reset();
+             SetMotor(nullptr);
+             m_pEngine = std::make_unique<CApproachMultipleDCMotor>();
+             SetMotor(m_pEngine.get());
+         },
+         nullptr},
+    };
+    SetClockHook(OffsetClock);
+    for (const Case_t& c : CASES)
+    {
+        SCOPED_TRACE(c.pszWay);
+        g_ulClockOffset = 0;
+        ClearPosts();
+        m_arrBoxes.clear();
+        MultiPanel();
+        Press(IDC_CHECK_STEP_MOTION, false);
+        Press(IDC_CHECK_Z3PLUS, true);
+        ASSERT_TRUE(ThreadIn(THREAD_DO_MULTIMOTOR_MOTION));
+        ASSERT_TRUE(WaitForBoardAction(DO_MOVE_MULTIPLE_DC_MOTOR));
+        ASSERT_TRUE(MotorOutputOn());
+        c.fnEnd();
+        EXPECT_TRUE(MotorAtRest());
+        EXPECT_NE(m_pThread->GetAck(), THREAD_DO_MULTIMOTOR_MOTION);
+        EXPECT_FALSE(m_pEngine->IsMotorActionRunning());
+        if (c.pszBox)
+        {
+            ASSERT_FALSE(m_arrBoxes.empty());
+            EXPECT_EQ(m_arrBoxes.back(), c.pszBox);
+            EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_None);
+        }
+        m_pThread->SetAction(THREAD_DO_NOTHING);
+        ASSERT_TRUE(ThreadIdle());
+        Board().ClearActionRecords();
+    }
+    SetClockHook(nullptr);
+}
+
+TEST_F(MultipleDCMotorPanelTest, ThePellumarHeadsLimitSwitchesBlockTheButtonsOfTheWayTheyClosed)
+{
+    m_head.m_strApproach = "Pellumar";
+    SetMotor(nullptr);
+    m_pEngine = std::make_unique<CApproachPellumar>();
+    SetMotor(m_pEngine.get());
+    MultiPanel();
+    // The board holds the switches' byte for the digital-signal read.
+    Board().SetLimitSwitches(CDialogMultipleDCMotor::LIMIT_Z_MINUS);
+    m_pPanel->ShowWindow(SW_SHOW);
+    m_pPanel->SendMessage(WM_TIMER, CDialogMultipleDCMotor::LIMIT_TIMER, 0);
+    EXPECT_EQ(static_cast<CDialogMultipleDCMotor&>(*m_pPanel).GetLimitFlags(),
+              CDialogMultipleDCMotor::LIMIT_Z_MINUS);
+    for (const int nID : {IDC_CHECK_ZMINUS, IDC_CHECK_Z1MINUS, IDC_CHECK_Z2MINUS, IDC_CHECK_Z3MINUS,
+                          IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH})
+        EXPECT_FALSE(Enabled(nID)) << nID;
+    for (const int nID :
+         {IDC_CHECK_ZPLUS, IDC_CHECK_Z1PLUS, IDC_CHECK_Z2PLUS, IDC_CHECK_Z3PLUS, IDC_CHECK_XPLUS})
+        EXPECT_TRUE(Enabled(nID)) << nID;
+    // Another head's panel shows no switches.
+    m_head.m_strApproach = "Multiple DC Motor";
+    m_pPanel->SendMessage(WM_APPROACH_DSP_EVENT, CDialogMultipleDCMotor::LIMIT_Z_MINUS, 0);
+    EXPECT_TRUE(Enabled(IDC_CHECK_ZMINUS));
+}
