@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachPellumar.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
+#include "console/ConsoleAccessors.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
+#include "dsp/DspWindowMessages.h"
+#include "foundation/ActionNames.h"
+#include "modes/DialogMultipleDCMotor.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+using Engine = CApproachMultipleDCMotor;
+
+// The approach of a head with three DC motors on the simulated board and control unit.
+class MultiMotorApproachTour : public TourTest
+{
+protected:
+    // The head's approach type in the user's settings, then the panel from View > Approach.
+    CDialogMultipleDCMotor* OpenApproachPanel(const char* pszApproach)
+    {
+        {
+            std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+            user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: " << pszApproach << "\n\n"
+                 << "[Multiple Motor Approach]\n\n    Step: false\n";
+        }
+        if (!Start() || !StartSimulatedAcquisition() || !Menu("View/Approach"))
+            return nullptr;
+        auto* pPanel = dynamic_cast<CDialogMultipleDCMotor*>(GetDialogApproachMotor());
+        if (!pPanel ||
+            !WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }))
+            return nullptr;
+        return pPanel;
+    }
+    static bool ThreadIn(int iAction)
+    {
+        const CThreadDSP* pThread = GetThreadDSP();
+        return pThread && pThread->GetAck() == iAction;
+    }
+};
+} // namespace
+
+TEST_F(MultiMotorApproachTour, ViewApproachOfAThreeMotorHeadMovesOneZMotorAndXUntilTheirButtonsAreUnticked)
+{
+    CDialogMultipleDCMotor* pPanel = OpenApproachPanel("Multiple DC Motor");
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, "the approach panel");
+    CString strTitle;
+    pPanel->GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Multiple Motor Approach");
+    auto* pEngine = dynamic_cast<Engine*>(GetMotor());
+    ASSERT_NE(pEngine, nullptr);
+    EXPECT_FALSE(panel.IsChecked(IDC_CHECK_STEP_MOTION)) << "the stored fast mode";
+    EXPECT_EQ(panel.GetText(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH), "Fast Auto A&pproach ( - )");
+
+    // Z1+ withdraws Z1 alone until it is clicked again.
+    ASSERT_TRUE(panel.Press(IDC_CHECK_Z1PLUS));
+    ASSERT_TRUE(WaitFor("Z1 withdrawing", [&] { return ThreadIn(THREAD_DO_MULTIMOTOR_MOTION); }));
+    EXPECT_EQ(pEngine->GetProcess(), Engine::MDCMP_MultipleWithdrawZ1);
+    EXPECT_TRUE(panel.IsChecked(IDC_CHECK_Z1PLUS));
+    EXPECT_EQ(pEngine->GetZDirection(0), -1);
+    EXPECT_EQ(pEngine->GetZDirection(1), 0);
+    EXPECT_FALSE(panel.IsEnabled(IDC_CHECK_STEP_MOTION));
+    ASSERT_TRUE(panel.Press(IDC_CHECK_Z1PLUS));
+    ASSERT_TRUE(WaitFor("the scan running again", [&] { return ThreadIn(THREAD_DO_SCANXY); }));
+    EXPECT_EQ(pEngine->GetProcess(), Engine::MDCMP_None);
+    EXPECT_FALSE(panel.IsChecked(IDC_CHECK_Z1PLUS));
+    EXPECT_FALSE(pEngine->IsMotorActionRunning());
+
+    // X- moves the sample sideways the same way.
+    ASSERT_TRUE(panel.Press(IDC_CHECK_XMINUS));
+    ASSERT_TRUE(WaitFor("X moving", [&] { return ThreadIn(THREAD_DO_MULTIMOTOR_MOTION); }));
+    EXPECT_EQ(pEngine->GetProcess(), Engine::MDCMP_MultipleMoveXMinus);
+    EXPECT_EQ(pEngine->GetXDirection(), -1);
+    ASSERT_TRUE(panel.Press(IDC_CHECK_XMINUS));
+    ASSERT_TRUE(WaitFor("the scan running again", [&] { return ThreadIn(THREAD_DO_SCANXY); }));
+    EXPECT_EQ(pEngine->GetProcess(), Engine::MDCMP_None);
+
+    // The step mode, chosen again, is kept for the next start.
+    ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION, true));
+    EXPECT_TRUE(pEngine->IsStepMotion());
+    EXPECT_EQ(panel.GetText(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH), "Step Auto A&pproach ( - )");
+}
+
+TEST_F(MultiMotorApproachTour, ThePellumarHeadsPanelSaysWhichLimitSwitchesClosed)
+{
+    CDialogMultipleDCMotor* pPanel = OpenApproachPanel("Pellumar");
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_NE(dynamic_cast<CApproachPellumar*>(GetMotor()), nullptr);
+    // The board reports the switches of X+ and of the approach side closed.
+    OnBox("Limit reached:  X+ Z-.", IDOK);
+    pPanel->PostMessage(WM_APPROACH_DSP_EVENT,
+                        CDialogMultipleDCMotor::LIMIT_X_PLUS | CDialogMultipleDCMotor::LIMIT_Z_MINUS, 0);
+    ASSERT_TRUE(WaitFor("the limit told", [&] { return pPanel->GetLimitFlags() != 0; }));
+}
