@@ -7,6 +7,7 @@
 #include <new>
 
 #include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachMultipleMotorQvrn.h"
 #include "acquisition/ApproachPellumar.h"
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/Feedback.h"
@@ -184,6 +185,8 @@ std::unique_ptr<CApproachMotor> CApproachMotor::Create(const CString& approachTy
         return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachMultipleDCMotor());
     if (approachType == "Pellumar")
         return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachPellumar());
+    if (approachType == "Multiple Motor")
+        return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachMultipleMotorQvrn());
     return nullptr;
 }
 

@@ -169,3 +169,31 @@ void CApproachMultipleMotor::MultiMotorMotionStep()
     }
     DriveMotor(false, -1);
 }
+
+void CApproachMultipleMotor::SetProcess(int iProcess)
+{
+    LogMessage("[Motor Process] %s", GetProcessText(iProcess).GetString());
+    m_iProcess = iProcess;
+    if (!IsBusy())
+        if (CApproachMotor* pMotor = GetMotor())
+            pMotor->SetMotorActionRunning(false);
+}
+
+void CApproachMultipleMotor::SendMotorSelection()
+{
+    CElectronics* pUnit = GetElectronics();
+    if (!pUnit)
+        return;
+    const int tiZ[Z_MOTORS] = {GetZDirection(0), GetZDirection(1), GetZDirection(2)};
+    const bool bLateral = SendsLateralSelection();
+    pUnit->SendMotorSelection(tiZ, bLateral ? GetXDirection() : 0, bLateral ? GetYDirection() : 0);
+}
+
+void CApproachMultipleMotor::EndMotionBeforeDestruction()
+{
+    if (!IsMotionRunning())
+        return;
+    StopMotion();
+    if (CElectronics* pUnit = GetElectronics())
+        pUnit->StopAllMotors();
+}

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachMultipleMotorQvrn.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "console/ConsoleAccessors.h"
@@ -12,6 +13,7 @@
 #include "modes/DialogDynamic.h"
 #include "modes/DialogDynamicImpedance.h"
 #include "modes/DialogMultipleDCMotor.h"
+#include "modes/DialogMultipleMotorQvrn.h"
 #include "modes/DialogSingleMotor.h"
 
 namespace
@@ -28,6 +30,8 @@ CDialog* MakeApproachPanel()
         pPanel = new (std::nothrow) CDialogSingleMotor;
     else if (dynamic_cast<CApproachMultipleDCMotor*>(GetMotor()))
         pPanel = new (std::nothrow) CDialogMultipleDCMotor;
+    else if (dynamic_cast<CApproachMultipleMotorQvrn*>(GetMotor()))
+        pPanel = new (std::nothrow) CDialogMultipleMotorQvrn;
     else
         return nullptr;
     if (pPanel && !pPanel->CreateHidden())

@@ -595,13 +595,16 @@ double CDialogMotor::GetSpeedValue() const
     return lfShown;
 }
 
-void CDialogMotor::SetSpeedValue(double lfValue)
+double CDialogMotor::ShownSpeedOf(double lfValue) const
 {
     const CApproachMotor* pMotor = GetApproachMotor();
-    if (!m_pEditMotorSpeed->GetSafeHwnd())
-        return;
-    m_pEditMotorSpeed->SetValue(
-        pMotor && GetApproachType() == "Multiple Motor" ? lfValue * pMotor->GetStepSize() : lfValue);
+    return pMotor && GetApproachType() == "Multiple Motor" ? lfValue * pMotor->GetStepSize() : lfValue;
+}
+
+void CDialogMotor::SetSpeedValue(double lfValue)
+{
+    if (m_pEditMotorSpeed->GetSafeHwnd())
+        m_pEditMotorSpeed->SetValue(ShownSpeedOf(lfValue));
 }
 
 void CDialogMotor::ApplyThresholds()

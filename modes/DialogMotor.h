@@ -119,6 +119,8 @@ public:
     // The speed as the edit shows it: the "Multiple Motor" type shows the engine's steps in length.
     double GetSpeedValue() const;
     void SetSpeedValue(double lfValue);
+    // The speed as the edit shows it.
+    double ShownSpeedOf(double lfValue) const;
     // The speed follows a throttle position in [-1, 1]: from the edit's maximum down to half of it.
     void ApplyThrottle(double lfThrottle);
     const char* GetRuntimeClassName() const override { return "CDialogMotor"; }

@@ -183,12 +183,14 @@ CDialogMultipleDCMotor::CDialogMultipleDCMotor() : CDialogMultipleMotor(IDD_DIAL
 
 CDialogMultipleDCMotor::~CDialogMultipleDCMotor()
 {
-    if (CApproachMultipleDCMotor* pEngine = GetEngine(); pEngine && pEngine->IsMotorActionRunning())
+    if (CApproachMultipleMotor* pEngine = GetEngine(); pEngine && pEngine->IsMotorActionRunning())
         pEngine->StopPanelMotion();
     if (CIniFile* pIni = GetIniFile(); pIni && GetSpeedEdit()->GetSafeHwnd())
     {
         pIni->SetNumber(SECTION, "Motor's Speed", GetSpeedValue());
-        pIni->SetBool(SECTION, "Limit Switch", IsPellumarHead());
+        // The step-motor heads have no limit switches to tell of.
+        if (dynamic_cast<CApproachMultipleDCMotor*>(GetApproachMotor()))
+            pIni->SetBool(SECTION, "Limit Switch", IsPellumarHead());
     }
 }
 
@@ -252,9 +254,14 @@ void CDialogMultipleDCMotor::OnYMinus()
     OnLateralButton(IDC_CHECK_YMINUS);
 }
 
-CApproachMultipleDCMotor* CDialogMultipleDCMotor::GetEngine() const
+CApproachMultipleMotor* CDialogMultipleDCMotor::GetEngine() const
 {
-    return dynamic_cast<CApproachMultipleDCMotor*>(GetApproachMotor());
+    return dynamic_cast<CApproachMultipleMotor*>(GetApproachMotor());
+}
+
+bool* CDialogMultipleDCMotor::GetDoNotAskFastApproach()
+{
+    return &g_bDoNotAskFastApproach;
 }
 
 bool CDialogMultipleDCMotor::IsPellumarHead()
@@ -268,7 +275,7 @@ BOOL CDialogMultipleDCMotor::OnInitDialog()
     CDialogMultipleMotor::OnInitDialog();
     SetWindowText("Multiple Motor Approach");
     SetSettingEdits(true);
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     CNumericColorEdit* pSpeed = GetSpeedEdit();
     const CString strUnit = pEngine ? pEngine->GetSpeed().GetUnit() : CString();
     pSpeed->SetMaximum(10.0, true);
@@ -360,7 +367,7 @@ void CDialogMultipleDCMotor::LinkStepCountAndTime(const CNumericEdit* pChanged)
             LogMessage("[CDialogMultipleDCMotor::LinkStepCountAndTime] No step time at a speed of 0: kept");
     }
     SetSettingEdits(bSetting);
-    if (CApproachMultipleDCMotor* pEngine = GetEngine())
+    if (CApproachMultipleMotor* pEngine = GetEngine())
     {
         pEngine->SetSpeed(CMeasure(lfSpeed, pEngine->GetSpeed().GetUnit()));
         pEngine->SetNumberOfSteps(GetStepCount());
@@ -371,7 +378,7 @@ void CDialogMultipleDCMotor::LinkStepCountAndTime(const CNumericEdit* pChanged)
 void CDialogMultipleDCMotor::ApplyParameters()
 {
     CDialogMultipleMotor::ApplyParameters();
-    if (CApproachMultipleDCMotor* pEngine = GetEngine())
+    if (CApproachMultipleMotor* pEngine = GetEngine())
     {
         pEngine->SetSamplesPerStep(m_iSamplesPerStep);
         pEngine->SetNumberOfSteps(GetStepCount());
@@ -381,7 +388,7 @@ void CDialogMultipleDCMotor::ApplyParameters()
 void CDialogMultipleDCMotor::ApplyMotorParameters()
 {
     LinkStepCountAndTime(nullptr);
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return;
     pEngine->SetSamplesPerStep(m_iSamplesPerStep);
@@ -417,7 +424,8 @@ LRESULT CDialogMultipleDCMotor::OnParameterScrolled(WPARAM wParam, LPARAM lParam
             n = lfStepped > m_lfLastSpeed ? std::max(2, n - 1) : (lfStepped < m_lfLastSpeed ? n + 1 : n);
         const bool bSetting = IsSettingEdits();
         SetSettingEdits(true);
-        if (fs > 0.0 && fs / n >= GetSpeedEdit()->GetMinimum() && fs / n <= GetSpeedEdit()->GetMaximum())
+        const double lfShown = ShownSpeedOf(fs / n);
+        if (fs > 0.0 && lfShown >= GetSpeedEdit()->GetMinimum() && lfShown <= GetSpeedEdit()->GetMaximum())
         {
             m_iSamplesPerStep = n;
             SetSpeedValue(fs / n);
@@ -443,7 +451,7 @@ LRESULT CDialogMultipleDCMotor::OnResetStepCount(WPARAM /*wParam*/, LPARAM /*lPa
 
 void CDialogMultipleDCMotor::ClearMotorDirections()
 {
-    if (CApproachMultipleDCMotor* pEngine = GetEngine())
+    if (CApproachMultipleMotor* pEngine = GetEngine())
     {
         pEngine->SetLateralDirections(0, 0);
         pEngine->SetAllZMotors(true, false);
@@ -452,7 +460,7 @@ void CDialogMultipleDCMotor::ClearMotorDirections()
 
 void CDialogMultipleDCMotor::SetZMotorsFromChecks(bool bApproach)
 {
-    if (CApproachMultipleDCMotor* pEngine = GetEngine())
+    if (CApproachMultipleMotor* pEngine = GetEngine())
         for (int i = 0; i < CApproachMultipleMotor::Z_MOTORS; ++i)
             pEngine->SetZMotor(bApproach, i, IsDlgButtonChecked(Z_CHECKS[i]) == BST_CHECKED);
 }
@@ -467,7 +475,7 @@ bool CDialogMultipleDCMotor::ConfirmFastApproach()
 
 bool CDialogMultipleDCMotor::StartPanelMotion()
 {
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return false;
     DrawZBar();
@@ -482,7 +490,7 @@ bool CDialogMultipleDCMotor::StartPanelMotion()
 void CDialogMultipleDCMotor::EndPanelMotion()
 {
     DrawZBar();
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return;
     pEngine->StopPanelMotion();
@@ -492,7 +500,7 @@ void CDialogMultipleDCMotor::EndPanelMotion()
 
 void CDialogMultipleDCMotor::OnZButton(int nID)
 {
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     const ZButton_t* pButton = nullptr;
     for (const ZButton_t& button : Z_BUTTONS)
         if (button.nID == nID)
@@ -536,7 +544,7 @@ void CDialogMultipleDCMotor::OnZButton(int nID)
 
 void CDialogMultipleDCMotor::OnLateralButton(int nID)
 {
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     const LateralButton_t* pButton = nullptr;
     for (const LateralButton_t& button : LATERAL_BUTTONS)
         if (button.nID == nID)
@@ -563,7 +571,7 @@ void CDialogMultipleDCMotor::OnLateralButton(int nID)
 
 void CDialogMultipleDCMotor::OnAutoApproach()
 {
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return;
     SetZMotorsFromChecks(true);
@@ -585,7 +593,7 @@ void CDialogMultipleDCMotor::OnAutoApproach()
 void CDialogMultipleDCMotor::OnStepMotion()
 {
     const bool bStep = IsDlgButtonChecked(IDC_CHECK_STEP_MOTION) == BST_CHECKED;
-    if (CApproachMultipleDCMotor* pEngine = GetEngine())
+    if (CApproachMultipleMotor* pEngine = GetEngine())
         pEngine->SetStepMode(bStep);
     if (CIniFile* pIni = GetIniFile())
         pIni->SetBool(SECTION, "Step", bStep);
@@ -602,7 +610,7 @@ void CDialogMultipleDCMotor::OnLaserPower()
 
 void CDialogMultipleDCMotor::OnFindSetPointButton()
 {
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return;
     if (ToggleFindSetPoint())
@@ -613,7 +621,7 @@ void CDialogMultipleDCMotor::OnFindSetPointButton()
 
 void CDialogMultipleDCMotor::OneStepMotion(bool bApproach)
 {
-    CApproachMultipleDCMotor* pEngine = GetEngine();
+    CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return;
     // The DSP thread calls this during a scan: the step count's edit is reset by the panel's thread.
@@ -647,7 +655,7 @@ void CDialogMultipleDCMotor::UpdateButtons()
     CDialogMultipleMotor::UpdateButtons();
     if (!GetSafeHwnd())
         return;
-    const CApproachMultipleDCMotor* pEngine = GetEngine();
+    const CApproachMultipleMotor* pEngine = GetEngine();
     const int iProcess = pEngine ? pEngine->GetProcess() : Engine::MDCMP_None;
     const bool bAuto = iProcess == Engine::MDCMP_FineApproach || iProcess == Engine::MDCMP_AutoApproach;
     const auto Set = [&](int nID, bool bEnabled, bool bTicked)
@@ -688,7 +696,7 @@ void CDialogMultipleDCMotor::ReadLimitSwitches()
 
 void CDialogMultipleDCMotor::OnTimer(UINT_PTR nIDEvent)
 {
-    const CApproachMultipleDCMotor* pEngine = GetEngine();
+    const CApproachMultipleMotor* pEngine = GetEngine();
     if (nIDEvent == LIMIT_TIMER)
     {
         if (IsWindowVisible() && pEngine && pEngine->GetProcess() == Engine::MDCMP_None && IsPellumarHead())
@@ -713,7 +721,7 @@ LRESULT CDialogMultipleDCMotor::OnLimitReached(WPARAM wParam, LPARAM /*lParam*/)
     m_byLimitFlags = static_cast<BYTE>(wParam & 0xFF);
     const CString strText = ComposeLimitText(m_byLimitFlags);
     EndPanelMotion();
-    if (CApproachMultipleDCMotor* pEngine = GetEngine())
+    if (CApproachMultipleMotor* pEngine = GetEngine())
         pEngine->SetProcess(Engine::MDCMP_None);
     UpdateButtons();
     ShowMessage(strText);
@@ -723,7 +731,7 @@ LRESULT CDialogMultipleDCMotor::OnLimitReached(WPARAM wParam, LPARAM /*lParam*/)
 LRESULT CDialogMultipleDCMotor::OnMotionLimits(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     DrawZBar();
-    if (CApproachMultipleDCMotor* pEngine = GetEngine())
+    if (CApproachMultipleMotor* pEngine = GetEngine())
         pEngine->StopPanelMotion();
     EndOperation();
     Invalidate();
@@ -734,7 +742,7 @@ LRESULT CDialogMultipleDCMotor::OnMotionLimits(WPARAM /*wParam*/, LPARAM /*lPara
 
 LRESULT CDialogMultipleDCMotor::OnMotionStepDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (CApproachMultipleDCMotor* pEngine = GetEngine())
+    if (CApproachMultipleMotor* pEngine = GetEngine())
         pEngine->StopPanelMotion();
     EndOperation();
     Invalidate();

@@ -4,7 +4,7 @@
 
 #include "modes/DialogMultipleMotor.h"
 
-class CApproachMultipleDCMotor;
+class CApproachMultipleMotor;
 
 // To the panel itself: the step count goes back to one after a stabilisation step.
 inline constexpr UINT WM_RESET_STEP_COUNT = 0x80D2;
@@ -88,8 +88,11 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+    CApproachMultipleMotor* GetEngine() const;
+    // The fast approach's do-not-ask-again answer, which each kind of panel keeps for itself.
+    virtual bool* GetDoNotAskFastApproach();
+
 private:
-    CApproachMultipleDCMotor* GetEngine() const;
     static bool IsPellumarHead();
     // Z1 to Z3 and the continuous Withdraw and Approach: the chosen motors move until unticked.
     void OnZButton(int nID);

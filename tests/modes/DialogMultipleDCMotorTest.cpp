@@ -1,14 +1,17 @@
 #include "modes/DialogMultipleDCMotor.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachMultipleMotorQvrn.h"
 #include "acquisition/ApproachPellumar.h"
 #include "devices/BaseMultipleDCMotor.h"
 #include "devices/DummyElectronics.h"
 #include "dsp/DspWindowMessages.h"
 #include "modes/ApproachTestFixture.h"
+#include "modes/DialogMultipleMotorQvrn.h"
 #include "resources/Resource.h"
 
 namespace
@@ -264,4 +267,44 @@ TEST_F(MultipleDCMotorPanelTest, ThePellumarHeadsLimitSwitchesBlockTheButtonsOfT
     m_head.m_strApproach = "Multiple DC Motor";
     m_pPanel->SendMessage(WM_APPROACH_DSP_EVENT, CDialogMultipleDCMotor::LIMIT_Z_MINUS, 0);
     EXPECT_TRUE(Enabled(IDC_CHECK_ZMINUS));
+}
+
+TEST_F(MultipleDCMotorPanelTest, TheStepMotorHeadsPanelShowsItsSpeedInLengthAndMovesByTheBoardsStepMotorMoves)
+{
+    EXPECT_EQ(CApproachMultipleMotorQvrn::GetProcessName(9), "MMQvrnP_MultipleWithdrawZ1");
+    EXPECT_EQ(CApproachMultipleMotorQvrn::GetProcessName(18), "DMMQvrn Unknown (18)");
+    m_head.m_strApproach = "Multiple Motor";
+    SetMotor(nullptr);
+    m_pEngine.reset();
+    auto pEngine = std::make_unique<CApproachMultipleMotorQvrn>();
+    // A fresh install's 62.5 steps a second; no Z motor on counts as one of three.
+    EXPECT_DOUBLE_EQ(pEngine->GetSpeed().GetValue("sps"), 62.5);
+    EXPECT_DOUBLE_EQ(pEngine->GetSpeedFactor(), 62.5 * 0.1 / 3.0);
+    SetMotor(pEngine.get());
+    m_pPanel = std::make_unique<CDialogMultipleMotorQvrn>();
+    ASSERT_TRUE(m_pPanel->CreateHidden());
+    const double fs = GetDsp()->GetSamplingFrequency();
+    ASSERT_GT(fs, 0.0);
+    const auto* pSpeed = static_cast<CNumericEdit*>(m_pPanel->GetDlgItem(IDC_EDIT_MOTOR_VOLTAGE));
+    // Two samples a step at most: at 20 kHz 1000 um/s.
+    EXPECT_DOUBLE_EQ(pSpeed->GetMaximum(), 0.1 * fs / 2.0);
+    EXPECT_DOUBLE_EQ(pSpeed->GetMinimum(), 0.1);
+    // The edit shows the quantised speed in length: 0.1 um a step.
+    EXPECT_NEAR(pSpeed->GetValue(), 0.1 * fs / std::floor(fs / 62.5 + 0.5), 1e-9);
+    EXPECT_STREQ(Text(IDC_STATIC_MOTOR_VOLTAGE).GetString(), "Motor speed (\xB5m/s):");
+    EXPECT_TRUE(m_pPanel->GetDlgItem(IDC_EDIT_STEPS_NUMBER)->IsWindowVisible() ||
+                !m_pPanel->IsWindowVisible());
+    EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_CHECK_SNOM_LASER_POWER)->IsWindowVisible());
+    Press(IDC_CHECK_STEP_MOTION, false);
+    Press(IDC_CHECK_Z3PLUS, true);
+    EXPECT_EQ(pEngine->GetProcess(), CApproachMultipleMotorQvrn::MMQvrnP_MultipleWithdrawZ3);
+    ASSERT_TRUE(ThreadIn(THREAD_DO_MULTIMOTOR_MOTION));
+    ASSERT_TRUE(WaitForBoardAction(DO_MOVE_STEP_MOTOR));
+    EXPECT_FALSE(BoardTook(DO_MOVE_MULTIPLE_DC_MOTOR));
+    Press(IDC_CHECK_Z3PLUS, false);
+    EXPECT_EQ(pEngine->GetProcess(), CApproachMultipleMotorQvrn::MMQvrnP_None);
+    EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_SCANXY);
+    EXPECT_TRUE(MotorAtRest());
+    m_pPanel.reset();
+    SetMotor(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachMultipleMotorQvrn.h"
 #include "acquisition/ApproachPellumar.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ThreadDSP.h"
@@ -12,6 +13,7 @@
 #include "dsp/DspWindowMessages.h"
 #include "foundation/ActionNames.h"
 #include "modes/DialogMultipleDCMotor.h"
+#include "modes/DialogMultipleMotorQvrn.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -100,4 +102,27 @@ TEST_F(MultiMotorApproachTour, ThePellumarHeadsPanelSaysWhichLimitSwitchesClosed
     pPanel->PostMessage(WM_APPROACH_DSP_EVENT,
                         CDialogMultipleDCMotor::LIMIT_X_PLUS | CDialogMultipleDCMotor::LIMIT_Z_MINUS, 0);
     ASSERT_TRUE(WaitFor("the limit told", [&] { return pPanel->GetLimitFlags() != 0; }));
+}
+
+TEST_F(MultiMotorApproachTour, AStepMotorHeadsPanelShowsItsSpeedInLengthAndMovesAllTickedZMotorsBack)
+{
+    CDialogMultipleDCMotor* pPanel = OpenApproachPanel("Multiple Motor");
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_NE(dynamic_cast<CDialogMultipleMotorQvrn*>(pPanel), nullptr);
+    auto* pEngine = dynamic_cast<CApproachMultipleMotorQvrn*>(GetMotor());
+    ASSERT_NE(pEngine, nullptr);
+    const CTourControls panel(pPanel, "the approach panel");
+    EXPECT_EQ(panel.GetText(IDC_STATIC_MOTOR_VOLTAGE), "Motor speed (\xB5m/s):");
+    EXPECT_TRUE(panel.GetControl(IDC_EDIT_STEPS_NUMBER)->IsWindowVisible());
+    // Withdraw moves Z1 and Z3, the ticked ones.
+    ASSERT_TRUE(panel.Check(IDC_CHECK_MULTIPLE_MOTOR_Z2, false));
+    ASSERT_TRUE(panel.Press(IDC_CHECK_ZPLUS));
+    ASSERT_TRUE(WaitFor("the withdraw", [&] { return ThreadIn(THREAD_DO_MULTIMOTOR_MOTION); }));
+    EXPECT_EQ(pEngine->GetProcess(), CApproachMultipleMotorQvrn::MMQvrnP_Withdraw);
+    EXPECT_NE(pEngine->GetZDirection(0), 0);
+    EXPECT_EQ(pEngine->GetZDirection(1), 0);
+    EXPECT_NE(pEngine->GetZDirection(2), 0);
+    ASSERT_TRUE(panel.Press(IDC_CHECK_ZPLUS));
+    ASSERT_TRUE(WaitFor("the scan running again", [&] { return ThreadIn(THREAD_DO_SCANXY); }));
+    EXPECT_EQ(pEngine->GetProcess(), CApproachMultipleMotorQvrn::MMQvrnP_None);
 }
