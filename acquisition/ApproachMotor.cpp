@@ -8,6 +8,7 @@
 
 #include "acquisition/ApproachMultipleDCMotor.h"
 #include "acquisition/ApproachMultipleMotorQvrn.h"
+#include "acquisition/ApproachMultiplePiezomotor.h"
 #include "acquisition/ApproachPellumar.h"
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/Feedback.h"
@@ -187,6 +188,8 @@ std::unique_ptr<CApproachMotor> CApproachMotor::Create(const CString& approachTy
         return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachPellumar());
     if (approachType == "Multiple Motor")
         return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachMultipleMotorQvrn());
+    if (approachType == "Multiple Piezomotor")
+        return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachMultiplePiezomotor());
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "acquisition/ApproachMultipleDCMotor.h"
 #include "acquisition/ApproachMultipleMotorQvrn.h"
+#include "acquisition/ApproachMultiplePiezomotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "console/ConsoleAccessors.h"
@@ -14,6 +15,7 @@
 #include "modes/DialogDynamicImpedance.h"
 #include "modes/DialogMultipleDCMotor.h"
 #include "modes/DialogMultipleMotorQvrn.h"
+#include "modes/DialogMultiplePiezomotor.h"
 #include "modes/DialogSingleMotor.h"
 
 namespace
@@ -32,6 +34,8 @@ CDialog* MakeApproachPanel()
         pPanel = new (std::nothrow) CDialogMultipleDCMotor;
     else if (dynamic_cast<CApproachMultipleMotorQvrn*>(GetMotor()))
         pPanel = new (std::nothrow) CDialogMultipleMotorQvrn;
+    else if (dynamic_cast<CApproachMultiplePiezomotor*>(GetMotor()))
+        pPanel = new (std::nothrow) CDialogMultiplePiezomotor;
     else
         return nullptr;
     if (pPanel && !pPanel->CreateHidden())

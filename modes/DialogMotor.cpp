@@ -590,7 +590,7 @@ double CDialogMotor::GetSpeedValue() const
 {
     const CApproachMotor* pMotor = GetApproachMotor();
     const double lfShown = m_pEditMotorSpeed->GetSafeHwnd() ? m_pEditMotorSpeed->GetValue() : 0.0;
-    if (pMotor && GetApproachType() == "Multiple Motor" && pMotor->GetStepSize() != 0.0)
+    if (pMotor && ShowsSpeedInLength() && pMotor->GetStepSize() != 0.0)
         return lfShown / pMotor->GetStepSize();
     return lfShown;
 }
@@ -598,7 +598,13 @@ double CDialogMotor::GetSpeedValue() const
 double CDialogMotor::ShownSpeedOf(double lfValue) const
 {
     const CApproachMotor* pMotor = GetApproachMotor();
-    return pMotor && GetApproachType() == "Multiple Motor" ? lfValue * pMotor->GetStepSize() : lfValue;
+    return pMotor && ShowsSpeedInLength() ? lfValue * pMotor->GetStepSize() : lfValue;
+}
+
+bool CDialogMotor::ShowsSpeedInLength() const
+{
+    const CString strApproach = GetApproachType();
+    return strApproach == "Multiple Motor" || strApproach == "Multiple Piezomotor";
 }
 
 void CDialogMotor::SetSpeedValue(double lfValue)

@@ -121,6 +121,8 @@ public:
     void SetSpeedValue(double lfValue);
     // The speed as the edit shows it.
     double ShownSpeedOf(double lfValue) const;
+    // The step-motor heads show their speed in steps as a length a second.
+    bool ShowsSpeedInLength() const;
     // The speed follows a throttle position in [-1, 1]: from the edit's maximum down to half of it.
     void ApplyThrottle(double lfThrottle);
     const char* GetRuntimeClassName() const override { return "CDialogMotor"; }

@@ -259,6 +259,11 @@ CApproachMultipleMotor* CDialogMultipleDCMotor::GetEngine() const
     return dynamic_cast<CApproachMultipleMotor*>(GetApproachMotor());
 }
 
+bool CDialogMultipleDCMotor::IsStepMotionChosen() const
+{
+    return IsDlgButtonChecked(IDC_CHECK_STEP_MOTION) == BST_CHECKED;
+}
+
 bool* CDialogMultipleDCMotor::GetDoNotAskFastApproach()
 {
     return &g_bDoNotAskFastApproach;
@@ -414,29 +419,32 @@ LRESULT CDialogMultipleDCMotor::OnParameterScrolled(WPARAM wParam, LPARAM lParam
 {
     const auto* pEdit = reinterpret_cast<const CNumericEdit*>(lParam);
     if (pEdit == GetSpeedEdit())
-    {
-        // A step too small to change the samples per step still moves the speed to its neighbour.
-        const double fs = SamplingFrequency();
-        const double lfStepped = GetSpeedValue();
-        const int iOld = SamplesPerStep(fs, m_lfLastSpeed, m_iSamplesPerStep);
-        int n = SamplesPerStep(fs, lfStepped, iOld);
-        if (n == iOld)
-            n = lfStepped > m_lfLastSpeed ? std::max(2, n - 1) : (lfStepped < m_lfLastSpeed ? n + 1 : n);
-        const bool bSetting = IsSettingEdits();
-        SetSettingEdits(true);
-        const double lfShown = ShownSpeedOf(fs / n);
-        if (fs > 0.0 && lfShown >= GetSpeedEdit()->GetMinimum() && lfShown <= GetSpeedEdit()->GetMaximum())
-        {
-            m_iSamplesPerStep = n;
-            SetSpeedValue(fs / n);
-        }
-        else
-            SetSpeedValue(m_lfLastSpeed);
-        SetSettingEdits(bSetting);
-        m_lfLastSpeed = GetSpeedValue();
-    }
+        StepSpeed();
     LinkStepCountAndTime(pEdit);
     return CDialogMultipleMotor::OnNumericScrolled(wParam, lParam);
+}
+
+void CDialogMultipleDCMotor::StepSpeed()
+{
+    // A step too small to change the samples per step still moves the speed to its neighbour.
+    const double fs = SamplingFrequency();
+    const double lfStepped = GetSpeedValue();
+    const int iOld = SamplesPerStep(fs, m_lfLastSpeed, m_iSamplesPerStep);
+    int n = SamplesPerStep(fs, lfStepped, iOld);
+    if (n == iOld)
+        n = lfStepped > m_lfLastSpeed ? std::max(2, n - 1) : (lfStepped < m_lfLastSpeed ? n + 1 : n);
+    const bool bSetting = IsSettingEdits();
+    SetSettingEdits(true);
+    const double lfShown = ShownSpeedOf(fs / n);
+    if (fs > 0.0 && lfShown >= GetSpeedEdit()->GetMinimum() && lfShown <= GetSpeedEdit()->GetMaximum())
+    {
+        m_iSamplesPerStep = n;
+        SetSpeedValue(fs / n);
+    }
+    else
+        SetSpeedValue(m_lfLastSpeed);
+    SetSettingEdits(bSetting);
+    m_lfLastSpeed = GetSpeedValue();
 }
 
 LRESULT CDialogMultipleDCMotor::OnResetStepCount(WPARAM /*wParam*/, LPARAM /*lParam*/)
@@ -475,11 +483,16 @@ bool CDialogMultipleDCMotor::ConfirmFastApproach()
 
 bool CDialogMultipleDCMotor::StartPanelMotion()
 {
+    return StartPanelMotion(IsStepMotionChosen());
+}
+
+bool CDialogMultipleDCMotor::StartPanelMotion(bool bStep)
+{
     CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return false;
     DrawZBar();
-    if (!pEngine->StartMultiMotorMotion(IsDlgButtonChecked(IDC_CHECK_STEP_MOTION) == BST_CHECKED))
+    if (!pEngine->StartMultiMotorMotion(bStep))
     {
         ShowMessage(NO_THREAD_TEXT);
         return false;
@@ -571,12 +584,16 @@ void CDialogMultipleDCMotor::OnLateralButton(int nID)
 
 void CDialogMultipleDCMotor::OnAutoApproach()
 {
+    RunAutoApproach(IsDlgButtonChecked(IDC_CHECK_STEP_MOTION) == BST_CHECKED);
+}
+
+void CDialogMultipleDCMotor::RunAutoApproach(bool bStep)
+{
     CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return;
     SetZMotorsFromChecks(true);
     ApplyMotorParameters();
-    const bool bStep = IsDlgButtonChecked(IDC_CHECK_STEP_MOTION) == BST_CHECKED;
     pEngine->SetStepMode(bStep);
     PauseGamepad();
     if (pEngine->IsBusy())
@@ -585,7 +602,7 @@ void CDialogMultipleDCMotor::OnAutoApproach()
         EndOperation();
     }
     else if (StartApproach())
-        pEngine->SetProcess(bStep ? Engine::MDCMP_FineApproach : Engine::MDCMP_AutoApproach);
+        pEngine->SetProcess(bStep ? pEngine->GetFineApproachProcess() : pEngine->GetAutoApproachProcess());
     UpdateButtons();
     ResumeGamepad();
 }

@@ -89,6 +89,24 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CApproachMultipleMotor* GetEngine() const;
+    // The automatic approach of the ticked Z motors: the board's steps, or a continuous motion.
+    void RunAutoApproach(bool bStep);
+    void ClearMotorDirections();
+    // The Z motors whose boxes are ticked, towards the sample or away.
+    void SetZMotorsFromChecks(bool bApproach);
+    // The chosen motors move, by steps or until stopped; false, told, when the thread did not take it.
+    bool StartPanelMotion(bool bStep);
+    void EndPanelMotion();
+    bool ConfirmFastApproach();
+    // The speed made one the board can make: fs / n, or a scroll step's neighbour.
+    virtual void QuantiseSpeed();
+    virtual void StepSpeed();
+    // The speed, the step count and the step approach's values into the engine.
+    void ApplyMotorParameters();
+    void SetPanelSamplesPerStep(int iSamples) { m_iSamplesPerStep = iSamples; }
+    int GetPanelSamplesPerStep() const { return m_iSamplesPerStep; }
+    // The motor buttons move in step motions: "Step motion" ticked.
+    virtual bool IsStepMotionChosen() const;
     // The fast approach's do-not-ask-again answer, which each kind of panel keeps for itself.
     virtual bool* GetDoNotAskFastApproach();
 
@@ -98,17 +116,8 @@ private:
     void OnZButton(int nID);
     void OnLateralButton(int nID);
     bool StartPanelMotion();
-    void EndPanelMotion();
-    void ClearMotorDirections();
-    // The Z motors whose boxes are ticked, towards the sample or away.
-    void SetZMotorsFromChecks(bool bApproach);
-    // The speed, the step count and the step approach's values into the engine.
-    void ApplyMotorParameters();
-    // The speed made fs / n.
-    void QuantiseSpeed();
     // The step count follows the speed and step time, or the step time the step count.
     void LinkStepCountAndTime(const CNumericEdit* pChanged);
-    bool ConfirmFastApproach();
     void ReadLimitSwitches();
     // The button a limit blocks, or 0 when none does.
     BYTE LimitOf(int nID) const;

@@ -6,7 +6,7 @@
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/ApproachMultipleDCMotor.h"
-#include "acquisition/ApproachMultipleMotorQvrn.h"
+#include "acquisition/ApproachMultipleStepMotor.h"
 #include "acquisition/ApproachPellumar.h"
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/ChannelInputPrimary.h"
@@ -312,8 +312,8 @@ TEST_F(DADocCreationTest, TheApproachTypeChoosesTheEngine)
                  {"Multiple DC Motor B", false, true},
                  {"Pellumar", false, true, true},
                  {"Multiple Motor", false, false, false, true},
-                 // No engine of this kind yet, and none for a name outside the table.
-                 {"Multiple Piezomotor", false},
+                 {"Multiple Piezomotor", false, false, false, true},
+                 // No engine for a name outside the table.
                  {"Beetle", false},
                  {"DC MotorBurleigh", false},
                  {"veeco", false},
@@ -328,7 +328,7 @@ TEST_F(DADocCreationTest, TheApproachTypeChoosesTheEngine)
             << test.pszApproach;
         EXPECT_EQ(dynamic_cast<CApproachPellumar*>(pMotor.get()) != nullptr, test.bPellumar)
             << test.pszApproach;
-        EXPECT_EQ(dynamic_cast<CApproachMultipleMotorQvrn*>(pMotor.get()) != nullptr, test.bStepMotor)
+        EXPECT_EQ(dynamic_cast<CApproachMultipleStepMotor*>(pMotor.get()) != nullptr, test.bStepMotor)
             << test.pszApproach;
         EXPECT_EQ(pMotor != nullptr, test.bSingleMotor || test.bMultipleDCMotor || test.bStepMotor)
             << test.pszApproach;
