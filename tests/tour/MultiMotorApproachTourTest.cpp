@@ -4,6 +4,7 @@
 
 #include "acquisition/ApproachMultipleDCMotor.h"
 #include "acquisition/ApproachMultipleMotorQvrn.h"
+#include "acquisition/ApproachMultiplePiezomotor.h"
 #include "acquisition/ApproachPellumar.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ThreadDSP.h"
@@ -14,6 +15,7 @@
 #include "foundation/ActionNames.h"
 #include "modes/DialogMultipleDCMotor.h"
 #include "modes/DialogMultipleMotorQvrn.h"
+#include "modes/DialogMultiplePiezomotor.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -125,4 +127,29 @@ TEST_F(MultiMotorApproachTour, AStepMotorHeadsPanelShowsItsSpeedInLengthAndMoves
     ASSERT_TRUE(panel.Press(IDC_CHECK_ZPLUS));
     ASSERT_TRUE(WaitFor("the scan running again", [&] { return ThreadIn(THREAD_DO_SCANXY); }));
     EXPECT_EQ(pEngine->GetProcess(), CApproachMultipleMotorQvrn::MMQvrnP_None);
+}
+
+TEST_F(MultiMotorApproachTour, APiezoMotorHeadsPanelWithdrawsSlowlyOnTheBoardAndMovesTheLaserOnTheBox)
+{
+    CDialogMultipleDCMotor* pPanel = OpenApproachPanel("Multiple Piezomotor");
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_NE(dynamic_cast<CDialogMultiplePiezomotor*>(pPanel), nullptr);
+    auto* pEngine = dynamic_cast<CApproachMultiplePiezomotor*>(GetMotor());
+    ASSERT_NE(pEngine, nullptr);
+    const CTourControls panel(pPanel, "the approach panel");
+    EXPECT_EQ(panel.GetText(IDC_STATIC_MOTOR_VOLTAGE), "Motor speed (\xB5m/s):");
+    // The slow withdraw runs on the board until it is clicked again.
+    ASSERT_TRUE(panel.Press(IDC_CHECK_ZPLUS));
+    ASSERT_TRUE(WaitFor("the slow withdraw", [&] { return ThreadIn(THREAD_DO_MULTIMOTOR_MOTION); }));
+    EXPECT_EQ(pEngine->GetProcess(), CApproachMultiplePiezomotor::MPP_WithdrawSlowCont);
+    ASSERT_TRUE(panel.Press(IDC_CHECK_ZPLUS));
+    ASSERT_TRUE(WaitFor("the scan running again", [&] { return ThreadIn(THREAD_DO_SCANXY); }));
+    EXPECT_EQ(pEngine->GetProcess(), CApproachMultiplePiezomotor::MPP_None);
+    // The laser's motor moves on the box until its button is clicked again.
+    ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION_FAST, false));
+    ASSERT_TRUE(panel.Press(IDC_CHECK_PIEZOMOTOR_LASER_YPLUS));
+    EXPECT_EQ(pEngine->GetProcess(), CApproachMultiplePiezomotor::MPP_LaserYPlus);
+    EXPECT_TRUE(panel.IsChecked(IDC_CHECK_PIEZOMOTOR_LASER_YPLUS));
+    ASSERT_TRUE(panel.Press(IDC_CHECK_PIEZOMOTOR_LASER_YPLUS));
+    EXPECT_EQ(pEngine->GetProcess(), CApproachMultiplePiezomotor::MPP_None);
 }
