@@ -1,14 +1,18 @@
 #include "modes/DialogMultipleDCMotor.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
+#include "acquisition/Topo.h"
 #include "controls/NumericEdit.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
@@ -23,6 +27,7 @@
 #include "platform/kits/Joystick.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
 
@@ -63,6 +68,30 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 88, 474, 42, 12, IDC_EDIT_STEPS_NUMBER},
     {"ScrollBar", "", SBS_HORZ, 132, 474, 20, 12, IDC_SCROLL_STEPS_NUMBER},
 };
+
+// The Pellumar head's X-Y position group, below the others.
+constexpr int PELLUMAR_HEIGHT = 64;
+const CDialog::UnitItem_t PELLUMAR_CONTROLS[] = {
+    {"Button", "X-Y position", BS_GROUPBOX, 4, 490, 156, 60, IDC_STATIC_PELLUMAR_POS_DETECTION},
+    {"Static", "Detection channels:", SS_LEFT, 10, 500, 140, 10, IDC_STATIC_PELLUMAR_DETECTION_CHANNELS},
+    {"Static", "X:", SS_LEFT, 10, 513, 10, 10, IDC_STATIC_PELLUMAR_X},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 22, 511, 54, 60,
+     IDC_COMBO_PELLUMAR_CHN_DETECT_X},
+    {"Static", "Y:", SS_LEFT, 82, 513, 10, 10, IDC_STATIC_PELLUMAR_Y},
+    {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 94, 511, 54, 60,
+     IDC_COMBO_PELLUMAR_CHN_DETECT_Y},
+    {"Static", "Center position (V):", SS_LEFT, 10, 529, 76, 10, IDC_STATIC_PELLUMAR_CENTER},
+    {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 88, 527, 28, 12, IDC_EDIT_PELLUMAR_CENTER_X},
+    {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 120, 527, 28, 12, IDC_EDIT_PELLUMAR_CENTER_Y},
+    {"Button", "Center", BS_PUSHBUTTON | WS_TABSTOP, 10, 536, 40, 12, IDC_CHECK_PELLUMAR_CENTER},
+};
+constexpr const char* DETECTION_CHANNELS[] = {"Channel 5", "Channel 6", "Channel 7", "Channel 8"};
+constexpr int PELLUMAR_IDS[] = {IDC_COMBO_PELLUMAR_CHN_DETECT_X, IDC_COMBO_PELLUMAR_CHN_DETECT_Y,
+                                IDC_EDIT_PELLUMAR_CENTER_X, IDC_EDIT_PELLUMAR_CENTER_Y,
+                                IDC_CHECK_PELLUMAR_CENTER};
+constexpr double CENTER_DEFAULT_V = 2.5;
+constexpr int CENTER_OUTCOME_LIMIT = 1;
+constexpr int CENTER_OUTCOME_TIME = 2;
 
 // Each motor button: its motor (0 to 2, -1 for the ticked ones), whether it approaches, and the
 // process it runs.
@@ -154,6 +183,7 @@ ON_COMMAND(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, &CDialogMultipleDCMotor::OnAu
 ON_COMMAND(IDC_CHECK_STEP_MOTION, &CDialogMultipleDCMotor::OnStepMotion)
 ON_COMMAND(IDC_CHECK_SNOM_LASER_POWER, &CDialogMultipleDCMotor::OnLaserPower)
 ON_COMMAND(IDC_CHECK_FIND_SETPOINT, &CDialogMultipleDCMotor::OnFindSetPointButton)
+ON_COMMAND(IDC_CHECK_PELLUMAR_CENTER, &CDialogMultipleDCMotor::OnCenter)
 ON_MESSAGE(WM_APPROACH_DSP_EVENT, &CDialogMultipleDCMotor::OnLimitReached)
 ON_MESSAGE(WM_APPROACH_LIMITS_EXCEEDED, &CDialogMultipleDCMotor::OnMotionLimits)
 ON_MESSAGE(WM_APPROACH_STEP_DONE, &CDialogMultipleDCMotor::OnMotionStepDone)
@@ -176,6 +206,14 @@ CDialogMultipleDCMotor::CDialogMultipleDCMotor() : CDialogMultipleMotor(IDD_DIAL
     SetTemplateInDialogUnits(164, PANEL_HEIGHT,
                              std::vector<UnitItem_t>(std::begin(CONTROLS), std::end(CONTROLS)));
     SetPlacementKey("Multiple Motor dialog placement");
+    if (IsPellumarHead())
+    {
+        SetTemplateInDialogUnits(
+            164, PANEL_HEIGHT + PELLUMAR_HEIGHT,
+            std::vector<UnitItem_t>(std::begin(PELLUMAR_CONTROLS), std::end(PELLUMAR_CONTROLS)));
+        m_pEditCenterX = std::make_unique<CNumericColorEdit>(this, WHITE, WHITE, WHITE, WHITE, RGB(0, 0, 0));
+        m_pEditCenterY = std::make_unique<CNumericColorEdit>(this, WHITE, WHITE, WHITE, WHITE, RGB(0, 0, 0));
+    }
     m_pEditStepCount = std::make_unique<CNumericColorEdit>(this, WHITE, WHITE, WHITE, WHITE, RGB(0, 0, 0));
     if (CApproachMotor* pMotor = GetApproachMotor())
         pMotor->SetSavedThreadAction(THREAD_DO_NOTHING);
@@ -185,6 +223,9 @@ CDialogMultipleDCMotor::~CDialogMultipleDCMotor()
 {
     if (CApproachMultipleMotor* pEngine = GetEngine(); pEngine && pEngine->IsMotorActionRunning())
         pEngine->StopPanelMotion();
+    // A panel destroyed with its window has not seen its WM_DESTROY.
+    if (IsPellumarHead())
+        WritePellumarSettings();
     if (CIniFile* pIni = GetIniFile(); pIni && GetSpeedEdit()->GetSafeHwnd())
     {
         pIni->SetNumber(SECTION, "Motor's Speed", GetSpeedValue());
@@ -304,7 +345,10 @@ BOOL CDialogMultipleDCMotor::OnInitDialog()
     for (const int nID : {IDC_STATIC_STEPS_NUMBER, IDC_EDIT_STEPS_NUMBER, IDC_SCROLL_STEPS_NUMBER})
         GetDlgItem(nID)->ShowWindow(SW_HIDE);
     if (IsPellumarHead())
+    {
         SetTimer(LIMIT_TIMER, LIMIT_POLL_MS, nullptr);
+        InitPellumarControls();
+    }
     const CElectronics* pUnit = GetElectronics();
     GetDlgItem(IDC_CHECK_SNOM_LASER_POWER)->ShowWindow(IsSnomHead() ? SW_SHOW : SW_HIDE);
     CheckDlgButton(IDC_CHECK_SNOM_LASER_POWER, pUnit && pUnit->IsLaserOn() ? BST_CHECKED : BST_UNCHECKED);
@@ -699,6 +743,9 @@ void CDialogMultipleDCMotor::UpdateButtons()
     Set(IDC_CHECK_FIND_SETPOINT, pEngine && (iProcess == Engine::MDCMP_None || bFinding), bFinding);
     SetDlgItemText(IDC_CHECK_FIND_SETPOINT, bFinding ? "&Stop" : "&Find Set Point");
     Set(IDC_CHECK_STEP_MOTION, pEngine && iProcess == Engine::MDCMP_None, bStep);
+    for (const int nID : PELLUMAR_IDS)
+        if (CWnd* pItem = GetDlgItem(nID))
+            pItem->EnableWindow(iProcess == Engine::MDCMP_None ? TRUE : FALSE);
 }
 
 void CDialogMultipleDCMotor::ReadLimitSwitches()
@@ -726,10 +773,132 @@ void CDialogMultipleDCMotor::OnTimer(UINT_PTR nIDEvent)
     CDialogMultipleMotor::OnTimer(nIDEvent);
 }
 
+void CDialogMultipleDCMotor::InitPellumarControls()
+{
+    if (!m_pEditCenterX || !m_comboDetectX.SubclassDlgItem(IDC_COMBO_PELLUMAR_CHN_DETECT_X, this) ||
+        !m_comboDetectY.SubclassDlgItem(IDC_COMBO_PELLUMAR_CHN_DETECT_Y, this))
+        return;
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    for (const char* pszChannel : DETECTION_CHANNELS)
+    {
+        const CChannel* pChannel = pInputs ? pInputs->FindChannel(pszChannel) : nullptr;
+        const CString strName = pChannel ? pChannel->GetName() : CString(pszChannel);
+        m_comboDetectX.AddString(strName);
+        m_comboDetectY.AddString(strName);
+    }
+    CIniFile* pIni = GetIniFile();
+    const auto Select = [&](CComboBox& combo, const char* pszKey, int iDefault)
+    {
+        if (!pIni || !pIni->HasKey(PELLUMAR_SECTION, pszKey))
+        {
+            combo.SetCurSel(iDefault);
+            return;
+        }
+        CString strStored = pIni->GetString(PELLUMAR_SECTION, pszKey);
+        if (strStored.IsEmpty())
+            strStored = DETECTION_CHANNELS[iDefault];
+        combo.SetCurSel(-1);
+        for (int i = 0; i < static_cast<int>(std::size(DETECTION_CHANNELS)); ++i)
+        {
+            CString strItem;
+            combo.GetLBText(i, strItem);
+            if (strItem == strStored)
+            {
+                combo.SetCurSel(i);
+                break;
+            }
+        }
+    };
+    Select(m_comboDetectX, "X position detection channel", 0);
+    Select(m_comboDetectY, "Y position detection channel", 1);
+    const auto Center = [&](CNumericColorEdit& edit, int nID, const char* pszKey)
+    {
+        const double lfValue = pIni && pIni->HasKey(PELLUMAR_SECTION, pszKey)
+                                   ? pIni->GetNumber(PELLUMAR_SECTION, pszKey)
+                                   : CENTER_DEFAULT_V;
+        edit.SubclassEdit(nID, this, false, 1, 2, true, lfValue, "", -1, -1);
+    };
+    Center(*m_pEditCenterX, IDC_EDIT_PELLUMAR_CENTER_X, "X center position (V)");
+    Center(*m_pEditCenterY, IDC_EDIT_PELLUMAR_CENTER_Y, "Y center position (V)");
+}
+
+void CDialogMultipleDCMotor::WritePellumarSettings()
+{
+    CIniFile* pIni = GetIniFile();
+    if (!pIni || !m_pEditCenterX || !m_pEditCenterX->GetSafeHwnd())
+        return;
+    for (const auto& [pCombo, pszKey] : {std::pair{&m_comboDetectX, "X position detection channel"},
+                                         std::pair{&m_comboDetectY, "Y position detection channel"}})
+        if (pCombo->GetSafeHwnd() && pCombo->GetCurSel() >= 0)
+        {
+            CString strItem;
+            pCombo->GetLBText(pCombo->GetCurSel(), strItem);
+            pIni->SetString(PELLUMAR_SECTION, pszKey, strItem);
+        }
+    pIni->SetNumber(PELLUMAR_SECTION, "X center position (V)", m_pEditCenterX->GetValue());
+    pIni->SetNumber(PELLUMAR_SECTION, "Y center position (V)", m_pEditCenterY->GetValue());
+}
+
+void CDialogMultipleDCMotor::OnCenter()
+{
+    CApproachMultipleMotor* pEngine = GetEngine();
+    if (!pEngine || !IsPellumarHead() || !m_pEditCenterX ||
+        ShowMessageBox(CENTER_QUESTION, MB_YESNO) != IDYES)
+        return;
+    const CElectronics* pUnit = GetElectronics();
+    const CTopo* pTopo = GetTopo();
+    if (pUnit && pTopo && pUnit->GetMaxZGainValue() > pTopo->GetZGain(false))
+    {
+        const int iAnswer = ShowMessageBox(Z_GAIN_QUESTION, MB_YESNOCANCEL);
+        if (iAnswer == IDCANCEL)
+            return;
+        if (iAnswer == IDYES)
+            if (CMicro* pMicro = GetMicro())
+                pMicro->ChangeZGain(pUnit->GetMaxZGainValue(), 0, FALSE);
+    }
+    CWaitCursor wait;
+    if (CMicro* pMicro = GetMicro())
+        pMicro->ZWithdrawAndRefresh();
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    const auto ChannelOf = [&](const CComboBox& combo) -> const CChannel*
+    {
+        if (!pInputs || combo.GetCurSel() < 0)
+            return nullptr;
+        CString strName;
+        combo.GetLBText(combo.GetCurSel(), strName);
+        return pInputs->FindChannel(strName);
+    };
+    const CChannel* pX = ChannelOf(m_comboDetectX);
+    const CChannel* pY = ChannelOf(m_comboDetectY);
+    CDPRam* pDPRam = GetDPRam();
+    if (!pX || !pY || !pDPRam)
+    {
+        LogMessage("[CDialogMultipleDCMotor::OnCenter] No detection channel to centre by: nothing sent");
+        return;
+    }
+    pDPRam->SetActionAndWait(DO_NOTHING, 5);
+    pDPRam->SetDPRamParameter(pX->GetPrimaryNumber(), 0, TRUE);
+    pDPRam->SetDPRamParameter(pY->GetPrimaryNumber(), 1, TRUE);
+    pDPRam->SetDPRamParameter(static_cast<int>(m_pEditCenterX->GetValue() * 32767.0 / 10.0), 2, TRUE);
+    pDPRam->SetDPRamParameter(static_cast<int>(m_pEditCenterY->GetValue() * 32767.0 / 10.0), 3, TRUE);
+    pDPRam->SetDPRamParameter(std::abs(pEngine->GetSpeedDAC()), 4, TRUE);
+    pDPRam->SetDPRamParameter(0, 5, TRUE);
+    pDPRam->SetActionAndWait(DO_CENTER_PELLUMAR, 5);
+    const int iOutcome = pDPRam->GetDPRamParameter(6);
+    if (iOutcome == CENTER_OUTCOME_LIMIT)
+        ShowMessage(ComposeLimitText(static_cast<BYTE>(pDPRam->GetDPRamParameter(5) & 0xFF)) +
+                    " Please check your configuration.");
+    else if (iOutcome == CENTER_OUTCOME_TIME)
+        ShowMessage(CENTER_TIME_TEXT);
+}
+
 void CDialogMultipleDCMotor::OnDestroy()
 {
     if (IsPellumarHead())
+    {
         KillTimer(LIMIT_TIMER);
+        WritePellumarSettings();
+    }
     CDialogMultipleMotor::OnDestroy();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "modes/DialogMultipleMotor.h"
+#include "platform/ui/ComboBox.h"
 
 class CApproachMultipleMotor;
 
@@ -29,6 +30,12 @@ public:
     static constexpr BYTE LIMIT_Z_MINUS = 0x04;
     static constexpr UINT_PTR LIMIT_TIMER = 43541;
     static constexpr UINT LIMIT_POLL_MS = 1000;
+    static constexpr const char* PELLUMAR_SECTION = "Pellumar settings";
+    static constexpr const char* CENTER_QUESTION = "Are you sure that you want to center the XY position?";
+    static constexpr const char* Z_GAIN_QUESTION =
+        "Z gain should be set to maximum. Do you want to change it?";
+    static constexpr const char* CENTER_TIME_TEXT =
+        "Time exceeded. Please, check that Motor Voltage is not too low";
 
     CDialogMultipleDCMotor();
     // A motion still running ends, motors off, before the panel goes; the speed is kept.
@@ -67,6 +74,8 @@ protected:
     void OnStepMotion();
     void OnLaserPower();
     void OnFindSetPointButton();
+    // The Pellumar head's X-Y position to the centre the two detection channels read.
+    void OnCenter();
     void OnTimer(UINT_PTR nIDEvent);
     void OnDestroy();
     LRESULT OnLimitReached(WPARAM wParam, LPARAM lParam);
@@ -119,10 +128,16 @@ private:
     // The step count follows the speed and step time, or the step time the step count.
     void LinkStepCountAndTime(const CNumericEdit* pChanged);
     void ReadLimitSwitches();
+    void InitPellumarControls();
+    void WritePellumarSettings();
     // The button a limit blocks, or 0 when none does.
     BYTE LimitOf(int nID) const;
 
     std::unique_ptr<CNumericColorEdit> m_pEditStepCount;
+    std::unique_ptr<CNumericColorEdit> m_pEditCenterX;
+    std::unique_ptr<CNumericColorEdit> m_pEditCenterY;
+    CComboBox m_comboDetectX;
+    CComboBox m_comboDetectY;
     BYTE m_byLimitFlags = 0;
     int m_iSamplesPerStep = 2;
     // The speed as the last quantisation left it: a scroll step that keeps n moves n by one.

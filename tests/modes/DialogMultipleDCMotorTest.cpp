@@ -1,12 +1,14 @@
 #include "modes/DialogMultipleDCMotor.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "acquisition/ApproachMultipleDCMotor.h"
 #include "acquisition/ApproachMultipleMotorQvrn.h"
 #include "acquisition/ApproachPellumar.h"
+#include "common/TestChannels.h"
 #include "devices/BaseMultipleDCMotor.h"
 #include "devices/DummyElectronics.h"
 #include "dsp/DspWindowMessages.h"
@@ -307,4 +309,49 @@ TEST_F(MultipleDCMotorPanelTest, TheStepMotorHeadsPanelShowsItsSpeedInLengthAndM
     EXPECT_TRUE(MotorAtRest());
     m_pPanel.reset();
     SetMotor(nullptr);
+}
+
+TEST_F(MultipleDCMotorPanelTest, ThePellumarHeadCentresItsXYPositionByTheTwoDetectionChannelsItKeeps)
+{
+    CDADoc doc;
+    AddTestInputChannel(*doc.GetChannelsManagerInput(), "Channel 5", 4, 4);
+    AddTestInputChannel(*doc.GetChannelsManagerInput(), "Channel 6", 5, 5);
+    SetDADoc(&doc);
+    m_head.m_strApproach = "Pellumar";
+    SetMotor(nullptr);
+    m_pEngine.reset();
+    m_pEngine = std::make_unique<CApproachPellumar>();
+    SetMotor(m_pEngine.get());
+    MultiPanel();
+    // No stored keys: X on the first channel, Y on the second, both centres 2.5 V.
+    const auto Selected = [&](int nID)
+    {
+        auto* pCombo = static_cast<CComboBox*>(m_pPanel->GetDlgItem(nID));
+        CString strItem;
+        if (pCombo->GetCurSel() >= 0)
+            pCombo->GetLBText(pCombo->GetCurSel(), strItem);
+        return strItem;
+    };
+    EXPECT_EQ(Selected(IDC_COMBO_PELLUMAR_CHN_DETECT_X), "Channel 5");
+    EXPECT_EQ(Selected(IDC_COMBO_PELLUMAR_CHN_DETECT_Y), "Channel 6");
+    EXPECT_DOUBLE_EQ(Value(IDC_EDIT_PELLUMAR_CENTER_X), 2.5);
+    // The board gives up: the time-out's text.
+    ConfirmWithdraws();
+    Board().SendWord(DPRAM_FIRST_INT_PARAMETER + 6, 2);
+    Click(IDC_CHECK_PELLUMAR_CENTER);
+    ASSERT_TRUE(BoardTook(DO_CENTER_PELLUMAR));
+    EXPECT_EQ(BoardParameter(0), 4);
+    EXPECT_EQ(BoardParameter(1), 5);
+    EXPECT_EQ(BoardParameter(2), 8191) << "2.5 V of 10 V in 32767";
+    EXPECT_EQ(BoardParameter(4), std::abs(m_pEngine->GetSpeedDAC()));
+    ASSERT_FALSE(m_arrBoxes.empty());
+    EXPECT_EQ(m_arrBoxes.back(), CDialogMultipleDCMotor::CENTER_TIME_TEXT);
+    // The choices are kept for the next start.
+    static_cast<CComboBox*>(m_pPanel->GetDlgItem(IDC_COMBO_PELLUMAR_CHN_DETECT_X))->SetCurSel(2);
+    m_pPanel.reset();
+    EXPECT_EQ(m_pIni->GetString(CDialogMultipleDCMotor::PELLUMAR_SECTION, "X position detection channel"),
+              "Channel 7");
+    EXPECT_EQ(m_pIni->GetString(CDialogMultipleDCMotor::PELLUMAR_SECTION, "Y position detection channel"),
+              "Channel 6");
+    SetDADoc(nullptr);
 }
