@@ -3,40 +3,15 @@
 #include <atomic>
 
 #include "acquisition/ApproachMultipleStepMotor.h"
+#include "devices/BaseMultiplePiezomotor.h"
 
 // The engine of the "Multiple Piezomotor" heads: three Z piezo motors that the board moves slowly
 // (0.0018 µm a step, no ramp), and fast moves of them and of the laser's and photodiode's motors
-// that the piezo-motor box runs itself. Keeps "Multiple Piezomotor Approach".
+// that the piezo-motor box runs itself; its processes are the box's MultiplePiezomotorProcess_t.
+// Keeps "Multiple Piezomotor Approach".
 class CApproachMultiplePiezomotor : public CApproachMultipleStepMotor
 {
 public:
-    enum MultiplePiezomotorProcess_t
-    {
-        MPP_None = 0,
-        MPP_ApproachSlowCont = 1,
-        MPP_WithdrawSlowCont = 2,
-        MPP_ApproachSlowStep = 3,
-        MPP_WithdrawSlowStep = 4,
-        MPP_FindSetPoint = 5,
-        MPP_AutoApproach = 6,
-        MPP_FineApproach = 7,
-        MPP_LaserXMinus = 8,
-        MPP_LaserXPlus = 9,
-        MPP_LaserYMinus = 10,
-        MPP_LaserYPlus = 11,
-        MPP_PhotodiodeXMinus = 12,
-        MPP_PhotodiodeXPlus = 13,
-        MPP_PhotodiodeYMinus = 14,
-        MPP_PhotodiodeYPlus = 15,
-        MPP_WithdrawZ1Fast = 16,
-        MPP_ApproachZ1Fast = 17,
-        MPP_WithdrawZ2Fast = 18,
-        MPP_ApproachZ2Fast = 19,
-        MPP_WithdrawZ3Fast = 20,
-        MPP_ApproachZ3Fast = 21,
-        MPP_WithdrawFast = 22,
-        MPP_ApproachFast = 23
-    };
     static constexpr const char* SECTION = "Multiple Piezomotor Approach";
     static constexpr double STEP_SIZE_UM = 0.0018;
 

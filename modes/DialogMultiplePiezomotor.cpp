@@ -82,22 +82,22 @@ constexpr struct
     int iProcess;
     bool bApproach;
 } FAST_BUTTONS[] = {
-    {IDC_CHECK_FAST_Z1PLUS, Engine::MPP_WithdrawZ1Fast, false},
-    {IDC_CHECK_FAST_Z1MINUS, Engine::MPP_ApproachZ1Fast, true},
-    {IDC_CHECK_FAST_Z2PLUS, Engine::MPP_WithdrawZ2Fast, false},
-    {IDC_CHECK_FAST_Z2MINUS, Engine::MPP_ApproachZ2Fast, true},
-    {IDC_CHECK_FAST_Z3PLUS, Engine::MPP_WithdrawZ3Fast, false},
-    {IDC_CHECK_FAST_Z3MINUS, Engine::MPP_ApproachZ3Fast, true},
-    {IDC_CHECK_WITHDRAW_FAST, Engine::MPP_WithdrawFast, false},
-    {IDC_CHECK_APPROACH_FAST, Engine::MPP_ApproachFast, true},
-    {IDC_CHECK_PIEZOMOTOR_LASER_XMINUS, Engine::MPP_LaserXMinus, false},
-    {IDC_CHECK_PIEZOMOTOR_LASER_XPLUS, Engine::MPP_LaserXPlus, false},
-    {IDC_CHECK_PIEZOMOTOR_LASER_YMINUS, Engine::MPP_LaserYMinus, false},
-    {IDC_CHECK_PIEZOMOTOR_LASER_YPLUS, Engine::MPP_LaserYPlus, false},
-    {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_XMINUS, Engine::MPP_PhotodiodeXMinus, false},
-    {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_XPLUS, Engine::MPP_PhotodiodeXPlus, false},
-    {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_YMINUS, Engine::MPP_PhotodiodeYMinus, false},
-    {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_YPLUS, Engine::MPP_PhotodiodeYPlus, false},
+    {IDC_CHECK_FAST_Z1PLUS, MPP_WithdrawZ1Fast, false},
+    {IDC_CHECK_FAST_Z1MINUS, MPP_ApproachZ1Fast, true},
+    {IDC_CHECK_FAST_Z2PLUS, MPP_WithdrawZ2Fast, false},
+    {IDC_CHECK_FAST_Z2MINUS, MPP_ApproachZ2Fast, true},
+    {IDC_CHECK_FAST_Z3PLUS, MPP_WithdrawZ3Fast, false},
+    {IDC_CHECK_FAST_Z3MINUS, MPP_ApproachZ3Fast, true},
+    {IDC_CHECK_WITHDRAW_FAST, MPP_WithdrawFast, false},
+    {IDC_CHECK_APPROACH_FAST, MPP_ApproachFast, true},
+    {IDC_CHECK_PIEZOMOTOR_LASER_XMINUS, MPP_LaserXMinus, false},
+    {IDC_CHECK_PIEZOMOTOR_LASER_XPLUS, MPP_LaserXPlus, false},
+    {IDC_CHECK_PIEZOMOTOR_LASER_YMINUS, MPP_LaserYMinus, false},
+    {IDC_CHECK_PIEZOMOTOR_LASER_YPLUS, MPP_LaserYPlus, false},
+    {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_XMINUS, MPP_PhotodiodeXMinus, false},
+    {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_XPLUS, MPP_PhotodiodeXPlus, false},
+    {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_YMINUS, MPP_PhotodiodeYMinus, false},
+    {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_YPLUS, MPP_PhotodiodeYPlus, false},
 };
 
 // The fast approach's do-not-ask-again answer of these panels, for the run of the program.
@@ -129,7 +129,7 @@ CDialogMultiplePiezomotor::CDialogMultiplePiezomotor()
                              std::vector<UnitItem_t>(std::begin(CONTROLS), std::end(CONTROLS)));
     m_pEditStepsFast = std::make_unique<CNumericColorEdit>(this, WHITE, WHITE, WHITE, WHITE, RGB(0, 0, 0));
     if (CApproachMultiplePiezomotor* pEngine = GetPiezoEngine())
-        pEngine->SetProcess(Engine::MPP_None);
+        pEngine->SetProcess(MPP_None);
 }
 
 CApproachMultiplePiezomotor* CDialogMultiplePiezomotor::GetPiezoEngine() const
@@ -298,7 +298,7 @@ void CDialogMultiplePiezomotor::OnFastButton(int nID)
         {
             if (pBox)
                 pBox->StopAll();
-            pEngine->SetProcess(Engine::MPP_None);
+            pEngine->SetProcess(MPP_None);
         }
         if (pBox)
             pBox->MovePiezomotor(pButton->iProcess, pEngine->GetSpeedFast(), iSteps);
@@ -306,7 +306,7 @@ void CDialogMultiplePiezomotor::OnFastButton(int nID)
             LogMessage("[CDialogMultiplePiezomotor::OnFastButton] No piezo-motor box: nothing moves");
         bRunning = pBox && !bCounted;
     }
-    pEngine->SetProcess(bRunning ? pButton->iProcess : Engine::MPP_None);
+    pEngine->SetProcess(bRunning ? pButton->iProcess : MPP_None);
     UpdateButtons();
 }
 
@@ -338,11 +338,11 @@ void CDialogMultiplePiezomotor::OnDestroy()
     // A continuous fast move stops with its panel.
     if (CApproachMultiplePiezomotor* pEngine = GetPiezoEngine())
     {
-        if (pEngine->GetProcess() >= Engine::MPP_LaserXMinus)
+        if (pEngine->GetProcess() >= MPP_LaserXMinus)
         {
             if (CBaseMultiplePiezomotor* pBox = GetBox())
                 pBox->StopAll();
-            pEngine->SetProcess(Engine::MPP_None);
+            pEngine->SetProcess(MPP_None);
         }
         if (m_pEditStepsFast->GetSafeHwnd())
             pEngine->SetNumberOfStepsFast(static_cast<int>(m_pEditStepsFast->GetValue()));
@@ -360,8 +360,8 @@ void CDialogMultiplePiezomotor::UpdateButtons()
         return;
     const int p = pEngine->GetProcess();
     const bool F = pEngine->IsStepMovementFast();
-    const bool bReplaceable = p == Engine::MPP_None || p == Engine::MPP_ApproachSlowCont ||
-                              p == Engine::MPP_WithdrawSlowCont || (p >= Engine::MPP_LaserXMinus && !F);
+    const bool bReplaceable = p == MPP_None || p == MPP_ApproachSlowCont || p == MPP_WithdrawSlowCont ||
+                              (p >= MPP_LaserXMinus && !F);
     const auto Set = [&](int nID, bool bEnabled, bool bTicked)
     {
         if (CWnd* pItem = GetDlgItem(nID))
@@ -370,22 +370,21 @@ void CDialogMultiplePiezomotor::UpdateButtons()
             CheckDlgButton(nID, bTicked ? BST_CHECKED : BST_UNCHECKED);
         }
     };
-    Set(IDC_CHECK_PIEZOMOTOR_SLOW_WITHDRAW_STEP, p == Engine::MPP_None, false);
-    Set(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP, p == Engine::MPP_None, false);
-    Set(IDC_CHECK_ZPLUS, bReplaceable, p == Engine::MPP_WithdrawSlowCont);
-    Set(IDC_CHECK_ZMINUS, bReplaceable, p == Engine::MPP_ApproachSlowCont);
+    Set(IDC_CHECK_PIEZOMOTOR_SLOW_WITHDRAW_STEP, p == MPP_None, false);
+    Set(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP, p == MPP_None, false);
+    Set(IDC_CHECK_ZPLUS, bReplaceable, p == MPP_WithdrawSlowCont);
+    Set(IDC_CHECK_ZMINUS, bReplaceable, p == MPP_ApproachSlowCont);
     for (const auto& button : FAST_BUTTONS)
-        Set(button.nID, F ? p == Engine::MPP_None : bReplaceable, p == button.iProcess);
-    Set(IDC_CHECK_STEP_MOTION_FAST, p == Engine::MPP_None, F);
+        Set(button.nID, F ? p == MPP_None : bReplaceable, p == button.iProcess);
+    Set(IDC_CHECK_STEP_MOTION_FAST, p == MPP_None, F);
     for (const int nID : {IDC_EDIT_NUM_STEPS_FAST, IDC_SCROLL_STEPNUMBER_FAST})
         if (CWnd* pItem = GetDlgItem(nID))
-            pItem->EnableWindow(p == Engine::MPP_None && F ? TRUE : FALSE);
+            pItem->EnableWindow(p == MPP_None && F ? TRUE : FALSE);
     if (CWnd* pSlider = GetDlgItem(IDC_SLIDER_MOTOR_FAST_SPEED))
-        pSlider->EnableWindow(p == Engine::MPP_None && !F ? TRUE : FALSE);
+        pSlider->EnableWindow(p == MPP_None && !F ? TRUE : FALSE);
     const bool bBusy = pEngine->IsBusy();
-    Set(IDC_CHECK_MULTIPLE_PIEZO_MOTOR_FAST_AUTO_APPROACH, !bBusy || p == Engine::MPP_AutoApproach,
-        p == Engine::MPP_AutoApproach);
-    Set(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, !bBusy || p == Engine::MPP_FineApproach,
-        p == Engine::MPP_FineApproach);
+    Set(IDC_CHECK_MULTIPLE_PIEZO_MOTOR_FAST_AUTO_APPROACH, !bBusy || p == MPP_AutoApproach,
+        p == MPP_AutoApproach);
+    Set(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, !bBusy || p == MPP_FineApproach, p == MPP_FineApproach);
     SetDlgItemText(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, "Step Auto A&pproach");
 }

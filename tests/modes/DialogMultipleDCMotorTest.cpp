@@ -10,10 +10,9 @@
 #include "acquisition/ApproachPellumar.h"
 #include "common/TestChannels.h"
 #include "devices/BaseMultipleDCMotor.h"
-#include "devices/DummyElectronics.h"
 #include "dsp/DspWindowMessages.h"
-#include "modes/ApproachTestFixture.h"
 #include "modes/DialogMultipleMotorQvrn.h"
+#include "modes/MultipleMotorPanelFixture.h"
 #include "resources/Resource.h"
 
 namespace
@@ -22,59 +21,21 @@ using Engine = CApproachMultipleDCMotor;
 
 // The panel of the heads with three DC motors over the scripted board, a running DSP thread and a
 // simulated unit that holds the head's motor driver.
-class MultipleDCMotorPanelTest : public MotorPanelTest
+class MultipleDCMotorPanelTest
+    : public MultipleMotorPanelTest<CApproachMultipleDCMotor, CDialogMultipleDCMotor>
 {
 protected:
     void SetUp() override
     {
-        MotorPanelTest::SetUp();
-        m_head.m_strApproach = "Multiple DC Motor";
-        m_pUnit = std::make_unique<CDummyElectronics>();
-        SetElectronics(m_pUnit.get());
-        m_pUnit->Initialize(nullptr);
-        // The speed of a fresh install: 5 V shared by the three motors.
-        m_pEngine = std::make_unique<CApproachMultipleDCMotor>();
-        SetMotor(m_pEngine.get());
-        StartThread();
+        MultipleMotorPanelTest::SetUp();
+        SetUpFor("Multiple DC Motor");
     }
-    void TearDown() override
-    {
-        m_pPanel.reset();
-        if (m_pThread)
-        {
-            m_pThread->SetAction(THREAD_FINISH);
-            m_pThread->Stop(TRUE);
-        }
-        SetMotor(nullptr);
-        m_pEngine.reset();
-        SetElectronics(nullptr);
-        m_pUnit.reset();
-        MotorPanelTest::TearDown();
-    }
-    std::unique_ptr<CDialogMotor> MakePanel() override { return std::make_unique<CDialogMultipleDCMotor>(); }
     CDialogMultipleDCMotor& MultiPanel()
     {
         Panel();
         return static_cast<CDialogMultipleDCMotor&>(*m_pPanel);
     }
-    void Press(int nID, bool bTicked)
-    {
-        m_pPanel->CheckDlgButton(nID, bTicked ? BST_CHECKED : BST_UNCHECKED);
-        Click(nID);
-    }
     bool Enabled(int nID) const { return m_pPanel->GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
-    bool Ticked(int nID) const { return m_pPanel->IsDlgButtonChecked(nID) == BST_CHECKED; }
-    bool WaitForBoardAction(int iAction)
-    {
-        return Board().WaitUntil([&] { return BoardTook(iAction); }, TEST_BOUND_MS) != FALSE;
-    }
-    bool ThreadIn(int iAction)
-    {
-        return Board().WaitUntil([&] { return m_pThread->GetAck() == iAction; }, TEST_BOUND_MS) != FALSE;
-    }
-
-    std::unique_ptr<CDummyElectronics> m_pUnit;
-    std::unique_ptr<CApproachMultipleDCMotor> m_pEngine;
 };
 } // namespace
 

@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "acquisition/ApproachMultiplePiezomotor.h"
-#include "devices/DummyElectronics.h"
-#include "modes/ApproachTestFixture.h"
+#include "modes/MultipleMotorPanelFixture.h"
 #include "resources/Resource.h"
 
 namespace
@@ -12,51 +11,15 @@ namespace
 using Engine = CApproachMultiplePiezomotor;
 
 // The piezo-motor heads' panel over the scripted board, a running DSP thread and a simulated unit.
-class MultiplePiezomotorPanelTest : public MotorPanelTest
+class MultiplePiezomotorPanelTest
+    : public MultipleMotorPanelTest<CApproachMultiplePiezomotor, CDialogMultiplePiezomotor>
 {
 protected:
     void SetUp() override
     {
-        MotorPanelTest::SetUp();
-        m_head.m_strApproach = "Multiple Piezomotor";
-        m_pUnit = std::make_unique<CDummyElectronics>();
-        SetElectronics(m_pUnit.get());
-        m_pUnit->Initialize(nullptr);
-        m_pEngine = std::make_unique<CApproachMultiplePiezomotor>();
-        SetMotor(m_pEngine.get());
-        StartThread();
+        MultipleMotorPanelTest::SetUp();
+        SetUpFor("Multiple Piezomotor");
     }
-    void TearDown() override
-    {
-        m_pPanel.reset();
-        if (m_pThread)
-        {
-            m_pThread->SetAction(THREAD_FINISH);
-            m_pThread->Stop(TRUE);
-        }
-        SetMotor(nullptr);
-        m_pEngine.reset();
-        SetElectronics(nullptr);
-        m_pUnit.reset();
-        MotorPanelTest::TearDown();
-    }
-    std::unique_ptr<CDialogMotor> MakePanel() override
-    {
-        return std::make_unique<CDialogMultiplePiezomotor>();
-    }
-    void Press(int nID, bool bTicked)
-    {
-        m_pPanel->CheckDlgButton(nID, bTicked ? BST_CHECKED : BST_UNCHECKED);
-        Click(nID);
-    }
-    bool Ticked(int nID) const { return m_pPanel->IsDlgButtonChecked(nID) == BST_CHECKED; }
-    bool ThreadIn(int iAction)
-    {
-        return Board().WaitUntil([&] { return m_pThread->GetAck() == iAction; }, TEST_BOUND_MS) != FALSE;
-    }
-
-    std::unique_ptr<CDummyElectronics> m_pUnit;
-    std::unique_ptr<CApproachMultiplePiezomotor> m_pEngine;
 };
 } // namespace
 
@@ -94,7 +57,7 @@ TEST_F(MultiplePiezomotorPanelTest, TheEngineKeepsItsFastAndSlowSettingsAndMoves
     EXPECT_DOUBLE_EQ(m_pEngine->GetSpeedSlow(), 2500.0);
     EXPECT_DOUBLE_EQ(m_pEngine->GetSpeedFactor(), 2500.0 * 0.0018 / 3.0);
     // The swapped automatic approaches.
-    m_pEngine->SetProcess(Engine::MPP_AutoApproach);
+    m_pEngine->SetProcess(MPP_AutoApproach);
     EXPECT_TRUE(m_pEngine->IsAutoApproach());
     EXPECT_FALSE(m_pEngine->IsFineApproach());
     m_pEngine->Stop();
@@ -113,27 +76,27 @@ TEST_F(MultiplePiezomotorPanelTest, ASlowContinuousWithdrawRunsOnTheBoardAndAFas
     EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_CHECK_XPLUS)->IsWindowVisible());
     // Slow, continuous: the board's step-motor move until unticked.
     Press(IDC_CHECK_ZPLUS, true);
-    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MPP_WithdrawSlowCont);
+    EXPECT_EQ(m_pEngine->GetProcess(), MPP_WithdrawSlowCont);
     ASSERT_TRUE(ThreadIn(THREAD_DO_MULTIMOTOR_MOTION));
     ASSERT_TRUE(Board().WaitUntil([&] { return BoardTook(DO_MOVE_STEP_MOTOR); }, TEST_BOUND_MS));
     EXPECT_EQ(BoardParameter(278), 0) << "no ramp";
     Press(IDC_CHECK_ZPLUS, false);
-    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MPP_None);
+    EXPECT_EQ(m_pEngine->GetProcess(), MPP_None);
     EXPECT_TRUE(MotorAtRest());
     EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_SCANXY);
     // Fast and counted: the box counts the steps, the button does not stay ticked.
     Press(IDC_CHECK_STEP_MOTION_FAST, true);
     Press(IDC_CHECK_FAST_Z1PLUS, true);
-    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MPP_None);
+    EXPECT_EQ(m_pEngine->GetProcess(), MPP_None);
     EXPECT_FALSE(Ticked(IDC_CHECK_FAST_Z1PLUS));
     // Fast and continuous: ticked until the user stops it.
     Press(IDC_CHECK_STEP_MOTION_FAST, false);
     Press(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS, true);
-    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MPP_LaserXPlus);
+    EXPECT_EQ(m_pEngine->GetProcess(), MPP_LaserXPlus);
     EXPECT_TRUE(Ticked(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS));
     EXPECT_TRUE(m_pPanel->GetDlgItem(IDC_CHECK_FAST_Z2MINUS)->IsWindowEnabled())
         << "a continuous move gives way";
     EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP)->IsWindowEnabled());
     Press(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS, false);
-    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MPP_None);
+    EXPECT_EQ(m_pEngine->GetProcess(), MPP_None);
 }

@@ -141,15 +141,15 @@ TEST_F(MultiMotorApproachTour, APiezoMotorHeadsPanelWithdrawsSlowlyOnTheBoardAnd
     // The slow withdraw runs on the board until it is clicked again.
     ASSERT_TRUE(panel.Press(IDC_CHECK_ZPLUS));
     ASSERT_TRUE(WaitFor("the slow withdraw", [&] { return ThreadIn(THREAD_DO_MULTIMOTOR_MOTION); }));
-    EXPECT_EQ(pEngine->GetProcess(), CApproachMultiplePiezomotor::MPP_WithdrawSlowCont);
+    EXPECT_EQ(pEngine->GetProcess(), MPP_WithdrawSlowCont);
     ASSERT_TRUE(panel.Press(IDC_CHECK_ZPLUS));
     ASSERT_TRUE(WaitFor("the scan running again", [&] { return ThreadIn(THREAD_DO_SCANXY); }));
-    EXPECT_EQ(pEngine->GetProcess(), CApproachMultiplePiezomotor::MPP_None);
+    EXPECT_EQ(pEngine->GetProcess(), MPP_None);
     // The laser's motor moves on the box until its button is clicked again.
     ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION_FAST, false));
     ASSERT_TRUE(panel.Press(IDC_CHECK_PIEZOMOTOR_LASER_YPLUS));
-    EXPECT_EQ(pEngine->GetProcess(), CApproachMultiplePiezomotor::MPP_LaserYPlus);
+    EXPECT_EQ(pEngine->GetProcess(), MPP_LaserYPlus);
     EXPECT_TRUE(panel.IsChecked(IDC_CHECK_PIEZOMOTOR_LASER_YPLUS));
     ASSERT_TRUE(panel.Press(IDC_CHECK_PIEZOMOTOR_LASER_YPLUS));
-    EXPECT_EQ(pEngine->GetProcess(), CApproachMultiplePiezomotor::MPP_None);
+    EXPECT_EQ(pEngine->GetProcess(), MPP_None);
 }
