@@ -164,6 +164,14 @@ bool IsSnomHead()
 }
 } // namespace
 
+// A gamepad button's message to the click of the motor button it stands for.
+#define ON_GAMEPAD_BUTTON(message)                                                                           \
+    {                                                                                                        \
+        static_cast<UINT>(message), 0, 0, 0,                                                                 \
+            ZOLT_MAP_HANDLER(return pThis->ForwardGamepad(message, call.wParam);)                            \
+    }                                                                                                        \
+    ,
+
 BEGIN_MESSAGE_MAP(CDialogMultipleDCMotor, CDialogMultipleMotor)
 ON_WM_TIMER()
 ON_WM_DESTROY()
@@ -191,14 +199,14 @@ ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogMultipleDCMotor::OnParameterCommitted)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialogMultipleDCMotor::OnParameterCommitted)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogMultipleDCMotor::OnParameterScrolled)
 ON_MESSAGE(WM_RESET_STEP_COUNT, &CDialogMultipleDCMotor::OnResetStepCount)
-ON_MESSAGE(WM_JOYSTICK_R1, &CDialogMultipleDCMotor::OnGamepadR1)
-ON_MESSAGE(WM_JOYSTICK_R2, &CDialogMultipleDCMotor::OnGamepadR2)
-ON_MESSAGE(WM_JOYSTICK_A, &CDialogMultipleDCMotor::OnGamepadA)
-ON_MESSAGE(WM_JOYSTICK_B, &CDialogMultipleDCMotor::OnGamepadB)
-ON_MESSAGE(WM_JOYSTICK_C, &CDialogMultipleDCMotor::OnGamepadC)
-ON_MESSAGE(WM_JOYSTICK_X, &CDialogMultipleDCMotor::OnGamepadX)
-ON_MESSAGE(WM_JOYSTICK_Y, &CDialogMultipleDCMotor::OnGamepadY)
-ON_MESSAGE(WM_JOYSTICK_Z, &CDialogMultipleDCMotor::OnGamepadZ)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_R1)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_R2)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_A)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_B)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_C)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_X)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_Y)
+ON_GAMEPAD_BUTTON(WM_JOYSTICK_Z)
 END_MESSAGE_MAP()
 
 CDialogMultipleDCMotor::CDialogMultipleDCMotor() : CDialogMultipleMotor(IDD_DIALOG_MULTIPLE_DC_MOTOR)
@@ -945,44 +953,4 @@ LRESULT CDialogMultipleDCMotor::ForwardGamepad(UINT message, WPARAM wParam)
         if (button.message == message)
             ForwardGamepadButton(button.nID, wParam);
     return 0;
-}
-
-LRESULT CDialogMultipleDCMotor::OnGamepadR1(WPARAM wParam, LPARAM /*lParam*/)
-{
-    return ForwardGamepad(WM_JOYSTICK_R1, wParam);
-}
-
-LRESULT CDialogMultipleDCMotor::OnGamepadR2(WPARAM wParam, LPARAM /*lParam*/)
-{
-    return ForwardGamepad(WM_JOYSTICK_R2, wParam);
-}
-
-LRESULT CDialogMultipleDCMotor::OnGamepadA(WPARAM wParam, LPARAM /*lParam*/)
-{
-    return ForwardGamepad(WM_JOYSTICK_A, wParam);
-}
-
-LRESULT CDialogMultipleDCMotor::OnGamepadB(WPARAM wParam, LPARAM /*lParam*/)
-{
-    return ForwardGamepad(WM_JOYSTICK_B, wParam);
-}
-
-LRESULT CDialogMultipleDCMotor::OnGamepadC(WPARAM wParam, LPARAM /*lParam*/)
-{
-    return ForwardGamepad(WM_JOYSTICK_C, wParam);
-}
-
-LRESULT CDialogMultipleDCMotor::OnGamepadX(WPARAM wParam, LPARAM /*lParam*/)
-{
-    return ForwardGamepad(WM_JOYSTICK_X, wParam);
-}
-
-LRESULT CDialogMultipleDCMotor::OnGamepadY(WPARAM wParam, LPARAM /*lParam*/)
-{
-    return ForwardGamepad(WM_JOYSTICK_Y, wParam);
-}
-
-LRESULT CDialogMultipleDCMotor::OnGamepadZ(WPARAM wParam, LPARAM /*lParam*/)
-{
-    return ForwardGamepad(WM_JOYSTICK_Z, wParam);
 }

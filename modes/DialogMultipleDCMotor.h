@@ -85,14 +85,6 @@ protected:
     LRESULT OnParameterScrolled(WPARAM wParam, LPARAM lParam);
     LRESULT OnResetStepCount(WPARAM wParam, LPARAM lParam);
     // A gamepad button clicks the motor button it stands for.
-    LRESULT OnGamepadR1(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGamepadR2(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGamepadA(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGamepadB(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGamepadC(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGamepadX(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGamepadY(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGamepadZ(WPARAM wParam, LPARAM lParam);
     LRESULT ForwardGamepad(UINT message, WPARAM wParam);
 
     DECLARE_MESSAGE_MAP()

@@ -316,3 +316,21 @@ TEST_F(MultipleDCMotorPanelTest, ThePellumarHeadCentresItsXYPositionByTheTwoDete
               "Channel 6");
     SetDADoc(nullptr);
 }
+
+TEST_F(MultipleDCMotorPanelTest, AGamepadButtonTogglesTheZMotorItStandsFor)
+{
+    MultiPanel();
+    m_pPanel->ShowWindow(SW_SHOW);
+    Press(IDC_CHECK_STEP_MOTION, false);
+    // Button X is Z1+: a press starts the withdraw of Z1, the next press stops it.
+    m_pPanel->SendMessage(WM_JOYSTICK_X, 1, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pEngine->GetProcess() == Engine::MDCMP_MultipleWithdrawZ1; },
+                                  TEST_BOUND_MS));
+    m_pPanel->SendMessage(WM_JOYSTICK_X, 0, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(m_pEngine->GetProcess(), Engine::MDCMP_MultipleWithdrawZ1) << "a release alone leaves it";
+    m_pPanel->SendMessage(WM_JOYSTICK_X, 1, 0);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return m_pEngine->GetProcess() == Engine::MDCMP_None; }, TEST_BOUND_MS));
+    EXPECT_TRUE(MotorAtRest());
+}
