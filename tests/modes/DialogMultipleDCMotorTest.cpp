@@ -167,6 +167,15 @@ TEST_F(MultipleDCMotorPanelTest, EveryWayOutOfAContinuousMotionLeavesTheMotorsOf
          },
          CDialogMotor::LIMITS_TEXT},
         {"panel closed", [this] { m_pPanel.reset(); }, nullptr},
+        // A board that no longer answers still gets the words once; nothing waits past its bound.
+        {"board silent",
+         [this]
+         {
+             LoseBoard(true);
+             Press(IDC_CHECK_Z3PLUS, false);
+             LoseBoard(false);
+         },
+         nullptr},
         {"engine destroyed",
          [this]
          {
