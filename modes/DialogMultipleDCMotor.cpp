@@ -24,6 +24,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/SystemHelpers.h"
+#include "foundation/ZoltMessages.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
@@ -199,6 +200,7 @@ ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogMultipleDCMotor::OnParameterCommitted)
 ON_MESSAGE(WM_NUMERIC_FOCUS_LOST, &CDialogMultipleDCMotor::OnParameterCommitted)
 ON_MESSAGE(WM_NUMERIC_SCROLLED, &CDialogMultipleDCMotor::OnParameterScrolled)
 ON_MESSAGE(WM_RESET_STEP_COUNT, &CDialogMultipleDCMotor::OnResetStepCount)
+ON_MESSAGE(WM_LASER_SWITCH_CHANGED, &CDialogMultipleDCMotor::OnLaserSwitchChanged)
 ON_GAMEPAD_BUTTON(WM_JOYSTICK_R1)
 ON_GAMEPAD_BUTTON(WM_JOYSTICK_R2)
 ON_GAMEPAD_BUTTON(WM_JOYSTICK_A)
@@ -675,6 +677,13 @@ void CDialogMultipleDCMotor::OnLaserPower()
         pUnit->SetLaser(IsDlgButtonChecked(IDC_CHECK_SNOM_LASER_POWER) == BST_CHECKED, false, false);
     else
         CheckDlgButton(IDC_CHECK_SNOM_LASER_POWER, BST_UNCHECKED);
+}
+
+LRESULT CDialogMultipleDCMotor::OnLaserSwitchChanged(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (IsSnomHead())
+        CheckDlgButton(IDC_CHECK_SNOM_LASER_POWER, wParam != 0 ? BST_CHECKED : BST_UNCHECKED);
+    return 0;
 }
 
 void CDialogMultipleDCMotor::OnFindSetPointButton()

@@ -84,6 +84,8 @@ protected:
     LRESULT OnParameterCommitted(WPARAM wParam, LPARAM lParam);
     LRESULT OnParameterScrolled(WPARAM wParam, LPARAM lParam);
     LRESULT OnResetStepCount(WPARAM wParam, LPARAM lParam);
+    // The control unit's laser output switched: "Laser power" shows it on SNOM heads.
+    LRESULT OnLaserSwitchChanged(WPARAM wParam, LPARAM lParam);
     // A gamepad button clicks the motor button it stands for.
     LRESULT ForwardGamepad(UINT message, WPARAM wParam);
 

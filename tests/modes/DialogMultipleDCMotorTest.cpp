@@ -343,3 +343,19 @@ TEST_F(MultipleDCMotorPanelTest, AGamepadButtonTogglesTheZMotorItStandsFor)
         PumpMessagesUntil([&] { return m_pEngine->GetProcess() == Engine::MDCMP_None; }, TEST_BOUND_MS));
     EXPECT_TRUE(MotorAtRest());
 }
+
+TEST_F(MultipleDCMotorPanelTest, ASnomHeadsLaserPowerFollowsTheControlUnitsSwitch)
+{
+    m_head.m_strType = "SNOM";
+    MultiPanel();
+    m_pPanel->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(m_pPanel->GetDlgItem(IDC_CHECK_SNOM_LASER_POWER)->IsWindowVisible());
+    m_pUnit->SetLaser(true, false, false);
+    m_pPanel->SendMessage(WM_LASER_SWITCH_CHANGED, 1, 0);
+    EXPECT_TRUE(Ticked(IDC_CHECK_SNOM_LASER_POWER));
+    // The box switches the unit's output.
+    Press(IDC_CHECK_SNOM_LASER_POWER, false);
+    EXPECT_FALSE(m_pUnit->IsLaserOn());
+    m_pPanel->SendMessage(WM_LASER_SWITCH_CHANGED, 0, 0);
+    EXPECT_FALSE(Ticked(IDC_CHECK_SNOM_LASER_POWER));
+}
