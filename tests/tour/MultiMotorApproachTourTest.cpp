@@ -29,20 +29,24 @@ class MultiMotorApproachTour : public TourTest
 {
 protected:
     // The head's approach type in the user's settings, then the panel from View > Approach.
-    CDialogMultipleDCMotor* OpenApproachPanel(const char* pszApproach)
+    ::testing::AssertionResult OpenApproachPanel(const char* pszApproach, CDialogMultipleDCMotor** ppPanel)
     {
         {
             std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
             user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: " << pszApproach << "\n\n"
                  << "[Multiple Motor Approach]\n\n    Step: false\n";
         }
-        if (!Start() || !StartSimulatedAcquisition() || !Menu("View/Approach"))
-            return nullptr;
-        auto* pPanel = dynamic_cast<CDialogMultipleDCMotor*>(GetDialogApproachMotor());
-        if (!pPanel ||
-            !WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }))
-            return nullptr;
-        return pPanel;
+        ::testing::AssertionResult step = Start();
+        if (step)
+            step = StartSimulatedAcquisition();
+        if (step)
+            step = Menu("View/Approach");
+        if (!step)
+            return step;
+        *ppPanel = dynamic_cast<CDialogMultipleDCMotor*>(GetDialogApproachMotor());
+        if (!*ppPanel)
+            return ::testing::AssertionFailure() << "no multi-motor approach panel for " << pszApproach;
+        return WaitFor("the approach panel shown", [&] { return (*ppPanel)->IsWindowVisible() != FALSE; });
     }
     static bool ThreadIn(int iAction)
     {
@@ -54,8 +58,8 @@ protected:
 
 TEST_F(MultiMotorApproachTour, ViewApproachOfAThreeMotorHeadMovesOneZMotorAndXUntilTheirButtonsAreUnticked)
 {
-    CDialogMultipleDCMotor* pPanel = OpenApproachPanel("Multiple DC Motor");
-    ASSERT_NE(pPanel, nullptr);
+    CDialogMultipleDCMotor* pPanel = nullptr;
+    ASSERT_TRUE(OpenApproachPanel("Multiple DC Motor", &pPanel));
     const CTourControls panel(pPanel, "the approach panel");
     CString strTitle;
     pPanel->GetWindowText(strTitle);
@@ -96,8 +100,8 @@ TEST_F(MultiMotorApproachTour, ViewApproachOfAThreeMotorHeadMovesOneZMotorAndXUn
 
 TEST_F(MultiMotorApproachTour, ThePellumarHeadsPanelSaysWhichLimitSwitchesClosed)
 {
-    CDialogMultipleDCMotor* pPanel = OpenApproachPanel("Pellumar");
-    ASSERT_NE(pPanel, nullptr);
+    CDialogMultipleDCMotor* pPanel = nullptr;
+    ASSERT_TRUE(OpenApproachPanel("Pellumar", &pPanel));
     EXPECT_NE(dynamic_cast<CApproachPellumar*>(GetMotor()), nullptr);
     // The board reports the switches of X+ and of the approach side closed.
     OnBox("Limit reached:  X+ Z-.", IDOK);
@@ -108,8 +112,8 @@ TEST_F(MultiMotorApproachTour, ThePellumarHeadsPanelSaysWhichLimitSwitchesClosed
 
 TEST_F(MultiMotorApproachTour, AStepMotorHeadsPanelShowsItsSpeedInLengthAndMovesAllTickedZMotorsBack)
 {
-    CDialogMultipleDCMotor* pPanel = OpenApproachPanel("Multiple Motor");
-    ASSERT_NE(pPanel, nullptr);
+    CDialogMultipleDCMotor* pPanel = nullptr;
+    ASSERT_TRUE(OpenApproachPanel("Multiple Motor", &pPanel));
     ASSERT_NE(dynamic_cast<CDialogMultipleMotorQvrn*>(pPanel), nullptr);
     auto* pEngine = dynamic_cast<CApproachMultipleMotorQvrn*>(GetMotor());
     ASSERT_NE(pEngine, nullptr);
@@ -131,8 +135,8 @@ TEST_F(MultiMotorApproachTour, AStepMotorHeadsPanelShowsItsSpeedInLengthAndMoves
 
 TEST_F(MultiMotorApproachTour, APiezoMotorHeadsPanelWithdrawsSlowlyOnTheBoardAndMovesTheLaserOnTheBox)
 {
-    CDialogMultipleDCMotor* pPanel = OpenApproachPanel("Multiple Piezomotor");
-    ASSERT_NE(pPanel, nullptr);
+    CDialogMultipleDCMotor* pPanel = nullptr;
+    ASSERT_TRUE(OpenApproachPanel("Multiple Piezomotor", &pPanel));
     ASSERT_NE(dynamic_cast<CDialogMultiplePiezomotor*>(pPanel), nullptr);
     auto* pEngine = dynamic_cast<CApproachMultiplePiezomotor*>(GetMotor());
     ASSERT_NE(pEngine, nullptr);
