@@ -7,6 +7,8 @@
 #include <new>
 
 #include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachMultipleMotorQvrn.h"
+#include "acquisition/ApproachMultiplePiezomotor.h"
 #include "acquisition/ApproachPellumar.h"
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/Feedback.h"
@@ -145,10 +147,27 @@ bool IsEngineAction(int iAction)
 {
     for (const int iEngineAction :
          {THREAD_DO_APPROACH_DCMOTOR, THREAD_DO_MOVE_FORWARD_DCMOTOR, THREAD_DO_MOVE_BACKWARD_DCMOTOR,
-          THREAD_DO_STEP_FORWARD_DCMOTOR, THREAD_DO_STEP_BACKWARD_DCMOTOR, THREAD_DO_FIND_SETPOINT_DCMOTOR})
+          THREAD_DO_STEP_FORWARD_DCMOTOR, THREAD_DO_STEP_BACKWARD_DCMOTOR, THREAD_DO_FIND_SETPOINT_DCMOTOR,
+          THREAD_DO_MULTIMOTOR_MOTION, THREAD_DO_MULTIMOTOR_STEPMOTION})
         if (iAction == iEngineAction)
             return true;
     return false;
+}
+
+// The unit of the speed that the step-motor and DC multi-motor heads keep under "Motor Speed".
+const char* SpeedUnitOfKind(int iKind)
+{
+    switch (iKind)
+    {
+    case CApproachMotor::KIND_MULTIPLE_MOTOR:
+        return "sps";
+    case CApproachMotor::KIND_MULTIPLE_DC_MOTOR:
+    case CApproachMotor::KIND_MULTIPLE_DC_MOTOR_B:
+    case CApproachMotor::KIND_PELLUMAR:
+        return "V";
+    default:
+        return nullptr;
+    }
 }
 
 int ApproachSign()
@@ -167,6 +186,10 @@ std::unique_ptr<CApproachMotor> CApproachMotor::Create(const CString& approachTy
         return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachMultipleDCMotor());
     if (approachType == "Pellumar")
         return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachPellumar());
+    if (approachType == "Multiple Motor")
+        return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachMultipleMotorQvrn());
+    if (approachType == "Multiple Piezomotor")
+        return std::unique_ptr<CApproachMotor>(new (std::nothrow) CApproachMultiplePiezomotor());
     return nullptr;
 }
 
@@ -184,6 +207,25 @@ int CApproachMotor::GetKind() const
 {
     const CHeadSettings* pHead = GetHeadSettings();
     return pHead ? GetApproachTypeCode(pHead->GetApproach()) : -1;
+}
+
+bool CApproachMotor::IsMultipleMotorKind() const
+{
+    const int iKind = GetKind();
+    return IsStepMotorKind() || iKind == KIND_MULTIPLE_DC_MOTOR || iKind == KIND_MULTIPLE_DC_MOTOR_B ||
+           iKind == KIND_PELLUMAR;
+}
+
+bool CApproachMotor::IsStepMotorKind() const
+{
+    const int iKind = GetKind();
+    return iKind == KIND_MULTIPLE_MOTOR || iKind == KIND_MULTIPLE_PIEZOMOTOR;
+}
+
+bool CApproachMotor::IsStepMotorMoveDone()
+{
+    const CDPRam* pDPRam = GetDPRam();
+    return !pDPRam || pDPRam->GetDPRamActionAck() != DO_MOVE_STEP_MOTOR;
 }
 
 bool CApproachMotor::HeadHasMotorApproach() const
@@ -229,6 +271,15 @@ void CApproachMotor::ReadSettings()
         SetSpeed(CMeasure(VoltsToSpeed(DAC_SPAN_VOLTS * 0.25, "\xB5m/s"), "\xB5m/s"));
     else if (iKind == KIND_MI_INTERFACE_STEPS)
         SetSpeed(CMeasure(pIni->GetNumber(SECTION, "Motor Frequency"), "Hz"));
+    else if (const char* pszUnit = SpeedUnitOfKind(iKind))
+    {
+        // The multi-motor heads keep their speed in their own unit, else its default.
+        const CMeasure speed = pIni->GetMeasure(SECTION, "Motor Speed");
+        if (speed.GetUnit() == pszUnit)
+            SetSpeed(speed);
+        else
+            SetSpeed(iKind == KIND_MULTIPLE_MOTOR ? CMeasure(62.5, "sps") : CMeasure(5.0, "V"));
+    }
     else
     {
         CMeasure speed = pIni->GetMeasure(SECTION, "Motor Voltage");
@@ -257,6 +308,8 @@ void CApproachMotor::WriteSettings()
     pIni->SetNumber(SECTION, "SetPoint increment", m_lfSetPointIncrement);
     if (GetKind() == KIND_MI_INTERFACE_STEPS)
         pIni->SetNumber(SECTION, "Motor Frequency", GetMotorFrequency());
+    else if (SpeedUnitOfKind(GetKind()))
+        pIni->SetMeasure(SECTION, "Motor Speed", m_measSpeed);
     else
         pIni->SetMeasure(SECTION, "Motor Voltage", m_measSpeed);
 }
@@ -371,7 +424,8 @@ BOOL CApproachMotor::SwitchThreadAction(int iAction, bool bSave)
     const bool bMotorAction =
         iAction == THREAD_DO_APPROACH_DCMOTOR || iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR ||
         iAction == THREAD_DO_MOVE_BACKWARD_DCMOTOR || iAction == THREAD_DO_STEP_FORWARD_DCMOTOR ||
-        iAction == THREAD_DO_STEP_BACKWARD_DCMOTOR;
+        iAction == THREAD_DO_STEP_BACKWARD_DCMOTOR || iAction == THREAD_DO_MULTIMOTOR_MOTION ||
+        iAction == THREAD_DO_MULTIMOTOR_STEPMOTION;
     for (const int iStep : {static_cast<int>(THREAD_DO_NOTHING), iAction})
     {
         if (iStep == iAction && bMotorAction)
@@ -622,12 +676,17 @@ void CApproachMotor::SendApproachParameters()
         return;
     const int iKind = GetKind();
     const int v = ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign());
-    if (iKind != KIND_MI_INTERFACE_STEPS)
+    const bool bMultiple = IsMultipleMotorKind();
+    if (bMultiple)
+        SendMotorSelection();
+    if (iKind != KIND_MI_INTERFACE_STEPS && !IsStepMotorKind())
         SetMotorOutput(true);
     pDPRam->SetDPRamParameter(v, PARAMETER_SPEED, TRUE);
     pDPRam->SetDPRamParameter(m_iStepTimeInApproach, PARAMETER_STEP_TIME, TRUE);
     pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
-    if (iKind == KIND_MI_INTERFACE_STEPS)
+    if (bMultiple)
+        WriteMultipleMotorStepWords(true);
+    else if (iKind == KIND_MI_INTERFACE_STEPS)
     {
         pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 275);
         const double lfPeriod = GetStepPeriod();
@@ -664,7 +723,9 @@ void CApproachMotor::SendApproachParameters()
                                   PARAMETER_CHECK_PERIOD, TRUE);
         pDPRam->SetDPRamParameter(FloatBits(static_cast<float>(iThreshold + 1)), PARAMETER_SLOW_DOWN, TRUE);
     }
-    if (iKind == KIND_MI_INTERFACE_STEPS)
+    if (bMultiple)
+        pDPRam->SetDPRamArrayValue(static_cast<float>(GetStepRate()), 272);
+    else if (iKind == KIND_MI_INTERFACE_STEPS)
         pDPRam->SetDPRamArrayValue(static_cast<float>(GetMotorFrequency()), 272);
     pDPRam->SetDPRamParameter(100, PARAMETER_WAIT_SAMPLES, TRUE);
     pDPRam->SetDPRamParameter(m_iWaitTimeInApproach, PARAMETER_WAIT_TIME, TRUE);
@@ -677,7 +738,14 @@ void CApproachMotor::DriveMotor(bool bOn, int iDirection)
         pDPRam->SetActionAndWait(DO_NOTHING, 5);
     if (!bOn)
     {
+        if (IsMultipleMotorKind() && pDPRam)
+            pDPRam->SetActionAndWait(DO_NOTHING, 5);
         SwitchMotorOff();
+        return;
+    }
+    if (iDirection == 0)
+    {
+        DriveMultipleMotors(pDPRam);
         return;
     }
     const int iDrive = ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection);
@@ -690,6 +758,36 @@ void CApproachMotor::DriveMotor(bool bOn, int iDirection)
         pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
         pDPRam->SetDPRamParameter(iDrive, PARAMETER_SPEED, TRUE);
         pDPRam->SetActionAndWait(DO_MOVE_STEP_MOTOR, 5);
+    }
+}
+
+void CApproachMotor::DriveMultipleMotors(CDPRam* pDPRam)
+{
+    if (!pDPRam)
+        return;
+    if (IsStepMotorKind())
+    {
+        pDPRam->SetDPRamArrayValue(static_cast<float>(GetStepRate()), 275);
+        pDPRam->SetDPRamParameter(GetAccelerationSteps(false), 277, TRUE);
+        pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
+        pDPRam->SetActionAndWait(DO_MOVE_STEP_MOTOR, 5);
+        return;
+    }
+    SetMotorOutput(true);
+    pDPRam->SetDPRamParameter(
+        ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * GetMultiMotorDirection()),
+        PARAMETER_SPEED, TRUE);
+    SendMotorSelection();
+    pDPRam->SetActionAndWait(DO_MOVE_MULTIPLE_DC_MOTOR, 5);
+}
+
+void CApproachMotor::WriteMultipleMotorStepWords(bool bCapAtHalfMove) const
+{
+    if (CDPRam* pDPRam = GetDPRam())
+    {
+        pDPRam->SetDPRamArrayValue(static_cast<float>(GetStepRate()), 275);
+        pDPRam->SetDPRamParameter(m_iNumberOfSteps, 276, TRUE);
+        pDPRam->SetDPRamParameter(GetAccelerationSteps(bCapAtHalfMove), 277, TRUE);
     }
 }
 
@@ -1076,13 +1174,20 @@ BOOL CApproachMotor::DoStep(int iDirection)
             LogMessage("[CApproachMotor::DoStep] No Z ramp for a distance that is not a number");
     }
     PostZPositionChanged();
-    SetMotorOutput(true);
-    pDPRam->SetDPRamParameter(ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * iDirection),
+    // A multi-motor step moves the motors the panel chose, the way the first of them goes.
+    const int d = iDirection != 0 ? iDirection : GetMultiMotorDirection();
+    const bool bStepMotors = IsStepMotorKind();
+    if (!bStepMotors)
+        SetMotorOutput(true);
+    pDPRam->SetDPRamParameter(ClampDac(static_cast<double>(m_iSpeedDAC) * ApproachSign() * d),
                               PARAMETER_SPEED, TRUE);
     pDPRam->SetDPRamParameter(m_iMotorStepTime, PARAMETER_STEP_TIME, TRUE);
     pDPRam->SetDPRamParameter(UsesAccelerationRamp() ? 1 : 0, PARAMETER_RAMP, TRUE);
+    if (IsMultipleMotorKind())
+        WriteMultipleMotorStepWords(true);
     pDPRam->SetActionAndWait(DO_STEP, 5);
-    SwitchMotorOff();
+    if (!bStepMotors)
+        SwitchMotorOff();
     if (bWithdrawn)
         return TRUE;
     // The ramp's target is the distance from the bottom of the Z range to where Z was.

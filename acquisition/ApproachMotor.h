@@ -12,6 +12,7 @@
 #include "platform/win/Types.h"
 
 class CCurve;
+class CDPRam;
 
 // What the approach engine posts to the panel that runs it.
 inline constexpr UINT WM_APPROACH_NOTIFY = 0x8010;
@@ -85,6 +86,12 @@ public:
     // The threshold in DAC units: its signal (a slope loses its per-length part) through the
     // feedback input's calibration and gain into DSP volts, 3276.8 units a volt within +-32767.
     int GetThresholdInDacUnits() const;
+    // The directions of the motors a multi-motor motion moves to the control unit's motor driver;
+    // nothing for a single motor.
+    virtual void SendMotorSelection() {}
+    // The direction of a multi-motor motion: the first motor on, Z1 to Z3, then X and Y; 0 when
+    // none is on or the head has one motor.
+    virtual int GetMultiMotorDirection() const { return 0; }
     virtual bool IsBusy() const = 0;
     virtual bool IsFineApproach() const = 0;
     virtual bool IsFullAutoApproach() const = 0;
@@ -143,6 +150,7 @@ public:
     bool IsMotorActionRunning() const { return m_bMotorActionRunning; }
     void SetMotorActionRunning(bool bRunning) { m_bMotorActionRunning = bRunning; }
     int GetSavedThreadAction() const { return m_iSavedThreadAction; }
+    void SetSavedThreadAction(int iAction) { m_iSavedThreadAction = iAction; }
     // The lateral motors of a head with several motors: 0 off, else the signed direction.
     int GetXDirection() const { return m_iXDirection; }
     int GetYDirection() const { return m_iYDirection; }
@@ -197,7 +205,7 @@ public:
     // the action stands (within the continuous bound), fnRound called every round; the motor off
     // on every way out.
     void StepAutoApproachLoop(const std::function<void()>& fnRound = {});
-    // +1 forward step, -1 backward step.
+    // +1 forward step, -1 backward step, 0 a step of the multi-motor motion's motors.
     void RunStepAction(int iDirection);
     // The motor on (+1 approach, -1 withdraw), driven at the speed, or off; off is also the way
     // out of every loop.
@@ -218,6 +226,11 @@ public:
     static constexpr int KIND_MI_INTERFACE = 13;
     static constexpr int KIND_VEECO = 25;
     static constexpr int KIND_MI_INTERFACE_STEPS = 29;
+    static constexpr int KIND_MULTIPLE_MOTOR = 19;
+    static constexpr int KIND_MULTIPLE_PIEZOMOTOR = 20;
+    static constexpr int KIND_MULTIPLE_DC_MOTOR = 22;
+    static constexpr int KIND_MULTIPLE_DC_MOTOR_B = 23;
+    static constexpr int KIND_PELLUMAR = 24;
 
     // The approach router: the full-automatic message while the full automatic approach runs,
     // else the ordinary one, to the approach panel.
@@ -238,6 +251,17 @@ protected:
     static void PostZPositionChanged();
     int GetKind() const;
     bool HeadHasMotorApproach() const;
+    // The kinds with several motors, and of those the ones whose motors move in counted steps.
+    bool IsMultipleMotorKind() const;
+    bool IsStepMotorKind() const;
+    // The board is not running a step-motor move.
+    static bool IsStepMotorMoveDone();
+    // A multi-motor motion starts: the DC motors by the motor word, the step motors by a move.
+    void DriveMultipleMotors(CDPRam* pDPRam);
+    // The step rate, the move's steps and its acceleration steps of a step-counted move.
+    void WriteMultipleMotorStepWords(bool bCapAtHalfMove) const;
+    // The output off and the drive at 0: how every motion ends.
+    void SwitchMotorOff() const;
 
 private:
     void ReadSettings();
@@ -247,14 +271,13 @@ private:
     void RefillApproachCurve();
     void SetMotorOutput(bool bOn) const;
     static void SetMotorVoltage(int iDac);
-    // The output off and the drive at 0: how every motion ends.
-    void SwitchMotorOff() const;
 
     int m_iStepTimeInApproach = 1000;
     int m_iWaitTimeInApproach = 1000;
     double m_lfStepApproachP = 0.0;
     double m_lfStepApproachI = 0.0;
-    int m_iMotorStepTime = 5;
+    // The step time the panel keeps, read by the DSP thread's steps.
+    std::atomic<int> m_iMotorStepTime{5};
     double m_lfAmplitudeReduction = 0.0;
     double m_lfAmplitudeReductionToSlowDown = 0.0;
     double m_lfLastZIncrement = 0.0;

@@ -1,12 +1,6 @@
 #include "acquisition/ApproachMultipleDCMotor.h"
 
 #include <algorithm>
-#include <iterator>
-
-#include "acquisition/GlobalAccessors.h"
-#include "devices/DeviceAccessors.h"
-#include "devices/Electronics.h"
-#include "foundation/Logger.h"
 
 namespace
 {
@@ -32,8 +26,7 @@ constexpr const char* PROCESS_NAMES[] = {"MDCMP_None",
 
 CApproachMultipleDCMotor::~CApproachMultipleDCMotor()
 {
-    if (IsMotionRunning())
-        StopMotion();
+    EndMotionBeforeDestruction();
 }
 
 double CApproachMultipleDCMotor::GetSpeedFactor() const
@@ -43,27 +36,5 @@ double CApproachMultipleDCMotor::GetSpeedFactor() const
 
 CString CApproachMultipleDCMotor::GetProcessName(int iProcess)
 {
-    if (iProcess >= 0 && iProcess < static_cast<int>(std::size(PROCESS_NAMES)))
-        return PROCESS_NAMES[iProcess];
-    CString name;
-    name.Format("MDCMP Unknown (%d)", iProcess);
-    return name;
-}
-
-void CApproachMultipleDCMotor::SetProcess(int iProcess)
-{
-    LogMessage("[Motor Process] %s", GetProcessName(iProcess).GetString());
-    m_iProcess = iProcess;
-    if (!IsBusy())
-        if (CApproachMotor* pMotor = GetMotor())
-            pMotor->SetMotorActionRunning(false);
-}
-
-void CApproachMultipleDCMotor::SendMotorSelection()
-{
-    CElectronics* pUnit = GetElectronics();
-    if (!pUnit)
-        return;
-    const int tiZ[Z_MOTORS] = {GetZDirection(0), GetZDirection(1), GetZDirection(2)};
-    pUnit->SendMotorSelection(tiZ, GetXDirection(), GetYDirection());
+    return ProcessName(iProcess, PROCESS_NAMES, "MDCMP Unknown (%d)");
 }

@@ -36,29 +36,7 @@ public:
     ~CApproachMultipleDCMotor() override;
 
     double GetSpeedFactor() const override;
-    bool IsBusy() const override { return m_iProcess != MDCMP_None; }
-    bool IsFineApproach() const override { return m_iProcess == MDCMP_FineApproach; }
-    bool IsFullAutoApproach() const override { return false; }
-    bool IsApproaching() const override { return m_iProcess == MDCMP_Approach; }
-    bool IsWithdrawing() const override { return m_iProcess == MDCMP_Withdraw; }
-    bool IsFindingSetPoint() const override { return m_iProcess == MDCMP_FindSetPoint; }
-    void Approach() override { SetProcess(MDCMP_Approach); }
-    void Withdraw() override { SetProcess(MDCMP_Withdraw); }
-    void StepApproach() override { SetProcess(MDCMP_StepApproach); }
-    void StepWithdraw() override { SetProcess(MDCMP_StepWithdraw); }
-    void Stop() override { SetProcess(MDCMP_None); }
-    void FineApproach() override { SetProcess(MDCMP_FineApproach); }
-    void FindSetPointProcess() override { SetProcess(MDCMP_FindSetPoint); }
-    bool IsAutoApproach() const override { return m_iProcess == MDCMP_AutoApproach; }
-    // The Z and lateral directions to the control unit's motor driver, when there is one.
-    void SendMotorSelection() override;
-
-    // Logs "[Motor Process] <name>"; once idle, the document engine's running flag is cleared.
-    void SetProcess(int iProcess);
-    int GetProcess() const { return m_iProcess; }
+    CString GetProcessText(int iProcess) const override { return GetProcessName(iProcess); }
     // "MDCMP Unknown (<code>)" for a code outside the list.
     static CString GetProcessName(int iProcess);
-
-private:
-    std::atomic<int> m_iProcess{MDCMP_None};
 };

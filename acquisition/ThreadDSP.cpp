@@ -5,6 +5,7 @@
 
 #include "acquisition/3dModes.h"
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/ApproachMultipleMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "dsp/DPRam.h"
@@ -187,9 +188,12 @@ void CThreadDSP::RunAction(int iAction)
     case THREAD_DO_STEP_FORWARD_DCMOTOR:
     case THREAD_DO_STEP_BACKWARD_DCMOTOR:
     case THREAD_DO_FIND_SETPOINT_DCMOTOR:
+    case THREAD_DO_MULTIMOTOR_STEPMOTION:
         if (CApproachMotor* pMotor = GetMotor())
         {
-            if (iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
+            if (iAction == THREAD_DO_MULTIMOTOR_STEPMOTION)
+                pMotor->RunStepAction(0);
+            else if (iAction == THREAD_DO_MOVE_FORWARD_DCMOTOR)
                 pMotor->ApproachCurveLoop();
             else if (iAction == THREAD_DO_FIND_SETPOINT_DCMOTOR)
                 pMotor->FindSetPoint();
@@ -198,6 +202,17 @@ void CThreadDSP::RunAction(int iAction)
             else
                 pMotor->RunStepAction(iAction == THREAD_DO_STEP_FORWARD_DCMOTOR ? 1 : -1);
             // A loop never starts again by itself: the thread idles until it is given an action.
+            while (IsRunning(iAction))
+                WaitForActionChange(iAction, ACTION_POLL_MS);
+            break;
+        }
+        m_iAck = iAction;
+        WaitForActionChange(iAction, UNAVAILABLE_ACTION_POLL_MS);
+        break;
+    case THREAD_DO_MULTIMOTOR_MOTION:
+        if (auto* pMotor = dynamic_cast<CApproachMultipleMotor*>(GetMotor()))
+        {
+            pMotor->MultiMotorMotionStep();
             while (IsRunning(iAction))
                 WaitForActionChange(iAction, ACTION_POLL_MS);
             break;

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachMultipleMotorQvrn.h"
+#include "acquisition/ApproachMultiplePiezomotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "console/ConsoleAccessors.h"
@@ -10,6 +13,9 @@
 #include "modes/DialogApproachBeetle.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogDynamicImpedance.h"
+#include "modes/DialogMultipleDCMotor.h"
+#include "modes/DialogMultipleMotorQvrn.h"
+#include "modes/DialogMultiplePiezomotor.h"
 #include "modes/DialogSingleMotor.h"
 
 namespace
@@ -24,6 +30,12 @@ CDialog* MakeApproachPanel()
         pPanel = new (std::nothrow) CDialogApproachBeetle;
     else if (pHead->HasSingleMotorApproach() && GetMotor())
         pPanel = new (std::nothrow) CDialogSingleMotor;
+    else if (dynamic_cast<CApproachMultipleDCMotor*>(GetMotor()))
+        pPanel = new (std::nothrow) CDialogMultipleDCMotor;
+    else if (dynamic_cast<CApproachMultipleMotorQvrn*>(GetMotor()))
+        pPanel = new (std::nothrow) CDialogMultipleMotorQvrn;
+    else if (dynamic_cast<CApproachMultiplePiezomotor*>(GetMotor()))
+        pPanel = new (std::nothrow) CDialogMultiplePiezomotor;
     else
         return nullptr;
     if (pPanel && !pPanel->CreateHidden())

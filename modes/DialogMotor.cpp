@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/ApproachMultipleMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
@@ -47,13 +48,20 @@ bool g_bDoNotAskGreenBar = false;
 
 constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 constexpr DWORD PUSH = BS_PUSHBUTTON | WS_TABSTOP;
+// Every motor panel's controls.
 const CDialog::UnitItem_t CONTROLS[] = {
     {"Button", "", BS_OWNERDRAW, 8, 8, 120, 120, IDC_BUTTON_TARGET},
     {"Button", "", BS_OWNERDRAW, 134, 8, 12, 120, IDC_BUTTON_MOTOR_BAR},
     {"Static", "", SS_LEFT, 148, 8, 8, 120, IDC_STATIC_CENTER_SCALE_BAR},
+    {"Static", "Z-Piezo\nposition", SS_LEFT, 126, 130, 36, 20, IDC_STATIC_BAR_TITLE},
+    {"Button", "Find Set Point", BS_GROUPBOX, 8, 270, 148, 42, IDC_STATIC_FIND_SETPOINT},
+    {"Button", "&Find Set Point", PUSH_CHECK, 14, 296, 136, 12, IDC_CHECK_FIND_SETPOINT},
+    {"Button", "Fine Approach", BS_GROUPBOX, 8, 316, 148, 80, IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR},
+};
+// The controls of the one-motor panel, whose multi-motor panels have motor buttons of their own.
+const CDialog::UnitItem_t SINGLE_MOTOR_CONTROLS[] = {
     {"Button", "F&ull Auto Approach", PUSH_CHECK, 8, 132, 68, 14, IDC_CHECK_FULL_AUTO_APPROACH},
     {"Button", "&Withdraw", PUSH_CHECK, 80, 132, 42, 14, IDC_CHECK_FAA_MOVEBACK},
-    {"Static", "Z-Piezo\nposition", SS_LEFT, 126, 130, 36, 20, IDC_STATIC_BAR_TITLE},
     // The Advanced panel holds everything below it.
     {"Button", "Advanced", BS_GROUPBOX, 4, 152, 156, 246, IDC_STATIC_MOTOR_ADVANCED},
     {"Button", "Move", BS_GROUPBOX, 8, 222, 72, 44, 0},
@@ -62,9 +70,6 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"Button", "Step", BS_GROUPBOX, 84, 222, 72, 44, 0},
     {"Button", "W&ithdraw", PUSH, 90, 232, 60, 14, IDC_BUTTON_STEPBACK},
     {"Button", "A&pproach", PUSH, 90, 248, 60, 14, IDC_BUTTON_STEPFOR},
-    {"Button", "Find Set Point", BS_GROUPBOX, 8, 270, 148, 42, IDC_STATIC_FIND_SETPOINT},
-    {"Button", "&Find Set Point", PUSH_CHECK, 14, 296, 136, 12, IDC_CHECK_FIND_SETPOINT},
-    {"Button", "Fine Approach", BS_GROUPBOX, 8, 316, 148, 80, IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR},
     {"Button", "&Fine Approach", PUSH_CHECK, 14, 380, 136, 13, IDC_CHECK_FINE_APPROACH},
 };
 // The parameter rows: label, edit and the scroll bar that steps it.
@@ -199,10 +204,15 @@ ON_MESSAGE(WM_JOYSTICK_R2, &CDialogMotor::OnJoystickR2)
 ON_MESSAGE(WM_RESIZE_FOR_PANELS, &CDialogMotor::OnPanelsResized)
 END_MESSAGE_MAP()
 
-CDialogMotor::CDialogMotor(UINT nIDTemplate) : CDialogApproach(nIDTemplate, nullptr)
+CDialogMotor::CDialogMotor(UINT nIDTemplate) : CDialogMotor(nIDTemplate, false) {}
+
+CDialogMotor::CDialogMotor(UINT nIDTemplate, bool bMultipleMotorLayout)
+    : CDialogApproach(nIDTemplate, nullptr), m_bMultipleMotorLayout(bMultipleMotorLayout)
 {
     SetPlacementKey("Motor dialog placement");
     std::vector<UnitItem_t> arrItems(std::begin(CONTROLS), std::end(CONTROLS));
+    if (!bMultipleMotorLayout)
+        arrItems.insert(arrItems.end(), std::begin(SINGLE_MOTOR_CONTROLS), std::end(SINGLE_MOTOR_CONTROLS));
     for (const Row_t& row : ROWS)
     {
         arrItems.push_back({"Static", row.pszLabel, SS_LEFT, row.x, row.y + 1, 86 - row.x, 11,
@@ -257,6 +267,14 @@ bool CDialogMotor::IsZBarIdle() const
 {
     const CApproachMotor* pMotor = GetApproachMotor();
     return !pMotor || !pMotor->IsFineApproach();
+}
+
+CNumericColorEdit* CDialogMotor::GetStepApproachEdit(int i) const
+{
+    const std::unique_ptr<CNumericColorEdit>* tpEdits[] = {&m_pEditStepApproachMotorTime,
+                                                           &m_pEditStepApproachWaitTime,
+                                                           &m_pEditStepApproachP, &m_pEditStepApproachI};
+    return i >= 0 && i < static_cast<int>(std::size(tpEdits)) ? tpEdits[i]->get() : nullptr;
 }
 
 CNumericColorEdit* CDialogMotor::EditOf(LPARAM lParam) const
@@ -339,9 +357,13 @@ BOOL CDialogMotor::OnInitDialog()
              pMotor ? 0.25 * pMotor->GetAmplitudeReduction() : 0.0, "Amplitude reduction to slow down");
     m_pEditAmplitudeReductionToSlowDown->SetSteps(1, 0.1, 0.01, 0.001);
 
-    AddPanel(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR, false, false);
-    AddPanel(IDC_STATIC_FIND_SETPOINT, true, false);
-    AddPanel(IDC_STATIC_MOTOR_ADVANCED, false, false);
+    // The multi-motor panels show all their parameters at once.
+    if (!m_bMultipleMotorLayout)
+    {
+        AddPanel(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR, false, false);
+        AddPanel(IDC_STATIC_FIND_SETPOINT, true, false);
+        AddPanel(IDC_STATIC_MOTOR_ADVANCED, false, false);
+    }
 
     Subclass(m_pEditForceDifference.get(), IDC_EDIT_FORCE_DIFFERENCE, 2, 0.0, "Value");
     SetModeLayout();
@@ -568,18 +590,27 @@ double CDialogMotor::GetSpeedValue() const
 {
     const CApproachMotor* pMotor = GetApproachMotor();
     const double lfShown = m_pEditMotorSpeed->GetSafeHwnd() ? m_pEditMotorSpeed->GetValue() : 0.0;
-    if (pMotor && GetApproachType() == "Multiple Motor" && pMotor->GetStepSize() != 0.0)
+    if (pMotor && ShowsSpeedInLength() && pMotor->GetStepSize() != 0.0)
         return lfShown / pMotor->GetStepSize();
     return lfShown;
 }
 
-void CDialogMotor::SetSpeedValue(double lfValue)
+double CDialogMotor::ShownSpeedOf(double lfValue) const
 {
     const CApproachMotor* pMotor = GetApproachMotor();
-    if (!m_pEditMotorSpeed->GetSafeHwnd())
-        return;
-    m_pEditMotorSpeed->SetValue(
-        pMotor && GetApproachType() == "Multiple Motor" ? lfValue * pMotor->GetStepSize() : lfValue);
+    return pMotor && ShowsSpeedInLength() ? lfValue * pMotor->GetStepSize() : lfValue;
+}
+
+bool CDialogMotor::ShowsSpeedInLength() const
+{
+    const CString strApproach = GetApproachType();
+    return strApproach == "Multiple Motor" || strApproach == "Multiple Piezomotor";
+}
+
+void CDialogMotor::SetSpeedValue(double lfValue)
+{
+    if (m_pEditMotorSpeed->GetSafeHwnd())
+        m_pEditMotorSpeed->SetValue(ShownSpeedOf(lfValue));
 }
 
 void CDialogMotor::ApplyThresholds()
@@ -751,6 +782,12 @@ bool CDialogMotor::ConfirmApproach()
     return true;
 }
 
+bool CDialogMotor::RunsStepAutoApproach() const
+{
+    const auto* pMotor = dynamic_cast<const CApproachMultipleMotor*>(GetApproachMotor());
+    return pMotor && pMotor->IsStepMotion();
+}
+
 BOOL CDialogMotor::StartApproach()
 {
     CApproachMotor* pMotor = GetApproachMotor();
@@ -758,7 +795,10 @@ BOOL CDialogMotor::StartApproach()
         return FALSE;
     ApplyParameters();
     DrawZBar();
-    if (!pMotor->RunMotor(true, true))
+    // The multi-motor panels' step mode approaches by the board's own steps.
+    const bool bStarted =
+        RunsStepAutoApproach() ? pMotor->RunDspApproach(true) : pMotor->RunMotor(true, true);
+    if (!bStarted)
     {
         ShowMessage(NO_THREAD_TEXT);
         return FALSE;
@@ -768,7 +808,12 @@ BOOL CDialogMotor::StartApproach()
 
 void CDialogMotor::StopApproach()
 {
-    if (CApproachMotor* pMotor = GetApproachMotor())
+    CApproachMotor* pMotor = GetApproachMotor();
+    if (!pMotor)
+        return;
+    if (RunsStepAutoApproach())
+        pMotor->RunDspApproach(false);
+    else
         pMotor->RunMotor(false, true);
 }
 

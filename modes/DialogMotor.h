@@ -115,15 +115,32 @@ public:
     // What shows by head, scan mode and the Advanced panel.
     void UpdateLayout();
     // The buttons follow the engine's process.
-    void UpdateButtons();
+    virtual void UpdateButtons();
     // The speed as the edit shows it: the "Multiple Motor" type shows the engine's steps in length.
     double GetSpeedValue() const;
     void SetSpeedValue(double lfValue);
+    // The speed as the edit shows it.
+    double ShownSpeedOf(double lfValue) const;
+    // The step-motor heads show their speed in steps as a length a second.
+    bool ShowsSpeedInLength() const;
     // The speed follows a throttle position in [-1, 1]: from the edit's maximum down to half of it.
     void ApplyThrottle(double lfThrottle);
     const char* GetRuntimeClassName() const override { return "CDialogMotor"; }
 
 protected:
+    // The multi-motor panels: the controls every motor panel has, none of the one-motor panel's
+    // buttons, and no collapsible panels.
+    CDialogMotor(UINT nIDTemplate, bool bMultipleMotorLayout);
+    CNumericColorEdit* GetSpeedEdit() const { return m_pEditMotorSpeed.get(); }
+    CNumericColorEdit* GetStepTimeEdit() const { return m_pEditStepTime.get(); }
+    // The step-approach edits: motor time, wait time, P and I.
+    CNumericColorEdit* GetStepApproachEdit(int i) const;
+    bool IsSettingEdits() const { return m_bSettingEdits; }
+    void SetSettingEdits(bool bSetting) { m_bSettingEdits = bSetting; }
+    // The engine's step mode makes the approach the board's own steps.
+    bool RunsStepAutoApproach() const;
+    void PauseGamepad();
+    void ResumeGamepad();
     void OnCancel() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnFineApproach();
@@ -171,8 +188,6 @@ private:
     // A control shown or hidden by the layout; one inside a collapsed panel only changes whether
     // the panel shows it again.
     void ShowLayoutControl(int nID, bool bShow);
-    void PauseGamepad();
-    void ResumeGamepad();
     CNumericColorEdit* EditOf(LPARAM lParam) const;
 
     std::unique_ptr<CNumericColorEdit> m_pEditStepTime;
@@ -190,4 +205,5 @@ private:
     // The panel sets its edits itself: their change notices are not the user's typing.
     bool m_bSettingEdits = false;
     std::unique_ptr<CCurve> m_pShownApproachCurve;
+    const bool m_bMultipleMotorLayout = false;
 };

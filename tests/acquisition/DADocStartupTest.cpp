@@ -6,6 +6,7 @@
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/ApproachMultipleDCMotor.h"
+#include "acquisition/ApproachMultipleStepMotor.h"
 #include "acquisition/ApproachPellumar.h"
 #include "acquisition/ApproachSingleMotor.h"
 #include "acquisition/ChannelInputPrimary.h"
@@ -301,6 +302,7 @@ TEST_F(DADocCreationTest, TheApproachTypeChoosesTheEngine)
         bool bSingleMotor;
         bool bMultipleDCMotor = false;
         bool bPellumar = false;
+        bool bStepMotor = false;
     } cases[] = {{"DC Motor", true},
                  {"Burleigh", true},
                  {"Molecular Imaging Interface", true},
@@ -309,9 +311,9 @@ TEST_F(DADocCreationTest, TheApproachTypeChoosesTheEngine)
                  {"Multiple DC Motor", false, true},
                  {"Multiple DC Motor B", false, true},
                  {"Pellumar", false, true, true},
-                 // No engine of these kinds yet, and none for a name outside the table.
-                 {"Multiple Motor", false},
-                 {"Multiple Piezomotor", false},
+                 {"Multiple Motor", false, false, false, true},
+                 {"Multiple Piezomotor", false, false, false, true},
+                 // No engine for a name outside the table.
                  {"Beetle", false},
                  {"DC MotorBurleigh", false},
                  {"veeco", false},
@@ -326,7 +328,10 @@ TEST_F(DADocCreationTest, TheApproachTypeChoosesTheEngine)
             << test.pszApproach;
         EXPECT_EQ(dynamic_cast<CApproachPellumar*>(pMotor.get()) != nullptr, test.bPellumar)
             << test.pszApproach;
-        EXPECT_EQ(pMotor != nullptr, test.bSingleMotor || test.bMultipleDCMotor) << test.pszApproach;
+        EXPECT_EQ(dynamic_cast<CApproachMultipleStepMotor*>(pMotor.get()) != nullptr, test.bStepMotor)
+            << test.pszApproach;
+        EXPECT_EQ(pMotor != nullptr, test.bSingleMotor || test.bMultipleDCMotor || test.bStepMotor)
+            << test.pszApproach;
     }
     SetHeadSettings(nullptr);
     EXPECT_EQ(CDADoc::CreateApproachMotor(), nullptr);

@@ -144,9 +144,9 @@ TEST_F(MainDAFramePanelsTest, TheApproachCommandShowsAndHidesTheMotorPanelOfASin
 TEST_F(MainDAFramePanelsTest, AHeadWithoutAMotorEngineHasNoMotorPanelAndTheCommandDoesNothing)
 {
     // (An "Attocube" head has the inertial Move panel, driving its positioner controller.)
-    CMainDAFrame* pFrame = Start("Multiple Motor");
+    CMainDAFrame* pFrame = Start("None");
     ASSERT_NE(pFrame, nullptr);
-    for (const char* pszApproach : {"Multiple Motor", "None"})
+    for (const char* pszApproach : {"None", "Multiple motor"})
     {
         if (!pFrame->GetDADocument())
         {
@@ -158,6 +158,33 @@ TEST_F(MainDAFramePanelsTest, AHeadWithoutAMotorEngineHasNoMotorPanelAndTheComma
         EXPECT_EQ(State(ID_APPROACH).first, 0) << pszApproach;
         Command(ID_APPROACH);
         EXPECT_EQ(pFrame->GetApproachPanel(), nullptr);
+        ASSERT_TRUE(pFrame->FinishAcquisition());
+    }
+}
+
+TEST_F(MainDAFramePanelsTest, EachMultiMotorHeadGetsItsOwnApproachPanel)
+{
+    const struct
+    {
+        const char* pszApproach;
+        const char* pszPanel;
+    } CASES[] = {{"Multiple DC Motor", "CDialogMultipleDCMotor"},
+                 {"Pellumar", "CDialogMultipleDCMotor"},
+                 {"Multiple Motor", "CDialogMultipleMotorQvrn"},
+                 {"Multiple Piezomotor", "CDialogMultiplePiezomotor"}};
+    CMainDAFrame* pFrame = Start(CASES[0].pszApproach);
+    ASSERT_NE(pFrame, nullptr);
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(c.pszApproach);
+        if (!pFrame->GetDADocument())
+        {
+            m_head.m_strApproach = c.pszApproach;
+            ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+        }
+        ASSERT_NE(GetDialogApproachMotor(), nullptr);
+        EXPECT_STREQ(GetDialogApproachMotor()->GetRuntimeClassName(), c.pszPanel);
+        EXPECT_EQ(State(ID_APPROACH).first, 1);
         ASSERT_TRUE(pFrame->FinishAcquisition());
     }
 }

@@ -308,7 +308,11 @@ void CScriptedDsp::WriteDPRamWord(int iIndex, int iValue)
                     break;
                 }
         if (iValue == DO_GET_DIGITAL_SIGNAL)
+        {
+            if (m_iLimitSwitches >= 0)
+                SetShadowWord(DPRAM_FIRST_INT_PARAMETER, m_iLimitSwitches);
             SetShadowWord(DPRAM_FIRST_INT_PARAMETER + 1, m_iDigitalOutputs);
+        }
         ULONGLONG ulDue = std::max(ulEcho, NextDue(0));
         for (const ScriptedBlock_t& block : response.arrBlocks)
         {

@@ -171,6 +171,8 @@ public:
     // DO_GET_DIGITAL_SIGNAL gives it back there.
     int GetDigitalOutputs() const { return m_iDigitalOutputs; }
     void SetDigitalOutputs(int iWord) { m_iDigitalOutputs = iWord; }
+    // The head's limit switches (one bit each), which DO_GET_DIGITAL_SIGNAL gives in int parameter 0.
+    void SetLimitSwitches(int iBits) { m_iLimitSwitches = iBits; }
     bool IsHoldingBack() const { return m_bHoldingBack; }
 
     // A block of a kind with this payload; header word 3 is the payload length.
@@ -264,6 +266,8 @@ private:
     // The DPRAM word whose last value bounds the curves a word script plays; -1 none.
     int m_iCurveCountWord = -1;
     std::atomic<int> m_iDigitalOutputs{0};
+    // -1: no switches, parameter 0 left as the host wrote it.
+    std::atomic<int> m_iLimitSwitches{-1};
     std::vector<Item_t> m_arrItems;
     std::vector<std::pair<int, int>> m_arrTransfers;
     std::vector<int> m_arrMailboxWrites;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "modes/DialogMultipleDCMotor.h"
+#include "platform/ui/SliderCtrl.h"
+
+class CApproachMultiplePiezomotor;
+class CBaseMultiplePiezomotor;
+
+// The approach panel of the "Multiple Piezomotor" heads: the ticked Z piezo motors moved slowly
+// by the board (continuously or one step motion, at a speed the board can make), their fast moves
+// and those of the laser's and photodiode's motors run by the piezo-motor box (counted or until
+// unticked), the two automatic approaches and the box's limit switch. GUI thread only.
+class CDialogMultiplePiezomotor : public CDialogMultipleDCMotor
+{
+public:
+    CDialogMultiplePiezomotor();
+
+    BOOL OnInitDialog() override;
+    void UpdateButtons() override;
+    const char* GetRuntimeClassName() const override { return "CDialogMultiplePiezomotor"; }
+
+    // The slow speeds in µm/s the board can make at the sampling frequency with steps of k µm:
+    // k fs / n for n = 2, 3, ... ascending, down to the first at or below 1 µm/s.
+    static std::vector<double> AllowedSpeeds(double lfStepUm, double lfSamplingHz);
+    // The allowed speed nearest the typed one; the slower wins a tie.
+    static double NearestAllowedSpeed(const std::vector<double>& arrAllowed, double lfSpeed);
+
+protected:
+    bool* GetDoNotAskFastApproach() override;
+    // The slow Withdraw and Approach run on; the Step buttons make the step motions.
+    bool IsStepMotionChosen() const override { return false; }
+    void QuantiseSpeed() override;
+    void StepSpeed() override { QuantiseSpeed(); }
+    void OnSlowStep(int nID);
+    void OnSlowWithdrawStep();
+    void OnSlowApproachStep();
+    void OnFastButton(int nID);
+    void OnAutoApproachButton();
+    void OnStepApproachButton();
+    void OnStepMotionFast();
+    void OnLimitSwitch();
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CApproachMultiplePiezomotor* GetPiezoEngine() const;
+    static CBaseMultiplePiezomotor* GetBox();
+
+    CSliderCtrl m_sliderFastSpeed;
+    std::unique_ptr<CNumericColorEdit> m_pEditStepsFast;
+    std::vector<double> m_arrAllowedSpeeds;
+};
