@@ -1177,8 +1177,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Acquisition and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // menu File/Lithography and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_LITHOGRAPHY, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Lithography/IDR_LITHO_CODE", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
         {"Lithography/IDR_LITHO_CODE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu View/Lithography Toolbars... and a toolbar button
@@ -1258,8 +1258,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Acquisition and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // menu File/Lithography and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHOGRAPHY, CensusKind_e::KNOWN_GAP,
-         "chooses the face already shown; nothing marks the face in front (issue 58)"},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu View/Lithography Toolbars... and a toolbar button

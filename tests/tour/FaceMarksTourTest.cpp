@@ -13,6 +13,9 @@
 
 #include "app/ZoltApp.h"
 #include "common/CitsFileBytes.h"
+#include "litho/LithoCodeView.h"
+#include "litho/LithoConfigView.h"
+#include "litho/MainLithoFrame.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
@@ -190,6 +193,17 @@ TEST_F(FaceMarksTour, TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheL
 
     ASSERT_TRUE(Menu("Mode/Lithography"));
     ChooseTheFaceShown(ID_LITHOGRAPHY, "Lithography/IDR_LITHO_DESIGN");
+    // The lithography face's code and start-configuration windows mark it as its design does.
+    const CMainLithoFrame* pLitho = GetMainLithoFrame();
+    ASSERT_NE(pLitho, nullptr);
+    ASSERT_TRUE(Menu("View/Source code"));
+    ASSERT_NE(pLitho->GetCodeView(), nullptr);
+    ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(pLitho->GetCodeView()->GetParentFrame())));
+    ChooseTheFaceShown(ID_LITHOGRAPHY, "Lithography/IDR_LITHO_CODE");
+    ASSERT_TRUE(Menu("View/Edit start draw conf"));
+    ASSERT_NE(pLitho->GetStartConfigView(), nullptr);
+    ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(pLitho->GetStartConfigView()->GetParentFrame())));
+    ChooseTheFaceShown(ID_LITHOGRAPHY, "Lithography/IDR_LITHO_DRAW_CONFIG");
 
     ASSERT_TRUE(Menu("File/Acquisition"));
     EXPECT_TRUE(MarksOnly(ID_DATA_ADQUISITION, "the acquisition face back from the lithography"));
