@@ -917,9 +917,10 @@ TEST_F(AttocubePanelTest, WithoutAControllerThePanelSaysSoAndStaysHidden)
     // Only the detection's questions reach the silent controller, however many of them have arrived yet.
     for (const std::string& sText : m_controller.GetTexts())
         EXPECT_EQ(sText, "ver");
-    // The stabilisation's step is not made, and the tip is not left withdrawn by it.
+    // The stabilisation's step is not made, and the tip is not left withdrawn by it (the board's
+    // thread may bring it back just after the motion's end).
     ASSERT_NE(GetMicro(), nullptr);
-    ASSERT_FALSE(GetMicro()->IsWithdrawing());
+    ASSERT_TRUE(PumpMessagesUntil([] { return !GetMicro()->IsWithdrawing(); }, TEST_BOUND_MS));
     m_pLockInBoard->ClearActionRecords();
     m_pPanel->OneStepMotion(true);
     EXPECT_TRUE(m_pLockInBoard->GetActionRecords(DO_ZWITHDRAW).empty());
