@@ -735,7 +735,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Display/Frame Down and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEDOWN, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.TheMovieViewChoicesMarkTheViewShown, MicroscopistDayTour."
-         "InTheAfternoonTheTipApproachesAManipulationProgramResizesTheScanAndAMovieIsRecordedAndWatched"},
+         "InTheAfternoonAManipulationProgramResizesTheScanAndAMovieIsRecordedAndWatched"},
         // menu Display/First Frame and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FIRSTFRAME, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack, "

@@ -20,6 +20,8 @@ using FibreEtchingBarTour = TourTest;
 
 TEST_F(FibreEtchingBarTour, TheBarShowsTheLightOfTheSetBeingDetectedAndTheLevelTheBoardFound)
 {
+    // The etching is a SNOM head's.
+    ChooseShippedHead(2);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));

@@ -29,7 +29,6 @@
 #include "files/FileItem.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
-#include "modes/DialogApproachBeetle.h"
 #include "modes/wizard/WizardPropertyPage.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "movies/DialogMovieAcquisition.h"
@@ -513,35 +512,23 @@ TEST_F(
     EXPECT_EQ(iExitCode, 0);
 }
 
-TEST_F(MicroscopistDayTour,
-       InTheAfternoonTheTipApproachesAManipulationProgramResizesTheScanAndAMovieIsRecordedAndWatched)
+TEST_F(MicroscopistDayTour, InTheAfternoonAManipulationProgramResizesTheScanAndAMovieIsRecordedAndWatched)
 {
-    // The first-start head, an inertial slider, on the simulated board; the images go to a folder
-    // of the day.
+    // The shipped AFM head, whose tip a manipulation program may drive, on the simulated board; the
+    // images go to a folder of the day.
     // The manipulation server listens on a free port of the test's, as long as the day lasts.
     struct PortOfTheTest
     {
         PortOfTheTest() { SetNanoManipulatorPortForTests(0); }
         ~PortOfTheTest() { SetNanoManipulatorPortForTests(-1); }
     } port;
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     CMainDAFrame* pFrame = GetMainDAFrame();
     ASSERT_NE(pFrame, nullptr);
     const fs::path scans = DataFolder() / "afternoon";
     ASSERT_TRUE(SaveAcquisitionsInto(scans));
-
-    // The tip goes down with the Move panel until the microscopist stops it.
-    ASSERT_TRUE(Menu("View/Approach"));
-    auto* pMove = dynamic_cast<CDialogApproachBeetle*>(GetDialogApproachMotor());
-    ASSERT_NE(pMove, nullptr) << "View/Approach shows no Move panel";
-    const CTourControls move(pMove, "the Move panel");
-    ASSERT_TRUE(move.Check(IDC_RADIO_BEETLE_CONTINUOUS, true));
-    ASSERT_TRUE(move.Press(IDC_BEETLE_CHECK_MENOS_Z));
-    EXPECT_TRUE(pMove->IsMoving());
-    ASSERT_TRUE(move.Press(IDC_BEETLE_CHECK_MENOS_Z));
-    EXPECT_TRUE(WaitFor("the approach stopped", [&] { return !pMove->IsMoving(); }));
-    ASSERT_TRUE(CloseWindow(pMove));
 
     // A manipulation program connects to the NanoManipulator bar's server and makes the scan 300 nm
     // wide.
