@@ -598,9 +598,11 @@ TEST_F(MicroscopistDayTour, InTheAfternoonAManipulationProgramResizesTheScanAndA
     ASSERT_NE(pMovie->GetMovie(), nullptr);
     EXPECT_GE(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetMovie()->GetHeader()), 3);
     ASSERT_TRUE(WaitForPicture(pMovie, "the first frame", ShowsSomething));
-    const int iFirst = pMovie->GetMovie()->GetCurrentFrame(TRUE);
+    // The movie may be playing: held frame by frame, it is stepped from its first frame.
     ASSERT_TRUE(Activate(arrMovies.front().c_str()));
     ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    const int iFirst = pMovie->GetMovie()->GetCurrentFrame(TRUE);
     ASSERT_TRUE(Menu("Display/Frame Up"));
     EXPECT_EQ(pMovie->GetMovie()->GetCurrentFrame(TRUE), iFirst + 1);
     EXPECT_TRUE(WaitForPicture(pMovie, "the next frame", ShowsSomething));
