@@ -140,6 +140,27 @@ int ShownWidgets()
 class CommandCensusTour : public TourTest
 {
 protected:
+    // The lithography face's window of the view, shown from its View menu item when it is not.
+    ::testing::AssertionResult ShowLithographyWindow(CView* (*pfnView)(const CMainLithoFrame&),
+                                                     const char* pszViewItem)
+    {
+        if (!App())
+            if (::testing::AssertionResult started = Start(); !started)
+                return started;
+        if (CensusWindow(nullptr) != "Lithography")
+            if (::testing::AssertionResult shown = Menu("Mode/Lithography"); !shown)
+                return shown;
+        const auto window = [pfnView]() -> CMDIChildWnd*
+        {
+            const CMainLithoFrame* pFrame = GetMainLithoFrame();
+            CView* pView = pFrame ? pfnView(*pFrame) : nullptr;
+            return pView ? dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame()) : nullptr;
+        };
+        if (!window() || !window()->IsWindowVisible())
+            if (::testing::AssertionResult shown = Menu(pszViewItem); !shown)
+                return shown;
+        return Activate(window());
+    }
     // Only a command that shows nothing waits it out whole, so it can be long enough for a timer's
     // first tick on a loaded machine.
     static constexpr DWORD LATE_ANSWER_BOUND_MS = 10000;
@@ -576,19 +597,9 @@ TEST_F(CommandCensusTour, TheLithographyDesignWindow)
     Census("Lithography/IDR_LITHO_DESIGN",
            [this]
            {
-               if (!App())
-                   if (::testing::AssertionResult started = Start(); !started)
-                       return started;
-               if (CensusWindow(nullptr) != "Lithography")
-                   if (::testing::AssertionResult shown = Menu("Mode/Lithography"); !shown)
-                       return shown;
-               const CMainLithoFrame* pFrame = GetMainLithoFrame();
-               CLithoDesignView* pDesign = pFrame ? pFrame->GetDesignView() : nullptr;
-               auto* pWindow = pDesign ? dynamic_cast<CMDIChildWnd*>(pDesign->GetParentFrame()) : nullptr;
-               if (pWindow && !pWindow->IsWindowVisible())
-                   if (::testing::AssertionResult shown = Menu("View/Design"); !shown)
-                       return shown;
-               return Activate(pWindow);
+               return ShowLithographyWindow([](const CMainLithoFrame& frame) -> CView*
+                                            { return frame.GetDesignView(); },
+                                            "View/Design");
            });
 }
 
@@ -597,23 +608,9 @@ TEST_F(CommandCensusTour, TheLithographyCodeWindow)
     Census("Lithography/IDR_LITHO_CODE",
            [this]
            {
-               if (!App())
-                   if (::testing::AssertionResult started = Start(); !started)
-                       return started;
-               if (CensusWindow(nullptr) != "Lithography")
-                   if (::testing::AssertionResult shown = Menu("Mode/Lithography"); !shown)
-                       return shown;
-               const CMainLithoFrame* pFrame = GetMainLithoFrame();
-               CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr;
-               auto* pWindow = pCode ? dynamic_cast<CMDIChildWnd*>(pCode->GetParentFrame()) : nullptr;
-               if (!pWindow || !pWindow->IsWindowVisible())
-               {
-                   if (::testing::AssertionResult shown = Menu("View/Source code"); !shown)
-                       return shown;
-                   pCode = pFrame ? pFrame->GetCodeView() : nullptr;
-                   pWindow = pCode ? dynamic_cast<CMDIChildWnd*>(pCode->GetParentFrame()) : nullptr;
-               }
-               return Activate(pWindow);
+               return ShowLithographyWindow([](const CMainLithoFrame& frame) -> CView*
+                                            { return frame.GetCodeView(); },
+                                            "View/Source code");
            });
 }
 
@@ -622,22 +619,9 @@ TEST_F(CommandCensusTour, TheLithographyStartConfigurationWindow)
     Census("Lithography/IDR_LITHO_DRAW_CONFIG",
            [this]
            {
-               if (!App())
-                   if (::testing::AssertionResult started = Start(); !started)
-                       return started;
-               if (CensusWindow(nullptr) != "Lithography")
-                   if (::testing::AssertionResult shown = Menu("Mode/Lithography"); !shown)
-                       return shown;
-               const CMainLithoFrame* pFrame = GetMainLithoFrame();
-               const auto window = [pFrame]
-               {
-                   CLithoConfigView* pStart = pFrame ? pFrame->GetStartConfigView() : nullptr;
-                   return pStart ? dynamic_cast<CMDIChildWnd*>(pStart->GetParentFrame()) : nullptr;
-               };
-               if (!window() || !window()->IsWindowVisible())
-                   if (::testing::AssertionResult shown = Menu("View/Edit start draw conf"); !shown)
-                       return shown;
-               return Activate(window());
+               return ShowLithographyWindow([](const CMainLithoFrame& frame) -> CView*
+                                            { return frame.GetStartConfigView(); },
+                                            "View/Edit start draw conf");
            });
 }
 
