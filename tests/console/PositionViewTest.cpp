@@ -3,7 +3,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
-#include "common/ProgramFolderTest.h"
+#include "common/SimulatedFrameTest.h"
 #include "console/ButtonXYPosition.h"
 #include "console/ButtonZPosition.h"
 #include "console/MainDAFrame.h"
@@ -59,33 +59,15 @@ TEST(PositionSettingsTest, TheSquareKeepsItsRatioOnlyWithTheZBar)
 namespace
 {
 // View > Position of the program on the simulated hardware.
-class PositionViewTest : public ProgramFolderTest
+class PositionViewTest : public SimulatedFrameTest
 {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        WriteSimulatedHardwareIni();
-        ASSERT_TRUE(StartProgram("PositionWindow"));
-        m_pFrame = m_pApp->GetMainDAFrame();
-        ASSERT_NE(m_pFrame, nullptr);
-        m_pFrame->ShowWindow(SW_SHOW);
-        // Room for the window at its stored size.
-        m_pFrame->MoveWindow(0, 0, 1200, 1000);
+        SimulatedFrameTest::SetUp();
+        StartShownFrame("PositionWindow");
     }
-    void TearDown() override
-    {
-        FinishAcquisitionQuietly();
-        ProgramFolderTest::TearDown();
-    }
-    CPositionView* Toggle() const
-    {
-        m_pFrame->SendMessage(WM_COMMAND, ID_POSITION, 0);
-        PumpPendingMessages();
-        return m_pFrame->m_pPositionView;
-    }
-
-    CMainDAFrame* m_pFrame = nullptr;
+    CPositionView* Toggle() const { return ToggleWindow(ID_POSITION, &CMainDAFrame::m_pPositionView); }
 };
 } // namespace
 

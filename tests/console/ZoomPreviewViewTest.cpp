@@ -2,7 +2,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ZoomPreviewSettings.h"
-#include "common/ProgramFolderTest.h"
+#include "common/SimulatedFrameTest.h"
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
 #include "console/ZoomPreviewToolbar.h"
@@ -19,33 +19,19 @@
 namespace
 {
 // View > Zoom Preview of the program on the simulated hardware.
-class ZoomPreviewViewTest : public ProgramFolderTest
+class ZoomPreviewViewTest : public SimulatedFrameTest
 {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        WriteSimulatedHardwareIni();
-        ASSERT_TRUE(StartProgram("ZoomPreview"));
-        m_pFrame = m_pApp->GetMainDAFrame();
-        ASSERT_NE(m_pFrame, nullptr);
-        m_pFrame->ShowWindow(SW_SHOW);
-        m_pFrame->MoveWindow(0, 0, 1200, 1000);
-    }
-    void TearDown() override
-    {
-        FinishAcquisitionQuietly();
-        ProgramFolderTest::TearDown();
+        SimulatedFrameTest::SetUp();
+        StartShownFrame("ZoomPreview");
     }
     CZoomPreviewView* Toggle() const
     {
-        m_pFrame->SendMessage(WM_COMMAND, ID_ZOOM_PREVIEW, 0);
-        PumpPendingMessages();
-        return m_pFrame->m_pZoomPreviewView;
+        return ToggleWindow(ID_ZOOM_PREVIEW, &CMainDAFrame::m_pZoomPreviewView);
     }
     CIniFile* Ini() const { return m_pApp->GetIniFile(); }
-
-    CMainDAFrame* m_pFrame = nullptr;
 };
 } // namespace
 
