@@ -345,12 +345,19 @@ BCMenu* CMainFrame::LoadMenuForResource(UINT nIDResource)
     if (iSet < 0 || iSet >= static_cast<int>(m_arrMenus.size()))
         return nullptr;
     BCMenu* pMenu = m_arrMenus[static_cast<std::size_t>(iSet)].get();
-    pMenu->DestroyMenu();
+    if (pMenu->GetSafeHmenu())
+        return pMenu;
     if (!pMenu->LoadMenu(nIDResource))
         return nullptr;
     for (const UINT nBar : GetToolBarSet(nIDResource))
         pMenu->LoadToolbar(nBar);
     return pMenu;
+}
+
+HMENU CMainFrame::GetKindMenu(UINT nIDResource)
+{
+    BCMenu* pMenu = LoadMenuForResource(nIDResource);
+    return pMenu ? pMenu->GetSafeHmenu() : nullptr;
 }
 
 HMENU CMainFrame::GetDefaultMenu()

@@ -47,10 +47,11 @@ public:
     static std::vector<UINT> GetToolBarSet(UINT nIDResource);
     // The set of the kind replaces the toolbars shown, unless it is shown already (bForce aside).
     void SetToolBarsForResource(UINT nIDResource, bool bForce) override;
-    // The menu of a document kind, loaded into the kind's own menu object with the icons of its
-    // toolbars; null for the default resource and for ids that are not a kind's. The frame keeps
-    // the object.
+    // The menu of a document kind, loaded once into the kind's own menu object with the icons of
+    // its toolbars; null for the default resource and for ids that are not a kind's. The frame
+    // keeps the object, so windows may show its handle while the frame lives.
     BCMenu* LoadMenuForResource(UINT nIDResource);
+    HMENU GetKindMenu(UINT nIDResource) override;
     // The default menu with the icons of the default toolbar; the handle becomes the caller's.
     // Null when the menu cannot be loaded.
     HMENU GetDefaultMenu();

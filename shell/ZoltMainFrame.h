@@ -77,6 +77,9 @@ public:
     // "Toolbar.ini", true), stop when it refuses, then make one toolbar per id of the set (each
     // docked beside the one before) and call LoadToolBarsLayout (0). Nothing here.
     virtual void SetToolBarsForResource(UINT nIDResource, bool bForce);
+    // The menu of a document kind that shares its template with another kind (a CITS map's, say),
+    // kept by the frame for its whole life; null here and for ids that are not a kind's.
+    virtual HMENU GetKindMenu(UINT /*nIDResource*/) { return nullptr; }
     // Refuses (false) while any frame changes its set, and without bForce for the set shown or
     // before the shown set's layout was loaded. Otherwise saves the shown set's layout (with
     // bSaveCurrent) to the file, deletes its toolbars, records the new id and answers true: the

@@ -19,6 +19,7 @@
 #include "platform/ui/DrawDib.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Pen.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/StandardCommands.h"
@@ -259,7 +260,19 @@ std::vector<MenuItemTemplate_t> CSpectroscopyImagingView::BuildMenu(bool bCits)
         if (bCits ? i >= FIRST_CITS_ROW || bShared : i < FIRST_CITS_ROW)
             rows.push_back(COMMANDS[i]);
     }
-    return BuildDataWindowMenu(std::span<const Command_t>(rows));
+    std::vector<MenuItemTemplate_t> menu = BuildDataWindowMenu(std::span<const Command_t>(rows));
+    if (bCits)
+        // The CITS map takes the same curves, named for the I-V curves they are.
+        for (MenuItemTemplate_t& popup : menu)
+            for (MenuItemTemplate_t& item : popup.arrPopup)
+                if ((item.nFlags & MF_POPUP) && item.strText == "&Get curve plot")
+                {
+                    item.strText = "&Get  I-V plot";
+                    for (MenuItemTemplate_t& tool : item.arrPopup)
+                        if (tool.nID == ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT)
+                            tool.strText = "Select  P&oint";
+                }
+    return menu;
 }
 
 BOOL CSpectroscopyImagingView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -306,12 +319,18 @@ void CSpectroscopyImagingView::UpdateFrameMenus()
 {
     const CImageSpectroscopyImaging* pDataSet = GetImaging();
     CZoltMainFrame* pFrame = RepresentationFrame();
-    if (pDataSet && pFrame)
-        pFrame->SetToolBarsForResource(pDataSet->GetScanningMode() ==
-                                               CImageSpectroscopyImaging::SCANNING_MODE_CITS
-                                           ? IDR_CITS
-                                           : IDR_SPECTROSCOPY_IMAGING,
-                                       false);
+    if (!pDataSet || !pFrame)
+        return;
+    const bool bCits = pDataSet->GetScanningMode() == CImageSpectroscopyImaging::SCANNING_MODE_CITS;
+    pFrame->SetToolBarsForResource(bCits ? IDR_CITS : IDR_SPECTROSCOPY_IMAGING, false);
+    // A CITS map shares the maps' template but names its commands for currents and I-V curves.
+    auto* pChild = dynamic_cast<CMDIChildWnd*>(GetParentFrame());
+    const HMENU hCits = bCits && pChild ? pFrame->GetKindMenu(IDR_CITS) : nullptr;
+    if (!hCits || pChild->m_hMenuShared == hCits)
+        return;
+    pChild->m_hMenuShared = hCits;
+    if (pFrame->MDIGetActive() == pChild)
+        pFrame->OnUpdateFrameMenu(nullptr);
 }
 
 CSpectroscopyImagingView*

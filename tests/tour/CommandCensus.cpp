@@ -6,12 +6,14 @@
 #include <fstream>
 
 #include "app/ZoltApp.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "shell/ResourceInfo.h"
+#include "spectroscopy/SpectroscopyImagingView.h"
 
 std::string CensusWindow(const CView* pFrontView)
 {
@@ -23,10 +25,16 @@ std::string CensusWindow(const CView* pFrontView)
     const CDocTemplate* pTemplate = pDocument ? pDocument->GetDocTemplate() : nullptr;
     if (!pTemplate)
         return strFace;
+    // A CITS map shares the maps' template and shows a menu of its own.
+    const auto* pMap = dynamic_cast<const CSpectroscopyImagingView*>(pFrontView);
+    const CImageSpectroscopyImaging* pImaging = pMap ? pMap->GetImaging() : nullptr;
+    const UINT nMenu =
+        pImaging && pImaging->GetScanningMode() == CImageSpectroscopyImaging::SCANNING_MODE_CITS
+            ? IDR_CITS
+            : pTemplate->GetResourceID();
     static const CResourceInfo s_names;
-    const CString strName = s_names.GetIdName(static_cast<int>(pTemplate->GetResourceID()));
-    return strFace + "/" +
-           (strName.IsEmpty() ? std::to_string(pTemplate->GetResourceID()) : strName.GetString());
+    const CString strName = s_names.GetIdName(static_cast<int>(nMenu));
+    return strFace + "/" + (strName.IsEmpty() ? std::to_string(nMenu) : strName.GetString());
 }
 
 void RecordTourCommand(UINT nID, const std::string& strWindow)
@@ -590,7 +598,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Normal
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_NORMAL, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsTwoTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/dY/dX
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX, CensusKind_e::TRIGGERED,
          ""},
@@ -600,7 +608,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Display/Maxmin Scale
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_MAXMINSCALE,
          CensusKind_e::EXERCISED,
-         "SpectroscopyMapsTwoTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Gaussian Scale
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE,
          CensusKind_e::TRIGGERED, ""},
@@ -695,25 +703,85 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
-        // toolbar "Cits Display Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_CURRENT, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Cits Display Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_DIDV, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Cits Display Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_DIDVIV, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Cits Display Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_MAXMINSCALE, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Cits Display Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_GAUSSIANSCALE, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Cits Display Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_DISPLAY_EXPANDED, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Cits Filters Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::EXERCISED,
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_CITS", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CITS", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As...
+        {"Analysis/IDR_CITS", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CITS", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print...
+        {"Analysis/IDR_CITS", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview...
+        {"Analysis/IDR_CITS", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_CITS", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Current and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_CURRENT, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
+        // menu Display/dI/dV and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_DIDV, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
+        // menu Display/(dI/dV)/(I/V) and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_DIDVIV, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Maxmin Scale and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_MAXMINSCALE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
+        // menu Display/Gaussian Scale and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_GAUSSIANSCALE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
+        // menu Display/Expanded and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_EXPANDED, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Get  I-V plot/Select  Point and a toolbar button
+        {"Analysis/IDR_CITS", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
+        // menu Process/Get  I-V plot/Select  Area and a toolbar button
+        {"Analysis/IDR_CITS", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
+        // menu Process/Get  I-V plot/Select Multiple Area and a toolbar button
+        {"Analysis/IDR_CITS", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
+        // menu Process/Profile and a toolbar button
+        {"Analysis/IDR_CITS", ID_PROCESS_PROFILE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
+        // menu Process/Create Movie and a toolbar button
+        {"Analysis/IDR_CITS", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Smooth current images and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
-        // toolbar "Cits Filters Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Cits Filters Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Subtract I-V Offset and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Filter/Reverse I-V curves and a toolbar button
+        {"Analysis/IDR_CITS", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Extract Image
+        {"Analysis/IDR_CITS", ID_CITS_EXTRACT_IMAGE, CensusKind_e::NOT_TOURED,
+         "no window handles it: the CITS map offers it disabled"},
+        // menu Process/Replace Topo image...
+        {"Analysis/IDR_CITS", ID_CITS_REPLACE_TOPO_IMAGE, CensusKind_e::NOT_TOURED,
+         "no window handles it: the CITS map offers it disabled"},
+        // menu Screen/Palette Settings... and a toolbar button
+        {"Analysis/IDR_CITS", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard
+        {"Analysis/IDR_CITS", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CITS", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CITS", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CITS", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CITS", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CITS", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CITS", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "Spectroscopy Imaging Processes Toolbar"
+        {"Analysis/IDR_CITS", ID_PROCESS_SPECTROSCOPY_ZOOM, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit

@@ -19,6 +19,7 @@
 
 #include "common/CitsFileBytes.h"
 #include "common/MovieFiles.h"
+#include "common/SpectroscopyDataSets.h"
 #include "common/VolumeDataSets.h"
 #include "data/Curve.h"
 #include "data/ImageIsoSurface.h"
@@ -547,9 +548,18 @@ TEST_F(CommandCensusTour, TheCurveGroupWindow)
 
 TEST_F(CommandCensusTour, TheSpectroscopyMapWindow)
 {
-    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "census.gsi", cits_bytes::NativeCits(8, 8, 5)));
+    auto pMap = MakeDataSet(
+        8, 8, 5, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "census.gsi"), pMap->GetTopography()));
     Census("Analysis/IDR_SPECTROSCOPY_IMAGING",
            [this] { return FrontOrOpen("census", DataFolder() / "census.gsi"); });
+}
+
+TEST_F(CommandCensusTour, TheCitsMapWindow)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "census.cit", cits_bytes::BinaryCits4096(8, 8, 5)));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "census.stm", cits_bytes::SiblingTopography(8)));
+    Census("Analysis/IDR_CITS", [this] { return FrontOrOpen("census.cit", DataFolder() / "census.cit"); });
 }
 
 TEST_F(CommandCensusTour, TheCitmWindow)

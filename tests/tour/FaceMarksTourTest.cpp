@@ -13,6 +13,7 @@
 
 #include "app/ZoltApp.h"
 #include "common/CitsFileBytes.h"
+#include "common/SpectroscopyDataSets.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoConfigView.h"
 #include "litho/MainLithoFrame.h"
@@ -153,6 +154,9 @@ TEST_F(FaceMarksTour, EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosin
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "marks.stp"));
     ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "marks.cur"));
     ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "marks.gsi", cits_bytes::NativeCits(8, 8, 5)));
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "ramps.gsi"), pMap->GetTopography()));
     ASSERT_TRUE(tour_files::WriteMovie(DataFolder() / "marks.mpp"));
     ASSERT_TRUE(tour_files::WriteBallVolume(DataFolder() / "marks.ldos"));
     ASSERT_TRUE(tour_files::WriteLithoCurves(DataFolder() / "marks.litho.curves"));
@@ -166,7 +170,8 @@ TEST_F(FaceMarksTour, EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosin
              OnFileDialog(PathText(DataFolder() / "marks.stp"));
              return Menu("File/Open Images as group...");
          }},
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", [this] { return Open(DataFolder() / "marks.gsi"); }},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", [this] { return Open(DataFolder() / "ramps.gsi"); }},
+        {"Analysis/IDR_CITS", [this] { return Open(DataFolder() / "marks.gsi"); }},
         {"Analysis/IDR_NEWMOVIE", [this] { return Open(DataFolder() / "marks.mpp"); }},
         {"Analysis/IDR_ISOSURFACE", [this] { return Open(DataFolder() / "marks.ldos"); }},
         {"Analysis/IDR_LITHO_CURVES", [this] { return Open(DataFolder() / "marks.litho.curves"); }},

@@ -66,12 +66,12 @@ protected:
     static constexpr int SIDE = 16;
     static constexpr int POINTS = 4;
 
-    // The map window "texture" opened from its file.
-    ::testing::AssertionResult OpenTexturedMap()
+    // The map window "texture" opened from its file; a CITS map shows the CITS menu and bars.
+    ::testing::AssertionResult OpenTexturedMap(bool bCits)
     {
         auto pMap = MakeDataSet(SIDE, SIDE, POINTS, Textured, [](int k) { return 0.5 * k - 1; });
-        // A CITS map: the CITS bars show beside the menus.
-        pMap->SetScanningMode(CImageSpectroscopyImaging::SCANNING_MODE_CITS);
+        if (bCits)
+            pMap->SetScanningMode(CImageSpectroscopyImaging::SCANNING_MODE_CITS);
         if (!pMap->SaveToFile(PathText(DataFolder() / "texture.gsi"), pMap->GetTopography()))
             return ::testing::AssertionFailure() << "the map could not be written";
         if (::testing::AssertionResult started = Start({(DataFolder() / "texture.gsi").string()}); !started)
@@ -179,49 +179,71 @@ protected:
 };
 } // namespace
 
-// The Display menu and the CITS display bar mark the scale and the look shown: a fresh map shows
-// its values with the max/min scale; each choice moves the mark and redraws, and going back gives
-// the first picture again.
-TEST_F(SpectroscopyMapsTwoTour, TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture)
+// The Display menu marks the scale and the look shown: a fresh map shows its values with the
+// max/min scale; each choice moves the mark and redraws, and going back gives the first picture
+// again. A CITS map names its scales for currents, and its display bar marks them too.
+struct DisplayNames_t
 {
-    ASSERT_TRUE(OpenTexturedMap());
-    CSpectroscopyImagingView* pView = Map();
-    const std::vector<std::string> arrScales = {"Normal", "dY/dX", "(dY/dX)/(Y/X)"};
-    const std::vector<std::string> arrLooks = {"Maxmin Scale", "Gaussian Scale"};
-    TourPicture_t fresh;
-    ASSERT_TRUE(WaitForPicture(
-        pView, "the map's cells", [](const TourPicture_t& picture) { return picture.CountColours() >= 8; },
-        &fresh));
-    EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{"Normal"});
-    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
-    EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_CURRENT));
-    EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_MAXMINSCALE));
-    EXPECT_FALSE(ButtonChecked(ID_CITS_DISPLAY_GAUSSIANSCALE));
+    std::vector<std::string> arrScales;
+    bool bCits;
+};
 
-    ASSERT_TRUE(Menu("Display/Gaussian Scale"));
-    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Gaussian Scale"});
-    EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_GAUSSIANSCALE));
-    EXPECT_FALSE(ButtonChecked(ID_CITS_DISPLAY_MAXMINSCALE));
-    EXPECT_FALSE(Shown(pView) == fresh) << "the gaussian scale clips the bright pixel";
-    ASSERT_TRUE(Menu("Display/Maxmin Scale"));
-    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
-    EXPECT_TRUE(Shown(pView) == fresh);
+class SpectroscopyMapsDisplayTour : public SpectroscopyMapsTwoTour
+{
+protected:
+    void CheckTheDisplayChoices(const DisplayNames_t& names)
+    {
+        ASSERT_TRUE(OpenTexturedMap(names.bCits));
+        CSpectroscopyImagingView* pView = Map();
+        const std::vector<std::string>& arrScales = names.arrScales;
+        const std::vector<std::string> arrLooks = {"Maxmin Scale", "Gaussian Scale"};
+        TourPicture_t fresh;
+        ASSERT_TRUE(WaitForPicture(
+            pView, "the map's cells",
+            [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }, &fresh));
+        EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[0]});
+        EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
 
-    ASSERT_TRUE(Menu(std::vector<std::string>{"Display", "dY/dX"}));
-    EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{"dY/dX"});
-    EXPECT_FALSE(ButtonChecked(ID_CITS_DISPLAY_CURRENT));
-    EXPECT_FALSE(Shown(pView) == fresh);
-    ASSERT_TRUE(Menu("Display/Normal"));
-    EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{"Normal"});
-    EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_CURRENT));
-    EXPECT_TRUE(Shown(pView) == fresh);
+        ASSERT_TRUE(Menu("Display/Gaussian Scale"));
+        EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Gaussian Scale"});
+        EXPECT_FALSE(Shown(pView) == fresh) << "the gaussian scale clips the bright pixel";
+        ASSERT_TRUE(Menu("Display/Maxmin Scale"));
+        EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
+        EXPECT_TRUE(Shown(pView) == fresh);
 
-    // The bar's buttons take the same choices.
-    ASSERT_TRUE(ToolBarButton(ID_CITS_DISPLAY_GAUSSIANSCALE));
-    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Gaussian Scale"});
-    ASSERT_TRUE(ToolBarButton(ID_CITS_DISPLAY_MAXMINSCALE));
-    EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
-    EXPECT_TRUE(Shown(pView) == fresh);
+        ASSERT_TRUE(Menu(std::vector<std::string>{"Display", arrScales[1]}));
+        EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[1]});
+        EXPECT_FALSE(Shown(pView) == fresh);
+        ASSERT_TRUE(Menu(std::vector<std::string>{"Display", arrScales[0]}));
+        EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[0]});
+        EXPECT_TRUE(Shown(pView) == fresh);
+        if (!names.bCits)
+            return;
+
+        // The bar marks the same choices and takes them.
+        EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_CURRENT));
+        EXPECT_TRUE(ButtonChecked(ID_CITS_DISPLAY_MAXMINSCALE));
+        ASSERT_TRUE(ToolBarButton(ID_CITS_DISPLAY_DIDV));
+        EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[1]});
+        EXPECT_FALSE(ButtonChecked(ID_CITS_DISPLAY_CURRENT));
+        ASSERT_TRUE(ToolBarButton(ID_CITS_DISPLAY_CURRENT));
+        ASSERT_TRUE(ToolBarButton(ID_CITS_DISPLAY_GAUSSIANSCALE));
+        EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Gaussian Scale"});
+        EXPECT_FALSE(ButtonChecked(ID_CITS_DISPLAY_MAXMINSCALE));
+        ASSERT_TRUE(ToolBarButton(ID_CITS_DISPLAY_MAXMINSCALE));
+        EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
+        EXPECT_TRUE(Shown(pView) == fresh);
+    }
+};
+
+TEST_F(SpectroscopyMapsDisplayTour, TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture)
+{
+    CheckTheDisplayChoices({{"Normal", "dY/dX", "(dY/dX)/(Y/X)"}, false});
+}
+
+TEST_F(SpectroscopyMapsDisplayTour, ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem)
+{
+    CheckTheDisplayChoices({{"Current", "dI/dV", "(dI/dV)/(I/V)"}, true});
 }
 
 TEST_F(SpectroscopyMapsTwoTour, ACitmMapMarksItsScaleAndMaxminGivesBackTheFirstPicture)
@@ -250,11 +272,11 @@ TEST_F(SpectroscopyMapsTwoTour, ACitmMapMarksItsScaleAndMaxminGivesBackTheFirstP
     EXPECT_TRUE(Shown(pView) == fresh);
 }
 
-// Both smoothing commands take the 3 x 3 mean of every ramp image: the checkerboard flattens, and
-// the picture with it.
+// Both smoothing commands of a CITS map take the 3 x 3 mean of every ramp image: the checkerboard
+// flattens, and the picture with it.
 TEST_F(SpectroscopyMapsTwoTour, SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage)
 {
-    ASSERT_TRUE(OpenTexturedMap());
+    ASSERT_TRUE(OpenTexturedMap(true));
     CSpectroscopyImagingView* pView = Map();
     TourPicture_t before;
     ASSERT_TRUE(WaitForPicture(
@@ -270,7 +292,7 @@ TEST_F(SpectroscopyMapsTwoTour, SmoothingFromTheMenuAndTheCitsBarFlattensTheCheq
                 sum += Textured(c + dc, r + dr, k);
         return sum / 9.0;
     };
-    ASSERT_TRUE(Menu("Process/Filter/Smooth spectroscopy images"));
+    ASSERT_TRUE(Menu("Process/Filter/Smooth current images"));
     for (int k = 0; k < POINTS; ++k)
         EXPECT_NEAR(pDataSet->GetDataValue(8, 8, k, true), mean(8, 8, k), 1e-9) << "ramp point " << k;
     TourPicture_t smoothed = Shown(pView);
@@ -288,7 +310,7 @@ TEST_F(SpectroscopyMapsTwoTour, SmoothingFromTheMenuAndTheCitsBarFlattensTheCheq
 // selection with one curve of them all.
 TEST_F(SpectroscopyMapsTwoTour, MultiplePointsAndAreasAreClickedAndDraggedAndTheRightButtonEndsThem)
 {
-    ASSERT_TRUE(OpenTexturedMap());
+    ASSERT_TRUE(OpenTexturedMap(false));
     CSpectroscopyImagingView* pView = Map();
 
     ASSERT_TRUE(Menu("Process/Get curve plot/Select Multiple Points"));
@@ -320,11 +342,67 @@ TEST_F(SpectroscopyMapsTwoTour, MultiplePointsAndAreasAreClickedAndDraggedAndThe
     EXPECT_DOUBLE_EQ(pAreas->GetY(0, 1), lfSum / 8.0);
 }
 
+// A CITS map takes its I-V curves from a clicked point, a dragged area and several areas ended by
+// the right button, its profile from two clicks and its zoom from its toolbar.
+TEST_F(SpectroscopyMapsTwoTour, ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas)
+{
+    ASSERT_TRUE(OpenTexturedMap(true));
+    CSpectroscopyImagingView* pView = Map();
+    // The curves' and the section's windows take the map's title into theirs.
+    CMDIChildWnd* pMapWindow = MapWindow();
+
+    ASSERT_TRUE(Menu("Process/Get  I-V plot/Select  Point"));
+    ASSERT_TRUE(ClickPixel(pView, 4, 1));
+    ASSERT_TRUE(WaitFor("the point's curve", [] { return CurveTitled("(XPOS=4 YPOS=1)") != nullptr; }))
+        << WindowTitles();
+    EXPECT_DOUBLE_EQ(CurveTitled("(XPOS=4 YPOS=1)")->GetY(0, 2), Textured(4, 1, 2));
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Get  I-V plot/Select  Area"));
+    ASSERT_TRUE(DragPixels(pView, POINT{2, 3}, POINT{3, 4}));
+    ASSERT_TRUE(WaitFor("the area's curve", [] { return CurveTitled("(Area Averaged X0=2") != nullptr; }))
+        << WindowTitles();
+    double lfSum = 0.0;
+    for (int c : {2, 3})
+        for (int r : {3, 4})
+            lfSum += Textured(c, r, 1);
+    EXPECT_DOUBLE_EQ(CurveTitled("(Area Averaged X0=2")->GetY(0, 1), lfSum / 4.0);
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Get  I-V plot/Select Multiple Area"));
+    ASSERT_TRUE(DragPixels(pView, POINT{0, 0}, POINT{1, 1}));
+    ASSERT_TRUE(DragPixels(pView, POINT{10, 10}, POINT{11, 11}));
+    ASSERT_TRUE(RightClick(pView, 11, 11));
+    ASSERT_TRUE(WaitFor("the curve of both areas", [] { return CurveTitled("with 2 regions") != nullptr; }))
+        << WindowTitles();
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(Menu("Process/Profile"));
+    ASSERT_TRUE(ClickPixel(pView, 2, 4));
+    ASSERT_TRUE(ClickPixel(pView, 12, 4));
+    ASSERT_TRUE(WaitFor("the cross section's image", [] { return WindowTitled("(2,4)-(12,4)") != nullptr; }))
+        << WindowTitles();
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    ASSERT_TRUE(ToolBarButton(ID_PROCESS_SPECTROSCOPY_ZOOM));
+    ASSERT_TRUE(DragPixels(pView, POINT{3, 5}, POINT{8, 9}));
+    ASSERT_TRUE(WaitFor("the zoomed CITS map",
+                        [&]
+                        {
+                            for (CMDIChildWnd* pWindow : Windows())
+                                if (auto* pZoom = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)))
+                                    if (pZoom != pView)
+                                        return pZoom->GetImaging()->GetNumberOfColumns() == 6;
+                            return false;
+                        }))
+        << WindowTitles();
+}
+
 // The profile is clicked from start to end: its cross section opens as an image and a curve; the
 // zoom is dragged over a region, which opens as a map of its own.
 TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOverARegion)
 {
-    ASSERT_TRUE(OpenTexturedMap());
+    ASSERT_TRUE(OpenTexturedMap(false));
     CSpectroscopyImagingView* pView = Map();
     const std::size_t nBefore = Windows().size();
 
