@@ -796,7 +796,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "MovieAnalysisTour.InfoAndTheToolBarSliderShowTheFrames, "
          "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack and 2 more"},
         // menu Display/Continuous and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_CONTINUOUS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_CONTINUOUS, CensusKind_e::EXERCISED,
+         "MicroscopistDayTour.InTheAfternoonAManipulationProgramResizesTheScanAndAMovieIsRecordedAndWatched"},
         // menu Display/Frame Up and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEUP, CensusKind_e::EXERCISED,
          "ParameterTextTour.AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame"},

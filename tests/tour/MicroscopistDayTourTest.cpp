@@ -608,6 +608,13 @@ TEST_F(MicroscopistDayTour, InTheAfternoonAManipulationProgramResizesTheScanAndA
     EXPECT_TRUE(WaitForPicture(pMovie, "the next frame", ShowsSomething));
     ASSERT_TRUE(Menu("Display/Frame Down"));
     EXPECT_EQ(pMovie->GetMovie()->GetCurrentFrame(TRUE), iFirst);
+    // Played, the movie moves on from the first frame; Frame by Frame holds it again.
+    ASSERT_TRUE(Menu("Display/Continuous"));
+    EXPECT_TRUE(
+        WaitFor("the movie playing on",
+                [&] { return pMovie->IsPlaying() && pMovie->GetMovie()->GetCurrentFrame(TRUE) != iFirst; }));
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    EXPECT_FALSE(pMovie->IsPlaying());
 
     int iExitCode = -1;
     ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
