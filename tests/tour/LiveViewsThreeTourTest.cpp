@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
+#include "acquisition/ViewerChannelSettings.h"
+#include "acquisition/ViewerSettings.h"
+#include "console/GeneralScreenView.h"
+#include "console/LayerChannelImage3D.h"
+#include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSTMAcquired.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The general screen's live views while the simulated board scans.
+class LiveViewsThreeTour : public TourTest
+{
+protected:
+    CGeneralScreenView* Screen() const
+    {
+        CMainDAFrame* pFrame = App()->GetMainDAFrame();
+        return pFrame ? dynamic_cast<CGeneralScreenView*>(pFrame->GetChannelViewer(0)) : nullptr;
+    }
+    // A scan of 500 nm running, the general screen wide enough for its whole bar.
+    ::testing::AssertionResult StartScanning()
+    {
+        if (auto started = Start(); !started)
+            return started;
+        if (auto started = StartSimulatedAcquisition(); !started)
+            return started;
+        if (!Screen() || !GetThreadDSP())
+            return ::testing::AssertionFailure() << "the acquisition shows no general screen";
+        if (auto wide = Do("the general screen made wide",
+                           [this]
+                           {
+                               tour_input::Resize(Screen()->GetParentFrame(), 760, 760);
+                               return ::testing::AssertionSuccess();
+                           });
+            !wide)
+            return wide;
+        const CTourControls control(App()->GetMainDAFrame()->m_pTopoDlgBar, "the Control bar");
+        if (auto typed = control.Type(IDC_EDIT_TOPO_SIZE, "500"); !typed)
+            return typed;
+        return control.Press(IDSEND);
+    }
+    static int Line() { return GetThreadDSP()->GetCurrentLine(); }
+    static bool Contains(const TourPicture_t& picture, COLORREF color)
+    {
+        return std::find(picture.arrPixels.begin(), picture.arrPixels.end(), color) !=
+               picture.arrPixels.end();
+    }
+};
+} // namespace
+
+TEST_F(LiveViewsThreeTour, TheSlowDirectionButtonSendsTheNextLinesBackTheWayTheyCameAndTurnsTheArrow)
+{
+    ASSERT_TRUE(StartScanning());
+    const int n = CParentChannelsView::GetPointCount();
+    ASSERT_GT(n, 40);
+    // Well inside the image, going up: the scan would go on up to the top before it comes down.
+    ASSERT_TRUE(WaitFor("the scan going up, a quarter of the way",
+                        [n]
+                        {
+                            const int iLine = Line();
+                            return GetThreadDSP()->GetUpdateLineSentido() == 1 && iLine >= n / 4 &&
+                                   iLine < n / 2;
+                        }));
+    ASSERT_TRUE(
+        WaitFor("the arrow following the scan up", [this] { return Screen()->GetDirectionSign() == -1; }));
+    const COLORREF up = Screen()->GetCurrentArrowColor();
+    const int iPressed = Line();
+    ASSERT_TRUE(ToolBarButton(ID_CHANNELS_SCAN_LINE_DIRECTION));
+
+    // The next lines come down from where the button was pressed, none above it but one in flight.
+    int iHighest = iPressed;
+    EXPECT_TRUE(WaitFor("ten lines below the one the button was pressed on",
+                        [&]
+                        {
+                            const int iLine = Line();
+                            iHighest = std::max(iHighest, iLine);
+                            return iLine <= iPressed - 10;
+                        }));
+    EXPECT_LE(iHighest, iPressed + 1) << "the scan went on up after the button";
+    EXPECT_EQ(GetThreadDSP()->GetUpdateLineSentido(), -1);
+
+    // The live view's arrow points down now, in the colour of that direction.
+    EXPECT_TRUE(
+        WaitFor("the arrow following the scan down", [this] { return Screen()->GetDirectionSign() == 1; }));
+    const COLORREF down = Screen()->GetCurrentArrowColor();
+    EXPECT_NE(down, up);
+    EXPECT_TRUE(WaitForPicture(Screen(), "the arrow drawn in the colour of the way down",
+                               [down](const TourPicture_t& picture) { return Contains(picture, down); }));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(LiveViewsThreeTour, TheRepaintButtonRedrawsThe3DPictureWholeAsItsLinesDrewIt)
+{
+    ASSERT_TRUE(StartScanning());
+    const int n = CParentChannelsView::GetPointCount();
+    ASSERT_GT(n, 40);
+    const int iStart = Line();
+    ASSERT_TRUE(WaitFor("ten lines scanned", [iStart] { return std::abs(Line() - iStart) >= 10; }))
+        << "from line " << iStart << " to " << Line() << " of " << n;
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D));
+    CViewerSettings* pWindow = Screen()->GetWindowSettings(0);
+    ASSERT_TRUE(pWindow->Is3DRepresentation());
+    auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(Screen()->FindLayer(LAYER_KIND_IMAGE_3D, 0));
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_TRUE(WaitForPicture(Screen(), "the picture in 3D",
+                               [](const TourPicture_t& p) { return p.ShowsSomething(); }));
+    // Lines drawn into the 3D picture one by one since it was switched on.
+    const int iSwitched = Line();
+    ASSERT_TRUE(
+        WaitFor("twelve more lines in 3D", [iSwitched] { return std::abs(Line() - iSwitched) >= 12; }));
+    ASSERT_NE(pLayer->GetDisplayImage(), nullptr);
+    const CImageSTM drawn(*pLayer->GetDisplayImage());
+    const int iBefore = Line();
+
+    ASSERT_TRUE(ToolBarButton(ID_CHANNELS_REPAINT_VIEW));
+    TourPicture_t repainted;
+    EXPECT_TRUE(WaitForPicture(
+        Screen(), "the 3D picture redrawn", [](const TourPicture_t& p) { return p.ShowsSomething(); },
+        &repainted));
+    const int iAfter = Line();
+    const CImageSTM* pRebuilt = pLayer->GetDisplayImage();
+    ASSERT_NE(pRebuilt, nullptr);
+    ASSERT_EQ(pRebuilt->GetRows(), drawn.GetRows());
+    // Away from the lines the scan took meanwhile, the picture made anew is the one the lines drew:
+    // the same rows the same way up, levelled alike.
+    const int iLow = std::min(iBefore, iAfter) - 8;
+    const int iHigh = std::max(iBefore, iAfter) + 8;
+    int iCompared = 0;
+    int iDiffering = 0;
+    for (int r = 0; r < drawn.GetRows(); ++r)
+    {
+        const int iLine = drawn.GetRows() - 1 - r;
+        if (iLine >= iLow && iLine <= iHigh)
+            continue;
+        ++iCompared;
+        for (int c = 0; c < drawn.GetColumns(); ++c)
+            if (std::abs(pRebuilt->m_mxData[r][c] - drawn.m_mxData[r][c]) > 1e-9)
+            {
+                ++iDiffering;
+                break;
+            }
+    }
+    EXPECT_GT(iCompared, n / 2);
+    EXPECT_EQ(iDiffering, 0) << "rows of the rebuilt 3D picture differ from those the lines drew";
+    // The picture is not the same upside down, so an upside-down rebuild would show.
+    int iAsymmetric = 0;
+    for (int r = 0; r < drawn.GetRows(); ++r)
+        for (int c = 0; c < drawn.GetColumns(); ++c)
+            iAsymmetric += drawn.m_mxData[r][c] != drawn.m_mxData[drawn.GetRows() - 1 - r][c] ? 1 : 0;
+    EXPECT_GT(iAsymmetric, 0);
+
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D));
+    EXPECT_FALSE(pWindow->Is3DRepresentation());
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
