@@ -14,6 +14,7 @@
 #include "console/TopoDlgBar.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
+#include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -164,6 +165,38 @@ TEST_F(LiveViewsThreeTour, TheRepaintButtonRedrawsThe3DPictureWholeAsItsLinesDre
 
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D));
     EXPECT_FALSE(pWindow->Is3DRepresentation());
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(LiveViewsThreeTour, TheVisualizationSettingsEnlargeTheTextsOfTheGeneralScreenAndOfTheChannelsViewer)
+{
+    ASSERT_TRUE(StartScanning());
+    CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    ASSERT_TRUE(ToolBarButton(ID_CHANNELS_SHOW_CHN_VIEWER1));
+    CParentChannelsView* pViewer = pFrame->GetChannelViewer(1);
+    ASSERT_NE(pViewer, nullptr);
+    const int iScreenMargin = Screen()->GetMargin();
+    const int iViewerMargin = pViewer->GetMargin();
+    const RECT before = Screen()->GetImageRect(0);
+    OnDialog("Settings",
+             [](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_NE(pSheet, nullptr);
+                 ASSERT_TRUE(ClickTab(pSheet, "Visualization Settings"));
+                 ASSERT_TRUE(sheet.Type(IDC_EDIT_ACQUISITION_SETTINGS_SELECTED_FONT_SIZE, "30"));
+                 ASSERT_TRUE(sheet.Type(IDC_EDIT_ACQUISITION_SETTINGS_CHANNELS_FONT_SIZE, "30"));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Settings..."));
+    // Larger titles take wider margins, and the picture of the scan gives them room.
+    EXPECT_GT(Screen()->GetMargin(), iScreenMargin);
+    EXPECT_GT(pViewer->GetMargin(), iViewerMargin);
+    const RECT after = Screen()->GetImageRect(0);
+    EXPECT_LT(after.right - after.left, before.right - before.left);
+    EXPECT_TRUE(WaitForPicture(Screen(), "the general screen with its larger texts",
+                               [](const TourPicture_t& picture) { return picture.ShowsSomething(); }));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
