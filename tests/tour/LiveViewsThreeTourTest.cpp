@@ -66,39 +66,42 @@ TEST_F(LiveViewsThreeTour, TheSlowDirectionButtonSendsTheNextLinesBackTheWayThey
     ASSERT_TRUE(StartScanning());
     const int n = CParentChannelsView::GetPointCount();
     ASSERT_GT(n, 40);
-    // Well inside the image, going up: the scan would go on up to the top before it comes down.
-    ASSERT_TRUE(WaitFor("the scan going up, a quarter of the way",
-                        [n]
+    // Well inside the image, the arrow following the scan's way (the view's sign is the opposite
+    // of the line step): the scan would go on that way for a dozen lines at least.
+    int iWay = 0;
+    ASSERT_TRUE(WaitFor("the scan and its arrow some way inside the image",
+                        [this, n, &iWay]
                         {
                             const int iLine = Line();
-                            return GetThreadDSP()->GetUpdateLineSentido() == 1 && iLine >= n / 4 &&
-                                   iLine < n / 2;
-                        }));
-    ASSERT_TRUE(
-        WaitFor("the arrow following the scan up", [this] { return Screen()->GetDirectionSign() == -1; }));
-    const COLORREF up = Screen()->GetCurrentArrowColor();
-    const int iPressed = Line();
+                            iWay = GetThreadDSP()->GetUpdateLineSentido();
+                            return iWay != 0 && iLine >= 12 && iLine < n - 12 &&
+                                   Screen()->GetDirectionSign() == -iWay;
+                        }))
+        << "line " << Line() << " of " << n << ", going " << GetThreadDSP()->GetUpdateLineSentido()
+        << ", the arrow " << Screen()->GetDirectionSign();
+    const COLORREF before = Screen()->GetCurrentArrowColor();
     ASSERT_TRUE(ToolBarButton(ID_CHANNELS_SCAN_LINE_DIRECTION));
+    EXPECT_EQ(GetThreadDSP()->GetUpdateLineSentido(), -iWay);
+    const int iTurned = Line();
 
-    // The next lines come down from where the button was pressed, none above it but one in flight.
-    int iHighest = iPressed;
-    EXPECT_TRUE(WaitFor("ten lines below the one the button was pressed on",
+    // The next lines go back from where the scan turned, none further the old way but one in flight.
+    int iFurthest = iTurned;
+    EXPECT_TRUE(WaitFor("ten lines back from the one the scan turned on",
                         [&]
                         {
                             const int iLine = Line();
-                            iHighest = std::max(iHighest, iLine);
-                            return iLine <= iPressed - 10;
+                            iFurthest = iWay == 1 ? std::max(iFurthest, iLine) : std::min(iFurthest, iLine);
+                            return (iTurned - iLine) * iWay >= 10;
                         }));
-    EXPECT_LE(iHighest, iPressed + 1) << "the scan went on up after the button";
-    EXPECT_EQ(GetThreadDSP()->GetUpdateLineSentido(), -1);
+    EXPECT_LE((iFurthest - iTurned) * iWay, 1) << "the scan went on its old way after the button";
 
-    // The live view's arrow points down now, in the colour of that direction.
-    EXPECT_TRUE(
-        WaitFor("the arrow following the scan down", [this] { return Screen()->GetDirectionSign() == 1; }));
-    const COLORREF down = Screen()->GetCurrentArrowColor();
-    EXPECT_NE(down, up);
-    EXPECT_TRUE(WaitForPicture(Screen(), "the arrow drawn in the colour of the way down",
-                               [down](const TourPicture_t& picture) { return Contains(picture, down); }));
+    // The live view's arrow turns, in the colour of the new way.
+    EXPECT_TRUE(WaitFor("the arrow following the scan back",
+                        [this, iWay] { return Screen()->GetDirectionSign() == iWay; }));
+    const COLORREF after = Screen()->GetCurrentArrowColor();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(WaitForPicture(Screen(), "the arrow drawn in the colour of the new way",
+                               [after](const TourPicture_t& picture) { return Contains(picture, after); }));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
