@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ConsoleAccessors.h"
@@ -115,6 +117,12 @@ void CChannelsView::OnInitialUpdate()
 void CChannelsView::OnNewLine(CDC* pDC, int iLine)
 {
     OnLineAcquired(pDC, iLine);
+}
+
+int CChannelsView::GetTextFontSize() const
+{
+    const CAcquisitionSettings* pSettings = GetAcquisitionSettings();
+    return pSettings ? pSettings->m_iChannelsViewerFontSize : CParentChannelsView::GetTextFontSize();
 }
 
 CString CChannelsView::GetWindowPlacementKey() const

@@ -31,6 +31,8 @@ public:
     CString GetWindowPlacementKey() const override;
     void GetGridPosition(int iWindow, int* piColumn, int* piRow) const override;
     void GetGridSize(int* piColumns, int* piRows) const override;
+    // The acquisition setting "Channels viewer text font size".
+    int GetTextFontSize() const override;
     int GetMinimumFontSize() const override { return 8; }
 
     // The view under a client point of a client W x H wide and high for a grid of C x R: column

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "acquisition/AcquisitionPoints.h"
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
@@ -107,6 +108,12 @@ CGeneralScreenView::~CGeneralScreenView()
 {
     if (GetMainChannelViewerAcquisitionPoints() == m_pAcquisitionPoints.get())
         SetMainChannelViewerAcquisitionPoints(nullptr);
+}
+
+int CGeneralScreenView::GetTextFontSize() const
+{
+    const CAcquisitionSettings* pSettings = GetAcquisitionSettings();
+    return pSettings ? pSettings->m_iSelectedChannelFontSize : CParentChannelsView::GetTextFontSize();
 }
 
 void CGeneralScreenView::OnInitialUpdate()

@@ -34,6 +34,8 @@ public:
     void OnNewLine(CDC* pDC, int iLine) override;
     BOOL IsGeneralScreen() const override { return TRUE; }
     CString GetWindowPlacementKey() const override { return GENERAL_SCREEN_PLACEMENT_KEY; }
+    // The acquisition setting "Selected channel text font size".
+    int GetTextFontSize() const override;
     BOOL UpdateLayers() override { return FALSE; }
     void RepaintLayers() override {}
     void RefreshItem(int /*iItem*/, bool /*bForward*/) override {}

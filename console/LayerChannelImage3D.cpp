@@ -42,6 +42,32 @@ const CImageSTMAcquired* SlotImage(const CViewerChannelSettings* pSlot)
     const CImageSTMAcquired* pImage = pSlot->GetForwardImage();
     return pImage ? pImage : pSlot->GetBackwardImage();
 }
+
+// Row iLine of the acquired image into row (rows - 1 - iLine) of the display image, as the picture
+// shows the scan: a forward line read from its end, in the slot's unit, levelled by its filter. The
+// images must be the same size and held.
+void FillDisplayRow(const CViewerChannelSettings* pSlot, const CImageSTMAcquired* pImage, int iLine,
+                    CImageSTM* pDisplay)
+{
+    const int w = pImage->GetColumns();
+    const int iRows = pImage->GetRows();
+    if (iLine < 0 || iLine >= iRows || w > DSP_MAX_POINTS_PER_LINE)
+        return;
+    const bool bForward = pImage == pSlot->GetForwardImage();
+    std::array<float, DSP_MAX_POINTS_PER_LINE> arrSamples{};
+    const short* psRow = pImage->m_mxData[iLine];
+    const double lfFactor = pSlot->GetFactor();
+    for (int i = 0; i < w; ++i)
+        arrSamples[i] = static_cast<float>(psRow[bForward ? w - 1 - i : i] * lfFactor);
+    int iCount = w;
+    double lfSlope = 0.0;
+    double lfIntercept = 0.0;
+    double lfMean = 0.0;
+    LineFit(arrSamples.data(), iCount, pSlot->m_strFilter, lfSlope, lfIntercept, lfMean);
+    double* plfRow = pDisplay->m_mxData[iRows - 1 - iLine];
+    for (int i = 0; i < std::min(iCount, w); ++i)
+        plfRow[i] = arrSamples[i] - i * lfSlope - lfIntercept - lfMean;
+}
 } // namespace
 
 CLayerChannelImage3D::CLayerChannelImage3D(CParentChannelsView* pView, int iWindow)
@@ -68,13 +94,11 @@ std::unique_ptr<CImageSTM> CLayerChannelImage3D::MakeDisplayImage(const CViewerS
     const CImageSTMAcquired* pImage = hold.IsHeld() ? SlotImage(pSlot) : nullptr;
     if (!pImage || pImage->GetRows() < 1)
         return nullptr;
-    // The filters that need the image processes give the plain copy until those exist.
+    // Built line by line as the scan's lines come in, so that a rebuild shows what the lines drew.
     auto pDisplay = std::make_unique<CImageSTM>();
     pDisplay->SetSize(pImage->GetRows(), pImage->GetColumns());
-    const double lfFactor = pSlot->GetFactor();
     for (int r = 0; r < pImage->GetRows(); ++r)
-        for (int c = 0; c < pImage->GetColumns(); ++c)
-            pDisplay->m_mxData[r][c] = pImage->m_mxData[r][c] * lfFactor;
+        FillDisplayRow(pSlot, pImage, r, pDisplay.get());
     pDisplay->UpdateLimits();
     pDisplay->SetPalette(pImage->GetPalette());
     pDisplay->Set3DParam(pSettings->Get3DParam());
@@ -112,24 +136,7 @@ void CLayerChannelImage3D::UpdateLine(int iLine)
         if (!m_pDisplayImage)
             return;
     }
-    const int w = pImage->GetColumns();
-    const int iRows = pImage->GetRows();
-    if (iLine < 0 || iLine >= iRows || w > DSP_MAX_POINTS_PER_LINE)
-        return;
-    const bool bForward = pImage == pSlot->GetForwardImage();
-    std::array<float, DSP_MAX_POINTS_PER_LINE> arrSamples{};
-    const short* psRow = pImage->m_mxData[iLine];
-    const double lfFactor = pSlot->GetFactor();
-    for (int i = 0; i < w; ++i)
-        arrSamples[i] = static_cast<float>(psRow[bForward ? w - 1 - i : i] * lfFactor);
-    int iCount = w;
-    double lfSlope = 0.0;
-    double lfIntercept = 0.0;
-    double lfMean = 0.0;
-    LineFit(arrSamples.data(), iCount, pSlot->m_strFilter, lfSlope, lfIntercept, lfMean);
-    double* plfRow = m_pDisplayImage->m_mxData[iRows - 1 - iLine];
-    for (int i = 0; i < std::min(iCount, w); ++i)
-        plfRow[i] = arrSamples[i] - i * lfSlope - lfIntercept - lfMean;
+    FillDisplayRow(pSlot, pImage, iLine, m_pDisplayImage.get());
     m_pDisplayImage->SetRedraw(TRUE);
 }
 

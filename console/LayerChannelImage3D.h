@@ -22,7 +22,7 @@ public:
     ~CLayerChannelImage3D() override;
 
     // The window's first slot's acquired image (forward, else backward) in its unit, with the window's
-    // 3D parameters; null without a channel or an image.
+    // 3D parameters, each row as UpdateLine makes it; null without a channel or an image.
     static std::unique_ptr<CImageSTM> MakeDisplayImage(const CViewerSettings* pSettings);
     // The display image made anew from the acquired image, the throttle reset.
     void Rebuild();

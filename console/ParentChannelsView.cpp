@@ -295,7 +295,7 @@ void CParentChannelsView::ComputeLayout(int iWidth, int iHeight, int iPixelsPerI
     GetGridSize(&C, &R);
     C = std::max(C, 1);
     R = std::max(R, 1);
-    m_iFontSize = std::max(static_cast<int>(0.004 * (GetFontScale() * iWidth / C)), GetMinimumFontSize());
+    m_iFontSize = std::max(static_cast<int>(0.004 * (GetTextFontSize() * iWidth / C)), GetMinimumFontSize());
     m_iMargin = std::max(MulDiv(m_iFontSize, iPixelsPerInchY, 72), MIN_MARGIN);
     const CChannelsViewerSettings* pLayout = GetLayout(m_iViewerIndex);
     const bool bHorizontal = !pLayout || pLayout->IsHorizontal();

@@ -56,6 +56,8 @@ public:
     static constexpr double MIN_AUTO_RANGE = 0.0001;
     // The oscilloscope's divisions on each axis.
     static constexpr int DIVISION_COUNT = 6;
+    // The text size of a view without acquisition settings.
+    static constexpr int DEFAULT_TEXT_FONT_SIZE = 10;
     // The tooltip tools of the title bands: this id plus the window.
     static constexpr UINT TITLE_TOOL_ID = 0xE800;
 
@@ -105,7 +107,8 @@ public:
     virtual void GetGridSize(int* piColumns, int* piRows) const { *piColumns = *piRows = 1; }
     // The views of the viewer's layout; 0 without one.
     virtual int GetWindowCount() const;
-    virtual int GetFontScale() const { return 10; }
+    // The text size the layout scales with the client's width: the font of the titles and margins.
+    virtual int GetTextFontSize() const { return DEFAULT_TEXT_FONT_SIZE; }
     virtual int GetMinimumFontSize() const { return 1; }
     virtual BOOL IsGeneralScreen() const { return FALSE; }
     // The line of the scan that has just come: the direction sign follows it and every window's

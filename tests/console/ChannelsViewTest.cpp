@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/GlobalAccessors.h"
@@ -269,4 +270,36 @@ TEST_F(ChannelsViewTest, AViewsMenuSelectsItInTheSettingsBarAndSetsItsSaveMarkAn
     EXPECT_TRUE(p3->IsOsci());
     EXPECT_EQ(iItems, 6);
     SetTrackPopupMenuTestHook({});
+}
+
+TEST_F(ChannelsViewTest, TheTextsOfEachLiveWindowFollowTheirOwnFontSizeSetting)
+{
+    CChannelsView* pViewer = Show(1);
+    ASSERT_NE(pViewer, nullptr);
+    GetChannelsViewerManager()->GetSettings(1)->SetNumberOfViews(1);
+    CParentChannelsView* pScreen = m_pFrame->GetChannelViewer(0);
+    ASSERT_NE(pScreen, nullptr);
+    CAcquisitionSettings* pSettings = GetAcquisitionSettings();
+    ASSERT_NE(pSettings, nullptr);
+    const struct
+    {
+        int iSelected, iViewer;
+        int iScreenFont, iViewerFont;
+    } cases[] = {
+        // A 400-pixel wide window of one column: 0.004 × 400 × the setting, held to the least size.
+        {12, 10, 19, 16},
+        {25, 1, 40, 8},
+        {1, 40, 1, 64},
+        // Stored sizes the settings page would not take give the least size, nothing drawn inverted.
+        {0, -3, 1, 8},
+    };
+    for (const auto& test : cases)
+    {
+        pSettings->m_iSelectedChannelFontSize = test.iSelected;
+        pSettings->m_iChannelsViewerFontSize = test.iViewer;
+        pScreen->ComputeLayout(400, 400, 96);
+        pViewer->ComputeLayout(400, 400, 96);
+        EXPECT_EQ(pScreen->GetFontSize(), test.iScreenFont) << test.iSelected;
+        EXPECT_EQ(pViewer->GetFontSize(), test.iViewerFont) << test.iViewer;
+    }
 }

@@ -309,6 +309,49 @@ TEST_F(LiveLayersTest, The3DPictureTakesEachLineBottomUp)
     view.OnGeneralScreenLine(n, 0);
     EXPECT_EQ(plfRow[0], 40.0);
 }
+
+TEST_F(LiveLayersTest, TheRepaintRebuildsThe3DPictureAsItsLinesDrewIt)
+{
+    // Each row a slope of its own, levelled by "Offset", a forward and a backward image.
+    constexpr int n = 4;
+    m_board.m_iNumPoints = n;
+    for (const bool bForward : {true, false})
+    {
+        SetImage({0, 0, 0, 0}, bForward);
+        CImageSTMAcquired* pImage = bForward ? m_doc.m_ppDataFwd[1] : m_doc.m_ppDataBck[1];
+        CGeneralScreenView view;
+        ShowTheChannel(view,
+                       [bForward](CViewerSettings& settings)
+                       {
+                           settings.Set3DRepresentation(true);
+                           settings.GetChannelSettings(0)->m_strFilter = "Offset";
+                           settings.GetChannelSettings(0)->SetDirection(bForward ? VIEWER_DIRECTION_FORWARD
+                                                                                 : VIEWER_DIRECTION_BACKWARD);
+                       });
+        auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(view.FindLayer(LAYER_KIND_IMAGE_3D, 0));
+        ASSERT_NE(pLayer, nullptr);
+        pLayer->Rebuild();
+        for (int r = 0; r < n; ++r)
+        {
+            for (int i = 0; i < n; ++i)
+                pImage->m_mxData[r][i] = static_cast<short>(100 * r + (r + 1) * i);
+            view.OnGeneralScreenLine(r, 0);
+        }
+        ASSERT_NE(pLayer->GetDisplayImage(), nullptr);
+        const CImageSTM drawn(*pLayer->GetDisplayImage());
+
+        view.OnChannelsRepaintView();
+        pLayer->Rebuild();
+        const CImageSTM* pRebuilt = pLayer->GetDisplayImage();
+        ASSERT_NE(pRebuilt, nullptr);
+        for (int r = 0; r < n; ++r)
+            for (int i = 0; i < n; ++i)
+                EXPECT_DOUBLE_EQ(pRebuilt->m_mxData[r][i], drawn.m_mxData[r][i])
+                    << (bForward ? "forward" : "backward") << " row " << r << " column " << i;
+        // The top row of the picture is the last line, levelled: its first sample -1.5 × 4.
+        EXPECT_DOUBLE_EQ(pRebuilt->m_mxData[0][0], bForward ? 6.0 : -6.0);
+    }
+}
 TEST_F(LiveLayersTest, AnOscilloscopeTraceNeedsTwoPoints)
 {
     CGeneralScreenView view;

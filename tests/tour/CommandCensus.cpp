@@ -1846,11 +1846,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar <0xe800>
         {"Acquisition", ID_CHANNELS_SCAN_LINE, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
-        {"Acquisition", ID_CHANNELS_SCAN_LINE_DIRECTION, CensusKind_e::KNOWN_GAP,
-         "turns the slow direction, which shows only in the next lines of a running scan (issue 61)"},
+        {"Acquisition", ID_CHANNELS_SCAN_LINE_DIRECTION, CensusKind_e::EXERCISED,
+         "LiveViewsThreeTour.TheSlowDirectionButtonSendsTheNextLinesBackTheWayTheyCameAndTurnsTheArrow"},
         // toolbar <0xe800>
-        {"Acquisition", 40153, CensusKind_e::KNOWN_GAP,
-         "repaints the live views, which show the same picture again (issue 61)"},
+        {"Acquisition", 40153, CensusKind_e::EXERCISED,
+         "LiveViewsThreeTour.TheRepaintButtonRedrawsThe3DPictureWholeAsItsLinesDrewIt"},
         // toolbar <0xe800>
         {"Acquisition", 39970, CensusKind_e::EXERCISED,
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
