@@ -264,6 +264,14 @@ void CDialogMultiplePiezomotor::ClearPhotodiodeSignals()
     SetDlgItemText(IDC_STATIC_PIEZOMOTOR_CH2, "CH 2");
     m_sumLevel.SetBarColor(SUM_COLOR);
     m_sumLevel.SetLevels(-1, -1);
+    EnablePhotodiodeSignals(false);
+}
+
+void CDialogMultiplePiezomotor::EnablePhotodiodeSignals(bool bEnable)
+{
+    for (const int nID : PHOTODIODE_SIGNALS)
+        if (CWnd* pItem = GetDlgItem(nID))
+            pItem->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
 void CDialogMultiplePiezomotor::ShowPhotodiodeSignals(int iChannel1, int iChannel2, int iSum)
@@ -289,6 +297,7 @@ void CDialogMultiplePiezomotor::ShowPhotodiodeSignals(int iChannel1, int iChanne
         }
     m_sumLevel.SetBarColor(SUM_COLOR);
     m_sumLevel.SetLevels(CPhotodiodeData::GetSumLevel(iSum), -1);
+    EnablePhotodiodeSignals(true);
 }
 
 void CDialogMultiplePiezomotor::ShowPhotodiodeSignalsOfTune(int iChannel1, int iChannel2)
@@ -486,8 +495,5 @@ void CDialogMultiplePiezomotor::UpdateButtons()
     Set(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, !bBusy || p == MPP_FineApproach, p == MPP_FineApproach);
     SetDlgItemText(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, "Step Auto A&pproach");
     const CThreadDSP* pThread = GetThreadDSP();
-    const bool bTune = pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE;
-    for (const int nID : PHOTODIODE_SIGNALS)
-        if (CWnd* pItem = GetDlgItem(nID))
-            pItem->EnableWindow(bTune ? TRUE : FALSE);
+    EnablePhotodiodeSignals(pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE);
 }

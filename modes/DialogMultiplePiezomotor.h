@@ -61,6 +61,8 @@ private:
     // The fine approach's settings and the fast moves become panels that fold away.
     void FoldGroups();
     void ClearPhotodiodeSignals();
+    // The readouts are enabled only while the tune streams them.
+    void EnablePhotodiodeSignals(bool bEnable);
     static void RedrawPhotodiodePanel();
 
     CSliderCtrl m_sliderFastSpeed;
