@@ -13,19 +13,6 @@
 #include "tour/MultiMotorApproachTour.h"
 #include "tour/TourControls.h"
 
-namespace
-{
-// A click on the header of a group that folds away.
-void ClickHeader(CDialogMultiplePiezomotor* pPanel, int nGroupID)
-{
-    const CCollapsiblePanel* pGroup = pPanel->FindPanel(nGroupID);
-    ASSERT_NE(pGroup, nullptr) << nGroupID;
-    const RECT& header = pGroup->GetHeaderRect();
-    const POINT centre{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
-    tour_input::Click(pPanel, &centre);
-}
-} // namespace
-
 TEST_F(MultiMotorApproachTour, APiezoMotorHeadsPanelShowsThePhotodiodesSignalsWhileItIsTunedAndFoldsItsGroups)
 {
     CDialogMultipleDCMotor* pBase = nullptr;
@@ -62,16 +49,16 @@ TEST_F(MultiMotorApproachTour, APiezoMotorHeadsPanelShowsThePhotodiodesSignalsWh
 
     // The fast moves fold away under their header and come back.
     const auto Shown = [&](int nID) { return pPanel->GetDlgItem(nID)->IsWindowVisible() != FALSE; };
-    ClickHeader(pPanel, IDC_STATIC_FAST_MOVEMENT);
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_STATIC_FAST_MOVEMENT));
     EXPECT_FALSE(pPanel->IsPanelExpanded(IDC_STATIC_FAST_MOVEMENT));
     EXPECT_FALSE(Shown(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS));
-    ClickHeader(pPanel, IDC_STATIC_FAST_MOVEMENT);
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_STATIC_FAST_MOVEMENT));
     EXPECT_TRUE(Shown(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS));
     // The fine approach's settings too; the button that runs it stays.
-    ClickHeader(pPanel, IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR);
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR));
     EXPECT_FALSE(Shown(IDC_EDIT_FINE_APPROACH_WAIT_TIME));
     EXPECT_TRUE(Shown(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH));
-    ClickHeader(pPanel, IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR);
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR));
     EXPECT_TRUE(Shown(IDC_EDIT_FINE_APPROACH_WAIT_TIME));
 
     ASSERT_TRUE(Menu("View/Photodiode"));
