@@ -11,9 +11,11 @@
 #include "acquisition/ThreadDSP.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/ActionNames.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "shell/CommonApp.h"
 
 namespace
 {
@@ -152,6 +154,13 @@ void CPhotodiodeData::StopTuneIfRunning()
 float CPhotodiodeData::GetSumLevel(int iReading)
 {
     return static_cast<float>(std::abs(iReading)) / FULL_SCALE * 2.0f - 1.0f;
+}
+
+void CPhotodiodeData::RefreshPanel(bool bErase)
+{
+    if (const CCommonApp* pApp = GetCommonApp(); pApp && pApp->IsWizardDAFrame())
+        return;
+    PostToDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, WM_PHOTODIODE_REFRESH, bErase ? 1 : 0, 0);
 }
 
 CString CPhotodiodeData::GetValueText(int iIndex, int iReading)

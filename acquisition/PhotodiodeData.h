@@ -44,6 +44,10 @@ public:
     void StopTuneIfRunning();
     bool IsTuneRunning() const;
 
+    // Has the photodiode panel redrawn, erased first when bErase; nothing while the wizard runs,
+    // whose own page shows the photodiode.
+    static void RefreshPanel(bool bErase);
+
     // The optical power's bar level: -1 for 0, 1 for full scale, negative readings by magnitude.
     static float GetSumLevel(int iReading);
     // "%s: %.3lf %s" of "Channel 1", "Channel 2" or "Channel 3" after the index (1 for an index

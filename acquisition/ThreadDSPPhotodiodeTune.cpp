@@ -7,6 +7,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PhotodiodeData.h"
 #include "acquisition/ThreadDSP.h"
@@ -138,6 +139,10 @@ void CThreadDSP::PhotodiodeTune()
     else if (pFeedback)
         SendFeedbackParameters(*pFeedback, pFeedback->m_lfP, pFeedback->m_lfI);
     PostToDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, WM_PHOTODIODE_TUNE, 2, 0);
+    // The piezo-motor panel shows the signals during the tune and empties them at its end.
+    if (const CHeadSettings* pHead = GetHeadSettings();
+        pHead && pHead->GetApproach() == "Multiple Piezomotor")
+        PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_PHOTODIODE_TUNE, 2, 0);
 }
 
 void CThreadDSP::ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs,

@@ -13,6 +13,7 @@
 #include "dsp/DspWindowMessages.h"
 #include "foundation/ZoltMessages.h"
 #include "modes/DialogApproachBeetle.h"
+#include "modes/DialogMultiplePiezomotor.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 
@@ -57,6 +58,7 @@ ON_MESSAGE(WM_ENABLE_PHOTODIODE_TUNE, &CDialogPhotodiode::OnEnableTune)
 ON_MESSAGE(WM_LASER_SWITCH_CHANGED, &CDialogPhotodiode::OnLaserChanged)
 ON_MESSAGE(WM_LASER_CONTROL_ENABLE, &CDialogPhotodiode::OnEnableLaserButtons)
 ON_MESSAGE(WM_PHOTODIODE_VALUES, &CDialogPhotodiode::OnPhotodiodeValues)
+ON_MESSAGE(WM_PHOTODIODE_REFRESH, &CDialogPhotodiode::OnRefresh)
 END_MESSAGE_MAP()
 
 CDialogPhotodiode::CDialogPhotodiode(CWnd* pParent) : CDialogResizing(IDD_DIALOG_PHOTODIODE, pParent)
@@ -298,5 +300,14 @@ LRESULT CDialogPhotodiode::OnPhotodiodeValues(WPARAM wParam, LPARAM lParam)
         ShowValue(PANE_VERTICAL, true, static_cast<int>(wParam));
         ShowValue(PANE_HORIZONTAL, true, static_cast<int>(lParam));
     }
+    CDialogMultiplePiezomotor::ShowPhotodiodeSignalsOfTune(static_cast<int>(wParam),
+                                                           static_cast<int>(lParam));
+    return 0;
+}
+
+LRESULT CDialogPhotodiode::OnRefresh(WPARAM wParam, LPARAM /*lParam*/)
+{
+    RedrawWindow(nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | (wParam != 0 ? RDW_ERASE : 0U));
     return 0;
 }

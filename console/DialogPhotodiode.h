@@ -41,6 +41,7 @@ protected:
     LRESULT OnLaserChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnEnableLaserButtons(WPARAM wParam, LPARAM lParam);
     LRESULT OnPhotodiodeValues(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -55,6 +55,9 @@ inline constexpr UINT WM_FIBER_ETCHING_FINISHED = 0x804D;
 inline constexpr UINT WM_FORCE_CLAMP_NOTIFY = 0x80EE;
 // To the photodiode panels during the tune: wParam 1 new readings are in the inputs, 2 it ended.
 inline constexpr UINT WM_PHOTODIODE_TUNE = 0x8014;
+// To the photodiode panel: redraw now, its background too when wParam is 1 (a motor moved the
+// laser or the photodiode).
+inline constexpr UINT WM_PHOTODIODE_REFRESH = 0x80C5;
 // To the photodiode panel: wParam 1 enables its tune button (the tune has begun), 0 disables it.
 inline constexpr UINT WM_ENABLE_PHOTODIODE_TUNE = 0x8076;
 // From the photodiode's target to its dialog after each drawing: wParam the vertical, lParam the

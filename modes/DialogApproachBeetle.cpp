@@ -82,7 +82,7 @@ constexpr int FALLBACK_OUTPUT_CHANNEL = 14;
 constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 constexpr DWORD RADIO = BS_AUTORADIOBUTTON | WS_TABSTOP;
 constexpr DWORD CHECK = BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr int ROWS_TOP = 94;
+constexpr int ROWS_TOP = CDialogApproachBeetle::ROWS_TOP;
 constexpr int ROW_HEIGHT = 15;
 const CDialog::UnitItem_t CONTROLS[] = {
     {"Static", "", SS_LEFT, 8, 4, 200, 10, IDC_STATIC_APPROACH_NAME},
@@ -163,6 +163,8 @@ constexpr Row_t ROWS[] = {
     {IDC_STATIC_BEETLE_WITHDRAW_SPEED, "Withdraw speed (nm/s):", IDC_EDIT_BEETLE_WITHDRAW_SPEED,
      IDC_SCROLL_BEETLE_WITHDRAW_SPEED, "Approach's withdraw speed"},
 };
+static_assert(ROWS_TOP + static_cast<int>(std::size(ROWS) - 1) * ROW_HEIGHT + 12 ==
+              CDialogApproachBeetle::ROWS_BOTTOM);
 constexpr const char* MAX_AMPLITUDE_KEY = "Approach's max amplitude";
 
 constexpr int DIRECTION_BUTTONS[] = {IDC_BEETLE_CHECK_MAS_X, IDC_BEETLE_CHECK_MENOS_X,
@@ -295,7 +297,8 @@ CDialogApproachBeetle::CDialogApproachBeetle()
 
 CDialogApproachBeetle::CDialogApproachBeetle(UINT nIDTemplate, const CString& strKind,
                                              const CString& strSection,
-                                             const std::vector<UnitItem_t>& arrExtraItems, int iHeight)
+                                             const std::vector<UnitItem_t>& arrExtraItems, int iHeight,
+                                             int iAdvancedGap)
     : CDialogApproach(nIDTemplate, nullptr)
 {
     std::vector<UnitItem_t> arrItems(std::begin(CONTROLS), std::end(CONTROLS));
@@ -310,6 +313,9 @@ CDialogApproachBeetle::CDialogApproachBeetle(UINT nIDTemplate, const CString& st
         y += ROW_HEIGHT;
     }
     arrItems.insert(arrItems.end(), arrExtraItems.begin(), arrExtraItems.end());
+    for (UnitItem_t& item : arrItems)
+        if (item.y >= ADVANCED_TOP)
+            item.y += iAdvancedGap;
     SetTemplateInDialogUnits(PANEL_WIDTH, iHeight, arrItems);
     m_strKind = strKind;
     if (!strSection.IsEmpty())

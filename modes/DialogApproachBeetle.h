@@ -75,6 +75,10 @@ public:
 
     static constexpr int PANEL_WIDTH = 216;
     static constexpr int PANEL_HEIGHT = 346;
+    // Where the parameter rows begin and end, and the controls below them begin, in dialog units.
+    static constexpr int ROWS_TOP = 94;
+    static constexpr int ROWS_BOTTOM = 196;
+    static constexpr int ADVANCED_TOP = 200;
 
     CDialogApproachBeetle();
     // A motion still running is ended first, the board left at DO_NOTHING.
@@ -186,9 +190,10 @@ public:
 
 protected:
     // A panel of the kind given, its settings in the section given (empty: the kind's own), its
-    // window with the extra controls and of the height given, in dialog units.
+    // window with the extra controls and of the height given, in dialog units. With a gap, every
+    // control from the amplitude limit down (ADVANCED_TOP, the extra ones too) lies that much lower.
     CDialogApproachBeetle(UINT nIDTemplate, const CString& strKind, const CString& strSection,
-                          const std::vector<UnitItem_t>& arrExtraItems, int iHeight);
+                          const std::vector<UnitItem_t>& arrExtraItems, int iHeight, int iAdvancedGap = 0);
     // What the coarse XY panel changes of the inertial panel's behaviour.
     virtual bool IsCoarseXYPanel() const { return false; }
     // The direction code a button's code stands for (the coarse panel's axis signs turn it).

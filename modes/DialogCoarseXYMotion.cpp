@@ -4,12 +4,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "controls/CollapsiblePanel.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspAccessors.h"
@@ -38,8 +40,19 @@ constexpr int DPRAM_WAIT_MS = 5;
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 
 constexpr DWORD RADIO = BS_AUTORADIOBUTTON | WS_TABSTOP;
-constexpr int EXTRA_TOP = CDialogApproachBeetle::PANEL_HEIGHT;
+// The room the advanced settings' header takes above them.
+constexpr int ADVANCED_GAP = 14;
+constexpr int SETTINGS_TOP = 78;
+constexpr int ADVANCED_TOP = CDialogApproachBeetle::ADVANCED_TOP - 1;
+constexpr int EXTRA_TOP = CDialogApproachBeetle::PANEL_HEIGHT + ADVANCED_GAP;
+constexpr const char* SETTINGS_EXTENDED_KEY = "Settings panel extended";
+constexpr const char* ADVANCED_EXTENDED_KEY = "Advanced settings panel extended";
+// The settings section and, after them, everything from the amplitude limit to the clamps fold away.
 const std::vector<CDialog::UnitItem_t> EXTRA_CONTROLS = {
+    {"Button", "Settings", BS_GROUPBOX, 4, SETTINGS_TOP, 208,
+     CDialogApproachBeetle::ROWS_BOTTOM + 2 - SETTINGS_TOP, IDC_COARSEXY_SEPARATOR_SETTINGS},
+    {"Button", "Advanced settings", BS_GROUPBOX, 4, ADVANCED_TOP, 208, EXTRA_TOP - 2 - ADVANCED_TOP,
+     IDC_COARSEXY_SEPARATOR_ADVANCED},
     {"Static", "Fiber voltage (V):", SS_LEFT, 8, EXTRA_TOP + 1, 100, 11, IDC_STATIC_FIBER_VOLTAGE},
     {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 112, EXTRA_TOP, 50, 12,
      IDC_EDIT_XY_COARSE_APPROACH_FIBER_VOLTAGE},
@@ -107,7 +120,7 @@ CString CDialogCoarseXYMotion::CoarseKindOf(const CString& strHeadApproach)
 
 CDialogCoarseXYMotion::CDialogCoarseXYMotion()
     : CDialogApproachBeetle(IDD_DIALOG_COARSE_XY_MOTION, CoarseKindOf(GetHeadApproachType()), SECTION,
-                            EXTRA_CONTROLS, PANEL_HEIGHT + EXTRA_HEIGHT),
+                            EXTRA_CONTROLS, PANEL_HEIGHT + ADVANCED_GAP + EXTRA_HEIGHT, ADVANCED_GAP),
       m_strCoarseKind(CoarseKindOf(GetHeadApproachType()))
 {
     SetPlacementKey("Coarse XY Motion dialog placement");
@@ -190,6 +203,11 @@ BOOL CDialogCoarseXYMotion::OnInitDialog()
     m_strXSign = pIni && pIni->GetString(strSection, "X sign") == NEGATIVE ? NEGATIVE : POSITIVE;
     m_strYSign = pIni && pIni->GetString(strSection, "Y sign") == NEGATIVE ? NEGATIVE : POSITIVE;
     ShowSigns();
+    // Both groups open until the user folds one.
+    const auto Extended = [&](const char* pszKey)
+    { return !pIni || !pIni->HasKey(strSection, pszKey) || pIni->GetBool(strSection, pszKey); };
+    AddPanel(IDC_COARSEXY_SEPARATOR_SETTINGS, Extended(SETTINGS_EXTENDED_KEY), false);
+    AddPanel(IDC_COARSEXY_SEPARATOR_ADVANCED, Extended(ADVANCED_EXTENDED_KEY), false);
     SetFocus();
     return TRUE;
 }
@@ -451,4 +469,9 @@ void CDialogCoarseXYMotion::SaveOwnSettings()
     pIni->SetNumber(strSection, JOYSTICK_FREQUENCY_KEY, m_pEditJoystickFrequency->GetValue());
     pIni->SetString(strSection, "X sign", m_strXSign);
     pIni->SetString(strSection, "Y sign", m_strYSign);
+    // Only a panel that was laid out knows how its groups were left.
+    for (const auto& [nID, pszKey] : {std::pair{IDC_COARSEXY_SEPARATOR_SETTINGS, SETTINGS_EXTENDED_KEY},
+                                      std::pair{IDC_COARSEXY_SEPARATOR_ADVANCED, ADVANCED_EXTENDED_KEY}})
+        if (const CCollapsiblePanel* pPanel = FindPanel(nID))
+            pIni->SetBool(strSection, pszKey, pPanel->IsExpanded());
 }

@@ -545,6 +545,7 @@ bool CDialogMultipleDCMotor::StartPanelMotion(bool bStep)
     CApproachMultipleMotor* pEngine = GetEngine();
     if (!pEngine)
         return false;
+    RefreshPhotodiodePanel();
     DrawZBar();
     if (!pEngine->StartMultiMotorMotion(bStep))
     {
@@ -563,74 +564,82 @@ void CDialogMultipleDCMotor::EndPanelMotion()
     pEngine->StopPanelMotion();
     if (pEngine->IsStepMotion())
         ClearMotorDirections();
+    RefreshPhotodiodePanel();
 }
 
 void CDialogMultipleDCMotor::OnZButton(int nID)
 {
-    CApproachMultipleMotor* pEngine = GetEngine();
     const ZButton_t* pButton = nullptr;
     for (const ZButton_t& button : Z_BUTTONS)
         if (button.nID == nID)
             pButton = &button;
-    if (!pEngine || !pButton)
+    if (!pButton)
         return;
-    const bool bTicked = IsDlgButtonChecked(nID) == BST_CHECKED;
-    ClearMotorDirections();
-    bool bRunning = false;
-    if (!bTicked)
-        EndPanelMotion();
-    else if (!pButton->bApproach || ConfirmFastApproach())
-    {
-        if (pButton->iMotor < 0)
-            SetZMotorsFromChecks(pButton->bApproach);
-        else
-            pEngine->SetZMotor(pButton->bApproach, pButton->iMotor, true);
-        ApplyMotorParameters();
-        if (pButton->bApproach)
-        {
-            pEngine->SetMotionInterlocks(false, true);
-            // A withdraw in progress goes on while the motors move.
-            if (CMicro* pMicro = GetMicro(); pMicro && pMicro->IsWithdrawing())
-                if (CDPRam* pDPRam = GetDPRam())
-                {
-                    pDPRam->SetAction(DO_ZWITHDRAW);
-                    const ULONGLONG ulStart = GetTickCount64();
-                    while (pDPRam->GetDPRamAction() != DO_ZWITHDRAW &&
-                           GetTickCount64() - ulStart < CApproachMotor::THREAD_HANDSHAKE_BOUND_MS)
-                        Sleep(ZWITHDRAW_POLL_MS);
-                }
-        }
-        bRunning = StartPanelMotion();
-    }
-    if (bRunning)
-        pEngine->SetProcess(pButton->iProcess);
-    else
-        EndOperation();
-    UpdateButtons();
+    RunButtonMotion(nID, pButton->iProcess,
+                    [&](CApproachMultipleMotor& engine)
+                    {
+                        if (pButton->bApproach && !ConfirmFastApproach())
+                            return false;
+                        if (pButton->iMotor < 0)
+                            SetZMotorsFromChecks(pButton->bApproach);
+                        else
+                            engine.SetZMotor(pButton->bApproach, pButton->iMotor, true);
+                        ApplyMotorParameters();
+                        if (pButton->bApproach)
+                        {
+                            engine.SetMotionInterlocks(false, true);
+                            KeepWithdrawing();
+                        }
+                        return true;
+                    });
+}
+
+void CDialogMultipleDCMotor::KeepWithdrawing()
+{
+    // A withdraw in progress goes on while the motors move.
+    CMicro* pMicro = GetMicro();
+    CDPRam* pDPRam = GetDPRam();
+    if (!pMicro || !pMicro->IsWithdrawing() || !pDPRam)
+        return;
+    pDPRam->SetAction(DO_ZWITHDRAW);
+    const ULONGLONG ulStart = GetTickCount64();
+    while (pDPRam->GetDPRamAction() != DO_ZWITHDRAW &&
+           GetTickCount64() - ulStart < CApproachMotor::THREAD_HANDSHAKE_BOUND_MS)
+        Sleep(ZWITHDRAW_POLL_MS);
 }
 
 void CDialogMultipleDCMotor::OnLateralButton(int nID)
 {
-    CApproachMultipleMotor* pEngine = GetEngine();
     const LateralButton_t* pButton = nullptr;
     for (const LateralButton_t& button : LATERAL_BUTTONS)
         if (button.nID == nID)
             pButton = &button;
-    if (!pEngine || !pButton)
+    if (!pButton)
+        return;
+    RunButtonMotion(nID, pButton->iProcess,
+                    [&](CApproachMultipleMotor& engine)
+                    {
+                        engine.SetLateralDirections(pButton->iX, pButton->iY);
+                        ApplyMotorParameters();
+                        return true;
+                    });
+}
+
+void CDialogMultipleDCMotor::RunButtonMotion(int nID, int iProcess,
+                                             const std::function<bool(CApproachMultipleMotor&)>& prepare)
+{
+    CApproachMultipleMotor* pEngine = GetEngine();
+    if (!pEngine)
         return;
     const bool bTicked = IsDlgButtonChecked(nID) == BST_CHECKED;
     ClearMotorDirections();
     bool bRunning = false;
     if (!bTicked)
         EndPanelMotion();
-    else
-    {
-        pEngine->SetLateralDirections(pButton->iX, pButton->iY);
-        ApplyMotorParameters();
+    else if (prepare(*pEngine))
         bRunning = StartPanelMotion();
-    }
     if (bRunning)
-        pEngine->SetProcess(pButton->iProcess);
+        pEngine->SetProcess(iProcess);
     else
         EndOperation();
     UpdateButtons();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "modes/DialogMultipleMotor.h"
@@ -118,6 +119,11 @@ private:
     // Z1 to Z3 and the continuous Withdraw and Approach: the chosen motors move until unticked.
     void OnZButton(int nID);
     void OnLateralButton(int nID);
+    // A motor button's motion: ticked, prepare sets the engine's directions (false refuses) and
+    // the motion starts, keeping the process while it runs; unticked, the motion ends.
+    void RunButtonMotion(int nID, int iProcess, const std::function<bool(CApproachMultipleMotor&)>& prepare);
+    // A withdraw in progress goes on, the board's word 6 within the thread's bound.
+    static void KeepWithdrawing();
     bool StartPanelMotion();
     // The step count follows the speed and step time, or the step time the step count.
     void LinkStepCountAndTime(const CNumericEdit* pChanged);

@@ -1,6 +1,7 @@
 #include "modes/DialogMultipleMotor.h"
 
 #include "acquisition/ApproachMultipleMotor.h"
+#include "acquisition/PhotodiodeData.h"
 
 CDialogMultipleMotor::CDialogMultipleMotor(UINT nIDTemplate) : CDialogMotor(nIDTemplate, true) {}
 
@@ -8,4 +9,9 @@ bool CDialogMultipleMotor::IsZBarIdle() const
 {
     const auto* pMotor = dynamic_cast<const CApproachMultipleMotor*>(GetApproachMotor());
     return CDialogMotor::IsZBarIdle() && !(pMotor && pMotor->IsAutoApproach());
+}
+
+void CDialogMultipleMotor::RefreshPhotodiodePanel()
+{
+    CPhotodiodeData::RefreshPanel(true);
 }

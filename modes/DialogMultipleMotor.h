@@ -13,4 +13,7 @@ public:
 
 protected:
     explicit CDialogMultipleMotor(UINT nIDTemplate);
+    // The photodiode panel, when open, redrawn: called before and after every motion, as the
+    // motors may move the laser's spot on the photodiode.
+    static void RefreshPhotodiodePanel();
 };

@@ -5,11 +5,17 @@
 #include <iterator>
 
 #include "acquisition/ApproachMultiplePiezomotor.h"
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PhotodiodeData.h"
+#include "acquisition/ThreadDSP.h"
+#include "controls/CollapsiblePanel.h"
 #include "devices/BaseMultiplePiezomotor.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 #include "resources/Resource.h"
@@ -20,7 +26,8 @@ using Engine = CApproachMultiplePiezomotor;
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr DWORD PUSH_CHECK = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 constexpr DWORD CHECK = BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr int PANEL_HEIGHT = 564;
+constexpr char FINE_APPROACH_SETTINGS[] = "Fine Approach Settings";
+constexpr int PANEL_HEIGHT = 580;
 constexpr int FAST_LEVEL_MIN = 1;
 constexpr int FAST_LEVEL_MAX = 63;
 // The slowest speed the allowed list reaches down to.
@@ -34,7 +41,7 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"Button", "&Approach", PUSH_CHECK, 84, 410, 64, 13, IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP},
     {"Button", "&Auto Approach", PUSH_CHECK, 14, 425, 136, 13,
      IDC_CHECK_MULTIPLE_PIEZO_MOTOR_FAST_AUTO_APPROACH},
-    {"Button", "FAST MOVEMENT", BS_GROUPBOX, 4, 446, 156, 114, IDC_STATIC_FAST_MOVEMENT},
+    {"Button", "FAST MOVEMENT", BS_GROUPBOX, 4, 446, 156, 130, IDC_STATIC_FAST_MOVEMENT},
     {"Button", "Z1+", PUSH_CHECK, 14, 456, 40, 13, IDC_CHECK_FAST_Z1PLUS},
     {"Button", "Z2+", PUSH_CHECK, 60, 456, 40, 13, IDC_CHECK_FAST_Z2PLUS},
     {"Button", "Z3+", PUSH_CHECK, 106, 456, 40, 13, IDC_CHECK_FAST_Z3PLUS},
@@ -56,7 +63,15 @@ const CDialog::UnitItem_t CONTROLS[] = {
     {"ScrollBar", "", SBS_HORZ, 112, 531, 14, 12, IDC_SCROLL_STEPNUMBER_FAST},
     {TRACKBAR_CLASS, "", WS_TABSTOP, 14, 546, 100, 12, IDC_SLIDER_MOTOR_FAST_SPEED},
     {"Button", "Limit switch", CHECK, 116, 546, 42, 12, IDC_CHECK_LIMIT_SWITCH},
+    // The photodiode's signals while it is tuned.
+    {"Static", "CH 1", SS_LEFT, 14, 562, 46, 10, IDC_STATIC_PIEZOMOTOR_CH1},
+    {"Static", "CH 2", SS_LEFT, 62, 562, 46, 10, IDC_STATIC_PIEZOMOTOR_CH2},
+    {"Button", "", BS_OWNERDRAW, 110, 561, 44, 10, IDC_BUTTON_PIEZOMOTOR_SUM},
 };
+constexpr int PHOTODIODE_SIGNALS[] = {IDC_STATIC_PIEZOMOTOR_CH1, IDC_STATIC_PIEZOMOTOR_CH2,
+                                      IDC_BUTTON_PIEZOMOTOR_SUM};
+constexpr COLORREF SUM_COLOR = RGB(0, 0, 240);
+constexpr WPARAM PHOTODIODE_TUNE_ENDED = 2;
 // The three-motor panel's controls that these heads do not have.
 constexpr int HIDDEN[] = {IDC_STATIC_MULTIPLE_MOTOR_SINGLE,
                           IDC_CHECK_Z1PLUS,
@@ -100,6 +115,9 @@ constexpr struct
     {IDC_CHECK_PIEZOMOTOR_PHOTODIODE_YPLUS, MPP_PhotodiodeYPlus, false},
 };
 
+// The physical input of the photodiode's sum signal.
+constexpr int SUM_INPUT = 3;
+
 // The fast approach's do-not-ask-again answer of these panels, for the run of the program.
 bool g_bDoNotAskFastApproach = false;
 
@@ -121,6 +139,7 @@ ON_COMMAND(IDC_CHECK_MULTIPLE_PIEZO_MOTOR_FAST_AUTO_APPROACH,
 ON_COMMAND(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, &CDialogMultiplePiezomotor::OnStepApproachButton)
 ON_COMMAND(IDC_CHECK_STEP_MOTION_FAST, &CDialogMultiplePiezomotor::OnStepMotionFast)
 ON_COMMAND(IDC_CHECK_LIMIT_SWITCH, &CDialogMultiplePiezomotor::OnLimitSwitch)
+ON_MESSAGE(WM_PHOTODIODE_TUNE, &CDialogMultiplePiezomotor::OnPhotodiodeTune)
 END_MESSAGE_MAP()
 
 CDialogMultiplePiezomotor::CDialogMultiplePiezomotor()
@@ -213,9 +232,96 @@ BOOL CDialogMultiplePiezomotor::OnInitDialog()
                    pEngine && pEngine->IsStepMovementFast() ? BST_CHECKED : BST_UNCHECKED);
     CBaseMultiplePiezomotor* pBox = GetBox();
     CheckDlgButton(IDC_CHECK_LIMIT_SWITCH, pBox && pBox->IsLimitSwitchOn() ? BST_CHECKED : BST_UNCHECKED);
+    m_sumLevel.SubclassDlgItem(IDC_BUTTON_PIEZOMOTOR_SUM, this);
+    m_sumLevel.m_bScaleStrip = false;
+    ClearPhotodiodeSignals();
+    FoldGroups();
     QuantiseSpeed();
     UpdateButtons();
     return TRUE;
+}
+
+void CDialogMultiplePiezomotor::FoldGroups()
+{
+    // The fine approach's settings end above the button that runs it, which stays in view.
+    CWnd* pGroup = GetDlgItem(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR);
+    const CWnd* pButton = GetDlgItem(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH);
+    if (pGroup && pButton)
+    {
+        pGroup->SetWindowText(FINE_APPROACH_SETTINGS);
+        const RECT group = GetRectInParent(pGroup);
+        const RECT button = GetRectInParent(pButton);
+        if (button.top < group.bottom)
+            ShiftInParent(pGroup, button.top - 1 - group.bottom, true);
+        AddPanel(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR, true, false);
+    }
+    AddPanel(IDC_STATIC_FAST_MOVEMENT, true, false);
+}
+
+void CDialogMultiplePiezomotor::ClearPhotodiodeSignals()
+{
+    SetDlgItemText(IDC_STATIC_PIEZOMOTOR_CH1, "CH 1");
+    SetDlgItemText(IDC_STATIC_PIEZOMOTOR_CH2, "CH 2");
+    m_sumLevel.SetBarColor(SUM_COLOR);
+    m_sumLevel.SetLevels(-1, -1);
+    EnablePhotodiodeSignals(false);
+}
+
+void CDialogMultiplePiezomotor::EnablePhotodiodeSignals(bool bEnable)
+{
+    for (const int nID : PHOTODIODE_SIGNALS)
+        if (CWnd* pItem = GetDlgItem(nID))
+            pItem->EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+void CDialogMultiplePiezomotor::ShowPhotodiodeSignals(int iChannel1, int iChannel2, int iSum)
+{
+    if (!GetSafeHwnd())
+        return;
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    const struct
+    {
+        int nID;
+        const char* pszChannel;
+        const char* pszFormat;
+        int iReading;
+    } arrSignals[] = {{IDC_STATIC_PIEZOMOTOR_CH1, "Channel 1", "CH 1: %.2lf", iChannel1},
+                      {IDC_STATIC_PIEZOMOTOR_CH2, "Channel 2", "CH 2: %.2lf", iChannel2}};
+    for (const auto& signal : arrSignals)
+        if (const CChannel* pChannel =
+                pInputs ? pInputs->GetChannelByName(signal.pszChannel, false) : nullptr)
+        {
+            CString strText;
+            strText.Format(signal.pszFormat, pChannel->DACToPhysical(signal.iReading));
+            SetDlgItemText(signal.nID, strText);
+        }
+    m_sumLevel.SetBarColor(SUM_COLOR);
+    m_sumLevel.SetLevels(CPhotodiodeData::GetSumLevel(iSum), -1);
+    EnablePhotodiodeSignals(true);
+}
+
+void CDialogMultiplePiezomotor::ShowPhotodiodeSignalsOfTune(int iChannel1, int iChannel2)
+{
+    const CThreadDSP* pThread = GetThreadDSP();
+    auto* pPanel =
+        CWnd::FromHandleAs<CDialogMultiplePiezomotor>(GetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG));
+    if (!pPanel || !pThread || pThread->GetAction() != THREAD_DO_PHOTODIODE_TUNE ||
+        GetHeadApproachType() != "Multiple Piezomotor")
+        return;
+    pPanel->ShowPhotodiodeSignals(iChannel1, iChannel2, CPhotodiodeData::GetLastReading(SUM_INPUT));
+}
+
+LRESULT CDialogMultiplePiezomotor::OnPhotodiodeTune(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (wParam == PHOTODIODE_TUNE_ENDED)
+        ClearPhotodiodeSignals();
+    return 0;
+}
+
+void CDialogMultiplePiezomotor::RedrawPhotodiodePanel()
+{
+    if (CWnd* pPanel = CWnd::FromHandle(GetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG)))
+        pPanel->RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void CDialogMultiplePiezomotor::QuantiseSpeed()
@@ -306,6 +412,7 @@ void CDialogMultiplePiezomotor::OnFastButton(int nID)
             LogMessage("[CDialogMultiplePiezomotor::OnFastButton] No piezo-motor box: nothing moves");
         bRunning = pBox && !bCounted;
     }
+    RedrawPhotodiodePanel();
     pEngine->SetProcess(bRunning ? pButton->iProcess : MPP_None);
     UpdateButtons();
 }
@@ -387,4 +494,6 @@ void CDialogMultiplePiezomotor::UpdateButtons()
         p == MPP_AutoApproach);
     Set(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, !bBusy || p == MPP_FineApproach, p == MPP_FineApproach);
     SetDlgItemText(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH, "Step Auto A&pproach");
+    const CThreadDSP* pThread = GetThreadDSP();
+    EnablePhotodiodeSignals(pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE);
 }

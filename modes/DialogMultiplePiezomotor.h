@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/ButtonMaxMinLevel.h"
 #include "modes/DialogMultipleDCMotor.h"
 #include "platform/ui/SliderCtrl.h"
 
@@ -28,6 +29,13 @@ public:
     // The allowed speed nearest the typed one; the slower wins a tie.
     static double NearestAllowedSpeed(const std::vector<double>& arrAllowed, double lfSpeed);
 
+    // The photodiode's two signals in their channels' units and its sum as a bar, from raw readings.
+    void ShowPhotodiodeSignals(int iChannel1, int iChannel2, int iSum);
+    // The photodiode panel's readings of a tune, shown on the approach panel when it is this one on a
+    // "Multiple Piezomotor" head.
+    static void ShowPhotodiodeSignalsOfTune(int iChannel1, int iChannel2);
+    CButtonMaxMinLevel& GetSumLevel() { return m_sumLevel; }
+
 protected:
     bool* GetDoNotAskFastApproach() override;
     // The slow Withdraw and Approach run on; the Step buttons make the step motions.
@@ -43,14 +51,22 @@ protected:
     void OnStepMotionFast();
     void OnLimitSwitch();
     void OnDestroy();
+    LRESULT OnPhotodiodeTune(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     CApproachMultiplePiezomotor* GetPiezoEngine() const;
     static CBaseMultiplePiezomotor* GetBox();
+    // The fine approach's settings and the fast moves become panels that fold away.
+    void FoldGroups();
+    void ClearPhotodiodeSignals();
+    // The readouts are enabled only while the tune streams them.
+    void EnablePhotodiodeSignals(bool bEnable);
+    static void RedrawPhotodiodePanel();
 
     CSliderCtrl m_sliderFastSpeed;
+    CButtonMaxMinLevel m_sumLevel;
     std::unique_ptr<CNumericColorEdit> m_pEditStepsFast;
     std::vector<double> m_arrAllowedSpeeds;
 };

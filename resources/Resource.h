@@ -4095,3 +4095,10 @@
 #define IDC_SCROLL_STEPNUMBER_FAST      12248
 #define IDC_SLIDER_MOTOR_FAST_SPEED     12249
 #define IDC_CHECK_LIMIT_SWITCH          12250
+// The piezo-motor panel's photodiode readouts.
+#define IDC_STATIC_PIEZOMOTOR_CH1       14300
+#define IDC_STATIC_PIEZOMOTOR_CH2       14301
+#define IDC_BUTTON_PIEZOMOTOR_SUM       14302
+// The coarse XY panel's folding groups.
+#define IDC_COARSEXY_SEPARATOR_SETTINGS 14303
+#define IDC_COARSEXY_SEPARATOR_ADVANCED 14304

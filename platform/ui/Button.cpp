@@ -179,7 +179,12 @@ QWidget* CButton::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
     case BS_AUTORADIOBUTTON:
         return new CCheckWidget<QRadioButton>(pParentWidget, ButtonType(dwStyle) == BS_AUTORADIOBUTTON);
     case BS_GROUPBOX:
-        return new QGroupBox(pParentWidget);
+    {
+        // A frame only: clicks on it reach the window it stands in, which may fold it away.
+        auto* pGroup = new QGroupBox(pParentWidget);
+        pGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return pGroup;
+    }
     case BS_OWNERDRAW:
         return new COwnerDrawWidget(pParentWidget);
     default:

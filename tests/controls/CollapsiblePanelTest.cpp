@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <initializer_list>
 #include <memory>
 
@@ -122,6 +126,28 @@ TEST_F(PanelTest, AClickOnTheHeaderTogglesThePanel)
         {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
     EXPECT_FALSE(m_dialog.IsPanelExpanded(IDC_GROUP));
     EXPECT_EQ(150 - BODY_HEIGHT, Top(IDC_BELOW));
+}
+
+TEST_F(PanelTest, AMouseClickOnTheHeaderPassesThroughTheGroupBoxAndFoldsThePanel)
+{
+    ASSERT_TRUE(m_dialog.AddPanel(IDC_GROUP, true, false));
+    ShowAndPaint();
+    const RECT rect = m_dialog.FindPanel(IDC_GROUP)->GetHeaderRect();
+    const QPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    QWidget* pDialog = m_dialog.GetWidget();
+    ASSERT_NE(pDialog, nullptr);
+    // As the mouse finds it: the group box is a frame, not the window under the pointer.
+    ASSERT_EQ(pDialog->childAt(centre), nullptr);
+    const QPointF local(centre);
+    const QPointF global(pDialog->mapToGlobal(centre));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pDialog, &press);
+    QApplication::sendEvent(pDialog, &release);
+    PumpPendingMessages();
+    EXPECT_FALSE(m_dialog.IsPanelExpanded(IDC_GROUP));
 }
 
 namespace

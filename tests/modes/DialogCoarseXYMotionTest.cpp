@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "acquisition/DADoc.h"
+#include "controls/CollapsiblePanel.h"
 #include "controls/SplashScreenEx.h"
 #include "modes/ApproachPanelTestFixture.h"
 #include "modes/DialogJoystickHelp.h"
@@ -278,3 +279,41 @@ TEST_F(CoarseXYMotionTest, AClickOnACellOpensItsBubbleAndAnotherClosesIt)
     EXPECT_EQ(help.GetPictureWindow(), nullptr);
 }
 } // namespace
+
+TEST_F(CoarseXYMotionTest,
+       ItsSettingsAndAdvancedSettingsFoldAwayBelowTheirHeadersAndTheClosedPanelKeepsHowTheyWereLeft)
+{
+    constexpr const char* SECTION = "Coarse XY motion";
+    m_pIni->SetBool(SECTION, "Advanced settings panel extended", false);
+    Panel("DC Motor");
+    m_pPanel->UpdateWindow();
+    PumpPendingMessages();
+    ASSERT_TRUE(m_pPanel->IsPanelExpanded(IDC_COARSEXY_SEPARATOR_SETTINGS)) << "open without a key";
+    ASSERT_FALSE(m_pPanel->IsPanelExpanded(IDC_COARSEXY_SEPARATOR_ADVANCED));
+    EXPECT_TRUE(Visible(IDC_EDIT_AMPLITUDE));
+    for (const int nID : {IDC_CHECK_BEETLE_LIMIT_AMPLITUDE, IDC_RADIO_APPROACH_BEETLE_KIND_SIN,
+                          IDC_BEETLE_CHECK_FAST_RESPONSE, IDC_BUTTON_RELEASE_CLAMPS})
+        EXPECT_FALSE(Visible(nID)) << nID;
+    // The directions and the axis signs stay whatever is folded.
+    m_pPanel->ExpandPanel(IDC_COARSEXY_SEPARATOR_SETTINGS, false);
+    EXPECT_FALSE(Visible(IDC_EDIT_AMPLITUDE));
+    EXPECT_FALSE(Visible(IDC_EDIT_STEPS_NUMBER));
+    for (const int nID : {IDC_BEETLE_CHECK_MAS_X, IDC_RADIO_BEETLE_STEP, IDC_RADIO_XSIGN_NEGATIVE})
+        EXPECT_TRUE(Visible(nID)) << nID;
+
+    // Open again, each header lies above its first control.
+    m_pPanel->ExpandPanel(IDC_COARSEXY_SEPARATOR_SETTINGS, true);
+    m_pPanel->ExpandPanel(IDC_COARSEXY_SEPARATOR_ADVANCED, true);
+    EXPECT_TRUE(Visible(IDC_RADIO_APPROACH_BEETLE_KIND_SIN));
+    const auto Top = [&](int nID) { return GetRectInParent(m_pPanel->GetDlgItem(nID)).top; };
+    EXPECT_LE(m_pPanel->FindPanel(IDC_COARSEXY_SEPARATOR_SETTINGS)->GetHeaderRect().bottom,
+              Top(IDC_EDIT_AMPLITUDE));
+    EXPECT_LE(m_pPanel->FindPanel(IDC_COARSEXY_SEPARATOR_ADVANCED)->GetHeaderRect().bottom,
+              Top(IDC_CHECK_BEETLE_LIMIT_AMPLITUDE));
+    EXPECT_LT(Top(IDC_BUTTON_RELEASE_CLAMPS), Top(IDC_RADIO_XSIGN_NEGATIVE));
+
+    m_pPanel->ExpandPanel(IDC_COARSEXY_SEPARATOR_SETTINGS, false);
+    m_pPanel.reset();
+    EXPECT_FALSE(m_pIni->GetBool(SECTION, "Settings panel extended"));
+    EXPECT_TRUE(m_pIni->GetBool(SECTION, "Advanced settings panel extended"));
+}

@@ -359,3 +359,26 @@ TEST_F(MultipleDCMotorPanelTest, ASnomHeadsLaserPowerFollowsTheControlUnitsSwitc
     m_pPanel->SendMessage(WM_LASER_SWITCH_CHANGED, 0, 0);
     EXPECT_FALSE(Ticked(IDC_CHECK_SNOM_LASER_POWER));
 }
+
+TEST_F(MultipleDCMotorPanelTest, EveryMotionRedrawsThePhotodiodePanelAsItStartsAndAgainWhenItEnds)
+{
+    MultiPanel();
+    Press(IDC_CHECK_STEP_MOTION, false);
+    const auto Refreshes = [] { return PostsOf(WM_PHOTODIODE_REFRESH); };
+    ClearPosts();
+    // A refused fast approach moves nothing and so redraws nothing.
+    RecordMessageBoxes(&m_arrBoxes, IDNO);
+    Press(IDC_CHECK_ZMINUS, true);
+    EXPECT_TRUE(Refreshes().empty());
+    for (const int nID : {IDC_CHECK_Z2PLUS, IDC_CHECK_YMINUS})
+    {
+        ClearPosts();
+        Press(nID, true);
+        ASSERT_EQ(Refreshes().size(), 1U) << nID;
+        EXPECT_EQ(Refreshes()[0].iWindow, DSP_WINDOW_PHOTODIODE_DIALOG);
+        EXPECT_EQ(Refreshes()[0].wParam, 1U) << "erased first";
+        Press(nID, false);
+        EXPECT_EQ(Refreshes().size(), 2U) << nID;
+        EXPECT_TRUE(MotorAtRest());
+    }
+}

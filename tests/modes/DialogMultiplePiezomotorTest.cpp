@@ -3,7 +3,12 @@
 #include <memory>
 
 #include "acquisition/ApproachMultiplePiezomotor.h"
+#include "acquisition/DADoc.h"
+#include "common/TestChannels.h"
+#include "controls/CollapsiblePanel.h"
+#include "dsp/DspWindowMessages.h"
 #include "modes/MultipleMotorPanelFixture.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 
 namespace
@@ -99,4 +104,83 @@ TEST_F(MultiplePiezomotorPanelTest, ASlowContinuousWithdrawRunsOnTheBoardAndAFas
     EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP)->IsWindowEnabled());
     Press(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS, false);
     EXPECT_EQ(m_pEngine->GetProcess(), MPP_None);
+}
+
+TEST_F(MultiplePiezomotorPanelTest, TheTunesSignalsShowInTheChannelsUnitsAndTheirNamesComeBackWhenItEnds)
+{
+    CDADoc doc;
+    constexpr double VOLTS_PER_COUNT = 0.001;
+    AddTestInputChannel(*doc.GetChannelsManagerInput(), "Channel 1", 0, 1, CString(), PRIMARY_GROUP_STANDARD,
+                        false, VOLTS_PER_COUNT);
+    AddTestInputChannel(*doc.GetChannelsManagerInput(), "Channel 2", 1, 2, CString(), PRIMARY_GROUP_STANDARD,
+                        false, VOLTS_PER_COUNT);
+    SetDADoc(&doc);
+    Panel();
+    auto& panel = static_cast<CDialogMultiplePiezomotor&>(*m_pPanel);
+    EXPECT_EQ(Text(IDC_STATIC_PIEZOMOTOR_CH1), "CH 1");
+    EXPECT_EQ(Text(IDC_STATIC_PIEZOMOTOR_CH2), "CH 2");
+    EXPECT_FLOAT_EQ(panel.GetSumLevel().GetUpperLevel(), -1.0f);
+    EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_STATIC_PIEZOMOTOR_CH1)->IsWindowEnabled()) << "no tune runs";
+
+    panel.ShowPhotodiodeSignals(16384, -8192, -32767);
+    CString strExpected;
+    strExpected.Format("CH 1: %.2lf", 16.384);
+    EXPECT_EQ(Text(IDC_STATIC_PIEZOMOTOR_CH1), strExpected);
+    strExpected.Format("CH 2: %.2lf", -8.192);
+    EXPECT_EQ(Text(IDC_STATIC_PIEZOMOTOR_CH2), strExpected);
+    EXPECT_FLOAT_EQ(panel.GetSumLevel().GetUpperLevel(), 1.0f) << "full light, whatever its sign";
+    EXPECT_EQ(panel.GetSumLevel().GetBarColor(), RGB(0, 0, 240));
+    // The photodiode panel's readings reach this panel only during a tune.
+    CDialogMultiplePiezomotor::ShowPhotodiodeSignalsOfTune(0, 0);
+    EXPECT_EQ(Text(IDC_STATIC_PIEZOMOTOR_CH2), strExpected);
+
+    m_pPanel->SendMessage(WM_PHOTODIODE_TUNE, 2, 0);
+    EXPECT_EQ(Text(IDC_STATIC_PIEZOMOTOR_CH1), "CH 1");
+    EXPECT_EQ(Text(IDC_STATIC_PIEZOMOTOR_CH2), "CH 2");
+    EXPECT_FLOAT_EQ(panel.GetSumLevel().GetUpperLevel(), -1.0f);
+    m_pPanel.reset();
+    SetDADoc(nullptr);
+}
+
+TEST_F(MultiplePiezomotorPanelTest,
+       TheFineApproachSettingsAndTheFastMovesFoldAwayAndTheStepApproachStaysInView)
+{
+    Panel();
+    m_pPanel->ShowWindow(SW_SHOW);
+    m_pPanel->UpdateWindow();
+    PumpPendingMessages();
+    const auto Visible = [&](int nID) { return m_pPanel->GetDlgItem(nID)->IsWindowVisible() != FALSE; };
+    // From the motor boxes at the top: a panel taller than the screen scrolls.
+    const auto Top = [&](int nID)
+    {
+        return GetRectInParent(m_pPanel->GetDlgItem(nID)).top -
+               GetRectInParent(m_pPanel->GetDlgItem(IDC_CHECK_MULTIPLE_MOTOR_Z1)).top;
+    };
+    ASSERT_TRUE(m_pPanel->IsPanelExpanded(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR));
+    ASSERT_TRUE(m_pPanel->IsPanelExpanded(IDC_STATIC_FAST_MOVEMENT));
+    EXPECT_EQ(Text(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR), "Fine Approach Settings");
+    const int iStepTop = Top(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP);
+
+    m_pPanel->ExpandPanel(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR, false);
+    EXPECT_FALSE(Visible(IDC_EDIT_FINE_APPROACH_STEPTIME));
+    EXPECT_FALSE(Visible(IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I));
+    EXPECT_TRUE(Visible(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH)) << "the button is below the settings";
+    EXPECT_LT(Top(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP), iStepTop) << "what lies below moves up";
+    m_pPanel->ExpandPanel(IDC_STATIC_FAST_MOVEMENT, false);
+    for (const int nID : {IDC_CHECK_FAST_Z1PLUS, IDC_CHECK_PIEZOMOTOR_PHOTODIODE_YPLUS,
+                          IDC_CHECK_LIMIT_SWITCH, IDC_SLIDER_MOTOR_FAST_SPEED, IDC_STATIC_PIEZOMOTOR_CH1})
+        EXPECT_FALSE(Visible(nID)) << nID;
+
+    m_pPanel->ExpandPanel(IDC_STATIC_FAST_MOVEMENT, true);
+    m_pPanel->ExpandPanel(IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR, true);
+    for (const int nID : {IDC_CHECK_FAST_Z1PLUS, IDC_CHECK_LIMIT_SWITCH, IDC_STATIC_PIEZOMOTOR_CH1,
+                          IDC_EDIT_FINE_APPROACH_STEPTIME})
+        EXPECT_TRUE(Visible(nID)) << nID;
+    // In order again: the settings, the button that runs them, the step buttons.
+    EXPECT_LT(Top(IDC_EDIT_MOTOR_ADVANCED_APPROACH_FEEDBACK_I), Top(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH));
+    EXPECT_LT(Top(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH), Top(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP));
+    EXPECT_LT(Top(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP), Top(IDC_CHECK_FAST_Z1PLUS));
+    // The three-motor panel's buttons under the fast group stay away.
+    for (const int nID : {IDC_CHECK_XPLUS, IDC_CHECK_Z1PLUS, IDC_EDIT_STEPS_NUMBER})
+        EXPECT_FALSE(Visible(nID)) << nID;
 }

@@ -9,6 +9,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/CollapsiblePanel.h"
 #include "controls/SplashScreenEx.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
@@ -174,4 +175,38 @@ TEST_F(CoarseXYMotionTour, TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatT
     ASSERT_TRUE(
         WaitFor("the help closed", [] { return GetMainDAFrame()->GetJoystickHelpDialog() == nullptr; }));
     EXPECT_TRUE(GetJoystick()->IsPolling());
+}
+
+TEST_F(CoarseXYMotionTour, ThePanelFoldsItsAdvancedSettingsAndOpensAgainAsTheyWereLeft)
+{
+    UseHead("Multiple DC Motor", "AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(WaitFor("the coarse panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    const auto Shown = [&](int nID) { return CoarsePanel()->GetDlgItem(nID)->IsWindowVisible() != FALSE; };
+    EXPECT_TRUE(Shown(IDC_RADIO_APPROACH_BEETLE_KIND_SIN));
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_COARSEXY_SEPARATOR_ADVANCED));
+    EXPECT_FALSE(Shown(IDC_RADIO_APPROACH_BEETLE_KIND_SIN));
+    EXPECT_FALSE(Shown(IDC_BEETLE_CHECK_FAST_RESPONSE));
+    EXPECT_TRUE(Shown(IDC_EDIT_AMPLITUDE));
+    EXPECT_TRUE(Shown(IDC_RADIO_XSIGN_NEGATIVE)) << "the signs stay below the folded settings";
+
+    // Closed and opened again from the menu, the advanced settings are still folded.
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    ASSERT_EQ(CoarsePanel(), nullptr);
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    pPanel = CoarsePanel();
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(WaitFor("the coarse panel shown again", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    EXPECT_FALSE(pPanel->IsPanelExpanded(IDC_COARSEXY_SEPARATOR_ADVANCED));
+    EXPECT_FALSE(Shown(IDC_RADIO_APPROACH_BEETLE_KIND_SIN));
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_COARSEXY_SEPARATOR_ADVANCED));
+    EXPECT_TRUE(Shown(IDC_RADIO_APPROACH_BEETLE_KIND_SIN));
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
 }

@@ -17,43 +17,12 @@
 #include "modes/DialogMultipleMotorQvrn.h"
 #include "modes/DialogMultiplePiezomotor.h"
 #include "resources/Resource.h"
+#include "tour/MultiMotorApproachTour.h"
 #include "tour/TourControls.h"
-#include "tour/TourTest.h"
 
 namespace
 {
 using Engine = CApproachMultipleDCMotor;
-
-// The approach of a head with three DC motors on the simulated board and control unit.
-class MultiMotorApproachTour : public TourTest
-{
-protected:
-    // The head's approach type in the user's settings, then the panel from View > Approach.
-    ::testing::AssertionResult OpenApproachPanel(const char* pszApproach, CDialogMultipleDCMotor** ppPanel)
-    {
-        {
-            std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
-            user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: " << pszApproach << "\n\n"
-                 << "[Multiple Motor Approach]\n\n    Step: false\n";
-        }
-        ::testing::AssertionResult step = Start();
-        if (step)
-            step = StartSimulatedAcquisition();
-        if (step)
-            step = Menu("View/Approach");
-        if (!step)
-            return step;
-        *ppPanel = dynamic_cast<CDialogMultipleDCMotor*>(GetDialogApproachMotor());
-        if (!*ppPanel)
-            return ::testing::AssertionFailure() << "no multi-motor approach panel for " << pszApproach;
-        return WaitFor("the approach panel shown", [&] { return (*ppPanel)->IsWindowVisible() != FALSE; });
-    }
-    static bool ThreadIn(int iAction)
-    {
-        const CThreadDSP* pThread = GetThreadDSP();
-        return pThread && pThread->GetAck() == iAction;
-    }
-};
 } // namespace
 
 TEST_F(MultiMotorApproachTour, ViewApproachOfAThreeMotorHeadMovesOneZMotorAndXUntilTheirButtonsAreUnticked)

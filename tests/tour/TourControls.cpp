@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cctype>
 
+#include "controls/CollapsiblePanel.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/QtText.h"
@@ -262,6 +263,13 @@ void Resize(CWnd* pWnd, int cx, int cy)
         pParent->ScreenToClient(&rect);
     pWnd->MoveWindow(rect.left, rect.top, cx, cy);
     PumpPendingMessages();
+}
+
+void ClickHeader(CWnd* pWnd, const CCollapsiblePanel& group)
+{
+    const RECT& header = group.GetHeaderRect();
+    const POINT centre{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
+    Click(pWnd, &centre);
 }
 } // namespace tour_input
 

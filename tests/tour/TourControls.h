@@ -8,6 +8,7 @@
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CCollapsiblePanel;
 class CWnd;
 
 // The controls of one window as a user's hands reach them: a modal dialog, a bar, a pane. Each
@@ -92,4 +93,6 @@ void TypeKeys(CWnd* pWnd, const CString& strText);
 void PressKey(CWnd* pWnd, UINT nVirtKey, bool bControl = false);
 // The window dragged by its edges to that size, its top left corner kept.
 void Resize(CWnd* pWnd, int cx, int cy);
+// A left click in the middle of the header of the window's folding group.
+void ClickHeader(CWnd* pWnd, const CCollapsiblePanel& group);
 } // namespace tour_input
