@@ -20,9 +20,12 @@
 #include "view/DialogLattice.h"
 
 BEGIN_MESSAGE_MAP(CButtonLattice, CButtonLayered)
+ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
 ON_WM_KEYUP()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 void CButtonLattice::ShowStatus(const CString& strText, int iPane)
@@ -41,6 +44,12 @@ void CButtonLattice::SetState(int iState)
     m_bPendingImagePoint = false;
     if (iState == STATE_MARK_PAIRS)
         ShowStatus(TEXT_MARK_IMAGE_POINT);
+    else if (iState == STATE_MARK_VECTORS)
+    {
+        ShowStatus(TEXT_FIRST_POINT);
+        if (m_pDialog)
+            ShowStatus(TEXT_ALT_ENTER[0], 3);
+    }
 }
 
 bool CButtonLattice::FindVertex(CPoint grid, CPoint* pVertex) const
@@ -229,9 +238,12 @@ void CButtonLattice::ClickAt(CPoint grid)
         if (m_nPicks < 3)
         {
             ShowStatus(m_nPicks == 1 ? TEXT_SECOND_POINT : TEXT_THIRD_POINT);
+            if (m_pDialog)
+                ShowStatus(TEXT_ALT_ENTER[m_nPicks], 3);
             return;
         }
         ShowStatus("Ready");
+        ShowStatus("", 3);
         m_nPicks = 0;
         m_iState = STATE_NONE;
         for (int i = 0; i < 3; ++i)
@@ -275,6 +287,8 @@ void CButtonLattice::ClickAt(CPoint grid)
             ShowStatus(TEXT_MARK_IMAGE_POINT);
             return;
         }
+        // The box takes the focus: the marking is over before it shows.
+        m_iState = STATE_NONE;
         ShowMessageBox(MESSAGE_TOO_MANY_PAIRS, MB_OK | MB_ICONEXCLAMATION);
         ApplyPairs();
         return;
@@ -364,6 +378,19 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pDC->LineTo(fitted.cx, y);
         pDC->MoveTo(x, 0);
         pDC->LineTo(x, fitted.cy);
+        // The find window, in grid pixels around the point.
+        if (const int find = GetFindWindowHalf(); find > 0)
+        {
+            const int left = static_cast<int>((m_ptMarking.x - find) * sx);
+            const int top = static_cast<int>((m_ptMarking.y - find) * sy);
+            const int right = static_cast<int>((m_ptMarking.x + find + 1) * sx);
+            const int bottom = static_cast<int>((m_ptMarking.y + find + 1) * sy);
+            pDC->MoveTo(left, top);
+            pDC->LineTo(right, top);
+            pDC->LineTo(right, bottom);
+            pDC->LineTo(left, bottom);
+            pDC->LineTo(left, top);
+        }
         pDC->SelectObject(pOld);
     }
     for (size_t i = 0; i < m_arrImagePoints.size(); ++i)
@@ -374,6 +401,74 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (m_bPendingImagePoint)
         cross(m_ptPendingImagePoint, IMAGE_POINT_COLOR);
     ReleaseDC(pDC);
+}
+
+int CButtonLattice::GetFindWindowHalf() const
+{
+    CGraph* pGraph = GetGraph();
+    if (!pGraph || (m_iState != STATE_MARK_VECTORS && m_iState != STATE_MARK_PAIRS))
+        return 0;
+    if (m_pDialog)
+        return m_pDialog->GetLookFor() != CDialogLattice::LOOK_FOR_NONE ? m_pDialog->GetWindowSize() / 2 : 0;
+    const bool bCorrelation = pGraph->IsImageSTM() && static_cast<CImageSTM*>(pGraph)->IsCorrelationImage();
+    return m_iState == STATE_MARK_VECTORS && bCorrelation ? CALIBRATION_FIND_HALF : 0;
+}
+
+void CButtonLattice::EndMarking()
+{
+    switch (m_iState)
+    {
+    case STATE_MARK_VECTORS:
+        // The calibration waits for its third point, and so does the mesh average.
+        if (!m_pDialog || m_pDialog->IsMeshAverageMode())
+            return;
+        SetState(STATE_NONE);
+        ShowStatus("Ready");
+        ShowStatus("", 3);
+        m_pDialog->EndVectorMarking();
+        break;
+    case STATE_MARK_PAIRS:
+        ApplyPairs();
+        break;
+    case STATE_DISCARD:
+        SetState(STATE_NONE);
+        ShowStatus(TEXT_ARROW_KEYS, 2);
+        break;
+    default:
+        return;
+    }
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CButtonLattice::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_hWnd && GetGraph())
+        SetFocus();
+    CButtonLayered::OnLButtonDown(nFlags, point);
+}
+
+void CButtonLattice::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CPoint grid;
+    if ((m_iState == STATE_MARK_VECTORS || m_iState == STATE_MARK_PAIRS) && ClientToGrid(point, &grid))
+    {
+        if (grid != m_ptMarking)
+        {
+            m_ptMarking = grid;
+            Invalidate();
+        }
+        return;
+    }
+    CButtonLayered::OnMouseMove(nFlags, point);
+}
+
+void CButtonLattice::OnKillFocus(CWnd* pNewWnd)
+{
+    // An image point waits for its vertex: a box the marking shows, or a look elsewhere.
+    if (!(m_iState == STATE_MARK_PAIRS && m_bPendingImagePoint))
+        EndMarking();
+    CButtonLayered::OnKillFocus(pNewWnd);
 }
 
 void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
@@ -398,6 +493,11 @@ void CButtonLattice::OnRButtonUp(UINT nFlags, CPoint point)
 {
     if (m_iState != STATE_MARK_PAIRS)
     {
+        const bool bDiscarding = m_iState == STATE_DISCARD;
+        EndMarking();
+        if (bDiscarding && m_pDialog && m_pDialog->m_hWnd)
+            if (CWnd* pDiscard = m_pDialog->GetDlgItem(IDC_BUTTON_LATTICE_DISCARD))
+                pDiscard->SetFocus();
         CButtonLayered::OnRButtonUp(nFlags, point);
         return;
     }

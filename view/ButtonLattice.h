@@ -37,6 +37,12 @@ public:
     static constexpr const char* TEXT_SECOND_POINT = "Click mouse left button to select 2nd point";
     static constexpr const char* TEXT_THIRD_POINT = "Click mouse left button to select 3rd point";
     static constexpr const char* TEXT_NO_CORRECTION = "Fewer than 3 pairs off one line: no correction";
+    static constexpr const char* TEXT_ARROW_KEYS = "Use arrow keys for precise motion";
+    static constexpr const char* TEXT_ALT_ENTER[3] = {"Press ALT + Enter to select 1st point",
+                                                      "Press ALT + Enter to select 2nd point",
+                                                      "Press ALT + Enter to select 3rd point"};
+    // The find window's half-size over a correlation image while the calibration marks.
+    static constexpr int CALIBRATION_FIND_HALF = 7;
     static constexpr UINT WM_LATTICE_VECTORS_MARKED = WM_APP + 0xE4;
 
     CButtonLattice() = default;
@@ -84,14 +90,28 @@ public:
     // while discarding, else nothing.
     void ClickAt(CPoint grid);
 
-    // The image with its layers; while marking, a cross through the point Enter takes, and the
-    // marked pairs' image points (green) and vertices (red) as crosses of the find window's size.
+    // Ends the marking as a right click does: vector marking in the lattice dialog clears its
+    // "Vector" (mesh average keeps marking), pair marking applies the pairs, discarding stops.
+    // The calibration's marking goes on.
+    void EndMarking();
+    // The half-size in grid pixels of the find window drawn around the marking point, 0 for none:
+    // the dialog's "Window Size" while it looks for an extremum, 7 over a correlation image in the
+    // calibration.
+    int GetFindWindowHalf() const;
+
+    // The image with its layers; while marking, a cross through the point Enter takes with the
+    // find window around it, and the marked pairs' image points (green) and vertices (red) as
+    // crosses of the find window's size.
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
 protected:
+    void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Losing the focus ends a marking, but for an image point waiting for its vertex.
+    void OnKillFocus(CWnd* pNewWnd);
 
     DECLARE_MESSAGE_MAP()
 

@@ -789,6 +789,14 @@ void CDialogLattice::OnVector()
     Redraw();
 }
 
+void CDialogLattice::EndVectorMarking()
+{
+    if (!m_hWnd)
+        return;
+    CheckDlgButton(IDC_LATTICE_VECTOR, 0);
+    OnVector();
+}
+
 void CDialogLattice::OnTypeChanged()
 {
     RescaleLayer();

@@ -72,6 +72,8 @@ public:
     bool MakeCorrectedImage(CImageSTM* pImage, int iKind);
 
     bool IsMeshAverageMode() const { return m_iMode == MODE_MESH_AVERAGE; }
+    // A vector marking ended before its third point: "Vector" cleared, the model lattice back.
+    void EndVectorMarking();
     int GetLookFor() const;
     // The zoom around a centre in the image's units.
     void UpdateZoom(double x, double y);
