@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "data/ButtonLayered.h"
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/Wnd.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+#include "view/ButtonLattice.h"
+
+namespace
+{
+// The lattice marking on the lattice dialog's preview, with the mouse, the keys and the focus.
+class AnalysisToolsThreeTour : public TourTest
+{
+protected:
+    static constexpr int IMAGE_SIZE = 64;
+
+    ::testing::AssertionResult OpenBumps()
+    {
+        CImageSTM image;
+        image.SetSize(IMAGE_SIZE, IMAGE_SIZE);
+        for (int r = 0; r < IMAGE_SIZE; ++r)
+            for (int c = 0; c < IMAGE_SIZE; ++c)
+            {
+                const double dx = (c % 8) - 4;
+                const double dy = (r % 8) - 4;
+                image.m_mxData[r][c] = std::exp(-(dx * dx + dy * dy) / 3.0);
+            }
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(64.0, "nm"));
+        image.SetYAmplitude(CMeasure(64.0, "nm"));
+        image.SetZAmplitude(CMeasure(1.0, "nm"));
+        m_path = DataFolder() / "bumps.stp";
+        if (!image.SaveToFile(m_path.string().c_str()))
+            return ::testing::AssertionFailure() << "bumps.stp could not be written";
+        return Start({m_path.string()});
+    }
+    // The client point of the preview over the grid pixel.
+    static POINT GridPoint(CWnd* pPreview, CPoint grid)
+    {
+        CRect client;
+        pPreview->GetClientRect(&client);
+        const ::SIZE fitted =
+            CButtonLayered::FittedSize(IMAGE_SIZE, IMAGE_SIZE, client.Width(), client.Height());
+        return {static_cast<int>((grid.x + 0.5) * fitted.cx / IMAGE_SIZE),
+                static_cast<int>((grid.y + 0.5) * fitted.cy / IMAGE_SIZE)};
+    }
+    static long Whites(CWnd* pWnd)
+    {
+        const TourPicture_t picture = Shown(pWnd);
+        return static_cast<long>(
+            std::count(picture.arrPixels.begin(), picture.arrPixels.end(), RGB(255, 255, 255)));
+    }
+
+    std::filesystem::path m_path;
+};
+} // namespace
+
+TEST_F(AnalysisToolsThreeTour,
+       TheLatticePreviewShowsItsFindWindowTakesAltEnterAndEndsTheMarkingWhenTheFocusLeaves)
+{
+    ASSERT_TRUE(OpenBumps());
+    long withBox = 0;
+    long withoutBox = 0;
+    CString strAfterClick;
+    CString strAltHint;
+    CString strAfterAltEnter;
+    bool bFocused = false;
+    bool bVectorAfterFocusLeft = true;
+    CString strAfterFocusLeft;
+    OnDialog("Lattice - " + PathText(m_path) + " (64.0nm x 64.0nm) (nm)",
+             [&](CTourControls& dialog)
+             {
+                 CWnd* pPreview = dialog.GetControl(IDC_LATTICE_IMAGE);
+                 ASSERT_NE(pPreview, nullptr);
+                 EXPECT_TRUE(dialog.Choose(IDC_LATTICE_LOOK_FOR, "Maximum"));
+                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
+                 // The mouse over the picture carries the cross and the find window around it.
+                 const POINT over = GridPoint(pPreview, CPoint(20, 30));
+                 tour_input::MoveMouse(pPreview, &over);
+                 withBox = Whites(pPreview);
+                 EXPECT_TRUE(dialog.Choose(IDC_LATTICE_LOOK_FOR, "None"));
+                 withoutBox = Whites(pPreview);
+
+                 tour_input::Click(pPreview, &over);
+                 strAfterClick = StatusPane(0);
+                 strAltHint = StatusPane(3);
+                 bFocused = QApplication::focusWidget() == pPreview->GetWidget();
+                 // Alt+Enter takes the point under the mouse, and the dialog stays.
+                 const POINT next = GridPoint(pPreview, CPoint(28, 30));
+                 tour_input::MoveMouse(pPreview, &next);
+                 for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                 {
+                     QKeyEvent key(type, Qt::Key_Return, Qt::AltModifier);
+                     QApplication::sendEvent(QApplication::focusWidget(), &key);
+                 }
+                 PumpPendingMessages();
+                 strAfterAltEnter = StatusPane(0);
+
+                 // Another control takes the focus: the half-marked vectors are given up.
+                 EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "19"));
+                 bVectorAfterFocusLeft = dialog.IsChecked(IDC_LATTICE_VECTOR);
+                 strAfterFocusLeft = StatusPane(0);
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Lattice..."));
+    // The find window is a dotted white square of 19 pixels of the image around the point.
+    EXPECT_GT(withBox, withoutBox);
+    EXPECT_EQ(strAfterClick, CButtonLattice::TEXT_SECOND_POINT);
+    EXPECT_EQ(strAltHint, CButtonLattice::TEXT_ALT_ENTER[1]);
+    EXPECT_TRUE(bFocused);
+    EXPECT_EQ(strAfterAltEnter, CButtonLattice::TEXT_THIRD_POINT);
+    EXPECT_FALSE(bVectorAfterFocusLeft);
+    EXPECT_EQ(strAfterFocusLeft, "Ready");
+}
