@@ -259,9 +259,12 @@ void CButtonLattice::ClickAt(CPoint grid)
                               m_arrPicks[2].x, m_arrPicks[2].y, pImage->GetColumns(), pImage->GetRows());
         return;
     }
-    if (m_iState == STATE_NONE && !m_pDialog)
+    if (m_iState == STATE_NONE)
     {
-        MoveLatticeTo(grid, pImage->GetColumns(), pImage->GetRows());
+        if (m_pDialog)
+            m_pDialog->MoveCentreTo(grid);
+        else
+            MoveLatticeTo(grid, pImage->GetColumns(), pImage->GetRows());
         return;
     }
     if (m_iState == STATE_MARK_PAIRS)
@@ -480,7 +483,7 @@ void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
         Refresh(FALSE, TRUE);
         return;
     }
-    if ((m_iState != STATE_NONE || (!m_pDialog && m_pLatticeLayer)) && ClientToGrid(point, &grid))
+    if ((m_iState != STATE_NONE || m_pDialog || m_pLatticeLayer) && ClientToGrid(point, &grid))
     {
         ClickAt(grid);
         Refresh(FALSE, TRUE);

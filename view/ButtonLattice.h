@@ -87,7 +87,7 @@ public:
     void MoveMarkingPoint(UINT nKey, bool bShift);
     // A click at a grid pixel, as the mouse gives it: the next vector point while marking (snapped
     // to the nearest maximum or minimum when the dialog looks for one), a discarded cell toggled
-    // while discarding, else nothing.
+    // while discarding, else the lattice moved there.
     void ClickAt(CPoint grid);
 
     // Ends the marking as a right click does: vector marking in the lattice dialog clears its

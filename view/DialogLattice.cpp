@@ -797,6 +797,20 @@ void CDialogLattice::EndVectorMarking()
     OnVector();
 }
 
+void CDialogLattice::MoveCentreTo(CPoint grid)
+{
+    const int w = GridWidth();
+    const int h = GridHeight();
+    if (!m_pCurrentLayer || w <= 0 || h <= 0)
+        return;
+    // The vectors' origin counts its rows from the bottom, the model's centre from the top.
+    const double row = m_bVectorMode ? h - 1.0 - grid.y : grid.y;
+    m_editCentreX.SetValue(grid.x * XAmplitude() / w, false, true);
+    m_editCentreY.SetValue(row * YAmplitude() / h, false, true);
+    for (CNumericEdit* pEdit : {&m_editCentreX, &m_editCentreY})
+        OnNumericChanged(0, reinterpret_cast<LPARAM>(pEdit));
+}
+
 void CDialogLattice::OnTypeChanged()
 {
     RescaleLayer();

@@ -74,6 +74,9 @@ public:
     bool IsMeshAverageMode() const { return m_iMode == MODE_MESH_AVERAGE; }
     // A vector marking ended before its third point: "Vector" cleared, the model lattice back.
     void EndVectorMarking();
+    // The lattice's centre (with "Vector", its origin with the vectors) to the grid pixel (x from
+    // the left, y from the top), shown in the centre edits and the zoom.
+    void MoveCentreTo(CPoint grid);
     int GetLookFor() const;
     // The zoom around a centre in the image's units.
     void UpdateZoom(double x, double y);

@@ -681,3 +681,36 @@ TEST_F(LatticeDialogTest, AltEnterTakesThePointUnderTheMouseAndTheFindWindowFoll
                         }));
     EXPECT_TRUE(bOpenAfterAltEnter);
 }
+
+TEST_F(LatticeDialogTest, AClickOutsideAMarkingMovesTheLatticeCentreOrTheVectorsOrigin)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            // 1 nm a pixel: the centre edits show the clicked pixel in nm.
+                            preview.ClickAt(CPoint(20, 10));
+                            const CRedLattice& r = pLattice->GetCurrentLayer()->GetRedLattice();
+                            EXPECT_DOUBLE_EQ(r.m_lfCenterX, 20.0);
+                            EXPECT_DOUBLE_EQ(r.m_lfCenterY, 10.0);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_CENTERX), 20.0, 1e-9);
+
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                                preview.ClickAt(point);
+                            // The vectors travel with their origin.
+                            preview.ClickAt(CPoint(30, 40));
+                            const CGraphicLayerLattice* pLayer = pLattice->GetCurrentLayer();
+                            EXPECT_NEAR(pLayer->m_lfX0, 30.0, 1e-9);
+                            EXPECT_NEAR(pLayer->m_lfY0, 40.0, 1e-9);
+                            EXPECT_NEAR(pLayer->m_lfX1 - pLayer->m_lfX0, 8.0, 1e-9);
+                            EXPECT_NEAR(pLayer->m_lfY1 - pLayer->m_lfY0, 0.0, 1e-9);
+                            EXPECT_NEAR(pLayer->m_lfY2 - pLayer->m_lfY0, 8.0, 1e-9);
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
