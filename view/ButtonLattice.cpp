@@ -24,6 +24,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONUP()
 ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
@@ -204,8 +205,21 @@ void CButtonLattice::MoveMarkingPoint(UINT nKey, bool bShift)
         coordinate = std::min(last, coordinate + step);
 }
 
+void CButtonLattice::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    const bool bArrow = nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN;
+    if (!bArrow || !GetGraph() || (m_iState == STATE_NONE && !m_pDialog))
+        Default();
+}
+
 void CButtonLattice::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    const bool bArrow = nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN;
+    if (m_iState == STATE_NONE && m_pDialog && bArrow && GetGraph())
+    {
+        m_pDialog->StepCentre(nChar, GetKeyState(VK_SHIFT) < 0);
+        return;
+    }
     if (m_iState == STATE_NONE || !GetGraph())
     {
         Default();
@@ -213,7 +227,7 @@ void CButtonLattice::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (nChar == VK_RETURN)
         ClickAt(m_ptMarking);
-    else if (nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN)
+    else if (bArrow)
         MoveMarkingPoint(nChar, GetKeyState(VK_SHIFT) < 0);
     else
     {

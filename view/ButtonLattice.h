@@ -109,6 +109,8 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
+    // The arrows act on their release and stay with the preview, not moving the focus on.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Losing the focus ends a marking, but for an image point waiting for its vertex.
     void OnKillFocus(CWnd* pNewWnd);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include <QApplication>
@@ -64,6 +66,17 @@ protected:
             std::count(picture.arrPixels.begin(), picture.arrPixels.end(), RGB(255, 255, 255)));
     }
 
+    // A number as an edit shows it, with a decimal point or comma.
+    static double Number(CString strText)
+    {
+        strText.Replace(',', '.');
+        std::istringstream stream(strText.GetString());
+        stream.imbue(std::locale::classic());
+        double value = NAN;
+        stream >> value;
+        return value;
+    }
+
     std::filesystem::path m_path;
 };
 } // namespace
@@ -72,6 +85,8 @@ TEST_F(AnalysisToolsThreeTour,
        TheLatticePreviewShowsItsFindWindowTakesAltEnterAndEndsTheMarkingWhenTheFocusLeaves)
 {
     ASSERT_TRUE(OpenBumps());
+    double centreAfterClick = 0.0;
+    double centreAfterKey = 0.0;
     long withBox = 0;
     long withoutBox = 0;
     CString strAfterClick;
@@ -85,6 +100,13 @@ TEST_F(AnalysisToolsThreeTour,
              {
                  CWnd* pPreview = dialog.GetControl(IDC_LATTICE_IMAGE);
                  ASSERT_NE(pPreview, nullptr);
+                 // Outside a marking a click places the lattice's centre, and the arrows step it.
+                 const POINT place = GridPoint(pPreview, CPoint(20, 10));
+                 tour_input::Click(pPreview, &place);
+                 centreAfterClick = Number(dialog.GetText(IDC_LATTICE_CENTERX));
+                 tour_input::PressKey(pPreview, VK_RIGHT);
+                 EXPECT_EQ(QApplication::focusWidget(), pPreview->GetWidget());
+                 centreAfterKey = Number(dialog.GetText(IDC_LATTICE_CENTERX));
                  EXPECT_TRUE(dialog.Choose(IDC_LATTICE_LOOK_FOR, "Maximum"));
                  EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
                  // The mouse over the picture carries the cross and the find window around it.
@@ -116,6 +138,8 @@ TEST_F(AnalysisToolsThreeTour,
                  EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
              });
     ASSERT_TRUE(Menu("Process/Lattice..."));
+    EXPECT_NEAR(centreAfterClick, 20.0, 1e-9);
+    EXPECT_NEAR(centreAfterKey, 20.64, 1e-9);
     // The find window is a dotted white square of 19 pixels of the image around the point.
     EXPECT_GT(withBox, withoutBox);
     EXPECT_EQ(strAfterClick, CButtonLattice::TEXT_SECOND_POINT);

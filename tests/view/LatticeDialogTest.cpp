@@ -698,6 +698,15 @@ TEST_F(LatticeDialogTest, AClickOutsideAMarkingMovesTheLatticeCentreOrTheVectors
                             EXPECT_DOUBLE_EQ(r.m_lfCenterX, 20.0);
                             EXPECT_DOUBLE_EQ(r.m_lfCenterY, 10.0);
                             EXPECT_NEAR(Value(pDialog, IDC_LATTICE_CENTERX), 20.0, 1e-9);
+                            // An arrow key steps it by a hundredth of the 64 nm, held at the edge.
+                            preview.SendMessage(WM_KEYUP, VK_RIGHT, 0);
+                            preview.SendMessage(WM_KEYUP, VK_UP, 0);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_CENTERX), 20.64, 1e-9);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_CENTERY), 9.36, 1e-9);
+                            for (int i = 0; i < 20; ++i)
+                                preview.SendMessage(WM_KEYUP, VK_UP, 0);
+                            EXPECT_DOUBLE_EQ(Value(pDialog, IDC_LATTICE_CENTERY), 0.0);
+                            preview.ClickAt(CPoint(20, 10));
 
                             pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
                             Click(pDialog, IDC_LATTICE_VECTOR);
