@@ -10,6 +10,7 @@
 #include "foundation/GeometryHelpers.h"
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/Rounding.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Pen.h"
 #include "platform/win/LogSink.h"
@@ -228,7 +229,10 @@ void CButtonLattice::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (nChar == VK_RETURN)
         ClickAt(m_ptMarking);
     else if (bArrow)
+    {
         MoveMarkingPoint(nChar, GetKeyState(VK_SHIFT) < 0);
+        ShowMarkingPosition();
+    }
     else
     {
         Default();
@@ -395,6 +399,21 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pDC->LineTo(fitted.cx, y);
         pDC->MoveTo(x, 0);
         pDC->LineTo(x, fitted.cy);
+        // While the vectors are marked: the origin to V1, and a rubber line to the point.
+        if (m_iState == STATE_MARK_VECTORS && m_nPicks > 0)
+        {
+            auto centre = [sx, sy](CPoint grid)
+            { return CPoint(static_cast<int>((grid.x + 0.5) * sx), static_cast<int>((grid.y + 0.5) * sy)); };
+            const CPoint origin = centre(m_arrPicks[0]);
+            if (m_nPicks == 2)
+            {
+                pDC->MoveTo(origin.x, origin.y);
+                const CPoint end1 = centre(m_arrPicks[1]);
+                pDC->LineTo(end1.x, end1.y);
+            }
+            pDC->MoveTo(origin.x, origin.y);
+            pDC->LineTo(x, y);
+        }
         // The find window, in grid pixels around the point.
         if (const int find = GetFindWindowHalf(); find > 0)
         {
@@ -473,11 +492,29 @@ void CButtonLattice::OnMouseMove(UINT nFlags, CPoint point)
         if (grid != m_ptMarking)
         {
             m_ptMarking = grid;
+            ShowMarkingPosition();
             Invalidate();
         }
         return;
     }
     CButtonLayered::OnMouseMove(nFlags, point);
+}
+
+void CButtonLattice::ShowMarkingPosition() const
+{
+    CString text;
+    text.Format("\t(%d , %d)", static_cast<int>(m_ptMarking.x), static_cast<int>(m_ptMarking.y));
+    const CPoint& origin = m_arrPicks[0];
+    const CPoint& end1 = m_arrPicks[1];
+    if (m_iState == STATE_MARK_VECTORS && m_nPicks == 2 && m_ptMarking != origin && end1 != origin)
+    {
+        const double angle = AngleAtVertex(origin.x, origin.y, end1.x, end1.y, m_ptMarking.x, m_ptMarking.y);
+        CString strAngle;
+        // Rounded: pi's single precision leaves a right angle a hair under 90.
+        strAngle.Format(" angle: %d Degrees", RoundToNearestInt(angle));
+        text += strAngle;
+    }
+    ShowStatus(text, 1);
 }
 
 void CButtonLattice::OnKillFocus(CWnd* pNewWnd)

@@ -123,6 +123,8 @@ private:
     // The first vertex of the dialog's lattice strictly inside its find window around the point.
     bool FindVertex(CPoint grid, CPoint* pVertex) const;
 
+    // Pane 1: the marking point, and while V2 is marked its angle with V1 about the origin.
+    void ShowMarkingPosition() const;
     // Moves the lattice layer's origin, with its vectors, to the grid pixel.
     void MoveLatticeTo(CPoint grid, int columns, int rows);
 

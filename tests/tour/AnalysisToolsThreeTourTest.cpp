@@ -92,6 +92,7 @@ TEST_F(AnalysisToolsThreeTour,
     CString strAfterClick;
     CString strAltHint;
     CString strAfterAltEnter;
+    CString strAngle;
     bool bFocused = false;
     bool bVectorAfterFocusLeft = true;
     CString strAfterFocusLeft;
@@ -130,6 +131,10 @@ TEST_F(AnalysisToolsThreeTour,
                  }
                  PumpPendingMessages();
                  strAfterAltEnter = StatusPane(0);
+                 // With two points the bar tells the angle the third would make with the first vector.
+                 const POINT third = GridPoint(pPreview, CPoint(20, 22));
+                 tour_input::MoveMouse(pPreview, &third);
+                 strAngle = StatusPane(1);
 
                  // Another control takes the focus: the half-marked vectors are given up.
                  EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "19"));
@@ -146,6 +151,8 @@ TEST_F(AnalysisToolsThreeTour,
     EXPECT_EQ(strAltHint, CButtonLattice::TEXT_ALT_ENTER[1]);
     EXPECT_TRUE(bFocused);
     EXPECT_EQ(strAfterAltEnter, CButtonLattice::TEXT_THIRD_POINT);
+    // The bar keeps the text after its leading tab.
+    EXPECT_GE(strAngle.Find("(20 , 22) angle: 90 Degrees"), 0) << strAngle.GetString();
     EXPECT_FALSE(bVectorAfterFocusLeft);
     EXPECT_EQ(strAfterFocusLeft, "Ready");
 }
