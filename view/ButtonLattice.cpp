@@ -314,22 +314,15 @@ void CButtonLattice::ClickAt(CPoint grid)
         ApplyPairs();
         return;
     }
-    if (m_iState != STATE_DISCARD || !m_pDialog)
-        return;
-    CRealPoint origin;
-    CRealPoint end1;
-    CRealPoint end2;
-    if (!m_pDialog->GetVectorPointsInUnits(&origin, &end1, &end2))
+    LatticeFrame_t frame{};
+    if (m_iState != STATE_DISCARD || !MeshFrame(&frame))
         return;
     const int columns = pImage->GetColumns();
     const int rows = pImage->GetRows();
-    const double width = pImage->GetXAmplitude().GetValue(nullptr);
-    const double height = pImage->GetYAmplitude().GetValue(nullptr);
-    const LatticeFrame_t frame = {origin.x,          origin.y,          end1.x - origin.x,
-                                  end1.y - origin.y, end2.x - origin.x, end2.y - origin.y};
     double s = 0.0;
     double t = 0.0;
-    PixelToLattice(columns, rows, frame, width, height, grid.x, rows - 1 - grid.y, &s, &t);
+    PixelToLattice(columns, rows, frame, pImage->GetXAmplitude().GetValue(nullptr),
+                   pImage->GetYAmplitude().GetValue(nullptr), grid.x, rows - 1 - grid.y, &s, &t);
     if (!std::isfinite(s) || !std::isfinite(t))
         return;
     const CPoint cell(static_cast<int>(std::floor(s)), static_cast<int>(std::floor(t)));
@@ -342,6 +335,55 @@ void CButtonLattice::ClickAt(CPoint grid)
         }
     m_arrDiscarded.Add(cell);
     m_pDialog->UpdatePatternPreview();
+}
+
+bool CButtonLattice::MeshFrame(LatticeFrame_t* pFrame) const
+{
+    CRealPoint origin;
+    CRealPoint end1;
+    CRealPoint end2;
+    if (!m_pDialog || !m_pDialog->GetVectorPointsInUnits(&origin, &end1, &end2))
+        return false;
+    *pFrame = {origin.x,          origin.y,          end1.x - origin.x,
+               end1.y - origin.y, end2.x - origin.x, end2.y - origin.y};
+    return true;
+}
+
+void CButtonLattice::DrawDiscardedCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const
+{
+    LatticeFrame_t frame{};
+    if (m_arrDiscarded.GetSize() == 0 || !MeshFrame(&frame))
+        return;
+    const int columns = image.GetColumns();
+    const int rows = image.GetRows();
+    const double width = image.GetXAmplitude().GetValue(nullptr);
+    const double height = image.GetYAmplitude().GetValue(nullptr);
+    if (width == 0.0 || height == 0.0)
+        return;
+    CPen pen(PS_SOLID, 1, IMAGE_POINT_COLOR);
+    CPen* pOld = pDC->SelectObject(&pen);
+    for (int n = 0; n < m_arrDiscarded.GetSize(); ++n)
+    {
+        const CPoint cell = m_arrDiscarded[n];
+        // The corners in turn, then the diagonals that cross the cell out.
+        POINT corners[4];
+        const int steps[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k)
+        {
+            int pixel[2];
+            LatticeToPixel(columns, rows, frame, width, height, cell.x + steps[k][0], cell.y + steps[k][1],
+                           pixel);
+            corners[k] = {static_cast<int>((pixel[0] + 0.5) * sx),
+                          static_cast<int>((rows - 1 - pixel[1] + 0.5) * sy)};
+        }
+        pDC->MoveTo(corners[3].x, corners[3].y);
+        for (const POINT& corner : corners)
+            pDC->LineTo(corner.x, corner.y);
+        pDC->LineTo(corners[2].x, corners[2].y);
+        pDC->MoveTo(corners[1].x, corners[1].y);
+        pDC->LineTo(corners[3].x, corners[3].y);
+    }
+    pDC->SelectObject(pOld);
 }
 
 void CButtonLattice::MoveLatticeTo(CPoint grid, int columns, int rows)
@@ -365,7 +407,7 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CButtonLayered::DrawItem(lpDrawItemStruct);
     CGraph* pGraph = GetGraph();
     auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
-    if (m_iState == STATE_NONE || !pImage || !m_hWnd || pImage->GetColumns() <= 0 || pImage->GetRows() <= 0)
+    if (!pImage || !m_hWnd || pImage->GetColumns() <= 0 || pImage->GetRows() <= 0)
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
@@ -377,6 +419,14 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CDC* pDC = GetDC();
     if (!pDC)
         return;
+    if (m_pDialog && m_pDialog->IsMeshAverageMode())
+        DrawDiscardedCells(pDC, *pImage, sx, sy);
+    // Discarding shows the cells alone.
+    if (m_iState != STATE_MARK_VECTORS && m_iState != STATE_MARK_PAIRS)
+    {
+        ReleaseDC(pDC);
+        return;
+    }
     auto cross = [&](CPoint grid, COLORREF color)
     {
         const int x = static_cast<int>((grid.x + 0.5) * sx);

@@ -7,8 +7,11 @@
 #include "platform/win/Array.h"
 #include "platform/win/Point.h"
 
+class CDC;
 class CDialogLattice;
 class CGraphicLayerLattice;
+class CImageSTM;
+struct LatticeFrame_t;
 
 // The lattice preview of the lattice dialog: the displayed image with the dialog's layers, on
 // which the user marks the origin and the two vector ends of the current lattice layer (three
@@ -123,6 +126,10 @@ private:
     // The first vertex of the dialog's lattice strictly inside its find window around the point.
     bool FindVertex(CPoint grid, CPoint* pVertex) const;
 
+    // The lattice of the dialog's vectors in its units; false without them.
+    bool MeshFrame(LatticeFrame_t* pFrame) const;
+    // Each discarded cell outlined and crossed out in green.
+    void DrawDiscardedCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const;
     // Pane 1: the marking point, and while V2 is marked its angle with V1 about the origin.
     void ShowMarkingPosition() const;
     // Moves the lattice layer's origin, with its vectors, to the grid pixel.

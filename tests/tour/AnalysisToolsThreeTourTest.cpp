@@ -156,3 +156,41 @@ TEST_F(AnalysisToolsThreeTour,
     EXPECT_FALSE(bVectorAfterFocusLeft);
     EXPECT_EQ(strAfterFocusLeft, "Ready");
 }
+
+TEST_F(AnalysisToolsThreeTour, TheMeshAverageCrossesOutEachDiscardedCellUntilItIsClickedAgain)
+{
+    ASSERT_TRUE(OpenBumps());
+    long before = -1;
+    long discarded = -1;
+    long restored = -1;
+    CString strAfterRightClick;
+    OnDialog("Mesh Average - " + PathText(m_path) + " (64.0nm x 64.0nm) (nm)",
+             [&](CTourControls& dialog)
+             {
+                 CWnd* pPreview = dialog.GetControl(IDC_LATTICE_IMAGE);
+                 ASSERT_NE(pPreview, nullptr);
+                 auto greens = [pPreview]
+                 {
+                     const TourPicture_t picture = Shown(pPreview);
+                     return static_cast<long>(std::count(picture.arrPixels.begin(), picture.arrPixels.end(),
+                                                         CButtonLattice::IMAGE_POINT_COLOR));
+                 };
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_DISCARD));
+                 before = greens();
+                 const POINT cell = GridPoint(pPreview, CPoint(34, 30));
+                 tour_input::Click(pPreview, &cell);
+                 discarded = greens();
+                 tour_input::Click(pPreview, &cell);
+                 restored = greens();
+                 tour_input::Click(pPreview, &cell);
+                 // The right button ends the discarding; the cell stays crossed out.
+                 tour_input::RightClick(pPreview, &cell);
+                 strAfterRightClick = StatusPane(2);
+                 EXPECT_GT(greens(), before);
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Mesh Average..."));
+    EXPECT_GT(discarded, before);
+    EXPECT_EQ(restored, before);
+    EXPECT_EQ(strAfterRightClick, CButtonLattice::TEXT_ARROW_KEYS);
+}
