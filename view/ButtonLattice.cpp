@@ -314,18 +314,9 @@ void CButtonLattice::ClickAt(CPoint grid)
         ApplyPairs();
         return;
     }
-    LatticeFrame_t frame{};
-    if (m_iState != STATE_DISCARD || !MeshFrame(&frame))
+    CPoint cell;
+    if (m_iState != STATE_DISCARD || !CellAt(grid, &cell))
         return;
-    const int columns = pImage->GetColumns();
-    const int rows = pImage->GetRows();
-    double s = 0.0;
-    double t = 0.0;
-    PixelToLattice(columns, rows, frame, pImage->GetXAmplitude().GetValue(nullptr),
-                   pImage->GetYAmplitude().GetValue(nullptr), grid.x, rows - 1 - grid.y, &s, &t);
-    if (!std::isfinite(s) || !std::isfinite(t))
-        return;
-    const CPoint cell(static_cast<int>(std::floor(s)), static_cast<int>(std::floor(t)));
     for (int i = 0; i < m_arrDiscarded.GetSize(); ++i)
         if (m_arrDiscarded[i] == cell)
         {
@@ -349,10 +340,30 @@ bool CButtonLattice::MeshFrame(LatticeFrame_t* pFrame) const
     return true;
 }
 
-void CButtonLattice::DrawDiscardedCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const
+bool CButtonLattice::CellAt(CPoint grid, CPoint* pCell) const
+{
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    LatticeFrame_t frame{};
+    if (!pImage || !MeshFrame(&frame))
+        return false;
+    const int columns = pImage->GetColumns();
+    const int rows = pImage->GetRows();
+    double s = 0.0;
+    double t = 0.0;
+    PixelToLattice(columns, rows, frame, pImage->GetXAmplitude().GetValue(nullptr),
+                   pImage->GetYAmplitude().GetValue(nullptr), grid.x, rows - 1 - grid.y, &s, &t);
+    if (!std::isfinite(s) || !std::isfinite(t))
+        return false;
+    *pCell = CPoint(static_cast<int>(std::floor(s)), static_cast<int>(std::floor(t)));
+    return true;
+}
+
+void CButtonLattice::DrawCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const
 {
     LatticeFrame_t frame{};
-    if (m_arrDiscarded.GetSize() == 0 || !MeshFrame(&frame))
+    const bool bHover = m_iState == STATE_DISCARD && m_bHoverCellShown;
+    if ((m_arrDiscarded.GetSize() == 0 && !bHover) || !MeshFrame(&frame))
         return;
     const int columns = image.GetColumns();
     const int rows = image.GetRows();
@@ -360,12 +371,9 @@ void CButtonLattice::DrawDiscardedCells(CDC* pDC, const CImageSTM& image, double
     const double height = image.GetYAmplitude().GetValue(nullptr);
     if (width == 0.0 || height == 0.0)
         return;
-    CPen pen(PS_SOLID, 1, IMAGE_POINT_COLOR);
-    CPen* pOld = pDC->SelectObject(&pen);
-    for (int n = 0; n < m_arrDiscarded.GetSize(); ++n)
+    // The cell's outline, crossed out by its diagonals when discarded.
+    auto draw = [&](CPoint cell, bool bCrossed)
     {
-        const CPoint cell = m_arrDiscarded[n];
-        // The corners in turn, then the diagonals that cross the cell out.
         POINT corners[4];
         const int steps[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 4; ++k)
@@ -379,10 +387,20 @@ void CButtonLattice::DrawDiscardedCells(CDC* pDC, const CImageSTM& image, double
         pDC->MoveTo(corners[3].x, corners[3].y);
         for (const POINT& corner : corners)
             pDC->LineTo(corner.x, corner.y);
+        if (!bCrossed)
+            return;
         pDC->LineTo(corners[2].x, corners[2].y);
         pDC->MoveTo(corners[1].x, corners[1].y);
         pDC->LineTo(corners[3].x, corners[3].y);
-    }
+    };
+    CPen pen(PS_SOLID, 1, IMAGE_POINT_COLOR);
+    CPen* pOld = pDC->SelectObject(&pen);
+    for (int n = 0; n < m_arrDiscarded.GetSize(); ++n)
+        draw(m_arrDiscarded[n], true);
+    CPen hover(PS_DOT, 1, RGB(255, 255, 255));
+    pDC->SelectObject(&hover);
+    if (bHover)
+        draw(m_ptHoverCell, false);
     pDC->SelectObject(pOld);
 }
 
@@ -420,7 +438,7 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (!pDC)
         return;
     if (m_pDialog && m_pDialog->IsMeshAverageMode())
-        DrawDiscardedCells(pDC, *pImage, sx, sy);
+        DrawCells(pDC, *pImage, sx, sy);
     // Discarding shows the cells alone.
     if (m_iState != STATE_MARK_VECTORS && m_iState != STATE_MARK_PAIRS)
     {
@@ -517,6 +535,7 @@ void CButtonLattice::EndMarking()
         ApplyPairs();
         break;
     case STATE_DISCARD:
+        m_bHoverCellShown = false;
         SetState(STATE_NONE);
         ShowStatus(TEXT_ARROW_KEYS, 2);
         break;
@@ -537,6 +556,18 @@ void CButtonLattice::OnLButtonDown(UINT nFlags, CPoint point)
 void CButtonLattice::OnMouseMove(UINT nFlags, CPoint point)
 {
     CPoint grid;
+    CPoint cell;
+    if (m_iState == STATE_DISCARD && ClientToGrid(point, &grid) && CellAt(grid, &cell))
+    {
+        ShowStatus(TEXT_RIGHT_BUTTON_ENDS_DISCARDING, 2);
+        if (!m_bHoverCellShown || cell != m_ptHoverCell)
+        {
+            m_ptHoverCell = cell;
+            m_bHoverCellShown = true;
+            Invalidate();
+        }
+        return;
+    }
     if ((m_iState == STATE_MARK_VECTORS || m_iState == STATE_MARK_PAIRS) && ClientToGrid(point, &grid))
     {
         if (grid != m_ptMarking)

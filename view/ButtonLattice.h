@@ -41,6 +41,8 @@ public:
     static constexpr const char* TEXT_THIRD_POINT = "Click mouse left button to select 3rd point";
     static constexpr const char* TEXT_NO_CORRECTION = "Fewer than 3 pairs off one line: no correction";
     static constexpr const char* TEXT_ARROW_KEYS = "Use arrow keys for precise motion";
+    static constexpr const char* TEXT_RIGHT_BUTTON_ENDS_DISCARDING =
+        "Use right button to end discarding cells";
     static constexpr const char* TEXT_ALT_ENTER[3] = {"Press ALT + Enter to select 1st point",
                                                       "Press ALT + Enter to select 2nd point",
                                                       "Press ALT + Enter to select 3rd point"};
@@ -128,8 +130,11 @@ private:
 
     // The lattice of the dialog's vectors in its units; false without them.
     bool MeshFrame(LatticeFrame_t* pFrame) const;
-    // Each discarded cell outlined and crossed out in green.
-    void DrawDiscardedCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const;
+    // The cell of the dialog's lattice under a grid pixel; false without one.
+    bool CellAt(CPoint grid, CPoint* pCell) const;
+    // Each discarded cell outlined and crossed out in green; while discarding, the cell under the
+    // mouse dotted in white.
+    void DrawCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const;
     // Pane 1: the marking point, and while V2 is marked its angle with V1 about the origin.
     void ShowMarkingPosition() const;
     // Moves the lattice layer's origin, with its vectors, to the grid pixel.
@@ -143,6 +148,8 @@ private:
     CPoint m_arrPicks[3];
     CPoint m_arrMarked[3];
     CArray<CPoint> m_arrDiscarded;
+    CPoint m_ptHoverCell;
+    bool m_bHoverCellShown = false;
     std::vector<CPoint> m_arrImagePoints;
     std::vector<CPoint> m_arrVertices;
     CPoint m_ptPendingImagePoint;

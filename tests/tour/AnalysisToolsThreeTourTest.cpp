@@ -157,12 +157,14 @@ TEST_F(AnalysisToolsThreeTour,
     EXPECT_EQ(strAfterFocusLeft, "Ready");
 }
 
-TEST_F(AnalysisToolsThreeTour, TheMeshAverageCrossesOutEachDiscardedCellUntilItIsClickedAgain)
+TEST_F(AnalysisToolsThreeTour,
+       TheMeshAverageShowsTheCellUnderTheMouseAndCrossesOutEachDiscardedOneUntilItIsClickedAgain)
 {
     ASSERT_TRUE(OpenBumps());
     long before = -1;
     long discarded = -1;
     long restored = -1;
+    CString strWhileDiscarding;
     CString strAfterRightClick;
     OnDialog("Mesh Average - " + PathText(m_path) + " (64.0nm x 64.0nm) (nm)",
              [&](CTourControls& dialog)
@@ -176,8 +178,11 @@ TEST_F(AnalysisToolsThreeTour, TheMeshAverageCrossesOutEachDiscardedCellUntilItI
                                                          CButtonLattice::IMAGE_POINT_COLOR));
                  };
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_DISCARD));
-                 before = greens();
+                 // The cell under the mouse shows dotted, and the bar says how to end.
                  const POINT cell = GridPoint(pPreview, CPoint(34, 30));
+                 tour_input::MoveMouse(pPreview, &cell);
+                 strWhileDiscarding = StatusPane(2);
+                 before = greens();
                  tour_input::Click(pPreview, &cell);
                  discarded = greens();
                  tour_input::Click(pPreview, &cell);
@@ -192,5 +197,6 @@ TEST_F(AnalysisToolsThreeTour, TheMeshAverageCrossesOutEachDiscardedCellUntilItI
     ASSERT_TRUE(Menu("Process/Mesh Average..."));
     EXPECT_GT(discarded, before);
     EXPECT_EQ(restored, before);
+    EXPECT_EQ(strWhileDiscarding, CButtonLattice::TEXT_RIGHT_BUTTON_ENDS_DISCARDING);
     EXPECT_EQ(strAfterRightClick, CButtonLattice::TEXT_ARROW_KEYS);
 }
