@@ -262,6 +262,16 @@ void CButtonLattice::ClickAt(CPoint grid)
         }
         ShowStatus("Ready");
         ShowStatus("", 3);
+        if (m_pDialog)
+        {
+            CString strAngle;
+            if (m_pDialog->m_hWnd && m_pDialog->IsDlgButtonChecked(IDC_LATTICE_VECTOR))
+                strAngle.Format(
+                    "angle v1-v2: %d Degrees",
+                    RoundToNearestInt(AngleAtVertex(m_arrPicks[0].x, m_arrPicks[0].y, m_arrPicks[1].x,
+                                                    m_arrPicks[1].y, m_arrPicks[2].x, m_arrPicks[2].y)));
+            ShowStatus(strAngle, 1);
+        }
         m_nPicks = 0;
         m_iState = STATE_NONE;
         for (int i = 0; i < 3; ++i)

@@ -96,6 +96,7 @@ TEST_F(AnalysisToolsThreeTour,
     bool bFocused = false;
     bool bVectorAfterFocusLeft = true;
     CString strAfterFocusLeft;
+    CString strVectorsAngle;
     OnDialog("Lattice - " + PathText(m_path) + " (64.0nm x 64.0nm) (nm)",
              [&](CTourControls& dialog)
              {
@@ -140,6 +141,14 @@ TEST_F(AnalysisToolsThreeTour,
                  EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "19"));
                  bVectorAfterFocusLeft = dialog.IsChecked(IDC_LATTICE_VECTOR);
                  strAfterFocusLeft = StatusPane(0);
+                 // Three points mark the vectors; the bar tells the angle between them.
+                 EXPECT_TRUE(dialog.Check(IDC_LATTICE_VECTOR, true));
+                 for (const CPoint& grid : {CPoint(20, 30), CPoint(28, 30), CPoint(28, 22)})
+                 {
+                     const POINT point = GridPoint(pPreview, grid);
+                     tour_input::Click(pPreview, &point);
+                 }
+                 strVectorsAngle = StatusPane(1);
                  EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
              });
     ASSERT_TRUE(Menu("Process/Lattice..."));
@@ -155,6 +164,7 @@ TEST_F(AnalysisToolsThreeTour,
     EXPECT_GE(strAngle.Find("(20 , 22) angle: 90 Degrees"), 0) << strAngle.GetString();
     EXPECT_FALSE(bVectorAfterFocusLeft);
     EXPECT_EQ(strAfterFocusLeft, "Ready");
+    EXPECT_EQ(strVectorsAngle, "angle v1-v2: 45 Degrees");
 }
 
 TEST_F(AnalysisToolsThreeTour,
