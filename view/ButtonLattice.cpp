@@ -12,6 +12,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/MouseCapture.h"
 #include "platform/ui/Pen.h"
 #include "platform/win/LogSink.h"
 #include "platform/win/Rect.h"
@@ -28,7 +29,13 @@ ON_WM_MOUSEMOVE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_KILLFOCUS()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
+
+CButtonLattice::~CButtonLattice()
+{
+    ConfineCursor(false);
+}
 
 void CButtonLattice::ShowStatus(const CString& strText, int iPane)
 {
@@ -37,9 +44,30 @@ void CButtonLattice::ShowStatus(const CString& strText, int iPane)
         pFrame->SetStatusText(strText, iPane, FALSE);
 }
 
+void CButtonLattice::ConfineCursor(bool bConfine)
+{
+    CGraph* pGraph = GetGraph();
+    if (!bConfine || !m_hWnd || !pGraph || !pGraph->IsImageSTM())
+    {
+        if (m_bCursorConfined)
+            ClipCursor(nullptr);
+        m_bCursorConfined = false;
+        return;
+    }
+    const auto* pImage = static_cast<CImageSTM*>(pGraph);
+    CRect client;
+    GetClientRect(&client);
+    const SIZE fitted = FittedSize(pImage->GetColumns(), pImage->GetRows(), client.Width(), client.Height());
+    RECT picture{0, 0, fitted.cx, fitted.cy};
+    ClientToScreen(&picture);
+    ClipCursor(&picture);
+    m_bCursorConfined = true;
+}
+
 void CButtonLattice::SetState(int iState)
 {
     m_iState = iState;
+    ConfineCursor(iState == STATE_MARK_VECTORS || iState == STATE_MARK_PAIRS);
     m_nPicks = 0;
     m_arrImagePoints.clear();
     m_arrVertices.clear();
@@ -94,6 +122,7 @@ void CButtonLattice::UndoPair()
 void CButtonLattice::ApplyPairs()
 {
     m_iState = STATE_NONE;
+    ConfineCursor(false);
     m_bPendingImagePoint = false;
     if (m_pDialog && m_pDialog->m_hWnd)
         m_pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 0);
@@ -274,6 +303,7 @@ void CButtonLattice::ClickAt(CPoint grid)
         }
         m_nPicks = 0;
         m_iState = STATE_NONE;
+        ConfineCursor(false);
         for (int i = 0; i < 3; ++i)
             m_arrMarked[i] = m_arrPicks[i];
         if (!m_pDialog)
@@ -320,6 +350,7 @@ void CButtonLattice::ClickAt(CPoint grid)
         }
         // The box takes the focus: the marking is over before it shows.
         m_iState = STATE_NONE;
+        ConfineCursor(false);
         ShowMessageBox(MESSAGE_TOO_MANY_PAIRS, MB_OK | MB_ICONEXCLAMATION);
         ApplyPairs();
         return;
@@ -613,7 +644,18 @@ void CButtonLattice::OnKillFocus(CWnd* pNewWnd)
     // An image point waits for its vertex: a box the marking shows, or a look elsewhere.
     if (!(m_iState == STATE_MARK_PAIRS && m_bPendingImagePoint))
         EndMarking();
+    ConfineCursor(false);
     CButtonLayered::OnKillFocus(pNewWnd);
+}
+
+void CButtonLattice::OnSetFocus(CWnd* pOldWnd)
+{
+    CButtonLayered::OnSetFocus(pOldWnd);
+    if (m_iState == STATE_MARK_VECTORS || m_iState == STATE_MARK_PAIRS)
+    {
+        ConfineCursor(true);
+        Invalidate();
+    }
 }
 
 void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)

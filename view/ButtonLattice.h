@@ -51,7 +51,7 @@ public:
     static constexpr UINT WM_LATTICE_VECTORS_MARKED = WM_APP + 0xE4;
 
     CButtonLattice() = default;
-    ~CButtonLattice() override = default;
+    ~CButtonLattice() override;
 
     void SetOwnerDialog(CDialogLattice* pDialog) { m_pDialog = pDialog; }
     CDialogLattice* GetOwnerDialog() const { return m_pDialog; }
@@ -117,8 +117,10 @@ protected:
     // The arrows act on their release and stay with the preview, not moving the focus on.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-    // Losing the focus ends a marking, but for an image point waiting for its vertex.
+    // Losing the focus ends a marking, but for an image point waiting for its vertex, which frees
+    // the cursor until the focus is back.
     void OnKillFocus(CWnd* pNewWnd);
+    void OnSetFocus(CWnd* pOldWnd);
 
     DECLARE_MESSAGE_MAP()
 
@@ -135,6 +137,8 @@ private:
     // Each discarded cell outlined and crossed out in green; while discarding, the cell under the
     // mouse dotted in white.
     void DrawCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const;
+    // While marking, the cursor stays over the picture.
+    void ConfineCursor(bool bConfine);
     // Pane 1: the marking point, and while V2 is marked its angle with V1 about the origin.
     void ShowMarkingPosition() const;
     // Moves the lattice layer's origin, with its vectors, to the grid pixel.
@@ -148,6 +152,7 @@ private:
     CPoint m_arrPicks[3];
     CPoint m_arrMarked[3];
     CArray<CPoint> m_arrDiscarded;
+    bool m_bCursorConfined = false;
     CPoint m_ptHoverCell;
     bool m_bHoverCellShown = false;
     std::vector<CPoint> m_arrImagePoints;

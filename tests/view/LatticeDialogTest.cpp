@@ -19,6 +19,7 @@
 #include "data/ZoltImage.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MouseCapture.h"
 #include "resources/Resource.h"
 #include "view/DialogLattice.h"
 #include "view/DialogLayers.h"
@@ -601,9 +602,13 @@ TEST_F(LatticeDialogTest, LosingTheFocusEndsAMarkingButAnImagePointWaitsForItsVe
                             };
                             // Half marked vectors: "Vector" is cleared and the model lattice is back.
                             markVectors();
+                            RECT clip{};
+                            // While marking the cursor stays over the picture.
+                            EXPECT_TRUE(GetClipCursor(&clip));
                             preview.ClickAt(CPoint(4, 4));
                             EXPECT_TRUE(preview.IsBusy());
                             preview.SendMessage(WM_KILLFOCUS, 0, 0);
+                            EXPECT_FALSE(GetClipCursor(&clip));
                             EXPECT_EQ(preview.GetState(), CButtonLattice::STATE_NONE);
                             EXPECT_FALSE(preview.IsBusy());
                             EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_LATTICE_VECTOR));
@@ -625,6 +630,10 @@ TEST_F(LatticeDialogTest, LosingTheFocusEndsAMarkingButAnImagePointWaitsForItsVe
                             preview.SendMessage(WM_KILLFOCUS, 0, 0);
                             EXPECT_EQ(preview.GetState(), CButtonLattice::STATE_MARK_PAIRS);
                             EXPECT_TRUE(preview.HasPendingImagePoint());
+                            // The cursor is free while the focus is away, and held again when it is back.
+                            EXPECT_FALSE(GetClipCursor(&clip));
+                            preview.SendMessage(WM_SETFOCUS, 0, 0);
+                            EXPECT_TRUE(GetClipCursor(&clip));
                             for (const CPoint& point :
                                  {CPoint(4, 4), CPoint(13, 4), CPoint(12, 4), CPoint(5, 12), CPoint(4, 12)})
                                 preview.ClickAt(point);
@@ -634,6 +643,7 @@ TEST_F(LatticeDialogTest, LosingTheFocusEndsAMarkingButAnImagePointWaitsForItsVe
                             EXPECT_EQ(preview.GetState(), CButtonLattice::STATE_NONE);
                             EXPECT_EQ(preview.GetCorrections().GetCount(), 1);
                             EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_LATTICE_CORRECT));
+                            EXPECT_FALSE(GetClipCursor(&clip));
                             Click(pDialog, IDC_LATTICE_CANCEL);
                         }));
 }
