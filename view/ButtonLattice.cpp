@@ -10,7 +10,9 @@
 #include "foundation/GeometryHelpers.h"
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/Rounding.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/MouseCapture.h"
 #include "platform/ui/Pen.h"
 #include "platform/win/LogSink.h"
 #include "platform/win/Rect.h"
@@ -20,10 +22,20 @@
 #include "view/DialogLattice.h"
 
 BEGIN_MESSAGE_MAP(CButtonLattice, CButtonLayered)
+ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
 ON_WM_KEYUP()
+ON_WM_KILLFOCUS()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
+
+CButtonLattice::~CButtonLattice()
+{
+    ConfineCursor(false);
+}
 
 void CButtonLattice::ShowStatus(const CString& strText, int iPane)
 {
@@ -32,15 +44,42 @@ void CButtonLattice::ShowStatus(const CString& strText, int iPane)
         pFrame->SetStatusText(strText, iPane, FALSE);
 }
 
+void CButtonLattice::ConfineCursor(bool bConfine)
+{
+    CGraph* pGraph = GetGraph();
+    if (!bConfine || !m_hWnd || !pGraph || !pGraph->IsImageSTM())
+    {
+        if (m_bCursorConfined)
+            ClipCursor(nullptr);
+        m_bCursorConfined = false;
+        return;
+    }
+    const auto* pImage = static_cast<CImageSTM*>(pGraph);
+    CRect client;
+    GetClientRect(&client);
+    const SIZE fitted = FittedSize(pImage->GetColumns(), pImage->GetRows(), client.Width(), client.Height());
+    RECT picture{0, 0, fitted.cx, fitted.cy};
+    ClientToScreen(&picture);
+    ClipCursor(&picture);
+    m_bCursorConfined = true;
+}
+
 void CButtonLattice::SetState(int iState)
 {
     m_iState = iState;
+    ConfineCursor(iState == STATE_MARK_VECTORS || iState == STATE_MARK_PAIRS);
     m_nPicks = 0;
     m_arrImagePoints.clear();
     m_arrVertices.clear();
     m_bPendingImagePoint = false;
     if (iState == STATE_MARK_PAIRS)
         ShowStatus(TEXT_MARK_IMAGE_POINT);
+    else if (iState == STATE_MARK_VECTORS)
+    {
+        ShowStatus(TEXT_FIRST_POINT);
+        if (m_pDialog)
+            ShowStatus(TEXT_ALT_ENTER[0], 3);
+    }
 }
 
 bool CButtonLattice::FindVertex(CPoint grid, CPoint* pVertex) const
@@ -83,6 +122,7 @@ void CButtonLattice::UndoPair()
 void CButtonLattice::ApplyPairs()
 {
     m_iState = STATE_NONE;
+    ConfineCursor(false);
     m_bPendingImagePoint = false;
     if (m_pDialog && m_pDialog->m_hWnd)
         m_pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 0);
@@ -195,8 +235,21 @@ void CButtonLattice::MoveMarkingPoint(UINT nKey, bool bShift)
         coordinate = std::min(last, coordinate + step);
 }
 
+void CButtonLattice::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    const bool bArrow = nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN;
+    if (!bArrow || !GetGraph() || (m_iState == STATE_NONE && !m_pDialog))
+        Default();
+}
+
 void CButtonLattice::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    const bool bArrow = nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN;
+    if (m_iState == STATE_NONE && m_pDialog && bArrow && GetGraph())
+    {
+        m_pDialog->StepCentre(nChar, GetKeyState(VK_SHIFT) < 0);
+        return;
+    }
     if (m_iState == STATE_NONE || !GetGraph())
     {
         Default();
@@ -204,8 +257,11 @@ void CButtonLattice::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (nChar == VK_RETURN)
         ClickAt(m_ptMarking);
-    else if (nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN)
+    else if (bArrow)
+    {
         MoveMarkingPoint(nChar, GetKeyState(VK_SHIFT) < 0);
+        ShowMarkingPosition();
+    }
     else
     {
         Default();
@@ -229,11 +285,25 @@ void CButtonLattice::ClickAt(CPoint grid)
         if (m_nPicks < 3)
         {
             ShowStatus(m_nPicks == 1 ? TEXT_SECOND_POINT : TEXT_THIRD_POINT);
+            if (m_pDialog)
+                ShowStatus(TEXT_ALT_ENTER[m_nPicks], 3);
             return;
         }
         ShowStatus("Ready");
+        ShowStatus("", 3);
+        if (m_pDialog)
+        {
+            CString strAngle;
+            if (m_pDialog->m_hWnd && m_pDialog->IsDlgButtonChecked(IDC_LATTICE_VECTOR))
+                strAngle.Format(
+                    "angle v1-v2: %d Degrees",
+                    RoundToNearestInt(AngleAtVertex(m_arrPicks[0].x, m_arrPicks[0].y, m_arrPicks[1].x,
+                                                    m_arrPicks[1].y, m_arrPicks[2].x, m_arrPicks[2].y)));
+            ShowStatus(strAngle, 1);
+        }
         m_nPicks = 0;
         m_iState = STATE_NONE;
+        ConfineCursor(false);
         for (int i = 0; i < 3; ++i)
             m_arrMarked[i] = m_arrPicks[i];
         if (!m_pDialog)
@@ -247,9 +317,12 @@ void CButtonLattice::ClickAt(CPoint grid)
                               m_arrPicks[2].x, m_arrPicks[2].y, pImage->GetColumns(), pImage->GetRows());
         return;
     }
-    if (m_iState == STATE_NONE && !m_pDialog)
+    if (m_iState == STATE_NONE)
     {
-        MoveLatticeTo(grid, pImage->GetColumns(), pImage->GetRows());
+        if (m_pDialog)
+            m_pDialog->MoveCentreTo(grid);
+        else
+            MoveLatticeTo(grid, pImage->GetColumns(), pImage->GetRows());
         return;
     }
     if (m_iState == STATE_MARK_PAIRS)
@@ -275,29 +348,16 @@ void CButtonLattice::ClickAt(CPoint grid)
             ShowStatus(TEXT_MARK_IMAGE_POINT);
             return;
         }
+        // The box takes the focus: the marking is over before it shows.
+        m_iState = STATE_NONE;
+        ConfineCursor(false);
         ShowMessageBox(MESSAGE_TOO_MANY_PAIRS, MB_OK | MB_ICONEXCLAMATION);
         ApplyPairs();
         return;
     }
-    if (m_iState != STATE_DISCARD || !m_pDialog)
+    CPoint cell;
+    if (m_iState != STATE_DISCARD || !CellAt(grid, &cell))
         return;
-    CRealPoint origin;
-    CRealPoint end1;
-    CRealPoint end2;
-    if (!m_pDialog->GetVectorPointsInUnits(&origin, &end1, &end2))
-        return;
-    const int columns = pImage->GetColumns();
-    const int rows = pImage->GetRows();
-    const double width = pImage->GetXAmplitude().GetValue(nullptr);
-    const double height = pImage->GetYAmplitude().GetValue(nullptr);
-    const LatticeFrame_t frame = {origin.x,          origin.y,          end1.x - origin.x,
-                                  end1.y - origin.y, end2.x - origin.x, end2.y - origin.y};
-    double s = 0.0;
-    double t = 0.0;
-    PixelToLattice(columns, rows, frame, width, height, grid.x, rows - 1 - grid.y, &s, &t);
-    if (!std::isfinite(s) || !std::isfinite(t))
-        return;
-    const CPoint cell(static_cast<int>(std::floor(s)), static_cast<int>(std::floor(t)));
     for (int i = 0; i < m_arrDiscarded.GetSize(); ++i)
         if (m_arrDiscarded[i] == cell)
         {
@@ -307,6 +367,82 @@ void CButtonLattice::ClickAt(CPoint grid)
         }
     m_arrDiscarded.Add(cell);
     m_pDialog->UpdatePatternPreview();
+}
+
+bool CButtonLattice::MeshFrame(LatticeFrame_t* pFrame) const
+{
+    CRealPoint origin;
+    CRealPoint end1;
+    CRealPoint end2;
+    if (!m_pDialog || !m_pDialog->GetVectorPointsInUnits(&origin, &end1, &end2))
+        return false;
+    *pFrame = {origin.x,          origin.y,          end1.x - origin.x,
+               end1.y - origin.y, end2.x - origin.x, end2.y - origin.y};
+    return true;
+}
+
+bool CButtonLattice::CellAt(CPoint grid, CPoint* pCell) const
+{
+    CGraph* pGraph = GetGraph();
+    auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
+    LatticeFrame_t frame{};
+    if (!pImage || !MeshFrame(&frame))
+        return false;
+    const int columns = pImage->GetColumns();
+    const int rows = pImage->GetRows();
+    double s = 0.0;
+    double t = 0.0;
+    PixelToLattice(columns, rows, frame, pImage->GetXAmplitude().GetValue(nullptr),
+                   pImage->GetYAmplitude().GetValue(nullptr), grid.x, rows - 1 - grid.y, &s, &t);
+    if (!std::isfinite(s) || !std::isfinite(t))
+        return false;
+    *pCell = CPoint(static_cast<int>(std::floor(s)), static_cast<int>(std::floor(t)));
+    return true;
+}
+
+void CButtonLattice::DrawCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const
+{
+    LatticeFrame_t frame{};
+    const bool bHover = m_iState == STATE_DISCARD && m_bHoverCellShown;
+    if ((m_arrDiscarded.GetSize() == 0 && !bHover) || !MeshFrame(&frame))
+        return;
+    const int columns = image.GetColumns();
+    const int rows = image.GetRows();
+    const double width = image.GetXAmplitude().GetValue(nullptr);
+    const double height = image.GetYAmplitude().GetValue(nullptr);
+    if (width == 0.0 || height == 0.0)
+        return;
+    // The cell's outline, crossed out by its diagonals when discarded.
+    auto draw = [&](CPoint cell, bool bCrossed)
+    {
+        POINT corners[4];
+        const int steps[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k)
+        {
+            int pixel[2];
+            LatticeToPixel(columns, rows, frame, width, height, cell.x + steps[k][0], cell.y + steps[k][1],
+                           pixel);
+            corners[k] = {static_cast<int>((pixel[0] + 0.5) * sx),
+                          static_cast<int>((rows - 1 - pixel[1] + 0.5) * sy)};
+        }
+        pDC->MoveTo(corners[3].x, corners[3].y);
+        for (const POINT& corner : corners)
+            pDC->LineTo(corner.x, corner.y);
+        if (!bCrossed)
+            return;
+        pDC->LineTo(corners[2].x, corners[2].y);
+        pDC->MoveTo(corners[1].x, corners[1].y);
+        pDC->LineTo(corners[3].x, corners[3].y);
+    };
+    CPen pen(PS_SOLID, 1, IMAGE_POINT_COLOR);
+    CPen* pOld = pDC->SelectObject(&pen);
+    for (int n = 0; n < m_arrDiscarded.GetSize(); ++n)
+        draw(m_arrDiscarded[n], true);
+    CPen hover(PS_DOT, 1, RGB(255, 255, 255));
+    pDC->SelectObject(&hover);
+    if (bHover)
+        draw(m_ptHoverCell, false);
+    pDC->SelectObject(pOld);
 }
 
 void CButtonLattice::MoveLatticeTo(CPoint grid, int columns, int rows)
@@ -330,7 +466,7 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CButtonLayered::DrawItem(lpDrawItemStruct);
     CGraph* pGraph = GetGraph();
     auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<CImageSTM*>(pGraph) : nullptr;
-    if (m_iState == STATE_NONE || !pImage || !m_hWnd || pImage->GetColumns() <= 0 || pImage->GetRows() <= 0)
+    if (!pImage || !m_hWnd || pImage->GetColumns() <= 0 || pImage->GetRows() <= 0)
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
@@ -342,6 +478,14 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CDC* pDC = GetDC();
     if (!pDC)
         return;
+    if (m_pDialog && m_pDialog->IsMeshAverageMode())
+        DrawCells(pDC, *pImage, sx, sy);
+    // Discarding shows the cells alone.
+    if (m_iState != STATE_MARK_VECTORS && m_iState != STATE_MARK_PAIRS)
+    {
+        ReleaseDC(pDC);
+        return;
+    }
     auto cross = [&](CPoint grid, COLORREF color)
     {
         const int x = static_cast<int>((grid.x + 0.5) * sx);
@@ -364,6 +508,34 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pDC->LineTo(fitted.cx, y);
         pDC->MoveTo(x, 0);
         pDC->LineTo(x, fitted.cy);
+        // While the vectors are marked: the origin to V1, and a rubber line to the point.
+        if (m_iState == STATE_MARK_VECTORS && m_nPicks > 0)
+        {
+            auto centre = [sx, sy](CPoint grid)
+            { return CPoint(static_cast<int>((grid.x + 0.5) * sx), static_cast<int>((grid.y + 0.5) * sy)); };
+            const CPoint origin = centre(m_arrPicks[0]);
+            if (m_nPicks == 2)
+            {
+                pDC->MoveTo(origin.x, origin.y);
+                const CPoint end1 = centre(m_arrPicks[1]);
+                pDC->LineTo(end1.x, end1.y);
+            }
+            pDC->MoveTo(origin.x, origin.y);
+            pDC->LineTo(x, y);
+        }
+        // The find window, in grid pixels around the point.
+        if (const int find = GetFindWindowHalf(); find > 0)
+        {
+            const int left = static_cast<int>((m_ptMarking.x - find) * sx);
+            const int top = static_cast<int>((m_ptMarking.y - find) * sy);
+            const int right = static_cast<int>((m_ptMarking.x + find + 1) * sx);
+            const int bottom = static_cast<int>((m_ptMarking.y + find + 1) * sy);
+            pDC->MoveTo(left, top);
+            pDC->LineTo(right, top);
+            pDC->LineTo(right, bottom);
+            pDC->LineTo(left, bottom);
+            pDC->LineTo(left, top);
+        }
         pDC->SelectObject(pOld);
     }
     for (size_t i = 0; i < m_arrImagePoints.size(); ++i)
@@ -376,6 +548,116 @@ void CButtonLattice::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     ReleaseDC(pDC);
 }
 
+int CButtonLattice::GetFindWindowHalf() const
+{
+    CGraph* pGraph = GetGraph();
+    if (!pGraph || (m_iState != STATE_MARK_VECTORS && m_iState != STATE_MARK_PAIRS))
+        return 0;
+    if (m_pDialog)
+        return m_pDialog->GetLookFor() != CDialogLattice::LOOK_FOR_NONE ? m_pDialog->GetWindowSize() / 2 : 0;
+    const bool bCorrelation = pGraph->IsImageSTM() && static_cast<CImageSTM*>(pGraph)->IsCorrelationImage();
+    return m_iState == STATE_MARK_VECTORS && bCorrelation ? CALIBRATION_FIND_HALF : 0;
+}
+
+void CButtonLattice::EndMarking()
+{
+    switch (m_iState)
+    {
+    case STATE_MARK_VECTORS:
+        // The calibration waits for its third point, and so does the mesh average.
+        if (!m_pDialog || m_pDialog->IsMeshAverageMode())
+            return;
+        SetState(STATE_NONE);
+        ShowStatus("Ready");
+        ShowStatus("", 3);
+        m_pDialog->EndVectorMarking();
+        break;
+    case STATE_MARK_PAIRS:
+        ApplyPairs();
+        break;
+    case STATE_DISCARD:
+        m_bHoverCellShown = false;
+        SetState(STATE_NONE);
+        ShowStatus(TEXT_ARROW_KEYS, 2);
+        break;
+    default:
+        return;
+    }
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CButtonLattice::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_hWnd && GetGraph())
+        SetFocus();
+    CButtonLayered::OnLButtonDown(nFlags, point);
+}
+
+void CButtonLattice::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CPoint grid;
+    CPoint cell;
+    if (m_iState == STATE_DISCARD && ClientToGrid(point, &grid) && CellAt(grid, &cell))
+    {
+        ShowStatus(TEXT_RIGHT_BUTTON_ENDS_DISCARDING, 2);
+        if (!m_bHoverCellShown || cell != m_ptHoverCell)
+        {
+            m_ptHoverCell = cell;
+            m_bHoverCellShown = true;
+            Invalidate();
+        }
+        return;
+    }
+    if ((m_iState == STATE_MARK_VECTORS || m_iState == STATE_MARK_PAIRS) && ClientToGrid(point, &grid))
+    {
+        if (grid != m_ptMarking)
+        {
+            m_ptMarking = grid;
+            ShowMarkingPosition();
+            Invalidate();
+        }
+        return;
+    }
+    CButtonLayered::OnMouseMove(nFlags, point);
+}
+
+void CButtonLattice::ShowMarkingPosition() const
+{
+    CString text;
+    text.Format("\t(%d , %d)", static_cast<int>(m_ptMarking.x), static_cast<int>(m_ptMarking.y));
+    const CPoint& origin = m_arrPicks[0];
+    const CPoint& end1 = m_arrPicks[1];
+    if (m_iState == STATE_MARK_VECTORS && m_nPicks == 2 && m_ptMarking != origin && end1 != origin)
+    {
+        const double angle = AngleAtVertex(origin.x, origin.y, end1.x, end1.y, m_ptMarking.x, m_ptMarking.y);
+        CString strAngle;
+        // Rounded: pi's single precision leaves a right angle a hair under 90.
+        strAngle.Format(" angle: %d Degrees", RoundToNearestInt(angle));
+        text += strAngle;
+    }
+    ShowStatus(text, 1);
+}
+
+void CButtonLattice::OnKillFocus(CWnd* pNewWnd)
+{
+    // An image point waits for its vertex: a box the marking shows, or a look elsewhere.
+    if (!(m_iState == STATE_MARK_PAIRS && m_bPendingImagePoint))
+        EndMarking();
+    ConfineCursor(false);
+    CButtonLayered::OnKillFocus(pNewWnd);
+}
+
+void CButtonLattice::OnSetFocus(CWnd* pOldWnd)
+{
+    CButtonLayered::OnSetFocus(pOldWnd);
+    if (m_iState == STATE_MARK_VECTORS || m_iState == STATE_MARK_PAIRS)
+    {
+        ConfineCursor(true);
+        Invalidate();
+    }
+}
+
 void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
 {
     CPoint grid;
@@ -385,7 +667,7 @@ void CButtonLattice::OnLButtonUp(UINT nFlags, CPoint point)
         Refresh(FALSE, TRUE);
         return;
     }
-    if ((m_iState != STATE_NONE || (!m_pDialog && m_pLatticeLayer)) && ClientToGrid(point, &grid))
+    if ((m_iState != STATE_NONE || m_pDialog || m_pLatticeLayer) && ClientToGrid(point, &grid))
     {
         ClickAt(grid);
         Refresh(FALSE, TRUE);
@@ -398,6 +680,11 @@ void CButtonLattice::OnRButtonUp(UINT nFlags, CPoint point)
 {
     if (m_iState != STATE_MARK_PAIRS)
     {
+        const bool bDiscarding = m_iState == STATE_DISCARD;
+        EndMarking();
+        if (bDiscarding && m_pDialog && m_pDialog->m_hWnd)
+            if (CWnd* pDiscard = m_pDialog->GetDlgItem(IDC_BUTTON_LATTICE_DISCARD))
+                pDiscard->SetFocus();
         CButtonLayered::OnRButtonUp(nFlags, point);
         return;
     }

@@ -7,8 +7,11 @@
 #include "platform/win/Array.h"
 #include "platform/win/Point.h"
 
+class CDC;
 class CDialogLattice;
 class CGraphicLayerLattice;
+class CImageSTM;
+struct LatticeFrame_t;
 
 // The lattice preview of the lattice dialog: the displayed image with the dialog's layers, on
 // which the user marks the origin and the two vector ends of the current lattice layer (three
@@ -37,10 +40,18 @@ public:
     static constexpr const char* TEXT_SECOND_POINT = "Click mouse left button to select 2nd point";
     static constexpr const char* TEXT_THIRD_POINT = "Click mouse left button to select 3rd point";
     static constexpr const char* TEXT_NO_CORRECTION = "Fewer than 3 pairs off one line: no correction";
+    static constexpr const char* TEXT_ARROW_KEYS = "Use arrow keys for precise motion";
+    static constexpr const char* TEXT_RIGHT_BUTTON_ENDS_DISCARDING =
+        "Use right button to end discarding cells";
+    static constexpr const char* TEXT_ALT_ENTER[3] = {"Press ALT + Enter to select 1st point",
+                                                      "Press ALT + Enter to select 2nd point",
+                                                      "Press ALT + Enter to select 3rd point"};
+    // The find window's half-size over a correlation image while the calibration marks.
+    static constexpr int CALIBRATION_FIND_HALF = 7;
     static constexpr UINT WM_LATTICE_VECTORS_MARKED = WM_APP + 0xE4;
 
     CButtonLattice() = default;
-    ~CButtonLattice() override = default;
+    ~CButtonLattice() override;
 
     void SetOwnerDialog(CDialogLattice* pDialog) { m_pDialog = pDialog; }
     CDialogLattice* GetOwnerDialog() const { return m_pDialog; }
@@ -81,17 +92,35 @@ public:
     void MoveMarkingPoint(UINT nKey, bool bShift);
     // A click at a grid pixel, as the mouse gives it: the next vector point while marking (snapped
     // to the nearest maximum or minimum when the dialog looks for one), a discarded cell toggled
-    // while discarding, else nothing.
+    // while discarding, else the lattice moved there.
     void ClickAt(CPoint grid);
 
-    // The image with its layers; while marking, a cross through the point Enter takes, and the
-    // marked pairs' image points (green) and vertices (red) as crosses of the find window's size.
+    // Ends the marking as a right click does: vector marking in the lattice dialog clears its
+    // "Vector" (mesh average keeps marking), pair marking applies the pairs, discarding stops.
+    // The calibration's marking goes on.
+    void EndMarking();
+    // The half-size in grid pixels of the find window drawn around the marking point, 0 for none:
+    // the dialog's "Window Size" while it looks for an extremum, 7 over a correlation image in the
+    // calibration.
+    int GetFindWindowHalf() const;
+
+    // The image with its layers; while marking, a cross through the point Enter takes with the
+    // find window around it, and the marked pairs' image points (green) and vertices (red) as
+    // crosses of the find window's size.
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
 protected:
+    void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    // The arrows act on their release and stay with the preview, not moving the focus on.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Losing the focus ends a marking, but for an image point waiting for its vertex, which frees
+    // the cursor until the focus is back.
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnSetFocus(CWnd* pOldWnd);
 
     DECLARE_MESSAGE_MAP()
 
@@ -101,6 +130,17 @@ private:
     // The first vertex of the dialog's lattice strictly inside its find window around the point.
     bool FindVertex(CPoint grid, CPoint* pVertex) const;
 
+    // The lattice of the dialog's vectors in its units; false without them.
+    bool MeshFrame(LatticeFrame_t* pFrame) const;
+    // The cell of the dialog's lattice under a grid pixel; false without one.
+    bool CellAt(CPoint grid, CPoint* pCell) const;
+    // Each discarded cell outlined and crossed out in green; while discarding, the cell under the
+    // mouse dotted in white.
+    void DrawCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const;
+    // While marking, the cursor stays over the picture.
+    void ConfineCursor(bool bConfine);
+    // Pane 1: the marking point, and while V2 is marked its angle with V1 about the origin.
+    void ShowMarkingPosition() const;
     // Moves the lattice layer's origin, with its vectors, to the grid pixel.
     void MoveLatticeTo(CPoint grid, int columns, int rows);
 
@@ -112,6 +152,9 @@ private:
     CPoint m_arrPicks[3];
     CPoint m_arrMarked[3];
     CArray<CPoint> m_arrDiscarded;
+    bool m_bCursorConfined = false;
+    CPoint m_ptHoverCell;
+    bool m_bHoverCellShown = false;
     std::vector<CPoint> m_arrImagePoints;
     std::vector<CPoint> m_arrVertices;
     CPoint m_ptPendingImagePoint;

@@ -789,6 +789,44 @@ void CDialogLattice::OnVector()
     Redraw();
 }
 
+void CDialogLattice::EndVectorMarking()
+{
+    if (!m_hWnd)
+        return;
+    CheckDlgButton(IDC_LATTICE_VECTOR, 0);
+    OnVector();
+}
+
+void CDialogLattice::MoveCentreTo(CPoint grid)
+{
+    const int w = GridWidth();
+    const int h = GridHeight();
+    if (!m_pCurrentLayer || w <= 0 || h <= 0)
+        return;
+    // The vectors' origin counts its rows from the bottom, the model's centre from the top.
+    const double row = m_bVectorMode ? h - 1.0 - grid.y : grid.y;
+    m_editCentreX.SetValue(grid.x * XAmplitude() / w, false, true);
+    m_editCentreY.SetValue(row * YAmplitude() / h, false, true);
+    for (CNumericEdit* pEdit : {&m_editCentreX, &m_editCentreY})
+        OnNumericChanged(0, reinterpret_cast<LPARAM>(pEdit));
+}
+
+void CDialogLattice::StepCentre(UINT nKey, bool bShift)
+{
+    const bool bHorizontal = nKey == VK_LEFT || nKey == VK_RIGHT;
+    if (!m_pCurrentLayer || (!bHorizontal && nKey != VK_UP && nKey != VK_DOWN))
+        return;
+    const double amplitude = bHorizontal ? XAmplitude() : YAmplitude();
+    // Right and up on the screen; the vectors' origin counts its rows from the bottom.
+    const bool bForward = nKey == VK_RIGHT || (nKey == VK_UP) == m_bVectorMode;
+    const double step = (bShift ? 0.1 : 0.01) * amplitude * (bForward ? 1.0 : -1.0);
+    CNumericEdit& edit = bHorizontal ? m_editCentreX : m_editCentreY;
+    const double value =
+        std::clamp((bHorizontal ? m_lfCentreX : m_lfCentreY) + step, 0.0, std::max(0.0, amplitude));
+    edit.SetValue(value, false, true);
+    OnNumericChanged(0, reinterpret_cast<LPARAM>(&edit));
+}
+
 void CDialogLattice::OnTypeChanged()
 {
     RescaleLayer();

@@ -72,6 +72,14 @@ public:
     bool MakeCorrectedImage(CImageSTM* pImage, int iKind);
 
     bool IsMeshAverageMode() const { return m_iMode == MODE_MESH_AVERAGE; }
+    // A vector marking ended before its third point: "Vector" cleared, the model lattice back.
+    void EndVectorMarking();
+    // The lattice's centre (with "Vector", its origin with the vectors) to the grid pixel (x from
+    // the left, y from the top), shown in the centre edits and the zoom.
+    void MoveCentreTo(CPoint grid);
+    // An arrow key's step of the centre: a hundredth of the image's size (a tenth with Shift),
+    // held within the image.
+    void StepCentre(UINT nKey, bool bShift);
     int GetLookFor() const;
     // The zoom around a centre in the image's units.
     void UpdateZoom(double x, double y);

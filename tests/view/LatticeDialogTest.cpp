@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +19,7 @@
 #include "data/ZoltImage.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MouseCapture.h"
 #include "resources/Resource.h"
 #include "view/DialogLattice.h"
 #include "view/DialogLayers.h"
@@ -574,6 +579,157 @@ TEST_F(LatticeDialogTest, TheArrowKeysMoveTheMarkingPointWithinThePictureAndEnte
                             ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
                             EXPECT_NEAR(e1.x - o.x, 2.0, 1e-9);
                             EXPECT_NEAR(e1.y - o.y, 1.0, 1e-9);
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
+
+TEST_F(LatticeDialogTest, LosingTheFocusEndsAMarkingButAnImagePointWaitsForItsVertex)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            auto markVectors = [&]
+                            {
+                                pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                                Click(pDialog, IDC_LATTICE_VECTOR);
+                                ASSERT_EQ(preview.GetState(), CButtonLattice::STATE_MARK_VECTORS);
+                            };
+                            // Half marked vectors: "Vector" is cleared and the model lattice is back.
+                            markVectors();
+                            RECT clip{};
+                            // While marking the cursor stays over the picture.
+                            EXPECT_TRUE(GetClipCursor(&clip));
+                            preview.ClickAt(CPoint(4, 4));
+                            EXPECT_TRUE(preview.IsBusy());
+                            preview.SendMessage(WM_KILLFOCUS, 0, 0);
+                            EXPECT_FALSE(GetClipCursor(&clip));
+                            EXPECT_EQ(preview.GetState(), CButtonLattice::STATE_NONE);
+                            EXPECT_FALSE(preview.IsBusy());
+                            EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_LATTICE_VECTOR));
+                            EXPECT_FALSE(pLattice->GetCurrentLayer()->IsFlagVector());
+
+                            markVectors();
+                            for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                                preview.ClickAt(point);
+                            preview.Refresh(FALSE, TRUE);
+                            PumpPendingMessages();
+                            // Without a marking the focus comes and goes freely.
+                            preview.SendMessage(WM_KILLFOCUS, 0, 0);
+                            EXPECT_TRUE(pDialog->IsDlgButtonChecked(IDC_LATTICE_VECTOR));
+
+                            pDialog->CheckDlgButton(IDC_LATTICE_CORRECT, 1);
+                            Click(pDialog, IDC_LATTICE_CORRECT);
+                            // An image point waiting for its vertex keeps the marking.
+                            preview.ClickAt(CPoint(5, 4));
+                            preview.SendMessage(WM_KILLFOCUS, 0, 0);
+                            EXPECT_EQ(preview.GetState(), CButtonLattice::STATE_MARK_PAIRS);
+                            EXPECT_TRUE(preview.HasPendingImagePoint());
+                            // The cursor is free while the focus is away, and held again when it is back.
+                            EXPECT_FALSE(GetClipCursor(&clip));
+                            preview.SendMessage(WM_SETFOCUS, 0, 0);
+                            EXPECT_TRUE(GetClipCursor(&clip));
+                            for (const CPoint& point :
+                                 {CPoint(4, 4), CPoint(13, 4), CPoint(12, 4), CPoint(5, 12), CPoint(4, 12)})
+                                preview.ClickAt(point);
+                            EXPECT_EQ(preview.GetPairCount(), 3);
+                            // Between pairs the focus elsewhere applies them, as a right click does.
+                            preview.SendMessage(WM_KILLFOCUS, 0, 0);
+                            EXPECT_EQ(preview.GetState(), CButtonLattice::STATE_NONE);
+                            EXPECT_EQ(preview.GetCorrections().GetCount(), 1);
+                            EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_LATTICE_CORRECT));
+                            EXPECT_FALSE(GetClipCursor(&clip));
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
+
+TEST_F(LatticeDialogTest, AltEnterTakesThePointUnderTheMouseAndTheFindWindowFollowsLookFor)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    bool bOpenAfterAltEnter = false;
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            EXPECT_EQ(preview.GetFindWindowHalf(), 0);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            // No extremum looked for: no find window.
+                            EXPECT_EQ(preview.GetFindWindowHalf(), 0);
+                            Choose(pDialog, IDC_LATTICE_LOOK_FOR, CDialogLattice::LOOK_FOR_MAXIMUM);
+                            EXPECT_EQ(preview.GetFindWindowHalf(), CDialogLattice::INITIAL_WINDOW_SIZE / 2);
+                            Choose(pDialog, IDC_LATTICE_LOOK_FOR, CDialogLattice::LOOK_FOR_NONE);
+
+                            // The mouse over the picture moves the point that Enter takes.
+                            CRect client;
+                            preview.GetClientRect(&client);
+                            const SIZE fitted =
+                                CButtonLayered::FittedSize(64, 64, client.Width(), client.Height());
+                            const CPoint over((20 * fitted.cx + fitted.cx / 2) / 64,
+                                              (30 * fitted.cy + fitted.cy / 2) / 64);
+                            preview.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+                            EXPECT_EQ(preview.GetMarkingPoint(), CPoint(20, 30));
+                            preview.SetFocus();
+                            PumpPendingMessages();
+                            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                            {
+                                QKeyEvent key(type, Qt::Key_Return, Qt::AltModifier);
+                                QApplication::sendEvent(preview.GetWidget(), &key);
+                            }
+                            PumpPendingMessages();
+                            EXPECT_EQ(preview.GetPickCount(), 1);
+                            bOpenAfterAltEnter = pDialog->m_hWnd && pDialog->IsWindowVisible();
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+    EXPECT_TRUE(bOpenAfterAltEnter);
+}
+
+TEST_F(LatticeDialogTest, AClickOutsideAMarkingMovesTheLatticeCentreOrTheVectorsOrigin)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            // 1 nm a pixel: the centre edits show the clicked pixel in nm.
+                            preview.ClickAt(CPoint(20, 10));
+                            const CRedLattice& r = pLattice->GetCurrentLayer()->GetRedLattice();
+                            EXPECT_DOUBLE_EQ(r.m_lfCenterX, 20.0);
+                            EXPECT_DOUBLE_EQ(r.m_lfCenterY, 10.0);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_CENTERX), 20.0, 1e-9);
+                            // An arrow key steps it by a hundredth of the 64 nm, held at the edge.
+                            preview.SendMessage(WM_KEYUP, VK_RIGHT, 0);
+                            preview.SendMessage(WM_KEYUP, VK_UP, 0);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_CENTERX), 20.64, 1e-9);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_CENTERY), 9.36, 1e-9);
+                            for (int i = 0; i < 20; ++i)
+                                preview.SendMessage(WM_KEYUP, VK_UP, 0);
+                            EXPECT_DOUBLE_EQ(Value(pDialog, IDC_LATTICE_CENTERY), 0.0);
+                            preview.ClickAt(CPoint(20, 10));
+
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                                preview.ClickAt(point);
+                            // The vectors travel with their origin.
+                            preview.ClickAt(CPoint(30, 40));
+                            const CGraphicLayerLattice* pLayer = pLattice->GetCurrentLayer();
+                            EXPECT_NEAR(pLayer->m_lfX0, 30.0, 1e-9);
+                            EXPECT_NEAR(pLayer->m_lfY0, 40.0, 1e-9);
+                            EXPECT_NEAR(pLayer->m_lfX1 - pLayer->m_lfX0, 8.0, 1e-9);
+                            EXPECT_NEAR(pLayer->m_lfY1 - pLayer->m_lfY0, 0.0, 1e-9);
+                            EXPECT_NEAR(pLayer->m_lfY2 - pLayer->m_lfY0, 8.0, 1e-9);
                             Click(pDialog, IDC_LATTICE_CANCEL);
                         }));
 }
