@@ -822,6 +822,19 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
                 }
                 continue;
             }
+            if (IsLithographyMode())
+            {
+                // The lithography face opens no document: an image becomes its design's background.
+                CDocument* pDesignDoc = SendToLithographyDesign(pGraph);
+                delete pGraph;
+                if (pDesignDoc)
+                {
+                    bAnyOpened = true;
+                    if (i == 0)
+                        pResult = pDesignDoc;
+                }
+                continue;
+            }
             if (!GetDocTemplateOfGraph(pGraph))
             {
                 bKindNotOpened = true;
@@ -874,6 +887,19 @@ CDocument* CZoltApp::OpenLithographyProgramFile(const CString& strPath)
         return nullptr;
     stream.Close();
     return pCodeView->LoadFile(strPath, GetFolderOfPath(strPath)) ? pCodeView->GetDocument() : nullptr;
+}
+
+CDocument* CZoltApp::SendToLithographyDesign(const CGraph* pGraph)
+{
+    CMainLithoFrame* pFrame = GetMainLithoFrame();
+    if (!pFrame || !pGraph || !pGraph->IsImageSTM())
+    {
+        LogMessage("[CZoltApp::SendToLithographyDesign] Only an image becomes the design's background");
+        return nullptr;
+    }
+    pFrame->SetDesignImage(pGraph);
+    const CLithoDesignView* pDesign = pFrame->GetDesignView();
+    return pDesign ? pDesign->GetDocument() : nullptr;
 }
 
 CDocument* CZoltApp::OpenGraphGroupFile(const CString& strPath)

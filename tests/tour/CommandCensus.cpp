@@ -1036,8 +1036,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE_AS, CensusKind_e::NOT_TOURED,
          "enabled in the lithography code window"},
         // ID_FILE_MRU_FIRST: menu File/Recent File
-        {"Lithography/IDR_LITHO_DESIGN", 57616, CensusKind_e::NOT_TOURED,
-         "enabled once a file was opened on this settings folder"},
+        {"Lithography/IDR_LITHO_DESIGN", 57616, CensusKind_e::EXERCISED,
+         "ForeignFilesThreeTour.InTheLithographyFaceARecentImageBecomesTheDesignsBackground"},
         // menu File/Representation and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
         // menu File/Acquisition and a toolbar button

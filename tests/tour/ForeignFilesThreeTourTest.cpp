@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/ImageSTM.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoDesignDoc.h"
+#include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -92,4 +95,24 @@ TEST_F(ForeignFilesThreeTour, ALithographyProgramOpenedInTheAnalysisFaceComesUpI
     ASSERT_NE(pManager, nullptr);
     ASSERT_NE(pManager->GetProgram(), nullptr);
     EXPECT_EQ(pManager->GetProgram()->GetChildCount(), 2);
+}
+
+TEST_F(ForeignFilesThreeTour, InTheLithographyFaceARecentImageBecomesTheDesignsBackground)
+{
+    const fs::path ramp = DataFolder() / "ramp.stp";
+    ASSERT_TRUE(tour_files::WriteRampImage(ramp));
+    ASSERT_TRUE(Start({ramp.string()}));
+    ASSERT_NE(WindowTitled("ramp"), nullptr) << WindowTitles();
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    ASSERT_NE(pFrame, nullptr);
+    const CLithoDesignView* pDesign = pFrame->GetDesignView();
+    ASSERT_NE(pDesign, nullptr);
+    ASSERT_TRUE(Menu(std::vector<std::string>{"File", "1 " + ramp.string()}));
+    EXPECT_TRUE(App()->IsLithographyMode());
+    const auto* pBackground = dynamic_cast<const CImageSTM*>(pDesign->GetDesignDocument()->GetGraph());
+    ASSERT_NE(pBackground, nullptr);
+    EXPECT_EQ(pBackground->GetColumns(), 128);
+    EXPECT_EQ(pBackground->GetRows(), 64);
+    EXPECT_DOUBLE_EQ(pBackground->GetXAmplitude().GetValue("nm"), 100.0);
 }
