@@ -1023,7 +1023,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_BROWSER", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Open... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "ForeignFilesThreeTour.InTheLithographyFaceAnImageOpenedFromTheBrowserBecomesTheDesignsBackground"},
         // menu File/Open code...
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_LOAD, CensusKind_e::NOT_TOURED,
          "enabled in the lithography code window"},

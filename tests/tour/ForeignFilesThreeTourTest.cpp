@@ -116,3 +116,20 @@ TEST_F(ForeignFilesThreeTour, InTheLithographyFaceARecentImageBecomesTheDesignsB
     EXPECT_EQ(pBackground->GetRows(), 64);
     EXPECT_DOUBLE_EQ(pBackground->GetXAmplitude().GetValue("nm"), 100.0);
 }
+
+TEST_F(ForeignFilesThreeTour, InTheLithographyFaceAnImageOpenedFromTheBrowserBecomesTheDesignsBackground)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("ramp.stp"));
+    EXPECT_TRUE(App()->IsLithographyMode());
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    const CLithoDesignView* pDesign = pFrame ? pFrame->GetDesignView() : nullptr;
+    ASSERT_NE(pDesign, nullptr);
+    const auto* pBackground = dynamic_cast<const CImageSTM*>(pDesign->GetDesignDocument()->GetGraph());
+    ASSERT_NE(pBackground, nullptr);
+    EXPECT_EQ(pBackground->GetColumns(), 128);
+    EXPECT_EQ(pBackground->GetRows(), 64);
+}
