@@ -186,6 +186,13 @@ public:
     CDocument* OpenFile(const CString& strPath, int iFileType, int iGraphIndex);
     // Every file of the folder and its subfolders; the result of the last entry handled.
     CDocument* OpenFolder(const CString& strPath, BOOL bAsk);
+    // A lithography program read from the file: the lithography face comes to the front and its
+    // code window loads the file when it begins as a program's text; the code window's document,
+    // or null when nothing was loaded.
+    CDocument* OpenLithographyProgramFile(const CString& strPath);
+    // The image as the lithography design's background; the design's document, or null for a
+    // graph of another kind.
+    CDocument* SendToLithographyDesign(const CGraph* pGraph);
     // The group file as a graph-group document; null, after "Wrong file type", when it holds no
     // graph, and null without a box while the program has no graph-group documents.
     CDocument* OpenGraphGroupFile(const CString& strPath);

@@ -35,6 +35,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/MultipleDataExtraction.h"
 #include "foundation/PathHelpers.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/ZoltStream.h"
 #include "litho/LithoCodeDoc.h"
 #include "litho/LithoCodeView.h"
@@ -45,6 +46,8 @@
 #include "litho/LithoDesignFrame.h"
 #include "litho/LithoDesignView.h"
 #include "litho/LithoFrame.h"
+#include "litho/MainLithoFrame.h"
+#include "litho/instructions/LithoInstruction.h"
 #include "movies/MovView.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FileDialog.h"
@@ -807,6 +810,31 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
                 delete pGraph;
                 continue;
             }
+            if (dynamic_cast<const CLithoInstruction*>(pGraph))
+            {
+                // A program opens in the lithography face's code window, not as a document.
+                delete pGraph;
+                if (CDocument* pCodeDoc = OpenLithographyProgramFile(strPath))
+                {
+                    bAnyOpened = true;
+                    if (i == 0)
+                        pResult = pCodeDoc;
+                }
+                continue;
+            }
+            if (IsLithographyMode())
+            {
+                // The lithography face opens no document: an image becomes its design's background.
+                CDocument* pDesignDoc = SendToLithographyDesign(pGraph);
+                delete pGraph;
+                if (pDesignDoc)
+                {
+                    bAnyOpened = true;
+                    if (i == 0)
+                        pResult = pDesignDoc;
+                }
+                continue;
+            }
             if (!GetDocTemplateOfGraph(pGraph))
             {
                 bKindNotOpened = true;
@@ -840,6 +868,38 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
     if (pResult && m_pRecentFileList)
         AddToRecentFileList(strPath);
     return pResult;
+}
+
+CDocument* CZoltApp::OpenLithographyProgramFile(const CString& strPath)
+{
+    OnLithography();
+    CMainLithoFrame* pFrame = GetMainLithoFrame();
+    CLithoCodeView* pCodeView = pFrame && IsLithographyMode() ? pFrame->GetCodeView() : nullptr;
+    if (!pCodeView)
+    {
+        LogMessage("[CZoltApp::OpenLithographyProgramFile] No code window takes %s", strPath.GetString());
+        return nullptr;
+    }
+    // A bitmap taken as a program has left its instructions in the face already.
+    CZoltStream stream;
+    CString strFirstLine;
+    if (!stream.Open(strPath) || !stream.ReadString(strFirstLine) || !IsLithographyCodeText(strFirstLine))
+        return nullptr;
+    stream.Close();
+    return pCodeView->LoadFile(strPath, GetFolderOfPath(strPath)) ? pCodeView->GetDocument() : nullptr;
+}
+
+CDocument* CZoltApp::SendToLithographyDesign(const CGraph* pGraph)
+{
+    CMainLithoFrame* pFrame = GetMainLithoFrame();
+    if (!pFrame || !pGraph || !pGraph->IsImageSTM())
+    {
+        LogMessage("[CZoltApp::SendToLithographyDesign] Only an image becomes the design's background");
+        return nullptr;
+    }
+    pFrame->SetDesignImage(pGraph);
+    const CLithoDesignView* pDesign = pFrame->GetDesignView();
+    return pDesign ? pDesign->GetDocument() : nullptr;
 }
 
 CDocument* CZoltApp::OpenGraphGroupFile(const CString& strPath)

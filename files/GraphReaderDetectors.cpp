@@ -1060,11 +1060,15 @@ bool CGraphReader::IsWsfFile(CZoltStream* pStream, const char* pHeader, int, int
 {
     if (!pNumberOfGraphs || !pStream)
         return false;
+    // The export begins with its file's name; one that begins with the whole path is taken too.
     // An unnamed stream would otherwise match every file.
-    const CString name = pStream->GetStreamName();
-    return !name.IsEmpty() &&
-           CHeader(pStream, pHeader).Matches(0, name.GetString(), static_cast<unsigned>(name.GetLength())) &&
-           Accept(pNumberOfGraphs, 1);
+    const CHeader header(pStream, pHeader);
+    const auto beginsWith = [&header](const CString& name) {
+        return !name.IsEmpty() &&
+               header.Matches(0, name.GetString(), static_cast<unsigned>(name.GetLength()));
+    };
+    const CString path = pStream->GetStreamName();
+    return (beginsWith(GetFileNameWithExtension(path)) || beginsWith(path)) && Accept(pNumberOfGraphs, 1);
 }
 
 bool CGraphReader::IsEventsTextFile(CZoltStream* pStream, const char* pHeader, int,

@@ -301,7 +301,7 @@ void CLithoCompiler::CopyMessages(CStringArray* pErrors, CStringArray* pWarnings
 
 CompilerSymbolTable_t* CLithoCompiler::GetSymbolTable()
 {
-    if (CLithoCodeManager* pManager = GetLithoCodeManager())
+    if (CLithoCodeManager* pManager = m_bOwnSymbols ? nullptr : GetLithoCodeManager())
         return pManager->GetSymbolTable();
     return &m_ownSymbols;
 }

@@ -71,7 +71,8 @@ inline constexpr int LITHO_MAX_NESTING = 256;
 // it takes the conversion warnings and parses the argument lists of value functions as
 // statements. The program keeps one compiler for the run, with the representation frame's
 // expression compiler; a compiler made alone keeps an expression compiler of its own. Symbols go
-// to the code manager's table when there is a code manager, otherwise to the compiler's own.
+// to the code manager's table when there is a code manager (unless told to keep its own),
+// otherwise to the compiler's own.
 class CLithoCompiler : public CPolynomialCompilerSink
 {
 public:
@@ -106,6 +107,9 @@ public:
     void CopyMessages(CStringArray* pErrors, CStringArray* pWarnings) const;
 
     CompilerSymbolTable_t* GetSymbolTable();
+    // Symbols go to the compiler's own table even where a code manager exists: a compilation that
+    // is not the face's program leaves the program's symbols alone.
+    void UseOwnSymbols() { m_bOwnSymbols = true; }
     CPolynomialLithoCompiler* GetExpressionCompiler() const { return m_pExpressionCompiler; }
 
     // One statement from the front of the array, whose consumed tokens are removed from it; the
@@ -192,6 +196,7 @@ private:
     std::unique_ptr<CPolynomialLithoCompiler> m_pOwnExpressionCompiler;
     CPolynomialLithoCompiler* m_pExpressionCompiler;
     CompilerSymbolTable_t m_ownSymbols;
+    bool m_bOwnSymbols = false;
     // The table of the compilation under way.
     CompilerSymbolTable_t* m_pSymbols = nullptr;
 

@@ -5,6 +5,8 @@
 
 CGraph* CompileLithographyText(const CString& text)
 {
+    // A file read shares nothing with the face's program, whatever thread reads it.
     CLithoCompiler compiler;
+    compiler.UseOwnSymbols();
     return compiler.CompileText(text);
 }

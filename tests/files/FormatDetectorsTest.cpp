@@ -423,14 +423,33 @@ TEST_F(FormatDetectorsTest, OverlappingFamiliesGoToTheirOwnRows)
     m_pApp->SetLithographyMode(false);
 }
 
+// The export names its own file first, as the file name alone or as the path it was saved under.
 TEST_F(FormatDetectorsTest, WsfFilesBeginWithTheirOwnName)
 {
-    const std::string name = (m_folder.Path() / "own.wsf").string();
-    const Detection own = Detect(Padded(name + "\r\ndata\r\n"), GRAPH_FILE_TYPE_NONE, "own.wsf");
-    EXPECT_EQ(own.iPosition, 69);
-    EXPECT_EQ(own.nGraphs, 1);
-    const Detection other = Detect(Padded(name + "\r\ndata\r\n"), GRAPH_FILE_TYPE_NONE, "other.wsf");
-    EXPECT_EQ(other.iPosition, NONE);
+    const std::string path = (m_folder.Path() / "own.wsf").string();
+    struct Case_t
+    {
+        const char* pszCase;
+        std::string firstLine;
+        std::string name;
+        int iPosition;
+    };
+    const Case_t CASES[] = {
+        {"the file name", "own.wsf", "own.wsf", 69},
+        {"the whole path", path, "own.wsf", 69},
+        {"another file's name", "own.wsf", "other.wsf", NONE},
+        {"another file's path", path, "other.wsf", NONE},
+        {"a name that differs in case", "OWN.WSF", "own.wsf", NONE},
+        {"the name's start only", "own.ws", "own.wsf", NONE},
+    };
+    for (const Case_t& c : CASES)
+    {
+        const Detection detection =
+            Detect(Padded(c.firstLine + "\r\ndata\r\n"), GRAPH_FILE_TYPE_NONE, c.name);
+        EXPECT_EQ(detection.iPosition, c.iPosition) << c.pszCase;
+        if (c.iPosition == 69)
+            EXPECT_EQ(detection.nGraphs, 1) << c.pszCase;
+    }
 }
 
 // A detector that accepts a file whose first records say nothing still answers without reading

@@ -28,7 +28,8 @@ TEST_F(FormatTableSeedsTest, EverySeedOpens)
     for (const FuzzSeed_t& seed : FormatTableReaderSeeds())
     {
         CZoltStream stream;
-        ASSERT_TRUE(stream.Open(CString(folder.WriteFile("seed", seed.bytes).c_str())));
+        // The fuzzer's own file name, which the WSF seed begins with.
+        ASSERT_TRUE(stream.Open(CString(folder.WriteFile("input", seed.bytes).c_str())));
         CGraphArray graphs;
         CGraphReaderContext context;
         EXPECT_EQ(GetGraphReader()->ReadGraphs(&stream, &graphs, &context), GRAPH_READ_OK) << seed.strName;

@@ -4,6 +4,8 @@
 
 #include "files/ForeignReadFixture.h"
 #include "files/LithographyTextCompiler.h"
+#include "foundation/SymbolTable.h"
+#include "litho/LithoCodeManager.h"
 #include "litho/compiler/LithoTextCompile.h"
 #include "litho/instructions/LithoInstBlock.h"
 
@@ -53,4 +55,24 @@ TEST_F(LithographyTextReaderTest, AnErrorOrAnotherBeginningGivesNoBlock)
     SetLithographyTextCompiler(&CompileLithographyText);
     EXPECT_EQ(unregistered.iResult, GRAPH_READ_IMPORT_DISABLED);
     EXPECT_TRUE(unregistered.arrGraphs.empty());
+}
+
+// A program read from a file, on whatever thread, leaves the lithography face's program and its
+// symbols as they were.
+TEST_F(LithographyTextReaderTest, ReadingAProgramLeavesTheFacesSymbolsAlone)
+{
+    CLithoCodeManager manager;
+    CompilerValue_t value;
+    ValueSetFloat(&value, 2.5);
+    ASSERT_GE(SymbolTableAdd(manager.GetSymbolTable(), "depth", &value, 0, 0), 0);
+    SetLithoCodeManager(&manager);
+    const Read_t read = Read("program.litho", "begin\nfloat width\nwidth = 3;\nend\n");
+    SetLithoCodeManager(nullptr);
+    ASSERT_EQ(read.iResult, GRAPH_READ_OK);
+    ASSERT_EQ(read.arrGraphs.size(), 1u);
+    EXPECT_EQ(manager.GetSymbolTable()->m_iCount, 1);
+    const CompilerSymbol_t* pDepth = SymbolTableFindSymbol(manager.GetSymbolTable(), "depth");
+    ASSERT_NE(pDepth, nullptr);
+    EXPECT_DOUBLE_EQ(pDepth->m_value.m_lfValue, 2.5);
+    EXPECT_EQ(SymbolTableFind(manager.GetSymbolTable(), "width"), -1);
 }

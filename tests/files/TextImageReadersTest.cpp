@@ -38,11 +38,10 @@ protected:
         UnregisterImageProcesses();
         ZoltAppTest::TearDown();
     }
-    // A WSF file begins with the name its stream reports, the file's path; its header fills the
-    // first 300 bytes.
-    std::string Wsf(const std::string& header, const std::string& data)
+    // A WSF file begins with its own file name; its header fills the first 300 bytes.
+    static std::string Wsf(const std::string& header, const std::string& data)
     {
-        std::string file = m_folder.WriteFile("scan.wsf", "") + "\r\n" + header;
+        std::string file = "scan.wsf\r\n" + header;
         if (file.size() < 300)
             file += "Note:" + std::string(300 - file.size(), ' ') + "\r\n";
         return file + data;

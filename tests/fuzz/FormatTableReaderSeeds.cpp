@@ -192,11 +192,14 @@ std::vector<FuzzSeed_t> FormatTableReaderSeeds()
     std::string stm100 = "STM100 V1.0\r\nImagen 1\r\nPx Py: 2 2\r\n";
     stm100.resize(512, ' ');
     seeds.push_back({"stm100", stm100 + "\r\n" + fourHeights});
-    // Text images of a frame view's snapshot and a ruled curve text, and an MFP-3D wave. WSF files
-    // begin with their own path, which differs in every run: they have no seed.
+    // Text images of a frame view's snapshot, a WSF export (which begins with its own file name,
+    // the fuzzer's "input") and a ruled curve text, and an MFP-3D wave.
     seeds.push_back({"frame-view-snapshot",
                      "# Daisy frame view snapshot\r\n# x-pixels: 2\r\n# y-pixels: 2\r\n"
                      "# x-length: 10\r\n# x-unit: nm\r\n# Start of Data:\r\n1 2\r\n3 4\r\n"});
+    std::string wsf = "input\r\nPixels in X: 2\r\nLines in Y: 2\r\nX Range: 3\r\nDisplay Type:\tZ_DRIVE\r\n";
+    wsf.resize(300, ' ');
+    seeds.push_back({"wsf", wsf + "\r\n1 2\r\n3 4\r\n"});
     seeds.push_back({"ruled-curve", "==========\r\nTitle: sweep\r\n======\r\n0 1\r\n1 2\r\n2 4\r\n"});
     seeds.push_back({"mfp3d-wave", Mfp3dWave()});
     return seeds;

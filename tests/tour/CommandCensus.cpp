@@ -1092,7 +1092,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_BROWSER", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Open... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "ForeignFilesThreeTour.InTheLithographyFaceAnImageOpenedFromTheBrowserBecomesTheDesignsBackground"},
         // menu File/Open code...
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_LOAD, CensusKind_e::NOT_TOURED,
          "enabled in the lithography code window"},
@@ -1105,8 +1106,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE_AS, CensusKind_e::NOT_TOURED,
          "enabled in the lithography code window"},
         // ID_FILE_MRU_FIRST: menu File/Recent File
-        {"Lithography/IDR_LITHO_DESIGN", 57616, CensusKind_e::NOT_TOURED,
-         "enabled once a file was opened on this settings folder"},
+        {"Lithography/IDR_LITHO_DESIGN", 57616, CensusKind_e::EXERCISED,
+         "ForeignFilesThreeTour.InTheLithographyFaceARecentImageBecomesTheDesignsBackground"},
         // menu File/Representation and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
         // menu File/Acquisition and a toolbar button
