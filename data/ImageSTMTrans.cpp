@@ -92,35 +92,25 @@ bool CImageSTMTrans::FillFromImage(const CMx<double>* pSource, const CMeasure& x
                                    const CMeasure& xCentre, const CMeasure& yCentre, double lfAngle,
                                    double lfXScale, double lfYScale, double lfValueFactor)
 {
-    if (!pSource)
-        return false;
-    const CMeasure xAmplitude = GetXAmplitude();
-    const CMeasure yAmplitude = GetYAmplitude();
-    const CMeasure xOffset = GetFastScanOffset();
-    const CMeasure yOffset = GetSlowScanOffset();
-    const CString xUnit = xAmplitude.GetUnit();
-    const CString yUnit = yAmplitude.GetUnit();
-    if (!Converts(xSize, xUnit) || !Converts(xOffset, xUnit) || !Converts(ySize, yUnit) ||
-        !Converts(yOffset, yUnit))
+    Frame_t frame;
+    const CString xUnit = GetXAmplitude().GetUnit();
+    const CString yUnit = GetYAmplitude().GetUnit();
+    if (!pSource || !GetFrame(&frame) || !Converts(xSize, xUnit) || !Converts(ySize, yUnit))
         return false;
     const double lfXSize = xSize.GetValue(xUnit.GetString());
     const double lfYSize = ySize.GetValue(yUnit.GetString());
     const double lfXCentre = xCentre.GetValue(xUnit.GetString());
     const double lfYCentre = yCentre.GetValue(yUnit.GetString());
-    const double lfXOffset = xOffset.GetValue(xUnit.GetString());
-    const double lfYOffset = yOffset.GetValue(yUnit.GetString());
-    const double lfXAmplitude = xAmplitude.GetValue("");
-    const double lfYAmplitude = yAmplitude.GetValue("");
     const double lfRadians = lfAngle * RADIANS_PER_DEGREE;
     const int rows = GetRows();
     const int columns = GetColumns();
     for (int i = 0; i < rows; ++i)
     {
-        const double y = lfYOffset + Share(i, rows) * lfYAmplitude;
+        const double y = frame.lfYOffset + Share(i, rows) * frame.lfYAmplitude;
         for (int k = 0; k < columns; ++k)
         {
             // Columns run opposite to X, as in the acquired images.
-            const double x = lfXOffset + Share(k, columns) * lfXAmplitude;
+            const double x = frame.lfXOffset + Share(k, columns) * frame.lfXAmplitude;
             double lfValue = 0.0;
             if (SampleRotated(*pSource, x, lfXCentre, lfXSize, y, lfYCentre, lfYSize, lfRadians, lfXScale,
                               lfYScale, &lfValue))
@@ -206,7 +196,7 @@ bool CImageSTMTrans::GetFrame(Frame_t* pFrame)
     pFrame->lfYOffset = yOffset.GetValue(yUnit.GetString());
     pFrame->lfXAmplitude = xAmplitude.GetValue("");
     pFrame->lfYAmplitude = yAmplitude.GetValue("");
-    return pFrame->lfXAmplitude > 0.0 && pFrame->lfYAmplitude > 0.0;
+    return true;
 }
 
 bool CImageSTMTrans::GetColorAt(const Frame_t& frame, double x, double y, COLORREF* pColor) const

@@ -56,7 +56,7 @@ public:
         double lfXAmplitude = 0.0;
         double lfYAmplitude = 0.0;
     };
-    // False for amplitudes that are not positive or offsets that do not convert into their units.
+    // False for offsets that do not convert into the units of the amplitudes.
     bool GetFrame(Frame_t* pFrame);
     // The palette colour of the pixel nearest the point (x, y) of the frame; false, nothing
     // written, outside the image or on a hidden pixel.
