@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -328,6 +329,14 @@ public:
     // Pastes the finished forward image of data index 0 into the position background image at
     // its place in the XY range.
     void UpdatePositionBackgroundImage();
+    // Paints the background image into a picture of the scanner's range, iWidth x iHeight
+    // pixels (0xAARRGGBB, rows from the bottom) showing lfHalfRangeVolts on each side of the
+    // offsets' centre: its visible pixels opaque in their palette colours, the others left as
+    // they are. True when it painted a pixel. Under mutex 0.
+    bool DrawPositionBackgroundImage(std::uint32_t* pPixels, int iWidth, int iHeight,
+                                     double lfHalfRangeVolts);
+    // Every value 0 and every pixel hidden, under mutex 0: the picture shows its background.
+    void DiscardPositionBackgroundImage();
 
     // Owned; changed only under mutex 0.
     std::unique_ptr<CImageSTMTrans> m_pPositionBackgroundImage;

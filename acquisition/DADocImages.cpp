@@ -28,6 +28,12 @@ constexpr double XY_LIMIT_LOW_VOLTAGE_VOLTS = 150.0;
 // X scanning modes that leave one direction unscanned.
 constexpr int X_SCAN_ONLY_BACKWARD = 1;
 
+// The volts the XY offsets' DAC centre puts the scanner at.
+double OffsetsCentreVolts(const CPiezoSettings& piezo)
+{
+    return piezo.m_iXYOffsetDAC / CDADoc::HV_DAC_UNITS_PER_VOLT;
+}
+
 bool IsForwardType(int iType)
 {
     return iType == CDADoc::IMAGE_FORWARD || iType == CDADoc::IMAGE_FORWARD_RETRACE;
@@ -302,7 +308,7 @@ void CDADoc::UpdatePositionBackgroundImage()
     ReleaseMutex(DADOC_MUTEX_RESIZE);
     if (!pCopy)
         return;
-    const double lfCentre = pPiezo->m_iXYOffsetDAC / HV_DAC_UNITS_PER_VOLT;
+    const double lfCentre = OffsetsCentreVolts(*pPiezo);
     const CMeasure xPosition(GetXOffset() / pPiezo->GetXCalibration(0.0) + lfCentre, UNIT_VOLT);
     const CMeasure yPosition(GetYOffset() / pPiezo->GetYCalibration(0.0) + lfCentre, UNIT_VOLT);
     const double lfSize = pTopo->GetSize();
@@ -317,5 +323,49 @@ void CDADoc::UpdatePositionBackgroundImage()
     if (!m_pPositionBackgroundImage->FillFromImage(&pCopy->m_mxData, xSize, ySize, xPosition, yPosition,
                                                    lfAngle, lfXCalibration, lfYCalibration, lfZGain))
         LogMessage("[CDADoc::UpdatePositionBackgroundImage] The image was not pasted");
+    ReleaseMutex(DADOC_MUTEX_POSITION_IMAGE);
+}
+
+bool CDADoc::DrawPositionBackgroundImage(std::uint32_t* pPixels, int iWidth, int iHeight,
+                                         double lfHalfRangeVolts)
+{
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    if (!pPixels || iWidth <= 0 || iHeight <= 0 || !(lfHalfRangeVolts > 0.0) || !pPiezo ||
+        !m_pPositionBackgroundImage)
+        return false;
+    const double lfCentre = OffsetsCentreVolts(*pPiezo);
+    // The picture's pixel of a point lies at half the side plus the volts times this scale.
+    const double lfScale = iWidth / 2.0 / lfHalfRangeVolts;
+    if (!LockMutex(DADOC_MUTEX_POSITION_IMAGE, "CDADoc::DrawPositionBackgroundImage"))
+        return false;
+    CImageSTMTrans& image = *m_pPositionBackgroundImage;
+    CImageSTMTrans::Frame_t frame;
+    bool bPainted = false;
+    const bool bFramed = image.GetFrame(&frame);
+    for (int y = 0; bFramed && y < iHeight; ++y)
+    {
+        // Rows from the bottom; the picture's row of the centre counts from the top.
+        const double lfY = lfCentre + (iHeight / 2 - (iHeight - 1 - y)) / lfScale;
+        std::uint32_t* pRow = pPixels + static_cast<std::size_t>(y) * iWidth;
+        for (int x = 0; x < iWidth; ++x)
+        {
+            COLORREF crColor = 0;
+            if (!image.GetColorAt(frame, lfCentre + (x - iWidth / 2) / lfScale, lfY, &crColor))
+                continue;
+            pRow[x] = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(crColor)) << 16) |
+                      (static_cast<std::uint32_t>(GetGValue(crColor)) << 8) | GetBValue(crColor);
+            bPainted = true;
+        }
+    }
+    ReleaseMutex(DADOC_MUTEX_POSITION_IMAGE);
+    return bPainted;
+}
+
+void CDADoc::DiscardPositionBackgroundImage()
+{
+    if (!m_pPositionBackgroundImage ||
+        !LockMutex(DADOC_MUTEX_POSITION_IMAGE, "CDADoc::DiscardPositionBackgroundImage"))
+        return;
+    m_pPositionBackgroundImage->Clear();
     ReleaseMutex(DADOC_MUTEX_POSITION_IMAGE);
 }

@@ -46,6 +46,7 @@ constexpr std::size_t DYNAMIC_SMALL_BARS = 2;
 std::array<std::atomic<C2ndFeedback*>, AUXILIARY_FEEDBACK_LOOPS> s_tp2ndFeedback{};
 std::array<std::atomic<HWND>, DYNAMIC_SMALL_BARS> s_thDialogDynamicSmall{};
 std::array<std::atomic<HWND>, AUXILIARY_FEEDBACK_LOOPS> s_thDialogFeedbackAuxiliarPage{};
+std::atomic<HWND> s_hPositionXYPicture{nullptr};
 std::array<std::atomic<C2ndFeedbackPage*>, AUXILIARY_FEEDBACK_LOOPS> s_tpDialogFeedbackAuxiliarPage{};
 
 std::atomic<CDsp*> s_pDsp{nullptr};
@@ -671,6 +672,16 @@ HWND GetDialogFeedbackAuxiliarPageWindow(int iIndex)
 void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd)
 {
     StoreIndexed(s_thDialogFeedbackAuxiliarPage, iIndex, hWnd);
+}
+
+HWND GetPositionXYPictureWindow()
+{
+    return s_hPositionXYPicture.load(std::memory_order_acquire);
+}
+
+void SetPositionXYPictureWindow(HWND hWnd)
+{
+    s_hPositionXYPicture.store(hWnd, std::memory_order_release);
 }
 
 C2ndFeedbackPage* GetDialogFeedbackAuxiliarPage(int iIndex)

@@ -253,6 +253,10 @@ HWND GetDialogDynamicSmallWindow(int iIndex);
 void SetDialogDynamicSmallWindow(int iIndex, HWND hWnd);
 HWND GetDialogFeedbackAuxiliarPageWindow(int iIndex);
 void SetDialogFeedbackAuxiliarPageWindow(int iIndex, HWND hWnd);
+// The position window's XY picture while it exists, which the scan tells when a finished image
+// joined its background; null otherwise.
+HWND GetPositionXYPictureWindow();
+void SetPositionXYPictureWindow(HWND hWnd);
 // The switching pages of the auxiliary loops 0 to 2, registered by the auxiliary-feedback panel
 // while it lives; null otherwise.
 class C2ndFeedbackPage;

@@ -30,6 +30,7 @@
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowHandles.h"
 #include "platform/win/Array.h"
 #include "platform/win/Time.h"
 
@@ -535,6 +536,8 @@ void CThreadDSP::OnFrameFinished()
     NotifyRemoteImageFinished();
     if (CDADoc* pDoc = GetDADoc())
         pDoc->UpdatePositionBackgroundImage();
+    if (const HWND hPicture = GetPositionXYPictureWindow())
+        ::PostMessage(hPicture, WM_THREAD_UPDATE, 1, 0);
     PostMovieFrameAcquired();
 }
 

@@ -12,6 +12,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/LayerPositionAxes.h"
 #include "console/LayerPositionFigure.h"
+#include "console/LayerPositionImage.h"
 #include "console/PositionSettings.h"
 #include "console/TopoDlgBar.h"
 #include "devices/Electronics.h"
@@ -49,6 +50,7 @@ constexpr FigureLines_t FIGURE_LINES[] = {
     {CButtonXYPosition::FIGURE_PENDING_SQUARE, 6, 5, 0},
 };
 constexpr int AXES_LINE = 10;
+constexpr int IMAGE_LAYER = 0;
 constexpr int AXES_LAYER = 1;
 
 constexpr const char* PROMPTS[] = {"", "Move cursor to select center (Right button to cancel)",
@@ -464,6 +466,7 @@ void CButtonXYPosition::CreateLayers()
     m_arrLayers.clear();
     if (!m_pSettings)
         return;
+    m_arrLayers.push_back(std::make_unique<CLayerPositionImage>(IMAGE_LAYER, this));
     auto pAxes = std::make_unique<CLayerPositionAxes>(AXES_LAYER, this);
     pAxes->SetStyle(m_pSettings->GetLineSettings(AXES_LINE));
     m_arrLayers.push_back(std::move(pAxes));
@@ -478,7 +481,16 @@ void CButtonXYPosition::CreateLayers()
         m_arrLayers.push_back(std::move(pFigure));
     }
     for (const auto& pLayer : m_arrLayers)
-        pLayer->SetActive(true);
+        pLayer->SetActive(pLayer->GetKind() != IMAGE_LAYER || m_bShowBackgroundImage);
+}
+
+void CButtonXYPosition::SetShowBackgroundImage(bool bShow)
+{
+    m_bShowBackgroundImage = bShow;
+    for (const auto& pLayer : m_arrLayers)
+        if (pLayer->GetKind() == IMAGE_LAYER)
+            pLayer->SetActive(bShow);
+    OnPositionChanged();
 }
 
 const CLayerPosition* CButtonXYPosition::FindLayer(int iKind) const
@@ -496,9 +508,20 @@ void CButtonXYPosition::DrawItem(LPDRAWITEMSTRUCT /*lpDrawItemStruct*/)
         return;
     std::vector<std::uint32_t> arrPicture(static_cast<std::size_t>(client.cx) * client.cy,
                                           CLayerPosition::OpaquePixel(BACKGROUND));
+    // The figures let an image below them show through.
+    BYTE byAlpha = 255;
     for (const auto& pLayer : m_arrLayers)
-        if (pLayer->Prepare())
-            pLayer->LayOver(arrPicture);
+    {
+        if (!pLayer->Prepare())
+            continue;
+        if (const auto* pImage = dynamic_cast<const CLayerPositionImage*>(pLayer.get()))
+        {
+            pImage->LayOver(arrPicture);
+            byAlpha = m_pSettings->GetAlpha(pImage->HasPainted());
+        }
+        else
+            pLayer->LayOver(arrPicture, byAlpha);
+    }
     CBitmap bitmap;
     CDC memory;
     CDC* pDC = GetDC();

@@ -13,12 +13,12 @@ class CDC;
 class CPiezoSettings;
 class CPositionSettings;
 
-// The position window's XY picture: the scanner's whole XY range with two axes through its centre,
-// the present scan square, its turn-around margin and the window the scan converter reaches at the
-// present XY gain, each a layer of the picture. With the mouse the user picks a new scan centre, size or
-// angle: the pending square follows the cursor, the left button (or Enter) hands it to the scan control bar,
-// the right button (or Escape) cancels. Any thread may post WM_THREAD_UPDATE to redraw it; it draws and picks
-// on the GUI thread only.
+// The position window's XY picture: the scanner's whole XY range over the images finished so far,
+// with two axes through its centre, the present scan square, its turn-around margin and the window the scan
+// converter reaches at the present XY gain, each a layer of the picture. With the mouse the user picks a new
+// scan centre, size or angle: the pending square follows the cursor, the left button (or Enter) hands it to
+// the scan control bar, the right button (or Escape) cancels. Any thread may post WM_THREAD_UPDATE to redraw
+// it; it draws and picks on the GUI thread only.
 class CButtonXYPosition : public CButton
 {
 public:
@@ -64,8 +64,12 @@ public:
 
     // The pens of the picture's layers, which are made anew with them.
     void SetSettings(const CPositionSettings* pSettings);
-    // The picture's layer of a kind (1 the axes, else a figure's); null before the settings.
+    // The picture's layer of a kind (0 the background image, 1 the axes, else a figure's); null
+    // before the settings.
     const CLayerPosition* FindLayer(int iKind) const;
+    // The finished images under the figures, which then let them show through; shown at first.
+    void SetShowBackgroundImage(bool bShow);
+    bool IsBackgroundImageShown() const { return m_bShowBackgroundImage; }
 
     // The geometry of the area on the active piezo and head; false without them.
     static bool GetGeometry(const CPosition& position, Geometry_t* pGeometry);
@@ -127,8 +131,9 @@ private:
     void CreateLayers();
 
     const CPositionSettings* m_pSettings = nullptr;
-    // In drawing order: the axes, then the figures.
+    // In drawing order: the background image, the axes, then the figures.
     std::vector<std::unique_ptr<CLayerPosition>> m_arrLayers;
+    bool m_bShowBackgroundImage = true;
     bool m_bSuspendRedraw = false;
     int m_iInteraction = PICK_NONE;
     double m_lfMaximumSize = 0.0;

@@ -20,6 +20,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/ControlHelpers.h"
@@ -473,6 +474,7 @@ void CDialogFeedback::OnUpdate()
         GetEdit(i)->RefreshColor(false, true);
     pFeedback->WriteSettings();
     UpdateToolTips();
+    CDialogOpticalFiberEtching::FollowScanPanels();
 }
 
 void CDialogFeedback::ApplyTilt(double lfTiltX, double lfTiltY)
@@ -868,6 +870,7 @@ void CDialogFeedback::OnSelChangeFeedbackChannel()
             pScanBar->OnSend();
     }
     UpdateToolTips();
+    CDialogOpticalFiberEtching::FollowScanPanels();
 }
 
 int CDialogFeedback::EditOfScrollBar(UINT nScrollID) const
@@ -913,6 +916,7 @@ void CDialogFeedback::StoreEdit(int iEdit)
         break;
     }
     GetEdit(iEdit)->RefreshColor(false, true);
+    CDialogOpticalFiberEtching::FollowScanPanels();
 }
 
 void CDialogFeedback::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollBar)

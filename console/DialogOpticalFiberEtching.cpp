@@ -103,6 +103,9 @@ constexpr int LIST_DROP = 100;
 constexpr int BAR_X = 298;
 constexpr int BAR_WIDTH = 24;
 constexpr int DIALOG_WIDTH = BAR_X + BAR_WIDTH + 6;
+// The picture of the detection's state, below the Close set.
+constexpr int PICTURE_WIDTH = 68;
+constexpr int PICTURE_HEIGHT = 44;
 constexpr float DAC_FULL_SCALE = 32767.0f;
 
 float BarLevel(int iDAC)
@@ -168,6 +171,8 @@ std::vector<CDialog::UnitItem_t> MakeTemplate()
                         IDC_SCROLL_OPTICAL_FIBER_ETCHING_FILTER_POWER});
     arrItems.push_back({"Static", STATUS_OFF, SS_LEFT, 4, RowY(13) + 2, 200, 10,
                         IDC_STATIC_OPTICAL_FIBER_ETCHING_DETECTION});
+    arrItems.push_back({"Static", "", SS_OWNERDRAW, COLUMN_X[2], RowY(12), PICTURE_WIDTH, PICTURE_HEIGHT,
+                        IDC_STATIC_OPTICAL_FIBER_ETCHING_BITMAP});
     arrItems.push_back(
         {"Static", "Light", SS_CENTER, BAR_X, 6, BAR_WIDTH, 10, IDC_STATIC_OPTICAL_FIBER_ETCHING_BAR_TITLE});
     arrItems.push_back({"Button", "", BS_OWNERDRAW, BAR_X, ROW_Y0, BAR_WIDTH, RowY(13) - ROW_Y0,
@@ -245,7 +250,7 @@ CDialogOpticalFiberEtching::CDialogOpticalFiberEtching(CWnd* pParent)
     for (std::unique_ptr<CZoltComboBox>& pList : m_tpLists)
         pList = std::make_unique<CZoltComboBox>();
     SetPlacementKey(PLACEMENT_KEY);
-    SetTemplateInDialogUnits(DIALOG_WIDTH, RowY(14), MakeTemplate());
+    SetTemplateInDialogUnits(DIALOG_WIDTH, RowY(12) + PICTURE_HEIGHT + 6, MakeTemplate());
 }
 
 CDialogOpticalFiberEtching::~CDialogOpticalFiberEtching()
@@ -311,6 +316,8 @@ BOOL CDialogOpticalFiberEtching::OnInitDialog()
     FillChannelLists();
     // The bar starts empty.
     m_pBar->SubclassDlgItem(IDC_BUTTON_OPTICAL_FIBER_ETCHING_BAR, this);
+    m_picture.SubclassDlgItem(IDC_STATIC_OPTICAL_FIBER_ETCHING_BITMAP, this);
+    m_picture.SetBitmapID(IDB_BITMAP_OPTICAL_FIBER_ETCHING);
     m_pBar->SetLevels(-1.0f, -1.0f);
     m_pBar->SetSecondLevels(-1.0f, -1.0f);
     COpticalFiberEtchingData::SetPanelApplier(&CDialogOpticalFiberEtching::ApplyToPanels);
@@ -404,8 +411,9 @@ bool CDialogOpticalFiberEtching::IsDetecting()
 }
 
 void CDialogOpticalFiberEtching::ShowDetectionState(int iSet, bool bOn, const char* pszButton,
-                                                    const char* pszStatus)
+                                                    const char* pszStatus, UINT nPicture)
 {
+    m_picture.SetBitmapID(nPicture);
     const UINT nOffset = static_cast<UINT>(iSet - ETCHING_SET_OPEN);
     const UINT nOther = IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN + (1 - nOffset);
     if (CWnd* pButton = GetDlgItem(static_cast<int>(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN + nOffset)))
@@ -433,7 +441,7 @@ void CDialogOpticalFiberEtching::OnStart(int iSet)
         setDetection(false);
         if (CTopoDlgBar* pBar = GetTopoDlgBar())
             pBar->OnSend();
-        ShowDetectionState(iSet, false, START_TEXT, STATUS_OFF);
+        ShowDetectionState(iSet, false, START_TEXT, STATUS_OFF, IDB_BITMAP_OPTICAL_FIBER_ETCHING);
         return;
     }
     // A feedback on another channel than the set's may hurt the tip as it changes.
@@ -457,7 +465,9 @@ void CDialogOpticalFiberEtching::OnStart(int iSet)
     }
     setDetection(true);
     m_iActiveSet = iSet;
-    ShowDetectionState(iSet, true, STOP_TEXT, STATUS_ON);
+    ShowDetectionState(iSet, true, STOP_TEXT, STATUS_ON,
+                       iSet == ETCHING_SET_OPEN ? IDB_BITMAP_OPTICAL_FIBER_ETCHING_ACTIVE
+                                                : IDB_BITMAP_OPTICAL_FIBER_ETCHING_CLOSING);
     DrawIntensityBar();
 }
 
@@ -469,12 +479,14 @@ LRESULT CDialogOpticalFiberEtching::OnLightFound(WPARAM /*wParam*/, LPARAM /*lPa
     if (pData->IsOpenDetectionOn())
     {
         pData->SetOpenDetection(false);
-        ShowDetectionState(ETCHING_SET_OPEN, false, RESTART_TEXT, STATUS_FOUND);
+        ShowDetectionState(ETCHING_SET_OPEN, false, RESTART_TEXT, STATUS_FOUND,
+                           IDB_BITMAP_OPTICAL_FIBER_ETCHING_LIGHT_FOUND);
     }
     else if (pData->IsCloseDetectionOn())
     {
         pData->SetCloseDetection(false);
-        ShowDetectionState(ETCHING_SET_CLOSE, false, RESTART_TEXT, STATUS_FOUND);
+        ShowDetectionState(ETCHING_SET_CLOSE, false, RESTART_TEXT, STATUS_FOUND,
+                           IDB_BITMAP_OPTICAL_FIBER_ETCHING);
     }
     else
         return 0;

@@ -5,6 +5,7 @@
 
 #include "console/AcquiredLineReceiver.h"
 #include "controls/DialogRestorable.h"
+#include "controls/StaticBitmap.h"
 #include "platform/win/Types.h"
 
 class CButtonMaxMinLevel;
@@ -82,6 +83,8 @@ public:
     // After every acquired line: the bar shows that line's last light sample.
     void OnLineAcquired(int iLine) override;
     CButtonMaxMinLevel* GetIntensityBar() const { return m_pBar.get(); }
+    // The picture of the detection's state.
+    CStaticBitmap& GetPicture() { return m_picture; }
     int GetActiveSet() const { return m_iActiveSet; }
 
 protected:
@@ -108,7 +111,8 @@ private:
     void DrawIntensityBar();
     // The fields and lists of the set show the data's values.
     void ShowSet(int iSet);
-    void ShowDetectionState(int iSet, bool bOn, const char* pszButton, const char* pszStatus);
+    // The start buttons, the status and the picture: idle, opening, closing or light found.
+    void ShowDetectionState(int iSet, bool bOn, const char* pszButton, const char* pszStatus, UINT nPicture);
     // The frame's command closes the dialog unless a detection runs.
     void Close();
     // The set's values into the scan bar, scan options and feedback; with bSend the scan bar
@@ -121,6 +125,7 @@ private:
     // The answer to the feedback-channel warning, kept once it was Yes.
     bool m_bWithdrawBeforeStart = false;
     std::unique_ptr<CButtonMaxMinLevel> m_pBar;
+    CStaticBitmap m_picture;
     // The set whose light the bar shows, the line last acquired and the level the board found
     // (DAC units, -1 when none).
     int m_iActiveSet = 1;

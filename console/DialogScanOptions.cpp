@@ -7,6 +7,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/MainDAFrame.h"
 #include "console/ScanConditions.h"
 #include "controls/DialogLayout.h"
@@ -395,6 +396,7 @@ void CDialogScanOptions::StoreEdit(int iEdit)
         break;
     case EDIT_ROUND_PERCENT:
         pOptions->SetRoundPercent(lfValue, false);
+        CDialogOpticalFiberEtching::FollowScanPanels();
         break;
     case EDIT_FRAMES:
         pOptions->m_iNumberOfFrames = iValue;

@@ -108,16 +108,28 @@ void CLayerPosition::DrawLineFlipped(int x0, int y0, int x1, int y1, COLORREF cr
     DrawLine(x0, m_iHeight - y0 - 1, x1, m_iHeight - y1 - 1, OpaquePixel(crColor), iDashType, iWidth);
 }
 
-void CLayerPosition::LayOver(std::vector<std::uint32_t>& arrPicture) const
+void CLayerPosition::LayOver(std::vector<std::uint32_t>& arrPicture, BYTE byAlpha) const
 {
     if (arrPicture.size() != m_arrPixels.size())
         return;
+    const std::uint32_t a = byAlpha;
+    const auto mix = [a](std::uint32_t uOver, std::uint32_t uUnder, int iShift)
+    {
+        const std::uint32_t o = (uOver >> iShift) & 0xFFu;
+        const std::uint32_t u = (uUnder >> iShift) & 0xFFu;
+        return ((o * a + u * (255u - a) + 127u) / 255u) << iShift;
+    };
     for (int y = 0; y < m_iHeight; ++y)
     {
         const std::uint32_t* pRow = &m_arrPixels[static_cast<std::size_t>(y) * m_iWidth];
         std::uint32_t* pOut = &arrPicture[static_cast<std::size_t>(m_iHeight - 1 - y) * m_iWidth];
         for (int x = 0; x < m_iWidth; ++x)
-            if (pRow[x] >> 24)
-                pOut[x] = pRow[x];
+        {
+            if (!(pRow[x] >> 24))
+                continue;
+            pOut[x] = a == 255u ? pRow[x]
+                                : OPAQUE_ALPHA | mix(pRow[x], pOut[x], 16) | mix(pRow[x], pOut[x], 8) |
+                                      mix(pRow[x], pOut[x], 0);
+        }
     }
 }

@@ -35,11 +35,14 @@ public:
     // The pixel at column x and row y from the bottom; 0 outside.
     std::uint32_t GetPixel(int x, int y) const;
     void SetPixel(int x, int y, std::uint32_t uPixel);
-    // The layer's opaque pixels over a picture of its size, rows from the top.
-    void LayOver(std::vector<std::uint32_t>& arrPicture) const;
+    // The layer's opaque pixels over a picture of its size, rows from the top, mixed with what
+    // lies below at the opacity (255 covers it).
+    void LayOver(std::vector<std::uint32_t>& arrPicture, BYTE byAlpha = 255) const;
 
 protected:
     const CButtonXYPosition* GetOwner() const { return m_pOwner; }
+    // The bitmap's rows from the bottom; null while it is empty.
+    std::uint32_t* GetPixels() { return m_arrPixels.empty() ? nullptr : m_arrPixels.data(); }
 
 private:
     const CButtonXYPosition* m_pOwner;

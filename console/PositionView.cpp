@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanMessages.h"
 #include "console/ConsoleAccessors.h"
@@ -26,6 +27,7 @@ constexpr int Z_TOOLTIP_MS = 15000;
 constexpr int Z_BAR_GAP = 1;
 // The picks need no discrete or continuous XY drift correction and no movie acquisition.
 constexpr int PICK_CONDITIONS[] = {105, 106, 179};
+constexpr int BACKGROUND_SHOWN_CONDITION = 200;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPositionView, CView)
@@ -40,6 +42,10 @@ ON_MESSAGE(WM_Y_OFFSET_CHANGED, &CPositionView::OnScanAreaChanged)
 ON_MESSAGE(WM_XY_GAIN_CHANGED, &CPositionView::OnScanAreaChanged)
 ON_COMMAND_RANGE(ID_POSITION_MOVE, ID_POSITION_ROTATE, &CPositionView::OnPick)
 ON_UPDATE_COMMAND_UI_RANGE(ID_POSITION_MOVE, ID_POSITION_ROTATE, &CPositionView::OnUpdatePick)
+ON_COMMAND(ID_POSITION_TOGGLE_BACKGROUND_IMAGE, &CPositionView::OnToggleBackgroundImage)
+ON_UPDATE_COMMAND_UI(ID_POSITION_TOGGLE_BACKGROUND_IMAGE, &CPositionView::OnUpdateToggleBackgroundImage)
+ON_COMMAND(ID_POSITION_DISCARD_BACKGROUND_IMAGE, &CPositionView::OnDiscardBackgroundImage)
+ON_UPDATE_COMMAND_UI(ID_POSITION_DISCARD_BACKGROUND_IMAGE, &CPositionView::OnUpdateDiscardBackgroundImage)
 END_MESSAGE_MAP()
 
 CPositionView::CPositionView() : CToolTipInterface(this) {}
@@ -55,6 +61,7 @@ int CPositionView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_zBar.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), this, ID_Z_BAR) ||
         !m_xyButton.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), this, ID_XY_BUTTON))
         return -1;
+    SetPositionXYPictureWindow(m_xyButton.GetSafeHwnd());
     m_pToolBar = std::make_unique<CZoltToolBar>(IDR_POSITION);
     if (m_pToolBar->Create(GetParentFrame()))
         m_pToolBar->ShowWindow(SW_SHOW);
@@ -97,8 +104,9 @@ CString CPositionView::GetToolTipHeader(UINT nID)
     const int iState = m_zBar.GetZState();
     CString strText;
     strText.Format(
-        "<center><font weight=bold>Z Position</center><br><br><center>Current Z status is: "
-        "<font color=#000000>%s </center>",
+        "<center><font weight=bold>Z Position</center><br><br><bmp idres=%d><br><br><center>Current Z status "
+        "is: <font color=#000000>%s </center>",
+        IDB_POSITION_Z_TOOLTIP,
         STATES[iState == CButtonZPosition::Z_INCORRECT || iState == CButtonZPosition::Z_DANGER ? iState : 0]);
     return strText;
 }
@@ -175,6 +183,29 @@ void CPositionView::OnUpdatePick(CCmdUI* pCmdUI)
                          : 0);
 }
 
+void CPositionView::OnToggleBackgroundImage()
+{
+    m_xyButton.SetShowBackgroundImage(!m_xyButton.IsBackgroundImageShown());
+    RefreshXYButton();
+}
+
+void CPositionView::OnUpdateToggleBackgroundImage(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(CSystemCondition(BACKGROUND_SHOWN_CONDITION).IsMet() ? 1 : 0);
+}
+
+void CPositionView::OnDiscardBackgroundImage()
+{
+    if (CDADoc* pDoc = GetDADoc())
+        pDoc->DiscardPositionBackgroundImage();
+    RefreshXYButton();
+}
+
+void CPositionView::OnUpdateDiscardBackgroundImage(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CSystemCondition(BACKGROUND_SHOWN_CONDITION).IsMet() ? TRUE : FALSE);
+}
+
 void CPositionView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
@@ -192,6 +223,8 @@ void CPositionView::OnDestroy()
 {
     if (CMainDAFrame* pMain = GetMainDAFrame(); pMain && pMain->m_pPositionView == this)
         pMain->m_pPositionView = nullptr;
+    if (GetPositionXYPictureWindow() == m_xyButton.GetSafeHwnd())
+        SetPositionXYPictureWindow(nullptr);
     square_tool_window::StorePlacement(this, PLACEMENT_KEY, m_bInitialized);
     CView::OnDestroy();
 }

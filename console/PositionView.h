@@ -12,10 +12,10 @@
 class CZoltToolBar;
 
 // The acquisition face's "Position" window: the XY picture of the scanner's range with the scan
-// area at the left, where its toolbar's Move, Resize and Rotate pick a new scan centre, size or
-// angle with the mouse, and beside it the Z bar with the tip's height and whether it is safe. The frame's
-// ID_POSITION opens and closes it; its close box runs the same command. Its placement and its width are kept
-// in the main settings file between runs. GUI thread only.
+// area over the images finished so far at the left, where its toolbar's Move, Resize and Rotate pick a new
+// scan centre, size or angle with the mouse, and beside it the Z bar with the tip's height and whether it is
+// safe. The frame's ID_POSITION opens and closes it; its close box runs the same command. Its placement and
+// its width are kept in the main settings file between runs. GUI thread only.
 class CPositionView : public CView, public CToolTipInterface
 {
 public:
@@ -46,6 +46,7 @@ public:
     CZoltToolBar* GetToolBar() const { return m_pToolBar.get(); }
     // Posts a redraw to the XY picture (any thread).
     void RefreshXYButton();
+    bool IsBackgroundImageShown() const { return m_xyButton.IsBackgroundImageShown(); }
     // The side of the square: the stored width, at least MINIMUM_SIDE.
     static int GetStoredSide();
 
@@ -59,6 +60,11 @@ protected:
     LRESULT OnScanAreaChanged(WPARAM wParam, LPARAM lParam);
     void OnPick(UINT nID);
     void OnUpdatePick(CCmdUI* pCmdUI);
+    void OnToggleBackgroundImage();
+    void OnUpdateToggleBackgroundImage(CCmdUI* pCmdUI);
+    // The acquisition's background image emptied; the picture shows the plain range again.
+    void OnDiscardBackgroundImage();
+    void OnUpdateDiscardBackgroundImage(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

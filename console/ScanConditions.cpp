@@ -14,6 +14,7 @@
 #include "acquisition/ZoomPreviewSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/PositionView.h"
 #include "devices/Electronics.h"
 #include "shell/SystemCondition.h"
 
@@ -170,6 +171,12 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
      {
          const CMainDAFrame* pFrame = GetMainDAFrame();
          return !pFrame || !pFrame->m_pDialogMovieAcquisitionInProgress;
+     }},
+    {200, "Background Image must be shown in Position Window",
+     []
+     {
+         const CMainDAFrame* pFrame = GetMainDAFrame();
+         return pFrame && pFrame->m_pPositionView && pFrame->m_pPositionView->IsBackgroundImageShown();
      }},
     {224, "Auxiliar Z scanner mode cannot be active",
      []

@@ -92,35 +92,25 @@ bool CImageSTMTrans::FillFromImage(const CMx<double>* pSource, const CMeasure& x
                                    const CMeasure& xCentre, const CMeasure& yCentre, double lfAngle,
                                    double lfXScale, double lfYScale, double lfValueFactor)
 {
-    if (!pSource)
-        return false;
-    const CMeasure xAmplitude = GetXAmplitude();
-    const CMeasure yAmplitude = GetYAmplitude();
-    const CMeasure xOffset = GetFastScanOffset();
-    const CMeasure yOffset = GetSlowScanOffset();
-    const CString xUnit = xAmplitude.GetUnit();
-    const CString yUnit = yAmplitude.GetUnit();
-    if (!Converts(xSize, xUnit) || !Converts(xOffset, xUnit) || !Converts(ySize, yUnit) ||
-        !Converts(yOffset, yUnit))
+    Frame_t frame;
+    const CString xUnit = GetXAmplitude().GetUnit();
+    const CString yUnit = GetYAmplitude().GetUnit();
+    if (!pSource || !GetFrame(&frame) || !Converts(xSize, xUnit) || !Converts(ySize, yUnit))
         return false;
     const double lfXSize = xSize.GetValue(xUnit.GetString());
     const double lfYSize = ySize.GetValue(yUnit.GetString());
     const double lfXCentre = xCentre.GetValue(xUnit.GetString());
     const double lfYCentre = yCentre.GetValue(yUnit.GetString());
-    const double lfXOffset = xOffset.GetValue(xUnit.GetString());
-    const double lfYOffset = yOffset.GetValue(yUnit.GetString());
-    const double lfXAmplitude = xAmplitude.GetValue("");
-    const double lfYAmplitude = yAmplitude.GetValue("");
     const double lfRadians = lfAngle * RADIANS_PER_DEGREE;
     const int rows = GetRows();
     const int columns = GetColumns();
     for (int i = 0; i < rows; ++i)
     {
-        const double y = lfYOffset + Share(i, rows) * lfYAmplitude;
+        const double y = frame.lfYOffset + Share(i, rows) * frame.lfYAmplitude;
         for (int k = 0; k < columns; ++k)
         {
             // Columns run opposite to X, as in the acquired images.
-            const double x = lfXOffset + Share(k, columns) * lfXAmplitude;
+            const double x = frame.lfXOffset + Share(k, columns) * frame.lfXAmplitude;
             double lfValue = 0.0;
             if (SampleRotated(*pSource, x, lfXCentre, lfXSize, y, lfYCentre, lfYSize, lfRadians, lfXScale,
                               lfYScale, &lfValue))
@@ -166,9 +156,6 @@ void CImageSTMTrans::DrawToImage(CxImage* pPicture) const
     if (!pPicture->Resample(columns, rows, CxImage::RESAMPLE_BILINEAR) || !pPicture->AlphaCreate())
         return;
     pPicture->Clear(0);
-    const double lfMinimum = GetMinimum();
-    const double lfRange = GetMaximum() - lfMinimum;
-    const CSTMPalette* pPalette = GetPalette();
     for (int x = 0; x < columns; ++x)
         for (int y = 0; y < rows; ++y)
         {
@@ -178,11 +165,57 @@ void CImageSTMTrans::DrawToImage(CxImage* pPicture) const
                 pPicture->AlphaSet(x, y, 0);
                 continue;
             }
-            // A flat image shows its first colour.
-            const double lfIndex = lfRange != 0.0 ? 255.0 * (m_mxData[y][column] - lfMinimum) / lfRange : 0.0;
-            const int index = lfIndex < 0.0 ? 0 : (lfIndex < 256.0 ? static_cast<int>(lfIndex) : 255);
-            pPicture->SetPixelColor(x, y, pPalette ? pPalette->GetColor(index) : RGB(index, index, index));
+            pPicture->SetPixelColor(x, y, ColorOf(m_mxData[y][column]));
             pPicture->AlphaSet(x, y, 255);
         }
     pPicture->Resample(width, height, CxImage::RESAMPLE_BILINEAR);
+}
+
+COLORREF CImageSTMTrans::ColorOf(double lfValue) const
+{
+    const double lfMinimum = GetMinimum();
+    const double lfRange = GetMaximum() - lfMinimum;
+    // A flat image shows its first colour.
+    const double lfIndex = lfRange != 0.0 ? 255.0 * (lfValue - lfMinimum) / lfRange : 0.0;
+    const int index = lfIndex < 0.0 ? 0 : (lfIndex < 256.0 ? static_cast<int>(lfIndex) : 255);
+    const CSTMPalette* pPalette = GetPalette();
+    return pPalette ? pPalette->GetColor(index) : RGB(index, index, index);
+}
+
+bool CImageSTMTrans::GetFrame(Frame_t* pFrame)
+{
+    const CMeasure xAmplitude = GetXAmplitude();
+    const CMeasure yAmplitude = GetYAmplitude();
+    const CMeasure xOffset = GetFastScanOffset();
+    const CMeasure yOffset = GetSlowScanOffset();
+    const CString xUnit = xAmplitude.GetUnit();
+    const CString yUnit = yAmplitude.GetUnit();
+    if (!pFrame || !Converts(xOffset, xUnit) || !Converts(yOffset, yUnit))
+        return false;
+    pFrame->lfXOffset = xOffset.GetValue(xUnit.GetString());
+    pFrame->lfYOffset = yOffset.GetValue(yUnit.GetString());
+    pFrame->lfXAmplitude = xAmplitude.GetValue("");
+    pFrame->lfYAmplitude = yAmplitude.GetValue("");
+    return true;
+}
+
+bool CImageSTMTrans::GetColorAt(const Frame_t& frame, double x, double y, COLORREF* pColor) const
+{
+    const int rows = GetRows();
+    const int columns = GetColumns();
+    if (rows <= 0 || columns <= 0 || m_mxMask.GetHeight() != rows || m_mxMask.GetWidth() != columns ||
+        !(frame.lfXAmplitude > 0.0) || !(frame.lfYAmplitude > 0.0))
+        return false;
+    const double lfX = (x - frame.lfXOffset) / frame.lfXAmplitude;
+    const double lfY = (y - frame.lfYOffset) / frame.lfYAmplitude;
+    if (!(lfX >= 0.0 && lfX <= 1.0 && lfY >= 0.0 && lfY <= 1.0))
+        return false;
+    // Columns run opposite to X, as the paste puts them.
+    const int column = columns - 1 - static_cast<int>(std::lround(lfX * (columns - 1)));
+    const int row = static_cast<int>(std::lround(lfY * (rows - 1)));
+    if (!m_mxMask[row][column])
+        return false;
+    if (pColor)
+        *pColor = ColorOf(m_mxData[row][column]);
+    return true;
 }

@@ -47,8 +47,26 @@ public:
     // to the image's size and back, both times bilinearly. Nothing for an invalid picture or an
     // empty image.
     void DrawToImage(CxImage* pPicture) const;
+    // Where the image lies, in the units of its amplitudes: from the scan offsets, as the paste
+    // puts its pixels.
+    struct Frame_t
+    {
+        double lfXOffset = 0.0;
+        double lfYOffset = 0.0;
+        double lfXAmplitude = 0.0;
+        double lfYAmplitude = 0.0;
+    };
+    // False for offsets that do not convert into the units of the amplitudes.
+    bool GetFrame(Frame_t* pFrame);
+    // The palette colour of the pixel nearest the point (x, y) of the frame; false, nothing
+    // written, outside the image or on a hidden pixel.
+    bool GetColorAt(const Frame_t& frame, double x, double y, COLORREF* pColor) const;
 
     CMx<unsigned char> m_mxMask;
+
+private:
+    // The palette colour of a value between the visible pixels' limits.
+    COLORREF ColorOf(double lfValue) const;
 };
 
 // The source's value at the frame position (x, y) for a source of the sizes centred at the centres,

@@ -465,6 +465,67 @@ def help_bubble():
     return picture
 
 
+def dotted(picture, x0, x1, y, color):
+    for x in range(x0, x1, 2):
+        picture.set(x, y, color)
+
+
+def position_z_tooltip():
+    """The position window's Z bar in its three states: the scanner's range with the band of the
+    last data's Z and the converter's window as two dotted lines, on white when safe, on yellow
+    when the offset lies outside the valid range and on red when the data reach the range's top."""
+    picture = Picture(192, 112, (255, 255, 255))
+    states = [("SAFE", (255, 255, 255), 40, 62, 30, 82),
+              ("INCORRECT", (255, 255, 200), 16, 34, 4, 46),
+              ("DANGER", (252, 150, 150), 1, 30, 8, 70)]
+    for i, (label, ground, band_top, band_bottom, window_top, window_bottom) in enumerate(states):
+        x0 = 12 + i * 62
+        picture.rect(x0, 4, x0 + 44, 94, ground)
+        picture.frame(x0, 4, x0 + 44, 94, INK)
+        picture.rect(x0 + 1, 4 + band_top, x0 + 43, 4 + band_bottom, (0, 70, 255))
+        for y in (window_top, window_bottom):
+            dotted(picture, x0 + 1, x0 + 43, 4 + y, (0, 0, 0))
+        picture.centred_text(100, label, INK, 1, x0 - 9, x0 + 53)
+    return picture
+
+
+def etching_fibre(picture, tip):
+    """An optical fibre hanging into the etchant, its end tapered when it is etched."""
+    picture.rect(0, 40, 64, 64, (150, 190, 230))
+    picture.rect(0, 40, 64, 41, (60, 110, 170))
+    picture.rect(28, 0, 36, 44, (200, 205, 215))
+    picture.frame(28, 0, 36, 44, INK)
+    for row in range(tip):
+        picture.rect(29 + row // 2, 44 + row, 35 - row // 2, 45 + row, (200, 205, 215))
+        picture.set(28 + row // 2, 44 + row, INK)
+        picture.set(35 - row // 2, 44 + row, INK)
+
+
+def etching_picture(state):
+    """The fibre etching's four states: idle, the etching opening the fibre (light going down),
+    closing it (light coming back up) and the light found at its end."""
+    picture = Picture(64, 64, (245, 245, 245))
+    light = (250, 200, 30)
+    etching_fibre(picture, 8 if state == "found" else 4)
+    if state in ("open", "close"):
+        for y in range(4, 36, 8):
+            picture.rect(31, y, 33, y + 4, light)
+        head = (36, 30) if state == "open" else (4, 10)
+        direction = 1 if state == "open" else -1
+        for row in range(4):
+            y = head[0] + direction * row if state == "open" else head[0] + row
+            half = 3 - row if state == "open" else row
+            picture.rect(32 - half - 1, y, 32 + half + 1, y + 1, light)
+    if state == "found":
+        for radius in (9, 6, 3):
+            level = 255 - radius * 12
+            for y in range(52 - radius, 52 + radius + 1):
+                for x in range(32 - radius, 32 + radius + 1):
+                    if (x - 32) ** 2 + (y - 52) ** 2 <= radius * radius:
+                        picture.set(x, y, (255, level, 60 + 10 * (9 - radius)))
+    return picture
+
+
 # File name, resource id, builder; in the collection's slot order.
 PICTURES = [
     ("head.bmp", 427, lambda: head(False)),
@@ -499,6 +560,11 @@ PICTURES = [
     ("gamepad-wingman.bmp", 10902, lambda: gamepad("WINGMAN")),
     ("gamepad-rumblepad.bmp", 10903, lambda: gamepad("RUMBLEPAD")),
     ("help-bubble.bmp", 10904, help_bubble),
+    ("position-z-tooltip.bmp", 15230, position_z_tooltip),
+    ("etching-idle.bmp", 15231, lambda: etching_picture("idle")),
+    ("etching-open.bmp", 15232, lambda: etching_picture("open")),
+    ("etching-close.bmp", 15233, lambda: etching_picture("close")),
+    ("etching-found.bmp", 15234, lambda: etching_picture("found")),
 ]
 
 
@@ -942,6 +1008,56 @@ def wizard_save(continuous, saving):
     return picture
 
 
+def position_move():
+    """Move the scan area: a square with arrows to the four sides."""
+    picture = button()
+    picture.frame(5, 5, 11, 11, (0, 70, 255))
+    for x0, y0, x1, y1 in ((8, 0, 8, 4), (8, 12, 8, 15), (0, 8, 4, 8), (12, 8, 15, 8)):
+        picture.line(x0, y0, x1, y1, INK)
+    for x, y in ((7, 1), (9, 1), (7, 14), (9, 14), (1, 7), (1, 9), (14, 7), (14, 9)):
+        picture.set(x, y, INK)
+    return picture
+
+
+def position_resize():
+    """Resize the scan area: a small square and a larger one with a diagonal arrow."""
+    picture = button()
+    picture.frame(1, 5, 11, 15, (0, 70, 255))
+    picture.frame(1, 10, 6, 15, (0, 70, 255))
+    picture.line(6, 10, 14, 2, INK)
+    picture.rect(10, 1, 15, 2, INK)
+    picture.rect(14, 1, 15, 6, INK)
+    return picture
+
+
+def position_rotate():
+    """Turn the scan area: a tilted square under a turning arrow."""
+    picture = button()
+    corners = [(8, 4), (13, 9), (8, 14), (3, 9)]
+    for k in range(4):
+        picture.line(*corners[k], *corners[(k + 1) % 4], (0, 70, 255))
+    for x in range(3, 13):
+        picture.set(x, 2 if 5 <= x <= 10 else 3, INK)
+    picture.rect(11, 1, 14, 2, INK)
+    picture.rect(13, 1, 14, 5, INK)
+    return picture
+
+
+def background_image(discard):
+    """The finished images under the scan area: a landscape picture; crossed out to discard it."""
+    picture = button()
+    picture.rect(1, 2, 15, 14, (150, 200, 240))
+    for x in range(1, 15):
+        top = 8 + abs(x - 6) // 2 if x < 10 else 7 + abs(x - 12)
+        picture.rect(x, top, x + 1, 14, (60, 140, 70))
+    picture.rect(10, 4, 13, 7, (250, 210, 40))
+    picture.frame(1, 2, 15, 14, INK)
+    if discard:
+        picture.line(2, 2, 14, 14, (220, 30, 30), 2)
+        picture.line(14, 2, 2, 14, (220, 30, 30), 2)
+    return picture
+
+
 # Pictures a toolbar button takes in place of its own: the wizard's save buttons, idle and saving.
 BUTTON_IMAGES = [
     ("wizard-save.bmp", 390, lambda: wizard_save(False, False)),
@@ -988,6 +1104,10 @@ BUTTON_PICTURES = {
     'ID_BUTTON_SECOND_HEAD_SETTINGS': lambda: head_button(True),
     'ID_DIALOG_PIEZO_SETTINGS': piezo_tube, 'ID_ACQUISITION_LEVER_SETTINGS': lever_button,
     'ID_ACQUISITION_INTERFEROMETER_CALIBRATION': fringes,
+    'ID_POSITION_MOVE': position_move, 'ID_POSITION_RESIZE': position_resize,
+    'ID_POSITION_ROTATE': position_rotate,
+    'ID_POSITION_TOGGLE_BACKGROUND_IMAGE': lambda: background_image(False),
+    'ID_POSITION_DISCARD_BACKGROUND_IMAGE': lambda: background_image(True),
 }
 
 

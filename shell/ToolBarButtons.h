@@ -362,7 +362,12 @@ constexpr unsigned LITHO_CURVES_PROCESSES[] = {ID_PROCESS_EXTRACT_CURVE,
                                                ID_PROCESS_EXTRACT_OVERLAP_LITHO_CURVES,
                                                ID_LITHO_CURVES_EXTRACT_IMAGESTM,
                                                ID_PROCESS_ADD_CURVE};
-constexpr unsigned POSITION[] = {ID_POSITION_MOVE, ID_POSITION_RESIZE, ID_POSITION_ROTATE};
+constexpr unsigned POSITION[] = {ID_POSITION_MOVE,
+                                 ID_POSITION_RESIZE,
+                                 ID_POSITION_ROTATE,
+                                 SEP,
+                                 ID_POSITION_TOGGLE_BACKGROUND_IMAGE,
+                                 ID_POSITION_DISCARD_BACKGROUND_IMAGE};
 // The auto-show switch; the filters' label and list take the two separators.
 constexpr unsigned ZOOM_PREVIEW[] = {ID_ZOOM_PREVIEW_AUTO_SHOW, SEP, SEP};
 } // namespace toolbar_buttons

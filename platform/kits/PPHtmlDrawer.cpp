@@ -14,8 +14,10 @@
 #include <new>
 #include <vector>
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DCState.h"
+#include "platform/ui/GdiObjectData.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/ShellExecute.h"
@@ -36,6 +38,16 @@ struct PlainTag_t
     const char* pszName;
     std::vector<const char*> arrAttributes;
 };
+
+// The program's bitmap resource of the number; null when it is missing or damaged.
+QImage BitmapResource(int nID)
+{
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(static_cast<UINT>(nID)))
+        return QImage();
+    const HGDIOBJ__* pData = LookUpGdiHandle(bitmap.m_hObject, GdiKind_t::Bitmap);
+    return pData && pData->pBitmap ? pData->pBitmap->ImageForReading().copy() : QImage();
+}
 
 const std::vector<PlainTag_t>& PlainTags()
 {
@@ -247,14 +259,26 @@ QString CPPHtmlDrawer::Layout::IconImage(const Tag_t& tag)
         const int nID = Attribute(tag, "idres").toInt(&bId);
         if (!bId)
             return QString();
-        auto hIcon = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCEA(nID), IMAGE_ICON, bSized ? cx : 0,
-                                                  bSized ? cy : 0, LR_DEFAULTCOLOR));
-        const HICON__* pIcon = LookUpIcon(hIcon);
-        if (!pIcon || pIcon->arrFrames.empty())
-            return QString();
-        image = pIcon->arrFrames.front().image;
-        DestroyIcon(hIcon);
-        key = QString::number(nID);
+        if (tag.name == QLatin1String("bmp"))
+        {
+            image = BitmapResource(nID);
+            if (image.isNull())
+                return QString();
+            if (bSized)
+                image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            key = QStringLiteral("b%1").arg(nID);
+        }
+        else
+        {
+            auto hIcon = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCEA(nID), IMAGE_ICON,
+                                                      bSized ? cx : 0, bSized ? cy : 0, LR_DEFAULTCOLOR));
+            const HICON__* pIcon = LookUpIcon(hIcon);
+            if (!pIcon || pIcon->arrFrames.empty())
+                return QString();
+            image = pIcon->arrFrames.front().image;
+            DestroyIcon(hIcon);
+            key = QString::number(nID);
+        }
     }
     const QString name =
         ICON_SCHEME + QStringLiteral("%1-%2x%3").arg(key).arg(image.width()).arg(image.height());
@@ -300,7 +324,7 @@ QString CPPHtmlDrawer::Layout::ToRichText(const QString& text)
         else if (const char* pszAlign = BlockAlignment(tag.name))
             rich += tag.bClosing ? QStringLiteral("</div>")
                                  : QStringLiteral("<div align=\"%1\">").arg(QLatin1String(pszAlign));
-        else if (tag.name == QLatin1String("icon") && !tag.bClosing)
+        else if ((tag.name == QLatin1String("icon") || tag.name == QLatin1String("bmp")) && !tag.bClosing)
             rich += IconImage(tag);
         else if (tag.name == QLatin1String("a") && tag.bClosing && nOpenLinks > 0)
         {

@@ -19,8 +19,9 @@ inline constexpr COLORREF HTML_LINK_HOVER_COLOR = RGB(238, 0, 0);
 // strike, sub, sup, em, strong, big, small, code, pre, p, div, span, h1 to h6, ul, ol, li,
 // table, tr, td, th, font (color, face, size; a size above 7 means that many pixels), br and hr,
 // and the kit's own: <left>, <center> and <right> blocks; <icon idres=N width=W height=H>, one of
-// the program's embedded icons (no file and no other source), and <icon handle=0x...>, an icon of
-// the process by its handle, each at its own size unless both sizes are given; <a href=...>, a
+// the program's embedded icons (no file and no other source), <bmp idres=N width=W height=H>,
+// one of its embedded bitmaps, and <icon handle=0x...>, an icon of the process by its handle, each
+// at its own size unless both sizes are given; <a href=...>, a
 // link opened through ShellExecute (so only http, https and mailto addresses open); and
 // <a msg=...>, a link that sends the hyperlink callback. A line feed breaks the line. A tag it
 // does not know is dropped and its text kept, and a '<' that opens no tag is text. GUI thread

@@ -141,6 +141,32 @@ TEST_F(LayerPositionTest, FlippedLinesCountRowsFromTheTopInTheOpaqueColourAndThe
     EXPECT_EQ(picture[SIDE * (SIDE - 1) + 3], 0xFFFFFFFFu);
 }
 
+TEST_F(LayerPositionTest, AtAnOpacityBelowFullTheLayerMixesWithThePictureBelow)
+{
+    const auto pLayer = Prepared();
+    pLayer->DrawLineFlipped(0, 0, 1, 0, RGB(200, 0, 100), 0, 1);
+    const struct
+    {
+        BYTE byAlpha;
+        std::uint32_t uUnder;
+        std::uint32_t uShown;
+    } CASES[] = {
+        {255, 0xFFFFFFFFu, 0xFFC80064u},
+        {0, 0xFF102030u, 0xFF102030u},
+        // 127 parts of 255 of the layer, rounded.
+        {127, 0xFFFFFFFFu, 0xFFE480B2u},
+        {127, 0xFF000000u, 0xFF640032u},
+    };
+    for (const auto& c : CASES)
+    {
+        std::vector<std::uint32_t> picture(SIDE * SIDE, c.uUnder);
+        pLayer->LayOver(picture, c.byAlpha);
+        EXPECT_EQ(picture[0], c.uShown) << int(c.byAlpha);
+        // What the layer leaves unpainted stays as it was.
+        EXPECT_EQ(picture[2], c.uUnder) << int(c.byAlpha);
+    }
+}
+
 TEST_F(LayerPositionTest, TheAxesCrossAtTheCentreInTheirPen)
 {
     const CPositionLineSettings pen(GREEN, 0, 1);

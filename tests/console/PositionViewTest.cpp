@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "common/SimulatedFrameTest.h"
 #include "console/ButtonXYPosition.h"
 #include "console/ButtonZPosition.h"
+#include "console/LayerPositionImage.h"
 #include "console/MainDAFrame.h"
 #include "console/PositionSettings.h"
 #include "console/PositionView.h"
+#include "data/ImageSTMTrans.h"
+#include "data/STMPalette.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/win/Rect.h"
 #include "resources/Resource.h"
+#include "shell/SystemCondition.h"
 
 TEST(ButtonZPositionState, DangerNearTheWindowsTopOutranksAnOffsetOutOfRange)
 {
@@ -175,4 +181,67 @@ TEST_F(PositionViewTest, APickThatIsCancelledOrNotMovedLeavesTheScanAsItWas)
     PumpPendingMessages();
     EXPECT_DOUBLE_EQ(pTopo->m_lfAngle, lfAngle);
     EXPECT_FALSE(picture.Commit()) << "nothing left to commit";
+}
+
+TEST_F(PositionViewTest, TheFinishedImagesLieUnderThePictureUntilHiddenOrDiscarded)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CPositionView* pView = Toggle();
+    ASSERT_NE(pView, nullptr);
+    CDADoc* pDoc = GetDADoc();
+    ASSERT_NE(pDoc, nullptr);
+    CImageSTMTrans* pImage = pDoc->m_pPositionBackgroundImage.get();
+    ASSERT_NE(pImage, nullptr);
+    const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    ASSERT_NE(pPiezo, nullptr);
+    const double lfHalf = GetXYHalfRangeVolts();
+    ASSERT_GT(lfHalf, 0.0);
+    // An image half the range wide at the centre: highest at its right and bottom quarter (its
+    // first columns lie at +X, its first rows at -Y), lowest at its left and top one.
+    CMx<double> source;
+    source.SetSize(32, 32);
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            source[r][c] = (c < 16 ? 1.0 : 0.0) + (r < 16 ? 2.0 : 0.0);
+    const double lfCentre = pPiezo->m_iXYOffsetDAC / CDADoc::HV_DAC_UNITS_PER_VOLT;
+    ASSERT_TRUE(pImage->FillFromImage(&source, CMeasure(lfHalf, "V"), CMeasure(lfHalf, "V"),
+                                      CMeasure(lfCentre, "V"), CMeasure(lfCentre, "V"), 0.0, 1.0, 1.0, 1.0));
+    EXPECT_TRUE(CSystemCondition(200).IsMet());
+
+    CButtonXYPosition& picture = pView->GetXYButton();
+    picture.DrawItem(nullptr);
+    const auto* pLayer = dynamic_cast<const CLayerPositionImage*>(picture.FindLayer(0));
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_TRUE(pLayer->HasPainted());
+    const int w = pLayer->GetWidth();
+    const int h = pLayer->GetHeight();
+    ASSERT_GT(w, 40);
+    const CSTMPalette* pPalette = pImage->GetPalette();
+    const auto colour = [pPalette](int index)
+    { return CLayerPosition::OpaquePixel(pPalette ? pPalette->GetColor(index) : RGB(index, index, index)); };
+    // Rows of the layer count from the bottom.
+    EXPECT_EQ(pLayer->GetPixel(w / 2 + w / 8, h / 2 - h / 8), colour(255));
+    EXPECT_EQ(pLayer->GetPixel(w / 2 - w / 8, h / 2 + h / 8), colour(0));
+    EXPECT_EQ(pLayer->GetPixel(w / 2 + 3 * w / 8, h / 2), 0u) << "beyond the image";
+    EXPECT_EQ(pLayer->GetPixel(w / 2, h / 2 + 3 * h / 8), 0u) << "beyond the image";
+
+    // Hidden: the picture shows the plain range, and discarding is not offered.
+    pView->SendMessage(WM_COMMAND, ID_POSITION_TOGGLE_BACKGROUND_IMAGE, 0);
+    EXPECT_FALSE(pView->IsBackgroundImageShown());
+    EXPECT_FALSE(CSystemCondition(200).IsMet());
+    picture.DrawItem(nullptr);
+    EXPECT_FALSE(pLayer->HasPainted());
+    EXPECT_EQ(pLayer->GetPixel(w / 2 + w / 8, h / 2 - h / 8), 0u);
+    pView->SendMessage(WM_COMMAND, ID_POSITION_TOGGLE_BACKGROUND_IMAGE, 0);
+    EXPECT_TRUE(pView->IsBackgroundImageShown());
+
+    // Discarded: the document's image holds nothing any more.
+    pView->SendMessage(WM_COMMAND, ID_POSITION_DISCARD_BACKGROUND_IMAGE, 0);
+    EXPECT_FALSE(pImage->IsVisible(256, 256));
+    picture.DrawItem(nullptr);
+    EXPECT_FALSE(pLayer->HasPainted());
+    EXPECT_TRUE(pView->IsBackgroundImageShown());
+
+    // The Z bar's tip carries its picture.
+    EXPECT_NE(pView->GetToolTipHeader(CPositionView::ID_Z_BAR).Find("<bmp idres=15230>"), -1);
 }

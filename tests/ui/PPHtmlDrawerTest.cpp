@@ -209,6 +209,21 @@ TEST_F(PPHtmlDrawerTest, IconsComeOnlyFromTheProgramsEmbeddedIcons)
     EXPECT_EQ(CSize(0, 0), Prepare("<icon idres=12345 width=14 height=14>"));
 }
 
+TEST_F(PPHtmlDrawerTest, BitmapsComeFromTheProgramsEmbeddedBitmapsAtTheirOwnOrTheGivenSize)
+{
+    // The position window's Z tip: three bars, the danger one light red.
+    const CSize size = Prepare("<bmp idres=15230>");
+    EXPECT_EQ(192, size.cx);
+    EXPECT_GE(size.cy, 112);
+    DrawAndFindInk();
+    EXPECT_TRUE(AnyPixel([](COLORREF cr) { return cr == RGB(252, 150, 150); }));
+    EXPECT_EQ(96, Prepare("<bmp idres=15230 width=96 height=56>").cx);
+    // An icon's number is no bitmap, and a bitmap's number no icon.
+    EXPECT_EQ(CSize(0, 0), Prepare("<bmp idres=812>"));
+    EXPECT_EQ(CSize(0, 0), Prepare("<icon idres=15230>"));
+    EXPECT_EQ(CSize(0, 0), Prepare("<bmp idres=nonsense>"));
+}
+
 TEST_F(PPHtmlDrawerTest, BlocksAlignAgainstTheWidestLineInTheDCsTextColour)
 {
     const CSize size = Prepare("R<br>The widest line of all");

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/OpticalFiberEtchingData.h"
+#include "acquisition/ScanOptions.h"
+#include "console/ButtonXYPosition.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogFeedback.h"
+#include "console/DialogOpticalFiberEtching.h"
+#include "console/DialogScanOptions.h"
+#include "console/LayerPositionImage.h"
+#include "console/MainDAFrame.h"
+#include "console/PositionView.h"
+#include "console/TopoDlgBar.h"
+#include "controls/DialogLayout.h"
+#include "controls/StaticBitmap.h"
+#include "dsp/DspWindowMessages.h"
+#include "resources/Resource.h"
+#include "shell/ZoltDialogBar.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The position window's background image and the fibre etching's pictures, on the simulated board
+// and unit.
+using SettingsPanelsThreeTour = TourTest;
+
+bool Holds(const TourPicture_t& picture, COLORREF crColor)
+{
+    for (const COLORREF crPixel : picture.arrPixels)
+        if (crPixel == crColor)
+            return true;
+    return false;
+}
+
+int CountDifferent(const TourPicture_t& a, const TourPicture_t& b)
+{
+    if (a.arrPixels.size() != b.arrPixels.size())
+        return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.arrPixels.size(); ++i)
+        n += a.arrPixels[i] != b.arrPixels[i] ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST_F(SettingsPanelsThreeTour, AFinishedImageShowsUnderThePositionSquareUntilHiddenOrDiscarded)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    // A small, quick scan, so that a frame ends soon.
+    const CTourControls control(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "2000"));
+    // The points step down with the arrow of their scroll bar.
+    CWnd* pPointsScroll = control.GetControl(IDC_SCROLL_POINTS);
+    ASSERT_NE(pPointsScroll, nullptr);
+    for (int i = 0; i < 8 && control.GetText(IDC_POINTS) != "16"; ++i)
+        ASSERT_TRUE(Do("a step down of the points",
+                       [pPointsScroll]
+                       {
+                           tour_input::ClickScrollArrow(pPointsScroll, false);
+                           return ::testing::AssertionSuccess();
+                       }));
+    ASSERT_EQ(control.GetText(IDC_POINTS), "16");
+    ASSERT_TRUE(control.Type(IDC_FREQ, "40"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    ASSERT_TRUE(Menu("View/Position"));
+    CPositionView* pView = App()->GetMainDAFrame()->m_pPositionView;
+    ASSERT_NE(pView, nullptr);
+    CButtonXYPosition& picture = pView->GetXYButton();
+    const auto* pImage = dynamic_cast<const CLayerPositionImage*>(picture.FindLayer(0));
+    ASSERT_NE(pImage, nullptr);
+
+    // The first frame's end lays its image under the square.
+    ASSERT_TRUE(WaitFor("a finished image under the square", [&] { return pImage->HasPainted(); }));
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    TourPicture_t withImage;
+    ASSERT_TRUE(WaitForPicture(
+        &picture, "the picture with its image",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }, &withImage));
+
+    // Hidden from its toolbar button: the plain range again, and Discard is not offered.
+    ASSERT_TRUE(ToolBarButton(ID_POSITION_TOGGLE_BACKGROUND_IMAGE));
+    EXPECT_FALSE(pView->IsBackgroundImageShown());
+    TourPicture_t plain;
+    ASSERT_TRUE(WaitForPicture(
+        &picture, "the picture without its image",
+        [&](const TourPicture_t& shown)
+        { return !pImage->HasPainted() && CountDifferent(shown, withImage) > 100; },
+        &plain));
+    EXPECT_FALSE(ToolBarButton(ID_POSITION_DISCARD_BACKGROUND_IMAGE));
+
+    // Shown again, then discarded: the picture is the plain one.
+    ASSERT_TRUE(ToolBarButton(ID_POSITION_TOGGLE_BACKGROUND_IMAGE));
+    EXPECT_TRUE(WaitForPicture(&picture, "the image shown again",
+                               [&](const TourPicture_t& shown)
+                               { return CountDifferent(shown, plain) > 100; }));
+    ASSERT_TRUE(ToolBarButton(ID_POSITION_DISCARD_BACKGROUND_IMAGE));
+    EXPECT_TRUE(WaitForPicture(&picture, "the image discarded",
+                               [&](const TourPicture_t& shown) { return shown == plain; }));
+    EXPECT_TRUE(pView->IsBackgroundImageShown());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SettingsPanelsThreeTour,
+       TheEtchingPicturesShowTheDetectionAndThePreviousSetFollowsTheFeedbackAndOptions)
+{
+    // The etching is a SNOM head's.
+    ChooseShippedHead(2);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
+    CDialogOpticalFiberEtching* pDialog = GetDialogOpticalFiberEtching();
+    ASSERT_NE(pDialog, nullptr);
+    const CTourControls dialog(pDialog, CDialogOpticalFiberEtching::CAPTION);
+    CStaticBitmap& picture = pDialog->GetPicture();
+    EXPECT_EQ(picture.GetBitmapID(), static_cast<UINT>(IDB_BITMAP_OPTICAL_FIBER_ETCHING));
+    // The idle fibre hangs in the etchant; the opening one carries the light down.
+    constexpr COLORREF ETCHANT = RGB(150, 190, 230);
+    constexpr COLORREF LIGHT = RGB(250, 200, 30);
+    TourPicture_t idle;
+    ASSERT_TRUE(WaitForPicture(
+        &picture, "the idle fibre",
+        [&](const TourPicture_t& shown) { return Holds(shown, ETCHANT) && !Holds(shown, LIGHT); }, &idle));
+
+    // Changes in the feedback bar and the scan options reach the previous set while nothing is
+    // detected.
+    CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    CZoltDialogBar* pFeedbackBar = pFrame->GetViewBar(ID_CONTROLLER);
+    if (!pFeedbackBar || !pFeedbackBar->IsWindowVisible())
+        ASSERT_TRUE(Menu("View/Feedback"));
+    pFeedbackBar = pFrame->GetViewBar(ID_CONTROLLER);
+    ASSERT_NE(pFeedbackBar, nullptr);
+    const CTourControls feedback(pFeedbackBar, CDialogFeedback::CAPTION);
+    ASSERT_TRUE(feedback.Type(IDC_EDIT_P, "0.625"));
+    ASSERT_TRUE(feedback.Press(IDC_BUTTON_UPDATE));
+    COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(WaitFor("the feedback's P", [] { return GetFeedback()->m_lfP == 0.625; }));
+    EXPECT_DOUBLE_EQ(pData->GetP(ETCHING_SET_PREVIOUS), 0.625);
+    EXPECT_NEAR(pDialog->GetEdit(CDialogOpticalFiberEtching::QUANTITY_P, ETCHING_SET_PREVIOUS)->GetValue(),
+                0.625, 1e-3);
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    CZoltDialogBar* pOptions = pFrame->GetViewBar(ID_SCANNING_GENERAL_SETTINGS);
+    ASSERT_NE(pOptions, nullptr);
+    const CTourControls options(pOptions, CDialogScanOptions::CAPTION);
+    // The round percent steps up with the arrow of its scroll bar.
+    const double lfRound = GetScanOptions()->m_lfRoundPercent;
+    CWnd* pRoundScroll = options.GetControl(IDC_SCROLL_SCAN_OPTIONS_ROUND);
+    ASSERT_NE(pRoundScroll, nullptr);
+    ASSERT_TRUE(Do("a step up of the round percent",
+                   [pRoundScroll]
+                   {
+                       tour_input::ClickScrollArrow(pRoundScroll, true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_TRUE(
+        WaitFor("the options' round percent", [&] { return GetScanOptions()->m_lfRoundPercent > lfRound; }));
+    EXPECT_DOUBLE_EQ(pData->GetRoundScanPercent(ETCHING_SET_PREVIOUS), GetScanOptions()->m_lfRoundPercent);
+    EXPECT_NEAR(
+        pDialog->GetEdit(CDialogOpticalFiberEtching::QUANTITY_ROUND, ETCHING_SET_PREVIOUS)->GetValue(),
+        GetScanOptions()->m_lfRoundPercent, 1e-3);
+
+    // Open detection: the light goes down the fibre; found: it shines at the end.
+    ASSERT_TRUE(dialog.Choose(IDC_COMBO_OPTICAL_FIBER_ETCHING_FEEDBACK_CHANNEL_OPEN,
+                              GetFeedback()->GetChannelName()));
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_FREQUENCY_OPEN, "2"));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_OPEN));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN));
+    EXPECT_EQ(picture.GetBitmapID(), static_cast<UINT>(IDB_BITMAP_OPTICAL_FIBER_ETCHING_ACTIVE));
+    TourPicture_t opening;
+    EXPECT_TRUE(WaitForPicture(
+        &picture, "the light going down", [](const TourPicture_t& shown) { return Holds(shown, LIGHT); },
+        &opening));
+    ASSERT_TRUE(PostToDspWindow(DSP_WINDOW_FIBER_ETCHING_DIALOG, WM_FIBER_ETCHING_FINISHED, 0, 0));
+    EXPECT_TRUE(WaitFor("the light found",
+                        [&] {
+                            return picture.GetBitmapID() ==
+                                   static_cast<UINT>(IDB_BITMAP_OPTICAL_FIBER_ETCHING_LIGHT_FOUND);
+                        }));
+    EXPECT_TRUE(WaitForPicture(&picture, "the light at the fibre's end",
+                               [&](const TourPicture_t& shown)
+                               { return shown != opening && shown != idle; }));
+
+    // Close detection, then stopped by hand: closing, then idle again.
+    ASSERT_TRUE(dialog.Choose(IDC_COMBO_OPTICAL_FIBER_ETCHING_FEEDBACK_CHANNEL_CLOSE,
+                              GetFeedback()->GetChannelName()));
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_FREQUENCY_CLOSE, "2"));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_CLOSE));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_CLOSE));
+    EXPECT_EQ(picture.GetBitmapID(), static_cast<UINT>(IDB_BITMAP_OPTICAL_FIBER_ETCHING_CLOSING));
+    EXPECT_TRUE(WaitForPicture(&picture, "the light coming back",
+                               [&](const TourPicture_t& shown)
+                               { return Holds(shown, LIGHT) && shown != opening; }));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_CLOSE));
+    EXPECT_TRUE(WaitForPicture(&picture, "the idle fibre again",
+                               [&](const TourPicture_t& shown) { return shown == idle; }));
+
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
