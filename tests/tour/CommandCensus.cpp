@@ -1562,7 +1562,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun, "
          "CurveLevelPagesTour.SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews and 4 more"},
         // menu View/IZ
-        {"Acquisition", ID_VIEW_IZ, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_VIEW_IZ, CensusKind_e::EXERCISED,
+         "CurveSheetsTwoTour.IZCurvesOfTheSTMHeadRunFlatOnTheSimulatedBoardAndReopenAsCurrentCurves"},
         // menu View/IV
         {"Acquisition", ID_VIEW_IV, CensusKind_e::EXERCISED,
          "CurveSheetsTour.IVCurvesTakenOnTheCurveViewPageAreSavedAndReopen"},
@@ -1581,7 +1582,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_DYNAMIC_SETTINGS, CensusKind_e::EXERCISED,
          "DynamicModesTour.TheLockInPanelOfTheTextCommandBoardOpensTheAdvancedSettings"},
         // menu Scanning/Dynamic/Initialize (2nd)...
-        {"Acquisition", ID_DYNAMIC_SETTINGS_2, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_DYNAMIC_SETTINGS_2, CensusKind_e::EXERCISED,
+         "CurveSheetsTwoTour.InitializingAUnitWhosePLLIsOnStartsItsDynamicMode"},
         // menu Scanning/Dynamic/Settings and a toolbar button
         {"Acquisition", ID_DYNAMIC_SMALL, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
