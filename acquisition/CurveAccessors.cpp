@@ -26,6 +26,7 @@ CKindRegistry<CIniFile> s_iniFiles;
 CKindRegistry<CFZDAData> s_daData;
 CKindRegistry<CFZSavingOptions> s_savingOptions;
 CKindRegistry<CCurveSavingFiller> s_savingFillers;
+CKindRegistry<CCurveCountShower> s_countShowers;
 std::atomic<HWND> s_arrSheets[CURVE_KIND_COUNT] = {};
 std::atomic<bool> s_arrSheetExtraPages[CURVE_KIND_COUNT] = {};
 
@@ -91,4 +92,14 @@ CCurveSavingFiller* GetCurveSavingFiller(int iKind)
 void SetCurveSavingFiller(int iKind, CCurveSavingFiller* pFiller)
 {
     s_savingFillers.Set(iKind, pFiller);
+}
+
+CCurveCountShower* GetCurveCountShower(int iKind)
+{
+    return s_countShowers.Get(iKind);
+}
+
+void SetCurveCountShower(int iKind, CCurveCountShower* pShower)
+{
+    s_countShowers.Set(iKind, pShower);
 }

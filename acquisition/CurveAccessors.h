@@ -3,6 +3,7 @@
 #include "platform/ui/WindowTypes.h"
 
 class CCurve;
+class CCurveAcqSettings;
 class CFZDAData;
 class CFZSavingOptions;
 class CIniFile;
@@ -50,3 +51,15 @@ public:
 };
 CCurveSavingFiller* GetCurveSavingFiller(int iKind);
 void SetCurveSavingFiller(int iKind, CCurveSavingFiller* pFiller);
+
+// The page that edits a kind's number of curves shows the number a run's preparation adjusted;
+// registered by the page while it exists. GUI thread.
+class CCurveCountShower
+{
+public:
+    virtual ~CCurveCountShower() = default;
+    // Shown only when the page edits these settings.
+    virtual void ShowAdjustedNumberOfCurves(const CCurveAcqSettings* pSettings) = 0;
+};
+CCurveCountShower* GetCurveCountShower(int iKind);
+void SetCurveCountShower(int iKind, CCurveCountShower* pShower);

@@ -231,6 +231,8 @@ void CCurveAcqSettings::PrepareAcquisition(HWND hCaller)
                     MB_OKCANCEL, nullptr, 0, &texts) != IDOK)
                 return;
             m_iNumberOfCurvesToAcquire = iPoints;
+            if (CCurveCountShower* pShower = GetCurveCountShower(GetKindNumber()))
+                pShower->ShowAdjustedNumberOfCurves(this);
         }
     }
     if ((IsInFieldLoopsMode() || IsRemanentLoopsMode()) && m_iNumberOfPoints % 4 != 0 &&

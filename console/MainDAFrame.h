@@ -535,7 +535,11 @@ public:
     // agrees, its withdrawal held while the panel runs. The curve frames are disabled and the
     // temperature polling paused meanwhile. Nothing without the unit.
     // The lock-in panel of unit 0 or 1, or with bImpedance a fresh impedance panel on that unit.
-    void RunDynamicDialog(int iIndex, bool bImpedance = false);
+    // False when no panel ran.
+    bool RunDynamicDialog(int iIndex, bool bImpedance = false);
+    // After the unit's panel: a present unit whose PLL is on starts its dynamic mode, the first
+    // by the scan options' Dynamic switch, the second by its bar's on/off, unless already on.
+    void StartInitialisedDynamicMode(int iIndex);
     // The unit's PLL (when bPLL) and amplitude loop (when bLoop) switched, and the board told.
     static void SwitchLockInLoops(CCommonLockIn* pLockIn, bool bPLL, bool bLoop, bool bOn);
     CDialog* GetLockInPanel(int iIndex) const;

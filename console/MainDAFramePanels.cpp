@@ -11,10 +11,12 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogScanOptions.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/PLL.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDialogBar.h"
 
 namespace
 {
@@ -194,13 +197,13 @@ void CMainDAFrame::DestroyLockInPanels()
     }
 }
 
-void CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
+bool CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
 {
     const AcquisitionPanelMakers_t* pMakers = GetAcquisitionPanelMakers();
     CCommonLockIn* pLockIn = iIndex >= 0 && iIndex < LOCK_IN_PANELS ? GetLockIn(iIndex) : nullptr;
     if (!pLockIn || m_bDynamicDialogRunning || !pMakers ||
         !(bImpedance ? pMakers->pfnMakeDialogDynamicImpedance : pMakers->pfnMakeDialogDynamic))
-        return;
+        return false;
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
     // The tune's withdrawal is held while the panel runs and given back after, so that the
@@ -212,7 +215,7 @@ void CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
             m_bStopTuning = ShowMessageBoxEx(TEXT_STOP_PHOTODIODE_TUNING, MB_YESNO | MB_ICONWARNING, "",
                                              &m_bNoAskStopTuning, 0) == IDYES;
         if (!m_bStopTuning)
-            return;
+            return false;
         if (pMicro)
         {
             pMicro->BeginWithdrawing();
@@ -234,7 +237,7 @@ void CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
         pLockIn->SetIsDynamicImpedance(false);
         if (bHoldsWithdrawal)
             pMicro->EndWithdrawing();
-        return;
+        return false;
     }
     // The unit is tuned with its PLL and its amplitude loop open; both close again afterwards.
     CPLL* pPLL = pLockIn->GetPLL();
@@ -256,6 +259,7 @@ void CMainDAFrame::RunDynamicDialog(int iIndex, bool bImpedance)
         pThread->SetAction(iAction);
     if (bHoldsWithdrawal)
         pMicro->EndWithdrawing();
+    return true;
 }
 
 void CMainDAFrame::SwitchLockInLoops(CCommonLockIn* pLockIn, bool bPLL, bool bLoop, bool bOn)
@@ -286,7 +290,28 @@ void CMainDAFrame::EnableCurveFrames(bool bEnable)
 
 void CMainDAFrame::OnDynamicSettings(UINT nID)
 {
-    RunDynamicDialog(nID == ID_DYNAMIC_SETTINGS_2 ? 1 : 0);
+    const int iIndex = nID == ID_DYNAMIC_SETTINGS_2 ? 1 : 0;
+    if (RunDynamicDialog(iIndex))
+        StartInitialisedDynamicMode(iIndex);
+}
+
+void CMainDAFrame::StartInitialisedDynamicMode(int iIndex)
+{
+    const CCommonLockIn* pLockIn = GetLockIn(iIndex);
+    const CPLL* pPLL = pLockIn ? pLockIn->GetPLL() : nullptr;
+    if (!pPLL || !pPLL->IsActive() || !m_pElectronics || !m_pElectronics->IsLockInPresent(iIndex))
+        return;
+    if (iIndex == 0)
+    {
+        const CScanOptions* pOptions = GetScanOptions();
+        if (m_pDialogScanOptions && m_pDialogScanOptions->GetSafeHwnd() && pOptions &&
+            !pOptions->m_bDynamicMode)
+            m_pDialogScanOptions->SendMessage(WM_COMMAND, IDC_CHECK_SCAN_OPTIONS_DYNAMIC);
+        return;
+    }
+    CZoltDialogBar* pBar = GetViewBar(ID_DYNAMIC_SMALL_2);
+    if (pBar && pBar->GetSafeHwnd() && !pLockIn->IsActive())
+        pBar->SendMessage(WM_COMMAND, IDC_BUTTON_DYNAMIC_ACTIVE);
 }
 
 void CMainDAFrame::OnUpdateDynamicSettings(CCmdUI* pCmdUI)

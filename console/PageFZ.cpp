@@ -372,10 +372,13 @@ CPageFZ::CPageFZ(const CString& strKind, UINT nIDTemplate) : CCurveFZPropertyPag
     m_bOscillation = pSettings && pSettings->m_bEnabled && pLockIn && pLockIn->IsAllowDynamic();
     if (KindBit())
         SetTemplateInDialogUnits(280, 322, TemplateItems(KindBit()));
+    SetCurveCountShower(GetKindNumber(), this);
 }
 
 CPageFZ::~CPageFZ()
 {
+    if (GetCurveCountShower(GetKindNumber()) == this)
+        SetCurveCountShower(GetKindNumber(), nullptr);
     if (CCurveAcqSettings* pSettings = GetSettings())
         pSettings->WriteSettings(1);
     if (CFZSavingOptions* pOptions = GetSavingOptions())
@@ -721,6 +724,12 @@ void CPageFZ::ShowNumberOfCurves(int iNumber, bool bPost)
         pEdit->SetValue(iNumber);
         pEdit->RefreshColor(false, true);
     }
+}
+
+void CPageFZ::ShowAdjustedNumberOfCurves(const CCurveAcqSettings* pSettings)
+{
+    if (pSettings && pSettings == GetSettings())
+        ShowNumberOfCurves(pSettings->m_iNumberOfCurvesToAcquire, true);
 }
 
 double CPageFZ::SamplesValue() const

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "acquisition/CurveAccessors.h"
 #include "console/CurveFZPropertyPage.h"
 #include "controls/ZoltComboBox.h"
 #include "platform/ui/ComboBox.h"
@@ -21,7 +22,7 @@ class CScrollBar;
 // its "Do" button starts or stops the sheet's run on the curve-view page. The settings reach the
 // kind's file when the page goes. The times, speeds, channel lists and generic-curve modes are in
 // PageFZTimes.cpp. GUI thread only.
-class CPageFZ : public CCurveFZPropertyPage
+class CPageFZ : public CCurveFZPropertyPage, public CCurveCountShower
 {
 public:
     // The page's numeric fields.
@@ -68,6 +69,8 @@ public:
     CCurveAcqSettings* GetSettings() const;
     // With bPost the edit shows the number later, in its own message handling.
     void ShowNumberOfCurves(int iNumber, bool bPost);
+    // Posted, as the preparation that adjusted them goes on.
+    void ShowAdjustedNumberOfCurves(const CCurveAcqSettings* pSettings) override;
     CNumericColorEdit* GetEdit(Edit_e eEdit) const { return m_arrEdits[eEdit].get(); }
     bool IsOscillationOn() const { return m_bOscillation; }
 

@@ -614,6 +614,16 @@ TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveC
         ASSERT_TRUE(points.AddPoint(CRealPoint(10.0 * k, -5.0 * k)));
     SetMainChannelViewerAcquisitionPoints(&points);
     SetCurveSheet(CURVE_KIND_FZ, m_window.GetSafeHwnd(), true);
+    // The settings page is told the adjusted number.
+    struct CShower : CCurveCountShower
+    {
+        void ShowAdjustedNumberOfCurves(const CCurveAcqSettings* pSettings) override
+        {
+            arrShown.push_back(pSettings ? pSettings->m_iNumberOfCurvesToAcquire : -1);
+        }
+        std::vector<int> arrShown;
+    } shower;
+    SetCurveCountShower(CURVE_KIND_FZ, &shower);
     Settings().SetAcquisitionPointDefault(false);
     // A long curve: the sheet shows the run's progress.
     Settings().m_iPageCurveTime = 2000;
@@ -627,6 +637,8 @@ TEST_F(CurveRunTest, FiveAcquisitionPointsAgainstThreeCurvesAnsweredYesGiveFiveC
     SetRemoteControlThreadCommands(&server);
     server.SetPendingCommand(new CRemoteControlCommandInfo(REMOTE_COMMAND_FZ_ACQUIRE, "{5}"));
     RunCurves();
+    SetCurveCountShower(CURVE_KIND_FZ, nullptr);
+    EXPECT_EQ(shower.arrShown, std::vector<int>{5});
     SetRemoteControlThreadCommands(nullptr);
     EXPECT_FALSE(server.HasPendingCommand());
     EXPECT_TRUE(WaitForLog("The remote curve command is answered with status 0", 1));

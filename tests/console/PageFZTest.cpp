@@ -251,6 +251,24 @@ TEST_F(PageFZTest, TheCountsAreHeldToTheirRanges)
     EXPECT_DOUBLE_EQ(pPage->GetEdit(CPageFZ::EDIT_DECAY)->GetMaximum(), 100.0);
 }
 
+TEST_F(PageFZTest, ANumberOfCurvesAdjustedByTheRunsPreparationShowsOnThePageOfItsSettings)
+{
+    CPageFZ* pPage = Open(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_EQ(GetCurveCountShower(CURVE_KIND_FZ), pPage);
+    Enter(pPage, CPageFZ::EDIT_NUMBER, 3);
+    // Another kind's settings (as the simple level's are another object) leave the field alone.
+    Settings(CURVE_KIND_IZ)->m_iNumberOfCurvesToAcquire = 7;
+    pPage->ShowAdjustedNumberOfCurves(Settings(CURVE_KIND_IZ));
+    PumpPendingMessages();
+    EXPECT_DOUBLE_EQ(Shown(pPage, CPageFZ::EDIT_NUMBER), 3.0);
+    Settings(CURVE_KIND_FZ)->m_iNumberOfCurvesToAcquire = 5;
+    GetCurveCountShower(CURVE_KIND_FZ)->ShowAdjustedNumberOfCurves(Settings(CURVE_KIND_FZ));
+    EXPECT_TRUE(PumpMessagesUntil([pPage] { return Shown(pPage, CPageFZ::EDIT_NUMBER) == 5.0; }, 5000));
+    Close(CURVE_KIND_FZ);
+    EXPECT_EQ(GetCurveCountShower(CURVE_KIND_FZ), nullptr) << "a closed page stays registered";
+}
+
 TEST_F(PageFZTest, ATypedSpeedBecomesAWholeNumberOfSamplesAPoint)
 {
     CCurveAcqSettings* pZV = Settings(CURVE_KIND_ZV);
