@@ -4095,3 +4095,13 @@
 #define IDC_SCROLL_STEPNUMBER_FAST      12248
 #define IDC_SLIDER_MOTOR_FAST_SPEED     12249
 #define IDC_CHECK_LIMIT_SWITCH          12250
+// The wizard's head step: its head, change and scanner pictures.
+#define IDB_BITMAP_AFM                  15630
+#define IDB_BITMAP_AFM2                 15631
+#define IDB_BITMAP_STM                  15632
+#define IDB_BITMAP_STM2                 15633
+#define IDB_BITMAP_TIP_ON               15634
+#define IDB_BITMAP_TIP_OFF              15635
+#define IDB_BITMAP_SAMPLE_ON            15636
+#define IDB_BITMAP_SAMPLE_OFF           15637
+#define IDC_STATIC_PIEZO_NAME           15638

@@ -109,16 +109,18 @@ BOOL CWizardPropertyPagePhotodiode::OnSetActive()
     if (pSheet)
         pSheet->SetButtons(pSheet->IsMultiPage() ? PSWIZB_BACK | PSWIZB_FINISH : PSWIZB_DISABLEDFINISH);
     SetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, GetSafeHwnd());
+    m_target.m_bDrawSpot = true;
+    m_powerBar.SetLevels(-1, -1);
     if (CPhotodiodeData* pPhotodiode = PhotodiodeData())
     {
         pPhotodiode->UpdateChannels();
         pPhotodiode->m_iSpotX = pPhotodiode->m_iSpotY = 0;
         m_target.SetSpot(0, 0, 0, 0, true);
+        // The photodiode's own hand-over: the scan stopped, the tip to the line's centre, and the
+        // thread's action before the tune kept for its end.
+        if (!pPhotodiode->IsTuneRunning() && GetThreadDSP() && !pPhotodiode->StartTune(true))
+            Log(": the photodiode tune did not start");
     }
-    m_target.m_bDrawSpot = true;
-    m_powerBar.SetLevels(-1, -1);
-    if (CThreadDSP* pThread = GetThreadDSP(); pThread && pThread->GetAction() != THREAD_DO_PHOTODIODE_TUNE)
-        pThread->SetAction(THREAD_DO_PHOTODIODE_TUNE);
     MarkDone(false);
     ShowState();
     return CWizardPropertyPage::OnSetActive();
@@ -126,8 +128,8 @@ BOOL CWizardPropertyPagePhotodiode::OnSetActive()
 
 void CWizardPropertyPagePhotodiode::StopTune()
 {
-    if (CThreadDSP* pThread = GetThreadDSP(); pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE)
-        pThread->SetAction(THREAD_DO_SCANXY);
+    if (CPhotodiodeData* pPhotodiode = PhotodiodeData())
+        pPhotodiode->StopTuneIfRunning();
     if (GetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG) == GetSafeHwnd())
         SetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, nullptr);
     m_target.m_bDrawSpot = false;

@@ -10,6 +10,11 @@ namespace
 {
 // The lamp's green, lit for a photodiode good enough to go on.
 constexpr COLORREF GREEN_LAMP = RGB(0x20, 0xD0, 0x20);
+// The chosen head's light green ground, and the metal of a tip drawn in colour (changed).
+constexpr COLORREF CHOSEN_GROUND = RGB(214, 240, 214);
+constexpr COLORREF TIP_METAL = RGB(90, 96, 110);
+// The scanner tube's face.
+constexpr COLORREF SCANNER_TUBE = RGB(215, 215, 225);
 
 bool Holds(const TourPicture_t& picture, COLORREF clr)
 {
@@ -43,7 +48,63 @@ TEST_F(WizardSheetTour, ThePhotodiodeStepShowsTheLightSpotOnItsTargetAndAGreenLa
                  bShown = true;
                  ASSERT_TRUE(sheet.Press(IDCANCEL));
              });
+    // The unit's laser is off: the tune says it turns it on.
+    OnBox("Caution! Laser will be turned on for photodiode tune", IDOK);
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_PHOTODIODE));
     EXPECT_TRUE(bShown);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardSheetTour, TheHeadStepShowsTheChosenHeadTheChangesAndTheScannerAsPictures)
+{
+    PrepareWizardFace();
+    bool bShown = false;
+    OnDialog(WIZARD_CAPTION,
+             [&](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 CWnd* pAFM = sheet.GetControl(IDC_IMAGE_AFM);
+                 CWnd* pSTM = sheet.GetControl(IDC_IMAGE_STM);
+                 CWnd* pTip = sheet.GetControl(IDC_IMAGE_TIP);
+                 ASSERT_TRUE(pAFM && pSTM && pTip);
+                 EXPECT_TRUE(WaitForPicture(pAFM, "the AFM head's picture",
+                                            [](const TourPicture_t& picture) {
+                                                return picture.ShowsSomething() &&
+                                                       !Holds(picture, CHOSEN_GROUND);
+                                            }));
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
+                 EXPECT_TRUE(WaitForPicture(pAFM, "the AFM head on the chosen ground",
+                                            [](const TourPicture_t& picture)
+                                            { return Holds(picture, CHOSEN_GROUND); }));
+                 EXPECT_FALSE(Holds(Shown(pSTM), CHOSEN_GROUND));
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_STM));
+                 EXPECT_TRUE(WaitForPicture(pSTM, "the STM head on the chosen ground",
+                                            [](const TourPicture_t& picture)
+                                            { return Holds(picture, CHOSEN_GROUND); }));
+                 EXPECT_TRUE(WaitForPicture(pAFM, "the AFM head no longer chosen",
+                                            [](const TourPicture_t& picture)
+                                            { return !Holds(picture, CHOSEN_GROUND); }));
+                 // A new head starts with the tip changed: drawn in colour, grey once unchecked.
+                 EXPECT_TRUE(WaitForPicture(pTip, "a changed tip in colour",
+                                            [](const TourPicture_t& picture)
+                                            { return Holds(picture, TIP_METAL); }));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 EXPECT_TRUE(WaitForPicture(pTip, "a kept tip in grey",
+                                            [](const TourPicture_t& picture)
+                                            { return !Holds(picture, TIP_METAL); }));
+                 // The active scanner set's picture and its kind.
+                 EXPECT_TRUE(WaitForPicture(sheet.GetControl(IDC_IMAGE_PIEZO), "the scanner's picture",
+                                            [](const TourPicture_t& picture)
+                                            { return Holds(picture, SCANNER_TUBE); }));
+                 EXPECT_GT(sheet.GetText(IDC_STATIC_PIEZO_NAME).Find(" scanner"), 0);
+                 bShown = true;
+                 OnBox("Do you want to exit the Zolt Wizard?", IDYES);
+                 ASSERT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
+    EXPECT_TRUE(bShown);
 }
