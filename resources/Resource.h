@@ -4095,7 +4095,7 @@
 #define IDC_SCROLL_STEPNUMBER_FAST      12248
 #define IDC_SLIDER_MOTOR_FAST_SPEED     12249
 #define IDC_CHECK_LIMIT_SWITCH          12250
-// The wizard's head step: its head, change and scanner pictures.
+// The wizard's head, laser and sample steps: their pictures.
 #define IDB_BITMAP_AFM                  15630
 #define IDB_BITMAP_AFM2                 15631
 #define IDB_BITMAP_STM                  15632
@@ -4105,3 +4105,11 @@
 #define IDB_BITMAP_SAMPLE_ON            15636
 #define IDB_BITMAP_SAMPLE_OFF           15637
 #define IDC_STATIC_PIEZO_NAME           15638
+#define IDB_BITMAP_LASER_STEP_1         15639
+#define IDB_BITMAP_LASER_STEP_2         15640
+#define IDB_BITMAP_LASER_STEP_3         15641
+#define IDB_BITMAP_LASER_STEP_4         15642
+#define IDB_BITMAP_LASER_STEP_5         15643
+#define IDB_BITMAP_SAMPLE_STEP_1        15644
+#define IDB_BITMAP_SAMPLE_STEP_2        15645
+#define IDB_BITMAP_SAMPLE_STEP_3        15646

@@ -11,7 +11,6 @@
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
-#include "controls/ControlHelpers.h"
 #include "devices/Electronics.h"
 #include "foundation/ZoltMessages.h"
 #include "modes/calibration/DialogPiezoSettings.h"
@@ -36,8 +35,6 @@ constexpr DWORD CHOICE_STYLE = BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 constexpr int HEAD_PICTURE_SIZE = 40;
 constexpr int CHANGE_PICTURE_SIZE = 32;
 constexpr int PIEZO_PICTURE_SIZE = 48;
-constexpr UINT PICTURE_BUTTONS[] = {IDC_IMAGE_AFM, IDC_IMAGE_STM, IDC_IMAGE_TIP, IDC_IMAGE_SAMPLE,
-                                    IDC_IMAGE_PIEZO};
 
 struct PiezoPicture_t
 {
@@ -77,7 +74,6 @@ void SetCheck(CWnd* pPage, UINT nID, bool bCheck)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CWizardPropertyPageHead, CWizardPropertyPage)
-ON_WM_DESTROY()
 ON_COMMAND(IDC_IMAGE_AFM, &CWizardPropertyPageHead::OnImageAFM)
 ON_COMMAND(IDC_IMAGE_STM, &CWizardPropertyPageHead::OnImageSTM)
 ON_COMMAND(IDC_IMAGE_TIP, &CWizardPropertyPageHead::OnImageTip)
@@ -95,7 +91,7 @@ CWizardPropertyPageHead::CWizardPropertyPageHead()
               {"Button", "AFM", CHOICE_STYLE, 12, 64, 66, 34, IDC_IMAGE_AFM},
               {"Button", "STM", CHOICE_STYLE, 86, 64, 66, 34, IDC_IMAGE_STM},
               {"Button", " Piezo Scanner ", BS_GROUPBOX, 166, 52, 160, 54, IDC_STATIC},
-              {"Button", "", BS_PUSHBUTTON | BS_FLAT, 172, 62, 40, 38, IDC_IMAGE_PIEZO},
+              {"Button", "", WIZARD_PICTURE_STYLE, 172, 62, 40, 38, IDC_IMAGE_PIEZO},
               {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 218, 66, 102, 80,
                ID_COMBO_MICROSCOPE_PIEZO},
               {"Static", "", SS_LEFT, 218, 84, 102, 12, IDC_STATIC_PIEZO_NAME},
@@ -138,13 +134,6 @@ BOOL CWizardPropertyPageHead::OnInitDialog()
     return TRUE;
 }
 
-void CWizardPropertyPageHead::OnDestroy()
-{
-    for (const UINT nID : PICTURE_BUTTONS)
-        DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(static_cast<int>(nID))));
-    CWizardPropertyPage::OnDestroy();
-}
-
 UINT CWizardPropertyPageHead::GetHeadPicture(bool bSTM) const
 {
     if (bSTM)
@@ -174,9 +163,7 @@ void CWizardPropertyPageHead::ShowPictures()
         {IDC_IMAGE_PIEZO, m_nPiezoPicture, PIEZO_PICTURE_SIZE},
     };
     for (const auto& row : rows)
-        if (auto* pButton = static_cast<CButton*>(GetDlgItem(static_cast<int>(row.nButton)));
-            pButton && row.nPicture)
-            SetButtonIconSized(row.nPicture, pButton, row.iSize, row.iSize);
+        ShowPicture(row.nButton, row.nPicture, row.iSize);
 }
 
 BOOL CWizardPropertyPageHead::OnSetActive()

@@ -49,8 +49,6 @@ public:
     UINT GetChangePicture(bool bSample) const;
 
 protected:
-    void OnDestroy();
-
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -20,7 +20,9 @@
 #include "modes/wizard/WizardPropertyPageApproach.h"
 #include "modes/wizard/WizardPropertyPageDynamic.h"
 #include "modes/wizard/WizardPropertyPageHead.h"
+#include "modes/wizard/WizardPropertyPageLaser.h"
 #include "modes/wizard/WizardPropertyPagePhotodiode.h"
+#include "modes/wizard/WizardPropertyPageSample.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/kits/ProgressCtrlX.h"
@@ -442,5 +444,35 @@ TEST_F(WizardPropertySheetTest, TheHeadStepsPicturesFollowTheChoicesAndAreFoundA
                 EXPECT_EQ(pPage->GetChangePicture(false), click.nTip);
                 EXPECT_EQ(pPage->GetChangePicture(true), click.nSample);
             }
+        });
+}
+
+TEST_F(WizardPropertySheetTest, TheLaserAndSampleStepsShowAPictureBesideEachOfTheirSteps)
+{
+    CWizardPropertySheet sheet;
+    Run(sheet,
+        [](CWizardPropertySheet& s)
+        {
+            int iPages = 0;
+            for (int i = 0; i < s.GetPageCount(); ++i)
+            {
+                CWizardPropertyPage* pPage = s.GetWizardPage(i, false);
+                std::vector<int> arrSteps;
+                if (dynamic_cast<CWizardPropertyPageLaser*>(pPage))
+                    arrSteps = {IDC_STATIC_LASER_STEP_1, IDC_STATIC_LASER_STEP_2, IDC_STATIC_LASER_STEP_3,
+                                IDC_STATIC_LASER_STEP_4, IDC_STATIC_LASER_STEP_5};
+                else if (dynamic_cast<CWizardPropertyPageSample*>(pPage))
+                    arrSteps = {IDC_STATIC_SAMPLE_STEP_1, IDC_STATIC_SAMPLE_STEP_2, IDC_STATIC_SAMPLE_STEP_3};
+                else
+                    continue;
+                ++iPages;
+                for (const int nID : arrSteps)
+                {
+                    CWnd* pStep = pPage->GetDlgItem(nID);
+                    ASSERT_NE(pStep, nullptr) << nID;
+                    EXPECT_NE(pStep->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0), 0) << nID;
+                }
+            }
+            EXPECT_EQ(iPages, 2) << "the sheet before the acquisition has both the laser and the sample step";
         });
 }
