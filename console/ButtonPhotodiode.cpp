@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "acquisition/PhotodiodeData.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
 #include "dsp/DspWindowMessages.h"
@@ -35,6 +36,15 @@ int CButtonPhotodiode::SpotPixel(int iStart, int nLength, int iReading, int iFac
 {
     const auto iOffset = static_cast<int>(static_cast<std::int64_t>(iFactor) * iReading * nLength / 65536);
     return iStart + nLength / 2 + (bVertical ? -iOffset : iOffset);
+}
+
+void CButtonPhotodiode::FollowReadings(CPhotodiodeData& data)
+{
+    const int x = CPhotodiodeData::GetLastReading(data.GetChannelX());
+    const int y = CPhotodiodeData::GetLastReading(data.GetChannelY());
+    SetSpot(data.m_iSpotX, data.m_iSpotY, x, y, false);
+    data.m_iSpotX = x;
+    data.m_iSpotY = y;
 }
 
 bool CButtonPhotodiode::IsMagnifiedSpotInside(int iX, int iY, int w, int h)

@@ -3,6 +3,8 @@
 #include "platform/ui/Button.h"
 #include "platform/win/Types.h"
 
+class CPhotodiodeData;
+
 // The photodiode's owner-drawn target: a grid in sixths with its centre lines solid, a square of a
 // quarter of its size in the middle, and the light spot as a black crosshair with the same spot
 // magnified four times in green (left out once it lies outside). White while the laser is on,
@@ -20,6 +22,10 @@ public:
     // Stores the spot; with a window, invalidates the whole target (bWhole) or the rows and
     // columns between the old and the new spot.
     void SetSpot(int iOldX, int iOldY, int iNewX, int iNewY, bool bWhole);
+    // The spot moved to the photodiode's last X and Y readings, which become its spot.
+    void FollowReadings(CPhotodiodeData& data);
+    int GetSpotX() const { return m_iNewX; }
+    int GetSpotY() const { return m_iNewY; }
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
     // The pixel of a reading across a side n pixels long from its start: the centre plus

@@ -245,11 +245,7 @@ void CDialogPhotodiode::OnSignals(int iKind)
     if (iKind == TUNE_FIRST_READING || iKind == TUNE_READING)
     {
         ShowSumBar(CPhotodiodeData::GetLastReading(pData->GetChannelSum()), true);
-        const int x = CPhotodiodeData::GetLastReading(pData->GetChannelX());
-        const int y = CPhotodiodeData::GetLastReading(pData->GetChannelY());
-        m_target.SetSpot(pData->m_iSpotX, pData->m_iSpotY, x, y, false);
-        pData->m_iSpotX = x;
-        pData->m_iSpotY = y;
+        m_target.FollowReadings(*pData);
         return;
     }
     if (iKind == TUNE_ENDED && !IsMotorMoving())

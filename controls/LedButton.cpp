@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr COLORREF LIT_COLOURS[] = {RGB(0x20, 0xD0, 0x20), RGB(0xFF, 0xB0, 0x00)};
+constexpr COLORREF LIT_COLOURS[] = {RGB(0x20, 0xD0, 0x20), RGB(0xFF, 0xB0, 0x00), RGB(0xE0, 0x20, 0x20)};
 constexpr COLORREF DARK_LAMP = RGB(0x40, 0x50, 0x40);
 constexpr COLORREF LAMP_RIM = RGB(0x30, 0x30, 0x30);
 constexpr COLORREF DISABLED_CAPTION = RGB(0x7E, 0x7E, 0x7E);
@@ -32,7 +32,7 @@ void CLedButton::SetLit(bool bLit)
 
 void CLedButton::SetColourState(int iState)
 {
-    if ((iState != STATE_ON && iState != STATE_WAITING) || iState == m_iState)
+    if (iState < STATE_ON || iState > STATE_ALARM || iState == m_iState)
         return;
     m_iState = iState;
     Redraw();

@@ -9,9 +9,11 @@
 class CLedButton : public CButton
 {
 public:
-    // The lit colours: green for on, amber for on but waiting (the owner says what it waits for).
+    // The lit colours: green for on, amber for on but waiting (the owner says what it waits for),
+    // red for an alarm.
     static constexpr int STATE_ON = 0;
     static constexpr int STATE_WAITING = 1;
+    static constexpr int STATE_ALARM = 2;
     // The lamp's diameter in pixels.
     static constexpr int LAMP_SIZE = 15;
 
@@ -21,7 +23,7 @@ public:
     bool AttachToItem(int nID, CWnd* pParent);
     void SetLit(bool bLit);
     bool IsLit() const { return m_bLit; }
-    // STATE_ON or STATE_WAITING; any other value keeps the state.
+    // STATE_ON, STATE_WAITING or STATE_ALARM; any other value keeps the state.
     void SetColourState(int iState);
     int GetColourState() const { return m_iState; }
     // The lamp's colour: dark when not lit.

@@ -4112,3 +4112,21 @@
 #define IDB_BITMAP_OPTICAL_FIBER_ETCHING_CLOSING 15233
 #define IDB_BITMAP_OPTICAL_FIBER_ETCHING_LIGHT_FOUND 15234
 #define IDC_STATIC_OPTICAL_FIBER_ETCHING_BITMAP 15235
+// The wizard's head, laser and sample steps: their pictures.
+#define IDB_BITMAP_AFM                  15630
+#define IDB_BITMAP_AFM2                 15631
+#define IDB_BITMAP_STM                  15632
+#define IDB_BITMAP_STM2                 15633
+#define IDB_BITMAP_TIP_ON               15634
+#define IDB_BITMAP_TIP_OFF              15635
+#define IDB_BITMAP_SAMPLE_ON            15636
+#define IDB_BITMAP_SAMPLE_OFF           15637
+#define IDC_STATIC_PIEZO_NAME           15638
+#define IDB_BITMAP_LASER_STEP_1         15639
+#define IDB_BITMAP_LASER_STEP_2         15640
+#define IDB_BITMAP_LASER_STEP_3         15641
+#define IDB_BITMAP_LASER_STEP_4         15642
+#define IDB_BITMAP_LASER_STEP_5         15643
+#define IDB_BITMAP_SAMPLE_STEP_1        15644
+#define IDB_BITMAP_SAMPLE_STEP_2        15645
+#define IDB_BITMAP_SAMPLE_STEP_3        15646

@@ -403,6 +403,172 @@ def chain_icon(size, linked):
     return picture
 
 
+# The wizard's head step: the two kinds of head, what was changed on it and its scanners; a chosen
+# head sits on a light green ground in a green frame, a change not made is drawn in grey.
+CHOSEN_GROUND = (214, 240, 214)
+METAL = (90, 96, 110)
+SAMPLE_GOLD = (200, 160, 40)
+GREY = (170, 170, 170)
+
+
+def chosen_ground(size, chosen):
+    picture = Picture(size, size, CHOSEN_GROUND if chosen else BACKGROUND)
+    if chosen:
+        picture.frame(0, 0, size, size, GREEN, max(1, size // 24))
+    return picture
+
+
+def afm_icon(size, chosen):
+    """A cantilever with its tip over the sample, the laser reflected off its back into the
+    photodiode."""
+    picture = chosen_ground(size, chosen)
+    unit = size // 16
+    picture.rect(2 * unit, 13 * unit, 14 * unit, 15 * unit, SAMPLE_GOLD)
+    picture.rect(1 * unit, 8 * unit, 4 * unit, 10 * unit, METAL)
+    picture.line(4 * unit, 9 * unit, 10 * unit, 9 * unit, METAL, unit)
+    for i in range(3 * unit):
+        picture.line(10 * unit - i // 2 - unit, 9 * unit + i, 10 * unit + i // 2 - unit, 9 * unit + i, METAL)
+    picture.line(4 * unit, 2 * unit, 9 * unit, 9 * unit - unit, RED, unit)
+    picture.line(9 * unit, 9 * unit - unit, 13 * unit, 3 * unit, RED, unit)
+    picture.rect(12 * unit, 1 * unit, 15 * unit, 3 * unit, (40, 44, 52))
+    return picture
+
+
+def stm_icon(size, chosen):
+    """A sharp wire tip over the sample with the tunnelling current between them."""
+    picture = chosen_ground(size, chosen)
+    unit = size // 16
+    picture.rect(2 * unit, 13 * unit, 14 * unit, 15 * unit, SAMPLE_GOLD)
+    picture.rect(7 * unit, 1 * unit, 9 * unit, 5 * unit, METAL)
+    for i in range(6 * unit):
+        half = max(0, (6 * unit - i) // 6)
+        picture.line(8 * unit - half, 5 * unit + i, 8 * unit + half, 5 * unit + i, METAL)
+    for y in range(11 * unit + unit // 2, 13 * unit, max(1, unit // 2) * 2):
+        picture.rect(8 * unit - unit // 2, y, 8 * unit + unit // 2, y + max(1, unit // 2), (230, 200, 20))
+    return picture
+
+
+def changed_mark(picture, size, changed):
+    if changed:
+        unit = size // 16
+        picture.ball(size - 3 * unit, 3 * unit, 2.5 * unit, GREEN)
+
+
+def tip_icon(size, changed):
+    """The tip, in colour with a green mark when it was changed, grey when not."""
+    picture = Picture(size, size)
+    unit = size // 16
+    ink = METAL if changed else GREY
+    picture.rect(4 * unit, 2 * unit, 12 * unit, 5 * unit, ink)
+    for i in range(9 * unit):
+        half = (9 * unit - i) * 4 // 9
+        picture.line(8 * unit - half, 5 * unit + i, 8 * unit + half, 5 * unit + i, ink)
+    changed_mark(picture, size, changed)
+    return picture
+
+
+def sample_icon(size, changed):
+    """The sample on its holder, in colour with a green mark when it was changed, grey when not."""
+    picture = Picture(size, size)
+    unit = size // 16
+    picture.rect(2 * unit, 11 * unit, 14 * unit, 14 * unit, METAL if changed else GREY)
+    picture.rect(4 * unit, 8 * unit, 12 * unit, 11 * unit, SAMPLE_GOLD if changed else (200, 200, 200))
+    changed_mark(picture, size, changed)
+    return picture
+
+
+def piezo_icon(size, length, fast=False, sensor=False):
+    """A tube scanner: long (PDL) or short (PDC), with speed lines for the fast ones and the
+    position sensor of the closed-loop one."""
+    picture = Picture(size, size)
+    unit = size // 16
+    top = 14 * unit - length * unit
+    picture.rect(5 * unit, top, 11 * unit, 14 * unit, (215, 215, 225))
+    picture.frame(5 * unit, top, 11 * unit, 14 * unit, (60, 60, 70), max(1, unit // 2))
+    for y in range(top + 2 * unit, 14 * unit - unit, 3 * unit):
+        picture.rect(5 * unit, y, 11 * unit, y + max(1, unit // 2), (190, 120, 40))
+    picture.rect(3 * unit, 14 * unit, 13 * unit, 15 * unit, METAL)
+    if fast:
+        for y in (top + unit, top + 3 * unit, top + 5 * unit):
+            picture.line(12 * unit, y, 15 * unit, y, RED, max(1, unit // 2))
+    if sensor:
+        picture.rect(12 * unit, 6 * unit, 15 * unit, 10 * unit, (40, 44, 52))
+        picture.ball(13.5 * unit, 8 * unit, unit, GREEN)
+    return picture
+
+
+LASER_RED = (230, 30, 30)
+CHIP = (60, 66, 80)
+
+
+def beam_on_chip(picture, unit, x0, y, length):
+    """The chip at the left and its beam to the right."""
+    picture.rect(x0, y - 2 * unit, x0 + 4 * unit, y + 2 * unit, CHIP)
+    picture.rect(x0 + 4 * unit, y - unit // 2, x0 + 4 * unit + length, y + unit // 2 + 1, METAL)
+
+
+def laser_step_icon(size, step):
+    """The five steps of the laser's alignment: the holder mounted, the spot moved along the chip,
+    the spot on the beam's end, the reflection onto the photodiode, the largest sum."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    if step == 1:
+        picture.rect(2 * unit, 9 * unit, 14 * unit, 13 * unit, (150, 150, 160))
+        beam_on_chip(picture, unit, 3 * unit, 8 * unit, 7 * unit)
+        picture.line(8 * unit, 2 * unit, 8 * unit, 6 * unit, GREEN, unit)
+        picture.line(6 * unit, 4 * unit, 8 * unit, 6 * unit, GREEN, unit)
+        picture.line(10 * unit, 4 * unit, 8 * unit, 6 * unit, GREEN, unit)
+    elif step == 2:
+        beam_on_chip(picture, unit, 2 * unit, 9 * unit, 8 * unit)
+        picture.ball(4 * unit, 9 * unit, 1.5 * unit, LASER_RED)
+        picture.line(6 * unit, 4 * unit, 12 * unit, 4 * unit, LASER_RED, unit)
+        picture.line(10 * unit, 2 * unit, 12 * unit, 4 * unit, LASER_RED, unit)
+        picture.line(10 * unit, 6 * unit, 12 * unit, 4 * unit, LASER_RED, unit)
+    elif step == 3:
+        beam_on_chip(picture, unit, 2 * unit, 9 * unit, 9 * unit)
+        picture.ball(14 * unit, 9 * unit, 1.5 * unit, LASER_RED)
+        picture.line(14 * unit, 2 * unit, 14 * unit, 7 * unit, LASER_RED, max(1, unit // 2))
+    elif step == 4:
+        beam_on_chip(picture, unit, 1 * unit, 12 * unit, 6 * unit)
+        picture.line(4 * unit, 2 * unit, 10 * unit, 12 * unit, LASER_RED, max(1, unit // 2))
+        picture.line(10 * unit, 12 * unit, 13 * unit, 6 * unit, LASER_RED, max(1, unit // 2))
+        picture.rect(11 * unit, 1 * unit, 16 * unit, 6 * unit, (40, 44, 52))
+        picture.rect(13 * unit + unit // 2, 1 * unit, 13 * unit + unit // 2 + 1, 6 * unit, (150, 150, 160))
+        picture.rect(11 * unit, 3 * unit + unit // 2, 16 * unit, 3 * unit + unit // 2 + 1, (150, 150, 160))
+        picture.ball(13 * unit + unit // 2, 3 * unit + unit // 2, unit, LASER_RED)
+    else:
+        picture.frame(6 * unit, 1 * unit, 10 * unit, 15 * unit, (60, 60, 70), max(1, unit // 2))
+        picture.rect(6 * unit + 1, 3 * unit, 10 * unit - 1, 15 * unit - 1, (0, 0, 240))
+        picture.line(11 * unit, 4 * unit, 14 * unit, 4 * unit, GREEN, unit)
+        picture.line(12 * unit, 2 * unit, 14 * unit, 4 * unit, GREEN, unit)
+        picture.line(12 * unit, 6 * unit, 14 * unit, 4 * unit, GREEN, unit)
+    return picture
+
+
+def sample_step_icon(size, step):
+    """The three steps of mounting an STM: the sample on its holder with the bias wire, the tip in
+    its holder, the head on the base with the tip well away from the sample."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    if step == 1:
+        picture.rect(2 * unit, 11 * unit, 14 * unit, 14 * unit, METAL)
+        picture.rect(4 * unit, 8 * unit, 12 * unit, 11 * unit, SAMPLE_GOLD)
+        picture.line(12 * unit, 9 * unit, 15 * unit, 3 * unit, LASER_RED, unit)
+    elif step == 2:
+        picture.rect(4 * unit, 2 * unit, 12 * unit, 6 * unit, (150, 150, 160))
+        picture.rect(7 * unit, 6 * unit, 9 * unit, 10 * unit, METAL)
+        for i in range(4 * unit):
+            half = (4 * unit - i) // 4
+            picture.line(8 * unit - half, 10 * unit + i, 8 * unit + half, 10 * unit + i, METAL)
+    else:
+        picture.rect(2 * unit, 13 * unit, 14 * unit, 15 * unit, METAL)
+        picture.rect(5 * unit, 11 * unit, 11 * unit, 13 * unit, SAMPLE_GOLD)
+        picture.rect(3 * unit, 1 * unit, 13 * unit, 5 * unit, CHIP)
+        picture.rect(7 * unit, 5 * unit, 9 * unit, 7 * unit, METAL)
+        picture.line(8 * unit, 7 * unit + 1, 8 * unit, 10 * unit, GREEN, max(1, unit // 2))
+    return picture
+
+
 # File name, resource id, sizes, builder.
 ICONS = [
     ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
@@ -434,6 +600,28 @@ ICONS = [
     ("ChainLinked.ico", 680, (16, 32), lambda size: chain_icon(size, True)),
     ("ChainFree.ico", 681, (16, 32), lambda size: chain_icon(size, False)),
     ("Calibrate.ico", 13601, (16, 32), calibrate_icon),
+    # The wizard's head step.
+    ("WizardAFM.ico", 15630, (48,), lambda size: afm_icon(size, False)),
+    ("WizardAFMChosen.ico", 15631, (48,), lambda size: afm_icon(size, True)),
+    ("WizardSTM.ico", 15632, (48,), lambda size: stm_icon(size, False)),
+    ("WizardSTMChosen.ico", 15633, (48,), lambda size: stm_icon(size, True)),
+    ("WizardTipChanged.ico", 15634, (48,), lambda size: tip_icon(size, True)),
+    ("WizardTipKept.ico", 15635, (48,), lambda size: tip_icon(size, False)),
+    ("WizardSampleChanged.ico", 15636, (48,), lambda size: sample_icon(size, True)),
+    ("WizardSampleKept.ico", 15637, (48,), lambda size: sample_icon(size, False)),
+    ("WizardPiezoPDL.ico", 15034, (48,), lambda size: piezo_icon(size, 11)),
+    ("WizardPiezoPDLFast.ico", 15035, (48,), lambda size: piezo_icon(size, 11, fast=True)),
+    ("WizardPiezoPDC.ico", 15036, (48,), lambda size: piezo_icon(size, 7)),
+    ("WizardPiezoPDCFast.ico", 15037, (48,), lambda size: piezo_icon(size, 7, fast=True)),
+    ("WizardPiezoCLScan.ico", 15038, (48,), lambda size: piezo_icon(size, 9, sensor=True)),
+    ("WizardLaserStep1.ico", 15639, (32,), lambda size: laser_step_icon(size, 1)),
+    ("WizardLaserStep2.ico", 15640, (32,), lambda size: laser_step_icon(size, 2)),
+    ("WizardLaserStep3.ico", 15641, (32,), lambda size: laser_step_icon(size, 3)),
+    ("WizardLaserStep4.ico", 15642, (32,), lambda size: laser_step_icon(size, 4)),
+    ("WizardLaserStep5.ico", 15643, (32,), lambda size: laser_step_icon(size, 5)),
+    ("WizardSampleStep1.ico", 15644, (32,), lambda size: sample_step_icon(size, 1)),
+    ("WizardSampleStep2.ico", 15645, (32,), lambda size: sample_step_icon(size, 2)),
+    ("WizardSampleStep3.ico", 15646, (32,), lambda size: sample_step_icon(size, 3)),
 ]
 
 # The gamepad help's pictures: the pad on magenta, which the help windows take as transparent.

@@ -93,7 +93,12 @@ void CWizardPropertyPage::ShowStep(int iAFMStep, int iSTMStep)
     SetItemText(IDC_STATIC_STEP, strStep);
 }
 
-CWizardPropertyPage::~CWizardPropertyPage() = default;
+CWizardPropertyPage::~CWizardPropertyPage()
+{
+    for (const auto& [nButton, hIcon] : m_mapPictures)
+        if (hIcon)
+            DestroyIcon(hIcon);
+}
 
 void CWizardPropertyPage::UseWizardProgressBar(UINT nID)
 {
@@ -110,4 +115,18 @@ void CWizardPropertyPage::UseWizardProgressBar(UINT nID)
         return;
     CWizardDAData::StyleProgressBar(*pBar);
     m_arrProgressBars.push_back(std::move(pBar));
+}
+
+void CWizardPropertyPage::ShowPicture(UINT nButton, UINT nPicture, int iSize)
+{
+    CWnd* pButton = GetDlgItem(static_cast<int>(nButton));
+    if (!pButton || !nPicture)
+        return;
+    const auto hIcon = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCEA(static_cast<int>(nPicture)),
+                                                    IMAGE_ICON, iSize, iSize, LR_DEFAULTCOLOR));
+    pButton->SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon));
+    HICON& hShown = m_mapPictures[nButton];
+    if (hShown)
+        DestroyIcon(hShown);
+    hShown = hIcon;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icon.h"
 #include "platform/win/String.h"
 #include "shell/ZoltPropertyPage.h"
 
@@ -47,11 +49,19 @@ protected:
     // The template's progress bar of the id gives way to one in the wizard's look, with its place,
     // id and visibility.
     void UseWizardProgressBar(UINT nID);
+    // The button shows the icon resource at iSize x iSize pixels. The page owns the icons it shows
+    // (buttons show copies) and destroys each when it replaces it and with itself.
+    void ShowPicture(UINT nButton, UINT nPicture, int iSize);
 
 private:
     int m_iLogical;
     std::vector<std::unique_ptr<CProgressCtrlX>> m_arrProgressBars;
+    std::map<UINT, HICON> m_mapPictures;
 };
+
+// A picture of a step: a flat button showing an icon, WIZARD_STEP_PICTURE_SIZE pixels a side.
+inline constexpr DWORD WIZARD_PICTURE_STYLE = BS_PUSHBUTTON | BS_FLAT;
+inline constexpr int WIZARD_STEP_PICTURE_SIZE = 24;
 
 // The wizard's page height and width in dialog units.
 inline constexpr int WIZARD_PAGE_CX = 330;

@@ -31,6 +31,10 @@ constexpr int TIP_WITHDRAW_MS = 40000;
 constexpr int SAMPLE_WITHDRAW_MS = 20000;
 constexpr int WITHDRAW_STEPS = 100;
 constexpr DWORD CHOICE_STYLE = BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
+// The pictures' side on their buttons, in pixels.
+constexpr int HEAD_PICTURE_SIZE = 40;
+constexpr int CHANGE_PICTURE_SIZE = 32;
+constexpr int PIEZO_PICTURE_SIZE = 48;
 
 struct PiezoPicture_t
 {
@@ -87,9 +91,10 @@ CWizardPropertyPageHead::CWizardPropertyPageHead()
               {"Button", "AFM", CHOICE_STYLE, 12, 64, 66, 34, IDC_IMAGE_AFM},
               {"Button", "STM", CHOICE_STYLE, 86, 64, 66, 34, IDC_IMAGE_STM},
               {"Button", " Piezo Scanner ", BS_GROUPBOX, 166, 52, 160, 54, IDC_STATIC},
-              {"Static", "", SS_LEFT, 172, 66, 60, 30, IDC_IMAGE_PIEZO},
-              {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 236, 66, 84, 80,
+              {"Button", "", WIZARD_PICTURE_STYLE, 172, 62, 40, 38, IDC_IMAGE_PIEZO},
+              {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 218, 66, 102, 80,
                ID_COMBO_MICROSCOPE_PIEZO},
+              {"Static", "", SS_LEFT, 218, 84, 102, 12, IDC_STATIC_PIEZO_NAME},
               {"Button", " What have you changed? ", BS_GROUPBOX, 4, 112, 322, 48, IDC_STATIC},
               {"Button", "Tip", CHOICE_STYLE, 12, 124, 66, 28, IDC_IMAGE_TIP},
               {"Button", "Sample", CHOICE_STYLE, 86, 124, 66, 28, IDC_IMAGE_SAMPLE},
@@ -125,7 +130,40 @@ BOOL CWizardPropertyPageHead::OnInitDialog()
     CWizardPropertyPage::OnInitDialog();
     UseWizardProgressBar(IDC_PROGRESS_HEAD);
     ShowItem(IDC_PROGRESS_HEAD, false);
+    ShowPictures();
     return TRUE;
+}
+
+UINT CWizardPropertyPageHead::GetHeadPicture(bool bSTM) const
+{
+    if (bSTM)
+        return m_bSTMChosen ? IDB_BITMAP_STM2 : IDB_BITMAP_STM;
+    return m_bAFMChosen ? IDB_BITMAP_AFM2 : IDB_BITMAP_AFM;
+}
+
+UINT CWizardPropertyPageHead::GetChangePicture(bool bSample) const
+{
+    if (bSample)
+        return m_bSampleChanged ? IDB_BITMAP_SAMPLE_ON : IDB_BITMAP_SAMPLE_OFF;
+    return m_bTipChanged ? IDB_BITMAP_TIP_ON : IDB_BITMAP_TIP_OFF;
+}
+
+void CWizardPropertyPageHead::ShowPictures()
+{
+    const struct
+    {
+        UINT nButton;
+        UINT nPicture;
+        int iSize;
+    } rows[] = {
+        {IDC_IMAGE_AFM, GetHeadPicture(false), HEAD_PICTURE_SIZE},
+        {IDC_IMAGE_STM, GetHeadPicture(true), HEAD_PICTURE_SIZE},
+        {IDC_IMAGE_TIP, GetChangePicture(false), CHANGE_PICTURE_SIZE},
+        {IDC_IMAGE_SAMPLE, GetChangePicture(true), CHANGE_PICTURE_SIZE},
+        {IDC_IMAGE_PIEZO, m_nPiezoPicture, PIEZO_PICTURE_SIZE},
+    };
+    for (const auto& row : rows)
+        ShowPicture(row.nButton, row.nPicture, row.iSize);
 }
 
 BOOL CWizardPropertyPageHead::OnSetActive()
@@ -148,6 +186,7 @@ BOOL CWizardPropertyPageHead::OnSetActive()
     SetCheck(this, IDC_IMAGE_STM, false);
     SetCheck(this, IDC_IMAGE_TIP, m_bTipChanged);
     SetCheck(this, IDC_IMAGE_SAMPLE, m_bSampleChanged);
+    ShowPictures();
     if (m_bSTMChosen || strType == HEAD_TYPE_STM)
         OnImageSTM();
     else if (m_bAFMChosen || strType == HEAD_TYPE_AFM)
@@ -182,6 +221,7 @@ void CWizardPropertyPageHead::ShowChoice()
     if (CWizardPropertySheet* pSheet = GetSheet())
         pSheet->m_bAFM = m_bAFMChosen;
     ShowStep(1, 1);
+    ShowPictures();
     UpdateButtons(true);
 }
 
@@ -203,12 +243,14 @@ void CWizardPropertyPageHead::OnImageTip()
 {
     m_bTipChanged = !m_bTipChanged;
     SetCheck(this, IDC_IMAGE_TIP, m_bTipChanged);
+    ShowPictures();
 }
 
 void CWizardPropertyPageHead::OnImageSample()
 {
     m_bSampleChanged = !m_bSampleChanged;
     SetCheck(this, IDC_IMAGE_SAMPLE, m_bSampleChanged);
+    ShowPictures();
 }
 
 void CWizardPropertyPageHead::OnSelectPiezo()
@@ -227,7 +269,8 @@ void CWizardPropertyPageHead::OnSelectPiezo()
     pManager->m_iActivePiezo = iIndex;
     const CPiezoSettings* pActive = pManager->GetActivePiezo();
     m_nPiezoPicture = GetPiezoPicture(strName, pActive ? pActive->GetXCalibration() : 0.0);
-    SetItemText(IDC_IMAGE_PIEZO, PiezoCaption(m_nPiezoPicture));
+    SetItemText(IDC_STATIC_PIEZO_NAME, PiezoCaption(m_nPiezoPicture));
+    ShowPictures();
 }
 
 void CWizardPropertyPageHead::UpdateButtons(bool bChosen)

@@ -4,7 +4,9 @@
 
 // The wizard's head step: AFM or STM, the scanner set, and whether the tip or the sample was
 // changed since the last use; Next (or the process list) starts the acquisition hardware for that
-// head, withdrawing the tip first for a changed tip or sample. GUI thread only.
+// head, withdrawing the tip first for a changed tip or sample. Each choice shows its picture: the
+// chosen head's on a green ground, a changed tip or sample in colour, and the scanner's kind.
+// GUI thread only.
 class CWizardPropertyPageHead : public CWizardPropertyPage
 {
 public:
@@ -42,10 +44,15 @@ public:
     bool m_bSampleChanged = true;
     UINT m_nPiezoPicture = 0;
 
+    // The pictures the head, tip, sample and scanner buttons show for the choices.
+    UINT GetHeadPicture(bool bSTM) const;
+    UINT GetChangePicture(bool bSample) const;
+
 protected:
     DECLARE_MESSAGE_MAP()
 
 private:
     void UpdateButtons(bool bChosen);
     void ShowChoice();
+    void ShowPictures();
 };

@@ -1,5 +1,7 @@
 #include "modes/wizard/WizardPropertyPageLaser.h"
 
+#include <iterator>
+
 #include "acquisition/GlobalAccessors.h"
 #include "devices/Electronics.h"
 #include "modes/wizard/WizardDAData.h"
@@ -9,6 +11,8 @@
 
 namespace
 {
+constexpr UINT STEP_PICTURES[] = {IDB_BITMAP_LASER_STEP_1, IDB_BITMAP_LASER_STEP_2, IDB_BITMAP_LASER_STEP_3,
+                                  IDB_BITMAP_LASER_STEP_4, IDB_BITMAP_LASER_STEP_5};
 constexpr UINT STEP_IDS[] = {IDC_STATIC_LASER_STEP_1, IDC_STATIC_LASER_STEP_2, IDC_STATIC_LASER_STEP_3,
                              IDC_STATIC_LASER_STEP_4, IDC_STATIC_LASER_STEP_5};
 } // namespace
@@ -24,14 +28,19 @@ CWizardPropertyPageLaser::CWizardPropertyPageLaser()
           "Adjust the laser so that its spot falls on the end of the cantilever and its reflection on the "
           "photodiode. The 'Demo' buttons play a video of each step.",
           {
-              {"Static", "1. Mount the cantilever holder.", SS_LEFT, 4, 54, 200, 12, STEP_IDS[0]},
-              {"Static", "2. Move the spot along the chip to the cantilever.", SS_LEFT, 4, 72, 200, 12,
-               STEP_IDS[1]},
-              {"Static", "3. Centre the spot on the cantilever's end.", SS_LEFT, 4, 90, 200, 12, STEP_IDS[2]},
-              {"Static", "4. Bring the reflection onto the photodiode.", SS_LEFT, 4, 108, 200, 12,
-               STEP_IDS[3]},
-              {"Static", "5. The photodiode's sum signal is the largest.", SS_LEFT, 4, 126, 200, 12,
-               STEP_IDS[4]},
+              {"Button", "", WIZARD_PICTURE_STYLE, 4, 51, 22, 17, STEP_IDS[0]},
+              {"Static", "1. Mount the cantilever holder.", SS_LEFT, 30, 54, 176, 12, IDC_STATIC},
+              {"Button", "", WIZARD_PICTURE_STYLE, 4, 69, 22, 17, STEP_IDS[1]},
+              {"Static", "2. Move the spot along the chip to the cantilever.", SS_LEFT, 30, 72, 176, 12,
+               IDC_STATIC},
+              {"Button", "", WIZARD_PICTURE_STYLE, 4, 87, 22, 17, STEP_IDS[2]},
+              {"Static", "3. Centre the spot on the cantilever's end.", SS_LEFT, 30, 90, 176, 12, IDC_STATIC},
+              {"Button", "", WIZARD_PICTURE_STYLE, 4, 105, 22, 17, STEP_IDS[3]},
+              {"Static", "4. Bring the reflection onto the photodiode.", SS_LEFT, 30, 108, 176, 12,
+               IDC_STATIC},
+              {"Button", "", WIZARD_PICTURE_STYLE, 4, 123, 22, 17, STEP_IDS[4]},
+              {"Static", "5. The photodiode's sum signal is the largest.", SS_LEFT, 30, 126, 176, 12,
+               IDC_STATIC},
               {"Button", "Demo", WS_TABSTOP, 210, 52, 40, 14, IDC_LASER_VIDEO1},
               {"Button", "Demo", WS_TABSTOP, 210, 70, 40, 14, IDC_LASER_VIDEO2},
               {"Button", "Demo", WS_TABSTOP, 210, 88, 40, 14, IDC_LASER_VIDEO3},
@@ -40,6 +49,14 @@ CWizardPropertyPageLaser::CWizardPropertyPageLaser()
                IDC_LASER_BUTTON},
           })
 {
+}
+
+BOOL CWizardPropertyPageLaser::OnInitDialog()
+{
+    CWizardPropertyPage::OnInitDialog();
+    for (std::size_t i = 0; i < std::size(STEP_IDS); ++i)
+        ShowPicture(STEP_IDS[i], STEP_PICTURES[i], WIZARD_STEP_PICTURE_SIZE);
+    return TRUE;
 }
 
 BOOL CWizardPropertyPageLaser::OnSetActive()

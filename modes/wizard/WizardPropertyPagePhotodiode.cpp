@@ -2,7 +2,9 @@
 
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PhotodiodeData.h"
 #include "acquisition/ThreadDSP.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Rounding.h"
@@ -17,6 +19,15 @@ constexpr int INPUT_NORMAL = 1;
 constexpr int INPUT_LATERAL = 2;
 constexpr int INPUT_SUM = 3;
 constexpr int INPUTS = 18;
+constexpr COLORREF POWER_BAR_COLOR = RGB(0, 0, 240);
+constexpr WPARAM TUNE_READING = 1;
+constexpr WPARAM TUNE_ENDED = 2;
+
+CPhotodiodeData* PhotodiodeData()
+{
+    const CDADoc* pDoc = GetDADoc();
+    return pDoc ? pDoc->m_pPhotodiodeData : nullptr;
+}
 
 const char* StateText(int iState)
 {
@@ -43,9 +54,12 @@ CWizardPropertyPagePhotodiode::CWizardPropertyPagePhotodiode()
           "Turn the photodiode's screws until the spot is centred: the normal and the lateral "
           "signals near 0 V and the sum as large as it gets.",
           {
-              {"Button", "Position", BS_GROUPBOX, 4, 52, 322, 80, IDC_STATIC},
-              {"Static", "", SS_LEFT, 12, 66, 300, 12, IDC_STATIC_PHOTODIODE_BALL},
-              {"Static", "", SS_LEFT, 12, 86, 300, 36, IDC_STATIC_PHOTODIODE_VALUES},
+              {"Button", "Position", BS_GROUPBOX, 4, 52, 124, 146, IDC_STATIC},
+              {"Button", "", BS_OWNERDRAW, 10, 64, 112, 128, IDC_BUTTON_TARGET},
+              {"Button", "", BS_OWNERDRAW, 136, 56, 186, 16, IDC_STATIC_PHOTODIODE_BALL},
+              {"Static", "", SS_LEFT, 136, 80, 150, 36, IDC_STATIC_PHOTODIODE_VALUES},
+              {"Static", "Optical\npower", SS_CENTER, 286, 80, 40, 18, IDC_STATIC},
+              {"Button", "", BS_OWNERDRAW, 300, 100, 12, 96, IDC_BUTTON_PHOTODIODE_BAR},
           })
 {
 }
@@ -54,6 +68,33 @@ CWizardPropertyPagePhotodiode::~CWizardPropertyPagePhotodiode()
 {
     if (GetSafeHwnd() && GetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG) == GetSafeHwnd())
         SetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, nullptr);
+}
+
+BOOL CWizardPropertyPagePhotodiode::OnInitDialog()
+{
+    CWizardPropertyPage::OnInitDialog();
+    m_target.SubclassDlgItem(IDC_BUTTON_TARGET, this);
+    m_lamp.AttachToItem(IDC_STATIC_PHOTODIODE_BALL, this);
+    m_powerBar.SubclassDlgItem(IDC_BUTTON_PHOTODIODE_BAR, this);
+    m_powerBar.m_bVertical = true;
+    m_powerBar.m_bScaleStrip = false;
+    m_powerBar.SetBarColor(POWER_BAR_COLOR);
+    m_powerBar.SetLevels(-1, -1);
+    m_lamp.SetLit(true);
+    return TRUE;
+}
+
+int CWizardPropertyPagePhotodiode::LampState(int iPhotodiodeState)
+{
+    switch (iPhotodiodeState)
+    {
+    case WIZARD_PHOTODIODE_GOOD:
+        return CLedButton::STATE_ON;
+    case WIZARD_PHOTODIODE_ACCEPTABLE:
+        return CLedButton::STATE_WAITING;
+    default:
+        return CLedButton::STATE_ALARM;
+    }
 }
 
 BOOL CWizardPropertyPagePhotodiode::OnSetActive()
@@ -68,8 +109,18 @@ BOOL CWizardPropertyPagePhotodiode::OnSetActive()
     if (pSheet)
         pSheet->SetButtons(pSheet->IsMultiPage() ? PSWIZB_BACK | PSWIZB_FINISH : PSWIZB_DISABLEDFINISH);
     SetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, GetSafeHwnd());
-    if (CThreadDSP* pThread = GetThreadDSP(); pThread && pThread->GetAction() != THREAD_DO_PHOTODIODE_TUNE)
-        pThread->SetAction(THREAD_DO_PHOTODIODE_TUNE);
+    m_target.m_bDrawSpot = true;
+    m_powerBar.SetLevels(-1, -1);
+    if (CPhotodiodeData* pPhotodiode = PhotodiodeData())
+    {
+        pPhotodiode->UpdateChannels();
+        pPhotodiode->m_iSpotX = pPhotodiode->m_iSpotY = 0;
+        m_target.SetSpot(0, 0, 0, 0, true);
+        // The photodiode's own hand-over: the scan stopped, the tip to the line's centre, and the
+        // thread's action before the tune kept for its end.
+        if (!pPhotodiode->IsTuneRunning() && GetThreadDSP() && !pPhotodiode->StartTune(true))
+            Log(": the photodiode tune did not start");
+    }
     MarkDone(false);
     ShowState();
     return CWizardPropertyPage::OnSetActive();
@@ -77,18 +128,34 @@ BOOL CWizardPropertyPagePhotodiode::OnSetActive()
 
 void CWizardPropertyPagePhotodiode::StopTune()
 {
-    if (CThreadDSP* pThread = GetThreadDSP(); pThread && pThread->GetAction() == THREAD_DO_PHOTODIODE_TUNE)
-        pThread->SetAction(THREAD_DO_SCANXY);
+    if (CPhotodiodeData* pPhotodiode = PhotodiodeData())
+        pPhotodiode->StopTuneIfRunning();
     if (GetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG) == GetSafeHwnd())
         SetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, nullptr);
+    m_target.m_bDrawSpot = false;
+    if (m_target.GetSafeHwnd())
+        m_target.Invalidate(TRUE);
 }
 
 LRESULT CWizardPropertyPagePhotodiode::OnPhotodiodeTune(WPARAM wParam, LPARAM)
 {
-    // 1: a reading of the three signals is in the inputs.
-    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
-    if (wParam != 1 || !pInputs)
+    // 1: a reading of the three signals is in the inputs; 2: the tune ended.
+    if (wParam == TUNE_ENDED)
+    {
+        m_target.m_bDrawSpot = false;
+        m_target.Invalidate(TRUE);
+        m_powerBar.SetLevels(-1, -1);
         return 0;
+    }
+    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    if (wParam != TUNE_READING || !pInputs)
+        return 0;
+    if (CPhotodiodeData* pPhotodiode = PhotodiodeData())
+    {
+        m_target.FollowReadings(*pPhotodiode);
+        m_powerBar.SetLevels(
+            CPhotodiodeData::GetSumLevel(CPhotodiodeData::GetLastReading(pPhotodiode->GetChannelSum())), -1);
+    }
     for (const int iInput : {INPUT_NORMAL, INPUT_LATERAL, INPUT_SUM})
         OnPhotodiodeValue(static_cast<WPARAM>(iInput), static_cast<LPARAM>(pInputs->GetLastValue(iInput)));
     return 0;
@@ -132,8 +199,9 @@ LRESULT CWizardPropertyPagePhotodiode::OnPhotodiodeValue(WPARAM wParam, LPARAM l
 void CWizardPropertyPagePhotodiode::ShowState()
 {
     const CWizardDAData* pData = GetWizardDAData();
-    SetItemText(IDC_STATIC_PHOTODIODE_BALL,
-                StateText(pData ? pData->m_iPhotodiodeState : WIZARD_PHOTODIODE_BAD));
+    const int iState = pData ? pData->m_iPhotodiodeState : WIZARD_PHOTODIODE_BAD;
+    SetItemText(IDC_STATIC_PHOTODIODE_BALL, StateText(iState));
+    m_lamp.SetColourState(LampState(iState));
     CString strValues;
     strValues.Format("Normal force: %g V\nLateral force: %g V\nOptical power (sum): %g V", m_lfNormal,
                      m_lfLateral, m_lfSum);

@@ -192,6 +192,7 @@ QWidget* CButton::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
         auto* pButton = new QPushButton(pParentWidget);
         pButton->setDefault(ButtonType(dwStyle) == BS_DEFPUSHBUTTON);
         pButton->setAutoDefault(false);
+        pButton->setFlat((dwStyle & BS_FLAT) != 0);
         QObject::connect(pButton, &QPushButton::clicked, pButton, [pButton] { NotifyClicked(pButton); });
         return pButton;
     }

@@ -109,6 +109,8 @@ inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 // A check box drawn as a push button that stays down while checked.
 inline constexpr DWORD BS_PUSHLIKE = 0x1000;
+// A push button drawn without its frame until pressed: a picture with a caption.
+inline constexpr DWORD BS_FLAT = 0x8000;
 inline constexpr DWORD SS_LEFT = 0x0000;
 inline constexpr DWORD SS_CENTER = 0x0001;
 inline constexpr DWORD SS_RIGHT = 0x0002;

@@ -71,6 +71,10 @@ TEST_F(LedButtonTest, TheLampIsDarkUntilLitAndThenInTheColourOfItsState)
     const COLORREF waiting = LampCentre();
     EXPECT_NE(waiting, on);
     EXPECT_GT(GetRValue(waiting), GetBValue(waiting)) << "waiting is amber";
+    m_led.SetColourState(CLedButton::STATE_ALARM);
+    const COLORREF alarm = LampCentre();
+    EXPECT_GT(GetRValue(alarm), 2 * GetGValue(alarm)) << "an alarm is red";
+    m_led.SetColourState(CLedButton::STATE_WAITING);
     // A state of no colour keeps the last one; dark again whatever the state.
     m_led.SetColourState(7);
     EXPECT_EQ(m_led.GetColourState(), CLedButton::STATE_WAITING);

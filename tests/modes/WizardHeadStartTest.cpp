@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
@@ -13,10 +14,14 @@
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/IniFile.h"
+#include "modes/wizard/WizardDAData.h"
 #include "modes/wizard/WizardPropertyPageHead.h"
+#include "modes/wizard/WizardPropertyPagePhotodiode.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
@@ -172,4 +177,59 @@ TEST_F(WizardHeadStartTest, AnAcquisitionOfAnotherInstanceRefusesTheWizardAndIts
     EXPECT_TRUE(arrBoxes.empty());
     SetDialogTestHook({});
     SetMessageBoxTestHook({});
+}
+
+TEST_F(WizardHeadStartTest, ThePhotodiodeStepShowsTheSpotThePowerAndTheStateOfTheReadings)
+{
+    StartHead(true, false, false);
+    ASSERT_NE(GetDADoc(), nullptr);
+    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    ASSERT_NE(pInputs, nullptr);
+    bool bShown = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pSheet = dynamic_cast<CWizardPropertySheet*>(pDialog);
+            auto* pPage =
+                pSheet ? dynamic_cast<CWizardPropertyPagePhotodiode*>(pSheet->GetActivePage()) : nullptr;
+            if (!pPage)
+            {
+                pDialog->EndDialog(IDCANCEL);
+                return;
+            }
+            // Before any reading: no light on the bar, the lamp red for the stored defaults.
+            EXPECT_FLOAT_EQ(pPage->GetPowerBar().GetUpperLevel(), -1.0f);
+            EXPECT_TRUE(pPage->GetTarget().m_bDrawSpot);
+            // The simulated board's tune writes its own readings too: the test's are given again
+            // until one of them is the one the page showed.
+            const bool bFollowed = PumpMessagesUntil(
+                [&]
+                {
+                    // Vertical (input 1), horizontal (2) and the optical power (3).
+                    pInputs->SetLastValue(1, -8000);
+                    pInputs->SetLastValue(2, 6000);
+                    pInputs->SetLastValue(3, 32767);
+                    pPage->SendMessage(WM_PHOTODIODE_TUNE, 1, 0);
+                    return pPage->GetTarget().GetSpotX() == 6000 && pPage->GetTarget().GetSpotY() == -8000 &&
+                           pPage->GetPowerBar().GetUpperLevel() == 1.0f;
+                },
+                10000);
+            EXPECT_TRUE(bFollowed) << "the target and the bar never showed the readings";
+            // The simulated board counts as a good photodiode: the lamp is green.
+            EXPECT_TRUE(pPage->GetLamp().IsLit());
+            EXPECT_EQ(pPage->GetLamp().GetColourState(), CLedButton::STATE_ON);
+            CString strState;
+            pPage->GetDlgItem(IDC_STATIC_PHOTODIODE_BALL)->GetWindowText(strState);
+            EXPECT_EQ(strState, "Good: you can go on.");
+            // The tune's end leaves the spot.
+            pPage->SendMessage(WM_PHOTODIODE_TUNE, 2, 0);
+            EXPECT_FALSE(pPage->GetTarget().m_bDrawSpot);
+            EXPECT_FLOAT_EQ(pPage->GetPowerBar().GetUpperLevel(), -1.0f);
+            bShown = true;
+            pSheet->m_bAskOnCancel = false;
+            pDialog->EndDialog(IDCANCEL);
+        });
+    m_pFrame->SendMessage(WM_COMMAND, ID_BUTTON_WIZARD_PHOTODIODE, 0);
+    SetDialogTestHook({});
+    EXPECT_TRUE(bShown) << "the photodiode step did not open";
 }

@@ -20,12 +20,15 @@
 #include "modes/wizard/WizardPropertyPageApproach.h"
 #include "modes/wizard/WizardPropertyPageDynamic.h"
 #include "modes/wizard/WizardPropertyPageHead.h"
+#include "modes/wizard/WizardPropertyPageLaser.h"
 #include "modes/wizard/WizardPropertyPagePhotodiode.h"
+#include "modes/wizard/WizardPropertyPageSample.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/kits/ProgressCtrlX.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GuiApplication.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -400,5 +403,76 @@ TEST_F(WizardPropertySheetTest, TheApproachStepShowsThePiezosElongationAndTheApp
             ASSERT_NE(pCurve, nullptr);
             EXPECT_EQ(pCurve->GetXUnit(), "s");
             EXPECT_EQ(pCurve->GetYUnit(), "V");
+        });
+}
+
+TEST_F(WizardPropertySheetTest, TheHeadStepsPicturesFollowTheChoicesAndAreFoundAmongTheResources)
+{
+    CWizardPropertySheet sheet;
+    Run(sheet,
+        [](CWizardPropertySheet& s)
+        {
+            s.SetActivePage(s.MapPage(WIZARD_STEP_HEAD));
+            auto* pPage = dynamic_cast<CWizardPropertyPageHead*>(s.GetActivePage());
+            ASSERT_NE(pPage, nullptr);
+            // Every choice shows a picture of the program's resources (the scanner's needs the
+            // frame's scanner sets: the tour shows it).
+            for (const int nID : {IDC_IMAGE_AFM, IDC_IMAGE_STM, IDC_IMAGE_TIP, IDC_IMAGE_SAMPLE})
+                EXPECT_NE(pPage->GetDlgItem(nID)->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0), 0) << nID;
+            const struct
+            {
+                void (CWizardPropertyPageHead::*pfnClick)();
+                UINT nAFM;
+                UINT nSTM;
+                UINT nTip;
+                UINT nSample;
+            } CLICKS[] = {
+                {&CWizardPropertyPageHead::OnImageAFM, IDB_BITMAP_AFM2, IDB_BITMAP_STM, IDB_BITMAP_TIP_ON,
+                 IDB_BITMAP_SAMPLE_ON},
+                {&CWizardPropertyPageHead::OnImageSTM, IDB_BITMAP_AFM, IDB_BITMAP_STM2, IDB_BITMAP_TIP_ON,
+                 IDB_BITMAP_SAMPLE_ON},
+                {&CWizardPropertyPageHead::OnImageTip, IDB_BITMAP_AFM, IDB_BITMAP_STM2, IDB_BITMAP_TIP_OFF,
+                 IDB_BITMAP_SAMPLE_ON},
+                {&CWizardPropertyPageHead::OnImageSample, IDB_BITMAP_AFM, IDB_BITMAP_STM2, IDB_BITMAP_TIP_OFF,
+                 IDB_BITMAP_SAMPLE_OFF},
+            };
+            for (const auto& click : CLICKS)
+            {
+                (pPage->*click.pfnClick)();
+                EXPECT_EQ(pPage->GetHeadPicture(false), click.nAFM);
+                EXPECT_EQ(pPage->GetHeadPicture(true), click.nSTM);
+                EXPECT_EQ(pPage->GetChangePicture(false), click.nTip);
+                EXPECT_EQ(pPage->GetChangePicture(true), click.nSample);
+            }
+        });
+}
+
+TEST_F(WizardPropertySheetTest, TheLaserAndSampleStepsShowAPictureBesideEachOfTheirSteps)
+{
+    CWizardPropertySheet sheet;
+    Run(sheet,
+        [](CWizardPropertySheet& s)
+        {
+            int iPages = 0;
+            for (int i = 0; i < s.GetPageCount(); ++i)
+            {
+                CWizardPropertyPage* pPage = s.GetWizardPage(i, false);
+                std::vector<int> arrSteps;
+                if (dynamic_cast<CWizardPropertyPageLaser*>(pPage))
+                    arrSteps = {IDC_STATIC_LASER_STEP_1, IDC_STATIC_LASER_STEP_2, IDC_STATIC_LASER_STEP_3,
+                                IDC_STATIC_LASER_STEP_4, IDC_STATIC_LASER_STEP_5};
+                else if (dynamic_cast<CWizardPropertyPageSample*>(pPage))
+                    arrSteps = {IDC_STATIC_SAMPLE_STEP_1, IDC_STATIC_SAMPLE_STEP_2, IDC_STATIC_SAMPLE_STEP_3};
+                else
+                    continue;
+                ++iPages;
+                for (const int nID : arrSteps)
+                {
+                    CWnd* pStep = pPage->GetDlgItem(nID);
+                    ASSERT_NE(pStep, nullptr) << nID;
+                    EXPECT_NE(pStep->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0), 0) << nID;
+                }
+            }
+            EXPECT_EQ(iPages, 2) << "the sheet before the acquisition has both the laser and the sample step";
         });
 }

@@ -16,6 +16,7 @@ namespace
 constexpr UINT IDD_OWNER_DRAW = 0x7B51;
 constexpr int IDC_OWNER_DRAWN = 0x7B52;
 constexpr int IDC_PLAIN = 0x7B53;
+constexpr int IDC_FLAT = 0x7B54;
 
 // Paints its whole item in red when pressed, else in blue, and keeps the states it was drawn in.
 class CRecordingButton : public CButton
@@ -58,6 +59,8 @@ protected:
         m_dialog.SetTemplateSize(200, 100);
         ASSERT_TRUE(m_dialog.AddItem("Button", "Draw", BS_OWNERDRAW, {10, 10, 90, 40}, IDC_OWNER_DRAWN));
         ASSERT_TRUE(m_dialog.AddItem("Button", "Plain", BS_PUSHBUTTON, {100, 10, 180, 40}, IDC_PLAIN));
+        ASSERT_TRUE(
+            m_dialog.AddItem("Button", "Flat", BS_PUSHBUTTON | BS_FLAT, {100, 50, 180, 80}, IDC_FLAT));
         ASSERT_TRUE(m_dialog.Create(IDD_OWNER_DRAW));
         ASSERT_TRUE(m_button.SubclassDlgItem(IDC_OWNER_DRAWN, &m_dialog));
         m_dialog.ShowWindow(SW_SHOW);
@@ -108,4 +111,14 @@ TEST_F(OwnerDrawButtonTest, AClickStillReachesTheParent)
     m_button.Click();
     PumpPendingMessages();
     EXPECT_EQ(m_dialog.m_iClicks, 1);
+}
+
+TEST_F(OwnerDrawButtonTest, OnlyAFlatPushButtonIsDrawnWithoutItsFrame)
+{
+    const auto* pPlain = qobject_cast<QPushButton*>(m_dialog.GetDlgItem(IDC_PLAIN)->GetWidget());
+    const auto* pFlat = qobject_cast<QPushButton*>(m_dialog.GetDlgItem(IDC_FLAT)->GetWidget());
+    ASSERT_NE(pPlain, nullptr);
+    ASSERT_NE(pFlat, nullptr);
+    EXPECT_FALSE(pPlain->isFlat());
+    EXPECT_TRUE(pFlat->isFlat());
 }
