@@ -195,8 +195,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // ID_WINDOW_CASCADE: menu Window/Cascade and a toolbar button
         {"Analysis/IDR_STM", 57650, CensusKind_e::TRIGGERED, ""},
         // AFX_IDM_FIRST_MDICHILD: menu Window/1 census.stp (100.0nm x 50.0nm)
-        {"Analysis/IDR_STM", 65280, CensusKind_e::KNOWN_GAP,
-         "names the window already in front; no tour case switches windows from this list yet (issue 52)"},
+        {"Analysis/IDR_STM", 65280, CensusKind_e::EXERCISED,
+         "ImageToolsThreeTour.TheWindowMenuOfAnImageBringsAnotherOpenImageToTheFront"},
         // menu Process/Zoom and a toolbar button
         {"Analysis/IDR_STM", ID_PROCESS_ZOOM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Profile and a toolbar button
