@@ -4095,3 +4095,8 @@
 #define IDC_SCROLL_STEPNUMBER_FAST      12248
 #define IDC_SLIDER_MOTOR_FAST_SPEED     12249
 #define IDC_CHECK_LIMIT_SWITCH          12250
+// The mouse cursors over an image's profiles.
+#define IDC_CURSOR_HAND_OPENED          14900
+#define IDC_CURSOR_CROSS                14901
+#define IDC_CURSOR_HAND_CIRCLE          14902
+#define IDC_CURSOR_HAND_CROSS           14903
