@@ -135,8 +135,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Copy Data Matrix
         {"Analysis/IDR_STM", ID_EDIT_COPY_IMAGE_MATRIX, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Paste Profile
-        {"Analysis/IDR_STM", ID_PROCESSESONTHEPROFILE_PASTEPROFILE, CensusKind_e::NOT_TOURED,
-         "enabled once a profile was copied"},
+        {"Analysis/IDR_STM", ID_PROCESSESONTHEPROFILE_PASTEPROFILE, CensusKind_e::EXERCISED,
+         "ImageToolsThreeTour.AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAndFlippedThere"},
         // menu Mode/Image Browser and a toolbar button
         {"Analysis/IDR_STM", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},

@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QWidget>
+
 #include "common/SourceFolders.h"
+#include "data/GraphicLayerProfiles.h"
+#include "foundation/SystemHelpers.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -20,6 +27,69 @@ class ImageToolsThreeTour : public TourTest
 {
 protected:
     // The palette folder as the program ships it, beside the program.
+    static CGraphicLayerProfiles* FirstProfile(const CSTMView* pView)
+    {
+        for (int i = 0; pView && i < pView->GetLayerCount(); ++i)
+            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
+                return pLayer;
+        return nullptr;
+    }
+    static std::vector<CPoint> PointsOf(const CGraphicLayerProfiles* pLayer)
+    {
+        std::vector<CPoint> arrPoints;
+        for (int i = 0; pLayer && i < pLayer->GetPoints().GetSize(); ++i)
+            arrPoints.push_back(pLayer->GetPoints()[i]);
+        return arrPoints;
+    }
+    // The mouse moved to the point and a right click there: the hand picks the enabled item of that
+    // text from the context menu that opens or one of its submenus.
+    ::testing::AssertionResult ChooseFromContextMenu(CWnd* pWnd, const CPoint& point,
+                                                     const std::string& strItem)
+    {
+        return Do("a right click and \"" + strItem + "\"",
+                  [&]() -> ::testing::AssertionResult
+                  {
+                      QWidget* pWidget = pWnd->GetWidget();
+                      tour_input::MoveMouse(pWnd, &point);
+                      bool bOpened = false;
+                      UINT nChosen = 0;
+                      SetTrackPopupMenuTestHook(
+                          [&](CMenu* pMenu)
+                          {
+                              bOpened = true;
+                              nChosen = FindEnabledItem(pMenu, strItem);
+                              return nChosen;
+                          });
+                      const QPoint at(point.x, point.y);
+                      QContextMenuEvent event(QContextMenuEvent::Mouse, at, pWidget->mapToGlobal(at));
+                      QApplication::sendEvent(pWidget, &event);
+                      SetTrackPopupMenuTestHook({});
+                      if (!bOpened)
+                          return ::testing::AssertionFailure() << "no menu opened";
+                      if (!nChosen)
+                          return ::testing::AssertionFailure()
+                                 << "the menu has no enabled \"" << strItem << "\"";
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+    static UINT FindEnabledItem(CMenu* pMenu, const std::string& strItem)
+    {
+        for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        {
+            if (CMenu* pSub = pMenu->GetSubMenu(i))
+            {
+                if (const UINT nID = FindEnabledItem(pSub, strItem))
+                    return nID;
+                continue;
+            }
+            CString strText;
+            pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+            const UINT nState = pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+            if (MenuText(strText) == strItem && !(nState & (MF_GRAYED | MF_DISABLED)))
+                return pMenu->GetMenuItemID(i);
+        }
+        return 0;
+    }
     void ShipPalettes() const
     {
         fs::create_directories(ProgramFolder() / "lut");
@@ -92,5 +162,76 @@ TEST_F(ImageToolsThreeTour, TheShippedPalettesAreListedInThePaletteEditorAndOneC
                                                                      RGB(GetRValue(was), 0, 0);
                                                       });
                                }));
+}
+
+TEST_F(ImageToolsThreeTour, AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAndFlippedThere)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "second.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "first.stp").string(), (DataFolder() / "second.stp").string()}));
+    ASSERT_TRUE(WaitFor("both images", [] { return Windows().size() == 2; })) << WindowTitles();
+    CMDIChildWnd* pFirst = WindowTitled("first.stp");
+    CMDIChildWnd* pSecond = WindowTitled("second.stp");
+    ASSERT_TRUE(pFirst && pSecond) << WindowTitles();
+    auto* pFirstView = dynamic_cast<CSTMView*>(ViewOf(pFirst));
+    auto* pSecondView = dynamic_cast<CSTMView*>(ViewOf(pSecond));
+    ASSERT_TRUE(pFirstView && pSecondView);
+
+    // A rising line drawn in the first image with two clicks, ended with the right button.
+    ASSERT_TRUE(Activate(pFirst));
+    ASSERT_TRUE(Menu("Process/Profile"));
+    const CPoint start = ImagePoint(pFirstView, 20, 10);
+    const CPoint end = ImagePoint(pFirstView, 100, 50);
+    ASSERT_TRUE(Do("drawing a profile with two clicks and ending it with the right button",
+                   [pFirstView, start, end]
+                   {
+                       tour_input::Click(pFirstView, &start);
+                       tour_input::MoveMouse(pFirstView, &end);
+                       tour_input::Click(pFirstView, &end);
+                       pFirstView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(end.x, end.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    const CGraphicLayerProfiles* pDrawn = FirstProfile(pFirstView);
+    ASSERT_NE(pDrawn, nullptr);
+    const std::vector<CPoint> arrDrawn = PointsOf(pDrawn);
+    ASSERT_EQ(arrDrawn.size(), 2U);
+    ASSERT_TRUE(Activate(pFirst));
+    ASSERT_TRUE(ChooseFromContextMenu(pFirstView, ImagePoint(pFirstView, 60, 30), "Copy profile"));
+    CString strCopied;
+    ASSERT_EQ(PasteTextFromClipboard(strCopied), 0);
+    EXPECT_FALSE(strCopied.IsEmpty());
+
+    // Pasted into the second image, the same line with a curve window of its own.
+    ASSERT_TRUE(Activate(pSecond));
+    const std::size_t nWindows = Windows().size();
+    ASSERT_TRUE(Menu("Edit/Paste Profile"));
+    const CGraphicLayerProfiles* pPasted = FirstProfile(pSecondView);
+    ASSERT_NE(pPasted, nullptr);
+    EXPECT_EQ(PointsOf(pPasted), arrDrawn);
+    EXPECT_NE(pPasted->GetProfileWindow(), nullptr);
+    EXPECT_GT(Windows().size(), nWindows) << WindowTitles();
+
+    // Flipped from its menu, the line runs the other way across the image's middle column.
+    ASSERT_TRUE(Activate(pSecond));
+    const CPoint middle =
+        ImagePoint(pSecondView, (arrDrawn[0].x + arrDrawn[1].x) / 2, (arrDrawn[0].y + arrDrawn[1].y) / 2);
+    ASSERT_TRUE(Do("a click on the pasted profile",
+                   [pSecondView, middle]
+                   {
+                       tour_input::MoveMouse(pSecondView, &middle);
+                       tour_input::Click(pSecondView, &middle);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(pPasted->IsSelected());
+    ASSERT_TRUE(ChooseFromContextMenu(pSecondView, middle, "Flip horizontally"));
+    const std::vector<CPoint> arrFlipped = PointsOf(pPasted);
+    ASSERT_EQ(arrFlipped.size(), 2U);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(arrFlipped[i].x, 128 - arrDrawn[i].x) << i;
+        EXPECT_EQ(arrFlipped[i].y, arrDrawn[i].y) << i;
+    }
+    // The first image keeps its own line.
+    EXPECT_EQ(PointsOf(FirstProfile(pFirstView)), arrDrawn);
 }
 } // namespace
