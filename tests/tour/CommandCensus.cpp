@@ -198,7 +198,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", 65280, CensusKind_e::EXERCISED,
          "ImageToolsThreeTour.TheWindowMenuOfAnImageBringsAnotherOpenImageToTheFront"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_STM", ID_PROCESS_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_ZOOM, CensusKind_e::EXERCISED,
+         "ImageToolsThreeTour."
+         "FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAndAZoomTakesTheRegionsValues"},
         // menu Process/Profile and a toolbar button
         {"Analysis/IDR_STM", ID_PROCESS_PROFILE, CensusKind_e::EXERCISED,
          "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses, "
@@ -255,7 +257,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Filter/Fit 2nd (global) and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Fit 2nd and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_FIT2ND, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_FIT2ND, CensusKind_e::EXERCISED,
+         "ImageToolsThreeTour."
+         "FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAndAZoomTakesTheRegionsValues"},
         // menu Process/Filter/Rotate Angle... and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_ROTATEANGLE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Y Average

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 
 #include "common/SourceFolders.h"
 #include "data/GraphicLayerProfiles.h"
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
@@ -23,6 +26,34 @@ namespace fs = std::filesystem;
 
 namespace
 {
+constexpr int BOWL_SIDE = 128;
+constexpr double BUMP_NM = 1.0;
+// The ground left by the fit, within the file's height steps and the fit's sampling: the bowl
+// itself rises by several nanometres.
+constexpr double LEVEL_NM = 0.01;
+
+bool InBump(int c, int r)
+{
+    return c >= 56 && c < 72 && r >= 56 && r < 72;
+}
+
+// A bowl (a second-order surface, tilted) over 100 nm x 100 nm with a square bump of 1 nm in its
+// middle.
+bool WriteBowlWithBump(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(BOWL_SIDE, BOWL_SIDE);
+    for (int r = 0; r < BOWL_SIDE; ++r)
+        for (int c = 0; c < BOWL_SIDE; ++c)
+            image.m_mxData[r][c] = ((c - 60) * (c - 60) + 2.0 * (r - 70) * (r - 70)) / 2000.0 + 0.01 * c +
+                                   (InBump(c, r) ? BUMP_NM : 0.0);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(100.0, "nm"));
+    image.SetYAmplitude(CMeasure(100.0, "nm"));
+    image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
 class ImageToolsThreeTour : public TourTest
 {
 protected:
@@ -89,6 +120,19 @@ protected:
                 return pMenu->GetMenuItemID(i);
         }
         return 0;
+    }
+    // The left button pressed at one point and let go at the other, as a rectangle is marked.
+    ::testing::AssertionResult DragRectangle(CWnd* pView, const CPoint& from, const CPoint& to)
+    {
+        return Do("dragging a rectangle",
+                  [pView, from, to]
+                  {
+                      pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
+                      pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+                      pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+                      pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+                      return ::testing::AssertionSuccess();
+                  });
     }
     void ShipPalettes() const
     {
@@ -233,5 +277,74 @@ TEST_F(ImageToolsThreeTour, AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAnd
     }
     // The first image keeps its own line.
     EXPECT_EQ(PointsOf(FirstProfile(pFirstView)), arrDrawn);
+}
+
+TEST_F(ImageToolsThreeTour, FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAndAZoomTakesTheRegionsValues)
+{
+    ASSERT_TRUE(WriteBowlWithBump(DataFolder() / "bowl.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "bowl.stp").string()}));
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    CMDIChildWnd* pBowl = ActiveWindow();
+
+    // Two regions marked beside the bump, then the right button: the surface fitted over them is
+    // taken from the whole image, which leaves the bump on a level ground.
+    std::size_t nWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Filter/Fit 2nd"));
+    ASSERT_TRUE(DragRectangle(pView, ImagePoint(pView, 5, 5), ImagePoint(pView, 45, 45)));
+    ASSERT_TRUE(DragRectangle(pView, ImagePoint(pView, 80, 80), ImagePoint(pView, 120, 120)));
+    EXPECT_EQ(pView->GetMarkedRegionCount(), 2);
+    ASSERT_TRUE(Do("ending the marking with the right button",
+                   [pView]
+                   {
+                       const CPoint at = ImagePoint(pView, 120, 120);
+                       pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the levelled copy", [&] { return Windows().size() == nWindows + 1; }))
+        << WindowTitles();
+    auto* pLevelled = dynamic_cast<CSTMView*>(ViewOf(Windows().back()));
+    ASSERT_NE(pLevelled, nullptr);
+    const CImageSTM* pResult = pLevelled->GetImage();
+    ASSERT_EQ(pResult->GetColumns(), BOWL_SIDE);
+    ASSERT_EQ(pResult->GetRows(), BOWL_SIDE);
+    const double ground = pResult->m_mxData[10][10];
+    for (const auto& [c, r] :
+         {std::pair{120, 10}, std::pair{10, 120}, std::pair{100, 100}, std::pair{40, 90}})
+        EXPECT_NEAR(pResult->m_mxData[r][c], ground, LEVEL_NM) << c << ", " << r;
+    EXPECT_NEAR(pResult->m_mxData[64][64] - ground, BUMP_NM, LEVEL_NM);
+
+    // Zoom: a dragged rectangle opens in a window of its own with the values it framed.
+    ASSERT_TRUE(Activate(pBowl));
+    nWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Zoom"));
+    ASSERT_TRUE(DragRectangle(pView, ImagePoint(pView, 50, 50), ImagePoint(pView, 79, 69)));
+    ASSERT_TRUE(WaitFor("the zoom", [&] { return Windows().size() == nWindows + 1; })) << WindowTitles();
+    auto* pZoom = dynamic_cast<CSTMView*>(ViewOf(Windows().back()));
+    ASSERT_NE(pZoom, nullptr);
+    const CImageSTM* pZoomed = pZoom->GetImage();
+    EXPECT_EQ(pZoomed->GetColumns(), 30);
+    EXPECT_EQ(pZoomed->GetRows(), 20);
+    // The framed values, the bump's corner among them.
+    const CImageSTM* pSource = pView->GetImage();
+    double lfHighest = pSource->m_mxData[50][50];
+    double lfLowest = lfHighest;
+    for (int r = 50; r < 70; ++r)
+        for (int c = 50; c < 80; ++c)
+        {
+            lfHighest = std::max(lfHighest, pSource->m_mxData[r][c]);
+            lfLowest = std::min(lfLowest, pSource->m_mxData[r][c]);
+        }
+    EXPECT_GT(lfHighest - lfLowest, BUMP_NM);
+    double lfZoomHighest = pZoomed->m_mxData[0][0];
+    double lfZoomLowest = lfZoomHighest;
+    for (int r = 0; r < pZoomed->GetRows(); ++r)
+        for (int c = 0; c < pZoomed->GetColumns(); ++c)
+        {
+            lfZoomHighest = std::max(lfZoomHighest, pZoomed->m_mxData[r][c]);
+            lfZoomLowest = std::min(lfZoomLowest, pZoomed->m_mxData[r][c]);
+        }
+    EXPECT_NEAR(lfZoomHighest, lfHighest, 1e-9);
+    EXPECT_NEAR(lfZoomLowest, lfLowest, 1e-9);
 }
 } // namespace
