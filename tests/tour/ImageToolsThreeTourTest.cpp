@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -346,5 +347,62 @@ TEST_F(ImageToolsThreeTour, FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAnd
         }
     EXPECT_NEAR(lfZoomHighest, lfHighest, 1e-9);
     EXPECT_NEAR(lfZoomLowest, lfLowest, 1e-9);
+}
+
+TEST_F(ImageToolsThreeTour, TwoShippedPalettesMergeIntoANewFileThatTheEditorListsUndoesAndGivesTheImage)
+{
+    ShipPalettes();
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    const CPoint dark = ImagePoint(pView, 127, 63);
+    const CPoint light = ImagePoint(pView, 0, 0);
+    TourPicture_t grey;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the image in grey",
+        [&](const TourPicture_t& shown)
+        { return shown.ShowsSomething() && dark.x < shown.cx && light.y < shown.cy; },
+        &grey));
+    // The two points fall into the two halves of the palette.
+    ASSERT_LT(GetRValue(grey.At(dark.x, dark.y)), 128);
+    ASSERT_GE(GetRValue(grey.At(light.x, light.y)), 128);
+
+    // Red and Blue joined at 50 %: the lower half of the indexes red, the upper half blue.
+    OnDialog("Palette settings",
+             [](CTourControls& editor)
+             {
+                 EXPECT_TRUE(editor.Choose(IDC_LIST_BOX, "Red.lut"));
+                 EXPECT_TRUE(editor.Press(IDC_BUTTON_MERGE_LUT));
+                 std::vector<CString> arrListed = editor.GetItems(IDC_LIST_BOX);
+                 EXPECT_NE(std::find(arrListed.begin(), arrListed.end(), "RedBlue.lut"), arrListed.end());
+                 EXPECT_TRUE(editor.Choose(IDC_LIST_BOX, "RedBlue.lut"));
+                 // A brightness tried and undone.
+                 EXPECT_FALSE(editor.IsEnabled(IDC_BUTTON_UNDO));
+                 EXPECT_TRUE(editor.Type(IDC_EDIT_BRIGHTNESS, "200"));
+                 EXPECT_TRUE(editor.Press(IDC_BUTTON_UNDO));
+                 EXPECT_EQ(std::atof(editor.GetText(IDC_EDIT_BRIGHTNESS)), 0.0);
+                 EXPECT_TRUE(editor.IsEnabled(IDC_BUTTON_REDO));
+                 EXPECT_TRUE(editor.Press(IDC_LUT_OK));
+             });
+    OnDialog("Merge two palettes",
+             [](CTourControls& merge)
+             {
+                 EXPECT_TRUE(merge.Choose(IDC_LIST_BOX, "Blue.lut"));
+                 EXPECT_TRUE(merge.Type(IDC_EDIT_PERCENTAGE, "50"));
+                 EXPECT_TRUE(merge.Type(IDC_TEXT_NAME, "RedBlue"));
+                 EXPECT_TRUE(merge.Press(IDOK));
+             });
+    OnBox("New palette 'RedBlue.lut' created.", IDOK);
+    ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+    EXPECT_TRUE(fs::exists(ProgramFolder() / "lut" / "RedBlue.lut"));
+    EXPECT_TRUE(WaitForPicture(pView, "the image in the merged palette",
+                               [&](const TourPicture_t& shown)
+                               {
+                                   const COLORREF low = shown.At(dark.x, dark.y);
+                                   const COLORREF high = shown.At(light.x, light.y);
+                                   return GetRValue(low) > 0 && GetGValue(low) == 0 && GetBValue(low) == 0 &&
+                                          GetRValue(high) == 0 && GetGValue(high) == 0 && GetBValue(high) > 0;
+                               }));
 }
 } // namespace
