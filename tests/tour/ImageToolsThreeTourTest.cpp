@@ -18,6 +18,8 @@
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/TabCtrl.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -403,6 +405,53 @@ TEST_F(ImageToolsThreeTour, TwoShippedPalettesMergeIntoANewFileThatTheEditorList
                                    const COLORREF high = shown.At(light.x, light.y);
                                    return GetRValue(low) > 0 && GetGValue(low) == 0 && GetBValue(low) == 0 &&
                                           GetRValue(high) == 0 && GetGValue(high) == 0 && GetBValue(high) > 0;
+                               }));
+}
+
+TEST_F(ImageToolsThreeTour, ThePaletteChosenOnTheSettingsImagePageColoursTheNextImageOpened)
+{
+    ShipPalettes();
+    ASSERT_TRUE(tour_files::WriteGreyTiff(DataFolder() / "first.tif"));
+    ASSERT_TRUE(tour_files::WriteGreyTiff(DataFolder() / "second.tif"));
+    ASSERT_TRUE(Start({(DataFolder() / "first.tif").string()}));
+    ASSERT_TRUE(WaitFor("the image", [] { return dynamic_cast<CSTMView*>(ActiveView()) != nullptr; }));
+    // The image page's Browse... opens the palette files of the palette folder; Green.lut taken.
+    CString strChosen;
+    OnDialog("Settings",
+             [&strChosen](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_NE(pSheet, nullptr);
+                 CTabCtrl* pTabs = pSheet->GetTabControl();
+                 CString strTitle;
+                 for (int i = 0; i < pTabs->GetItemCount(); ++i)
+                     if (pTabs->GetItemText(i).Find("Movie Settings") >= 0)
+                         strTitle = pTabs->GetItemText(i);
+                 ASSERT_TRUE(ClickTabOf(pTabs, strTitle));
+                 EXPECT_TRUE(sheet.Press(IDC_BUTTON_BROWSE_LUT));
+                 strChosen = sheet.GetText(IDC_EDIT_DEFAULT_LUT);
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    OnFileDialog("Green.lut");
+    ASSERT_TRUE(Menu("File/Representation Settings..."));
+    EXPECT_EQ(fs::path(strChosen.GetString()).filename(), "Green.lut") << strChosen.GetString();
+
+    // The next image without a palette of its own shows its greys in greens.
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("second.tif"));
+    ASSERT_TRUE(WaitFor("the second image", [] { return WindowTitled("second") != nullptr; }))
+        << WindowTitles();
+    auto* pView = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("second")));
+    ASSERT_NE(pView, nullptr);
+    const CPoint middle = ImagePoint(pView, 8, 4);
+    EXPECT_TRUE(WaitForPicture(pView, "the second image in greens",
+                               [middle](const TourPicture_t& shown)
+                               {
+                                   if (middle.x >= shown.cx || middle.y >= shown.cy)
+                                       return false;
+                                   const COLORREF colour = shown.At(middle.x, middle.y);
+                                   return GetRValue(colour) == 0 && GetBValue(colour) == 0 &&
+                                          GetGValue(colour) > 0;
                                }));
 }
 } // namespace
