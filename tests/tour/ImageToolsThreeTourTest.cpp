@@ -16,6 +16,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
 #include "foundation/SystemHelpers.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
@@ -280,6 +281,25 @@ TEST_F(ImageToolsThreeTour, AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAnd
     }
     // The first image keeps its own line.
     EXPECT_EQ(PointsOf(FirstProfile(pFirstView)), arrDrawn);
+
+    // A colour chosen from the profile's menu draws it.
+    constexpr COLORREF MAGENTA = RGB(255, 0, 255);
+    SetColorDialogTestHook(
+        [](CHOOSECOLORA& choice)
+        {
+            choice.rgbResult = MAGENTA;
+            return TRUE;
+        });
+    const CPoint flippedMiddle = ImagePoint(pSecondView, (arrFlipped[0].x + arrFlipped[1].x) / 2,
+                                            (arrFlipped[0].y + arrFlipped[1].y) / 2);
+    const bool bChosen = ChooseFromContextMenu(pSecondView, flippedMiddle, "Change active profile color");
+    SetColorDialogTestHook({});
+    ASSERT_TRUE(bChosen);
+    EXPECT_EQ(pPasted->GetActiveColor(), MAGENTA);
+    EXPECT_TRUE(
+        WaitForPicture(pSecondView, "the profile in magenta",
+                       [MAGENTA](const TourPicture_t& shown)
+                       { return std::count(shown.arrPixels.begin(), shown.arrPixels.end(), MAGENTA) > 20; }));
 }
 
 TEST_F(ImageToolsThreeTour, FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAndAZoomTakesTheRegionsValues)
