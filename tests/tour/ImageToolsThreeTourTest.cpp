@@ -14,6 +14,7 @@
 #include "common/SourceFolders.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
+#include "data/STMPalette.h"
 #include "foundation/Measure.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/ColorDialog.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/TabCtrl.h"
+#include "process/DialogFlooding.h"
+#include "process/ImageSTMFlooded.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -473,5 +476,43 @@ TEST_F(ImageToolsThreeTour, ThePaletteChosenOnTheSettingsImagePageColoursTheNext
                                    return GetRValue(colour) == 0 && GetBValue(colour) == 0 &&
                                           GetGValue(colour) > 0;
                                }));
+}
+
+TEST_F(ImageToolsThreeTour, WithTwoColoursTheFloodingShowsThePitsInTheShippedBluePalette)
+{
+    ShipPalettes();
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
+    ASSERT_TRUE(WaitFor("the image", [] { return dynamic_cast<CSTMView*>(ActiveView()) != nullptr; }));
+    OnDialog("Settings",
+             [](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_NE(pSheet, nullptr);
+                 CTabCtrl* pTabs = pSheet->GetTabControl();
+                 CString strTitle;
+                 for (int i = 0; i < pTabs->GetItemCount(); ++i)
+                     if (pTabs->GetItemText(i).Find("Movie Settings") >= 0)
+                         strTitle = pTabs->GetItemText(i);
+                 ASSERT_TRUE(ClickTabOf(pTabs, strTitle));
+                 EXPECT_TRUE(sheet.Check(IDC_CHECK_FLOODING_USE_TWO_COLORS_PALETTE, true));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Representation Settings..."));
+    // The holes found take the holes' palette: black ground, the pits in blue.
+    COLORREF crTop = 0;
+    OnDialog("Flooding",
+             [&crTop](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                 EXPECT_EQ(dialog.GetText(IDC_FLOODING_TEXT_HOLES_NUMBER), "3");
+                 auto* pFlooding = dynamic_cast<CDialogFlooding*>(dialog.GetWindow());
+                 ASSERT_NE(pFlooding, nullptr);
+                 ASSERT_NE(pFlooding->GetFloodedImage()->GetPalette(), nullptr);
+                 crTop = pFlooding->GetFloodedImage()->GetPalette()->GetColor(255);
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    ASSERT_TRUE(Menu("Process/Flooding..."));
+    EXPECT_EQ(crTop, RGB(0, 0, 255));
 }
 } // namespace
