@@ -19,6 +19,7 @@
 #include "platform/win/File.h"
 #include "platform/win/Module.h"
 #include "platform/win/SafeSave.h"
+#include "shell/CommonApp.h"
 
 namespace
 {
@@ -866,6 +867,9 @@ CString CSTMPalette::GetPaletteFolder()
         if (!folder.IsEmpty() && IsFolder(folder))
             return folder;
     }
+    // The application's folder, which may be set apart from the executable's.
+    if (const CCommonApp* pApp = GetCommonApp(); pApp && !pApp->GetLutPath().IsEmpty())
+        return pApp->GetLutPath();
     return AppendPathName(GetProgramFolder(), PALETTE_FOLDER_NAME);
 }
 

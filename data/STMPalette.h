@@ -121,8 +121,8 @@ public:
     // True when the header holds all four palette sections.
     static bool HasPaletteSections(const CParametersFile* pHeader);
 
-    // "Default LUT Path" of "Representation Settings" when it names a folder, else "lut" beside
-    // the program.
+    // "Default LUT Path" of "Representation Settings" when it names a folder, else the
+    // application's palette folder ("lut" in its program folder), else "lut" beside the executable.
     static CString GetPaletteFolder();
     // "Default LUT" of "Representation Settings", with either separator: an absolute path as it
     // is, a relative one inside the palette folder (by its file name when it climbs out). Empty

@@ -4130,3 +4130,8 @@
 #define IDB_BITMAP_SAMPLE_STEP_1        15644
 #define IDB_BITMAP_SAMPLE_STEP_2        15645
 #define IDB_BITMAP_SAMPLE_STEP_3        15646
+// The mouse cursors over an image's profiles.
+#define IDC_CURSOR_HAND_OPENED          14900
+#define IDC_CURSOR_CROSS                14901
+#define IDC_CURSOR_HAND_CIRCLE          14902
+#define IDC_CURSOR_HAND_CROSS           14903

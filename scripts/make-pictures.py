@@ -624,6 +624,129 @@ ICONS = [
     ("WizardSampleStep3.ico", 15646, (32,), lambda size: sample_step_icon(size, 3)),
 ]
 
+# The mouse cursors over an image's profiles, 32 x 32: white shapes with a black edge on a clear
+# ground. Each is drawn as a mask of the shape's pixels; the edge is every clear pixel that
+# touches the shape.
+CURSOR_SIZE = 32
+
+
+def cursor_mask_to_rgba(mask):
+    """Rows of RGBA pixels: the shape white, its edge black, the rest clear."""
+    size = CURSOR_SIZE
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            if mask[y][x]:
+                row.append((255, 255, 255, 255))
+            elif any(0 <= x + dx < size and 0 <= y + dy < size and mask[y + dy][x + dx]
+                     for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                row.append((0, 0, 0, 255))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def new_mask():
+    return [[False] * CURSOR_SIZE for _ in range(CURSOR_SIZE)]
+
+
+def mask_rect(mask, x0, y0, x1, y1):
+    for y in range(max(0, y0), min(CURSOR_SIZE, y1)):
+        for x in range(max(0, x0), min(CURSOR_SIZE, x1)):
+            mask[y][x] = True
+
+
+def mask_ring(mask, cx, cy, radius, width):
+    for y in range(CURSOR_SIZE):
+        for x in range(CURSOR_SIZE):
+            if radius - width <= math.hypot(x - cx, y - cy) <= radius:
+                mask[y][x] = True
+
+
+def mask_hand(mask, x0, y0, finger_lengths):
+    """A hand seen from its back: four fingers of the lengths over a palm, the thumb to the left;
+    the palm's top left corner at (x0, y0)."""
+    for i, length in enumerate(finger_lengths):
+        mask_rect(mask, x0 + 1 + 3 * i, y0 - length, x0 + 3 + 3 * i, y0 + 1)
+    mask_rect(mask, x0, y0, x0 + 13, y0 + 8)
+    mask_rect(mask, x0 + 2, y0 + 8, x0 + 11, y0 + 11)
+    for step in range(5):
+        mask_rect(mask, x0 - 1 - step, y0 + 4 - step, x0 + 1 - step, y0 + 6 - step)
+
+
+def hand_opened_cursor():
+    """Over a profile not yet selected: an open hand; it takes the profile at the palm."""
+    mask = new_mask()
+    mask_hand(mask, 10, 12, (7, 9, 8, 6))
+    return mask
+
+
+def move_cross_cursor():
+    """Over a selected line's segment: the four-way arrows that move the whole line."""
+    mask = new_mask()
+    centre = CURSOR_SIZE // 2
+    mask_rect(mask, 4, centre - 1, CURSOR_SIZE - 4, centre + 2)
+    mask_rect(mask, centre - 1, 4, centre + 2, CURSOR_SIZE - 4)
+    for i in range(5):
+        mask_rect(mask, 2 + i, centre - i, 3 + i, centre + i + 1)
+        mask_rect(mask, CURSOR_SIZE - 3 - i, centre - i, CURSOR_SIZE - 2 - i, centre + i + 1)
+        mask_rect(mask, centre - i, 2 + i, centre + i + 1, 3 + i)
+        mask_rect(mask, centre - i, CURSOR_SIZE - 3 - i, centre + i + 1, CURSOR_SIZE - 2 - i)
+    return mask
+
+
+def grabbing_hand(mask):
+    """The hand closed on what it holds, below and right of the hot spot."""
+    mask_hand(mask, 15, 17, (2, 3, 3, 2))
+
+
+def hand_circle_cursor():
+    """Over a vertex, while dragging or turning: the closed hand and a ring about the point taken."""
+    mask = new_mask()
+    grabbing_hand(mask)
+    mask_ring(mask, 8, 8, 5.5, 2)
+    return mask
+
+
+def hand_cross_cursor():
+    """Over a measuring marker: the closed hand and a small cross on the marker."""
+    mask = new_mask()
+    grabbing_hand(mask)
+    mask_rect(mask, 3, 7, 14, 10)
+    mask_rect(mask, 7, 3, 10, 14)
+    return mask
+
+
+def rgba_png(rows):
+    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
+def cursor_file(mask, hot_spot):
+    """A cursor file of one PNG picture; the directory entry keeps the hot spot."""
+    image = rgba_png(cursor_mask_to_rgba(mask))
+    directory = struct.pack("<HHH", 0, 2, 1)
+    directory += struct.pack("<BBBBHHII", CURSOR_SIZE, CURSOR_SIZE, 0, 0, hot_spot[0], hot_spot[1], len(image),
+                             6 + 16)
+    return directory + image
+
+
+# File name, resource id, hot spot, builder.
+CURSORS = [
+    ("HandOpened.cur", 14900, (16, 15), hand_opened_cursor),
+    ("MoveCross.cur", 14901, (16, 16), move_cross_cursor),
+    ("HandCircle.cur", 14902, (8, 8), hand_circle_cursor),
+    ("HandCross.cur", 14903, (8, 8), hand_cross_cursor),
+]
+
 # The gamepad help's pictures: the pad on magenta, which the help windows take as transparent.
 def gamepad(name):
     picture = Picture(794, 386, (255, 0, 255))
@@ -1381,6 +1504,9 @@ def main():
     for name, _, sizes, build in ICONS:
         with open(os.path.join(icons, name), "wb") as output:
             output.write(icon_file([build(size) for size in sizes]))
+    for name, _, hot_spot, build in CURSORS:
+        with open(os.path.join(icons, name), "wb") as output:
+            output.write(cursor_file(build(), hot_spot))
     for name, _, build in BUTTON_IMAGES:
         with open(os.path.join(folder, name), "wb") as output:
             output.write(build().bmp())

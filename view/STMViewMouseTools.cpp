@@ -734,33 +734,34 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
 
 void CSTMView::ShowProfileCursor()
 {
-    // The system's shapes stand for the program's hands: a hand over a profile to select, arrows
-    // for the whole line, a diagonal for a vertex or a turn, a level one for a marker.
+    // An open hand over a profile to select, arrows for the whole line, the closed hand with a ring
+    // for a vertex or a turn, with a cross for a marker.
     const CGraphicLayerProfiles* pLayer = m_pCurrentProfile;
     const bool bMarker = m_iHitIndex == HIT_FIRST_MARKER || m_iHitIndex == HIT_SECOND_MARKER;
-    LPCSTR shape = nullptr;
+    UINT shape = 0;
     // A running tool or a window in the background shows the usual cursor.
     if (GetToolState() != TOOL_STATE_IDLE || GetViewType() != 0 ||
         (!IsViewActive() && !m_bDragging && !m_bRotatingProfile))
-        shape = nullptr;
+        shape = 0;
     else if (m_bRotatingProfile)
-        shape = IDC_SIZENWSE;
+        shape = IDC_CURSOR_HAND_CIRCLE;
     else if (!pLayer || (m_bDragging && pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE))
-        shape = nullptr;
+        shape = 0;
     else if (!pLayer->IsSelected() && !m_bDragging)
-        shape = IDC_HAND;
+        shape = IDC_CURSOR_HAND_OPENED;
     else if (bMarker)
-        shape = IDC_SIZEWE;
+        shape = IDC_CURSOR_HAND_CROSS;
     else if (m_iHitIndex == HIT_SEGMENT)
-        shape = pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE ? IDC_SIZEALL : nullptr;
+        shape = pLayer->GetKind() == CGraphicLayerProfiles::KIND_LINE ? IDC_CURSOR_CROSS : 0;
     else
-        shape = IDC_SIZENWSE;
+        shape = IDC_CURSOR_HAND_CIRCLE;
     // The window's cursor is given back only when a profile's shape showed: views built on this one
     // set cursors of their own.
     if (!shape && !m_bProfileCursorShown)
         return;
-    m_bProfileCursorShown = shape != nullptr;
-    SetWindowCursor(GetSafeHwnd(), shape ? LoadCursor(nullptr, shape) : nullptr);
+    m_bProfileCursorShown = shape != 0;
+    SetWindowCursor(GetSafeHwnd(),
+                    shape ? LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(shape)) : nullptr);
 }
 
 void CSTMView::PressOnProfile(const CPoint& point)

@@ -69,6 +69,9 @@ public:
     }
 
 protected:
+    // The whole window takes the click, also beside a short text, as the program's dialogs expect
+    // of their wide boxes.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
     void nextCheckState() override
     {
         if (!m_bAuto)

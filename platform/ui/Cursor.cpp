@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
 
 #include "platform/ui/GuiThread.h"
@@ -103,6 +104,14 @@ SystemCursor_t g_arrSystemCursors[] = {
     {IDC_SIZENESW, Qt::SizeBDiagCursor, nullptr}, {IDC_SIZEALL, Qt::SizeAllCursor, nullptr},
     {IDC_SIZEWE, Qt::SizeHorCursor, nullptr},     {IDC_SIZENS, Qt::SizeVerCursor, nullptr},
 };
+
+// The program's cursors LoadCursor made, by resource number: like the system cursors they live
+// for the whole run, so the map is never destroyed.
+std::map<UINT, HCURSOR>& ProgramCursors()
+{
+    static auto* s_pCursors = new std::map<UINT, HCURSOR>;
+    return *s_pCursors;
+}
 
 HCURSOR SystemCursor(LPCSTR lpName)
 {
@@ -254,9 +263,35 @@ BOOL DecodeAnimatedCursor(const BYTE* pBytes, DWORD dwSize, HICON__& icon)
 
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
-    const HCURSOR hCursor = hInstance ? nullptr : SystemCursor(lpCursorName);
-    if (!hCursor)
-        LogMessage("[LoadCursor] Only the system arrow, wait, hand and sizing cursors are known");
+    if (HCURSOR hSystem = hInstance ? nullptr : SystemCursor(lpCursorName))
+        return hSystem;
+    if (!IS_INTRESOURCE(lpCursorName) || !IsGuiThread())
+    {
+        LogMessage("[LoadCursor] Only the system cursors and the program's numbered cursors are loaded, on "
+                   "the GUI thread");
+        return nullptr;
+    }
+    const UINT nId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpCursorName));
+    if (const auto it = ProgramCursors().find(nId); it != ProgramCursors().end())
+        return it->second;
+    const HRSRC hResource = FindResourceA(nullptr, lpCursorName, RT_CURSOR_FILE);
+    const auto* pBytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, hResource)));
+    auto* pCursor = new (std::nothrow) HICON__;
+    if (!pCursor)
+        return nullptr;
+    pCursor->arrFrames.push_back({QImage(), POINT{0, 0}});
+    if (!pBytes ||
+        !DecodeIconFile(pBytes, SizeofResource(nullptr, hResource), 0, 0, pCursor->arrFrames.front()))
+    {
+        LogMessage("[LoadCursor] No cursor resource %u, or a damaged one", nId);
+        delete pCursor;
+        return nullptr;
+    }
+    pCursor->bCursor = true;
+    pCursor->bShared = true;
+    const HCURSOR hCursor = RegisterIcon(pCursor);
+    if (hCursor)
+        ProgramCursors().emplace(nId, hCursor);
     return hCursor;
 }
 

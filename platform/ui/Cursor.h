@@ -14,8 +14,13 @@ inline const LPCSTR IDC_SIZEWE = MAKEINTRESOURCEA(32644);
 inline const LPCSTR IDC_SIZENS = MAKEINTRESOURCEA(32645);
 inline const LPCSTR IDC_SIZEALL = MAKEINTRESOURCEA(32646);
 
-// A system cursor (null instance and one of the IDC_ names above); it lives for the whole
-// run. Null for anything else, since the program's own cursors come from CreateIconFromResource.
+// The resource type under which the build keeps the program's cursor files (.cur).
+inline constexpr LPCSTR RT_CURSOR_FILE = "CURSOR";
+
+// GUI thread: a system cursor (null instance and one of the IDC_ names above), or the program's
+// cursor of the resource number (MAKEINTRESOURCEA) at its own size with its hot spot. Either is
+// made once and lives for the whole run (DestroyIcon refuses it). Null, and a log line, for a
+// missing or damaged resource; animated cursors come from CreateIconFromResource.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 // GUI thread: shows the cursor over all of the program's windows and returns the one shown before
 // (the arrow before the first call). An animated cursor runs its frames on the GUI thread's timer; the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "common/SourceFolders.h"
 #include "common/TemporaryFolder.h"
 #include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
@@ -583,4 +584,47 @@ TEST(STMPaletteTest, DefaultPaletteFileIsLookedUpInThePaletteFolder)
     SetIniFile(nullptr);
     EXPECT_TRUE(CSTMPalette::GetDefaultPalettePath().IsEmpty());
     EXPECT_FALSE(palette.LoadDefaultPaletteFile());
+}
+
+TEST(STMPaletteTest, TheShippedPalettesAreTheDefaultGreyAndTheFloodingRamps)
+{
+    const std::string lutFolder = ResourcesDir() + "/lut/";
+    // The shipped settings name the default palette by a file of the shipped folder.
+    const std::string settings = ReadBytes(ResourcesDir() + "/Ini/DefaultIni.ini");
+    const std::size_t key = settings.find("Default LUT: ");
+    ASSERT_NE(key, std::string::npos);
+    const std::size_t start = key + std::string("Default LUT: ").size();
+    const std::string defaultName = settings.substr(start, settings.find_first_of("\r\n", start) - start);
+    EXPECT_EQ(defaultName, "Default.lut");
+
+    // The flooding analysis colours its features by the palette of its kind: black for the
+    // background (index 0) up to the full colour for the features (the top indexes).
+    const struct
+    {
+        const char* name;
+        int channel;
+    } cases[] = {{"Default.lut", -1}, {"Red.lut", 0}, {"Green.lut", 1}, {"Blue.lut", 2}};
+    for (const auto& test : cases)
+    {
+        const CString path = (lutFolder + test.name).c_str();
+        EXPECT_TRUE(CSTMPalette::IsNewFormatFile(path)) << test.name;
+        CSTMPalette palette;
+        palette.FillAllEntries(RGB(1, 2, 3));
+        ASSERT_TRUE(palette.Load(path)) << test.name;
+        palette.Generate();
+        if (test.channel < 0)
+        {
+            const CSTMPalette grey;
+            EXPECT_TRUE(palette.IsSamePalette(&grey)) << test.name;
+            continue;
+        }
+        for (const int index : {0, 128, 255})
+        {
+            const PALETTEENTRY entry = palette.GetEntry(index);
+            const int channels[3] = {entry.peRed, entry.peGreen, entry.peBlue};
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(channels[channel], channel == test.channel ? index : 0, 1)
+                    << test.name << " index " << index << " channel " << channel;
+        }
+    }
 }

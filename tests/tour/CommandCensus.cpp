@@ -143,8 +143,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Copy Data Matrix
         {"Analysis/IDR_STM", ID_EDIT_COPY_IMAGE_MATRIX, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Paste Profile
-        {"Analysis/IDR_STM", ID_PROCESSESONTHEPROFILE_PASTEPROFILE, CensusKind_e::NOT_TOURED,
-         "enabled once a profile was copied"},
+        {"Analysis/IDR_STM", ID_PROCESSESONTHEPROFILE_PASTEPROFILE, CensusKind_e::EXERCISED,
+         "ImageToolsThreeTour.AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAndFlippedThere"},
         // menu Mode/Image Browser and a toolbar button
         {"Analysis/IDR_STM", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -203,10 +203,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         // ID_WINDOW_CASCADE: menu Window/Cascade and a toolbar button
         {"Analysis/IDR_STM", 57650, CensusKind_e::TRIGGERED, ""},
         // AFX_IDM_FIRST_MDICHILD: menu Window/1 census.stp (100.0nm x 50.0nm)
-        {"Analysis/IDR_STM", 65280, CensusKind_e::KNOWN_GAP,
-         "names the window already in front; no tour case switches windows from this list yet (issue 52)"},
+        {"Analysis/IDR_STM", 65280, CensusKind_e::EXERCISED,
+         "ImageToolsThreeTour.TheWindowMenuOfAnImageBringsAnotherOpenImageToTheFront"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_STM", ID_PROCESS_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_ZOOM, CensusKind_e::EXERCISED,
+         "ImageToolsThreeTour."
+         "FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAndAZoomTakesTheRegionsValues"},
         // menu Process/Profile and a toolbar button
         {"Analysis/IDR_STM", ID_PROCESS_PROFILE, CensusKind_e::EXERCISED,
          "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses, "
@@ -263,7 +265,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Filter/Fit 2nd (global) and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Fit 2nd and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_FIT2ND, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_FIT2ND, CensusKind_e::EXERCISED,
+         "ImageToolsThreeTour."
+         "FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAndAZoomTakesTheRegionsValues"},
         // menu Process/Filter/Rotate Angle... and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_ROTATEANGLE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Y Average

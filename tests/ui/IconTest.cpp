@@ -13,6 +13,8 @@
 #include "platform/ui/IconData.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/win/Module.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -317,4 +319,45 @@ TEST_F(IconTest, SetCursorRunsTheFramesAndGivesTheCursorShownBefore)
     EXPECT_EQ(Qt::BlankCursor, QGuiApplication::overrideCursor()->shape());
     EXPECT_EQ(nullptr, SetCursor(hArrow));
     EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+}
+
+TEST_F(IconTest, TheProgramsOwnCursorsAreSharedPicturesWithTheirHotSpotsAndAClearGround)
+{
+    const struct
+    {
+        UINT nId;
+        POINT ptHotSpot;
+    } cursors[] = {
+        {IDC_CURSOR_HAND_OPENED, {16, 15}},
+        {IDC_CURSOR_CROSS, {16, 16}},
+        {IDC_CURSOR_HAND_CIRCLE, {8, 8}},
+        {IDC_CURSOR_HAND_CROSS, {8, 8}},
+    };
+    for (const auto& cursor : cursors)
+    {
+        SCOPED_TRACE(cursor.nId);
+        const HCURSOR hCursor = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(cursor.nId));
+        ASSERT_NE(nullptr, hCursor);
+        EXPECT_EQ(hCursor, LoadCursor(nullptr, MAKEINTRESOURCEA(cursor.nId)));
+        EXPECT_FALSE(DestroyIcon(hCursor));
+        const HICON__::Frame_t& frame = LookUpIcon(hCursor)->arrFrames.front();
+        EXPECT_EQ(32, frame.image.width());
+        EXPECT_EQ(cursor.ptHotSpot.x, frame.ptHotSpot.x);
+        EXPECT_EQ(cursor.ptHotSpot.y, frame.ptHotSpot.y);
+        // The corner lets the image show through; the picture itself is white with a black edge.
+        EXPECT_EQ(0, qAlpha(frame.image.pixel(31, 0)));
+        int iWhite = 0;
+        int iBlack = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+            {
+                const QRgb pixel = frame.image.pixel(x, y);
+                iWhite += pixel == qRgb(255, 255, 255) ? 1 : 0;
+                iBlack += pixel == qRgb(0, 0, 0) ? 1 : 0;
+            }
+        EXPECT_GT(iWhite, 40);
+        EXPECT_GT(iBlack, 40);
+    }
+    // A number without a cursor resource gives none.
+    EXPECT_EQ(nullptr, LoadCursor(nullptr, MAKEINTRESOURCEA(IDI_GREEN)));
 }

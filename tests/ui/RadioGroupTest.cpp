@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <string>
 #include <vector>
@@ -104,4 +106,18 @@ TEST_F(RadioGroupTest, AClickChecksItsRadioButtonAndClearsOnlyTheOthersOfItsGrou
         Click(step.nClicked);
         EXPECT_EQ(Checked(), step.strChecked) << "after a click on " << step.nClicked;
     }
+}
+
+TEST_F(RadioGroupTest, AClickBesideTheTextOfAWideBoxTicksItAsAClickOnItsText)
+{
+    QWidget* pWidget = m_dialog.GetDlgItem(static_cast<int>(IDC_CHECK))->GetWidget();
+    // Far right of the window, where the short text "Check" does not reach.
+    const QPointF at(pWidget->width() - 3, pWidget->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    {
+        QMouseEvent event(type, at, pWidget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &event);
+    }
+    EXPECT_EQ(Checked(), "Check ");
 }

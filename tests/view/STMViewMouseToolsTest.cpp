@@ -1445,11 +1445,14 @@ TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepThei
         Mouse(pView, WM_MOUSEMOVE, at.x, at.y);
         return GetWindowCursor(pView->GetSafeHwnd());
     };
-    EXPECT_EQ(cursorAt(30, 10), LoadCursor(nullptr, IDC_SIZENWSE));
-    EXPECT_EQ(cursorAt(20, 11), LoadCursor(nullptr, IDC_SIZEALL));
+    // The program's own pictures.
+    const auto programCursor = [](UINT nId) { return LoadCursor(nullptr, MAKEINTRESOURCEA(nId)); };
+    ASSERT_NE(programCursor(IDC_CURSOR_HAND_CIRCLE), nullptr);
+    EXPECT_EQ(cursorAt(30, 10), programCursor(IDC_CURSOR_HAND_CIRCLE));
+    EXPECT_EQ(cursorAt(20, 11), programCursor(IDC_CURSOR_CROSS));
     EXPECT_EQ(cursorAt(30, 50), nullptr);
     pLayer->SetSelected(false);
-    EXPECT_EQ(cursorAt(20, 10), LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(cursorAt(20, 10), programCursor(IDC_CURSOR_HAND_OPENED));
     pLayer->SetSelected(true);
     // While a tool runs the cursor is the usual one.
     pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
@@ -1491,7 +1494,7 @@ TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepThei
         const CPoint from = PointOf(pImage, drag.from.x, drag.from.y);
         Mouse(pView, WM_MOUSEMOVE, from.x, from.y);
         ASSERT_EQ(pView->GetHitIndex(), drag.hit);
-        EXPECT_EQ(GetWindowCursor(pView->GetSafeHwnd()), LoadCursor(nullptr, IDC_SIZEWE));
+        EXPECT_EQ(GetWindowCursor(pView->GetSafeHwnd()), programCursor(IDC_CURSOR_HAND_CROSS));
         Mouse(pView, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
         const CPoint to = PointOf(pImage, drag.to.x, drag.to.y);
         Mouse(pView, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
