@@ -571,11 +571,7 @@ TEST_F(MicroscopistDayTour, InTheAfternoonAManipulationProgramResizesTheScanAndA
     ASSERT_TRUE(setup.Press(ID_BUTTON_START));
     CDialogMovieAcquisitionInProgress* pRun = pFrame->m_pDialogMovieAcquisitionInProgress;
     ASSERT_NE(pRun, nullptr) << "Start opened no run";
-    ASSERT_TRUE(WaitFor(
-        "three frames",
-        [&]
-        { return pFrame->m_pDialogMovieAcquisitionInProgress == nullptr || pRun->GetFrameCounter() >= 3; },
-        60000));
+    ASSERT_TRUE(WaitForMovieFrames(3, 60000));
     if (pFrame->m_pDialogMovieAcquisitionInProgress)
     {
         const CTourControls run(pRun, "the progress dialog");

@@ -77,8 +77,8 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
         WaitFor("the setup dialog to go", [this] { return Frame()->m_pDialogMovieAcquisition == nullptr; }));
 
     // Three frames of the scan, then Stop & Save keeps them.
-    ASSERT_TRUE(WaitFor(
-        "three frames of the scan", [pRun] { return pRun->GetFrameCounter() >= 3; }, 60000));
+    ASSERT_TRUE(WaitForMovieFrames(3, 60000));
+    ASSERT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, pRun) << "the run ended before its third frame";
     ASSERT_TRUE(run.Press(ID_BUTTON_STOPANDSAVE));
     ASSERT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "Stop & Save left the run going";
     const std::vector<std::string> arrMovies = MoviesIn(saved);

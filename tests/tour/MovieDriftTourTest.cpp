@@ -98,8 +98,8 @@ TEST_F(MovieDriftTour, TheToolbarsMovieButtonStartsARunThatCorrelatesItsFramesAn
     EXPECT_EQ(run.GetText(IDC_EDIT_XYDRIFTCORRECTION), "Correlate first frame");
 
     // The first frame is the reference; the next ones are measured against it and the scan stays.
-    ASSERT_TRUE(WaitFor(
-        "three frames of the scan", [pRun] { return pRun->GetFrameCounter() >= 3; }, 60000));
+    ASSERT_TRUE(WaitForMovieFrames(3, 60000));
+    ASSERT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, pRun) << "the run ended before its third frame";
     const CString strShift = run.GetText(IDC_EDIT_MAXPOSITION);
     EXPECT_EQ(strShift, "( 0.00nm, 0.00nm )");
     EXPECT_FALSE(run.GetText(IDC_EDIT_CURRENTXOFFSET).IsEmpty());

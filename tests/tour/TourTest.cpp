@@ -19,6 +19,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/Dump.h"
 #include "foundation/IniFile.h"
+#include "movies/DialogMovieAcquisitionInProgress.h"
 #include "movies/MovView.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/Dialog.h"
@@ -557,6 +558,20 @@ void TourTest::ChooseShippedHead(int iHead) const
 {
     std::ofstream user(m_programFolder / "Ini" / "Zolt.ini");
     user << "[Heads]\n\n    Active head: " << iHead << "\n";
+}
+
+::testing::AssertionResult TourTest::WaitForMovieFrames(int nFrames, DWORD dwBoundMs)
+{
+    return WaitFor(
+        std::to_string(nFrames) + " frames of the movie run",
+        [this, nFrames]
+        {
+            const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+            const CDialogMovieAcquisitionInProgress* pRun =
+                pFrame ? pFrame->m_pDialogMovieAcquisitionInProgress : nullptr;
+            return !pRun || pRun->GetFrameCounter() >= nFrames;
+        },
+        dwBoundMs);
 }
 
 ::testing::AssertionResult TourTest::SaveAcquisitionsInto(const std::filesystem::path& folder)

@@ -210,6 +210,9 @@ protected:
     // Acquisition/Saving Options...: the images of the acquisition are saved into the folder (made
     // when missing), one at each Save.
     ::testing::AssertionResult SaveAcquisitionsInto(const std::filesystem::path& folder);
+    // The movie run in progress counts the frames, or has ended by itself (its dialog goes with it,
+    // so it is looked up at each look); within the bound.
+    ::testing::AssertionResult WaitForMovieFrames(int nFrames, DWORD dwBoundMs);
     // Display/Export... of the group in front: its chain over its members into bitmaps of the folder.
     ::testing::AssertionResult ExportGroupAsBitmaps(const std::filesystem::path& folder);
     // File/Exit, No to every window that holds changes never saved, and the program's end; its exit
