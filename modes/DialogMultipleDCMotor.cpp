@@ -1,6 +1,7 @@
 #include "modes/DialogMultipleDCMotor.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -156,6 +157,15 @@ double SamplingFrequency()
 {
     const CDsp* pDsp = GetDsp();
     return pDsp ? pDsp->GetSamplingFrequency() : 0.0;
+}
+
+// The row of a motor button's table for the control, or null.
+template <class Row, std::size_t N> const Row* FindButton(const Row (&rows)[N], int nID)
+{
+    for (const Row& row : rows)
+        if (row.nID == nID)
+            return &row;
+    return nullptr;
 }
 
 bool IsSnomHead()
@@ -569,10 +579,7 @@ void CDialogMultipleDCMotor::EndPanelMotion()
 
 void CDialogMultipleDCMotor::OnZButton(int nID)
 {
-    const ZButton_t* pButton = nullptr;
-    for (const ZButton_t& button : Z_BUTTONS)
-        if (button.nID == nID)
-            pButton = &button;
+    const ZButton_t* pButton = FindButton(Z_BUTTONS, nID);
     if (!pButton)
         return;
     RunButtonMotion(nID, pButton->iProcess,
@@ -610,10 +617,7 @@ void CDialogMultipleDCMotor::KeepWithdrawing()
 
 void CDialogMultipleDCMotor::OnLateralButton(int nID)
 {
-    const LateralButton_t* pButton = nullptr;
-    for (const LateralButton_t& button : LATERAL_BUTTONS)
-        if (button.nID == nID)
-            pButton = &button;
+    const LateralButton_t* pButton = FindButton(LATERAL_BUTTONS, nID);
     if (!pButton)
         return;
     RunButtonMotion(nID, pButton->iProcess,
@@ -726,12 +730,10 @@ BYTE CDialogMultipleDCMotor::LimitOf(int nID) const
 {
     if (!IsPellumarHead())
         return 0;
-    for (const ZButton_t& button : Z_BUTTONS)
-        if (button.nID == nID)
-            return m_byLimitFlags & button.byLimit;
-    for (const LateralButton_t& button : LATERAL_BUTTONS)
-        if (button.nID == nID)
-            return m_byLimitFlags & button.byLimit;
+    if (const ZButton_t* pZ = FindButton(Z_BUTTONS, nID))
+        return m_byLimitFlags & pZ->byLimit;
+    if (const LateralButton_t* pLateral = FindButton(LATERAL_BUTTONS, nID))
+        return m_byLimitFlags & pLateral->byLimit;
     if (nID == IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH)
         return m_byLimitFlags & LIMIT_Z_MINUS;
     return 0;
