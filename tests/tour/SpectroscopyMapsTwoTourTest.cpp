@@ -443,10 +443,14 @@ TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOver
 // The live map's toolbar on the simulated board: a map of forward and backward ramps, held still,
 // shows the backward ramp and the forward one again, each filter and the expanded layout redraws
 // it, its button pressed in while it holds, and its list of channels shows the second channel.
+// The scan has a size, so that the map's topography has relief for the plane filter to change.
 TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEachFilter)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
     ASSERT_TRUE(Menu("Scanning/Spectroscopy Imaging Settings"));
     CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
     ASSERT_TRUE(pBar && pBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
