@@ -141,7 +141,15 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
                                        ID_ACQUISITION_LEVER_SETTINGS,
                                        ID_BUTTON_SECOND_HEAD_SETTINGS,
                                        ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
-                                       ID_ZOOM_PREVIEW};
+                                       ID_ZOOM_PREVIEW,
+                                       ID_DYNAMIC_SETTINGS_2,
+                                       ID_DYNAMIC_SETTINGS_IM,
+                                       ID_VIEW_FZ,
+                                       ID_VIEW_IZ,
+                                       ID_VIEW_IV,
+                                       ID_VIEW_ZV,
+                                       ID_VIEW_GC,
+                                       ID_VIEW_FORCE_CLAMP};
     std::vector<UINT> arrPanelButtons;
     for (const auto& buttons : {std::span<const unsigned>(toolbar_buttons::DAFRAME_GENERAL),
                                 std::span<const unsigned>(toolbar_buttons::DAFRAME_PROCESSES)})

@@ -1631,31 +1631,31 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39250, CensusKind_e::EXERCISED,
          "ScanModePanelsTour.The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop, "
          "ScanModePanelsTour.The3dModesRemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint"},
-        // menu View/FZ
+        // menu View/FZ and a toolbar button
         {"Acquisition", ID_VIEW_FZ, CensusKind_e::EXERCISED,
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun, "
          "CurveLevelPagesTour.SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews and 4 more"},
-        // menu View/IZ
+        // menu View/IZ and a toolbar button
         {"Acquisition", ID_VIEW_IZ, CensusKind_e::EXERCISED,
          "CurveSheetsTwoTour.IZCurvesOfTheSTMHeadRunFlatOnTheSimulatedBoardAndReopenAsCurrentCurves"},
-        // menu View/IV
+        // menu View/IV and a toolbar button
         {"Acquisition", ID_VIEW_IV, CensusKind_e::EXERCISED,
          "CurveSheetsTour.IVCurvesTakenOnTheCurveViewPageAreSavedAndReopen"},
-        // menu View/ZV
+        // menu View/ZV and a toolbar button
         {"Acquisition", ID_VIEW_ZV, CensusKind_e::EXERCISED,
          "CurveSettingsTour.ZVCurvesSetOnTheSettingsPageRunSaveAndReopen"},
-        // menu View/Generic Curves
+        // menu View/Generic Curves and a toolbar button
         {"Acquisition", ID_VIEW_GC, CensusKind_e::EXERCISED,
          "CurveLevelPagesTour.ThePFMLevelsTabChoosesTheRemanentLoopsWhenTheirPulseTimeIsTyped, "
          "CurveSettingsTour.GenericCurvesInTheTimeModeHideTheRampAndKeepTheirCurveTime"},
-        // menu View/Force clamp
+        // menu View/Force clamp and a toolbar button
         {"Acquisition", 39300, CensusKind_e::EXERCISED,
          "CurveSettingsTour.AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimulatedBoard, "
          "CurveSettingsTour.AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve"},
         // menu Scanning/Dynamic/Initialize... and a toolbar button
         {"Acquisition", ID_DYNAMIC_SETTINGS, CensusKind_e::EXERCISED,
          "DynamicModesTour.TheLockInPanelOfTheTextCommandBoardOpensTheAdvancedSettings"},
-        // menu Scanning/Dynamic/Initialize (2nd)...
+        // menu Scanning/Dynamic/Initialize (2nd)... and a toolbar button
         {"Acquisition", ID_DYNAMIC_SETTINGS_2, CensusKind_e::EXERCISED,
          "CurveSheetsTwoTour.InitializingAUnitWhosePLLIsOnStartsItsDynamicMode"},
         // menu Scanning/Dynamic/Settings and a toolbar button
@@ -1666,7 +1666,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_DYNAMIC_SMALL_2, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "DynamicBarsTour.TheSecondUnitsBarSwitchesItsOscillationAndItsPLL"},
-        // menu Scanning/Dynamic/Impedance...
+        // menu Scanning/Dynamic/Impedance... and a toolbar button
         {"Acquisition", 39400, CensusKind_e::EXERCISED,
          "DynamicBarsTour.TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy"},
         // menu Scanning/BNC monitors

@@ -107,6 +107,11 @@ TEST_F(CurveSheetsTwoTour, IZCurvesOfTheSTMHeadRunFlatOnTheSimulatedBoardAndReop
                   [](const std::string& strName) { return strName.find("_Avg") != std::string::npos; });
     ASSERT_EQ(arrSaved.size(), 2u) << "view 1 did not save its two curves";
 
+    // The processes toolbar's IZ button closes and opens the window as the menu does.
+    ASSERT_TRUE(ToolBarButton(ID_VIEW_IZ));
+    EXPECT_EQ(CurveFrame(CURVE_KIND_IZ), nullptr) << "the IZ button left the window open";
+    ASSERT_TRUE(ToolBarButton(ID_VIEW_IZ));
+    ASSERT_NE(CurveFrame(CURVE_KIND_IZ), nullptr) << "the IZ button opened no window";
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_EQ(CurveFrame(CURVE_KIND_IZ), nullptr) << "the finish left the IZ window open";
@@ -155,8 +160,9 @@ TEST_F(CurveSheetsTwoTour, InitializingAUnitWhosePLLIsOnStartsItsDynamicMode)
     ASSERT_TRUE(Initialize(1));
     EXPECT_TRUE(pSecond->IsActive()) << "the second unit stayed off after its initialisation";
     EXPECT_TRUE(pSecond->GetPLL()->IsActive()) << "the panel left the PLL open";
-    // A unit already on stays on.
-    ASSERT_TRUE(Initialize(1));
+    // A unit already on stays on; the processes toolbar's button initialises it as the menu does.
+    OnDialog("Dynamic (2nd)", [](CTourControls& panel) { EXPECT_TRUE(panel.Press(ID_EXIT)); });
+    ASSERT_TRUE(ToolBarButton(ID_DYNAMIC_SETTINGS_2));
     EXPECT_TRUE(pSecond->IsActive());
 
     // The first unit with its PLL on: the scan options' Dynamic switch goes on, once.
