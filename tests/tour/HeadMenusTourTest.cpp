@@ -41,9 +41,12 @@ protected:
             EXPECT_EQ(MenuShows(nID), !bSTM) << TourIdName(nID);
         for (UINT nID : {ID_VIEW_IZ, ID_VIEW_ZV, ID_VIEW_FASTSTMSETTINGS})
             EXPECT_EQ(MenuShows(nID), bSTM) << TourIdName(nID);
-        for (UINT nID : {ID_SCANNING_JUMPING, ID_VIEW_EFM})
+        for (UINT nID :
+             {ID_SCANNING_JUMPING, ID_VIEW_EFM, ID_VIEW_FZ, ID_VIEW_FORCE_CLAMP, ID_DYNAMIC_SETTINGS_IM})
             EXPECT_EQ(ButtonShows(nID), !bSTM) << TourIdName(nID);
-        EXPECT_EQ(ButtonShows(ID_VIEW_FASTSTMSETTINGS), bSTM);
+        for (UINT nID : {ID_VIEW_FASTSTMSETTINGS, ID_VIEW_IZ, ID_VIEW_ZV})
+            EXPECT_EQ(ButtonShows(nID), bSTM) << TourIdName(nID);
+        EXPECT_TRUE(ButtonShows(ID_VIEW_IV));
         // Neither is a SNOM or an interferometer.
         EXPECT_FALSE(ButtonShows(ID_ACQUISITION_SNOM_SETTINGS));
         EXPECT_FALSE(ButtonShows(ID_ACQUISITION_INTERFEROMETER_SETTINGS));
