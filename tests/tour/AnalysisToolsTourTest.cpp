@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QWidget>
-
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
@@ -60,47 +56,6 @@ protected:
         pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
         if (bEndWithRightButton)
             pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(to.x, to.y));
-    }
-    // A right click in the middle of the window, on the line DrawLine draws; the hand picks the
-    // item of that text from the menu that opens.
-    ::testing::AssertionResult ChooseFromRightClick(CWnd* pView, const char* pszItem)
-    {
-        return Do(std::string("a right click and \"") + pszItem + "\"",
-                  [&]
-                  {
-                      QWidget* pWidget = pView->GetWidget();
-                      const QPoint centre = pWidget->rect().center();
-                      pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(centre.x(), centre.y()));
-                      UINT nFound = 0;
-                      SetTrackPopupMenuTestHook(
-                          [&](CMenu* pMenu)
-                          {
-                              nFound = ItemNamed(pMenu, pszItem);
-                              return nFound;
-                          });
-                      QContextMenuEvent event(QContextMenuEvent::Mouse, centre, pWidget->mapToGlobal(centre));
-                      QApplication::sendEvent(pWidget, &event);
-                      SetTrackPopupMenuTestHook({});
-                      return nFound != 0 ? ::testing::AssertionSuccess()
-                                         : ::testing::AssertionFailure() << "no menu with the item opened";
-                  });
-    }
-    static UINT ItemNamed(CMenu* pMenu, const char* pszItem)
-    {
-        for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
-        {
-            if (CMenu* pSub = pMenu->GetSubMenu(i))
-            {
-                if (const UINT nID = ItemNamed(pSub, pszItem))
-                    return nID;
-                continue;
-            }
-            CString text;
-            pMenu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-            if (text == pszItem && !(pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED))
-                return pMenu->GetMenuItemID(i);
-        }
-        return 0;
     }
 };
 } // namespace
@@ -248,15 +203,15 @@ TEST_F(AnalysisToolsTour, TheProfileMenuCopiesTheInfluencePointsAndMeasuresOnThe
     DrawLine(pImageView, true);
     ASSERT_NE(pImageView->GetSelectedProfile(), nullptr);
     ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(pImageView->GetParentFrame())));
-    ASSERT_TRUE(ChooseFromRightClick(pImageView, "Enable influence radius"));
-    ASSERT_TRUE(ChooseFromRightClick(pImageView, "Copy XYZ to clipboard"));
+    ASSERT_TRUE(ChooseFromContextMenu(pImageView, "Enable influence radius"));
+    ASSERT_TRUE(ChooseFromContextMenu(pImageView, "Copy XYZ to clipboard"));
     CString text;
     ASSERT_EQ(PasteTextFromClipboard(text), 0);
     // One tab-separated line a sample of the line across the image.
     EXPECT_GT(text.GetLength(), 0);
     EXPECT_EQ(text.Right(1), "\r");
     EXPECT_NE(text.Find('\t'), -1) << text.GetString();
-    ASSERT_TRUE(ChooseFromRightClick(pImageView, "Measure distance"));
+    ASSERT_TRUE(ChooseFromContextMenu(pImageView, "Measure distance"));
     const CGraphicLayerProfiles* pProfile = pImageView->GetSelectedProfile();
     ASSERT_NE(pProfile, nullptr);
     EXPECT_DOUBLE_EQ(pProfile->GetMarker(0), 0.2) << "the distance crosses stand on the profile";

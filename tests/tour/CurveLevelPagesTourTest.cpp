@@ -53,13 +53,7 @@ protected:
     void ChooseSavingFolder(const std::filesystem::path& folder)
     {
         std::filesystem::create_directories(folder);
-        OnDialog("Saving Options",
-                 [&folder](CTourControls& dialog)
-                 {
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
-                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-                 });
-        ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+        ASSERT_TRUE(SaveAcquisitionsInto(folder));
     }
     // The saved file opened from the image browser after the acquisition ends.
     void OpenInTheAnalysisFace(const std::filesystem::path& folder, const std::string& strName)

@@ -48,13 +48,7 @@ TEST_F(CurveProcessPageTour, ADoubleClickedViewIsProcessedOnACopyHistogrammedSav
     ASSERT_TRUE(StartSimulatedAcquisition());
     const std::filesystem::path saved = DataFolder() / "processed";
     std::filesystem::create_directories(saved);
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
     CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
     ASSERT_NE(pData, nullptr);
     pData->SetInterfaceType(CFZDAData::LEVEL_ADVANCED);

@@ -46,13 +46,7 @@ protected:
     ::testing::AssertionResult SaveInto(const fs::path& folder)
     {
         fs::create_directories(folder);
-        OnDialog("Saving Options",
-                 [&folder](CTourControls& dialog)
-                 {
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(folder)));
-                     EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-                 });
-        return Menu("Acquisition/Saving Options...");
+        return SaveAcquisitionsInto(folder);
     }
     void TearDown() override
     {

@@ -43,13 +43,7 @@ TEST_F(CurveSheetsTour, AForceCurveTakenOnTheSimplePageIsSavedAndReopens)
     ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
 
     ASSERT_TRUE(Menu("View/FZ"));
     CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
@@ -106,13 +100,7 @@ TEST_F(CurveSheetsTour, IVCurvesTakenOnTheCurveViewPageAreSavedAndReopen)
     fs::create_directories(saved);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
 
     ASSERT_TRUE(Menu("View/IV"));
     CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_IV);

@@ -61,13 +61,7 @@ TEST_F(CurveSheetsTwoTour, IZCurvesOfTheSTMHeadRunFlatOnTheSimulatedBoardAndReop
     ChooseShippedHead(0);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
 
     ASSERT_TRUE(Menu("View/IZ"));
     CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_IZ);

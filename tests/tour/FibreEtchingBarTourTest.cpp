@@ -20,13 +20,8 @@ using FibreEtchingBarTour = TourTest;
 
 TEST_F(FibreEtchingBarTour, TheBarShowsTheLightOfTheSetBeingDetectedAndTheLevelTheBoardFound)
 {
-    // The etching is a SNOM head's.
-    ChooseShippedHead(2);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
-    CDialogOpticalFiberEtching* pDialog = GetDialogOpticalFiberEtching();
-    ASSERT_NE(pDialog, nullptr);
+    CDialogOpticalFiberEtching* pDialog = nullptr;
+    ASSERT_TRUE(StartFibreEtching(&pDialog));
     const CTourControls dialog(pDialog, CDialogOpticalFiberEtching::CAPTION);
     CButtonMaxMinLevel* pBar = pDialog->GetIntensityBar();
     ASSERT_NE(pBar, nullptr);
@@ -55,8 +50,5 @@ TEST_F(FibreEtchingBarTour, TheBarShowsTheLightOfTheSetBeingDetectedAndTheLevelT
     EXPECT_EQ(dialog.GetText(IDC_STATIC_OPTICAL_FIBER_ETCHING_DETECTION),
               "Let there be light: and there was light");
 
-    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
-    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    ASSERT_TRUE(FinishFibreEtching());
 }

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QWidget>
-
 #include "common/SourceFolders.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
@@ -78,55 +74,6 @@ protected:
         for (int i = 0; pLayer && i < pLayer->GetPoints().GetSize(); ++i)
             arrPoints.push_back(pLayer->GetPoints()[i]);
         return arrPoints;
-    }
-    // The mouse moved to the point and a right click there: the hand picks the enabled item of that
-    // text from the context menu that opens or one of its submenus.
-    ::testing::AssertionResult ChooseFromContextMenu(CWnd* pWnd, const CPoint& point,
-                                                     const std::string& strItem)
-    {
-        return Do("a right click and \"" + strItem + "\"",
-                  [&]() -> ::testing::AssertionResult
-                  {
-                      QWidget* pWidget = pWnd->GetWidget();
-                      tour_input::MoveMouse(pWnd, &point);
-                      bool bOpened = false;
-                      UINT nChosen = 0;
-                      SetTrackPopupMenuTestHook(
-                          [&](CMenu* pMenu)
-                          {
-                              bOpened = true;
-                              nChosen = FindEnabledItem(pMenu, strItem);
-                              return nChosen;
-                          });
-                      const QPoint at(point.x, point.y);
-                      QContextMenuEvent event(QContextMenuEvent::Mouse, at, pWidget->mapToGlobal(at));
-                      QApplication::sendEvent(pWidget, &event);
-                      SetTrackPopupMenuTestHook({});
-                      if (!bOpened)
-                          return ::testing::AssertionFailure() << "no menu opened";
-                      if (!nChosen)
-                          return ::testing::AssertionFailure()
-                                 << "the menu has no enabled \"" << strItem << "\"";
-                      return ::testing::AssertionSuccess();
-                  });
-    }
-    static UINT FindEnabledItem(CMenu* pMenu, const std::string& strItem)
-    {
-        for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
-        {
-            if (CMenu* pSub = pMenu->GetSubMenu(i))
-            {
-                if (const UINT nID = FindEnabledItem(pSub, strItem))
-                    return nID;
-                continue;
-            }
-            CString strText;
-            pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
-            const UINT nState = pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
-            if (MenuText(strText) == strItem && !(nState & (MF_GRAYED | MF_DISABLED)))
-                return pMenu->GetMenuItemID(i);
-        }
-        return 0;
     }
     // The left button pressed at one point and let go at the other, as a rectangle is marked.
     ::testing::AssertionResult DragRectangle(CWnd* pView, const CPoint& from, const CPoint& to)

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QWidget>
-
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "app/ZoltApp.h"
@@ -36,27 +32,7 @@ protected:
     // A right click in the middle of the general screen; the hand picks from the menu that opens.
     ::testing::AssertionResult RightClick(const std::function<UINT(CMenu*)>& choose)
     {
-        return Do("a right click on the image being acquired",
-                  [&]
-                  {
-                      CParentChannelsView* pView = GeneralScreen();
-                      if (!pView)
-                          return ::testing::AssertionFailure() << "no general screen";
-                      bool bOpened = false;
-                      SetTrackPopupMenuTestHook(
-                          [&](CMenu* pMenu)
-                          {
-                              bOpened = true;
-                              return choose(pMenu);
-                          });
-                      QWidget* pWidget = pView->GetWidget();
-                      const QPoint centre = pWidget->rect().center();
-                      QContextMenuEvent event(QContextMenuEvent::Mouse, centre, pWidget->mapToGlobal(centre));
-                      QApplication::sendEvent(pWidget, &event);
-                      SetTrackPopupMenuTestHook({});
-                      return bOpened ? ::testing::AssertionSuccess()
-                                     : ::testing::AssertionFailure() << "no menu opened";
-                  });
+        return RightClickMenu(GeneralScreen(), nullptr, "a right click on the image being acquired", choose);
     }
 };
 

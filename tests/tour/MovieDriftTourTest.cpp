@@ -73,14 +73,7 @@ TEST_F(MovieDriftTour, TheToolbarsMovieButtonStartsARunThatCorrelatesItsFramesAn
     fs::create_directories(saved);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(IDC_RADIO_SAVE_ONE));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
 
     ASSERT_TRUE(ToolBarButton(ID_MOVIE_ACQUISITION));
     CDialogMovieAcquisition* pSetup = Frame()->m_pDialogMovieAcquisition;

@@ -48,13 +48,7 @@ TEST_F(RemoteCurveCommandsTour, ACurveAcquireOpensItsWindowRunsAndIsAnsweredAndS
     fs::create_directories(saved);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    OnDialog("Saving Options",
-             [&saved](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_SAVING_OPTIONS_FOLDER, PathText(saved)));
-                 EXPECT_TRUE(dialog.Press(dialog.FindByText("OK")));
-             });
-    ASSERT_TRUE(Menu("Acquisition/Saving Options..."));
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
     ASSERT_TRUE(SwitchOnServers());
 
     const CHeadSettings* pHead = GetHeadSettings();

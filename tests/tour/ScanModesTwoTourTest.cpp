@@ -151,13 +151,8 @@ TEST_F(ScanModesTwoTour, TheOffsetsPanelsHardwareSwitchIsTheScanBarsZOffsetMode)
 
 TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAndPutsThePreviousSetBack)
 {
-    ChooseShippedHead(2);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
-    CDialogOpticalFiberEtching* pDialog = GetDialogOpticalFiberEtching();
-    ASSERT_NE(pDialog, nullptr);
-    ASSERT_TRUE(pDialog->IsWindowVisible());
+    CDialogOpticalFiberEtching* pDialog = nullptr;
+    ASSERT_TRUE(StartFibreEtching(&pDialog));
     const CTourControls dialog(pDialog, CDialogOpticalFiberEtching::CAPTION);
     COpticalFiberEtchingData* pData = GetOpticalFiberEtchingData();
     ASSERT_NE(pData, nullptr);

@@ -111,13 +111,8 @@ TEST_F(SettingsPanelsThreeTour, AFinishedImageShowsUnderThePositionSquareUntilHi
 TEST_F(SettingsPanelsThreeTour,
        TheEtchingPicturesShowTheDetectionAndThePreviousSetFollowsTheFeedbackAndOptions)
 {
-    // The etching is a SNOM head's.
-    ChooseShippedHead(2);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
-    CDialogOpticalFiberEtching* pDialog = GetDialogOpticalFiberEtching();
-    ASSERT_NE(pDialog, nullptr);
+    CDialogOpticalFiberEtching* pDialog = nullptr;
+    ASSERT_TRUE(StartFibreEtching(&pDialog));
     const CTourControls dialog(pDialog, CDialogOpticalFiberEtching::CAPTION);
     CStaticBitmap& picture = pDialog->GetPicture();
     EXPECT_EQ(picture.GetBitmapID(), static_cast<UINT>(IDB_BITMAP_OPTICAL_FIBER_ETCHING));
@@ -202,8 +197,5 @@ TEST_F(SettingsPanelsThreeTour,
     EXPECT_TRUE(WaitForPicture(&picture, "the idle fibre again",
                                [&](const TourPicture_t& shown) { return shown == idle; }));
 
-    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
-    ASSERT_TRUE(Menu("Snom/Optical Fiber Etching"));
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    ASSERT_TRUE(FinishFibreEtching());
 }

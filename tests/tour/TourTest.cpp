@@ -1,5 +1,7 @@
 #include "tour/TourTest.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -13,6 +15,8 @@
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
 #include "common/ZoltAppTest.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/MainDAFrame.h"
 #include "controls/ZoltStatusBar.h"
 #include "data/ImageMovie.h"
@@ -572,6 +576,103 @@ void TourTest::ChooseShippedHead(int iHead) const
             return !pRun || pRun->GetFrameCounter() >= nFrames;
         },
         dwBoundMs);
+}
+
+::testing::AssertionResult TourTest::StartFibreEtching(CDialogOpticalFiberEtching** ppDialog)
+{
+    ChooseShippedHead(2);
+    if (::testing::AssertionResult started = Start(); !started)
+        return started;
+    if (::testing::AssertionResult started = StartSimulatedAcquisition(); !started)
+        return started;
+    if (::testing::AssertionResult shown = Menu("Snom/Optical Fiber Etching"); !shown)
+        return shown;
+    *ppDialog = GetDialogOpticalFiberEtching();
+    if (!*ppDialog || !(*ppDialog)->IsWindowVisible())
+        return ::testing::AssertionFailure() << "Snom/Optical Fiber Etching showed no dialog";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TourTest::FinishFibreEtching()
+{
+    if (::testing::AssertionResult stopped = Menu("Acquisition/Stop Scan"); !stopped)
+        return stopped;
+    if (::testing::AssertionResult closed = Menu("Snom/Optical Fiber Etching"); !closed)
+        return closed;
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    return Menu("Acquisition/Finish");
+}
+
+::testing::AssertionResult TourTest::RightClickMenu(CWnd* pWnd, const CPoint* pPoint,
+                                                    const std::string& strAction,
+                                                    const std::function<UINT(CMenu*)>& choose)
+{
+    return Do(strAction,
+              [&]() -> ::testing::AssertionResult
+              {
+                  QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
+                  if (!pWidget)
+                      return ::testing::AssertionFailure() << "no window to click";
+                  const QPoint at = pPoint ? QPoint(pPoint->x, pPoint->y) : pWidget->rect().center();
+                  const POINT mouse = {at.x(), at.y()};
+                  tour_input::MoveMouse(pWnd, &mouse);
+                  bool bOpened = false;
+                  SetTrackPopupMenuTestHook(
+                      [&](CMenu* pMenu)
+                      {
+                          bOpened = true;
+                          return choose(pMenu);
+                      });
+                  QContextMenuEvent event(QContextMenuEvent::Mouse, at, pWidget->mapToGlobal(at));
+                  QApplication::sendEvent(pWidget, &event);
+                  SetTrackPopupMenuTestHook({});
+                  return bOpened ? ::testing::AssertionSuccess()
+                                 : ::testing::AssertionFailure() << "no menu opened";
+              });
+}
+
+::testing::AssertionResult TourTest::ChooseFromContextMenu(CWnd* pWnd, const CPoint& point,
+                                                           const std::string& strItem)
+{
+    return ChooseFromContextMenuAt(pWnd, &point, strItem);
+}
+
+::testing::AssertionResult TourTest::ChooseFromContextMenu(CWnd* pWnd, const std::string& strItem)
+{
+    return ChooseFromContextMenuAt(pWnd, nullptr, strItem);
+}
+
+::testing::AssertionResult TourTest::ChooseFromContextMenuAt(CWnd* pWnd, const CPoint* pPoint,
+                                                             const std::string& strItem)
+{
+    UINT nChosen = 0;
+    const ::testing::AssertionResult opened =
+        RightClickMenu(pWnd, pPoint, "a right click and \"" + strItem + "\"",
+                       [&](CMenu* pMenu) { return nChosen = EnabledItemNamed(pMenu, strItem); });
+    if (!opened)
+        return opened;
+    if (!nChosen)
+        return ::testing::AssertionFailure() << "the menu has no enabled \"" << strItem << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+UINT TourTest::EnabledItemNamed(CMenu* pMenu, const std::string& strItem)
+{
+    for (int i = 0; pMenu && i < pMenu->GetMenuItemCount(); ++i)
+    {
+        if (CMenu* pSub = pMenu->GetSubMenu(i))
+        {
+            if (const UINT nID = EnabledItemNamed(pSub, strItem))
+                return nID;
+            continue;
+        }
+        CString strText;
+        pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+        const UINT nState = pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+        if (MenuText(strText) == strItem && !(nState & (MF_GRAYED | MF_DISABLED)))
+            return pMenu->GetMenuItemID(i);
+    }
+    return 0;
 }
 
 ::testing::AssertionResult TourTest::SaveAcquisitionsInto(const std::filesystem::path& folder)

@@ -22,7 +22,9 @@ class CFileDialog;
 class CImageMovie;
 class CSTMView;
 class CMainFrame;
+class CDialogOpticalFiberEtching;
 class CMDIChildWnd;
+class CMenu;
 class CPropertySheet;
 class CToolBar;
 class CView;
@@ -106,6 +108,17 @@ protected:
     ::testing::AssertionResult Menu(const std::string& strPath);
     // The same for items whose texts hold a "/", as a recent file's path: one text per level.
     ::testing::AssertionResult Menu(const std::vector<std::string>& arrPath);
+    // The mouse moved to the point of the window (its middle when none is given) and a right click
+    // there; the hand answers the context menu that opens with the command choose gives (0: none).
+    ::testing::AssertionResult RightClickMenu(CWnd* pWnd, const CPoint* pPoint, const std::string& strAction,
+                                              const std::function<UINT(CMenu*)>& choose);
+    // A right click as above; the hand picks the enabled item of that text (as the user reads it)
+    // from the menu or one of its submenus.
+    ::testing::AssertionResult ChooseFromContextMenu(CWnd* pWnd, const CPoint& point,
+                                                     const std::string& strItem);
+    ::testing::AssertionResult ChooseFromContextMenu(CWnd* pWnd, const std::string& strItem);
+    // The command of the enabled item of that text in the menu or its submenus; 0 when none.
+    static UINT EnabledItemNamed(CMenu* pMenu, const std::string& strItem);
     // The button of the command on a toolbar of the main window, shown and enabled, clicked.
     ::testing::AssertionResult ToolBarButton(UINT nID);
     // The browser, from File/Open..., showing the folder below the home folder as clicks in its
@@ -126,6 +139,11 @@ protected:
     // The acquisition face, shown by the command, started on the simulated board and control unit
     // chosen in its menu.
     ::testing::AssertionResult StartSimulatedAcquisition(const char* pszFaceCommand = "Mode/Acquisition");
+    // The shipped SNOM head's acquisition started on the simulated board, and Snom > Optical Fiber
+    // Etching shown: its dialog in *ppDialog.
+    ::testing::AssertionResult StartFibreEtching(CDialogOpticalFiberEtching** ppDialog);
+    // The scan stopped, the etching dialog closed from its menu and the acquisition finished.
+    ::testing::AssertionResult FinishFibreEtching();
     // Any other action of the user (a click on a pane, a key), checked as a command is.
     ::testing::AssertionResult Do(const std::string& strAction,
                                   const std::function<::testing::AssertionResult()>& action);
@@ -248,6 +266,8 @@ private:
     static void Settle();
     // Waits for what is still expected and fails, naming the action, on what did not come and on
     // every surprise.
+    ::testing::AssertionResult ChooseFromContextMenuAt(CWnd* pWnd, const CPoint* pPoint,
+                                                       const std::string& strItem);
     ::testing::AssertionResult Checked(const std::string& strAction, ::testing::AssertionResult result);
     bool IsExpecting() const;
     void StopProgram();
