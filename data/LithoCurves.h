@@ -29,6 +29,9 @@ public:
     static constexpr const char* KEY_END_POINT = "Lithography End Point";
     // Kinds of GetCurveKind beside the marks' point and stroke kinds; as a count's kind, every curve.
     static constexpr int KIND_NO_POSITION = 2;
+    // Said when no open curve was taken over the image.
+    static constexpr const char* MESSAGE_NO_CURVES_OVER_IMAGE =
+        "There are not good curves to do the process.";
     static constexpr const char* MESSAGE_SAVE_FAILED =
         "Could not save the file. Check the folder and the name.\n";
 

@@ -513,7 +513,7 @@ void CLithoCurvesView::OnAddCurves()
     std::unique_ptr<CArray<CGraph*>> pCandidates(pCurves->CollectCurvesOverImage());
     if (!pCandidates || pCandidates->GetSize() == 0)
     {
-        ShowMessageBox(MESSAGE_NO_CURVES_OVER_IMAGE, MB_OK | MB_ICONHAND);
+        ShowMessageBox(CLithoCurves::MESSAGE_NO_CURVES_OVER_IMAGE, MB_OK | MB_ICONHAND);
         return;
     }
     if (!pCurves->AddCurvesFromOpenDocuments(pCandidates.release(), this))

@@ -31,8 +31,6 @@ public:
     static constexpr const char* STATUS_EXTRACT = "Select a curve (right button to cancel)";
     static constexpr const char* MESSAGE_NO_CURVES =
         "The process to 'Extract All Curves' cannot be done.\nThe file '%s' doesn't have curves.";
-    static constexpr const char* MESSAGE_NO_CURVES_OVER_IMAGE =
-        "There are not good curves to do the process.";
     static constexpr const char* MESSAGE_TOO_MANY_POINTS =
         "The process to 'Extract All Curves' cannot be done.\nThe curves of '%s' hold too many points.";
     // Matrix units within which a point curve keeps the strokes from being picked.

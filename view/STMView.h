@@ -376,6 +376,7 @@ public:
     void OnProcessPolygonRegion();
     // "Movie": a movie made of this image and the open images of its size, opened on OK.
     void OnProcessMovieFromImages();
+    void OnProcessImageToLithoCurve();
     // "Align Images": open images of this image's size put in a movie, aligned, opened as images again.
     void OnImageAlignImages();
     void OnProcessMultipleZoom();

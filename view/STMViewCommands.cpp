@@ -258,8 +258,8 @@ const std::array COMMANDS = {
                      nullptr, nullptr},
     STMViewCommand_t{ID_POLYNOMIAL, "&File/Function &Generator...", &CSTMView::OnFunctionGenerator, nullptr,
                      nullptr},
-    STMViewCommand_t{ID_PROCESS_IMAGE_TO_LITHOCURVE, "&Process/Attach Curves to Image", nullptr, nullptr,
-                     nullptr},
+    STMViewCommand_t{ID_PROCESS_IMAGE_TO_LITHOCURVE, "&Process/Attach Curves to Image",
+                     &CSTMView::OnProcessImageToLithoCurve, nullptr, nullptr},
     // Saving, printing and the clipboard.
     STMViewCommand_t{ID_FILE_SAVE_AS, "&File/Save &As...", &CSTMView::OnFileSaveAs, nullptr, nullptr},
     STMViewCommand_t{ID_FILE_PRINT, "&File/&Print...", &CSTMView::OnFilePrintCommand, nullptr, nullptr},

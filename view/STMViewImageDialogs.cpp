@@ -10,6 +10,7 @@
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "data/LithoCurves.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
@@ -377,6 +378,27 @@ void CSTMView::OnProcessMovieFromImages()
         return;
     if (CGraphDocumentOpener* pOpener = GetGraphDocumentOpener())
         pOpener->OpenDocumentFile(dialog.GetMovieFileName(), GRAPH_FILE_TYPE_NONE);
+}
+
+void CSTMView::OnProcessImageToLithoCurve()
+{
+    const CImageSTM* pImage = GetImage();
+    if (!pImage)
+        return;
+    auto pCurves = std::make_unique<CLithoCurves>();
+    pCurves->SetBaseImage(std::make_unique<CImageSTM>(*pImage));
+    std::unique_ptr<CArray<CGraph*>> pCandidates(pCurves->CollectCurvesOverImage());
+    if (!pCandidates || pCandidates->GetSize() == 0)
+    {
+        ShowMessageBox(CLithoCurves::MESSAGE_NO_CURVES_OVER_IMAGE, MB_OK | MB_ICONHAND);
+        return;
+    }
+    if (!pCurves->AddCurvesFromOpenDocuments(pCandidates.release(), this))
+        return;
+    pCurves->SetTitle("Image to LithoCurve " + pImage->GetTitle());
+    // The new document owns the curves once it is made; otherwise they are dropped here.
+    if (OpenGraphInNewDocument(pCurves.get()))
+        static_cast<void>(pCurves.release());
 }
 
 void CSTMView::OnImageAlignImages()

@@ -389,8 +389,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_MOVIE_FROM_IMAGES, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.AMovieIsMadeOfTheOpenImagesAndOpens"},
         // menu Process/Attach Curves to Image
-        {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_LITHOCURVE, CensusKind_e::NOT_TOURED,
-         "enabled while curves taken over the image are open"},
+        {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_LITHOCURVE, CensusKind_e::EXERCISED,
+         "LithoCurvesTour.AttachCurvesToImageMakesLithographyCurvesOfTheImageAndTheChosenCurves"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_STM", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"

@@ -71,6 +71,18 @@ protected:
         curves.AddCurve(std::move(pRamp));
         return curves.SaveToFile(path.string().c_str());
     }
+    // A ramp of 4 points taken at (x, y) nm, written as a curve file.
+    static ::testing::AssertionResult WriteRamp(const fs::path& path, double x, double y)
+    {
+        std::unique_ptr<CCurve> pCurve = Curve(4, "I[#y]");
+        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_ACQUISITION_POINT,
+                                          x, y);
+        CFile file;
+        if (!file.Open(path.string().c_str(), CFile::modeCreate | CFile::modeWrite) || !pCurve->Write(&file))
+            return ::testing::AssertionFailure() << "could not write " << path;
+        file.Close();
+        return ::testing::AssertionSuccess();
+    }
     static int CountGreen(const TourPicture_t& picture)
     {
         int n = 0;
@@ -255,15 +267,8 @@ TEST_F(LithoCurvesTour, AttachMoreCurvesCopiesTheOpenCurvesTakenOverTheImageInto
     std::vector<std::string> arguments = {run.string()};
     for (const auto& ramp : ramps)
     {
-        std::unique_ptr<CCurve> pCurve = Curve(4, "I[#y]");
-        pCurve->GetHeader()->SetRealPoint(CLithoCurves::SECTION_POSITION, CLithoCurves::KEY_ACQUISITION_POINT,
-                                          ramp.x, 40);
-        const fs::path path = DataFolder() / ramp.name;
-        CFile file;
-        ASSERT_TRUE(file.Open(path.string().c_str(), CFile::modeCreate | CFile::modeWrite));
-        ASSERT_TRUE(pCurve->Write(&file));
-        file.Close();
-        arguments.push_back(path.string());
+        ASSERT_TRUE(WriteRamp(DataFolder() / ramp.name, ramp.x, 40));
+        arguments.push_back((DataFolder() / ramp.name).string());
     }
     ASSERT_TRUE(Start(arguments));
     CLithoCurvesView* pView = CurvesView();
@@ -290,8 +295,52 @@ TEST_F(LithoCurvesTour, AttachMoreCurvesCopiesTheOpenCurvesTakenOverTheImageInto
     // With the inside curve's window closed nothing is left to attach.
     ASSERT_TRUE(CloseWindow(WindowTitled("inside.cur")));
     ASSERT_TRUE(Activate(Window(pView)));
-    OnBox(CLithoCurvesView::MESSAGE_NO_CURVES_OVER_IMAGE, IDOK);
+    OnBox(CLithoCurves::MESSAGE_NO_CURVES_OVER_IMAGE, IDOK);
     ASSERT_TRUE(Menu("Process/Attach more curves"));
+}
+
+// From an image window: the open curves taken over the image, chosen, make a new lithography-curves
+// document over a copy of the image; with none open the user is told.
+TEST_F(LithoCurvesTour, AttachCurvesToImageMakesLithographyCurvesOfTheImageAndTheChosenCurves)
+{
+    const fs::path image = DataFolder() / "base.stp";
+    ASSERT_TRUE(tour_files::MakeLithoBaseImage()->SaveToFile(image.string().c_str()));
+    ASSERT_TRUE(WriteRamp(DataFolder() / "inside.cur", 40, 40));
+    ASSERT_TRUE(WriteRamp(DataFolder() / "outside.cur", 400, 40));
+    ASSERT_TRUE(Start(
+        {image.string(), (DataFolder() / "inside.cur").string(), (DataFolder() / "outside.cur").string()}));
+    CMDIChildWnd* pImageWindow = WindowTitled("base");
+    ASSERT_NE(pImageWindow, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(pImageWindow));
+
+    std::vector<CString> offered;
+    OnDialog("SPM IMAGE Selection",
+             [&offered](CTourControls& select)
+             {
+                 offered.push_back(select.GetText(IDC_T1));
+                 offered.push_back(select.GetText(IDC_T2));
+                 EXPECT_TRUE(select.Press(IDC_T1));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Attach Curves to Image"));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_NE(offered[0].Find("inside.cur"), -1) << offered[0].GetString();
+    EXPECT_EQ(offered[1], "");
+    auto* pView = dynamic_cast<CLithoCurvesView*>(ViewOf(WindowTitled("Image to LithoCurve")));
+    ASSERT_NE(pView, nullptr) << "no lithography-curves window; there are " << WindowTitles();
+    const CLithoCurves* pCurves = pView->GetLithoCurves();
+    ASSERT_EQ(pCurves->GetCurveCount(), 1);
+    EXPECT_EQ(pCurves->GetCurveKind(0), CLithoCurves::KIND_POINT);
+    ASSERT_NE(pCurves->GetBaseImage(), nullptr);
+    EXPECT_EQ(pCurves->GetBaseImage()->GetColumns(), 16);
+    EXPECT_TRUE(pView->GetDocument()->IsModified());
+    EXPECT_TRUE(WaitForPicture(pView, "the image and its curve's mark",
+                               [](const TourPicture_t& shown) { return shown.ShowsSomething(); }));
+
+    ASSERT_TRUE(CloseWindow(WindowTitled("inside.cur")));
+    ASSERT_TRUE(Activate(pImageWindow));
+    OnBox(CLithoCurves::MESSAGE_NO_CURVES_OVER_IMAGE, IDOK);
+    ASSERT_TRUE(Menu("Process/Attach Curves to Image"));
 }
 
 TEST_F(LithoCurvesTour, ALithographyCurvesFileInTheBrowserShowsItsMarksAndItsInfoLoadsIt)

@@ -9,8 +9,10 @@
 #include "app/GraphDocumentsTest.h"
 #include "app/MainFrame.h"
 #include "common/LogLines.h"
+#include "common/MessageBoxRecorder.h"
 #include "data/GraphicLayer.h"
 #include "data/ImageSTMSelectDialog.h"
+#include "data/LithoCurves.h"
 #include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltMessages.h"
@@ -466,16 +468,22 @@ TEST_F(STMViewTest, TheFlattenSheetsProcessOpensOnOkAndAFailureIsSaidOnce)
     SetDialogTestHook({});
 }
 
-TEST_F(STMViewTest, CommandsOfLaterDialogsStayDisabled)
+TEST_F(STMViewTest, AttachingCurvesWithNoneOverTheImageSaysSoAndOpensNothing)
 {
     CSTMView* pView = OpenRamp(16, 16);
     ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(Update(pView, ID_PROCESS_IMAGE_TO_LITHOCURVE), 0);
-    // A disabled command sent all the same does nothing.
+    EXPECT_EQ(Update(pView, ID_PROCESS_IMAGE_TO_LITHOCURVE), 1);
+    std::vector<CString> boxes;
+    RecordMessageBoxes(&boxes);
     const int documents = ImageDocumentCount();
     pView->SendMessage(WM_COMMAND, ID_PROCESS_IMAGE_TO_LITHOCURVE);
     EXPECT_EQ(ImageDocumentCount(), documents);
-    // Every row of the table is found again by its identifier, once.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], CString(CLithoCurves::MESSAGE_NO_CURVES_OVER_IMAGE));
+}
+
+TEST_F(STMViewTest, EveryCommandOfTheTableIsFoundOnce)
+{
     std::set<UINT> ids;
     for (const STMViewCommand_t& row : CSTMView::GetCommands())
     {
