@@ -23,7 +23,14 @@
 #include "browser/DialogSessionPreview.h"
 #include "browser/ShellTree.h"
 #include "common/ProgramFolderTest.h"
+#include "common/RecordingCmdUI.h"
+#include "controls/NumericEdit.h"
 #include "controls/PPToolTip.h"
+#include "curves/CurveColorSettingsPage.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveDrawingSettingsPropertySheet.h"
+#include "curves/CurveScaleSettings.h"
+#include "curves/CurveScaleSettingsPage.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
@@ -35,6 +42,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessagePump.h"
@@ -1101,4 +1109,115 @@ TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItUntilItIsCleared)
     EXPECT_EQ(Drawing()->GetThumbnailPalette(), nullptr);
     ASSERT_TRUE(WaitForVisibleGraphs(2));
     EXPECT_TRUE(*PaletteOf(0) == own);
+}
+
+TEST_F(BrowserTest, TheImageSizeCommandsSetTheThumbnailSizeCheckTheirItemAndLayTheShownFilesOutAgain)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    WriteTiltedImage(m_browsed / "b.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    const struct
+    {
+        UINT nID;
+        int iSize;
+    } cases[] = {{ID_BROWSER_THUMBNAILS_SIZE_64, 64},
+                 {ID_BROWSER_THUMBNAILS_SIZE_256, 256},
+                 {ID_BROWSER_THUMBNAILS_SIZE_512, 512},
+                 {ID_BROWSER_THUMBNAILS_SIZE_128, 128}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.iSize);
+        m_pApp->GetMainFrame()->SendMessage(WM_COMMAND, test.nID, 0);
+        PumpPendingMessages();
+        EXPECT_EQ(GetBrowserSettings()->GetImageWidth(), test.iSize);
+        EXPECT_EQ(GetBrowserSettings()->GetImageHeight(), test.iSize);
+        ASSERT_EQ(Items().size(), 2u);
+        EXPECT_EQ(Items()[0]->m_rect.Width(), test.iSize);
+        EXPECT_EQ(Items()[0]->m_rect.Height(), test.iSize);
+        ASSERT_TRUE(WaitForVisibleGraphs(1));
+        for (const auto& other : cases)
+        {
+            CRecordingCmdUI state;
+            state.m_nID = other.nID;
+            m_pApp->GetMainFrame()->OnCmdMsg(other.nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+            EXPECT_EQ(state.m_iEnabled, 1);
+            EXPECT_EQ(state.m_iChecked, other.nID == test.nID ? 1 : 0) << other.iSize;
+        }
+    }
+}
+
+TEST_F(BrowserTest, CurveThumbnailsTakeTheBrowsersCurveSettingsWhichTheSheetEditsAndTheFrameKeeps)
+{
+    CCurve curve("V", "nA", 0);
+    curve.SetSize(2, 5, true);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 5; ++j)
+            curve.SetPoint(i, j, j, j * j + i);
+    curve.UpdateLimits(false);
+    ASSERT_TRUE(curve.SaveToFile((m_browsed / "ramp.cur").string().c_str()));
+    Start("[Drawing settings for curve in browser]\n    Background color: rgb(255, 0, 0)\n");
+    Browse(m_browsed);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    const auto SettingsOfShownCurve = [this]
+    { return static_cast<CCurve*>(Items()[0]->GetGraph())->GetDrawingSettings(); };
+    EXPECT_EQ(SettingsOfShownCurve()->GetBackgroundColor(), RGB(255, 0, 0));
+    EXPECT_EQ(SettingsOfShownCurve()->GetNumberOfLines(), 2);
+
+    // Screen > Curve Drawing settings...: Cancel changes nothing, OK is drawn.
+    const int iStoredMargin = Drawing()->GetCurveSettings()->GetScaleSettings(0)->GetMarginSize();
+    ASSERT_NE(iStoredMargin, 25);
+    const struct
+    {
+        UINT nButton;
+        int iMargin;
+    } cases[] = {{IDCANCEL, iStoredMargin}, {IDOK, 25}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.nButton);
+        int iLinesOffered = -1;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pSheet = dynamic_cast<CCurveDrawingSettingsPropertySheet*>(pDialog);
+                ASSERT_NE(pSheet, nullptr);
+                CString strTitle;
+                pSheet->GetWindowText(strTitle);
+                EXPECT_EQ(strTitle, "Drawing Settings");
+                if (auto* pLines =
+                        dynamic_cast<CComboBox*>(pSheet->GetColorPage()->GetDlgItem(IDC_COMBO_NUMLINE)))
+                    iLinesOffered = pLines->GetCount();
+                pSheet->SetActivePage(1);
+                CCurveScaleSettingsPage* pPage = pSheet->GetScalePage();
+                CNumericEdit& margin = pPage->GetEdit(IDC_EDIT_MARGINSIZE);
+                margin.SetValue(25, false, true);
+                pPage->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(&margin));
+                pDialog->SendMessage(WM_COMMAND, test.nButton);
+            });
+        const int iPass = Drawing()->GetPass();
+        Frame()->SendMessage(WM_COMMAND, ID_SCREEN_DRAWINGSETTINGS, 0);
+        PumpPendingMessages();
+        SetDialogTestHook(nullptr);
+        EXPECT_GE(iLinesOffered, 2) << "a row for each line of the curve shown";
+        EXPECT_GT(Drawing()->GetPass(), iPass);
+        EXPECT_EQ(Drawing()->GetCurveSettings()->GetScaleSettings(0)->GetMarginSize(), test.iMargin);
+        ASSERT_TRUE(WaitForVisibleGraphs(1));
+        EXPECT_EQ(SettingsOfShownCurve()->GetScaleSettings(0)->GetMarginSize(), test.iMargin);
+        EXPECT_EQ(SettingsOfShownCurve()->GetBackgroundColor(), RGB(255, 0, 0));
+    }
+
+    // Closed and opened again, the browser draws with what it was left with.
+    Frame()->SendMessage(WM_CLOSE, 0, 0);
+    PumpPendingMessages();
+    ASSERT_EQ(Frame(), nullptr);
+    OpenBrowser();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Drawing()->GetCurveSettings()->GetScaleSettings(0)->GetMarginSize(), 25);
+    EXPECT_EQ(Drawing()->GetCurveSettings()->GetBackgroundColor(), RGB(255, 0, 0));
 }
