@@ -23,6 +23,8 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/Units.h"
+#include "litho/LithoPreviewDialog.h"
+#include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
@@ -421,6 +423,12 @@ void CBrowserDrawingView::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CBrowserDrawingView::PreviewGraph(const CFileItem& item, const CString& strPath)
 {
+    // A pattern is compiled anew from its file, whose text the preview shows and loads.
+    if (dynamic_cast<const CLithoInstBlock*>(item.GetGraph()))
+    {
+        PreviewLithographyPattern(strPath, this);
+        return;
+    }
     // The dialog shows a copy: the thumbnail keeps its own graph.
     std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(item.GetGraph()));
     std::unique_ptr<CDialogGraphPreview> pDialog(

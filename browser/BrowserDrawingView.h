@@ -134,7 +134,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The preview dialog of the item's kind, or its file opened when the kind has none.
+    // The preview dialog of the item's kind (a lithography pattern's shows its text and extent), or
+    // its file opened when the kind has none.
     void PreviewGraph(const CFileItem& item, const CString& strPath);
     // Moves the scroll position by the code along one axis.
     int ScrolledPosition(int iPosition, UINT nCode, int iThumb, int iLine, int iPage, int iRange) const;

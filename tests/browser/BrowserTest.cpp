@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTreeWidget>
+
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -39,16 +43,20 @@
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
 #include "foundation/PathHelpers.h"
+#include "litho/LithoPreviewDialog.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/ShellItemMenu.h"
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/StandardCommands.h"
+#include "platform/ui/SystemIcons.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMultiDocTemplate.h"
@@ -1220,4 +1228,113 @@ TEST_F(BrowserTest, CurveThumbnailsTakeTheBrowsersCurveSettingsWhichTheSheetEdit
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(Drawing()->GetCurveSettings()->GetScaleSettings(0)->GetMarginSize(), 25);
     EXPECT_EQ(Drawing()->GetCurveSettings()->GetBackgroundColor(), RGB(255, 0, 0));
+}
+
+TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersTheFoldersMenu)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    Touch(m_browsed / "notes.txt", "text");
+    fs::create_directories(m_browsed / "scans");
+    Start();
+    Browse(m_browsed);
+    ChooseType(20);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+    {
+        const CString strPath = (m_browsed / list.GetItemText(i, 0).GetString()).string().c_str();
+        EXPECT_GE(list.GetItemImage(i), 0) << strPath.GetString();
+        EXPECT_EQ(list.GetItemImage(i), CBrowserFolderView::GetSystemIconIndex(strPath));
+    }
+    EXPECT_NE(list.GetItemImage(0), -1);
+    EXPECT_NE(list.GetImageList(LVSIL_SMALL), nullptr);
+
+    // The item under a right click is browsed, and its menu's Copy puts its folder on the clipboard.
+    auto* pTree = qobject_cast<QTreeWidget*>(Tree()->GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    QTreeWidgetItem* pScans = nullptr;
+    for (int i = 0; pTree->currentItem() && i < pTree->currentItem()->childCount(); ++i)
+        if (pTree->currentItem()->child(i)->text(0) == "scans")
+            pScans = pTree->currentItem()->child(i);
+    ASSERT_NE(pScans, nullptr);
+    // Opened and in sight, as the user has it before clicking it.
+    ASSERT_TRUE(Tree()->Expand(Tree()->GetSelectedItem(), TVE_EXPAND));
+    pTree->scrollToItem(pScans);
+    const QPoint ptScreen = pTree->viewport()->mapToGlobal(pTree->visualItemRect(pScans).center());
+    std::vector<CString> arrItems;
+    SetTrackPopupMenuTestHook(
+        [&](CMenu* pMenu)
+        {
+            for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+            {
+                CString strText;
+                pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                arrItems.push_back(strText);
+            }
+            return SHELL_ITEM_COPY;
+        });
+    Tree()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree()->m_hWnd),
+                        MAKELPARAM(ptScreen.x(), ptScreen.y()));
+    PumpPendingMessages();
+    SetTrackPopupMenuTestHook({});
+    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy"}));
+    const CString strScans = (m_browsed / "scans").string().c_str();
+    CString strPath;
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, strScans);
+    EXPECT_EQ(Drawing()->GetBrowserDocument()->m_strFolder, strScans);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), strScans.GetString());
+    // The tree's folders show the desktop's folder picture.
+    int iImage = -1;
+    int iSelectedImage = -1;
+    ASSERT_TRUE(Tree()->GetItemImage(Tree()->GetSelectedItem(), iImage, iSelectedImage));
+    EXPECT_EQ(iImage, GetSystemIconIndex(strScans));
+    EXPECT_NE(iImage, list.GetItemImage(0));
+    EXPECT_FALSE(pScans->icon(0).isNull());
+
+    // Beside every item nothing opens.
+    bool bMenu = false;
+    SetTrackPopupMenuTestHook(
+        [&bMenu](CMenu*)
+        {
+            bMenu = true;
+            return 0u;
+        });
+    const QPoint ptBelow = pTree->viewport()->mapToGlobal(QPoint(5, pTree->viewport()->height() - 2));
+    if (!pTree->itemAt(QPoint(5, pTree->viewport()->height() - 2)))
+    {
+        EXPECT_EQ(Tree()->OnRightClick(CPoint(ptBelow.x(), ptBelow.y())), 0u);
+        EXPECT_FALSE(bMenu);
+    }
+    SetTrackPopupMenuTestHook({});
+}
+
+TEST_F(BrowserTest, AClickOnALithographyPatternShowsItsPreviewWithItsText)
+{
+    Touch(m_browsed / "pattern.litho", "begin\n    Line (Begin = (-10, 0), End = (30, 5))\nend\n");
+    Start();
+    Browse(m_browsed);
+    ChooseType(12);
+    ASSERT_EQ(ListedNames(), std::vector<std::string>{"pattern.litho"});
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    CString strTitle;
+    CString strCode;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CLithoPreviewDialog*>(pDialog), nullptr);
+            pDialog->GetWindowText(strTitle);
+            pDialog->GetDlgItemText(IDC_LITHO_PREVIEW_CODE, strCode);
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    const CRect rcFirst = Items()[0]->m_rect;
+    Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcFirst.left + 10, rcFirst.top + 10));
+    PumpPendingMessages();
+    SetDialogTestHook(nullptr);
+    EXPECT_EQ(strTitle.Left(4), "Info");
+    EXPECT_NE(strTitle.Find("pattern.litho"), -1) << strTitle.GetString();
+    EXPECT_EQ(strCode, "begin\r\n    Line (Begin = (-10, 0), End = (30, 5))\r\nend\r\n");
+    EXPECT_EQ(m_pApp->GetMainFrame()->MDIGetActive(), Frame()) << "Cancel leaves the browser as it was";
 }

@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QTreeWidget>
+
 #include <filesystem>
 
+#include "app/ZoltApp.h"
 #include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFolderView.h"
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
+#include "browser/BrowserTreeView.h"
+#include "browser/ShellTree.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "files/FileItem.h"
+#include "litho/LithoCodeView.h"
+#include "litho/MainLithoFrame.h"
 #include "platform/kits/ListViewEx.h"
+#include "platform/ui/Menu.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "tour/TourControls.h"
@@ -43,6 +55,17 @@ protected:
             return ::testing::AssertionFailure() << "the browser left the front";
         *ppThumbnails = pBrowser->GetDrawingView();
         return WaitForPicture(*ppThumbnails, "the thumbnails", ShowsSomething);
+    }
+    ::testing::AssertionResult ClickFirstThumbnail(CBrowserDrawingView* pThumbnails)
+    {
+        const CRect rcFirst = FirstThumbnail(pThumbnails).m_rect;
+        const POINT ptFirst = {rcFirst.left + rcFirst.Width() / 2, rcFirst.top + rcFirst.Height() / 2};
+        return Do("a click on the first thumbnail",
+                  [&]
+                  {
+                      tour_input::Click(pThumbnails, &ptFirst);
+                      return ::testing::AssertionSuccess();
+                  });
     }
     static CFileItem& FirstThumbnail(CBrowserDrawingView* pThumbnails)
     {
@@ -97,4 +120,102 @@ TEST_F(BrowserScreenTour, TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCur
     EXPECT_GT(pThumbnails->GetPass(), iPass) << "the curve is drawn again";
     ASSERT_TRUE(WaitForPicture(pThumbnails, "the curve drawn again", ShowsSomething));
     EXPECT_EQ(pThumbnails->GetCurveSettings()->GetKind(), CDrawingSettings::KIND_CURVE_IN_BROWSER);
+}
+
+TEST_F(BrowserScreenTour, TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesAFolder)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    fs::create_directories(DataFolder() / "scans");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr);
+    auto* pRows = qobject_cast<QTreeWidget*>(pBrowser->GetFolderView()->GetListCtrl().GetWidget());
+    ASSERT_NE(pRows, nullptr);
+    ASSERT_GE(pRows->topLevelItemCount(), 1);
+    EXPECT_FALSE(pRows->topLevelItem(0)->icon(0).isNull()) << "the file's picture";
+
+    CShellTree* pTree = pBrowser->GetTreeView()->GetShellTree();
+    auto* pFolders = qobject_cast<QTreeWidget*>(pTree->GetWidget());
+    ASSERT_NE(pFolders, nullptr);
+    QTreeWidgetItem* pScans = nullptr;
+    for (int i = 0; pFolders->currentItem() && i < pFolders->currentItem()->childCount(); ++i)
+        if (pFolders->currentItem()->child(i)->text(0) == "scans")
+            pScans = pFolders->currentItem()->child(i);
+    ASSERT_NE(pScans, nullptr) << "the data folder's folders are in the tree";
+    // Opened and in sight, as the user has it before clicking it.
+    ASSERT_TRUE(pTree->Expand(pTree->GetSelectedItem(), TVE_EXPAND));
+    pFolders->scrollToItem(pScans);
+    ASSERT_TRUE(
+        Do("the right button on the folder \"scans\" and Copy",
+           [&]
+           {
+               QWidget* pViewport = pFolders->viewport();
+               const QPoint point = pFolders->visualItemRect(pScans).center();
+               CString strChosen;
+               SetTrackPopupMenuTestHook(
+                   [&](CMenu* pMenu)
+                   {
+                       for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                       {
+                           CString strText;
+                           pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                           if (strText == "&Copy")
+                           {
+                               strChosen = strText;
+                               return pMenu->GetMenuItemID(i);
+                           }
+                       }
+                       return 0u;
+                   });
+               QContextMenuEvent event(QContextMenuEvent::Mouse, point, pViewport->mapToGlobal(point));
+               QApplication::sendEvent(pViewport, &event);
+               SetTrackPopupMenuTestHook({});
+               return !strChosen.IsEmpty() ? ::testing::AssertionSuccess()
+                                           : ::testing::AssertionFailure() << "no menu with Copy opened";
+           }));
+    const std::string strScans = (DataFolder() / "scans").string();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), strScans);
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, CString(strScans.c_str()))
+        << "the folder under the right button is browsed";
+}
+
+TEST_F(BrowserScreenTour, APatternClickedInTheBrowserIsPreviewedWithItsTextAndLoadsOnlyInTheLithographyFace)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "pattern.litho",
+                                       "begin\n    Line (Begin = (-10, 0), End = (30, 5))\nend\n"));
+    ASSERT_TRUE(Start());
+    const CString strCaption = CString("Info: ") + (DataFolder() / "pattern.litho").string().c_str();
+    // In the analysis face Load says where patterns load, and the preview stays.
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("pattern.litho", &pThumbnails));
+    OnDialog(strCaption,
+             [this](CTourControls& preview)
+             {
+                 EXPECT_NE(preview.GetText(IDC_LITHO_PREVIEW_CODE).Find("Line (Begin = (-10, 0)"), -1);
+                 OnBox("must be in Lithography", IDOK);
+                 EXPECT_TRUE(preview.Press(IDOK));
+                 EXPECT_TRUE(preview.GetWindow()->IsWindowVisible());
+                 EXPECT_TRUE(preview.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
+    EXPECT_FALSE(App()->IsLithographyMode());
+}
+
+TEST_F(BrowserScreenTour, InTheLithographyFaceAPatternPreviewedFromTheBrowserLoadsIntoTheCodeWindow)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "pattern.litho",
+                                       "begin\n    Line (Begin = (-10, 0), End = (30, 5))\nend\n"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("pattern.litho", &pThumbnails));
+    OnDialog(CString("Info: ") + (DataFolder() / "pattern.litho").string().c_str(),
+             [](CTourControls& preview) { EXPECT_TRUE(preview.Press(IDOK)); });
+    ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    const CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr;
+    ASSERT_NE(pCode, nullptr);
+    EXPECT_NE(pCode->GetSourceText().Find("Line (Begin = (-10, 0), End = (30, 5))"), -1)
+        << pCode->GetSourceText().GetString();
 }
