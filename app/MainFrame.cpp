@@ -185,7 +185,8 @@ CMainFrame::CMainFrame()
                                                            {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
                                                            {"Page S&etup...", ID_FILE_PAGE_SETUP}});
     RegisterMainMenu(IDR_BROWSER,
-                     {edit,
+                     {// Ctrl+V outside a text field pastes the graph on the clipboard as a window.
+                      {"&Edit", 0, MF_POPUP, {{"&Paste\tCtrl+V", ID_EDIT_PASTEFROMCLIPBOARD}}},
                       {"&View", 0, MF_POPUP, {{"&Refresh\tF5", ID_VIEW_REFRESH}}},
                       {"&Screen",
                        0,

@@ -16,10 +16,13 @@
 #include "browser/ShellTree.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
+#include "data/ImageSTM.h"
 #include "files/FileItem.h"
+#include "foundation/Measure.h"
 #include "litho/LithoCodeView.h"
 #include "litho/MainLithoFrame.h"
 #include "platform/kits/ListViewEx.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Menu.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
@@ -218,4 +221,41 @@ TEST_F(BrowserScreenTour, InTheLithographyFaceAPatternPreviewedFromTheBrowserLoa
     ASSERT_NE(pCode, nullptr);
     EXPECT_NE(pCode->GetSourceText().Find("Line (Begin = (-10, 0), End = (30, 5))"), -1)
         << pCode->GetSourceText().GetString();
+}
+
+TEST_F(BrowserScreenTour, ControlVInTheBrowserPastesTheImageOnTheClipboardAsAWindow)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr);
+    CImageSTM image;
+    image.SetSize(8, 8);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            image.m_mxData[r][c] = r * c;
+    image.UpdateLimits();
+    image.SetZAmplitude(CMeasure(5.0, "nm"));
+    image.SetTitle("copied.stp");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(CGraph::CopyToClipboard(&image, false));
+    CloseClipboard();
+    const auto CountDocuments = [this]
+    {
+        CArray<CDocument*> arrDocuments;
+        App()->AppendDataDocuments(&arrDocuments);
+        return arrDocuments.GetSize();
+    };
+    const int nBefore = CountDocuments();
+    ASSERT_TRUE(Do("Ctrl+V in the browser's file list",
+                   [&]
+                   {
+                       CListCtrl& list = pBrowser->GetFolderView()->GetListCtrl();
+                       list.SetFocus();
+                       tour_input::PressKey(&list, 'V', true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the pasted window", [&] { return CountDocuments() == nBefore + 1; }));
+    EXPECT_EQ(dynamic_cast<CBrowserFrame*>(ActiveWindow()), nullptr) << "the pasted image is in front";
 }
