@@ -9,6 +9,7 @@
 
 #include "app/ZoltApp.h"
 #include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFilterView.h"
 #include "browser/BrowserFolderView.h"
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
@@ -258,4 +259,19 @@ TEST_F(BrowserScreenTour, ControlVInTheBrowserPastesTheImageOnTheClipboardAsAWin
                    }));
     ASSERT_TRUE(WaitFor("the pasted window", [&] { return CountDocuments() == nBefore + 1; }));
     EXPECT_EQ(dynamic_cast<CBrowserFrame*>(ActiveWindow()), nullptr) << "the pasted image is in front";
+
+    // In the file mask the key pastes text, and no window comes.
+    ASSERT_TRUE(Activate(pBrowser));
+    QApplication::clipboard()->setText("scan");
+    ASSERT_TRUE(Do("Ctrl+V in the browser's file mask",
+                   [&]
+                   {
+                       CEdit& mask = pBrowser->GetFilterView()->m_editFileMask;
+                       mask.SetWindowText("");
+                       mask.SetFocus();
+                       tour_input::PressKey(&mask, 'V', true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pBrowser->GetFilterView()->GetFileMask(), "scan");
+    EXPECT_EQ(CountDocuments(), nBefore + 1);
 }
