@@ -178,6 +178,17 @@ protected:
         image.SetZAmplitude(CMeasure(9.0, "nm"));
         ASSERT_TRUE(image.SaveToFile(path.string().c_str()));
     }
+    // A curve of two lines of five points.
+    void WriteTwoLineCurve(const fs::path& path) const
+    {
+        CCurve curve("V", "nA", 0);
+        curve.SetSize(2, 5, true);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 5; ++j)
+                curve.SetPoint(i, j, j, j * j + i);
+        curve.UpdateLimits(false);
+        ASSERT_TRUE(curve.SaveToFile(path.string().c_str()));
+    }
     void Restart()
     {
         PumpPendingMessages();
@@ -917,13 +928,7 @@ TEST_F(BrowserTest,
 
 TEST_F(BrowserTest, AClickOnACurveShowsItsInfoWhoseLoadOpensItsFile)
 {
-    CCurve curve("V", "nA", 0);
-    curve.SetSize(2, 5, true);
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 5; ++j)
-            curve.SetPoint(i, j, j, j * j + i);
-    curve.UpdateLimits(false);
-    ASSERT_TRUE(curve.SaveToFile((m_browsed / "ramp.cur").string().c_str()));
+    WriteTwoLineCurve(m_browsed / "ramp.cur");
     Start();
     Browse(m_browsed);
     Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
@@ -1161,13 +1166,7 @@ TEST_F(BrowserTest, TheImageSizeCommandsSetTheThumbnailSizeCheckTheirItemAndLayT
 
 TEST_F(BrowserTest, CurveThumbnailsTakeTheBrowsersCurveSettingsWhichTheSheetEditsAndTheFrameKeeps)
 {
-    CCurve curve("V", "nA", 0);
-    curve.SetSize(2, 5, true);
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 5; ++j)
-            curve.SetPoint(i, j, j, j * j + i);
-    curve.UpdateLimits(false);
-    ASSERT_TRUE(curve.SaveToFile((m_browsed / "ramp.cur").string().c_str()));
+    WriteTwoLineCurve(m_browsed / "ramp.cur");
     Start("[Drawing settings for curve in browser]\n    Background color: rgb(255, 0, 0)\n");
     Browse(m_browsed);
     Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
