@@ -44,15 +44,30 @@ CImageList* GetSystemSmallIconList()
 
 int GetSystemIconIndex(const CString& strPath)
 {
+    // Pictures by kind, and kinds by the name's ending: a folder of many files asks the type
+    // database once per ending.
     static std::map<QString, int> mapKinds;
+    static std::map<QString, QString> mapEndings;
     const QFileInfo info(ToQString(strPath));
     const bool bFolder = strPath.Right(1) == "/" || info.isDir();
-    const QMimeType type =
-        bFolder ? QMimeType()
-                : QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    const QString kind = bFolder ? QString(FOLDER_KIND) : type.name();
+    const QString ending = bFolder ? QString() : info.suffix().toLower();
+    QString kind = FOLDER_KIND;
+    QMimeType type;
+    if (!bFolder)
+    {
+        if (const auto known = mapEndings.find(ending); known != mapEndings.end())
+            kind = known->second;
+        else
+        {
+            type = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+            kind = type.name();
+            mapEndings.emplace(ending, kind);
+        }
+    }
     if (const auto found = mapKinds.find(kind); found != mapKinds.end())
         return found->second;
+    if (!bFolder && !type.isValid())
+        type = QMimeDatabase().mimeTypeForName(kind);
     const QIcon icon = IconOfKind(type, bFolder);
     const int iIndex = icon.isNull() ? -1
                                      : CImageList::AddImage(GetSystemSmallIconList()->GetSafeHandle(),
