@@ -11,7 +11,10 @@
 #include "app/RepresentationSettingsPropertySheet.h"
 #include "app/ZoltApp.h"
 #include "app/ZoltSession.h"
+#include "browser/BrowserFilterView.h"
 #include "browser/BrowserFilters.h"
+#include "browser/BrowserFrame.h"
+#include "browser/BrowserSettings.h"
 #include "controls/ProgramReferences.h"
 #include "controls/ZoltStatusBar.h"
 #include "data/Graph.h"
@@ -68,6 +71,10 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteF
 ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
 ON_UPDATE_COMMAND_UI(ID_TOOLBAR_LIST, &CMainFrame::OnUpdateToolbarList)
 ON_COMMAND(ID_VIEW_EDIT_TOOLBAR, &CMainFrame::OnViewEditToolbar)
+ON_COMMAND_RANGE(ID_BROWSER_THUMBNAILS_SIZE_64, ID_BROWSER_THUMBNAILS_SIZE_512,
+                 &CMainFrame::OnBrowserThumbnailsSize)
+ON_UPDATE_COMMAND_UI_RANGE(ID_BROWSER_THUMBNAILS_SIZE_64, ID_BROWSER_THUMBNAILS_SIZE_512,
+                           &CMainFrame::OnUpdateBrowserThumbnailsSize)
 END_MESSAGE_MAP()
 
 namespace
@@ -78,6 +85,25 @@ const char SESSION_FILTER[] = "Zolt session files (*.%s)|*.%s|All Files (*.*)|*.
 const char CLIPBOARD_BUSY[] = "The clipboard is busy using another aplication, please try again.";
 constexpr int TOOLBAR_BUTTON_SIZE = 16;
 constexpr int BANNER_FONT_HEIGHT = 13;
+
+// Screen > Image Size: each command's thumbnail width and height in pixels.
+struct ThumbnailSizeCommand_t
+{
+    UINT nID;
+    int iSize;
+};
+constexpr ThumbnailSizeCommand_t THUMBNAIL_SIZE_COMMANDS[] = {{ID_BROWSER_THUMBNAILS_SIZE_64, 64},
+                                                              {ID_BROWSER_THUMBNAILS_SIZE_128, 128},
+                                                              {ID_BROWSER_THUMBNAILS_SIZE_256, 256},
+                                                              {ID_BROWSER_THUMBNAILS_SIZE_512, 512}};
+
+int ThumbnailSizeOfCommand(UINT nID)
+{
+    for (const ThumbnailSizeCommand_t& command : THUMBNAIL_SIZE_COMMANDS)
+        if (command.nID == nID)
+            return command.iSize;
+    return 0;
+}
 // Room for the names of the images of a new group.
 constexpr int NEW_GROUP_NAME_BUFFER = 10000;
 constexpr COLORREF BANNER_CONTRAST = 0x404040;
@@ -158,15 +184,24 @@ CMainFrame::CMainFrame()
                                                            {"&Print...", ID_FILE_PRINT},
                                                            {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
                                                            {"Page S&etup...", ID_FILE_PAGE_SETUP}});
-    RegisterMainMenu(
-        IDR_BROWSER,
-        {edit,
-         {"&View", 0, MF_POPUP, {{"&Refresh\tF5", ID_VIEW_REFRESH}}},
-         {"&Screen",
-          0,
-          MF_POPUP,
-          {{"Palette &Settings...", ID_SCREEN_LUT_SETTING}, {"&Load Palette...", ID_FILES_SCREEN_LUT}}}},
-        arrBrowserFileItems);
+    RegisterMainMenu(IDR_BROWSER,
+                     {// Ctrl+V outside a text field pastes the graph on the clipboard as a window.
+                      {"&Edit", 0, MF_POPUP, {{"&Paste\tCtrl+V", ID_EDIT_PASTEFROMCLIPBOARD}}},
+                      {"&View", 0, MF_POPUP, {{"&Refresh\tF5", ID_VIEW_REFRESH}}},
+                      {"&Screen",
+                       0,
+                       MF_POPUP,
+                       {{"&Image Size",
+                         0,
+                         MF_POPUP,
+                         {{"&Small", ID_BROWSER_THUMBNAILS_SIZE_64},
+                          {"&Medium", ID_BROWSER_THUMBNAILS_SIZE_128},
+                          {"&Large", ID_BROWSER_THUMBNAILS_SIZE_256},
+                          {"&Extra large", ID_BROWSER_THUMBNAILS_SIZE_512}}},
+                        {"&Curve Drawing settings...", ID_SCREEN_DRAWINGSETTINGS},
+                        {"Palette &Settings...", ID_SCREEN_LUT_SETTING},
+                        {"&Load Palette...", ID_FILES_SCREEN_LUT}}}},
+                     arrBrowserFileItems);
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());
     m_pDefaultMenu = std::make_unique<BCMenu>();
@@ -183,6 +218,27 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame()
 {
     CDialogPolynomial::SetCompiler(nullptr);
+}
+
+void CMainFrame::OnBrowserThumbnailsSize(UINT nID)
+{
+    CBrowserSettings* pSettings = GetBrowserSettings();
+    const int iSize = ThumbnailSizeOfCommand(nID);
+    if (!pSettings || iSize <= 0)
+        return;
+    pSettings->SetImageSize(iSize);
+    // Laid out again at the new size; Show does nothing while it is disabled.
+    const CZoltApp* pApp = GetZoltApp();
+    if (const CBrowserFrame* pBrowser = pApp ? pApp->GetBrowserFrame() : nullptr)
+        if (CBrowserFilterView* pFilter = pBrowser->GetFilterView())
+            pFilter->ShowThumbnails();
+}
+
+void CMainFrame::OnUpdateBrowserThumbnailsSize(CCmdUI* pCmdUI)
+{
+    const CBrowserSettings* pSettings = GetBrowserSettings();
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(pSettings && pSettings->GetImageWidth() == ThumbnailSizeOfCommand(pCmdUI->m_nID));
 }
 
 void CMainFrame::OnFunctionGenerator()

@@ -135,6 +135,9 @@ protected:
     void OnToolbarList();
     void OnUpdateToolbarList(CCmdUI* pCmdUI);
     void OnViewEditToolbar();
+    // Screen > Image Size: the thumbnails' size, and the shown thumbnails laid out again at it.
+    void OnBrowserThumbnailsSize(UINT nID);
+    void OnUpdateBrowserThumbnailsSize(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

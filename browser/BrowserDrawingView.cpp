@@ -12,6 +12,9 @@
 #include "browser/DialogGraphPreview.h"
 #include "browser/DialogSessionPreview.h"
 #include "browser/ThumbnailLoader.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveDrawingSettingsPropertySheet.h"
+#include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
@@ -20,6 +23,8 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/Units.h"
+#include "litho/LithoPreviewDialog.h"
+#include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
@@ -49,6 +54,7 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnFilePrintPreview)
 ON_COMMAND(ID_FILE_PAGE_SETUP, &CBrowserDrawingView::OnPageSetup)
 ON_COMMAND(ID_SCREEN_LUT_SETTING, &CBrowserDrawingView::OnScreenLutSetting)
 ON_COMMAND(ID_FILES_SCREEN_LUT, &CBrowserDrawingView::OnLoadThumbnailPalette)
+ON_COMMAND(ID_SCREEN_DRAWINGSETTINGS, &CBrowserDrawingView::OnScreenDrawingSettings)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, &CBrowserDrawingView::OnUpdateFilePrint)
 ON_MESSAGE(WM_VSCROLL, &CBrowserDrawingView::OnVScroll)
@@ -90,6 +96,12 @@ int MeasureLineHeight(CDC* pDC, int iFontHeight)
     return std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
 }
 } // namespace
+
+CBrowserDrawingView::CBrowserDrawingView()
+    : CToolTipInterface(this),
+      m_pCurveSettings(std::make_shared<const CCurveDrawingSettings>(CDrawingSettings::KIND_CURVE_IN_BROWSER))
+{
+}
 
 CBrowserDrawingView::~CBrowserDrawingView()
 {
@@ -243,7 +255,8 @@ void CBrowserDrawingView::RequestPass()
             AddItemToolTip(static_cast<int>(k), item);
         else if (!m_bPaused)
             arrJobs.push_back({static_cast<int>(k), AppendPathName(m_strFolder, item.GetPath()),
-                               CSize(item.m_rect.Width(), item.m_rect.Height()), m_pPalette});
+                               CSize(item.m_rect.Width(), item.m_rect.Height()), m_pPalette,
+                               m_pCurveSettings});
     }
     if (m_bPaused)
         m_pLoader->CancelPass();
@@ -410,6 +423,12 @@ void CBrowserDrawingView::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CBrowserDrawingView::PreviewGraph(const CFileItem& item, const CString& strPath)
 {
+    // A pattern is compiled anew from its file, whose text the preview shows and loads.
+    if (dynamic_cast<const CLithoInstBlock*>(item.GetGraph()))
+    {
+        PreviewLithographyPattern(strPath, this);
+        return;
+    }
     // The dialog shows a copy: the thumbnail keeps its own graph.
     std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(item.GetGraph()));
     std::unique_ptr<CDialogGraphPreview> pDialog(
@@ -643,7 +662,7 @@ void CBrowserDrawingView::PrintThumbnailPage(CDC* pDC, const CRect& rcPage, int 
         {
             ThumbnailResult_t result = CThumbnailLoader::ReadThumbnail(
                 AppendPathName(m_strFolder, item.GetPath()), CSize(item.m_rect.Width(), item.m_rect.Height()),
-                m_pPalette.get());
+                m_pPalette.get(), m_pCurveSettings.get());
             if (result.pGraph)
             {
                 SetItemGraph(&item, std::exchange(result.pGraph, nullptr), result.iGraphCount);
@@ -764,6 +783,56 @@ void CBrowserDrawingView::OnLoadThumbnailPalette()
         return;
     }
     SetThumbnailPalette(&palette);
+}
+
+void CBrowserDrawingView::ReadCurveSettings(CParametersFile* pFile)
+{
+    if (!pFile)
+        return;
+    auto pSettings = std::make_shared<CCurveDrawingSettings>(CDrawingSettings::KIND_CURVE_IN_BROWSER);
+    pSettings->ReadSettings(pFile, "");
+    CancelPass();
+    m_pCurveSettings = std::move(pSettings);
+}
+
+void CBrowserDrawingView::SaveCurveSettings(CParametersFile* pFile) const
+{
+    if (pFile)
+        m_pCurveSettings->SaveSettings(pFile, "");
+}
+
+void CBrowserDrawingView::OnScreenDrawingSettings()
+{
+    // The sheet edits a copy: the loader's jobs keep the settings they were given.
+    auto pEdited = std::make_shared<CCurveDrawingSettings>(*m_pCurveSettings);
+    int iLines = 0;
+    double lfSpanX = 0.0;
+    double lfSpanY = 0.0;
+    if (CZoltDoc* pDoc = GetBrowserDocument())
+        for (const auto& pItem : pDoc->m_arrFileItems)
+            if (const CGraph* pGraph = pItem->GetGraph(); pGraph && pGraph->IsCurve())
+            {
+                const auto* pCurve = static_cast<const CCurve*>(pGraph);
+                iLines = std::max(iLines, pCurve->GetNumberOfLines());
+                lfSpanX = std::max(lfSpanX, pCurve->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) -
+                                                pCurve->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR));
+                lfSpanY = std::max(lfSpanY, pCurve->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) -
+                                                pCurve->GetMinY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR));
+            }
+    if (iLines > pEdited->GetNumberOfLines())
+        pEdited->SetLineCount(iLines);
+    CCurveDrawingSettingsPropertySheet sheet("Drawing Settings", this, 0, pEdited.get(), lfSpanX, lfSpanY,
+                                             false, false, true, true, true);
+    sheet.DoModal();
+    // Cancel has put back what the sheet began with.
+    CancelPass();
+    m_pCurveSettings = std::move(pEdited);
+    if (CZoltDoc* pDoc = GetBrowserDocument())
+        for (const auto& pItem : pDoc->m_arrFileItems)
+            if (const CGraph* pGraph = pItem->GetGraph(); pGraph && pGraph->IsCurve())
+                pItem->FreeGraph();
+    Invalidate();
+    RequestPass();
 }
 
 void CBrowserDrawingView::OnUpdateFilePrint(CCmdUI* pCmdUI)

@@ -14,10 +14,12 @@
 
 class CBrowserFilterView;
 class CCmdUI;
+class CCurveDrawingSettings;
 class CDC;
 struct CPrintInfo;
 class CFileItem;
 class CGraph;
+class CParametersFile;
 class CSTMPalette;
 class CThumbnailLoader;
 class CZoltDoc;
@@ -41,7 +43,7 @@ public:
     static constexpr const char* MESSAGE_BAD_PALETTE =
         "Error getting the palette. It was not a good palette file";
 
-    CBrowserDrawingView() : CToolTipInterface(this) {}
+    CBrowserDrawingView();
     ~CBrowserDrawingView() override;
 
     CZoltDoc* GetBrowserDocument() const;
@@ -102,6 +104,15 @@ public:
     void OnScreenLutSetting();
     // A palette file chosen for the thumbnails; one that holds no palette is refused with a message.
     void OnLoadThumbnailPalette();
+    // What every curve thumbnail is drawn with ("Drawing settings for curve in browser"); the frame
+    // reads them from the main settings file when it is made and writes them when it goes.
+    const CCurveDrawingSettings* GetCurveSettings() const { return m_pCurveSettings.get(); }
+    void ReadCurveSettings(CParametersFile* pFile);
+    void SaveCurveSettings(CParametersFile* pFile) const;
+    // Screen > Curve Drawing settings...: the "Drawing Settings" sheet over them, with a row for
+    // each line of the longest curve shown; the curve thumbnails are drawn again with what it
+    // leaves.
+    void OnScreenDrawingSettings();
     // Hundredths of a millimetre.
     CRect m_rcMargins{1000, 1000, 1000, 1000};
 
@@ -123,7 +134,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The preview dialog of the item's kind, or its file opened when the kind has none.
+    // The preview dialog of the item's kind (a lithography pattern's shows its text and extent), or
+    // its file opened when the kind has none.
     void PreviewGraph(const CFileItem& item, const CString& strPath);
     // Moves the scroll position by the code along one axis.
     int ScrolledPosition(int iPosition, UINT nCode, int iThumb, int iLine, int iPage, int iRange) const;
@@ -142,4 +154,6 @@ private:
     CString m_strFolder;
     // Shared with the loader's jobs, which may outlive a change.
     std::shared_ptr<const CSTMPalette> m_pPalette;
+    // Replaced whole on a change, as the palette is.
+    std::shared_ptr<const CCurveDrawingSettings> m_pCurveSettings;
 };

@@ -15,7 +15,9 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/SystemIcons.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/Array.h"
 #include "platform/win/Files.h"
@@ -103,6 +105,8 @@ int CBrowserFolderView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     for (int i = 0; i < static_cast<int>(std::size(COLUMNS)); ++i)
         GetListCtrl().InsertColumn(i, COLUMNS[i].pszHeading, LVCFMT_LEFT,
                                    COLUMNS[i].iCharacters * AVERAGE_CHARACTER_WIDTH);
+    // The desktop's list, which the view only borrows.
+    GetListCtrl().SetImageList(GetSystemSmallIconList(), LVSIL_SMALL);
     SetTimer(FOLDER_WATCH_TIMER, FOLDER_WATCH_PERIOD_MS);
     return 0;
 }
@@ -110,6 +114,7 @@ int CBrowserFolderView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CBrowserFolderView::OnDestroy()
 {
     KillTimer(FOLDER_WATCH_TIMER);
+    GetListCtrl().SetImageList(nullptr, LVSIL_SMALL);
     CListViewEx::OnDestroy();
 }
 
@@ -198,6 +203,11 @@ void CBrowserFolderView::FillFileList()
         ShowFiles(std::move(arrFiles));
 }
 
+int CBrowserFolderView::GetSystemIconIndex(const CString& strPath)
+{
+    return ::GetSystemIconIndex(strPath);
+}
+
 void CBrowserFolderView::ShowFiles(std::vector<ListedFile_t> arrFiles)
 {
     CListCtrl& list = GetListCtrl();
@@ -206,7 +216,7 @@ void CBrowserFolderView::ShowFiles(std::vector<ListedFile_t> arrFiles)
     for (std::size_t i = 0; i < m_arrListedFiles.size(); ++i)
     {
         const ListedFile_t& file = m_arrListedFiles[i];
-        const int iRow = list.InsertItem(static_cast<int>(i), file.strName);
+        const int iRow = list.InsertItem(static_cast<int>(i), file.strName, GetSystemIconIndex(file.strPath));
         list.SetItemData(iRow, static_cast<DWORD_PTR>(i));
         CString strSize;
         // The whole size: files beyond 4 GiB are common among scans.

@@ -50,6 +50,9 @@ public:
     static CString GetPatternFolder(const CString& strPattern, const CString& strFolder);
     // The parts of a pattern at each ";", trimmed of blanks.
     static std::vector<CString> SplitPattern(const CString& strPattern);
+    // The index of the file's picture among the desktop's small pictures of files (the rows' image
+    // list); -1 for none.
+    static int GetSystemIconIndex(const CString& strPath);
     // The full paths of the selected rows, in list order.
     std::vector<CString> GetSelectedPaths() const;
     // The selected files that hold several graphs, or a movie, offered for extraction into single

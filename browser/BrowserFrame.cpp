@@ -76,7 +76,7 @@ void CBrowserFrame::ActivateFrame(int nCmdShow)
 BOOL CBrowserFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_PREVIEW || nID == ID_FILE_PAGE_SETUP ||
-        nID == ID_SCREEN_LUT_SETTING || nID == ID_FILES_SCREEN_LUT)
+        nID == ID_SCREEN_LUT_SETTING || nID == ID_FILES_SCREEN_LUT || nID == ID_SCREEN_DRAWINGSETTINGS)
         if (CBrowserDrawingView* pView = GetDrawingView();
             pView && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
@@ -119,6 +119,8 @@ BOOL CBrowserFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
         m_wndLeftSplitter.SetRowInfo(i, aiHeights[i], 0);
     m_wndOuterSplitter.RecalcLayout();
     m_wndLeftSplitter.RecalcLayout();
+    if (CBrowserDrawingView* pDrawing = GetDrawingView())
+        pDrawing->ReadCurveSettings(pIni);
     return TRUE;
 }
 
@@ -157,6 +159,8 @@ void CBrowserFrame::OnDestroy()
         int iMinimum = 0;
         m_wndLeftSplitter.GetColumnInfo(0, iWidth, iMinimum);
         pIni->SetInt(SECTION_SIZES, KEY_WIDTH, iWidth);
+        if (const CBrowserDrawingView* pDrawing = GetDrawingView())
+            pDrawing->SaveCurveSettings(pIni);
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         if (GetWindowPlacement(&placement))

@@ -47,6 +47,7 @@ void CBrowserTreeView::OnInitialUpdate()
                               IDC_BROWSER_TREE))
         return;
     m_pShellTree->PopulateTree();
+    m_pShellTree->EnableSystemImages();
     CIniFile* pIni = GetIniFile();
     const CString strPath =
         pIni ? pIni->GetString(SECTION_BROWSER, KEY_DEFAULT_PATH, "String", true) : CString();

@@ -7,7 +7,13 @@
 #include "browser/FileName.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/ShellItemMenu.h"
+#include "platform/ui/SystemIcons.h"
 #include "platform/win/Files.h"
+
+BEGIN_MESSAGE_MAP(CShellTree, CTreeCtrl)
+ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
 
 namespace
 {
@@ -78,7 +84,14 @@ HTREEITEM CShellTree::InsertFolder(const CString& strName, const CString& strPat
     }
     SetItemData(hItem, reinterpret_cast<DWORD_PTR>(pData));
     SetItemHasChildren(hItem, TRUE);
+    const int iImage = GetSystemIconIndex(strPath);
+    SetItemImage(hItem, iImage, iImage);
     return hItem;
+}
+
+void CShellTree::EnableSystemImages()
+{
+    SetImageList(GetSystemSmallIconList(), TVSIL_NORMAL);
 }
 
 void CShellTree::PopulateTree()
@@ -137,6 +150,26 @@ bool CShellTree::GetCaretFolderPath(CString* pstrPath) const
     if (pstrPath)
         *pstrPath = strPath;
     return true;
+}
+
+void CShellTree::OnContextMenu(CWnd*, CPoint point)
+{
+    OnRightClick(point);
+}
+
+UINT CShellTree::OnRightClick(CPoint ptScreen)
+{
+    CPoint ptClient = ptScreen;
+    ScreenToClient(&ptClient);
+    UINT nFlags = 0;
+    const HTREEITEM hItem = HitTest(ptClient, &nFlags);
+    if (!hItem)
+        return 0;
+    SelectItem(hItem);
+    if (!(nFlags & TVHT_ONITEM))
+        return 0;
+    const CString strFolder = GetItemPath(hItem);
+    return strFolder.IsEmpty() ? 0 : TrackShellItemMenu(strFolder, ptScreen.x, ptScreen.y, this);
 }
 
 void CShellTree::OnDeleteItem(NMTREEVIEW* pNotification)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/TreeCtrl.h"
+#include "platform/win/Point.h"
 #include "platform/win/String.h"
 
 // What a folder item of the tree carries: the folder's path, without a trailing "/" but for "/".
@@ -19,6 +20,9 @@ public:
 
     // Every item deleted, then the two roots inserted.
     void PopulateTree();
+    // The items show the desktop's small pictures of their folders (each item's is set as it is
+    // inserted).
+    void EnableSystemImages();
     // The folders in the folder of the item, by name ignoring case; the item loses its marker
     // when it holds none, and is expanded once from then on.
     void FillFolder(HTREEITEM hItem);
@@ -29,6 +33,9 @@ public:
     bool OnSelectionChanged(NMTREEVIEW* pNotification, CString* pstrPath);
     // True with the folder of the selected item.
     bool GetCaretFolderPath(CString* pstrPath) const;
+    // A right click at the screen point: the item under it is selected (and browsed), and on its
+    // icon or label the desktop's menu of its folder opens there; the command chosen, 0 for none.
+    UINT OnRightClick(CPoint ptScreen);
     // TVN_DELETEITEM: the item's record goes.
     void OnDeleteItem(NMTREEVIEW* pNotification);
     // The first of the item and its following siblings whose text is the target, else the first
@@ -40,6 +47,11 @@ public:
 
     // The path the item stands for; empty without a record.
     CString GetItemPath(HTREEITEM hItem) const;
+
+protected:
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     HTREEITEM InsertFolder(const CString& strName, const CString& strPath, HTREEITEM hParent);

@@ -6,6 +6,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "browser/BrowserFilters.h"
+#include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageCitm.h"
@@ -153,8 +154,9 @@ void CThumbnailLoader::Run()
             WaitForSingleObject(m_hWake, IDLE_WAIT_MS);
             continue;
         }
-        ThumbnailResult_t result = ReadThumbnail(job.strPath, job.size, job.pPalette.get(),
-                                                 [this, iPass] { return iPass == m_iPass && !m_bQuit; });
+        ThumbnailResult_t result =
+            ReadThumbnail(job.strPath, job.size, job.pPalette.get(), job.pCurveSettings.get(),
+                          [this, iPass] { return iPass == m_iPass && !m_bQuit; });
         result.iPass = iPass;
         result.iIndex = job.iIndex;
         Deliver(result);
@@ -163,6 +165,7 @@ void CThumbnailLoader::Run()
 
 ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize size,
                                                   const CSTMPalette* pPalette,
+                                                  const CCurveDrawingSettings* pCurveSettings,
                                                   const std::function<bool()>& stillWanted)
 {
     ThumbnailResult_t result;
@@ -186,6 +189,16 @@ ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize 
             pFilters->ApplyTo(pImage);
         if (pPalette)
             pImage->SetPalette(pPalette);
+    }
+    else if (result.pGraph && result.pGraph->IsCurve() && pCurveSettings)
+    {
+        // A copy with a row for each of the curve's lines; lines the settings lack take the
+        // browser's defaults.
+        auto* pCurve = static_cast<CCurve*>(result.pGraph);
+        CCurveDrawingSettings settings(*pCurveSettings);
+        if (pCurve->GetNumberOfLines() != settings.GetNumberOfLines())
+            settings.SetLineCount(pCurve->GetNumberOfLines());
+        pCurve->SetDrawingSettings(&settings);
     }
     if (result.pGraph && (!stillWanted || stillWanted()))
         result.pPicture = RenderPicture(result.pGraph, size);

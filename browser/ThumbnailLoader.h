@@ -12,6 +12,7 @@
 #include "platform/win/Types.h"
 
 class CBitmap;
+class CCurveDrawingSettings;
 class CGraph;
 class CSTMPalette;
 
@@ -23,6 +24,8 @@ struct ThumbnailJob_t
     CSize size;
     // The palette the pane shows images in; null for each image's own.
     std::shared_ptr<const CSTMPalette> pPalette;
+    // What a curve is drawn with; null for each curve's own.
+    std::shared_ptr<const CCurveDrawingSettings> pCurveSettings;
 };
 
 // What the loader made of a job; the receiver owns the graph and the picture.
@@ -60,9 +63,11 @@ public:
     // Deletes what a result holds.
     static void FreeResult(ThumbnailResult_t& result);
     // The file's first graph, an image with the program's filters applied and in the palette when
-    // one is given, and its picture of the size unless the read is no longer wanted. Any thread.
+    // one is given, a curve with the drawing settings when they are given, and its picture of the
+    // size unless the read is no longer wanted. Any thread.
     static ThumbnailResult_t ReadThumbnail(const CString& strPath, CSize size,
                                            const CSTMPalette* pPalette = nullptr,
+                                           const CCurveDrawingSettings* pCurveSettings = nullptr,
                                            const std::function<bool()>& stillWanted = nullptr);
     // The graph drawn fitted into a new picture of the size; null when it cannot be drawn.
     static CBitmap* RenderPicture(CGraph* pGraph, CSize size);

@@ -4135,3 +4135,9 @@
 #define IDC_CURSOR_CROSS                14901
 #define IDC_CURSOR_HAND_CIRCLE          14902
 #define IDC_CURSOR_HAND_CROSS           14903
+// The browser's thumbnail sizes (Screen > Image Size) and its curves' drawing settings.
+#define ID_BROWSER_THUMBNAILS_SIZE_64   38055
+#define ID_BROWSER_THUMBNAILS_SIZE_128  38056
+#define ID_BROWSER_THUMBNAILS_SIZE_256  38057
+#define ID_BROWSER_THUMBNAILS_SIZE_512  38058
+#define ID_SCREEN_DRAWINGSETTINGS       40030

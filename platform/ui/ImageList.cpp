@@ -122,6 +122,26 @@ HICON CImageList::ExtractIcon(int nImage) const
     return ImageList_GetIcon(m_hImageList, nImage, ILD_NORMAL);
 }
 
+int CImageList::AddImage(HIMAGELIST hImageList, const QPixmap& image)
+{
+    HIMAGELIST__* pList = LookUp(hImageList);
+    if (!pList || image.isNull())
+        return -1;
+    try
+    {
+        pList->arrImages.push_back(
+            image.size() == QSize(pList->cx, pList->cy)
+                ? image
+                : image.scaled(pList->cx, pList->cy, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[CImageList::AddImage] Out of memory: no image added");
+        return -1;
+    }
+    return static_cast<int>(pList->arrImages.size()) - 1;
+}
+
 QPixmap CImageList::GetImage(HIMAGELIST hImageList, int nImage)
 {
     const HIMAGELIST__* pList = LookUp(hImageList);

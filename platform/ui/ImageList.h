@@ -46,6 +46,9 @@ public:
 
     // For platform code: the image, or a null pixmap for an index or handle that names none.
     static QPixmap GetImage(HIMAGELIST hImageList, int nImage);
+    // For platform code: the picture scaled to the list's image size and added; its index, or -1
+    // for a handle that names no list or a null picture.
+    static int AddImage(HIMAGELIST hImageList, const QPixmap& image);
     // For platform code: the list's image size; FALSE for a handle that names no list.
     static BOOL GetImageSize(HIMAGELIST hImageList, int* pcx, int* pcy);
 

@@ -9,10 +9,14 @@
 #include <set>
 #include <vector>
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/QtText.h"
 
 namespace
 {
+// Where a row keeps its picture index.
+constexpr int ROLE_IMAGE = Qt::UserRole + 1;
+
 QTreeWidget* Tree(const CWnd* pWnd)
 {
     return qobject_cast<QTreeWidget*>(pWnd->GetWidget());
@@ -140,6 +144,53 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
     pItem->setText(0, ToQString(lpszItem ? lpszItem : ""));
     pTree->insertTopLevelItem(nAt, pItem);
     return nAt;
+}
+
+int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
+{
+    const int nAt = InsertItem(nItem, lpszItem);
+    if (nAt >= 0)
+    {
+        Tree(this)->topLevelItem(nAt)->setData(0, ROLE_IMAGE, nImage);
+        ShowItemImage(nAt);
+    }
+    return nAt;
+}
+
+int CListCtrl::GetItemImage(int nItem) const
+{
+    const QTreeWidget* pTree = Tree(this);
+    const QTreeWidgetItem* pItem = pTree ? pTree->topLevelItem(nItem) : nullptr;
+    const QVariant image = pItem ? pItem->data(0, ROLE_IMAGE) : QVariant();
+    return image.isValid() ? image.toInt() : -1;
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
+{
+    if (nImageListType != LVSIL_SMALL)
+        return nullptr;
+    CImageList* pPrevious = m_pSmallImages;
+    m_pSmallImages = pImageList;
+    for (int i = 0; i < GetItemCount(); ++i)
+        ShowItemImage(i);
+    return pPrevious;
+}
+
+CImageList* CListCtrl::GetImageList(int nImageListType) const
+{
+    return nImageListType == LVSIL_SMALL ? m_pSmallImages : nullptr;
+}
+
+void CListCtrl::ShowItemImage(int nItem) const
+{
+    const QTreeWidget* pTree = Tree(this);
+    QTreeWidgetItem* pItem = pTree ? pTree->topLevelItem(nItem) : nullptr;
+    if (!pItem)
+        return;
+    const int nImage = GetItemImage(nItem);
+    pItem->setIcon(0, m_pSmallImages && nImage >= 0
+                          ? QIcon(CImageList::GetImage(m_pSmallImages->GetSafeHandle(), nImage))
+                          : QIcon());
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)

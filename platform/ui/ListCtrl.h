@@ -15,6 +15,8 @@ inline constexpr int LVCFMT_LEFT = 0x0000;
 inline constexpr UINT LVIS_SELECTED = 0x0002;
 inline constexpr UINT LVNI_SELECTED = 0x0002;
 inline constexpr UINT LVIF_STATE = 0x0008;
+// The image list of the rows' pictures.
+inline constexpr int LVSIL_SMALL = 1;
 // The notification of an item whose state changed.
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 // A click on a column heading (NMLISTVIEW, iSubItem the column).
@@ -45,6 +47,8 @@ using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 // LVN_ITEMCHANGED (an NMLISTVIEW with LVIF_STATE and the old and new LVIS_SELECTED state); clicks
 // on a heading, on the list and double clicks as LVN_COLUMNCLICK, NM_CLICK and NM_DBLCLK. GUI
 // thread only.
+class CImageList;
+
 class CListCtrl : public CWnd
 {
 public:
@@ -62,6 +66,14 @@ public:
 
     // The index of the new row (the texts of its other columns empty), or -1.
     int InsertItem(int nItem, LPCTSTR lpszItem);
+    // The same with the picture of that index in the small image list before its text.
+    int InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
+    // The row's picture index, -1 for none or a row that does not exist.
+    int GetItemImage(int nItem) const;
+    // LVSIL_SMALL is known: the rows show their pictures from the list (which the caller keeps),
+    // or none for null; the list before.
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    CImageList* GetImageList(int nImageListType) const;
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
     // 0 for a row that does not exist.
     BOOL SetItemData(int nItem, DWORD_PTR dwData);
@@ -89,5 +101,8 @@ protected:
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
 
 private:
+    void ShowItemImage(int nItem) const;
+
     DWORD m_dwExtendedStyle = 0;
+    CImageList* m_pSmallImages = nullptr;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTreeWidget>
+
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -23,7 +27,14 @@
 #include "browser/DialogSessionPreview.h"
 #include "browser/ShellTree.h"
 #include "common/ProgramFolderTest.h"
+#include "common/RecordingCmdUI.h"
+#include "controls/NumericEdit.h"
 #include "controls/PPToolTip.h"
+#include "curves/CurveColorSettingsPage.h"
+#include "curves/CurveDrawingSettings.h"
+#include "curves/CurveDrawingSettingsPropertySheet.h"
+#include "curves/CurveScaleSettings.h"
+#include "curves/CurveScaleSettingsPage.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
@@ -32,15 +43,20 @@
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
 #include "foundation/PathHelpers.h"
+#include "litho/LithoPreviewDialog.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/ShellItemMenu.h"
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/StandardCommands.h"
+#include "platform/ui/SystemIcons.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMultiDocTemplate.h"
@@ -161,6 +177,17 @@ protected:
         image.UpdateLimits();
         image.SetZAmplitude(CMeasure(9.0, "nm"));
         ASSERT_TRUE(image.SaveToFile(path.string().c_str()));
+    }
+    // A curve of two lines of five points.
+    void WriteTwoLineCurve(const fs::path& path) const
+    {
+        CCurve curve("V", "nA", 0);
+        curve.SetSize(2, 5, true);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 5; ++j)
+                curve.SetPoint(i, j, j, j * j + i);
+        curve.UpdateLimits(false);
+        ASSERT_TRUE(curve.SaveToFile(path.string().c_str()));
     }
     void Restart()
     {
@@ -901,13 +928,7 @@ TEST_F(BrowserTest,
 
 TEST_F(BrowserTest, AClickOnACurveShowsItsInfoWhoseLoadOpensItsFile)
 {
-    CCurve curve("V", "nA", 0);
-    curve.SetSize(2, 5, true);
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 5; ++j)
-            curve.SetPoint(i, j, j, j * j + i);
-    curve.UpdateLimits(false);
-    ASSERT_TRUE(curve.SaveToFile((m_browsed / "ramp.cur").string().c_str()));
+    WriteTwoLineCurve(m_browsed / "ramp.cur");
     Start();
     Browse(m_browsed);
     Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
@@ -1101,4 +1122,218 @@ TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItUntilItIsCleared)
     EXPECT_EQ(Drawing()->GetThumbnailPalette(), nullptr);
     ASSERT_TRUE(WaitForVisibleGraphs(2));
     EXPECT_TRUE(*PaletteOf(0) == own);
+}
+
+TEST_F(BrowserTest, TheImageSizeCommandsSetTheThumbnailSizeCheckTheirItemAndLayTheShownFilesOutAgain)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    WriteTiltedImage(m_browsed / "b.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    const struct
+    {
+        UINT nID;
+        int iSize;
+    } cases[] = {{ID_BROWSER_THUMBNAILS_SIZE_64, 64},
+                 {ID_BROWSER_THUMBNAILS_SIZE_256, 256},
+                 {ID_BROWSER_THUMBNAILS_SIZE_512, 512},
+                 {ID_BROWSER_THUMBNAILS_SIZE_128, 128}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.iSize);
+        m_pApp->GetMainFrame()->SendMessage(WM_COMMAND, test.nID, 0);
+        PumpPendingMessages();
+        EXPECT_EQ(GetBrowserSettings()->GetImageWidth(), test.iSize);
+        EXPECT_EQ(GetBrowserSettings()->GetImageHeight(), test.iSize);
+        ASSERT_EQ(Items().size(), 2u);
+        EXPECT_EQ(Items()[0]->m_rect.Width(), test.iSize);
+        EXPECT_EQ(Items()[0]->m_rect.Height(), test.iSize);
+        ASSERT_TRUE(WaitForVisibleGraphs(1));
+        for (const auto& other : cases)
+        {
+            CRecordingCmdUI state;
+            state.m_nID = other.nID;
+            m_pApp->GetMainFrame()->OnCmdMsg(other.nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+            EXPECT_EQ(state.m_iEnabled, 1);
+            EXPECT_EQ(state.m_iChecked, other.nID == test.nID ? 1 : 0) << other.iSize;
+        }
+    }
+}
+
+TEST_F(BrowserTest, CurveThumbnailsTakeTheBrowsersCurveSettingsWhichTheSheetEditsAndTheFrameKeeps)
+{
+    WriteTwoLineCurve(m_browsed / "ramp.cur");
+    Start("[Drawing settings for curve in browser]\n    Background color: rgb(255, 0, 0)\n");
+    Browse(m_browsed);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    const auto SettingsOfShownCurve = [this]
+    { return static_cast<CCurve*>(Items()[0]->GetGraph())->GetDrawingSettings(); };
+    EXPECT_EQ(SettingsOfShownCurve()->GetBackgroundColor(), RGB(255, 0, 0));
+    EXPECT_EQ(SettingsOfShownCurve()->GetNumberOfLines(), 2);
+
+    // Screen > Curve Drawing settings...: Cancel changes nothing, OK is drawn.
+    const int iStoredMargin = Drawing()->GetCurveSettings()->GetScaleSettings(0)->GetMarginSize();
+    ASSERT_NE(iStoredMargin, 25);
+    const struct
+    {
+        UINT nButton;
+        int iMargin;
+    } cases[] = {{IDCANCEL, iStoredMargin}, {IDOK, 25}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.nButton);
+        int iLinesOffered = -1;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pSheet = dynamic_cast<CCurveDrawingSettingsPropertySheet*>(pDialog);
+                ASSERT_NE(pSheet, nullptr);
+                CString strTitle;
+                pSheet->GetWindowText(strTitle);
+                EXPECT_EQ(strTitle, "Drawing Settings");
+                if (auto* pLines =
+                        dynamic_cast<CComboBox*>(pSheet->GetColorPage()->GetDlgItem(IDC_COMBO_NUMLINE)))
+                    iLinesOffered = pLines->GetCount();
+                pSheet->SetActivePage(1);
+                CCurveScaleSettingsPage* pPage = pSheet->GetScalePage();
+                CNumericEdit& margin = pPage->GetEdit(IDC_EDIT_MARGINSIZE);
+                margin.SetValue(25, false, true);
+                pPage->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(&margin));
+                pDialog->SendMessage(WM_COMMAND, test.nButton);
+            });
+        const int iPass = Drawing()->GetPass();
+        Frame()->SendMessage(WM_COMMAND, ID_SCREEN_DRAWINGSETTINGS, 0);
+        PumpPendingMessages();
+        SetDialogTestHook(nullptr);
+        EXPECT_GE(iLinesOffered, 2) << "a row for each line of the curve shown";
+        EXPECT_GT(Drawing()->GetPass(), iPass);
+        EXPECT_EQ(Drawing()->GetCurveSettings()->GetScaleSettings(0)->GetMarginSize(), test.iMargin);
+        ASSERT_TRUE(WaitForVisibleGraphs(1));
+        EXPECT_EQ(SettingsOfShownCurve()->GetScaleSettings(0)->GetMarginSize(), test.iMargin);
+        EXPECT_EQ(SettingsOfShownCurve()->GetBackgroundColor(), RGB(255, 0, 0));
+    }
+
+    // Closed and opened again, the browser draws with what it was left with.
+    Frame()->SendMessage(WM_CLOSE, 0, 0);
+    PumpPendingMessages();
+    ASSERT_EQ(Frame(), nullptr);
+    OpenBrowser();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Drawing()->GetCurveSettings()->GetScaleSettings(0)->GetMarginSize(), 25);
+    EXPECT_EQ(Drawing()->GetCurveSettings()->GetBackgroundColor(), RGB(255, 0, 0));
+}
+
+TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersTheFoldersMenu)
+{
+    WriteTiltedImage(m_browsed / "a.stp");
+    Touch(m_browsed / "notes.txt", "text");
+    fs::create_directories(m_browsed / "scans");
+    Start();
+    Browse(m_browsed);
+    ChooseType(20);
+    CListCtrl& list = List()->GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+    {
+        const CString strPath = (m_browsed / list.GetItemText(i, 0).GetString()).string().c_str();
+        EXPECT_GE(list.GetItemImage(i), 0) << strPath.GetString();
+        EXPECT_EQ(list.GetItemImage(i), CBrowserFolderView::GetSystemIconIndex(strPath));
+    }
+    EXPECT_NE(list.GetItemImage(0), -1);
+    EXPECT_NE(list.GetImageList(LVSIL_SMALL), nullptr);
+
+    // The item under a right click is browsed, and its menu's Copy puts its folder on the clipboard.
+    auto* pTree = qobject_cast<QTreeWidget*>(Tree()->GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    QTreeWidgetItem* pScans = nullptr;
+    for (int i = 0; pTree->currentItem() && i < pTree->currentItem()->childCount(); ++i)
+        if (pTree->currentItem()->child(i)->text(0) == "scans")
+            pScans = pTree->currentItem()->child(i);
+    ASSERT_NE(pScans, nullptr);
+    // Opened and in sight, as the user has it before clicking it.
+    ASSERT_TRUE(Tree()->Expand(Tree()->GetSelectedItem(), TVE_EXPAND));
+    pTree->scrollToItem(pScans);
+    const QPoint ptScreen = pTree->viewport()->mapToGlobal(pTree->visualItemRect(pScans).center());
+    std::vector<CString> arrItems;
+    SetTrackPopupMenuTestHook(
+        [&](CMenu* pMenu)
+        {
+            for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+            {
+                CString strText;
+                pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                arrItems.push_back(strText);
+            }
+            return SHELL_ITEM_COPY;
+        });
+    Tree()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree()->m_hWnd),
+                        MAKELPARAM(ptScreen.x(), ptScreen.y()));
+    PumpPendingMessages();
+    SetTrackPopupMenuTestHook({});
+    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy"}));
+    const CString strScans = (m_browsed / "scans").string().c_str();
+    CString strPath;
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, strScans);
+    EXPECT_EQ(Drawing()->GetBrowserDocument()->m_strFolder, strScans);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), strScans.GetString());
+    // The tree's folders show the desktop's folder picture.
+    int iImage = -1;
+    int iSelectedImage = -1;
+    ASSERT_TRUE(Tree()->GetItemImage(Tree()->GetSelectedItem(), iImage, iSelectedImage));
+    EXPECT_EQ(iImage, GetSystemIconIndex(strScans));
+    EXPECT_NE(iImage, list.GetItemImage(0));
+    EXPECT_FALSE(pScans->icon(0).isNull());
+
+    // Beside every item nothing opens.
+    bool bMenu = false;
+    SetTrackPopupMenuTestHook(
+        [&bMenu](CMenu*)
+        {
+            bMenu = true;
+            return 0u;
+        });
+    const QPoint ptBelow = pTree->viewport()->mapToGlobal(QPoint(5, pTree->viewport()->height() - 2));
+    if (!pTree->itemAt(QPoint(5, pTree->viewport()->height() - 2)))
+    {
+        EXPECT_EQ(Tree()->OnRightClick(CPoint(ptBelow.x(), ptBelow.y())), 0u);
+        EXPECT_FALSE(bMenu);
+    }
+    SetTrackPopupMenuTestHook({});
+}
+
+TEST_F(BrowserTest, AClickOnALithographyPatternShowsItsPreviewWithItsText)
+{
+    Touch(m_browsed / "pattern.litho", "begin\n    Line (Begin = (-10, 0), End = (30, 5))\nend\n");
+    Start();
+    Browse(m_browsed);
+    ChooseType(12);
+    ASSERT_EQ(ListedNames(), std::vector<std::string>{"pattern.litho"});
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    CString strTitle;
+    CString strCode;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            ASSERT_NE(dynamic_cast<CLithoPreviewDialog*>(pDialog), nullptr);
+            pDialog->GetWindowText(strTitle);
+            pDialog->GetDlgItemText(IDC_LITHO_PREVIEW_CODE, strCode);
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    const CRect rcFirst = Items()[0]->m_rect;
+    Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcFirst.left + 10, rcFirst.top + 10));
+    PumpPendingMessages();
+    SetDialogTestHook(nullptr);
+    EXPECT_EQ(strTitle.Left(4), "Info");
+    EXPECT_NE(strTitle.Find("pattern.litho"), -1) << strTitle.GetString();
+    EXPECT_EQ(strCode, "begin\r\n    Line (Begin = (-10, 0), End = (30, 5))\r\nend\r\n");
+    EXPECT_EQ(m_pApp->GetMainFrame()->MDIGetActive(), Frame()) << "Cancel leaves the browser as it was";
 }

@@ -1063,6 +1063,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_BROWSER", ID_VIEW_REFRESH, CensusKind_e::EXERCISED,
          "GroupsTwoTour."
          "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
+        // menu Screen/Image Size/Small, Medium, Large and Extra large
+        {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_64, CensusKind_e::EXERCISED,
+         "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
+        {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_128, CensusKind_e::EXERCISED,
+         "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
+        {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_256, CensusKind_e::EXERCISED,
+         "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
+        {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_512, CensusKind_e::TRIGGERED, ""},
+        // menu Screen/Curve Drawing settings...
+        {"Analysis/IDR_BROWSER", ID_SCREEN_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
+         "BrowserScreenTour.TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCurvesLinesAndDrawThemAgain"},
         // menu Screen/Palette Settings...
         {"Analysis/IDR_BROWSER", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "GroupsTwoTour."

@@ -46,6 +46,7 @@ constexpr NamedKey_t NAMED_KEYS[] = {
     {VK_DOWN, Qt::Key_Down, ""},
     {'A', Qt::Key_A, ""},
     {'O', Qt::Key_O, ""},
+    {'V', Qt::Key_V, ""},
     {VK_F4, Qt::Key_F4, ""},
     {VK_F5, Qt::Key_F5, ""},
 };

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "app/ZoltApp.h"
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFilterView.h"
+#include "browser/BrowserFolderView.h"
+#include "browser/BrowserFrame.h"
+#include "browser/BrowserSettings.h"
+#include "browser/BrowserTreeView.h"
+#include "browser/ShellTree.h"
+#include "curves/CurveDrawingSettings.h"
+#include "data/Curve.h"
+#include "data/ImageSTM.h"
+#include "files/FileItem.h"
+#include "foundation/Measure.h"
+#include "litho/LithoCodeView.h"
+#include "litho/MainLithoFrame.h"
+#include "platform/kits/ListViewEx.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Menu.h"
+#include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
+#include "tour/TourControls.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+bool ShowsSomething(const TourPicture_t& picture)
+{
+    return picture.ShowsSomething();
+}
+
+class BrowserScreenTour : public TourTest
+{
+protected:
+    // The file chosen in the browser's list and shown with Show; the thumbnail pane.
+    ::testing::AssertionResult ShowInBrowser(const CString& strName, CBrowserDrawingView** ppThumbnails)
+    {
+        if (auto result = BrowseFolder(DataFolder()); !result)
+            return result;
+        if (auto result = CTourControls(ActiveWindow(), "the browser")
+                              .Choose(CListViewEx::LIST_VIEW_CONTROL_ID, strName);
+            !result)
+            return result;
+        if (auto result = CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE); !result)
+            return result;
+        auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+        if (!pBrowser)
+            return ::testing::AssertionFailure() << "the browser left the front";
+        *ppThumbnails = pBrowser->GetDrawingView();
+        return WaitForPicture(*ppThumbnails, "the thumbnails", ShowsSomething);
+    }
+    ::testing::AssertionResult ClickFirstThumbnail(CBrowserDrawingView* pThumbnails)
+    {
+        const CRect rcFirst = FirstThumbnail(pThumbnails).m_rect;
+        const POINT ptFirst = {rcFirst.left + rcFirst.Width() / 2, rcFirst.top + rcFirst.Height() / 2};
+        return Do("a click on the first thumbnail",
+                  [&]
+                  {
+                      tour_input::Click(pThumbnails, &ptFirst);
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+    static CFileItem& FirstThumbnail(CBrowserDrawingView* pThumbnails)
+    {
+        return *pThumbnails->GetBrowserDocument()->m_arrFileItems.front();
+    }
+};
+} // namespace
+
+TEST_F(BrowserScreenTour, TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start());
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("ramp.stp", &pThumbnails));
+    EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Width(), 128);
+    TourPicture_t medium;
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the medium thumbnail", ShowsSomething, &medium));
+    ASSERT_TRUE(Menu("Screen/Image Size/Large"));
+    EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Width(), 256);
+    EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Height(), 256);
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the large thumbnail",
+                               [&medium](const TourPicture_t& picture)
+                               { return picture.ShowsSomething() && !(picture == medium); }));
+    ASSERT_TRUE(Menu("Screen/Image Size/Small"));
+    EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Width(), 64);
+    EXPECT_EQ(GetBrowserSettings()->GetImageWidth(), 64);
+    ASSERT_TRUE(Menu("Screen/Image Size/Medium"));
+    EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Width(), 128);
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the medium thumbnail again",
+                               [&medium](const TourPicture_t& picture) { return picture == medium; }));
+}
+
+TEST_F(BrowserScreenTour, TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCurvesLinesAndDrawThemAgain)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start());
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("curve.iv.cur", &pThumbnails));
+    const auto* pCurve = dynamic_cast<const CCurve*>(FirstThumbnail(pThumbnails).GetGraph());
+    ASSERT_NE(pCurve, nullptr);
+    const int iLines = pCurve->GetNumberOfLines();
+    int iOffered = -1;
+    OnDialog("Drawing Settings",
+             [&iOffered](CTourControls& sheet)
+             {
+                 iOffered = static_cast<int>(sheet.GetItems(IDC_COMBO_NUMLINE).size());
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    const int iPass = pThumbnails->GetPass();
+    ASSERT_TRUE(Menu("Screen/Curve Drawing settings..."));
+    EXPECT_GE(iOffered, iLines);
+    EXPECT_GT(pThumbnails->GetPass(), iPass) << "the curve is drawn again";
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the curve drawn again", ShowsSomething));
+    EXPECT_EQ(pThumbnails->GetCurveSettings()->GetKind(), CDrawingSettings::KIND_CURVE_IN_BROWSER);
+}
+
+TEST_F(BrowserScreenTour, TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesAFolder)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    fs::create_directories(DataFolder() / "scans");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr);
+    auto* pRows = qobject_cast<QTreeWidget*>(pBrowser->GetFolderView()->GetListCtrl().GetWidget());
+    ASSERT_NE(pRows, nullptr);
+    ASSERT_GE(pRows->topLevelItemCount(), 1);
+    EXPECT_FALSE(pRows->topLevelItem(0)->icon(0).isNull()) << "the file's picture";
+
+    CShellTree* pTree = pBrowser->GetTreeView()->GetShellTree();
+    auto* pFolders = qobject_cast<QTreeWidget*>(pTree->GetWidget());
+    ASSERT_NE(pFolders, nullptr);
+    QTreeWidgetItem* pScans = nullptr;
+    for (int i = 0; pFolders->currentItem() && i < pFolders->currentItem()->childCount(); ++i)
+        if (pFolders->currentItem()->child(i)->text(0) == "scans")
+            pScans = pFolders->currentItem()->child(i);
+    ASSERT_NE(pScans, nullptr) << "the data folder's folders are in the tree";
+    // Opened and in sight, as the user has it before clicking it.
+    ASSERT_TRUE(pTree->Expand(pTree->GetSelectedItem(), TVE_EXPAND));
+    pFolders->scrollToItem(pScans);
+    ASSERT_TRUE(
+        Do("the right button on the folder \"scans\" and Copy",
+           [&]
+           {
+               QWidget* pViewport = pFolders->viewport();
+               const QPoint point = pFolders->visualItemRect(pScans).center();
+               CString strChosen;
+               SetTrackPopupMenuTestHook(
+                   [&](CMenu* pMenu)
+                   {
+                       for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                       {
+                           CString strText;
+                           pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                           if (strText == "&Copy")
+                           {
+                               strChosen = strText;
+                               return pMenu->GetMenuItemID(i);
+                           }
+                       }
+                       return 0u;
+                   });
+               QContextMenuEvent event(QContextMenuEvent::Mouse, point, pViewport->mapToGlobal(point));
+               QApplication::sendEvent(pViewport, &event);
+               SetTrackPopupMenuTestHook({});
+               return !strChosen.IsEmpty() ? ::testing::AssertionSuccess()
+                                           : ::testing::AssertionFailure() << "no menu with Copy opened";
+           }));
+    const std::string strScans = (DataFolder() / "scans").string();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), strScans);
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, CString(strScans.c_str()))
+        << "the folder under the right button is browsed";
+}
+
+TEST_F(BrowserScreenTour, APatternClickedInTheBrowserIsPreviewedWithItsTextAndLoadsOnlyInTheLithographyFace)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "pattern.litho",
+                                       "begin\n    Line (Begin = (-10, 0), End = (30, 5))\nend\n"));
+    ASSERT_TRUE(Start());
+    const CString strCaption = CString("Info: ") + (DataFolder() / "pattern.litho").string().c_str();
+    // In the analysis face Load says where patterns load, and the preview stays.
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("pattern.litho", &pThumbnails));
+    OnDialog(strCaption,
+             [this](CTourControls& preview)
+             {
+                 EXPECT_NE(preview.GetText(IDC_LITHO_PREVIEW_CODE).Find("Line (Begin = (-10, 0)"), -1);
+                 OnBox("must be in Lithography", IDOK);
+                 EXPECT_TRUE(preview.Press(IDOK));
+                 EXPECT_TRUE(preview.GetWindow()->IsWindowVisible());
+                 EXPECT_TRUE(preview.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
+    EXPECT_FALSE(App()->IsLithographyMode());
+}
+
+TEST_F(BrowserScreenTour, InTheLithographyFaceAPatternPreviewedFromTheBrowserLoadsIntoTheCodeWindow)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "pattern.litho",
+                                       "begin\n    Line (Begin = (-10, 0), End = (30, 5))\nend\n"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("pattern.litho", &pThumbnails));
+    OnDialog(CString("Info: ") + (DataFolder() / "pattern.litho").string().c_str(),
+             [](CTourControls& preview) { EXPECT_TRUE(preview.Press(IDOK)); });
+    ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    const CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr;
+    ASSERT_NE(pCode, nullptr);
+    EXPECT_NE(pCode->GetSourceText().Find("Line (Begin = (-10, 0), End = (30, 5))"), -1)
+        << pCode->GetSourceText().GetString();
+}
+
+TEST_F(BrowserScreenTour, ControlVInTheBrowserPastesTheImageOnTheClipboardAsAWindow)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr);
+    CImageSTM image;
+    image.SetSize(8, 8);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            image.m_mxData[r][c] = r * c;
+    image.UpdateLimits();
+    image.SetZAmplitude(CMeasure(5.0, "nm"));
+    image.SetTitle("copied.stp");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(CGraph::CopyToClipboard(&image, false));
+    CloseClipboard();
+    const auto CountDocuments = [this]
+    {
+        CArray<CDocument*> arrDocuments;
+        App()->AppendDataDocuments(&arrDocuments);
+        return arrDocuments.GetSize();
+    };
+    const int nBefore = CountDocuments();
+    ASSERT_TRUE(Do("Ctrl+V in the browser's file list",
+                   [&]
+                   {
+                       CListCtrl& list = pBrowser->GetFolderView()->GetListCtrl();
+                       list.SetFocus();
+                       tour_input::PressKey(&list, 'V', true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the pasted window", [&] { return CountDocuments() == nBefore + 1; }));
+    EXPECT_EQ(dynamic_cast<CBrowserFrame*>(ActiveWindow()), nullptr) << "the pasted image is in front";
+
+    // In the file mask the key pastes text, and no window comes.
+    ASSERT_TRUE(Activate(pBrowser));
+    QApplication::clipboard()->setText("scan");
+    ASSERT_TRUE(Do("Ctrl+V in the browser's file mask",
+                   [&]
+                   {
+                       CEdit& mask = pBrowser->GetFilterView()->m_editFileMask;
+                       mask.SetWindowText("");
+                       mask.SetFocus();
+                       tour_input::PressKey(&mask, 'V', true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pBrowser->GetFilterView()->GetFileMask(), "scan");
+    EXPECT_EQ(CountDocuments(), nBefore + 1);
+}

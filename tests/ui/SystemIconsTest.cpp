@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMimeData>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "common/TemporaryFolder.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/QtText.h"
+#include "platform/ui/ShellExecute.h"
+#include "platform/ui/ShellItemMenu.h"
+#include "platform/ui/SystemIcons.h"
+#include "ui/FrameTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr UINT IDC_PROBE_FILES = 0x7E21;
+
+class CFilesDialog : public CDialog
+{
+public:
+    CFilesDialog()
+    {
+        SetTemplateSize(300, 200);
+        AddItem("SysListView32", "", LVS_REPORT, CRect(5, 5, 295, 190), IDC_PROBE_FILES);
+    }
+};
+
+class SystemIconsTest : public FrameTest
+{
+protected:
+    void TearDown() override
+    {
+        SetShellOpenerTestHook({});
+        SetTrackPopupMenuTestHook({});
+        FrameTest::TearDown();
+    }
+    CString PathOf(const char* pszName) const { return (m_folder.Path() / pszName).string().c_str(); }
+
+    CTemporaryFolder m_folder;
+};
+} // namespace
+
+TEST_F(SystemIconsTest, EachKindOfFileHasOneSmallPictureAndAFolderItsOwn)
+{
+    std::ofstream(m_folder.Path() / "a.txt") << "a";
+    std::ofstream(m_folder.Path() / "b.txt") << "b";
+    std::ofstream(m_folder.Path() / "scan.stp") << "not read";
+    fs::create_directories(m_folder.Path() / "sub");
+    const int iText = GetSystemIconIndex(PathOf("a.txt"));
+    const int iFolder = GetSystemIconIndex(PathOf("sub"));
+    ASSERT_GE(iText, 0);
+    ASSERT_GE(iFolder, 0);
+    EXPECT_EQ(GetSystemIconIndex(PathOf("b.txt")), iText) << "one picture per kind";
+    EXPECT_GE(GetSystemIconIndex(PathOf("scan.stp")), 0);
+    EXPECT_NE(iFolder, iText);
+    EXPECT_EQ(GetSystemIconIndex(PathOf("gone/")), iFolder) << "a closing \"/\" names a folder";
+    CImageList* pList = GetSystemSmallIconList();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(GetSystemSmallIconList(), pList);
+    for (const int i : {iText, iFolder})
+    {
+        const QPixmap picture = CImageList::GetImage(pList->GetSafeHandle(), i);
+        ASSERT_FALSE(picture.isNull()) << i;
+        EXPECT_LE(picture.width(), 16);
+        EXPECT_EQ(std::max(picture.width(), picture.height()), 16);
+    }
+}
+
+TEST_F(SystemIconsTest, ReportRowsShowThePictureOfTheirIndexWhileTheListIsSet)
+{
+    CFilesDialog dialog;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pList = dynamic_cast<CListCtrl*>(pDialog->GetDlgItem(IDC_PROBE_FILES));
+            ASSERT_NE(pList, nullptr);
+            auto* pTree = qobject_cast<QTreeWidget*>(pList->GetWidget());
+            ASSERT_NE(pTree, nullptr);
+            const int iText = GetSystemIconIndex("notes.txt");
+            pList->InsertColumn(0, "File Name", LVCFMT_LEFT, 120);
+            EXPECT_EQ(pList->InsertItem(0, "notes.txt", iText), 0);
+            EXPECT_EQ(pList->InsertItem(1, "plain"), 1);
+            EXPECT_EQ(pList->GetItemImage(0), iText);
+            EXPECT_EQ(pList->GetItemImage(1), -1);
+            EXPECT_EQ(pList->GetItemImage(5), -1);
+            // No list yet: no picture.
+            EXPECT_TRUE(pTree->topLevelItem(0)->icon(0).isNull());
+            EXPECT_EQ(pList->SetImageList(GetSystemSmallIconList(), LVSIL_SMALL), nullptr);
+            EXPECT_EQ(pList->GetImageList(LVSIL_SMALL), GetSystemSmallIconList());
+            EXPECT_FALSE(pTree->topLevelItem(0)->icon(0).isNull());
+            EXPECT_TRUE(pTree->topLevelItem(1)->icon(0).isNull());
+            // A sort carries the pictures with their rows.
+            pList->SetItemData(0, 2);
+            pList->SetItemData(1, 1);
+            pList->SortItems([](LPARAM a, LPARAM b, LPARAM) { return static_cast<int>(a - b); }, 0);
+            EXPECT_EQ(pList->GetItemText(0, 0), "plain");
+            EXPECT_EQ(pList->GetItemImage(1), iText);
+            EXPECT_FALSE(pTree->topLevelItem(1)->icon(0).isNull());
+            EXPECT_EQ(pList->SetImageList(nullptr, LVSIL_SMALL), GetSystemSmallIconList());
+            EXPECT_TRUE(pTree->topLevelItem(1)->icon(0).isNull());
+            pDialog->EndDialog(IDOK);
+        });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    SetDialogTestHook({});
+}
+
+TEST_F(SystemIconsTest, TheFoldersMenuOpensItInTheFileManagerOrCopiesItForTheDesktop)
+{
+    fs::create_directories(m_folder.Path() / "scans");
+    const CString strFolder = PathOf("scans");
+    std::vector<CString> arrOpened;
+    SetShellOpenerTestHook(
+        [&](const CArray<CString>& arguments)
+        {
+            arrOpened.push_back(arguments[arguments.GetSize() - 1]);
+            return TRUE;
+        });
+    std::vector<CString> arrItems;
+    for (const UINT nChosen : {SHELL_ITEM_OPEN, SHELL_ITEM_COPY, 0u})
+    {
+        SCOPED_TRACE(nChosen);
+        arrItems.clear();
+        SetTrackPopupMenuTestHook(
+            [&](CMenu* pMenu)
+            {
+                for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                {
+                    CString strText;
+                    pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                    arrItems.push_back(strText);
+                }
+                return nChosen;
+            });
+        EXPECT_EQ(TrackShellItemMenu(strFolder, 10, 10, nullptr), nChosen);
+        EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy"}));
+    }
+    EXPECT_EQ(arrOpened, std::vector<CString>{strFolder}) << "Open alone starts the file manager";
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(FromQString(pData->text()), strFolder);
+    ASSERT_EQ(pData->urls().size(), 1);
+    EXPECT_EQ(FromQString(pData->urls().front().toLocalFile()), strFolder);
+    // A folder that is gone cannot be opened.
+    EXPECT_FALSE(RunShellItemCommand(SHELL_ITEM_OPEN, PathOf("gone")));
+    EXPECT_EQ(arrOpened.size(), 1u);
+    EXPECT_FALSE(RunShellItemCommand(99, strFolder));
+}
