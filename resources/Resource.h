@@ -4135,3 +4135,7 @@
 #define IDC_CURSOR_CROSS                14901
 #define IDC_CURSOR_HAND_CIRCLE          14902
 #define IDC_CURSOR_HAND_CROSS           14903
+// The text properties' subscript, superscript and symbol pictures.
+#define IDI_ICON_TEXT_SUB               16610
+#define IDI_ICON_TEXT_SUPER             16611
+#define IDI_ICON_TEXT_GREEK             16612
