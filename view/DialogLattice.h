@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "controls/ColorButton.h"
 #include "controls/DialogResizing.h"
 #include "controls/NumericEdit.h"
 #include "data/ButtonPreviewWithTools.h"
+#include "data/RedLattice.h"
 #include "foundation/RealPoint.h"
 #include "platform/win/Array.h"
 #include "view/ButtonLattice.h"
@@ -130,6 +132,8 @@ protected:
     void OnActiveLayerChanged();
     void OnLayers();
     void OnNewLayer();
+    // The colour chooser on the current layer's drawing colour of that button.
+    void OnLatticeColor(UINT nID);
     void OnResetImage();
     void OnSaveAs();
     void OnShowZoom();
@@ -173,6 +177,8 @@ private:
     void FillLayerCombo();
     void SelectLayer(int iEntry);
     void LoadLayerFlags();
+    // The colour buttons show the current layer's drawing colours.
+    void ShowLayerColors();
     void SetMeshAverageMode();
     void ShowControls(const std::vector<int>& ids, bool bShow);
     void EnableControl(int nID, bool bEnable);
@@ -200,6 +206,7 @@ private:
     CSTMView* m_pResultView = nullptr;
     CButtonLattice m_preview;
     CButtonPreviewWithTools m_zoomPreview;
+    CColorButton m_arrColorButtons[CRedLattice::COLORS];
     CNumericEdit m_editWindowSize;
     CNumericEdit m_editCentreX;
     CNumericEdit m_editCentreY;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "data/RedLattice.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
@@ -24,6 +28,7 @@ protected:
     void TearDown() override
     {
         SetFolderBrowserTestHook({});
+        SetColorDialogTestHook({});
         TourTest::TearDown();
     }
 };
@@ -84,4 +89,46 @@ TEST_F(ImageDialogsThreeTour, TheInfoOfAnImageFromAFileOfTwoScansExtractsThemAnd
              });
     ASSERT_TRUE(Menu("Display/Info..."));
     EXPECT_TRUE(bHidden);
+}
+
+// The lattice's five drawing colours, each chosen from its button: the saved preview and the
+// window OK opens show the lattice in them.
+TEST_F(ImageDialogsThreeTour, TheLatticesColourButtonsDrawItInTheChosenColour)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    const COLORREF chosen = RGB(255, 0, 255);
+    int iChooserShown = 0;
+    SetColorDialogTestHook(
+        [&](CHOOSECOLORA& choice)
+        {
+            ++iChooserShown;
+            choice.rgbResult = chosen;
+            return TRUE;
+        });
+    OnDialog("Lattice - " + PathText(DataFolder() / "ramp.stp") + " (100.0nm x 50.0nm) (nm)",
+             [](CTourControls& dialog)
+             {
+                 for (int k = 0; k < CRedLattice::COLORS; ++k)
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_COLOR1 + k));
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_SAVEAS));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK));
+             });
+    OnFileDialog(PathText(DataFolder() / "lattice.bmp"));
+    ASSERT_TRUE(Menu("Process/Lattice..."));
+    EXPECT_EQ(iChooserShown, CRedLattice::COLORS);
+    std::ifstream file(DataFolder() / "lattice.bmp", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
+    bool bChosenInFile = false;
+    for (size_t i = 54; i + 2 < bytes.size() && !bChosenInFile; i += 3)
+        bChosenInFile = bytes[i] == 255 && bytes[i + 1] == 0 && bytes[i + 2] == 255;
+    EXPECT_TRUE(bChosenInFile) << "the saved preview shows the lattice in the chosen colour";
+    CMDIChildWnd* pResult = WindowTitled("correct");
+    ASSERT_NE(pResult, nullptr) << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pResult), "the lattice in the chosen colour",
+                               [chosen](const TourPicture_t& shown) {
+                                   return std::find(shown.arrPixels.begin(), shown.arrPixels.end(), chosen) !=
+                                          shown.arrPixels.end();
+                               }));
 }
