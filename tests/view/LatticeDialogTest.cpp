@@ -314,6 +314,34 @@ TEST_F(LatticeDialogTest, TheColourButtonsSetTheLayersDrawingColours)
         << "each chooser opens on the button's colour";
 }
 
+// With Look For set, each click of the marking takes the extreme of the window around it in the
+// picture as shown, not in its mirror image.
+TEST_F(LatticeDialogTest, LookForSnapsEachMarkToTheTopUnderTheClick)
+{
+    // Tops where column and row are 4 modulo 8; the grid counts rows from the top of the picture.
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            Choose(pDialog, IDC_LATTICE_LOOK_FOR, CDialogLattice::LOOK_FOR_MAXIMUM);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            // Row 60 of the image is row 3 of the picture.
+                            preview.ClickAt(CPoint(5, 4));
+                            preview.ClickAt(CPoint(13, 2));
+                            preview.ClickAt(CPoint(6, 12));
+                            EXPECT_EQ(preview.GetMarkedPoint(0), CPoint(4, 3));
+                            EXPECT_EQ(preview.GetMarkedPoint(1), CPoint(12, 3));
+                            EXPECT_EQ(preview.GetMarkedPoint(2), CPoint(4, 11));
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
+
 TEST_F(LatticeDialogTest, ThreeClicksMarkTheVectorsAndTheLayersDialogOpensOnTheDialogsLayers)
 {
     CSTMView* pView = OpenBumps();
