@@ -202,12 +202,11 @@ CPoint CButtonLattice::Snapped(CPoint grid) const
     const int half = m_pDialog->GetWindowSize() / 2;
     const bool bMinimum = iLookFor == CDialogLattice::LOOK_FOR_MINIMUM;
     CPoint best = grid;
-    // The grid's columns are the image's; its rows run down the picture.
-    double bestValue = pImage->m_mxData[rows - 1 - grid.y][grid.x];
+    double bestValue = pImage->m_mxData[rows - 1 - grid.y][columns - 1 - grid.x];
     for (int y = std::max(0, grid.y - half); y <= std::min(rows - 1, grid.y + half); ++y)
         for (int x = std::max(0, grid.x - half); x <= std::min(columns - 1, grid.x + half); ++x)
         {
-            const double value = pImage->m_mxData[rows - 1 - y][x];
+            const double value = pImage->m_mxData[rows - 1 - y][columns - 1 - x];
             if (bMinimum ? value < bestValue : value > bestValue)
             {
                 bestValue = value;

@@ -314,11 +314,11 @@ TEST_F(LatticeDialogTest, TheColourButtonsSetTheLayersDrawingColours)
         << "each chooser opens on the button's colour";
 }
 
-// With Look For set, each click of the marking takes the extreme of the window around it in the
-// picture as shown, not in its mirror image.
+// With Look For set, each click of the marking takes the top of the window around it in the
+// picture, whose columns run from the image's last to its first.
 TEST_F(LatticeDialogTest, LookForSnapsEachMarkToTheTopUnderTheClick)
 {
-    // Tops where column and row are 4 modulo 8; the grid counts rows from the top of the picture.
+    // Tops where column and row are 4 modulo 8: at 3 modulo 8 in the picture both ways.
     CSTMView* pView = OpenBumps();
     ASSERT_NE(pView, nullptr);
     ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
@@ -331,13 +331,12 @@ TEST_F(LatticeDialogTest, LookForSnapsEachMarkToTheTopUnderTheClick)
                             Click(pDialog, IDC_LATTICE_VECTOR);
                             Choose(pDialog, IDC_LATTICE_LOOK_FOR, CDialogLattice::LOOK_FOR_MAXIMUM);
                             CButtonLattice& preview = pLattice->GetLatticePreview();
-                            // Row 60 of the image is row 3 of the picture.
                             preview.ClickAt(CPoint(5, 4));
                             preview.ClickAt(CPoint(13, 2));
-                            preview.ClickAt(CPoint(6, 12));
-                            EXPECT_EQ(preview.GetMarkedPoint(0), CPoint(4, 3));
-                            EXPECT_EQ(preview.GetMarkedPoint(1), CPoint(12, 3));
-                            EXPECT_EQ(preview.GetMarkedPoint(2), CPoint(4, 11));
+                            preview.ClickAt(CPoint(4, 12));
+                            EXPECT_EQ(preview.GetMarkedPoint(0), CPoint(3, 3));
+                            EXPECT_EQ(preview.GetMarkedPoint(1), CPoint(11, 3));
+                            EXPECT_EQ(preview.GetMarkedPoint(2), CPoint(3, 11));
                             Click(pDialog, IDC_LATTICE_CANCEL);
                         }));
 }
