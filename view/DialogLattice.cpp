@@ -312,6 +312,41 @@ int CDialogLattice::GetLookFor() const
     return pCombo ? std::max(0, pCombo->GetCurSel()) : LOOK_FOR_NONE;
 }
 
+bool CDialogLattice::IsShowingFFT() const
+{
+    auto* pCombo = m_hWnd ? dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_IMAGE_TO_SHOW)) : nullptr;
+    return pCombo && pCombo->GetCurSel() == SHOW_FFT;
+}
+
+CPoint CDialogLattice::FftPeakToPoint(CPoint grid) const
+{
+    const int columns = GridWidth();
+    const int rows = GridHeight();
+    const CPoint centre(columns / 2, rows / 2);
+    const double xAmplitude = XAmplitude();
+    const double yAmplitude = YAmplitude();
+    if (!m_pFFT || columns < 1 || rows < 1 || !(xAmplitude > 0.0) || !(yAmplitude > 0.0))
+        return centre;
+    const int fftColumns = m_pFFT->GetColumns();
+    const int fftRows = m_pFFT->GetRows();
+    // The zero frequency lies at the matrix's middle; the picture runs its columns and rows from
+    // the last.
+    const double dx =
+        std::clamp(static_cast<int>(grid.x), 0, fftColumns - 1) - (fftColumns - 1 - fftColumns / 2);
+    const double dy = std::clamp(static_cast<int>(grid.y), 0, fftRows - 1) - (fftRows - 1 - fftRows / 2);
+    // Cycles per unit of the image: the spectrum spans its size in units over its own size.
+    const double kx = dx / (xAmplitude * fftColumns / columns);
+    const double ky = dy / (yAmplitude * fftRows / rows);
+    const double k = std::sqrt(kx * kx + ky * ky);
+    if (!(k > 0.0))
+        return centre;
+    const double period = 1.0 / k;
+    const double x = centre.x + period * kx / k * columns / xAmplitude;
+    const double y = centre.y + period * ky / k * rows / yAmplitude;
+    return CPoint(std::clamp(RoundToNearestInt(x), 0, columns - 1),
+                  std::clamp(RoundToNearestInt(y), 0, rows - 1));
+}
+
 double CDialogLattice::XAmplitude() const
 {
     return m_pDisplayed ? m_pDisplayed->GetXAmplitude().GetValue(nullptr) : 0.0;

@@ -83,6 +83,11 @@ public:
     // held within the image.
     void StepCentre(UINT nKey, bool bShift);
     int GetLookFor() const;
+    bool IsShowingFFT() const;
+    // A pick on the 2D FFT shown (a grid point, x from the left, y from the top): the grid point one
+    // period of the picked frequency from the image's centre, in the direction of the pick; the
+    // centre itself for the FFT's zero frequency.
+    CPoint FftPeakToPoint(CPoint grid) const;
     // The zoom around a centre in the image's units.
     void UpdateZoom(double x, double y);
     // The vectors from three grid points (x from the left, y from the top) of a grid of width x

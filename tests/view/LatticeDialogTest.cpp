@@ -341,6 +341,40 @@ TEST_F(LatticeDialogTest, LookForSnapsEachMarkToTheTopUnderTheClick)
                         }));
 }
 
+// On the 2D FFT shown, the marks are frequencies: the spectrum's centre gives the image's centre and
+// each peak the point one period from it in its direction. The bumps repeat every 8 nm both ways.
+TEST_F(LatticeDialogTest, MarksOnTheSpectrumPeaksGiveTheLatticeVectorsOfTheirPeriods)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            Choose(pDialog, IDC_LATTICE_IMAGE_TO_SHOW, CDialogLattice::SHOW_FFT);
+                            ASSERT_TRUE(pLattice->IsShowingFFT());
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            Choose(pDialog, IDC_LATTICE_LOOK_FOR, CDialogLattice::LOOK_FOR_MAXIMUM);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            // The zero frequency at picture (31, 31); the first peaks 8 away.
+                            preview.ClickAt(CPoint(31, 31));
+                            preview.ClickAt(CPoint(38, 32));
+                            preview.ClickAt(CPoint(30, 22));
+                            EXPECT_EQ(preview.GetMarkedPoint(0), CPoint(32, 32));
+                            EXPECT_EQ(preview.GetMarkedPoint(1), CPoint(40, 32));
+                            EXPECT_EQ(preview.GetMarkedPoint(2), CPoint(32, 24));
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_ELEMENT_NUM), 8.0, 1e-3);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_DISTANCE), 8.0, 1e-3);
+                            EXPECT_NEAR(std::fabs(Value(pDialog, IDC_LATTICE_V2ANGLE)), 90.0, 1e-2);
+                            // A peak off the axes: one period along its diagonal.
+                            EXPECT_EQ(pLattice->FftPeakToPoint(CPoint(39, 39)), CPoint(36, 36));
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
+
 TEST_F(LatticeDialogTest, ThreeClicksMarkTheVectorsAndTheLayersDialogOpensOnTheDialogsLayers)
 {
     CSTMView* pView = OpenBumps();
