@@ -1,19 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "data/ButtonLayered.h"
 #include "data/ImageSTM.h"
 #include "data/RedLattice.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/ButtonLattice.h"
 #include "view/STMPreviewDialog.h"
 #include "view/STMView.h"
 
@@ -131,4 +135,53 @@ TEST_F(ImageDialogsThreeTour, TheLatticesColourButtonsDrawItInTheChosenColour)
                                    return std::find(shown.arrPixels.begin(), shown.arrPixels.end(), chosen) !=
                                           shown.arrPixels.end();
                                }));
+}
+
+// The lattice's vectors marked with the mouse on the image's 2D FFT: the centre and two peaks of
+// bumps 8 nm apart give vectors of 8 nm.
+TEST_F(ImageDialogsThreeTour, TheLatticeVectorsMarkedOnTheSpectrumsPeaksAreOnePeriodLong)
+{
+    CImageSTM bumps;
+    bumps.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+        {
+            const double dx = c % 8 - 4;
+            const double dy = r % 8 - 4;
+            bumps.m_mxData[r][c] = std::exp(-(dx * dx + dy * dy) / 3.0);
+        }
+    bumps.UpdateLimits();
+    bumps.SetXAmplitude(CMeasure(64.0, "nm"));
+    bumps.SetYAmplitude(CMeasure(64.0, "nm"));
+    bumps.SetZAmplitude(CMeasure(1.0, "nm"));
+    ASSERT_TRUE(bumps.SaveToFile(PathText(DataFolder() / "bumps.stp")));
+    ASSERT_TRUE(Start({(DataFolder() / "bumps.stp").string()}));
+    CString strV1;
+    CString strV2;
+    OnDialog("Lattice - " + PathText(DataFolder() / "bumps.stp") + " (64.0nm x 64.0nm) (nm)",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_LATTICE_IMAGE_TO_SHOW, "2D-FFT"));
+                 EXPECT_TRUE(dialog.Type(IDC_LATTICE_WIN_SIZE, "5"));
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_VECTOR));
+                 EXPECT_TRUE(dialog.Choose(IDC_LATTICE_LOOK_FOR, "Maximum"));
+                 auto* pPreview = dynamic_cast<CButtonLattice*>(dialog.GetControl(IDC_LATTICE_IMAGE));
+                 ASSERT_NE(pPreview, nullptr);
+                 CRect rcClient;
+                 pPreview->GetClientRect(&rcClient);
+                 const SIZE fitted = CButtonLayered::FittedSize(64, 64, rcClient.Width(), rcClient.Height());
+                 // The spectrum's centre, then a click beside each first peak.
+                 for (CPoint grid : {CPoint(31, 31), CPoint(38, 32), CPoint(30, 22)})
+                 {
+                     POINT client = {static_cast<LONG>((grid.x + 0.5) * fitted.cx / 64),
+                                     static_cast<LONG>((grid.y + 0.5) * fitted.cy / 64)};
+                     tour_input::Click(pPreview, &client);
+                 }
+                 strV1 = dialog.GetText(IDC_LATTICE_ELEMENT_NUM);
+                 strV2 = dialog.GetText(IDC_LATTICE_DISTANCE);
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Lattice..."));
+    EXPECT_EQ(strV1, "8");
+    EXPECT_EQ(strV2, "8");
 }
