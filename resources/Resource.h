@@ -4141,3 +4141,13 @@
 #define ID_BROWSER_THUMBNAILS_SIZE_256  38057
 #define ID_BROWSER_THUMBNAILS_SIZE_512  38058
 #define ID_SCREEN_DRAWINGSETTINGS       40030
+// The text properties' subscript, superscript and symbol pictures.
+#define IDI_ICON_TEXT_SUB               16610
+#define IDI_ICON_TEXT_SUPER             16611
+#define IDI_ICON_TEXT_GREEK             16612
+// The lattice dialog's five drawing-colour buttons.
+#define IDC_BUTTON_COLOR1               16613
+#define IDC_BUTTON_COLOR2               16614
+#define IDC_BUTTON_COLOR3               16615
+#define IDC_BUTTON_COLOR4               16616
+#define IDC_BUTTON_COLOR5               16617

@@ -284,6 +284,46 @@ def scale_type_icon(size, logarithmic):
     return picture
 
 
+SMALL_TWO = "###" "..#" "###" "#.." "###"
+
+
+def text_script_icon(size, superscript):
+    """A capital letter with a small "2" raised beside it (superscript) or lowered (subscript)."""
+    picture = Picture(size, size, (255, 255, 255))
+    scale = max(1, size // 16)
+    letter_y = (7 if superscript else 2) * scale
+    picture.text(scale, letter_y, "X", AXIS_INK, scale)
+    digit_x = 8 * scale
+    digit_y = (1 if superscript else 10) * scale
+    for row in range(5):
+        for column in range(3):
+            if SMALL_TWO[row * 3 + column] == '#':
+                picture.rect(digit_x + column * scale, digit_y + row * scale, digit_x + (column + 1) * scale,
+                             digit_y + (row + 1) * scale, AXIS_MARK)
+    return picture
+
+
+def text_symbol_icon(size):
+    """A Greek capital omega, for the Symbol font's characters."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = size / 16
+    cx, cy, radius = size / 2, size * 0.45, size * 0.3
+    width = max(1, size // 12)
+    steps = 64
+    # The omega's open ring, from its left foot round the top to its right foot.
+    for i in range(steps + 1):
+        angle = math.radians(235 - i * 290 / steps)
+        x = round(cx + radius * math.cos(angle))
+        y = round(cy - radius * math.sin(angle))
+        picture.rect(x - width // 2, y - width // 2, x - width // 2 + width, y - width // 2 + width, AXIS_INK)
+    foot_y = round(cy + radius * math.sin(math.radians(55))) + width
+    left = round(cx - radius * math.cos(math.radians(55)))
+    right = round(cx + radius * math.cos(math.radians(55)))
+    picture.rect(round(2 * unit), foot_y, left + width, foot_y + width, AXIS_INK)
+    picture.rect(right, foot_y, round(14 * unit), foot_y + width, AXIS_INK)
+    return picture
+
+
 def profile_icon(size, active):
     """A profile's curve over its axes: drawn in the profile's colour while it is the active one,
     in grey otherwise."""
@@ -600,6 +640,10 @@ ICONS = [
     ("ChainLinked.ico", 680, (16, 32), lambda size: chain_icon(size, True)),
     ("ChainFree.ico", 681, (16, 32), lambda size: chain_icon(size, False)),
     ("Calibrate.ico", 13601, (16, 32), calibrate_icon),
+    # The text properties' subscript, superscript and symbol buttons.
+    ("TextSub.ico", 16610, (16, 32), lambda size: text_script_icon(size, False)),
+    ("TextSuper.ico", 16611, (16, 32), lambda size: text_script_icon(size, True)),
+    ("TextSymbol.ico", 16612, (16, 32), text_symbol_icon),
     # The wizard's head step.
     ("WizardAFM.ico", 15630, (48,), lambda size: afm_icon(size, False)),
     ("WizardAFMChosen.ico", 15631, (48,), lambda size: afm_icon(size, True)),

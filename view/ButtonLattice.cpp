@@ -281,7 +281,10 @@ void CButtonLattice::ClickAt(CPoint grid)
         return;
     if (m_iState == STATE_MARK_VECTORS)
     {
-        m_arrPicks[m_nPicks++] = Snapped(grid);
+        // On the spectrum a pick is a frequency: the lattice point one period from the centre.
+        const CPoint pick = Snapped(grid);
+        m_arrPicks[m_nPicks++] =
+            m_pDialog && m_pDialog->IsShowingFFT() ? m_pDialog->FftPeakToPoint(pick) : pick;
         if (m_nPicks < 3)
         {
             ShowStatus(m_nPicks == 1 ? TEXT_SECOND_POINT : TEXT_THIRD_POINT);

@@ -7,6 +7,7 @@
 
 #include "data/ImageSTM.h"
 #include "foundation/Rounding.h"
+#include "platform/ui/Brush.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Pen.h"
 
@@ -16,6 +17,8 @@ constexpr double DEGREES_TO_RADIANS = 0.017453293005625408;
 constexpr COLORREF MARK_COLOR = RGB(0, 255, 0);
 constexpr COLORREF VECTOR_COLOR = RGB(0, 0, 255);
 constexpr COLORREF PAIR_COLOR = RGB(255, 0, 255);
+constexpr COLORREF ADDITION_COLOR = RGB(0, 255, 255);
+constexpr COLORREF ELIMINATION_COLOR = RGB(255, 0, 0);
 
 double Length(const CRealPoint& p)
 {
@@ -459,20 +462,82 @@ void CButtonLinearize::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pDC->LineTo(toClient(to));
         pDC->SelectObject(pOld);
     };
-    for (int i = 0; i <= m_iMarks && i < 3; ++i)
-        line(m_arrMarks[i], CRealPoint(m_arrMarks[i].x + 1, m_arrMarks[i].y + 1), MARK_COLOR);
+    // A full circle a thirtieth of the picture's width across.
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int radius = std::max(1, rcClient.right / 60);
+    auto marker = [&](const CRealPoint& at, COLORREF color)
+    {
+        CPen pen(PS_SOLID, 0, color);
+        CBrush brush(color);
+        CPen* pOldPen = pDC->SelectObject(&pen);
+        CBrush* pOldBrush = pDC->SelectObject(&brush);
+        const POINT centre = toClient(at);
+        pDC->Ellipse(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
+        pDC->SelectObject(pOldBrush);
+        pDC->SelectObject(pOldPen);
+    };
+    auto measured = [](const Pairs& entry) { return CRealPoint(entry.ptMeasured.x, entry.ptMeasured.y); };
+    // The marked features as small black crosses.
+    {
+        const CImageSTM* pImage = GetImage();
+        CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
+        CPen* pOld = pDC->SelectObject(&pen);
+        for (int y = 0; y < pImage->GetRows(); ++y)
+            for (int x = 0; x < pImage->GetColumns(); ++x)
+                if (pImage->m_mxData[y][x] == CAssingPairs::MARKED)
+                {
+                    const POINT at = toClient(CRealPoint(x, y));
+                    pDC->MoveTo(at.x - 1, at.y);
+                    pDC->LineTo(at.x + 2, at.y);
+                    pDC->MoveTo(at.x, at.y - 1);
+                    pDC->LineTo(at.x, at.y + 2);
+                }
+        pDC->SelectObject(pOld);
+    }
+    // The lattice or the pairs first, the selections over them.
     if (m_bPairsShown)
         for (int i = 0; i < m_pairs.GetPairCount(); ++i)
         {
-            CPoint measured;
+            CPoint point;
             CRealPoint ideal;
-            m_pairs.GetPair(i, &measured, &ideal);
-            line(ideal, CRealPoint(measured.x, measured.y), PAIR_COLOR);
+            m_pairs.GetPair(i, &point, &ideal);
+            marker(ideal, VECTOR_COLOR);
+            line(ideal, CRealPoint(point.x, point.y), PAIR_COLOR);
         }
     else if (m_iMarks >= 2)
     {
         line(m_arrMarks[0], m_arrMarks[1], VECTOR_COLOR);
         line(m_arrMarks[0], m_arrMarks[2], VECTOR_COLOR);
+        for (const CRealPoint& site : m_arrSites)
+            marker(site, VECTOR_COLOR);
     }
+    if (m_bAdding && m_iAdditionKind == KIND_PAIRS)
+        for (int i = 0; i < m_pairs.GetFreeSiteCount(); ++i)
+        {
+            CPoint site;
+            m_pairs.GetFreeSite(i, &site);
+            marker(CRealPoint(site.x, site.y), MARK_COLOR);
+        }
+    for (const Pairs& entry : m_arrAddition)
+    {
+        marker(measured(entry), ADDITION_COLOR);
+        if (m_iAdditionKind == KIND_PAIRS)
+        {
+            marker(entry.ptIdeal, ADDITION_COLOR);
+            line(measured(entry), entry.ptIdeal, ADDITION_COLOR);
+        }
+    }
+    if (m_bAdding && m_iAdditionKind == KIND_PAIRS && m_iManualStep == 2)
+        marker(CRealPoint(m_ptManual.x, m_ptManual.y), ADDITION_COLOR);
+    for (const Pairs& entry : m_arrElimination)
+    {
+        marker(measured(entry), ELIMINATION_COLOR);
+        if (m_iEliminationKind == KIND_PAIRS)
+            marker(entry.ptIdeal, ELIMINATION_COLOR);
+    }
+    if (m_iMarks == 0 || m_iMarks == 1)
+        for (int i = 0; i <= m_iMarks; ++i)
+            marker(m_arrMarks[i], MARK_COLOR);
     ReleaseDC(pDC);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 #include "data/GraphicLayer.h"
@@ -17,6 +18,7 @@
 #include "foundation/Mx.h"
 #include "foundation/Rounding.h"
 #include "foundation/SimpleDIB.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
@@ -30,6 +32,7 @@
 #include "resources/Resource.h"
 #include "shell/GraphProcessRun.h"
 #include "shell/ZoltWaitCursor.h"
+#include "view/CustomColors.h"
 #include "view/DialogLayers.h"
 #include "view/ImageWindows.h"
 #include "view/STMView.h"
@@ -147,6 +150,7 @@ ON_CONTROL(CBN_SELCHANGE, IDC_LATTICE_IMAGE_TO_SHOW, &CDialogLattice::OnImageToS
 ON_CONTROL(CBN_SELCHANGE, IDC_LATTICE_ACTIVE_LAYER, &CDialogLattice::OnActiveLayerChanged)
 ON_COMMAND(IDC_LATTICE_LAYERS, &CDialogLattice::OnLayers)
 ON_COMMAND(IDC_LATTICE_NEWLAYER, &CDialogLattice::OnNewLayer)
+ON_COMMAND_RANGE(IDC_BUTTON_COLOR1, IDC_BUTTON_COLOR5, &CDialogLattice::OnLatticeColor)
 ON_COMMAND(IDC_LATTICE_RESET, &CDialogLattice::OnResetImage)
 ON_COMMAND(IDC_LATTICE_SAVEAS, &CDialogLattice::OnSaveAs)
 ON_COMMAND(IDC_LATTICE_SHOWZOOM, &CDialogLattice::OnShowZoom)
@@ -235,6 +239,12 @@ CDialogLattice::CDialogLattice(int iMode, const CImageSTM* pSource, CSTMView* pO
          {"Button", "Layers...", WS_TABSTOP, 262, 205, 44, 14, IDC_LATTICE_LAYERS},
          {"Button", "New Layer", WS_TABSTOP, 308, 205, 44, 14, IDC_LATTICE_NEWLAYER},
          {"Button", "Save As...", WS_TABSTOP, 262, 222, 90, 14, IDC_LATTICE_SAVEAS},
+         {"Static", "Colors:", 0, 262, 242, 30, 10, IDC_STATIC},
+         {"Button", "", BS_OWNERDRAW | WS_TABSTOP, 293, 240, 11, 12, IDC_BUTTON_COLOR1},
+         {"Button", "", BS_OWNERDRAW | WS_TABSTOP, 305, 240, 11, 12, IDC_BUTTON_COLOR2},
+         {"Button", "", BS_OWNERDRAW | WS_TABSTOP, 317, 240, 11, 12, IDC_BUTTON_COLOR3},
+         {"Button", "", BS_OWNERDRAW | WS_TABSTOP, 329, 240, 11, 12, IDC_BUTTON_COLOR4},
+         {"Button", "", BS_OWNERDRAW | WS_TABSTOP, 341, 240, 11, 12, IDC_BUTTON_COLOR5},
          {"Button", "Discard Cells:", BS_GROUPBOX, 5, 258, 120, 36, IDC_LATTICE_STATIC_DISCARD},
          {"Button", "Mark Vectors", WS_TABSTOP, 10, 270, 50, 14, IDC_LATTICE_MARK_VECTORS},
          {"Button", "Discard", WS_TABSTOP, 62, 270, 30, 14, IDC_BUTTON_LATTICE_DISCARD},
@@ -300,6 +310,41 @@ int CDialogLattice::GetLookFor() const
 {
     auto* pCombo = m_hWnd ? dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_LOOK_FOR)) : nullptr;
     return pCombo ? std::max(0, pCombo->GetCurSel()) : LOOK_FOR_NONE;
+}
+
+bool CDialogLattice::IsShowingFFT() const
+{
+    auto* pCombo = m_hWnd ? dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_IMAGE_TO_SHOW)) : nullptr;
+    return pCombo && pCombo->GetCurSel() == SHOW_FFT;
+}
+
+CPoint CDialogLattice::FftPeakToPoint(CPoint grid) const
+{
+    const int columns = GridWidth();
+    const int rows = GridHeight();
+    const CPoint centre(columns / 2, rows / 2);
+    const double xAmplitude = XAmplitude();
+    const double yAmplitude = YAmplitude();
+    if (!m_pFFT || columns < 1 || rows < 1 || !(xAmplitude > 0.0) || !(yAmplitude > 0.0))
+        return centre;
+    const int fftColumns = m_pFFT->GetColumns();
+    const int fftRows = m_pFFT->GetRows();
+    // The zero frequency lies at the matrix's middle; the picture runs its columns and rows from
+    // the last.
+    const double dx =
+        std::clamp(static_cast<int>(grid.x), 0, fftColumns - 1) - (fftColumns - 1 - fftColumns / 2);
+    const double dy = std::clamp(static_cast<int>(grid.y), 0, fftRows - 1) - (fftRows - 1 - fftRows / 2);
+    // Cycles per unit of the image: the spectrum spans its size in units over its own size.
+    const double kx = dx / (xAmplitude * fftColumns / columns);
+    const double ky = dy / (yAmplitude * fftRows / rows);
+    const double k = std::sqrt(kx * kx + ky * ky);
+    if (!(k > 0.0))
+        return centre;
+    const double period = 1.0 / k;
+    const double x = centre.x + period * kx / k * columns / xAmplitude;
+    const double y = centre.y + period * ky / k * rows / yAmplitude;
+    return CPoint(std::clamp(RoundToNearestInt(x), 0, columns - 1),
+                  std::clamp(RoundToNearestInt(y), 0, rows - 1));
 }
 
 double CDialogLattice::XAmplitude() const
@@ -387,6 +432,10 @@ BOOL CDialogLattice::OnInitDialog()
     FillCombo(dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_TYPE)), LATTICE_TYPES, 8,
               CGraphicLayerLattice::TYPE_HEXAGON);
     FillCombo(dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_LOOK_FOR)), LOOK_FOR, 3, LOOK_FOR_NONE);
+    const CRedLattice defaults;
+    for (int k = 0; k < CRedLattice::COLORS; ++k)
+        m_arrColorButtons[k].AttachToItem(IDC_BUTTON_COLOR1 + k, this, defaults.m_arrColors[k],
+                                          RGB(192, 192, 192), RGB(126, 126, 126), 2);
     FillLayerCombo();
 
     const CString unit = XUnit();
@@ -608,8 +657,18 @@ void CDialogLattice::LoadLayerFlags()
     CheckDlgButton(IDC_LATTICE_ONOFF, m_bShowLattice ? 1 : 0);
     CheckDlgButton(IDC_CHECK_BLACKNET, m_bBlackLattice ? 1 : 0);
     UpdateRelativeValues(m_pCurrentLayer);
+    ShowLayerColors();
     if (m_bInitialised)
         UpdateControls();
+}
+
+void CDialogLattice::ShowLayerColors()
+{
+    if (!m_pCurrentLayer)
+        return;
+    for (int k = 0; k < CRedLattice::COLORS; ++k)
+        if (m_arrColorButtons[k].GetSafeHwnd())
+            m_arrColorButtons[k].SetFrameColor(m_pCurrentLayer->GetRedLattice().m_arrColors[k], true);
 }
 
 void CDialogLattice::UpdateControls()
@@ -937,6 +996,26 @@ void CDialogLattice::OnNewLayer()
     }
     m_arrLayerOfEntry.push_back(m_arrLayers.GetSize() - 1);
     SelectLayer(static_cast<int>(m_arrLayerOfEntry.size()) - 1);
+    Redraw();
+}
+
+void CDialogLattice::OnLatticeColor(UINT nID)
+{
+    const int k = static_cast<int>(nID) - IDC_BUTTON_COLOR1;
+    if (!m_pCurrentLayer || k < 0 || k >= CRedLattice::COLORS)
+        return;
+    COLORREF& color = m_pCurrentLayer->GetRedLattice().m_arrColors[k];
+    COLORREF custom[CUSTOM_COLOR_COUNT];
+    std::copy(std::begin(PROGRAM_CUSTOM_COLORS), std::end(PROGRAM_CUSTOM_COLORS), custom);
+    CHOOSECOLORA choice;
+    choice.hwndOwner = GetSafeHwnd();
+    choice.rgbResult = color;
+    choice.lpCustColors = custom;
+    choice.Flags = CC_FULLOPEN | CC_RGBINIT;
+    if (!ChooseColorA(&choice))
+        return;
+    color = choice.rgbResult;
+    ShowLayerColors();
     Redraw();
 }
 

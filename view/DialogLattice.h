@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "controls/ColorButton.h"
 #include "controls/DialogResizing.h"
 #include "controls/NumericEdit.h"
 #include "data/ButtonPreviewWithTools.h"
+#include "data/RedLattice.h"
 #include "foundation/RealPoint.h"
 #include "platform/win/Array.h"
 #include "view/ButtonLattice.h"
@@ -81,6 +83,11 @@ public:
     // held within the image.
     void StepCentre(UINT nKey, bool bShift);
     int GetLookFor() const;
+    bool IsShowingFFT() const;
+    // A pick on the 2D FFT shown (a grid point, x from the left, y from the top): the grid point one
+    // period of the picked frequency from the image's centre, in the direction of the pick; the
+    // centre itself for the FFT's zero frequency.
+    CPoint FftPeakToPoint(CPoint grid) const;
     // The zoom around a centre in the image's units.
     void UpdateZoom(double x, double y);
     // The vectors from three grid points (x from the left, y from the top) of a grid of width x
@@ -130,6 +137,8 @@ protected:
     void OnActiveLayerChanged();
     void OnLayers();
     void OnNewLayer();
+    // The colour chooser on the current layer's drawing colour of that button.
+    void OnLatticeColor(UINT nID);
     void OnResetImage();
     void OnSaveAs();
     void OnShowZoom();
@@ -173,6 +182,8 @@ private:
     void FillLayerCombo();
     void SelectLayer(int iEntry);
     void LoadLayerFlags();
+    // The colour buttons show the current layer's drawing colours.
+    void ShowLayerColors();
     void SetMeshAverageMode();
     void ShowControls(const std::vector<int>& ids, bool bShow);
     void EnableControl(int nID, bool bEnable);
@@ -200,6 +211,7 @@ private:
     CSTMView* m_pResultView = nullptr;
     CButtonLattice m_preview;
     CButtonPreviewWithTools m_zoomPreview;
+    CColorButton m_arrColorButtons[CRedLattice::COLORS];
     CNumericEdit m_editWindowSize;
     CNumericEdit m_editCentreX;
     CNumericEdit m_editCentreY;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "controls/ControlHelpers.h"
 #include "foundation/CharFormats.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/FontDialog.h"
@@ -13,7 +14,22 @@
 
 COLORREF CDialogTextProperties::s_arrCustomColors[CUSTOM_COLOR_COUNT] = {};
 
+namespace
+{
+// The buttons that show a picture, with the words of their tooltips.
+const struct
+{
+    UINT nControl;
+    UINT nIcon;
+    const char* pszTip;
+} PICTURE_BUTTONS[] = {{IDC_CHECK_SUB, IDI_ICON_TEXT_SUB, "Subscript"},
+                       {IDC_CHECK_SUPER, IDI_ICON_TEXT_SUPER, "Superscript"},
+                       {IDC_CHECK_GREEK, IDI_ICON_TEXT_GREEK, "Symbols"}};
+constexpr int PICTURE_SIZE = 16;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CDialogTextProperties, CZoltDialog)
+ON_WM_DESTROY()
 ON_COMMAND(ID_BUTTON_TEXT_PROPERTIES_OK, &CDialogTextProperties::OnOKButton)
 ON_COMMAND(IDC_BUTTON_FONT, &CDialogTextProperties::OnFont)
 ON_COMMAND(IDC_BUTTON_COLOR, &CDialogTextProperties::OnBackgroundColor)
@@ -37,9 +53,9 @@ CDialogTextProperties::CDialogTextProperties(CTextProperties* pProperties, CDrag
     SetTemplateInDialogUnits(
         242, 149,
         {{"Static", "Text:", 0, 7, 7, 30, 8, IDC_STATIC},
-         {"Button", "Sub", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 130, 4, 30, 13, IDC_CHECK_SUB},
-         {"Button", "Super", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 163, 4, 30, 13, IDC_CHECK_SUPER},
-         {"Button", "Symbols", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 196, 4, 39, 13, IDC_CHECK_GREEK},
+         {"Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 171, 4, 20, 14, IDC_CHECK_SUB},
+         {"Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 193, 4, 20, 14, IDC_CHECK_SUPER},
+         {"Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 215, 4, 20, 14, IDC_CHECK_GREEK},
          // The place of the rich edit, made at initialisation.
          {"Static", "", 0, 7, 20, 228, 44, IDC_RICHEDIT_TEXT},
          {"Button", "Orientation:", BS_GROUPBOX, 7, 68, 110, 38, IDC_STATIC},
@@ -79,6 +95,12 @@ BOOL CDialogTextProperties::OnInitDialog()
         m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, rect, this, IDC_RICHEDIT_TEXT);
     }
     LoadText();
+    for (const auto& button : PICTURE_BUTTONS)
+    {
+        SetButtonIconSized(button.nIcon, dynamic_cast<CButton*>(GetDlgItem(button.nControl)), PICTURE_SIZE,
+                           PICTURE_SIZE);
+        AddToolTip(button.nControl, button.pszTip);
+    }
     const int iOrientation = m_pProperties ? ((m_pProperties->GetAngle() % 360) + 360) % 360 / 90 : 0;
     for (int i = 0; i < 4; ++i)
         CheckDlgButton(IDC_RADIO_0 + i, i == iOrientation ? 1 : 0);
@@ -93,6 +115,14 @@ BOOL CDialogTextProperties::OnInitDialog()
         m_pTextWindow->SetDragRect(m_pTextWindow->GetWindowRectInParent());
     }
     return TRUE;
+}
+
+void CDialogTextProperties::OnDestroy()
+{
+    // The buttons' pictures stay their setter's.
+    for (const auto& button : PICTURE_BUTTONS)
+        DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(button.nControl)));
+    CZoltDialog::OnDestroy();
 }
 
 void CDialogTextProperties::LoadText()

@@ -39,6 +39,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnCancel() override;
+    void OnDestroy();
     void OnOKButton();
     void OnFont();
     void OnBackgroundColor();

@@ -188,8 +188,12 @@ void CSTMView::OnDisplayInfo()
     std::unique_ptr<CImageSTM> pCopy(new (std::nothrow) CImageSTM(pImage));
     if (!pCopy)
         return;
-    CSTMPreviewDialog dialog(pCopy.get(), false, CDialogGraphPreview::MODE_EDIT_NAME, this,
-                             dynamic_cast<CSTMDoc*>(GetDocument()));
+    // An image read from a file can take that file apart; one made here comes from none.
+    auto* pDoc = dynamic_cast<CSTMDoc*>(GetDocument());
+    const CString strSource = pDoc ? pDoc->GetSourceFile() : CString();
+    CSTMPreviewDialog dialog(pCopy.get(), !strSource.IsEmpty(), CDialogGraphPreview::MODE_EDIT_NAME, this,
+                             pDoc);
+    dialog.SetFileName(strSource);
     if (dialog.DoModal() == IDOK)
     {
         CImageHeader* pFrom = pCopy->GetHeader();

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/SortedTexts.h"
 
 namespace
 {
@@ -134,10 +136,15 @@ int CComboBox::AddString(LPCTSTR lpszString)
         return CB_ERR;
     // The first text is not selected by being added.
     const bool bSelected = pCombo->currentIndex() >= 0;
-    pCombo->addItem(ToQString(lpszString ? lpszString : ""));
+    const QString text = ToQString(lpszString ? lpszString : "");
+    const int nIndex = (GetStyle() & CBS_SORT) != 0
+                           ? SortedTextIndex(
+                                 pCombo->count(), [pCombo](int i) { return pCombo->itemText(i); }, text)
+                           : pCombo->count();
+    pCombo->insertItem(nIndex, text);
     if (!bSelected)
         pCombo->setCurrentIndex(-1);
-    return pCombo->count() - 1;
+    return nIndex;
 }
 
 int CComboBox::DeleteString(UINT nIndex)

@@ -125,6 +125,8 @@ inline constexpr DWORD SS_NOTIFY = 0x0100;
 inline constexpr DWORD SBS_HORZ = 0x0000;
 inline constexpr DWORD SBS_VERT = 0x0001;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+// The list keeps its texts in case-blind alphabetical order as they are added.
+inline constexpr DWORD CBS_SORT = 0x0100;
 inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
 inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;

@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/FontMapping.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/SortedTexts.h"
 #include "platform/win/LogSink.h"
 
 namespace
@@ -98,16 +99,6 @@ QListWidgetItem* Item(const CWnd* pWnd, int nIndex)
     return pList && nIndex >= 0 && nIndex < pList->count() ? pList->item(nIndex) : nullptr;
 }
 
-int SortedIndex(const QListWidget* pList, const QString& text)
-{
-    // After the equal texts, as adding them one by one keeps them in that order.
-    int nIndex = 0;
-    while (nIndex < pList->count() &&
-           QString::compare(pList->item(nIndex)->text(), text, Qt::CaseInsensitive) <= 0)
-        ++nIndex;
-    return nIndex;
-}
-
 int InsertItem(CListWidget* pList, int nIndex, LPCTSTR lpszItem)
 {
     try
@@ -116,7 +107,10 @@ int InsertItem(CListWidget* pList, int nIndex, LPCTSTR lpszItem)
         auto* pItem = new QListWidgetItem(ToQString(lpszItem ? lpszItem : ""));
         pItem->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(0));
         if (nIndex < 0)
-            nIndex = pList->IsSorted() ? SortedIndex(pList, pItem->text()) : pList->count();
+            nIndex = pList->IsSorted() ? SortedTextIndex(
+                                             pList->count(),
+                                             [pList](int i) { return pList->item(i)->text(); }, pItem->text())
+                                       : pList->count();
         pList->insertItem(nIndex, pItem);
         return nIndex;
     }

@@ -17,6 +17,7 @@ constexpr UINT IDD_COMBOS = 0x7B41;
 constexpr int IDC_COMBO = 0x7B42;
 constexpr int IDC_OTHER = 0x7B43;
 constexpr int IDC_EDITABLE = 0x7B44;
+constexpr int IDC_SORTED = 0x7B45;
 
 // A dialog that records the notifications and update passes that reach it.
 class CComboParent : public CDialog
@@ -28,6 +29,7 @@ public:
         AddItem("ComboBox", "", CBS_DROPDOWNLIST, {10, 10, 60, 30}, IDC_COMBO);
         AddItem("ComboBox", "", CBS_DROPDOWNLIST, {10, 50, 60, 70}, IDC_OTHER);
         AddItem("ComboBox", "", CBS_DROPDOWN, {10, 90, 60, 110}, IDC_EDITABLE);
+        AddItem("ComboBox", "", CBS_DROPDOWNLIST | CBS_SORT, {10, 130, 60, 150}, IDC_SORTED);
     }
 
     std::vector<UINT> m_arrCodes;
@@ -153,6 +155,30 @@ TEST_F(ComboBoxTest, AddingSelectsNothingAndDeletingAnswersTheTextsLeft)
     EXPECT_EQ(strText, "c");
     EXPECT_EQ(m_pCombo->DeleteString(2), CB_ERR);
     EXPECT_EQ(m_pCombo->GetCount(), 2);
+}
+
+TEST_F(ComboBoxTest, ASortedBoxPutsEachTextInItsPlaceWithoutCaseAndAfterItsEquals)
+{
+    auto* pSorted = dynamic_cast<CComboBox*>(m_dialog.GetDlgItem(IDC_SORTED));
+    ASSERT_NE(pSorted, nullptr);
+    EXPECT_EQ(pSorted->AddString("delta"), 0);
+    EXPECT_EQ(pSorted->AddString("Alpha"), 0);
+    EXPECT_EQ(pSorted->AddString("beta"), 1);
+    EXPECT_EQ(pSorted->AddString("alpha"), 1);
+    EXPECT_EQ(pSorted->GetCurSel(), CB_ERR);
+    std::vector<CString> texts;
+    for (int i = 0; i < pSorted->GetCount(); ++i)
+    {
+        CString strText;
+        pSorted->GetLBText(i, strText);
+        texts.push_back(strText);
+    }
+    EXPECT_EQ(texts, (std::vector<CString>{"Alpha", "alpha", "beta", "delta"}));
+    // The box without the style keeps the order of adding.
+    Fill({"b", "a"});
+    CString strFirst;
+    m_pCombo->GetLBText(0, strFirst);
+    EXPECT_EQ(strFirst, "b");
 }
 
 TEST_F(ComboBoxTest, TheDroppedListIsNeverNarrowerThanTheBox)

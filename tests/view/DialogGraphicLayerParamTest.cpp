@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 
 #include "data/GraphicLayerParam.h"
@@ -85,14 +87,37 @@ TEST_F(DialogGraphicLayerParamTest, AHeaderKeyIsShownAndCancelOfAnEditPutsTheLay
 {
     CSTMView* pView = OpenRamp();
     ASSERT_NE(pView, nullptr);
-    pView->GetImage()->GetHeader()->SetString("Acquisition", "Bias", "1.5 V");
+    for (const char* pszKey : {"Bias", "Zeta", "Amplitude"})
+        pView->GetImage()->GetHeader()->SetString("Acquisition", pszKey, "1.5 V");
     ASSERT_TRUE(Command(pView, ID_ADD_PARAM_LAYER,
                         [&](CDialog* pDialog)
                         {
                             CComboBox* pSections = Combo(pDialog, IDC_COMBO_PARAM_TITLE);
                             ASSERT_NE(pSections, nullptr);
+                            // Sections and keys are listed in alphabetical order.
+                            const auto texts = [](CComboBox* pCombo)
+                            {
+                                std::vector<CString> arrTexts;
+                                for (int i = 0; i < pCombo->GetCount(); ++i)
+                                {
+                                    CString strText;
+                                    pCombo->GetLBText(i, strText);
+                                    arrTexts.push_back(strText);
+                                }
+                                return arrTexts;
+                            };
+                            const std::vector<CString> sections = texts(pSections);
+                            ASSERT_GE(sections.size(), 2u);
+                            for (size_t i = 1; i < sections.size(); ++i)
+                                EXPECT_LE(sections[i - 1].CompareNoCase(sections[i]), 0)
+                                    << sections[i].GetString();
                             ASSERT_GE(pSections->SelectString(-1, "Acquisition"), 0);
                             Choose(pDialog, IDC_COMBO_PARAM_TITLE, pSections->GetCurSel());
+                            CComboBox* pKeys = Combo(pDialog, IDC_COMBO_PARAM_LABEL);
+                            ASSERT_NE(pKeys, nullptr);
+                            EXPECT_EQ(texts(pKeys), (std::vector<CString>{"Amplitude", "Bias", "Zeta"}));
+                            ASSERT_GE(pKeys->SelectString(-1, "Bias"), 0);
+                            Choose(pDialog, IDC_COMBO_PARAM_LABEL, pKeys->GetCurSel());
                             EXPECT_EQ(ItemText(pDialog, IDC_COMBO_PARAM_LABEL), "Bias");
                             EXPECT_TRUE(pDialog->IsDlgButtonChecked(IDC_RADIO_PARAM_HEADER));
                             Click(pDialog, IDOK);

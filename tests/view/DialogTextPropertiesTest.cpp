@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/GraphDocumentsTest.h"
+#include "controls/PPToolTip.h"
 #include "data/Curve.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/Dialog.h"
@@ -198,4 +199,41 @@ TEST_F(DialogTextPropertiesTest, CancelPutsBackFontOrientationTextAndPlace)
     EXPECT_EQ(pTitle->GetWindowRectInParent(), placeBefore);
     EXPECT_EQ(pTitle->GetState(), CDraggableWnd::STATE_IDLE);
     EXPECT_FALSE(pView->GetDocument()->IsModified());
+}
+
+// The size and symbol buttons show pictures, each saying in its tooltip what it does.
+TEST_F(DialogTextPropertiesTest, TheSizeAndSymbolButtonsShowPicturesNamedByTheirTooltips)
+{
+    CCurveView* pView = OpenCurve();
+    ASSERT_NE(pView, nullptr);
+    CDragWndCurve* pTitle = pView->GetTextWindow(CCurveView::TITLE_X);
+    ASSERT_NE(pTitle, nullptr);
+    ASSERT_TRUE(EditTitle(pTitle,
+                          [](CDialogTextProperties* pDialog)
+                          {
+                              const struct
+                              {
+                                  int nID;
+                                  const char* pszTip;
+                              } buttons[] = {{IDC_CHECK_SUB, "Subscript"},
+                                             {IDC_CHECK_SUPER, "Superscript"},
+                                             {IDC_CHECK_GREEK, "Symbols"}};
+                              for (const auto& button : buttons)
+                              {
+                                  CWnd* pButton = pDialog->GetDlgItem(button.nID);
+                                  ASSERT_NE(pButton, nullptr) << button.pszTip;
+                                  EXPECT_NE(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON), 0)
+                                      << button.pszTip;
+                                  CString strCaption;
+                                  pButton->GetWindowText(strCaption);
+                                  EXPECT_TRUE(strCaption.IsEmpty()) << strCaption.GetString();
+                                  ToolTipRecord tool;
+                                  ASSERT_NE(pDialog->GetToolTip(), nullptr);
+                                  ASSERT_TRUE(pDialog->GetToolTip()->GetTool(
+                                      tool, pDialog->GetToolWindow(button.nID), button.nID))
+                                      << button.pszTip;
+                                  EXPECT_EQ(tool.strText, button.pszTip);
+                              }
+                              pDialog->EndDialog(IDCANCEL);
+                          }));
 }

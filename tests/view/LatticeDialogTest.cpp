@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/ColorButton.h"
 #include "controls/NumericEdit.h"
 #include "data/GraphicLayerLattice.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "data/ZoltImage.h"
 #include "foundation/ImageHeader.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MouseCapture.h"
 #include "resources/Resource.h"
@@ -228,6 +230,149 @@ TEST_F(LatticeDialogTest, SaveAsWritesThePreviewAsATwentyFourBitBitmap)
     for (size_t i = 57; i < bytes.size() && !bVaries; ++i)
         bVaries = bytes[i] != bytes[54 + (i - 54) % 3];
     EXPECT_TRUE(bVaries);
+}
+
+// The five colour buttons show the current layer's drawing colours; each opens the colour chooser
+// on its colour, and the lattice is drawn in what was chosen. A new layer starts with the defaults,
+// and going back to the first shows its colours again.
+TEST_F(LatticeDialogTest, TheColourButtonsSetTheLayersDrawingColours)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    const COLORREF chosen = RGB(255, 0, 255);
+    const fs::path path =
+        fs::path(::testing::TempDir()) / ("lattice-colours-" + std::to_string(::getpid()) + ".bmp");
+    // The pixels of the colour in the saved preview.
+    const auto countPixels = [&path](COLORREF color)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+        int count = 0;
+        for (size_t i = 54; i + 2 < bytes.size(); i += 3)
+            count += bytes[i] == GetBValue(color) && bytes[i + 1] == GetGValue(color) &&
+                     bytes[i + 2] == GetRValue(color);
+        return count;
+    };
+    std::vector<COLORREF> offered;
+    ASSERT_TRUE(Command(
+        pView, ID_PROCESS_LATTICE,
+        [&](CDialog* pDialog)
+        {
+            CDialogLattice* pLattice = Lattice(pDialog);
+            ASSERT_NE(pLattice, nullptr);
+            CGraphicLayerLattice* pFirst = pLattice->GetCurrentLayer();
+            ASSERT_NE(pFirst, nullptr);
+            const CRedLattice defaults;
+            for (int k = 0; k < CRedLattice::COLORS; ++k)
+            {
+                auto* pButton = dynamic_cast<CColorButton*>(pDialog->GetDlgItem(IDC_BUTTON_COLOR1 + k));
+                ASSERT_NE(pButton, nullptr) << k;
+                EXPECT_EQ(pButton->GetFaceColor(), defaults.m_arrColors[k]) << k;
+            }
+            ASSERT_TRUE(pLattice->SaveBitmap(path.string().c_str()));
+            EXPECT_EQ(countPixels(chosen), 0);
+            // Cancel of the chooser keeps the colour.
+            SetColorDialogTestHook([](CHOOSECOLORA&) { return FALSE; });
+            Click(pDialog, IDC_BUTTON_COLOR1);
+            EXPECT_EQ(pFirst->GetRedLattice().m_arrColors[0], defaults.m_arrColors[0]);
+            SetColorDialogTestHook(
+                [&](CHOOSECOLORA& choice)
+                {
+                    offered.push_back(choice.rgbResult);
+                    choice.rgbResult = chosen;
+                    return TRUE;
+                });
+            for (int k = 0; k < CRedLattice::COLORS; ++k)
+                Click(pDialog, IDC_BUTTON_COLOR1 + k);
+            SetColorDialogTestHook({});
+            for (int k = 0; k < CRedLattice::COLORS; ++k)
+            {
+                EXPECT_EQ(pFirst->GetRedLattice().m_arrColors[k], chosen) << k;
+                EXPECT_EQ(
+                    dynamic_cast<CColorButton*>(pDialog->GetDlgItem(IDC_BUTTON_COLOR1 + k))->GetFaceColor(),
+                    chosen)
+                    << k;
+            }
+            ASSERT_TRUE(pLattice->SaveBitmap(path.string().c_str()));
+            EXPECT_GT(countPixels(chosen), 0) << "the lattice is drawn in the chosen colour";
+
+            Click(pDialog, IDC_LATTICE_NEWLAYER);
+            ASSERT_NE(pLattice->GetCurrentLayer(), pFirst);
+            EXPECT_EQ(dynamic_cast<CColorButton*>(pDialog->GetDlgItem(IDC_BUTTON_COLOR3))->GetFaceColor(),
+                      defaults.m_arrColors[2]);
+            Choose(pDialog, IDC_LATTICE_ACTIVE_LAYER, 0);
+            EXPECT_EQ(pLattice->GetCurrentLayer(), pFirst);
+            EXPECT_EQ(dynamic_cast<CColorButton*>(pDialog->GetDlgItem(IDC_BUTTON_COLOR3))->GetFaceColor(),
+                      chosen);
+            Click(pDialog, IDC_LATTICE_CANCEL);
+        }));
+    fs::remove(path);
+    const CRedLattice defaults;
+    EXPECT_EQ(offered,
+              std::vector<COLORREF>(defaults.m_arrColors, defaults.m_arrColors + CRedLattice::COLORS))
+        << "each chooser opens on the button's colour";
+}
+
+// With Look For set, each click of the marking takes the top of the window around it in the
+// picture, whose columns run from the image's last to its first.
+TEST_F(LatticeDialogTest, LookForSnapsEachMarkToTheTopUnderTheClick)
+{
+    // Tops where column and row are 4 modulo 8: at 3 modulo 8 in the picture both ways.
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            Choose(pDialog, IDC_LATTICE_LOOK_FOR, CDialogLattice::LOOK_FOR_MAXIMUM);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            preview.ClickAt(CPoint(5, 4));
+                            preview.ClickAt(CPoint(13, 2));
+                            preview.ClickAt(CPoint(4, 12));
+                            EXPECT_EQ(preview.GetMarkedPoint(0), CPoint(3, 3));
+                            EXPECT_EQ(preview.GetMarkedPoint(1), CPoint(11, 3));
+                            EXPECT_EQ(preview.GetMarkedPoint(2), CPoint(3, 11));
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
+
+// On the 2D FFT shown, the marks are frequencies: the spectrum's centre gives the image's centre and
+// each peak the point one period from it in its direction. The bumps repeat every 8 nm both ways.
+TEST_F(LatticeDialogTest, MarksOnTheSpectrumPeaksGiveTheLatticeVectorsOfTheirPeriods)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            Choose(pDialog, IDC_LATTICE_IMAGE_TO_SHOW, CDialogLattice::SHOW_FFT);
+                            ASSERT_TRUE(pLattice->IsShowingFFT());
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                            Click(pDialog, IDC_LATTICE_VECTOR);
+                            Choose(pDialog, IDC_LATTICE_LOOK_FOR, CDialogLattice::LOOK_FOR_MAXIMUM);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            // The zero frequency at picture (31, 31); the first peaks 8 away.
+                            preview.ClickAt(CPoint(31, 31));
+                            preview.ClickAt(CPoint(38, 32));
+                            preview.ClickAt(CPoint(30, 22));
+                            EXPECT_EQ(preview.GetMarkedPoint(0), CPoint(32, 32));
+                            EXPECT_EQ(preview.GetMarkedPoint(1), CPoint(40, 32));
+                            EXPECT_EQ(preview.GetMarkedPoint(2), CPoint(32, 24));
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_ELEMENT_NUM), 8.0, 1e-3);
+                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_DISTANCE), 8.0, 1e-3);
+                            EXPECT_NEAR(std::fabs(Value(pDialog, IDC_LATTICE_V2ANGLE)), 90.0, 1e-2);
+                            // A peak off the axes: one period along its diagonal.
+                            EXPECT_EQ(pLattice->FftPeakToPoint(CPoint(39, 39)), CPoint(36, 36));
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
 }
 
 TEST_F(LatticeDialogTest, ThreeClicksMarkTheVectorsAndTheLayersDialogOpensOnTheDialogsLayers)

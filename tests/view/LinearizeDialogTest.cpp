@@ -4,6 +4,8 @@
 
 #include "data/ImageSTM.h"
 #include "modes/calibration/DialogLinearize.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 #include "view/ImageDialogsTest.h"
 
@@ -199,6 +201,54 @@ TEST_F(LinearizeDialogTest, EliminatingWritesTenThousandAndAddingWritesOne)
                             EXPECT_EQ(tool.GetAdditionCount(), 0);
                             EXPECT_EQ(pMap->m_mxData[5][5], 0.0);
                             EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_CHECK_ADD_POINT));
+                            Click(pDialog, IDCANCEL);
+                        }));
+}
+
+// What the tool shows: the features as black crosses, a green marker at a mark while the vectors are marked,
+// blue markers at the ideal sites once they are, a red one at a feature chosen for removal and a cyan one at
+// a feature chosen for adding.
+TEST_F(LinearizeDialogTest, TheToolShowsTheMarksTheIdealSitesAndTheSelections)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            const auto shown = [&tool](CPoint pixel)
+                            {
+                                tool.Invalidate(FALSE);
+                                tool.UpdateWindow();
+                                PumpPendingMessages();
+                                POINT client = {0, 0};
+                                tool.MatrixToClient(&client, pixel.x, pixel.y);
+                                CClientDC dc(&tool);
+                                return dc.GetPixel(client.x, client.y);
+                            };
+                            // A feature is a black cross before anything is marked.
+                            EXPECT_EQ(shown(CPoint(20, 20)), RGB(0, 0, 0));
+                            Click(pDialog, IDC_BUTTON_VECTORS);
+                            tool.ClickAt(CPoint(20, 20));
+                            EXPECT_EQ(shown(CPoint(20, 20)), RGB(0, 255, 0));
+                            EXPECT_NE(shown(CPoint(50, 50)), RGB(0, 0, 255));
+                            tool.ClickAt(CPoint(30, 20));
+                            tool.ClickAt(CPoint(20, 30));
+                            EXPECT_EQ(shown(CPoint(50, 50)), RGB(0, 0, 255)) << "an ideal site";
+                            auto toggle = [&](int nID)
+                            {
+                                pDialog->CheckDlgButton(nID, pDialog->IsDlgButtonChecked(nID) ? 0 : 1);
+                                Click(pDialog, nID);
+                            };
+                            toggle(IDC_CHECK_ELIMINATE);
+                            tool.ClickAt(CPoint(41, 39));
+                            EXPECT_EQ(shown(CPoint(40, 40)), RGB(255, 0, 0));
+                            Click(pDialog, IDC_BUTTON_UNDO);
+                            toggle(IDC_CHECK_ADD_POINT);
+                            tool.ClickAt(CPoint(45, 45));
+                            EXPECT_EQ(shown(CPoint(45, 45)), RGB(0, 255, 255));
                             Click(pDialog, IDCANCEL);
                         }));
 }
