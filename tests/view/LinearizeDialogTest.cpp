@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/ImageSTM.h"
@@ -201,4 +202,133 @@ TEST_F(LinearizeDialogTest, EliminatingWritesTenThousandAndAddingWritesOne)
                             EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_CHECK_ADD_POINT));
                             Click(pDialog, IDCANCEL);
                         }));
+}
+
+namespace
+{
+// A grating whose sites lie every 10 pixels from (10, 10) once measured positions m are mapped to
+// ideal ones by m + c (m - 10) (m - 20): the scanner stretches X (c > 0) and shrinks Y (c < 0)
+// further from the origin, while the origin and both first neighbours stay where they are.
+constexpr double GRATING_ORIGIN = 10.0;
+constexpr double GRATING_PITCH = 10.0;
+constexpr double STRETCH_X = 0.0008;
+constexpr double SHRINK_Y = -0.0003;
+constexpr int DISTORTED_SIZE = 512;
+constexpr int DISTORTED_SITES = 60;
+
+struct Quadratic_t
+{
+    double c0;
+    double c1;
+    double c2;
+};
+
+Quadratic_t IdealOfMeasured(double c)
+{
+    return {c * GRATING_ORIGIN * (GRATING_ORIGIN + GRATING_PITCH),
+            1.0 - c * (2.0 * GRATING_ORIGIN + GRATING_PITCH), c};
+}
+
+// The measured position of an ideal one: the root of the quadratic nearest the ideal.
+double MeasuredOfIdeal(const Quadratic_t& law, double ideal)
+{
+    const double c = law.c0 - ideal;
+    const double root = std::sqrt(law.c1 * law.c1 - 4.0 * law.c2 * c);
+    return (-law.c1 + root) / (2.0 * law.c2);
+}
+
+CImageSTM* NewDistortedGrating()
+{
+    auto* pImage = new CImageSTM;
+    pImage->SetSize(DISTORTED_SIZE, DISTORTED_SIZE);
+    pImage->ZeroData();
+    const Quadratic_t lawX = IdealOfMeasured(STRETCH_X);
+    const Quadratic_t lawY = IdealOfMeasured(SHRINK_Y);
+    for (int q = -1; q < DISTORTED_SITES; ++q)
+        for (int p = -1; p < DISTORTED_SITES; ++p)
+        {
+            const long x = std::lround(MeasuredOfIdeal(lawX, GRATING_ORIGIN + GRATING_PITCH * p));
+            const long y = std::lround(MeasuredOfIdeal(lawY, GRATING_ORIGIN + GRATING_PITCH * q));
+            if (x >= 0 && y >= 0 && x < DISTORTED_SIZE && y < DISTORTED_SIZE)
+                pImage->m_mxData[y][x] = 1.0;
+        }
+    pImage->UpdateLimits();
+    pImage->SetXAmplitude(CMeasure(5120.0, "nm"));
+    pImage->SetYAmplitude(CMeasure(5120.0, "nm"));
+    pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+    pImage->SetLinearCalibrationImage();
+    pImage->SetTitle("distorted grating");
+    return pImage;
+}
+} // namespace
+
+TEST_F(LinearizeDialogTest, TheFitOfADistortedGratingGivesBackItsDistortionAndApplyStraightensIt)
+{
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(NewDistortedGrating(), false);
+    auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pView, nullptr);
+    const Quadratic_t lawX = IdealOfMeasured(STRETCH_X);
+    const Quadratic_t lawY = IdealOfMeasured(SHRINK_Y);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            Click(pDialog, IDC_BUTTON_VECTORS);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            for (CPoint pixel : {CPoint(10, 10), CPoint(20, 10), CPoint(10, 20)})
+                                tool.ClickAt(pixel);
+                            ASSERT_EQ(tool.GetMarkCount(), 2);
+                            Click(pDialog, IDC_BUTTON_ASSIGN);
+                            // Every feature whose ideal site lies inside the image is paired, also
+                            // where the pitch has shrunk to 6 pixels or grown to 14.
+                            int sites = 0;
+                            for (int q = -1; q < DISTORTED_SITES; ++q)
+                                for (int p = -1; p < DISTORTED_SITES; ++p)
+                                {
+                                    const double x = GRATING_ORIGIN + GRATING_PITCH * p;
+                                    const double y = GRATING_ORIGIN + GRATING_PITCH * q;
+                                    sites += x < DISTORTED_SIZE && y < DISTORTED_SIZE &&
+                                                     MeasuredOfIdeal(lawX, x) < DISTORTED_SIZE - 0.5 &&
+                                                     MeasuredOfIdeal(lawY, y) < DISTORTED_SIZE - 0.5
+                                                 ? 1
+                                                 : 0;
+                                }
+                            EXPECT_EQ(tool.GetPairs().GetPairCount(), sites);
+                            Click(pDialog, IDC_BUTTON_FIT);
+                            const float* a = pLinearize->GetA();
+                            const float* b = pLinearize->GetB();
+                            // The offsets are under a pixel: half a pixel of rounding.
+                            EXPECT_NEAR(a[0], lawX.c0, 0.5);
+                            EXPECT_NEAR(b[0], lawY.c0, 0.5);
+                            EXPECT_NEAR(a[1], lawX.c1, 0.01 * std::fabs(lawX.c1));
+                            EXPECT_NEAR(a[2], lawX.c2, 0.01 * std::fabs(lawX.c2));
+                            EXPECT_NEAR(b[1], lawY.c1, 0.01 * std::fabs(lawY.c1));
+                            EXPECT_NEAR(b[2], lawY.c2, 0.01 * std::fabs(lawY.c2));
+                            Click(pDialog, IDC_BUTTON_LINEARIZE_APPLY);
+                            Click(pDialog, IDOK);
+                        }));
+    CDocument* pNewest = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+    ASSERT_NE(pNewest, pDoc);
+    const CImageSTM* pResult = dynamic_cast<CSTMView*>(pNewest->GetFirstView())->GetImage();
+    ASSERT_NE(pResult, nullptr);
+    // The corrected features stand on the regular lattice again, where the measured ones strayed
+    // by up to a hundred pixels: within two pixels, as the correction keeps the image's origin (it
+    // drops the offsets) and puts each feature on a whole pixel.
+    int onLattice = 0;
+    int offLattice = 0;
+    for (int y = 0; y < DISTORTED_SIZE; ++y)
+        for (int x = 0; x < DISTORTED_SIZE; ++x)
+        {
+            if (pResult->m_mxData[y][x] != 1.0)
+                continue;
+            const auto distance = [](int t)
+            {
+                const double offset = std::fmod(t - GRATING_ORIGIN + 10.0 * GRATING_PITCH, GRATING_PITCH);
+                return std::min(offset, GRATING_PITCH - offset);
+            };
+            (distance(x) <= 2.0 && distance(y) <= 2.0 ? onLattice : offLattice)++;
+        }
+    EXPECT_GT(onLattice, 300);
+    EXPECT_EQ(offLattice, 0);
 }
