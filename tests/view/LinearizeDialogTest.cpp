@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
+#include "common/DistortedGrating.h"
 #include "data/ImageSTM.h"
 #include "modes/calibration/DialogLinearize.h"
 #include "resources/Resource.h"
@@ -204,67 +204,10 @@ TEST_F(LinearizeDialogTest, EliminatingWritesTenThousandAndAddingWritesOne)
                         }));
 }
 
-namespace
-{
-// A grating whose sites lie every 10 pixels from (10, 10) once measured positions m are mapped to
-// ideal ones by m + c (m - 10) (m - 20): the scanner stretches X (c > 0) and shrinks Y (c < 0)
-// further from the origin, while the origin and both first neighbours stay where they are.
-constexpr double GRATING_ORIGIN = 10.0;
-constexpr double GRATING_PITCH = 10.0;
-constexpr double STRETCH_X = 0.0008;
-constexpr double SHRINK_Y = -0.0003;
-constexpr int DISTORTED_SIZE = 512;
-constexpr int DISTORTED_SITES = 60;
-
-struct Quadratic_t
-{
-    double c0;
-    double c1;
-    double c2;
-};
-
-Quadratic_t IdealOfMeasured(double c)
-{
-    return {c * GRATING_ORIGIN * (GRATING_ORIGIN + GRATING_PITCH),
-            1.0 - c * (2.0 * GRATING_ORIGIN + GRATING_PITCH), c};
-}
-
-// The measured position of an ideal one: the root of the quadratic nearest the ideal.
-double MeasuredOfIdeal(const Quadratic_t& law, double ideal)
-{
-    const double c = law.c0 - ideal;
-    const double root = std::sqrt(law.c1 * law.c1 - 4.0 * law.c2 * c);
-    return (-law.c1 + root) / (2.0 * law.c2);
-}
-
-CImageSTM* NewDistortedGrating()
-{
-    auto* pImage = new CImageSTM;
-    pImage->SetSize(DISTORTED_SIZE, DISTORTED_SIZE);
-    pImage->ZeroData();
-    const Quadratic_t lawX = IdealOfMeasured(STRETCH_X);
-    const Quadratic_t lawY = IdealOfMeasured(SHRINK_Y);
-    for (int q = -1; q < DISTORTED_SITES; ++q)
-        for (int p = -1; p < DISTORTED_SITES; ++p)
-        {
-            const long x = std::lround(MeasuredOfIdeal(lawX, GRATING_ORIGIN + GRATING_PITCH * p));
-            const long y = std::lround(MeasuredOfIdeal(lawY, GRATING_ORIGIN + GRATING_PITCH * q));
-            if (x >= 0 && y >= 0 && x < DISTORTED_SIZE && y < DISTORTED_SIZE)
-                pImage->m_mxData[y][x] = 1.0;
-        }
-    pImage->UpdateLimits();
-    pImage->SetXAmplitude(CMeasure(5120.0, "nm"));
-    pImage->SetYAmplitude(CMeasure(5120.0, "nm"));
-    pImage->SetZAmplitude(CMeasure(1.0, "nm"));
-    pImage->SetLinearCalibrationImage();
-    pImage->SetTitle("distorted grating");
-    return pImage;
-}
-} // namespace
-
 TEST_F(LinearizeDialogTest, TheFitOfADistortedGratingGivesBackItsDistortionAndApplyStraightensIt)
 {
-    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(NewDistortedGrating(), false);
+    using namespace distorted_grating;
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(NewImage(), false);
     auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
     ASSERT_NE(pView, nullptr);
     const Quadratic_t lawX = IdealOfMeasured(STRETCH_X);
@@ -282,19 +225,7 @@ TEST_F(LinearizeDialogTest, TheFitOfADistortedGratingGivesBackItsDistortionAndAp
                             Click(pDialog, IDC_BUTTON_ASSIGN);
                             // Every feature whose ideal site lies inside the image is paired, also
                             // where the pitch has shrunk to 6 pixels or grown to 14.
-                            int sites = 0;
-                            for (int q = -1; q < DISTORTED_SITES; ++q)
-                                for (int p = -1; p < DISTORTED_SITES; ++p)
-                                {
-                                    const double x = GRATING_ORIGIN + GRATING_PITCH * p;
-                                    const double y = GRATING_ORIGIN + GRATING_PITCH * q;
-                                    sites += x < DISTORTED_SIZE && y < DISTORTED_SIZE &&
-                                                     MeasuredOfIdeal(lawX, x) < DISTORTED_SIZE - 0.5 &&
-                                                     MeasuredOfIdeal(lawY, y) < DISTORTED_SIZE - 0.5
-                                                 ? 1
-                                                 : 0;
-                                }
-                            EXPECT_EQ(tool.GetPairs().GetPairCount(), sites);
+                            EXPECT_EQ(tool.GetPairs().GetPairCount(), CountPairableFeatures());
                             Click(pDialog, IDC_BUTTON_FIT);
                             const float* a = pLinearize->GetA();
                             const float* b = pLinearize->GetB();
@@ -317,18 +248,7 @@ TEST_F(LinearizeDialogTest, TheFitOfADistortedGratingGivesBackItsDistortionAndAp
     // drops the offsets) and puts each feature on a whole pixel.
     int onLattice = 0;
     int offLattice = 0;
-    for (int y = 0; y < DISTORTED_SIZE; ++y)
-        for (int x = 0; x < DISTORTED_SIZE; ++x)
-        {
-            if (pResult->m_mxData[y][x] != 1.0)
-                continue;
-            const auto distance = [](int t)
-            {
-                const double offset = std::fmod(t - GRATING_ORIGIN + 10.0 * GRATING_PITCH, GRATING_PITCH);
-                return std::min(offset, GRATING_PITCH - offset);
-            };
-            (distance(x) <= 2.0 && distance(y) <= 2.0 ? onLattice : offLattice)++;
-        }
+    CountFeaturesOnLattice(*pResult, &onLattice, &offLattice);
     EXPECT_GT(onLattice, 300);
     EXPECT_EQ(offLattice, 0);
 }
