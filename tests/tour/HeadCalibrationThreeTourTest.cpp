@@ -5,7 +5,11 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "app/ZoltApp.h"
 #include "common/DistortedGrating.h"
+#include "console/DialogEFM.h"
+#include "console/DialogScanOptions.h"
+#include "console/MainDAFrame.h"
 #include "controls/CollapsiblePanel.h"
 #include "data/ImageSTM.h"
 #include "foundation/NumberTexts.h"
@@ -143,4 +147,45 @@ TEST_F(HeadCalibrationThreeTour,
     CountFeaturesOnLattice(*pView->GetImage(), &onLattice, &offLattice);
     EXPECT_GT(onLattice, 300);
     EXPECT_EQ(offLattice, 0);
+}
+
+TEST_F(HeadCalibrationThreeTour, WhileMeasuringAHalvedBiasGainHalvesTheLimitOfTheEFMBarsBiasAndLowersItsValue)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    const double lfGain = GetHeadSettings()->m_lfBiasGain;
+    ASSERT_GT(lfGain, 0.0);
+    // EFM needs the tip oscillating in the dynamic mode.
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    ASSERT_TRUE(CTourControls(App()->GetMainDAFrame()->GetViewBar(ID_SCANNING_GENERAL_SETTINGS),
+                              "the Scan options bar")
+                    .Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
+    auto* pEFM = dynamic_cast<CDialogEFM*>(App()->GetMainDAFrame()->GetViewBar(ID_VIEW_EFM));
+    ASSERT_NE(pEFM, nullptr);
+    ASSERT_TRUE(WaitFor("the EFM/KPM bar shown", [&] { return pEFM->IsWindowVisible() != FALSE; }));
+    const CTourControls bar(pEFM, "the EFM/KPM bar");
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+    ASSERT_TRUE(WaitFor("the bias limit usable", [&] { return bar.IsEnabled(IDC_EDIT_BIAS_DC); }));
+    // The bias of the KPM loop reaches ten times the gain.
+    CString strMaximum;
+    strMaximum.Format("%g", 10.0 * lfGain);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_BIAS_DC, strMaximum + "\n"));
+    EXPECT_NEAR(StringToDouble(bar.GetText(IDC_EDIT_BIAS_DC)), 10.0 * lfGain, 0.05);
+
+    OnDialog(CDialogHead::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 CString strGain;
+                 strGain.Format("%.4f", lfGain / 2.0);
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_BIASGAIN_LV, strGain));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+    EXPECT_NEAR(pEFM->GetEdit(CDialogEFM::EDIT_BIAS_DC)->GetMaximum(), 5.0 * lfGain, 1e-6);
+    EXPECT_NEAR(StringToDouble(bar.GetText(IDC_EDIT_BIAS_DC)), 5.0 * lfGain, 0.05);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
