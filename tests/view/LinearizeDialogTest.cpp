@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "common/DistortedGrating.h"
+#include "controls/CollapsiblePanel.h"
 #include "data/ImageSTM.h"
 #include "modes/calibration/DialogLinearize.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 #include "view/ImageDialogsTest.h"
 
@@ -251,4 +254,57 @@ TEST_F(LinearizeDialogTest, TheFitOfADistortedGratingGivesBackItsDistortionAndAp
     CountFeaturesOnLattice(*pResult, &onLattice, &offLattice);
     EXPECT_GT(onLattice, 300);
     EXPECT_EQ(offLattice, 0);
+}
+
+TEST_F(LinearizeDialogTest, TheToolsFinerOperationsFoldUnderAdvancedAndNoControlCoversAnother)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(
+        pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+        [&](CDialog* pDialog)
+        {
+            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+            ASSERT_NE(pLinearize, nullptr);
+            pDialog->UpdateWindow();
+            PumpPendingMessages();
+            const auto Shown = [&](int nID) { return pDialog->GetDlgItem(nID)->IsWindowVisible() != FALSE; };
+            const auto Top = [&](int nID) { return GetRectInParent(pDialog->GetDlgItem(nID)).top; };
+            // Folded at first: the marking, the fit and the value sets stay in view.
+            EXPECT_FALSE(pLinearize->IsPanelExpanded(static_cast<int>(IDC_LINEARIZE_SEPARATOR)));
+            for (int nID : {IDC_BUTTON_AUTO_ORIGIN, IDC_CHECK_ELIMINATE, IDC_BUTTON_UNDO,
+                            IDC_EDIT_VECTORS_RATIO, IDC_BUTTON_SET_VECTORS_LINEARIZE})
+                EXPECT_FALSE(Shown(nID)) << nID;
+            for (int nID : {IDC_BUTTON_VECTORS, IDC_BUTTON_FIT, static_cast<int>(IDC_EDIT1_COEB2),
+                            static_cast<int>(IDC_BUTTON_LOADS), IDOK})
+                EXPECT_TRUE(Shown(nID)) << nID;
+            const int okFolded = Top(IDOK);
+            pLinearize->ExpandPanel(static_cast<int>(IDC_LINEARIZE_SEPARATOR), true);
+            EXPECT_TRUE(Shown(IDC_BUTTON_AUTO_ORIGIN));
+            EXPECT_TRUE(Shown(IDC_CHECK_MANUAL_ASSIGN));
+            EXPECT_GT(Top(IDOK), okFolded);
+
+            // Unfolded, no control lies over another (the group boxes enclose theirs).
+            std::vector<CWnd*> controls;
+            CWnd* pFirst = pDialog->GetWindow(GW_CHILD);
+            for (CWnd* pChild = pFirst; pChild;)
+            {
+                const int nID = pChild->GetDlgCtrlID();
+                if (pChild->IsWindowVisible() && nID != static_cast<int>(IDC_LINEARIZE_SEPARATOR) &&
+                    nID != static_cast<int>(IDC_STATIC_LINEARIZE_FILE))
+                    controls.push_back(pChild);
+                pChild = pChild->GetWindow(GW_HWNDNEXT);
+                if (pChild == pFirst)
+                    break;
+            }
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                for (std::size_t j = i + 1; j < controls.size(); ++j)
+                {
+                    const RECT a = GetRectInParent(controls[i]);
+                    const RECT b = GetRectInParent(controls[j]);
+                    EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                        << controls[i]->GetDlgCtrlID() << " covers " << controls[j]->GetDlgCtrlID();
+                }
+            Click(pDialog, IDCANCEL);
+        }));
 }
