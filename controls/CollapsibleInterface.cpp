@@ -1,5 +1,6 @@
 #include "controls/CollapsibleInterface.h"
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/ColorArithmetic.h"
@@ -109,6 +110,49 @@ BOOL CCollapsibleInterface::IsPanelExpanded(int nGroupID) const
 {
     const CCollapsiblePanel* pPanel = FindPanel(nGroupID);
     return pPanel && pPanel->IsExpanded() ? TRUE : FALSE;
+}
+
+CCollapsiblePanel* CCollapsibleInterface::FindFoldingPanel(HWND hWnd) const
+{
+    if (m_bFirstPaintPending)
+        return nullptr;
+    for (const auto& pPanel : m_arrPanels)
+        if (!pPanel->IsExpanded() && pPanel->FindControlState(hWnd))
+            return pPanel.get();
+    return nullptr;
+}
+
+void CCollapsibleInterface::ShowPanelControl(CWnd* pControl, bool bShow)
+{
+    if (!pControl || !pControl->GetSafeHwnd())
+        return;
+    const HWND hWnd = pControl->m_hWnd;
+    for (const auto& pPanel : m_arrPanels)
+        if (_ControlState_t* pState = pPanel->FindControlState(hWnd))
+            pState->nShow = bShow ? 1 : 0;
+    CCollapsiblePanel* pFolding = bShow ? FindFoldingPanel(hWnd) : nullptr;
+    if (!pFolding)
+    {
+        pControl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+        return;
+    }
+    // Unfolding shows again what the fold hid.
+    std::vector<HWND>& hidden = pFolding->m_arrHidden;
+    if (std::find(hidden.begin(), hidden.end(), hWnd) == hidden.end())
+        hidden.push_back(hWnd);
+}
+
+bool CCollapsibleInterface::IsPanelControlShown(const CWnd* pControl) const
+{
+    if (!pControl || !pControl->GetSafeHwnd())
+        return false;
+    const HWND hWnd = pControl->m_hWnd;
+    CCollapsiblePanel* pFolding = FindFoldingPanel(hWnd);
+    if (!pFolding)
+        return pControl->IsWindowVisible() != FALSE;
+    const std::vector<HWND>& hidden = pFolding->m_arrHidden;
+    const _ControlState_t* pState = pFolding->FindControlState(hWnd);
+    return std::find(hidden.begin(), hidden.end(), hWnd) != hidden.end() && (!pState || pState->nShow);
 }
 
 void CCollapsibleInterface::ResizeOwner(int nHeightChange)

@@ -42,6 +42,11 @@ public:
     void ExpandPanel(int nGroupID, bool bExpand);
     void SetPanelState(int nGroupID, bool bShow, bool bCollapsed);
     BOOL IsPanelExpanded(int nGroupID) const;
+    // Shows or hides a control and records it in the panels that hold it: inside a folded panel
+    // a shown control appears only when the panel unfolds, and a hidden one stays hidden then.
+    void ShowPanelControl(CWnd* pControl, bool bShow);
+    // Whether the control shows, or inside a folded panel whether it shows once unfolded.
+    bool IsPanelControlShown(const CWnd* pControl) const;
     BOOL IsLayoutDone() const { return m_bFirstPaintPending ? FALSE : TRUE; }
     int GetPanelCount() const { return static_cast<int>(m_arrPanels.size()); }
     CCollapsiblePanel* GetPanel(int i) const { return m_arrPanels[static_cast<size_t>(i)].get(); }
@@ -56,6 +61,8 @@ public:
 
 protected:
     void BuildPanelTree();
+    // The folded panel that holds the control and hid it, or null.
+    CCollapsiblePanel* FindFoldingPanel(HWND hWnd) const;
 
     CWnd* m_pOwnerWnd;
     bool m_bFirstPaintPending = true;

@@ -12,6 +12,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogEFM.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/ControlHelpers.h"
@@ -135,44 +136,46 @@ std::vector<CDialog::UnitItem_t> TemplateItems()
         {"Static", "Type :", 0, 7, 25, 40, 8, IDC_LABEL_MICROSCOPE_TYPE},
         {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60, 23, 120, 100,
          ID_COMBO_MICROSCOPE_TYPE},
-        {"Button", "Approach", BS_GROUPBOX, 4, 40, 180, 44, IDC_STATIC},
-        {"Static", "Type:", 0, 10, 54, 30, 8, IDC_STATIC_TYPE},
-        {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60, 52, 118, 120,
+        // Everything below the name and type folds away.
+        {"Button", "Advanced", BS_GROUPBOX, 2, 38, 186, 238, IDC_HEAD_SETTINGS_SEPARATOR},
+        {"Button", "Approach", BS_GROUPBOX, 4, 54, 180, 44, IDC_STATIC},
+        {"Static", "Type:", 0, 10, 68, 30, 8, IDC_STATIC_TYPE},
+        {"ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60, 66, 118, 120,
          ID_COMBO_MICROSCOPE_APPROACH},
-        {"Button", "Positive", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 69, 60, 10,
+        {"Button", "Positive", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 83, 60, 10,
          IDC_RADIO_APPROACH_POSITIVE},
-        {"Button", "Negative", BS_AUTORADIOBUTTON, 80, 69, 60, 10, IDC_RADIO_APPROACH_NEGATIVE},
-        {"Static", "Preamp Gain (mV/nA):", 0, 7, 92, 80, 8, IDC_LABEL_MICROSCOPE_IVGAIN},
-        {"Edit", "", WS_TABSTOP, 90, 90, 60, 12, IDC_EDIT_PREAMPGAIN},
-        {"Button", "Inv", CHECK, 154, 91, 28, 10, IDC_CHECK_HEAD_PREAMP_INV},
-        {"Button", "High Voltage Bias", BS_GROUPBOX, 4, 106, 180, 34, IDC_STATIC_HIGH_VOLTAGE_BIAS},
-        {"Button", "Allow High Voltage bias", CHECK, 10, 116, 150, 10, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS},
-        {"Button", "Active HV on startup", CHECK, 10, 127, 150, 10, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS_ON},
-        {"Button", "Bias Gain:", BS_GROUPBOX, 4, 144, 88, 44, IDC_STATIC},
-        {"Static", "LV:", 0, 10, 157, 14, 8, IDC_STATIC_HEAD_BIAS_GAIN_LV},
-        {"Edit", "", WS_TABSTOP, 26, 155, 60, 12, IDC_EDIT_BIASGAIN_LV},
-        {"Static", "HV:", 0, 10, 173, 14, 8, IDC_STATIC_HEAD_BIAS_GAIN_HV},
-        {"Edit", "", WS_TABSTOP, 26, 171, 60, 12, IDC_EDIT_BIASGAIN_HV},
-        {"Button", "Bias Offset (mV):", BS_GROUPBOX, 96, 144, 88, 44, IDC_STATIC},
-        {"Static", "LV:", 0, 102, 157, 14, 8, IDC_STATIC_HEAD_BIAS_OFFSET_LV},
-        {"Edit", "", WS_TABSTOP, 118, 155, 60, 12, IDC_EDIT_HEADS_BIAS_OFFSET},
-        {"Static", "HV:", 0, 102, 173, 14, 8, IDC_STATIC_HEAD_BIAS_OFFSET_HV},
-        {"Edit", "", WS_TABSTOP, 118, 171, 60, 12, IDC_EDIT_HEADS_HV_BIAS_OFFSET},
-        {"Static", "Initial Z Gain:", 0, 7, 196, 60, 8, IDC_STATIC_INITIAL_Z},
-        {"Edit", "", WS_TABSTOP, 90, 194, 40, 12, IDC_EDIT_HEAD_INITIAL_Z_GAIN},
+        {"Button", "Negative", BS_AUTORADIOBUTTON, 80, 83, 60, 10, IDC_RADIO_APPROACH_NEGATIVE},
+        {"Static", "Preamp Gain (mV/nA):", 0, 7, 106, 80, 8, IDC_LABEL_MICROSCOPE_IVGAIN},
+        {"Edit", "", WS_TABSTOP, 90, 104, 60, 12, IDC_EDIT_PREAMPGAIN},
+        {"Button", "Inv", CHECK, 154, 105, 28, 10, IDC_CHECK_HEAD_PREAMP_INV},
+        {"Button", "High Voltage Bias", BS_GROUPBOX, 4, 120, 180, 34, IDC_STATIC_HIGH_VOLTAGE_BIAS},
+        {"Button", "Allow High Voltage bias", CHECK, 10, 130, 150, 10, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS},
+        {"Button", "Active HV on startup", CHECK, 10, 141, 150, 10, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS_ON},
+        {"Button", "Bias Gain:", BS_GROUPBOX, 4, 158, 88, 44, IDC_STATIC},
+        {"Static", "LV:", 0, 10, 171, 14, 8, IDC_STATIC_HEAD_BIAS_GAIN_LV},
+        {"Edit", "", WS_TABSTOP, 26, 169, 60, 12, IDC_EDIT_BIASGAIN_LV},
+        {"Static", "HV:", 0, 10, 187, 14, 8, IDC_STATIC_HEAD_BIAS_GAIN_HV},
+        {"Edit", "", WS_TABSTOP, 26, 185, 60, 12, IDC_EDIT_BIASGAIN_HV},
+        {"Button", "Bias Offset (mV):", BS_GROUPBOX, 96, 158, 88, 44, IDC_STATIC},
+        {"Static", "LV:", 0, 102, 171, 14, 8, IDC_STATIC_HEAD_BIAS_OFFSET_LV},
+        {"Edit", "", WS_TABSTOP, 118, 169, 60, 12, IDC_EDIT_HEADS_BIAS_OFFSET},
+        {"Static", "HV:", 0, 102, 187, 14, 8, IDC_STATIC_HEAD_BIAS_OFFSET_HV},
+        {"Edit", "", WS_TABSTOP, 118, 185, 60, 12, IDC_EDIT_HEADS_HV_BIAS_OFFSET},
+        {"Static", "Initial Z Gain:", 0, 7, 210, 60, 8, IDC_STATIC_INITIAL_Z},
+        {"Edit", "", WS_TABSTOP, 90, 208, 40, 12, IDC_EDIT_HEAD_INITIAL_Z_GAIN},
         // Boxes that share a place are never shown together.
-        {"Button", "Second head present", CHECK, 7, 212, 88, 10, IDC_CHECK_SECOND_HEAD},
-        {"Button", "ANC 150 model", CHECK, 7, 212, 88, 10, IDC_CHECK_ATTOCUBE_ANC150},
-        {"Button", "Low Voltage Tessarel", CHECK, 96, 212, 88, 10, IDC_CHECK_TESSAREL_LV},
-        {"Button", "Fast STM Head", CHECK, 7, 224, 88, 10, IDC_CHECK_HEAD_FAST_STM},
-        {"Button", "Variable Gain IV Converter", CHECK, 7, 224, 88, 10, IDC_CHECK_IV_VARIABLE_GAIN},
-        {"Button", "DLPCA-200", CHECK, 96, 224, 88, 10, IDC_CHECK_DLPCA_200},
-        {"Button", "Tolvex", CHECK, 96, 236, 88, 10, IDC_CHECK_TOLVEX},
-        {"Button", "Electrochemistry mode", CHECK, 7, 236, 88, 10, IDC_CHECK_ELECTROCHEMISTRY},
-        {"Button", "Laser power control", CHECK, 7, 236, 88, 10, IDC_CHECK_LASER_POWER_CONTROL},
-        {"Button", "TUNA", CHECK, 96, 248, 88, 10, IDC_CHECK_TUNA},
-        {"Button", "OK", WS_TABSTOP, 78, 264, 50, 14, ID_ACEPTAR},
-        {"Button", "Cancel", WS_TABSTOP, 134, 264, 50, 14, ID_CANCELAR},
+        {"Button", "Second head present", CHECK, 7, 226, 88, 10, IDC_CHECK_SECOND_HEAD},
+        {"Button", "ANC 150 model", CHECK, 7, 226, 88, 10, IDC_CHECK_ATTOCUBE_ANC150},
+        {"Button", "Low Voltage Tessarel", CHECK, 96, 226, 88, 10, IDC_CHECK_TESSAREL_LV},
+        {"Button", "Fast STM Head", CHECK, 7, 238, 88, 10, IDC_CHECK_HEAD_FAST_STM},
+        {"Button", "Variable Gain IV Converter", CHECK, 7, 238, 88, 10, IDC_CHECK_IV_VARIABLE_GAIN},
+        {"Button", "DLPCA-200", CHECK, 96, 238, 88, 10, IDC_CHECK_DLPCA_200},
+        {"Button", "Tolvex", CHECK, 96, 250, 88, 10, IDC_CHECK_TOLVEX},
+        {"Button", "Electrochemistry mode", CHECK, 7, 250, 88, 10, IDC_CHECK_ELECTROCHEMISTRY},
+        {"Button", "Laser power control", CHECK, 7, 250, 88, 10, IDC_CHECK_LASER_POWER_CONTROL},
+        {"Button", "TUNA", CHECK, 96, 262, 88, 10, IDC_CHECK_TUNA},
+        {"Button", "OK", WS_TABSTOP, 78, 280, 50, 14, ID_ACEPTAR},
+        {"Button", "Cancel", WS_TABSTOP, 134, 280, 50, 14, ID_CANCELAR},
     };
 }
 } // namespace
@@ -200,7 +203,7 @@ CDialogHead::CDialogHead(bool bEditable, CWnd* pParent)
       m_editPreampGain(this, WHITE, LIGHT_GREY, WHITE, LIGHT_GREY, RGB(0, 0, 0)), m_editBiasGain(this),
       m_editBiasHVGain(this), m_editBiasOffset(this), m_editBiasHVOffset(this)
 {
-    SetTemplateInDialogUnits(190, 284, TemplateItems());
+    SetTemplateInDialogUnits(190, 300, TemplateItems());
 }
 
 CDialogHead::~CDialogHead() = default;
@@ -217,14 +220,12 @@ void CDialogHead::SetChecked(UINT nID, bool bChecked)
 
 bool CDialogHead::IsShown(UINT nID)
 {
-    const CWnd* pItem = GetDlgItem(static_cast<int>(nID));
-    return pItem && pItem->IsWindowVisible();
+    return IsPanelControlShown(GetDlgItem(static_cast<int>(nID)));
 }
 
 void CDialogHead::Show(UINT nID, bool bShow)
 {
-    if (CWnd* pItem = GetDlgItem(static_cast<int>(nID)))
-        pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    ShowPanelControl(GetDlgItem(static_cast<int>(nID)), bShow);
 }
 
 void CDialogHead::Enable(UINT nID, bool bEnable)
@@ -301,6 +302,7 @@ BOOL CDialogHead::OnInitDialog()
     AddToolTip(IDC_STATIC_HEAD_BIAS_OFFSET_HV, "High voltage Bias offset (mV)");
     AddToolTip(IDC_STATIC_HEAD_BIAS_GAIN_LV, "Low voltage Bias gain");
     AddToolTip(IDC_STATIC_HEAD_BIAS_GAIN_HV, "High voltage Bias gain");
+    AddPanel(static_cast<int>(IDC_HEAD_SETTINGS_SEPARATOR), true, false);
     m_bModified = false;
     return TRUE;
 }
@@ -575,10 +577,14 @@ void CDialogHead::ApplyWhileMeasuring(bool bHighVoltageWasOn)
     if (bFeedbackOn)
         pFeedback->SetFeedback(1, false);
     // The bias output keeps its volts: the millivolts the bar shows follow the gain.
-    if (lfNewGain != lfOldGain && lfOldGain != 0.0 && std::isfinite(lfNewGain / lfOldGain))
+    const bool bGainChanged = lfNewGain != lfOldGain;
+    if (bGainChanged && lfOldGain != 0.0 && std::isfinite(lfNewGain / lfOldGain))
         lfBias *= lfNewGain / lfOldGain;
     if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
         pOutputs->UpdateBiasFactors();
+    // The EFM's bias is bounded by the new gain.
+    if (CDialogEFM* pEFM = GetDialogEFM(); bGainChanged && pEFM && pEFM->GetSafeHwnd())
+        pEFM->LimitBiasDCMax();
     if (pTopoBar)
         pTopoBar->SetBiasEdit(lfBias, true, true);
     if (pMicro)

@@ -47,6 +47,7 @@ inline constexpr UINT IDC_CHECK_TOLVEX = 23061;
 inline constexpr UINT IDC_CHECK_ELECTROCHEMISTRY = 23062;
 inline constexpr UINT IDC_CHECK_TUNA = 23063;
 inline constexpr UINT IDC_CHECK_LASER_POWER_CONTROL = 23064;
+inline constexpr UINT IDC_HEAD_SETTINGS_SEPARATOR = 16490;
 
 // "Head Settings": the five heads of the main settings file, the edited one chosen by name, and
 // on OK the edited head becomes the active one. Without an acquisition everything is editable;

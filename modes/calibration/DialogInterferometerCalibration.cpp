@@ -12,6 +12,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/PanelNotices.h"
 #include "acquisition/Topo.h"
+#include "console/Dialog2ndFeedback.h"
 #include "controls/NumericColorEdit.h"
 #include "data/Curve.h"
 #include "dsp/Dsp.h"
@@ -321,7 +322,18 @@ void CDialogInterferometerCalibration::OnApplyFeedback()
         NotifyPanel(PANEL_NOTICE_SET_POINT_UNITS);
     }
     else if (C2ndFeedback* pLoop = Get2ndFeedback(0))
-        pLoop->SetSetPoint(lfSetPoint);
+    {
+        // The loop's page shows the set point and applies it as its Update does, so that the
+        // board has it too.
+        auto* pPage = dynamic_cast<CDialog2ndFeedback*>(GetDialogFeedbackAuxiliarPage(0));
+        if (pPage && pPage->GetSafeHwnd() && pPage->GetLoop() == pLoop)
+        {
+            pPage->GetEdit(CDialog2ndFeedback::EDIT_SET_POINT)->SetValue(lfSetPoint);
+            pPage->OnUpdate();
+        }
+        else
+            pLoop->SetSetPoint(lfSetPoint);
+    }
 }
 
 void CDialogInterferometerCalibration::OnSetCalibration()

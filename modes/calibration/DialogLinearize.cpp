@@ -67,8 +67,8 @@ void Notify(HWND hWnd, WPARAM wParam, CRealPoint* pPoint = nullptr)
         delete pPoint;
 }
 
-// The parabolic mode's window: the two images, the lattice tools, the six coefficients, the value
-// sets and the mean distance of the pairs.
+// The parabolic mode's window: the two images, the lattice tools, the six coefficients, the mean
+// distance of the pairs, the tool's finer operations and the value sets.
 std::vector<CDialog::UnitItem_t> ParabolicItems()
 {
     std::vector<CDialog::UnitItem_t> items = {
@@ -78,34 +78,36 @@ std::vector<CDialog::UnitItem_t> ParabolicItems()
         {"Button", "Assign Pairs", WS_TABSTOP, 68, 170, 60, 14, IDC_BUTTON_ASSIGN},
         {"Button", FIT_CAPTION, WS_TABSTOP, 131, 170, 60, 14, IDC_BUTTON_FIT},
         {"Button", "Apply", WS_TABSTOP, 194, 170, 60, 14, IDC_BUTTON_LINEARIZE_APPLY},
-        {"Static", "Vectors ratio:", 0, 5, 190, 50, 10, IDC_STATIC},
-        {"Edit", "", ES_RIGHT | WS_TABSTOP, 56, 189, 50, 12, IDC_EDIT_VECTORS_RATIO},
-        {"Static", "Vectors angle:", 0, 110, 190, 50, 10, IDC_STATIC},
-        {"Edit", "", ES_RIGHT | WS_TABSTOP, 161, 189, 50, 12, IDC_EDIT_VECTORS_ANGLE},
-        {"Button", "Set", WS_TABSTOP, 214, 188, 40, 14, IDC_BUTTON_SET_VECTORS_LINEARIZE},
-        {"Button", "Auto Origin", WS_TABSTOP, 257, 170, 36, 14, IDC_BUTTON_AUTO_ORIGIN},
-        {"Button", "Correct Vectors", WS_TABSTOP, 295, 170, 36, 14, IDC_BUTTON_CORRECT_VECTORS},
-        {"Button", "Eliminate Point", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 257, 188, 36, 14,
-         IDC_CHECK_ELIMINATE},
-        {"Button", "Add Point", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 295, 188, 36, 14,
-         IDC_CHECK_ADD_POINT},
-        {"Button", "Eliminate Pair", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 257, 206, 36, 14,
-         IDC_CHECK_ELIMINATE_PAIR},
-        {"Button", "Manual Assign", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 295, 206, 36, 14,
-         IDC_CHECK_MANUAL_ASSIGN},
-        {"Button", "Undo", WS_TABSTOP, 257, 224, 74, 14, IDC_BUTTON_UNDO},
-        {"Static", "Mean distance:", 0, 5, 246, 60, 10, IDC_STATIC},
-        {"Static", CDialogLinearize::NOT_CALCULATED, 0, 66, 246, 100, 10,
+        {"Static", "Mean distance:", 0, 5, 222, 60, 10, IDC_STATIC},
+        {"Static", CDialogLinearize::NOT_CALCULATED, 0, 66, 222, 100, 10,
          IDC_STATIC_LINEARIZE_DISTANCE_VALUE},
-        {"Button", "File", BS_GROUPBOX, 5, 258, 85, 26, IDC_STATIC_LINEARIZE_FILE},
-        {"Button", "Save", WS_TABSTOP, 10, 268, 36, 12, IDC_BUTTON_SAVES},
-        {"Button", "Load", WS_TABSTOP, 50, 268, 36, 12, IDC_BUTTON_LOADS},
-        {"Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 226, 268, 50, 14, IDOK},
-        {"Button", "Cancel", WS_TABSTOP, 280, 268, 50, 14, IDCANCEL}};
+        // The tool's finer operations fold away below the coefficients.
+        {"Button", "Advanced", BS_GROUPBOX, 2, 234, 331, 70, IDC_LINEARIZE_SEPARATOR},
+        {"Button", "Auto Origin", WS_TABSTOP, 5, 248, 60, 14, IDC_BUTTON_AUTO_ORIGIN},
+        {"Button", "Correct Vectors", WS_TABSTOP, 68, 248, 60, 14, IDC_BUTTON_CORRECT_VECTORS},
+        {"Button", "Undo", WS_TABSTOP, 131, 248, 60, 14, IDC_BUTTON_UNDO},
+        {"Button", "Eliminate Point", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 5, 266, 60, 14,
+         IDC_CHECK_ELIMINATE},
+        {"Button", "Add Point", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 68, 266, 60, 14,
+         IDC_CHECK_ADD_POINT},
+        {"Button", "Eliminate Pair", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 131, 266, 60, 14,
+         IDC_CHECK_ELIMINATE_PAIR},
+        {"Button", "Manual Assign", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 194, 266, 60, 14,
+         IDC_CHECK_MANUAL_ASSIGN},
+        {"Static", "Vectors ratio:", 0, 5, 286, 50, 10, IDC_STATIC},
+        {"Edit", "", ES_RIGHT | WS_TABSTOP, 56, 285, 50, 12, IDC_EDIT_VECTORS_RATIO},
+        {"Static", "Vectors angle:", 0, 110, 286, 50, 10, IDC_STATIC},
+        {"Edit", "", ES_RIGHT | WS_TABSTOP, 161, 285, 50, 12, IDC_EDIT_VECTORS_ANGLE},
+        {"Button", "Set", WS_TABSTOP, 214, 284, 40, 14, IDC_BUTTON_SET_VECTORS_LINEARIZE},
+        {"Button", "File", BS_GROUPBOX, 5, 308, 85, 26, IDC_STATIC_LINEARIZE_FILE},
+        {"Button", "Save", WS_TABSTOP, 10, 318, 36, 12, IDC_BUTTON_SAVES},
+        {"Button", "Load", WS_TABSTOP, 50, 318, 36, 12, IDC_BUTTON_LOADS},
+        {"Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 226, 318, 50, 14, IDOK},
+        {"Button", "Cancel", WS_TABSTOP, 280, 318, 50, 14, IDCANCEL}};
     for (int i = 0; i < CDialogLinearize::COEFFICIENTS * 2; ++i)
     {
         const int x = 5 + (i % 3) * 108;
-        const int y = 208 + (i / 3) * 16;
+        const int y = 188 + (i / 3) * 16;
         const bool bA = i < CDialogLinearize::COEFFICIENTS;
         const int j = i % 3;
         items.push_back({"Static", bA ? A_LABELS[j] : B_LABELS[j], 0, x, y + 1, 14, 10,
@@ -154,7 +156,7 @@ CDialogLinearize::CDialogLinearize(int iMode, CWnd* pParent)
     if (IsParabolic())
     {
         ReadFileCoefficients();
-        SetTemplateInDialogUnits(335, 288, ParabolicItems());
+        SetTemplateInDialogUnits(335, 338, ParabolicItems());
     }
     else
         SetTemplateInDialogUnits(250, 190, ExponentialItems());
@@ -246,6 +248,7 @@ BOOL CDialogLinearize::OnInitDialog()
                     IDC_BUTTON_CORRECT_VECTORS, IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT,
                     IDC_CHECK_ELIMINATE_PAIR, IDC_CHECK_MANUAL_ASSIGN, IDC_BUTTON_UNDO})
         EnableControl(nID, false);
+    AddPanel(static_cast<int>(IDC_LINEARIZE_SEPARATOR), false, false);
     m_bInitialised = true;
     return TRUE;
 }

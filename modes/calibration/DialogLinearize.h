@@ -25,6 +25,7 @@ inline constexpr UINT IDC_STATIC_COEB2 = 23022;
 inline constexpr UINT IDC_STATIC_LINEARIZE_FILE = 23024;
 inline constexpr UINT IDC_BUTTON_SAVES = 23025;
 inline constexpr UINT IDC_BUTTON_LOADS = 23026;
+inline constexpr UINT IDC_LINEARIZE_SEPARATOR = 16491;
 
 // The scanner's lateral calibration from one image of a regular grating, in one of two modes
 // fixed at creation.

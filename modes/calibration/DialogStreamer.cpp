@@ -1,5 +1,6 @@
 #include "modes/calibration/DialogStreamer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "acquisition/Channel.h"
@@ -79,6 +80,12 @@ constexpr UINT RUN_LOCKED_CONTROLS[] = {
     IDC_RADIO_STREAMER_UNIT_1,        IDC_RADIO_STREAMER_UNIT_2,         IDC_RADIO_STREAMER_UNIT_ADC,
     IDC_COMBO_STREAMER_FFT_MAGNITUDE, IDC_CHECK_STREAMER_Y_LOG,
 };
+
+// Usable only while "Auto" is off.
+constexpr UINT PEAK_LIMIT_CONTROLS[] = {IDC_EDIT_STREAMER_MIN_FREQ, IDC_EDIT_STREAMER_MAX_FREQ,
+                                        IDC_SCROLLBAR_STREAMER_MIN_FREQ, IDC_SCROLLBAR_STREAMER_MAX_FREQ};
+// The smallest step of the peak limits' scroll bars: the tenth their edits show.
+constexpr double LIMIT_STEP_MINIMUM = 0.1;
 
 // The lock-in group's column: every control from there on belongs to it.
 constexpr int LOCK_IN_X = 378;
@@ -174,9 +181,11 @@ std::vector<CDialog::UnitItem_t> TemplateItems()
         {"Button", "Logarithmic scale Y", BS_AUTOCHECKBOX | WS_TABSTOP, 250, 162, 90, 10,
          IDC_CHECK_STREAMER_Y_LOG},
         {"Button", "Peak amplitude", BS_GROUPBOX, 4, 198, 366, 44, IDC_STATIC},
-        {"Edit", "", WS_BORDER | WS_TABSTOP, 10, 210, 50, 12, IDC_EDIT_STREAMER_MIN_FREQ},
-        {"Edit", "", WS_BORDER | WS_TABSTOP, 64, 210, 50, 12, IDC_EDIT_STREAMER_MAX_FREQ},
-        {"Button", "Auto", BS_AUTOCHECKBOX | WS_TABSTOP, 120, 212, 40, 10, IDC_CHECK_STREAMER_LIMITS_AUTO},
+        {"Edit", "", WS_BORDER | WS_TABSTOP, 10, 210, 42, 12, IDC_EDIT_STREAMER_MIN_FREQ},
+        {"ScrollBar", "", SBS_HORZ, 52, 210, 10, 12, IDC_SCROLLBAR_STREAMER_MIN_FREQ},
+        {"Edit", "", WS_BORDER | WS_TABSTOP, 66, 210, 42, 12, IDC_EDIT_STREAMER_MAX_FREQ},
+        {"ScrollBar", "", SBS_HORZ, 108, 210, 10, 12, IDC_SCROLLBAR_STREAMER_MAX_FREQ},
+        {"Button", "Auto", BS_AUTOCHECKBOX | WS_TABSTOP, 122, 212, 40, 10, IDC_CHECK_STREAMER_LIMITS_AUTO},
         {"Button", "Show markers", BS_AUTOCHECKBOX | WS_TABSTOP, 164, 212, 70, 10,
          IDC_CHECK_STREAMER_SHOW_MARKERS},
         {"Static", "Amplitude:", 0, 10, 228, 250, 8, IDC_STATIC_STREAMER_PEAK_AMPLITUDE},
@@ -408,9 +417,9 @@ void CDialogStreamer::EnableControls()
         pChannel->EnableWindow(bIdle && m_iSource == STREAMER_SOURCE_ANALOG_INPUT ? TRUE : FALSE);
     const BOOL bManual =
         IsDlgButtonChecked(static_cast<int>(IDC_CHECK_STREAMER_LIMITS_AUTO)) == BST_CHECKED ? FALSE : TRUE;
-    for (const UINT nID : {IDC_EDIT_STREAMER_MIN_FREQ, IDC_EDIT_STREAMER_MAX_FREQ})
-        if (CWnd* pEdit = GetDlgItem(static_cast<int>(nID)))
-            pEdit->EnableWindow(bManual);
+    for (const UINT nID : PEAK_LIMIT_CONTROLS)
+        if (CWnd* pControl = GetDlgItem(static_cast<int>(nID)))
+            pControl->EnableWindow(bManual);
     std::lock_guard<std::mutex> lock(m_mxCurves);
     if (CWnd* pSave = GetDlgItem(static_cast<int>(IDC_STREAMER_RAW_CURVE_SAVE)))
         pSave->EnableWindow(bIdle && m_pRecord ? TRUE : FALSE);
@@ -464,6 +473,18 @@ void CDialogStreamer::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     if (nSBCode != SB_LINELEFT && nSBCode != SB_LINERIGHT)
         return;
     const bool bUp = nSBCode == SB_LINERIGHT;
+    if (nID == IDC_SCROLLBAR_STREAMER_MIN_FREQ || nID == IDC_SCROLLBAR_STREAMER_MAX_FREQ)
+    {
+        // One bin of the spectrum a click, at least the tenth the edit shows; held to 0 .. B.
+        CNumericColorEdit& edit =
+            *m_tpEdits[nID == IDC_SCROLLBAR_STREAMER_MIN_FREQ ? EDIT_MIN_FREQUENCY : EDIT_MAX_FREQUENCY];
+        const double lfBandwidth = GetStreamerBandwidth(GetRate(), m_iDecimation);
+        const double lfStep = std::max(lfBandwidth / STREAMER_SPECTRUM_BINS, LIMIT_STEP_MINIMUM);
+        edit.SetValue(std::clamp(edit.GetValue() + (bUp ? lfStep : -lfStep), 0.0, lfBandwidth));
+        edit.RefreshColor(false, true);
+        RefreshAmplitude();
+        return;
+    }
     if (pScrollBar->GetDlgCtrlID() == static_cast<int>(IDC_SCROLLBAR_STREAMER_NUM_CURVES))
     {
         m_iCurves = std::max(0, m_iCurves + (bUp ? 1 : -1));

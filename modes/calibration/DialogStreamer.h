@@ -22,6 +22,10 @@ class CNumericColorEdit;
 class CNumericEdit;
 class CScrollBar;
 
+// The scroll bars beside the peak limits.
+inline constexpr UINT IDC_SCROLLBAR_STREAMER_MIN_FREQ = 16492;
+inline constexpr UINT IDC_SCROLLBAR_STREAMER_MAX_FREQ = 16493;
+
 inline constexpr UINT WM_STREAMER_PROGRESS = 0x8057;
 inline constexpr UINT WM_STREAMER_REDRAW = 0x80B8;
 inline constexpr UINT WM_STREAMER_RUN_ENDED = 0x80A3;

@@ -20,6 +20,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 
 namespace
@@ -169,4 +170,47 @@ TEST_F(DialogHeadTest, ANegativeActiveHeadIsABadFileAndAnUnchangedCancelAsksNoth
               -2);
     EXPECT_EQ(m_arrTexts, std::vector<CString>{CDialogHead::QUESTION_QUIT});
     EXPECT_EQ(m_active.GetApproach(), "Beetle");
+}
+
+TEST_F(DialogHeadTest, TheAdvancedPanelFoldsEverythingBelowTheTypeAndChangesWhileFoldedShowOnlyOnceUnfolded)
+{
+    Run(
+        [&](CDialogHead& dialog)
+        {
+            dialog.UpdateWindow();
+            PumpPendingMessages();
+            ASSERT_TRUE(dialog.IsPanelExpanded(static_cast<int>(IDC_HEAD_SETTINGS_SEPARATOR)));
+            const auto Top = [&](UINT nID)
+            { return GetRectInParent(dialog.GetDlgItem(static_cast<int>(nID))).top; };
+            const int okTop = Top(ID_ACEPTAR);
+            dialog.ExpandPanel(static_cast<int>(IDC_HEAD_SETTINGS_SEPARATOR), false);
+            // The name and type stay, OK and Cancel move up under them.
+            EXPECT_TRUE(IsVisible(dialog, ID_COMBO_MICROSCOPE_TYPE));
+            EXPECT_TRUE(IsVisible(dialog, ID_COMBO_MICROSCOPE_NAME));
+            for (const UINT nID : {ID_COMBO_MICROSCOPE_APPROACH, IDC_EDIT_BIASGAIN_LV, IDC_CHECK_TESSAREL_LV,
+                                   IDC_EDIT_PREAMPGAIN})
+                EXPECT_FALSE(IsVisible(dialog, nID)) << nID;
+            EXPECT_LT(Top(ID_ACEPTAR), okTop);
+
+            // Folded, the STM becomes an AFM with a DC motor: its converter and TUNA boxes wait
+            // for the unfolding, the STM's preamplifier gain leaves with it.
+            Choose(dialog, ID_COMBO_MICROSCOPE_TYPE, HEAD_TYPE_AFM);
+            Choose(dialog, ID_COMBO_MICROSCOPE_APPROACH, "DC Motor");
+            EXPECT_FALSE(IsVisible(dialog, IDC_CHECK_TUNA));
+            dialog.CheckDlgButton(static_cast<int>(IDC_CHECK_TUNA), BST_CHECKED);
+            Press(dialog, IDC_CHECK_TUNA);
+            dialog.ExpandPanel(static_cast<int>(IDC_HEAD_SETTINGS_SEPARATOR), true);
+            EXPECT_EQ(Top(ID_ACEPTAR), okTop);
+            EXPECT_TRUE(IsVisible(dialog, IDC_CHECK_TUNA));
+            EXPECT_TRUE(IsVisible(dialog, IDC_CHECK_IV_VARIABLE_GAIN));
+            EXPECT_FALSE(IsVisible(dialog, IDC_EDIT_PREAMPGAIN));
+            EXPECT_FALSE(IsVisible(dialog, IDC_CHECK_HEAD_PREAMP_INV));
+            EXPECT_TRUE(IsVisible(dialog, IDC_CHECK_DLPCA_200));
+
+            // Folded again, OK still stores the ticked preamplifier though its box is out of sight.
+            dialog.ExpandPanel(static_cast<int>(IDC_HEAD_SETTINGS_SEPARATOR), false);
+            Press(dialog, ID_ACEPTAR);
+        });
+    EXPECT_EQ(m_active.GetType(), HEAD_TYPE_AFM);
+    EXPECT_EQ(m_active.GetPreamplifier(), PREAMPLIFIER_TUNA);
 }

@@ -211,3 +211,42 @@ TEST_F(DialogStreamerLockInTest, TheLockInGroupEditsTheSourcesLockInAndHidesForT
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(arrOpened, (std::vector<CString>{Dialog::CAPTION, "Dynamic advanced settings"}));
 }
+
+TEST_F(DialogStreamerTest, ThePeakLimitsScrollBarsStepOneBinWithinTheBandAndOnlyWithoutAuto)
+{
+    Dialog dialog(STREAMER_SOURCE_LOCK_IN_1);
+    RunModalSteps<Dialog>(
+        dialog,
+        [](Dialog& d)
+        {
+            // D = 1: 6250 wide, 1024 bins of 6.1.
+            Type(d, Dialog::EDIT_RESOLUTION, 6103.515625);
+            ASSERT_EQ(d.GetDecimation(), 1);
+            CWnd* pMinimum = d.GetDlgItem(static_cast<int>(IDC_SCROLLBAR_STREAMER_MIN_FREQ));
+            CWnd* pMaximum = d.GetDlgItem(static_cast<int>(IDC_SCROLLBAR_STREAMER_MAX_FREQ));
+            ASSERT_NE(pMinimum, nullptr);
+            ASSERT_NE(pMaximum, nullptr);
+            // With Auto ticked the limits follow the peak: their bars are disabled.
+            EXPECT_FALSE(pMinimum->IsWindowEnabled());
+            d.CheckDlgButton(static_cast<int>(IDC_CHECK_STREAMER_LIMITS_AUTO), BST_UNCHECKED);
+            d.SendMessage(WM_COMMAND, IDC_CHECK_STREAMER_LIMITS_AUTO, 0);
+            ASSERT_TRUE(pMinimum->IsWindowEnabled());
+            ASSERT_TRUE(pMaximum->IsWindowEnabled());
+            Type(d, Dialog::EDIT_MIN_FREQUENCY, 100.0);
+            const auto Click = [&](CWnd* pBar, UINT nCode)
+            { d.SendMessage(WM_HSCROLL, nCode, reinterpret_cast<LPARAM>(pBar->GetSafeHwnd())); };
+            Click(pMinimum, SB_LINERIGHT);
+            EXPECT_NEAR(Shown(d, Dialog::EDIT_MIN_FREQUENCY), 100.0 + 6250.0 / 1024, 0.06);
+            Click(pMinimum, SB_LINELEFT);
+            Click(pMinimum, SB_LINELEFT);
+            EXPECT_NEAR(Shown(d, Dialog::EDIT_MIN_FREQUENCY), 100.0 - 6250.0 / 1024, 0.06);
+            // Held to the band: never below 0, never above B.
+            Type(d, Dialog::EDIT_MIN_FREQUENCY, 2.0);
+            Click(pMinimum, SB_LINELEFT);
+            EXPECT_DOUBLE_EQ(Shown(d, Dialog::EDIT_MIN_FREQUENCY), 0.0);
+            Type(d, Dialog::EDIT_MAX_FREQUENCY, 6248.0);
+            Click(pMaximum, SB_LINERIGHT);
+            EXPECT_DOUBLE_EQ(Shown(d, Dialog::EDIT_MAX_FREQUENCY), 6250.0);
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+}

@@ -16,6 +16,7 @@
 #include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogHead.h"
 #include "modes/calibration/DialogPiezoSettings.h"
+#include "modes/calibration/DialogStreamer.h"
 #include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -182,6 +183,10 @@ TEST_F(CalibrationAidsTour, TheThermalNoiseWindowEditsItsLockInRecordsTheBoardAn
                                                   lfExpected) < 0.05 + (x1 - x0) / plot.Width();
                              }))
                      << dialog.GetText(IDC_EDIT_STREAMER_MIN_FREQ).GetString() << " for " << lfExpected;
+                 // The limit's scroll bar steps it by one bin.
+                 const double lfDragged = StringToDouble(dialog.GetText(IDC_EDIT_STREAMER_MIN_FREQ));
+                 tour_input::ClickScrollArrow(dialog.GetControl(IDC_SCROLLBAR_STREAMER_MIN_FREQ), true);
+                 EXPECT_GT(StringToDouble(dialog.GetText(IDC_EDIT_STREAMER_MIN_FREQ)), lfDragged);
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("View/Thermal Noise"));

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <memory>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "console/Dialog2ndFeedback.h"
 #include "console/DialogFeedback.h"
+#include "console/DialogFeedbackAuxiliar.h"
 #include "console/MainDAFrame.h"
 #include "dsp/Dsp.h"
 #include "dsp/ScriptedDsp.h"
@@ -28,6 +32,13 @@ short Fringe(int iChannel, int, int iPoint, int iPoints, bool)
                : 0;
 }
 
+// The same fringe a quarter of the range higher: its middle lies at 2.5 V.
+short RaisedFringe(int iChannel, int iCurve, int iPoint, int iPoints, bool bBackward)
+{
+    return iChannel == 1 ? static_cast<short>(Fringe(iChannel, iCurve, iPoint, iPoints, bBackward) + 8192)
+                         : 0;
+}
+
 // The fibre-sweep calibration on the simulated acquisition, with a board that answers each sweep
 // as the DSP does.
 class InterferometerCalibrationTour : public TourTest
@@ -39,7 +50,7 @@ protected:
             SetDsp(m_pSimulated);
         TourTest::TearDown();
     }
-    void UseScriptedBoard()
+    void UseScriptedBoard(const CScriptedDsp::CurveSampleFunction& samples = Fringe)
     {
         CScriptedDsp::Options_t options;
         options.dwResponseTimeoutMs = 5000;
@@ -49,7 +60,7 @@ protected:
         CScriptedDsp::CurveRunScript_t script;
         script.iCurves = 1;
         script.iPoints = 512;
-        m_pBoard->ScriptCurveRun(script, Fringe);
+        m_pBoard->ScriptCurveRun(script, samples);
         m_pSimulated = GetDsp();
         SetDsp(m_pBoard.get());
     }
@@ -105,6 +116,52 @@ TEST_F(InterferometerCalibrationTour, TheSweepsCalibrateTheDeflectionOnceTheFeed
     EXPECT_TRUE(pForceCali->IsCalibrationOn());
     EXPECT_NEAR(pForceCali->m_lfConversionFactor, lfExpected, 0.01);
     EXPECT_EQ(pForceCali->m_lfZeroForceLevel.load(), 0.0);
+}
+
+TEST_F(InterferometerCalibrationTour,
+       TheMidFringeSetPointAppliedToTheSecondFeedbackShowsOnItsPageAndReachesTheLoop)
+{
+    ChooseShippedHead(3);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Feedback"));
+    CTourControls feedback(Bar(ID_CONTROLLER), CDialogFeedback::CAPTION);
+    OnBox("Removing feedback could Destroy your tip", IDYES);
+    ASSERT_TRUE(feedback.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    ASSERT_TRUE(Menu("View/2nd Feedback"));
+    auto* pAuxiliar = dynamic_cast<CDialogFeedbackAuxiliar*>(Bar(ID_2nd_CONTROLLER));
+    ASSERT_NE(pAuxiliar, nullptr);
+    CDialog2ndFeedback* pPage = pAuxiliar->GetPage(0);
+    ASSERT_NE(pPage, nullptr);
+    C2ndFeedback* pLoop = Get2ndFeedback(0);
+    ASSERT_NE(pLoop, nullptr);
+    ASSERT_FALSE(pLoop->IsOn());
+
+    UseScriptedBoard(RaisedFringe);
+    CString strSetPoint;
+    OnDialog("Interferometer calibration",
+             [&](CTourControls& dialog)
+             {
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_INTERFEROMETER_CAL_AMPLITUDE_IV, "0.5\n"));
+                 ASSERT_TRUE(PumpMessagesUntil(
+                     [&dialog] {
+                         return std::isfinite(
+                             StringToDouble(dialog.GetText(IDC_EDIT_INTERFEROMETER_CAL_CALCULATED)));
+                     },
+                     SWEEPS_BOUND_MS));
+                 strSetPoint = dialog.GetText(IDC_EDIT_INTERFEROMETER_CAL_SET_POINT);
+                 ASSERT_TRUE(dialog.Press(IDC_RADIO_INTEFEROMETER_CAL_SECOND_FEEDBACK));
+                 ASSERT_TRUE(dialog.Press(IDC_BUTTON_INTERFEROMETER_CAL_APPLY_FEEDBACK));
+                 ASSERT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Interferometer/Interferometer Calibration"));
+    const double lfSetPoint = StringToDouble(strSetPoint);
+    ASSERT_NEAR(lfSetPoint, 2.5, 0.05) << strSetPoint;
+    EXPECT_NEAR(pLoop->GetSetPoint(), lfSetPoint, 1e-3);
+    const CTourControls page(pPage, CDialog2ndFeedback::CAPTION);
+    EXPECT_NEAR(StringToDouble(page.GetText(IDC_EDIT_SET_POINT)), lfSetPoint, 1e-3);
+    // The scan goes on: the DSP thread writes the loop with the scan's parameters.
+    EXPECT_FALSE(GetMicro()->m_bAcquisitionStopped);
 }
 
 // The raw data streamer needs the networked board and a lock-in: the simulated acquisition has

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "common/DistortedGrating.h"
+#include "controls/CollapsiblePanel.h"
 #include "data/ImageSTM.h"
 #include "modes/calibration/DialogLinearize.h"
 #include "platform/ui/ClientDC.h"
@@ -251,4 +254,106 @@ TEST_F(LinearizeDialogTest, TheToolShowsTheMarksTheIdealSitesAndTheSelections)
                             EXPECT_EQ(shown(CPoint(45, 45)), RGB(0, 255, 255));
                             Click(pDialog, IDCANCEL);
                         }));
+}
+
+TEST_F(LinearizeDialogTest, TheFitOfADistortedGratingGivesBackItsDistortionAndApplyStraightensIt)
+{
+    using namespace distorted_grating;
+    CDocument* pDoc = m_pApp->OpenGraphInNewDocument(NewImage(), false);
+    auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+    ASSERT_NE(pView, nullptr);
+    const Quadratic_t lawX = IdealOfMeasured(STRETCH_X);
+    const Quadratic_t lawY = IdealOfMeasured(SHRINK_Y);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                            ASSERT_NE(pLinearize, nullptr);
+                            Click(pDialog, IDC_BUTTON_VECTORS);
+                            CButtonLinearize& tool = pLinearize->GetTool();
+                            for (CPoint pixel : {CPoint(10, 10), CPoint(20, 10), CPoint(10, 20)})
+                                tool.ClickAt(pixel);
+                            ASSERT_EQ(tool.GetMarkCount(), 2);
+                            Click(pDialog, IDC_BUTTON_ASSIGN);
+                            // Every feature whose ideal site lies inside the image is paired, also
+                            // where the pitch has shrunk to 6 pixels or grown to 14.
+                            EXPECT_EQ(tool.GetPairs().GetPairCount(), CountPairableFeatures());
+                            Click(pDialog, IDC_BUTTON_FIT);
+                            const float* a = pLinearize->GetA();
+                            const float* b = pLinearize->GetB();
+                            // The offsets are under a pixel: half a pixel of rounding.
+                            EXPECT_NEAR(a[0], lawX.c0, 0.5);
+                            EXPECT_NEAR(b[0], lawY.c0, 0.5);
+                            EXPECT_NEAR(a[1], lawX.c1, 0.01 * std::fabs(lawX.c1));
+                            EXPECT_NEAR(a[2], lawX.c2, 0.01 * std::fabs(lawX.c2));
+                            EXPECT_NEAR(b[1], lawY.c1, 0.01 * std::fabs(lawY.c1));
+                            EXPECT_NEAR(b[2], lawY.c2, 0.01 * std::fabs(lawY.c2));
+                            Click(pDialog, IDC_BUTTON_LINEARIZE_APPLY);
+                            Click(pDialog, IDOK);
+                        }));
+    CDocument* pNewest = m_pApp->m_pDocTemplateSTM->GetDocuments().back();
+    ASSERT_NE(pNewest, pDoc);
+    const CImageSTM* pResult = dynamic_cast<CSTMView*>(pNewest->GetFirstView())->GetImage();
+    ASSERT_NE(pResult, nullptr);
+    // The corrected features stand on the regular lattice again, where the measured ones strayed
+    // by up to a hundred pixels: within two pixels, as the correction keeps the image's origin (it
+    // drops the offsets) and puts each feature on a whole pixel.
+    int onLattice = 0;
+    int offLattice = 0;
+    CountFeaturesOnLattice(*pResult, &onLattice, &offLattice);
+    EXPECT_GT(onLattice, 300);
+    EXPECT_EQ(offLattice, 0);
+}
+
+TEST_F(LinearizeDialogTest, TheToolsFinerOperationsFoldUnderAdvancedAndNoControlCoversAnother)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(
+        pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+        [&](CDialog* pDialog)
+        {
+            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+            ASSERT_NE(pLinearize, nullptr);
+            pDialog->UpdateWindow();
+            PumpPendingMessages();
+            const auto Shown = [&](int nID) { return pDialog->GetDlgItem(nID)->IsWindowVisible() != FALSE; };
+            const auto Top = [&](int nID) { return GetRectInParent(pDialog->GetDlgItem(nID)).top; };
+            // Folded at first: the marking, the fit and the value sets stay in view.
+            EXPECT_FALSE(pLinearize->IsPanelExpanded(static_cast<int>(IDC_LINEARIZE_SEPARATOR)));
+            for (int nID : {IDC_BUTTON_AUTO_ORIGIN, IDC_CHECK_ELIMINATE, IDC_BUTTON_UNDO,
+                            IDC_EDIT_VECTORS_RATIO, IDC_BUTTON_SET_VECTORS_LINEARIZE})
+                EXPECT_FALSE(Shown(nID)) << nID;
+            for (int nID : {IDC_BUTTON_VECTORS, IDC_BUTTON_FIT, static_cast<int>(IDC_EDIT1_COEB2),
+                            static_cast<int>(IDC_BUTTON_LOADS), IDOK})
+                EXPECT_TRUE(Shown(nID)) << nID;
+            const int okFolded = Top(IDOK);
+            pLinearize->ExpandPanel(static_cast<int>(IDC_LINEARIZE_SEPARATOR), true);
+            EXPECT_TRUE(Shown(IDC_BUTTON_AUTO_ORIGIN));
+            EXPECT_TRUE(Shown(IDC_CHECK_MANUAL_ASSIGN));
+            EXPECT_GT(Top(IDOK), okFolded);
+
+            // Unfolded, no control lies over another (the group boxes enclose theirs).
+            std::vector<CWnd*> controls;
+            CWnd* pFirst = pDialog->GetWindow(GW_CHILD);
+            for (CWnd* pChild = pFirst; pChild;)
+            {
+                const int nID = pChild->GetDlgCtrlID();
+                if (pChild->IsWindowVisible() && nID != static_cast<int>(IDC_LINEARIZE_SEPARATOR) &&
+                    nID != static_cast<int>(IDC_STATIC_LINEARIZE_FILE))
+                    controls.push_back(pChild);
+                pChild = pChild->GetWindow(GW_HWNDNEXT);
+                if (pChild == pFirst)
+                    break;
+            }
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                for (std::size_t j = i + 1; j < controls.size(); ++j)
+                {
+                    const RECT a = GetRectInParent(controls[i]);
+                    const RECT b = GetRectInParent(controls[j]);
+                    EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                        << controls[i]->GetDlgCtrlID() << " covers " << controls[j]->GetDlgCtrlID();
+                }
+            Click(pDialog, IDCANCEL);
+        }));
 }
