@@ -8,6 +8,7 @@
 #include "curves/CurveScaleSettings.h"
 #include "data/CommonSTMViewInterface.h"
 #include "data/Curve.h"
+#include "data/CurveLineSearch.h"
 #include "data/CurveProcesses.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayerProfiles.h"
@@ -44,15 +45,6 @@ constexpr const char* TEXT_MOVE_CROSS = "Move the mouse to a new position";
 constexpr float PI_SINGLE = 3.1415927f;
 constexpr int MAXIMUM_PACKED_INDEX = 0xFFFF;
 constexpr DWORD PACKING_REFUSED = 0xFFFFFFFF;
-
-// The first pair of points (k, k + 1), from kFrom on, whose values bracket x; -1 when none does.
-int FirstBracketingPair(const double* pX, int n, double x, int kFrom)
-{
-    for (int k = std::max(0, kFrom); k + 1 < n; ++k)
-        if ((pX[k] - x) * (pX[k + 1] - x) <= 0.0)
-            return k;
-    return -1;
-}
 
 // The index before the first pair of points whose values bracket x, given as its pair k (0 for
 // the first pair, the last pair's start when none does: k -1), and Y there: exact at a point,
@@ -588,11 +580,13 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
     int i2 = 0;
     double y1 = 0.0;
     double y2 = 0.0;
-    const int k1 = FirstBracketingPair(pX, n, x1, 0);
+    // A line whose X only rises or falls is searched by halves; the average point by point.
+    const CurveLineOrder_e order = iLine < 0 ? CurveLineOrder_e::UNORDERED : pCurve->GetXOrder(iLine);
+    const int k1 = FirstBracketingPair(pX, n, x1, 0, order);
     // The points before the first pair around x1 all lie on the first point's side of it: when
     // x2 lies beyond x1 from there, no pair before that one reaches x2 either.
     const bool bBeyond = k1 >= 0 && ((pX[0] < x1 && x2 > x1) || (pX[0] > x1 && x2 < x1));
-    const int k2 = FirstBracketingPair(pX, n, x2, bBeyond ? k1 : 0);
+    const int k2 = FirstBracketingPair(pX, n, x2, bBeyond ? k1 : 0, order);
     Bracket(pX, pY, n, x1, k1, &i1, &y1);
     Bracket(pX, pY, n, x2, k2, &i2, &y2);
     double lfArea = 0.0;
