@@ -590,7 +590,8 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
     Bracket(pX, pY, n, x1, k1, &i1, &y1);
     Bracket(pX, pY, n, x2, k2, &i2, &y2);
     double lfArea = 0.0;
-    for (int k = std::min(i1, i2); k <= std::max(i1, i2) - 2; ++k)
+    const int kEnd = std::max(i1, i2) - 1;
+    for (int k = std::min(i1, i2); k < kEnd; ++k)
         lfArea += std::fabs(pX[k + 1] - pX[k]) * (pY[k] + pY[k + 1]) / 2.0;
     CMeasure area(lfArea, MultiplyUnits(pCurve->GetXUnit(), pCurve->GetYUnit()));
     area.SimplifyUnit(TRUE);
