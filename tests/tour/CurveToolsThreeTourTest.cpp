@@ -14,11 +14,13 @@
 
 #include "data/CurveFZ.h"
 #include "data/CurveIV.h"
+#include "data/CurveIZ.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Printing.h"
 #include "resources/Resource.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMView.h"
@@ -303,4 +305,63 @@ TEST_F(CurveToolsThreeTour, ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinT
     ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u) << "no PDF written";
     EXPECT_NE(bytes.find("/Type /Page\n"), std::string::npos);
     EXPECT_GT(bytes.size(), 2000u) << "a page with the curve's picture";
+}
+
+// A current-distance curve hides and shows its barrier heights; of a generic curve of two lines
+// the average line opens in its own window, and two frequency-shift ramps are inverted together.
+TEST_F(CurveToolsThreeTour, ABarrierHeightIsHiddenAndShownAnAverageLineOpensAndTwoRampsAreInvertedTogether)
+{
+    CCurveIZ distance("nm", "nA", 0);
+    distance.SetSize(2, POINTS, true);
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < POINTS; ++i)
+            distance.SetPoint(line, i, 0.05 * i, (1.0 + line) * std::exp(-2.0 * 0.05 * i));
+    distance.UpdateLimits(false);
+    ASSERT_TRUE(distance.SaveToFile(PathText(DataFolder() / "approach.iz.cur")));
+    CCurve lines("nm", "Hz", 0);
+    lines.SetSize(2, POINTS, true);
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < POINTS; ++i)
+            lines.SetPoint(line, i, i, line == 0 ? i : 3.0 * i);
+    lines.UpdateLimits(false);
+    ASSERT_TRUE(lines.SaveToFile(PathText(DataFolder() / "lines.cur")));
+    ASSERT_TRUE(tour_files::WriteFrequencyShiftRamp(DataFolder() / "first shift.cur"));
+    ASSERT_TRUE(tour_files::WriteFrequencyShiftRamp(DataFolder() / "second shift.cur"));
+    ASSERT_TRUE(
+        Start({(DataFolder() / "approach.iz.cur").string(), (DataFolder() / "lines.cur").string(),
+               (DataFolder() / "first shift.cur").string(), (DataFolder() / "second shift.cur").string()}));
+
+    ASSERT_TRUE(Activate("approach.iz.cur"));
+    const auto barrierShown = []
+    { return dynamic_cast<const CCurveIZ*>(FrontCurve())->GetShowBarrierHeight(); };
+    ASSERT_NE(dynamic_cast<const CCurveIZ*>(FrontCurve()), nullptr);
+    EXPECT_TRUE(barrierShown());
+    ASSERT_TRUE(Redrawn("Display/Show Barrier height"));
+    EXPECT_FALSE(barrierShown());
+    ASSERT_TRUE(Redrawn("Display/Show Barrier height"));
+    EXPECT_TRUE(barrierShown());
+
+    // The average of I = Z and I = 3 Z: 2 Z, in a window of its own.
+    ASSERT_TRUE(Activate("lines.cur"));
+    ASSERT_TRUE(Menu("Process/Average Line"));
+    CMDIChildWnd* pAverage = WindowTitled("Average line from");
+    ASSERT_NE(pAverage, nullptr) << WindowTitles();
+    const auto* pAverageView = dynamic_cast<CCurveView*>(ViewOf(pAverage));
+    ASSERT_NE(pAverageView, nullptr);
+    ASSERT_EQ(pAverageView->GetCurve()->GetNumberOfLines(), 1);
+    EXPECT_NEAR(pAverageView->GetCurve()->GetY(0, 10), 20.0, 1e-9);
+
+    // Both ramps chosen: the inversion opens its two results (the calibrated shift and the force)
+    // for each.
+    ASSERT_TRUE(Activate("first shift.cur"));
+    const std::size_t nWindows = Windows().size();
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& select)
+             {
+                 EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    OnDialog("FM-AFM Inversion Procedure", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Multiple FM-AFM Inversion Procedure..."));
+    EXPECT_EQ(Windows().size(), nWindows + 4) << WindowTitles();
 }
