@@ -256,7 +256,8 @@ DWORD CCurveView::PackZoomIndices(int x1, int x2) const
     const Plot_t p = GetPlot();
     const int n = pCurve ? pCurve->GetNumberOfPoints(-1) : 0;
     const int width = p.w - p.l - p.r;
-    if (n > MAXIMUM_PACKED_INDEX + 1 || n <= 0 || width <= 0)
+    // Above 65535 points the last pair of indices would pack to the refusal itself.
+    if (n > MAXIMUM_PACKED_INDEX || n <= 0 || width <= 0)
         return PACKING_REFUSED;
     auto index = [&](int x)
     {

@@ -110,6 +110,36 @@ TEST_F(CurveViewToolsTest, CurvesOfOneXZoomByPointIndex)
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
+TEST_F(CurveViewToolsTest, ACurveOfOneXAbove65535PointsIsNotZoomedByIndex)
+{
+    for (const auto& [nPoints, bZooms] : {std::pair{65535, true}, std::pair{65536, false}})
+    {
+        SCOPED_TRACE(nPoints);
+        m_arrBoxes.clear();
+        CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, nPoints);
+        ASSERT_NE(pView, nullptr);
+        for (int j = 0; j < nPoints; ++j)
+            pView->GetCurve()->SetX(0, j, 5.0);
+        pView->GetCurve()->UpdateLimits(false);
+        Draw(pView);
+        const int left = pView->GetPlotLeft();
+        const int width = pView->GetPlotRight() - left;
+        ASSERT_GT(width, 100);
+        const int nDocuments = CountDocuments();
+        const int y = PlotMiddleY(pView);
+        Command(pView, ID_CURVE_ZOOM);
+        Mouse(pView, WM_MOUSEMOVE, left + width / 4, y);
+        Mouse(pView, WM_LBUTTONDOWN, left + width / 4, y);
+        Mouse(pView, WM_MOUSEMOVE, left + width / 2, y);
+        Mouse(pView, WM_LBUTTONUP, left + width / 2, y);
+        EXPECT_EQ(CountDocuments(), nDocuments + (bZooms ? 1 : 0));
+        if (bZooms)
+            EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+        else
+            EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Error creating zoomed curve"});
+    }
+}
+
 TEST_F(CurveViewToolsTest, FocusChangesSuspendTheZoomOrCancelItsDrag)
 {
     CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 21);
