@@ -481,6 +481,28 @@ bool CCurve::LimitsKey_t::operator==(const LimitsKey_t& other) const
            strXUnit == other.strXUnit && strYUnit == other.strYUnit && strState == other.strState;
 }
 
+CurveLineOrder_e CCurve::GetXOrder(int iLine) const
+{
+    if (iLine < 0 || iLine >= GetNumberOfLines())
+        return CurveLineOrder_e::UNORDERED;
+    XOrder_t key;
+    key.nX = m_mxX.GetVersion();
+    key.nOther = m_nOtherVersion.load(std::memory_order_acquire);
+    key.iLine = iLine;
+    key.nPoints = std::min(GetNumberOfPoints(iLine), m_mxX.GetWidth());
+    {
+        std::lock_guard<std::mutex> lock(m_xOrderMutex);
+        if (m_xOrder && m_xOrder->nX == key.nX && m_xOrder->nOther == key.nOther &&
+            m_xOrder->iLine == iLine && m_xOrder->nPoints == key.nPoints)
+            return m_xOrder->order;
+    }
+    // Read after the versions: a change meanwhile moves them on, and this answer is not kept for it.
+    key.order = OrderOfLine(m_mxX[iLine], key.nPoints);
+    std::lock_guard<std::mutex> lock(m_xOrderMutex);
+    m_xOrder = key;
+    return key.order;
+}
+
 BOOL CCurve::SetPoint(int iLine, int iIndex, double x, double y)
 {
     CCurveDataLock lock(this, "CCurve::SetPoint");

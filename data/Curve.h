@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "data/CurveLineSearch.h"
 #include "data/CurveMatrix.h"
 #include "data/Graph.h"
 #include "foundation/FormattedString.h"
@@ -149,6 +151,9 @@ public:
     double* GetYLine(int iLine) { return m_mxY[iLine]; }
     const double* GetXLine(int iLine) const { return m_mxX[iLine]; }
     const double* GetYLine(int iLine) const { return m_mxY[iLine]; }
+    // How the line's X values run over its points, kept until they or the counts could have
+    // changed; UNORDERED for a line the curve does not have.
+    CurveLineOrder_e GetXOrder(int iLine) const;
 
     void SetAverageX(int iIndex, double x)
     {
@@ -400,6 +405,17 @@ private:
     LimitsKey_t CurrentLimitsKey() const;
 
     std::atomic<unsigned> m_nOtherVersion{0};
+    // The order GetXOrder last found, and of what.
+    struct XOrder_t
+    {
+        unsigned nX = 0;
+        unsigned nOther = 0;
+        int iLine = -1;
+        int nPoints = 0;
+        CurveLineOrder_e order = CurveLineOrder_e::UNORDERED;
+    };
+    mutable std::mutex m_xOrderMutex;
+    mutable std::optional<XOrder_t> m_xOrder;
     // The key of the extents a draw may keep, and that of the last computation.
     std::optional<LimitsKey_t> m_limitsKey;
     std::optional<LimitsKey_t> m_lastLimitsKey;

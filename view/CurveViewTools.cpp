@@ -8,6 +8,7 @@
 #include "curves/CurveScaleSettings.h"
 #include "data/CommonSTMViewInterface.h"
 #include "data/Curve.h"
+#include "data/CurveLineSearch.h"
 #include "data/CurveProcesses.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayerProfiles.h"
@@ -45,15 +46,6 @@ constexpr float PI_SINGLE = 3.1415927f;
 constexpr int MAXIMUM_PACKED_INDEX = 0xFFFF;
 constexpr DWORD PACKING_REFUSED = 0xFFFFFFFF;
 
-// The first pair of points (k, k + 1), from kFrom on, whose values bracket x; -1 when none does.
-int FirstBracketingPair(const double* pX, int n, double x, int kFrom)
-{
-    for (int k = std::max(0, kFrom); k + 1 < n; ++k)
-        if ((pX[k] - x) * (pX[k + 1] - x) <= 0.0)
-            return k;
-    return -1;
-}
-
 // The index before the first pair of points whose values bracket x, given as its pair k (0 for
 // the first pair, the last pair's start when none does: k -1), and Y there: exact at a point,
 // else on the straight line through that point and the next.
@@ -67,6 +59,17 @@ void Bracket(const double* pX, const double* pY, int n, double x, int k, int* pi
         *pY0 = pY[iIndex];
     else
         *pY0 = pY[iIndex] + (pY[iIndex + 1] - pY[iIndex]) * (x - pX[iIndex]) / (pX[iIndex + 1] - pX[iIndex]);
+}
+
+// The trapezoids' area over the pairs of points from kFrom up to kEnd (excluded), X steps taken
+// as lengths. Never inlined: inside the readout the compiler keeps the sum in memory, which makes
+// the loop over a million points three times slower.
+[[gnu::noinline]] double TrapezoidArea(const double* pX, const double* pY, int kFrom, int kEnd)
+{
+    double lfArea = 0.0;
+    for (int k = kFrom; k < kEnd; ++k)
+        lfArea += std::fabs(pX[k + 1] - pX[k]) * (pY[k] + pY[k + 1]) / 2.0;
+    return lfArea;
 }
 
 // The curve's "Zoom" run with the arguments, and the view of the window it opened; null when it
@@ -264,7 +267,8 @@ DWORD CCurveView::PackZoomIndices(int x1, int x2) const
     const Plot_t p = GetPlot();
     const int n = pCurve ? pCurve->GetNumberOfPoints(-1) : 0;
     const int width = p.w - p.l - p.r;
-    if (n > MAXIMUM_PACKED_INDEX + 1 || n <= 0 || width <= 0)
+    // Above 65535 points the last pair of indices would pack to the refusal itself.
+    if (n > MAXIMUM_PACKED_INDEX || n <= 0 || width <= 0)
         return PACKING_REFUSED;
     auto index = [&](int x)
     {
@@ -588,16 +592,16 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
     int i2 = 0;
     double y1 = 0.0;
     double y2 = 0.0;
-    const int k1 = FirstBracketingPair(pX, n, x1, 0);
+    // A line whose X only rises or falls is searched by halves; the average point by point.
+    const CurveLineOrder_e order = iLine < 0 ? CurveLineOrder_e::UNORDERED : pCurve->GetXOrder(iLine);
+    const int k1 = FirstBracketingPair(pX, n, x1, 0, order);
     // The points before the first pair around x1 all lie on the first point's side of it: when
     // x2 lies beyond x1 from there, no pair before that one reaches x2 either.
     const bool bBeyond = k1 >= 0 && ((pX[0] < x1 && x2 > x1) || (pX[0] > x1 && x2 < x1));
-    const int k2 = FirstBracketingPair(pX, n, x2, bBeyond ? k1 : 0);
+    const int k2 = FirstBracketingPair(pX, n, x2, bBeyond ? k1 : 0, order);
     Bracket(pX, pY, n, x1, k1, &i1, &y1);
     Bracket(pX, pY, n, x2, k2, &i2, &y2);
-    double lfArea = 0.0;
-    for (int k = std::min(i1, i2); k <= std::max(i1, i2) - 2; ++k)
-        lfArea += std::fabs(pX[k + 1] - pX[k]) * (pY[k] + pY[k + 1]) / 2.0;
+    const double lfArea = TrapezoidArea(pX, pY, std::min(i1, i2), std::max(i1, i2) - 1);
     CMeasure area(lfArea, MultiplyUnits(pCurve->GetXUnit(), pCurve->GetYUnit()));
     area.SimplifyUnit(TRUE);
     const double dx = x2 - x1;

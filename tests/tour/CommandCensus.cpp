@@ -406,9 +406,11 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.ACurveSavedAsANewFileOpensAgainUnderItsName, "
          "CurveInfoTour.ACurvesInfoPlotsItWithACrosshairThatMeasuresAndItsEditedCommentsAreSaved and 1 more"},
         // menu File/Page Setup...
-        {"Analysis/IDR_CURVE_IV", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp"},
         // menu File/Print... and a toolbar button
-        {"Analysis/IDR_CURVE_IV", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp"},
         // menu File/Function Generator...
         {"Analysis/IDR_CURVE_IV", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
          "FunctionGeneratorTour.TheCurveViewsFormulaMakesACurve"},
@@ -416,9 +418,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_APP_EXIT, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurveSavedAsANewFileOpensAgainUnderItsName"},
         // menu Edit/Copy to clipboard and a toolbar button
-        {"Analysis/IDR_CURVE_IV", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp"},
         // menu Edit/Copy as image
-        {"Analysis/IDR_CURVE_IV", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp"},
         // menu Display/IV and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
@@ -427,7 +431,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.ACurveSavedAsANewFileOpensAgainUnderItsName, "
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
         // menu Display/Normalized Derivate and a toolbar button
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn"},
         // menu Display/Logarithm and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
@@ -448,12 +453,14 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack, "
          "CurveInfoTour.ACurvesInfoPlotsItWithACrosshairThatMeasuresAndItsEditedCommentsAreSaved"},
         // menu Process/Offset
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_OFFSET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_OFFSET, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn"},
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_IV", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE_IV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn"},
         // menu Process/Extract Line...
         {"Analysis/IDR_CURVE_IV", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
@@ -467,12 +474,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
         // menu Process/Merge Curves
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn"},
         // menu Process/Power Spectrum Density...
         {"Analysis/IDR_CURVE_IV", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
          "AnalysisToolsTour.TheCurvesPowerSpectralDensityOpensItsDialogAndItsWindow"},
         // menu Process/Recalibrate...
-        {"Analysis/IDR_CURVE_IV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE_IV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.MultipleRecalibrateScalesEveryChosenCurveWithOneSheet"},
@@ -486,9 +495,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn"},
         // menu Process/Zoom and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},
@@ -497,7 +508,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack, "
          "AnalysisTour.AForeignScanAndACurveOpenFromTheCommandLineAndACurveCommandRedrawsTheCurve"},
         // menu Settings/Derivate settings...
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn"},
         // menu Settings/Normalization Settings...
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SETTINGSNORMALIZATION, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack"},

@@ -110,6 +110,36 @@ TEST_F(CurveViewToolsTest, CurvesOfOneXZoomByPointIndex)
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
+TEST_F(CurveViewToolsTest, ACurveOfOneXAbove65535PointsIsNotZoomedByIndex)
+{
+    for (const auto& [nPoints, bZooms] : {std::pair{65535, true}, std::pair{65536, false}})
+    {
+        SCOPED_TRACE(nPoints);
+        m_arrBoxes.clear();
+        CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, nPoints);
+        ASSERT_NE(pView, nullptr);
+        for (int j = 0; j < nPoints; ++j)
+            pView->GetCurve()->SetX(0, j, 5.0);
+        pView->GetCurve()->UpdateLimits(false);
+        Draw(pView);
+        const int left = pView->GetPlotLeft();
+        const int width = pView->GetPlotRight() - left;
+        ASSERT_GT(width, 100);
+        const int nDocuments = CountDocuments();
+        const int y = PlotMiddleY(pView);
+        Command(pView, ID_CURVE_ZOOM);
+        Mouse(pView, WM_MOUSEMOVE, left + width / 4, y);
+        Mouse(pView, WM_LBUTTONDOWN, left + width / 4, y);
+        Mouse(pView, WM_MOUSEMOVE, left + width / 2, y);
+        Mouse(pView, WM_LBUTTONUP, left + width / 2, y);
+        EXPECT_EQ(CountDocuments(), nDocuments + (bZooms ? 1 : 0));
+        if (bZooms)
+            EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+        else
+            EXPECT_EQ(m_arrBoxes, std::vector<CString>{"Error creating zoomed curve"});
+    }
+}
+
 TEST_F(CurveViewToolsTest, FocusChangesSuspendTheZoomOrCancelItsDrag)
 {
     CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 21);
@@ -206,19 +236,29 @@ TEST_F(CurveViewToolsTest, OnALineWhoseXTurnsBackEachCrossReadsTheFirstPairAroun
 {
     // X runs from 10 down to 0 and back up in steps of 10/7; Y counts the points. Cross 2 (at 8)
     // is met on the way down, before cross 1 (at 2).
+    // The line first rises over the same range and is read so, then turns back while the
+    // crosses stay: the readout must not keep the rising line's order.
     CCurveView* pView = Open<CCurveIV>([](double) { return 0.0; }, 15);
     ASSERT_NE(pView, nullptr);
     for (int j = 0; j < 15; ++j)
-        pView->GetCurve()->SetPoint(0, j, std::abs(7 - j) * 10.0 / 7.0, j);
+        pView->GetCurve()->SetPoint(0, j, j * 10.0 / 14.0, j);
     pView->GetCurve()->UpdateLimits(false);
     Draw(pView);
     Command(pView, ID_CURVE_MEASURELINE);
     ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
     ASSERT_NEAR(pView->GetCrossValue(1), 2.0, 1e-6);
     ASSERT_NEAR(pView->GetCrossValue(2), 8.0, 1e-6);
+    // Y 2.8 and 11.2 between points 2 and 3 and 11 and 12.
+    EXPECT_EQ(Pane(1).Find("Distances: (6V, 8.4nA)"), 0) << Pane(1).GetString();
+    for (int j = 0; j < 15; ++j)
+        pView->GetCurve()->SetPoint(0, j, std::abs(7 - j) * 10.0 / 7.0, j);
+    CString strDistances;
+    CString strExtra;
+    pView->GetDistanceTexts(&strDistances, &strExtra);
+    strDistances.Replace("\t", "");
     // Cross 1 between points 5 and 6 reads on points 4 and 5: Y 5.6; cross 2 between points 1
     // and 2 reads on points 0 and 1: Y 1.4. The area runs over points 0 to 3.
-    EXPECT_EQ(Pane(1).Find("Distances: (6V, 4.2nA)Area: 6.429"), 0) << Pane(1).GetString();
+    EXPECT_EQ(strDistances.Find("Distances: (6V, 4.2nA)Area: 6.429"), 0) << strDistances.GetString();
 }
 
 TEST_F(CurveViewToolsTest, AFlatXRangeReadsNoXDistanceAndNoArea)

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "data/CurveFZ.h"
+#include "data/CurveIV.h"
+#include "data/CurveIZ.h"
+#include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Printing.h"
+#include "resources/Resource.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A curve window's in-place processes of force and I(V) curves, the windows its processes open,
+// and its copies, page set-up and print.
+class CurveToolsThreeTour : public TourTest
+{
+protected:
+    // The curve the window in front shows.
+    static const CCurve* FrontCurve()
+    {
+        const auto* pView = dynamic_cast<CCurveView*>(ActiveView());
+        return pView ? pView->GetCurve() : nullptr;
+    }
+    // The command from the menu, with the dialog it opens when a caption is given, and the curve's
+    // picture drawn anew after it.
+    ::testing::AssertionResult Redrawn(const std::string& strPath, const CString& strDialog = CString(),
+                                       std::function<void(CTourControls&)> dialog = {})
+    {
+        CView* pView = ActiveView();
+        TourPicture_t before;
+        if (!WaitForPicture(pView, "the curve before " + strPath, &TourPicture_t::ShowsSomething, &before))
+            return ::testing::AssertionFailure() << "no curve shows before " << strPath;
+        if (dialog)
+            OnDialog(strDialog, std::move(dialog));
+        if (const ::testing::AssertionResult done = Menu(strPath); !done)
+            return done;
+        return WaitForPicture(ActiveView(), "the curve after " + strPath,
+                              [&before](const TourPicture_t& now)
+                              { return now.ShowsSomething() && !(now == before); });
+    }
+    static double Y(int iLine, int iPoint) { return FrontCurve()->GetY(iLine, iPoint); }
+    static double X(int iLine, int iPoint) { return FrontCurve()->GetX(iLine, iPoint); }
+};
+
+constexpr int POINTS = 21;
+
+// A force curve of a hard sample as the acquisition saves it: 20 nm of approach and retraction,
+// out of contact up to 10 nm, then a deflection of 0.04 V a nanometre, the retraction 0.01 V
+// lower. The lever has 2 N/m.
+bool WriteForceCurve(const fs::path& path)
+{
+    CCurveFZ curve("nm", "V", 0);
+    curve.SetSize(2, POINTS, true);
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < POINTS; ++i)
+            curve.SetPoint(line, i, i, (i < 10 ? 0.0 : 0.04 * (i - 10)) - 0.01 * line);
+    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, "Force constant", 2.0);
+    curve.UpdateLimits(false);
+    return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// An I(V) curve from -1 V to 1 V, I = V + 0.3 nA with a spike of 5 nA at 0.5 V.
+bool WriteSpikedCurve(const fs::path& path)
+{
+    CCurveIV curve("V", "nA", 0);
+    curve.SetSize(1, POINTS, true);
+    for (int i = 0; i < POINTS; ++i)
+    {
+        const double lfV = -1.0 + 0.1 * i;
+        curve.SetPoint(0, i, lfV, lfV + 0.3 + (i == 15 ? 5.0 : 0.0));
+    }
+    curve.UpdateLimits(false);
+    return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+} // namespace
+
+// A force curve is brought to zero force and zero distance from either end or by a typed offset,
+// then shown against the tip-sample distance; Reset gives back the curve as it was read.
+TEST_F(CurveToolsThreeTour, AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack)
+{
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "approach.fz.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "approach.fz.cur").string()}));
+    ASSERT_TRUE(Activate("approach.fz.cur"));
+    ASSERT_NE(FrontCurve(), nullptr);
+
+    // The deflection at the far end (Z 20 nm) of each line becomes 0.
+    ASSERT_TRUE(Redrawn("Process/Fit force to zero/Z maximum"));
+    EXPECT_NEAR(Y(0, POINTS - 1), 0.0, 1e-12);
+    EXPECT_NEAR(Y(1, POINTS - 1), 0.0, 1e-12);
+    EXPECT_NEAR(Y(0, 0), -0.4, 1e-12);
+    // The deflection at Z 0 becomes 0.
+    ASSERT_TRUE(Redrawn("Process/Fit force to zero/Z minimum"));
+    EXPECT_NEAR(Y(0, 0), 0.0, 1e-12);
+    EXPECT_NEAR(Y(1, POINTS - 1), 0.4, 1e-12);
+    ASSERT_TRUE(Redrawn("Process/Fit force to zero/Arbitrary offset...", "Arbitrary Offset",
+                        [](CTourControls& dialog)
+                        {
+                            EXPECT_TRUE(dialog.Type(IDC_EDIT_INSERT_VALUE_VALUE, "1"));
+                            EXPECT_TRUE(dialog.Press(IDOK));
+                        }));
+    EXPECT_NEAR(Y(0, 0), -1.0, 1e-12);
+    EXPECT_NEAR(Y(0, POINTS - 1), -0.6, 1e-12);
+
+    // Z: the largest end goes to 0, then the smallest, then 5 nm are taken off.
+    ASSERT_TRUE(Redrawn("Process/Fit distance to zero/Z maximum"));
+    EXPECT_DOUBLE_EQ(X(0, POINTS - 1), 0.0);
+    EXPECT_DOUBLE_EQ(X(0, 0), -20.0);
+    ASSERT_TRUE(Redrawn("Process/Fit distance to zero/Z minimum"));
+    EXPECT_DOUBLE_EQ(X(0, 0), 0.0);
+    ASSERT_TRUE(Redrawn("Process/Fit distance to zero/Arbitrary offset...", "Arbitrary Offset",
+                        [](CTourControls& dialog)
+                        {
+                            EXPECT_TRUE(dialog.Type(IDC_EDIT_INSERT_VALUE_VALUE, "5"));
+                            EXPECT_TRUE(dialog.Press(IDOK));
+                        }));
+    EXPECT_DOUBLE_EQ(X(0, 0), -5.0);
+    EXPECT_DOUBLE_EQ(X(1, POINTS - 1), 15.0);
+
+    // Against the distance the curve is calibrated first (25 nm/V with the lever's 2 N/m): out
+    // of contact the tip moves with Z, in contact with the hard sample it moves no more.
+    ASSERT_TRUE(Redrawn("Process/Force vs tip-sample distance", "Calibrate FZ curve",
+                        [](CTourControls& calibrate)
+                        {
+                            EXPECT_EQ(calibrate.GetText(IDC_SELECTFZ_LEVER), "2");
+                            EXPECT_TRUE(calibrate.Type(IDC_EDIT_FACTOR, "25"));
+                            EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
+                        }));
+    const auto* pForce = dynamic_cast<const CCurveFZ*>(FrontCurve());
+    ASSERT_NE(pForce, nullptr);
+    EXPECT_TRUE(pForce->m_bForceDistance);
+    EXPECT_EQ(pForce->GetYUnit(), "nN");
+    EXPECT_NEAR(std::fabs(X(0, 1) - X(0, 0)), 1.0, 1e-9);
+    EXPECT_NEAR(X(0, POINTS - 1) - X(0, POINTS - 2), 0.0, 1e-9);
+    EXPECT_FALSE(Menu("Process/Force vs tip-sample distance"))
+        << "a curve shown so once is not shown so again";
+
+    ASSERT_TRUE(Redrawn("Process/Reset"));
+    EXPECT_DOUBLE_EQ(X(0, 0), 0.0);
+    EXPECT_DOUBLE_EQ(X(0, POINTS - 1), 20.0);
+    EXPECT_NEAR(Y(0, POINTS - 1), 0.4, 1e-12);
+    EXPECT_NEAR(Y(1, 0), -0.01, 1e-12);
+    EXPECT_EQ(FrontCurve()->GetYUnit(), "V");
+}
+
+// An I(V) curve is offset to no current at 0 V, smoothed, turned round in X and shown as its
+// normalised derivative over an interval the user sets; a recalibration and the curve as an image
+// open in windows of their own, and two curves merge into one.
+TEST_F(CurveToolsThreeTour, AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResultsInWindowsOfTheirOwn)
+{
+    ASSERT_TRUE(WriteSpikedCurve(DataFolder() / "spiked.iv.cur"));
+    ASSERT_TRUE(WriteSpikedCurve(DataFolder() / "other.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "other.iv.cur").string(), (DataFolder() / "spiked.iv.cur").string()}));
+    ASSERT_TRUE(Activate("spiked.iv.cur"));
+    CMDIChildWnd* pSpiked = ActiveWindow();
+
+    ASSERT_TRUE(Redrawn("Process/Offset"));
+    EXPECT_NEAR(Y(0, 10), 0.0, 1e-12) << "no current at 0 V";
+    EXPECT_NEAR(Y(0, 15), 5.5, 1e-12);
+    ASSERT_TRUE(Redrawn("Process/Smooth"));
+    EXPECT_LT(Y(0, 15), 4.0) << "the spike is spread over its neighbours";
+    EXPECT_GT(Y(0, 14), 0.5);
+    ASSERT_TRUE(Redrawn("Process/Reverse X Axis"));
+    EXPECT_NEAR(X(0, 0), 1.0, 1e-12);
+    EXPECT_NEAR(X(0, POINTS - 1), -1.0, 1e-12);
+    ASSERT_TRUE(Redrawn("Process/Reset"));
+    EXPECT_NEAR(X(0, 0), -1.0, 1e-12);
+    EXPECT_NEAR(Y(0, 15), 5.8, 1e-12);
+
+    // The derivative's interval as points: the normalised derivative follows it.
+    OnDialog("Derivate Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_DERIVATE_POINTS, true));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "2"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+    ASSERT_TRUE(Redrawn("Display/Normalized Derivate"));
+    EXPECT_TRUE(FrontCurve()->IsDerivateNormalizeState());
+    const double lfNarrow = Y(0, 15);
+    ASSERT_TRUE(Redrawn("Display/IV"));
+    OnDialog("Derivate Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_DERIVATE_POINTS), "2") << "the interval set is kept";
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "5"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+    ASSERT_TRUE(Redrawn("Display/Normalized Derivate"));
+    EXPECT_NE(Y(0, 15), lfNarrow) << "a wider interval smooths the spike's slope";
+    ASSERT_TRUE(Redrawn("Display/IV"));
+
+    // Recalibrate: X doubled into a new window.
+    std::size_t nWindows = Windows().size();
+    OnDialog("Recalibrate",
+             [](CTourControls& sheet)
+             {
+                 EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, "2"));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Recalibrate..."));
+    ASSERT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
+    ASSERT_NE(ActiveWindow(), pSpiked);
+    constexpr int LINEAR = CCurve::SCALE_LINEAR;
+    ASSERT_NE(FrontCurve(), nullptr);
+    EXPECT_NEAR(FrontCurve()->GetMaxX(LINEAR, LINEAR) - FrontCurve()->GetMinX(LINEAR, LINEAR), 4.0, 1e-9);
+
+    // The curve as an image: one row of its points.
+    ASSERT_TRUE(Activate(pSpiked));
+    nWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Curve to Image"));
+    ASSERT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
+    auto* pImageView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pImageView, nullptr) << WindowTitles();
+    ASSERT_NE(pImageView->GetImage(), nullptr);
+    EXPECT_EQ(pImageView->GetImage()->GetRows(), 1);
+    EXPECT_EQ(pImageView->GetImage()->GetColumns(), POINTS);
+    EXPECT_TRUE(WaitForPicture(pImageView, "the curve as an image", &TourPicture_t::ShowsSomething));
+
+    // Both curves (and the recalibrated one) merged: a line from each.
+    ASSERT_TRUE(Activate(pSpiked));
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& select)
+             {
+                 EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Merge Curves"));
+    CMDIChildWnd* pMerged = WindowTitled("Merged Curves");
+    ASSERT_NE(pMerged, nullptr) << WindowTitles();
+    const auto* pMergedView = dynamic_cast<CCurveView*>(ViewOf(pMerged));
+    ASSERT_NE(pMergedView, nullptr);
+    EXPECT_EQ(pMergedView->GetCurve()->GetNumberOfLines(), 3);
+}
+
+// Copy gives the curve's numbers and its picture, Copy as image the picture alone; the page's
+// margins are set up and the print is a PDF page.
+TEST_F(CurveToolsThreeTour, ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp)
+{
+    ASSERT_TRUE(WriteSpikedCurve(DataFolder() / "spiked.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "spiked.iv.cur").string()}));
+    ASSERT_TRUE(Activate("spiked.iv.cur"));
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the curve", &TourPicture_t::ShowsSomething));
+
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    pClipboard->clear();
+    ASSERT_TRUE(Menu("Edit/Copy to clipboard"));
+    ASSERT_TRUE(WaitFor("the curve's numbers on the clipboard",
+                        [pClipboard] { return !pClipboard->text().isEmpty(); }));
+    const std::string strText = pClipboard->text().toStdString();
+    EXPECT_EQ(strText, std::string(FrontCurve()->CopyAsText().GetString()));
+    EXPECT_FALSE(pClipboard->image().isNull());
+
+    pClipboard->clear();
+    ASSERT_TRUE(Menu("Edit/Copy as image"));
+    ASSERT_TRUE(WaitFor("the curve's picture on the clipboard",
+                        [pClipboard] { return !pClipboard->image().isNull(); }));
+    EXPECT_TRUE(pClipboard->text().isEmpty());
+    EXPECT_GT(pClipboard->image().width(), 100);
+
+    SetPageSetupTestHook(
+        [](PAGESETUPDLG* pSetup)
+        {
+            EXPECT_EQ(pSetup->rtMargin.left, 1000);
+            pSetup->rtMargin = {2000, 2500, 2000, 2500};
+            return TRUE;
+        });
+    const ::testing::AssertionResult setUp = Menu("File/Page Setup...");
+    SetPageSetupTestHook({});
+    ASSERT_TRUE(setUp);
+    EXPECT_EQ(dynamic_cast<CCurveView*>(ActiveView())->GetPageMargins().top, 2500);
+
+    const fs::path pdf = DataFolder().parent_path() / "curve.pdf";
+    SetPrintDialogTestHook([&pdf](bool) { return PathText(pdf); });
+    const ::testing::AssertionResult printed = Menu("File/Print...");
+    SetPrintDialogTestHook({});
+    ASSERT_TRUE(printed);
+    const std::string bytes = ReadFile(pdf);
+    ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u) << "no PDF written";
+    EXPECT_NE(bytes.find("/Type /Page\n"), std::string::npos);
+    EXPECT_GT(bytes.size(), 2000u) << "a page with the curve's picture";
+}
+
+// A current-distance curve hides and shows its barrier heights; of a generic curve of two lines
+// the average line opens in its own window, and two frequency-shift ramps are inverted together.
+TEST_F(CurveToolsThreeTour, ABarrierHeightIsHiddenAndShownAnAverageLineOpensAndTwoRampsAreInvertedTogether)
+{
+    CCurveIZ distance("nm", "nA", 0);
+    distance.SetSize(2, POINTS, true);
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < POINTS; ++i)
+            distance.SetPoint(line, i, 0.05 * i, (1.0 + line) * std::exp(-2.0 * 0.05 * i));
+    distance.UpdateLimits(false);
+    ASSERT_TRUE(distance.SaveToFile(PathText(DataFolder() / "approach.iz.cur")));
+    CCurve lines("nm", "Hz", 0);
+    lines.SetSize(2, POINTS, true);
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < POINTS; ++i)
+            lines.SetPoint(line, i, i, line == 0 ? i : 3.0 * i);
+    lines.UpdateLimits(false);
+    ASSERT_TRUE(lines.SaveToFile(PathText(DataFolder() / "lines.cur")));
+    ASSERT_TRUE(tour_files::WriteFrequencyShiftRamp(DataFolder() / "first shift.cur"));
+    ASSERT_TRUE(tour_files::WriteFrequencyShiftRamp(DataFolder() / "second shift.cur"));
+    ASSERT_TRUE(
+        Start({(DataFolder() / "approach.iz.cur").string(), (DataFolder() / "lines.cur").string(),
+               (DataFolder() / "first shift.cur").string(), (DataFolder() / "second shift.cur").string()}));
+
+    ASSERT_TRUE(Activate("approach.iz.cur"));
+    const auto barrierShown = []
+    { return dynamic_cast<const CCurveIZ*>(FrontCurve())->GetShowBarrierHeight(); };
+    ASSERT_NE(dynamic_cast<const CCurveIZ*>(FrontCurve()), nullptr);
+    EXPECT_TRUE(barrierShown());
+    ASSERT_TRUE(Redrawn("Display/Show Barrier height"));
+    EXPECT_FALSE(barrierShown());
+    ASSERT_TRUE(Redrawn("Display/Show Barrier height"));
+    EXPECT_TRUE(barrierShown());
+
+    // The average of I = Z and I = 3 Z: 2 Z, in a window of its own.
+    ASSERT_TRUE(Activate("lines.cur"));
+    ASSERT_TRUE(Menu("Process/Average Line"));
+    CMDIChildWnd* pAverage = WindowTitled("Average line from");
+    ASSERT_NE(pAverage, nullptr) << WindowTitles();
+    const auto* pAverageView = dynamic_cast<CCurveView*>(ViewOf(pAverage));
+    ASSERT_NE(pAverageView, nullptr);
+    ASSERT_EQ(pAverageView->GetCurve()->GetNumberOfLines(), 1);
+    EXPECT_NEAR(pAverageView->GetCurve()->GetY(0, 10), 20.0, 1e-9);
+
+    // Both ramps chosen: the inversion opens its two results (the calibrated shift and the force)
+    // for each.
+    ASSERT_TRUE(Activate("first shift.cur"));
+    const std::size_t nWindows = Windows().size();
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& select)
+             {
+                 EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    OnDialog("FM-AFM Inversion Procedure", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Multiple FM-AFM Inversion Procedure..."));
+    EXPECT_EQ(Windows().size(), nWindows + 4) << WindowTitles();
+}
