@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "acquisition/ElectrochemistryData.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Pio.h"
+#include "app/ZoltApp.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogElectrochemistry.h"
+#include "console/MainDAFrame.h"
+#include "controls/NumericColorEdit.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The digital output lines of the Molecular Imaging interface: the working mode and the cell switch.
+constexpr int MODE_LINE = 1 << 22;
+constexpr int CELL_LINE = 1 << 21;
+
+// The electrochemistry cell of a head wired through the Molecular Imaging interface, on the
+// simulated board.
+class SpecialModesThreeTour : public TourTest
+{
+protected:
+    // The shipped "AFM head" approaches through the interface, with the cell or without it, and
+    // the last session left the cell in galvanostat mode, switched off, at 0.25 V on the tip.
+    void ChooseInterfaceHead(const char* pszApproach) const
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 1\n    Head 1 Approach: " << pszApproach
+             << "\n    Head 1 Electrochemistry mode: Yes\n\n"
+             << "[Electrochemistry]\n\n    Working mode: Galvanostat\n    Tip voltage: 0.25\n"
+             << "    Sample voltage: 0\n    Apply voltage to cell: No\n";
+    }
+    std::string UserSettings() const
+    {
+        std::ifstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        std::stringstream text;
+        text << user.rdbuf();
+        return text.str();
+    }
+    static int DigitalLines()
+    {
+        const CPio* pPio = GetPio();
+        return pPio ? pPio->GetDigitalSignals() : -1;
+    }
+    ::testing::AssertionResult FinishAcquisition()
+    {
+        OnBox(FINISH_QUESTION, IDYES);
+        return Menu("Acquisition/Finish");
+    }
+    // File/Exit of the acquisition face finishes the acquisition first; the program's exit code.
+    ::testing::AssertionResult ExitProgram()
+    {
+        OnBox(FINISH_QUESTION, IDYES);
+        int iExitCode = -1;
+        ::testing::AssertionResult ended = ExitDiscardingChanges(&iExitCode);
+        if (ended && iExitCode != 0)
+            return ::testing::AssertionFailure() << "the program ended with " << iExitCode;
+        return ended;
+    }
+    static constexpr const char* FINISH_QUESTION = "Are you sure you want to finish acquisition?";
+};
+} // namespace
+
+TEST_F(SpecialModesThreeTour,
+       TheElectrochemistryBarDrivesTheCellsLinesAndTipAndTheNextSessionStartsWhereItEnded)
+{
+    ChooseInterfaceHead("Molecular Imaging Interface");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    // The stored mode and switch reach the interface as the acquisition starts.
+    EXPECT_EQ(DigitalLines() & (MODE_LINE | CELL_LINE), 0);
+    ASSERT_TRUE(Menu("View/Electrochemistry"));
+    CDialogElectrochemistry* pBar = GetDialogElectrochemistry();
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsWindowVisible());
+    const CTourControls bar(pBar, "the Electrochemistry bar");
+    EXPECT_TRUE(bar.IsChecked(IDC_RADIO_GALVANOSTAT));
+    EXPECT_FALSE(bar.IsChecked(IDC_RADIO_POTENTIOSTAT));
+    EXPECT_FALSE(bar.IsChecked(IDC_CHECK_APPLY_VOLTAGE_TO_CELL));
+    EXPECT_DOUBLE_EQ(pBar->GetTipVoltageEdit()->GetValue(), 0.25);
+
+    ASSERT_TRUE(bar.Press(IDC_RADIO_POTENTIOSTAT));
+    ASSERT_TRUE(bar.Check(IDC_CHECK_APPLY_VOLTAGE_TO_CELL, true));
+    EXPECT_EQ(DigitalLines() & (MODE_LINE | CELL_LINE), MODE_LINE | CELL_LINE);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TIP_VOLTAGE, "-1.5\n"));
+    const CElectrochemistryData* pData = GetElectrochemistryData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(pData->m_iWorkingMode, ELECTROCHEMISTRY_POTENTIOSTAT);
+    EXPECT_TRUE(pData->m_bApplyVoltageToCell);
+    EXPECT_DOUBLE_EQ(pData->m_lfTipVoltage, -1.5);
+    EXPECT_FALSE(pBar->GetTipVoltageEdit()->IsModified());
+
+    // The next acquisition sends what this one ended with, and its bar shows it.
+    ASSERT_TRUE(FinishAcquisition());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_EQ(DigitalLines() & (MODE_LINE | CELL_LINE), MODE_LINE | CELL_LINE);
+    ASSERT_TRUE(Menu("View/Electrochemistry"));
+    pBar = GetDialogElectrochemistry();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(CTourControls(pBar, "the Electrochemistry bar").IsChecked(IDC_RADIO_POTENTIOSTAT));
+    EXPECT_DOUBLE_EQ(pBar->GetTipVoltageEdit()->GetValue(), -1.5);
+
+    // And so does the program's next start.
+    ASSERT_TRUE(ExitProgram());
+    const std::string strSettings = UserSettings();
+    for (const char* pszKey :
+         {"Working mode: Potentiostat", "Apply voltage to cell: Yes", "Tip voltage: -1.5"})
+        EXPECT_NE(strSettings.find(pszKey), std::string::npos) << pszKey << "\n" << strSettings;
+}
+
+TEST_F(SpecialModesThreeTour, WithoutTheInterfaceTheElectrochemistryBarIsHiddenAndItsSettingsStayAsTheyWere)
+{
+    ChooseInterfaceHead("DC Motor");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_FALSE(Menu("View/Electrochemistry"));
+    // Nothing reached the interface's lines.
+    EXPECT_EQ(DigitalLines() & (MODE_LINE | CELL_LINE), 0);
+    ASSERT_TRUE(ExitProgram());
+    const std::string strAfter = UserSettings();
+    EXPECT_NE(strAfter.find("Working mode: Galvanostat"), std::string::npos) << strAfter;
+    EXPECT_NE(strAfter.find("Tip voltage: 0.25"), std::string::npos) << strAfter;
+}
