@@ -4,14 +4,21 @@
 #include <sstream>
 #include <string>
 
+#include "acquisition/AcquisitionSettings.h"
+#include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Pio.h"
+#include "acquisition/Topo.h"
+#include "acquisition/ViewerSettings.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogElectrochemistry.h"
+#include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
+#include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -127,4 +134,61 @@ TEST_F(SpecialModesThreeTour, WithoutTheInterfaceTheElectrochemistryBarIsHiddenA
     const std::string strAfter = UserSettings();
     EXPECT_NE(strAfter.find("Working mode: Galvanostat"), std::string::npos) << strAfter;
     EXPECT_NE(strAfter.find("Tip voltage: 0.25"), std::string::npos) << strAfter;
+}
+
+TEST_F(SpecialModesThreeTour, AWindowInOscilloscopeModeHoldsTheYScanUntilItLeavesItAsTheSettingsAsk)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    ASSERT_TRUE(pTopo->m_bYScan);
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    const CTourControls scanBar(pScanBar, "the scan bar");
+    ASSERT_TRUE(Menu("View/Viewer Settings"));
+    CDialogViewerSettings* pViewerBar = GetDialogViewerSettings();
+    ASSERT_NE(pViewerBar, nullptr);
+    if (!pViewerBar->IsWindowVisible())
+    {
+        ASSERT_TRUE(Menu("View/Viewer Settings"));
+    }
+    const CTourControls viewerBar(pViewerBar, CDialogViewerSettings::CAPTION);
+    ASSERT_TRUE(viewerBar.Choose(IDC_COMBO_VS_GENERAL_WINDOW, "1st"));
+    ASSERT_TRUE(viewerBar.Choose(IDC_COMBO_VS_VIEW_INDEX, "1"));
+    ASSERT_FALSE(viewerBar.IsChecked(IDC_CHECK_VS_OSCI));
+
+    // The same line repeats while the window shows it as an oscilloscope, and the scan goes on
+    // after.
+    ASSERT_TRUE(viewerBar.Check(IDC_CHECK_VS_OSCI, true));
+    EXPECT_FALSE(pTopo->m_bYScan);
+    EXPECT_FALSE(scanBar.IsChecked(IDC_CHECK_YON));
+    ASSERT_TRUE(viewerBar.Check(IDC_CHECK_VS_OSCI, false));
+    EXPECT_TRUE(pTopo->m_bYScan);
+    EXPECT_TRUE(scanBar.IsChecked(IDC_CHECK_YON));
+
+    // A Y scan the user switches meanwhile stays as the user left it.
+    ASSERT_TRUE(viewerBar.Check(IDC_CHECK_VS_OSCI, true));
+    ASSERT_TRUE(scanBar.Check(IDC_CHECK_YON, true));
+    EXPECT_TRUE(pTopo->m_bYScan);
+    ASSERT_TRUE(scanBar.Check(IDC_CHECK_YON, false));
+    ASSERT_TRUE(viewerBar.Check(IDC_CHECK_VS_OSCI, false));
+    EXPECT_FALSE(pTopo->m_bYScan);
+    ASSERT_TRUE(scanBar.Check(IDC_CHECK_YON, true));
+
+    // Without "Disable Y scan in oscilloscope mode" the scan goes on under the oscilloscope.
+    OnDialog("Settings",
+             [](CTourControls& sheet)
+             {
+                 ASSERT_TRUE(
+                     ClickTab(dynamic_cast<CPropertySheet*>(sheet.GetWindow()), "Acquisition Settings"));
+                 ASSERT_TRUE(sheet.Check(IDC_CHECK_ACQUISITION_SETTINGS_DISABLE_Y_SCAN_IN_OSCI_MODE, false));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Settings..."));
+    ASSERT_FALSE(GetAcquisitionSettings()->m_bDisableYScanInOsci);
+    ASSERT_TRUE(viewerBar.Check(IDC_CHECK_VS_OSCI, true));
+    EXPECT_TRUE(pTopo->m_bYScan);
+    EXPECT_TRUE(scanBar.IsChecked(IDC_CHECK_YON));
+    ASSERT_TRUE(FinishAcquisition());
 }
