@@ -6,14 +6,19 @@
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Pio.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogElectrochemistry.h"
+#include "console/DialogThermoVoltage.h"
 #include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -190,5 +195,51 @@ TEST_F(SpecialModesThreeTour, AWindowInOscilloscopeModeHoldsTheYScanUntilItLeave
     ASSERT_TRUE(viewerBar.Check(IDC_CHECK_VS_OSCI, true));
     EXPECT_TRUE(pTopo->m_bYScan);
     EXPECT_TRUE(scanBar.IsChecked(IDC_CHECK_YON));
+    ASSERT_TRUE(FinishAcquisition());
+}
+
+TEST_F(SpecialModesThreeTour,
+       WhileThermovoltageOrAContinuousCorrectionRunsTheScanBarLeavesThemTheValuesTheyDrive)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    const CTourControls scanBar(pScanBar, "the scan bar");
+    for (const UINT nID : {IDC_FREQ, IDC_XOFF, IDC_YOFF, IDC_ZOFF})
+        EXPECT_TRUE(scanBar.IsEnabled(nID)) << nID;
+
+    // Thermovoltage sets the line frequency from the time each point takes.
+    ASSERT_TRUE(Menu("View/Thermovoltage"));
+    CDialogThermoVoltage* pThermo = GetDialogThermoVoltage();
+    ASSERT_NE(pThermo, nullptr);
+    const CTourControls thermo(pThermo, CDialogThermoVoltage::CAPTION);
+    ASSERT_TRUE(thermo.Type(IDC_EDIT_TV_CONTROL_TIME, "3\n"));
+    ASSERT_TRUE(thermo.Press(IDC_BUTTON_TV_ACTIVE));
+    ASSERT_TRUE(GetDADoc()->m_pThermoVoltageSettings->IsActive());
+    EXPECT_TRUE(WaitFor("the frequency held", [&] { return !scanBar.IsEnabled(IDC_FREQ); }));
+    EXPECT_TRUE(scanBar.IsEnabled(IDC_XOFF));
+    ASSERT_TRUE(thermo.Press(IDC_BUTTON_TV_ACTIVE));
+    EXPECT_TRUE(WaitFor("the frequency free again", [&] { return scanBar.IsEnabled(IDC_FREQ); }));
+
+    // The continuous corrections move the offsets they correct.
+    ASSERT_TRUE(Menu("Scanning/Offsets"));
+    CDialogDriftCorrectionSettings* pOffsets = GetDialogDriftCorrectionSettings();
+    ASSERT_NE(pOffsets, nullptr);
+    const CTourControls offsets(pOffsets, CDialogDriftCorrectionSettings::CAPTION);
+    const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+    ASSERT_NE(pDrift, nullptr);
+    ASSERT_TRUE(offsets.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    ASSERT_TRUE(pDrift->m_bContinuousZ);
+    EXPECT_TRUE(WaitFor("the Z offset held", [&] { return !scanBar.IsEnabled(IDC_ZOFF); }));
+    EXPECT_TRUE(scanBar.IsEnabled(IDC_XOFF));
+    ASSERT_TRUE(offsets.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
+    ASSERT_TRUE(pDrift->m_bContinuousXY);
+    EXPECT_TRUE(WaitFor("the X and Y offsets held",
+                        [&] { return !scanBar.IsEnabled(IDC_XOFF) && !scanBar.IsEnabled(IDC_YOFF); }));
+    ASSERT_TRUE(offsets.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
+    ASSERT_TRUE(offsets.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    EXPECT_TRUE(WaitFor("the offsets free again",
+                        [&] { return scanBar.IsEnabled(IDC_XOFF) && scanBar.IsEnabled(IDC_ZOFF); }));
     ASSERT_TRUE(FinishAcquisition());
 }
