@@ -9,6 +9,7 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
@@ -17,6 +18,7 @@
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
@@ -32,6 +34,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
+#include "litho/LithoCodeManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
@@ -625,8 +628,12 @@ bool CDialog3dModes::IsStartEnabled() const
     for (const int iBusy : BUSY_ACTIONS)
         if (iAction == iBusy)
             return false;
+    // The board runs one scanning mode at a time.
     const CScanOptions* pOptions = GetScanOptions();
-    return !(pOptions && pOptions->m_bRetraceMode);
+    const CDADoc* pDoc = GetDADoc();
+    const CThermoVoltageSettings* pThermo = pDoc ? pDoc->m_pThermoVoltageSettings : nullptr;
+    return !(pOptions && pOptions->m_bRetraceMode) && !pThread->m_bSpectroscopyImagingMode &&
+           !(pThermo && pThermo->IsActive()) && (GetLithoCodeState() & LITHO_STATE_ACTIVE) == 0;
 }
 
 void CDialog3dModes::RefreshStartButton()

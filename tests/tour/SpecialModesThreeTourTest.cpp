@@ -16,6 +16,7 @@
 #include "acquisition/ViewerSettings.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
+#include "console/Dialog3dModes.h"
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogElectrochemistry.h"
 #include "console/DialogThermoVoltage.h"
@@ -219,8 +220,16 @@ TEST_F(SpecialModesThreeTour,
     ASSERT_TRUE(GetDADoc()->m_pThermoVoltageSettings->IsActive());
     EXPECT_TRUE(WaitFor("the frequency held", [&] { return !scanBar.IsEnabled(IDC_FREQ); }));
     EXPECT_TRUE(scanBar.IsEnabled(IDC_XOFF));
+    // Nor can the 3D modes take the scan meanwhile.
+    ASSERT_TRUE(Menu("View/3d Modes"));
+    CDialog3dModes* p3dModes = GetDialog3dModes();
+    ASSERT_NE(p3dModes, nullptr);
+    const CTourControls modes(p3dModes, "the 3d Modes bar");
+    EXPECT_TRUE(WaitFor("the 3D start held", [&] { return !modes.IsEnabled(IDC_BUTTON_3D_MODES_ACTIVE); }));
     ASSERT_TRUE(thermo.Press(IDC_BUTTON_TV_ACTIVE));
-    EXPECT_TRUE(WaitFor("the frequency free again", [&] { return scanBar.IsEnabled(IDC_FREQ); }));
+    EXPECT_TRUE(
+        WaitFor("the frequency and the 3D start free again",
+                [&] { return scanBar.IsEnabled(IDC_FREQ) && modes.IsEnabled(IDC_BUTTON_3D_MODES_ACTIVE); }));
 
     // The continuous corrections move the offsets they correct.
     ASSERT_TRUE(Menu("Scanning/Offsets"));
