@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelInputPrimary.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsViewerSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/ElectrochemistryData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Pio.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
@@ -19,6 +24,8 @@
 #include "console/Dialog3dModes.h"
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogElectrochemistry.h"
+#include "console/DialogFastAcqMode.h"
+#include "console/DialogScanOptions.h"
 #include "console/DialogThermoVoltage.h"
 #include "console/DialogViewerSettings.h"
 #include "console/MainDAFrame.h"
@@ -250,5 +257,42 @@ TEST_F(SpecialModesThreeTour,
     ASSERT_TRUE(offsets.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
     EXPECT_TRUE(WaitFor("the offsets free again",
                         [&] { return scanBar.IsEnabled(IDC_XOFF) && scanBar.IsEnabled(IDC_ZOFF); }));
+    ASSERT_TRUE(FinishAcquisition());
+}
+
+TEST_F(SpecialModesThreeTour, FalxScanOffersOnlyTheStandardChannelsAcquiredAndWaitsWhileRetraceRuns)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    const CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pOptionsBar = pFrame->GetViewBar(ID_SCANNING_GENERAL_SETTINGS);
+    ASSERT_NE(pOptionsBar, nullptr);
+    ASSERT_TRUE(
+        CTourControls(pOptionsBar, CDialogScanOptions::CAPTION).Press(IDC_CHECK_SCAN_OPTIONS_RETRACE));
+    ASSERT_TRUE(GetScanOptions()->m_bRetraceMode);
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    CZoltDialogBar* pFalx = pFrame->GetViewBar(ID_FAST_ACQ_MODE_DLG);
+    ASSERT_NE(pFalx, nullptr);
+    const CTourControls falx(pFalx, CDialogFastAcqMode::CAPTION);
+    EXPECT_TRUE(
+        WaitFor("Falx Scan held", [&] { return !falx.IsEnabled(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE); }));
+    const std::vector<CString> arrOffered = falx.GetItems(IDC_COMBO_FAST_ACQ_MODE_CHN_0);
+    EXPECT_FALSE(arrOffered.empty());
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    ASSERT_NE(pInputs, nullptr);
+    int nRetrace = 0;
+    for (int i = 0; i < pInputs->GetChannelCount(); ++i)
+        if (const auto* pChannel = dynamic_cast<const CChannelInput*>(pInputs->GetChannel(i));
+            pChannel && pChannel->IsAcquired())
+        {
+            const bool bStandard = pChannel->GetPrimaryGroup() == PRIMARY_GROUP_STANDARD;
+            nRetrace += bStandard ? 0 : 1;
+            EXPECT_EQ(std::count(arrOffered.begin(), arrOffered.end(), pChannel->GetName()),
+                      bStandard ? 1 : 0)
+                << pChannel->GetName().GetString();
+        }
+    EXPECT_GT(nRetrace, 0) << "the retrace channels are acquired, and not offered";
     ASSERT_TRUE(FinishAcquisition());
 }
