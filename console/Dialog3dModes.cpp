@@ -28,7 +28,9 @@
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
+#include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
+#include "devices/DynamicMessages.h"
 #include "devices/Electronics.h"
 #include "dsp/DspAccessors.h"
 #include "foundation/Logger.h"
@@ -156,6 +158,7 @@ ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialog3dModes::OnEditChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialog3dModes::OnEditEnter)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CDialog3dModes::OnZGainChanged)
 ON_MESSAGE(WM_SCAN_PARAMETERS_APPLIED, &CDialog3dModes::OnScanParametersApplied)
+ON_MESSAGE(WM_LOCKIN_CHANGED, &CDialog3dModes::OnLockInChanged)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_3D_MODES_ACTIVE, &CDialog3dModes::OnUpdateStart)
 ON_UPDATE_COMMAND_UI(IDC_EDIT_3DMODES_CUSTOM_COLUMN, &CDialog3dModes::OnUpdateColumn)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_3DMODES_CUSTOM_COLUMN, &CDialog3dModes::OnUpdateColumn)
@@ -949,6 +952,14 @@ void CDialog3dModes::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollB
         pEdit->UpdateColor();
     }
     UpdateAcquisitionPoint();
+}
+
+LRESULT CDialog3dModes::OnLockInChanged(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (C3dModes* p3dModes = Get3dModes();
+        p3dModes && wParam == CCommonLockIn::LOCKIN_CHANGED_OUTPUT_ATTENUATION)
+        p3dModes->OnOutputAttenuationChanged();
+    return 0;
 }
 
 void CDialog3dModes::OnUpdateStart(CCmdUI* pCmdUI)

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelInputPrimary.h"
@@ -31,6 +32,8 @@
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
+#include "devices/CommonLockIn.h"
+#include "devices/DeviceAccessors.h"
 #include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -294,5 +297,27 @@ TEST_F(SpecialModesThreeTour, FalxScanOffersOnlyTheStandardChannelsAcquiredAndWa
                 << pChannel->GetName().GetString();
         }
     EXPECT_GT(nRetrace, 0) << "the retrace channels are acquired, and not offered";
+    ASSERT_TRUE(FinishAcquisition());
+}
+
+TEST_F(SpecialModesThreeTour, AFrequencyAxisOfThe3dModesTakesTheLockInsNewOutputAttenuation)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/3d Modes"));
+    CDialog3dModes* pBar = GetDialog3dModes();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, "the 3d Modes bar");
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, C3dModes::AXIS_FREQUENCY));
+    CCommonLockIn* pLockIn = GetLockIn(0);
+    ASSERT_NE(pLockIn, nullptr);
+    const C3dModes* p3dModes = Get3dModes();
+    ASSERT_NE(p3dModes, nullptr);
+    // The lock-in's sensitivity changed on its panel.
+    const float fAttenuation = pLockIn->GetOutputAttenuation() == 1.0f ? 0.5f : 1.0f;
+    pLockIn->SetOutputAttenuation(fAttenuation);
+    const double lfTaken = pLockIn->GetOutputAttenuation();
+    EXPECT_TRUE(WaitFor("the 3D modes to take the attenuation",
+                        [&] { return p3dModes->m_lfOutputAttenuation == lfTaken; }));
     ASSERT_TRUE(FinishAcquisition());
 }
