@@ -8,6 +8,8 @@
 #include "acquisition/Micro.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
 
 namespace
@@ -36,6 +38,13 @@ void CPio::ReadDigitalWord(int iLeadAction)
     CDPRam* pDPRam = GetDPRam();
     if (!pDPRam)
         return;
+    // The simulated board answers no action: what it would give back is whatever another action
+    // left in the parameter, so the word kept here is the only one.
+    if (const CDsp* pDsp = GetDsp(); pDsp && pDsp->IsSimulation())
+    {
+        m_bDigitalWordRead = true;
+        return;
+    }
     pDPRam->SetActionAndWait(iLeadAction, ACTION_RETRY_MS);
     pDPRam->SetActionAndWait(DO_GET_DIGITAL_SIGNAL, ACTION_RETRY_MS);
     m_iDigitalSignals = pDPRam->GetDPRamParameter(PARAMETER_DIGITAL_WORD);

@@ -18,6 +18,33 @@ namespace
 constexpr int SLOTS = 2;
 constexpr int LINES_UPWARD = -1;
 constexpr int SAMPLE_LIMIT = 32767;
+
+// The extremes and the sum of one channel's samples over the rows added so far.
+struct RowLevels_t
+{
+    int iMinimum = SAMPLE_LIMIT;
+    int iMaximum = -SAMPLE_LIMIT;
+    long long llSum = 0;
+
+    // Plain comparisons, so that the loop vectorises; a row of fewer than 65536 samples sums
+    // within an int.
+    void Add(const short* psRow, int n)
+    {
+        int iLow = iMinimum;
+        int iHigh = iMaximum;
+        int iSum = 0;
+        for (int c = 0; c < n; ++c)
+        {
+            const int v = psRow[c];
+            iLow = v < iLow ? v : iLow;
+            iHigh = v > iHigh ? v : iHigh;
+            iSum += v;
+        }
+        iMinimum = iLow;
+        iMaximum = iHigh;
+        llSum += iSum;
+    }
+};
 } // namespace
 
 BOOL CThreadDSP::ProcessFastFrame(CDsp* pDsp, const int* piHeader, int iHeaderWords, const int* piPayload,
@@ -63,33 +90,36 @@ BOOL CThreadDSP::ProcessFastFrame(CDsp* pDsp, const int* piHeader, int iHeaderWo
             tpImages[iDirection][iSlot] = pImage;
         }
 
-    // Two samples to a word, slot 0's first in the host's memory order, as in a line block.
-    m_arrSamples.resize(2 * static_cast<std::size_t>(llWords));
-    std::memcpy(m_arrSamples.data(), piPayload, static_cast<std::size_t>(llWords) * sizeof(int));
-    int tiMinimum[SLOTS] = {SAMPLE_LIMIT, SAMPLE_LIMIT};
-    int tiMaximum[SLOTS] = {-SAMPLE_LIMIT, -SAMPLE_LIMIT};
-    long long tllSum[SLOTS] = {0, 0};
+    // Two samples to a word, slot 0's first in the host's memory order, as in a line block: one
+    // row of words at a time into a buffer the cache holds, split into the two images' rows.
+    m_arrSamples.resize(2 * static_cast<std::size_t>(iPoints));
+    const std::size_t rowBytes = static_cast<std::size_t>(iPoints) * sizeof(int);
+    RowLevels_t tLevels[SLOTS];
     const bool bUpward = piHeader[DSP_LINE_HEADER_DIRECTION] == LINES_UPWARD;
     if (!pDoc->LockMutex(DADOC_MUTEX_LINE_COPY, "CThreadDSP::ProcessFastFrame"))
         return FALSE;
-    const short* psSample = m_arrSamples.data();
+    const int* piRowWords = piPayload;
     for (int iDirection = 0; iDirection < iDirections; ++iDirection)
-        for (int i = 0; i < iPoints; ++i)
+        for (int i = 0; i < iPoints; ++i, piRowWords += iPoints)
         {
+            std::memcpy(m_arrSamples.data(), piRowWords, rowBytes);
             const int iRow = bUpward ? i : iPoints - 1 - i;
-            short* tpsRows[SLOTS] = {tpImages[iDirection][0]->m_mxData[iRow],
-                                     tpImages[iDirection][1]->m_mxData[iRow]};
+            short* psFirst = tpImages[iDirection][0]->m_mxData[iRow];
+            short* psSecond = tpImages[iDirection][1]->m_mxData[iRow];
+            const short* psSample = m_arrSamples.data();
             for (int c = 0; c < iPoints; ++c)
-                for (int iSlot = 0; iSlot < SLOTS; ++iSlot, ++psSample)
-                {
-                    tpsRows[iSlot][c] = *psSample;
-                    tiMinimum[iSlot] = std::min<int>(tiMinimum[iSlot], *psSample);
-                    tiMaximum[iSlot] = std::max<int>(tiMaximum[iSlot], *psSample);
-                    tllSum[iSlot] += *psSample;
-                }
+            {
+                psFirst[c] = psSample[2 * c];
+                psSecond[c] = psSample[2 * c + 1];
+            }
+            tLevels[0].Add(psFirst, iPoints);
+            tLevels[1].Add(psSecond, iPoints);
         }
     pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
-    const int tiMean[SLOTS] = {static_cast<int>(tllSum[0] / llWords), static_cast<int>(tllSum[1] / llWords)};
+    const int tiMinimum[SLOTS] = {tLevels[0].iMinimum, tLevels[1].iMinimum};
+    const int tiMaximum[SLOTS] = {tLevels[0].iMaximum, tLevels[1].iMaximum};
+    const int tiMean[SLOTS] = {static_cast<int>(tLevels[0].llSum / llWords),
+                               static_cast<int>(tLevels[1].llSum / llWords)};
     m_fastFrameInfo.Update(tiMinimum, tiMaximum, tiMean, piHeader[DSP_HEADER_INT_FOR_DPRAM],
                            piHeader[DSP_HEADER_FLOAT_FOR_DPRAM], piHeader[DSP_LINE_HEADER_DIRECTION]);
     pDsp->m_iNumPoints = iPoints;

@@ -9,6 +9,7 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
@@ -17,6 +18,7 @@
 #include "acquisition/RemoteInstructionPrototype.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
@@ -26,12 +28,15 @@
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
+#include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
+#include "devices/DynamicMessages.h"
 #include "devices/Electronics.h"
 #include "dsp/DspAccessors.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberTexts.h"
+#include "litho/LithoCodeManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
@@ -153,6 +158,7 @@ ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialog3dModes::OnEditChanged)
 ON_MESSAGE(WM_NUMERIC_ENTER, &CDialog3dModes::OnEditEnter)
 ON_MESSAGE(WM_Z_GAIN_CHANGED, &CDialog3dModes::OnZGainChanged)
 ON_MESSAGE(WM_SCAN_PARAMETERS_APPLIED, &CDialog3dModes::OnScanParametersApplied)
+ON_MESSAGE(WM_LOCKIN_CHANGED, &CDialog3dModes::OnLockInChanged)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_3D_MODES_ACTIVE, &CDialog3dModes::OnUpdateStart)
 ON_UPDATE_COMMAND_UI(IDC_EDIT_3DMODES_CUSTOM_COLUMN, &CDialog3dModes::OnUpdateColumn)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_3DMODES_CUSTOM_COLUMN, &CDialog3dModes::OnUpdateColumn)
@@ -625,8 +631,12 @@ bool CDialog3dModes::IsStartEnabled() const
     for (const int iBusy : BUSY_ACTIONS)
         if (iAction == iBusy)
             return false;
+    // The board runs one scanning mode at a time.
     const CScanOptions* pOptions = GetScanOptions();
-    return !(pOptions && pOptions->m_bRetraceMode);
+    const CDADoc* pDoc = GetDADoc();
+    const CThermoVoltageSettings* pThermo = pDoc ? pDoc->m_pThermoVoltageSettings : nullptr;
+    return !(pOptions && pOptions->m_bRetraceMode) && !pThread->m_bSpectroscopyImagingMode &&
+           !(pThermo && pThermo->IsActive()) && (GetLithoCodeState() & LITHO_STATE_ACTIVE) == 0;
 }
 
 void CDialog3dModes::RefreshStartButton()
@@ -942,6 +952,14 @@ void CDialog3dModes::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollB
         pEdit->UpdateColor();
     }
     UpdateAcquisitionPoint();
+}
+
+LRESULT CDialog3dModes::OnLockInChanged(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (C3dModes* p3dModes = Get3dModes();
+        p3dModes && wParam == CCommonLockIn::LOCKIN_CHANGED_OUTPUT_ATTENUATION)
+        p3dModes->OnOutputAttenuationChanged();
+    return 0;
 }
 
 void CDialog3dModes::OnUpdateStart(CCmdUI* pCmdUI)

@@ -84,6 +84,8 @@ protected:
     // The Z gain changed: a Z axis's amplitude is held within the Z output's span.
     LRESULT OnZGainChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnScanParametersApplied(WPARAM wParam, LPARAM lParam);
+    // A lock-in's output attenuation scales a frequency axis's volts.
+    LRESULT OnLockInChanged(WPARAM wParam, LPARAM lParam);
     void OnUpdateStart(CCmdUI* pCmdUI);
     void OnUpdateColumn(CCmdUI* pCmdUI);
     void OnUpdateLine(CCmdUI* pCmdUI);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
@@ -26,25 +27,27 @@
 #include "platform/ui/Static.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/SystemCondition.h"
 
 namespace
 {
 constexpr UINT CHANNEL_LISTS[] = {IDC_COMBO_FAST_ACQ_MODE_CHN_0, IDC_COMBO_FAST_ACQ_MODE_CHN_1};
 constexpr int MAX_DATA_INDEX = 86;
+constexpr int CONDITION_NO_GENERAL_SPECTROSCOPY_IMAGING = 213;
 
 constexpr DialogButtonRow_t BUTTONS[] = {
     {IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, "Falx Scan", BS_AUTOCHECKBOX | BS_PUSHLIKE, 4, 4, 60, 14},
     {IDC_STATIC, "Allowed channels:", BS_GROUPBOX, 2, 40, 146, 44},
 };
 
-// The input channels acquired now, in the manager's order.
+// The input channels of the standard kind acquired now, in the manager's order.
 std::vector<const CChannelInput*> AcquiredInputs()
 {
     std::vector<const CChannelInput*> arrChannels;
     const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
     for (int i = 0; pInputs && i < pInputs->GetChannelCount(); ++i)
         if (const auto* pChannel = dynamic_cast<const CChannelInput*>(pInputs->GetChannel(i));
-            pChannel && pChannel->IsAcquired())
+            pChannel && pChannel->IsAcquired() && pChannel->GetPrimaryGroup() == PRIMARY_GROUP_STANDARD)
             arrChannels.push_back(pChannel);
     return arrChannels;
 }
@@ -271,8 +274,10 @@ void CDialogFastAcqMode::OnUpdateActivate(CCmdUI* pCmdUI)
     const CFastAcqModeSettings* pSettings = GetFastAcqModeSettings();
     const CScanOptions* pOptions = GetScanOptions();
     const CMicro* pMicro = GetMicro();
+    // A spectroscopy-imaging scan other than CITS takes its lines point by point.
     const bool bBlocked = (pOptions && (pOptions->m_bJumpingMode || pOptions->m_bRetraceMode)) ||
-                          (pMicro && pMicro->IsPaused());
+                          (pMicro && pMicro->IsPaused()) ||
+                          !CSystemCondition(CONDITION_NO_GENERAL_SPECTROSCOPY_IMAGING).IsMet();
     pCmdUI->Enable(pSettings && (pSettings->IsActive() || !bBlocked) ? TRUE : FALSE);
 }
 

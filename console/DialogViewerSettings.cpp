@@ -16,6 +16,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
+#include "console/TopoDlgBar.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericEdit.h"
@@ -572,6 +573,7 @@ void CDialogViewerSettings::ToggleOsci()
     if (!pView)
         return;
     pView->SetOsci(!pView->IsOsci());
+    CTopoDlgBar::FollowOscilloscopeMode(pView->IsOsci());
     SetCheck(IDC_CHECK_VS_OSCI, pView->IsOsci());
     Refresh();
     RedrawLiveView();
@@ -583,6 +585,7 @@ void CDialogViewerSettings::OnOsci()
     if (!pView)
         return;
     pView->SetOsci(IsChecked(IDC_CHECK_VS_OSCI));
+    CTopoDlgBar::FollowOscilloscopeMode(pView->IsOsci());
     // Image mode may have hidden the second slot and reduced both directions: all controls follow.
     Refresh();
     RedrawLiveView();

@@ -25,6 +25,7 @@
 #include "console/LayerChannelTransparentColor.h"
 #include "console/LayeredImage.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "controls/ColorButton.h"
 #include "controls/DialogRestorable.h"
 #include "controls/NumericColorEdit.h"
@@ -677,6 +678,7 @@ void CParentChannelsView::OnChannelsOsci()
     if (!pSettings)
         return;
     pSettings->SetOsci(!pSettings->IsOsci());
+    CTopoDlgBar::FollowOscilloscopeMode(pSettings->IsOsci());
     RedrawLiveView(m_iContextWindow);
     RepaintFramesNow();
 }

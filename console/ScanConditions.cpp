@@ -1,6 +1,7 @@
 #include "console/ScanConditions.h"
 
 #include "acquisition/3dModes.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -9,6 +10,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "acquisition/ZoomPreviewSettings.h"
@@ -34,9 +36,13 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          const C3dModes* p3dModes = Get3dModes();
          return !p3dModes || !p3dModes->IsActive();
      }},
-    // The acquisition has no thermovoltage mode and no approach window of its own yet: neither can
-    // be active or open.
-    {216, "Thermovoltage cannot be active", [] { return true; }},
+    {216, "Thermovoltage cannot be active",
+     []
+     {
+         const CDADoc* pDoc = GetDADoc();
+         return !pDoc || !pDoc->m_pThermoVoltageSettings || !pDoc->m_pThermoVoltageSettings->IsActive();
+     }},
+    // The acquisition has no approach window of its own yet: it cannot be open.
     {42, "Approach dialog cannot be opened.", [] { return GetMainDAFrame() != nullptr; }},
     // Normal force is primary 1, on a head other than STM.
     {144, "Feedback channel must be Normal force.",
@@ -85,14 +91,21 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          const CScanOptions* pOptions = GetScanOptions();
          return pOptions && pOptions->m_bNormalForceOffsetCorrection;
      }},
-    // The drift corrections the settings hold yet: the discrete XY one; the Z ones are never on.
+    // A suspended continuous correction still holds the offsets.
     {187, "Drift Correction cannot be active.",
      []
      {
          const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
-         return !pDrift || !pDrift->m_bDiscrete;
+         return !pDrift || (!pDrift->m_bDiscrete && !pDrift->m_bContinuousXY &&
+                            pDrift->m_iType != CDriftCorrectionSettings::SUSPENDED);
      }},
-    {221, "The Z offset correction cannot be active.", [] { return true; }},
+    {221, "The Z offset correction cannot be active.",
+     []
+     {
+         const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+         return !pDrift ||
+                (!pDrift->m_bContinuousZ && pDrift->m_iTypeZ != CDriftCorrectionSettings::SUSPENDED);
+     }},
     {222, "Auto Show Zoom Preview must be active.",
      []
      {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
@@ -1065,7 +1066,39 @@ void CTopoDlgBar::OnYScan()
     const bool bOn = IsButtonChecked(IDC_CHECK_YON);
     if (pTopo->m_bYScan != bOn)
         pTopo->m_bYScan = bOn;
+    // The user's choice stands when the oscilloscope mode ends.
+    m_bYScanSuspended = false;
     UpdateToolTips();
+}
+
+void CTopoDlgBar::SuspendYScan(bool bSuspend)
+{
+    CTopo* pTopo = GetTopo();
+    if (!pTopo)
+        return;
+    if (bSuspend)
+    {
+        const CAcquisitionSettings* pSettings = GetAcquisitionSettings();
+        if (!pSettings || !pSettings->m_bDisableYScanInOsci || !pTopo->m_bYScan)
+            return;
+        pTopo->m_bYScan = false;
+        m_bYScanSuspended = true;
+    }
+    else
+    {
+        if (!m_bYScanSuspended)
+            return;
+        m_bYScanSuspended = false;
+        pTopo->m_bYScan = true;
+    }
+    SetButtonCheck(IDC_CHECK_YON, pTopo->m_bYScan);
+    UpdateToolTips();
+}
+
+void CTopoDlgBar::FollowOscilloscopeMode(bool bOsci)
+{
+    if (CTopoDlgBar* pBar = GetTopoDlgBar())
+        pBar->SuspendYScan(bOsci);
 }
 
 void CTopoDlgBar::OnSave()

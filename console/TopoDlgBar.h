@@ -273,6 +273,12 @@ public:
     bool SetPoints(int iPoints, bool bApply);
     // Only shown in the points edit.
     void SetPointsEdit(int iPoints);
+    // A live window enters (true) or leaves the oscilloscope mode: with "Disable Y Scan in
+    // oscilloscope mode", entering switches a running Y scan off, so that the same line repeats,
+    // and leaving switches on again the Y scan it switched off.
+    void SuspendYScan(bool bSuspend);
+    // The same on the scan bar that exists, if any.
+    static void FollowOscilloscopeMode(bool bOsci);
     void SetSetPoint(double lfValue, bool bApply, bool bResetReference, bool bFromWorker);
     void SetBiasEdit(double lfValue, bool bSendIfStopped, bool bResetReference);
     void SetZGainEdit(double lfGain, bool bApply);
@@ -309,6 +315,8 @@ public:
     bool m_bNoZPositionWarning = false;
     bool m_bZGainWarning = false;
     bool m_bNoLowFrequencyQuestion = false;
+    // The Y scan was switched off by the oscilloscope mode.
+    bool m_bYScanSuspended = false;
     int m_iLowFrequencyAnswer = IDNO;
 
 protected:

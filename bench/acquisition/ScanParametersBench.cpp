@@ -4,16 +4,20 @@
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/NonLinearData.h"
+#include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/RetraceSettings.h"
@@ -153,6 +157,39 @@ void BM_WriteScanParametersUnchangedEveryGroupOn(benchmark::State& state)
     SetDADoc(nullptr);
 }
 BENCHMARK(BM_WriteScanParametersUnchangedEveryGroupOn);
+
+// The special scan modes' groups on: the 3D block, both continuous drift corrections, jumping and
+// the fibre etching's light detection; nothing changes between the writes.
+void BM_WriteScanParametersUnchangedSpecialModesOn(benchmark::State& state)
+{
+    CScanSetting setting;
+    C3dModes modes;
+    modes.SetFastChannel("X-Y");
+    modes.SetSlowChannel("Z");
+    modes.m_lfFastScanStart = -100.0;
+    modes.m_lfFastScanFinish = 100.0;
+    modes.m_lfSlowScanAmplitude = 5.0;
+    modes.m_b3dModesActive = true;
+    Set3dModes(&modes);
+    CDriftCorrectionSettings drift;
+    drift.m_bContinuousXY = true;
+    drift.m_bContinuousZ = true;
+    SetDriftCorrectionSettings(&drift);
+    CJumpingSettings jumping;
+    SetJumpingSettings(&jumping);
+    setting.m_options.m_bJumpingMode = true;
+    COpticalFiberEtchingData etching;
+    etching.SetOpenDetection(true);
+    SetOpticalFiberEtchingData(&etching);
+    setting.m_thread.WriteScanParameters();
+    for (auto _ : state)
+        setting.m_thread.WriteScanParameters();
+    SetOpticalFiberEtchingData(nullptr);
+    SetJumpingSettings(nullptr);
+    SetDriftCorrectionSettings(nullptr);
+    Set3dModes(nullptr);
+}
+BENCHMARK(BM_WriteScanParametersUnchangedSpecialModesOn);
 
 // The yardstick: the same number of unchanged words written one by one.
 void BM_UnchangedWordsYardstick(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include "common/ZoltAppTest.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DummyDsp.h"
 #include "dsp/ScriptedDsp.h"
 #include "foundation/IniFile.h"
 
@@ -139,4 +140,20 @@ TEST_F(PioTest, TheInterferometerVoltageIsSentOnlyWithAPositiveXYScanner)
         EXPECT_EQ(m_pBoard->CountTransfers(PARAMETER_1, CPio::VoltsToDAC(test.lfVolts)), test.bSent ? 1 : 0)
             << test.pszPolarity;
     }
+}
+
+TEST_F(PioTest, OnTheSimulatedBoardEachLineSetStaysWhateverAnotherActionLeftInItsParameter)
+{
+    CDummyDsp simulated;
+    ASSERT_EQ(simulated.Open(), 0);
+    SetDsp(&simulated);
+    // Each change reads the board's word first; between them an output action leaves its value in
+    // the parameter the word travels in.
+    m_pio.SetDigitalSignal(22, true, false, true, false);
+    EXPECT_TRUE(m_pio.SetSnomGain(2.0));
+    m_pio.SetDigitalSignal(21, true, false, true, false);
+    EXPECT_EQ(m_pio.GetDigitalSignals(), (1 << 22) | (1 << 21));
+    m_pio.SetDigitalSignal(22, false, false, true, false);
+    EXPECT_EQ(m_pio.GetDigitalSignals(), 1 << 21);
+    SetDsp(m_pBoard.get());
 }

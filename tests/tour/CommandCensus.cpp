@@ -1432,7 +1432,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 57616, CensusKind_e::NOT_TOURED,
          "enabled once a file was opened on this settings folder"},
         // menu File/Exit
-        {"Acquisition", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "SpecialModesThreeTour."
+         "TheElectrochemistryBarDrivesTheCellsLinesAndTipAndTheNextSessionStartsWhereItEnded, "
+         "SpecialModesThreeTour."
+         "WithoutTheInterfaceTheElectrochemistryBarIsHiddenAndItsSettingsStayAsTheyWere"},
         // menu Acquisition/Start and a toolbar button
         {"Acquisition", ID_ACQUISITION_START, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
@@ -1570,7 +1574,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_OMICRON_GAINS_DLG, CensusKind_e::EXERCISED,
          "AcquisitionBarsTour.TheRearOutputsAndOmicronBarsOpenFromTheViewMenuAndApplyWhatIsTyped"},
         // menu View/Electrochemistry
-        {"Acquisition", ID_VIEW_ELECTROCHEMISTRY, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_VIEW_ELECTROCHEMISTRY, CensusKind_e::EXERCISED,
+         "SpecialModesThreeTour."
+         "TheElectrochemistryBarDrivesTheCellsLinesAndTipAndTheNextSessionStartsWhereItEnded"},
         // menu View/CAL9500 Temperature Controller and a toolbar button
         {"Acquisition", ID_CAL9500, CensusKind_e::NOT_TOURED,
          "enabled when a CAL 9500 answers on a serial port at the start"},
