@@ -54,7 +54,9 @@ BOOL CDPRam::SetActionAndWait(int iCode, int iMs)
     CDsp* pDsp = GetDsp();
     if (!pDsp)
         bResult = FALSE;
-    else if (pDsp->GetBoardGeneration() != DSP_MODEL_SIMULATION)
+    else if (pDsp->GetBoardGeneration() == DSP_MODEL_SIMULATION)
+        pDsp->TakeSimulatedAction(iCode);
+    else
     {
         const DWORD dwBound = pDsp->GetResponseBound();
         const ULONGLONG ulStart = GetTickCount64();

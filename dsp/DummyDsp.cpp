@@ -2,6 +2,7 @@
 
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
+#include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 
 namespace
@@ -30,8 +31,56 @@ int CDummyDsp::Open()
 
 void CDummyDsp::WriteDPRamWord(int iIndex, int iValue)
 {
-    if (iIndex == DPRAM_WORD_ACTION)
-        SetShadowWord(DPRAM_WORD_ACTION_ACK, iValue);
+    if (iIndex != DPRAM_WORD_ACTION)
+        return;
+    TakeSimulatedAction(iValue);
+    SetShadowWord(DPRAM_WORD_ACTION_ACK, iValue);
+}
+
+void CDummyDsp::TakeSimulatedAction(int iCode)
+{
+    switch (iCode)
+    {
+    case DO_CONTROL_OPENED_LOOP:
+        m_iTip = TIP_FAR;
+        break;
+    case DO_WAIT_FOR_CURRENT:
+        m_iApproachPolls = APPROACH_POLLS;
+        m_iTip = TIP_APPROACHING;
+        break;
+    case DO_UPDATE_Z_FROM_DSP:
+    {
+        const int iTip = m_iTip;
+        SetShadowWord(DPRAM_WORD_BLOCK_INT, iTip == TIP_RESTING    ? Z_RESTING
+                                            : iTip == TIP_IN_RANGE ? Z_IN_RANGE
+                                                                   : Z_FAR);
+        break;
+    }
+    default:
+        // An approach stopped before the set point leaves the tip where it was: far.
+        if (m_iTip == TIP_APPROACHING)
+            m_iTip = TIP_FAR;
+        break;
+    }
+}
+
+int CDummyDsp::AnswerRead(int iIndex, int iShadow) const
+{
+    if (m_iTip != TIP_APPROACHING)
+        return iShadow;
+    const int iLeft = m_iApproachPolls;
+    if (iIndex == DPRAM_WORD_GENERAL)
+    {
+        // The watched signal grows as the tip nears the sample.
+        return ((APPROACH_POLLS - iLeft) * 2000) & 0xFFFF;
+    }
+    if (iIndex != DPRAM_WORD_TRANSFER)
+        return iShadow;
+    if (m_iApproachPolls.fetch_sub(1) > 1)
+        return DSP_APPROACH_RUNNING;
+    int iExpected = TIP_APPROACHING;
+    m_iTip.compare_exchange_strong(iExpected, TIP_IN_RANGE);
+    return DSP_APPROACH_SET_POINT_REACHED;
 }
 
 void CDummyDsp::ClearNewData()

@@ -6,6 +6,7 @@
 #include "DspTestFixture.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "dsp/DspFactory.h"
+#include "dsp/DspFirmware.h"
 #include "dsp/DummyDsp.h"
 
 namespace
@@ -140,5 +141,60 @@ TEST_F(DspFactoryTest, SimulatedBoardReportsFixedRates)
     EXPECT_EQ(posted.iWindow, DSP_WINDOW_ACQUISITION_FRAME);
     EXPECT_EQ(posted.message, WM_RELAY_TO_PANELS);
     EXPECT_EQ(posted.wParam, static_cast<WPARAM>(WM_SAMPLING_FREQUENCY_CHANGED));
+}
+
+// The Z word the simulated board answers to DO_UPDATE_Z_FROM_DSP, after another action so that
+// the request is written again.
+int SimulatedZ(CDummyDsp& board)
+{
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_NOTHING, TRUE);
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_UPDATE_Z_FROM_DSP, TRUE);
+    int iZ = -1;
+    board.ReadDPRam(DPRAM_WORD_BLOCK_INT, &iZ);
+    return iZ;
+}
+
+int ApproachState(const CDummyDsp& board)
+{
+    int iState = -1;
+    board.ReadDPRam(DPRAM_WORD_TRANSFER, &iState);
+    return iState;
+}
+
+TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorApproach)
+{
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_RESTING);
+    // A motion with the loop open leaves the tip far: the closed loop stretches Z out.
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_CONTROL_OPENED_LOOP, TRUE);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_WAIT_FOR_CURRENT, TRUE);
+    int iAck = -1;
+    board.ReadDPRam(DPRAM_WORD_ACTION_ACK, &iAck);
+    EXPECT_EQ(iAck, DO_WAIT_FOR_CURRENT);
+    int iLastSignal = -1;
+    for (int i = 1; i < CDummyDsp::APPROACH_POLLS; ++i)
+    {
+        ASSERT_EQ(ApproachState(board), DSP_APPROACH_RUNNING) << "poll " << i;
+        int iSignal = -1;
+        board.ReadDPRam(DPRAM_WORD_GENERAL, &iSignal);
+        EXPECT_GT(iSignal & 0xFFFF, iLastSignal) << "the watched signal grows as the tip nears";
+        iLastSignal = iSignal & 0xFFFF;
+    }
+    EXPECT_EQ(ApproachState(board), DSP_APPROACH_SET_POINT_REACHED);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
+    EXPECT_EQ(ApproachState(board), 0) << "after the approach the word is the host's again";
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_IN_RANGE);
+
+    // An approach stopped before the set point leaves the tip far.
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_CONTROL_OPENED_LOOP, TRUE);
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_WAIT_FOR_CURRENT, TRUE);
+    EXPECT_EQ(ApproachState(board), DSP_APPROACH_RUNNING);
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_NOTHING, TRUE);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_FAR);
+    EXPECT_EQ(ApproachState(board), 0);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
 }
 } // namespace
