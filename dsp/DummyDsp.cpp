@@ -48,6 +48,11 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         m_iApproachPolls = APPROACH_POLLS;
         m_iTip = TIP_APPROACHING;
         break;
+    case DO_ZWITHDRAW_APPROACH:
+        // The withdraw before a motor step is done at once, by no distance to ramp back.
+        SetShadowWord(DPRAM_WORD_BLOCK_FLOAT, 0);
+        SetShadowWord(DPRAM_WORD_TRANSFER, 1);
+        break;
     case DO_UPDATE_Z_FROM_DSP:
     {
         const int iTip = m_iTip;

@@ -196,5 +196,13 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
     EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_FAR);
     EXPECT_EQ(ApproachState(board), 0);
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+
+    // The withdraw before a motor step is confirmed at once, with no distance to ramp back.
+    board.WriteDPRam(DPRAM_WORD_TRANSFER, 0, TRUE);
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_ZWITHDRAW_APPROACH, TRUE);
+    EXPECT_EQ(ApproachState(board), 1);
+    float fDistance = -1.0f;
+    board.ReadDPRam(DPRAM_WORD_BLOCK_FLOAT, &fDistance);
+    EXPECT_EQ(fDistance, 0.0f);
 }
 } // namespace

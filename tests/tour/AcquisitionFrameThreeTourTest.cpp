@@ -73,10 +73,20 @@ TEST_F(AcquisitionFrameThreeTour,
     EXPECT_GT(ZPosition(), 0.5 * 65536.0);
     EXPECT_LT(ZPosition(), 0.6 * 65536.0) << "in range: Z in the middle of its range";
 
-    // Withdrawn again: no caution now, as the laser is on.
-    ASSERT_TRUE(panel.Press(IDC_CHECK_FAA_MOVEBACK));
+    // A step towards the sample and one back from the unfolded Advanced group, each withdrawing
+    // Z first as the board confirms.
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_STATIC_MOTOR_ADVANCED));
+    ASSERT_TRUE(pPanel->IsPanelExpanded(IDC_STATIC_MOTOR_ADVANCED));
+    for (const int nStep : {IDC_BUTTON_STEPFOR, IDC_BUTTON_STEPBACK})
+    {
+        ASSERT_TRUE(panel.Press(nStep));
+        EXPECT_TRUE(WaitFor("the step's end", [&] { return !pEngine->IsBusy(); }));
+    }
+
+    // Withdrawn again from the group's Withdraw: no caution now, as the laser is on.
+    ASSERT_TRUE(panel.Press(IDC_CHECK_MOVEBACK));
     EXPECT_TRUE(pEngine->IsWithdrawing());
-    ASSERT_TRUE(panel.Press(IDC_CHECK_FAA_MOVEBACK));
+    ASSERT_TRUE(panel.Press(IDC_CHECK_MOVEBACK));
     EXPECT_TRUE(WaitFor("the withdraw's end", [&] { return !pEngine->IsBusy(); }));
     EXPECT_GT(ZPosition(), 0.95 * 65536.0);
 }
