@@ -1,6 +1,7 @@
 #include "dsp/DummyDsp.h"
 
-#include "dsp/DPRam.h"
+#include <algorithm>
+
 #include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
@@ -31,10 +32,8 @@ int CDummyDsp::Open()
 
 void CDummyDsp::WriteDPRamWord(int iIndex, int iValue)
 {
-    if (iIndex != DPRAM_WORD_ACTION)
-        return;
-    TakeSimulatedAction(iValue);
-    SetShadowWord(DPRAM_WORD_ACTION_ACK, iValue);
+    if (iIndex == DPRAM_WORD_ACTION)
+        SetShadowWord(DPRAM_WORD_ACTION_ACK, iValue);
 }
 
 void CDummyDsp::TakeSimulatedAction(int iCode)
@@ -53,6 +52,18 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         SetShadowWord(DPRAM_WORD_BLOCK_FLOAT, 0);
         SetShadowWord(DPRAM_WORD_TRANSFER, 1);
         break;
+    case DO_MOVE_XY_AND_READ_CHANNELS:
+    {
+        // The tip is where it was sent, and the readings asked for (two to a word) are flat.
+        int iReadings = 0;
+        ReadDPRam(DPRAM_FIRST_INT_PARAMETER, &iReadings);
+        const int iWords = std::clamp((iReadings + 1) / 2, 1, GetDataBlockSize());
+        DspDataBlock block(static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + iWords), 0);
+        block[DSP_HEADER_KIND] = DSP_BLOCK_ALL_CHANNELS;
+        block[DSP_HEADER_LENGTH] = iWords;
+        OnDataBlock(std::move(block));
+        break;
+    }
     case DO_UPDATE_Z_FROM_DSP:
     {
         const int iTip = m_iTip;
@@ -86,12 +97,6 @@ int CDummyDsp::AnswerRead(int iIndex, int iShadow) const
     int iExpected = TIP_APPROACHING;
     m_iTip.compare_exchange_strong(iExpected, TIP_IN_RANGE);
     return DSP_APPROACH_SET_POINT_REACHED;
-}
-
-void CDummyDsp::ClearNewData()
-{
-    if (GetDPRam() && CDPRam::IsDspBoardPresent())
-        CDsp::ClearNewData();
 }
 
 int CDummyDsp::PollMailboxWord(int* piValue)

@@ -5,8 +5,9 @@
 #include "dsp/Dsp.h"
 
 // The simulated board, used when no real board is chosen or none could be opened: it keeps every
-// write in the DPRAM shadow, acknowledges every action at once, sends no data and reports fixed
-// rates. The rest of the program knows it by IsSimulation and by its generation 0.
+// write in the DPRAM shadow, acknowledges every action at once and reports fixed rates; its only
+// data are the flat readings of a move that reads the channels. The rest of the program knows it
+// by IsSimulation and by its generation 0.
 // It models a tip over a sample as far as the approach needs: the tip rests at the middle of the Z
 // range; a loop opened for a motion leaves it far, where the closed loop stretches Z out; a motor
 // approach reports the set point after some polls of its state, and the tip is then in range.
@@ -24,8 +25,6 @@ public:
     int Open() override;
     // The action word is echoed at once.
     void WriteDPRamWord(int iIndex, int iValue) override;
-    // The simulated board queues nothing, so there is never anything to clear.
-    void ClearNewData() override;
     DWORD GetResponseTimeout() const override { return 30000; }
     int ToDspFixedPoint(float /*fValue*/) const override { return 1; }
     float FromDspFixedPoint(int /*iValue*/) const override { return 1.0f; }

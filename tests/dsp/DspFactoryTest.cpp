@@ -143,12 +143,10 @@ TEST_F(DspFactoryTest, SimulatedBoardReportsFixedRates)
     EXPECT_EQ(posted.wParam, static_cast<WPARAM>(WM_SAMPLING_FREQUENCY_CHANGED));
 }
 
-// The Z word the simulated board answers to DO_UPDATE_Z_FROM_DSP, after another action so that
-// the request is written again.
+// The Z word the simulated board answers to DO_UPDATE_Z_FROM_DSP.
 int SimulatedZ(CDummyDsp& board)
 {
-    board.WriteDPRam(DPRAM_WORD_ACTION, DO_NOTHING, TRUE);
-    board.WriteDPRam(DPRAM_WORD_ACTION, DO_UPDATE_Z_FROM_DSP, TRUE);
+    board.TakeSimulatedAction(DO_UPDATE_Z_FROM_DSP);
     int iZ = -1;
     board.ReadDPRam(DPRAM_WORD_BLOCK_INT, &iZ);
     return iZ;
@@ -167,13 +165,10 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
     ASSERT_EQ(board.Open(), 0);
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_RESTING);
     // A motion with the loop open leaves the tip far: the closed loop stretches Z out.
-    board.WriteDPRam(DPRAM_WORD_ACTION, DO_CONTROL_OPENED_LOOP, TRUE);
+    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
 
-    board.WriteDPRam(DPRAM_WORD_ACTION, DO_WAIT_FOR_CURRENT, TRUE);
-    int iAck = -1;
-    board.ReadDPRam(DPRAM_WORD_ACTION_ACK, &iAck);
-    EXPECT_EQ(iAck, DO_WAIT_FOR_CURRENT);
+    board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
     int iLastSignal = -1;
     for (int i = 1; i < CDummyDsp::APPROACH_POLLS; ++i)
     {
@@ -189,20 +184,35 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_IN_RANGE);
 
     // An approach stopped before the set point leaves the tip far.
-    board.WriteDPRam(DPRAM_WORD_ACTION, DO_CONTROL_OPENED_LOOP, TRUE);
-    board.WriteDPRam(DPRAM_WORD_ACTION, DO_WAIT_FOR_CURRENT, TRUE);
+    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
+    board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
     EXPECT_EQ(ApproachState(board), DSP_APPROACH_RUNNING);
-    board.WriteDPRam(DPRAM_WORD_ACTION, DO_NOTHING, TRUE);
+    board.TakeSimulatedAction(DO_NOTHING);
     EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_FAR);
     EXPECT_EQ(ApproachState(board), 0);
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
 
     // The withdraw before a motor step is confirmed at once, with no distance to ramp back.
     board.WriteDPRam(DPRAM_WORD_TRANSFER, 0, TRUE);
-    board.WriteDPRam(DPRAM_WORD_ACTION, DO_ZWITHDRAW_APPROACH, TRUE);
+    board.TakeSimulatedAction(DO_ZWITHDRAW_APPROACH);
     EXPECT_EQ(ApproachState(board), 1);
     float fDistance = -1.0f;
     board.ReadDPRam(DPRAM_WORD_BLOCK_FLOAT, &fDistance);
     EXPECT_EQ(fDistance, 0.0f);
+
+    // A move that reads the channels answers with the readings asked for, two to a word.
+    for (const auto& [iReadings, iWords] : {std::pair{5, 3}, std::pair{0, 1}})
+    {
+        board.WriteDPRam(DPRAM_FIRST_INT_PARAMETER, iReadings, FALSE);
+        board.TakeSimulatedAction(DO_MOVE_XY_AND_READ_CHANNELS);
+        ASSERT_TRUE(board.HasNewData());
+        int iCount = 0;
+        const std::unique_ptr<int[]> piBlock =
+            board.GetNewData(&iCount, nullptr, FALSE, DSP_BLOCK_ALL_CHANNELS);
+        ASSERT_NE(piBlock, nullptr);
+        EXPECT_EQ(iCount, iWords) << iReadings << " readings";
+        EXPECT_EQ(piBlock[0], 0);
+        EXPECT_FALSE(board.HasNewData());
+    }
 }
 } // namespace
