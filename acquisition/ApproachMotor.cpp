@@ -76,12 +76,6 @@ constexpr double CHANNEL_READ_AVERAGING_S = 0.01;
 constexpr const char* SINGLE_MOTOR_APPROACH_TYPES[] = {"Burleigh", "DC Motor", "Molecular Imaging Interface",
                                                        "Molecular Imaging Interface Steps", "Veeco"};
 
-// The DSP's approach states.
-constexpr int STATE_SET_POINT_REACHED = 1;
-constexpr int STATE_LIMIT = 3;
-constexpr int STATE_APPROACHING = 5;
-constexpr int STATE_SLOWING_DOWN = 6;
-
 constexpr const char* MOTOR_APPROACH_TYPES[] = {
     "DC Motor",          "Multiple Motor",      "Multiple Piezomotor",
     "Multiple DC Motor", "Multiple DC Motor B", "Pellumar"};
@@ -896,17 +890,17 @@ void CApproachMotor::ApproachCurveLoop()
             break;
         }
         const int iState = pDPRam->GetDPRamWord2();
-        if (iState == STATE_SET_POINT_REACHED)
+        if (iState == DSP_APPROACH_SET_POINT_REACHED)
         {
             bSetPoint = true;
             break;
         }
-        if (iState == STATE_LIMIT)
+        if (iState == DSP_APPROACH_LIMIT)
         {
             bLimit = true;
             break;
         }
-        if (iState == STATE_APPROACHING || iState == STATE_SLOWING_DOWN || iState == 0)
+        if (iState == DSP_APPROACH_RUNNING || iState == DSP_APPROACH_SLOWING_DOWN || iState == 0)
             ulLastKnownState = ulNow;
         else if (ulNow - ulLastKnownState >= dwStateBound)
         {
@@ -915,7 +909,7 @@ void CApproachMotor::ApproachCurveLoop()
             bLimit = true;
             break;
         }
-        if (iState == STATE_SLOWING_DOWN && !bSlowDownShown)
+        if (iState == DSP_APPROACH_SLOWING_DOWN && !bSlowDownShown)
         {
             bSlowDownShown = true;
             auto* pText = new (std::nothrow) CString("Slow down approach...");
@@ -923,7 +917,7 @@ void CApproachMotor::ApproachCurveLoop()
                                           reinterpret_cast<LPARAM>(pText)))
                 delete pText;
         }
-        if (iState == STATE_APPROACHING || iState == STATE_SLOWING_DOWN)
+        if (iState == DSP_APPROACH_RUNNING || iState == DSP_APPROACH_SLOWING_DOWN)
         {
             const double t = static_cast<double>(ulNow - ulStart) / 1000.0;
             if (t >= SAMPLE_PERIOD_S * m_iSamples || m_iSamples == 0)

@@ -157,6 +157,9 @@ void CMainDAFrame::LoadBarStateFromIni(const CString& strProfile, int iDropLockI
             pInfo->m_bVisible = FALSE;
             continue;
         }
+        // A bar saved with another head or unit stays hidden where this one does not use it.
+        if (!IsBarAvailable(pInfo->m_nBarID, nullptr, CString()))
+            pInfo->m_bVisible = FALSE;
         if (auto* pDialogBar = dynamic_cast<CZoltDialogBar*>(pBar))
         {
             pDialogBar->SetHiddenByUser(!pInfo->m_bVisible);

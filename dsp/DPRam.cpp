@@ -42,7 +42,11 @@ BOOL CDPRam::SetAction(int iCode)
         LogMessage("[CDPRam::SetAction] %s", ActionText(iCode).GetString());
         m_ulAction = static_cast<unsigned int>(iCode);
     }
-    return pDsp->WriteDPRam(DPRAM_WORD_ACTION, iCode, TRUE);
+    const BOOL bWritten = pDsp->WriteDPRam(DPRAM_WORD_ACTION, iCode, TRUE);
+    // Outside the write's hold: the simulated board's answer may queue a data block.
+    if (bWritten && iCurrent != iCode && pDsp->GetBoardGeneration() == DSP_MODEL_SIMULATION)
+        pDsp->TakeSimulatedAction(iCode);
+    return bWritten;
 }
 
 BOOL CDPRam::SetActionAndWait(int iCode, int iMs)
@@ -54,7 +58,13 @@ BOOL CDPRam::SetActionAndWait(int iCode, int iMs)
     CDsp* pDsp = GetDsp();
     if (!pDsp)
         bResult = FALSE;
-    else if (pDsp->GetBoardGeneration() != DSP_MODEL_SIMULATION)
+    else if (pDsp->GetBoardGeneration() == DSP_MODEL_SIMULATION)
+    {
+        pDsp->TakeSimulatedAction(iCode);
+        if (iCode == DO_NOTHING)
+            pDsp->ClearNewData();
+    }
+    else
     {
         const DWORD dwBound = pDsp->GetResponseBound();
         const ULONGLONG ulStart = GetTickCount64();

@@ -205,8 +205,9 @@ void CDsp::ReadDPRam(int iIndex, int* piValue) const
 {
     if (!piValue)
         return;
-    *piValue =
-        iIndex >= 0 && iIndex < DSP_DPRAM_WORDS ? m_tiDPRam[static_cast<std::size_t>(iIndex)].load() : 0;
+    *piValue = iIndex >= 0 && iIndex < DSP_DPRAM_WORDS
+                   ? AnswerRead(iIndex, m_tiDPRam[static_cast<std::size_t>(iIndex)].load())
+                   : 0;
 }
 
 void CDsp::ReadDPRam(int iIndex, float* pfValue) const

@@ -108,6 +108,9 @@ public:
     virtual void WriteMailboxWordNoAck(int /*iValue*/) {}
     // The words read into piValue, 0 when none was waiting.
     virtual int PollMailboxWord(int* /*piValue*/) { return 0; }
+    // An action the host ordered of a simulated board, to which it writes nothing and whose echo
+    // it does not wait for.
+    virtual void TakeSimulatedAction(int /*iCode*/) {}
 
     // The bound of every wait on this board: GetResponseTimeout, or DSP_RESPONSE_TIMEOUT_MS.
     DWORD GetResponseBound() const;
@@ -230,6 +233,9 @@ public:
 protected:
     // A word that the board wrote (the echo, results): kept in the shadow, never sent back.
     void SetShadowWord(int iIndex, int iValue);
+    // What a read of the word gives, from the value the shadow holds: a board whose words change
+    // without a write (a state it polls) answers here.
+    virtual int AnswerRead(int /*iIndex*/, int iShadow) const { return iShadow; }
     // The correction flags into the board's section, as its destructor leaves them.
     void SaveCorrectionSettings();
 

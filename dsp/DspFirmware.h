@@ -17,6 +17,12 @@ inline constexpr int DPRAM_WORD_ACTION_ACK = 1;
 // Transfer and result word (corrections on/off, the Z of DO_READ_Z, block-push handshakes).
 inline constexpr int DPRAM_WORD_TRANSFER = 2;
 inline constexpr int DPRAM_WORD_GENERAL = 3;
+// While the board runs a motor approach (DO_WAIT_FOR_CURRENT) word 2 holds its state and word 3
+// the two signals it watches, as two 16-bit DAC values (the first in the low half).
+inline constexpr int DSP_APPROACH_SET_POINT_REACHED = 1;
+inline constexpr int DSP_APPROACH_LIMIT = 3;
+inline constexpr int DSP_APPROACH_RUNNING = 5;
+inline constexpr int DSP_APPROACH_SLOWING_DOWN = 6;
 // Host-only copies of header words 5 (float) and 4 (int) of the last queued data block.
 inline constexpr int DPRAM_WORD_BLOCK_FLOAT = 4;
 inline constexpr int DPRAM_WORD_BLOCK_INT = 5;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <atomic>
+
 #include "dsp/Dsp.h"
 
 // The simulated board, used when no real board is chosen or none could be opened: it keeps every
-// write in the DPRAM shadow, acknowledges every action at once, sends no data and reports fixed
-// rates. The rest of the program knows it by IsSimulation and by its generation 0.
+// write in the DPRAM shadow, acknowledges every action at once and reports fixed rates; its only
+// data are the flat readings of a move that reads the channels. The rest of the program knows it
+// by IsSimulation and by its generation 0.
+// It models a tip over a sample as far as the approach needs: the tip rests at the middle of the Z
+// range; a loop opened for a motion leaves it far, where the closed loop stretches Z out; a motor
+// approach reports the set point after some polls of its state, and the tip is then in range.
 class CDummyDsp : public CDsp
 {
 public:
@@ -19,8 +25,6 @@ public:
     int Open() override;
     // The action word is echoed at once.
     void WriteDPRamWord(int iIndex, int iValue) override;
-    // The simulated board queues nothing, so there is never anything to clear.
-    void ClearNewData() override;
     DWORD GetResponseTimeout() const override { return 30000; }
     int ToDspFixedPoint(float /*fValue*/) const override { return 1; }
     float FromDspFixedPoint(int /*iValue*/) const override { return 1.0f; }
@@ -29,4 +33,28 @@ public:
     double GetMaxSecondLoopFrequency() const override { return 20000.0; }
     // One word, always 0.
     int PollMailboxWord(int* piValue) override;
+
+    enum Tip_t
+    {
+        TIP_RESTING = 0,
+        TIP_FAR = 1,
+        TIP_APPROACHING = 2,
+        TIP_IN_RANGE = 3
+    };
+    // Polls of the approach state until the set point is reached.
+    static constexpr int APPROACH_POLLS = 8;
+    // The Z word of each tip state: resting in the middle, stretched out, at 55 % of the range.
+    static constexpr int Z_RESTING = 0;
+    static constexpr int Z_FAR = 32767;
+    static constexpr int Z_IN_RANGE = 3277;
+    int GetTip() const { return m_iTip; }
+    void TakeSimulatedAction(int iCode) override;
+
+protected:
+    int AnswerRead(int iIndex, int iShadow) const override;
+
+private:
+    // Changed by the reads that poll the approach, which are const.
+    mutable std::atomic<int> m_iTip{TIP_RESTING};
+    mutable std::atomic<int> m_iApproachPolls{0};
 };

@@ -267,6 +267,41 @@ std::string ReadText(const std::filesystem::path& path)
 }
 } // namespace
 
+TEST_F(MainDAFrameToolBarsTest, ARestoredLayoutKeepsHiddenTheBarsThatTheHeadAndUnitDoNotUse)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    m_pFrame->ShowWindow(SW_SHOW);
+    // The bars of other heads and units (the Omicron gains, the lock-in's channels and rear BNC,
+    // the IV converters) that this acquisition made, and one that it uses.
+    std::vector<CControlBar*> arrForeign;
+    CControlBar* pUsed = nullptr;
+    for (const UINT nBar :
+         {IDD_DIALOG_OMICRON_GAINS, IDD_DIALOG_VIRTUAL_CHANNELS, IDD_DIALOG_TESSAREL_REAR_BNC,
+          IDD_DIALOG_IV_VARIABLE_GAIN_KORVANE, IDD_DIALOG_IV_VARIABLE_GAIN_DLPCA_200,
+          IDD_DIALOG_IV_VARIABLE_GAIN_TOLVEX, IDD_DIALOG_LONG_TIME_Z_STABILIZATION})
+        if (CControlBar* pBar = m_pFrame->GetControlBar(nBar))
+        {
+            if (!m_pFrame->IsBarAvailable(nBar, nullptr, CString()))
+                arrForeign.push_back(pBar);
+            else if (!pUsed)
+                pUsed = pBar;
+        }
+    ASSERT_FALSE(arrForeign.empty()) << "the test head uses every bar";
+    ASSERT_NE(pUsed, nullptr);
+    // A layout saved with all of them shown, as another head left it.
+    for (CControlBar* pBar : arrForeign)
+        m_pFrame->ShowControlBar(pBar, TRUE, FALSE);
+    m_pFrame->ShowControlBar(pUsed, TRUE, FALSE);
+    ASSERT_TRUE(pUsed->IsWindowVisible());
+    m_pFrame->SaveBarStateToIni("ControlBars.ini", "Zolt - Other Head");
+    m_pFrame->ShowControlBar(pUsed, FALSE, FALSE);
+
+    m_pFrame->LoadBarStateFromIni("Zolt - Other Head", 1);
+    for (CControlBar* pBar : arrForeign)
+        EXPECT_FALSE(pBar->IsWindowVisible()) << "bar " << pBar->GetDlgCtrlID();
+    EXPECT_TRUE(pUsed->IsWindowVisible()) << "a bar the head uses comes back as it was saved";
+}
+
 TEST_F(MainDAFrameToolBarsTest, TheStartAndTheFinishKeepTheBarLayouts)
 {
     const std::filesystem::path ini = m_folder.Path() / "Ini";

@@ -6,6 +6,7 @@
 #include "DspTestFixture.h"
 #include "dsp/ApproachTypeCodes.h"
 #include "dsp/DspFactory.h"
+#include "dsp/DspFirmware.h"
 #include "dsp/DummyDsp.h"
 
 namespace
@@ -140,5 +141,78 @@ TEST_F(DspFactoryTest, SimulatedBoardReportsFixedRates)
     EXPECT_EQ(posted.iWindow, DSP_WINDOW_ACQUISITION_FRAME);
     EXPECT_EQ(posted.message, WM_RELAY_TO_PANELS);
     EXPECT_EQ(posted.wParam, static_cast<WPARAM>(WM_SAMPLING_FREQUENCY_CHANGED));
+}
+
+// The Z word the simulated board answers to DO_UPDATE_Z_FROM_DSP.
+int SimulatedZ(CDummyDsp& board)
+{
+    board.TakeSimulatedAction(DO_UPDATE_Z_FROM_DSP);
+    int iZ = -1;
+    board.ReadDPRam(DPRAM_WORD_BLOCK_INT, &iZ);
+    return iZ;
+}
+
+int ApproachState(const CDummyDsp& board)
+{
+    int iState = -1;
+    board.ReadDPRam(DPRAM_WORD_TRANSFER, &iState);
+    return iState;
+}
+
+TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorApproach)
+{
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_RESTING);
+    // A motion with the loop open leaves the tip far: the closed loop stretches Z out.
+    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+
+    board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
+    int iLastSignal = -1;
+    for (int i = 1; i < CDummyDsp::APPROACH_POLLS; ++i)
+    {
+        ASSERT_EQ(ApproachState(board), DSP_APPROACH_RUNNING) << "poll " << i;
+        int iSignal = -1;
+        board.ReadDPRam(DPRAM_WORD_GENERAL, &iSignal);
+        EXPECT_GT(iSignal & 0xFFFF, iLastSignal) << "the watched signal grows as the tip nears";
+        iLastSignal = iSignal & 0xFFFF;
+    }
+    EXPECT_EQ(ApproachState(board), DSP_APPROACH_SET_POINT_REACHED);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
+    EXPECT_EQ(ApproachState(board), 0) << "after the approach the word is the host's again";
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_IN_RANGE);
+
+    // An approach stopped before the set point leaves the tip far.
+    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
+    board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
+    EXPECT_EQ(ApproachState(board), DSP_APPROACH_RUNNING);
+    board.TakeSimulatedAction(DO_NOTHING);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_FAR);
+    EXPECT_EQ(ApproachState(board), 0);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+
+    // The withdraw before a motor step is confirmed at once, with no distance to ramp back.
+    board.WriteDPRam(DPRAM_WORD_TRANSFER, 0, TRUE);
+    board.TakeSimulatedAction(DO_ZWITHDRAW_APPROACH);
+    EXPECT_EQ(ApproachState(board), 1);
+    float fDistance = -1.0f;
+    board.ReadDPRam(DPRAM_WORD_BLOCK_FLOAT, &fDistance);
+    EXPECT_EQ(fDistance, 0.0f);
+
+    // A move that reads the channels answers with the readings asked for, two to a word.
+    for (const auto& [iReadings, iWords] : {std::pair{5, 3}, std::pair{0, 1}})
+    {
+        board.WriteDPRam(DPRAM_FIRST_INT_PARAMETER, iReadings, FALSE);
+        board.TakeSimulatedAction(DO_MOVE_XY_AND_READ_CHANNELS);
+        ASSERT_TRUE(board.HasNewData());
+        int iCount = 0;
+        const std::unique_ptr<int[]> piBlock =
+            board.GetNewData(&iCount, nullptr, FALSE, DSP_BLOCK_ALL_CHANNELS);
+        ASSERT_NE(piBlock, nullptr);
+        EXPECT_EQ(iCount, iWords) << iReadings << " readings";
+        EXPECT_EQ(piBlock[0], 0);
+        EXPECT_FALSE(board.HasNewData());
+    }
 }
 } // namespace

@@ -50,6 +50,21 @@ protected:
                    << "the bar is titled \"" << Title(m_pBar).GetString() << "\"";
         return ::testing::AssertionSuccess();
     }
+    // The scan size typed into the Control bar and sent.
+    ::testing::AssertionResult SendScanSize(const CString& strSize)
+    {
+        CWnd* pControl = nullptr;
+        for (CWnd* pChild = MainWindow()->GetWindow(GW_CHILD); pChild;
+             pChild = pChild->GetWindow(GW_HWNDNEXT))
+            if (Title(pChild) == "Control")
+                pControl = pChild;
+        if (!pControl)
+            return ::testing::AssertionFailure() << "the acquisition shows no Control bar";
+        const CTourControls control(pControl, "the Control bar");
+        if (::testing::AssertionResult typed = control.Type(IDC_EDIT_TOPO_SIZE, strSize); !typed)
+            return typed;
+        return control.Press(IDSEND);
+    }
     ::testing::AssertionResult ClickListen()
     {
         const CTourControls bar(m_pBar, "the NanoManipulator bar");
@@ -102,14 +117,7 @@ TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTh
     EXPECT_EQ(hello.compare(4, 9, "Korvane: "), 0) << hello.substr(4, 40);
 
     // A scan of some size: its lines go to the client as they come.
-    CWnd* pControl = nullptr;
-    for (CWnd* pChild = MainWindow()->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
-        if (Title(pChild) == "Control")
-            pControl = pChild;
-    ASSERT_NE(pControl, nullptr) << "the acquisition shows no Control bar";
-    const CTourControls control(pControl, "the Control bar");
-    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "500"));
-    ASSERT_TRUE(control.Press(IDSEND));
+    ASSERT_TRUE(SendScanSize("500"));
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope WindowLineData"));
     const std::string line = m_client.Of("nmm Microscope WindowLineData").front().payload;
     CVrpnReader reader(line.data(), static_cast<int>(line.size()));
@@ -148,4 +156,30 @@ TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTh
     ASSERT_TRUE(ClickListen());
     EXPECT_TRUE(m_client.WaitForClose());
     EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
+}
+
+TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoint)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisitionWithTheBar());
+    ASSERT_TRUE(ClickListen());
+    ASSERT_NE(m_pBar->GetServer(), nullptr);
+    ASSERT_TRUE(m_client.Connect(m_pBar->GetServer()->GetPort()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
+    // A scan of 500 nm to move in.
+    ASSERT_TRUE(SendScanSize("500"));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", 2));
+
+    // The tip sent to a point of the scan: the board moves it and the client gets its readings
+    // there, at the point it asked for.
+    CVrpnWriter target;
+    target.Float32(10.0f);
+    target.Float32(-20.0f);
+    ASSERT_TRUE(m_client.Send("nmm Microscope ScanTo", target.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope PointResultData"));
+    const std::string point = m_client.Of("nmm Microscope PointResultData").front().payload;
+    CVrpnReader reader(point.data(), static_cast<int>(point.size()));
+    EXPECT_EQ(reader.Float32(), 10.0f);
+    EXPECT_EQ(reader.Float32(), -20.0f);
 }
