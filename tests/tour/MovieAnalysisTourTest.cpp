@@ -353,6 +353,12 @@ TEST_F(MovieAnalysisTour, ParticleMovementFollowsTheBumpAndShowsItsTrack)
              {
                  EXPECT_EQ(dialog.GetText(IDC_DIALOG_MOV_PARTICLE_M_ANALYSIS_FRAMES), "Measured Frames:  3");
                  EXPECT_TRUE(dialog.Press(IDC_RADIO_PARTICLE_MOV_ANALYSIS_DISTANCE_RESPECT_T));
+                 // The mouse over the plot reads the time and the distance under it.
+                 CWnd* pPlot = dialog.GetControl(IDC_BUTTON_PARTICLE_MOVEMENT_ANALYSIS_SHOW_CURVE);
+                 ASSERT_NE(pPlot, nullptr);
+                 tour_input::MoveMouse(pPlot);
+                 EXPECT_EQ(StatusPane(1).Find("Point: ("), 0) << StatusPane(1).GetString();
+                 EXPECT_EQ(StatusPane(1).Right(3), "nm)") << StatusPane(1).GetString();
                  EXPECT_TRUE(dialog.Press(ID_MOV_PARTICLE_MOVEMENT_ANALYSIS_EXIT));
              });
     // One step more reaches the last frame; a right click there ends the run.
