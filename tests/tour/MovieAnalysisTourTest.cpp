@@ -23,6 +23,7 @@
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -223,12 +224,16 @@ TEST_F(MovieAnalysisTour, ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve)
     EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_NOTHING);
     EXPECT_NE(pView->FindLayer(LAYER_NAME_MOVIE_PROFILES), nullptr) << "the line stays over the movie";
 
+    // The average profile stays as a curve titled after the movie; its profile image closes.
     ASSERT_TRUE(Activate(pSource));
     ASSERT_TRUE(Menu("Process/Average profile"));
     ASSERT_TRUE(ClickLine(pView->MatrixToClient(0, 6), pView->MatrixToClient(15, 6)));
-    ASSERT_TRUE(
-        WaitFor("the profile image and its average curve", [&] { return Windows().size() == uWindows + 3; }))
+    ASSERT_TRUE(WaitFor("the average curve",
+                        [&] { return WindowTitled(CMovView::AVERAGE_PROFILE_TITLE_PREFIX) != nullptr; }))
         << WindowTitles();
+    EXPECT_EQ(Windows().size(), uWindows + 2) << WindowTitles();
+    EXPECT_NE(dynamic_cast<CCurveView*>(ViewOf(WindowTitled(CMovView::AVERAGE_PROFILE_TITLE_PREFIX))),
+              nullptr);
 }
 
 TEST_F(MovieAnalysisTour, InfoAndTheToolBarSliderShowTheFrames)
