@@ -157,10 +157,6 @@ BOOL CButtonPreview::LockForPaint(const char* pszCaller)
 
 void CButtonPreview::AdoptGraph(CGraph* pGraph)
 {
-    // A movie going out keeps no handle of ours: the button closes it.
-    if (CImageMovie* pOld = AsMovie(m_pGraph);
-        pOld && pOld != pGraph && m_hDrawDib && pOld->GetDrawDib() == m_hDrawDib)
-        pOld->SetDrawDib(nullptr);
     m_pGraph = pGraph;
     if (CCurve* pCurve = AsCurve(pGraph))
         pCurve->GetDrawingSettings()->SetKind(CDrawingSettings::KIND_CURVE_IN_DIALOGS, true);

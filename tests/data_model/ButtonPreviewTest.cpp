@@ -705,9 +705,5 @@ TEST_F(ButtonPreviewTest, AMovieThatPlaysStepsOverItsEnabledFramesAtEachTickAndT
     PumpPendingMessages();
     EXPECT_EQ(pMovie->GetCurrentFrame(TRUE), 0);
     EXPECT_EQ(m_parent.Count(WM_PREVIEW_NEXT_FRAME), 2);
-
-    // A movie taken out of the button keeps no handle of the button's.
-    EXPECT_NE(pMovie->GetDrawDib(), nullptr);
     ASSERT_TRUE(button.SetGraph(nullptr));
-    EXPECT_EQ(pMovie->GetDrawDib(), nullptr);
 }

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
 namespace fs = std::filesystem;
@@ -26,27 +26,14 @@ namespace fs = std::filesystem;
 namespace
 {
 // Four frames of 8 x 8 cells over 50 nm of value(frame, row, column) nm, from 0 to the maximum.
-bool WriteMovie(const fs::path& path, const std::function<double(int, int, int)>& value, double lfMaximum)
+bool WriteMovie(const fs::path& path, double (*value)(int, int, int), double lfMaximum)
 {
-    MovieFile_t file;
-    file.iRows = 8;
-    file.iColumns = 8;
-    for (int f = 0; f < 4; ++f)
-    {
-        std::vector<double> frame;
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c)
-                frame.push_back(value(f, r, c));
-        file.frames.push_back(frame);
-    }
+    MovieFile_t file = SampledMovie(4, 8, 8, value);
     file.strGeneralLines = "    Total Time: 4 s\r\n    Z Amplitude: 8 nm\r\n";
     file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 50 nm\r\n    Y Amplitude: 50 nm\r\n"
                             "\r\n[Miscellaneous]\r\n\r\n    Maximum: " +
                             std::to_string(static_cast<int>(lfMaximum)) + "\r\n    Minimum: 0\r\n";
-    std::ofstream out(path, std::ios::binary);
-    out << MovieBytes(file);
-    out.close();
-    return !out.fail();
+    return tour_files::WriteBytes(path, MovieBytes(file));
 }
 
 // Frame f holds f + 1 pits of one cell, apart from each other, in a plateau of 4 nm.
