@@ -1,5 +1,7 @@
 #include "data/ButtonPreview.h"
 
+#include <algorithm>
+
 #include "acquisition/GlobalAccessors.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurvePreviewMode.h"
@@ -7,6 +9,7 @@
 #include "data/CurveProcessDialogs.h"
 #include "data/ImageCitm.h"
 #include "data/ImageIsoSurface.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSpectroscopyImaging.h"
@@ -75,6 +78,11 @@ CImageSTMAcquired* AsAcquiredImage(CGraph* pGraph)
     return pGraph && pGraph->IsImageSTMAcquired() ? static_cast<CImageSTMAcquired*>(pGraph) : nullptr;
 }
 
+CImageMovie* AsMovie(CGraph* pGraph)
+{
+    return pGraph && pGraph->IsMovie() ? static_cast<CImageMovie*>(pGraph) : nullptr;
+}
+
 CImageIsoSurface* AsIsoSurface(CGraph* pGraph)
 {
     return pGraph && pGraph->IsIsoSurface() ? dynamic_cast<CImageIsoSurface*>(pGraph) : nullptr;
@@ -99,6 +107,7 @@ CString LimitText(const CMeasure& value, const CString& unit)
 
 BEGIN_MESSAGE_MAP(CButtonPreview, CButtonPreviewShape)
 ON_WM_SIZE()
+ON_WM_TIMER()
 ON_MESSAGE(WM_PARENT_INITIALIZED, &CButtonPreview::OnParentInitialized)
 ON_MESSAGE(WM_REFRESH_CHILDREN, &CButtonPreview::OnRefreshChildren)
 ON_MESSAGE(WM_PREVIEW_REFRESH, &CButtonPreview::OnPreviewRefresh)
@@ -205,6 +214,11 @@ void CButtonPreview::InitPreview()
         pSurface->m_hDrawDib = m_hDrawDib;
         return;
     }
+    if (CImageMovie* pMovie = AsMovie(pGraph))
+    {
+        pMovie->SetDrawDib(m_hDrawDib);
+        return;
+    }
     if (AsCurve(pGraph) && m_pToolTipInterface && m_bSettingsMenuEnabled)
         m_pToolTipInterface->AddToolTipWithDuration(static_cast<UINT>(GetDlgCtrlID()), SETTINGS_MENU_TIP,
                                                     SETTINGS_MENU_TIP_MS);
@@ -229,6 +243,8 @@ void CButtonPreview::Refresh(BOOL bWaitCursor, BOOL bDrawNow)
     }
     else if (CImageIsoSurface* pSurface = AsIsoSurface(pGraph))
         pSurface->m_bRedraw = TRUE;
+    else if (CImageMovie* pMovie = AsMovie(pGraph))
+        pMovie->SetRedraw(TRUE);
     m_bNeedsInit = TRUE;
     if (!pGraph)
         Invalidate(TRUE);
@@ -298,6 +314,19 @@ void CButtonPreview::DrawItem(LPDRAWITEMSTRUCT)
     }
     else if (CCurve* pCurve = AsCurve(pGraph))
         pCurve->Draw(pDC, size, origin, true);
+    else if (CImageMovie* pMovie = AsMovie(pGraph))
+    {
+        pDC->FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+        if (bDrawable)
+        {
+            if (!m_hDrawDib)
+                m_hDrawDib = DrawDibOpen();
+            pMovie->SetDrawDib(m_hDrawDib);
+            pMovie->FitScaleToRect(rcClient);
+            pMovie->DrawCurrentFrame(pDC, &size);
+        }
+        StartMovieTimer(*pMovie);
+    }
     else if (auto* pMap =
                  pGraph->IsSpectroscopyImaging() ? dynamic_cast<CImageSpectroscopyImaging*>(pGraph) : nullptr)
     {
@@ -312,6 +341,42 @@ void CButtonPreview::DrawItem(LPDRAWITEMSTRUCT)
     }
     ReleaseDC(pDC);
     UnlockPreviews();
+}
+
+void CButtonPreview::StartMovieTimer(const CImageMovie& movie)
+{
+    if (m_uMovieTimer || !movie.m_bContinuousPlay || !m_hWnd)
+        return;
+    const UINT_PTR uId = movie.m_uTimerId ? movie.m_uTimerId : MOVIE_TIMER_ID;
+    // A delay under 1 ms plays at 1 ms, as the movie window does.
+    if (SetTimer(uId, static_cast<UINT>(std::max(movie.m_iDelay, 1)), nullptr))
+        m_uMovieTimer = uId;
+}
+
+void CButtonPreview::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != m_uMovieTimer || !m_uMovieTimer)
+    {
+        CButtonPreviewShape::OnTimer(nIDEvent);
+        return;
+    }
+    if (!LockForPaint("CButtonPreview::OnTimer"))
+        return;
+    CImageMovie* pMovie = AsMovie(m_pGraph);
+    // A graph exchanged or a movie held frame by frame ends the playback.
+    if (!pMovie || !pMovie->m_bContinuousPlay)
+    {
+        KillTimer(m_uMovieTimer);
+        m_uMovieTimer = 0;
+        UnlockPreviews();
+        return;
+    }
+    pMovie->NextFrame();
+    DRAWITEMSTRUCT item{};
+    DrawItem(&item);
+    UnlockPreviews();
+    if (CWnd* pParent = GetParent())
+        pParent->PostMessage(WM_PREVIEW_NEXT_FRAME, 0, 0);
 }
 
 void CButtonPreview::DrawImagePreview(CDC* pDC, SIZE* pSize, POINT* pOrigin, BOOL bWaitCursor)

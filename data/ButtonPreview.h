@@ -12,16 +12,22 @@
 
 class CDC;
 class CGraph;
+class CImageMovie;
 class CToolTipInterface;
 
 // Any thread to a preview button: new drawing resources, and with a wParam other than 1 a drawing
 // at once (1 only prepares them); lParam 0.
 inline constexpr UINT WM_PREVIEW_REFRESH = WM_APP + 0xB8;
+// A preview button to its parent each time its playback shows the next frame of a movie;
+// wParam and lParam 0.
+inline constexpr UINT WM_PREVIEW_NEXT_FRAME = WM_APP + 0xF4;
 
 // The owner-drawn button that shows a small picture of one graph in nearly every processing,
 // preview and settings dialog: an image (as its top view, optionally with scales and axis texts,
 // or as its 3D view), a curve, an iso-surface, each through the graph's own drawing; without a
-// graph a bitmap. Curves offer a drawing-settings menu on the right mouse button.
+// graph a bitmap. Curves offer a drawing-settings menu on the right mouse button. A movie shows its
+// current frame; while its continuous playback is on, the button steps it to the next enabled
+// frame at every tick of a timer of the movie's delay and tells its parent.
 //
 // All preview buttons of the process share one recursive lock, so that another thread may exchange
 // a button's graph (SetGraph) while the window thread draws. Everything else runs on the button's
@@ -36,6 +42,8 @@ public:
     static constexpr const char* SETTINGS_MENU_TIP =
         "Press Shift + Right Mouse Button to display the drawing settings menu";
     static constexpr int SETTINGS_MENU_TIP_MS = 5000;
+    // The playback timer of a movie that names none of its own.
+    static constexpr UINT_PTR MOVIE_TIMER_ID = 0xAA13;
 
     // The graph is taken as SetGraph takes it.
     explicit CButtonPreview(CGraph* pGraph = nullptr);
@@ -126,6 +134,7 @@ protected:
     bool IsMode3D() const { return m_iMode == MODE_3D; }
 
     void OnSize(UINT nType, int cx, int cy);
+    void OnTimer(UINT_PTR nIDEvent);
     void OnContextMenu(CWnd* pWnd, CPoint point);
     LRESULT OnParentInitialized(WPARAM wParam, LPARAM lParam);
     LRESULT OnRefreshChildren(WPARAM wParam, LPARAM lParam);
@@ -141,6 +150,8 @@ protected:
 private:
     // What the constructor and SetGraph do to a new graph.
     void AdoptGraph(CGraph* pGraph);
+    // Starts the playback timer of a movie that plays, once; the window thread.
+    void StartMovieTimer(const CImageMovie& movie);
     // The settings whose margins the preview has; null when it has none.
     CDrawingSettings* GetMarginSettings();
     // Rows and columns of an image (or, with bAcquired, also of an acquired image); false for any
@@ -156,4 +167,6 @@ private:
     CString m_strZMinText;
     int m_iMode = 0;
     bool m_bShowAverageCurve = false;
+    // The running playback timer of a movie shown, 0 when none runs.
+    UINT_PTR m_uMovieTimer = 0;
 };

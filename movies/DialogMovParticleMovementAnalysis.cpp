@@ -35,6 +35,8 @@ void SetStatusPane(int iPane, const CString& text)
 BEGIN_MESSAGE_MAP(CDialogMovParticleMovementAnalysis, CZoltDialog)
 ON_COMMAND(ID_MOV_PARTICLE_MOVEMENT_ANALYSIS_CREATE_WINDOW,
            &CDialogMovParticleMovementAnalysis::OnCreateWindow)
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_DRAWITEM, &CDialogMovParticleMovementAnalysis::OnDrawItemMessage)
 END_MESSAGE_MAP()
 
 CDialogMovParticleMovementAnalysis::CDialogMovParticleMovementAnalysis(
@@ -156,7 +158,7 @@ BOOL CDialogMovParticleMovementAnalysis::OnInitDialog()
     SetWindowText("Particle Movement Analysis");
     for (int i = 0; i < 4; ++i)
         SetStatusPane(i, "");
-    SetStatusPane(0, "Move the mouse for measuring points");
+    SetStatusPane(0, CCurveCrosshair::MESSAGE_MEASURING);
     SetDlgItemText(IDC_DIALOG_MOV_PARTICLE_M_ANALYSIS_FRAMES, m_strFrames);
     SetDlgItemText(IDC_DIALOG_MOV_PARTICLE_M_ANALYSIS_AVERAGE, m_strAverage);
     // At the last frame there is no frame to measure on.
@@ -168,6 +170,30 @@ BOOL CDialogMovParticleMovementAnalysis::OnInitDialog()
     CheckDlgButton(PLOTS[PLOT_Y_OF_X].nRadio, BST_CHECKED);
     ShowPlot(PLOT_Y_OF_X);
     return TRUE;
+}
+
+BOOL CDialogMovParticleMovementAnalysis::PreTranslateMessage(MSG* pMsg)
+{
+    // Over the plot the preview takes the mouse: its moves feed the crosshair first.
+    m_crosshair.TrackMessage(pMsg, &m_preview, m_pCurve.get());
+    return CZoltDialog::PreTranslateMessage(pMsg);
+}
+
+void CDialogMovParticleMovementAnalysis::OnMouseMove(UINT, CPoint point)
+{
+    if (!m_preview.GetSafeHwnd())
+        return;
+    ClientToScreen(&point);
+    m_preview.ScreenToClient(&point);
+    TrackCrosshair(point);
+}
+
+LRESULT CDialogMovParticleMovementAnalysis::OnDrawItemMessage(WPARAM wParam, LPARAM)
+{
+    const LRESULT lResult = Default();
+    if (wParam == IDC_BUTTON_PARTICLE_MOVEMENT_ANALYSIS_SHOW_CURVE)
+        m_crosshair.Forget();
+    return lResult;
 }
 
 void CDialogMovParticleMovementAnalysis::ShowPlot(int iPlot)

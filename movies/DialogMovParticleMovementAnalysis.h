@@ -8,6 +8,7 @@
 #include "foundation/RealPoint.h"
 #include "platform/win/String.h"
 #include "shell/ZoltDialog.h"
+#include "view/CurveCrosshair.h"
 
 class CCurve;
 class CImageMovie;
@@ -16,7 +17,8 @@ class CImageMovie;
 // movie, as fractions of the frame's width and height, one per measured frame, the last measured
 // frame the movie's current one. Shows the mean movement per frame, plots the track y(x) or one
 // of x(t), y(t), both, or the distance from the first position d(t), opens the plot as a curve
-// window, and tells the movie window whether to measure on. GUI thread only.
+// window, and tells the movie window whether to measure on. A crosshair over the plot reads its
+// points in the status bar. GUI thread only.
 class CDialogMovParticleMovementAnalysis : public CZoltDialog
 {
 public:
@@ -46,9 +48,15 @@ public:
     const CCurve* GetShownCurve() const { return m_pCurve.get(); }
     void ShowPlot(int iPlot);
     void OnCreateWindow();
+    // The crosshair at a point of the plot preview's client area.
+    void TrackCrosshair(CPoint point) { m_crosshair.Track(&m_preview, m_pCurve.get(), point); }
+    CPoint GetCrosshairPoint() const { return m_crosshair.GetPoint(); }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnMouseMove(UINT nFlags, CPoint point);
+    LRESULT OnDrawItemMessage(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -60,6 +68,7 @@ private:
     std::vector<CRealPoint> m_arrPositions;
     std::unique_ptr<CCurve> m_pCurve;
     CButtonPreview m_preview;
+    CCurveCrosshair m_crosshair;
     CString m_strAverage;
     CString m_strFrames;
     int m_iContinue = CONTINUE_EXIT;

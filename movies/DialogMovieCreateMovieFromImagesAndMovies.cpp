@@ -160,7 +160,6 @@ void CDialogMovieCreateMovieFromImagesAndMovies::RefreshMovie(bool bWriteHeader)
 {
     CZoltWaitCursor wait;
     m_previewMovie.SetGraph(nullptr);
-    m_pMovieFrame.reset();
     m_pMovie.reset();
     if (bWriteHeader)
         CImageMovie::UpdateFileHeader(m_strMovieFile, m_header);
@@ -178,17 +177,16 @@ void CDialogMovieCreateMovieFromImagesAndMovies::RefreshMovie(bool bWriteHeader)
     if (m_pMovie)
     {
         m_pMovie->SetPalette(m_pView ? m_pView->GetMovie()->GetPalette() : nullptr);
-        m_pMovie->m_bContinuousPlay = false;
         m_pMovie->SetCurrentFrame(m_pMovie->GetNumberOfFrames(true) - 1, TRUE);
-        m_pMovieFrame = m_pMovie->GetCurrentFrameImage();
-        if (m_pMovieFrame)
-            m_pMovieFrame->SetPalette(m_pMovie->GetPalette());
+        // The preview plays it from its last frame on, by the timer the button starts.
+        m_pMovie->m_bContinuousPlay = true;
+        m_pMovie->m_uTimerId = CButtonPreview::MOVIE_TIMER_ID;
     }
     if (!m_hWnd)
         return;
     if (m_pEditFrames)
         m_pEditFrames->SetValue(m_pMovie ? m_pMovie->GetNumberOfFrames(false) : 0, false, true);
-    m_previewMovie.SetGraph(m_pMovieFrame.get());
+    m_previewMovie.SetGraph(m_pMovie.get());
     m_previewMovie.Refresh(FALSE, TRUE);
     ShowCurrent();
 }

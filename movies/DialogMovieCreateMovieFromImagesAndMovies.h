@@ -76,7 +76,6 @@ private:
     CString m_strMovieFile;
     CImageHeader m_header;
     std::unique_ptr<CImageMovie> m_pMovie;
-    std::unique_ptr<CImageSTM> m_pMovieFrame;
     std::unique_ptr<CImageSTM> m_pCurrentFrame;
     double m_lfMaximum = 0.0;
     double m_lfMinimum = 0.0;

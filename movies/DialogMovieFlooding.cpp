@@ -15,6 +15,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/Units.h"
 #include "movies/MovView.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollBar.h"
 #include "resources/Resource.h"
@@ -65,6 +66,7 @@ ON_COMMAND(IDC_FLOODING_FIND_HOLES, &CDialogMovieFlooding::OnApply)
 ON_COMMAND(IDC_FLOODING_FIND_HILLS, &CDialogMovieFlooding::OnApply)
 ON_COMMAND(ID_FLOODING_LOAD, &CDialogMovieFlooding::OnCreateWindow)
 ON_MESSAGE(WM_VSCROLL, &CDialogMovieFlooding::OnVScrollMessage)
+ON_MESSAGE(WM_PREVIEW_NEXT_FRAME, &CDialogMovieFlooding::OnPreviewNextFrame)
 END_MESSAGE_MAP()
 
 CDialogMovieFlooding::CDialogMovieFlooding(CMovView* pView, const CImageMovie* pMovie)
@@ -197,17 +199,12 @@ BOOL CDialogMovieFlooding::OnInitDialog()
     CheckDlgButton(IDC_FLOODING_CHECK_IGNORE_BORDERS, m_bIgnoreBorders ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(m_bHills ? IDC_FLOODING_FIND_HILLS : IDC_FLOODING_FIND_HOLES, BST_CHECKED);
 
-    m_previewActual.SubclassDlgItem(IDC_BUTTON_MOVIE_FLOODING_ACTUAL, this);
-    m_previewFlooded.SubclassDlgItem(IDC_BUTTON_MOVIE_FLOODING_FLOODED, this);
-    for (CButtonPreview* pPreview : {&m_previewActual, &m_previewFlooded})
-    {
-        pPreview->InitPreview();
-        SIZE removed = {};
-        pPreview->MakeSquare(&removed);
-        if (m_pMovie->GetViewType())
-            pPreview->SetPreviewMode(CButtonPreview::MODE_3D);
-    }
+    // Each preview plays its movie as the movie window does (in 3D when the movie is shown so).
+    m_previewActual.SetGraph(m_pMovie.get());
+    PrepareMoviePreviews(this, {{&m_previewActual, IDC_BUTTON_MOVIE_FLOODING_ACTUAL},
+                                {&m_previewFlooded, IDC_BUTTON_MOVIE_FLOODING_FLOODED}});
     ApplyFlooding();
+    m_previewActual.Refresh(FALSE, TRUE);
     return TRUE;
 }
 
@@ -274,28 +271,19 @@ void CDialogMovieFlooding::ApplyFlooding()
         header.SetMeasure(SECTION_AREA, key, area);
         header.SetMeasure(SECTION_VOLUME, key, volume);
     }
-    m_previewFlooded.SetGraph(nullptr);
+    // The flooded frames are labels: their range is that of the flooded movie.
+    pFlooded->RecalculateMaximumAndMinimum(FALSE, TRUE);
+    m_previewFlooded.SetGraph(pFlooded.get());
     m_pFloodedMovie = std::move(pFlooded);
-    ShowPreviews();
+    if (m_hWnd)
+        m_previewFlooded.Refresh(FALSE, TRUE);
     ShowFeatureCount();
 }
 
-void CDialogMovieFlooding::ShowPreviews()
+LRESULT CDialogMovieFlooding::OnPreviewNextFrame(WPARAM, LPARAM)
 {
-    m_previewActual.SetGraph(nullptr);
-    m_previewFlooded.SetGraph(nullptr);
-    const int iFirst = m_pMovie->GetFirstFrame(false);
-    m_pActualFrame = m_pMovie->GetFrameImage(iFirst, FALSE, "", "");
-    m_pFloodedFrame = m_pFloodedMovie ? m_pFloodedMovie->GetFrameImage(iFirst, FALSE, "", "") : nullptr;
-    if (m_pFloodedFrame && m_pFloodedMovie->GetPalette())
-        m_pFloodedFrame->SetPalette(m_pFloodedMovie->GetPalette());
-    m_previewActual.SetGraph(m_pActualFrame.get());
-    m_previewFlooded.SetGraph(m_pFloodedFrame.get());
-    if (m_hWnd)
-    {
-        m_previewActual.Refresh(FALSE, TRUE);
-        m_previewFlooded.Refresh(FALSE, TRUE);
-    }
+    ShowFeatureCount();
+    return 0;
 }
 
 void CDialogMovieFlooding::ShowFeatureCount()

@@ -8,14 +8,14 @@
 #include "platform/win/String.h"
 
 class CImageMovie;
-class CImageSTM;
 class CMovView;
 class CNumericColorEdit;
 
 // "Flooding": the holes below a cut-off height (or the hills above it) of every frame of a movie.
 // A copy of the movie takes a flooding filter; for every frame its header gains the flooded area
-// as a percentage and as an area, and the flooded volume. The previews show the first frame
-// taking part of the movie and of the flooded movie; "Create Window" opens the flooded movie.
+// as a percentage and as an area, and the flooded volume. The previews play the movie and the
+// flooded movie, and the count follows the flooded frame shown; "Create Window" opens the
+// flooded movie.
 // The settings are remembered per movie title for the rest of the run. GUI thread only.
 class CDialogMovieFlooding : public CDialogResizing
 {
@@ -53,18 +53,16 @@ public:
 protected:
     void OnApply();
     LRESULT OnVScrollMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPreviewNextFrame(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The features the flooding filter found in the frame it flooded last.
     void ShowFeatureCount();
-    // The previews show the first frame taking part of each movie.
-    void ShowPreviews();
 
     std::unique_ptr<CImageMovie> m_pMovie;
     std::unique_ptr<CImageMovie> m_pFloodedMovie;
-    std::unique_ptr<CImageSTM> m_pActualFrame;
-    std::unique_ptr<CImageSTM> m_pFloodedFrame;
     std::unique_ptr<CNumericColorEdit> m_pEditHeight;
     std::unique_ptr<CNumericColorEdit> m_pEditMinimumSize;
     CButtonPreview m_previewActual;

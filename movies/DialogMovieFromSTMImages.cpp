@@ -237,7 +237,6 @@ void CDialogMovieFromSTMImages::RefreshMovie()
         pPreview->SetGraph(nullptr);
     m_pMovie.reset();
     m_pLastFrame.reset();
-    m_pMovieFrame.reset();
     if (m_nLastFrame >= 0)
     {
         CImageMovie::UpdateFileHeader(m_strMovieFile, m_header);
@@ -246,19 +245,19 @@ void CDialogMovieFromSTMImages::RefreshMovie()
     if (m_pMovie)
     {
         m_pMovie->SetPalette(m_pPalette);
-        m_pMovie->m_bContinuousPlay = false;
         m_pMovie->SetNumberOfFrames(m_nLastFrame + 1);
         m_pMovie->RecalculateMaximumAndMinimum(FALSE, FALSE);
-        m_pMovieFrame = m_pMovie->GetFrameImage(m_pMovie->GetFirstFrame(false), FALSE, "", "");
         m_pMovie->SetCurrentFrame(m_nLastFrame, TRUE);
         m_pLastFrame = m_pMovie->GetCurrentFrameImage();
-        for (CImageSTM* pFrame : {m_pMovieFrame.get(), m_pLastFrame.get()})
-            if (pFrame)
-                pFrame->SetPalette(m_pPalette);
+        if (m_pLastFrame)
+            m_pLastFrame->SetPalette(m_pPalette);
+        // The preview plays it from its last frame on, by the timer the button starts.
+        m_pMovie->m_bContinuousPlay = true;
+        m_pMovie->m_uTimerId = CButtonPreview::MOVIE_TIMER_ID;
     }
     if (!m_hWnd)
         return;
-    m_previewMovie.SetGraph(m_pMovieFrame.get());
+    m_previewMovie.SetGraph(m_pMovie.get());
     m_previewLast.SetGraph(m_pLastFrame.get());
     for (CButtonPreview* pPreview : {&m_previewMovie, &m_previewLast})
         pPreview->Refresh(FALSE, TRUE);

@@ -87,7 +87,6 @@ private:
     CImageHeader m_header;
     std::unique_ptr<CImageMovie> m_pMovie;
     std::unique_ptr<CImageSTM> m_pLastFrame;
-    std::unique_ptr<CImageSTM> m_pMovieFrame;
     std::vector<double> m_arrFrameMaxima;
     std::vector<double> m_arrFrameMinima;
     double m_lfMaximum = 0.0;

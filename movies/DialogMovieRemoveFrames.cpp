@@ -5,6 +5,7 @@
 
 #include "data/ImageMovie.h"
 #include "foundation/SystemHelpers.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/ControlMessages.h"
 #include "resources/Resource.h"
 
@@ -30,22 +31,28 @@ CDialogMovieRemoveFrames::CDialogMovieRemoveFrames(CImageMovie* pMovie, CWnd* pP
         m_pMovieCopy->m_bContinuousPlay = false;
     }
     SetTemplateInDialogUnits(
-        230, 110,
-        {{"Button", "Remove current frame", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 8, 8, 200, 10,
+        230, 190,
+        {{"Button", "Remove current frame", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 8, 8, 158, 10,
           IDC_RADIO_REMOVE_CURRENT_FRAME},
-         {"Button", "Remove from current frame to last frame", BS_AUTORADIOBUTTON, 8, 22, 200, 10,
+         {"Button", "Remove from current frame to last frame", BS_AUTORADIOBUTTON, 8, 22, 158, 10,
           IDC_RADIO_REMOVE_TO_LAST_FRAME},
-         {"Button", "Remove from first frame to current frame", BS_AUTORADIOBUTTON, 8, 36, 200, 10,
+         {"Button", "Remove from first frame to current frame", BS_AUTORADIOBUTTON, 8, 36, 158, 10,
           IDC_RADIO_REMOVE_FROM_FIRST_FRAME},
-         {"Button", "CURRENT FRAME:", BS_GROUPBOX, 6, 52, 150, 30, IDC_STATIC},
-         {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 14, 64, 50, 12, IDC_EDIT_REMOVE_FRAMES_CURRENT},
-         {"ScrollBar", "", SBS_VERT, 66, 64, 10, 12, IDC_SCROLLBAR_REMOVE_FRAMES},
-         {"Button", "Apply", WS_TABSTOP, 170, 60, 50, 14, ID_APPLY},
-         {"Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 60, 90, 50, 14, IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK},
-         {"Button", "Cancel", WS_TABSTOP, 120, 90, 50, 14, IDCANCEL}});
+         {"Button", "", BS_OWNERDRAW, 172, 6, 50, 50, IDC_BUTTON_MOVIE_FROM_STM_PREVIEW},
+         {"Button", "CURRENT FRAME:", BS_GROUPBOX, 6, 52, 150, 112, IDC_STATIC},
+         {"Button", "", BS_OWNERDRAW, 14, 62, 80, 80, IDC_BUTTON_MOVIE_FROM_STM_CURRENT},
+         {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 14, 146, 50, 12, IDC_EDIT_REMOVE_FRAMES_CURRENT},
+         {"ScrollBar", "", SBS_VERT, 66, 146, 10, 12, IDC_SCROLLBAR_REMOVE_FRAMES},
+         {"Button", "Apply", WS_TABSTOP, 170, 100, 50, 14, ID_APPLY},
+         {"Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 60, 170, 50, 14, IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK},
+         {"Button", "Cancel", WS_TABSTOP, 120, 170, 50, 14, IDCANCEL}});
 }
 
-CDialogMovieRemoveFrames::~CDialogMovieRemoveFrames() = default;
+CDialogMovieRemoveFrames::~CDialogMovieRemoveFrames()
+{
+    m_previewMovie.SetGraph(nullptr);
+    m_previewCopy.SetGraph(nullptr);
+}
 
 BOOL CDialogMovieRemoveFrames::OnInitDialog()
 {
@@ -54,6 +61,10 @@ BOOL CDialogMovieRemoveFrames::OnInitDialog()
     CheckDlgButton(MODE_RADIOS[m_iMode], BST_CHECKED);
     if (!m_pMovieCopy)
         return TRUE;
+    m_previewMovie.SetGraph(m_pMovie);
+    m_previewCopy.SetGraph(m_pMovieCopy.get());
+    PrepareMoviePreviews(this, {{&m_previewMovie, IDC_BUTTON_MOVIE_FROM_STM_PREVIEW},
+                                {&m_previewCopy, IDC_BUTTON_MOVIE_FROM_STM_CURRENT}});
     const int iPosition = m_pMovieCopy->GetCurrentFrame(TRUE) - m_pMovieCopy->GetFirstFrame(false);
     m_pEditFrame = std::make_unique<CNumericEdit>(this);
     m_pEditFrame->SubclassEdit(IDC_EDIT_REMOVE_FRAMES_CURRENT, this, false, 5, 0, true,
@@ -61,6 +72,7 @@ BOOL CDialogMovieRemoveFrames::OnInitDialog()
     m_pEditFrame->SetSteps(0, 1.0, 1.0, 1.0);
     m_pEditFrame->SetMinimum(0.0, true);
     UpdateLimits(std::max(iPosition, 0));
+    RefreshPreviews();
     return TRUE;
 }
 
@@ -85,6 +97,7 @@ LRESULT CDialogMovieRemoveFrames::OnNumericValueChanged(WPARAM, LPARAM lParam)
     if (iPosition != static_cast<int>(m_pEditFrame->GetValue()))
         m_pEditFrame->SetValue(iPosition, false, true);
     m_pMovieCopy->SetCurrentFrame(iPosition, FALSE);
+    m_previewCopy.Refresh(FALSE, TRUE);
     return 0;
 }
 
@@ -112,4 +125,11 @@ void CDialogMovieRemoveFrames::OnApply()
                  : m_iMode == CImageMovie::REMOVE_TO_LAST  ? m_pMovieCopy->GetNumberOfFrames(false) - 1
                                                            : iPosition);
     m_pMovieCopy->SetCurrentFrame(static_cast<int>(m_pEditFrame->GetValue()), FALSE);
+    RefreshPreviews();
+}
+
+void CDialogMovieRemoveFrames::RefreshPreviews()
+{
+    m_previewMovie.Refresh(FALSE, TRUE);
+    m_previewCopy.Refresh(FALSE, TRUE);
 }

@@ -43,6 +43,7 @@ public:
     static constexpr const char* TOOL_PARTICLE = "Particle Movement Analysis";
     static constexpr const char* LAST_POINT_WITH_RIGHT_BUTTON_KEY = "Last point with right button";
     static constexpr const char* PROFILE_TITLE_PREFIX = "Image from ";
+    static constexpr const char* AVERAGE_PROFILE_TITLE_PREFIX = "Average profile from ";
     static constexpr const char* REDUCE_CORNERS_KEY = "Reduce corners at rotation by default";
     static constexpr const char* READ_ERROR = "Read Error";
     static constexpr const char* MESSAGE_NO_CLIPBOARD = "Error when opening clipboard!";
@@ -287,6 +288,9 @@ private:
     void DrawParticleRectangle(CDC* pDC = nullptr);
     // The image of the profile along the tool points; the window of its average when asked.
     void MakeProfile();
+    // The Y average's curve of the profile image stays as the movie's average profile, titled
+    // after the movie; the image it came from is closed.
+    void KeepAverageProfile(CSTMView* pImageView);
     void ShowHeightAt(const POINT& cell) const;
     // The copy of the movie cut to the rectangle of the first two tool points.
     void ZoomToToolPoints();

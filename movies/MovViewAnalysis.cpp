@@ -3,6 +3,7 @@
 
 #include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayerMovProfiles.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "view/CurveView.h"
 #include "view/ImageWindows.h"
 #include "view/STMDoc.h"
 #include "view/STMView.h"
@@ -101,6 +103,29 @@ void CMovView::MakeProfile()
         // The column means of the profile image, as the image window's Y average gives them.
         pImageView->UpdateWindow();
         pImageView->SendMessage(WM_COMMAND, ID_FILTER_Y_AVERAGE);
+        KeepAverageProfile(pImageView);
+    }
+}
+
+void CMovView::KeepAverageProfile(CSTMView* pImageView)
+{
+    CGraphicLayerProfiles* pLayer = pImageView->GetCurrentProfile();
+    auto* pCurveView = pLayer ? dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()) : nullptr;
+    auto* pCurveDoc = pCurveView ? dynamic_cast<CSTMDoc*>(pCurveView->GetDocument()) : nullptr;
+    if (!pCurveDoc || !pCurveDoc->m_pGraph)
+        return;
+    const CSTMDoc* pDoc = GetSTMDocument();
+    pCurveDoc->m_pGraph->SetTitle(AVERAGE_PROFILE_TITLE_PREFIX +
+                                  (pDoc ? pDoc->GetTitle() : GetMovie()->GetTitle()));
+    pCurveDoc->UpdateTitleFromGraph();
+    // The curve leaves the image's profile, so that closing the image does not close it.
+    pLayer->SetProfileWindow(nullptr);
+    pCurveView->SetProfileLayer(nullptr);
+    pCurveView->SetProfileLinked(false);
+    if (CSTMDoc* pImageDoc = pImageView->GetSTMDocument())
+    {
+        pImageDoc->SetModifiedFlag(FALSE);
+        pImageDoc->OnCloseDocument();
     }
 }
 

@@ -151,9 +151,7 @@ void BuildMovieHeaderFromImage(CImageHeader& header, const CImageSTM& image, int
     header.SetString(CZoltImage::SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE, IMAGE_DATA_TYPE_DOUBLE);
 }
 
-void PrepareAssemblyControls(CDialog* pDialog,
-                             std::initializer_list<std::pair<CButtonPreview*, UINT>> previews,
-                             std::unique_ptr<CNumericEdit>& pFrames, UINT nFramesEdit)
+void PrepareMoviePreviews(CDialog* pDialog, std::initializer_list<std::pair<CButtonPreview*, UINT>> previews)
 {
     for (const auto& [pPreview, nID] : previews)
     {
@@ -162,6 +160,13 @@ void PrepareAssemblyControls(CDialog* pDialog,
         SIZE removed = {};
         pPreview->MakeSquare(&removed);
     }
+}
+
+void PrepareAssemblyControls(CDialog* pDialog,
+                             std::initializer_list<std::pair<CButtonPreview*, UINT>> previews,
+                             std::unique_ptr<CNumericEdit>& pFrames, UINT nFramesEdit)
+{
+    PrepareMoviePreviews(pDialog, previews);
     pFrames = std::make_unique<CNumericEdit>(pDialog);
     pFrames->SubclassEdit(nFramesEdit, pDialog, false, 5, 0, false, 0.0, "Frames added");
     pFrames->SetReadOnlyMode();

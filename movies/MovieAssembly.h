@@ -41,8 +41,9 @@ std::unique_ptr<CImageSTM> HalfTurnedImage(const CImageSTM& image);
 void BuildMovieHeaderFromImage(CImageHeader& header, const CImageSTM& image, int nFrames, double lfMaximum,
                                double lfMinimum, bool bStartTime);
 
-// The previews of a movie-building dialog on their buttons, square, and its read-only count of
-// frames on the edit.
+// The previews of a movie dialog on their buttons, each given its graph's drawing and made square.
+void PrepareMoviePreviews(CDialog* pDialog, std::initializer_list<std::pair<CButtonPreview*, UINT>> previews);
+// The previews of a movie-building dialog as above, and its read-only count of frames on the edit.
 void PrepareAssemblyControls(CDialog* pDialog,
                              std::initializer_list<std::pair<CButtonPreview*, UINT>> previews,
                              std::unique_ptr<CNumericEdit>& pFrames, UINT nFramesEdit);

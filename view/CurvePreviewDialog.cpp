@@ -3,12 +3,9 @@
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/DialogCommentsRepresentation.h"
-#include "data/SizeAlignment.h"
 #include "files/FullInfoHeaderPropertySheet.h"
-#include "foundation/DrawingHelpers.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/NumberTexts.h"
-#include "platform/ui/ClientDC.h"
 #include "platform/ui/DataExchange.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
@@ -17,7 +14,6 @@
 namespace
 {
 constexpr int SIGNIFICANT_DIGITS = 3;
-constexpr int READOUT_DECIMALS = 3;
 constexpr int LINEAR = CCurve::SCALE_LINEAR;
 
 // The header keys the full header marks for a curve, in this order.
@@ -34,12 +30,6 @@ void SetStatusPane(const CString& strText, int nPane)
     const CCommonApp* pApp = GetCommonApp();
     if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
         pFrame->SetStatusText(strText, nPane, FALSE);
-}
-
-// Edges of the clip rectangle count as inside, as the cross lines reach them.
-bool Inside(const CRect& rect, const CPoint& point)
-{
-    return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
 }
 } // namespace
 
@@ -205,10 +195,7 @@ BOOL CCurvePreviewDialog::PreTranslateMessage(MSG* pMsg)
 {
     // The preview takes the mouse over the plot: its moves feed the crosshair before the
     // preview's own handling.
-    if (pMsg && pMsg->message == WM_MOUSEMOVE && m_preview.GetSafeHwnd() &&
-        pMsg->hwnd == m_preview.GetSafeHwnd())
-        TrackCrosshair(
-            CPoint(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam))));
+    m_crosshair.TrackMessage(pMsg, &m_preview, GetCurve());
     return CDialogGraphPreview::PreTranslateMessage(pMsg);
 }
 
@@ -224,49 +211,12 @@ void CCurvePreviewDialog::OnMouseMove(UINT, CPoint point)
 LRESULT CCurvePreviewDialog::OnDrawItemMessage(WPARAM wParam, LPARAM)
 {
     const LRESULT lResult = Default();
-    // A repaint of the preview took the crosshair away with the old picture.
     if (wParam == IDC_IMAGE)
-        m_ptCrosshair = CPoint(NO_CROSSHAIR, NO_CROSSHAIR);
+        m_crosshair.Forget();
     return lResult;
 }
 
 void CCurvePreviewDialog::TrackCrosshair(CPoint point)
 {
-    const CCurve* pCurve = GetCurve();
-    if (!pCurve || !m_preview.GetSafeHwnd())
-        return;
-    CRect rcClient;
-    m_preview.GetClientRect(&rcClient);
-    int iWidth = rcClient.Width();
-    int iHeight = rcClient.Height();
-    AlignSizeToFour(&iWidth, &iHeight);
-    const CRect rcPlot(pCurve->GetLeftMargin(iWidth, iHeight), pCurve->GetTopMargin(iWidth, iHeight),
-                       iWidth - pCurve->GetRightMargin(iWidth, iHeight),
-                       iHeight - pCurve->GetBottomMargin(iWidth, iHeight));
-    if (rcPlot.Width() <= 0 || rcPlot.Height() <= 0)
-        return;
-    const CRect rcClip(rcPlot.left + 1, rcPlot.top + 1, rcPlot.right - 1, rcPlot.bottom - 1);
-    CClientDC dc(&m_preview);
-    dc.IntersectClipRect(&rcClip);
-    const int iOldMode = dc.SetROP2(R2_NOT);
-    if (Inside(rcClip, m_ptCrosshair))
-        DrawCrossLines(&dc, m_ptCrosshair.x, m_ptCrosshair.y, rcClip);
-    if (Inside(rcClip, point))
-    {
-        DrawCrossLines(&dc, point.x, point.y, rcClip);
-        const double x0 = pCurve->GetMinX(LINEAR, LINEAR);
-        const double x1 = pCurve->GetMaxX(LINEAR, LINEAR);
-        const double y0 = pCurve->GetMinY(LINEAR, LINEAR);
-        const double y1 = pCurve->GetMaxY(LINEAR, LINEAR);
-        const double x = x0 + (point.x - rcPlot.left) * (x1 - x0) / rcPlot.Width();
-        const double y = y0 + (rcPlot.bottom - point.y) * (y1 - y0) / rcPlot.Height();
-        CString strText;
-        strText.Format("\tPoint: (%s%s, %s%s)", FormatNumberDecimals(x, READOUT_DECIMALS).GetString(),
-                       pCurve->GetXUnit().GetString(), FormatNumberDecimals(y, READOUT_DECIMALS).GetString(),
-                       pCurve->GetYUnit().GetString());
-        SetStatusPane(strText, 1);
-        SetStatusPane(MESSAGE_MEASURING, 0);
-    }
-    dc.SetROP2(iOldMode);
-    m_ptCrosshair = point;
+    m_crosshair.Track(&m_preview, GetCurve(), point);
 }

@@ -5,6 +5,7 @@
 #include "browser/DialogGraphPreview.h"
 #include "platform/win/Point.h"
 #include "platform/win/String.h"
+#include "view/CurveCrosshair.h"
 
 class CCurve;
 class CCurveDrawingSettings;
@@ -22,7 +23,7 @@ class CCurvePreviewDialog : public CDialogGraphPreview
 public:
     static constexpr const char* CAPTION = "Info";
     static constexpr const char* FULL_INFO_CAPTION = "Full Info";
-    static constexpr const char* MESSAGE_MEASURING = "Move the mouse for measuring points";
+    static constexpr const char* MESSAGE_MEASURING = CCurveCrosshair::MESSAGE_MEASURING;
     // Comments longer than this show their first COMMENTS_SHOWN characters and "...".
     static constexpr int COMMENTS_LONGEST = 35;
     static constexpr int COMMENTS_SHOWN = 32;
@@ -42,7 +43,7 @@ public:
     // one drawn inverted and read in the status bar while it lies in the plot. A repaint of the
     // preview forgets the last one, which it painted over.
     void TrackCrosshair(CPoint point);
-    CPoint GetCrosshairPoint() const { return m_ptCrosshair; }
+    CPoint GetCrosshairPoint() const { return m_crosshair.GetPoint(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -57,11 +58,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Outside any plot: no crosshair is on the screen.
-    static constexpr int NO_CROSSHAIR = -1;
-
     void ShowComments();
 
     std::unique_ptr<CCurveDrawingSettings> m_pSavedSettings;
-    CPoint m_ptCrosshair{0, 0};
+    CCurveCrosshair m_crosshair;
 };

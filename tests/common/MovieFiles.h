@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,25 @@ inline std::string MovieBlock(const MovieFile_t& movie)
 inline std::string MovieBytes(const MovieFile_t& movie)
 {
     return NativeFileBytes("Movie Image file", MovieSections(movie), MovieBlock(movie));
+}
+
+// A movie of frames of rows x columns values value(frame, row, column), rows and columns in the
+// file's order.
+inline MovieFile_t SampledMovie(int nFrames, int iRows, int iColumns,
+                                const std::function<double(int, int, int)>& value)
+{
+    MovieFile_t file;
+    file.iRows = iRows;
+    file.iColumns = iColumns;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        std::vector<double> frame;
+        for (int r = 0; r < iRows; ++r)
+            for (int c = 0; c < iColumns; ++c)
+                frame.push_back(value(f, r, c));
+        file.frames.push_back(frame);
+    }
+    return file;
 }
 
 // A frame of rows x columns values first, first + 1, ... in the file's order.

@@ -7,12 +7,14 @@
 
 #include "common/ClipboardHolder.h"
 #include "common/MemoryCanvas.h"
+#include "common/MovieFiles.h"
 #include "controls/PPToolTip.h"
 #include "curves/CurveDrawingSettings.h"
 #include "curves/CurvePreviewMode.h"
 #include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
 #include "data/ImageIsoSurface.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTMAcquired.h"
 #include "data_model/PreviewButtonTest.h"
 #include "foundation/ImageHeader.h"
@@ -661,4 +663,47 @@ TEST_F(ButtonPreviewTest, InTheProgramsDialogACurvePreviewTellsOfItsMenuAndFollo
     PumpPendingMessages();
     EXPECT_EQ(pSettings->GetScaleSettings(0)->GetMarginSize(), iDefault);
     dialog.DestroyWindow();
+}
+
+TEST_F(ButtonPreviewTest, AMovieThatPlaysStepsOverItsEnabledFramesAtEachTickAndTellsItsParent)
+{
+    // Frames of 0, 10 and 20 over the movie's range 0 to 20: black, (disabled) and white.
+    MovieFile_t file;
+    file.iRows = 4;
+    file.iColumns = 4;
+    for (const double lfValue : {0.0, 10.0, 20.0})
+        file.frames.emplace_back(16, lfValue);
+    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 20\r\n    Minimum: 0\r\n";
+    std::unique_ptr<CImageMovie> pMovie = ReadMovieFile(m_folder.WriteFile("three.mpp", MovieBytes(file)));
+    ASSERT_NE(pMovie, nullptr);
+    pMovie->SetFitPaletteToMovie(true);
+    pMovie->EnableFrame(1, false);
+    // Only the test's ticks play it.
+    pMovie->m_iDelay = 1000000;
+    ASSERT_TRUE(pMovie->m_bContinuousPlay);
+
+    CButtonPreview button;
+    Place(&button, CRect(0, 0, 40, 40));
+    ASSERT_TRUE(button.SetGraph(pMovie.get()));
+    button.InitPreview();
+    Repaint(&button);
+    EXPECT_EQ(Shown(&button, 20, 20), RGB(0, 0, 0));
+    const auto Tick = [&] { button.SendMessage(WM_TIMER, CButtonPreview::MOVIE_TIMER_ID, 0); };
+    Tick();
+    EXPECT_EQ(pMovie->GetCurrentFrame(TRUE), 2) << "the disabled frame is passed over";
+    EXPECT_EQ(Shown(&button, 20, 20), RGB(255, 255, 255));
+    EXPECT_EQ(m_parent.Count(WM_PREVIEW_NEXT_FRAME), 1);
+    Tick();
+    PumpPendingMessages();
+    EXPECT_EQ(pMovie->GetCurrentFrame(TRUE), 0) << "the playback wraps around";
+    EXPECT_EQ(m_parent.Count(WM_PREVIEW_NEXT_FRAME), 2);
+
+    // Held frame by frame, the next tick ends the playback: the frame stays and nobody is told.
+    pMovie->m_bContinuousPlay = false;
+    Tick();
+    Tick();
+    PumpPendingMessages();
+    EXPECT_EQ(pMovie->GetCurrentFrame(TRUE), 0);
+    EXPECT_EQ(m_parent.Count(WM_PREVIEW_NEXT_FRAME), 2);
+    ASSERT_TRUE(button.SetGraph(nullptr));
 }

@@ -5,6 +5,7 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "common/MovieFiles.h"
+#include "data/ButtonPreview.h"
 #include "data/ImageMovie.h"
 #include "foundation/ImageHeader.h"
 #include "movies/DialogMovieRemoveFrames.h"
@@ -133,3 +134,45 @@ TEST_F(DialogMovieRemoveFramesTest, TheHeadMovesTheStartAndAnEmptyMovieIsRefused
     EXPECT_EQ(OpenMovies(), uBefore + 1) << "Cancel opens nothing";
 }
 } // namespace
+
+TEST_F(DialogMovieRemoveFramesTest, TheSmallPreviewPlaysTheMovieAndTheOtherShowsTheCopyAtTheChosenFrame)
+{
+    CMovView* pView = OpenMovie();
+    ASSERT_NE(pView, nullptr);
+    std::vector<int> playedFrames;
+    std::vector<int> copyFrames;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pPlaying =
+                dynamic_cast<CButtonPreview*>(pDialog->GetDlgItem(IDC_BUTTON_MOVIE_FROM_STM_PREVIEW));
+            auto* pCurrent =
+                dynamic_cast<CButtonPreview*>(pDialog->GetDlgItem(IDC_BUTTON_MOVIE_FROM_STM_CURRENT));
+            ASSERT_NE(pPlaying, nullptr);
+            ASSERT_NE(pCurrent, nullptr);
+            auto* pMovie = dynamic_cast<CImageMovie*>(pPlaying->GetGraph());
+            auto* pCopy = dynamic_cast<CImageMovie*>(pCurrent->GetGraph());
+            ASSERT_NE(pMovie, nullptr);
+            ASSERT_EQ(pCopy, dynamic_cast<CDialogMovieRemoveFrames*>(pDialog)->GetCopy());
+            EXPECT_TRUE(pMovie->m_bContinuousPlay);
+            EXPECT_FALSE(pCopy->m_bContinuousPlay) << "the copy stands on the chosen frame";
+            for (int i = 0; i < 6; ++i)
+                pPlaying->SendMessage(WM_TIMER, CButtonPreview::MOVIE_TIMER_ID, 0);
+            pCurrent->SendMessage(WM_TIMER, CButtonPreview::MOVIE_TIMER_ID, 0);
+            playedFrames.push_back(pMovie->GetCurrentFrame(TRUE));
+            pDialog->SetDlgItemText(IDC_EDIT_REMOVE_FRAMES_CURRENT, "4");
+            copyFrames.push_back(pCopy->GetCurrentFrame(TRUE));
+            // The tail from position 3 goes while the movie plays frame 6: it goes on from the last one kept.
+            pDialog->SetDlgItemText(IDC_EDIT_REMOVE_FRAMES_CURRENT, "3");
+            pDialog->CheckDlgButton(IDC_RADIO_REMOVE_CURRENT_FRAME, BST_UNCHECKED);
+            pDialog->CheckDlgButton(IDC_RADIO_REMOVE_TO_LAST_FRAME, BST_CHECKED);
+            pDialog->SendMessage(WM_COMMAND, ID_APPLY);
+            playedFrames.push_back(pMovie->GetCurrentFrame(TRUE));
+            copyFrames.push_back(pCopy->GetCurrentFrame(TRUE));
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_REMOVEFRAMES);
+    SetDialogTestHook({});
+    EXPECT_EQ(playedFrames, (std::vector<int>{6, 2}));
+    EXPECT_EQ(copyFrames, (std::vector<int>{4, 2})) << "then the last frame left";
+}

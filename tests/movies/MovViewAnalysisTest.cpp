@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ protected:
     // every frame.
     CMovView* OpenMovie(const char* name, int iFrames)
     {
+        return OpenFrames(name, iFrames,
+                          [](int f, int r, int c) { return r >= 2 && r < 4 && c >= 2 && c < 3 + f; });
+    }
+    // Frames of 8 x 8 cells over 100 nm, 0 where bWell(frame, row, column) holds and 10 nm elsewhere.
+    CMovView* OpenFrames(const char* name, int iFrames, const std::function<bool(int, int, int)>& bWell)
+    {
         MovieFile_t file;
         file.iRows = 8;
         file.iColumns = 8;
@@ -54,7 +61,7 @@ protected:
             std::vector<double> frame;
             for (int r = 0; r < 8; ++r)
                 for (int c = 0; c < 8; ++c)
-                    frame.push_back(r >= 2 && r < 4 && c >= 2 && c < 3 + f ? 0.0 : 10.0);
+                    frame.push_back(bWell(f, r, c) ? 0.0 : 10.0);
             file.frames.push_back(frame);
         }
         file.strGeneralLines = "    Z Amplitude: 10 nm\r\n";
@@ -198,6 +205,53 @@ TEST_F(MovViewAnalysisTest, FloodingRecordsEveryFrameAndOpensTheFloodedMovie)
     EXPECT_GT(StringToDouble(stepped), 5.0) << "a step up";
     EXPECT_EQ(height, stepped);
     EXPECT_EQ(label, "Number of Hills");
+}
+
+TEST_F(MovViewAnalysisTest, TheFloodingPreviewsPlayAndTheCountFollowsTheFloodedFrameShown)
+{
+    // Frame f holds f + 1 wells of one cell, apart from each other.
+    CMovView* pView =
+        OpenFrames("pits.mpp", 3, [](int f, int r, int c) { return r == 1 && c % 3 == 1 && c / 3 <= f; });
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->GetMovie()->m_bContinuousPlay);
+    std::vector<CString> counts;
+    std::vector<int> actualFrames;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            auto* pFlooded =
+                dynamic_cast<CButtonPreview*>(pDialog->GetDlgItem(IDC_BUTTON_MOVIE_FLOODING_FLOODED));
+            auto* pActual =
+                dynamic_cast<CButtonPreview*>(pDialog->GetDlgItem(IDC_BUTTON_MOVIE_FLOODING_ACTUAL));
+            ASSERT_NE(pFlooded, nullptr);
+            ASSERT_NE(pActual, nullptr);
+            auto* pActualMovie = dynamic_cast<CImageMovie*>(pActual->GetGraph());
+            ASSERT_NE(pActualMovie, nullptr) << "the movie itself plays, not one of its frames";
+            ASSERT_EQ(
+                pFlooded->GetGraph(),
+                static_cast<const CGraph*>(dynamic_cast<CDialogMovieFlooding*>(pDialog)->GetFloodedMovie()));
+            const auto Count = [&]
+            {
+                CString count;
+                pDialog->GetDlgItemText(IDC_STATIC_MOVIE_FLOODING_COUNT, count);
+                counts.push_back(count);
+            };
+            Count();
+            for (int i = 0; i < 3; ++i)
+            {
+                pFlooded->SendMessage(WM_TIMER, CButtonPreview::MOVIE_TIMER_ID, 0);
+                pActual->SendMessage(WM_TIMER, CButtonPreview::MOVIE_TIMER_ID, 0);
+                PumpPendingMessages();
+                Count();
+                actualFrames.push_back(pActualMovie->GetCurrentFrame(TRUE));
+            }
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_FLOODING);
+    SetDialogTestHook({});
+    EXPECT_EQ(counts, (std::vector<CString>{"1", "2", "3", "1"}));
+    EXPECT_EQ(actualFrames, (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(pView->GetMovie()->GetCurrentFrame(TRUE), 0) << "the window's own movie is not stepped";
 }
 
 TEST_F(MovViewAnalysisTest, TheFourierFilterOpensACopyPerCreateWindow)

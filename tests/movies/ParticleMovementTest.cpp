@@ -19,6 +19,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
+#include "shell/ZoltMainFrame.h"
 #include "view/STMDoc.h"
 
 namespace
@@ -163,12 +164,27 @@ TEST_F(ParticleMovementDialogsTest, TheResultsShowTheMeanMovementAndTheDistances
 
     // At the last frame no more points can be added; Exit ends with the exit flag.
     bool bAddEnabled = true;
+    CString readout;
+    CPoint readoutPoint(-1, -1);
     SetDialogTestHook(
         [&](CDialog* pDialog)
         {
             bAddEnabled =
                 pDialog->GetDlgItem(ID_MOV_PARTICLE_MOVEMENT_ANALYSIS_ADD_MORE_POINTS)->IsWindowEnabled();
             pDialog->SendMessage(WM_COMMAND, IDC_RADIO_PARTICLE_MOV_ANALYSIS_DISTANCE_RESPECT_T);
+            // The mouse over the middle of the plot reads the time and the distance there.
+            CWnd* pPlot = pDialog->GetDlgItem(IDC_BUTTON_PARTICLE_MOVEMENT_ANALYSIS_SHOW_CURVE);
+            ASSERT_NE(pPlot, nullptr);
+            pPlot->UpdateWindow();
+            PumpPendingMessages();
+            CRect rcClient;
+            pPlot->GetClientRect(&rcClient);
+            const CPoint middle((rcClient.left + rcClient.right) / 2, (rcClient.top + rcClient.bottom) / 2);
+            pPlot->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+            PumpPendingMessages();
+            readoutPoint = dialog.GetCrosshairPoint();
+            if (CZoltMainFrame* pFrame = m_pApp->GetRepresentationFrame())
+                readout = pFrame->GetStatusText(1);
             pDialog->SendMessage(WM_COMMAND, ID_MOV_PARTICLE_MOVEMENT_ANALYSIS_EXIT);
         });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -176,6 +192,10 @@ TEST_F(ParticleMovementDialogsTest, TheResultsShowTheMeanMovementAndTheDistances
     EXPECT_EQ(dialog.GetContinueFlag(), CDialogMovParticleMovementAnalysis::CONTINUE_EXIT);
     ASSERT_NE(dialog.GetShownCurve(), nullptr);
     EXPECT_NE(dialog.GetShownCurve()->GetTitle().Find("d(t) from "), -1);
+    EXPECT_NE(readoutPoint, CPoint(-1, -1));
+    EXPECT_EQ(readout.Find("Point: ("), 0) << readout.GetString();
+    EXPECT_NE(readout.Find("s, "), -1) << readout.GetString();
+    EXPECT_EQ(readout.Right(3), "nm)") << readout.GetString();
 }
 
 TEST_F(ParticleMovementDialogsTest, TheSettingsLimitTheRadiusAndKeepTheSymbolSizes)

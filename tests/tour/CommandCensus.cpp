@@ -864,7 +864,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "MovieFiltersTour.ZoomToolOpensTheMovieCutToTheDraggedRectangle"},
         // menu Process/Flooding...
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_FLOODING, CensusKind_e::EXERCISED,
-         "MovieAnalysisTour.FloodingCountsThePitAndOpensTheFloodedMovie"},
+         "MovieAnalysisTour.FloodingCountsThePitAndOpensTheFloodedMovie and 1 more"},
         // menu Process/FFT... and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_FFT, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.TheFourierFilterOpensTheSpectrumOfEveryFrame"},
@@ -893,19 +893,23 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
          "MovieWindowLayersTour.FunctionGeneratorTakesTheFramesGridAndOpensTheComputedImage"},
         // menu Process/Filter/Fit Offset and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_FITOFFSET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_FITOFFSET, CensusKind_e::EXERCISED,
+         "MoviesThreeTour.TheOtherFiltersOfTheProcessMenuEachOpenACopyWithTheirFilter"},
         // menu Process/Filter/Plane/From First image and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_PROCESS_FITPLANE, CensusKind_e::EXERCISED,
          "MovieFiltersTour.TheFilterMenuOpensFilteredCopiesOfTheMovie"},
         // menu Process/Filter/Plane/From Each image and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_FITPLANE_GLOBAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_PROCESS_FITPLANE_GLOBAL, CensusKind_e::EXERCISED,
+         "MoviesThreeTour.TheOtherFiltersOfTheProcessMenuEachOpenACopyWithTheirFilter"},
         // menu Process/Filter/Derivative and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_FILTER_DERIVATIVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_DERIVATIVE, CensusKind_e::EXERCISED,
+         "MoviesThreeTour.TheOtherFiltersOfTheProcessMenuEachOpenACopyWithTheirFilter"},
         // menu Process/Filter/Equalize...
         {"Analysis/IDR_NEWMOVIE", ID_FILTER_EQUALIZE, CensusKind_e::EXERCISED,
          "ImageToolsTour.EqualizeInTheMovieWindowOpensACopyClippedToTheChosenHeights"},
         // menu Process/Filter/Identity
-        {"Analysis/IDR_NEWMOVIE", ID_FILTER_IDENTITY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_IDENTITY, CensusKind_e::EXERCISED,
+         "MoviesThreeTour.TheOtherFiltersOfTheProcessMenuEachOpenACopyWithTheirFilter"},
         // menu Process/Filter/Redimension... and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
          "MovieFiltersTour.TheFilterMenuOpensFilteredCopiesOfTheMovie"},
@@ -913,13 +917,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_FLATTEN, CensusKind_e::EXERCISED,
          "MovieWindowLayersTour.FlattenFromTheFilterMenuOpensACopyWhoseColumnsAreFlat"},
         // menu Process/Filter/Reverse and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_FILTER_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_FILTER_REVERSE, CensusKind_e::EXERCISED,
+         "MoviesThreeTour.TheOtherFiltersOfTheProcessMenuEachOpenACopyWithTheirFilter"},
         // menu Process/Filter/Smooth and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_FILTER_SMOOTH, CensusKind_e::EXERCISED,
          "MovieFiltersTour.TheFilterMenuOpensFilteredCopiesOfTheMovie"},
         // menu Process/Remove Frames...
         {"Analysis/IDR_NEWMOVIE", ID_PROCESS_REMOVEFRAMES, CensusKind_e::EXERCISED,
-         "MovieFiltersTour.RemoveFramesOpensTheShortenedMovie"},
+         "MovieFiltersTour.RemoveFramesOpensTheShortenedMovie and 1 more"},
         // menu Process/Drift/Lattice
         {"Analysis/IDR_NEWMOVIE", ID_BUTTON_MOVIE_LATTICE, CensusKind_e::EXERCISED,
          "MovieDriftTour.TheLatticeCommandGivesACopyWhoseFramesAllTakeTheMarkedCorrection"},
@@ -930,7 +935,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME, CensusKind_e::EXERCISED,
          "MovieFiltersTour.DriftCorrectionOpensTheCorrectedMovie"},
         // menu Process/Drift/Correlate Succesive Frames
-        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION, CensusKind_e::EXERCISED,
+         "MoviesThreeTour.TheOtherFiltersOfTheProcessMenuEachOpenACopyWithTheirFilter"},
         // menu Process/Drift/Advanced Correlation...
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.TheAdvancedDriftCorrectionOpensTheCorrectedMovie"},

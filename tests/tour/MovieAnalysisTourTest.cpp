@@ -23,6 +23,7 @@
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -223,12 +224,16 @@ TEST_F(MovieAnalysisTour, ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve)
     EXPECT_EQ(pView->GetCurrentTool(), CMovView::TOOL_NOTHING);
     EXPECT_NE(pView->FindLayer(LAYER_NAME_MOVIE_PROFILES), nullptr) << "the line stays over the movie";
 
+    // The average profile stays as a curve titled after the movie; its profile image closes.
     ASSERT_TRUE(Activate(pSource));
     ASSERT_TRUE(Menu("Process/Average profile"));
     ASSERT_TRUE(ClickLine(pView->MatrixToClient(0, 6), pView->MatrixToClient(15, 6)));
-    ASSERT_TRUE(
-        WaitFor("the profile image and its average curve", [&] { return Windows().size() == uWindows + 3; }))
+    ASSERT_TRUE(WaitFor("the average curve",
+                        [&] { return WindowTitled(CMovView::AVERAGE_PROFILE_TITLE_PREFIX) != nullptr; }))
         << WindowTitles();
+    EXPECT_EQ(Windows().size(), uWindows + 2) << WindowTitles();
+    EXPECT_NE(dynamic_cast<CCurveView*>(ViewOf(WindowTitled(CMovView::AVERAGE_PROFILE_TITLE_PREFIX))),
+              nullptr);
 }
 
 TEST_F(MovieAnalysisTour, InfoAndTheToolBarSliderShowTheFrames)
@@ -353,6 +358,12 @@ TEST_F(MovieAnalysisTour, ParticleMovementFollowsTheBumpAndShowsItsTrack)
              {
                  EXPECT_EQ(dialog.GetText(IDC_DIALOG_MOV_PARTICLE_M_ANALYSIS_FRAMES), "Measured Frames:  3");
                  EXPECT_TRUE(dialog.Press(IDC_RADIO_PARTICLE_MOV_ANALYSIS_DISTANCE_RESPECT_T));
+                 // The mouse over the plot reads the time and the distance under it.
+                 CWnd* pPlot = dialog.GetControl(IDC_BUTTON_PARTICLE_MOVEMENT_ANALYSIS_SHOW_CURVE);
+                 ASSERT_NE(pPlot, nullptr);
+                 tour_input::MoveMouse(pPlot);
+                 EXPECT_EQ(StatusPane(1).Find("Point: ("), 0) << StatusPane(1).GetString();
+                 EXPECT_EQ(StatusPane(1).Right(3), "nm)") << StatusPane(1).GetString();
                  EXPECT_TRUE(dialog.Press(ID_MOV_PARTICLE_MOVEMENT_ANALYSIS_EXIT));
              });
     // One step more reaches the last frame; a right click there ends the run.

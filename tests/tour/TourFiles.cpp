@@ -219,17 +219,7 @@ bool WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 
 bool WriteMovie(const std::filesystem::path& path)
 {
-    MovieFile_t file;
-    file.iRows = 16;
-    file.iColumns = 16;
-    for (int f = 0; f < 3; ++f)
-    {
-        std::vector<double> frame;
-        for (int r = 0; r < 16; ++r)
-            for (int c = 0; c < 16; ++c)
-                frame.push_back(0.1 * (r + c + f));
-        file.frames.push_back(frame);
-    }
+    MovieFile_t file = SampledMovie(3, 16, 16, [](int f, int r, int c) { return 0.1 * (r + c + f); });
     file.strGeneralLines = "    Total Time: 3 s\r\n    Z Amplitude: 4 nm\r\n";
     file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 50 nm\r\n    Y Amplitude: 50 nm\r\n";
     return WriteBytes(path, MovieBytes(file));
