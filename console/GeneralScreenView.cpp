@@ -428,5 +428,8 @@ void CGeneralScreenView::OnContextMenu(CWnd* /*pWnd*/, CPoint /*point*/)
         m_bSkipContextMenu = false;
         return;
     }
+    // The wizard's simplified acquisition offers no channel choices.
+    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_bIsWizardDAFrame)
+        return;
     ShowContextMenu(0);
 }
