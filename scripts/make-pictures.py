@@ -403,6 +403,97 @@ def chain_icon(size, linked):
     return picture
 
 
+def arrow_icon(picture, unit, y, x_from, x_to, colour):
+    """A horizontal arrow from x_from to x_to (its point at x_to), two units thick."""
+    step = 1 if x_to > x_from else -1
+    head = 4 * unit
+    picture.line(x_from, y, x_to - step * head, y, colour, 2 * unit)
+    centre = y + unit
+    for k in range(head + 1):
+        x = x_to - step * k
+        picture.rect(x, centre - k, x + 1, centre + k, colour)
+
+
+def direction_icon(size, direction, colour):
+    """The viewer settings' scan directions: a line scanned forward (right), backward (left) or
+    both ways, over the trace of a line."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    if direction in ("forward", "both"):
+        arrow_icon(picture, unit, 5 * unit if direction == "both" else 8 * unit, 2 * unit, size - 3 * unit, colour)
+    if direction in ("backward", "both"):
+        arrow_icon(picture, unit, 11 * unit if direction == "both" else 8 * unit, size - 3 * unit, 2 * unit, colour)
+    return picture
+
+
+def autoscale_icon(size):
+    """Auto scale: a trace between two bars that close in on its lowest and highest points."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    previous = None
+    for i in range(2 * unit, size - 2 * unit + 1):
+        t = (i - 2 * unit) / max(1, size - 4 * unit)
+        y = round(size / 2 - 4 * unit * math.sin(2 * math.pi * t))
+        if previous:
+            picture.line(previous[0], previous[1], i, y, (40, 100, 190), unit + unit // 2)
+        previous = (i, y)
+    picture.rect(unit, 3 * unit, size - unit, 3 * unit + unit, AXIS_MARK)
+    picture.rect(unit, size - 4 * unit, size - unit, size - 3 * unit, AXIS_MARK)
+    return picture
+
+
+def drift_icon(size, active):
+    """The scan bar's drift correction: a target that the feature drifts off, with the arrow that
+    brings it back; green while a correction runs, grey otherwise."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    ink = (30, 150, 60) if active else (140, 140, 150)
+    cx, cy = 7 * unit, 9 * unit
+    picture.frame(cx - 4 * unit, cy - 4 * unit, cx + 5 * unit, cy + 5 * unit, ink, unit)
+    picture.rect(cx, cy - 6 * unit, cx + unit, cy + 7 * unit, ink)
+    picture.rect(cx - 6 * unit, cy, cx + 7 * unit, cy + unit, ink)
+    picture.ball(size - 4 * unit, 3 * unit, 2 * unit, (220, 120, 30) if active else (170, 170, 170))
+    return picture
+
+
+def bolt(picture, unit, colour):
+    """A lightning bolt from the upper right to the lower left."""
+    points = [(11, 1), (5, 8), (9, 8), (4, 15)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        picture.line(x0 * unit, y0 * unit, x1 * unit, y1 * unit, colour, 2 * unit)
+
+
+def high_voltage_icon(size, on):
+    """The scan bar's HV button: a bolt, yellow on red while the high-voltage bias is on, grey on
+    the button's face while it is off."""
+    picture = Picture(size, size, (200, 40, 30) if on else BACKGROUND)
+    unit = max(1, size // 16)
+    bolt(picture, unit, (250, 220, 40) if on else (130, 130, 140))
+    return picture
+
+
+def z_offset_icon(size, hardware):
+    """The Z-offset mode: the offset's up and down arrow beside a screen (the software's offset),
+    and a circuit board below it when the control unit's hardware offset takes part."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    picture.rect(2 * unit, 2 * unit, 3 * unit, 14 * unit, INK_DARK)
+    for k in range(3 * unit):
+        picture.rect(2 * unit - k + unit // 2, 2 * unit + k, 3 * unit + k, 2 * unit + k + 1, INK_DARK)
+        picture.rect(2 * unit - k + unit // 2, 14 * unit - k - 1, 3 * unit + k, 14 * unit - k, INK_DARK)
+    picture.rect(7 * unit, 2 * unit, 15 * unit, 8 * unit, (60, 120, 200))
+    picture.frame(7 * unit, 2 * unit, 15 * unit, 8 * unit, INK_DARK, unit)
+    picture.rect(10 * unit, 8 * unit, 12 * unit, 9 * unit, INK_DARK)
+    if hardware:
+        picture.rect(7 * unit, 10 * unit, 15 * unit, 15 * unit, (30, 130, 60))
+        for x in (8, 10, 12):
+            picture.rect(x * unit, 11 * unit, (x + 1) * unit, 14 * unit, (230, 200, 90))
+    return picture
+
+
+INK_DARK = (20, 30, 60)
+
+
 # The wizard's head step: the two kinds of head, what was changed on it and its scanners; a chosen
 # head sits on a light green ground in a green frame, a change not made is drawn in grey.
 CHOSEN_GROUND = (214, 240, 214)
@@ -600,6 +691,21 @@ ICONS = [
     ("ChainLinked.ico", 680, (16, 32), lambda size: chain_icon(size, True)),
     ("ChainFree.ico", 681, (16, 32), lambda size: chain_icon(size, False)),
     ("Calibrate.ico", 13601, (16, 32), calibrate_icon),
+    # The scan bar's state buttons and the viewer settings' auto scale and directions (channel 1
+    # blue, channel 2 red).
+    ("DriftCorrectionOn.ico", 756, (16, 32), lambda size: drift_icon(size, True)),
+    ("DriftCorrectionOff.ico", 149, (16, 32), lambda size: drift_icon(size, False)),
+    ("HighVoltageOn.ico", 477, (16, 32), lambda size: high_voltage_icon(size, True)),
+    ("HighVoltageOff.ico", 478, (16, 32), lambda size: high_voltage_icon(size, False)),
+    ("ZOffsetSoftware.ico", 480, (16, 32), lambda size: z_offset_icon(size, False)),
+    ("ZOffsetHardware.ico", 479, (16, 32), lambda size: z_offset_icon(size, True)),
+    ("ViewAutoScale.ico", 16250, (16, 32), autoscale_icon),
+    ("ViewForward.ico", 16251, (16, 32), lambda size: direction_icon(size, "forward", (40, 100, 190))),
+    ("ViewBackward.ico", 16252, (16, 32), lambda size: direction_icon(size, "backward", (40, 100, 190))),
+    ("ViewForBack.ico", 16253, (16, 32), lambda size: direction_icon(size, "both", (40, 100, 190))),
+    ("ViewForward2.ico", 16254, (16, 32), lambda size: direction_icon(size, "forward", (200, 50, 40))),
+    ("ViewBackward2.ico", 16255, (16, 32), lambda size: direction_icon(size, "backward", (200, 50, 40))),
+    ("ViewForBack2.ico", 16256, (16, 32), lambda size: direction_icon(size, "both", (200, 50, 40))),
     # The wizard's head step.
     ("WizardAFM.ico", 15630, (48,), lambda size: afm_icon(size, False)),
     ("WizardAFMChosen.ico", 15631, (48,), lambda size: afm_icon(size, True)),

@@ -7,18 +7,24 @@
 #include <QContextMenuEvent>
 #include <QWidget>
 
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogViewerSettings.h"
 #include "console/GeneralScreenToolbar.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "devices/Electronics.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/IconData.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/WinApp.h"
 #include "remote/ManipulationToolBar.h"
 #include "remote/ManipulationView.h"
 #include "resources/Resource.h"
@@ -93,6 +99,34 @@ protected:
         ASSERT_TRUE(Menu("Acquisition/Finish"));
     }
 };
+
+// The button of the window shows the program's picture of that id, and no text beside it.
+::testing::AssertionResult ShowsPicture(CWnd* pWindow, UINT nButton, UINT nIcon)
+{
+    CWnd* pButton = pWindow ? pWindow->GetDlgItem(static_cast<int>(nButton)) : nullptr;
+    if (!pButton)
+        return ::testing::AssertionFailure() << "no button " << nButton;
+    CString strText;
+    pButton->GetWindowText(strText);
+    if (!strText.IsEmpty())
+        return ::testing::AssertionFailure()
+               << "button " << nButton << " says \"" << strText.GetString() << "\"";
+    const HICON__* pShown =
+        LookUpIcon(reinterpret_cast<HICON>(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0)));
+    if (!pShown || pShown->arrFrames.empty())
+        return ::testing::AssertionFailure() << "button " << nButton << " shows no picture";
+    const QImage& shown = pShown->arrFrames.front().image;
+    const auto hExpected =
+        static_cast<HICON>(LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<int>(nIcon)),
+                                     IMAGE_ICON, shown.width(), shown.height(), LR_DEFAULTCOLOR));
+    const HICON__* pExpected = LookUpIcon(hExpected);
+    const bool bSame =
+        pExpected && !pExpected->arrFrames.empty() && pExpected->arrFrames.front().image == shown;
+    DestroyIcon(hExpected);
+    if (!bSame)
+        return ::testing::AssertionFailure() << "button " << nButton << " does not show picture " << nIcon;
+    return ::testing::AssertionSuccess();
+}
 
 bool SamePoint(POINT a, POINT b)
 {
@@ -196,5 +230,64 @@ TEST_F(CurvePanelsThreeTour, TheWizardsGeneralScreenHidesThePointsButtonsAndOpen
     ASSERT_TRUE(WaitFor("the range controls gone", [pBar] { return !pBar->AreWizardControlsShown(); }));
     EXPECT_TRUE(allHidden(false));
     EXPECT_TRUE(RightClickOpensAMenu());
+    Finish();
+}
+
+TEST_F(CurvePanelsThreeTour, TheScanBarsStateButtonsAndTheViewerSettingsShowPicturesThatFollowTheirState)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, CTopoDlgBar::CAPTION);
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    const auto zOffsetPicture = [pUnit]
+    { return pUnit->IsHardwareZOffset() ? IDI_ICON_Z_OFFSET_HARDWARE : IDI_ICON_Z_OFFSET_SOFTWARE; };
+    EXPECT_TRUE(ShowsPicture(pBar, IDC_CHECK_HIGH_VOLTAGE_BIAS,
+                             pUnit->IsHighVoltageBiasActive() ? IDI_ICON_HIGH_VOLTAGE_ON
+                                                              : IDI_ICON_HIGH_VOLTAGE_OFF));
+    EXPECT_TRUE(ShowsPicture(pBar, IDC_BUTTON_TOPO_SET_POINT_UNIT, IDI_ICON_GREEN));
+    EXPECT_TRUE(ShowsPicture(pBar, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, zOffsetPicture()));
+    ASSERT_TRUE(WaitFor(
+        "the drift button's picture", [pBar]
+        { return ShowsPicture(pBar, IDC_CHECK_TOPO_DRIFT_CORRECTION, IDI_ICON_DRIFT_CORRECTION_OFF); }));
+
+    // The Z-offset mode switched from its button: the other picture, and back.
+    const bool bHardware = pUnit->IsHardwareZOffset();
+    ASSERT_TRUE(bar.Press(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+    ASSERT_NE(pUnit->IsHardwareZOffset(), bHardware);
+    EXPECT_TRUE(ShowsPicture(pBar, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, zOffsetPicture()));
+    ASSERT_TRUE(bar.Press(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+    EXPECT_TRUE(ShowsPicture(pBar, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, zOffsetPicture()));
+
+    // A drift correction running: the drift button turns green.
+    CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+    ASSERT_NE(pDrift, nullptr);
+    pDrift->m_bDiscrete = true;
+    EXPECT_TRUE(WaitFor(
+        "the drift button green", [pBar]
+        { return ShowsPicture(pBar, IDC_CHECK_TOPO_DRIFT_CORRECTION, IDI_ICON_DRIFT_CORRECTION_ON); }));
+    pDrift->m_bDiscrete = false;
+    EXPECT_TRUE(WaitFor(
+        "the drift button grey", [pBar]
+        { return ShowsPicture(pBar, IDC_CHECK_TOPO_DRIFT_CORRECTION, IDI_ICON_DRIFT_CORRECTION_OFF); }));
+
+    // The viewer settings: auto scale and the directions of both channels as pictures.
+    ASSERT_TRUE(Menu("View/Viewer Settings"));
+    CDialogViewerSettings* pViewer = GetDialogViewerSettings();
+    ASSERT_NE(pViewer, nullptr);
+    struct
+    {
+        UINT nButton;
+        UINT nIcon;
+    } const VIEWER_PICTURES[] = {
+        {IDC_BUTTON_VS_AUTOSCALE_1, IDI_VS_AUTOSCALE}, {IDC_BUTTON_VS_AUTOSCALE_2, IDI_VS_AUTOSCALE},
+        {IDC_RADIO_VS_FORWARD_1, IDI_VS_FORWARD},      {IDC_RADIO_VS_BACKWARD_1, IDI_VS_BACKWARD},
+        {IDC_RADIO_VS_FORBACK_1, IDI_VS_FORBACK},      {IDC_RADIO_VS_FORWARD_2, IDI_VS_FORWARD_2},
+        {IDC_RADIO_VS_BACKWARD_2, IDI_VS_BACKWARD_2},  {IDC_RADIO_VS_FORBACK_2, IDI_VS_FORBACK_2},
+    };
+    for (const auto& row : VIEWER_PICTURES)
+        EXPECT_TRUE(ShowsPicture(pViewer, row.nButton, row.nIcon));
     Finish();
 }
