@@ -15,7 +15,10 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MouseCapture.h"
+#include "platform/win/Module.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -111,20 +114,40 @@ void CGeneralScreenView::UpdateTipLayerVisibility()
     SetLayerActive(LAYER_KIND_ARROW, !bTip, 0);
 }
 
-bool CGeneralScreenView::BeginTipDrag(CPoint point)
+bool CGeneralScreenView::IsOnDraggableTip(CPoint point) const
 {
     const CViewerSettings* pSettings = GetWindowSettings(0);
     if (!m_bTipMarked || !IsPausedWithAScan() || !pSettings || pSettings->IsOsci() || !GetSafeHwnd() ||
         IsLithographyMovingTheTip())
         return false;
     const CPoint cell = ClientToCell(point);
-    if (cell.x < m_rcTipMarker.left || cell.x >= m_rcTipMarker.right || cell.y < m_rcTipMarker.top ||
-        cell.y >= m_rcTipMarker.bottom)
+    return cell.x >= m_rcTipMarker.left && cell.x < m_rcTipMarker.right && cell.y >= m_rcTipMarker.top &&
+           cell.y < m_rcTipMarker.bottom;
+}
+
+bool CGeneralScreenView::BeginTipDrag(CPoint point)
+{
+    if (!IsOnDraggableTip(point))
         return false;
     m_bTipDragging = true;
     ::SetCapture(GetSafeHwnd());
+    ShowTipCursor(point);
     Invalidate(FALSE);
     return true;
+}
+
+void CGeneralScreenView::ShowTipCursor(CPoint point)
+{
+    const UINT nShape = m_bTipDragging            ? IDC_CURSOR_HAND_CROSS
+                        : IsOnDraggableTip(point) ? IDC_CURSOR_HAND_OPENED
+                                                  : 0;
+    // The window's own cursor is given back only after a hand showed.
+    if (!nShape && !m_bTipCursorShown)
+        return;
+    m_bTipCursorShown = nShape != 0;
+    SetWindowCursor(GetSafeHwnd(),
+                    nShape ? LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(static_cast<int>(nShape)))
+                           : nullptr);
 }
 
 void CGeneralScreenView::DragTipTo(CPoint point)
@@ -144,6 +167,7 @@ void CGeneralScreenView::EndTipDrag(CPoint point)
     DragTipTo(point);
     m_bTipDragging = false;
     ::ReleaseCapture();
+    ShowTipCursor(point);
     CMicro* pMicro = GetMicro();
     double lfX = 0.0;
     double lfY = 0.0;

@@ -21,10 +21,12 @@
 #include "devices/Electronics.h"
 #include "litho/run/LithoThread.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
+#include "platform/win/Module.h"
 #include "remote/ManipulationToolBar.h"
 #include "remote/ManipulationView.h"
 #include "resources/Resource.h"
@@ -62,6 +64,16 @@ protected:
         ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(Screen()->GetParentFrame())));
         ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
         ASSERT_TRUE(WaitFor("the tip marked", [this] { return Screen()->IsTipMarked(); }));
+    }
+    // The cursor the general screen shows with the mouse moved, no button held, dx pixels right of
+    // the tip; null for the window's own.
+    HCURSOR CursorBesideTip(int dx)
+    {
+        const RECT cell = Screen()->GetLayerRect(0);
+        const CPoint tip = Screen()->GetTipPoint();
+        const CPoint at(cell.left + tip.x + dx, cell.top + tip.y);
+        tour_input::MoveMouse(Screen(), &at);
+        return GetWindowCursor(Screen()->GetSafeHwnd());
     }
     // The marker dragged by (dx, dy) pixels from where the tip is.
     ::testing::AssertionResult DragTip(int dx, int dy)
@@ -140,16 +152,25 @@ TEST_F(CurvePanelsThreeTour, TheTipIsNotDraggedWhileLithographyRunsAndALongManip
     CMicro* pMicro = GetMicro();
     const POINT start = pMicro->GetCurrentPoint();
 
-    // A lithography program running on the board drives the tip: the marker does not follow.
+    // The open hand over the marker, the window's cursor away from it.
+    const HCURSOR hOpenHand = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDC_CURSOR_HAND_OPENED));
+    ASSERT_NE(hOpenHand, nullptr);
+    EXPECT_EQ(CursorBesideTip(0), hOpenHand);
+    EXPECT_EQ(CursorBesideTip(Screen()->GetLayerRect(0).right / 3), nullptr);
+
+    // A lithography program running on the board drives the tip: no hand, and the marker does not
+    // follow.
     CLithoThread* pFrameThread = GetLithoThread();
     {
         CLithoThread running;
         running.SetSimulation(false);
         running.SetPaused(false);
         SetLithoThread(&running);
+        const HCURSOR hShown = CursorBesideTip(0);
         const bool bDragged = DragTip(40, -30);
         SetLithoThread(pFrameThread);
         ASSERT_TRUE(bDragged);
+        EXPECT_EQ(hShown, nullptr);
     }
     EXPECT_FALSE(Screen()->IsTipDragging());
     EXPECT_TRUE(SamePoint(pMicro->GetCurrentPoint(), start)) << "the tip moved under the lithography";
