@@ -4149,3 +4149,5 @@
 #define IDI_VS_FORWARD_2                16254
 #define IDI_VS_BACKWARD_2               16255
 #define IDI_VS_FORBACK_2                16256
+#define IDB_BITMAP_SIERRA               16257
+#define IDB_BITMAP_SIERRA_TACHADO       16258

@@ -1533,14 +1533,15 @@ def repaint():
     return picture
 
 
-def stop_go():
-    """Pause or resume the scan: the scan's saw tooth with a pause mark beside it."""
+def sierra(crossed):
+    """Stop and Go of the scan: the scan's saw tooth, struck through in red while it is paused."""
     picture = button()
-    for x in range(0, 10):
-        y = 12 - (x % 5) * 2
+    for x in range(0, 16):
+        y = 12 - (x % 8) * 10 // 7
         picture.rect(x, y, x + 1, y + 2, (40, 100, 190))
-    picture.rect(11, 4, 13, 14, (200, 40, 40))
-    picture.rect(14, 4, 16, 14, (200, 40, 40))
+    if crossed:
+        picture.line(1, 1, 14, 14, (220, 30, 30), 2)
+        picture.line(14, 1, 1, 14, (220, 30, 30), 2)
     return picture
 
 
@@ -1620,6 +1621,8 @@ BUTTON_IMAGES = [
     ("wizard-saving.bmp", 389, lambda: wizard_save(False, True)),
     ("wizard-save-cont.bmp", 283, lambda: wizard_save(True, False)),
     ("wizard-saving-cont.bmp", 284, lambda: wizard_save(True, True)),
+    ("sierra.bmp", 16257, lambda: shadowed(sierra(False))),
+    ("sierra-paused.bmp", 16258, lambda: shadowed(sierra(True))),
 ]
 
 
@@ -1657,7 +1660,7 @@ BUTTON_PICTURES = {
     'ID_POINTS_LAYER_LOAD': folder, 'ID_POINTS_LAYER_SAVE': disk,
     'ID_CHANNELS_SCAN_LINE': scan_line, 'ID_CHANNELS_SCAN_LINE_DIRECTION': scan_direction,
     'ID_CHANNELS_SHOW_CHN_VIEWER1': lambda: viewer(1), 'ID_CHANNELS_SHOW_CHN_VIEWER2': lambda: viewer(2),
-    'ID_CHANNELS_REPAINT_VIEW': repaint, 'ID_CHANNEL_STOP_GO': stop_go,
+    'ID_CHANNELS_REPAINT_VIEW': repaint, 'ID_CHANNEL_STOP_GO': lambda: sierra(False),
     'ID_BUTTON_GSV_3D': surface_3d, 'ID_BUTTON_GSV_3D_SETTINGS': settings_3d,
     'ID_POINTS_LAYER_SHOW': lambda: points(((3, 4), (8, 8), (12, 12))),
     'ID_POINTS_LAYER_SHOW_ORDER': lambda: points(((3, 4), (12, 3)), True),

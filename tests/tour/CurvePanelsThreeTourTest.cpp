@@ -294,6 +294,24 @@ TEST_F(CurvePanelsThreeTour, TheScanBarsStateButtonsAndTheViewerSettingsShowPict
         "the drift button grey", [pBar]
         { return ShowsPicture(pBar, IDC_CHECK_TOPO_DRIFT_CORRECTION, IDI_ICON_DRIFT_CORRECTION_OFF); }));
 
+    // The general screen's Stop/Go: the saw tooth struck through while paused, whole again on Go.
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(Screen()->GetParentFrame())));
+    CGeneralScreenToolbar* pScreenBar = Screen()->GetToolBar();
+    const auto stopGoImage = [pScreenBar]
+    {
+        UINT nID = 0;
+        UINT nStyle = 0;
+        int iImage = -1;
+        pScreenBar->GetButtonInfo(pScreenBar->CommandToIndex(ID_CHANNEL_STOP_GO), nID, nStyle, iImage);
+        return iImage;
+    };
+    ASSERT_GE(pScreenBar->GetImageIndex(IDB_BITMAP_SIERRA_TACHADO), 0);
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    EXPECT_EQ(stopGoImage(), pScreenBar->GetImageIndex(IDB_BITMAP_SIERRA_TACHADO));
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    EXPECT_EQ(stopGoImage(), pScreenBar->GetImageIndex(IDB_BITMAP_SIERRA));
+
     // The viewer settings: auto scale and the directions of both channels as pictures.
     ASSERT_TRUE(Menu("View/Viewer Settings"));
     CDialogViewerSettings* pViewer = GetDialogViewerSettings();
