@@ -49,6 +49,8 @@ struct SlotIds_t
 {
     UINT nChannel, nUnit, nFilter, nRange, nRangeScroll, nOffset, nOffsetScroll, nAutoScale;
     UINT nDirections[3];
+    // Forward, backward, both: the pictures of the direction buttons.
+    UINT nDirectionIcons[3];
     const char* pszRangeName;
     const char* pszOffsetName;
 };
@@ -62,6 +64,7 @@ constexpr SlotIds_t SLOTS[] = {
      IDC_SCROLL_VS_OFFSET_1,
      IDC_BUTTON_VS_AUTOSCALE_1,
      {IDC_RADIO_VS_FORWARD_1, IDC_RADIO_VS_BACKWARD_1, IDC_RADIO_VS_FORBACK_1},
+     {IDI_VS_FORWARD, IDI_VS_BACKWARD, IDI_VS_FORBACK},
      "Channel 1 Range",
      "Channel 1 Offset"},
     {IDC_COMBO_VS_CHANNEL_2,
@@ -73,9 +76,18 @@ constexpr SlotIds_t SLOTS[] = {
      IDC_SCROLL_VS_OFFSET_2,
      IDC_BUTTON_VS_AUTOSCALE_2,
      {IDC_RADIO_VS_FORWARD_2, IDC_RADIO_VS_BACKWARD_2, IDC_RADIO_VS_FORBACK_2},
+     {IDI_VS_FORWARD_2, IDI_VS_BACKWARD_2, IDI_VS_FORBACK_2},
      "Channel 2 Range",
      "Channel 2 Offset"},
 };
+
+// The pictures of the auto scale and direction buttons fill most of the button.
+constexpr double BUTTON_ICON_FRACTION = 0.8;
+
+CButton* ButtonOf(CWnd* pBar, UINT nID)
+{
+    return pBar->GetSafeHwnd() ? dynamic_cast<CButton*>(pBar->GetDlgItem(static_cast<int>(nID))) : nullptr;
+}
 
 // The slot whose control has the id, or -1.
 int SlotOf(UINT nID, UINT SlotIds_t::*pMember)
@@ -105,6 +117,7 @@ CString FormatQuantity(double lfValue, const CString& strUnit)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogViewerSettings, CDialogBarResizing)
+ON_WM_DESTROY()
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_VS_GENERAL_WINDOW, &CDialogViewerSettings::OnWindowChanged)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_VS_NUM_VIEWS, &CDialogViewerSettings::OnViewsChanged)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_VS_LAYOUT, &CDialogViewerSettings::OnLayoutChanged)
@@ -208,8 +221,6 @@ BOOL CDialogViewerSettings::OnInitDialog()
                   IDC_CHECK_VS_2ND_CHANNEL) &&
         addButton("Swap Channels", BS_PUSHBUTTON, DialogUnitRect(164, 20, 60, 12),
                   IDC_BUTTON_VS_SWAP_CHANNELS);
-    // The direction pictures as texts: forward, backward, both.
-    const char* const directionTexts[] = {">", "<", "<>"};
     for (int i = 0; bMade && i < 2; ++i)
     {
         const SlotIds_t& ids = SLOTS[i];
@@ -217,11 +228,10 @@ BOOL CDialogViewerSettings::OnInitDialog()
         bMade = addCombo(ids.nChannel, DialogUnitRect(4, y, 90, 120)) &&
                 addCombo(ids.nUnit, DialogUnitRect(98, y, 40, 80)) &&
                 addCombo(ids.nFilter, DialogUnitRect(142, y, 44, 80)) &&
-                addButton("A", BS_PUSHBUTTON, DialogUnitRect(190, y, 16, 12), ids.nAutoScale);
+                addButton("", BS_PUSHBUTTON, DialogUnitRect(190, y, 16, 12), ids.nAutoScale);
         for (int iDirection = 0; bMade && iDirection < 3; ++iDirection)
             bMade =
-                addButton(directionTexts[iDirection],
-                          BS_AUTORADIOBUTTON | BS_PUSHLIKE | (iDirection == 0 ? WS_GROUP : 0),
+                addButton("", BS_AUTORADIOBUTTON | BS_PUSHLIKE | (iDirection == 0 ? WS_GROUP : 0),
                           DialogUnitRect(4 + iDirection * 20, y + 16, 18, 12), ids.nDirections[iDirection]);
         bMade = bMade && addStatic("Range:", DialogUnitRect(68, y + 18, 24, 10), IDC_STATIC, SS_LEFT) &&
                 m_tpRangeEdits[static_cast<std::size_t>(i)]->Create(
@@ -296,6 +306,10 @@ void CDialogViewerSettings::InitToolTips()
         AddToolTip(tip.nID, tip.pszTip);
     for (const SlotIds_t& ids : SLOTS)
     {
+        SetButtonIcon(IDI_VS_AUTOSCALE, ButtonOf(this, ids.nAutoScale), BUTTON_ICON_FRACTION);
+        for (int iDirection = 0; iDirection < 3; ++iDirection)
+            SetButtonIcon(ids.nDirectionIcons[iDirection], ButtonOf(this, ids.nDirections[iDirection]),
+                          BUTTON_ICON_FRACTION);
         AddToolTip(ids.nChannel, "Channel");
         AddToolTip(ids.nUnit, "Unit");
         AddToolTip(ids.nFilter, "Filter");
@@ -305,6 +319,17 @@ void CDialogViewerSettings::InitToolTips()
         AddToolTip(ids.nDirections[2], "Forward and backward");
     }
     UpdateToolTipTexts();
+}
+
+void CDialogViewerSettings::OnDestroy()
+{
+    for (const SlotIds_t& ids : SLOTS)
+    {
+        DestroyButtonIcon(ButtonOf(this, ids.nAutoScale));
+        for (UINT nID : ids.nDirections)
+            DestroyButtonIcon(ButtonOf(this, nID));
+    }
+    CDialogBarResizing::OnDestroy();
 }
 
 void CDialogViewerSettings::OnUpdateCmdUI(CFrameWnd*, BOOL)

@@ -86,6 +86,8 @@ protected:
     void OnUpdateForBack2(CCmdUI* pCmdUI);
     void OnUpdateLayoutControl(CCmdUI* pCmdUI);
     void OnUpdateOsci(CCmdUI* pCmdUI);
+    // The buttons' pictures go with the bar: a button does not own its picture.
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 

@@ -91,8 +91,24 @@ bool CGeneralScreenToolbar::AreWizardControlsShown() const
     return m_pRangeEdit && m_pRangeEdit->IsWindowVisible();
 }
 
+void CGeneralScreenToolbar::ShowWizardGroups(bool bWizard)
+{
+    // Only a change is applied, so that buttons the user hid stay hidden outside the wizard.
+    if (bWizard == m_bWizardGroupsHidden)
+        return;
+    const int iFirst = CommandToIndex(ID_POINTS_LAYER_SHOW);
+    const int iLast = CommandToIndex(ID_CHANNELS_RESET_IMAGES);
+    if (iFirst < 1 || iLast < iFirst)
+        return;
+    // The separator before the points goes with them.
+    for (int i = iFirst - 1; i <= iLast; ++i)
+        SetButtonHidden(i, bWizard ? TRUE : FALSE);
+    m_bWizardGroupsHidden = bWizard;
+}
+
 void CGeneralScreenToolbar::ShowWizardControls(bool bShow)
 {
+    ShowWizardGroups(bShow);
     if (!m_pRangeEdit)
         return;
     const int iPlace = GetCount() - 1;

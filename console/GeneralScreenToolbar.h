@@ -12,8 +12,9 @@ class CViewerChannelSettings;
 class CStatic;
 
 // The general screen's toolbar. In the wizard's frame, where the picture's own range controls are
-// hidden, it holds them instead behind its last button: the label "Range (nm) :", the range of
-// the picture (view 0's first channel), a scroll bar that steps it and "Auto Scale"; outside the
+// hidden and the acquisition points are not offered, the points' buttons and Reset images are
+// hidden and the bar holds the range controls instead behind its last button: the label "Range (nm) :", the
+// range of the picture (view 0's first channel), a scroll bar that steps it and "Auto Scale"; outside the
 // wizard they are hidden. The view owns the toolbar and outlives it. GUI thread only.
 class CGeneralScreenToolbar : public CZoltToolBar
 {
@@ -48,6 +49,9 @@ protected:
 private:
     BOOL CreateWizardControls();
     void ShowWizardControls(bool bShow);
+    // The acquisition points' buttons, Reset images and the separator before them hidden in the
+    // wizard, shown again after it.
+    void ShowWizardGroups(bool bWizard);
     // The toolbar's range takes the picture's.
     void ShowViewRange();
     // The picture's first channel; null without one.
@@ -58,4 +62,5 @@ private:
     std::unique_ptr<CNumericColorEdit> m_pRangeEdit;
     std::unique_ptr<CScrollBar> m_pScrollBar;
     std::unique_ptr<CColorButton> m_pAutoScale;
+    bool m_bWizardGroupsHidden = false;
 };

@@ -332,7 +332,10 @@ void CGeneralScreenView::OnMouseMove(UINT nFlags, CPoint point)
         DragTipTo(point);
     const int iTool = GetActiveTool();
     if (iTool < 0)
+    {
+        ShowTipCursor(point);
         return;
+    }
     ShowPositionReadouts(iTool, point);
     if (IsScanLineToolActive())
     {

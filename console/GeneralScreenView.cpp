@@ -36,6 +36,7 @@
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
 #include "shell/SquareMDIChildWnd.h"
+#include "shell/ToolbarHelpers.h"
 #include "shell/ZoltToolBar.h"
 #include "view3d/Dialog3DSettings.h"
 #include "view3d/Dialog3dSettingsWizard.h"
@@ -212,6 +213,9 @@ int CGeneralScreenView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         LogMessage("[CGeneralScreenView::OnCreate] The general screen's toolbar could not be made");
         m_pToolBar.reset();
     }
+    else
+        for (const UINT nImage : {IDB_BITMAP_SIERRA, IDB_BITMAP_SIERRA_TACHADO})
+            m_pToolBar->AddImage(nImage);
     return 0;
 }
 
@@ -377,6 +381,9 @@ BOOL CGeneralScreenView::SetStopGo(bool bStop)
         pMicro->SetAcquisitionStopped(FALSE);
     }
     AfterStopGo(bStop);
+    if (m_pToolBar)
+        SetToolbarButtonImage(m_pToolBar.get(), m_pToolBar->CommandToIndex(ID_CHANNEL_STOP_GO),
+                              bStop ? IDB_BITMAP_SIERRA_TACHADO : IDB_BITMAP_SIERRA);
     if (GetSafeHwnd())
         PostMessage(WM_TIP_MOVED, 0, 0);
     return TRUE;
@@ -428,5 +435,8 @@ void CGeneralScreenView::OnContextMenu(CWnd* /*pWnd*/, CPoint /*point*/)
         m_bSkipContextMenu = false;
         return;
     }
+    // The wizard's simplified acquisition offers no channel choices.
+    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_bIsWizardDAFrame)
+        return;
     ShowContextMenu(0);
 }

@@ -155,6 +155,9 @@ public:
     static constexpr const char* SCAN_LINE_PROMPT = "Select Point (Right Button to Cancel)";
     static constexpr const char* POINTS_LIMIT_TEXT = "Total number of points is limited to %d";
     static constexpr const char* TOO_FEW_POINTS_TEXT = "At least 2 points are needed";
+    static constexpr const char* LONG_MOVE_TEXT =
+        "The movement will take more than %d seconds. Do you want to continue?\n(If you choose No, you "
+        "can increase the speed in the Settings dialog)";
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -199,15 +202,25 @@ private:
     // The zoom ended: the preview shows nothing, and closes when the zoom opened it.
     void EndZoomPreview();
 
-    // A press on the tip marker of a paused scan starts the drag; false elsewhere.
+    // A press on the tip marker of a paused scan starts the drag; false elsewhere, and while a
+    // lithography program or a manipulation runs on the board.
     bool BeginTipDrag(CPoint point);
+    // The tip marker of a paused scan, no lithography moving the tip, is under the point.
+    bool IsOnDraggableTip(CPoint point) const;
+    // An open hand over a marker that can be dragged, the hand with the cross while it is.
+    void ShowTipCursor(CPoint point);
     void DragTipTo(CPoint point);
     void EndTipDrag(CPoint point);
+    // A move to (x, y) nm at the speed (nm/s) that takes longer than ten seconds asks first, unless
+    // the user ticked the box's "Do not show again"; true when the move goes ahead.
+    bool IsMoveConfirmed(double lfX, double lfY, double lfSpeed);
     CPoint ClientToCell(CPoint point) const;
     void SetTipMarker(CPoint tip);
 
     bool m_bTipDragging = false;
     bool m_bTipMarked = false;
+    bool m_bDoNotAskLongMove = false;
+    bool m_bTipCursorShown = false;
     CPoint m_ptTip;
     RECT m_rcTipMarker{};
     std::array<std::unique_ptr<CMouseTool>, MOUSE_TOOL_COUNT> m_arrTools;

@@ -12,18 +12,34 @@
 #include "console/Layer.h"
 #include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
+#include "litho/run/LithoThread.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MouseCapture.h"
+#include "platform/win/Module.h"
+#include "resources/Resource.h"
 
 namespace
 {
 // The marker reaches a twentieth of the cell each way from the tip.
 constexpr int MARKER_FRACTION = 20;
 
+// A move at the manipulation's speed longer than this asks first.
+constexpr int LONG_MOVE_SECONDS = 10;
+constexpr const char* LONG_MOVE_CAPTION = "Nanomanipulation";
+
 bool IsPausedWithAScan()
 {
     const CMicro* pMicro = GetMicro();
     return pMicro && pMicro->IsPaused() && !pMicro->IsFastAmplitudeNull();
+}
+
+// A lithography program or a manipulation running on the board drives the tip itself.
+bool IsLithographyMovingTheTip()
+{
+    const CLithoThread* pThread = GetLithoThread();
+    return pThread && pThread->IsRunningOnBoard();
 }
 } // namespace
 
@@ -98,19 +114,40 @@ void CGeneralScreenView::UpdateTipLayerVisibility()
     SetLayerActive(LAYER_KIND_ARROW, !bTip, 0);
 }
 
-bool CGeneralScreenView::BeginTipDrag(CPoint point)
+bool CGeneralScreenView::IsOnDraggableTip(CPoint point) const
 {
     const CViewerSettings* pSettings = GetWindowSettings(0);
-    if (!m_bTipMarked || !IsPausedWithAScan() || !pSettings || pSettings->IsOsci() || !GetSafeHwnd())
+    if (!m_bTipMarked || !IsPausedWithAScan() || !pSettings || pSettings->IsOsci() || !GetSafeHwnd() ||
+        IsLithographyMovingTheTip())
         return false;
     const CPoint cell = ClientToCell(point);
-    if (cell.x < m_rcTipMarker.left || cell.x >= m_rcTipMarker.right || cell.y < m_rcTipMarker.top ||
-        cell.y >= m_rcTipMarker.bottom)
+    return cell.x >= m_rcTipMarker.left && cell.x < m_rcTipMarker.right && cell.y >= m_rcTipMarker.top &&
+           cell.y < m_rcTipMarker.bottom;
+}
+
+bool CGeneralScreenView::BeginTipDrag(CPoint point)
+{
+    if (!IsOnDraggableTip(point))
         return false;
     m_bTipDragging = true;
     ::SetCapture(GetSafeHwnd());
+    ShowTipCursor(point);
     Invalidate(FALSE);
     return true;
+}
+
+void CGeneralScreenView::ShowTipCursor(CPoint point)
+{
+    const UINT nShape = m_bTipDragging            ? IDC_CURSOR_HAND_CROSS
+                        : IsOnDraggableTip(point) ? IDC_CURSOR_HAND_OPENED
+                                                  : 0;
+    // The window's own cursor is given back only after a hand showed.
+    if (!nShape && !m_bTipCursorShown)
+        return;
+    m_bTipCursorShown = nShape != 0;
+    SetWindowCursor(GetSafeHwnd(),
+                    nShape ? LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(static_cast<int>(nShape)))
+                           : nullptr);
 }
 
 void CGeneralScreenView::DragTipTo(CPoint point)
@@ -130,6 +167,7 @@ void CGeneralScreenView::EndTipDrag(CPoint point)
     DragTipTo(point);
     m_bTipDragging = false;
     ::ReleaseCapture();
+    ShowTipCursor(point);
     CMicro* pMicro = GetMicro();
     double lfX = 0.0;
     double lfY = 0.0;
@@ -140,12 +178,32 @@ void CGeneralScreenView::EndTipDrag(CPoint point)
         move.y = RoundToNearestInt(pMicro->YNanometersToDAC(lfY));
         const CManipulationSettings* pManipulation = GetManipulationSettings();
         move.lfSpeed = pManipulation && pManipulation->m_bActive ? pManipulation->m_lfSpeed : 0.0;
-        if (!pMicro->MoveXYToPoint(move))
-            LogMessage("[CGeneralScreenView::EndTipDrag] The tip did not go to (%d, %d)", move.x, move.y);
-        const CScanOptions* pOptions = GetScanOptions();
-        if (pOptions && pOptions->m_bJumpingMode)
-            pMicro->SleepDSP();
+        if (IsMoveConfirmed(lfX, lfY, move.lfSpeed))
+        {
+            if (!pMicro->MoveXYToPoint(move))
+                LogMessage("[CGeneralScreenView::EndTipDrag] The tip did not go to (%d, %d)", move.x, move.y);
+            const CScanOptions* pOptions = GetScanOptions();
+            if (pOptions && pOptions->m_bJumpingMode)
+                pMicro->SleepDSP();
+        }
     }
     // The marker goes back to where the tip is, moved or not.
     OnTipMoved(0, 0);
+}
+
+bool CGeneralScreenView::IsMoveConfirmed(double lfX, double lfY, double lfSpeed)
+{
+    const CMicro* pMicro = GetMicro();
+    // Speed 0 is the board's own, quick move.
+    if (!pMicro || !(lfSpeed > 0.0) || m_bDoNotAskLongMove)
+        return true;
+    const POINT from = pMicro->GetCurrentPoint();
+    const double lfDistance =
+        std::hypot(lfX - pMicro->XDACToNanometers(from.x), lfY - pMicro->YDACToNanometers(from.y));
+    if (!(lfDistance / lfSpeed > LONG_MOVE_SECONDS))
+        return true;
+    CString strQuestion;
+    strQuestion.Format(LONG_MOVE_TEXT, LONG_MOVE_SECONDS);
+    return ShowMessageBoxEx(strQuestion, MB_YESNO | MB_ICONQUESTION, LONG_MOVE_CAPTION, &m_bDoNotAskLongMove,
+                            0) == IDYES;
 }

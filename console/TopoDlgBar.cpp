@@ -8,6 +8,7 @@
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
@@ -27,6 +28,7 @@
 #include "console/MainDAFrame.h"
 #include "console/PositionView.h"
 #include "console/ScanConditions.h"
+#include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
@@ -93,12 +95,14 @@ constexpr int ROW_Y[] = {4, 18, 32, 46, 60, 88, 102, 116, 130, 144, 158, 174, 74
 
 // The buttons, in dialog units.
 constexpr DWORD CHECK_PUSH = BS_AUTOCHECKBOX | BS_PUSHLIKE;
+// The state buttons' pictures fill most of the button.
+constexpr double STATE_ICON_FRACTION = 0.9;
 constexpr DialogButtonRow_t BUTTONS[] = {
-    {IDC_CHECK_TOPO_DRIFT_CORRECTION, "D", CHECK_PUSH, 138, 4, 14, 12},
-    {IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, "H", CHECK_PUSH, 138, 74, 14, 12},
+    {IDC_CHECK_TOPO_DRIFT_CORRECTION, "", CHECK_PUSH, 138, 4, 14, 12},
+    {IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, "", CHECK_PUSH, 138, 74, 14, 12},
     {IDC_CHECK_TOPO_TUNE_ANGLE, "?", CHECK_PUSH, 138, 88, 14, 12},
-    {IDC_CHECK_HIGH_VOLTAGE_BIAS, "HV", CHECK_PUSH, 138, 102, 14, 12},
-    {IDC_BUTTON_TOPO_SET_POINT_UNIT, "U", BS_PUSHBUTTON, 138, 116, 14, 12},
+    {IDC_CHECK_HIGH_VOLTAGE_BIAS, "", CHECK_PUSH, 138, 102, 14, 12},
+    {IDC_BUTTON_TOPO_SET_POINT_UNIT, "", BS_PUSHBUTTON, 138, 116, 14, 12},
     {IDC_CHECK_XY_GAIN_AUTO, "Auto", BS_AUTOCHECKBOX, 138, 158, 16, 12},
     {IDC_BUTTON_UP, "Up", BS_PUSHBUTTON, 4, 188, 26, 12},
     {IDC_BUTTON_MIDDLE, "Middle", BS_PUSHBUTTON, 32, 188, 30, 12},
@@ -261,6 +265,7 @@ ON_MESSAGE(WM_NUMERIC_ENTER, &CTopoDlgBar::OnEditEnter)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CTopoDlgBar::OnEditChanged)
 ON_UPDATE_COMMAND_UI(IDSEND, &CTopoDlgBar::OnUpdateSend)
 ON_UPDATE_COMMAND_UI(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CTopoDlgBar::OnUpdateZOffsetHardware)
+ON_UPDATE_COMMAND_UI(IDC_CHECK_TOPO_DRIFT_CORRECTION, &CTopoDlgBar::OnUpdateDriftCorrection)
 ON_UPDATE_COMMAND_UI(IDC_LABEL_BIAS, &CTopoDlgBar::OnUpdateBias)
 ON_UPDATE_COMMAND_UI(IDC_BIAS, &CTopoDlgBar::OnUpdateBias)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_BIAS, &CTopoDlgBar::OnUpdateBias)
@@ -366,6 +371,7 @@ void CTopoDlgBar::InitToolTips()
     AddControlConditions();
     AddToolTip(IDC_CHECK_TOPO_TUNE_ANGLE, TUNE_ANGLE_TIP);
     UpdateZOffsetModeButton();
+    ShowButtonIcon(IDC_BUTTON_TOPO_SET_POINT_UNIT, IDI_ICON_GREEN);
     AddStaticToolTips();
     UpdateSaveButton();
     UpdateToolTips();
@@ -404,8 +410,34 @@ void CTopoDlgBar::OnUpdateSignalGain(CCmdUI* pCmdUI)
 void CTopoDlgBar::OnUpdateZOffsetHardware(CCmdUI* pCmdUI)
 {
     const CElectronics* pUnit = GetElectronics();
+    const bool bHardware = pUnit && pUnit->IsHardwareZOffset();
     pCmdUI->Enable(IsItemEnabledByConditions(pCmdUI->m_nID));
-    pCmdUI->SetCheck(pUnit && pUnit->IsHardwareZOffset() ? 1 : 0);
+    pCmdUI->SetCheck(bHardware ? 1 : 0);
+    // The drift panel's switch asks here too; only the bar's own button is drawn here.
+    if (pCmdUI->m_pOther && pCmdUI->m_pOther->GetParent() == this)
+        ShowButtonIcon(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE,
+                       bHardware ? IDI_ICON_Z_OFFSET_HARDWARE : IDI_ICON_Z_OFFSET_SOFTWARE);
+}
+
+void CTopoDlgBar::OnUpdateDriftCorrection(CCmdUI* /*pCmdUI*/)
+{
+    const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+    const bool bActive = pDrift && (pDrift->m_bDiscrete || pDrift->m_bContinuousXY || pDrift->m_bContinuousZ);
+    ShowButtonIcon(IDC_CHECK_TOPO_DRIFT_CORRECTION,
+                   bActive ? IDI_ICON_DRIFT_CORRECTION_ON : IDI_ICON_DRIFT_CORRECTION_OFF);
+}
+
+void CTopoDlgBar::ShowButtonIcon(UINT nButton, UINT nIcon)
+{
+    auto* pButton = GetSafeHwnd() ? dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(nButton))) : nullptr;
+    if (!pButton)
+        return;
+    UINT& nShown = m_mapButtonIcons[nButton];
+    if (nShown == nIcon)
+        return;
+    nShown = nIcon;
+    SetButtonIcon(nIcon, pButton, STATE_ICON_FRACTION);
+    pButton->Invalidate();
 }
 
 void CTopoDlgBar::UpdateControlState(CCmdUI* pCmdUI)
@@ -471,6 +503,8 @@ void CTopoDlgBar::UpdateZOffsetModeButton()
     const bool bHardware = pUnit && pUnit->IsHardwareZOffset();
     // The push-like button has toggled itself: it shows the mode the unit took, refused or not.
     SetButtonCheck(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, bHardware);
+    ShowButtonIcon(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE,
+                   bHardware ? IDI_ICON_Z_OFFSET_HARDWARE : IDI_ICON_Z_OFFSET_SOFTWARE);
     if (GetToolTip())
         UpdateToolTip(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE,
                       bHardware ? Z_OFFSET_HARDWARE_TIP : Z_OFFSET_SOFTWARE_TIP);
@@ -567,6 +601,7 @@ void CTopoDlgBar::UpdateHighVoltageButton()
     const CElectronics* pUnit = GetElectronics();
     const bool bHigh = pUnit && pUnit->IsHighVoltageBiasActive();
     SetButtonCheck(IDC_CHECK_HIGH_VOLTAGE_BIAS, bHigh);
+    ShowButtonIcon(IDC_CHECK_HIGH_VOLTAGE_BIAS, bHigh ? IDI_ICON_HIGH_VOLTAGE_ON : IDI_ICON_HIGH_VOLTAGE_OFF);
     CNumericColorEdit* pBias = GetEdit(EDIT_BIAS);
     const COLORREF crNormal = bHigh ? HIGH_VOLTAGE_COLOUR : CNumericColorEdit::BAR_COLOR;
     pBias->SetColors(crNormal, crNormal, CNumericColorEdit::BAR_MODIFIED_COLOR,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,8 @@ public:
     // The samples of the tuning: the line's slope less the feedback's X tilt, its height at the
     // middle (nm) and its row.
     UINT m_nSaveIcon = 0;
+    // The pictures the state buttons show, by button.
+    std::map<UINT, UINT> m_mapButtonIcons;
     std::vector<double> m_arrTuneSlopes;
     std::vector<double> m_arrTuneIntercepts;
     std::vector<int> m_arrTuneRows;
@@ -342,6 +345,8 @@ protected:
     LRESULT OnEditChanged(WPARAM wParam, LPARAM lParam);
     void OnUpdateSend(CCmdUI* pCmdUI);
     void OnUpdateZOffsetHardware(CCmdUI* pCmdUI);
+    // The drift-correction button's picture: green while a correction runs in any of its forms.
+    void OnUpdateDriftCorrection(CCmdUI* pCmdUI);
     // The bias controls are the loop's while an auxiliary loop drives the bias output.
     void OnUpdateBias(CCmdUI* pCmdUI);
     // An auxiliary loop was switched: the bias of the scan parameters again, unless a loop still
@@ -371,8 +376,11 @@ private:
     // The offset edits show the scanning offsets as applied; with bOnlyUntyped an edit that shows
     // a value the user typed keeps it.
     void ShowScanningOffsets(bool bOnlyUntyped);
+    // The HV button's picture, check and tip and the bias edit's colour from the bias range.
     void UpdateHighVoltageButton();
-    // The Z-offset-mode button's check and tip from the control unit's mode.
+    // The picture of one of the state buttons, loaded only when it changes.
+    void ShowButtonIcon(UINT nButton, UINT nIcon);
+    // The Z-offset-mode button's picture, check and tip from the control unit's mode.
     void UpdateZOffsetModeButton();
     // Holds the DSP thread and pauses the board for a later Update; FALSE, nothing applied, when
     // the thread did not hold within the bound.

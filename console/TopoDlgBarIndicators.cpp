@@ -225,6 +225,9 @@ void CTopoDlgBar::UpdateSaveButton()
 void CTopoDlgBar::OnDestroy()
 {
     DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(IDSAVE))));
+    for (const auto& [nButton, nIcon] : m_mapButtonIcons)
+        DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(nButton))));
+    m_mapButtonIcons.clear();
     CZoltDialogBar::OnDestroy();
 }
 

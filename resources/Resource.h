@@ -4151,3 +4151,19 @@
 #define IDC_BUTTON_COLOR3               16615
 #define IDC_BUTTON_COLOR4               16616
 #define IDC_BUTTON_COLOR5               16617
+// Live-window tools: the scan bar's state buttons and the viewer settings' pictures.
+#define IDI_ICON_DRIFT_CORRECTION_ON    756
+#define IDI_ICON_DRIFT_CORRECTION_OFF   149
+#define IDI_ICON_HIGH_VOLTAGE_ON        477
+#define IDI_ICON_HIGH_VOLTAGE_OFF       478
+#define IDI_ICON_Z_OFFSET_SOFTWARE      480
+#define IDI_ICON_Z_OFFSET_HARDWARE      479
+#define IDI_VS_AUTOSCALE                16250
+#define IDI_VS_FORWARD                  16251
+#define IDI_VS_BACKWARD                 16252
+#define IDI_VS_FORBACK                  16253
+#define IDI_VS_FORWARD_2                16254
+#define IDI_VS_BACKWARD_2               16255
+#define IDI_VS_FORBACK_2                16256
+#define IDB_BITMAP_SIERRA               16257
+#define IDB_BITMAP_SIERRA_TACHADO       16258

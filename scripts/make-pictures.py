@@ -443,6 +443,97 @@ def chain_icon(size, linked):
     return picture
 
 
+def arrow_icon(picture, unit, y, x_from, x_to, colour):
+    """A horizontal arrow from x_from to x_to (its point at x_to), two units thick."""
+    step = 1 if x_to > x_from else -1
+    head = 4 * unit
+    picture.line(x_from, y, x_to - step * head, y, colour, 2 * unit)
+    centre = y + unit
+    for k in range(head + 1):
+        x = x_to - step * k
+        picture.rect(x, centre - k, x + 1, centre + k, colour)
+
+
+def direction_icon(size, direction, colour):
+    """The viewer settings' scan directions: a line scanned forward (right), backward (left) or
+    both ways, over the trace of a line."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    if direction in ("forward", "both"):
+        arrow_icon(picture, unit, 5 * unit if direction == "both" else 8 * unit, 2 * unit, size - 3 * unit, colour)
+    if direction in ("backward", "both"):
+        arrow_icon(picture, unit, 11 * unit if direction == "both" else 8 * unit, size - 3 * unit, 2 * unit, colour)
+    return picture
+
+
+def autoscale_icon(size):
+    """Auto scale: a trace between two bars that close in on its lowest and highest points."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    previous = None
+    for i in range(2 * unit, size - 2 * unit + 1):
+        t = (i - 2 * unit) / max(1, size - 4 * unit)
+        y = round(size / 2 - 4 * unit * math.sin(2 * math.pi * t))
+        if previous:
+            picture.line(previous[0], previous[1], i, y, (40, 100, 190), unit + unit // 2)
+        previous = (i, y)
+    picture.rect(unit, 3 * unit, size - unit, 3 * unit + unit, AXIS_MARK)
+    picture.rect(unit, size - 4 * unit, size - unit, size - 3 * unit, AXIS_MARK)
+    return picture
+
+
+def drift_icon(size, active):
+    """The scan bar's drift correction: a target that the feature drifts off, with the arrow that
+    brings it back; green while a correction runs, grey otherwise."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    ink = (30, 150, 60) if active else (140, 140, 150)
+    cx, cy = 7 * unit, 9 * unit
+    picture.frame(cx - 4 * unit, cy - 4 * unit, cx + 5 * unit, cy + 5 * unit, ink, unit)
+    picture.rect(cx, cy - 6 * unit, cx + unit, cy + 7 * unit, ink)
+    picture.rect(cx - 6 * unit, cy, cx + 7 * unit, cy + unit, ink)
+    picture.ball(size - 4 * unit, 3 * unit, 2 * unit, (220, 120, 30) if active else (170, 170, 170))
+    return picture
+
+
+def bolt(picture, unit, colour):
+    """A lightning bolt from the upper right to the lower left."""
+    points = [(11, 1), (5, 8), (9, 8), (4, 15)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        picture.line(x0 * unit, y0 * unit, x1 * unit, y1 * unit, colour, 2 * unit)
+
+
+def high_voltage_icon(size, on):
+    """The scan bar's HV button: a bolt, yellow on red while the high-voltage bias is on, grey on
+    the button's face while it is off."""
+    picture = Picture(size, size, (200, 40, 30) if on else BACKGROUND)
+    unit = max(1, size // 16)
+    bolt(picture, unit, (250, 220, 40) if on else (130, 130, 140))
+    return picture
+
+
+def z_offset_icon(size, hardware):
+    """The Z-offset mode: the offset's up and down arrow beside a screen (the software's offset),
+    and a circuit board below it when the control unit's hardware offset takes part."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    picture.rect(2 * unit, 2 * unit, 3 * unit, 14 * unit, INK_DARK)
+    for k in range(3 * unit):
+        picture.rect(2 * unit - k + unit // 2, 2 * unit + k, 3 * unit + k, 2 * unit + k + 1, INK_DARK)
+        picture.rect(2 * unit - k + unit // 2, 14 * unit - k - 1, 3 * unit + k, 14 * unit - k, INK_DARK)
+    picture.rect(7 * unit, 2 * unit, 15 * unit, 8 * unit, (60, 120, 200))
+    picture.frame(7 * unit, 2 * unit, 15 * unit, 8 * unit, INK_DARK, unit)
+    picture.rect(10 * unit, 8 * unit, 12 * unit, 9 * unit, INK_DARK)
+    if hardware:
+        picture.rect(7 * unit, 10 * unit, 15 * unit, 15 * unit, (30, 130, 60))
+        for x in (8, 10, 12):
+            picture.rect(x * unit, 11 * unit, (x + 1) * unit, 14 * unit, (230, 200, 90))
+    return picture
+
+
+INK_DARK = (20, 30, 60)
+
+
 # The wizard's head step: the two kinds of head, what was changed on it and its scanners; a chosen
 # head sits on a light green ground in a green frame, a change not made is drawn in grey.
 CHOSEN_GROUND = (214, 240, 214)
@@ -644,6 +735,21 @@ ICONS = [
     ("TextSub.ico", 16610, (16, 32), lambda size: text_script_icon(size, False)),
     ("TextSuper.ico", 16611, (16, 32), lambda size: text_script_icon(size, True)),
     ("TextSymbol.ico", 16612, (16, 32), text_symbol_icon),
+    # The scan bar's state buttons and the viewer settings' auto scale and directions (channel 1
+    # blue, channel 2 red).
+    ("DriftCorrectionOn.ico", 756, (16, 32), lambda size: drift_icon(size, True)),
+    ("DriftCorrectionOff.ico", 149, (16, 32), lambda size: drift_icon(size, False)),
+    ("HighVoltageOn.ico", 477, (16, 32), lambda size: high_voltage_icon(size, True)),
+    ("HighVoltageOff.ico", 478, (16, 32), lambda size: high_voltage_icon(size, False)),
+    ("ZOffsetSoftware.ico", 480, (16, 32), lambda size: z_offset_icon(size, False)),
+    ("ZOffsetHardware.ico", 479, (16, 32), lambda size: z_offset_icon(size, True)),
+    ("ViewAutoScale.ico", 16250, (16, 32), autoscale_icon),
+    ("ViewForward.ico", 16251, (16, 32), lambda size: direction_icon(size, "forward", (40, 100, 190))),
+    ("ViewBackward.ico", 16252, (16, 32), lambda size: direction_icon(size, "backward", (40, 100, 190))),
+    ("ViewForBack.ico", 16253, (16, 32), lambda size: direction_icon(size, "both", (40, 100, 190))),
+    ("ViewForward2.ico", 16254, (16, 32), lambda size: direction_icon(size, "forward", (200, 50, 40))),
+    ("ViewBackward2.ico", 16255, (16, 32), lambda size: direction_icon(size, "backward", (200, 50, 40))),
+    ("ViewForBack2.ico", 16256, (16, 32), lambda size: direction_icon(size, "both", (200, 50, 40))),
     # The wizard's head step.
     ("WizardAFM.ico", 15630, (48,), lambda size: afm_icon(size, False)),
     ("WizardAFMChosen.ico", 15631, (48,), lambda size: afm_icon(size, True)),
@@ -1413,12 +1519,154 @@ def background_image(discard):
     return picture
 
 
+# The live windows' bars: the general screen's and the channels viewers'.
+IMAGE_GROUND = (230, 150, 50)
+IMAGE_DARK = (150, 60, 20)
+
+
+def live_image(picture, x0, y0, x1, y1):
+    """A small image being acquired: warm bands inside a dark frame."""
+    picture.rect(x0, y0, x1, y1, IMAGE_GROUND)
+    for y in range(y0 + 1, y1, 3):
+        picture.rect(x0, y, x1, y + 1, IMAGE_DARK)
+    picture.frame(x0, y0, x1, y1, INK)
+
+
+def scan_line():
+    """Pick the scan line: an image with an arrow at its left edge pointing at one of its lines."""
+    picture = button()
+    live_image(picture, 5, 1, 15, 15)
+    picture.rect(5, 7, 15, 9, (40, 100, 190))
+    picture.line(0, 8, 3, 8, (40, 100, 190), 2)
+    picture.rect(3, 6, 4, 11, (40, 100, 190))
+    return picture
+
+
+def scan_direction():
+    """Reverse the slow direction: the arrows up and down beside an image."""
+    picture = button()
+    live_image(picture, 7, 1, 15, 15)
+    for x0, tip, step in ((1, 1, 1), (4, 14, -1)):
+        picture.rect(x0 + 1, min(tip, tip + step * 12), x0 + 2, max(tip, tip + step * 12) + 1, (40, 100, 190))
+        for k in range(3):
+            picture.rect(x0 + 1 - k, tip + step * k, x0 + 2 + k, tip + step * k + 1, (40, 100, 190))
+    return picture
+
+
+def viewer(number):
+    """A channels viewer: a window of four small images, with its number."""
+    picture = button()
+    picture.rect(0, 1, 16, 15, (250, 250, 250))
+    picture.frame(0, 1, 16, 15, INK)
+    picture.rect(0, 1, 16, 3, (40, 100, 190))
+    for x, y in ((2, 4), (9, 4), (2, 9), (9, 9)):
+        picture.rect(x, y, x + 5, y + 4, IMAGE_GROUND)
+    picture.rect(9, 9, 16, 16, (40, 100, 190))
+    picture.text(10, 9, str(number), (255, 255, 255))
+    return picture
+
+
+def repaint():
+    """Repaint the window: an image under a turning arrow."""
+    picture = button()
+    live_image(picture, 1, 5, 11, 15)
+    for x in range(6, 14):
+        picture.set(x, 1 if 8 <= x <= 11 else 2, (30, 140, 90))
+    picture.rect(13, 2, 14, 7, (30, 140, 90))
+    picture.rect(11, 5, 16, 6, (30, 140, 90))
+    return picture
+
+
+def sierra(crossed):
+    """Stop and Go of the scan: the scan's saw tooth, struck through in red while it is paused."""
+    picture = button()
+    for x in range(0, 16):
+        y = 12 - (x % 8) * 10 // 7
+        picture.rect(x, y, x + 1, y + 2, (40, 100, 190))
+    if crossed:
+        picture.line(1, 1, 14, 14, (220, 30, 30), 2)
+        picture.line(14, 1, 1, 14, (220, 30, 30), 2)
+    return picture
+
+
+def settings_3d():
+    """The 3D picture's settings: the surface with a slider under it."""
+    picture = surface_3d()
+    picture.rect(1, 14, 15, 15, INK)
+    picture.rect(9, 12, 11, 16, (40, 100, 190))
+    return picture
+
+
+POINT_INK = (30, 140, 90)
+
+
+def points(places, number=False):
+    """Acquisition points as green dots on an image; with their order numbered."""
+    picture = button()
+    live_image(picture, 0, 0, 16, 16)
+    for x, y in places:
+        picture.rect(x - 1, y - 1, x + 2, y + 2, POINT_INK)
+        picture.frame(x - 1, y - 1, x + 2, y + 2, (255, 255, 255))
+    if number:
+        picture.rect(8, 8, 16, 16, (250, 250, 250))
+        picture.text(10, 9, "1", INK)
+    return picture
+
+
+def add_mark(picture):
+    """A plus in the upper right corner: something is added."""
+    picture.rect(10, 0, 16, 6, (250, 250, 250))
+    picture.rect(12, 0, 14, 6, (40, 100, 190))
+    picture.rect(10, 2, 16, 4, (40, 100, 190))
+    return picture
+
+
+def remove_points():
+    picture = points(((3, 4), (8, 8), (12, 12)))
+    picture.line(2, 2, 13, 13, (220, 30, 30), 2)
+    picture.line(13, 2, 2, 13, (220, 30, 30), 2)
+    return picture
+
+
+def reset_images():
+    """Clear the acquired images: an empty image with an eraser."""
+    picture = button()
+    picture.rect(1, 1, 13, 13, (250, 250, 250))
+    picture.frame(1, 1, 13, 13, INK)
+    for i in range(5):
+        picture.rect(7 + i, 13 - i, 11 + i, 15 - i, (230, 120, 150))
+    return picture
+
+
+def views(count, horizontal=None):
+    """The number of views of a channels viewer as a grid of cells; the layouts as rows of cells
+    filled in row by row or column by column."""
+    picture = button()
+    if horizontal is not None:
+        cells = [(x, y) for y in range(2) for x in range(3)] if horizontal else \
+            [(x, y) for x in range(3) for y in range(2)]
+        for k, (x, y) in enumerate(cells):
+            shade = 90 + k * 30
+            picture.rect(1 + x * 5, 3 + y * 6, 5 + x * 5, 8 + y * 6, (shade, shade, 230))
+        return picture
+    columns = {1: 1, 2: 2, 3: 3, 4: 2, 6: 3, 8: 4, 9: 3, 12: 4, 15: 5, 16: 4}[count]
+    rows = (count + columns - 1) // columns
+    width, height = 15 // columns, 15 // rows
+    for k in range(count):
+        x, y = k % columns, k // columns
+        picture.rect(1 + x * width, 1 + y * height, x * width + width, y * height + height, IMAGE_GROUND)
+        picture.set(1 + x * width, 1 + y * height, IMAGE_DARK)
+    return picture
+
+
 # Pictures a toolbar button takes in place of its own: the wizard's save buttons, idle and saving.
 BUTTON_IMAGES = [
     ("wizard-save.bmp", 390, lambda: wizard_save(False, False)),
     ("wizard-saving.bmp", 389, lambda: wizard_save(False, True)),
     ("wizard-save-cont.bmp", 283, lambda: wizard_save(True, False)),
     ("wizard-saving-cont.bmp", 284, lambda: wizard_save(True, True)),
+    ("sierra.bmp", 16257, lambda: shadowed(sierra(False))),
+    ("sierra-paused.bmp", 16258, lambda: shadowed(sierra(True))),
 ]
 
 
@@ -1454,6 +1702,17 @@ BUTTON_PICTURES = {
     'ID_STM_WINDOW_REAL_SIZE': lambda: windows(False),
     'ID_CHANNEL_ZOOM': magnifier, 'ID_CHANNEL_MEASURE': ruler, 'ID_CHANNEL_CENTER': crosshair,
     'ID_POINTS_LAYER_LOAD': folder, 'ID_POINTS_LAYER_SAVE': disk,
+    'ID_CHANNELS_SCAN_LINE': scan_line, 'ID_CHANNELS_SCAN_LINE_DIRECTION': scan_direction,
+    'ID_CHANNELS_SHOW_CHN_VIEWER1': lambda: viewer(1), 'ID_CHANNELS_SHOW_CHN_VIEWER2': lambda: viewer(2),
+    'ID_CHANNELS_REPAINT_VIEW': repaint, 'ID_CHANNEL_STOP_GO': lambda: sierra(False),
+    'ID_BUTTON_GSV_3D': surface_3d, 'ID_BUTTON_GSV_3D_SETTINGS': settings_3d,
+    'ID_POINTS_LAYER_SHOW': lambda: points(((3, 4), (8, 8), (12, 12))),
+    'ID_POINTS_LAYER_SHOW_ORDER': lambda: points(((3, 4), (12, 3)), True),
+    'ID_POINTS_LAYER_ADD_POINT': lambda: add_mark(points(((5, 10),))),
+    'ID_POINTS_LAYER_ADD_LINE': lambda: add_mark(points(((2, 13), (5, 10), (8, 7)))),
+    'ID_POINTS_LAYER_ADD_GRID': lambda: add_mark(points(((3, 8), (8, 8), (3, 13), (8, 13)))),
+    'ID_POINTS_LAYER_REMOVE_POINTS': remove_points, 'ID_CHANNELS_RESET_IMAGES': reset_images,
+    'ID_CHANNELS_LAYOUT_HORIZONTAL': lambda: views(6, True), 'ID_CHANNELS_LAYOUT_VERTICAL': lambda: views(6, False),
     'ID_ADQUISITION_FORCE_CALI': force_calibration,
     'ID_ACQUISITION_SELECTHEAD': lambda: head_button(False),
     'ID_BUTTON_SECOND_HEAD_SETTINGS': lambda: head_button(True),
@@ -1464,6 +1723,8 @@ BUTTON_PICTURES = {
     'ID_POSITION_TOGGLE_BACKGROUND_IMAGE': lambda: background_image(False),
     'ID_POSITION_DISCARD_BACKGROUND_IMAGE': lambda: background_image(True),
 }
+BUTTON_PICTURES.update({'ID_CHANNELS_NUMBER_OF_CHANNELS_%d' % n: (lambda n=n: lambda: views(n))()
+                        for n in (1, 2, 3, 4, 6, 8, 9, 12, 15, 16)})
 
 
 def initials(name):

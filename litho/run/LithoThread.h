@@ -104,6 +104,8 @@ public:
     bool IsSimulation() const { return m_bSimulation; }
     void SetSimulation(bool bSimulation) { m_bSimulation = bSimulation; }
     bool IsManipulationRun() const { return m_bManipulationRun; }
+    // A program or a manipulation runs on the DSP, which then moves the tip.
+    bool IsRunningOnBoard() const { return !m_bPaused && !m_bSimulation; }
     void SetManipulationRun(bool bManipulationRun) { m_bManipulationRun = bManipulationRun; }
 
     std::atomic<int> m_iRunMode{0};

@@ -62,7 +62,9 @@ void ClearOtherRadiosOfGroup(QWidget* pWidget)
 template <class TButton> class CCheckWidget : public TButton
 {
 public:
-    CCheckWidget(QWidget* pParent, bool bAuto) : TButton(pParent), m_bAuto(bAuto)
+    // bRadio: a radio button, drawn as TButton shows it (a push-like one is a push button).
+    CCheckWidget(QWidget* pParent, bool bAuto, bool bRadio = std::is_same_v<TButton, QRadioButton>)
+        : TButton(pParent), m_bAuto(bAuto), m_bRadio(bRadio)
     {
         this->setAutoExclusive(false);
         QObject::connect(this, &QAbstractButton::clicked, this, [this] { NotifyClicked(this); });
@@ -76,7 +78,7 @@ protected:
     {
         if (!m_bAuto)
             return;
-        if constexpr (std::is_same_v<TButton, QRadioButton>)
+        if (m_bRadio)
         {
             this->setChecked(true);
             ClearOtherRadiosOfGroup(this);
@@ -87,6 +89,7 @@ protected:
 
 private:
     bool m_bAuto;
+    bool m_bRadio;
 };
 
 // Every change of the look asks the owner to draw again.
@@ -180,6 +183,14 @@ QWidget* CButton::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
         return new CCheckWidget<QCheckBox>(pParentWidget, ButtonType(dwStyle) == BS_AUTOCHECKBOX);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
+        if (dwStyle & BS_PUSHLIKE)
+        {
+            auto* pButton =
+                new CCheckWidget<QPushButton>(pParentWidget, ButtonType(dwStyle) == BS_AUTORADIOBUTTON, true);
+            pButton->setCheckable(true);
+            pButton->setAutoDefault(false);
+            return pButton;
+        }
         return new CCheckWidget<QRadioButton>(pParentWidget, ButtonType(dwStyle) == BS_AUTORADIOBUTTON);
     case BS_GROUPBOX:
     {

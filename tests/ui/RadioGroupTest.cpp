@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ constexpr UINT IDD_RADIOS = 0x7B21;
 constexpr UINT IDC_A1 = 0x7B31, IDC_A2 = 0x7B32, IDC_A3 = 0x7B33;
 constexpr UINT IDC_B1 = 0x7B41, IDC_B2 = 0x7B42;
 constexpr UINT IDC_CHECK = 0x7B51, IDC_C1 = 0x7B52, IDC_MANUAL = 0x7B53;
+// A group of push-like automatic radio buttons.
+constexpr UINT IDC_P1 = 0x7B61, IDC_P2 = 0x7B62;
 
 class CRadiosDialog : public CDialog
 {
@@ -34,6 +37,8 @@ public:
         AddItem("Button", "Check", BS_AUTOCHECKBOX, {10, 80, 90, 95}, IDC_CHECK);
         AddItem("Button", "C1", BS_AUTORADIOBUTTON, {10, 100, 90, 115}, IDC_C1);
         AddItem("Button", "Manual", BS_RADIOBUTTON, {10, 120, 90, 135}, IDC_MANUAL);
+        AddItem("Button", "P1", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_GROUP, {10, 140, 40, 155}, IDC_P1);
+        AddItem("Button", "P2", BS_AUTORADIOBUTTON | BS_PUSHLIKE, {50, 140, 80, 155}, IDC_P2);
     }
 };
 
@@ -62,7 +67,8 @@ protected:
     std::string Checked()
     {
         std::string strChecked;
-        for (const UINT nID : {IDC_A1, IDC_A2, IDC_A3, IDC_B1, IDC_B2, IDC_CHECK, IDC_C1, IDC_MANUAL})
+        for (const UINT nID :
+             {IDC_A1, IDC_A2, IDC_A3, IDC_B1, IDC_B2, IDC_CHECK, IDC_C1, IDC_MANUAL, IDC_P1, IDC_P2})
         {
             auto* pButton = dynamic_cast<CButton*>(m_dialog.GetDlgItem(static_cast<int>(nID)));
             if (pButton && pButton->GetCheck() == BST_CHECKED)
@@ -120,4 +126,22 @@ TEST_F(RadioGroupTest, AClickBesideTheTextOfAWideBoxTicksItAsAClickOnItsText)
         QApplication::sendEvent(pWidget, &event);
     }
     EXPECT_EQ(Checked(), "Check ");
+}
+
+TEST_F(RadioGroupTest, APushLikeRadioButtonIsAPushButtonThatKeepsTheRuleOfItsGroup)
+{
+    for (const UINT nID : {IDC_P1, IDC_P2})
+    {
+        auto* pButton = qobject_cast<QPushButton*>(m_dialog.GetDlgItem(static_cast<int>(nID))->GetWidget());
+        ASSERT_NE(pButton, nullptr) << "a push-like radio button is drawn as a push button";
+        EXPECT_TRUE(pButton->isCheckable());
+    }
+    Click(IDC_A1);
+    Click(IDC_P2);
+    EXPECT_EQ(Checked(), "A1 P2 ");
+    Click(IDC_P1);
+    EXPECT_EQ(Checked(), "A1 P1 ");
+    // Pressed again it stays pressed.
+    Click(IDC_P1);
+    EXPECT_EQ(Checked(), "A1 P1 ");
 }
