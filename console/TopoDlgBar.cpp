@@ -1,4 +1,5 @@
 #include "console/TopoDlgBar.h"
+#include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 
 #include <algorithm>
@@ -343,7 +344,7 @@ BOOL CTopoDlgBar::OnInitDialog()
         if (!CreateDialogButton(button, this, m_arrControls))
             return FALSE;
     // The live bars stand upright beside the controls: the error bar, the Z bar and its scale.
-    for (const UINT nID : {IDC_STATIC_RED_BAR, IDC_STATIC_GREEN_BAR, IDC_STATIC_CENTER_SCALE_BAR})
+    for (const UINT nID : {IDC_STATIC_RED_BAR, IDC_STATIC_GREEN_BAR, UINT{IDC_STATIC_CENTER_SCALE_BAR}})
     {
         const int x = 158 + static_cast<int>(nID - IDC_STATIC_RED_BAR) * 7;
         auto pBar = std::make_unique<CStatic>();

@@ -68,7 +68,6 @@ inline constexpr UINT IDC_XYGAIN = 4741;
 inline constexpr UINT IDC_SCROLL_XYGAIN = 4742;
 inline constexpr UINT IDC_STATIC_RED_BAR = 4743;
 inline constexpr UINT IDC_STATIC_GREEN_BAR = 4744;
-inline constexpr UINT IDC_STATIC_CENTER_SCALE_BAR = 4745;
 inline constexpr UINT IDC_ERROR_PERCENT = 4746;
 inline constexpr UINT IDC_SCROLL_ERROR_PERCENT = 4747;
 inline constexpr UINT IDC_BUTTON_UP = 4748;

@@ -20,6 +20,7 @@
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GuiThread.h"
+#include "resources/Resource.h"
 
 namespace
 {

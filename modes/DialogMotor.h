@@ -37,7 +37,6 @@ inline constexpr int IDC_STATIC_MOTOR_LAST_Z_INC = 4323;
 inline constexpr int IDC_STATIC_AMP_REDUCTION_TO_SLOW_DOWN = 4324;
 inline constexpr int IDC_STATIC_BAR_TITLE = 4325;
 inline constexpr int IDC_BUTTON_MOTOR_BAR = 4326;
-inline constexpr int IDC_STATIC_CENTER_SCALE_BAR = 4327;
 inline constexpr int IDC_STATIC_MOTOR_ADVANCED = 4328;
 inline constexpr int IDC_STATIC_FIND_SETPOINT = 4329;
 inline constexpr int IDC_MOTOR_APPROACH_FINE_APPROACH_SEPARATOR = 4330;

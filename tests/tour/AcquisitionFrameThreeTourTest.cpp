@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
@@ -20,13 +18,6 @@ namespace
 class AcquisitionFrameThreeTour : public TourTest
 {
 protected:
-    // The shipped head of this index becomes the active one, as the user left it at the last run.
-    void ChooseHead(int iHead) const
-    {
-        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
-        user << "[Heads]\n\n    Active head: " << iHead << "\n";
-    }
-
     // The Z piezo's position as the approach reads it, 0 to 65534: high is stretched out, far.
     static int ZPosition() { return CFullAutoApproachInterface::ReadPosition(); }
 };
@@ -36,7 +27,7 @@ TEST_F(AcquisitionFrameThreeTour,
        TheAfmMotorHeadsPanelWithdrawsTheTipApproachesItIntoRangeAndWithdrawsItAgain)
 {
     // The shipped "AFM head" approaches with one DC motor and reads the lever with the laser.
-    ChooseHead(1);
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/Approach"));

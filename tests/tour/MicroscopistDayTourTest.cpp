@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ApproachMotor.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Topo.h"
@@ -29,6 +30,7 @@
 #include "files/FileItem.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
+#include "modes/DialogSingleMotor.h"
 #include "modes/wizard/WizardPropertyPage.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "movies/DialogMovieAcquisition.h"
@@ -530,6 +532,21 @@ TEST_F(MicroscopistDayTour, InTheAfternoonAManipulationProgramResizesTheScanAndA
     const fs::path scans = DataFolder() / "afternoon";
     ASSERT_TRUE(SaveAcquisitionsInto(scans));
 
+    // The tip is brought into range from the approach panel: the laser goes on for the motion, the
+    // Z gain is confirmed, and the motor runs until the board reports the set point.
+    ASSERT_TRUE(Menu("View/Approach"));
+    auto* pApproach = dynamic_cast<CDialogSingleMotor*>(GetDialogApproachMotor());
+    ASSERT_NE(pApproach, nullptr) << "View/Approach shows no motor panel";
+    const CTourControls approach(pApproach, "the Approach panel");
+    const CApproachMotor* pMotor = GetMotor();
+    ASSERT_NE(pMotor, nullptr);
+    OnBox("Caution! Laser will be turned on for motion", IDOK);
+    OnBox("Z Gain should be", IDYES);
+    OnBox(CDialogSingleMotor::IN_RANGE_TEXT, IDOK);
+    ASSERT_TRUE(approach.Press(IDC_CHECK_FULL_AUTO_APPROACH));
+    ASSERT_TRUE(WaitFor("the approach's end", [&] { return !pMotor->IsBusy(); }));
+    EXPECT_EQ(approach.GetText(IDC_CHECK_FULL_AUTO_APPROACH), "F&ull Auto Approach");
+
     // A manipulation program connects to the NanoManipulator bar's server and makes the scan 300 nm
     // wide.
     ASSERT_TRUE(Menu("View/NanoManipulator"));
@@ -582,6 +599,13 @@ TEST_F(MicroscopistDayTour, InTheAfternoonAManipulationProgramResizesTheScanAndA
         if (strName.ends_with(".MOV"))
             arrMovies.push_back(strName);
     ASSERT_FALSE(arrMovies.empty()) << "the run kept no movie";
+
+    // The day's work at the instrument ends with the tip withdrawn from the sample.
+    ASSERT_TRUE(approach.Press(IDC_CHECK_FAA_MOVEBACK));
+    EXPECT_TRUE(pMotor->IsWithdrawing());
+    ASSERT_TRUE(approach.Press(IDC_CHECK_FAA_MOVEBACK));
+    ASSERT_TRUE(WaitFor("the withdraw's end", [&] { return !pMotor->IsBusy(); }));
+    EXPECT_EQ(approach.GetText(IDC_CHECK_FAA_MOVEBACK), "&Withdraw");
 
     // At the desk the movie plays frame after frame.
     OnBox("Are you sure you want to finish acquisition?", IDYES);
