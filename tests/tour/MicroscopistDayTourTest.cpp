@@ -532,16 +532,16 @@ TEST_F(MicroscopistDayTour, InTheAfternoonAManipulationProgramResizesTheScanAndA
     const fs::path scans = DataFolder() / "afternoon";
     ASSERT_TRUE(SaveAcquisitionsInto(scans));
 
-    // The tip is brought into range from the approach panel: the laser goes on for the motion, the
-    // Z gain is confirmed, and the motor runs until the board reports the set point.
+    // The tip is brought into range from the approach panel: the Z gain is confirmed, the laser goes
+    // on for the motion, and the motor runs until the board reports the set point.
     ASSERT_TRUE(Menu("View/Approach"));
     auto* pApproach = dynamic_cast<CDialogSingleMotor*>(GetDialogApproachMotor());
     ASSERT_NE(pApproach, nullptr) << "View/Approach shows no motor panel";
     const CTourControls approach(pApproach, "the Approach panel");
     const CApproachMotor* pMotor = GetMotor();
     ASSERT_NE(pMotor, nullptr);
-    OnBox("Caution! Laser will be turned on for motion", IDOK);
     OnBox("Z Gain should be", IDYES);
+    OnBox("Caution! Laser will be turned on for motion", IDOK);
     OnBox(CDialogSingleMotor::IN_RANGE_TEXT, IDOK);
     ASSERT_TRUE(approach.Press(IDC_CHECK_FULL_AUTO_APPROACH));
     ASSERT_TRUE(WaitFor("the approach's end", [&] { return !pMotor->IsBusy(); }));
