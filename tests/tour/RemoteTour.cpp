@@ -17,17 +17,32 @@
     if (!pBar || !pBar->IsWindowVisible())
         return ::testing::AssertionFailure() << "View/Remote Control Settings shows no bar";
     const CTourControls settings(pBar, "the Remote Control Settings bar");
-    const int iCommandsPort = FindFreeLoopbackPort();
-    const int iNotificationsPort = FindFreeLoopbackPort();
-    for (const auto& [nID, iPort] :
-         {std::pair<UINT, int>{IDC_EDIT_REMOTE_CONTROL_COMMANDS_PORT_NUMBER, iCommandsPort},
-          {IDC_EDIT_REMOTE_CONTROL_NOTIFICATIONS_PORT_NUMBER, iNotificationsPort}})
-        if (::testing::AssertionResult typed = settings.Type(nID, (std::to_string(iPort) + "\n").c_str());
-            !typed)
-            return typed;
-    for (const char* pszBox : {"Enable Commands", "Enable Notifications"})
-        if (::testing::AssertionResult checked = settings.Check(settings.FindByText(pszBox), true); !checked)
-            return checked;
+    // A port found free may be taken by another program before the server binds it; then the box
+    // does not take the tick, and the servers are tried again on other ports.
+    int iCommandsPort = 0;
+    int iNotificationsPort = 0;
+    ::testing::AssertionResult ticked = ::testing::AssertionFailure() << "no ports tried";
+    for (int iAttempt = 0; iAttempt < 3 && !ticked; ++iAttempt)
+    {
+        for (const char* pszBox : {"Enable Commands", "Enable Notifications"})
+            static_cast<void>(settings.Check(settings.FindByText(pszBox), false));
+        iCommandsPort = FindFreeLoopbackPort();
+        do
+            iNotificationsPort = FindFreeLoopbackPort();
+        while (iNotificationsPort == iCommandsPort);
+        for (const auto& [nID, iPort] :
+             {std::pair<UINT, int>{IDC_EDIT_REMOTE_CONTROL_COMMANDS_PORT_NUMBER, iCommandsPort},
+              {IDC_EDIT_REMOTE_CONTROL_NOTIFICATIONS_PORT_NUMBER, iNotificationsPort}})
+            if (::testing::AssertionResult typed = settings.Type(nID, (std::to_string(iPort) + "\n").c_str());
+                !typed)
+                return typed;
+        ticked = ::testing::AssertionSuccess();
+        for (const char* pszBox : {"Enable Commands", "Enable Notifications"})
+            if (ticked)
+                ticked = settings.Check(settings.FindByText(pszBox), true);
+    }
+    if (!ticked)
+        return ticked;
     if (::testing::AssertionResult connected =
             WaitFor("the servers listening", [&] { return m_commands.Connect(iCommandsPort); });
         !connected)
