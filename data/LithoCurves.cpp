@@ -14,6 +14,7 @@
 #include "foundation/FormattedString.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/RealPoint.h"
 #include "foundation/SystemHelpers.h"
@@ -291,6 +292,17 @@ bool CLithoCurves::AddCurvesFromOpenDocuments(CArray<CGraph*>* pCandidates, CWnd
     for (int i = 0; i < chosen.GetSize(); ++i)
         AddCurve(std::unique_ptr<CCurve>(dynamic_cast<CCurve*>(CGraph::CreateCopy(chosen[i]))));
     return GetCurveCount() > before;
+}
+
+bool CLithoCurves::AttachCurvesOverImage(CWnd* pParent)
+{
+    std::unique_ptr<CArray<CGraph*>> pCandidates(CollectCurvesOverImage());
+    if (!pCandidates || pCandidates->GetSize() == 0)
+    {
+        ShowMessageBox(MESSAGE_NO_CURVES_OVER_IMAGE, MB_OK | MB_ICONHAND);
+        return false;
+    }
+    return AddCurvesFromOpenDocuments(pCandidates.release(), pParent);
 }
 
 bool CLithoCurves::ExtractOverlappingCurves(CArray<CCurve*>* pCurves) const

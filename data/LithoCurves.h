@@ -83,6 +83,9 @@ public:
     // The candidates offered for choosing; a copy of each chosen one is appended. The array is
     // emptied and deleted. True when curves were added, false on Cancel.
     bool AddCurvesFromOpenDocuments(CArray<CGraph*>* pCandidates, CWnd* pParent);
+    // The open curves taken over the base image offered for choosing and the chosen ones copied in;
+    // with none, the user is told (MESSAGE_NO_CURVES_OVER_IMAGE). True when curves were added.
+    bool AttachCurvesOverImage(CWnd* pParent);
     // Joins the stroke curves of each Y axis text into one profile along the strokes' distance,
     // appended to the array (new curves the caller owns); false for a null array.
     bool ExtractOverlappingCurves(CArray<CCurve*>* pCurves) const;

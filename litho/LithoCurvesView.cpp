@@ -510,13 +510,7 @@ void CLithoCurvesView::OnAddCurves()
     CLithoCurves* pCurves = GetLithoCurves();
     if (!pCurves)
         return;
-    std::unique_ptr<CArray<CGraph*>> pCandidates(pCurves->CollectCurvesOverImage());
-    if (!pCandidates || pCandidates->GetSize() == 0)
-    {
-        ShowMessageBox(CLithoCurves::MESSAGE_NO_CURVES_OVER_IMAGE, MB_OK | MB_ICONHAND);
-        return;
-    }
-    if (!pCurves->AddCurvesFromOpenDocuments(pCandidates.release(), this))
+    if (!pCurves->AttachCurvesOverImage(this))
         return;
     if (CDocument* pDoc = GetDocument())
         pDoc->SetModifiedFlag(TRUE);

@@ -391,13 +391,7 @@ void CSTMView::OnProcessImageToLithoCurve()
         return;
     auto pCurves = std::make_unique<CLithoCurves>();
     pCurves->SetBaseImage(std::make_unique<CImageSTM>(*pImage));
-    std::unique_ptr<CArray<CGraph*>> pCandidates(pCurves->CollectCurvesOverImage());
-    if (!pCandidates || pCandidates->GetSize() == 0)
-    {
-        ShowMessageBox(CLithoCurves::MESSAGE_NO_CURVES_OVER_IMAGE, MB_OK | MB_ICONHAND);
-        return;
-    }
-    if (!pCurves->AddCurvesFromOpenDocuments(pCandidates.release(), this))
+    if (!pCurves->AttachCurvesOverImage(this))
         return;
     pCurves->SetTitle("Image to LithoCurve " + pImage->GetTitle());
     // The new document owns the curves once it is made; otherwise they are dropped here.
