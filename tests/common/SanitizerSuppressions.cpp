@@ -8,7 +8,12 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libdbus-1.so\n";
 }
 
+// Mesa's software renderer, which the offscreen platform loads for the first 3D picture, keeps
+// thread-local blocks that the checker's own bookkeeping of __tls_get_addr records with a false
+// range; reading it at exit crashed the checker ("Tracer caught signal 11") after every case had
+// passed, in whichever program happened to lay its memory out that way. Without the interception
+// the checker still scans each thread's static TLS and stacks, which is where Qt keeps its data.
 extern "C" const char* __lsan_default_options()
 {
-    return "print_suppressions=0";
+    return "print_suppressions=0:intercept_tls_get_addr=0";
 }
