@@ -37,7 +37,7 @@ bool CFullInfoHeaderPropertySheet::IsShownSection(const CString& section)
 CPageFullInfoHeader* CFullInfoHeaderPropertySheet::FindPage(const CString& section) const
 {
     for (const auto& pPage : m_arrPages)
-        if (pPage->GetSection() == section)
+        if (pPage->GetSectionName() == section)
             return pPage.get();
     return nullptr;
 }
@@ -45,14 +45,19 @@ CPageFullInfoHeader* CFullInfoHeaderPropertySheet::FindPage(const CString& secti
 void CFullInfoHeaderPropertySheet::ShowSectionKey(const CString& section, const CString& key)
 {
     if (CPageFullInfoHeader* pPage = FindPage(section))
-        pPage->SetMark(pPage->GetKeys().Find(key), 1);
+        for (int i = 0; i < pPage->GetKeyCount(); ++i)
+            if (pPage->GetKey(i) == key)
+            {
+                pPage->SetKeyAsText(i, true);
+                return;
+            }
 }
 
 void CFullInfoHeaderPropertySheet::MarkSection(const CString& section)
 {
     if (CPageFullInfoHeader* pPage = FindPage(section))
-        for (int row = 0; row < pPage->GetKeys().GetSize(); ++row)
-            pPage->SetMark(row, 1);
+        for (int i = 0; i < pPage->GetKeyCount(); ++i)
+            pPage->SetKeyAsText(i, true);
 }
 
 BOOL CFullInfoHeaderPropertySheet::OnInitDialog()

@@ -26,9 +26,10 @@ public:
 
     // Whether a section gets a page.
     static bool IsShownSection(const CString& section);
-    // Marks the key's row on the section's page; nothing when either is missing.
+    // Sets the key of the section as text, its value shown as stored; nothing when either is
+    // missing.
     void ShowSectionKey(const CString& section, const CString& key);
-    // Marks every row of the section's page; nothing without the page.
+    // Sets every key of the section as text; nothing without its page.
     void MarkSection(const CString& section);
     // The page of the section (exact name, first match), or null.
     CPageFullInfoHeader* FindPage(const CString& section) const;

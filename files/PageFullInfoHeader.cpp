@@ -1,5 +1,7 @@
 #include "files/PageFullInfoHeader.h"
 
+#include <algorithm>
+
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
@@ -7,77 +9,155 @@
 #include "platform/win/CRuntime.h"
 #include "resources/Resource.h"
 
+namespace
+{
+// Rows of a label and a read-only value, 16 dialog units apart, and the scroll bar at the right.
+std::vector<CDialog::UnitItem_t> RowTemplates()
+{
+    std::vector<CDialog::UnitItem_t> items;
+    for (int row = 0; row < CPageFullInfoHeader::ROWS; ++row)
+    {
+        const int y = 8 + 16 * row;
+        const UINT nRow = static_cast<UINT>(row);
+        items.push_back({"Static", "", SS_RIGHT, 8, y + 2, 100, 10, IDC_STATIC_LABEL0 + nRow});
+        items.push_back({"Edit", "", ES_READONLY | WS_BORDER, 124, y, 90, 14, IDC_EDIT_FIELD_VALUE0 + nRow});
+    }
+    items.push_back({"ScrollBar", "", SBS_VERT, 222, 0, 10, 221, IDC_SCROLLBAR_FULL_INFO_HEADER});
+    return items;
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPageFullInfoHeader, CZoltPropertyPage)
+ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
 CPageFullInfoHeader::CPageFullInfoHeader(const CString& section, const CImageHeader& header)
-    : CZoltPropertyPage(IDD_PROPPAGE_FULL_INFO_HEADER), m_strSection(section)
+    : CZoltPropertyPage(IDD_PROPPAGE_FULL_INFO_HEADER), m_strSectionName(section)
 {
     SetCaption(section);
-    SetTemplateInDialogUnits(250, 180,
-                             {{"SysListView32", "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP, 5, 5, 240,
-                               170, IDC_LIST_FULL_INFO_HEADER}});
+    SetTemplateInDialogUnits(235, 221, RowTemplates());
     for (int i = 0; i < header.m_arrSections.GetSize(); ++i)
         if (header.m_arrSections[i] == section)
         {
             m_arrKeys.Add(header.m_arrKeys[i]);
             m_arrValues.Add(header.m_arrValues[i]);
         }
-    m_arrMarks.assign(static_cast<size_t>(m_arrKeys.GetSize()), 0);
+    m_arrAsText.assign(static_cast<size_t>(std::max(m_arrKeys.GetSize(), ROWS)), false);
+}
+
+CString CPageFullInfoHeader::GetKey(int iKey) const
+{
+    return iKey >= 0 && iKey < m_arrKeys.GetSize() ? m_arrKeys[iKey] : CString();
+}
+
+BOOL CPageFullInfoHeader::SetKeyAsText(int iKey, bool bAsText)
+{
+    if (iKey < 0 || iKey >= m_arrKeys.GetSize())
+        return FALSE;
+    m_arrAsText[static_cast<size_t>(iKey)] = bAsText;
+    if (GetSafeHwnd())
+        ShowRows(m_iFirstShown);
+    return TRUE;
+}
+
+bool CPageFullInfoHeader::IsKeyAsText(int iKey) const
+{
+    return iKey >= 0 && iKey < m_arrKeys.GetSize() && m_arrAsText[static_cast<size_t>(iKey)];
 }
 
 void CPageFullInfoHeader::DoDataExchange(CDataExchange* pDX)
 {
     CZoltPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_LIST_FULL_INFO_HEADER, m_listKeys);
+    for (int row = 0; row < ROWS; ++row)
+    {
+        DDX_Control(pDX, IDC_STATIC_LABEL0 + row, m_labels[static_cast<size_t>(row)]);
+        DDX_Control(pDX, IDC_EDIT_FIELD_VALUE0 + row, m_values[static_cast<size_t>(row)]);
+    }
+    DDX_Control(pDX, IDC_SCROLLBAR_FULL_INFO_HEADER, m_scrollRows);
 }
 
 BOOL CPageFullInfoHeader::OnInitDialog()
 {
     CZoltPropertyPage::OnInitDialog();
-    m_listKeys.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    CRect rcList;
-    m_listKeys.GetClientRect(&rcList);
-    m_listKeys.InsertColumn(0, "Key", LVCFMT_LEFT, rcList.Width() * 2 / 5);
-    m_listKeys.InsertColumn(1, "Value", LVCFMT_LEFT, rcList.Width() * 3 / 5);
-    for (int row = 0; row < m_arrKeys.GetSize(); ++row)
+    ShowRows(0);
+    if (GetKeyCount() > ROWS)
     {
-        m_listKeys.InsertItem(row, m_arrKeys[row]);
-        ShowRow(row);
+        m_scrollRows.SetScrollRange(0, GetKeyCount() - 1);
+        m_scrollRows.SetScrollPage(ROWS);
+        m_scrollRows.SetScrollPos(0);
     }
+    else
+        m_scrollRows.ShowWindow(SW_HIDE);
     return TRUE;
 }
 
-BOOL CPageFullInfoHeader::SetMark(int iRow, int iMark)
+int CPageFullInfoHeader::ShowRows(int iFirst)
 {
-    if (iRow < 0 || iRow >= static_cast<int>(m_arrMarks.size()))
-        return FALSE;
-    m_arrMarks[iRow] = iMark;
-    ShowRow(iRow);
-    return TRUE;
+    if (iFirst < 0)
+        return GetKeyCount();
+    m_iFirstShown = iFirst;
+    for (int row = 0; row < ROWS; ++row)
+    {
+        CStatic& label = m_labels[static_cast<size_t>(row)];
+        CEdit& value = m_values[static_cast<size_t>(row)];
+        if (!label.GetSafeHwnd() || !value.GetSafeHwnd())
+            continue;
+        const int iKey = iFirst + row;
+        if (iKey >= GetKeyCount())
+        {
+            label.ShowWindow(SW_HIDE);
+            value.ShowWindow(SW_HIDE);
+            continue;
+        }
+        CString strLabel;
+        CString strShown;
+        FormatRow(m_arrKeys[iKey], m_arrValues[iKey], IsKeyAsText(iKey), &strLabel, &strShown);
+        label.SetWindowText(strLabel);
+        value.SetWindowText(strShown);
+        label.ShowWindow(SW_SHOW);
+        value.ShowWindow(SW_SHOW);
+    }
+    return GetKeyCount();
 }
 
-int CPageFullInfoHeader::GetMark(int iRow) const
+void CPageFullInfoHeader::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    return iRow >= 0 && iRow < static_cast<int>(m_arrMarks.size()) ? m_arrMarks[iRow] : 0;
+    if (pScrollBar == &m_scrollRows)
+    {
+        int iPosition = m_scrollRows.GetScrollPos();
+        switch (nSBCode)
+        {
+        case SB_LINEUP:
+            --iPosition;
+            break;
+        case SB_LINEDOWN:
+            ++iPosition;
+            break;
+        case SB_PAGEUP:
+            iPosition -= ROWS;
+            break;
+        case SB_PAGEDOWN:
+            iPosition += ROWS;
+            break;
+        case SB_THUMBTRACK:
+            iPosition = static_cast<int>(nPos);
+            break;
+        default:
+            break;
+        }
+        // The bar holds the position to its range: the last page starts a page before the end.
+        m_scrollRows.SetScrollPos(iPosition);
+        ShowRows(m_scrollRows.GetScrollPos());
+    }
+    CZoltPropertyPage::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
-void CPageFullInfoHeader::ShowRow(int iRow)
-{
-    if (!m_listKeys.GetSafeHwnd() || iRow >= m_listKeys.GetItemCount())
-        return;
-    const bool bMarked = m_arrMarks[iRow] == 1;
-    CString label;
-    CString shown;
-    FormatRow(m_arrKeys[iRow], m_arrValues[iRow], bMarked, &label, &shown);
-    m_listKeys.SetItemText(iRow, 0, label);
-    m_listKeys.SetItemText(iRow, 1, shown);
-    m_listKeys.SetItemBackground(iRow, bMarked ? MARK_BACKGROUND : CListCtrl::CLR_DEFAULT);
-}
-
-void CPageFullInfoHeader::FormatRow(const CString& strKey, const CString& strValue, bool bAsStored,
+void CPageFullInfoHeader::FormatRow(const CString& strKey, const CString& strValue, bool bAsText,
                                     CString* pLabel, CString* pShown)
 {
-    *pLabel = strKey;
+    *pLabel = strKey + ":";
     *pShown = strValue;
-    if (bAsStored)
+    if (bAsText)
         return;
     CString text = strValue;
     text.Trim();
@@ -91,7 +171,7 @@ void CPageFullInfoHeader::FormatRow(const CString& strKey, const CString& strVal
     if (pszEnd != pszStart && bUnit && unit != "a.u.")
     {
         const CMeasure normalized = CMeasure(lfValue, unit).GetNormalized();
-        *pLabel = strKey + " (" + normalized.GetUnit() + ")";
+        *pLabel = strKey + " (" + normalized.GetUnit() + "):";
         pShown->Format("%.6g", normalized.GetValue(normalized.GetUnit()));
         return;
     }

@@ -1,50 +1,62 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "foundation/StringsArray.h"
-#include "platform/ui/ListCtrl.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Static.h"
 #include "platform/win/String.h"
 #include "shell/ZoltPropertyPage.h"
 
 class CImageHeader;
 
-// One page of the full header sheet: the keys and values of one header section, a row each, in
-// the header's order. A value of a number and a unit shows in the unit's fitting SI prefix, named
-// beside the key; a plain number with a decimal point shows in its shortest form. A row can be
-// marked (1): it is drawn highlighted and shows its value as stored, as the names, formulas and
-// times of the header want; marks may be set before the page is first shown. The header is read
-// at construction and not kept. GUI thread only.
+// One page of the full header sheet: the keys and values of one header section in the header's
+// order, twelve rows at a time under a scroll bar when the section has more. A value of a number
+// and a unit shows in the unit's fitting SI prefix, named in the key's label; a plain number with a
+// decimal point shows in its shortest form. A key set as text shows its value as stored, as the
+// names, formulas and times of the header want; keys may be set before the page is first shown.
+// Nothing on the page writes back to the header, which is read at construction and not kept.
+// GUI thread only.
 class CPageFullInfoHeader : public CZoltPropertyPage
 {
 public:
-    // The background of marked rows, 0x00BBGGRR.
-    static constexpr COLORREF MARK_BACKGROUND = 0x0080FFFF;
+    static constexpr int ROWS = 12;
 
     CPageFullInfoHeader(const CString& section, const CImageHeader& header);
 
     const char* GetRuntimeClassName() const override { return "CPageFullInfoHeader"; }
 
-    const CString& GetSection() const { return m_strSection; }
-    const CStringsArray& GetKeys() const { return m_arrKeys; }
-    // FALSE for a row the page does not have.
-    BOOL SetMark(int iRow, int iMark);
-    int GetMark(int iRow) const;
-    // The key column's and the value column's texts of a row.
-    static void FormatRow(const CString& strKey, const CString& strValue, bool bAsStored, CString* pLabel,
+    const CString& GetSectionName() const { return m_strSectionName; }
+    int GetKeyCount() const { return m_arrKeys.GetSize(); }
+    // Empty for an index the section does not have.
+    CString GetKey(int iKey) const;
+    // FALSE (and nothing changes) for a key the section does not have.
+    BOOL SetKeyAsText(int iKey, bool bAsText);
+    bool IsKeyAsText(int iKey) const;
+    // Fills the rows from the key at iFirst on and hides those left over; returns the key count.
+    // A negative index changes nothing.
+    int ShowRows(int iFirst);
+    // The label and the value a key's row shows.
+    static void FormatRow(const CString& strKey, const CString& strValue, bool bAsText, CString* pLabel,
                           CString* pShown);
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
+    DECLARE_MESSAGE_MAP()
 
 private:
-    // The row's texts and highlight.
-    void ShowRow(int iRow);
-
-    CString m_strSection;
+    CString m_strSectionName;
     CStringsArray m_arrKeys;
     CStringsArray m_arrValues;
-    std::vector<int> m_arrMarks;
-    CListCtrl m_listKeys;
+    std::vector<bool> m_arrAsText;
+    std::array<CStatic, ROWS> m_labels;
+    std::array<CEdit, ROWS> m_values;
+    CScrollBar m_scrollRows;
+    // The key the first row shows.
+    int m_iFirstShown = 0;
 };

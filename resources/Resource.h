@@ -681,7 +681,6 @@
 #define IDC_BUTTON_STM_SELECT_ALL       4091
 // The full header sheet's page
 #define IDD_PROPPAGE_FULL_INFO_HEADER   6130
-#define IDC_LIST_FULL_INFO_HEADER       6131
 // The extract-to-folder dialog
 #define IDD_DIALOG_EXTRACTTOFOLDER      558
 #define IDC_EDIT_EXTRACT_DESTINATION    1374
@@ -4168,3 +4167,30 @@
 #define IDI_VS_FORBACK_2                16256
 #define IDB_BITMAP_SIERRA               16257
 #define IDB_BITMAP_SIERRA_TACHADO       16258
+
+// The full header page's twelve rows and their scroll bar.
+#define IDC_STATIC_LABEL0               16970
+#define IDC_STATIC_LABEL1               16971
+#define IDC_STATIC_LABEL2               16972
+#define IDC_STATIC_LABEL3               16973
+#define IDC_STATIC_LABEL4               16974
+#define IDC_STATIC_LABEL5               16975
+#define IDC_STATIC_LABEL6               16976
+#define IDC_STATIC_LABEL7               16977
+#define IDC_STATIC_LABEL8               16978
+#define IDC_STATIC_LABEL9               16979
+#define IDC_STATIC_LABEL10              16980
+#define IDC_STATIC_LABEL11              16981
+#define IDC_EDIT_FIELD_VALUE0           16982
+#define IDC_EDIT_FIELD_VALUE1           16983
+#define IDC_EDIT_FIELD_VALUE2           16984
+#define IDC_EDIT_FIELD_VALUE3           16985
+#define IDC_EDIT_FIELD_VALUE4           16986
+#define IDC_EDIT_FIELD_VALUE5           16987
+#define IDC_EDIT_FIELD_VALUE6           16988
+#define IDC_EDIT_FIELD_VALUE7           16989
+#define IDC_EDIT_FIELD_VALUE8           16990
+#define IDC_EDIT_FIELD_VALUE9           16991
+#define IDC_EDIT_FIELD_VALUE10          16992
+#define IDC_EDIT_FIELD_VALUE11          16993
+#define IDC_SCROLLBAR_FULL_INFO_HEADER  16994

@@ -1,5 +1,8 @@
 #include "platform/ui/ScrollBar.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QScrollBar>
 
 namespace
@@ -51,8 +54,26 @@ QWidget* CScrollBar::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 
 void CScrollBar::SetScrollRange(int nMinPos, int nMaxPos, BOOL)
 {
-    if (auto* pBar = qobject_cast<QScrollBar*>(GetWidget()))
-        pBar->setRange(nMinPos, nMaxPos);
+    m_nMinPos = nMinPos;
+    m_nMaxPos = nMaxPos;
+    ApplyRange();
+}
+
+void CScrollBar::SetScrollPage(UINT nPage)
+{
+    m_nPage = nPage;
+    ApplyRange();
+}
+
+void CScrollBar::ApplyRange()
+{
+    auto* pBar = qobject_cast<QScrollBar*>(GetWidget());
+    if (!pBar)
+        return;
+    const long long llLast = static_cast<long long>(m_nMaxPos) - (m_nPage > 0 ? m_nPage - 1 : 0);
+    pBar->setRange(m_nMinPos, static_cast<int>(std::max<long long>(m_nMinPos, llLast)));
+    if (m_nPage > 0)
+        pBar->setPageStep(static_cast<int>(std::min<UINT>(m_nPage, INT_MAX)));
 }
 
 int CScrollBar::SetScrollPos(int nPos, BOOL)

@@ -2158,6 +2158,11 @@ void CWnd::OnHScroll(UINT, UINT, CScrollBar*)
     Default();
 }
 
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*)
+{
+    Default();
+}
+
 short GetKeyState(int nVirtKey)
 {
     const Qt::KeyboardModifier modifier = nVirtKey == static_cast<int>(VK_SHIFT)     ? Qt::ShiftModifier

@@ -384,6 +384,7 @@ protected:
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     // Menu items without command handler are disabled before a popup opens (frames set it).
     BOOL m_bAutoMenuEnable = FALSE;
@@ -672,6 +673,15 @@ BOOL DispatchQueuedMessage(const MSG& msg);
     {                                                                                                        \
         WM_HSCROLL, 0, 0, 0,                                                                                 \
             ZOLT_MAP_HANDLER(pThis->OnHScroll(                                                               \
+                LOWORD(call.wParam), HIWORD(call.wParam),                                                    \
+                reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))));       \
+                             return 0;)                                                                      \
+    }                                                                                                        \
+    ,
+#define ON_WM_VSCROLL()                                                                                      \
+    {                                                                                                        \
+        WM_VSCROLL, 0, 0, 0,                                                                                 \
+            ZOLT_MAP_HANDLER(pThis->OnVScroll(                                                               \
                 LOWORD(call.wParam), HIWORD(call.wParam),                                                    \
                 reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))));       \
                              return 0;)                                                                      \

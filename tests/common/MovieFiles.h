@@ -76,6 +76,13 @@ inline MovieFile_t SampledMovie(int nFrames, int iRows, int iColumns,
     return file;
 }
 
+// Four frames of 8 x 8 cells: a plane tilted along rows and columns that rises by one from frame
+// to frame (values 0 to 8.25).
+inline MovieFile_t TiltedMovie()
+{
+    return SampledMovie(4, 8, 8, [](int f, int r, int c) { return 0.5 * c + 0.25 * r + f; });
+}
+
 // A frame of rows x columns values first, first + 1, ... in the file's order.
 inline std::vector<double> CountingFrame(int iRows, int iColumns, double lfFirst)
 {

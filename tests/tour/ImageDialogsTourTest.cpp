@@ -287,16 +287,21 @@ TEST_F(ImageDialogsTour, InfoShowsTheImageAndItsCommentsAndOpensTheFullHeader)
                  EXPECT_TRUE(dialog.Type(IDC_RICHEDIT_COMMENTS, "Tip changed before this frame"));
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
+    CString strFirstRow;
     OnDialog("Full Info",
              [&](CTourControls& dialog)
              {
                  bSheetCame = true;
+                 strFirstRow =
+                     dialog.GetText(IDC_STATIC_LABEL0) + "=" + dialog.GetText(IDC_EDIT_FIELD_VALUE0);
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("Display/Info..."));
     EXPECT_FALSE(strColumns.IsEmpty());
     EXPECT_EQ(strComments, "Tip changed befor...");
     EXPECT_TRUE(bSheetCame);
+    // The first key of the header's first section, its length in the unit that fits it.
+    EXPECT_EQ(strFirstRow, "X Amplitude (nm):=100");
     // The Tab that leaves a field is typed into a text of several lines: the comments start with
     // what was typed.
     EXPECT_EQ(pView->GetImage()->GetComments().Find("Tip changed before this frame"), 0);

@@ -22,17 +22,7 @@ namespace
 // A movie of four frames of 8 x 8 cells: a tilted plane that rises from frame to frame.
 bool WriteTiltedMovie(const fs::path& path)
 {
-    MovieFile_t file;
-    file.iRows = 8;
-    file.iColumns = 8;
-    for (int f = 0; f < 4; ++f)
-    {
-        std::vector<double> frame;
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c)
-                frame.push_back(0.5 * c + 0.25 * r + f);
-        file.frames.push_back(frame);
-    }
+    MovieFile_t file = TiltedMovie();
     file.strGeneralLines = "    Total Time: 4 s\r\n";
     file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 7\r\n    Minimum: 0\r\n";
     std::ofstream out(path, std::ios::binary);
