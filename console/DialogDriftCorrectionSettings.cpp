@@ -53,7 +53,7 @@ const std::vector<CDialog::UnitItem_t> BAR_ITEMS = {
     {"Static", "Z off (nm):", LABEL, 4, 34, 44, 10, IDC_LABEL_ZOFF},
     {"Edit", "", EDIT, 50, 32, 60, 12, IDC_ZOFF},
     {"ScrollBar", "", SCROLL, 112, 32, 14, 12, IDC_SCROLL_ZOFF},
-    {"Button", "H", SWITCH, 128, 32, 14, 12, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE},
+    {"Button", "", SWITCH, 128, 32, 14, 12, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE},
     {"Button", "Center Z", PUSH, 144, 32, 34, 12, IDC_BUTTON_CENTER_ZSCAN},
     {"Button", "Update", PUSH, 132, 4, 44, 14, IDC_BUTTON_UPDATE},
     {"Button", "Z Drift", BS_GROUPBOX, 2, 48, 176, 46, IDC_SEPARATOR_DRIFT_CORRECTION_SETTINGS_Z},
@@ -543,6 +543,20 @@ void CDialogDriftCorrectionSettings::OnUpdateScanBarControl(CCmdUI* pCmdUI)
         pBar->UpdateControlState(pCmdUI);
     else
         pCmdUI->Enable(FALSE);
+    if (pCmdUI->m_nID == IDC_CHECK_TOPO_Z_OFFSET_HARDWARE)
+    {
+        // The scan bar's picture of the unit's Z-offset mode, drawn again only when it changes.
+        const CElectronics* pUnit = GetElectronics();
+        const UINT nIcon =
+            pUnit && pUnit->IsHardwareZOffset() ? IDI_ICON_Z_OFFSET_HARDWARE : IDI_ICON_Z_OFFSET_SOFTWARE;
+        auto* pButton = dynamic_cast<CButton*>(GetDlgItem(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+        if (pButton && nIcon != m_nZOffsetIcon)
+        {
+            m_nZOffsetIcon = nIcon;
+            SetButtonIcon(nIcon, pButton, CTopoDlgBar::STATE_ICON_FRACTION);
+            pButton->Invalidate();
+        }
+    }
 }
 
 void CDialogDriftCorrectionSettings::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollBar)

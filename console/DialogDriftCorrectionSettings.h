@@ -107,4 +107,6 @@ private:
 
     std::array<std::unique_ptr<CNumericColorEdit>, EDITS> m_tpEdits;
     std::vector<std::unique_ptr<CWnd>> m_arrControls;
+    // The picture the Z-offset switch shows (0 before the first).
+    UINT m_nZOffsetIcon = 0;
 };

@@ -96,8 +96,6 @@ constexpr int ROW_Y[] = {4, 18, 32, 46, 60, 88, 102, 116, 130, 144, 158, 174, 74
 
 // The buttons, in dialog units.
 constexpr DWORD CHECK_PUSH = BS_AUTOCHECKBOX | BS_PUSHLIKE;
-// The state buttons' pictures fill most of the button.
-constexpr double STATE_ICON_FRACTION = 0.9;
 constexpr DialogButtonRow_t BUTTONS[] = {
     {IDC_CHECK_TOPO_DRIFT_CORRECTION, "", CHECK_PUSH, 138, 4, 14, 12},
     {IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, "", CHECK_PUSH, 138, 74, 14, 12},

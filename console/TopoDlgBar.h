@@ -119,6 +119,9 @@ public:
     };
 
     static constexpr const char* CAPTION = "Control";
+    // The state buttons' pictures (here and on the panels that share the bar's switches) fill most
+    // of the button.
+    static constexpr double STATE_ICON_FRACTION = 0.9;
     static constexpr const char* HV_TOO_HIGH_TEXT =
         "Selected bias is too high for changing to low voltage, please decrease it before changing";
     static constexpr const char* Z_POSITION_QUESTION =

@@ -13,6 +13,7 @@
 #include "acquisition/Micro.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogViewerSettings.h"
 #include "console/GeneralScreenToolbar.h"
 #include "console/GeneralScreenView.h"
@@ -281,6 +282,23 @@ TEST_F(CurvePanelsThreeTour, TheScanBarsStateButtonsAndTheViewerSettingsShowPict
     EXPECT_TRUE(ShowsPicture(pBar, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, zOffsetPicture()));
     ASSERT_TRUE(bar.Press(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
     EXPECT_TRUE(ShowsPicture(pBar, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, zOffsetPicture()));
+    // The Offsets panel's switch shows the same picture and switches the same mode: both follow.
+    ASSERT_TRUE(Menu("Scanning/Offsets"));
+    CDialogDriftCorrectionSettings* pOffsets = GetDialogDriftCorrectionSettings();
+    ASSERT_NE(pOffsets, nullptr);
+    const CTourControls offsets(pOffsets, CDialogDriftCorrectionSettings::CAPTION);
+    const auto bothShowTheMode = [&]
+    {
+        return ShowsPicture(pOffsets, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, zOffsetPicture()) &&
+               ShowsPicture(pBar, IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, zOffsetPicture());
+    };
+    ASSERT_TRUE(WaitFor("the Offsets panel's Z-offset picture", bothShowTheMode));
+    ASSERT_TRUE(offsets.Press(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+    EXPECT_NE(pUnit->IsHardwareZOffset(), bHardware);
+    EXPECT_TRUE(WaitFor("both pictures of the other mode", bothShowTheMode));
+    ASSERT_TRUE(offsets.Press(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE));
+    EXPECT_EQ(pUnit->IsHardwareZOffset(), bHardware);
+    EXPECT_TRUE(WaitFor("both pictures back", bothShowTheMode));
 
     // A drift correction running: the drift button turns green.
     CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
