@@ -74,6 +74,11 @@ class Picture:
                 shade = max(0.0, 1.0 - light)
                 lit = [min(255, int(c * (0.55 + 0.45 * (1 - light)) + 255 * shade ** 3 * 0.8)) for c in color]
                 under = self.rows[y][x]
+                if under == MASK:
+                    # The toolbars' see-through colour blends with nothing: the edge is cut.
+                    if cover >= 0.5:
+                        self.rows[y][x] = tuple(lit)
+                    continue
                 self.rows[y][x] = tuple(int(l * cover + u * (1 - cover)) for l, u in zip(lit, under))
 
     def line(self, x0, y0, x1, y1, color, width=1):
@@ -1659,6 +1664,827 @@ def views(count, horizontal=None):
     return picture
 
 
+CURVE_INK = (30, 110, 200)
+PAGE = (250, 250, 250)
+
+
+def plot(values, colour=CURVE_INK, axes=True):
+    """A small plot of a curve: its axes and the line through the values (0 at the bottom, 1 at
+    the top), spread over the button's width."""
+    picture = button()
+    if axes:
+        picture.rect(1, 1, 2, 15, INK)
+        picture.rect(1, 14, 15, 15, INK)
+    previous = None
+    for i, value in enumerate(values):
+        point = (3 + round(i * 11 / (len(values) - 1)), 12 - round(value * 10))
+        if previous:
+            picture.line(previous[0], previous[1], point[0], point[1], colour)
+        previous = point
+    return picture
+
+
+def samples(function, count=12):
+    return [function(i / (count - 1)) for i in range(count)]
+
+
+def curve_derivative(normalized):
+    """A curve's derivative: a peak drawn over the step it comes from (divided by the curve when
+    normalised, shown by a fraction bar)."""
+    picture = plot(samples(lambda t: 1 / (1 + math.exp(-12 * (t - 0.5))) * 0.6), (170, 170, 190))
+    peak = plot(samples(lambda t: math.exp(-((t - 0.5) ** 2) / 0.01)), (220, 40, 40), False)
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            if peak.rows[y][x] != MASK:
+                picture.rows[y][x] = peak.rows[y][x]
+    if normalized:
+        picture.rect(10, 3, 15, 4, INK)
+        picture.rect(12, 1, 13, 2, INK)
+        picture.rect(12, 5, 13, 6, INK)
+    return picture
+
+
+def curve_logarithm():
+    picture = plot(samples(lambda t: math.log(1 + 30 * t) / math.log(31)))
+    return picture
+
+
+def curve_reset():
+    """Back to the curve as read: its plot under a turning arrow."""
+    picture = plot(samples(lambda t: 0.4 + 0.3 * math.sin(t * 6)))
+    for x in range(6, 14):
+        picture.set(x, 1 if 8 <= x <= 11 else 2, (30, 140, 90))
+    picture.rect(13, 2, 14, 7, (30, 140, 90))
+    picture.rect(11, 5, 16, 6, (30, 140, 90))
+    return picture
+
+
+def pens():
+    """Drawing settings: lines of three colours and widths."""
+    picture = button()
+    for k, (colour, width) in enumerate((((220, 40, 40), 1), ((30, 140, 90), 2), (CURVE_INK, 3))):
+        y = 3 + k * 5
+        picture.line(2, y + 2, 13, y, colour, width)
+    return picture
+
+
+def information():
+    """The information: a white i on a blue ball."""
+    picture = button()
+    picture.ball(8, 8, 7.5, (40, 100, 220))
+    picture.rect(7, 3, 9, 5, (255, 255, 255))
+    picture.rect(7, 6, 9, 12, (255, 255, 255))
+    picture.rect(6, 11, 10, 12, (255, 255, 255))
+    return picture
+
+
+def palette_bar():
+    """The palette: a colour bar from dark to light with a pointer."""
+    picture = button()
+    shades = [(20, 10, 5), (80, 30, 10), (150, 60, 20), (200, 110, 40), (230, 150, 50), (245, 200, 110),
+              (255, 235, 180)]
+    for k, shade in enumerate(shades):
+        picture.rect(2, 14 - 2 * (k + 1), 8, 14 - 2 * k, shade)
+    picture.frame(1, 0, 9, 15, INK)
+    for k in range(3):
+        picture.rect(10 + k, 7 - k, 11 + k, 8 + k, (40, 100, 190))
+    return picture
+
+
+def z_scale():
+    """The Z scale: a palette bar with its two limits as arrows."""
+    picture = button()
+    for y in range(2, 14):
+        level = 40 + (13 - y) * 17
+        picture.rect(5, y, 10, y + 1, (level, level * 2 // 3, level // 3))
+    picture.frame(4, 1, 11, 15, INK)
+    for y in (3, 12):
+        picture.line(12, y, 15, y, (220, 40, 40))
+        picture.line(1, y, 3, y, (220, 40, 40))
+    return picture
+
+
+def reverse_heights():
+    """Reversed heights: a profile and its mirror image upside down."""
+    picture = button()
+    for x in range(1, 15):
+        height = round(3 * math.sin(x / 14 * 2 * math.pi))
+        picture.rect(x, 7 - height - 1, x + 1, 7 - height, (40, 100, 190))
+        picture.rect(x, 9 + height, x + 1, 10 + height, (220, 40, 40))
+    picture.rect(1, 8, 15, 9, (170, 170, 190))
+    return picture
+
+
+def image_derivative():
+    """The derivative of an image: a step lit at its edge."""
+    picture = button()
+    picture.rect(1, 1, 8, 15, (150, 60, 20))
+    picture.rect(8, 1, 15, 15, (230, 150, 50))
+    picture.rect(7, 1, 9, 15, (255, 250, 220))
+    picture.frame(1, 1, 15, 15, INK)
+    return picture
+
+
+def results_list():
+    """The compilation results: lines of text, one marked in red."""
+    picture = button()
+    picture.rect(1, 1, 15, 15, PAGE)
+    picture.frame(1, 1, 15, 15, INK)
+    for k, y in enumerate(range(4, 13, 3)):
+        picture.rect(3, y, 13 - 3 * (k % 2), y + 1, (220, 40, 40) if k == 1 else (120, 130, 150))
+    return picture
+
+
+def new_page():
+    """A new, empty page with its corner folded."""
+    picture = button()
+    picture.rect(3, 1, 13, 15, PAGE)
+    picture.frame(3, 1, 13, 15, INK)
+    for k in range(4):
+        picture.rect(9 + k, 1, 13, 2 + k, MASK)
+    picture.line(9, 1, 13, 5, INK)
+    return picture
+
+
+def save_as():
+    """Save as: the disk with a pencil."""
+    picture = disk()
+    for i in range(5):
+        picture.rect(9 + i, 15 - i, 11 + i, 16 - i, (230, 150, 50))
+    return picture
+
+
+def font_letter():
+    """The font: a large A."""
+    picture = button()
+    picture.text(3, 1, "A", INK, 2)
+    return picture
+
+
+def rescale():
+    """Rescale: a small frame and a larger one, with the arrow between their corners."""
+    picture = button()
+    picture.frame(1, 7, 9, 15, (120, 130, 150))
+    picture.frame(1, 1, 15, 15, INK)
+    picture.line(6, 10, 12, 4, (40, 100, 190), 2)
+    picture.rect(9, 3, 13, 5, (40, 100, 190))
+    picture.rect(11, 3, 13, 7, (40, 100, 190))
+    return picture
+
+
+def invert():
+    """Invert: a half-filled square, its halves swapped by a double arrow."""
+    picture = button()
+    picture.rect(1, 1, 8, 15, INK)
+    picture.rect(8, 1, 15, 15, PAGE)
+    picture.frame(1, 1, 15, 15, INK)
+    picture.line(4, 8, 12, 8, (220, 40, 40), 2)
+    return picture
+
+
+def rotate_half():
+    """A half turn: an arc over the top with its arrowhead."""
+    picture = button()
+    for step in range(24):
+        t = math.pi * step / 23
+        x = round(8 + 5 * math.cos(t))
+        picture.rect(x, round(9 - 5 * math.sin(t)), x + 2, round(9 - 5 * math.sin(t)) + 2, (40, 100, 190))
+    picture.line(1, 8, 4, 12, INK, 2)
+    picture.line(7, 8, 4, 12, INK, 2)
+    return picture
+
+
+def default_view():
+    """The default view: the top view and the 3D surface side by side."""
+    picture = button()
+    flat = top_view()
+    surface = surface_3d()
+    for y in range(BUTTON):
+        for x in range(8):
+            picture.rows[y][x] = flat.rows[y][x * 2]
+            picture.rows[y][8 + x] = surface.rows[y][x * 2]
+    return picture
+
+
+def export_group():
+    """Export: a page with an arrow leaving it."""
+    picture = button()
+    picture.rect(1, 1, 10, 15, PAGE)
+    picture.frame(1, 1, 10, 15, INK)
+    picture.line(5, 8, 14, 8, (30, 140, 90), 2)
+    picture.line(11, 5, 14, 8, (30, 140, 90), 2)
+    picture.line(11, 11, 14, 8, (30, 140, 90), 2)
+    return picture
+
+
+def scale_bar():
+    """The scale bar: a bar with its end ticks under an image."""
+    picture = button()
+    live_image(picture, 0, 0, 16, 11)
+    picture.rect(0, 11, 16, 16, PAGE)
+    picture.rect(2, 13, 14, 14, INK)
+    picture.rect(2, 11, 3, 15, INK)
+    picture.rect(13, 11, 14, 15, INK)
+    return picture
+
+
+def contours():
+    """Contour lines: rings of heights around a hill."""
+    picture = button()
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            distance = math.hypot((x + 0.5 - 8) * 1.2, y + 0.5 - 8)
+            if abs(distance - round(distance / 2.6) * 2.6) < 0.5 and distance < 8:
+                picture.set(x, y, (30, 140, 90) if distance < 4 else (150, 60, 20))
+    return picture
+
+
+def layers():
+    """Graphic layers: sheets stacked over one another."""
+    picture = button()
+    for k, colour in enumerate(((120, 130, 150), (40, 100, 190), (230, 150, 50))):
+        y = 9 - k * 3
+        for i in range(7):
+            picture.rect(1 + k + i, y + i // 2, 9 + k + i, y + i // 2 + 1, colour)
+    return picture
+
+
+def add_parameter():
+    """A parameter layer added: a text label over an image, with the plus."""
+    picture = button()
+    live_image(picture, 0, 0, 16, 16)
+    picture.rect(1, 9, 11, 15, PAGE)
+    picture.frame(1, 9, 11, 15, INK)
+    picture.rect(3, 11, 9, 12, INK)
+    return add_mark(picture)
+
+
+def spectrum_2d():
+    """The 2D FFT: a bright centre with its lattice spots on black."""
+    picture = button()
+    picture.rect(1, 1, 15, 15, (10, 10, 20))
+    for x, y, size in ((7, 7, 2), (3, 4, 1), (11, 4, 1), (3, 11, 1), (11, 11, 1), (7, 2, 1), (7, 13, 1)):
+        picture.rect(x, y, x + size, y + size, (255, 250, 200))
+    return picture
+
+
+def self_correlation():
+    """The self-correlation: a bright peak in the middle fading into rings."""
+    picture = button()
+    for y in range(1, 15):
+        for x in range(1, 15):
+            distance = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
+            level = int(255 * math.exp(-distance / 2.5) * (0.6 + 0.4 * math.cos(distance * 1.6)))
+            picture.set(x, y, (level, level, min(255, level + 40)))
+    return picture
+
+
+def radial_average():
+    """The radial average: rays from the centre with the circle they average over."""
+    picture = button()
+    for k in range(8):
+        t = k * math.pi / 4
+        picture.line(8, 8, round(8 + 6 * math.cos(t)), round(8 + 6 * math.sin(t)), (120, 130, 150))
+    for step in range(40):
+        t = step * 2 * math.pi / 40
+        picture.set(round(8 + 4 * math.cos(t)), round(8 + 4 * math.sin(t)), (220, 40, 40))
+    return picture
+
+
+def roughness():
+    """Roughness: a jagged surface line with its mean line."""
+    picture = button()
+    values = (6, 3, 8, 4, 10, 5, 7, 2, 9, 4, 7, 5, 8, 6)
+    for x in range(1, 14):
+        picture.line(x, 3 + values[x - 1], x + 1, 3 + values[x], (150, 60, 20))
+    picture.rect(1, 9, 15, 10, (40, 100, 190))
+    return picture
+
+
+def bearing():
+    """The bearing plot: the falling curve of the fraction of the surface above each height."""
+    return plot(samples(lambda t: 1 - 1 / (1 + math.exp(-10 * (t - 0.5)))), (150, 60, 20))
+
+
+def flooding():
+    """Flooding: hills with water up to a level between them."""
+    picture = button()
+    for x in range(1, 15):
+        height = round(5 + 4 * math.sin(x / 14 * 3 * math.pi))
+        picture.rect(x, 14 - height, x + 1, 15, (150, 60, 20))
+    for y in range(9, 15):
+        for x in range(1, 15):
+            if picture.rows[y][x] == MASK:
+                picture.set(x, y, (60, 140, 230))
+    return picture
+
+
+def lattice():
+    """The lattice: atoms in rows with the two vectors from one of them."""
+    picture = button()
+    for row in range(3):
+        for column in range(3):
+            x, y = 2 + column * 5 + (row % 2) * 2, 2 + row * 5
+            picture.rect(x, y, x + 2, y + 2, (150, 60, 20))
+    picture.line(3, 3, 8, 3, (220, 40, 40))
+    picture.line(3, 3, 5, 8, (30, 140, 90))
+    return picture
+
+
+def flatten():
+    """Flatten: a tilted line made level under an arrow."""
+    picture = button()
+    picture.line(1, 4, 14, 1, (170, 170, 190))
+    picture.rect(1, 12, 15, 14, (40, 100, 190))
+    picture.line(8, 4, 8, 10, INK)
+    picture.line(6, 8, 8, 10, INK)
+    picture.line(10, 8, 8, 10, INK)
+    return picture
+
+
+def duplicate():
+    """Duplicate: two copies of an image, one over the other."""
+    picture = button()
+    live_image(picture, 1, 1, 10, 10)
+    live_image(picture, 6, 6, 15, 15)
+    return picture
+
+
+def redimension():
+    """Redimension: an image with the arrows that change its size."""
+    picture = button()
+    live_image(picture, 3, 3, 13, 13)
+    picture.line(0, 1, 3, 1, INK)
+    picture.line(0, 1, 0, 4, INK)
+    picture.line(12, 15, 15, 15, INK)
+    picture.line(15, 12, 15, 15, INK)
+    return picture
+
+
+def recalibrate():
+    """Recalibrate: an image under a ruler."""
+    picture = button()
+    live_image(picture, 0, 5, 16, 16)
+    picture.rect(0, 0, 16, 4, (240, 220, 120))
+    picture.frame(0, 0, 16, 4, INK)
+    for x in range(2, 16, 3):
+        picture.rect(x, 0, x + 1, 2, INK)
+    return picture
+
+
+def cosine():
+    """The cosine window: the bell that brings the edges of an image to zero."""
+    return plot(samples(lambda t: 0.5 - 0.5 * math.cos(2 * math.pi * t), 14), (150, 60, 20))
+
+
+def frames_to_images(every):
+    """A movie's frame (or all its frames) taken out as images: film frames and an arrow."""
+    picture = button()
+    picture.rect(0, 1, 8, 15, INK)
+    for y in range(2, 15, 3):
+        picture.rect(1, y, 2, y + 1, PAGE)
+        picture.rect(6, y, 7, y + 1, PAGE)
+    picture.rect(2, 3 if every else 5, 6, 7 if every else 10, IMAGE_GROUND)
+    if every:
+        picture.rect(2, 9, 6, 13, IMAGE_GROUND)
+    picture.line(9, 8, 14, 8, (30, 140, 90), 2)
+    picture.line(12, 5, 15, 8, (30, 140, 90), 2)
+    picture.line(12, 11, 15, 8, (30, 140, 90), 2)
+    return picture
+
+
+def average_frame():
+    """The average frame: frames stacked into one, with the bar of an average."""
+    picture = button()
+    for k in range(3):
+        live_image(picture, 1 + k * 2, 1 + k * 2, 10 + k * 2, 10 + k * 2)
+    picture.rect(2, 14, 10, 15, (220, 40, 40))
+    return picture
+
+
+def fit_offset():
+    """Fit offset: a level line moved down to zero."""
+    picture = button()
+    picture.rect(1, 3, 15, 4, (170, 170, 190))
+    picture.rect(1, 12, 15, 14, (40, 100, 190))
+    picture.line(8, 5, 8, 10, INK)
+    picture.line(6, 8, 8, 10, INK)
+    picture.line(10, 8, 8, 10, INK)
+    return picture
+
+
+def camera(symbol):
+    """The optical microscope's camera, with the symbol of the command in its corner."""
+    picture = button()
+    picture.rect(1, 4, 12, 13, (90, 96, 110))
+    picture.frame(1, 4, 12, 13, INK)
+    picture.rect(12, 6, 15, 11, (90, 96, 110))
+    picture.rect(4, 6, 9, 11, (150, 200, 240))
+    picture.rect(2, 2, 6, 4, (90, 96, 110))
+    if symbol == 'record':
+        picture.rect(10, 0, 15, 5, (220, 30, 30))
+    return picture
+
+
+def snapshot():
+    """A snapshot: the camera's flash over a picture."""
+    picture = button()
+    live_image(picture, 1, 5, 15, 15)
+    picture.rect(5, 1, 11, 4, (90, 96, 110))
+    picture.rect(7, 2, 9, 3, (255, 250, 200))
+    return picture
+
+
+def wizard_hat():
+    """The wizard: a blue pointed hat with stars."""
+    picture = triangle(((8, 0), (2, 13), (14, 13)), (40, 70, 180))
+    picture.rect(0, 13, 16, 15, (40, 70, 180))
+    for x, y in ((7, 5), (9, 9), (5, 10)):
+        picture.set(x, y, (255, 230, 80))
+    return picture
+
+
+def curve_window(kind):
+    """A curve acquisition: the curve the kind takes (force-distance, current-distance, current-
+    voltage, distance-voltage, any) in a plot."""
+    shapes = {
+        'FZ': lambda t: 0.15 if t < 0.5 else 0.15 + (t - 0.5) * 1.6,
+        'IZ': lambda t: math.exp(-5 * t),
+        'IV': lambda t: 0.5 + 0.45 * math.tanh(4 * (t - 0.5)) + 0.2 * (t - 0.5),
+        'ZV': lambda t: 0.2 + 0.6 * t,
+        'GC': lambda t: 0.5 + 0.35 * math.sin(2 * math.pi * t),
+    }
+    return plot(samples(shapes[kind]))
+
+
+def force_clamp():
+    """The force clamp: a force held on steps of time."""
+    picture = button()
+    picture.rect(1, 1, 2, 15, INK)
+    picture.rect(1, 14, 15, 15, INK)
+    for x0, x1, y in ((3, 7, 10), (7, 11, 5), (11, 15, 8)):
+        picture.rect(x0, y, x1, y + 1, (220, 40, 40))
+    picture.rect(7, 5, 8, 11, (220, 40, 40))
+    picture.rect(11, 5, 12, 9, (220, 40, 40))
+    return picture
+
+
+def selection(kind):
+    """Choosing on a map: a point, a rectangle, or several rectangles, over an image."""
+    picture = button()
+    live_image(picture, 0, 0, 16, 16)
+    marks = {'point': ((6, 6, 10, 10),), 'area': ((3, 3, 13, 12),), 'areas': ((1, 2, 8, 8), (8, 9, 15, 15))}[kind]
+    for x0, y0, x1, y1 in marks:
+        picture.frame(x0, y0, x1, y1, (40, 100, 190), 2)
+    return picture
+
+
+def image_to_curve():
+    """An image made into a curve: an image and a curve beside it, with the arrow between."""
+    picture = button()
+    live_image(picture, 0, 0, 7, 16)
+    picture.line(8, 12, 11, 5, CURVE_INK)
+    picture.line(11, 5, 15, 10, CURVE_INK)
+    return picture
+
+
+def spectroscopy_movie():
+    """A movie of the maps: a film strip of images."""
+    picture = frames_to_images(True)
+    return picture
+
+
+def extract_image(of_curves=False):
+    """An image taken out of a data set of curves: a stack of maps with one pulled out."""
+    picture = button()
+    for k in range(3):
+        picture.rect(1 + k * 2, 1 + k * 2, 9 + k * 2, 9 + k * 2, (120, 130, 150) if k < 2 else IMAGE_GROUND)
+        picture.frame(1 + k * 2, 1 + k * 2, 9 + k * 2, 9 + k * 2, INK)
+    live_image(picture, 8, 8, 16, 16)
+    return picture
+
+
+def replace_topography(undo):
+    """The topography replaced by another image (or given back): two images and a turning arrow."""
+    picture = button()
+    live_image(picture, 0, 0, 9, 9)
+    picture.rect(7, 7, 16, 16, (90, 150, 210))
+    picture.frame(7, 7, 16, 16, INK)
+    picture.line(10, 2, 14, 2, (30, 140, 90) if not undo else (220, 40, 40), 2)
+    picture.line(14, 2, 14, 5, (30, 140, 90) if not undo else (220, 40, 40), 2)
+    return picture
+
+
+def cits_quantity(quantity):
+    """What the map shows: the current, its derivative, or the normalised derivative, as the
+    curve it comes from."""
+    shapes = {
+        'current': lambda t: 0.5 + 0.45 * math.tanh(4 * (t - 0.5)),
+        'didv': lambda t: math.exp(-((t - 0.5) ** 2) / 0.02) * 0.9,
+        'didviv': lambda t: 0.3 + 0.6 * math.exp(-((t - 0.5) ** 2) / 0.05),
+    }
+    picture = plot(samples(shapes[quantity]), (150, 60, 20))
+    if quantity == 'didviv':
+        picture.rect(10, 3, 15, 4, INK)
+        picture.rect(12, 1, 13, 2, INK)
+        picture.rect(12, 5, 13, 6, INK)
+    return picture
+
+
+def colour_scale(gaussian):
+    """The map's colour scale from its extremes, or from its spread about the mean (a bell)."""
+    picture = palette_bar()
+    if gaussian:
+        for y in range(1, 15):
+            width = round(4 * math.exp(-((y - 7.5) ** 2) / 10))
+            picture.rect(10, y, 10 + width + 1, y + 1, (220, 40, 40))
+    return picture
+
+
+def expanded():
+    """Expanded: the four corners pulled outwards."""
+    picture = button()
+    live_image(picture, 4, 4, 12, 12)
+    for x, y, dx, dy in ((0, 0, 1, 1), (15, 0, -1, 1), (0, 15, 1, -1), (15, 15, -1, -1)):
+        picture.line(x, y, x + 3 * dx, y, INK)
+        picture.line(x, y, x, y + 3 * dy, INK)
+    return picture
+
+
+def smooth_current():
+    return wave(True)
+
+
+def subtract_offset():
+    """The I-V offset taken away: the curve moved down to pass through zero."""
+    picture = plot(samples(lambda t: 0.75 + 0.2 * math.tanh(4 * (t - 0.5))), (170, 170, 190))
+    moved = plot(samples(lambda t: 0.5 + 0.2 * math.tanh(4 * (t - 0.5))), (220, 40, 40), False)
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            if moved.rows[y][x] != MASK:
+                picture.rows[y][x] = moved.rows[y][x]
+    return picture
+
+
+def reverse_curves():
+    """The I-V curves reversed: a curve and its mirror image."""
+    picture = plot(samples(lambda t: 0.5 + 0.4 * math.tanh(4 * (t - 0.5))), CURVE_INK)
+    mirrored = plot(samples(lambda t: 0.5 - 0.4 * math.tanh(4 * (t - 0.5))), (220, 40, 40), False)
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            if mirrored.rows[y][x] != MASK:
+                picture.rows[y][x] = mirrored.rows[y][x]
+    return picture
+
+
+def laser_button():
+    """Adjust the laser: a red beam onto a lever and off it."""
+    picture = button()
+    picture.rect(1, 9, 10, 11, (90, 96, 110))
+    picture.line(2, 1, 7, 9, (230, 30, 30))
+    picture.line(7, 9, 13, 2, (230, 30, 30))
+    picture.rect(12, 1, 15, 4, (90, 96, 110))
+    return picture
+
+
+def photodiode_button():
+    """The photodiode: its four quadrants with the light spot on them."""
+    picture = button()
+    for x0, y0 in ((1, 1), (9, 1), (1, 9), (9, 9)):
+        picture.rect(x0, y0, x0 + 6, y0 + 6, (40, 70, 150))
+    picture.ball(8, 8, 3.5, (230, 40, 40))
+    return picture
+
+
+def dynamic_button():
+    """The dynamic mode: a lever oscillating over the surface."""
+    picture = button()
+    for k, y in enumerate((4, 7, 10)):
+        picture.line(1, 6, 14, y, (90, 96, 110) if k == 1 else (170, 170, 190))
+    picture.rect(1, 13, 15, 15, (120, 100, 70))
+    return picture
+
+
+def head_and_sample():
+    """The STM head over its sample."""
+    picture = head_button(False)
+    picture.rect(4, 11, 12, 13, IMAGE_GROUND)
+    return picture
+
+
+def colour_settings():
+    """Colour settings: three colour drops."""
+    picture = button()
+    for (x, y), colour in zip(((5, 5), (11, 5), (8, 11)), ((220, 40, 40), (30, 140, 90), (40, 100, 220))):
+        picture.ball(x, y, 3.8, colour)
+    return picture
+
+
+def draw_configuration(finish):
+    """The drawing configuration started (a pen over a page) or finished (with a tick)."""
+    picture = new_page()
+    if finish:
+        picture.line(5, 9, 7, 12, (30, 140, 90), 2)
+        picture.line(7, 12, 12, 5, (30, 140, 90), 2)
+    else:
+        for i in range(6):
+            picture.rect(6 + i, 12 - i, 8 + i, 14 - i, (40, 100, 190))
+    return picture
+
+
+def settings_gear():
+    """The settings: a gear."""
+    picture = button()
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            dx, dy = x + 0.5 - 8, y + 0.5 - 8
+            radius = math.hypot(dx, dy)
+            teeth = 6 if math.cos(8 * math.atan2(dy, dx)) > 0 else 4.8
+            if 2 <= radius <= teeth:
+                picture.set(x, y, (110, 116, 130))
+    return picture
+
+
+def design_window():
+    """The design: figures drawn on a page."""
+    picture = button()
+    picture.rect(1, 1, 15, 15, PAGE)
+    picture.frame(1, 1, 15, 15, INK)
+    picture.frame(3, 3, 9, 9, (220, 40, 40))
+    picture.line(6, 13, 13, 6, (40, 100, 190))
+    return picture
+
+
+def source_code():
+    """The source code: indented lines of text."""
+    picture = button()
+    picture.rect(1, 1, 15, 15, PAGE)
+    picture.frame(1, 1, 15, 15, INK)
+    for y, (x0, x1) in zip(range(3, 14, 2), ((3, 10), (5, 13), (5, 11), (7, 13), (5, 9), (3, 7))):
+        picture.rect(x0, y, x1, y + 1, (40, 100, 190))
+    return picture
+
+
+def apply_tick():
+    """Apply: a green tick."""
+    picture = button()
+    picture.line(2, 8, 6, 12, (30, 140, 90), 3)
+    picture.line(6, 12, 14, 3, (30, 140, 90), 3)
+    return picture
+
+
+def debug_bug():
+    """Debug: a small beetle."""
+    picture = button()
+    picture.ball(8, 9, 5, (150, 60, 20))
+    picture.rect(7, 4, 9, 15, INK)
+    for y in (7, 10, 13):
+        picture.line(1, y - 1, 3, y, INK)
+        picture.line(13, y, 15, y - 1, INK)
+    return picture
+
+
+def compile_gear():
+    """Compile: the source lines turned into a gear's work."""
+    picture = source_code()
+    picture.rect(9, 9, 16, 16, MASK)
+    gear = settings_gear()
+    for y in range(8, 16):
+        for x in range(8, 16):
+            if gear.rows[(y - 8) * 2][(x - 8) * 2] != MASK:
+                picture.set(x, y, (110, 116, 130))
+    return picture
+
+
+def manipulation(kind):
+    """The nanomanipulation: a hand-held tip (active), the tip applying a move (apply), a tip
+    following the path (on move), or its settings."""
+    picture = button()
+    if kind == 'settings':
+        return settings_gear()
+    picture.rect(1, 13, 15, 15, (120, 100, 70))
+    picture.rect(6, 1, 10, 6, (150, 150, 160))
+    for y in range(6, 11):
+        half = (11 - y) // 2
+        picture.rect(8 - half, y, 8 + half + 1, y + 1, (150, 150, 160))
+    if kind == 'active':
+        picture.rect(11, 1, 16, 6, (30, 140, 90))
+    elif kind == 'apply':
+        picture.line(9, 11, 15, 11, (220, 40, 40))
+        picture.line(13, 9, 15, 11, (220, 40, 40))
+    else:
+        picture.line(1, 11, 7, 11, (40, 100, 190))
+        picture.line(9, 11, 15, 8, (40, 100, 190))
+    return picture
+
+
+def isovalue():
+    """The iso value: a surface through a cloud at the chosen level, with its slider."""
+    picture = button()
+    picture.ball(8, 7, 6, (90, 150, 210))
+    picture.rect(1, 14, 15, 15, INK)
+    picture.rect(5, 12, 7, 16, (220, 40, 40))
+    return picture
+
+
+def stm_type_image():
+    """An STM-type image from the density of states: a surface and the image it gives."""
+    picture = button()
+    picture.ball(5, 5, 4.5, (90, 150, 210))
+    live_image(picture, 7, 7, 16, 16)
+    return picture
+
+
+def centre_data():
+    """Centre the data: a box with its centre marked and the cloud moved into it."""
+    picture = button()
+    picture.frame(1, 1, 15, 15, INK)
+    picture.ball(8, 8, 4, (90, 150, 210))
+    picture.line(8, 2, 8, 14, (220, 40, 40))
+    picture.line(2, 8, 14, 8, (220, 40, 40))
+    return picture
+
+
+def litho_curves(kind):
+    """The lithography curves taken out as windows of curves: one, all, all in one window, lines
+    joined, an image, or the curves attached to an image."""
+    picture = button()
+    if kind == 'image':
+        live_image(picture, 1, 1, 15, 15)
+        picture.line(2, 12, 13, 3, (220, 40, 40))
+        return picture
+    if kind == 'attach':
+        live_image(picture, 0, 0, 16, 16)
+        picture.line(2, 12, 6, 6, (255, 255, 255), 2)
+        picture.line(6, 6, 13, 10, (255, 255, 255), 2)
+        return add_mark(picture)
+    count = {'one': 1, 'all': 3, 'in_one': 3, 'join': 2}[kind]
+    for k in range(count):
+        y = 2 + k * 5 if kind != 'in_one' else 3
+        if kind == 'in_one':
+            picture.rect(1, 1, 15, 15, PAGE)
+            picture.frame(1, 1, 15, 15, INK)
+            picture.line(2, 12 - k * 3, 13, 6 - k * 2, ((220, 40, 40), (30, 140, 90), CURVE_INK)[k])
+        elif kind == 'join':
+            picture.line(1 + k * 7, 10 - k * 4, 7 + k * 7, 6 - k * 4, ((220, 40, 40), CURVE_INK)[k], 2)
+        else:
+            picture.rect(1, y, 15, y + 4, PAGE)
+            picture.frame(1, y, 15, y + 4, INK)
+            picture.line(3, y + 2, 12, y + 1, CURVE_INK)
+    return picture
+
+
+def ramp_image(forward_image, forward_ramp):
+    """A spectroscopy map of one image direction and one ramp direction: the image's arrow above
+    the ramp's."""
+    picture = button()
+    live_image(picture, 0, 0, 16, 8)
+    tip_x = 14 if forward_image else 1
+    picture.line(2, 4, 13, 4, (255, 255, 255))
+    picture.line(tip_x, 4, tip_x + (-2 if forward_image else 2), 2, (255, 255, 255))
+    picture.line(tip_x, 4, tip_x + (-2 if forward_image else 2), 6, (255, 255, 255))
+    start, end = (2, 13) if forward_ramp else (13, 2)
+    picture.line(start, 14, end, 10, (220, 40, 40))
+    return picture
+
+
+def subtract_line_means():
+    """The mean of each line taken away: a striped image made even."""
+    picture = button()
+    for y in range(1, 15):
+        shade = 120 + (40 if y % 4 < 2 else -40)
+        picture.rect(1, y, 8, y + 1, (shade, shade // 2, 20))
+        picture.rect(8, y, 15, y + 1, IMAGE_GROUND)
+    picture.frame(1, 1, 15, 15, INK)
+    return picture
+
+
+def webcam(kind):
+    """The camera window's commands: its size back, its aspect ratio, the video source, format,
+    display, device, compression and settings."""
+    if kind == 'settings':
+        return settings_gear()
+    picture = camera(None)
+    if kind == 'size':
+        picture.frame(0, 0, 16, 16, (40, 100, 190))
+    elif kind == 'aspect':
+        picture.rect(12, 12, 16, 16, (40, 100, 190))
+    elif kind in ('source', 'format', 'display', 'device', 'compression'):
+        mark = {'source': (220, 40, 40), 'format': (30, 140, 90), 'display': (40, 100, 190),
+                'device': (150, 60, 20), 'compression': (120, 60, 150)}[kind]
+        picture.rect(11, 11, 16, 16, mark)
+    return picture
+
+
+def auto_show():
+    """Show by itself: the zoom preview's magnifier with a play mark."""
+    picture = magnifier()
+    picture.rect(11, 0, 16, 5, MASK)
+    for k in range(3):
+        picture.rect(12, k, 13 + k, 5 - k, (30, 150, 60))
+    return picture
+
+
 # Pictures a toolbar button takes in place of its own: the wizard's save buttons, idle and saving.
 BUTTON_IMAGES = [
     ("wizard-save.bmp", 390, lambda: wizard_save(False, False)),
@@ -1722,6 +2548,84 @@ BUTTON_PICTURES = {
     'ID_POSITION_ROTATE': position_rotate,
     'ID_POSITION_TOGGLE_BACKGROUND_IMAGE': lambda: background_image(False),
     'ID_POSITION_DISCARD_BACKGROUND_IMAGE': lambda: background_image(True),
+    'ID_CURVE_SHOW_DERIVATE': lambda: curve_derivative(False),
+    'ID_CURVE_SHOW_DERIVATE_NORMALIZE': lambda: curve_derivative(True),
+    'ID_CURVE_SHOW_LOGARITHM': curve_logarithm, 'ID_CURVE_RESET': curve_reset, 'ID_CURVE_DRAWINGSETTINGS': pens,
+    'ID_CURVE_INFO': information, 'ID_DISPLAY_INFO': information, 'ID_GROUP_INFO': information,
+    'ID_SCREEN_LUT_SETTING': palette_bar, 'ID_SCREEN_Z_SCALE_CONTROL': z_scale,
+    'ID_FILTER_REVERSE': reverse_heights, 'ID_PROCESS_FILTER_REVERSEZ': reverse_heights,
+    'ID_FILTER_DERIVATIVE': image_derivative, 'ID_VIEW_COMPILATION_RESULTS_WINDOW': results_list,
+    'ID_DISPLAY_3DSETTINGS': settings_3d, 'ID_GROUP_DISPLAY_3DSETTINGS': settings_3d,
+    'ID_GROUP_DISPLAY_2D': top_view, 'ID_GROUP_DISPLAY_3D': surface_3d, 'ID_GROUP_DISPLAY_DEFAULT_2D_3D': default_view,
+    'ID_GROUP_EXPORT': export_group, 'ID_LITHO_FILE_NEW': new_page, 'ID_LITHO_FILE_SAVE_AS': save_as,
+    'ID_LITHO_CONFIG_SAVE_AS': save_as, 'ID_FONT': font_letter, 'ID_VIEW_LITHO_RESCALE': rescale,
+    'ID_LITHO_TRANSFORM_ROTATE': lambda: turn(True), 'ID_LITHO_TRANSFORM_INVERT': invert,
+    'ID_FILTER_ROTATE180': rotate_half, 'ID_DISPLAY_SCALEBAR': scale_bar, 'ID_DISPLAY_CONTOUR_PLOT': contours,
+    'ID_DISPLAY_LAYERS': layers, 'ID_ADD_PARAM_LAYER': add_parameter,
+    'ID_FILTER_2DFFT': spectrum_2d, 'ID_MOVIE_PROCESS_FFT': spectrum_2d, 'ID_FILTER_SELFCORR2D': self_correlation,
+    'ID_FILTER_RADIAL_AVERAGE': radial_average, 'ID_PROCESS_ROUGHNESS': roughness,
+    'ID_STM_PROCESS_BEARING_PLOT': bearing, 'ID_PROCESS_FLOODING': flooding, 'ID_PROCESS_LATTICE': lattice,
+    'ID_FILTER_FIT2ND_GLOBAL': lambda: plane(True), 'ID_PROCESS_FITPLANE_GLOBAL': plane, 'ID_FILTER_FLATTEN': flatten,
+    'ID_FILTER_COSIN': cosine, 'ID_FILTER_DUPLICATE': duplicate, 'ID_PROCESS_FILTER_DUPLICATE': duplicate,
+    'ID_PROCESS_FILTER_REDIMENSION': redimension, 'ID_FILTER_REDIMENSION': redimension,
+    'ID_FILTER_RECALIBRATE_IMAGE': recalibrate, 'ID_PROCESS_FITOFFSET': fit_offset,
+    'ID_PROCESS_CONVERTFRAMETOSPMIMAGE': lambda: frames_to_images(False),
+    'ID_PROCESS_CONVERTALLFRAMESTOSPMIMAGES': lambda: frames_to_images(True),
+    'ID_MOVIE_PROCESS_AVERAGE_FRAME': average_frame,
+    'ID_WEBCAM_START': play, 'ID_WEBCAM_PAUSE': pause, 'ID_WEBCAM_STOP': stop,
+    'ID_WEBCAM_RECORD': lambda: camera('record'), 'ID_BUTTON_WEBCAM': lambda: camera(None),
+    'ID_BUTTON_WEBCAM_SAVE_PICTURE': snapshot,
+    'ID_BUTTON_START_WIZARD': wizard_hat, 'ID_BUTTON_WIZARD_HEAD': lambda: head_button(False),
+    'ID_BUTTON_WIZARD_APPROACH': approach, 'ID_BUTTON_WIZARD_TOPO': surface_3d,
+    'ID_VIEW_FZ': lambda: curve_window('FZ'), 'ID_VIEW_IZ': lambda: curve_window('IZ'),
+    'ID_VIEW_IV': lambda: curve_window('IV'), 'ID_VIEW_ZV': lambda: curve_window('ZV'),
+    'ID_VIEW_GC': lambda: curve_window('GC'), 'ID_VIEW_FORCE_CLAMP': force_clamp,
+    'ID_VIEWER_SETTINGS': lambda: viewer(1), 'ID_ACQUISITION_INTERFEROMETER_SETTINGS': fringes,
+    'ID_LITHO_DLG': pen, 'ID_ZOOM_PREVIEW': magnifier, 'ID_DIALOG_DRIFT_CORRECTION_SETTINGS': crosshair,
+    'ID_PROCESS_IMAGE_TO_CURVE': image_to_curve,
+    'ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT': lambda: selection('point'),
+    'ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA': lambda: selection('area'),
+    'ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA': lambda: selection('areas'),
+    'ID_BUTTON_MOVIE_FROM_SPECTROSCOPY': spectroscopy_movie,
+    'ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE': extract_image,
+    'ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE': lambda: replace_topography(False),
+    'ID_PROCESS_SPECTROSCOPY_RESET_TOPO_IMAGE': lambda: replace_topography(True),
+    'ID_CITS_DISPLAY_CURRENT': lambda: cits_quantity('current'), 'ID_CITS_DISPLAY_DIDV': lambda: cits_quantity('didv'),
+    'ID_CITS_DISPLAY_DIDVIV': lambda: cits_quantity('didviv'),
+    'ID_CITS_DISPLAY_MAXMINSCALE': lambda: colour_scale(False),
+    'ID_CITS_DISPLAY_GAUSSIANSCALE': lambda: colour_scale(True),
+    'ID_CITS_DISPLAY_EXPANDED': expanded, 'ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED': expanded,
+    'ID_CITS_FILTER_SMOOTH_CURRENT': smooth_current, 'ID_CITS_FILTER_SUBTRACT_IV_OFFSET': subtract_offset,
+    'ID_CITS_FILTER_REVERSE_IV_CURVES': reverse_curves,
+    'ID_BUTTON_WIZARD_LASER': laser_button, 'ID_BUTTON_WIZARD_PHOTODIODE': photodiode_button,
+    'ID_BUTTON_WIZARD_DYNAMIC': dynamic_button, 'ID_BUTTON_WIZARD_STM_HEAD_SAMPLE': head_and_sample,
+    'ID_VIEW_COLOR_SETTINGS': colour_settings, 'ID_START_DRAW_CONF': lambda: draw_configuration(False),
+    'ID_FINISH_DRAW_CONF': lambda: draw_configuration(True), 'ID_VIEW_SETTINGS': settings_gear,
+    'ID_VIEW_DESIGN_WINDOW': design_window, 'ID_VIEW_CODE_WINDOW': source_code,
+    'ID_LITHO_CODE_APPLY': apply_tick, 'ID_LITHO_DEBUG': debug_bug, 'ID_LITHO_CONFIG_COMPILE': compile_gear,
+    'ID_MANIPULATION_ACTIVE': lambda: manipulation('active'), 'ID_MANIPULATION_APPLY': lambda: manipulation('apply'),
+    'ID_MANIPULATION_MODIFY_ON_MOVE': lambda: manipulation('move'),
+    'ID_MANIPULATION_SETTINGS': lambda: manipulation('settings'),
+    'ID_DISPLAY_CHANGE_ISOVALUE': isovalue, 'ID_PROCESS_FILTER_CREATE_STM_TYPE_IMAGE': stm_type_image,
+    'ID_PROCESS_FILTER_CENTER_LDOS_DATA': centre_data,
+    'ID_PROCESS_EXTRACT_CURVE': lambda: litho_curves('one'), 'ID_PROCESS_EXTRACT_ALL_CURVES': lambda: litho_curves('all'),
+    'ID_PROCESS_EXTRACT_ALL_CURVES_TO_ONE_VIEW': lambda: litho_curves('in_one'),
+    'ID_PROCESS_EXTRACT_OVERLAP_LITHO_CURVES': lambda: litho_curves('join'),
+    'ID_LITHO_CURVES_EXTRACT_IMAGESTM': lambda: litho_curves('image'),
+    'ID_PROCESS_ADD_CURVE': lambda: litho_curves('attach'),
+    'ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_TOPO_PLANE': plane,
+    'ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET': subtract_line_means,
+    'ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD': lambda: ramp_image(True, True),
+    'ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD': lambda: ramp_image(True, False),
+    'ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD': lambda: ramp_image(False, True),
+    'ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD': lambda: ramp_image(False, False),
+    'ID_SPECTROSCOPY_REPAINT': repaint,
+    'ID_WEBCAM_RESET_SIZE': lambda: webcam('size'), 'ID_WEBCAM_KEEP_ASPECT_RATIO': lambda: webcam('aspect'),
+    'ID_WEBCAM_VIDEO_SOURCE': lambda: webcam('source'), 'ID_WEBCAM_VIDEO_FORMAT': lambda: webcam('format'),
+    'ID_WEBCAM_VIDEO_DISPLAY': lambda: webcam('display'), 'ID_WEBCAM_DX_CONFIGURATION': lambda: webcam('device'),
+    'ID_WEBCAM_VIDEO_COMPRESSION': lambda: webcam('compression'),
+    'ID_WEBCAM_VIDEO_ADVANCED_SETTINGS': lambda: webcam('settings'),
+    'ID_ZOOM_PREVIEW_AUTO_SHOW': auto_show,
 }
 BUTTON_PICTURES.update({'ID_CHANNELS_NUMBER_OF_CHANNELS_%d' % n: (lambda n=n: lambda: views(n))()
                         for n in (1, 2, 3, 4, 6, 8, 9, 12, 15, 16)})
