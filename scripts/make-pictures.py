@@ -2485,6 +2485,250 @@ def auto_show():
     return picture
 
 
+def panel(draw):
+    """A panel of the acquisition face: a small window whose face carries the panel's emblem."""
+    picture = button()
+    picture.rect(0, 1, 16, 15, PAGE)
+    picture.frame(0, 1, 16, 15, INK)
+    picture.rect(0, 1, 16, 3, (40, 100, 190))
+    draw(picture)
+    return picture
+
+
+def draw_sliders(picture):
+    for k, x in enumerate((3, 7, 11)):
+        picture.rect(x, 4, x + 1, 14, (120, 130, 150))
+        picture.rect(x - 1, 11 - k * 3, x + 2, 13 - k * 3, (220, 40, 40))
+
+
+def draw_loop(picture, label=None, colour=(30, 140, 90)):
+    """A feedback loop: a box with the arrow back from its output to its input."""
+    picture.rect(5, 6, 11, 10, colour)
+    picture.line(2, 8, 5, 8, INK)
+    picture.line(11, 8, 14, 8, INK)
+    picture.line(13, 8, 13, 12, INK)
+    picture.line(3, 12, 13, 12, INK)
+    picture.line(3, 8, 3, 12, INK)
+    if label:
+        picture.text(6, 4, label, (255, 255, 255))
+
+
+def draw_numbers(picture):
+    picture.text(2, 5, "12", INK)
+    picture.rect(2, 13, 14, 14, (120, 130, 150))
+
+
+def draw_tip_safe(picture):
+    for y in range(4, 10):
+        half = (10 - y) // 2
+        picture.rect(8 - half, y, 9 + half, y + 1, (150, 150, 160))
+    picture.rect(2, 12, 14, 14, (30, 140, 90))
+
+
+def draw_fan(picture):
+    for k in range(4):
+        t = k * math.pi / 2
+        for r in range(1, 5):
+            picture.set(round(8 + r * math.cos(t + r * 0.3)), round(9 + r * math.sin(t + r * 0.3)), (40, 100, 190))
+    picture.rect(7, 8, 9, 10, INK)
+
+
+def draw_connector(picture):
+    picture.ball(8, 9, 4, (200, 170, 60))
+    picture.rect(7, 8, 9, 10, INK)
+
+
+def draw_calibrator(picture):
+    picture.rect(3, 5, 13, 10, (40, 40, 50))
+    picture.text(4, 4, "V", (60, 220, 90))
+    picture.rect(3, 11, 13, 13, (120, 130, 150))
+
+
+def draw_thermometer(picture, cold=False):
+    picture.rect(7, 4, 9, 11, (250, 250, 250))
+    picture.frame(6, 4, 10, 12, INK)
+    picture.rect(7, 8, 9, 12, (40, 100, 220) if cold else (220, 40, 40))
+    picture.ball(8, 12, 2.2, (40, 100, 220) if cold else (220, 40, 40))
+
+
+def draw_snom(picture):
+    picture.line(8, 4, 8, 10, (150, 150, 160), 2)
+    picture.line(8, 10, 8, 12, (230, 30, 30))
+    picture.rect(2, 12, 14, 14, (120, 100, 70))
+
+
+def draw_gains(picture):
+    for k in range(3):
+        picture.rect(3 + k * 4, 13 - (k + 1) * 3, 6 + k * 4, 14, (40, 100, 190))
+
+
+def draw_inputs(picture):
+    for y in (5, 8, 11):
+        picture.line(2, y, 8, y, INK)
+        picture.rect(8, y - 1, 11, y + 2, (30, 140, 90))
+    picture.line(11, 8, 14, 8, INK)
+
+
+def draw_offsets(picture, digital=False):
+    draw_gains(picture)
+    picture.rect(2, 6, 14, 7, (220, 40, 40))
+    if digital:
+        picture.text(9, 7, "1", INK)
+
+
+def draw_lock_in(picture, second=False):
+    for x in range(1, 15):
+        picture.set(x, round(8 - 3 * math.sin(x * 0.9)), (40, 100, 190))
+    if second:
+        picture.text(9, 7, "2", INK)
+
+
+def draw_environment(picture):
+    picture.ball(6, 9, 3, (240, 200, 40))
+    picture.line(10, 5, 10, 12, (40, 100, 220))
+    picture.ball(10, 12, 2, (40, 100, 220))
+
+
+def draw_efm(picture):
+    picture.line(8, 4, 8, 9, (150, 150, 160), 2)
+    for x in (4, 8, 12):
+        picture.line(x, 10, x - 1, 13, (240, 200, 40))
+    picture.rect(2, 13, 14, 14, (120, 100, 70))
+
+
+def draw_comment(picture):
+    for y in (5, 8, 11):
+        picture.rect(2, y, 14 - (y % 3) * 2, y + 1, (120, 130, 150))
+
+
+def draw_plane(picture):
+    picture.line(2, 12, 14, 6, (90, 150, 210), 2)
+    picture.line(2, 12, 5, 5, (90, 150, 210))
+
+
+def draw_fast(picture):
+    for k in range(3):
+        picture.line(2 + k * 4, 5, 5 + k * 4, 9, (220, 40, 40), 2)
+        picture.line(5 + k * 4, 9, 2 + k * 4, 13, (220, 40, 40), 2)
+
+
+def draw_external(picture):
+    picture.rect(2, 6, 8, 12, IMAGE_GROUND)
+    picture.line(9, 9, 14, 9, (30, 140, 90), 2)
+    picture.line(12, 7, 14, 9, (30, 140, 90))
+    picture.line(12, 11, 14, 9, (30, 140, 90))
+
+
+def draw_piezoresponse(picture):
+    picture.rect(3, 9, 13, 13, (230, 200, 120))
+    picture.line(5, 8, 5, 4, (220, 40, 40))
+    picture.line(11, 4, 11, 8, (40, 100, 220))
+
+
+def draw_saw(picture, colour=(40, 100, 190)):
+    for x in range(1, 15):
+        picture.set(x, 12 - (x % 5) * 2, colour)
+
+
+def draw_remote(picture):
+    for r in (2, 4, 6):
+        for step in range(12):
+            t = math.pi * (0.25 + 0.5 * step / 11)
+            picture.set(round(8 + r * math.cos(t)), round(13 - r * math.sin(t)), (40, 100, 190))
+    picture.rect(7, 12, 9, 14, INK)
+
+
+def draw_high_voltage(picture):
+    picture.line(9, 4, 6, 9, (240, 180, 20), 2)
+    picture.line(6, 9, 10, 9, (240, 180, 20), 2)
+    picture.line(10, 9, 7, 14, (240, 180, 20), 2)
+
+
+def draw_hand_tip(picture):
+    for y in range(4, 10):
+        half = (10 - y) // 2
+        picture.rect(8 - half, y, 9 + half, y + 1, (150, 150, 160))
+    picture.line(2, 12, 14, 12, (40, 100, 190))
+    picture.line(12, 10, 14, 12, (40, 100, 190))
+
+
+def draw_film(picture):
+    picture.rect(2, 4, 14, 14, INK)
+    for x in range(3, 14, 3):
+        picture.rect(x, 5, x + 1, 6, PAGE)
+        picture.rect(x, 12, x + 1, 13, PAGE)
+    picture.rect(4, 7, 12, 11, IMAGE_GROUND)
+
+
+def draw_impedance(picture):
+    for k in range(5):
+        picture.line(2 + k * 2, 9 + (2 if k % 2 else -2), 4 + k * 2, 9 + (-2 if k % 2 else 2), INK)
+    picture.line(12, 9, 14, 9, INK)
+
+
+def draw_retrace(picture):
+    picture.line(2, 7, 13, 7, (40, 100, 190))
+    picture.line(11, 5, 13, 7, (40, 100, 190))
+    picture.line(3, 11, 14, 11, (220, 40, 40))
+    picture.line(3, 11, 5, 13, (220, 40, 40))
+
+
+def draw_jumping(picture):
+    for k in range(3):
+        x = 2 + k * 5
+        picture.line(x, 13, x + 2, 6, (40, 100, 190))
+        picture.line(x + 2, 6, x + 4, 13, (40, 100, 190))
+
+
+def draw_spectroscopy_grid(picture, curves=False):
+    for x in range(3, 14, 4):
+        for y in range(5, 14, 4):
+            picture.rect(x, y, x + 2, y + 2, (150, 60, 20))
+    if curves:
+        picture.line(2, 13, 14, 5, (40, 100, 190))
+
+
+def draw_non_linear(picture):
+    for x in range(2, 14):
+        picture.set(x, round(13 - 8 * ((x - 2) / 11) ** 2), (220, 40, 40))
+    picture.line(2, 13, 13, 5, (170, 170, 190))
+
+
+def draw_scan_options(picture):
+    live_image(picture, 3, 5, 13, 13)
+
+
+def draw_control(picture):
+    picture.ball(8, 9, 4.5, (110, 116, 130))
+    picture.line(8, 9, 10, 6, (255, 255, 255))
+
+
+PANEL_PICTURES = {
+    'ID_SCANNING_GENERAL_SETTINGS': draw_scan_options, 'ID_CONTROL': draw_control,
+    'ID_CONTROLLER': draw_loop, 'ID_2nd_CONTROLLER': lambda p: draw_loop(p, "2", (150, 60, 20)),
+    'ID_DIALOG_FEEDBACK_XY': lambda p: draw_loop(p, None, (40, 100, 190)),
+    'ID_DIALOG_FEEDBACK_Z_SCANNER': lambda p: draw_loop(p, None, (120, 60, 150)),
+    'ID_VALUES': draw_numbers, 'ID_TIP_SAFE_DLG': draw_tip_safe, 'ID_FAN_CONTROL_DLG': draw_fan,
+    'ID_VIEW_TESSAREL_REAR_BNC': draw_connector, 'ID_CAL9500': draw_calibrator,
+    'ID_MINICHILLER': lambda p: draw_thermometer(p, True), 'ID_ZOLT_SOLUTIONS_TM': draw_thermometer,
+    'ID_VIEW_THERMO_VOLTAGE': lambda p: (draw_thermometer(p), p.text(10, 6, "V", INK)),
+    'ID_ACQUISITION_SNOM_SETTINGS': draw_snom, 'ID_IV_VARIABLE_GAINS_DLG': draw_gains,
+    'ID_DIALOG_INPUT_CHANNELS': draw_inputs, 'ID_DIALOG_INPUT_GAINS_AND_OFFSETS': draw_offsets,
+    'ID_VIEW_DIGITAL_GAINS_AND_OFFSETS': lambda p: draw_offsets(p, True),
+    'ID_DYNAMIC_SETTINGS': draw_lock_in, 'ID_DYNAMIC_SETTINGS_2': lambda p: draw_lock_in(p, True),
+    'ID_DYNAMIC_SMALL': draw_lock_in, 'ID_DYNAMIC_SMALL_2': lambda p: draw_lock_in(p, True),
+    'ID_ENVIRONMENT': draw_environment, 'ID_VIEW_EFM': draw_efm, 'ID_ACQUISITION_COMMENTS': draw_comment,
+    'ID_PLANE_SCAN': draw_plane, 'ID_VIEW_FASTSTMSETTINGS': draw_fast, 'ID_EXTERNAL_SCAN_DLG': draw_external,
+    'ID_PIEZORESPONSE': draw_piezoresponse, 'ID_FAST_ACQ_MODE_DLG': lambda p: draw_saw(p, (220, 40, 40)),
+    'ID_REMOTE_CONTROL_DLG': draw_remote, 'ID_DIALOG_HIGH_VOLTAGE_FILTERS': draw_high_voltage,
+    'ID_NANOMANIPULATOR': draw_hand_tip, 'ID_MOVIE_ACQUISITION': draw_film, 'ID_DYNAMIC_SETTINGS_IM': draw_impedance,
+    'ID_SCANNING_RETRACE': draw_retrace, 'ID_SCANNING_JUMPING': draw_jumping,
+    'ID_SCANNING_CITS_SETTINGS': draw_spectroscopy_grid,
+    'ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS': lambda p: draw_spectroscopy_grid(p, True),
+    'ID_NON_LINEAR_SETTINGS': draw_non_linear, 'ID_DIALOG_SCANNING_GAINS': draw_gains,
+}
+
+
 # Pictures a toolbar button takes in place of its own: the wizard's save buttons, idle and saving.
 BUTTON_IMAGES = [
     ("wizard-save.bmp", 390, lambda: wizard_save(False, False)),
@@ -2627,6 +2871,7 @@ BUTTON_PICTURES = {
     'ID_WEBCAM_VIDEO_ADVANCED_SETTINGS': lambda: webcam('settings'),
     'ID_ZOOM_PREVIEW_AUTO_SHOW': auto_show,
 }
+BUTTON_PICTURES.update({command: (lambda draw=draw: lambda: panel(draw))() for command, draw in PANEL_PICTURES.items()})
 BUTTON_PICTURES.update({'ID_CHANNELS_NUMBER_OF_CHANNELS_%d' % n: (lambda n=n: lambda: views(n))()
                         for n in (1, 2, 3, 4, 6, 8, 9, 12, 15, 16)})
 
