@@ -2,9 +2,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "acquisition/ViewerSettings.h"
+#include "console/GeneralScreenView.h"
+#include "console/MainDAFrame.h"
 #include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageIsoSurface.h"
@@ -19,6 +23,7 @@
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/STMView.h"
+#include "view3d/Dialog3dSettingsWizard.h"
 #include "view3d/IsoSurfaceView.h"
 
 namespace fs = std::filesystem;
@@ -232,4 +237,49 @@ TEST_F(OverlaysIsoSurfaceTour, TheSurfaceCopiedToTheClipboardIsTheRenderingTheWi
               0);
     GlobalUnlock(hDib);
     CloseClipboard();
+}
+
+TEST_F(OverlaysIsoSurfaceTour, InTheWizardTheLiveScreensThreeDSettingsAreTheReducedDialogAndItsOkSetsTheLook)
+{
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Acquisition Settings]\n\n    Advanced acquisition as default: No\n"
+                "    Ask for the default acquisition every time?: No\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_TRUE(pFrame->m_bIsWizardDAFrame);
+    auto* pScreen = dynamic_cast<CGeneralScreenView*>(pFrame->GetChannelViewer(0));
+    ASSERT_NE(pScreen, nullptr);
+    CViewerSettings* pWindow = pScreen->GetWindowSettings(0);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D));
+    const C3DParam before = pWindow->Get3DParam();
+
+    // Cancel leaves the look; the reduced dialog has no light sphere.
+    OnDialog(CDialog3dSettingsWizard::CAPTION,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetControl(IDC_BUTTON_SPHERE), nullptr);
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_TILT, "20"));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D_SETTINGS));
+    EXPECT_FLOAT_EQ(pWindow->Get3DParam().m_fTiltAngle, before.m_fTiltAngle);
+
+    // A rotation beyond the edit's range is held at 360, and Enter accepts, as in any dialog.
+    OnBox("Rotation too big", IDOK);
+    OnDialog(CDialog3dSettingsWizard::CAPTION,
+             [](CTourControls& dialog)
+             {
+                 dialog.Type(IDC_EDIT_ROTATION, "400");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_ROTATION), "360");
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_TILT, "20\n"));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D_SETTINGS));
+    EXPECT_FLOAT_EQ(pWindow->Get3DParam().m_fRotationAngle, 360.0F);
+    EXPECT_FLOAT_EQ(pWindow->Get3DParam().m_fTiltAngle, 20.0F);
+    EXPECT_EQ(pWindow->Get3DParam().m_iInterlineSpacing, 1);
 }
