@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,11 +10,14 @@
 #include "acquisition/ViewerSettings.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
+#include "data/3DParam.h"
 #include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "movies/MovView.h"
+#include "platform/kits/xImage.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/PropertySheet.h"
@@ -30,6 +34,48 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// A 24-bit picture file of 6 x 4 pixels, rows from the bottom padded to four bytes, in blue, green
+// and red, as a paint program saves it.
+std::string BitmapBytes()
+{
+    const int width = 6;
+    const int height = 4;
+    const int stride = (3 * width + 3) / 4 * 4;
+    const int image = stride * height;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    bytes += "BM";
+    put(54 + image, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(image, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            put(200, 1);
+            put(20 * y, 1);
+            put(10 * x, 1);
+        }
+        put(0, stride - 3 * width);
+    }
+    return bytes;
+}
+
 // The overlays of image windows switched and added from their menus and buttons, the movie window's
 // 3D look and the iso-surface window's copy, as a user reaches them.
 class OverlaysIsoSurfaceTour : public TourTest
@@ -282,4 +328,38 @@ TEST_F(OverlaysIsoSurfaceTour, InTheWizardTheLiveScreensThreeDSettingsAreTheRedu
     EXPECT_FLOAT_EQ(pWindow->Get3DParam().m_fRotationAngle, 360.0F);
     EXPECT_FLOAT_EQ(pWindow->Get3DParam().m_fTiltAngle, 20.0F);
     EXPECT_EQ(pWindow->Get3DParam().m_iInterlineSpacing, 1);
+}
+
+TEST_F(OverlaysIsoSurfaceTour, APictureFileBecomesTheImagesThreeDTextureAndADamagedOneLeavesIt)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    const std::string picture = BitmapBytes();
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "texture.bmp", picture));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "cut.bmp", picture.substr(0, 40)));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    ASSERT_NE(pImage, nullptr);
+
+    OnFileDialog(PathText(DataFolder() / "texture.bmp"));
+    OnFileDialog(PathText(DataFolder() / "cut.bmp"));
+    OnBox("The file cut.bmp could not be loaded", IDOK);
+    OnDialog("3D Settings and Preview",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_TEXTURE_BITMAP));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_TEXTURE_BITMAP));
+                 // A new display type gives the surface its texture again.
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_DISPLAYTYPE, "Textured non shaded solid"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_3DSETTINGS_OK));
+             });
+    ASSERT_TRUE(Menu("Display/3D Settings and Preview..."));
+    const C3DParam& look = pImage->Get3DParam();
+    EXPECT_EQ(look.m_iTextureType, C3DParam::TEXTURE_BITMAP);
+    ASSERT_NE(look.GetTextureBitmap(), nullptr) << "the surface lost its texture";
+    EXPECT_EQ(look.GetTextureBitmap()->GetWidth(), 6u);
+    EXPECT_EQ(look.GetTextureBitmap()->GetHeight(), 4u);
+    EXPECT_TRUE(WaitForPicture(pView, "the image in 3D",
+                               [](const TourPicture_t& shown) { return shown.ShowsSomething(); }));
 }
