@@ -1903,7 +1903,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
         // toolbar <0xe800>
         {"Acquisition", 39971, CensusKind_e::EXERCISED,
-         "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
+         "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages, "
+         "OverlaysIsoSurfaceTour."
+         "InTheWizardTheLiveScreensThreeDSettingsAreTheReducedDialogAndItsOkSetsTheLook"},
         // toolbar <0xe800>
         {"Acquisition", 39972, CensusKind_e::EXERCISED,
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
