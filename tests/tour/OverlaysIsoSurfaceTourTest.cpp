@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "acquisition/ViewerSettings.h"
+#include "common/MovieFiles.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "data/3DParam.h"
+#include "data/GraphicLayer.h"
 #include "data/GraphicLayerParam.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "movies/MovView.h"
 #include "platform/kits/xImage.h"
 #include "platform/ui/Clipboard.h"
@@ -362,4 +365,55 @@ TEST_F(OverlaysIsoSurfaceTour, APictureFileBecomesTheImagesThreeDTextureAndADama
     EXPECT_EQ(look.GetTextureBitmap()->GetHeight(), 4u);
     EXPECT_TRUE(WaitForPicture(pView, "the image in 3D",
                                [](const TourPicture_t& shown) { return shown.ShowsSomething(); }));
+}
+
+TEST_F(OverlaysIsoSurfaceTour, ABiasTextOverAMovieFollowsTheRampFromFrameToFrameAndLeavesItsHeader)
+{
+    // Eleven frames of 8 x 8 whose bias was ramped from 1 V to 2 V.
+    MovieFile_t file;
+    file.iRows = 8;
+    file.iColumns = 8;
+    for (int f = 0; f < 11; ++f)
+        file.frames.push_back(std::vector<double>(64, 0.1 * f));
+    file.strGeneralLines = "    Total Time: 11 s\r\n";
+    file.strOtherSections =
+        "\r\n[Control]\r\n\r\n    X Amplitude: 80 nm\r\n    Y Amplitude: 80 nm\r\n"
+        "\r\n[Parameters Evolution]\r\n\r\n    Initial Bias: 1 V\r\n    Final Bias: 2 V\r\n";
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "ramped.mpp", MovieBytes(file)));
+    ASSERT_TRUE(Start({(DataFolder() / "ramped.mpp").string()}));
+    ASSERT_TRUE(Activate("ramped"));
+    auto* pView = dynamic_cast<CMovView*>(ViewOf(ActiveWindow()));
+    ASSERT_NE(pView, nullptr);
+    CImageMovie* pMovie = FrontMovie();
+    ASSERT_NE(pMovie, nullptr);
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    CString strHeader;
+    pMovie->GetHeader()->BuildText(&strHeader);
+
+    OnDialog("New Parameter Layer",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_PARAM_HEADER));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_PARAM_TITLE, "Parameters Evolution"));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_PARAM_LABEL, "{Frame # Bias}"));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_PARAM_TYPE, "Magnitude"));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_PARAM_BG_TRANS, false));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Parameter layer..."));
+    auto* pLayer = dynamic_cast<CGraphicLayerParam*>(pView->FindLayer(LAYER_NAME_PARAMETER));
+    ASSERT_NE(pLayer, nullptr) << "no text over the movie";
+    EXPECT_EQ(pLayer->BuildText(), "1 V");
+    for (int f = 1; f <= 5; ++f)
+        ASSERT_TRUE(Menu("Display/Frame Up"));
+    EXPECT_EQ(pLayer->BuildText(), "1.5 V");
+    EXPECT_TRUE(WaitForPicture(pView, "the sixth frame with its bias",
+                               [](const TourPicture_t& shown) { return shown.ShowsSomething(); }));
+    for (int f = 6; f <= 10; ++f)
+        ASSERT_TRUE(Menu("Display/Frame Up"));
+    EXPECT_EQ(pLayer->BuildText(), "2 V");
+    CString strAfter;
+    pMovie->GetHeader()->BuildText(&strAfter);
+    EXPECT_EQ(strAfter, strHeader) << "showing the frames changed the movie's header";
 }
