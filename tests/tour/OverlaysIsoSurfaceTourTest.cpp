@@ -220,6 +220,7 @@ TEST_F(OverlaysIsoSurfaceTour, TheMovieWindowsThreeDSettingsTurnItsFramesAndCanc
 {
     ASSERT_TRUE(tour_files::WriteMovie(DataFolder() / "frames.mpp"));
     ASSERT_TRUE(Start({(DataFolder() / "frames.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [] { return FrontMovie() != nullptr; }));
     ASSERT_TRUE(Activate("frames"));
     // A small window: the 3D picture is drawn in software.
     ActiveWindow()->MoveWindow(0, 0, 240, 240);
@@ -381,6 +382,7 @@ TEST_F(OverlaysIsoSurfaceTour, ABiasTextOverAMovieFollowsTheRampFromFrameToFrame
         "\r\n[Parameters Evolution]\r\n\r\n    Initial Bias: 1 V\r\n    Final Bias: 2 V\r\n";
     ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "ramped.mpp", MovieBytes(file)));
     ASSERT_TRUE(Start({(DataFolder() / "ramped.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [] { return FrontMovie() != nullptr; }));
     ASSERT_TRUE(Activate("ramped"));
     auto* pView = dynamic_cast<CMovView*>(ViewOf(ActiveWindow()));
     ASSERT_NE(pView, nullptr);
