@@ -634,9 +634,12 @@ void CDialog3DSettings::OnAccept()
 
 bool CDialog3DSettings::SetTextureFromImage(CImageSTM* pImage, int width, int height)
 {
-    m_pWorkTexture.reset(pImage ? pImage->RenderToCodecImage(width, height) : nullptr);
+    std::unique_ptr<CxImage> pRendered(pImage ? pImage->RenderToCodecImage(width, height) : nullptr);
+    if (!pRendered)
+        return false;
+    m_pWorkTexture = std::move(pRendered);
     UpdateTexturePreview();
-    return m_pWorkTexture != nullptr;
+    return true;
 }
 
 void CDialog3DSettings::SetDefaultTexture()
@@ -690,12 +693,15 @@ void CDialog3DSettings::OnTextureBitmap()
     const CString path = dialog.GetPathName();
     if (path.IsEmpty())
         return;
-    m_pWorkTexture = LoadPicture(path);
-    if (!m_pWorkTexture)
+    // A file that does not load leaves the texture as it was: dropping it would take the texture
+    // from the parameters at their next re-texturing.
+    std::unique_ptr<CxImage> pLoaded = LoadPicture(path);
+    if (!pLoaded)
     {
         ShowMessage("The file " + FileNameOf(path) + " could not be loaded");
         return;
     }
+    m_pWorkTexture = std::move(pLoaded);
     UpdateTexturePreview();
     m_bTextureChanged = true;
     Params().m_iTextureType = C3DParam::TEXTURE_BITMAP;

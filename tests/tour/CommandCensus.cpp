@@ -166,7 +166,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_DISPLAY_3DSETTINGS, CensusKind_e::EXERCISED,
          "ThreeDSettingsTour.TheSettingsDialogShowsTheImageInThreeDWithTheLightAndOffsetsTyped"},
         // menu Display/Show Scale Bar and a toolbar button
-        {"Analysis/IDR_STM", ID_DISPLAY_SCALEBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_DISPLAY_SCALEBAR, CensusKind_e::EXERCISED,
+         "OverlaysIsoSurfaceTour."
+         "AScaleBarHiddenFromTheDisplayMenuStaysHiddenWhenTheImageOpensAgainAndItsButtonShowsIt"},
         // menu Display/Edit Scale Bar...
         {"Analysis/IDR_STM", ID_STM_DISPLAY_EDIT_SCALE_BAR, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheScaleBarGoesIntoACornerWithItsNewLengthOnOKAndStaysOnCancel"},
@@ -179,7 +181,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "LatticeTour.AParameterTextPlacedFromTheDisplayMenuShowsOverTheImage, "
          "ParameterTextTour.TheFontColourBackgroundAndAngleOfANewTextComeFromItsDialog"},
         // menu Display/Multiple Add Parameter Layer...
-        {"Analysis/IDR_STM", ID_ADD_PARAM_LAYER_MULTIPLE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_ADD_PARAM_LAYER_MULTIPLE, CensusKind_e::EXERCISED,
+         "OverlaysIsoSurfaceTour.MultipleAddParameterLayerPutsOneTextOverEachChosenImageAndEachKeepsItsOwn"},
         // menu Display/Contour Plot and a toolbar button
         {"Analysis/IDR_STM", ID_DISPLAY_CONTOUR_PLOT, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheContourSettingsHoldTheMinimumBelowTheMaximum"},
@@ -832,7 +835,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3D, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.TheMovieViewChoicesMarkTheViewShown"},
         // menu Display/3D Settings and Preview...
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3DSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_3DSETTINGS, CensusKind_e::EXERCISED,
+         "OverlaysIsoSurfaceTour.TheMovieWindowsThreeDSettingsTurnItsFramesAndCancelLeavesThem"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.InfoAndTheToolBarSliderShowTheFrames"},
@@ -959,7 +963,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_ISOSURFACE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_ISOSURFACE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_ISOSURFACE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "OverlaysIsoSurfaceTour.TheSurfaceCopiedToTheClipboardIsTheRenderingTheWindowShows"},
         // menu Display/Change Isovalue... and a toolbar button
         {"Analysis/IDR_ISOSURFACE", 40186, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
@@ -1898,7 +1903,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
         // toolbar <0xe800>
         {"Acquisition", 39971, CensusKind_e::EXERCISED,
-         "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
+         "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages, "
+         "OverlaysIsoSurfaceTour."
+         "InTheWizardTheLiveScreensThreeDSettingsAreTheReducedDialogAndItsOkSetsTheLook"},
         // toolbar <0xe800>
         {"Acquisition", 39972, CensusKind_e::EXERCISED,
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},

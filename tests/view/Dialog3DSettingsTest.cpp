@@ -210,7 +210,7 @@ TEST_F(Dialog3DSettingsTest, ChecksAndListsReachTheParametersAndTheirColourButto
     EXPECT_EQ(after.m_iDisplayType, C3DParam::DISPLAY_TEXTURED_SHADED);
 }
 
-TEST_F(Dialog3DSettingsTest, TexturesComeFromTheImageItselfABitmapFileOrNothingWhenTheFileIsDamaged)
+TEST_F(Dialog3DSettingsTest, TexturesComeFromTheImageItselfOrABitmapFileAndADamagedFileKeepsTheLastOne)
 {
     const std::string valid = BmpBytes(6, 4);
     std::string oversized = valid;
@@ -250,11 +250,21 @@ TEST_F(Dialog3DSettingsTest, TexturesComeFromTheImageItselfABitmapFileOrNothingW
                 const CString name = path.substr(path.rfind('/') + 1).c_str();
                 ASSERT_EQ(m_arrBoxes.size(), 1u);
                 EXPECT_EQ(m_arrBoxes[0], "The file " + name + " could not be loaded");
-                EXPECT_EQ(pDialog->GetWorkTexture(), nullptr);
-                // The parameters keep the texture they had.
+                // The dialog and the parameters keep the texture they had.
+                ASSERT_NE(pDialog->GetWorkTexture(), nullptr);
+                EXPECT_EQ(pDialog->GetWorkTexture()->GetWidth(), 6u);
                 ASSERT_NE(Working(pDialog).GetTextureBitmap(), nullptr);
                 EXPECT_EQ(Working(pDialog).GetTextureBitmap()->GetWidth(), 6u);
             }
+            // An image that gives no picture leaves the texture as it was too.
+            EXPECT_FALSE(pDialog->SetTextureFromImage(nullptr, 32, 32));
+            ASSERT_NE(pDialog->GetWorkTexture(), nullptr);
+            EXPECT_EQ(pDialog->GetWorkTexture()->GetWidth(), 6u);
+            // Re-textured after the failures, as a new display type does, the bitmap is still there.
+            Choose(pDialog, IDC_COMBO_DISPLAYTYPE, (Working(pDialog).m_iDisplayType + 1) % 3);
+            ASSERT_NE(Working(pDialog).GetTextureBitmap(), nullptr);
+            EXPECT_EQ(Working(pDialog).GetTextureBitmap()->GetWidth(), 6u);
+            EXPECT_EQ(Working(pDialog).m_iTextureType, C3DParam::TEXTURE_BITMAP);
             // A cancelled file dialog changes nothing.
             chosen = "";
             m_arrBoxes.clear();
