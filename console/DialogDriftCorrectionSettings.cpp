@@ -156,6 +156,7 @@ bool IsFeedbackClosed()
 
 BEGIN_MESSAGE_MAP(CDialogDriftCorrectionSettings, CZoltDialogBar)
 ON_WM_HSCROLL()
+ON_WM_DESTROY()
 ON_COMMAND(IDC_BUTTON_UPDATE, &CDialogDriftCorrectionSettings::ApplyEdits)
 ON_COMMAND(IDC_BUTTON_CENTER_ZSCAN, &CDialogDriftCorrectionSettings::OnCenterZ)
 ON_COMMAND(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE, &CDialogDriftCorrectionSettings::OnZOffsetHardware)
@@ -203,6 +204,14 @@ CDialogDriftCorrectionSettings::CDialogDriftCorrectionSettings()
 CDialogDriftCorrectionSettings::~CDialogDriftCorrectionSettings()
 {
     ClearRegistration(this, &GetDialogDriftCorrectionSettings, &SetDialogDriftCorrectionSettings);
+}
+
+void CDialogDriftCorrectionSettings::OnDestroy()
+{
+    // The Z-offset switch's picture is the panel's own.
+    DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE)));
+    m_nZOffsetIcon = 0;
+    CZoltDialogBar::OnDestroy();
 }
 
 BOOL CDialogDriftCorrectionSettings::OnInitDialog()

@@ -91,6 +91,7 @@ protected:
     LRESULT OnXYOffsetsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnZOffsetChanged(WPARAM wParam, LPARAM lParam);
     void OnUpdateControl(CCmdUI* pCmdUI);
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
