@@ -77,7 +77,7 @@ protected:
                                                       "    Tip radius: 10\n"
                                                       "[Contact]\n"
                                                       "    Lever L1: 450\n");
-        m_pLevers = std::make_unique<CIniFile>(m_strLevers.c_str(), "", false, "", true, "", false);
+        m_pLevers = std::make_unique<CIniFile>(m_strLevers.c_str(), "", true, "", false, "", false);
         m_pLevers->m_bWarningsOff = true;
         m_pLevers->m_bSaveOnDestroy = false;
         SetLeverIniFile(m_pLevers.get());
@@ -95,7 +95,7 @@ protected:
     // The lever file as another reader finds it on disk.
     double Saved(const char* pszKey) const
     {
-        CIniFile file(m_strLevers.c_str(), "", false, "", true, "", false);
+        CIniFile file(m_strLevers.c_str(), "", true, "", false, "", false);
         file.m_bWarningsOff = true;
         file.m_bSaveOnDestroy = false;
         return file.GetNumber("Tapping", pszKey);
@@ -135,7 +135,7 @@ TEST_F(CantileverCalibrationOfTheActiveLeverTest, TheLeversSizeGivesTheEstimateA
     EXPECT_EQ(Saved("Lever resonance frequency"), 75000.0);
     // The lever's other keys and the other levers stay.
     EXPECT_EQ(Saved("Tip radius"), 10.0);
-    CIniFile file(m_strLevers.c_str(), "", false, "", true, "", false);
+    CIniFile file(m_strLevers.c_str(), "", true, "", false, "", false);
     file.m_bWarningsOff = true;
     file.m_bSaveOnDestroy = false;
     EXPECT_EQ(file.GetNumber("Contact", "Lever L1"), 450.0);
