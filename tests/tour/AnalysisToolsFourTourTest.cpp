@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <locale>
-#include <sstream>
+#include <cmath>
 
 #include "acquisition/ActiveLever.h"
 #include "acquisition/GlobalAccessors.h"
@@ -25,15 +24,11 @@ protected:
     // The simulated unit's sweep of 200 points, under the sanitizers and a loaded machine.
     static constexpr DWORD SWEEP_BOUND_MS = 90000;
 
-    // A number as an edit shows it, with a decimal point or comma.
-    static double Number(CString strText)
+    // The value the calibration's field holds, as the dialog reads it.
+    static double Value(const CTourControls& dialog, int nID)
     {
-        strText.Replace(',', '.');
-        std::istringstream stream(strText.GetString());
-        stream.imbue(std::locale::classic());
-        double value = NAN;
-        stream >> value;
-        return value;
+        const auto* pDialog = dynamic_cast<CDialogCantileverCalibration*>(dialog.GetWindow());
+        return pDialog ? pDialog->GetValue(nID) : NAN;
     }
 };
 } // namespace
@@ -50,9 +45,9 @@ TEST_F(AnalysisToolsFourTour, TheSweptLeversForceConstantIsCalculatedAndOKKeepsI
     double lfCalculated = 0.0;
     const auto calibrate = [&](CTourControls& dialog)
     {
-        lfShownLength = Number(dialog.GetText(IDC_EDIT_LEVER_CALIB_LEVER_LENGTH));
-        lfShownWidth = Number(dialog.GetText(IDC_EDIT_LEVER_CALIB_LEVER_WIDTH));
-        lfShownFrequency = Number(dialog.GetText(IDC_EDIT_LEVER_CALIB_LEVER_FREQUENCY));
+        lfShownLength = Value(dialog, IDC_EDIT_LEVER_CALIB_LEVER_LENGTH);
+        lfShownWidth = Value(dialog, IDC_EDIT_LEVER_CALIB_LEVER_WIDTH);
+        lfShownFrequency = Value(dialog, IDC_EDIT_LEVER_CALIB_LEVER_FREQUENCY);
         // A rectangular lever of 125 x 30 µm in water.
         EXPECT_TRUE(dialog.Type(IDC_EDIT_LEVER_CALIB_LEVER_LENGTH, "125"));
         EXPECT_TRUE(dialog.Type(IDC_EDIT_LEVER_CALIB_LEVER_WIDTH, "30"));
@@ -61,7 +56,7 @@ TEST_F(AnalysisToolsFourTour, TheSweptLeversForceConstantIsCalculatedAndOKKeepsI
         EXPECT_TRUE(dialog.Type(IDC_EDIT_LEVER_CALIB_LEVER_FLUID_DENSITY, "1000"));
         EXPECT_TRUE(dialog.Type(IDC_EDIT_LEVER_CALIB_LEVER_FLUID_VISCOSITY, "0.00089"));
         EXPECT_TRUE(dialog.Press(IDC_LEVER_CALIB_CALCULATE_K));
-        lfCalculated = Number(dialog.GetText(IDC_EDIT_LEVER_CALIB_LEVER_FORCE_CONSTANT));
+        lfCalculated = Value(dialog, IDC_EDIT_LEVER_CALIB_LEVER_FORCE_CONSTANT);
         EXPECT_TRUE(dialog.Press(IDOK));
     };
     OnDialog("Dynamic",
