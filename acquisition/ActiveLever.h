@@ -13,7 +13,7 @@ inline constexpr const char* LEVER_ACTIVE_2ND_HEAD_KEY = "Active 2nd head lever 
 // The cantilever mounted on a head, as the lever file ("Lever.ini" over "DefaultLever.ini") last
 // named and described it: its geometry, tip, materials, force constant and resonance. The
 // acquisition document keeps the first head's; the lever editor writes the file, never this
-// object. GUI thread.
+// object; the cantilever calibration writes both. GUI thread.
 class CActiveLever
 {
 public:
@@ -29,13 +29,17 @@ public:
     const CString& GetLeverShape() const { return m_strLeverShape; }
     void SetLeverShape(const CString& strShape) { m_strLeverShape = strShape; }
     double GetL1() const { return m_lfL1; }
+    void SetL1(double lfL1) { m_lfL1 = lfL1; }
     double GetL2() const { return m_lfL2; }
+    void SetL2(double lfL2) { m_lfL2 = lfL2; }
     const CString& GetLeverMaterial() const { return m_strLeverMaterial; }
     void SetLeverMaterial(const CString& strMaterial) { m_strLeverMaterial = strMaterial; }
     // N/m.
     double GetForceConstant() const { return m_lfForceConstant; }
+    void SetForceConstant(double lfConstant) { m_lfForceConstant = lfConstant; }
     // Hz.
     double GetResonanceFrequency() const { return m_lfResonanceFrequency; }
+    void SetResonanceFrequency(double lfHz) { m_lfResonanceFrequency = lfHz; }
     const CString& GetTipShape() const { return m_strTipShape; }
     void SetTipShape(const CString& strShape) { m_strTipShape = strShape; }
     double GetTipLength() const { return m_lfTipLength; }

@@ -2,9 +2,11 @@
 
 #include <iterator>
 
+#include "acquisition/ActiveLever.h"
 #include "acquisition/GlobalAccessors.h"
 #include "devices/CommonLockIn.h"
 #include "foundation/IniFile.h"
+#include "foundation/Logger.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/win/Rect.h"
 #include "process/ForceConstant.h"
@@ -67,11 +69,10 @@ BOOL CDialogCantileverCalibration::OnInitDialog()
     SetWindowText("Cantilever calibration");
     const CCommonLockIn* pLockIn = GetLockIn(0);
     CIniFile* pIni = GetIniFile();
-    // The cantilever's width and length come from the active cantilever, which the acquisition
-    // does not keep yet: they start at 0.
+    const CActiveLever* pLever = GetActiveLever(0);
     const double tlfValues[] = {pLockIn ? pLockIn->GetQ() : 0.0,
-                                0.0,
-                                0.0,
+                                pLever ? pLever->GetL2() : 0.0,
+                                pLever ? pLever->GetL1() : 0.0,
                                 pLockIn ? pLockIn->GetResonanceFrequency() / 1000.0 : 0.0,
                                 pIni ? pIni->GetNumber(SECTION, "Fluid density") : 0.0,
                                 pIni ? pIni->GetNumber(SECTION, "Fluid viscosity") : 0.0,
@@ -110,6 +111,38 @@ void CDialogCantileverCalibration::CalculateForceConstant()
 
 void CDialogCantileverCalibration::OnOK()
 {
+    // The constant as the user left it, which may be typed over the estimate.
+    const double lfConstant = GetValue(IDC_EDIT_LEVER_CALIB_LEVER_FORCE_CONSTANT);
+    const double lfLength = GetValue(IDC_EDIT_LEVER_CALIB_LEVER_LENGTH);
+    const double lfWidth = GetValue(IDC_EDIT_LEVER_CALIB_LEVER_WIDTH);
+    // The lever file and its editor hold the resonance in Hz.
+    const double lfResonanceHz = GetValue(IDC_EDIT_LEVER_CALIB_LEVER_FREQUENCY) * 1000.0;
+    if (CActiveLever* pLever = GetActiveLever(0))
+    {
+        pLever->SetForceConstant(lfConstant);
+        pLever->SetL1(lfLength);
+        pLever->SetL2(lfWidth);
+        pLever->SetResonanceFrequency(lfResonanceHz);
+        CIniFile* pLevers = GetLeverIniFile();
+        if (!pLevers || pLever->GetName().IsEmpty())
+            LogMessage("[CDialogCantileverCalibration::OnOK] No active lever in the lever file: its values "
+                       "are not saved");
+        else
+        {
+            const struct
+            {
+                const char* pszKey;
+                double lfValue;
+            } KEYS[] = {{"Lever force constant", lfConstant},
+                        {"Lever L1", lfLength},
+                        {"Lever L2", lfWidth},
+                        {"Lever resonance frequency", lfResonanceHz}};
+            for (const auto& key : KEYS)
+                pLevers->SetNumber(pLever->GetName(), key.pszKey, key.lfValue);
+            if (!pLevers->Save())
+                LogMessage("[CDialogCantileverCalibration::OnOK] The lever file could not be saved");
+        }
+    }
     if (CIniFile* pIni = GetIniFile())
     {
         pIni->SetNumber(SECTION, "Fluid density", GetValue(IDC_EDIT_LEVER_CALIB_LEVER_FLUID_DENSITY));

@@ -17,10 +17,10 @@ inline constexpr int IDC_LEVER_CALIB_CALCULATE_K = 4358;
 inline constexpr int IDC_STATIC_K_SADER = 4359;
 
 // The force constant of a rectangular cantilever from its resonance in a fluid: the first lock-in
-// unit's Q and resonance, the cantilever's width and length and the fluid, with the estimate
-// recomputed on "Calculate Force Constant". OK keeps the fluid in "Cantilever calibration"; the
-// cantilever's own values go to its settings once the acquisition keeps an active cantilever.
-// GUI thread only.
+// unit's Q and resonance, the first head's active cantilever's width and length and the fluid,
+// with the estimate recomputed on "Calculate Force Constant". OK gives the active cantilever the
+// force constant as it stands, the length, width and resonance, writes them into its section of
+// the lever file and keeps the fluid in "Cantilever calibration". GUI thread only.
 class CDialogCantileverCalibration : public CZoltDialog
 {
 public:

@@ -11,6 +11,7 @@
 #include "foundation/Measure.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/Pen.h"
@@ -64,10 +65,37 @@ void CButtonLattice::ConfineCursor(bool bConfine)
     m_bCursorConfined = true;
 }
 
+void CButtonLattice::PlaceCursorOverMarking()
+{
+    CGraph* pGraph = GetGraph();
+    if (!m_hWnd || !pGraph || !pGraph->IsImageSTM())
+        return;
+    const auto* pImage = static_cast<CImageSTM*>(pGraph);
+    if (pImage->GetColumns() <= 0 || pImage->GetRows() <= 0)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const SIZE fitted = FittedSize(pImage->GetColumns(), pImage->GetRows(), client.Width(), client.Height());
+    // The middle of the marked pixel, which maps back onto that pixel.
+    POINT point{static_cast<LONG>((2 * m_ptMarking.x + 1) * fitted.cx / (2 * pImage->GetColumns())),
+                static_cast<LONG>((2 * m_ptMarking.y + 1) * fitted.cy / (2 * pImage->GetRows()))};
+    ClientToScreen(&point);
+    SetCursorPos(point.x, point.y);
+}
+
 void CButtonLattice::SetState(int iState)
 {
     m_iState = iState;
+    m_bCursorSaved = false;
     ConfineCursor(iState == STATE_MARK_VECTORS || iState == STATE_MARK_PAIRS);
+    // A marking starts at the middle of the picture, with the cursor there.
+    CGraph* pGraph = GetGraph();
+    if ((iState == STATE_MARK_VECTORS || iState == STATE_MARK_PAIRS) && pGraph && pGraph->IsImageSTM())
+    {
+        const auto* pImage = static_cast<CImageSTM*>(pGraph);
+        m_ptMarking = CPoint(pImage->GetColumns() / 2, pImage->GetRows() / 2);
+        PlaceCursorOverMarking();
+    }
     m_nPicks = 0;
     m_arrImagePoints.clear();
     m_arrVertices.clear();
@@ -260,6 +288,7 @@ void CButtonLattice::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     else if (bArrow)
     {
         MoveMarkingPoint(nChar, GetKeyState(VK_SHIFT) < 0);
+        PlaceCursorOverMarking();
         ShowMarkingPosition();
     }
     else
@@ -644,8 +673,11 @@ void CButtonLattice::ShowMarkingPosition() const
 
 void CButtonLattice::OnKillFocus(CWnd* pNewWnd)
 {
-    // An image point waits for its vertex: a box the marking shows, or a look elsewhere.
-    if (!(m_iState == STATE_MARK_PAIRS && m_bPendingImagePoint))
+    // An image point waits for its vertex: a box the marking shows, or a look elsewhere. The
+    // cursor goes back where it was when the focus returns.
+    if (m_iState == STATE_MARK_PAIRS && m_bPendingImagePoint)
+        m_bCursorSaved = GetCursorPos(&m_ptSavedCursor) != FALSE;
+    else
         EndMarking();
     ConfineCursor(false);
     CButtonLayered::OnKillFocus(pNewWnd);
@@ -657,6 +689,9 @@ void CButtonLattice::OnSetFocus(CWnd* pOldWnd)
     if (m_iState == STATE_MARK_VECTORS || m_iState == STATE_MARK_PAIRS)
     {
         ConfineCursor(true);
+        if (m_bCursorSaved)
+            SetCursorPos(m_ptSavedCursor.x, m_ptSavedCursor.y);
+        m_bCursorSaved = false;
         Invalidate();
     }
 }

@@ -139,6 +139,8 @@ private:
     void DrawCells(CDC* pDC, const CImageSTM& image, double sx, double sy) const;
     // While marking, the cursor stays over the picture.
     void ConfineCursor(bool bConfine);
+    // The mouse cursor over the marking point, so that the mouse goes on from where the keys left it.
+    void PlaceCursorOverMarking();
     // Pane 1: the marking point, and while V2 is marked its angle with V1 about the origin.
     void ShowMarkingPosition() const;
     // Moves the lattice layer's origin, with its vectors, to the grid pixel.
@@ -153,6 +155,9 @@ private:
     CPoint m_arrMarked[3];
     CArray<CPoint> m_arrDiscarded;
     bool m_bCursorConfined = false;
+    // Where the cursor was when the focus left during a marking, on the screen.
+    POINT m_ptSavedCursor{};
+    bool m_bCursorSaved = false;
     CPoint m_ptHoverCell;
     bool m_bHoverCellShown = false;
     std::vector<CPoint> m_arrImagePoints;

@@ -20,6 +20,7 @@
 #include "data/ZoltImage.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/ColorDialog.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MouseCapture.h"
 #include "resources/Resource.h"
@@ -77,6 +78,18 @@ protected:
     {
         auto* pEdit = dynamic_cast<CNumericEdit*>(pDialog->GetDlgItem(nID));
         return pEdit ? pEdit->GetValue() : NAN;
+    }
+    // The grid pixel of the preview under the mouse cursor.
+    static CPoint GridUnderCursor(CButtonLattice& preview)
+    {
+        POINT cursor{};
+        CPoint grid(-1, -1);
+        if (GetCursorPos(&cursor))
+        {
+            preview.ScreenToClient(&cursor);
+            preview.ClientToGrid(CPoint(cursor.x, cursor.y), &grid);
+        }
+        return grid;
     }
     static bool Finish(CDialogLattice* pLattice)
     {
@@ -708,6 +721,9 @@ TEST_F(LatticeDialogTest, TheArrowKeysMoveTheMarkingPointWithinThePictureAndEnte
                             pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
                             Click(pDialog, IDC_LATTICE_VECTOR);
                             CButtonLattice& preview = pLattice->GetLatticePreview();
+                            // The marking starts in the middle of the picture, with the cursor there.
+                            EXPECT_EQ(preview.GetMarkingPoint(), CPoint(32, 32));
+                            EXPECT_EQ(GridUnderCursor(preview), CPoint(32, 32));
                             preview.ClickAt(CPoint(60, 10));
                             // 64 nm: a step of 1 pixel, 6 with Shift, held at the last column.
                             preview.MoveMarkingPoint(VK_RIGHT, true);
@@ -717,6 +733,8 @@ TEST_F(LatticeDialogTest, TheArrowKeysMoveTheMarkingPointWithinThePictureAndEnte
                             preview.SendMessage(WM_KEYUP, VK_LEFT, 0);
                             preview.SendMessage(WM_KEYUP, VK_UP, 0);
                             EXPECT_EQ(preview.GetMarkingPoint(), CPoint(62, 9));
+                            // The cursor follows the keys, so that the mouse goes on from there.
+                            EXPECT_EQ(GridUnderCursor(preview), CPoint(62, 9));
                             preview.SendMessage(WM_KEYUP, VK_RETURN, 0);
                             EXPECT_EQ(preview.GetPickCount(), 2);
                             preview.ClickAt(CPoint(60, 2));
@@ -772,13 +790,21 @@ TEST_F(LatticeDialogTest, LosingTheFocusEndsAMarkingButAnImagePointWaitsForItsVe
                             Click(pDialog, IDC_LATTICE_CORRECT);
                             // An image point waiting for its vertex keeps the marking.
                             preview.ClickAt(CPoint(5, 4));
+                            POINT before{};
+                            ASSERT_TRUE(GetCursorPos(&before));
                             preview.SendMessage(WM_KILLFOCUS, 0, 0);
                             EXPECT_EQ(preview.GetState(), CButtonLattice::STATE_MARK_PAIRS);
                             EXPECT_TRUE(preview.HasPendingImagePoint());
-                            // The cursor is free while the focus is away, and held again when it is back.
+                            // The cursor is free while the focus is away, and held again, where it
+                            // was, when it is back.
                             EXPECT_FALSE(GetClipCursor(&clip));
+                            SetCursorPos(before.x + 300, before.y + 200);
                             preview.SendMessage(WM_SETFOCUS, 0, 0);
                             EXPECT_TRUE(GetClipCursor(&clip));
+                            POINT after{};
+                            ASSERT_TRUE(GetCursorPos(&after));
+                            EXPECT_EQ(after.x, before.x);
+                            EXPECT_EQ(after.y, before.y);
                             for (const CPoint& point :
                                  {CPoint(4, 4), CPoint(13, 4), CPoint(12, 4), CPoint(5, 12), CPoint(4, 12)})
                                 preview.ClickAt(point);
