@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -907,10 +908,14 @@ TourPicture_t TourTest::Shown(CWnd* pWnd)
     QWidget* pWidget = pWnd ? pWnd->GetWidget() : nullptr;
     if (!pWidget)
         return picture;
+    // The window may close itself while the pending messages run (a run's dialog at its end).
+    const QPointer<QWidget> pShown(pWidget);
     pWnd->Invalidate(FALSE);
     pWnd->UpdateWindow();
     PumpPendingMessages();
-    const QImage image = pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!pShown)
+        return picture;
+    const QImage image = pShown->grab().toImage().convertToFormat(QImage::Format_RGB32);
     picture.cx = image.width();
     picture.cy = image.height();
     picture.arrPixels.reserve(static_cast<std::size_t>(picture.cx) * static_cast<std::size_t>(picture.cy));
