@@ -103,6 +103,34 @@ std::string NanoscopeImages()
                          samples);
 }
 
+// Files of the formats above damaged as a disk or a transfer damages them: counts beyond what the
+// file holds.
+struct DamagedFile_t
+{
+    const char* pszName;
+    std::string bytes;
+};
+std::vector<DamagedFile_t> DamagedFiles()
+{
+    using foreign_bytes::Le16;
+    using foreign_bytes::Le32;
+    // A cube announcing a thousand values a side in a few hundred bytes.
+    std::string cube = CubeFile();
+    cube.replace(0, cube.find('\n'), "Gaussian Cube");
+    cube.replace(cube.find("   10    0.800000    0.000000    0.000000"), 5, " 1000");
+    // A JEOL curve of 30000 points in 6100 bytes.
+    std::string jeol = Le32(500);
+    jeol.resize(82, '\0');
+    jeol += Le16(30000);
+    jeol.resize(6100, '\0');
+    // A grey bitmap of 2^31 - 1 columns of 8 bits.
+    const std::string info = Le32(40) + Le32(0x7FFFFFFF) + Le32(2) + Le16(1) + Le16(8) + Le32(0) + Le32(8) +
+                             Le32(0) + Le32(0) + Le32(2) + Le32(0);
+    std::string bitmap = "BM" + Le32(70) + Le32(0) + Le32(62) + info + Le32(0x101010) + Le32(0x202020) +
+                         std::string("\0\x01\0\0\x01\0\0\0", 8);
+    return {{"huge.cube", cube}, {"long.jeol", jeol}, {"wide.bmp", bitmap}};
+}
+
 class ForeignFilesTwoTour : public TourTest
 {
 protected:
@@ -185,4 +213,25 @@ TEST_F(ForeignFilesTwoTour, AnOpticalProfilersMapAndANanoscopeFileOpenFromTheBro
     auto* pHeights = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("bump")));
     ASSERT_NE(pHeights, nullptr);
     EXPECT_EQ(pHeights->GetImage()->GetColumns(), 16);
+}
+
+TEST_F(ForeignFilesTwoTour, DamagedFilesOpenedFromTheBrowserAreRefusedWithAMessageAndTheProgramGoesOn)
+{
+    for (const DamagedFile_t& file : DamagedFiles())
+        ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / file.pszName, file.bytes));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "terrace.sm4", RhkObjectFile()));
+    ASSERT_TRUE(Start());
+    for (const DamagedFile_t& file : DamagedFiles())
+    {
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        OnBox("Could not open the file", IDOK);
+        ASSERT_TRUE(OpenListedFile(file.pszName)) << file.pszName;
+        EXPECT_EQ(WindowTitled(fs::path(file.pszName).stem().string().c_str()), nullptr)
+            << file.pszName << "; there are " << WindowTitles();
+    }
+    // A whole file still opens after them.
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    OnBox(MULTIPLE_DATA, IDNO);
+    ASSERT_TRUE(OpenListedFile("terrace.sm4"));
+    EXPECT_TRUE(Shown<CSTMView>("Topography", 1));
 }
