@@ -183,6 +183,51 @@ TEST_F(Rhk5PagesTest, AGridPageAlsoGivesTheMeanSpectrumOfEveryPoint)
     EXPECT_EQ(m_graphs.GetSize(), 1);
 }
 
+TEST_F(Rhk5PagesTest, StringsBeyondTheUnitsArePassedOverAndMissingUnitsStayArbitrary)
+{
+    Rhk5Page_t twelve = Spectra(5, 1, 4);
+    twelve.strings = {"Spectrum", "1", "2", "3", "4", "5", "6", "V", "", "A", "ten", "eleven"};
+    Rhk5Page_t labelOnly = Spectra(5, 1, 4);
+    labelOnly.strings = {"Spectrum"};
+    Rhk5Page_t image;
+    image.strings = {"Topography"};
+    // A grid needs both sizes: one of 0 gives the curve alone.
+    Rhk5Page_t halfGrid = Spectra(7, 1, 4);
+    halfGrid.iGridColumns = 0;
+    halfGrid.iGridRows = 4;
+    const struct
+    {
+        const char* pszCase;
+        std::vector<Rhk5Page_t> pages;
+        const char* pszXUnit;
+        const char* pszYUnit;
+    } cases[] = {
+        {"twelve strings", {twelve, twelve}, "V", "A"},
+        {"a label alone", {labelOnly}, "a.u.", "a.u."},
+        {"a grid of no columns", {halfGrid}, "V", "V"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        ASSERT_EQ(Read(Rhk5File(c.pages)), GRAPH_READ_OK);
+        ASSERT_EQ(m_graphs.GetSize(), static_cast<int>(c.pages.size()));
+        const CCurve* pCurve = Curve(static_cast<int>(c.pages.size()) - 1);
+        ASSERT_NE(pCurve, nullptr);
+        EXPECT_EQ(pCurve->GetXUnit(), c.pszXUnit);
+        EXPECT_EQ(pCurve->GetYUnit(), c.pszYUnit);
+        EXPECT_EQ(pCurve->GetNumberOfPoints(0), 4);
+    }
+    // The second page of twelve strings is found where the first one's strings end.
+    ASSERT_EQ(Read(Rhk5File({twelve, image})), GRAPH_READ_OK);
+    ASSERT_EQ(m_graphs.GetSize(), 2);
+    EXPECT_GE(Image(1)->GetTitle().Find("Topography"), 0) << Image(1)->GetTitle().GetString();
+    EXPECT_EQ(Image(1)->GetZAmplitude().GetUnit(), "a.u.");
+
+    // A file of no page reads no graph, which the table reports as unreadable.
+    EXPECT_EQ(Read(Rhk5File({})), GRAPH_READ_UNREADABLE);
+    EXPECT_EQ(m_graphs.GetSize(), 0);
+}
+
 TEST_F(Rhk5PagesTest, DamagedFilesAreRefusedWithinTheirSize)
 {
     const auto Page = [](auto change)
