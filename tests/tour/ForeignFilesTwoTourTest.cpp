@@ -8,8 +8,10 @@
 #include "browser/BrowserFrame.h"
 #include "data/Curve.h"
 #include "data/ImageIsoSurface.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
+#include "files/MovImgBytes.h"
 #include "formats/NanoscopeBytes.h"
 #include "formats/OpdBytes.h"
 #include "formats/Rhk5Bytes.h"
@@ -101,6 +103,16 @@ std::string NanoscopeImages()
         samples += foreign_bytes::Le16(static_cast<unsigned>(i % 16 * 900));
     return NanoscopeFile(Join(Join(Join(FILE_LIST, SCANNER), ImageSection(16, 16, {Z_SCALE})), deflection),
                          samples);
+}
+
+// A MOV_IMG movie of four frames of 16 x 16, each a ramp a step higher than the one before.
+std::string GrowingMovie()
+{
+    std::vector<int> samples;
+    for (int frame = 0; frame < 4; ++frame)
+        for (int i = 0; i < 256; ++i)
+            samples.push_back(100 * frame + 30 * (i % 16) + 20 * (i / 16));
+    return movimg_bytes::MovImg(16, 16, 4, samples);
 }
 
 // Files of the formats above damaged as a disk or a transfer damages them: counts beyond what the
@@ -234,4 +246,20 @@ TEST_F(ForeignFilesTwoTour, DamagedFilesOpenedFromTheBrowserAreRefusedWithAMessa
     OnBox(MULTIPLE_DATA, IDNO);
     ASSERT_TRUE(OpenListedFile("terrace.sm4"));
     EXPECT_TRUE(Shown<CSTMView>("Topography", 1));
+}
+
+TEST_F(ForeignFilesTwoTour, AMovImgMovieOpensFromTheBrowserInAMovieWindowWithEachOfItsFrames)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "growth.mov", GrowingMovie()));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("growth.mov"));
+    // The browser stays in front of what it opened.
+    ASSERT_TRUE(Activate("growth.mov"));
+    ASSERT_TRUE(WaitFor("the movie window", [] { return FrontMovie() != nullptr; })) << WindowTitles();
+    const CImageMovie* pMovie = FrontMovie();
+    EXPECT_EQ(pMovie->GetNumberOfFrames(true), 4);
+    EXPECT_EQ(pMovie->GetFrameRows(), 16);
+    EXPECT_EQ(pMovie->GetFrameColumns(), 16);
+    EXPECT_TRUE(WaitForPicture(ActiveView(), "the movie", ShowsSomething));
 }
