@@ -145,28 +145,6 @@ std::vector<DamagedFile_t> DamagedFiles()
 
 class ForeignFilesTwoTour : public TourTest
 {
-protected:
-    static bool ShowsSomething(const TourPicture_t& picture) { return picture.CountColours() >= 8; }
-
-    // The windows whose titles hold the text and whose views are of the class, each shown
-    // drawing something.
-    template <class V>::testing::AssertionResult Shown(const CString& strTitlePart, int nExpected)
-    {
-        int nFound = 0;
-        for (CMDIChildWnd* pWindow : Windows())
-            if (Title(pWindow).Find(strTitlePart) >= 0 && dynamic_cast<V*>(ViewOf(pWindow)))
-            {
-                ++nFound;
-                if (::testing::AssertionResult shown =
-                        WaitForPicture(ViewOf(pWindow), Title(pWindow).GetString(), ShowsSomething);
-                    !shown)
-                    return shown;
-            }
-        if (nFound != nExpected)
-            return ::testing::AssertionFailure() << nFound << " windows of " << strTitlePart.GetString()
-                                                 << "; there are " << WindowTitles();
-        return ::testing::AssertionSuccess();
-    }
 };
 } // namespace
 
@@ -192,7 +170,7 @@ TEST_F(ForeignFilesTwoTour, APlainCubeFileOpensAsAVolumeWithItsAtomWhenTheBrowse
     EXPECT_EQ(pVolume->m_iNx, 10);
     EXPECT_EQ(pVolume->m_iNz, 10);
     EXPECT_EQ(pVolume->m_iAtoms, 1);
-    EXPECT_TRUE(WaitForPicture(pView, "the volume", ShowsSomething));
+    EXPECT_TRUE(WaitForPicture(pView, "the volume", &TourPicture_t::ShowsSomething));
 }
 
 TEST_F(ForeignFilesTwoTour, AnRhkObjectFileOpensFromTheBrowserAsItsTopographyAndItsSpectrum)
@@ -202,8 +180,8 @@ TEST_F(ForeignFilesTwoTour, AnRhkObjectFileOpensFromTheBrowserAsItsTopographyAnd
     ASSERT_TRUE(BrowseFolder(DataFolder()));
     OnBox(MULTIPLE_DATA, IDNO);
     ASSERT_TRUE(OpenListedFile("terrace.sm4"));
-    EXPECT_TRUE(Shown<CSTMView>("Topography", 1));
-    ASSERT_TRUE(Shown<CCurveView>("I-V", 1));
+    EXPECT_TRUE(ShownWindows<CSTMView>("Topography", 1));
+    ASSERT_TRUE(ShownWindows<CCurveView>("I-V", 1));
     auto* pCurve = dynamic_cast<CCurveView*>(ViewOf(WindowTitled("I-V")));
     ASSERT_NE(pCurve, nullptr);
     EXPECT_EQ(pCurve->GetCurve()->GetNumberOfPoints(0), 8);
@@ -220,8 +198,8 @@ TEST_F(ForeignFilesTwoTour, AnOpticalProfilersMapAndANanoscopeFileOpenFromTheBro
         OnBox(MULTIPLE_DATA, IDNO);
         ASSERT_TRUE(OpenListedFile(pszFile));
     }
-    EXPECT_TRUE(Shown<CSTMView>("bump", 2));
-    EXPECT_TRUE(Shown<CSTMView>("grating", 2));
+    EXPECT_TRUE(ShownWindows<CSTMView>("bump", 2));
+    EXPECT_TRUE(ShownWindows<CSTMView>("grating", 2));
     auto* pHeights = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("bump")));
     ASSERT_NE(pHeights, nullptr);
     EXPECT_EQ(pHeights->GetImage()->GetColumns(), 16);
@@ -245,7 +223,7 @@ TEST_F(ForeignFilesTwoTour, DamagedFilesOpenedFromTheBrowserAreRefusedWithAMessa
     ASSERT_TRUE(BrowseFolder(DataFolder()));
     OnBox(MULTIPLE_DATA, IDNO);
     ASSERT_TRUE(OpenListedFile("terrace.sm4"));
-    EXPECT_TRUE(Shown<CSTMView>("Topography", 1));
+    EXPECT_TRUE(ShownWindows<CSTMView>("Topography", 1));
 }
 
 TEST_F(ForeignFilesTwoTour, AMovImgMovieOpensFromTheBrowserInAMovieWindowWithEachOfItsFrames)
@@ -261,5 +239,5 @@ TEST_F(ForeignFilesTwoTour, AMovImgMovieOpensFromTheBrowserInAMovieWindowWithEac
     EXPECT_EQ(pMovie->GetNumberOfFrames(true), 4);
     EXPECT_EQ(pMovie->GetFrameRows(), 16);
     EXPECT_EQ(pMovie->GetFrameColumns(), 16);
-    EXPECT_TRUE(WaitForPicture(ActiveView(), "the movie", ShowsSomething));
+    EXPECT_TRUE(WaitForPicture(ActiveView(), "the movie", &TourPicture_t::ShowsSomething));
 }
