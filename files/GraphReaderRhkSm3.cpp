@@ -349,7 +349,7 @@ bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int i
         }
         record.llPositionTable = iPositions;
     }
-    // The label first, the units as strings 8 to 10; a page of fewer strings leaves them empty.
+    // The label first, the units as strings 8 to 10; a page of fewer strings keeps "a.u." for them.
     const int nStrings = At<std::uint16_t>(header, RHK5_AT_STRING_COUNT);
     bool bStrings = pStream->Seek(llObjects + nObjects * RHK5_OBJECT_ENTRY, 0) >= 0;
     for (int i = 0; bStrings && i < nStrings; ++i)

@@ -31,8 +31,8 @@ struct CRhk5PageRecord
     LONGLONG llAfterStrings = 0;
     LONGLONG llPositionTable = -1;
     CString strLabel;
-    // The X, Y and Z units.
-    CString astrUnits[3];
+    // The X, Y and Z units: arbitrary ones where the page's strings end before them.
+    CString astrUnits[3] = {"a.u.", "a.u.", "a.u."};
 };
 
 // The separate RHK reader's builders of object-file pages, registered when it exists.

@@ -73,6 +73,11 @@ CString Lower(CString text)
 }
 } // namespace
 
+LONGLONG NanoscopeFileOffset(double lfOffset, LONGLONG llLength)
+{
+    return lfOffset <= static_cast<double>(llLength) ? static_cast<LONGLONG>(lfOffset) : llLength + 1;
+}
+
 bool ReadNanoscopeLine(CCommonStreamInterface* pStream, CString* pLine)
 {
     char buffer[HEADER_LINE_MAX + 1];

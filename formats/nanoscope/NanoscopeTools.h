@@ -110,3 +110,6 @@ private:
 // One header line of at most a few kilobytes; a longer run of bytes is read as several lines, so
 // a file without line ends never becomes one text. False at the end of the stream.
 bool ReadNanoscopeLine(CCommonStreamInterface* pStream, CString* pLine);
+// A data offset of the header as a position in a file of llLength bytes: truncated, or one past the
+// file's end when it lies beyond it (however large the number written).
+LONGLONG NanoscopeFileOffset(double lfOffset, LONGLONG llLength);

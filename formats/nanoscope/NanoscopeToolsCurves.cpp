@@ -62,7 +62,7 @@ CCurve* CNanoscopeTools::ReadForceCurve(CCommonStreamInterface* pStream, const C
     if (llLongest <= 1)
         return nullptr;
     // Every line takes the longest line's samples.
-    const LONGLONG llOffset = static_cast<LONGLONG>(lfOffset);
+    const LONGLONG llOffset = NanoscopeFileOffset(lfOffset, pStream->GetLength());
     const auto nLines = static_cast<LONGLONG>(counts.size());
     if (llOffset > pStream->GetLength() || nLines * llLongest * 2 > pStream->GetLength() - llOffset)
     {

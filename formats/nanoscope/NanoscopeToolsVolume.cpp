@@ -120,7 +120,7 @@ CNanoscopeTools::ReadForceVolume(CCommonStreamInterface* pStream, const CString&
                            static_cast<unsigned long long>(llFirst + llSecond);
     const auto llSide = static_cast<LONGLONG>(std::sqrt(static_cast<double>(llSamples)));
     const int iPoints = static_cast<int>(bFirstHalf ? llFirst : llSecond);
-    const LONGLONG llOffset = static_cast<LONGLONG>(lfOffset);
+    const LONGLONG llOffset = NanoscopeFileOffset(lfOffset, pStream->GetLength());
     const bool bText = iFileKind == NANOSCOPE_FILE_FORCE_TEXT;
     // Every sample of the grid lies in the file before the data set is made.
     const LONGLONG llNeeded = llSide * llSide * (llFirst + llSecond) * 2;

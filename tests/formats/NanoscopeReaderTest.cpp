@@ -17,6 +17,7 @@
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "formats/FileOpenFixture.h"
+#include "formats/NanoscopeBytes.h"
 #include "formats/nanoscope/NanoscopeTools.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltStream.h"
@@ -24,66 +25,10 @@
 
 using foreign_bytes::Le16;
 using foreign_bytes::Le32;
+using namespace nanoscope_bytes;
 
 namespace
 {
-constexpr int DATA_OFFSET = 8192;
-
-// A header of CR LF lines ended by "\*File list end", padded with zero bytes to the data offset,
-// then the samples.
-std::string NanoscopeFile(const std::vector<std::string>& lines, const std::string& strData = {})
-{
-    std::string strBytes;
-    for (const std::string& strLine : lines)
-        strBytes += strLine + "\r\n";
-    strBytes += "\\*File list end\r\n";
-    strBytes.resize(DATA_OFFSET, '\0');
-    return strBytes + strData;
-}
-
-std::string Samples(const std::vector<int>& values)
-{
-    std::string strBytes;
-    for (int v : values)
-        strBytes += Le16(static_cast<unsigned>(v) & 0xFFFF);
-    return strBytes;
-}
-
-std::string Ramp(int n, int iStart = 0)
-{
-    std::vector<int> values(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        values[static_cast<std::size_t>(i)] = (iStart + i) % 30000;
-    return Samples(values);
-}
-
-const std::string OFFSET = "\\Data offset: " + std::to_string(DATA_OFFSET);
-
-// An image section of columns x rows with the scale entry of the sensitivity example.
-std::vector<std::string> ImageSection(int iColumns, int iRows, const std::vector<std::string>& extra = {})
-{
-    std::vector<std::string> lines = {"\\*Ciao image list",
-                                      OFFSET,
-                                      "\\Data length: " + std::to_string(iColumns * iRows * 2),
-                                      "\\Samps/line: " + std::to_string(iColumns),
-                                      "\\Number of lines: " + std::to_string(iRows),
-                                      "\\Scan size: 10 10 ~m",
-                                      "\\@2:Image Data: S [Height] \"Height\""};
-    lines.insert(lines.end(), extra.begin(), extra.end());
-    return lines;
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const std::vector<std::string> FILE_LIST = {"\\*File list", "\\Version: 0x05120005",
-                                            "\\Date: 02:34:41 PM Wed Oct 19 2005"};
-const std::vector<std::string> SCANNER = {"\\*Scanner list", "\\@Sens. Zscan: V 8.736770 nm/V"};
-const std::string Z_SCALE = "\\@2:Z scale: V [Sens. Zscan] (0.006713867 V/LSB) 1.760000 V";
-
 CString Value(CImageHeader* pHeader, const char* pszSection, const char* pszKey)
 {
     return pHeader->GetString(pszSection, pszKey);
@@ -604,6 +549,16 @@ TEST_F(NanoscopeReaderTest, ADamagedFileGivesThreeWithinTheAllocationBound)
         {"negative force count", Force("-5 64", "1000")},
         {"2^31 - 1 force count", Force("2147483647", "99999999999")},
         {"force count beyond the file", Force("4096", "8192")},
+        // Offsets beyond any integer.
+        {"force offset of 1e300",
+         NanoscopeFile({"\\*Force file list", "\\*Ciao force image list", "\\Data offset: 1e300",
+                        "\\Data length: 64", "\\Samps/line: 32"},
+                       Ramp(64))},
+        {"force volume offset of 1e300",
+         NanoscopeFile({"\\*File list", "\\Start context: FVOL", "\\*Ciao force image list",
+                        "\\Start context: FVOL", "\\Data offset: 1e300", "\\Data length: 512",
+                        "\\Samps/line: 16 16"},
+                       Ramp(256))},
         {"force volume beyond the file",
          NanoscopeFile({"\\*File list", "\\Start context: FVOL", "\\*Ciao force image list",
                         "\\Start context: FVOL", OFFSET, "\\Data length: 2147483647", "\\Samps/line: 64 64"},

@@ -29,11 +29,6 @@ bool WriteBytes(const fs::path& path, const std::string& bytes)
     return static_cast<bool>(file);
 }
 
-bool ShowsSomething(const TourPicture_t& picture)
-{
-    return picture.CountColours() >= 8;
-}
-
 // A ramp of 16 x 16 codes in a Selvik pair: the header and its ".dat" beside it.
 bool WriteSelvikPair(const fs::path& folder)
 {
@@ -190,25 +185,6 @@ bool WriteMatrixExperiment(const fs::path& folder)
 
 class InstrumentFilesTour : public TourTest
 {
-protected:
-    // The windows whose titles hold the text, each showing its image.
-    ::testing::AssertionResult ShownWindows(const CString& strTitlePart, int nExpected)
-    {
-        int nFound = 0;
-        for (CMDIChildWnd* pWindow : Windows())
-            if (Title(pWindow).Find(strTitlePart) >= 0)
-            {
-                ++nFound;
-                if (::testing::AssertionResult shown =
-                        WaitForPicture(ViewOf(pWindow), "the image", ShowsSomething);
-                    !shown)
-                    return shown;
-            }
-        if (nFound != nExpected)
-            return ::testing::AssertionFailure() << nFound << " windows of " << strTitlePart.GetString()
-                                                 << "; there are " << WindowTitles();
-        return ::testing::AssertionSuccess();
-    }
 };
 } // namespace
 

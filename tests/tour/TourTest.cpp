@@ -946,3 +946,22 @@ TourPicture_t TourTest::Shown(CWnd* pWnd)
                       << (picture.IsEmpty() ? 0 : picture.CountColours()) << " colours)";
     return waited;
 }
+
+::testing::AssertionResult TourTest::ShownWindows(const CString& strTitlePart, int nExpected,
+                                                  const std::function<bool(CView*)>& isKind)
+{
+    int nFound = 0;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (Title(pWindow).Find(strTitlePart) >= 0 && (!isKind || isKind(ViewOf(pWindow))))
+        {
+            ++nFound;
+            if (::testing::AssertionResult shown = WaitForPicture(ViewOf(pWindow), Title(pWindow).GetString(),
+                                                                  &TourPicture_t::ShowsSomething);
+                !shown)
+                return shown;
+        }
+    if (nFound != nExpected)
+        return ::testing::AssertionFailure()
+               << nFound << " windows of " << strTitlePart.GetString() << "; there are " << WindowTitles();
+    return ::testing::AssertionSuccess();
+}

@@ -248,6 +248,14 @@ protected:
     ::testing::AssertionResult WaitForPicture(CWnd* pWnd, const std::string& strWhat,
                                               const std::function<bool(const TourPicture_t&)>& ok,
                                               TourPicture_t* pPicture = nullptr);
+    // The windows whose titles hold the text and whose views are of the kind (any without a test),
+    // each drawing something; fails naming the windows there are when they are not nExpected.
+    ::testing::AssertionResult ShownWindows(const CString& strTitlePart, int nExpected,
+                                            const std::function<bool(CView*)>& isKind = nullptr);
+    template <class V>::testing::AssertionResult ShownWindows(const CString& strTitlePart, int nExpected)
+    {
+        return ShownWindows(strTitlePart, nExpected, [](CView* pView) { return dynamic_cast<V*>(pView); });
+    }
 
 private:
     struct ExpectedDialog_t
