@@ -43,9 +43,8 @@ BOOL CDPRam::SetAction(int iCode)
         m_ulAction = static_cast<unsigned int>(iCode);
     }
     const BOOL bWritten = pDsp->WriteDPRam(DPRAM_WORD_ACTION, iCode, TRUE);
-    // Outside the write's hold: the simulated board's answer may queue a data block (a real
-    // board takes the action from the word itself).
-    if (bWritten && iCurrent != iCode)
+    // Outside the write's hold: the simulated board's answer may queue a data block.
+    if (bWritten && iCurrent != iCode && pDsp->GetBoardGeneration() == DSP_MODEL_SIMULATION)
         pDsp->TakeSimulatedAction(iCode);
     return bWritten;
 }
