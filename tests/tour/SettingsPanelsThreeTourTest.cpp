@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "acquisition/ChannelInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "console/ButtonXYPosition.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogScanOptions.h"
+#include "console/DialogThermoVoltage.h"
 #include "console/LayerPositionImage.h"
 #include "console/MainDAFrame.h"
 #include "console/PositionView.h"
@@ -25,8 +30,8 @@
 
 namespace
 {
-// The position window's background image and the fibre etching's pictures, on the simulated board
-// and unit.
+// The position window's background image, the fibre etching's pictures and the thermovoltage set
+// point, on the simulated board and unit.
 using SettingsPanelsThreeTour = TourTest;
 
 bool Holds(const TourPicture_t& picture, COLORREF crColor)
@@ -198,4 +203,54 @@ TEST_F(SettingsPanelsThreeTour,
                                [&](const TourPicture_t& shown) { return shown == idle; }));
 
     ASSERT_TRUE(FinishFibreEtching());
+}
+
+TEST_F(SettingsPanelsThreeTour, TheThermovoltageSetPointFollowsTheScanBarsSetPointUnit)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    const CChannelInput* pChannel = GetFeedback()->GetChannel();
+    ASSERT_NE(pChannel, nullptr);
+    ASSERT_GE(pChannel->GetUnitCount(), 2) << "the feedback channel has one unit";
+    ASSERT_TRUE(Menu("View/Thermovoltage"));
+    CDialogThermoVoltage* pBar = GetDialogThermoVoltage();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls thermo(pBar, CDialogThermoVoltage::CAPTION);
+    const CTourControls scan(pScanBar, CTopoDlgBar::CAPTION);
+    const CThermoVoltageSettings* pSettings = GetDADoc()->m_pThermoVoltageSettings;
+    ASSERT_NE(pSettings, nullptr);
+    const CString strOwn = pChannel->GetUnitName();
+    ASSERT_EQ(pScanBar->m_strSetPointUnit, strOwn);
+    ASSERT_TRUE(thermo.Type(IDC_EDIT_TV_SP_CHANGE_VALUE, "0.5\n"));
+    EXPECT_DOUBLE_EQ(pSettings->GetSetPointValue(), 0.5);
+    EXPECT_EQ(thermo.GetText(IDC_STATIC_TV_SP_VALUE), "Value (" + strOwn + "):");
+
+    // Another unit on the scan bar: the same set point in that unit, the board's word unchanged.
+    ASSERT_TRUE(scan.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
+    const CString strOther = pScanBar->m_strSetPointUnit;
+    ASSERT_NE(strOther, strOwn);
+    EXPECT_EQ(thermo.GetText(IDC_STATIC_TV_SP_VALUE), "Value (" + strOther + "):");
+    const double lfShown = pChannel->VoltsToUnit(pChannel->UnitToVolts(0.5), strOther);
+    EXPECT_NEAR(pBar->GetEdit(CDialogThermoVoltage::EDIT_SET_POINT)->GetValue(), lfShown,
+                std::max(1e-4, std::fabs(lfShown) * 1e-6));
+    EXPECT_DOUBLE_EQ(pSettings->GetSetPointValue(), 0.5);
+
+    // A value typed in that unit is kept as the same set point in the channel's own unit.
+    ASSERT_TRUE(thermo.Type(IDC_EDIT_TV_SP_CHANGE_VALUE, "0.25\n"));
+    EXPECT_NEAR(pSettings->GetSetPointValue(), pChannel->VoltsToUnit(pChannel->UnitToVolts(0.25, strOther)),
+                1e-9);
+    const double lfKept = pSettings->GetSetPointValue();
+    ASSERT_TRUE(thermo.Press(IDC_BUTTON_TV_UPDATE));
+    EXPECT_NEAR(pSettings->GetSetPointValue(), lfKept, 1e-9);
+
+    // Round the units back to the channel's own: the number kept.
+    for (int i = 0; i < pChannel->GetUnitCount() && pScanBar->m_strSetPointUnit != strOwn; ++i)
+        ASSERT_TRUE(scan.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
+    ASSERT_EQ(pScanBar->m_strSetPointUnit, strOwn);
+    EXPECT_NEAR(pBar->GetEdit(CDialogThermoVoltage::EDIT_SET_POINT)->GetValue(), lfKept, 1e-4);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
