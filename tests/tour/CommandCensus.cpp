@@ -1852,9 +1852,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_ACQUISITION_C6678_LPF, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},
         // menu Advanced/Test Analog signals...
-        {"Acquisition", ID_ACQUISITION_DSP_TESTS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ACQUISITION_DSP_TESTS, CensusKind_e::EXERCISED,
+         "SettingsPanelsThreeTour.TheAnalogAndDigitalTestsOfTheAdvancedMenuDriveTheBoard"},
         // menu Advanced/Test Digital signals...
-        {"Acquisition", ID_ADVANCED_TEST_DIGITAL_SIGNALS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ADVANCED_TEST_DIGITAL_SIGNALS, CensusKind_e::EXERCISED,
+         "SettingsPanelsThreeTour.TheAnalogAndDigitalTestsOfTheAdvancedMenuDriveTheBoard"},
         // menu Advanced/Lock-In Test...
         {"Acquisition", ID_ACQUISITION_LOCKIN_TEST, CensusKind_e::EXERCISED,
          "DynamicModesTour.TheLockInTestOfTextCommandBoardsRemindsAndSwitchesNothing"},

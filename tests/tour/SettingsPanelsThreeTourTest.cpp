@@ -12,6 +12,8 @@
 #include "acquisition/ThermoVoltageSettings.h"
 #include "console/ButtonXYPosition.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDSPTests.h"
+#include "console/DialogDigitalTest.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogScanOptions.h"
@@ -22,7 +24,10 @@
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "controls/StaticBitmap.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
+#include "foundation/NumberTexts.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "tour/TourControls.h"
@@ -30,8 +35,8 @@
 
 namespace
 {
-// The position window's background image, the fibre etching's pictures and the thermovoltage set
-// point, on the simulated board and unit.
+// The position window's background image, the fibre etching's pictures, the thermovoltage set
+// point and the board's tests, on the simulated board and unit.
 using SettingsPanelsThreeTour = TourTest;
 
 bool Holds(const TourPicture_t& picture, COLORREF crColor)
@@ -250,6 +255,70 @@ TEST_F(SettingsPanelsThreeTour, TheThermovoltageSetPointFollowsTheScanBarsSetPoi
         ASSERT_TRUE(scan.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
     ASSERT_EQ(pScanBar->m_strSetPointUnit, strOwn);
     EXPECT_NEAR(pBar->GetEdit(CDialogThermoVoltage::EDIT_SET_POINT)->GetValue(), lfKept, 1e-4);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SettingsPanelsThreeTour, TheAnalogAndDigitalTestsOfTheAdvancedMenuDriveTheBoard)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+
+    // The analog test asks for the unit off, then one channel's ramp and step fill its row: the
+    // simulated board wires each output back, so gain, offset and cut-off lie in their ranges.
+    CString strNoise;
+    CString strGain;
+    CString strCutOff;
+    COLORREF crGain = CLR_INVALID;
+    COLORREF crCutOff = CLR_INVALID;
+    OnBox("Control Unit must be turned off for Dsp tests.", IDOK);
+    OnDialog("DSP Test",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.GetText(IDC_STATIC_CHANNEL1_RESULT).IsEmpty());
+                 EXPECT_TRUE(dialog.Press(IDC_CHANNEL1_RAMP_TEST));
+                 strNoise = dialog.GetText(IDC_STATIC_CHANNEL1_RESULT);
+                 strGain = dialog.GetText(IDC_STATIC_CHANNEL1_GAIN);
+                 strCutOff = dialog.GetText(IDC_STATIC_CHANNEL1_RESULT2);
+                 if (auto* pTests = dynamic_cast<CDialogDSPTests*>(dialog.GetWindow()))
+                 {
+                     crGain = pTests->GetResultColour(IDC_STATIC_CHANNEL1_GAIN);
+                     crCutOff = pTests->GetResultColour(IDC_STATIC_CHANNEL1_RESULT2);
+                 }
+                 EXPECT_TRUE(dialog.GetText(IDC_STATIC_CHANNEL1_RESULT + 1).IsEmpty());
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Advanced/Test Analog signals..."));
+    // Only the rounding of the recorded words is noise.
+    EXPECT_LT(std::fabs(StringToDouble(strNoise)), 1.0) << strNoise.GetString();
+    EXPECT_EQ(strGain, "1.000");
+    EXPECT_EQ(crGain, CLR_INVALID);
+    EXPECT_EQ(strCutOff, "19.9 KHz");
+    EXPECT_EQ(crCutOff, CLR_INVALID);
+
+    // The digital test writes a hexadecimal word to the board (one byte up on the older boards),
+    // refuses another text and reads the board's inputs back.
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    int iWritten = -1;
+    OnDialog("Digital signals test",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_TEST_DIGITAL_DSP));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DIGITAL_TEST, "A5"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_DIGITAL_APPLY));
+                 iWritten = pDPRam->GetDPRamParameter(1);
+                 OnBox("The value must be a hexadecimal number.", IDOK);
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DIGITAL_TEST, "XZ"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_DIGITAL_APPLY));
+                 OnBox("Read value (hex):", IDOK);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_READ_INPUTS));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Advanced/Test Digital signals..."));
+    EXPECT_EQ(iWritten, 0xA5 << 8);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
