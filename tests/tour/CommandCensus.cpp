@@ -1566,7 +1566,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "ValuesBarTour.ARowsChannelIsChosenInvertedAndRememberedForTheNextAcquisition"},
         // menu View/Input gains and offsets and a toolbar button
-        {"Acquisition", ID_DIALOG_INPUT_GAINS_AND_OFFSETS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_DIALOG_INPUT_GAINS_AND_OFFSETS, CensusKind_e::EXERCISED,
+         "SettingsPanelsThreeTour.TheInputGainsAndOffsetsWindowSendsTheUnitsNearestOffsetCode"},
         // menu View/Digital Gains and Offsets and a toolbar button
         {"Acquisition", ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},

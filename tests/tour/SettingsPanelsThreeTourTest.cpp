@@ -15,6 +15,7 @@
 #include "console/DialogDSPTests.h"
 #include "console/DialogDigitalTest.h"
 #include "console/DialogFeedback.h"
+#include "console/DialogInputGainsAndOffsets.h"
 #include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogThermoVoltage.h"
@@ -23,7 +24,10 @@
 #include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
+#include "controls/NumericColorEdit.h"
 #include "controls/StaticBitmap.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Tessarel.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
@@ -36,7 +40,7 @@
 namespace
 {
 // The position window's background image, the fibre etching's pictures, the thermovoltage set
-// point and the board's tests, on the simulated board and unit.
+// point, the board's tests and the unit's input offsets, on the simulated board and unit.
 using SettingsPanelsThreeTour = TourTest;
 
 bool Holds(const TourPicture_t& picture, COLORREF crColor)
@@ -319,6 +323,39 @@ TEST_F(SettingsPanelsThreeTour, TheAnalogAndDigitalTestsOfTheAdvancedMenuDriveTh
              });
     ASSERT_TRUE(Menu("Advanced/Test Digital signals..."));
     EXPECT_EQ(iWritten, 0xA5 << 8);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SettingsPanelsThreeTour, TheInputGainsAndOffsetsWindowSendsTheUnitsNearestOffsetCode)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTessarel* pUnit = GetTessarel();
+    ASSERT_NE(pUnit, nullptr) << "the simulated unit takes text commands";
+    ASSERT_TRUE(Menu("View/Input gains and offsets"));
+    CDialogInputGainsAndOffsets* pDialog = App()->GetMainDAFrame()->m_pDialogInputGainsAndOffsets;
+    ASSERT_NE(pDialog, nullptr);
+    const CTourControls window(pDialog, "Input gains and offsets");
+    // Input 2's offset: 1.234 V shows as the unit's nearest code, 2301, and goes with Update.
+    constexpr UINT OFFSET_2 = IDC_EDIT_INPUT_GAIN1 + INPUT_CONTROLS_STRIDE + 2;
+    ASSERT_TRUE(window.Type(OFFSET_2, "1.234"));
+    EXPECT_EQ(window.GetText(OFFSET_2), "1.235");
+    EXPECT_NE(pUnit->GetInputOffsetCode(1), 2301);
+    ASSERT_TRUE(window.Press(IDC_BUTTON_UPDATE));
+    EXPECT_EQ(pUnit->GetInputOffsetCode(1), 2301);
+    EXPECT_DOUBLE_EQ(pUnit->GetInputOffset(1), 1.2353515625);
+    // Typed, -9.9 V is only rounded (code 20, -9.9023 V); the tune's clamp does not apply.
+    ASSERT_TRUE(window.Type(OFFSET_2, "-9.9"));
+    EXPECT_EQ(window.GetText(OFFSET_2), "-9.902");
+    ASSERT_TRUE(window.Press(IDC_BUTTON_UPDATE));
+    EXPECT_EQ(pUnit->GetInputOffsetCode(1), 20);
+
+    // The menu item closes it again.
+    ASSERT_TRUE(Menu("View/Input gains and offsets"));
+    EXPECT_TRUE(WaitFor("the window closed", [this]
+                        { return App()->GetMainDAFrame()->m_pDialogInputGainsAndOffsets == nullptr; }));
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
