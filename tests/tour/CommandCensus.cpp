@@ -1862,7 +1862,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_ACQUISITION_LOCKIN_TEST, CensusKind_e::EXERCISED,
          "DynamicModesTour.TheLockInTestOfTextCommandBoardsRemindsAndSwitchesNothing"},
         // menu Advanced/Tessarel tests...
-        {"Acquisition", ID_ACQUISITION_TESSAREL_TESTS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ACQUISITION_TESSAREL_TESTS, CensusKind_e::EXERCISED,
+         "SettingsPanelsThreeTour.TheUnitsTestSuiteRunsTheDefinedTestsAndMarksEachPassedOrFailed"},
         // menu Advanced/Ampliq tests...
         {"Acquisition", ID_DIALOG_VAXI_TEST, CensusKind_e::CANNOT_WORK_HERE,
          "no Ampliq control unit on this machine"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
@@ -18,6 +19,7 @@
 #include "console/DialogInputGainsAndOffsets.h"
 #include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogScanOptions.h"
+#include "console/DialogTessarelTests.h"
 #include "console/DialogThermoVoltage.h"
 #include "console/LayerPositionImage.h"
 #include "console/MainDAFrame.h"
@@ -40,7 +42,8 @@
 namespace
 {
 // The position window's background image, the fibre etching's pictures, the thermovoltage set
-// point, the board's tests and the unit's input offsets, on the simulated board and unit.
+// point, the board's and the unit's tests and the unit's input offsets, on the simulated board and
+// unit.
 using SettingsPanelsThreeTour = TourTest;
 
 bool Holds(const TourPicture_t& picture, COLORREF crColor)
@@ -356,6 +359,57 @@ TEST_F(SettingsPanelsThreeTour, TheInputGainsAndOffsetsWindowSendsTheUnitsNeares
     ASSERT_TRUE(Menu("View/Input gains and offsets"));
     EXPECT_TRUE(WaitFor("the window closed", [this]
                         { return App()->GetMainDAFrame()->m_pDialogInputGainsAndOffsets == nullptr; }));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SettingsPanelsThreeTour, TheUnitsTestSuiteRunsTheDefinedTestsAndMarksEachPassedOrFailed)
+{
+    // The user's test definitions: a ramp and a step that a sound loop-back passes, and a ramp
+    // whose allowed gain no loop-back reaches.
+    {
+        std::ofstream definitions(ProgramFolder() / "Ini" / CDialogTessarelTests::DEFINITIONS_FILE);
+        definitions << "[Ramp DAC 1]\n\n    Test kind: Ramp\n    Input channel: 0\n    Output channel: 0\n"
+                       "    Min allowed gain: 0.97\n    Max allowed gain: 1.03\n"
+                       "    Min allowed offset: -100 mV\n    Max allowed offset: 100 mV\n"
+                       "    Min allowed noise: 0 mV\n    Max allowed noise: 5 mV\n\n"
+                       "[Step DAC 1]\n\n    Test kind: Step\n    Input channel: 0\n    Output channel: 0\n"
+                       "    Expected cut-off frequency: 20 kHz\n\n"
+                       "[Ramp DAC 2 amplified]\n\n    Test kind: Ramp\n    Input channel: 1\n"
+                       "    Output channel: 1\n    Min allowed gain: 1.9\n    Max allowed gain: 2.1\n"
+                       "    Min allowed offset: -100 mV\n    Max allowed offset: 100 mV\n"
+                       "    Min allowed noise: 0 mV\n    Max allowed noise: 5 mV\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    std::vector<CString> arrShown;
+    std::vector<int> arrImages;
+    OnDialog("Tessarel Tests",
+             [&](CTourControls& dialog)
+             {
+                 auto* pDialog = dynamic_cast<CDialogTessarelTests*>(dialog.GetWindow());
+                 ASSERT_NE(pDialog, nullptr);
+                 EXPECT_EQ(dialog.GetItems(IDC_ICONLISTBOX_TESSAREL_TESTS),
+                           (std::vector<CString>{"Ramp DAC 1", "Step DAC 1", "Ramp DAC 2 amplified"}));
+                 EXPECT_TRUE(dialog.Press(IDC_TESSAREL_TESTS_SEL_ALL));
+                 OnBox("The head must be disconnected for Tessarel tests.", IDOK);
+                 OnBox("Feedback must be turned off for Z Channel test.", IDYES);
+                 EXPECT_TRUE(dialog.Press(IDC_TESSAREL_TESTS_START));
+                 EXPECT_TRUE(WaitFor("the suite's end", [&]
+                                     { return dialog.GetText(IDC_TESSAREL_TESTS_START) == "Start tests"; }));
+                 arrShown = dialog.GetItems(IDC_ICONLISTBOX_TESSAREL_TESTS);
+                 for (int i = 0; i < 3; ++i)
+                     arrImages.push_back(pDialog->GetItemImage(i));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Advanced/Tessarel tests..."));
+    EXPECT_EQ(arrShown,
+              (std::vector<CString>{"Ramp DAC 1 finished successfully", "Step DAC 1 finished successfully",
+                                    "Ramp DAC 2 amplified finished unsuccessfully"}));
+    EXPECT_EQ(arrImages,
+              (std::vector<int>{CDialogTessarelTests::IMAGE_PASSED, CDialogTessarelTests::IMAGE_PASSED,
+                                CDialogTessarelTests::IMAGE_FAILED}));
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
