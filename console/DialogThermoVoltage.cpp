@@ -451,7 +451,9 @@ void CDialogThermoVoltage::OnUpdateEdits()
     for (int i = 0; i < EDITS; ++i)
     {
         tlfBefore[i] = Stored(i);
-        Store(i, GetEdit(i)->GetValue());
+        // A set point not typed keeps its own digits: the field may show it rounded in another unit.
+        if (i != EDIT_SET_POINT || GetEdit(i)->IsModified())
+            Store(i, GetEdit(i)->GetValue());
         GetEdit(i)->RefreshColor(false, true);
     }
     if (CheckFrequency())

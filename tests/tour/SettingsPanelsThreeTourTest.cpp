@@ -262,6 +262,9 @@ TEST_F(SettingsPanelsThreeTour, TheThermovoltageSetPointFollowsTheScanBarsSetPoi
         ASSERT_TRUE(scan.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
     ASSERT_EQ(pScanBar->m_strSetPointUnit, strOwn);
     EXPECT_NEAR(pBar->GetEdit(CDialogThermoVoltage::EDIT_SET_POINT)->GetValue(), lfKept, 1e-4);
+    // Update leaves a set point that was not typed as it is, not as rounded for the field.
+    ASSERT_TRUE(thermo.Press(IDC_BUTTON_TV_UPDATE));
+    EXPECT_DOUBLE_EQ(pSettings->GetSetPointValue(), lfKept);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
