@@ -6,37 +6,28 @@
 #include <vector>
 
 #include "acquisition/ActiveLever.h"
-#include "common/MessageBoxRecorder.h"
-#include "common/TemporaryFolder.h"
+#include "common/NonAsciiIniFolderTest.h"
 #include "foundation/IniFile.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/win/CodePage.h"
 
 namespace
 {
 // The lever file pair in a settings folder named with non-ASCII letters; the user file holds a
 // lever of its own.
-class ActiveLeverTest : public ::testing::Test
+class ActiveLeverTest : public NonAsciiIniFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.IsValid());
-        m_iniFolder = m_folder.Path() / AnsiToUtf8("R\xE9glages \xFC");
-        std::filesystem::create_directories(m_iniFolder);
-        m_previousFolder = CIniFile::GetIniFolder();
-        CIniFile::SetIniFolder(Utf8ToAnsi(m_iniFolder.string()));
+        NonAsciiIniFolderTest::SetUp();
         std::ofstream(m_iniFolder / "DefaultLever.ini", std::ios::binary)
             << "[Active lever]\r\n\r\n    Active lever name: Shipped\r\n\r\n"
                "[Shipped]\r\n\r\n    Lever force constant: 40\r\n    Lever shape: Rectangular\r\n"
                "    Lever resonance frequency: 300000\r\n";
-        RecordMessageBoxes(&m_arrBoxes, &m_iAnswer);
     }
     void TearDown() override
     {
         SetLeverIniFile(nullptr);
-        SetMessageBoxTestHook({});
-        CIniFile::SetIniFolder(m_previousFolder);
+        NonAsciiIniFolderTest::TearDown();
     }
     void WriteUserFile(const std::string& strActive) const
     {
@@ -62,12 +53,6 @@ protected:
         file.m_bSaveOnDestroy = false;
         return Loaded(iHead, file);
     }
-
-    CTemporaryFolder m_folder;
-    std::filesystem::path m_iniFolder;
-    CString m_previousFolder;
-    std::vector<CString> m_arrBoxes;
-    int m_iAnswer = IDOK;
 };
 } // namespace
 
