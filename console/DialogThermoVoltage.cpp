@@ -5,9 +5,11 @@
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/3dModes.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
@@ -170,6 +172,24 @@ bool IsOtherModeActive()
     return false;
 }
 
+// The set point is kept in the feedback channel's own unit, from which the board's word is made;
+// the bar shows it in the scan bar's set-point unit, so that the number follows that unit. A unit
+// the channel cannot convert to leaves the number as it is.
+double SetPointForBar(double lfValue, bool bToBar)
+{
+    const CFeedback* pFeedback = GetFeedback();
+    const CChannelInput* pChannel = pFeedback ? pFeedback->GetChannel() : nullptr;
+    const CTopoDlgBar* pBar = GetTopoDlgBar();
+    if (!pChannel || !pBar)
+        return lfValue;
+    const CString& strUnit = pBar->m_strSetPointUnit;
+    if (strUnit == pChannel->GetUnitName() ||
+        (!pChannel->HasUnit(strUnit) && pChannel->FindConvertibleUnit(strUnit) < 0))
+        return lfValue;
+    return bToBar ? pChannel->VoltsToUnit(pChannel->UnitToVolts(lfValue), strUnit)
+                  : pChannel->VoltsToUnit(pChannel->UnitToVolts(lfValue, strUnit));
+}
+
 // The frequency that gives every point its time set through the scan bar; false when refused.
 bool SetPointFrequency()
 {
@@ -259,6 +279,16 @@ void CDialogThermoVoltage::RefreshSetPointLabel()
     }
 }
 
+void CDialogThermoVoltage::OnSetPointUnitChanged()
+{
+    if (!GetSafeHwnd())
+        return;
+    RefreshSetPointLabel();
+    CNumericColorEdit* pEdit = GetEdit(EDIT_SET_POINT);
+    pEdit->SetValue(Stored(EDIT_SET_POINT));
+    pEdit->RefreshColor(false, true);
+}
+
 void CDialogThermoVoltage::FillOutputChannels()
 {
     const CThermoVoltageSettings* pSettings = Settings();
@@ -302,7 +332,7 @@ void CDialogThermoVoltage::Store(int iEdit, double lfValue)
     switch (iEdit)
     {
     case EDIT_SET_POINT:
-        pSettings->SetSetPointValue(lfValue);
+        pSettings->SetSetPointValue(SetPointForBar(lfValue, false));
         break;
     case EDIT_APPROACH_TIME:
         pSettings->SetApproachTime(lfValue);
@@ -330,7 +360,7 @@ double CDialogThermoVoltage::Stored(int iEdit)
     switch (iEdit)
     {
     case EDIT_SET_POINT:
-        return pSettings->GetSetPointValue();
+        return SetPointForBar(pSettings->GetSetPointValue(), true);
     case EDIT_APPROACH_TIME:
         return pSettings->GetApproachTime();
     case EDIT_OUTPUT_0:
@@ -421,7 +451,9 @@ void CDialogThermoVoltage::OnUpdateEdits()
     for (int i = 0; i < EDITS; ++i)
     {
         tlfBefore[i] = Stored(i);
-        Store(i, GetEdit(i)->GetValue());
+        // A set point not typed keeps its own digits: the field may show it rounded in another unit.
+        if (i != EDIT_SET_POINT || GetEdit(i)->IsModified())
+            Store(i, GetEdit(i)->GetValue());
         GetEdit(i)->RefreshColor(false, true);
     }
     if (CheckFrequency())

@@ -53,6 +53,8 @@ public:
     static bool CheckFrequency();
     // Update: every edit stored; a refused frequency puts the three times back.
     void OnUpdateEdits();
+    // The scan bar's set-point unit changed: the set point is shown in the new unit.
+    void OnSetPointUnitChanged();
 
 protected:
     BOOL OnInitDialog() override;

@@ -26,6 +26,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogRetrace.h"
+#include "console/DialogThermoVoltage.h"
 #include "console/MainDAFrame.h"
 #include "console/PositionView.h"
 #include "console/ScanConditions.h"
@@ -1050,6 +1051,8 @@ void CTopoDlgBar::UpdateSetPointLabel()
     if (CWnd* pUnitButton =
             GetSafeHwnd() ? GetDlgItem(static_cast<int>(IDC_BUTTON_TOPO_SET_POINT_UNIT)) : nullptr)
         pUnitButton->ShowWindow(m_arrSetPointUnits.size() < 2 ? SW_HIDE : SW_SHOW);
+    if (CDialogThermoVoltage* pThermo = GetDialogThermoVoltage())
+        pThermo->OnSetPointUnitChanged();
 }
 
 void CTopoDlgBar::OnHighVoltageBias()

@@ -1,14 +1,26 @@
 #include "dsp/DummyDsp.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
+#include "foundation/ActionNames.h"
 
 namespace
 {
 constexpr double SIMULATED_SAMPLING_FREQUENCY = 16666.6666666667;
+constexpr double PI = 3.14159265358979323846;
+
+// A block of the kind with the words, all 0.
+DspDataBlock DataBlock(int iKind, int iWords)
+{
+    DspDataBlock block(static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + iWords), 0);
+    block[DSP_HEADER_KIND] = iKind;
+    block[DSP_HEADER_LENGTH] = iWords;
+    return block;
+}
 } // namespace
 
 CDummyDsp::~CDummyDsp()
@@ -58,12 +70,15 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         int iReadings = 0;
         ReadDPRam(DPRAM_FIRST_INT_PARAMETER, &iReadings);
         const int iWords = std::clamp((iReadings + 1) / 2, 1, GetDataBlockSize());
-        DspDataBlock block(static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + iWords), 0);
-        block[DSP_HEADER_KIND] = DSP_BLOCK_ALL_CHANNELS;
-        block[DSP_HEADER_LENGTH] = iWords;
-        OnDataBlock(std::move(block));
+        OnDataBlock(DataBlock(DSP_BLOCK_ALL_CHANNELS, iWords));
         break;
     }
+    case DO_ANALOG_TEST_RAMP:
+        RecordTestRamp();
+        break;
+    case DO_ANALOG_STEP_AT_HIGH_FREQUENCY:
+        RecordTestStep();
+        break;
     case DO_UPDATE_Z_FROM_DSP:
     {
         const int iTip = m_iTip;
@@ -78,6 +93,39 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
             m_iTip = TIP_FAR;
         break;
     }
+}
+
+int CDummyDsp::TestParameter(int i) const
+{
+    int iValue = 0;
+    ReadDPRam(DPRAM_FIRST_INT_PARAMETER + i, &iValue);
+    return iValue;
+}
+
+void CDummyDsp::RecordTestRamp()
+{
+    const int iStart = TestParameter(16);
+    const int iEnd = TestParameter(17);
+    const int iPoints = std::clamp(TestParameter(19), 1, MAX_TEST_POINTS);
+    DspDataBlock block = DataBlock(DSP_BLOCK_GENERAL_DATA, iPoints);
+    const double lfStep = iPoints > 1 ? (static_cast<double>(iEnd) - iStart) / (iPoints - 1) : 0.0;
+    for (int i = 0; i < iPoints; ++i)
+        block[static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + i)] =
+            static_cast<int>(std::lround(iStart + i * lfStep));
+    OnDataBlock(std::move(block));
+}
+
+void CDummyDsp::RecordTestStep()
+{
+    const int iPoints = std::clamp(TestParameter(17), 1, MAX_TEST_POINTS);
+    const int iDecimation = std::max(TestParameter(18), 1);
+    const double lfPeriod = iDecimation / GetMaxLoopFrequency();
+    const double lfTau = 1.0 / (2.0 * PI * INPUT_CUT_OFF_HZ);
+    DspDataBlock block = DataBlock(DSP_BLOCK_GENERAL_DATA, iPoints);
+    for (int i = 0; i < iPoints; ++i)
+        block[static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + i)] =
+            static_cast<int>(std::lround(STEP_HEIGHT * (2.0 * std::exp(-i * lfPeriod / lfTau) - 1.0)));
+    OnDataBlock(std::move(block));
 }
 
 int CDummyDsp::AnswerRead(int iIndex, int iShadow) const

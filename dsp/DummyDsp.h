@@ -6,8 +6,9 @@
 
 // The simulated board, used when no real board is chosen or none could be opened: it keeps every
 // write in the DPRAM shadow, acknowledges every action at once and reports fixed rates; its only
-// data are the flat readings of a move that reads the channels. The rest of the program knows it
-// by IsSimulation and by its generation 0.
+// data are the flat readings of a move that reads the channels and the analog tests' records, for
+// which every output is wired back to its input. The rest of the program knows it by IsSimulation
+// and by its generation 0.
 // It models a tip over a sample as far as the approach needs: the tip rests at the middle of the Z
 // range; a loop opened for a motion leaves it far, where the closed loop stretches Z out; a motor
 // approach reports the set point after some polls of its state, and the tip is then in range.
@@ -50,10 +51,23 @@ public:
     int GetTip() const { return m_iTip; }
     void TakeSimulatedAction(int iCode) override;
 
+    // The analog tests' loop-back: the step runs from +STEP_HEIGHT to -STEP_HEIGHT (DAC) through
+    // a first-order input filter, whose cut-off makes the step test, sampled at the loop frequency,
+    // read about 20 kHz as on a sound board; a record holds at most MAX_TEST_POINTS.
+    static constexpr int STEP_HEIGHT = 16384;
+    static constexpr double INPUT_CUT_OFF_HZ = 17700.0;
+    static constexpr int MAX_TEST_POINTS = 65536;
+
 protected:
     int AnswerRead(int iIndex, int iShadow) const override;
 
 private:
+    // The ramp of parameters 16 to 17 in parameter 19 points, read back as it was written.
+    void RecordTestRamp();
+    // Parameter 17 points of the step, one every parameter 18 loop periods.
+    void RecordTestStep();
+    int TestParameter(int i) const;
+
     // Changed by the reads that poll the approach, which are const.
     mutable std::atomic<int> m_iTip{TIP_RESTING};
     mutable std::atomic<int> m_iApproachPolls{0};

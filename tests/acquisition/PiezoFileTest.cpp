@@ -7,31 +7,20 @@
 #include <vector>
 
 #include "acquisition/PiezoFile.h"
-#include "common/MessageBoxRecorder.h"
-#include "common/TemporaryFolder.h"
+#include "common/NonAsciiIniFolderTest.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/CodePage.h"
 
 namespace
 {
 // The settings folder is a folder named with non-ASCII letters inside the test's own folder.
-class PiezoFileTest : public ::testing::Test
+class PiezoFileTest : public NonAsciiIniFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.IsValid());
-        m_iniFolder = m_folder.Path() / AnsiToUtf8("R\xE9glages \xFC");
-        std::filesystem::create_directories(m_iniFolder);
-        m_previousFolder = CIniFile::GetIniFolder();
-        CIniFile::SetIniFolder(Utf8ToAnsi(m_iniFolder.string()));
+        NonAsciiIniFolderTest::SetUp();
         std::ofstream(m_iniFolder / CPiezoFile::DEFAULT_FILE) << "";
-        RecordMessageBoxes(&m_arrBoxes, &m_iAnswer);
-    }
-    void TearDown() override
-    {
-        SetMessageBoxTestHook({});
-        CIniFile::SetIniFolder(m_previousFolder);
     }
     void WriteUserFile(const std::string& strBytes) const
     {
@@ -61,12 +50,6 @@ protected:
         file.SetDirectionX(-1);
         file.SetDirectionY(-1);
     }
-
-    CTemporaryFolder m_folder;
-    std::filesystem::path m_iniFolder;
-    CString m_previousFolder;
-    std::vector<CString> m_arrBoxes;
-    int m_iAnswer = IDYES;
 };
 
 TEST_F(PiezoFileTest, CoefficientKeysCarryTheSetBetweenLetterAndIndex)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "DspTestFixture.h"
 #include "dsp/ApproachTypeCodes.h"
@@ -215,4 +218,42 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
         EXPECT_FALSE(board.HasNewData());
     }
 }
+// The general-data record the simulated board answers an analog test with, after the parameters.
+std::vector<int> TestRecord(CDummyDsp& board, int iAction,
+                            const std::vector<std::pair<int, int>>& arrParameters)
+{
+    for (const auto& [iParameter, iValue] : arrParameters)
+        board.WriteDPRam(DPRAM_FIRST_INT_PARAMETER + iParameter, iValue, FALSE);
+    board.TakeSimulatedAction(iAction);
+    int iCount = 0;
+    const std::unique_ptr<int[]> piBlock = board.GetNewData(&iCount, nullptr, FALSE, DSP_BLOCK_GENERAL_DATA);
+    return piBlock ? std::vector<int>(piBlock.get(), piBlock.get() + iCount) : std::vector<int>();
+}
+
+TEST_F(DspFactoryTest, SimulatedBoardWiresEachOutputBackForTheAnalogTests)
+{
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    // The ramp is read back as written, its ends exact; a record holds 1 to MAX_TEST_POINTS.
+    const std::vector<int> arrRamp =
+        TestRecord(board, DO_ANALOG_TEST_RAMP, {{16, -32767}, {17, 32767}, {19, 5}});
+    EXPECT_EQ(arrRamp, (std::vector<int>{-32767, -16384, 0, 16384, 32767}));
+    EXPECT_EQ(TestRecord(board, DO_ANALOG_TEST_RAMP, {{16, 7}, {17, 9}, {19, 0}}), std::vector<int>{7});
+    EXPECT_EQ(TestRecord(board, DO_ANALOG_TEST_RAMP, {{19, 1 << 30}}).size(),
+              static_cast<std::size_t>(CDummyDsp::MAX_TEST_POINTS));
+
+    // The step falls from +STEP_HEIGHT to -STEP_HEIGHT without overshoot; a decimation of 0 is 1.
+    for (const int iDecimation : {0, 1, 4})
+    {
+        const std::vector<int> arrStep =
+            TestRecord(board, DO_ANALOG_STEP_AT_HIGH_FREQUENCY, {{17, 64}, {18, iDecimation}});
+        ASSERT_EQ(arrStep.size(), 64u);
+        EXPECT_EQ(arrStep.front(), CDummyDsp::STEP_HEIGHT);
+        EXPECT_EQ(arrStep.back(), -CDummyDsp::STEP_HEIGHT);
+        EXPECT_TRUE(std::is_sorted(arrStep.rbegin(), arrStep.rend())) << iDecimation;
+        EXPECT_GT(arrStep[1], -CDummyDsp::STEP_HEIGHT) << "the filter shows in the second sample";
+    }
+    EXPECT_FALSE(board.HasNewData());
+}
+
 } // namespace

@@ -1571,7 +1571,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "ValuesBarTour.ARowsChannelIsChosenInvertedAndRememberedForTheNextAcquisition"},
         // menu View/Input gains and offsets and a toolbar button
-        {"Acquisition", ID_DIALOG_INPUT_GAINS_AND_OFFSETS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_DIALOG_INPUT_GAINS_AND_OFFSETS, CensusKind_e::EXERCISED,
+         "SettingsPanelsThreeTour.TheInputGainsAndOffsetsWindowSendsTheUnitsNearestOffsetCode"},
         // menu View/Digital Gains and Offsets and a toolbar button
         {"Acquisition", ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
@@ -1857,14 +1858,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_ACQUISITION_C6678_LPF, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},
         // menu Advanced/Test Analog signals...
-        {"Acquisition", ID_ACQUISITION_DSP_TESTS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ACQUISITION_DSP_TESTS, CensusKind_e::EXERCISED,
+         "SettingsPanelsThreeTour.TheAnalogAndDigitalTestsOfTheAdvancedMenuDriveTheBoard"},
         // menu Advanced/Test Digital signals...
-        {"Acquisition", ID_ADVANCED_TEST_DIGITAL_SIGNALS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ADVANCED_TEST_DIGITAL_SIGNALS, CensusKind_e::EXERCISED,
+         "SettingsPanelsThreeTour.TheAnalogAndDigitalTestsOfTheAdvancedMenuDriveTheBoard"},
         // menu Advanced/Lock-In Test...
         {"Acquisition", ID_ACQUISITION_LOCKIN_TEST, CensusKind_e::EXERCISED,
          "DynamicModesTour.TheLockInTestOfTextCommandBoardsRemindsAndSwitchesNothing"},
         // menu Advanced/Tessarel tests...
-        {"Acquisition", ID_ACQUISITION_TESSAREL_TESTS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ACQUISITION_TESSAREL_TESTS, CensusKind_e::EXERCISED,
+         "SettingsPanelsThreeTour.TheUnitsTestSuiteRunsTheDefinedTestsAndMarksEachPassedOrFailed"},
         // menu Advanced/Ampliq tests...
         {"Acquisition", ID_DIALOG_VAXI_TEST, CensusKind_e::CANNOT_WORK_HERE,
          "no Ampliq control unit on this machine"},

@@ -1,23 +1,39 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 
+#include "acquisition/ChannelInput.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "console/ButtonXYPosition.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDSPTests.h"
+#include "console/DialogDigitalTest.h"
 #include "console/DialogFeedback.h"
+#include "console/DialogInputGainsAndOffsets.h"
 #include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogScanOptions.h"
+#include "console/DialogTessarelTests.h"
+#include "console/DialogThermoVoltage.h"
 #include "console/LayerPositionImage.h"
 #include "console/MainDAFrame.h"
 #include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
+#include "controls/NumericColorEdit.h"
 #include "controls/StaticBitmap.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Tessarel.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
+#include "foundation/NumberTexts.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "tour/TourControls.h"
@@ -25,8 +41,9 @@
 
 namespace
 {
-// The position window's background image and the fibre etching's pictures, on the simulated board
-// and unit.
+// The position window's background image, the fibre etching's pictures, the thermovoltage set
+// point, the board's and the unit's tests and the unit's input offsets, on the simulated board and
+// unit.
 using SettingsPanelsThreeTour = TourTest;
 
 bool Holds(const TourPicture_t& picture, COLORREF crColor)
@@ -198,4 +215,205 @@ TEST_F(SettingsPanelsThreeTour,
                                [&](const TourPicture_t& shown) { return shown == idle; }));
 
     ASSERT_TRUE(FinishFibreEtching());
+}
+
+TEST_F(SettingsPanelsThreeTour, TheThermovoltageSetPointFollowsTheScanBarsSetPointUnit)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    const CChannelInput* pChannel = GetFeedback()->GetChannel();
+    ASSERT_NE(pChannel, nullptr);
+    ASSERT_GE(pChannel->GetUnitCount(), 2) << "the feedback channel has one unit";
+    ASSERT_TRUE(Menu("View/Thermovoltage"));
+    CDialogThermoVoltage* pBar = GetDialogThermoVoltage();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls thermo(pBar, CDialogThermoVoltage::CAPTION);
+    const CTourControls scan(pScanBar, CTopoDlgBar::CAPTION);
+    const CThermoVoltageSettings* pSettings = GetDADoc()->m_pThermoVoltageSettings;
+    ASSERT_NE(pSettings, nullptr);
+    const CString strOwn = pChannel->GetUnitName();
+    ASSERT_EQ(pScanBar->m_strSetPointUnit, strOwn);
+    ASSERT_TRUE(thermo.Type(IDC_EDIT_TV_SP_CHANGE_VALUE, "0.5\n"));
+    EXPECT_DOUBLE_EQ(pSettings->GetSetPointValue(), 0.5);
+    EXPECT_EQ(thermo.GetText(IDC_STATIC_TV_SP_VALUE), "Value (" + strOwn + "):");
+
+    // Another unit on the scan bar: the same set point in that unit, the board's word unchanged.
+    ASSERT_TRUE(scan.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
+    const CString strOther = pScanBar->m_strSetPointUnit;
+    ASSERT_NE(strOther, strOwn);
+    EXPECT_EQ(thermo.GetText(IDC_STATIC_TV_SP_VALUE), "Value (" + strOther + "):");
+    const double lfShown = pChannel->VoltsToUnit(pChannel->UnitToVolts(0.5), strOther);
+    EXPECT_NEAR(pBar->GetEdit(CDialogThermoVoltage::EDIT_SET_POINT)->GetValue(), lfShown,
+                std::max(1e-4, std::fabs(lfShown) * 1e-6));
+    EXPECT_DOUBLE_EQ(pSettings->GetSetPointValue(), 0.5);
+
+    // A value typed in that unit is kept as the same set point in the channel's own unit.
+    ASSERT_TRUE(thermo.Type(IDC_EDIT_TV_SP_CHANGE_VALUE, "0.25\n"));
+    EXPECT_NEAR(pSettings->GetSetPointValue(), pChannel->VoltsToUnit(pChannel->UnitToVolts(0.25, strOther)),
+                1e-9);
+    const double lfKept = pSettings->GetSetPointValue();
+    ASSERT_TRUE(thermo.Press(IDC_BUTTON_TV_UPDATE));
+    EXPECT_NEAR(pSettings->GetSetPointValue(), lfKept, 1e-9);
+
+    // Round the units back to the channel's own: the number kept.
+    for (int i = 0; i < pChannel->GetUnitCount() && pScanBar->m_strSetPointUnit != strOwn; ++i)
+        ASSERT_TRUE(scan.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
+    ASSERT_EQ(pScanBar->m_strSetPointUnit, strOwn);
+    EXPECT_NEAR(pBar->GetEdit(CDialogThermoVoltage::EDIT_SET_POINT)->GetValue(), lfKept, 1e-4);
+    // Update leaves a set point that was not typed as it is, not as rounded for the field.
+    ASSERT_TRUE(thermo.Press(IDC_BUTTON_TV_UPDATE));
+    EXPECT_DOUBLE_EQ(pSettings->GetSetPointValue(), lfKept);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SettingsPanelsThreeTour, TheAnalogAndDigitalTestsOfTheAdvancedMenuDriveTheBoard)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+
+    // The analog test asks for the unit off, then one channel's ramp and step fill its row: the
+    // simulated board wires each output back, so gain, offset and cut-off lie in their ranges.
+    CString strNoise;
+    CString strGain;
+    CString strCutOff;
+    COLORREF crGain = CLR_INVALID;
+    COLORREF crCutOff = CLR_INVALID;
+    OnBox("Control Unit must be turned off for Dsp tests.", IDOK);
+    OnDialog("DSP Test",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.GetText(IDC_STATIC_CHANNEL1_RESULT).IsEmpty());
+                 EXPECT_TRUE(dialog.Press(IDC_CHANNEL1_RAMP_TEST));
+                 strNoise = dialog.GetText(IDC_STATIC_CHANNEL1_RESULT);
+                 strGain = dialog.GetText(IDC_STATIC_CHANNEL1_GAIN);
+                 strCutOff = dialog.GetText(IDC_STATIC_CHANNEL1_RESULT2);
+                 if (auto* pTests = dynamic_cast<CDialogDSPTests*>(dialog.GetWindow()))
+                 {
+                     crGain = pTests->GetResultColour(IDC_STATIC_CHANNEL1_GAIN);
+                     crCutOff = pTests->GetResultColour(IDC_STATIC_CHANNEL1_RESULT2);
+                 }
+                 EXPECT_TRUE(dialog.GetText(IDC_STATIC_CHANNEL1_RESULT + 1).IsEmpty());
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Advanced/Test Analog signals..."));
+    // Only the rounding of the recorded words is noise.
+    EXPECT_LT(std::fabs(StringToDouble(strNoise)), 1.0) << strNoise.GetString();
+    EXPECT_EQ(strGain, "1.000");
+    EXPECT_EQ(crGain, CLR_INVALID);
+    EXPECT_EQ(strCutOff, "19.9 KHz");
+    EXPECT_EQ(crCutOff, CLR_INVALID);
+
+    // The digital test writes a hexadecimal word to the board (one byte up on the older boards),
+    // refuses another text and reads the board's inputs back.
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    int iWritten = -1;
+    OnDialog("Digital signals test",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_TEST_DIGITAL_DSP));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DIGITAL_TEST, "A5"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_DIGITAL_APPLY));
+                 iWritten = pDPRam->GetDPRamParameter(1);
+                 OnBox("The value must be a hexadecimal number.", IDOK);
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DIGITAL_TEST, "XZ"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_DIGITAL_APPLY));
+                 OnBox("Read value (hex):", IDOK);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_READ_INPUTS));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Advanced/Test Digital signals..."));
+    EXPECT_EQ(iWritten, 0xA5 << 8);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SettingsPanelsThreeTour, TheInputGainsAndOffsetsWindowSendsTheUnitsNearestOffsetCode)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTessarel* pUnit = GetTessarel();
+    ASSERT_NE(pUnit, nullptr) << "the simulated unit takes text commands";
+    ASSERT_TRUE(Menu("View/Input gains and offsets"));
+    CDialogInputGainsAndOffsets* pDialog = App()->GetMainDAFrame()->m_pDialogInputGainsAndOffsets;
+    ASSERT_NE(pDialog, nullptr);
+    const CTourControls window(pDialog, "Input gains and offsets");
+    // Input 2's offset: 1.234 V shows as the unit's nearest code, 2301, and goes with Update.
+    constexpr UINT OFFSET_2 = IDC_EDIT_INPUT_GAIN1 + INPUT_CONTROLS_STRIDE + 2;
+    ASSERT_TRUE(window.Type(OFFSET_2, "1.234"));
+    EXPECT_EQ(window.GetText(OFFSET_2), "1.235");
+    EXPECT_NE(pUnit->GetInputOffsetCode(1), 2301);
+    ASSERT_TRUE(window.Press(IDC_BUTTON_UPDATE));
+    EXPECT_EQ(pUnit->GetInputOffsetCode(1), 2301);
+    EXPECT_DOUBLE_EQ(pUnit->GetInputOffset(1), 1.2353515625);
+    // Typed, -9.9 V is only rounded (code 20, -9.9023 V); the tune's clamp does not apply.
+    ASSERT_TRUE(window.Type(OFFSET_2, "-9.9"));
+    EXPECT_EQ(window.GetText(OFFSET_2), "-9.902");
+    ASSERT_TRUE(window.Press(IDC_BUTTON_UPDATE));
+    EXPECT_EQ(pUnit->GetInputOffsetCode(1), 20);
+
+    // The menu item closes it again.
+    ASSERT_TRUE(Menu("View/Input gains and offsets"));
+    EXPECT_TRUE(WaitFor("the window closed", [this]
+                        { return App()->GetMainDAFrame()->m_pDialogInputGainsAndOffsets == nullptr; }));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SettingsPanelsThreeTour, TheUnitsTestSuiteRunsTheDefinedTestsAndMarksEachPassedOrFailed)
+{
+    // The user's test definitions: a ramp and a step that a sound loop-back passes, and a ramp
+    // whose allowed gain no loop-back reaches.
+    {
+        std::ofstream definitions(ProgramFolder() / "Ini" / CDialogTessarelTests::DEFINITIONS_FILE);
+        definitions << "[Ramp DAC 1]\n\n    Test kind: Ramp\n    Input channel: 0\n    Output channel: 0\n"
+                       "    Min allowed gain: 0.97\n    Max allowed gain: 1.03\n"
+                       "    Min allowed offset: -100 mV\n    Max allowed offset: 100 mV\n"
+                       "    Min allowed noise: 0 mV\n    Max allowed noise: 5 mV\n\n"
+                       "[Step DAC 1]\n\n    Test kind: Step\n    Input channel: 0\n    Output channel: 0\n"
+                       "    Expected cut-off frequency: 20 kHz\n\n"
+                       "[Ramp DAC 2 amplified]\n\n    Test kind: Ramp\n    Input channel: 1\n"
+                       "    Output channel: 1\n    Min allowed gain: 1.9\n    Max allowed gain: 2.1\n"
+                       "    Min allowed offset: -100 mV\n    Max allowed offset: 100 mV\n"
+                       "    Min allowed noise: 0 mV\n    Max allowed noise: 5 mV\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    std::vector<CString> arrShown;
+    std::vector<int> arrImages;
+    OnDialog("Tessarel Tests",
+             [&](CTourControls& dialog)
+             {
+                 auto* pDialog = dynamic_cast<CDialogTessarelTests*>(dialog.GetWindow());
+                 ASSERT_NE(pDialog, nullptr);
+                 EXPECT_EQ(dialog.GetItems(IDC_ICONLISTBOX_TESSAREL_TESTS),
+                           (std::vector<CString>{"Ramp DAC 1", "Step DAC 1", "Ramp DAC 2 amplified"}));
+                 EXPECT_TRUE(dialog.Press(IDC_TESSAREL_TESTS_SEL_ALL));
+                 OnBox("The head must be disconnected for Tessarel tests.", IDOK);
+                 OnBox("Feedback must be turned off for Z Channel test.", IDYES);
+                 EXPECT_TRUE(dialog.Press(IDC_TESSAREL_TESTS_START));
+                 EXPECT_TRUE(WaitFor("the suite's end", [&]
+                                     { return dialog.GetText(IDC_TESSAREL_TESTS_START) == "Start tests"; }));
+                 arrShown = dialog.GetItems(IDC_ICONLISTBOX_TESSAREL_TESTS);
+                 for (int i = 0; i < 3; ++i)
+                     arrImages.push_back(pDialog->GetItemImage(i));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Advanced/Tessarel tests..."));
+    EXPECT_EQ(arrShown,
+              (std::vector<CString>{"Ramp DAC 1 finished successfully", "Step DAC 1 finished successfully",
+                                    "Ramp DAC 2 amplified finished unsuccessfully"}));
+    EXPECT_EQ(arrImages,
+              (std::vector<int>{CDialogTessarelTests::IMAGE_PASSED, CDialogTessarelTests::IMAGE_PASSED,
+                                CDialogTessarelTests::IMAGE_FAILED}));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
