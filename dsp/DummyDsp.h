@@ -11,6 +11,10 @@
 // It models a tip over a sample as far as the approach needs: the tip rests at the middle of the Z
 // range; a loop opened for a motion leaves it far, where the closed loop stretches Z out; a motor
 // approach reports the set point after some polls of its state, and the tip is then in range.
+// An inertial slider's withdraw leaves the tip far; its counted steps end after some polls of
+// word 2, and an automatic approach towards the sample ends there in range; a continuous motion
+// without it runs until the host stops it. The board's step approach echoes its action after some
+// polls of the echo, with the tip in range.
 class CDummyDsp : public CDsp
 {
 public:
@@ -48,13 +52,25 @@ public:
     static constexpr int Z_FAR = 32767;
     static constexpr int Z_IN_RANGE = 3277;
     int GetTip() const { return m_iTip; }
+    // Word 2 while an inertial motion runs, before the board tells how it ended.
+    static constexpr int INERTIAL_RUNNING = 0;
     void TakeSimulatedAction(int iCode) override;
 
 protected:
     int AnswerRead(int iIndex, int iShadow) const override;
 
 private:
+    void StartInertialMotion();
+    int AnswerInertialWord2() const;
+    int AnswerStepApproachEcho(int iShadow) const;
+
     // Changed by the reads that poll the approach, which are const.
     mutable std::atomic<int> m_iTip{TIP_RESTING};
     mutable std::atomic<int> m_iApproachPolls{0};
+    // While an inertial motion runs: the word 2 that ends it (INERTIAL_RUNNING when only the host
+    // ends it) and the polls of word 2 left before it.
+    mutable std::atomic<int> m_iInertialEnd{0};
+    mutable std::atomic<int> m_iInertialPolls{0};
+    mutable std::atomic<bool> m_bInertialRunning{false};
+    mutable std::atomic<int> m_iStepApproachPolls{0};
 };
