@@ -53,7 +53,7 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         StartInertialMotion();
         break;
     case DO_STEP_AUTO_APPROACH:
-        m_bInertialRunning = false;
+        EndMotions();
         m_iStepApproachPolls = APPROACH_POLLS;
         m_iTip = TIP_FAR;
         break;
@@ -75,22 +75,33 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         break;
     }
     case DO_UPDATE_Z_FROM_DSP:
-    {
-        const int iTip = m_iTip;
-        SetShadowWord(DPRAM_WORD_BLOCK_INT, iTip == TIP_RESTING    ? Z_RESTING
-                                            : iTip == TIP_IN_RANGE ? Z_IN_RANGE
-                                                                   : Z_FAR);
+        SetShadowWord(DPRAM_WORD_BLOCK_INT, GetTipZ());
         break;
-    }
+    case DO_READ_Z:
+        // The Z watch's reading, in word 2.
+        EndMotions();
+        SetShadowWord(DPRAM_WORD_TRANSFER, GetTipZ());
+        break;
     default:
-        // Any other action ends a motion; an approach stopped before the set point leaves the tip
-        // where it was: far.
-        m_bInertialRunning = false;
-        m_iStepApproachPolls = 0;
-        if (m_iTip == TIP_APPROACHING)
-            m_iTip = TIP_FAR;
+        EndMotions();
         break;
     }
+}
+
+void CDummyDsp::EndMotions()
+{
+    // Any other action ends a motion; an approach stopped before the set point leaves the tip
+    // where it was: far.
+    m_bInertialRunning = false;
+    m_iStepApproachPolls = 0;
+    int iExpected = TIP_APPROACHING;
+    m_iTip.compare_exchange_strong(iExpected, TIP_FAR);
+}
+
+int CDummyDsp::GetTipZ() const
+{
+    const int iTip = m_iTip;
+    return iTip == TIP_RESTING ? Z_RESTING : iTip == TIP_IN_RANGE ? Z_IN_RANGE : Z_FAR;
 }
 
 void CDummyDsp::StartInertialMotion()

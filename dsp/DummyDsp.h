@@ -52,6 +52,8 @@ public:
     static constexpr int Z_FAR = 32767;
     static constexpr int Z_IN_RANGE = 3277;
     int GetTip() const { return m_iTip; }
+    // The Z word of the tip's state, as DO_UPDATE_Z_FROM_DSP and DO_READ_Z answer it.
+    int GetTipZ() const;
     // Word 2 while an inertial motion runs, before the board tells how it ended.
     static constexpr int INERTIAL_RUNNING = 0;
     void TakeSimulatedAction(int iCode) override;
@@ -60,6 +62,7 @@ protected:
     int AnswerRead(int iIndex, int iShadow) const override;
 
 private:
+    void EndMotions();
     void StartInertialMotion();
     int AnswerInertialWord2() const;
     int AnswerStepApproachEcho(int iShadow) const;

@@ -282,6 +282,10 @@ TEST_F(DspFactoryTest, SimulatedBoardsInertialSliderEndsItsStepsComesInRangeAndW
     StartInertialMotion(board, 3, -1, -1, STEP, 1);
     EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_FAR) << "a withdraw, whatever the stop condition";
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+    // The Z watch reads it in word 2, and its reading ends the motion.
+    board.TakeSimulatedAction(DO_READ_Z);
+    EXPECT_EQ(ApproachState(board), CDummyDsp::Z_FAR);
+    EXPECT_EQ(ApproachState(board), CDummyDsp::Z_FAR) << "no motion's end is told after it";
 }
 
 TEST_F(DspFactoryTest, SimulatedBoardsStepApproachEchoesItsActionOnceTheTipIsInRange)

@@ -6,8 +6,12 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogLongTimeZStabilization.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspInertialWords.h"
+#include "foundation/Logger.h"
 #include "modes/DialogApproachBeetle.h"
 #include "modes/DialogMultipleDCMotor.h"
 #include "modes/FullAutoApproachInterface.h"
@@ -26,6 +30,17 @@ protected:
     static int ZPosition() { return CFullAutoApproachInterface::ReadPosition(); }
     static bool Far() { return ZPosition() > 0.95 * 65536.0; }
     static bool InRange() { return ZPosition() > 0.5 * 65536.0 && ZPosition() < 0.6 * 65536.0; }
+    // The log's lines that hold the text.
+    static int LogLinesWith(const char* pszText)
+    {
+        CArray<CString> arrLines;
+        if (CLogger* pLogger = GetLogger())
+            pLogger->CopyLines(&arrLines);
+        int n = 0;
+        for (int i = 0; i < arrLines.GetSize(); ++i)
+            n += arrLines[i].Find(pszText) >= 0 ? 1 : 0;
+        return n;
+    }
 
     // The Move panel of a shipped head from View > Approach, in step mode.
     CDialogApproachBeetle* OpenMovePanel(int iHead)
@@ -123,6 +138,38 @@ TEST_F(CoarseApproachThreeTour, TheSnomHeadsInertialBoxWithdrawsAndItsFineApproa
     // is withdrawn, so that the scan starts from safe.
     ApproachIntoRange(pPanel, IDC_CHECK_BEETLE_FINE_APPROACH);
     EXPECT_FALSE(panel.IsChecked(IDC_CHECK_BEETLE_FINE_APPROACH) && pPanel->IsMoving());
+}
+
+TEST_F(CoarseApproachThreeTour, TheLongTimeZStabilisationStepsTheFarSliderTowardsTheSampleOnTheBoardsWord)
+{
+    CDialogApproachBeetle* pPanel = OpenMovePanel(0);
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, "the Move panel");
+    ASSERT_TRUE(panel.Check(IDC_CHECK_BEETLE_AUTO_APPROACH, true));
+    WithdrawBySteps(pPanel);
+    // Z stretched out lies outside the band: the watch has the panel make one step towards the
+    // sample, which the board ends after its steps, and rests.
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    ASSERT_EQ(pDPRam->GetDPRamParameter(DSP_INERTIAL_PARAMETER_SIGN), 1) << "the withdraw's sign";
+    OnDialog(CDialogLongTimeZStabilization::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE));
+                 EXPECT_TRUE(
+                     WaitFor("the stabilisation's step towards the sample",
+                             [&] { return pDPRam->GetDPRamParameter(DSP_INERTIAL_PARAMETER_SIGN) == -1; }));
+                 EXPECT_TRUE(WaitFor("the step's end", [&] { return pPanel->GetCurrentDirection() == 0; }));
+                 EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE));
+                 EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_EXIT));
+             });
+    ASSERT_TRUE(Menu("View/Long Time Z Stabilization"));
+    EXPECT_EQ(pDPRam->GetDPRamParameter(DSP_INERTIAL_PARAMETER_MODE), CDialogApproachBeetle::MODE_STEP);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(DSP_INERTIAL_PARAMETER_AUTO_APPROACH), 0);
+    EXPECT_FALSE(panel.IsChecked(IDC_CHECK_BEETLE_AUTO_APPROACH))
+        << "a stabilisation step never stops itself";
+    EXPECT_FALSE(pPanel->IsMoving());
+    EXPECT_EQ(LogLinesWith("The inertial motion did not end within"), 0) << "the board ended the step";
 }
 
 TEST_F(CoarseApproachThreeTour, AThreeMotorHeadsFastAutoApproachBringsTheTipIntoRange)
