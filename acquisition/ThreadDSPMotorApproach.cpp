@@ -221,9 +221,9 @@ BOOL CThreadDSP::ContinuousApproach(CDPRam& dpram, CDsp& dsp, CApproachDialogInt
             MonitorApproachMailbox(dsp, pPanel, &ulLastRelay);
     };
     if (pMotor)
-        // The motor object sends its own gains and parameters and approaches while the action
-        // stays: it never ends in range by itself.
-        pMotor->StepAutoApproachLoop(monitor);
+        // The motor object sends its own gains and parameters and approaches until the board's
+        // echo or the action's change.
+        bEnded = pMotor->StepAutoApproachLoop(monitor);
     else if (pDialog)
     {
         if (pFeedback)

@@ -89,8 +89,7 @@ protected:
         EXPECT_TRUE(WaitFor("the approach's end", [&] { return !pPanel->IsMoving(); }));
         EXPECT_FALSE(panel.IsChecked(IDC_BEETLE_CHECK_MENOS_Z));
         EXPECT_EQ(panel.GetText(IDC_BEETLE_CHECK_MENOS_Z), "Approach");
-        if (bCaution)
-            EXPECT_TRUE(pUnit->IsLaserOn());
+        EXPECT_TRUE(pUnit->IsLaserOn() || !bCaution);
     }
 };
 } // namespace
@@ -172,7 +171,7 @@ TEST_F(CoarseApproachThreeTour, TheLongTimeZStabilisationStepsTheFarSliderToward
     EXPECT_EQ(LogLinesWith("The inertial motion did not end within"), 0) << "the board ended the step";
 }
 
-TEST_F(CoarseApproachThreeTour, AThreeMotorHeadsFastAutoApproachBringsTheTipIntoRange)
+TEST_F(CoarseApproachThreeTour, AThreeMotorHeadsFastAndStepAutoApproachesBringTheTipIntoRange)
 {
     {
         std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
@@ -196,6 +195,17 @@ TEST_F(CoarseApproachThreeTour, AThreeMotorHeadsFastAutoApproachBringsTheTipInto
     ASSERT_TRUE(
         Do("Fast Auto Approach", [&] { return panel.Press(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH); }));
     EXPECT_TRUE(WaitFor("the approach's end", [&] { return !pEngine->IsBusy(); }));
+    EXPECT_FALSE(panel.IsChecked(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH));
+    EXPECT_TRUE(InRange()) << ZPosition();
+
+    // In step motion the board's own step approach brings the tip in, with the laser on already.
+    ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION, true));
+    EXPECT_EQ(panel.GetText(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH), "Step Auto A&pproach ( - )");
+    OnBox("Z Gain should be", IDYES);
+    OnBox("In Range", IDOK);
+    ASSERT_TRUE(
+        Do("Step Auto Approach", [&] { return panel.Press(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH); }));
+    EXPECT_TRUE(WaitFor("the step approach's end", [&] { return !pEngine->IsBusy(); }));
     EXPECT_FALSE(panel.IsChecked(IDC_CHECK_MULTIPLE_MOTOR_FINE_APPROACH));
     EXPECT_TRUE(InRange()) << ZPosition();
 }
