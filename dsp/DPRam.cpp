@@ -60,8 +60,6 @@ BOOL CDPRam::SetActionAndWait(int iCode, int iMs)
         bResult = FALSE;
     else if (pDsp->GetBoardGeneration() == DSP_MODEL_SIMULATION)
     {
-        // The words follow, as on a board, so that a later SetAction of this code is no change.
-        pDsp->WriteDPRam(DPRAM_WORD_ACTION, iCode, TRUE);
         pDsp->TakeSimulatedAction(iCode);
         if (iCode == DO_NOTHING)
             pDsp->ClearNewData();

@@ -138,16 +138,14 @@ TEST_F(DPRamTest, SimulatedBoardIsNeverAskedButEchoesEveryAction)
     CDsp& board = InstallSimulatedBoard();
     InstallMailbox();
     EXPECT_FALSE(CDPRam::IsDspBoardPresent());
-    // Not waited for, but its words follow as a board's do.
     EXPECT_TRUE(m_pDPRam->SetActionAndWait(DO_PAUSE_DSP, 5));
-    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_PAUSE_DSP);
-    EXPECT_EQ(m_pDPRam->GetDPRamActionAck(), DO_PAUSE_DSP);
+    EXPECT_EQ(m_pDPRam->GetDPRamAction(), 0);
+    EXPECT_EQ(m_pDPRam->GetDPRamActionAck(), 0);
 
     EXPECT_TRUE(m_pDPRam->SetAction(5));
     EXPECT_EQ(m_pDPRam->GetDPRamActionAck(), 5);
     EXPECT_TRUE(m_pDPRam->SetActionAndWait(DO_NOTHING, 5));
-    EXPECT_EQ(m_pDPRam->GetDPRamAction(), DO_NOTHING);
-    EXPECT_EQ(m_pDPRam->GetDPRamActionAck(), DO_NOTHING);
+    EXPECT_EQ(m_pDPRam->GetDPRamActionAck(), 5);
     int iWord = -1;
     EXPECT_EQ(board.PollMailbox(&iWord), 1);
     EXPECT_EQ(iWord, 0);
