@@ -1052,12 +1052,12 @@ BOOL CApproachMotor::CopyApproachCurve(CCurve* pTarget)
     return TRUE;
 }
 
-void CApproachMotor::StepAutoApproachLoop(const std::function<void()>& fnRound)
+BOOL CApproachMotor::StepAutoApproachLoop(const std::function<void()>& fnRound)
 {
     CThreadDSP* pThread = GetThreadDSP();
     CDPRam* pDPRam = GetDPRam();
     if (!pThread)
-        return;
+        return FALSE;
     pThread->SetAck(THREAD_DO_APPROACH_DCMOTOR);
     if (HeadHasMotorApproach())
         if (CFeedback* pFeedback = GetFeedback())
@@ -1067,17 +1067,20 @@ void CApproachMotor::StepAutoApproachLoop(const std::function<void()>& fnRound)
                                                 m_lfStepApproachP, m_lfStepApproachI, false);
         }
     SendApproachParameters();
-    bool bStarted = false;
-    if (pDPRam)
-    {
-        pDPRam->SetDPRamParameter(0, PARAMETER_STEP_APPROACH_STATE, TRUE);
-        bStarted = pDPRam->SetActionAndWait(DO_STEP_AUTO_APPROACH, 10) != FALSE;
-    }
+    // Set, not waited for: the board echoes the step approach only once it has ended it.
+    const bool bStarted = pDPRam && pDPRam->SetDPRamParameter(0, PARAMETER_STEP_APPROACH_STATE, TRUE) &&
+                          pDPRam->SetAction(DO_STEP_AUTO_APPROACH);
     if (!bStarted)
-        LogMessage("[CApproachMotor::StepAutoApproachLoop] The board did not start the step approach");
+        LogMessage("[CApproachMotor::StepAutoApproachLoop] The board did not take the step approach");
     const ULONGLONG ulStart = GetTickCount64();
+    bool bEnded = false;
     while (bStarted && pThread->GetAction() == THREAD_DO_APPROACH_DCMOTOR && !pThread->IsStopped())
     {
+        if (pDPRam->GetDPRamActionAck() == DO_STEP_AUTO_APPROACH)
+        {
+            bEnded = true;
+            break;
+        }
         if (GetTickCount64() - ulStart >= CONTINUOUS_MOTION_BOUND_MS)
         {
             LogMessage("[CApproachMotor::StepAutoApproachLoop] The fine approach ran %u min: stopped",
@@ -1092,6 +1095,7 @@ void CApproachMotor::StepAutoApproachLoop(const std::function<void()>& fnRound)
     if (pDPRam)
         pDPRam->SetActionAndWait(DO_NOTHING, 10);
     SwitchMotorOff();
+    return bEnded ? TRUE : FALSE;
 }
 
 void CApproachMotor::MoveBackwardLoop()

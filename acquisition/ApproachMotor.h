@@ -202,9 +202,10 @@ public:
     void ApproachCurveLoop();
     void MoveBackwardLoop();
     // Action 7: the fine approach's feedback and parameters, then the board's step approach while
-    // the action stands (within the continuous bound), fnRound called every round; the motor off
-    // on every way out.
-    void StepAutoApproachLoop(const std::function<void()>& fnRound = {});
+    // the action stands (within the continuous bound), fnRound called every round, until the
+    // board echoes the step approach, which it does once it has ended it in range: TRUE then.
+    // The motor off on every way out.
+    BOOL StepAutoApproachLoop(const std::function<void()>& fnRound = {});
     // +1 forward step, -1 backward step, 0 a step of the multi-motor motion's motors.
     void RunStepAction(int iDirection);
     // The motor on (+1 approach, -1 withdraw), driven at the speed, or off; off is also the way

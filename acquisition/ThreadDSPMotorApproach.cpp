@@ -17,6 +17,7 @@
 #include "dsp/ApproachTypeCodes.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspInertialWords.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/SystemHelpers.h"
@@ -33,8 +34,6 @@ constexpr int SETTLE_SLICED_FROM_MS = 300;
 constexpr int SETTLE_SLICE_MS = 50;
 // The bound of the waits on DPRAM word 2: the withdrawal between bursts and a burst of steps.
 constexpr DWORD APPROACH_WORD2_BOUND_MS = 30000;
-// DPRAM word 2 reads this once the board counted the burst of steps.
-constexpr int STEPS_DONE_WORD2 = 12;
 constexpr DWORD STEP_TIME_MARGIN_MS = 10;
 constexpr DWORD WORD2_STEPS_POLL_MS = 10;
 // 1 the panel drives the board's step approach, 0 the motor object.
@@ -183,7 +182,8 @@ BOOL CThreadDSP::SteppingApproach(CDPRam& dpram, CDsp& dsp, CApproachDialogInter
                                 static_cast<DWORD>(std::max(dialog.GetApproachStepTime(), 0)) +
                                     STEP_TIME_MARGIN_MS);
         else
-            bStepped = WaitForApproachWord2(dpram, STEPS_DONE_WORD2, true, WORD2_STEPS_POLL_MS, "the steps");
+            bStepped =
+                WaitForApproachWord2(dpram, DSP_INERTIAL_STEPS_DONE, true, WORD2_STEPS_POLL_MS, "the steps");
         dialog.SendAxisCommand("setm", "gnd");
         if (!bStepped)
             break;
@@ -221,9 +221,9 @@ BOOL CThreadDSP::ContinuousApproach(CDPRam& dpram, CDsp& dsp, CApproachDialogInt
             MonitorApproachMailbox(dsp, pPanel, &ulLastRelay);
     };
     if (pMotor)
-        // The motor object sends its own gains and parameters and approaches while the action
-        // stays: it never ends in range by itself.
-        pMotor->StepAutoApproachLoop(monitor);
+        // The motor object sends its own gains and parameters and approaches until the board's
+        // echo or the action's change.
+        bEnded = pMotor->StepAutoApproachLoop(monitor);
     else if (pDialog)
     {
         if (pFeedback)

@@ -5,6 +5,7 @@
 
 #include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspInertialWords.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/ActionNames.h"
 
@@ -59,6 +60,15 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         m_iApproachPolls = APPROACH_POLLS;
         m_iTip = TIP_APPROACHING;
         break;
+    case DO_APPROACH_INERTIAL:
+    case DO_APPROACH_BEETLE:
+        StartInertialMotion();
+        break;
+    case DO_STEP_AUTO_APPROACH:
+        EndMotions();
+        m_iStepApproachPolls = APPROACH_POLLS;
+        m_iTip = TIP_FAR;
+        break;
     case DO_ZWITHDRAW_APPROACH:
         // The withdraw before a motor step is done at once, by no distance to ramp back.
         SetShadowWord(DPRAM_WORD_BLOCK_FLOAT, 0);
@@ -80,17 +90,15 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         RecordTestStep();
         break;
     case DO_UPDATE_Z_FROM_DSP:
-    {
-        const int iTip = m_iTip;
-        SetShadowWord(DPRAM_WORD_BLOCK_INT, iTip == TIP_RESTING    ? Z_RESTING
-                                            : iTip == TIP_IN_RANGE ? Z_IN_RANGE
-                                                                   : Z_FAR);
+        SetShadowWord(DPRAM_WORD_BLOCK_INT, GetTipZ());
         break;
-    }
+    case DO_READ_Z:
+        // The Z watch's reading, in word 2.
+        EndMotions();
+        SetShadowWord(DPRAM_WORD_TRANSFER, GetTipZ());
+        break;
     default:
-        // An approach stopped before the set point leaves the tip where it was: far.
-        if (m_iTip == TIP_APPROACHING)
-            m_iTip = TIP_FAR;
+        EndMotions();
         break;
     }
 }
@@ -128,8 +136,77 @@ void CDummyDsp::RecordTestStep()
     OnDataBlock(std::move(block));
 }
 
+void CDummyDsp::EndMotions()
+{
+    // Any other action ends a motion; an approach stopped before the set point leaves the tip
+    // where it was: far.
+    m_bInertialRunning = false;
+    m_iStepApproachPolls = 0;
+    int iExpected = TIP_APPROACHING;
+    m_iTip.compare_exchange_strong(iExpected, TIP_FAR);
+}
+
+int CDummyDsp::GetTipZ() const
+{
+    const int iTip = m_iTip;
+    return iTip == TIP_RESTING ? Z_RESTING : iTip == TIP_IN_RANGE ? Z_IN_RANGE : Z_FAR;
+}
+
+void CDummyDsp::StartInertialMotion()
+{
+    int iAxis = 0;
+    int iSign = 0;
+    int iApproachSign = 0;
+    int iMode = 0;
+    int iAutoApproach = 0;
+    ReadDPRam(DPRAM_FIRST_INT_PARAMETER + DSP_INERTIAL_PARAMETER_AXIS, &iAxis);
+    ReadDPRam(DPRAM_FIRST_INT_PARAMETER + DSP_INERTIAL_PARAMETER_SIGN, &iSign);
+    ReadDPRam(DPRAM_FIRST_INT_PARAMETER + DSP_INERTIAL_PARAMETER_APPROACH_SIGN, &iApproachSign);
+    ReadDPRam(DPRAM_FIRST_INT_PARAMETER + DSP_INERTIAL_PARAMETER_MODE, &iMode);
+    ReadDPRam(DPRAM_FIRST_INT_PARAMETER + DSP_INERTIAL_PARAMETER_AUTO_APPROACH, &iAutoApproach);
+    // The Z sign carries the head's approach sign: without it, towards the sample is negative.
+    const bool bZ = iAxis == DSP_INERTIAL_AXIS_Z;
+    const bool bTowardsSample = bZ && iSign * (iApproachSign < 0 ? -1 : 1) < 0;
+    if (bZ && !bTowardsSample)
+        m_iTip = TIP_FAR;
+    m_iInertialEnd = bTowardsSample && iAutoApproach != 0    ? DSP_INERTIAL_IN_RANGE
+                     : iMode != DSP_INERTIAL_MODE_CONTINUOUS ? DSP_INERTIAL_STEPS_DONE
+                                                             : INERTIAL_RUNNING;
+    m_iInertialPolls = APPROACH_POLLS;
+    m_iStepApproachPolls = 0;
+    m_bInertialRunning = true;
+}
+
+int CDummyDsp::AnswerInertialWord2() const
+{
+    const int iEnd = m_iInertialEnd;
+    if (iEnd == INERTIAL_RUNNING || m_iInertialPolls.fetch_sub(1) > 1)
+        return INERTIAL_RUNNING;
+    // The end is told once: the board is at rest after it, and the word the host's again.
+    bool bRunning = true;
+    if (!m_bInertialRunning.compare_exchange_strong(bRunning, false))
+        return INERTIAL_RUNNING;
+    if (iEnd == DSP_INERTIAL_IN_RANGE)
+        m_iTip = TIP_IN_RANGE;
+    return iEnd;
+}
+
+int CDummyDsp::AnswerStepApproachEcho(int iShadow) const
+{
+    // The echo of the step approach comes once the tip is in range.
+    if (m_iStepApproachPolls.fetch_sub(1) > 1)
+        return DO_NOTHING;
+    m_iStepApproachPolls = 0;
+    m_iTip = TIP_IN_RANGE;
+    return iShadow;
+}
+
 int CDummyDsp::AnswerRead(int iIndex, int iShadow) const
 {
+    if (iIndex == DPRAM_WORD_TRANSFER && m_bInertialRunning)
+        return AnswerInertialWord2();
+    if (iIndex == DPRAM_WORD_ACTION_ACK && m_iStepApproachPolls > 0)
+        return AnswerStepApproachEcho(iShadow);
     if (m_iTip != TIP_APPROACHING)
         return iShadow;
     const int iLeft = m_iApproachPolls;

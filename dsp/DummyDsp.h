@@ -12,6 +12,10 @@
 // It models a tip over a sample as far as the approach needs: the tip rests at the middle of the Z
 // range; a loop opened for a motion leaves it far, where the closed loop stretches Z out; a motor
 // approach reports the set point after some polls of its state, and the tip is then in range.
+// An inertial slider's withdraw leaves the tip far; its counted steps end after some polls of
+// word 2, and an automatic approach towards the sample ends there in range; a continuous motion
+// without it runs until the host stops it. The board's step approach echoes its action after some
+// polls of the echo, with the tip in range.
 class CDummyDsp : public CDsp
 {
 public:
@@ -49,6 +53,10 @@ public:
     static constexpr int Z_FAR = 32767;
     static constexpr int Z_IN_RANGE = 3277;
     int GetTip() const { return m_iTip; }
+    // The Z word of the tip's state, as DO_UPDATE_Z_FROM_DSP and DO_READ_Z answer it.
+    int GetTipZ() const;
+    // Word 2 while an inertial motion runs, before the board tells how it ended.
+    static constexpr int INERTIAL_RUNNING = 0;
     void TakeSimulatedAction(int iCode) override;
 
     // The analog tests' loop-back: the step runs from +STEP_HEIGHT to -STEP_HEIGHT (DAC) through
@@ -67,8 +75,18 @@ private:
     // Parameter 17 points of the step, one every parameter 18 loop periods.
     void RecordTestStep();
     int TestParameter(int i) const;
+    void EndMotions();
+    void StartInertialMotion();
+    int AnswerInertialWord2() const;
+    int AnswerStepApproachEcho(int iShadow) const;
 
     // Changed by the reads that poll the approach, which are const.
     mutable std::atomic<int> m_iTip{TIP_RESTING};
     mutable std::atomic<int> m_iApproachPolls{0};
+    // While an inertial motion runs: the word 2 that ends it (INERTIAL_RUNNING when only the host
+    // ends it) and the polls of word 2 left before it.
+    mutable std::atomic<int> m_iInertialEnd{0};
+    mutable std::atomic<int> m_iInertialPolls{0};
+    mutable std::atomic<bool> m_bInertialRunning{false};
+    mutable std::atomic<int> m_iStepApproachPolls{0};
 };

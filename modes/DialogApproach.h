@@ -39,9 +39,10 @@ public:
     CJoystick* GetGamepad() const;
     const char* GetRuntimeClassName() const override { return "CDialogApproach"; }
 
-    // The approach values are fixed defaults until the panel has controls for them; the panel
-    // has no positioner link of its own, so its commands and steps are refused.
-    CString GetPositioner() const override { return m_strPositioner; }
+    // The approach values are fixed defaults until the panel has controls for them. Only the
+    // inertial panel of "Attocube" heads drives a positioner: here the board approaches, and
+    // positioner commands and steps are refused.
+    CString GetPositioner() const override { return CString(); }
     double GetApproachSpeed() const override { return m_lfApproachSpeed; }
     int GetNumberOfSteps() const override { return m_iNumberOfSteps; }
     int GetApproachStepTime() const override { return m_iStepTime; }
@@ -72,7 +73,6 @@ protected:
 private:
     UINT m_nIDApproachTemplate;
     CJoystick* m_pGamepad = nullptr;
-    CString m_strPositioner;
     double m_lfApproachSpeed = 1000.0;
     int m_iNumberOfSteps = 10;
     int m_iStepTime = 100;

@@ -1079,11 +1079,11 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     int iSign = iDirection >= 1 ? 1 : -1;
     if (std::abs(iDirection) == DIRECTION_WITHDRAW)
         iSign *= iApproachSign;
-    pDPRam->SetDPRamParameter(iSign, 251);
-    pDPRam->SetDPRamParameter(iApproachSign, 283);
+    pDPRam->SetDPRamParameter(iSign, DSP_INERTIAL_PARAMETER_SIGN);
+    pDPRam->SetDPRamParameter(iApproachSign, DSP_INERTIAL_PARAMETER_APPROACH_SIGN);
     pDPRam->SetDPRamParameter(m_bAbsoluteValueInStop ? 1 : 0, 284);
     pDPRam->SetDPRamParameter(static_cast<int>(m_motion.lfDelayTime * 1000.0), 252);
-    pDPRam->SetDPRamParameter(std::abs(iDirection), 253);
+    pDPRam->SetDPRamParameter(std::abs(iDirection), DSP_INERTIAL_PARAMETER_AXIS);
     pDPRam->SetDPRamParameter(static_cast<int>(m_lfFineWaitTime), 263);
     pDPRam->SetDPRamParameter(static_cast<int>(m_lfFineWithdrawTime), 264);
     const bool bFixedWave = m_bFixedWaveKind;
@@ -1094,8 +1094,8 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     const double lfWithdrawDac =
         pMicro ? pMicro->ZNanometersToDACMainScanner(m_motion.lfWithdrawSpeed, true) : 0.0;
     pDPRam->SetDPRamParameter(FloatWord(lfFs > 0.0 ? lfWithdrawDac / lfFs : 0.0), 268);
-    pDPRam->SetDPRamParameter(m_iMovementMode, 254);
-    pDPRam->SetDPRamParameter(m_bAutoApproach ? 1 : 0, 255);
+    pDPRam->SetDPRamParameter(m_iMovementMode, DSP_INERTIAL_PARAMETER_MODE);
+    pDPRam->SetDPRamParameter(m_bAutoApproach ? 1 : 0, DSP_INERTIAL_PARAMETER_AUTO_APPROACH);
     pDPRam->SetDPRamParameter(m_bFineApproach ? m_iFineSteps.load() : static_cast<int>(m_motion.lfSteps),
                               256);
     int iPolarity = IsOnlyPositive() ? 1 : (IsOnlyNegative() ? -1 : 0);

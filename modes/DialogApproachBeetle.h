@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/NumericColorEdit.h"
+#include "dsp/DspInertialWords.h"
 #include "foundation/CommonThread.h"
 #include "modes/DialogApproach.h"
 #include "platform/ui/ComboBox.h"
@@ -45,9 +46,9 @@ public:
         MODE_STEP_AND_CONTINUOUS = 2,
     };
     // The board's word 2 during a motion, and the host's answers.
-    static constexpr int WORD2_IN_RANGE = 11;
-    static constexpr int WORD2_STEPS_DONE = 12;
-    static constexpr int WORD2_REAR_CLAMP = 9;
+    static constexpr int WORD2_IN_RANGE = DSP_INERTIAL_IN_RANGE;
+    static constexpr int WORD2_STEPS_DONE = DSP_INERTIAL_STEPS_DONE;
+    static constexpr int WORD2_REAR_CLAMP = DSP_INERTIAL_REAR_CLAMP;
     // A motion that never reports its end stops after an hour, as a steps-done end.
     static constexpr int MOTION_TIMEOUT_MS = 60 * 60 * 1000;
     static constexpr int CLAMP_DAC_OUTPUT = 4;

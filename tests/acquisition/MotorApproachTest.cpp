@@ -345,12 +345,8 @@ TEST_F(MotorApproachTest, TheBoardsStepApproachIsThePanelsOneOrTheMotorObjects)
         }
         m_electronics.m_iDetached = 0;
         m_dialog.m_iApproachCode = 0;
-        // The motor object waits for the board to take its approach; the panel's approach ends
-        // on the board's echo, which this board never gives.
-        if (test.bMotor)
-            m_pScripted->SetResponse({DO_STEP_AUTO_APPROACH, true, 0, {}});
-        else
-            m_pScripted->SetNoEcho(DO_STEP_AUTO_APPROACH);
+        // Either approach ends on the board's echo, which this board never gives.
+        m_pScripted->SetNoEcho(DO_STEP_AUTO_APPROACH);
         // Motor heads relay the mailbox whatever the panel's approach type.
         m_pScripted->QueueMailboxWords({0x40000321});
         // Away from both drivers, so that the case's own write shows.
@@ -366,9 +362,21 @@ TEST_F(MotorApproachTest, TheBoardsStepApproachIsThePanelsOneOrTheMotorObjects)
             EXPECT_TRUE(m_pScripted->WaitUntil(
                 [&] { return GetChannelsManagerInput()->GetLastValue(3) == 0x321; }, TEST_BOUND_MS))
                 << test.pszCase;
+        EXPECT_FALSE(InRangePosted()) << test.pszCase << ": no echo, no end";
+        if (test.bMotor)
+        {
+            // The board's echo ends the motor's approach in range, the board told to rest; the
+            // thread holds the approach until its controller moves on.
+            m_pScripted->SendWord(DPRAM_WORD_ACTION_ACK, DO_STEP_AUTO_APPROACH);
+            EXPECT_TRUE(WaitForInRange()) << test.pszCase;
+            EXPECT_GT(LastTransfer(DPRAM_WORD_ACTION, DO_NOTHING),
+                      m_pScripted->FindTransfer(DPRAM_WORD_ACTION, DO_STEP_AUTO_APPROACH))
+                << test.pszCase;
+            EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_APPROACH_DCMOTOR) << test.pszCase;
+        }
         StopAndExpectIdle(test.pszCase);
         EXPECT_EQ(m_electronics.m_iDetached, test.iDetached) << test.pszCase;
-        EXPECT_FALSE(InRangePosted()) << test.pszCase << ": stopped, not in range";
+        EXPECT_EQ(InRangePosted(), test.bMotor) << test.pszCase << ": in range only on the echo";
         SetMotor(nullptr);
         m_pMotor.reset();
     }

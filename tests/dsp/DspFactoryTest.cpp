@@ -10,6 +10,7 @@
 #include "dsp/ApproachTypeCodes.h"
 #include "dsp/DspFactory.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspInertialWords.h"
 #include "dsp/DummyDsp.h"
 
 namespace
@@ -256,4 +257,100 @@ TEST_F(DspFactoryTest, SimulatedBoardWiresEachOutputBackForTheAnalogTests)
     EXPECT_FALSE(board.HasNewData());
 }
 
+// An inertial motion as the host describes it: axis, sign (with the approach sign in), mode and
+// automatic approach, then the board told to move.
+void StartInertialMotion(CDummyDsp& board, int iAxis, int iSign, int iApproachSign, int iMode, int iAuto)
+{
+    for (const auto& [iParameter, iValue] : {std::pair{DSP_INERTIAL_PARAMETER_AXIS, iAxis},
+                                             {DSP_INERTIAL_PARAMETER_SIGN, iSign},
+                                             {DSP_INERTIAL_PARAMETER_APPROACH_SIGN, iApproachSign},
+                                             {DSP_INERTIAL_PARAMETER_MODE, iMode},
+                                             {DSP_INERTIAL_PARAMETER_AUTO_APPROACH, iAuto}})
+        board.WriteDPRam(DPRAM_FIRST_INT_PARAMETER + iParameter, iValue, FALSE);
+    board.TakeSimulatedAction(DO_APPROACH_INERTIAL);
+}
+
+TEST_F(DspFactoryTest, SimulatedBoardsInertialSliderEndsItsStepsComesInRangeAndWithdrawsTheTip)
+{
+    constexpr int STEP = 0;
+    constexpr int CONTINUOUS = DSP_INERTIAL_MODE_CONTINUOUS;
+    constexpr int STEP_AND_CONTINUOUS = 2;
+    const struct
+    {
+        const char* pszCase;
+        int iAxis, iSign, iApproachSign, iMode, iAuto;
+        int iEnd;
+        int iTip;
+    } cases[] = {
+        {"withdraw steps", 3, 1, 1, STEP, 0, DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_FAR},
+        {"withdraw of a head of negative approach sign", 3, -1, -1, STEP_AND_CONTINUOUS, 0,
+         DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_FAR},
+        {"approach steps without the stop condition", 3, -1, 1, STEP, 0, DSP_INERTIAL_STEPS_DONE,
+         CDummyDsp::TIP_FAR},
+        {"automatic approach", 3, -1, 1, STEP, 1, DSP_INERTIAL_IN_RANGE, CDummyDsp::TIP_IN_RANGE},
+        {"continuous automatic approach, negative sign", 3, 1, -1, CONTINUOUS, 1, DSP_INERTIAL_IN_RANGE,
+         CDummyDsp::TIP_IN_RANGE},
+        {"lateral steps", 1, 1, 1, STEP, 1, DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_FAR},
+        {"continuous lateral motion", 2, -1, 1, CONTINUOUS, 0, CDummyDsp::INERTIAL_RUNNING,
+         CDummyDsp::TIP_FAR},
+        {"continuous approach without the stop condition", 3, -1, 1, CONTINUOUS, 0,
+         CDummyDsp::INERTIAL_RUNNING, CDummyDsp::TIP_FAR},
+    };
+    for (const auto& test : cases)
+    {
+        CDummyDsp board;
+        ASSERT_EQ(board.Open(), 0);
+        board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
+        // The word the host left from the last motion's end does not end this one.
+        board.WriteDPRam(DPRAM_WORD_TRANSFER, DSP_INERTIAL_STEPS_DONE, TRUE);
+        StartInertialMotion(board, test.iAxis, test.iSign, test.iApproachSign, test.iMode, test.iAuto);
+        for (int i = 1; i < CDummyDsp::APPROACH_POLLS; ++i)
+            ASSERT_EQ(ApproachState(board), CDummyDsp::INERTIAL_RUNNING) << test.pszCase << ", poll " << i;
+        EXPECT_EQ(ApproachState(board), test.iEnd) << test.pszCase;
+        EXPECT_EQ(board.GetTip(), test.iTip) << test.pszCase;
+        // Told once: then the word is the host's, as the motion's watcher answers it.
+        board.WriteDPRam(DPRAM_WORD_TRANSFER, 13, TRUE);
+        EXPECT_EQ(ApproachState(board), test.iEnd == CDummyDsp::INERTIAL_RUNNING ? 0 : 13) << test.pszCase;
+        // The host's stop ends any motion.
+        board.TakeSimulatedAction(DO_NOTHING);
+        EXPECT_EQ(ApproachState(board), 13) << test.pszCase;
+    }
+
+    // A withdraw from in range leaves the tip far at once, and Z stretched out.
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    StartInertialMotion(board, 3, -1, -1, STEP, 1);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_FAR) << "a withdraw, whatever the stop condition";
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+    // The Z watch reads it in word 2, and its reading ends the motion.
+    board.TakeSimulatedAction(DO_READ_Z);
+    EXPECT_EQ(ApproachState(board), CDummyDsp::Z_FAR);
+    EXPECT_EQ(ApproachState(board), CDummyDsp::Z_FAR) << "no motion's end is told after it";
+}
+
+TEST_F(DspFactoryTest, SimulatedBoardsStepApproachEchoesItsActionOnceTheTipIsInRange)
+{
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    const auto echo = [&]
+    {
+        int iEcho = -1;
+        board.ReadDPRam(DPRAM_WORD_ACTION_ACK, &iEcho);
+        return iEcho;
+    };
+    board.WriteDPRam(DPRAM_WORD_ACTION, DO_STEP_AUTO_APPROACH, TRUE);
+    board.TakeSimulatedAction(DO_STEP_AUTO_APPROACH);
+    for (int i = 1; i < CDummyDsp::APPROACH_POLLS; ++i)
+        ASSERT_EQ(echo(), DO_NOTHING) << "poll " << i;
+    EXPECT_EQ(echo(), DO_STEP_AUTO_APPROACH);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_IN_RANGE);
+
+    // Stopped before the echo, the tip stays far.
+    board.TakeSimulatedAction(DO_STEP_AUTO_APPROACH);
+    EXPECT_EQ(echo(), DO_NOTHING);
+    board.TakeSimulatedAction(DO_NOTHING);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_FAR);
+    EXPECT_EQ(echo(), DO_STEP_AUTO_APPROACH) << "the echo is the shadow's again";
+}
 } // namespace

@@ -230,6 +230,8 @@ TEST_F(ApproachEngineTest, AWithdrawOrAFineApproachStillRunningAfterAnHourIsStop
         Board().ClearActionRecords();
         g_ulClockOffset = 0;
         const bool bWithdraw = motion.iAction == THREAD_DO_MOVE_BACKWARD_DCMOTOR;
+        // The board's echo would end the step approach in range: this one never gives it.
+        Board().SetNoEcho(DO_STEP_AUTO_APPROACH);
         ASSERT_TRUE(bWithdraw ? m_pMotor->RunMotor(true, false) : m_pMotor->StartDspApproach())
             << motion.pszName;
         ASSERT_TRUE(Board().WaitUntil([&] { return m_pThread->GetAck() == motion.iAction; }, TEST_BOUND_MS));
@@ -340,6 +342,7 @@ TEST_F(ApproachEngineTest, AnEngineDestroyedMidMotionStopsItAndLetsTheThreadLeav
         }
         else if (motion.iAction == THREAD_DO_APPROACH_DCMOTOR)
         {
+            Board().SetNoEcho(DO_STEP_AUTO_APPROACH);
             ASSERT_TRUE(m_pMotor->RunDspApproach(true));
             ASSERT_TRUE(Board().WaitUntil([&] { return BoardTook(DO_STEP_AUTO_APPROACH); }, TEST_BOUND_MS));
             EXPECT_TRUE(MotorOutputOn());
@@ -683,7 +686,8 @@ TEST_F(MotorRestTest, EveryWayOutOfEveryMotionLeavesTheMotorOffAndItsDriveAtZero
         ERROR,
         TIME_OUT,
         BOARD_LOST,
-        ENGINE_DESTROYED
+        ENGINE_DESTROYED,
+        IN_RANGE
     };
     const struct
     {
@@ -702,7 +706,7 @@ TEST_F(MotorRestTest, EveryWayOutOfEveryMotionLeavesTheMotorOffAndItsDriveAtZero
         {WITHDRAW, BOARD_LOST, "withdraw, board lost"},
         {WITHDRAW, ENGINE_DESTROYED, "withdraw, engine destroyed"},
         {FINE_APPROACH, STOPPED, "fine approach stopped"},
-        {FINE_APPROACH, ERROR, "fine approach the board did not start"},
+        {FINE_APPROACH, IN_RANGE, "fine approach in range"},
         {FINE_APPROACH, TIME_OUT, "fine approach after an hour"},
         {FINE_APPROACH, BOARD_LOST, "fine approach, board lost"},
         {FINE_APPROACH, ENGINE_DESTROYED, "fine approach, engine destroyed"},
@@ -768,7 +772,8 @@ TEST_F(MotorRestTest, EveryWayOutOfEveryMotionLeavesTheMotorOffAndItsDriveAtZero
         Board().ClearActionRecords();
         if (row.eMotion == STEP && row.eEnd != ERROR)
             ConfirmWithdraws();
-        if (row.eMotion == FINE_APPROACH && row.eEnd == ERROR)
+        // The board echoes its step approach only once it has ended it in range.
+        if (row.eMotion == FINE_APPROACH)
             Board().SetNoEcho(DO_STEP_AUTO_APPROACH);
         // The step keeps the motor on long enough to be caught at it, or for ever.
         if (row.eMotion == STEP && row.eEnd == BOARD_LOST)
@@ -818,10 +823,16 @@ TEST_F(MotorRestTest, EveryWayOutOfEveryMotionLeavesTheMotorOffAndItsDriveAtZero
                 [&]
                 {
                     return row.eMotion == STEP ? !PostsOf(WM_APPROACH_STEP_DONE).empty()
-                                               : !PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty() ||
-                                                     LogContains("did not start the step approach");
+                                               : !PostsOf(WM_APPROACH_LIMITS_EXCEEDED).empty();
                 },
                 TEST_BOUND_MS));
+            EXPECT_TRUE(Board().WaitUntil([&] { return MotorOff(); }, TEST_BOUND_MS)) << MotorAtRest();
+            Stop(row.eMotion);
+            break;
+        case IN_RANGE:
+            Board().SendWord(DPRAM_WORD_ACTION_ACK, DO_STEP_AUTO_APPROACH);
+            ASSERT_TRUE(
+                Board().WaitUntil([&] { return !PostsOf(WM_APPROACH_NOTIFY).empty(); }, TEST_BOUND_MS));
             EXPECT_TRUE(Board().WaitUntil([&] { return MotorOff(); }, TEST_BOUND_MS)) << MotorAtRest();
             Stop(row.eMotion);
             break;
@@ -981,6 +992,8 @@ TEST_F(MotorPanelTest, FineApproachRunsTheBoardsStepApproachWithItsParametersLoc
     StartThread();
     CDialogMotor& panel = Panel();
     m_topo.SetZGain(10.0);
+    // The board's step approach runs until it echoes it, in range: this one never does.
+    Board().SetNoEcho(DO_STEP_AUTO_APPROACH);
     EXPECT_TRUE(panel.GetDlgItem(IDC_CHECK_FINE_APPROACH)->IsWindowEnabled());
     Click(IDC_CHECK_FINE_APPROACH);
     EXPECT_TRUE(m_pMotor->IsFineApproach());
