@@ -8,8 +8,10 @@
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "files/ForeignBytes.h"
+#include "foundation/ParametersFile.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/win/Types.h"
+#include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
@@ -78,6 +80,35 @@ std::string RuledCurrentDistance()
     for (int i = 0; i <= 10; ++i)
         text += std::to_string(i) + " " + std::to_string(i * i) + "\r\n";
     return text;
+}
+
+// A sweep as a text of one X, Y pair a line, tab-separated: Y = X * X over 11 points.
+std::string TextSweep()
+{
+    std::string text;
+    for (int i = 0; i <= 10; ++i)
+        text += std::to_string(i) + "\t" + std::to_string(i * i) + "\n";
+    return text;
+}
+
+// A text matrix of 4 lines of 6 heights, rising along each line.
+std::string TextMatrix()
+{
+    std::string text;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c)
+            text += std::to_string(c + 10 * r) + (c < 5 ? " " : "\n");
+    return text;
+}
+
+// 16 bytes of a header, then 32 x 32 big-endian 16-bit values r * 32 + c.
+std::string BigEndianScan()
+{
+    std::string bytes(16, '\x55');
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            bytes += Be16(static_cast<unsigned>(r * 32 + c));
+    return bytes;
 }
 
 class ForeignFilesOneTour : public TourTest
@@ -188,4 +219,103 @@ TEST_F(ForeignFilesOneTour, ADamagedFileIsRefusedWithAMessageAndTheNextFileStill
     EXPECT_EQ(ShownViewOf<CSTMView>(), nullptr) << WindowTitles();
     ASSERT_TRUE(OpenFromTheBrowser("whole.brl", BurleighScan(16)));
     EXPECT_EQ(ShownImages("whole").size(), 1u) << WindowTitles();
+}
+
+TEST_F(ForeignFilesOneTour, HeuristicOpenReadsATextOfXyPairsAsACurve)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "sweep.txt", TextSweep()));
+    ASSERT_TRUE(Start());
+    OnDialog("Heuristic open",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "sweep.txt")));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEADER_SIZE), "0");
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    CCurveView* pView = ShownViewOf<CCurveView>();
+    ASSERT_NE(pView, nullptr) << WindowTitles();
+    const CCurve* pCurve = pView->GetCurve();
+    ASSERT_NE(pCurve, nullptr);
+    EXPECT_EQ(pCurve->GetXUnit(), "nm");
+    EXPECT_EQ(pCurve->GetYUnit(), "V");
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 11);
+    EXPECT_DOUBLE_EQ(pCurve->GetX(0, 10), 10.0);
+    EXPECT_DOUBLE_EQ(pCurve->GetY(0, 10), 100.0);
+}
+
+TEST_F(ForeignFilesOneTour, HeuristicOpenReadsATextMatrixAsAnImageOfItsLinesAndNumbers)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "matrix.txt", TextMatrix()));
+    ASSERT_TRUE(Start());
+    OnDialog("Heuristic open",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "matrix.txt")));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
+                 EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_ASCII_MATRIX));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_AMP, "300"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_Y_AMP, "200"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    std::vector<const CImageSTM*> images = ShownImages("matrix");
+    ASSERT_EQ(images.size(), 1u) << WindowTitles();
+    EXPECT_EQ(images[0]->GetRows(), 4);
+    EXPECT_EQ(images[0]->GetColumns(), 6);
+    EXPECT_NEAR(images[0]->GetXAmplitude().GetValue("nm"), 300.0, 1e-9);
+    EXPECT_NEAR(images[0]->GetYAmplitude().GetValue("nm"), 200.0, 1e-9);
+    EXPECT_NEAR(images[0]->GetMaximum() - images[0]->GetMinimum(), 35.0, 1e-9);
+}
+
+TEST_F(ForeignFilesOneTour, AConfigurationLoadedInHeuristicOpenSetsTheLayoutThatReadsTheFile)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "scan.be", BigEndianScan()));
+    // A layout saved before: 16 bytes of header, big-endian 16-bit values, 32 x 32.
+    CParametersFile layouts;
+    layouts.SetInt("Big-endian scans", "Fixed header size", 16);
+    layouts.SetInt("Big-endian scans", "Data type", 1);
+    layouts.SetBool("Big-endian scans", "Unsigned data", false);
+    layouts.SetBool("Big-endian scans", "Big endian data", true);
+    layouts.SetBool("Big-endian scans", "Image", true);
+    layouts.SetInt("Big-endian scans", "Fixed number of rows", 32);
+    layouts.SetInt("Big-endian scans", "Fixed number of columns", 32);
+    layouts.SetNumber("Big-endian scans", "Fixed number of images", 1);
+    layouts.SetString("Big-endian scans", "Extension", "");
+    fs::create_directories(ProgramFolder() / "Ini");
+    ASSERT_GT(layouts.SaveToFile(PathText(ProgramFolder() / "Ini" / "HeuristicOpenConfigurations.ini")), 0);
+    ASSERT_TRUE(Start());
+    OnDialog("Heuristic open",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "scan.be")));
+                 EXPECT_FALSE(dialog.IsChecked(IDC_CHECK_BIG_ENDIAN));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_HEURISTIC_OPEN_LOAD));
+                 EXPECT_TRUE(dialog.IsChecked(IDC_CHECK_BIG_ENDIAN));
+                 EXPECT_TRUE(dialog.IsChecked(IDC_CHECK_FIXED_HEADER_SIZE));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEADER_SIZE), "16");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS), "32");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_COLUMNS), "32");
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Load",
+             [](CTourControls& manage)
+             {
+                 EXPECT_TRUE(manage.Choose(IDC_LIST_CONFIGURATIONS, "Big-endian scans"));
+                 EXPECT_TRUE(manage.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    std::vector<const CImageSTM*> images = ShownImages("scan");
+    ASSERT_EQ(images.size(), 1u) << WindowTitles();
+    EXPECT_EQ(images[0]->GetRows(), 32);
+    EXPECT_EQ(images[0]->GetColumns(), 32);
+    // The big-endian values r * 32 + c, not their swapped bytes (which would make the step of a
+    // column 256 times that of eight rows), spread over the layout's Z amplitude of 1000 nm.
+    const double lfColumnStep = images[0]->m_mxData[0][1] - images[0]->m_mxData[0][0];
+    const double lfEightRowsStep = images[0]->m_mxData[8][0] - images[0]->m_mxData[0][0];
+    ASSERT_NE(lfColumnStep, 0.0);
+    EXPECT_NEAR(lfEightRowsStep / lfColumnStep, 256.0, 1e-6);
+    EXPECT_NEAR(images[0]->GetZAmplitude().GetValue("nm"), 1000.0, 1e-6);
 }
