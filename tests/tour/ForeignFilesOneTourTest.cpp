@@ -111,6 +111,17 @@ std::string BigEndianScan()
     return bytes;
 }
 
+// Two lines of 64 little-endian 32-bit floats, a ramp from 0 to 63 and back down.
+std::string FloatSweeps()
+{
+    std::string bytes;
+    for (int j = 0; j < 64; ++j)
+        bytes += LeFloat(static_cast<float>(j));
+    for (int j = 0; j < 64; ++j)
+        bytes += LeFloat(static_cast<float>(63 - j));
+    return bytes;
+}
+
 class ForeignFilesOneTour : public TourTest
 {
 protected:
@@ -318,4 +329,41 @@ TEST_F(ForeignFilesOneTour, AConfigurationLoadedInHeuristicOpenSetsTheLayoutThat
     ASSERT_NE(lfColumnStep, 0.0);
     EXPECT_NEAR(lfEightRowsStep / lfColumnStep, 256.0, 1e-6);
     EXPECT_NEAR(images[0]->GetZAmplitude().GetValue("nm"), 1000.0, 1e-6);
+}
+
+TEST_F(ForeignFilesOneTour, HeuristicOpenReadsBinaryCurvesOverTheLimitsTheUserTypes)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "sweeps.dat", FloatSweeps()));
+    ASSERT_TRUE(Start());
+    OnDialog("Heuristic open",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "sweeps.dat")));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_FLOAT32));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEADER_SIZE, "0"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_OPEN_NUM_COLUMNS, "64"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS, "2"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_OPEN_NUM_IMAGES, "1"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_MINIMUM, "-50"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_AMP, "50"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_Y_AMP, "-2"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_Z_AMP, "2"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    CCurveView* pView = ShownViewOf<CCurveView>();
+    ASSERT_NE(pView, nullptr) << WindowTitles();
+    const CCurve* pCurve = pView->GetCurve();
+    ASSERT_NE(pCurve, nullptr);
+    ASSERT_EQ(pCurve->GetNumberOfLines(), 2);
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 64);
+    // X steps over the typed range; Y spans the typed limits, rising on the first line and
+    // falling on the second.
+    EXPECT_NEAR(pCurve->GetX(0, 0), -50.0, 1e-9);
+    EXPECT_NEAR(pCurve->GetX(0, 32), 0.0, 1e-9);
+    EXPECT_NEAR(pCurve->GetY(0, 0), -2.0, 1e-9);
+    EXPECT_NEAR(pCurve->GetY(0, 63), 2.0, 1e-9);
+    EXPECT_NEAR(pCurve->GetY(1, 0), 2.0, 1e-9);
+    EXPECT_NEAR(pCurve->GetY(1, 63), -2.0, 1e-9);
 }
