@@ -31,9 +31,10 @@ CCurve* CGraphReader::ReadRawCurves(CCommonStreamInterface* pStream, LONGLONG ll
     if (nPoints <= 0 || nCurves <= 0 || iSet < 0 || llOffset < 0)
         return nullptr;
     // The set and every one before it lie in the stream.
-    const long long setBytes = bytes * nPoints * nCurves;
+    const long long setBytes = RawBlockBytes(iDataType, nPoints, nCurves);
     const long long llLength = pStream->GetLength();
-    if (llOffset > llLength || setBytes > (llLength - llOffset) / (static_cast<long long>(iSet) + 1))
+    if (setBytes < 0 || llOffset > llLength ||
+        setBytes > (llLength - llOffset) / (static_cast<long long>(iSet) + 1))
     {
         LogMessage("[CGraphReader::ReadRawCurves] Set %d of %d x %d values lies beyond the file", iSet,
                    nCurves, nPoints);
@@ -133,11 +134,10 @@ int CGraphReader::ReadHeuristicGraphs(CZoltStream* pStream, CGraphArray* pGraphs
     long long nWalked = nIndices;
     if (!pConfig->bImage && pConfig->iDataType != RAW_DATA_HEURISTIC_CURVES)
     {
-        const long long setBytes = static_cast<long long>(RawValueBytes(pConfig->iDataType)) *
-                                   std::max(pConfig->nPointsPerCurve, 1) *
-                                   std::max(pConfig->nCurvesPerSet, 1);
+        const long long setBytes = RawBlockBytes(pConfig->iDataType, std::max(pConfig->nPointsPerCurve, 1),
+                                                 std::max(pConfig->nCurvesPerSet, 1));
         const long long bytes = std::max<LONGLONG>(pStream->GetLength() - pConfig->llDataOffset, 0);
-        nWalked = std::min<long long>(nWalked, bytes / setBytes);
+        nWalked = setBytes < 0 ? 0 : std::min<long long>(nWalked, bytes / setBytes);
     }
     int nRead = 0;
     for (int i = 0; i < nWalked; ++i)
