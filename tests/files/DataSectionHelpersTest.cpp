@@ -14,6 +14,7 @@
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/HeuristicConfiguration.h"
+#include "files/HeuristicLayout.h"
 #include "files/HeuristicOpenBuilders.h"
 #include "foundation/StringStream.h"
 #include "foundation/ZoltStream.h"
@@ -401,6 +402,15 @@ TEST_F(HeuristicReadingTest, GraphsByIndexAreFinishedAndTheirFailuresCoded)
     EXPECT_NE(pImage->m_strTitle.Find("converted"), -1);
     EXPECT_EQ(m_builders.m_nProcessed, 1);
 
+    // Frames of 2 x 2 bytes: the 64 bytes hold 16 of them, not 2^31 - 1.
+    CHeuristicConfiguration frames = images;
+    frames.nFrames = 2147483647;
+    frames.nRows = 2;
+    frames.nColumns = 2;
+    frames.iDataType = RAW_DATA_INT8;
+    // A text holds one image.
+    CHeuristicConfiguration text = frames;
+    text.iDataType = HEURISTIC_TEXT_MATRIX;
     // A set's bytes beyond what 64 bits hold.
     CHeuristicConfiguration huge = Curves(RAW_DATA_FLOAT64, false, 2, 2147483647);
     huge.nCurvesPerSet = 2147483647;
@@ -417,6 +427,8 @@ TEST_F(HeuristicReadingTest, GraphsByIndexAreFinishedAndTheirFailuresCoded)
         {"2^31 - 1 sets of a byte", Curves(RAW_DATA_INT8, false, 2147483647, 1), GRAPH_READ_PARTIAL, 64},
         {"2^31 - 1 points", Curves(RAW_DATA_INT8, false, 2, 2147483647), GRAPH_READ_UNREADABLE, 0},
         {"2^31 - 1 lines of 2^31 - 1 doubles", huge, GRAPH_READ_UNREADABLE, 0},
+        {"2^31 - 1 frames of 4 bytes", frames, GRAPH_READ_PARTIAL, 15},
+        {"2^31 - 1 images of a text", text, GRAPH_READ_PARTIAL, 1},
     };
     for (const Case& c : cases)
     {
