@@ -122,6 +122,17 @@ std::string FloatSweeps()
     return bytes;
 }
 
+// Scattered heights on a grid of 5 x 4 points 10 nm apart: X Y Z a line.
+std::string ScatteredPoints()
+{
+    std::string text;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            text +=
+                std::to_string(10 * x) + " " + std::to_string(10 * y) + " " + std::to_string(x + y) + "\n";
+    return text;
+}
+
 class ForeignFilesOneTour : public TourTest
 {
 protected:
@@ -366,4 +377,29 @@ TEST_F(ForeignFilesOneTour, HeuristicOpenReadsBinaryCurvesOverTheLimitsTheUserTy
     EXPECT_NEAR(pCurve->GetY(0, 63), 2.0, 1e-9);
     EXPECT_NEAR(pCurve->GetY(1, 0), 2.0, 1e-9);
     EXPECT_NEAR(pCurve->GetY(1, 63), -2.0, 1e-9);
+}
+
+TEST_F(ForeignFilesOneTour, HeuristicOpenShowsTheRangesOfScatteredPointsAndGridsThem)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "points.xyz", ScatteredPoints()));
+    ASSERT_TRUE(Start());
+    OnDialog("Heuristic open",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_BROWSE));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII_XYZ));
+                 // The X and Y ranges of the points, found when the file was chosen.
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_X_AMP));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_X_AMP).Left(2), "40");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_Y_AMP).Left(2), "30");
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnFileDialog(PathText(DataFolder() / "points.xyz"));
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    std::vector<const CImageSTM*> images = ShownImages("points");
+    ASSERT_EQ(images.size(), 1u) << WindowTitles();
+    EXPECT_GT(images[0]->GetRows(), 1);
+    EXPECT_GT(images[0]->GetColumns(), 1);
+    EXPECT_NEAR(images[0]->GetMaximum() - images[0]->GetMinimum(), 7.0, 1e-6);
 }
