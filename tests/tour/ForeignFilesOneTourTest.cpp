@@ -403,3 +403,48 @@ TEST_F(ForeignFilesOneTour, HeuristicOpenShowsTheRangesOfScatteredPointsAndGrids
     EXPECT_GT(images[0]->GetColumns(), 1);
     EXPECT_NEAR(images[0]->GetMaximum() - images[0]->GetMinimum(), 7.0, 1e-6);
 }
+
+TEST_F(ForeignFilesOneTour, SavingOverASavedLayoutAsksFirstAndKeepsItsExtensions)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "scan.be", BigEndianScan()));
+    CParametersFile layouts;
+    layouts.SetInt("Scans", "Fixed header size", 16);
+    layouts.SetInt("Scans", "Data type", 1);
+    layouts.SetBool("Scans", "Image", true);
+    layouts.SetString("Scans", "Extension", "be, raw");
+    layouts.SetBool("Scans", "Fixed number of points and images", true);
+    const fs::path file = ProgramFolder() / "Ini" / "HeuristicOpenConfigurations.ini";
+    fs::create_directories(file.parent_path());
+    ASSERT_GT(layouts.SaveToFile(PathText(file)), 0);
+    ASSERT_TRUE(Start());
+    OnDialog("Heuristic open",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "scan.be")));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_INT32));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_HEURISTIC_OPEN_SAVE));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    OnDialog("Save",
+             [](CTourControls& manage)
+             {
+                 // The saved layout's extensions come with its name.
+                 EXPECT_TRUE(manage.Choose(IDC_LIST_CONFIGURATIONS, "Scans"));
+                 EXPECT_EQ(manage.GetText(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME), "Scans");
+                 EXPECT_TRUE(manage.IsChecked(IDC_CHECK_ASSOC_EXT));
+                 EXPECT_TRUE(manage.IsEnabled(IDC_EDIT_HEURISTIC_EXT));
+                 EXPECT_EQ(manage.GetText(IDC_EDIT_HEURISTIC_EXT), "be, raw");
+                 EXPECT_TRUE(manage.IsChecked(IDC_CHECK_HEURISTIC_CONFIG_FIXED_POINTS));
+                 // No keeps the dialog open; Yes overwrites.
+                 EXPECT_TRUE(manage.Press(IDOK));
+                 EXPECT_TRUE(manage.Press(IDOK));
+             });
+    OnBox("Do you really want to overwrite this configuration?", IDNO);
+    OnBox("Do you really want to overwrite this configuration?", IDYES);
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    CParametersFile saved;
+    ASSERT_TRUE(saved.ReadFromFile(PathText(file)));
+    EXPECT_EQ(saved.GetString("Scans", "Data type"), "2");
+    EXPECT_EQ(saved.GetString("Scans", "Extension"), "be, raw");
+    EXPECT_EQ(saved.GetString("Scans", "Fixed header size"), "-1");
+}
