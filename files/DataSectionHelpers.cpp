@@ -137,6 +137,14 @@ int RawValueBytes(int iDataType)
     }
 }
 
+long long RawBlockBytes(int iDataType, int nValues, int nLines)
+{
+    const long long lineBytes = static_cast<long long>(RawValueBytes(iDataType)) * nValues;
+    if (nLines > 0 && lineBytes > std::numeric_limits<long long>::max() / nLines)
+        return -1;
+    return lineBytes * nLines;
+}
+
 int GetDataTypeSize(int iDataType)
 {
     return iDataType >= RAW_DATA_INT8 && iDataType <= RAW_DATA_FLOAT64 ? RawValueBytes(iDataType) : -1;
@@ -247,9 +255,9 @@ CImageSTM* ReadRawImageBlock(CCommonStreamInterface* pStream, int columns, int r
     if (!pStream || columns <= 0 || rows <= 0 || iFrame < 0)
         return nullptr;
     const long long bytes = RawValueBytes(iDataType);
-    const long long frameBytes = bytes * columns * rows;
+    const long long frameBytes = RawBlockBytes(iDataType, columns, rows);
     // The frame and every one before it lie in the stream.
-    if (frameBytes > BytesLeft(pStream) / (static_cast<long long>(iFrame) + 1))
+    if (frameBytes < 0 || frameBytes > BytesLeft(pStream) / (static_cast<long long>(iFrame) + 1))
     {
         LogMessage("[ReadRawImageBlock] Frame %d of %d x %d values lies beyond the %lld bytes left", iFrame,
                    columns, rows, static_cast<long long>(BytesLeft(pStream)));

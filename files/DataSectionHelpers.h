@@ -28,6 +28,9 @@ enum _eRawDataType
 
 // Bytes of one value of a raw data type.
 int RawValueBytes(int iDataType);
+// Bytes of lines x values of a raw data type (counts of 0 or more); -1 when they pass what 64 bits
+// hold, which no file does.
+long long RawBlockBytes(int iDataType, int nValues, int nLines);
 // Bytes of one value of the data types 0 to 4 of the heuristic open; -1 for any other code.
 int GetDataTypeSize(int iDataType);
 // One value of the data type (0 to 4, signed integers and IEEE floats) from the current position,

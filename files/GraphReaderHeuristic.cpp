@@ -10,6 +10,7 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/HeuristicConfiguration.h"
+#include "files/HeuristicLayout.h"
 #include "files/HeuristicOpenBuilders.h"
 #include "foundation/FormattedString.h"
 #include "foundation/Logger.h"
@@ -31,9 +32,10 @@ CCurve* CGraphReader::ReadRawCurves(CCommonStreamInterface* pStream, LONGLONG ll
     if (nPoints <= 0 || nCurves <= 0 || iSet < 0 || llOffset < 0)
         return nullptr;
     // The set and every one before it lie in the stream.
-    const long long setBytes = bytes * nPoints * nCurves;
+    const long long setBytes = RawBlockBytes(iDataType, nPoints, nCurves);
     const long long llLength = pStream->GetLength();
-    if (llOffset > llLength || setBytes > (llLength - llOffset) / (static_cast<long long>(iSet) + 1))
+    if (setBytes < 0 || llOffset > llLength ||
+        setBytes > (llLength - llOffset) / (static_cast<long long>(iSet) + 1))
     {
         LogMessage("[CGraphReader::ReadRawCurves] Set %d of %d x %d values lies beyond the file", iSet,
                    nCurves, nPoints);
@@ -129,15 +131,22 @@ int CGraphReader::ReadHeuristicGraphs(CZoltStream* pStream, CGraphArray* pGraphs
     if (!pStream || !pGraphs || !pConfig)
         return GRAPH_READ_INTERNAL_FAILURE;
     const int nIndices = pConfig->GetGraphCount();
-    // Raw sets beyond the file cannot be read, so a count beyond it is not walked to its end.
+    // Raw sets and frames beyond the file cannot be read, so a count beyond it is not walked to its
+    // end; a text holds one image.
     long long nWalked = nIndices;
-    if (!pConfig->bImage && pConfig->iDataType != RAW_DATA_HEURISTIC_CURVES)
+    const bool bText = pConfig->bImage ? pConfig->iDataType >= HEURISTIC_TEXT_MATRIX
+                                       : pConfig->iDataType == RAW_DATA_HEURISTIC_CURVES;
+    if (pConfig->bImage && bText)
+        nWalked = std::min(nWalked, 1LL);
+    else if (!bText)
     {
-        const long long setBytes = static_cast<long long>(RawValueBytes(pConfig->iDataType)) *
-                                   std::max(pConfig->nPointsPerCurve, 1) *
-                                   std::max(pConfig->nCurvesPerSet, 1);
+        const long long setBytes =
+            pConfig->bImage ? RawBlockBytes(pConfig->iDataType, std::max(pConfig->nColumns, 1),
+                                            std::max(pConfig->nRows, 1))
+                            : RawBlockBytes(pConfig->iDataType, std::max(pConfig->nPointsPerCurve, 1),
+                                            std::max(pConfig->nCurvesPerSet, 1));
         const long long bytes = std::max<LONGLONG>(pStream->GetLength() - pConfig->llDataOffset, 0);
-        nWalked = std::min<long long>(nWalked, bytes / setBytes);
+        nWalked = setBytes < 0 ? 0 : std::min<long long>(nWalked, bytes / setBytes);
     }
     int nRead = 0;
     for (int i = 0; i < nWalked; ++i)

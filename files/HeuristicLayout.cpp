@@ -211,7 +211,9 @@ CImageSTM* BuildHeuristicImage(CCommonStreamInterface* pStream, LONGLONG llHeade
                                bool bCustomZ, int iIndex, const CString& xUnit, const CString& yUnit,
                                const CString& zUnit)
 {
-    if (!pStream || iIndex < 0 || iIndex >= images)
+    // A text layout reads the whole text from the header on: it holds one image, whatever count
+    // the layout or the file states.
+    if (!pStream || iIndex < 0 || iIndex >= images || (IsTextType(iDataType) && iIndex > 0))
         return nullptr;
     if (llHeaderSize < 0 || llHeaderSize > pStream->GetLength() ||
         pStream->Seek(llHeaderSize, 0) != llHeaderSize)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -148,6 +149,23 @@ int ToInt(double lfValue)
         return 0;
     return static_cast<int>(
         std::clamp(std::trunc(lfValue), 0.0, static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+// The product of counts: -1 when one is negative (no layout), the largest 64-bit value when it
+// passes that, which no file's length reaches.
+long long CountProduct(std::initializer_list<long long> factors)
+{
+    long long product = 1;
+    for (const long long factor : factors)
+        if (factor <= 0)
+            return factor < 0 ? -1 : 0;
+    for (const long long factor : factors)
+    {
+        if (product > std::numeric_limits<long long>::max() / factor)
+            return std::numeric_limits<long long>::max();
+        product *= factor;
+    }
+    return product;
 }
 
 std::vector<CDialog::UnitItem_t> Items()
@@ -519,7 +537,7 @@ void CDialogHeuristicOpen::OnKindChanged()
 
 int CDialogHeuristicOpen::SuggestSquareSide(bool bUpdate)
 {
-    const long long divisor = static_cast<long long>(GetFieldValue("# images")) * GetBytesPerValue();
+    const long long divisor = CountProduct({ToInt(GetFieldValue("# images")), GetBytesPerValue()});
     if (divisor < 1)
         return 0;
     const long long values =
@@ -535,8 +553,8 @@ int CDialogHeuristicOpen::SuggestSquareSide(bool bUpdate)
 
 int CDialogHeuristicOpen::SuggestImageCount(bool bUpdate)
 {
-    const long long divisor = GetBytesPerValue() * static_cast<long long>(GetFieldValue("# columns")) *
-                              static_cast<long long>(GetFieldValue("# rows"));
+    const long long divisor =
+        CountProduct({GetBytesPerValue(), ToInt(GetFieldValue("# columns")), ToInt(GetFieldValue("# rows"))});
     if (divisor < 1)
         return 1;
     const long long images =
@@ -604,17 +622,14 @@ void CDialogHeuristicOpen::OnSuggestHeaderSize()
 {
     const long long bytes = GetBytesPerValue();
     const long long length = GetFileLength();
-    long long header = 0;
-    if (IsImage())
-        header = length - bytes * static_cast<long long>(GetFieldValue("# images")) *
-                              static_cast<long long>(GetFieldValue("# columns")) *
-                              static_cast<long long>(GetFieldValue("# rows"));
-    else
-        header = length - bytes * static_cast<long long>(GetEditValue(EDIT_COLUMNS)) *
-                              static_cast<long long>(GetEditValue(EDIT_ROWS)) *
-                              static_cast<long long>(GetFieldValue("# images"));
+    const long long data =
+        IsImage() ? CountProduct({bytes, ToInt(GetFieldValue("# images")), ToInt(GetFieldValue("# columns")),
+                                  ToInt(GetFieldValue("# rows"))})
+                  : CountProduct({bytes, ToInt(GetEditValue(EDIT_COLUMNS)), ToInt(GetEditValue(EDIT_ROWS)),
+                                  ToInt(GetFieldValue("# images"))});
+    const long long header = length - data;
     // A layout larger than the file leaves the header as it was.
-    if (header >= 0)
+    if (data >= 0 && header >= 0)
         SetEditValue(EDIT_HEADER_SIZE, static_cast<double>(header));
 }
 
@@ -630,8 +645,8 @@ void CDialogHeuristicOpen::OnSuggestImages()
         SuggestImageCount(true);
         return;
     }
-    const long long divisor = GetBytesPerValue() * static_cast<long long>(GetEditValue(EDIT_COLUMNS)) *
-                              static_cast<long long>(GetEditValue(EDIT_ROWS));
+    const long long divisor =
+        CountProduct({GetBytesPerValue(), ToInt(GetEditValue(EDIT_COLUMNS)), ToInt(GetEditValue(EDIT_ROWS))});
     if (divisor >= 1)
         SetEditValue(
             EDIT_IMAGES,
@@ -641,8 +656,8 @@ void CDialogHeuristicOpen::OnSuggestImages()
 
 void CDialogHeuristicOpen::OnSuggestPoints()
 {
-    const long long divisor = static_cast<long long>(GetEditValue(EDIT_ROWS)) *
-                              static_cast<long long>(GetEditValue(EDIT_IMAGES)) * GetBytesPerValue();
+    const long long divisor =
+        CountProduct({ToInt(GetEditValue(EDIT_ROWS)), ToInt(GetEditValue(EDIT_IMAGES)), GetBytesPerValue()});
     if (divisor >= 1)
         SetEditValue(
             EDIT_COLUMNS,
@@ -652,8 +667,8 @@ void CDialogHeuristicOpen::OnSuggestPoints()
 
 void CDialogHeuristicOpen::OnSuggestLines()
 {
-    const long long divisor = static_cast<long long>(GetEditValue(EDIT_COLUMNS)) *
-                              static_cast<long long>(GetEditValue(EDIT_IMAGES)) * GetBytesPerValue();
+    const long long divisor = CountProduct(
+        {ToInt(GetEditValue(EDIT_COLUMNS)), ToInt(GetEditValue(EDIT_IMAGES)), GetBytesPerValue()});
     if (divisor >= 1)
         SetEditValue(
             EDIT_ROWS,

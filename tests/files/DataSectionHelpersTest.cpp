@@ -14,6 +14,7 @@
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/HeuristicConfiguration.h"
+#include "files/HeuristicLayout.h"
 #include "files/HeuristicOpenBuilders.h"
 #include "foundation/StringStream.h"
 #include "foundation/ZoltStream.h"
@@ -62,6 +63,8 @@ TEST(DataSectionHelpersTest, RawBlockOrdersRowsAndColumnsAndChecksTheFrameAgains
     // Sizes whose product overflows 32 bits, or reaches past the data, allocate nothing.
     EXPECT_FALSE(RawBlock(values, 65536, 65536, RAW_DATA_FLOAT64, false, false, false, false, 0));
     EXPECT_FALSE(RawBlock(values, 2147483647, 2, RAW_DATA_INT8, false, false, false, false, 2147483647));
+    // A frame's bytes beyond what 64 bits hold.
+    EXPECT_FALSE(RawBlock(values, 2147483647, 2147483647, RAW_DATA_FLOAT64, false, false, false, false, 0));
     // Big-endian floats, swapped.
     pImage = RawBlock(BeFloat(1.5f) + BeFloat(-2.0f), 2, 1, RAW_DATA_FLOAT32, false, true, false, false, 0);
     ASSERT_TRUE(pImage);
@@ -399,6 +402,18 @@ TEST_F(HeuristicReadingTest, GraphsByIndexAreFinishedAndTheirFailuresCoded)
     EXPECT_NE(pImage->m_strTitle.Find("converted"), -1);
     EXPECT_EQ(m_builders.m_nProcessed, 1);
 
+    // Frames of 2 x 2 bytes: the 64 bytes hold 16 of them, not 2^31 - 1.
+    CHeuristicConfiguration frames = images;
+    frames.nFrames = 2147483647;
+    frames.nRows = 2;
+    frames.nColumns = 2;
+    frames.iDataType = RAW_DATA_INT8;
+    // A text holds one image.
+    CHeuristicConfiguration text = frames;
+    text.iDataType = HEURISTIC_TEXT_MATRIX;
+    // A set's bytes beyond what 64 bits hold.
+    CHeuristicConfiguration huge = Curves(RAW_DATA_FLOAT64, false, 2, 2147483647);
+    huge.nCurvesPerSet = 2147483647;
     struct Case
     {
         const char* label;
@@ -411,6 +426,9 @@ TEST_F(HeuristicReadingTest, GraphsByIndexAreFinishedAndTheirFailuresCoded)
         {"a set larger than the file", Curves(RAW_DATA_FLOAT64, false, 1, 9), GRAPH_READ_UNREADABLE, 0},
         {"2^31 - 1 sets of a byte", Curves(RAW_DATA_INT8, false, 2147483647, 1), GRAPH_READ_PARTIAL, 64},
         {"2^31 - 1 points", Curves(RAW_DATA_INT8, false, 2, 2147483647), GRAPH_READ_UNREADABLE, 0},
+        {"2^31 - 1 lines of 2^31 - 1 doubles", huge, GRAPH_READ_UNREADABLE, 0},
+        {"2^31 - 1 frames of 4 bytes", frames, GRAPH_READ_PARTIAL, 15},
+        {"2^31 - 1 images of a text", text, GRAPH_READ_PARTIAL, 1},
     };
     for (const Case& c : cases)
     {

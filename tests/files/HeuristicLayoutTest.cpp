@@ -445,6 +445,21 @@ TEST_F(ConfiguredLayoutRowTest, FilesBoundToLayoutsAreReadByEachOfThemInNameOrde
     EXPECT_EQ(graphs.GetSize(), 0);
 }
 
+TEST_F(ConfiguredLayoutRowTest, ATextLayoutGivesItsTextOnceWhateverCountItStates)
+{
+    WriteConfigurations("[matrix]\r\n\r\n    Data type: 10\r\n    Fixed header size: 0\r\n    Image: Yes\r\n"
+                        "    Fixed number of rows: 1\r\n    Fixed number of columns: 1\r\n    Fixed number "
+                        "of images: 2147483647\r\n"
+                        "    Fixed number of points and images: Yes\r\n"
+                        "    Extension: txt\r\n");
+    CGraphArray graphs;
+    // The detector announces the layout's count, so the one image read is part of it.
+    ASSERT_EQ(Read("heights.txt", "1 2 3\n4 5 6\n", &graphs), GRAPH_READ_PARTIAL);
+    ASSERT_EQ(graphs.GetSize(), 1);
+    EXPECT_EQ(dynamic_cast<CImageSTM*>(graphs[0])->GetColumns(), 3);
+    Delete(&graphs);
+}
+
 TEST_F(ConfiguredLayoutRowTest, LayoutsThatGiveNoImageRefuseTheFile)
 {
     const std::string bytes = Le16Values(8, 1);

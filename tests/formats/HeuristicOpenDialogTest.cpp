@@ -213,6 +213,43 @@ TEST_F(HeuristicOpenDialogTest, SingleSuggestionsDivideTheDataAndNeverByLessThan
     EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_HEADER_SIZE), 10.0);
 }
 
+TEST_F(HeuristicOpenDialogTest, SuggestionsOverCountsNoFileHoldsStayWithinTheFile)
+{
+    // A float64 NaN first, then data: 8 x 64 x 64 + 10 bytes.
+    std::string bytes("\0\0\0\0\0\0\xF8\x7F", 8);
+    bytes += std::string(8 * 64 * 64 + 2, '\x11');
+    m_pDialog->SelectFile(m_folder.WriteFile("data.bin", bytes).c_str());
+    Choose(IDC_RADIO_FLOAT64, TYPES);
+    m_pDialog->GetEdit(CDialogHeuristicOpen::EDIT_HEADER_SIZE)->SetValue(10);
+    for (const CDialogHeuristicOpen::Edit_e eEdit :
+         {CDialogHeuristicOpen::EDIT_COLUMNS, CDialogHeuristicOpen::EDIT_ROWS,
+          CDialogHeuristicOpen::EDIT_IMAGES})
+        m_pDialog->GetEdit(eEdit)->SetValue(999999999999.0);
+    // Their bytes pass what 64 bits hold: no header before them, no image of them.
+    Click(IDC_BUTTON_SUGGEST_HEADER_SIZE);
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_HEADER_SIZE), 10.0);
+    Click(IDC_BUTTON_SUGGEST_NUM_IMAGES);
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_IMAGES), 0.0);
+    // A count the file gives as no number leaves the square side alone.
+    CDialogHeuristicAdvancedParameterPage* pImages = m_pDialog->GetPage(HEURISTIC_FIELD_IMAGES);
+    ASSERT_NE(pImages, nullptr);
+    pImages->SetSpec(0, RAW_DATA_FLOAT64, false);
+    EXPECT_EQ(m_pDialog->SuggestSquareSide(true), 0);
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_COLUMNS), 999999999999.0);
+    pImages->SetSpec(-1, RAW_DATA_FLOAT64, false);
+    // Curves of as many lines and curves: no points, and as many points: no lines.
+    Choose(IDC_RADIO_CURVE, {IDC_RADIO_IMAGE, IDC_RADIO_CURVE});
+    m_pDialog->GetEdit(CDialogHeuristicOpen::EDIT_IMAGES)->SetValue(999999999999.0);
+    Click(IDC_BUTTON_SUGGEST_NUM_POINTS);
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_COLUMNS), 0.0);
+    m_pDialog->GetEdit(CDialogHeuristicOpen::EDIT_COLUMNS)->SetValue(999999999999.0);
+    Click(IDC_BUTTON_SUGGEST_NUM_LINES);
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_ROWS), 0.0);
+    m_pDialog->GetEdit(CDialogHeuristicOpen::EDIT_ROWS)->SetValue(999999999999.0);
+    Click(IDC_BUTTON_SUGGEST_HEADER_SIZE);
+    EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_HEADER_SIZE), 10.0);
+}
+
 TEST_F(HeuristicOpenDialogTest, TextTypesTakeTheWholeFileAsOneImage)
 {
     m_pDialog->GetEdit(CDialogHeuristicOpen::EDIT_HEADER_SIZE)->SetValue(40);
