@@ -237,24 +237,23 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
                              });
     else if (pWindow && pWindow->IsLinked() && !pWindow->IsPropagating())
         RedrawProfilesIn3D();
+    auto* pCurveDoc = !bNewWindow && pWindow ? dynamic_cast<CSTMDoc*>(pWindow->GetDocument()) : nullptr;
+    // The new curve keeps the look of the one it replaces.
+    const auto* pOld = pCurveDoc ? dynamic_cast<const CCurve*>(pCurveDoc->m_pGraph) : nullptr;
     CCurveProfile* pCurve =
-        pImage->BuildProfile(pLayer, pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE);
+        pImage->BuildProfile(pLayer, pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE, pOld);
     if (!pCurve)
         return nullptr;
     if (m_iToolKind != TOOL_PROFILE)
         InvalidateProfile(pLayer);
     if (!bNewWindow)
     {
-        auto* pCurveDoc = pWindow ? dynamic_cast<CSTMDoc*>(pWindow->GetDocument()) : nullptr;
         if (!pCurveDoc)
         {
             delete pCurve;
             return nullptr;
         }
-        // The new curve keeps the look of the one it replaces.
         pWindow->RememberDisplayState();
-        if (auto* pOld = dynamic_cast<CCurve*>(pCurveDoc->m_pGraph))
-            pCurve->SetDrawingSettings(pOld->GetDrawingSettings());
         delete pCurveDoc->m_pGraph;
         pCurveDoc->m_pGraph = pCurve;
         pCurveDoc->SetModifiedFlag(TRUE);
