@@ -157,11 +157,21 @@ std::vector<int> LinesInKeyOrder(int count)
 } // namespace
 
 CCurve::CCurve(CString xUnit, CString yUnit, int iDrawingKind)
+    : CCurve(xUnit, yUnit, new CCurveDrawingSettings(iDrawingKind))
+{
+}
+
+CCurve::CCurve(CString xUnit, CString yUnit, const CCurveDrawingSettings& look)
+    : CCurve(xUnit, yUnit, new CCurveDrawingSettings(look))
+{
+}
+
+CCurve::CCurve(CString xUnit, CString yUnit, CCurveDrawingSettings* pDrawingSettings)
     : CObjectWithMutex(MUTEX_NAME, 1), m_strState(STATE_NORMAL), m_pHeader(new CImageHeader)
 {
     m_arrMaxima.SetSize(SCALE_COMBINATIONS);
     m_arrMinima.SetSize(SCALE_COMBINATIONS);
-    m_pDrawingSettings = new CCurveDrawingSettings(iDrawingKind);
+    m_pDrawingSettings = pDrawingSettings;
     m_pDrawingSettings->SetOwner(this);
     SetSize(0, 0, true);
     SetXUnit(xUnit);

@@ -96,6 +96,8 @@ public:
 
     // Empty: no lines, no points, state "Normal state", "First Forward" "Yes".
     CCurve(CString xUnit, CString yUnit, int iDrawingKind);
+    // The same drawn as look says: no settings are read.
+    CCurve(CString xUnit, CString yUnit, const CCurveDrawingSettings& look);
     // Everything a curve holds but the zoom view and the save-view-settings flag; "First Forward"
     // becomes "Yes".
     explicit CCurve(const CCurve* pSource);
@@ -390,6 +392,9 @@ protected:
     void InvalidateLimits() { m_nOtherVersion.fetch_add(1, std::memory_order_acq_rel); }
 
 private:
+    // Empty, drawn with the settings it takes.
+    CCurve(CString xUnit, CString yUnit, CCurveDrawingSettings* pDrawingSettings);
+
     // What the extents and the average of UpdateLimits(false) were computed from.
     struct LimitsKey_t
     {

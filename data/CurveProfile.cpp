@@ -12,6 +12,12 @@ CCurveProfile::CCurveProfile(CString xUnit, CString yUnit, int iDrawingKind)
     SetDefaultAxisTexts("X[#x]", "Z[#y]");
 }
 
+CCurveProfile::CCurveProfile(CString xUnit, CString yUnit, const CCurveDrawingSettings& look)
+    : CCurve(xUnit, yUnit, look)
+{
+    SetDefaultAxisTexts("X[#x]", "Z[#y]");
+}
+
 CCurveProfile::CCurveProfile(const CCurve* pSource) : CCurve(pSource) {}
 
 CGraph* CCurveProfile::CreateObject()

@@ -16,6 +16,8 @@ public:
 
     // Axis texts "X[#x]" and "Z[#y]".
     CCurveProfile(CString xUnit, CString yUnit, int iDrawingKind);
+    // The same drawn as look says.
+    CCurveProfile(CString xUnit, CString yUnit, const CCurveDrawingSettings& look);
     // A plain copy of any curve.
     explicit CCurveProfile(const CCurve* pSource);
     ~CCurveProfile() override = default;

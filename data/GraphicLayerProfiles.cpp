@@ -229,6 +229,54 @@ bool CGraphicLayerProfiles::GetPlacement(WINDOWPLACEMENT* pPlacement) const
     return true;
 }
 
+CGraphicLayerProfiles::PenSizes_t CGraphicLayerProfiles::GetPenSizes() const
+{
+    CIniFile* pIni = GetIniFile();
+    // With an influence radius the line covers the pixels it looks at: 2r + 1 image pixels.
+    int width = pIni ? SaturateToInt(pIni->GetNumber(SECTION_SETTINGS, KEY_LINES_WIDTH)) : 1;
+    if (m_pImage && m_bUseInfluenceRadius && m_pImage->GetColumns() > 1)
+        width = SaturateToInt(static_cast<double>(2 * m_iInfluenceRadius + 1) * m_pImage->m_sizeDrawn.cx /
+                              m_pImage->GetColumns());
+    const int crossWidth =
+        pIni ? std::clamp(SaturateToInt(pIni->GetNumber(SECTION_SETTINGS, KEY_CROSS_WIDTH)), 1, 100) : 1;
+    const double percent = pIni ? pIni->GetNumber(SECTION_SETTINGS, KEY_CROSS_SIZE) : 5.0;
+    const int half =
+        m_pImage
+            ? SaturateToInt(percent * std::max(m_pImage->m_sizeDrawn.cx, m_pImage->m_sizeDrawn.cy) / 100.0) /
+                  2
+            : 0;
+    return {std::clamp(width, 1, 1000), crossWidth, half};
+}
+
+CPoint CGraphicLayerProfiles::ToDevice(const CPoint& point) const
+{
+    int x = 0;
+    int y = 0;
+    m_pImage->MatrixToBitmap(point.x, point.y, &x, &y, true);
+    return CPoint(x + m_ptDrawOrigin.x, y + m_ptDrawOrigin.y);
+}
+
+CRect CGraphicLayerProfiles::GetDeviceBounds() const
+{
+    if (!m_bDrawn || !m_bActive || !m_pImage || m_arrPoints.IsEmpty())
+        return CRect(0, 0, 0, 0);
+    const CPoint first = ToDevice(m_arrPoints[0]);
+    CRect bounds(first.x, first.y, first.x + 1, first.y + 1);
+    for (const CPoint& point : m_arrPoints)
+    {
+        const CPoint device = ToDevice(point);
+        bounds = CRect(std::min(bounds.left, device.x), std::min(bounds.top, device.y),
+                       std::max(bounds.right, device.x + 1), std::max(bounds.bottom, device.y + 1));
+    }
+    // The wide pen's ends and sides, the significant points' circles within it and the crosses
+    // on the line.
+    const PenSizes_t sizes = GetPenSizes();
+    int margin = sizes.iLine / 2 + 3;
+    if (m_bMeasuring)
+        margin = std::max(margin, sizes.iCrossHalf + sizes.iCross + 1);
+    return CRect(bounds.left - margin, bounds.top - margin, bounds.right + margin, bounds.bottom + margin);
+}
+
 void CGraphicLayerProfiles::Draw(CDC* pDC, SIZE, int, int x0, int y0)
 {
     if (!m_bActive || !pDC)
@@ -237,28 +285,16 @@ void CGraphicLayerProfiles::Draw(CDC* pDC, SIZE, int, int x0, int y0)
         m_pView->RestoreProfile(this);
     if (!m_pImage || m_arrPoints.GetSize() < 1)
         return;
-    const CImageSTM* pImage = m_pImage;
-    CIniFile* pIni = GetIniFile();
-    // With an influence radius the line covers the pixels it looks at: 2r + 1 image pixels.
-    int width = pIni ? SaturateToInt(pIni->GetNumber(SECTION_SETTINGS, KEY_LINES_WIDTH)) : 1;
-    if (m_bUseInfluenceRadius && pImage->GetColumns() > 1)
-        width = SaturateToInt(static_cast<double>(2 * m_iInfluenceRadius + 1) * pImage->m_sizeDrawn.cx /
-                              pImage->GetColumns());
-    width = std::clamp(width, 1, 1000);
-    const auto toDevice = [&](const CPoint& point)
-    {
-        int x = 0;
-        int y = 0;
-        pImage->MatrixToBitmap(point.x, point.y, &x, &y, true);
-        return CPoint(x + x0, y + y0);
-    };
+    m_ptDrawOrigin = CPoint(x0, y0);
+    m_bDrawn = true;
+    const PenSizes_t sizes = GetPenSizes();
     const int saved = pDC->SaveDC();
-    CPen line(PS_SOLID, width, m_bSelected ? m_crActive : m_crDefault);
-    CPen narrow(PS_SOLID, std::max(width - 2, 1), m_crActive);
+    CPen line(PS_SOLID, sizes.iLine, m_bSelected ? m_crActive : m_crDefault);
+    CPen narrow(PS_SOLID, std::max(sizes.iLine - 2, 1), m_crActive);
     for (int i = 0; i + 1 < m_arrPoints.GetSize(); ++i)
     {
-        const CPoint from = toDevice(m_arrPoints[i]);
-        const CPoint to = toDevice(m_arrPoints[i + 1]);
+        const CPoint from = ToDevice(m_arrPoints[i]);
+        const CPoint to = ToDevice(m_arrPoints[i + 1]);
         pDC->SelectObject(&line);
         pDC->MoveTo(from);
         pDC->LineTo(to);
@@ -274,20 +310,16 @@ void CGraphicLayerProfiles::Draw(CDC* pDC, SIZE, int, int x0, int y0)
     }
     if (m_bMeasuring && m_arrPoints.GetSize() > 1)
     {
-        const int crossWidth =
-            pIni ? std::clamp(SaturateToInt(pIni->GetNumber(SECTION_SETTINGS, KEY_CROSS_WIDTH)), 1, 100) : 1;
-        const double percent = pIni ? pIni->GetNumber(SECTION_SETTINGS, KEY_CROSS_SIZE) : 5.0;
-        const int half =
-            SaturateToInt(percent * std::max(pImage->m_sizeDrawn.cx, pImage->m_sizeDrawn.cy) / 100.0) / 2;
-        CPen cross(PS_SOLID, crossWidth, RGB(255, 255, 255));
+        const int half = sizes.iCrossHalf;
+        CPen cross(PS_SOLID, sizes.iCross, RGB(255, 255, 255));
         pDC->SelectObject(&cross);
         for (int i = 0; i < CProfileCross::CROSS_COUNT; ++i)
         {
             PlaceMarker(i);
             const int segment = m_crosses.GetSegmentIndex(i);
             const double length = m_crosses.GetSegmentLength(i);
-            const CPoint from = toDevice(m_arrPoints[segment]);
-            const CPoint to = toDevice(m_arrPoints[segment + 1]);
+            const CPoint from = ToDevice(m_arrPoints[segment]);
+            const CPoint to = ToDevice(m_arrPoints[segment + 1]);
             const double t = length > 0.0 ? m_crosses.GetOffsetInSegment(i) / length : 0.0;
             const CPoint centre(RoundToNearestInt(from.x + t * (to.x - from.x)),
                                 RoundToNearestInt(from.y + t * (to.y - from.y)));
@@ -302,16 +334,17 @@ void CGraphicLayerProfiles::Draw(CDC* pDC, SIZE, int, int x0, int y0)
     {
         CPen dot(PS_SOLID, 1, m_bSelected ? m_crActive : m_crDefault);
         pDC->SelectObject(&dot);
-        const int columns = pImage->GetColumns();
+        const int columns = m_pImage->GetColumns();
         for (int i = 0; i < m_arrSignificantPoints.GetSize(); ++i)
         {
             // Stored counted from the right edge.
             const CPoint centre =
-                toDevice(CPoint(columns - 1 - m_arrSignificantPoints[i].x, m_arrSignificantPoints[i].y));
+                ToDevice(CPoint(columns - 1 - m_arrSignificantPoints[i].x, m_arrSignificantPoints[i].y));
             pDC->Ellipse(centre.x - 2, centre.y - 2, centre.x + 3, centre.y + 3);
         }
     }
     pDC->RestoreDC(saved);
+    m_rectDrawn = GetDeviceBounds();
 }
 
 void CGraphicLayerProfiles::SetSelected(bool bSelected)

@@ -61,6 +61,11 @@ public:
     // The segments in the selected or the plain colour, the significant points as small circles.
     // A layer read from a header or pasted is first handed to its view, which makes its window.
     void Draw(CDC* pDC, SIZE size, int reserved, int x, int y) override;
+    // The device rectangle the layer's drawing covers now, at the origin of its last drawing;
+    // empty before its first drawing. Right and bottom exclusive.
+    CRect GetDeviceBounds() const;
+    // The device rectangle its last drawing covered: what must be painted again to take it away.
+    const CRect& GetDrawnRect() const { return m_rectDrawn; }
     void DrawScaled(CDC*, int, int, CCommonSTMViewInterface*, int, int) override {}
     // The description, and the placement of the profile window's frame when there is one.
     void WriteToHeader(CImageHeader* pHeader, int index) override;
@@ -197,6 +202,16 @@ public:
 private:
     // A matrix point in the units of the line's lengths.
     CRealPoint ToLengthUnits(const CRealPoint& point) const;
+    // The pens' sizes in device pixels, from the settings and the image's drawn size.
+    struct PenSizes_t
+    {
+        int iLine;
+        int iCross;
+        int iCrossHalf;
+    };
+    PenSizes_t GetPenSizes() const;
+    // A matrix point where the last drawing put it on the device.
+    CPoint ToDevice(const CPoint& point) const;
 
     CArray<CPoint> m_arrPoints;
     CArray<CPoint> m_arrSignificantPoints;
@@ -218,4 +233,7 @@ private:
     COLORREF m_crActive = BUILT_IN_ACTIVE_COLOR;
     COLORREF m_crDefault = BUILT_IN_DEFAULT_COLOR;
     bool m_bShowSignificantPoints = false;
+    CPoint m_ptDrawOrigin{0, 0};
+    bool m_bDrawn = false;
+    CRect m_rectDrawn{0, 0, 0, 0};
 };

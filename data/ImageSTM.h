@@ -574,7 +574,8 @@ public:
     // display columns (from the left) and rows.
     // A new profile curve owned by the caller; null below two points. The layer's polyline comes
     // back cleaned, in the order of increasing X, with the pixels used as its significant points.
-    CCurveProfile* BuildProfile(CGraphicLayerProfiles* pLayer, bool bYAverage);
+    // With a look the curve is drawn as that curve is, else as the settings say.
+    CCurveProfile* BuildProfile(CGraphicLayerProfiles* pLayer, bool bYAverage, const CCurve* pLook = nullptr);
     // The samples of one segment into line 0 of the curve from the start index on; its length.
     CMeasure SampleProfileSegment(int iStart, int x0, int y0, int x1, int y1, int* pCount, bool bYAverage,
                                   CCurve* pCurve, CGraphicLayerProfiles* pLayer);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "curves/CurveDrawingSettings.h"
 #include "data/CurveProfile.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
@@ -53,11 +54,15 @@ int SegmentSamples(const CPoint& a, const CPoint& b)
 }
 } // namespace
 
-CCurveProfile* CImageSTM::BuildProfile(CGraphicLayerProfiles* pLayer, bool bYAverage)
+CCurveProfile* CImageSTM::BuildProfile(CGraphicLayerProfiles* pLayer, bool bYAverage, const CCurve* pLook)
 {
     if (!pLayer || pLayer->GetPoints().GetSize() < 2)
         return nullptr;
-    CCurveProfile* pCurve = new (std::nothrow) CCurveProfile(UNIT_TEXT_ARBITRARY, UNIT_TEXT_ARBITRARY, 0);
+    // A look taken over spares reading the drawing settings at every step of a drag.
+    CCurveProfile* pCurve =
+        pLook ? new (std::nothrow)
+                    CCurveProfile(UNIT_TEXT_ARBITRARY, UNIT_TEXT_ARBITRARY, *pLook->GetDrawingSettings())
+              : new (std::nothrow) CCurveProfile(UNIT_TEXT_ARBITRARY, UNIT_TEXT_ARBITRARY, 0);
     if (!pCurve)
     {
         LogMessage("[CImageSTM::BuildProfile] Out of memory");

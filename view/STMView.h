@@ -520,6 +520,9 @@ private:
     void UnselectProfiles();
     // In 3D a scene that draws the profiles is rebuilt.
     void RedrawProfilesIn3D();
+    // The part of the top view where the profile was drawn and where it now lies is painted
+    // again; the whole view while a tool or an inverted figure is shown, or in 3D.
+    void InvalidateProfile(const CGraphicLayerProfiles* pLayer);
     // Invalidate with erase, then update.
     void Repaint();
     void RedrawNow();

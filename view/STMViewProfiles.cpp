@@ -237,24 +237,23 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
                              });
     else if (pWindow && pWindow->IsLinked() && !pWindow->IsPropagating())
         RedrawProfilesIn3D();
+    auto* pCurveDoc = !bNewWindow && pWindow ? dynamic_cast<CSTMDoc*>(pWindow->GetDocument()) : nullptr;
+    // The new curve keeps the look of the one it replaces.
+    const auto* pOld = pCurveDoc ? dynamic_cast<const CCurve*>(pCurveDoc->m_pGraph) : nullptr;
     CCurveProfile* pCurve =
-        pImage->BuildProfile(pLayer, pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE);
+        pImage->BuildProfile(pLayer, pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE, pOld);
     if (!pCurve)
         return nullptr;
     if (m_iToolKind != TOOL_PROFILE)
-        Invalidate();
+        InvalidateProfile(pLayer);
     if (!bNewWindow)
     {
-        auto* pCurveDoc = pWindow ? dynamic_cast<CSTMDoc*>(pWindow->GetDocument()) : nullptr;
         if (!pCurveDoc)
         {
             delete pCurve;
             return nullptr;
         }
-        // The new curve keeps the look of the one it replaces.
         pWindow->RememberDisplayState();
-        if (auto* pOld = dynamic_cast<CCurve*>(pCurveDoc->m_pGraph))
-            pCurve->SetDrawingSettings(pOld->GetDrawingSettings());
         delete pCurveDoc->m_pGraph;
         pCurveDoc->m_pGraph = pCurve;
         pCurveDoc->SetModifiedFlag(TRUE);
@@ -298,6 +297,23 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
     if (CFrameWnd* pFrame = pNewWindow->GetParentFrame(); pFrame && pLayer->GetPlacement(&placement))
         pFrame->SetWindowPlacement(&placement);
     return pNewWindow;
+}
+
+void CSTMView::InvalidateProfile(const CGraphicLayerProfiles* pLayer)
+{
+    // Inverted figures outside the painted part would no longer match what the view knows of them.
+    const bool bWhole = GetViewType() != 0 || GetToolState() != TOOL_STATE_IDLE ||
+                        m_eShownFigure != ToolFigure_e::NONE || m_bRotationFigureShown;
+    const CRect drawn = pLayer->GetDrawnRect();
+    const CRect now = pLayer->GetDeviceBounds();
+    if (bWhole || drawn.IsRectEmpty() || now.IsRectEmpty())
+    {
+        Invalidate();
+        return;
+    }
+    const CRect both(std::min(drawn.left, now.left), std::min(drawn.top, now.top),
+                     std::max(drawn.right, now.right), std::max(drawn.bottom, now.bottom));
+    InvalidateRect(&both);
 }
 
 void CSTMView::CloseWaveletProfile(CGraphicLayerProfiles* pLayer)

@@ -1005,6 +1005,7 @@ int RegionCode(const QRegion& region)
         return NULLREGION;
     return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
+} // namespace
 
 QRegion EffectiveClip(const HDC__* pState)
 {
@@ -1014,7 +1015,6 @@ QRegion EffectiveClip(const HDC__* pState)
         region &= pState->regionSystem;
     return region;
 }
-} // namespace
 
 int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
 {
@@ -1869,7 +1869,7 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
     return TRUE;
 }
 
-bool DrawDeviceImage(HDC__* pState, const QRect& rectTarget, const QImage& image,
+bool DrawDeviceImage(HDC__* pState, const QRectF& rectTarget, const QImage& image,
                      QPainter::CompositionMode mode, bool bSmooth)
 {
     if (rectTarget.isEmpty() || image.isNull())
@@ -1879,7 +1879,7 @@ bool DrawDeviceImage(HDC__* pState, const QRect& rectTarget, const QImage& image
         return false;
     pState->UseClip(pPainter);
     pPainter->setCompositionMode(pState->SupportsRasterOps() ? mode : QPainter::CompositionMode_SourceOver);
-    const bool bStretched = image.size() != rectTarget.size();
+    const bool bStretched = QSizeF(image.size()) != rectTarget.size();
     pPainter->setRenderHint(QPainter::SmoothPixmapTransform, bStretched && bSmooth);
     if (bStretched)
         pPainter->drawImage(rectTarget, image);

@@ -104,9 +104,12 @@ struct HDC__
 
 // The DC state behind a handle while the handle lives; null otherwise.
 HDC__* LookUpDC(HDC hDC);
-// Draws the image into the device rectangle (stretched to it, smoothly when asked).
-bool DrawDeviceImage(HDC__* pState, const QRect& rectTarget, const QImage& image,
+// Draws the image into the device rectangle (stretched to it, smoothly when asked); a rectangle of
+// fractional pixels places a part of a larger picture where the whole would have put it.
+bool DrawDeviceImage(HDC__* pState, const QRectF& rectTarget, const QImage& image,
                      QPainter::CompositionMode mode, bool bSmooth);
+// Where the DC may draw: the program's clipping within the paint's update area, device pixels.
+QRegion EffectiveClip(const HDC__* pState);
 // Fills the device rectangle as a raster operation that draws no source does.
 void FillRasterOperation(HDC__* pState, const QRect& rect, const RasterOperation_t& operation);
 // For a window's DCs: the rectangle drawn is shown by the window's next paint.

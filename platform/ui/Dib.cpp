@@ -1,5 +1,7 @@
 #include "platform/ui/Dib.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -73,6 +75,38 @@ QImage DibImage(const BITMAPINFO* lpbmi, const void* lpBits, int xSrc, int ySrc,
     }
     return image;
 }
+
+// Columns x0 .. x1 and rows y0 .. y1 (from the top) of a source picture, ends exclusive.
+struct SourcePart_t
+{
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+};
+
+// The part of a source of width x height pixels stretched over the target that falls in the
+// visible rectangle, with two source pixels more each side for a smooth stretch's neighbours.
+SourcePart_t VisibleSourcePart(const QRect& rectTarget, const QRect& rectVisible, int width, int height)
+{
+    const QRect rectShown = rectTarget & rectVisible;
+    if (rectShown.isEmpty())
+        return {0, 0, 0, 0};
+    constexpr int MARGIN = 2;
+    const auto range =
+        [](int from, int to, int targetStart, int targetSize, int sourceSize, int* pStart, int* pEnd)
+    {
+        const double lfPerPixel = static_cast<double>(sourceSize) / targetSize;
+        *pStart = std::max(0, static_cast<int>(std::floor((from - targetStart) * lfPerPixel)) - MARGIN);
+        *pEnd = std::min(sourceSize, static_cast<int>(std::ceil((to - targetStart) * lfPerPixel)) + MARGIN);
+    };
+    SourcePart_t part{};
+    range(rectShown.left(), rectShown.right() + 1, rectTarget.left(), rectTarget.width(), width, &part.x0,
+          &part.x1);
+    range(rectShown.top(), rectShown.bottom() + 1, rectTarget.top(), rectTarget.height(), height, &part.y0,
+          &part.y1);
+    return part;
+}
 } // namespace
 
 int StretchDIBits(HDC hDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
@@ -97,7 +131,20 @@ int StretchDIBits(HDC hDC, int xDest, int yDest, int nDestWidth, int nDestHeight
     const bool bMirrorY = bTargetMirrorY != (nSrcHeight < 0);
     const int sourceX = nSrcWidth < 0 ? xSrc + nSrcWidth : xSrc;
     const int sourceY = nSrcHeight < 0 ? ySrc + nSrcHeight : ySrc;
-    QImage image = DibImage(lpbmi, lpBits, sourceX, sourceY, std::abs(nSrcWidth), std::abs(nSrcHeight));
+    const int sourceWidth = std::abs(nSrcWidth);
+    const int sourceHeight = std::abs(nSrcHeight);
+    // Only the source pixels that land in the clip are converted: a paint of a small part of a
+    // large picture then costs that part alone.
+    const SourcePart_t part =
+        bMirrorX || bMirrorY
+            ? SourcePart_t{0, 0, sourceWidth, sourceHeight}
+            : VisibleSourcePart(rectTarget, EffectiveClip(pState).boundingRect(), sourceWidth, sourceHeight);
+    if (part.x1 <= part.x0 || part.y1 <= part.y0)
+        return sourceHeight;
+    // Rows of the part count from the picture's top; a bottom-up DIB counts its rows from the bottom.
+    const bool bBottomUp = lpbmi->bmiHeader.biHeight > 0;
+    const int dibY = bBottomUp ? sourceY + sourceHeight - part.y1 : sourceY + part.y0;
+    QImage image = DibImage(lpbmi, lpBits, sourceX + part.x0, dibY, part.x1 - part.x0, part.y1 - part.y0);
     if (image.isNull())
     {
         LogMessage("[StretchDIBits] Unsupported DIB or source outside it");
@@ -105,9 +152,16 @@ int StretchDIBits(HDC hDC, int xDest, int yDest, int nDestWidth, int nDestHeight
     }
     if (bMirrorX || bMirrorY)
         image = image.mirrored(bMirrorX, bMirrorY);
-    if (!DrawDeviceImage(pState, rectTarget, image, pOperation->mode, pState->s.iStretchMode == HALFTONE))
+    // Multiplied before divided, so that the whole source gives the target rectangle exactly.
+    const auto at = [](int start, int size, int index, int sourceSize)
+    { return start + static_cast<double>(size) * index / sourceSize; };
+    const QRectF rectPart(QPointF(at(rectTarget.x(), rectTarget.width(), part.x0, sourceWidth),
+                                  at(rectTarget.y(), rectTarget.height(), part.y0, sourceHeight)),
+                          QPointF(at(rectTarget.x(), rectTarget.width(), part.x1, sourceWidth),
+                                  at(rectTarget.y(), rectTarget.height(), part.y1, sourceHeight)));
+    if (!DrawDeviceImage(pState, rectPart, image, pOperation->mode, pState->s.iStretchMode == HALFTONE))
         return 0;
-    return std::abs(nSrcHeight);
+    return sourceHeight;
 }
 
 int SetDIBitsToDevice(HDC hDC, int xDest, int yDest, DWORD dwWidth, DWORD dwHeight, int xSrc, int ySrc, UINT,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "curves/CurveDrawingSettings.h"
 #include "data/CurveProfile.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
@@ -197,4 +198,29 @@ TEST(ImageSTMProfiles, SlantedSegmentsFollowTheirLineInEveryDirection)
                 EXPECT_LE(distance, 0.5 + 1e-9) << "sample " << i;
             }
         }
+}
+
+TEST(ImageSTMProfiles, AProfileMadeAfterAnotherIsDrawnAsThatOneAndOwnsItsOwnSettings)
+{
+    auto pImage = MakeProfileImage();
+    CGraphicLayerProfiles layer;
+    SetPolyline(layer, {CPoint(0, 2), CPoint(10, 2)});
+    std::unique_ptr<CCurveProfile> pLook(pImage->BuildProfile(&layer, false));
+    ASSERT_TRUE(pLook);
+    pLook->GetDrawingSettings()->SetBackgroundColor(RGB(10, 20, 30));
+    pLook->GetDrawingSettings()->SetMaxTicks(1, 7);
+    pLook->GetDrawingSettings()->SetReversed(true);
+    SetPolyline(layer, {CPoint(0, 1), CPoint(10, 3)});
+    std::unique_ptr<CCurveProfile> pCurve(pImage->BuildProfile(&layer, false, pLook.get()));
+    ASSERT_TRUE(pCurve);
+    const CCurveDrawingSettings* pSettings = pCurve->GetDrawingSettings();
+    ASSERT_NE(pSettings, pLook->GetDrawingSettings());
+    EXPECT_EQ(pSettings->GetOwner(), pCurve.get());
+    EXPECT_EQ(pSettings->GetBackgroundColor(), RGB(10, 20, 30));
+    EXPECT_EQ(pSettings->GetMaxTicks(1), 7);
+    EXPECT_TRUE(pSettings->IsReversed());
+    EXPECT_EQ(pCurve->GetNumberOfPoints(0), 11);
+    EXPECT_EQ(pCurve->GetXUnit(), "nm");
+    pLook.reset();
+    EXPECT_EQ(pSettings->GetBackgroundColor(), RGB(10, 20, 30));
 }

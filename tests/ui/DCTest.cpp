@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/GuiTest.h"
@@ -472,6 +473,63 @@ TEST_F(DCTest, EveryRasterOperationDrawsAlikeThroughBitBltAndStretchDIBits)
             EXPECT_EQ(target.DC().GetPixel(1, 0), ROP_TARGET) << operation.pszName;
         }
     target.DC().SelectObject(pOldBrush);
+}
+
+TEST_F(DCTest, AStretchedDibDrawsInAClipTheSamePixelsAsWholeAndNothingOutside)
+{
+    // A 24-bit picture of 200 x 150 whose every pixel differs from its neighbours, in both row
+    // orders, stretched to an odd size so that no source pixel falls on a target pixel's edge.
+    constexpr int WIDTH = 200;
+    constexpr int HEIGHT = 150;
+    constexpr int TARGET_WIDTH = 123;
+    constexpr int TARGET_HEIGHT = 91;
+    const LONG rowBytes = DibRowBytes(WIDTH, 24);
+    std::vector<BYTE> bits(static_cast<std::size_t>(rowBytes) * HEIGHT);
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+        {
+            BYTE* pPixel = bits.data() + static_cast<std::size_t>(y) * rowBytes + x * 3;
+            pPixel[0] = static_cast<BYTE>(x * 7 + y);
+            pPixel[1] = static_cast<BYTE>(y * 5);
+            pPixel[2] = static_cast<BYTE>(x * 3 + y * 11);
+        }
+    const CRect clip(40, 30, 57, 41);
+    for (const bool bTopDown : {false, true})
+        for (const int iMode : {HALFTONE, COLORONCOLOR})
+        {
+            SCOPED_TRACE(std::string(bTopDown ? "top-down" : "bottom-up") +
+                         (iMode == HALFTONE ? ", smooth" : ", nearest"));
+            BITMAPINFO info{};
+            info.bmiHeader = {40, WIDTH, bTopDown ? -HEIGHT : HEIGHT, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+            CCanvas whole(TARGET_WIDTH + 10, TARGET_HEIGHT + 10);
+            whole.DC().SetStretchBltMode(iMode);
+            ASSERT_EQ(StretchDIBits(whole.DC(), 5, 5, TARGET_WIDTH, TARGET_HEIGHT, 0, 0, WIDTH, HEIGHT,
+                                    bits.data(), &info, DIB_RGB_COLORS, SRCCOPY),
+                      HEIGHT);
+            CCanvas clipped(TARGET_WIDTH + 10, TARGET_HEIGHT + 10);
+            clipped.DC().SetStretchBltMode(iMode);
+            clipped.DC().IntersectClipRect(&clip);
+            ASSERT_EQ(StretchDIBits(clipped.DC(), 5, 5, TARGET_WIDTH, TARGET_HEIGHT, 0, 0, WIDTH, HEIGHT,
+                                    bits.data(), &info, DIB_RGB_COLORS, SRCCOPY),
+                      HEIGHT);
+            clipped.DC().SelectClipRgn(nullptr);
+            int differing = 0;
+            for (int y = 0; y < TARGET_HEIGHT + 10; ++y)
+                for (int x = 0; x < TARGET_WIDTH + 10; ++x)
+                {
+                    const COLORREF expected = clip.PtInRect(CPoint(x, y)) ? whole.DC().GetPixel(x, y) : WHITE;
+                    differing += clipped.DC().GetPixel(x, y) != expected ? 1 : 0;
+                }
+            EXPECT_EQ(differing, 0);
+            // A clip beside the target draws nothing and still counts the source's rows.
+            CCanvas beside(TARGET_WIDTH + 10, TARGET_HEIGHT + 10);
+            beside.DC().IntersectClipRect(0, 0, 4, 4);
+            EXPECT_EQ(StretchDIBits(beside.DC(), 5, 5, TARGET_WIDTH, TARGET_HEIGHT, 0, 0, WIDTH, HEIGHT,
+                                    bits.data(), &info, DIB_RGB_COLORS, SRCCOPY),
+                      HEIGHT);
+            beside.DC().SelectClipRgn(nullptr);
+            EXPECT_TRUE(beside.InkBox().IsRectEmpty());
+        }
 }
 
 TEST_F(DCTest, DrawDibScalesSmoothlyWithHalftone)

@@ -980,6 +980,56 @@ TEST_F(STMViewProfilesTest, AVertexDraggedAndAFlipChangeTheProfileAndItsCurve)
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
+TEST_F(STMViewProfilesTest, AProfileDragPaintsOnlyAroundItsOldAndNewLineAndLeavesNoTrail)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    const CImageSTM* pImage = pView->GetImage();
+    CGraphicLayerProfiles* pLayer = DrawProfile(pView, {{10, 10}, {40, 10}});
+    ASSERT_NE(pLayer, nullptr);
+    Activate(pView);
+    pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // A dot far from the line, drawn on the window itself: a paint of the whole view takes it away.
+    const CPoint far = PointOf(pImage, 55, 55);
+    constexpr COLORREF DOT = RGB(1, 2, 3);
+    CClientDC(pView).SetPixel(far.x, far.y, DOT);
+    ASSERT_EQ(CClientDC(pView).GetPixel(far.x, far.y), DOT);
+    // The pixels around the line, old and new places.
+    const CPoint from = PointOf(pImage, 5, 4);
+    const CPoint to = PointOf(pImage, 45, 16);
+    const auto around = [&]
+    {
+        CClientDC dc(pView);
+        std::vector<COLORREF> pixels;
+        for (int y = std::min(from.y, to.y); y <= std::max(from.y, to.y); ++y)
+            for (int x = std::min(from.x, to.x); x <= std::max(from.x, to.x); ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> before = around();
+
+    // The end vertex dragged down and up again, a segment dragged up: each step paints only where the
+    // line was and is.
+    const CPoint end = PointOf(pImage, 40, 10);
+    Mouse(pView, WM_MOUSEMOVE, end.x, end.y);
+    ASSERT_EQ(pView->m_iHitIndex, 1);
+    Mouse(pView, WM_LBUTTONDOWN, end.x, end.y, MK_LBUTTON);
+    for (const int row : {13, 7, 12})
+    {
+        const CPoint step = PointOf(pImage, 40, row);
+        Mouse(pView, WM_MOUSEMOVE, step.x, step.y, MK_LBUTTON);
+    }
+    EXPECT_EQ(PointsOf(pLayer), (std::vector<CPoint>{{10, 10}, {40, 12}}));
+    EXPECT_EQ(CClientDC(pView).GetPixel(far.x, far.y), DOT) << "the whole view was painted";
+    const std::vector<COLORREF> dragged = around();
+    EXPECT_NE(dragged, before) << "the moved line was not painted";
+    pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_NE(CClientDC(pView).GetPixel(far.x, far.y), DOT);
+    EXPECT_EQ(around(), dragged) << "a trail of the line or a missing part of it";
+    Mouse(pView, WM_LBUTTONUP, end.x, end.y);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
 TEST_F(STMViewProfilesTest, TheProfileMenuAddsAndRemovesPointsAndSwitchesTheInfluenceRadius)
 {
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
