@@ -138,8 +138,8 @@ TEST_F(ApproachWizardValuesTest, TheMultiMotorEnginesShareTheWizardsSpeedAndTurn
         pEngine->SetLateralDirections(1, -1);
 
         pEngine->UpdateFromHead(true);
-        // Three motors share the wizard's 50 micrometres a second; the next motion runs on, without the lateral
-        // motors, and no Z motor is chosen yet.
+        // Three motors share the wizard's 50 micrometres a second; the next motion runs on, without the
+        // lateral motors, and no Z motor is chosen yet.
         EXPECT_NEAR(pEngine->GetSpeed().GetValue("\xB5m/s"), 50.0 / 3.0, 1e-12);
         EXPECT_EQ(pEngine->GetSpeed().GetUnit(), "\xB5m/s");
         EXPECT_EQ(pEngine->GetMotorStepTime(), 50);
