@@ -79,6 +79,13 @@ public:
     virtual int GetAccelerationSteps(bool bCapAtHalfMove) const;
     virtual bool UsesAccelerationRamp() const { return true; }
     virtual double GetStepSize() const { return 1.0; }
+    // The wizard's approach values (their fixed values) for the head: on an "AFM" head the motor's
+    // speed, step time, amplitude reductions and last Z increment; on an "STM" head the
+    // acquisition parameters again to the board, the wizard's preamplifier, bias, feedback and
+    // round percent, and the fine approach's values; nothing for other heads. Only with bApply;
+    // the multi-motor engines also share the speed among their motors, and without bApply turn
+    // their three Z motors away from the sample.
+    virtual void UpdateFromHead(bool bApply);
     virtual void Step(bool bForward);
     virtual double GetSpeedFactor() const { return 2.9861; }
     // The threshold in DAC units, times the speed factor.
@@ -125,6 +132,15 @@ public:
     double GetStepRate() const;
     double GetMotorVoltage() const;
     static double VoltsToSpeed(double lfVolts, const CString& unit);
+
+    // The fine approach's speed, step times, wait time, P and I from the wizard.
+    void ApplyFineApproachWizardParameters();
+    // An STM approach's values: the preamplifier into the head and into its entry of the heads
+    // list when they differ, the current input's offset measured again when input iCurrentInput
+    // reads within 1 V of 0, the bias to the board and the scan bar, the scan options' round
+    // percent when it differs.
+    static void ApplyStmApproachValues(double lfPreamplifierGain, bool bInverted, double lfBiasMillivolts,
+                                       double lfRoundPercent, int iCurrentInput);
 
     // Times and counts are kept in the ranges of the motor panel.
     void SetStepTimeInApproach(int iMs);

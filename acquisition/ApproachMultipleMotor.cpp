@@ -80,6 +80,18 @@ int CApproachMultipleMotor::GetZDirection(int iIndex) const
     return iIndex >= 0 && iIndex < Z_MOTORS ? m_tiZDirections[iIndex].load() : 0;
 }
 
+void CApproachMultipleMotor::UpdateFromHead(bool bApply)
+{
+    if (!bApply)
+    {
+        SetAllZMotors(false, true);
+        return;
+    }
+    CApproachMotor::UpdateFromHead(true);
+    SetSpeed(CMeasure(GetSpeed().GetValue("") / Z_MOTORS, "\xB5m/s"));
+    SetStepMode(false);
+}
+
 void CApproachMultipleMotor::SetStepMode(bool bStepMotion)
 {
     SetLateralDirections(0, 0);

@@ -19,6 +19,9 @@ public:
     // The piezo-motor heads move without an acceleration ramp.
     int GetAccelerationSteps(bool bCapAtHalfMove) const override;
     bool UsesAccelerationRamp() const override;
+    // With bApply the wizard's values, the speed shared by the three Z motors, and the next
+    // motion continuous; without, the three Z motors away from the sample.
+    void UpdateFromHead(bool bApply) override;
     // The processes the panels run, by the numbers the DC and step-motor heads share; the
     // piezo-motor heads swap the two automatic approaches.
     enum MultipleMotorProcess_t

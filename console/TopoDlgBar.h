@@ -87,7 +87,6 @@ inline constexpr UINT WM_SET_SET_POINT = 0x8079;
 // wParam the angle as an integer.
 inline constexpr UINT WM_SET_SCAN_ANGLE = 0x807A;
 inline constexpr UINT WM_SET_SCAN_FREQUENCY = 0x807B;
-inline constexpr UINT WM_SET_BIAS = 0x807D;
 
 // The docked control bar in which the user sets a topography scan and changes it while it runs:
 // thirteen numeric edits (size, frequency, points, X, Y and Z offsets, angle, bias, set point,

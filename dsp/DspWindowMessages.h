@@ -43,6 +43,9 @@ inline constexpr UINT WM_UPDATE_SAVE_STATE = 0x8016;
 // To the scan bar: wParam a heap double, the Z gain its edit shows (the bar frees it); lParam 1
 // applies it.
 inline constexpr UINT WM_SET_Z_GAIN_EDIT = 0x80D0;
+// To the scan bar: wParam a heap double, the bias (mV) its edit shows and the scan keeps (the bar
+// frees it).
+inline constexpr UINT WM_SET_BIAS = 0x807D;
 // Relayed to the panels when the saving options' running number or name changed.
 inline constexpr UINT WM_SAVING_NUMBER_CHANGED = 0x808F;
 // To the scan bar: wParam 1 secures the tip after a saved image, 0 ends that withdrawal.

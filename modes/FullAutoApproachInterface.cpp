@@ -5,10 +5,8 @@
 #include <cmath>
 
 #include "acquisition/ApproachMotor.h"
-#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
@@ -17,9 +15,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
-#include "foundation/IniFile.h"
 #include "foundation/Logger.h"
-#include "foundation/Rounding.h"
 #include "modes/DialogMotor.h"
 #include "modes/TopoBarUpdates.h"
 #include "platform/kits/Joystick.h"
@@ -30,7 +26,6 @@
 namespace
 {
 constexpr int POSITION_OFFSET = 32767;
-constexpr int ACTION_RETRY_MS = 5;
 constexpr int QUIET_RETRY_MS = 10;
 constexpr const char* RESULT_NAMES[] = {"OK", "Again", "Error", "Stop"};
 
@@ -417,43 +412,11 @@ void CFullAutoApproachInterface::PrepareStm()
     StmParameters_t parameters;
     GetStmParameters(parameters);
     SendFeedback(parameters.bPILinked, parameters.lfIPRatio, parameters.lfP, parameters.lfI);
-    CDPRam* pDPRam = GetDPRam();
-    if (pDPRam)
-        pDPRam->SendAcquisitionParameters();
-    // The head's preamplifier, in the head and in its entry of the heads list.
-    CIniFile* pIni = GetIniFile();
-    const int iHead = pIni ? SaturateToInt(pIni->GetNumber(HEADS_SECTION, "Active head")) : 0;
-    if (CHeadSettings* pHead = GetHeadSettings())
-    {
-        if (pHead->m_lfPreamplifierGain != parameters.lfPreamplifierGain)
-        {
-            pHead->m_lfPreamplifierGain = parameters.lfPreamplifierGain;
-            if (pIni)
-                pIni->SetNumber(HEADS_SECTION, GetHeadKey(iHead, "Preamplifiers Gain"),
-                                parameters.lfPreamplifierGain);
-        }
-        if (pHead->m_bPreamplifierInverted != parameters.bPreamplifierInverted)
-        {
-            pHead->m_bPreamplifierInverted = parameters.bPreamplifierInverted;
-            if (pIni)
-                pIni->SetBool(HEADS_SECTION, GetHeadKey(iHead, "Preamplifiers Gain Inverted"),
-                              parameters.bPreamplifierInverted);
-        }
-    }
-    // A current input near 0 V: its offset is measured again.
-    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
-    if (pDPRam && pInputs && std::fabs(pInputs->GetLastValue(1) * CDsp::GetVoltsPerDACUnit()) <= 1.0)
-    {
-        pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
-        pDPRam->SetDPRamWord2(0);
-        pDPRam->SetActionAndWait(DO_UPDATE_QUELL16_OFFSETS_FLASH_CHANNEL, ACTION_RETRY_MS);
-    }
-    if (CMicro* pMicro = GetMicro())
-        pMicro->ChangeBias(parameters.lfBiasMillivolts, FALSE, 10, TRUE);
-    ShowTopoBarBias(parameters.lfBiasMillivolts);
-    if (CScanOptions* pOptions = GetScanOptions();
-        pOptions && pOptions->m_lfRoundPercent != parameters.lfRoundPercent)
-        pOptions->SetRoundPercent(parameters.lfRoundPercent, true);
+    CApproachMotor::ApplyStmApproachValues(parameters.lfPreamplifierGain, parameters.bPreamplifierInverted,
+                                           parameters.lfBiasMillivolts, parameters.lfRoundPercent, 1);
+    // Each run starts from the wizard's fine approach, whose wait time the far verdicts lengthen.
+    if (CApproachMotor* pEngine = GetEngine())
+        pEngine->ApplyFineApproachWizardParameters();
 }
 
 void CFullAutoApproachInterface::Evaluate(bool bAfm)

@@ -4194,3 +4194,22 @@
 #define IDC_EDIT_FIELD_VALUE10          16992
 #define IDC_EDIT_FIELD_VALUE11          16993
 #define IDC_SCROLLBAR_FULL_INFO_HEADER  16994
+// The acquisition wizard's dynamic, approach and topography steps in pictures, and their buttons.
+#define IDB_BITMAP_DYNAMIC_STEP_1       17620
+#define IDB_BITMAP_DYNAMIC_STEP_2       17621
+#define IDB_BITMAP_DYNAMIC_STEP_3       17622
+#define IDB_BITMAP_APPROACH_STEP_1      17623
+#define IDB_BITMAP_APPROACH_STEP_2      17624
+#define IDB_BITMAP_APPROACH_STEP_3      17625
+#define IDB_BITMAP_TOPO_STEP_1          17626
+#define IDB_BITMAP_TOPO_STEP_2          17627
+#define IDB_BITMAP_TOPO_STEP_3          17628
+#define IDC_STATIC_DYNAMIC_STEP_1       17629
+#define IDC_STATIC_DYNAMIC_STEP_2       17630
+#define IDC_STATIC_DYNAMIC_STEP_3       17631
+#define IDC_STATIC_APPROACH_STEP_1      17632
+#define IDC_STATIC_APPROACH_STEP_2      17633
+#define IDC_STATIC_APPROACH_STEP_3      17634
+#define IDC_STATIC_TOPO_STEP_1          17635
+#define IDC_STATIC_TOPO_STEP_2          17636
+#define IDC_STATIC_TOPO_STEP_3          17637

@@ -705,6 +705,111 @@ def sample_step_icon(size, step):
     return picture
 
 
+CURVE_BLUE = (40, 100, 190)
+AXIS = (90, 90, 100)
+
+
+def resonance_curve(picture, unit, peak_x, top):
+    """A resonance peak over the frequency axis: a Lorentzian whose top stands at (peak_x, top)."""
+    base = 14 * unit
+    picture.line(unit, base, 15 * unit, base, AXIS, max(1, unit // 2))
+    picture.line(unit, 2 * unit, unit, base, AXIS, max(1, unit // 2))
+    previous = None
+    for x in range(unit + 1, 15 * unit):
+        detuning = (x - peak_x) / (1.5 * unit)
+        y = round(base - (base - top) / (1.0 + detuning * detuning))
+        if previous is not None:
+            picture.line(previous[0], previous[1], x, y, CURVE_BLUE, max(1, unit // 2))
+        previous = (x, y)
+
+
+def dynamic_step_icon(size, step):
+    """The three steps of the cantilever's tune: the lever shaken, its resonance peak found, the
+    set point just below the peak."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    if step == 1:
+        beam_on_chip(picture, unit, 1 * unit, 8 * unit, 7 * unit)
+        for radius in (2, 4):
+            for i in range(-radius * unit, radius * unit + 1):
+                height = round(math.sqrt(max(0, (radius * unit) ** 2 - i * i)))
+                picture.set(12 * unit + height // 2, 8 * unit + i, GREEN)
+        picture.line(11 * unit, 4 * unit, 13 * unit, 4 * unit, GREEN, max(1, unit // 2))
+        picture.line(11 * unit, 12 * unit, 13 * unit, 12 * unit, GREEN, max(1, unit // 2))
+    elif step == 2:
+        resonance_curve(picture, unit, 8 * unit, 3 * unit)
+        picture.ball(8 * unit, 3 * unit, 1.2 * unit, LASER_RED)
+    else:
+        resonance_curve(picture, unit, 8 * unit, 3 * unit)
+        for x in range(2 * unit, 15 * unit, 2 * unit):
+            picture.line(x, 5 * unit, x + unit, 5 * unit, GREEN, max(1, unit // 2))
+    return picture
+
+
+def tip_over(picture, unit, gap):
+    """An AFM lever's tip gap units above the sample."""
+    surface = 13 * unit
+    picture.rect(1 * unit, surface, 15 * unit, 15 * unit, SAMPLE_GOLD)
+    apex = surface - gap
+    picture.rect(2 * unit, apex - 5 * unit, 10 * unit, apex - 4 * unit, METAL)
+    for i in range(4 * unit):
+        half = (4 * unit - i) // 3
+        picture.line(8 * unit - half, apex - 4 * unit + i, 8 * unit + half, apex - 4 * unit + i, METAL)
+    return apex
+
+
+def approach_step_icon(size, step):
+    """The three steps of the approach: the motor lowers the tip, it stops as the tip meets the
+    surface, the Z piezo rests in the middle of its range."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    if step == 1:
+        tip_over(picture, unit, 5 * unit)
+        picture.line(13 * unit, 2 * unit, 13 * unit, 9 * unit, GREEN, unit)
+        picture.line(11 * unit, 7 * unit, 13 * unit, 9 * unit, GREEN, unit)
+        picture.line(15 * unit, 7 * unit, 13 * unit, 9 * unit, GREEN, unit)
+    elif step == 2:
+        apex = tip_over(picture, unit, unit)
+        for dx in (-3, 3):
+            picture.line(8 * unit + dx * unit // 2, apex, 8 * unit + dx * unit, apex - 2 * unit, (230, 200, 20),
+                         max(1, unit // 2))
+        picture.rect(12 * unit, 2 * unit, 15 * unit, 5 * unit, LASER_RED)
+    else:
+        picture.frame(6 * unit, 1 * unit, 10 * unit, 15 * unit, (60, 60, 70), max(1, unit // 2))
+        picture.rect(6 * unit + 1, 8 * unit, 10 * unit - 1, 15 * unit - 1, CURVE_BLUE)
+        picture.line(3 * unit, 8 * unit, 13 * unit, 8 * unit, GREEN, max(1, unit // 2))
+    return picture
+
+
+def topography_step_icon(size, step):
+    """The three parameters of the first image: the scanned square of the sample, the lines
+    scanned each second, the set point that keeps the tip on the surface."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    if step == 1:
+        picture.rect(1 * unit, 1 * unit, 15 * unit, 15 * unit, SAMPLE_GOLD)
+        picture.frame(4 * unit, 4 * unit, 12 * unit, 12 * unit, CURVE_BLUE, max(1, unit // 2))
+    elif step == 2:
+        for row in range(4):
+            y = 3 * unit + row * 3 * unit
+            picture.line(2 * unit, y, 14 * unit, y, CURVE_BLUE, max(1, unit // 2))
+            if row < 3:
+                picture.line(14 * unit, y, 2 * unit, y + 3 * unit, (150, 170, 210), max(1, unit // 2))
+    else:
+        def surface(x):
+            return round(13 * unit + 1.2 * unit * math.sin(x / (1.5 * unit)))
+
+        # The tip's path keeps its height over the surface, the tip on it.
+        for x in range(1 * unit, 15 * unit):
+            picture.rect(x, surface(x), x + 1, 15 * unit, SAMPLE_GOLD)
+            picture.line(x, surface(x) - 2 * unit, x + 1, surface(x + 1) - 2 * unit, GREEN, max(1, unit // 2))
+        apex = surface(8 * unit) - 2 * unit
+        picture.rect(7 * unit, apex - 9 * unit, 9 * unit, apex - 5 * unit, METAL)
+        for i in range(5 * unit):
+            half = max(0, (5 * unit - i) // 5)
+            picture.line(8 * unit - half, apex - 5 * unit + i, 8 * unit + half, apex - 5 * unit + i, METAL)
+    return picture
+
 # File name, resource id, sizes, builder.
 ICONS = [
     ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
@@ -777,6 +882,15 @@ ICONS = [
     ("WizardSampleStep1.ico", 15644, (32,), lambda size: sample_step_icon(size, 1)),
     ("WizardSampleStep2.ico", 15645, (32,), lambda size: sample_step_icon(size, 2)),
     ("WizardSampleStep3.ico", 15646, (32,), lambda size: sample_step_icon(size, 3)),
+    ("WizardDynamicStep1.ico", 17620, (32,), lambda size: dynamic_step_icon(size, 1)),
+    ("WizardDynamicStep2.ico", 17621, (32,), lambda size: dynamic_step_icon(size, 2)),
+    ("WizardDynamicStep3.ico", 17622, (32,), lambda size: dynamic_step_icon(size, 3)),
+    ("WizardApproachStep1.ico", 17623, (32,), lambda size: approach_step_icon(size, 1)),
+    ("WizardApproachStep2.ico", 17624, (32,), lambda size: approach_step_icon(size, 2)),
+    ("WizardApproachStep3.ico", 17625, (32,), lambda size: approach_step_icon(size, 3)),
+    ("WizardTopographyStep1.ico", 17626, (32,), lambda size: topography_step_icon(size, 1)),
+    ("WizardTopographyStep2.ico", 17627, (32,), lambda size: topography_step_icon(size, 2)),
+    ("WizardTopographyStep3.ico", 17628, (32,), lambda size: topography_step_icon(size, 3)),
 ]
 
 # The mouse cursors over an image's profiles, 32 x 32: white shapes with a black edge on a clear

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisition/WizardParameters.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -24,35 +25,6 @@ inline constexpr int WIZARD_REASON_LATERAL = 2;
 inline constexpr double WIZARD_MIN_RESONANCE = 210000.0;
 inline constexpr double WIZARD_MAX_RESONANCE = 390000.0;
 
-// The wizard's built-in tuning values, by index into the table of WizardDAData.cpp.
-enum WizardParameter_e
-{
-    WIZARD_AFM_FEEDBACK_P,
-    WIZARD_AFM_FEEDBACK_RATIO,
-    WIZARD_MOTOR_SPEED,
-    WIZARD_MOTOR_STEP_TIME,
-    WIZARD_AMPLITUDE_REDUCTION_TO_STOP,
-    WIZARD_AMPLITUDE_REDUCTION_TO_SLOW_DOWN,
-    WIZARD_AFM_LAST_Z_INCREMENT,
-    WIZARD_FINE_APPROACH_MOTOR_TIME,
-    WIZARD_FINE_APPROACH_WAIT_TIME,
-    WIZARD_FINE_APPROACH_FEEDBACK_P,
-    WIZARD_FINE_APPROACH_FEEDBACK_I,
-    WIZARD_AFM_ROUND_PERCENT,
-    WIZARD_DYNAMIC_FINAL_AMPLITUDE,
-    WIZARD_DYNAMIC_INITIAL_AMPLITUDE,
-    WIZARD_DYNAMIC_INITIAL_GAIN_IN,
-    WIZARD_DYNAMIC_FINAL_GAIN_IN,
-    WIZARD_DYNAMIC_INITIAL_GAIN_OUT,
-    WIZARD_DYNAMIC_MIN_FREQUENCY,
-    WIZARD_DYNAMIC_MAX_FREQUENCY,
-    WIZARD_STM_FEEDBACK_P,
-    WIZARD_STM_ROUND_PERCENT,
-    WIZARD_STM_PREAMP_GAIN,
-    WIZARD_STM_BIAS,
-    WIZARD_PARAMETER_COUNT
-};
-
 // The acquisition wizard's shared state, kept by the acquisition document for its lifetime: the
 // image quality (section "Wizard Settings", key "Quality"), the photodiode's last classification
 // and the wizard bar's busy flag; with the wizard's fixed tuning values and the routines that act
@@ -65,13 +37,10 @@ public:
     CWizardDAData(const CWizardDAData&) = delete;
     CWizardDAData& operator=(const CWizardDAData&) = delete;
 
-    // The parameter's name as the wizard shows it, and its value.
-    static const char* GetParameterName(WizardParameter_e eParameter);
-    static double GetParameter(WizardParameter_e eParameter);
-
+    static double GetParameter(WizardParameter_e eParameter) { return GetWizardParameter(eParameter); }
     static double GetAFMFeedbackP() { return GetParameter(WIZARD_AFM_FEEDBACK_P); }
     static double GetAFMFeedbackI() { return GetFeedbackRatio() * GetAFMFeedbackP(); }
-    static bool IsAFMFeedbackRatioOn() { return true; }
+    static bool IsAFMFeedbackRatioOn() { return IsWizardFeedbackRatioOn(); }
     static double GetFeedbackRatio() { return GetParameter(WIZARD_AFM_FEEDBACK_RATIO); }
     static double GetMotorSpeed() { return GetParameter(WIZARD_MOTOR_SPEED); }
     static int GetMotorStepTime() { return static_cast<int>(GetParameter(WIZARD_MOTOR_STEP_TIME)); }
@@ -109,7 +78,7 @@ public:
     static double GetSTMFeedbackI() { return GetFeedbackRatio() * GetSTMFeedbackP(); }
     static double GetSTMRoundPercent() { return GetParameter(WIZARD_STM_ROUND_PERCENT); }
     static double GetSTMPreAmpGain() { return GetParameter(WIZARD_STM_PREAMP_GAIN); }
-    static bool IsSTMPreAmpInverted() { return true; }
+    static bool IsSTMPreAmpInverted() { return IsWizardSTMPreAmpInverted(); }
     static double GetSTMBias() { return GetParameter(WIZARD_STM_BIAS); }
 
     // The scan window moved by a tenth of the scan size along X or Y, up or down; or centred.
@@ -148,7 +117,7 @@ public:
     // "Start Wizard" chosen in the box that recommends the wizard.
     static bool AskStartWizard();
     // The wizard's P, I and their link into the Z feedback, sent to the board.
-    static void ApplyFeedbackParameters(bool bAFM);
+    static void ApplyFeedbackParameters(bool bAFM) { ApplyWizardFeedbackParameters(bAFM); }
     // The wizard's look of a progress bar: a yellow-to-orange gradient on grey.
     static void StyleProgressBar(CProgressCtrlX& bar);
     // The acquisition frame's wizard bar, or null.

@@ -9,15 +9,54 @@
 
 CWizardPropertyPage::CWizardPropertyPage(UINT nIDTemplate, int iLogical, const char* pszInfo,
                                          const std::vector<CDialog::UnitItem_t>& arrItems)
-    : CZoltPropertyPage(nIDTemplate), m_iLogical(iLogical)
+    : CWizardPropertyPage(nIDTemplate, iLogical, pszInfo, arrItems, WizardStepPictures_t{})
+{
+}
+
+CWizardPropertyPage::CWizardPropertyPage(UINT nIDTemplate, int iLogical, const char* pszInfo,
+                                         const std::vector<CDialog::UnitItem_t>& arrItems,
+                                         const WizardStepPictures_t& pictures)
+    : CZoltPropertyPage(nIDTemplate), m_iLogical(iLogical), m_arrStepPictures(pictures.arrSteps)
 {
     std::vector<CDialog::UnitItem_t> arrAll = {
         {"Static", "", SS_LEFT, 4, 2, 200, 10, IDC_STATIC_BANNER},
         {"Static", "", SS_LEFT, WIZARD_PAGE_CX - 54, 2, 50, 10, IDC_STATIC_STEP},
-        {"Static", pszInfo, SS_LEFT, 4, 14, WIZARD_PAGE_CX - 8, 34, IDC_STATIC_INFO},
+        {"Static", pszInfo, SS_LEFT, 4, 14, WIZARD_PAGE_CX - 8, pictures.iInfoHeight, IDC_STATIC_INFO},
     };
     arrAll.insert(arrAll.end(), arrItems.begin(), arrItems.end());
+    const WizardStepPictureLayout_t& layout = pictures.layout;
+    for (std::size_t i = 0; i < pictures.arrSteps.size(); ++i)
+    {
+        const int x = layout.x + static_cast<int>(i) * layout.dx;
+        const int y = layout.y + static_cast<int>(i) * layout.dy;
+        arrAll.push_back({"Button", "", WIZARD_PICTURE_STYLE, x, y, 22, 17, pictures.arrSteps[i].nButton});
+        arrAll.push_back({"Static", pictures.arrSteps[i].pszCaption, SS_LEFT, x + 26, y + 1,
+                          layout.iCaptionWidth, 16, IDC_STATIC});
+    }
     SetTemplateInDialogUnits(WIZARD_PAGE_CX, WIZARD_PAGE_CY, arrAll);
+}
+
+BOOL CWizardPropertyPage::OnInitDialog()
+{
+    CZoltPropertyPage::OnInitDialog();
+    // The explanations and captions, boxes of two lines or more, break into lines.
+    CRect twoLines(0, 0, 0, WIZARD_TWO_LINES_HEIGHT);
+    MapDialogRect(&twoLines);
+    CWnd* pFirst = GetWindow(GW_CHILD);
+    for (CWnd* pChild = pFirst; pChild;)
+    {
+        CRect rect;
+        pChild->GetWindowRect(&rect);
+        if (auto* pText = dynamic_cast<CStatic*>(pChild);
+            pText && (pText->GetStyle() & SS_TYPEMASK) == SS_LEFT && rect.Height() >= twoLines.Height())
+            pText->SetWordWrap(true);
+        pChild = pChild->GetWindow(GW_HWNDNEXT);
+        if (pChild == pFirst)
+            break;
+    }
+    for (const WizardStepPicture_t& step : m_arrStepPictures)
+        ShowPicture(step.nButton, step.nPicture, WIZARD_STEP_PICTURE_SIZE);
+    return TRUE;
 }
 
 CWizardPropertySheet* CWizardPropertyPage::GetSheet() const

@@ -12,6 +12,31 @@
 class CProgressCtrlX;
 class CWizardPropertySheet;
 
+// A picture of a step of a page and its caption beside it.
+struct WizardStepPicture_t
+{
+    UINT nButton;
+    UINT nPicture;
+    const char* pszCaption;
+};
+// Where a page's step pictures stand, in dialog units: the first at (x, y), each next one (dx, dy)
+// further, its caption iCaptionWidth wide and two lines high beside it.
+struct WizardStepPictureLayout_t
+{
+    int x = 0;
+    int y = 0;
+    int dx = 0;
+    int dy = 0;
+    int iCaptionWidth = 0;
+};
+// A page's step pictures, and the height of its explanation above them, in dialog units.
+struct WizardStepPictures_t
+{
+    int iInfoHeight = 34;
+    WizardStepPictureLayout_t layout;
+    std::vector<WizardStepPicture_t> arrSteps;
+};
+
 // What every step page of the acquisition wizard shares: its logical step number, the banner,
 // the explanation and the step number along its top, its sheet, and the common answers to Finish
 // ("Acquire": the process list) and Cancel. Every action is logged "[WIZARD] " with the page's
@@ -22,6 +47,10 @@ public:
     // The page's own controls, in dialog units, come after the common ones.
     CWizardPropertyPage(UINT nIDTemplate, int iLogical, const char* pszInfo,
                         const std::vector<CDialog::UnitItem_t>& arrItems);
+    // With the buttons and captions of step pictures, which the page shows from its creation on.
+    CWizardPropertyPage(UINT nIDTemplate, int iLogical, const char* pszInfo,
+                        const std::vector<CDialog::UnitItem_t>& arrItems,
+                        const WizardStepPictures_t& pictures);
     ~CWizardPropertyPage() override;
 
     int GetLogicalPage() const { return m_iLogical; }
@@ -39,6 +68,7 @@ public:
     void ReportDone() const;
 
 protected:
+    BOOL OnInitDialog() override;
     // The sheet is making its page windows: activations do nothing then.
     bool IsSkipping() const;
     void SetItemText(UINT nID, const CString& strText);
@@ -57,11 +87,15 @@ private:
     int m_iLogical;
     std::vector<std::unique_ptr<CProgressCtrlX>> m_arrProgressBars;
     std::map<UINT, HICON> m_mapPictures;
+    std::vector<WizardStepPicture_t> m_arrStepPictures;
 };
 
 // A picture of a step: a flat button showing an icon, WIZARD_STEP_PICTURE_SIZE pixels a side.
 inline constexpr DWORD WIZARD_PICTURE_STYLE = BS_PUSHBUTTON | BS_FLAT;
 inline constexpr int WIZARD_STEP_PICTURE_SIZE = 24;
+// The height of a text of two lines, and of an explanation of two lines, in dialog units.
+inline constexpr int WIZARD_TWO_LINES_HEIGHT = 16;
+inline constexpr int WIZARD_SHORT_INFO_HEIGHT = 17;
 
 // The wizard's page height and width in dialog units.
 inline constexpr int WIZARD_PAGE_CX = 330;

@@ -55,7 +55,12 @@ CWizardPropertyPageApproach::CWizardPropertyPageApproach()
               {"Button", "", BS_OWNERDRAW, 4, 96, 290, 98, IDC_BUTTON_TARGET},
               {"Button", "", BS_OWNERDRAW, 300, 96, 12, 98, IDC_BUTTON_APPROACH_BAR},
               {"Static", "", SS_LEFT, 314, 96, 6, 98, IDC_STATIC_SCALE_BAR_WIZARD_APPROACH},
-          }),
+          },
+          {WIZARD_SHORT_INFO_HEIGHT,
+           {4, 31, 108, 0, 80},
+           {{IDC_STATIC_APPROACH_STEP_1, IDB_BITMAP_APPROACH_STEP_1, "1. The motor lowers the tip."},
+            {IDC_STATIC_APPROACH_STEP_2, IDB_BITMAP_APPROACH_STEP_2, "2. It stops at the surface."},
+            {IDC_STATIC_APPROACH_STEP_3, IDB_BITMAP_APPROACH_STEP_3, "3. The Z piezo rests mid-range."}}}),
       CFullAutoApproachInterface(this, this), m_pShownCurve(std::make_unique<CCurve>("s", "V", 0))
 {
     m_zBar.m_bVertical = true;

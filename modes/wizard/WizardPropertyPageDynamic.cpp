@@ -53,7 +53,12 @@ CWizardPropertyPageDynamic::CWizardPropertyPageDynamic()
               {PROGRESS_CLASS, "", 0, 4, 140, 322, 10, IDC_PROGRESS_DYNAMIC},
               {"Button", "&Tune", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 4, 160, 60, 16,
                IDC_DYNAMIC_BUTTON_TUNE},
-          })
+          },
+          {WIZARD_SHORT_INFO_HEIGHT,
+           {4, 31, 108, 0, 80},
+           {{IDC_STATIC_DYNAMIC_STEP_1, IDB_BITMAP_DYNAMIC_STEP_1, "1. The lever is shaken."},
+            {IDC_STATIC_DYNAMIC_STEP_2, IDB_BITMAP_DYNAMIC_STEP_2, "2. It swings most at its resonance."},
+            {IDC_STATIC_DYNAMIC_STEP_3, IDB_BITMAP_DYNAMIC_STEP_3, "3. The set point lies below the peak."}}})
 {
 }
 

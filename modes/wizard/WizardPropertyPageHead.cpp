@@ -387,7 +387,12 @@ int CWizardPropertyPageHead::Start()
         pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 0, WITHDRAW_STEPS);
         CApproachMotor* pMotor = GetMotor();
         if (pMotor)
+        {
+            // The wizard's values for the head, and on several motors all three Z motors away.
+            pMotor->UpdateFromHead(true);
+            pMotor->UpdateFromHead(false);
             pMotor->RunMotor(true, false);
+        }
         for (int i = 0; i < WITHDRAW_STEPS; ++i)
         {
             Sleep(static_cast<DWORD>(iWithdraw / WITHDRAW_STEPS));

@@ -1,21 +1,11 @@
 #include "modes/wizard/WizardPropertyPageLaser.h"
 
-#include <iterator>
-
 #include "acquisition/GlobalAccessors.h"
 #include "devices/Electronics.h"
 #include "modes/wizard/WizardDAData.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/Button.h"
 #include "resources/Resource.h"
-
-namespace
-{
-constexpr UINT STEP_PICTURES[] = {IDB_BITMAP_LASER_STEP_1, IDB_BITMAP_LASER_STEP_2, IDB_BITMAP_LASER_STEP_3,
-                                  IDB_BITMAP_LASER_STEP_4, IDB_BITMAP_LASER_STEP_5};
-constexpr UINT STEP_IDS[] = {IDC_STATIC_LASER_STEP_1, IDC_STATIC_LASER_STEP_2, IDC_STATIC_LASER_STEP_3,
-                             IDC_STATIC_LASER_STEP_4, IDC_STATIC_LASER_STEP_5};
-} // namespace
 
 BEGIN_MESSAGE_MAP(CWizardPropertyPageLaser, CWizardPropertyPage)
 ON_COMMAND(IDC_LASER_BUTTON, &CWizardPropertyPageLaser::OnLaserButton)
@@ -28,35 +18,24 @@ CWizardPropertyPageLaser::CWizardPropertyPageLaser()
           "Adjust the laser so that its spot falls on the end of the cantilever and its reflection on the "
           "photodiode. The 'Demo' buttons play a video of each step.",
           {
-              {"Button", "", WIZARD_PICTURE_STYLE, 4, 51, 22, 17, STEP_IDS[0]},
-              {"Static", "1. Mount the cantilever holder.", SS_LEFT, 30, 54, 176, 12, IDC_STATIC},
-              {"Button", "", WIZARD_PICTURE_STYLE, 4, 69, 22, 17, STEP_IDS[1]},
-              {"Static", "2. Move the spot along the chip to the cantilever.", SS_LEFT, 30, 72, 176, 12,
-               IDC_STATIC},
-              {"Button", "", WIZARD_PICTURE_STYLE, 4, 87, 22, 17, STEP_IDS[2]},
-              {"Static", "3. Centre the spot on the cantilever's end.", SS_LEFT, 30, 90, 176, 12, IDC_STATIC},
-              {"Button", "", WIZARD_PICTURE_STYLE, 4, 105, 22, 17, STEP_IDS[3]},
-              {"Static", "4. Bring the reflection onto the photodiode.", SS_LEFT, 30, 108, 176, 12,
-               IDC_STATIC},
-              {"Button", "", WIZARD_PICTURE_STYLE, 4, 123, 22, 17, STEP_IDS[4]},
-              {"Static", "5. The photodiode's sum signal is the largest.", SS_LEFT, 30, 126, 176, 12,
-               IDC_STATIC},
               {"Button", "Demo", WS_TABSTOP, 210, 52, 40, 14, IDC_LASER_VIDEO1},
               {"Button", "Demo", WS_TABSTOP, 210, 70, 40, 14, IDC_LASER_VIDEO2},
               {"Button", "Demo", WS_TABSTOP, 210, 88, 40, 14, IDC_LASER_VIDEO3},
               {"Button", "Demo", WS_TABSTOP, 210, 106, 40, 14, IDC_LASER_VIDEO4},
               {"Button", "&Turn Off Laser", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 4, 150, 80, 16,
                IDC_LASER_BUTTON},
-          })
+          },
+          {34,
+           {4, 51, 0, 18, 176},
+           {{IDC_STATIC_LASER_STEP_1, IDB_BITMAP_LASER_STEP_1, "1. Mount the cantilever holder."},
+            {IDC_STATIC_LASER_STEP_2, IDB_BITMAP_LASER_STEP_2,
+             "2. Move the spot along the chip to the cantilever."},
+            {IDC_STATIC_LASER_STEP_3, IDB_BITMAP_LASER_STEP_3, "3. Centre the spot on the cantilever's end."},
+            {IDC_STATIC_LASER_STEP_4, IDB_BITMAP_LASER_STEP_4,
+             "4. Bring the reflection onto the photodiode."},
+            {IDC_STATIC_LASER_STEP_5, IDB_BITMAP_LASER_STEP_5,
+             "5. The photodiode's sum signal is the largest."}}})
 {
-}
-
-BOOL CWizardPropertyPageLaser::OnInitDialog()
-{
-    CWizardPropertyPage::OnInitDialog();
-    for (std::size_t i = 0; i < std::size(STEP_IDS); ++i)
-        ShowPicture(STEP_IDS[i], STEP_PICTURES[i], WIZARD_STEP_PICTURE_SIZE);
-    return TRUE;
 }
 
 BOOL CWizardPropertyPageLaser::OnSetActive()

@@ -10,7 +10,6 @@ public:
     CWizardPropertyPageLaser();
 
     const char* GetRuntimeClassName() const override { return "CWizardPropertyPageLaser"; }
-    BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     LRESULT OnWizardBack() override;
     LRESULT OnWizardNext() override;

@@ -6,33 +6,15 @@
 CWizardPropertyPageSample::CWizardPropertyPageSample()
     : CWizardPropertyPage(
           IDD_PROPPAGE_WIZARD_PAGE_SAMPLE, WIZARD_STEP_LASER,
-          "Mount the sample and the head as the three steps show, then press 'Next'.",
-          {
-              {"Button", "", WIZARD_PICTURE_STYLE, 4, 51, 22, 17, IDC_STATIC_SAMPLE_STEP_1},
-              {"Static", "1. Fix the sample on its holder and connect the bias.", SS_LEFT, 30, 54, 290, 12,
-               IDC_STATIC},
-              {"Button", "", WIZARD_PICTURE_STYLE, 4, 69, 22, 17, IDC_STATIC_SAMPLE_STEP_2},
-              {"Static", "2. Put the tip into its holder.", SS_LEFT, 30, 72, 290, 12, IDC_STATIC},
-              {"Button", "", WIZARD_PICTURE_STYLE, 4, 87, 22, 17, IDC_STATIC_SAMPLE_STEP_3},
-              {"Static", "3. Place the head on the base, the tip well away from the sample.", SS_LEFT, 30, 90,
-               290, 12, IDC_STATIC},
-          })
+          "Mount the sample and the head as the three steps show, then press 'Next'.", {},
+          {34,
+           {4, 51, 0, 18, 290},
+           {{IDC_STATIC_SAMPLE_STEP_1, IDB_BITMAP_SAMPLE_STEP_1,
+             "1. Fix the sample on its holder and connect the bias."},
+            {IDC_STATIC_SAMPLE_STEP_2, IDB_BITMAP_SAMPLE_STEP_2, "2. Put the tip into its holder."},
+            {IDC_STATIC_SAMPLE_STEP_3, IDB_BITMAP_SAMPLE_STEP_3,
+             "3. Place the head on the base, the tip well away from the sample."}}})
 {
-}
-
-BOOL CWizardPropertyPageSample::OnInitDialog()
-{
-    CWizardPropertyPage::OnInitDialog();
-    const struct
-    {
-        UINT nButton;
-        UINT nPicture;
-    } steps[] = {{IDC_STATIC_SAMPLE_STEP_1, IDB_BITMAP_SAMPLE_STEP_1},
-                 {IDC_STATIC_SAMPLE_STEP_2, IDB_BITMAP_SAMPLE_STEP_2},
-                 {IDC_STATIC_SAMPLE_STEP_3, IDB_BITMAP_SAMPLE_STEP_3}};
-    for (const auto& step : steps)
-        ShowPicture(step.nButton, step.nPicture, WIZARD_STEP_PICTURE_SIZE);
-    return TRUE;
 }
 
 BOOL CWizardPropertyPageSample::OnSetActive()

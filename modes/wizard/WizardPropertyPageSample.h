@@ -10,7 +10,6 @@ public:
     CWizardPropertyPageSample();
 
     const char* GetRuntimeClassName() const override { return "CWizardPropertyPageSample"; }
-    BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     void PageDone() override;
 };

@@ -51,7 +51,7 @@ constexpr TopoRow_t ROWS[CWizardPropertyPageTopo::EDITS] = {
 std::vector<CDialog::UnitItem_t> TopoItems()
 {
     std::vector<CDialog::UnitItem_t> arrItems = {
-        {"Static", "", SS_LEFT, 4, 52, 150, 40, IDC_STATIC_TOPO},
+        {"Static", "", SS_LEFT, 4, 52, 150, 18, IDC_STATIC_TOPO},
         {"Button", " Scan parameters ", BS_GROUPBOX, 160, 52, 166, 80, IDC_STATIC_TOPO_DATA},
     };
     const char* const LABELS[] = {"Size (nm):", "Speed (lines/sec):", "Set Point (V):", "Bias (mV):"};
@@ -99,7 +99,15 @@ CWizardPropertyPageTopo::CWizardPropertyPageTopo()
     : CWizardPropertyPage(IDD_PROPPAGE_WIZARD_PAGE_TOPO, WIZARD_STEP_TOPO,
                           "Choose the size and the speed of the first image, the set point and the bias. The "
                           "wizard has prepared them for your head and scanner.",
-                          TopoItems())
+                          TopoItems(),
+                          {34,
+                           {4, 74, 0, 18, 124},
+                           {{IDC_STATIC_TOPO_STEP_1, IDB_BITMAP_TOPO_STEP_1,
+                             "1. Size: the square of the sample that is scanned."},
+                            {IDC_STATIC_TOPO_STEP_2, IDB_BITMAP_TOPO_STEP_2,
+                             "2. Speed: the lines the tip scans each second."},
+                            {IDC_STATIC_TOPO_STEP_3, IDB_BITMAP_TOPO_STEP_3,
+                             "3. Set point: what keeps the tip on the surface as it scans."}}})
 {
     SetCaption("Zolt Acquisition Wizard - Scan Topography Parameters");
 }

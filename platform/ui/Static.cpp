@@ -43,6 +43,15 @@ QWidget* CStatic::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
     return pLabel;
 }
 
+void CStatic::SetWordWrap(bool bWrap)
+{
+    if (auto* pLabel = qobject_cast<QLabel*>(GetWidget()))
+    {
+        pLabel->setWordWrap(bWrap);
+        pLabel->setAlignment(Qt::AlignLeft | (bWrap ? Qt::AlignTop : Qt::AlignVCenter));
+    }
+}
+
 void CStatic::SetWidgetText(const CString& strText)
 {
     if (auto* pLabel = qobject_cast<QLabel*>(GetWidget()))

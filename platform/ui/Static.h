@@ -17,6 +17,9 @@ public:
 
     // The item's DC is the paint's, already erased; it draws nothing by default.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    // The text breaks into lines at word ends to fit the width, from the top down; unwrapped, it
+    // stays one line, centred in the height.
+    void SetWordWrap(bool bWrap);
 
 protected:
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;

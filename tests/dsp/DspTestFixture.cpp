@@ -26,7 +26,14 @@ BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The receiver owns these records; no window takes them here.
     CString text;
-    if (message == WM_SHOW_MESSAGE_BOX)
+    double lfValue = 0.0;
+    if (message == WM_SET_BIAS)
+    {
+        auto* pValue = reinterpret_cast<double*>(wParam);
+        lfValue = *pValue;
+        delete pValue;
+    }
+    else if (message == WM_SHOW_MESSAGE_BOX)
     {
         auto* pInfo = reinterpret_cast<CAfxMessageBoxInfo*>(wParam);
         text = pInfo->m_strText;
@@ -49,7 +56,7 @@ BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
         delete reinterpret_cast<CFastAcqModeImageInfo*>(lParam);
     PostRecord_t& record = Record();
     EnterCriticalSection(&record.section);
-    record.arrMessages.push_back({iWindow, message, wParam, lParam, text});
+    record.arrMessages.push_back({iWindow, message, wParam, lParam, text, lfValue});
     LeaveCriticalSection(&record.section);
     SetEvent(record.hPosted);
     return TRUE;

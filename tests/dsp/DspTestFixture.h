@@ -22,6 +22,8 @@ struct PostedMessage_t
     LPARAM lParam;
     // The text of a posted message box or wait text, whose heap record the poster frees.
     CString strText;
+    // The value of a posted bias, whose heap double the poster frees.
+    double lfValue = 0.0;
 };
 
 // An application object (and so a log), a board, a mailbox and a microscope object registered

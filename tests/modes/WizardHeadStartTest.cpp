@@ -6,10 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/ApproachMotor.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/Topo.h"
 #include "app/InstanceRegistry.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
@@ -99,6 +101,8 @@ protected:
             });
         m_pFrame->SendMessage(WM_COMMAND, ID_BUTTON_WIZARD_HEAD, 0);
         SetDialogTestHook({});
+        // The bars take what the start posted them.
+        PumpPendingMessages();
     }
     static std::vector<DWORD> Pauses(DWORD dwLength)
     {
@@ -136,6 +140,15 @@ TEST_F(WizardHeadStartTest, TipAndSampleWithdrawSixtySecondsAndNothingChangedNot
     ASSERT_NE(GetDADoc(), nullptr);
     EXPECT_EQ(Pauses(600).size(), 100u);
     EXPECT_EQ(HeadKey(0, "Type"), "STM");
+    // Before it withdrew, the motor took the wizard's STM values: the preamplifier, the bias the
+    // scan bar shows and keeps, the fine approach's wait.
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->m_lfPreamplifierGain, 100.0);
+    EXPECT_TRUE(GetHeadSettings()->m_bPreamplifierInverted);
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_DOUBLE_EQ(GetTopo()->m_lfBias, 200.0);
+    ASSERT_NE(GetMotor(), nullptr);
+    EXPECT_EQ(GetMotor()->GetWaitTimeInApproach(), 700);
     FinishAcquisitionQuietly();
     ASSERT_EQ(GetDADoc(), nullptr);
     StartHead(true, false, false);

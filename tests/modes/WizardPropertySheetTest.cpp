@@ -447,32 +447,78 @@ TEST_F(WizardPropertySheetTest, TheHeadStepsPicturesFollowTheChoicesAndAreFoundA
         });
 }
 
-TEST_F(WizardPropertySheetTest, TheLaserAndSampleStepsShowAPictureBesideEachOfTheirSteps)
+TEST_F(WizardPropertySheetTest, EveryStepThatIsExplainedInPicturesShowsThemBesideItsWordsAndCoversNothing)
 {
     CWizardPropertySheet sheet;
     Run(sheet,
         [](CWizardPropertySheet& s)
         {
+            struct Steps_t
+            {
+                const char* pszPage;
+                std::vector<int> arrSteps;
+            };
             int iPages = 0;
             for (int i = 0; i < s.GetPageCount(); ++i)
             {
                 CWizardPropertyPage* pPage = s.GetWizardPage(i, false);
-                std::vector<int> arrSteps;
+                Steps_t steps;
                 if (dynamic_cast<CWizardPropertyPageLaser*>(pPage))
-                    arrSteps = {IDC_STATIC_LASER_STEP_1, IDC_STATIC_LASER_STEP_2, IDC_STATIC_LASER_STEP_3,
-                                IDC_STATIC_LASER_STEP_4, IDC_STATIC_LASER_STEP_5};
+                    steps = {"laser",
+                             {IDC_STATIC_LASER_STEP_1, IDC_STATIC_LASER_STEP_2, IDC_STATIC_LASER_STEP_3,
+                              IDC_STATIC_LASER_STEP_4, IDC_STATIC_LASER_STEP_5}};
                 else if (dynamic_cast<CWizardPropertyPageSample*>(pPage))
-                    arrSteps = {IDC_STATIC_SAMPLE_STEP_1, IDC_STATIC_SAMPLE_STEP_2, IDC_STATIC_SAMPLE_STEP_3};
+                    steps = {"sample",
+                             {IDC_STATIC_SAMPLE_STEP_1, IDC_STATIC_SAMPLE_STEP_2, IDC_STATIC_SAMPLE_STEP_3}};
+                else if (dynamic_cast<CWizardPropertyPageDynamic*>(pPage))
+                    steps = {
+                        "dynamic",
+                        {IDC_STATIC_DYNAMIC_STEP_1, IDC_STATIC_DYNAMIC_STEP_2, IDC_STATIC_DYNAMIC_STEP_3}};
+                else if (dynamic_cast<CWizardPropertyPageApproach*>(pPage))
+                    steps = {
+                        "approach",
+                        {IDC_STATIC_APPROACH_STEP_1, IDC_STATIC_APPROACH_STEP_2, IDC_STATIC_APPROACH_STEP_3}};
+                else if (dynamic_cast<CWizardPropertyPageTopo*>(pPage))
+                    steps = {"topography",
+                             {IDC_STATIC_TOPO_STEP_1, IDC_STATIC_TOPO_STEP_2, IDC_STATIC_TOPO_STEP_3}};
                 else
                     continue;
+                SCOPED_TRACE(steps.pszPage);
                 ++iPages;
-                for (const int nID : arrSteps)
+                for (const int nID : steps.arrSteps)
                 {
                     CWnd* pStep = pPage->GetDlgItem(nID);
                     ASSERT_NE(pStep, nullptr) << nID;
                     EXPECT_NE(pStep->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0), 0) << nID;
                 }
+                // No control lies over another (the topography's group box encloses its rows).
+                std::vector<CWnd*> arrControls;
+                CWnd* pFirst = pPage->GetWindow(GW_CHILD);
+                for (CWnd* pChild = pFirst; pChild;)
+                {
+                    if (pChild->GetDlgCtrlID() != static_cast<int>(IDC_STATIC_TOPO_DATA))
+                        arrControls.push_back(pChild);
+                    pChild = pChild->GetWindow(GW_HWNDNEXT);
+                    if (pChild == pFirst)
+                        break;
+                }
+                const auto RectOf = [pPage](CWnd* pControl)
+                {
+                    CRect rect;
+                    pControl->GetWindowRect(&rect);
+                    pPage->ScreenToClient(&rect);
+                    return rect;
+                };
+                for (std::size_t a = 0; a < arrControls.size(); ++a)
+                    for (std::size_t b = a + 1; b < arrControls.size(); ++b)
+                    {
+                        const CRect first = RectOf(arrControls[a]);
+                        const CRect second = RectOf(arrControls[b]);
+                        EXPECT_FALSE(first.left < second.right && second.left < first.right &&
+                                     first.top < second.bottom && second.top < first.bottom)
+                            << arrControls[a]->GetDlgCtrlID() << " covers " << arrControls[b]->GetDlgCtrlID();
+                    }
             }
-            EXPECT_EQ(iPages, 2) << "the sheet before the acquisition has both the laser and the sample step";
+            EXPECT_EQ(iPages, 5) << "the sheet before the acquisition has every step explained in pictures";
         });
 }

@@ -15,6 +15,9 @@ constexpr COLORREF CHOSEN_GROUND = RGB(214, 240, 214);
 constexpr COLORREF TIP_METAL = RGB(90, 96, 110);
 // The scanner tube's face.
 constexpr COLORREF SCANNER_TUBE = RGB(215, 215, 225);
+// The cantilever's chip and the sample's gold.
+constexpr COLORREF CANTILEVER_CHIP = RGB(60, 66, 80);
+constexpr COLORREF SAMPLE_GOLD = RGB(200, 160, 40);
 
 bool Holds(const TourPicture_t& picture, COLORREF clr)
 {
@@ -107,4 +110,71 @@ TEST_F(WizardSheetTour, TheHeadStepShowsTheChosenHeadTheChangesAndTheScannerAsPi
              });
     ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
     EXPECT_TRUE(bShown);
+}
+
+TEST_F(WizardSheetTour, TheDynamicApproachAndTopographyStepsExplainThemselvesInPictures)
+{
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    bool bShown = false;
+    OnDialog(WIZARD_CAPTION,
+             [&](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_LASER));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_PHOTODIODE));
+                 ASSERT_TRUE(PumpMessagesUntil([&] { return sheet.IsEnabled(ID_WIZNEXT); }, PAGE_WAIT_MS));
+                 // Each step's three pictures, the first in the colour of what it shows most: the
+                 // cantilever's chip, the sample under the tip, the sample's scanned square.
+                 const struct
+                 {
+                     int iStep;
+                     UINT tnPictures[3];
+                     COLORREF clrFirst;
+                 } STEPS[] = {
+                     {WIZARD_STEP_DYNAMIC,
+                      {IDC_STATIC_DYNAMIC_STEP_1, IDC_STATIC_DYNAMIC_STEP_2, IDC_STATIC_DYNAMIC_STEP_3},
+                      CANTILEVER_CHIP},
+                     {WIZARD_STEP_APPROACH,
+                      {IDC_STATIC_APPROACH_STEP_1, IDC_STATIC_APPROACH_STEP_2, IDC_STATIC_APPROACH_STEP_3},
+                      SAMPLE_GOLD},
+                     {WIZARD_STEP_TOPO,
+                      {IDC_STATIC_TOPO_STEP_1, IDC_STATIC_TOPO_STEP_2, IDC_STATIC_TOPO_STEP_3},
+                      SAMPLE_GOLD},
+                 };
+                 for (const auto& step : STEPS)
+                 {
+                     SCOPED_TRACE(step.iStep);
+                     ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                     ASSERT_TRUE(ReachesStep(pSheet, step.iStep));
+                     for (const UINT nID : step.tnPictures)
+                     {
+                         CWnd* pPicture = sheet.GetControl(nID);
+                         ASSERT_NE(pPicture, nullptr) << nID;
+                         EXPECT_TRUE(pPicture->IsWindowVisible()) << nID;
+                         EXPECT_TRUE(WaitForPicture(pPicture, "a step's picture",
+                                                    [](const TourPicture_t& picture)
+                                                    { return picture.ShowsSomething(); }))
+                             << nID;
+                     }
+                     EXPECT_TRUE(WaitForPicture(
+                         sheet.GetControl(step.tnPictures[0]), "the first step's colour",
+                         [&](const TourPicture_t& picture) { return Holds(picture, step.clrFirst); }));
+                 }
+                 bShown = true;
+                 OnBox("Do you want to exit the Zolt Wizard?", IDYES);
+                 ASSERT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
+    EXPECT_TRUE(bShown);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
