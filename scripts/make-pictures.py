@@ -1782,10 +1782,10 @@ CURVE_INK = (30, 110, 200)
 PAGE = (250, 250, 250)
 
 
-def plot(values, colour=CURVE_INK, axes=True):
+def plot(values, colour=CURVE_INK, axes=True, picture=None):
     """A small plot of a curve: its axes and the line through the values (0 at the bottom, 1 at
-    the top), spread over the button's width."""
-    picture = button()
+    the top), spread over the button's width; drawn over another plot when one is given."""
+    picture = picture or button()
     if axes:
         picture.rect(1, 1, 2, 15, INK)
         picture.rect(1, 14, 15, 15, INK)
@@ -1802,19 +1802,20 @@ def samples(function, count=12):
     return [function(i / (count - 1)) for i in range(count)]
 
 
+def divided(picture):
+    """The sign of a division in the upper right corner: the quantity is normalised."""
+    picture.rect(10, 3, 15, 4, INK)
+    picture.rect(12, 1, 13, 2, INK)
+    picture.rect(12, 5, 13, 6, INK)
+
+
 def curve_derivative(normalized):
     """A curve's derivative: a peak drawn over the step it comes from (divided by the curve when
     normalised, shown by a fraction bar)."""
     picture = plot(samples(lambda t: 1 / (1 + math.exp(-12 * (t - 0.5))) * 0.6), (170, 170, 190))
-    peak = plot(samples(lambda t: math.exp(-((t - 0.5) ** 2) / 0.01)), (220, 40, 40), False)
-    for y in range(BUTTON):
-        for x in range(BUTTON):
-            if peak.rows[y][x] != MASK:
-                picture.rows[y][x] = peak.rows[y][x]
+    plot(samples(lambda t: math.exp(-((t - 0.5) ** 2) / 0.01)), (220, 40, 40), False, picture)
     if normalized:
-        picture.rect(10, 3, 15, 4, INK)
-        picture.rect(12, 1, 13, 2, INK)
-        picture.rect(12, 5, 13, 6, INK)
+        divided(picture)
     return picture
 
 
@@ -2262,12 +2263,6 @@ def image_to_curve():
     return picture
 
 
-def spectroscopy_movie():
-    """A movie of the maps: a film strip of images."""
-    picture = frames_to_images(True)
-    return picture
-
-
 def extract_image(of_curves=False):
     """An image taken out of a data set of curves: a stack of maps with one pulled out."""
     picture = button()
@@ -2299,9 +2294,7 @@ def cits_quantity(quantity):
     }
     picture = plot(samples(shapes[quantity]), (150, 60, 20))
     if quantity == 'didviv':
-        picture.rect(10, 3, 15, 4, INK)
-        picture.rect(12, 1, 13, 2, INK)
-        picture.rect(12, 5, 13, 6, INK)
+        divided(picture)
     return picture
 
 
@@ -2325,29 +2318,17 @@ def expanded():
     return picture
 
 
-def smooth_current():
-    return wave(True)
-
-
 def subtract_offset():
     """The I-V offset taken away: the curve moved down to pass through zero."""
     picture = plot(samples(lambda t: 0.75 + 0.2 * math.tanh(4 * (t - 0.5))), (170, 170, 190))
-    moved = plot(samples(lambda t: 0.5 + 0.2 * math.tanh(4 * (t - 0.5))), (220, 40, 40), False)
-    for y in range(BUTTON):
-        for x in range(BUTTON):
-            if moved.rows[y][x] != MASK:
-                picture.rows[y][x] = moved.rows[y][x]
+    plot(samples(lambda t: 0.5 + 0.2 * math.tanh(4 * (t - 0.5))), (220, 40, 40), False, picture)
     return picture
 
 
 def reverse_curves():
     """The I-V curves reversed: a curve and its mirror image."""
     picture = plot(samples(lambda t: 0.5 + 0.4 * math.tanh(4 * (t - 0.5))), CURVE_INK)
-    mirrored = plot(samples(lambda t: 0.5 - 0.4 * math.tanh(4 * (t - 0.5))), (220, 40, 40), False)
-    for y in range(BUTTON):
-        for x in range(BUTTON):
-            if mirrored.rows[y][x] != MASK:
-                picture.rows[y][x] = mirrored.rows[y][x]
+    plot(samples(lambda t: 0.5 - 0.4 * math.tanh(4 * (t - 0.5))), (220, 40, 40), False, picture)
     return picture
 
 
@@ -2944,7 +2925,7 @@ BUTTON_PICTURES = {
     'ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT': lambda: selection('point'),
     'ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA': lambda: selection('area'),
     'ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA': lambda: selection('areas'),
-    'ID_BUTTON_MOVIE_FROM_SPECTROSCOPY': spectroscopy_movie,
+    'ID_BUTTON_MOVIE_FROM_SPECTROSCOPY': lambda: frames_to_images(True),
     'ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE': extract_image,
     'ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE': lambda: replace_topography(False),
     'ID_PROCESS_SPECTROSCOPY_RESET_TOPO_IMAGE': lambda: replace_topography(True),
@@ -2953,7 +2934,7 @@ BUTTON_PICTURES = {
     'ID_CITS_DISPLAY_MAXMINSCALE': lambda: colour_scale(False),
     'ID_CITS_DISPLAY_GAUSSIANSCALE': lambda: colour_scale(True),
     'ID_CITS_DISPLAY_EXPANDED': expanded, 'ID_SPECTROSCOPY_IMAGING_ACQUISITION_EXPANDED': expanded,
-    'ID_CITS_FILTER_SMOOTH_CURRENT': smooth_current, 'ID_CITS_FILTER_SUBTRACT_IV_OFFSET': subtract_offset,
+    'ID_CITS_FILTER_SMOOTH_CURRENT': lambda: wave(True), 'ID_CITS_FILTER_SUBTRACT_IV_OFFSET': subtract_offset,
     'ID_CITS_FILTER_REVERSE_IV_CURVES': reverse_curves,
     'ID_BUTTON_WIZARD_LASER': laser_button, 'ID_BUTTON_WIZARD_PHOTODIODE': photodiode_button,
     'ID_BUTTON_WIZARD_DYNAMIC': dynamic_button, 'ID_BUTTON_WIZARD_STM_HEAD_SAMPLE': head_and_sample,
