@@ -174,5 +174,8 @@ TEST_F(DialogPhotodiodeTest, AMovingMotorRefusesTheTuneAndReleasesTheButton)
     EXPECT_EQ(Boxes("Cannot do tune because the motor is moving"), 1);
     EXPECT_EQ(pDialog->IsDlgButtonChecked(IDC_CHECK_TUNE), BST_UNCHECKED);
     EXPECT_EQ(pThread->GetAction(), THREAD_DO_MOVE_FORWARD_DCMOTOR);
+    // The board's thread really drove the motor: it must be idle again before the program ends
+    // under it.
     pThread->SetAction(THREAD_DO_NOTHING);
+    EXPECT_TRUE(PumpMessagesUntil([pThread] { return pThread->GetAck() == THREAD_DO_NOTHING; }, 10000));
 }

@@ -516,7 +516,9 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
     for (UINT nID : commands)
     {
         SCOPED_TRACE(nID);
-        const TourPicture_t before = Shown(ViewOf(pLive));
+        // Lines still queued when the scan stopped, or the last command's redraw, are drawn first.
+        TourPicture_t before;
+        ASSERT_TRUE(WaitForSteadyPicture(ViewOf(pLive), "the map", &before));
         const bool bWasChecked = ButtonChecked(nID);
         ASSERT_TRUE(ToolBarButton(nID));
         EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map redrawn",

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 
@@ -944,6 +945,29 @@ TourPicture_t TourTest::Shown(CWnd* pWnd)
     if (!waited)
         return waited << " (the window shows " << picture.cx << " x " << picture.cy << " pixels in "
                       << (picture.IsEmpty() ? 0 : picture.CountColours()) << " colours)";
+    return waited;
+}
+
+::testing::AssertionResult TourTest::WaitForSteadyPicture(CWnd* pWnd, const std::string& strWhat,
+                                                          TourPicture_t* pPicture)
+{
+    constexpr auto STEADY_FOR = std::chrono::milliseconds(500);
+    TourPicture_t last = Shown(pWnd);
+    auto since = std::chrono::steady_clock::now();
+    ::testing::AssertionResult waited = WaitFor(strWhat + " steady",
+                                                [&]
+                                                {
+                                                    TourPicture_t shown = Shown(pWnd);
+                                                    const auto now = std::chrono::steady_clock::now();
+                                                    if (!(shown == last))
+                                                    {
+                                                        last = std::move(shown);
+                                                        since = now;
+                                                        return false;
+                                                    }
+                                                    return !last.IsEmpty() && now - since >= STEADY_FOR;
+                                                });
+    *pPicture = last;
     return waited;
 }
 

@@ -248,6 +248,10 @@ protected:
     ::testing::AssertionResult WaitForPicture(CWnd* pWnd, const std::string& strWhat,
                                               const std::function<bool(const TourPicture_t&)>& ok,
                                               TourPicture_t* pPicture = nullptr);
+    // Repaints the window until its picture stays the same for half a second, so that what a
+    // finished acquisition still had queued is drawn before a test compares with it.
+    ::testing::AssertionResult WaitForSteadyPicture(CWnd* pWnd, const std::string& strWhat,
+                                                    TourPicture_t* pPicture);
     // The windows whose titles hold the text and whose views are of the kind (any without a test),
     // each drawing something; fails naming the windows there are when they are not nExpected.
     ::testing::AssertionResult ShownWindows(const CString& strTitlePart, int nExpected,
