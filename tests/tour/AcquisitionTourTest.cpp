@@ -78,7 +78,8 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
 
     // Stopped, the scan holds still, and Save writes what it acquired at once.
     ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
-    const TourPicture_t stopped = Shown(ViewOf(pLive));
+    TourPicture_t stopped;
+    ASSERT_TRUE(WaitForSteadyPicture(ViewOf(pLive), "the stopped scan", &stopped));
     ASSERT_TRUE(control.Press(IDSAVE));
     ASSERT_TRUE(WaitFor("the saved images", [&saved] { return !FilesIn(saved).empty(); }));
     EXPECT_TRUE(Shown(ViewOf(pLive)) == stopped) << "the live window still changes after the stop";

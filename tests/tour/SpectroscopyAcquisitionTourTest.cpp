@@ -89,7 +89,8 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
     ASSERT_TRUE(WaitFor("the ramp plot back", plotShown));
     // Held still, the map changes with the toolbar's filter.
     ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
-    const TourPicture_t stopped = Shown(ViewOf(pLive));
+    TourPicture_t stopped;
+    ASSERT_TRUE(WaitForSteadyPicture(ViewOf(pLive), "the stopped map", &stopped));
     ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET));
     EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map without its line offsets taken off",
                                [&stopped](const TourPicture_t& shown) { return !(shown == stopped); }));
