@@ -1093,7 +1093,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
         {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_256, CensusKind_e::EXERCISED,
          "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
-        {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_512, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_512, CensusKind_e::EXERCISED,
+         "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
         // menu Screen/Curve Drawing settings...
         {"Analysis/IDR_BROWSER", ID_SCREEN_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
          "BrowserScreenTour.TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCurvesLinesAndDrawThemAgain"},
