@@ -70,7 +70,7 @@ void BM_ThumbnailPass(benchmark::State& state)
     {
         std::vector<ThumbnailJob_t> jobs;
         for (int i = 0; i < FILES; ++i)
-            jobs.push_back({i, folder.paths[i], CSize(PICTURE, PICTURE)});
+            jobs.push_back({i, folder.paths[i], CSize(PICTURE, PICTURE), nullptr, nullptr});
         const int iPass = pLoader->RequestPass(std::move(jobs));
         int iPictures = 0;
         int iTaken = 0;

@@ -96,6 +96,13 @@ TEST_F(BrowserScreenTour, TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLarge
     ASSERT_TRUE(Menu("Screen/Image Size/Small"));
     EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Width(), 64);
     EXPECT_EQ(GetBrowserSettings()->GetImageWidth(), 64);
+    ASSERT_TRUE(Menu("Screen/Image Size/Extra large"));
+    EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Width(), 512);
+    EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Height(), 512);
+    EXPECT_EQ(GetBrowserSettings()->GetImageWidth(), 512);
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the extra large thumbnail",
+                               [&medium](const TourPicture_t& picture)
+                               { return picture.ShowsSomething() && !(picture == medium); }));
     ASSERT_TRUE(Menu("Screen/Image Size/Medium"));
     EXPECT_EQ(FirstThumbnail(pThumbnails).m_rect.Width(), 128);
     ASSERT_TRUE(WaitForPicture(pThumbnails, "the medium thumbnail again",

@@ -583,11 +583,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Image/Image to Curve
         {"Analysis/IDR_GRAPH_GROUP", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve/Curve to Image
-        {"Analysis/IDR_GRAPH_GROUP", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::NOT_TOURED,
-         "enabled on a group of curves; the census's group holds an image"},
+        {"Analysis/IDR_GRAPH_GROUP", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "GroupsTwoTour.AGroupOfCurvesTurnsIntoImagesThatTheImageProcessesServeAndTheExportSavesAsImages"},
         // menu Process/Curve/Calibrate
         {"Analysis/IDR_GRAPH_GROUP", ID_CURVE_CALIBRATE, CensusKind_e::NOT_TOURED,
-         "enabled on a group of curves; the census's group holds an image"},
+         "stays disabled: calibrating a group's curve has no effect in its window"},
         // menu Mode/Image Browser and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -1093,7 +1093,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
         {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_256, CensusKind_e::EXERCISED,
          "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
-        {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_512, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_BROWSER_THUMBNAILS_SIZE_512, CensusKind_e::EXERCISED,
+         "BrowserScreenTour.TheImageSizeItemsOfTheScreenMenuShowTheThumbnailsLargerAndSmaller"},
         // menu Screen/Curve Drawing settings...
         {"Analysis/IDR_BROWSER", ID_SCREEN_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
          "BrowserScreenTour.TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCurvesLinesAndDrawThemAgain"},

@@ -16,6 +16,8 @@
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFilters.h"
 #include "browser/BrowserFrame.h"
+#include "data/CurveIV.h"
+#include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/Printing.h"
@@ -29,6 +31,7 @@
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/STMDoc.h"
 
 namespace fs = std::filesystem;
 
@@ -223,4 +226,80 @@ TEST_F(GroupsTwoTour,
     const std::vector<CString> arrRefreshed = ListedFiles();
     EXPECT_NE(std::find(arrRefreshed.begin(), arrRefreshed.end(), CString("later.stp")), arrRefreshed.end());
     EXPECT_EQ(arrRefreshed.size(), static_cast<std::size_t>(IMAGES + 1));
+}
+
+TEST_F(GroupsTwoTour, AGroupOfCurvesTurnsIntoImagesThatTheImageProcessesServeAndTheExportSavesAsImages)
+{
+    // A curve of eight lines, each a parabola shifted by its line, so that the image has rows that differ.
+    {
+        CCurveIV curve("V", "nA", 0);
+        constexpr int LINES = 8;
+        constexpr int POINTS = 32;
+        curve.SetSize(LINES, POINTS, true);
+        for (int l = 0; l < LINES; ++l)
+            for (int i = 0; i < POINTS; ++i)
+            {
+                const double lfV = -1.0 + 2.0 * i / (POINTS - 1);
+                curve.SetPoint(l, i, lfV, lfV * lfV + 0.25 * l);
+            }
+        curve.UpdateLimits(false);
+        ASSERT_TRUE(curve.SaveToFile(PathText(DataFolder() / "lines.iv.cur")));
+    }
+    ASSERT_TRUE(Start());
+    OnFileDialog(PathText(DataFolder() / "lines.iv.cur"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    CMDIChildWnd* pGroup = WindowTitled("(1 files)");
+    ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
+    TourPicture_t asCurve;
+    ASSERT_TRUE(
+        WaitForPicture(ViewOf(pGroup), "the group's curve", &TourPicture_t::ShowsSomething, &asCurve));
+
+    // A curve takes no image process and no look of an image; Calibrate has nothing to do here.
+    for (const char* pszMenu :
+         {"Process/Image/Reverse", "Process/Image/Global Plane", "Display/3D", "Process/Curve/Calibrate"})
+        EXPECT_FALSE(Menu(pszMenu)) << pszMenu << " is offered for a curve";
+
+    ASSERT_TRUE(Menu("Process/Curve/Curve to Image"));
+    TourPicture_t asImage;
+    ASSERT_TRUE(WaitForPicture(
+        ViewOf(pGroup), "the group's curve as an image",
+        [&asCurve](const TourPicture_t& now) { return now.ShowsSomething() && !(now == asCurve); },
+        &asImage));
+    EXPECT_FALSE(Menu("Process/Curve/Curve to Image")) << "the image is turned into an image again";
+    ASSERT_TRUE(Menu("Process/Image/Reverse"));
+    ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's image reversed",
+                               [&asImage](const TourPicture_t& now)
+                               { return now.ShowsSomething() && !(now == asImage); }));
+
+    // The export runs the chain over the curve and saves the image it gives as a native file.
+    const fs::path exported = DataFolder() / "images";
+    OnDialog("Export Group",
+             [&exported](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_EXPORT_GROUP_FOLDER, PathText(exported)));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_EXPORT_GROUP_FORMAT, "SPM processed Files(*.stp)"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXPORT_GROUP));
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, 20000));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Display/Export..."));
+    const std::vector<std::string> written = FilesIn(exported);
+    ASSERT_EQ(written.size(), 1u) << "the export wrote " << written.size() << " files";
+    EXPECT_EQ(written[0].rfind("lines.iv.cur _", 0), 0u) << written[0];
+    EXPECT_EQ(fs::path(written[0]).extension(), ".stp") << written[0];
+
+    // The result opens from the browser as an image of the curve's eight lines.
+    OnBox("processes applied", IDYES);
+    ASSERT_TRUE(CloseWindow(pGroup));
+    ASSERT_TRUE(BrowseFolder(exported));
+    ASSERT_TRUE(OpenListedFile(written[0].c_str()));
+    CMDIChildWnd* pImage = WindowTitled(written[0].c_str());
+    ASSERT_NE(pImage, nullptr) << "the exported image opened no window; there are " << WindowTitles();
+    ASSERT_TRUE(WaitForPicture(ViewOf(pImage), "the exported image", &TourPicture_t::ShowsSomething));
+    const auto* pDoc = dynamic_cast<CSTMDoc*>(ViewOf(pImage)->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    const CGraph* pGraph = pDoc->GetGraph();
+    ASSERT_NE(pGraph, nullptr);
+    ASSERT_TRUE(pGraph->IsImageSTM());
+    EXPECT_EQ(static_cast<const CImageSTM*>(pGraph)->GetRows(), 8);
 }
