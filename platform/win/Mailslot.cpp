@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/LastError.h"
@@ -21,6 +23,9 @@ namespace
 constexpr std::size_t QUEUED_MESSAGES = 256;
 // What the system adds to a message in a socket's send buffer, and more.
 constexpr DWORD SEND_SLACK = 4096;
+// How long a write waits, at most, for the memory its message needs.
+constexpr int NO_BUFFER_TRIES = 200;
+constexpr auto NO_BUFFER_PAUSE = std::chrono::milliseconds(5);
 
 struct Message_t
 {
@@ -194,7 +199,14 @@ BOOL WriteMailslot(HANDLE hSlot, LPCVOID pBytes, DWORD dwSize, DWORD* pdwWritten
         const int iWanted = static_cast<int>(dwSize + SEND_SLACK);
         ::setsockopt(pSlot->m_fd, SOL_SOCKET, SO_SNDBUF, &iWanted, sizeof(iWanted));
     }
-    const ssize_t sent = ::send(pSlot->m_fd, pBytes, dwSize, MSG_DONTWAIT | MSG_NOSIGNAL);
+    // A large message may find the system short of memory for a moment: it is tried again for a
+    // while rather than lost.
+    ssize_t sent = ::send(pSlot->m_fd, pBytes, dwSize, MSG_DONTWAIT | MSG_NOSIGNAL);
+    for (int iTry = 0; sent < 0 && errno == ENOBUFS && iTry < NO_BUFFER_TRIES; ++iTry)
+    {
+        std::this_thread::sleep_for(NO_BUFFER_PAUSE);
+        sent = ::send(pSlot->m_fd, pBytes, dwSize, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
     if (sent < 0)
     {
         SetLastError(static_cast<DWORD>(errno));
