@@ -1204,28 +1204,28 @@ const std::vector<CensusRow_t>& CommandCensus()
          "LithoDesignTour.ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints"},
         // menu View/Compilation results and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
-        // menu Plot/Dot
+        // menu Plot/Dot and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
          "d"},
-        // menu Plot/Line
+        // menu Plot/Line and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_LINE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
-        // menu Plot/Multiline
+        // menu Plot/Multiline and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_MULTILINE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
          "d"},
-        // menu Plot/Text...
+        // menu Plot/Text... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_TEXT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
          "d"},
-        // menu Plot/Polygons...
+        // menu Plot/Polygons... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_CIRCLES, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
-        // menu Plot/Stripe...
+        // menu Plot/Stripe... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_STRIPE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
