@@ -1265,7 +1265,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Help/About Zolt... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_NEW, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAwayWithTheDesign"},
         // menu File/Open... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open code... and a toolbar button

@@ -257,10 +257,11 @@ TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAw
     {
         UINT nID;
         const char* pszDialog;
+        const char* pszPrompt;
         double x, y;
-    } patterns[] = {{ID_PLOT_TEXT, "Text parameters", 0, -300},
-                    {ID_PLOT_CIRCLES, "Polygon parameters", 300, 300},
-                    {ID_PLOT_STRIPE, "Stripe parameters", 300, -300}};
+    } patterns[] = {{ID_PLOT_TEXT, "Text parameters", "Select a point to place the text", 0, -300},
+                    {ID_PLOT_CIRCLES, "Polygon parameters", "Select a point to place the polygons", 300, 300},
+                    {ID_PLOT_STRIPE, "Stripe parameters", "Select a point to place the polygons", 300, -300}};
     int nFigures = Figures();
     for (const auto& pattern : patterns)
     {
@@ -268,6 +269,7 @@ TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAw
         OnDialog(pattern.pszDialog, [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
         ASSERT_TRUE(ToolBarButton(pattern.nID));
         EXPECT_TRUE(Design()->IsPlacingPattern());
+        EXPECT_EQ(StatusPane(1), pattern.pszPrompt);
         ASSERT_TRUE(ClickAt(pattern.x, pattern.y));
         EXPECT_FALSE(Design()->IsPlacingPattern());
         ASSERT_EQ(Figures(), ++nFigures) << Source().GetString();
@@ -290,4 +292,9 @@ TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAw
     ASSERT_TRUE(ToolBarButton(ID_PLOT_LINE));
     ASSERT_TRUE(ClickAt(0, 400, true));
     EXPECT_EQ(Figures(), nFigures) << Source().GetString();
+
+    // The design's own New starts an empty program: the figures go with their text.
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_FILE_NEW));
+    EXPECT_EQ(Figures(), 0) << Source().GetString();
+    EXPECT_EQ(Source().Find("Line"), -1) << Source().GetString();
 }
