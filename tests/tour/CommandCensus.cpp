@@ -1187,9 +1187,10 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
         // menu View/Edit start draw conf and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
-         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Edit finish draw conf and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_FINISH_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Settings and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_SETTINGS, CensusKind_e::EXERCISED,
          "LithoDesignTour.TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfiguration"},
@@ -1380,9 +1381,10 @@ const std::vector<CensusRow_t>& CommandCensus()
          "the lithography face has no one toolbar to switch: View/Lithography Toolbars... chooses them"},
         // menu View/Edit start draw conf and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
-         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Edit finish draw conf and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FINISH_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Settings and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_SETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu View/Color Settings and a toolbar button
@@ -1428,12 +1430,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_OPEN, CensusKind_e::EXERCISED,
-         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE_AS, CensusKind_e::EXERCISED,
-         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_COMPILE, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
