@@ -237,6 +237,8 @@ TEST_F(LithoDesignTour, EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped
                            tour_input::TypeKeys(pView, "// mine\n");
                            return ::testing::AssertionSuccess();
                        }));
+        // The editor in front keeps the status bar's line with its caret.
+        EXPECT_EQ(StatusPane(1), "Line 2");
         OnDialog("Select a litho draw configuration", chooseA);
         ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_SAVE_AS));
         std::ifstream in(litho / editor.pszFile, std::ios::binary);
