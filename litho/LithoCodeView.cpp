@@ -220,7 +220,11 @@ void CLithoCodeView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*
 
 void CLithoCodeView::OnSelChange()
 {
-    RefreshStatusLine();
+    // Only the window in front writes its line: a figure the design window writes into this text
+    // leaves the design's prompt standing.
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    if (pFrame && pFrame->MDIGetActive() == GetParentFrame())
+        RefreshStatusLine();
 }
 
 void CLithoCodeView::ShowEditorWindow()

@@ -1957,6 +1957,39 @@ def invert():
     return picture
 
 
+PLOT_INK = (40, 100, 190)
+
+
+def plot_figure(kind):
+    """The Plot tools: the figure each one draws on the design, in the design's pen colour."""
+    picture = button()
+    if kind == 'dot':
+        picture.ball(8, 8, 4, PLOT_INK)
+    elif kind == 'line':
+        picture.line(2, 13, 13, 2, PLOT_INK, 2)
+        picture.rect(1, 12, 4, 15, INK)
+        picture.rect(12, 1, 15, 4, INK)
+    elif kind == 'multiline':
+        corners = ((2, 13), (5, 3), (10, 11), (14, 2))
+        for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
+            picture.line(x0, y0, x1, y1, PLOT_INK, 2)
+        for x, y in corners:
+            picture.rect(x - 1, y - 1, x + 1, y + 1, INK)
+    elif kind == 'text':
+        picture.text(2, 4, "AB", PLOT_INK)
+        picture.rect(1, 13, 15, 14, INK)
+    elif kind == 'polygons':
+        for radius in (7, 3.5):
+            corners = [(round(7.5 + radius * math.cos(math.pi * (i / 3 - 0.5))),
+                        round(7.5 + radius * math.sin(math.pi * (i / 3 - 0.5)))) for i in range(7)]
+            for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
+                picture.line(x0, y0, x1, y1, PLOT_INK)
+    else:
+        for y in range(3, 15, 3):
+            picture.line(2, y, 13, y, PLOT_INK)
+    return picture
+
+
 def rotate_half():
     """A half turn: an arc over the top with its arrowhead."""
     picture = button()
@@ -2965,6 +2998,9 @@ BUTTON_PICTURES = {
     'ID_WEBCAM_VIDEO_COMPRESSION': lambda: webcam('compression'),
     'ID_WEBCAM_VIDEO_ADVANCED_SETTINGS': lambda: webcam('settings'),
     'ID_ZOOM_PREVIEW_AUTO_SHOW': auto_show,
+    'ID_PLOT_DOT': lambda: plot_figure('dot'), 'ID_PLOT_LINE': lambda: plot_figure('line'),
+    'ID_PLOT_MULTILINE': lambda: plot_figure('multiline'), 'ID_PLOT_TEXT': lambda: plot_figure('text'),
+    'ID_PLOT_CIRCLES': lambda: plot_figure('polygons'), 'ID_PLOT_STRIPE': lambda: plot_figure('stripe'),
 }
 BUTTON_PICTURES.update({command: (lambda draw=draw: lambda: panel(draw))() for command, draw in PANEL_PICTURES.items()})
 BUTTON_PICTURES.update({'ID_CHANNELS_NUMBER_OF_CHANNELS_%d' % n: (lambda n=n: lambda: views(n))()

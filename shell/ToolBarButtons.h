@@ -298,6 +298,9 @@ constexpr unsigned LITHO_DRAW_CONFIG[] = {ID_LITHO_CONFIG_OPEN,
                                           ID_VIEW_COMPILATION_RESULTS_WINDOW,
                                           SEP,
                                           ID_FONT};
+// The design window's Plot bar: the figures the mouse draws.
+constexpr unsigned LITHO_DRAW[] = {ID_PLOT_DOT,  ID_PLOT_LINE,    ID_PLOT_MULTILINE,
+                                   ID_PLOT_TEXT, ID_PLOT_CIRCLES, ID_PLOT_STRIPE};
 constexpr unsigned LITHO_DESIGN[] = {ID_LITHO_VIEW_GRID, SEP, ID_VIEW_LITHO_RESCALE,
                                      ID_LITHO_TRANSFORM_ROTATE, ID_LITHO_TRANSFORM_INVERT};
 constexpr unsigned LITHO_DESIGN_VIEW[] = {
@@ -421,6 +424,7 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_LITHO_RUN, toolbar_buttons::LITHO_RUN},
     {IDR_LITHO_CODE, toolbar_buttons::LITHO_CODE},
     {IDR_LITHO_DRAW_CONFIG, toolbar_buttons::LITHO_DRAW_CONFIG},
+    {IDR_LITHO_DRAW, toolbar_buttons::LITHO_DRAW},
     {IDR_LITHO_DESIGN, toolbar_buttons::LITHO_DESIGN},
     {IDR_LITHO_DESIGN_VIEW, toolbar_buttons::LITHO_DESIGN_VIEW},
     {IDR_MANIPULATION, toolbar_buttons::MANIPULATION},

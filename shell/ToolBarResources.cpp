@@ -297,6 +297,12 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_VIEW_LITHO_RESCALE, "Rescale the design\nRescale"},
     {ID_LITHO_TRANSFORM_ROTATE, "Rotate the design\nRotate"},
     {ID_LITHO_TRANSFORM_INVERT, "Invert the design\nInvert"},
+    {ID_PLOT_DOT, "Plot dots, one a click, until the right button\nDot"},
+    {ID_PLOT_LINE, "Plot a line from two clicks\nLine"},
+    {ID_PLOT_MULTILINE, "Plot joined lines, one a click, until the right button\nMultiline"},
+    {ID_PLOT_TEXT, "Plot a text and put it down with a click\nText"},
+    {ID_PLOT_CIRCLES, "Plot polygons and put them down with a click\nPolygons"},
+    {ID_PLOT_STRIPE, "Plot a stripe of lines and put it down with a click\nStripe"},
     // The graph group window's bars.
     {ID_GROUP_INFO, "Edit the group's files and processes\nGroup Info"},
     {ID_GROUP_EXPORT, "Run the processes over every file of the group and save the results\nExport Group"},

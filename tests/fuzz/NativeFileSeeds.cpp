@@ -241,8 +241,35 @@ std::vector<FuzzSeed_t> NativeLithoCurvesSeeds()
     alone.SetBaseImage(MakeImage(1, 2));
     const std::string base = WrittenBytes([&](CFile* pFile) { return alone.Serialize(pFile); });
     const std::vector<double> points = {0.0, 1.0, 0.5, 2.0};
-    return {{"litho-curves", saved},
-            {"litho-curves-old-block",
-             base + "======\r\nX axis unit: V\r\nNumber of lines: 1\r\nNumber of points: 2\r\n======\r\n" +
-                 ValueBlock(points)}};
+    const std::string oldHeader = "======\r\nX axis unit: V\r\nNumber of lines: 1\r\nNumber of points: 2\r\n";
+    std::vector<FuzzSeed_t> seeds = {
+        {"litho-curves", saved},
+        {"litho-curves-old-block", base + oldHeader + "======\r\n" + ValueBlock(points)},
+        {"litho-curves-old-block-without-end", base + oldHeader + ValueBlock(points)}};
+    // Damaged files, each a way the reader must stop before it allocates or reads beyond the
+    // bytes: the stroke cut short in its header or its points, its counts beyond the file, at the
+    // top of the int range or negative, and the base image cut short.
+    const std::size_t stroke = saved.find("IV curve file\r\n");
+    if (stroke == std::string::npos)
+        return seeds;
+    const auto withCount = [&](const char* pKey, const char* pValue)
+    {
+        std::string damaged = saved;
+        const std::string key = std::string("    ") + pKey + ": ";
+        const std::size_t at = damaged.find(key, stroke);
+        const std::size_t end = at == std::string::npos ? at : damaged.find("\r\n", at);
+        if (end == std::string::npos)
+            return damaged;
+        return damaged.replace(at + key.size(), end - at - key.size(), pValue);
+    };
+    seeds.push_back({"litho-curves-stroke-header-cut", saved.substr(0, stroke + 30)});
+    seeds.push_back({"litho-curves-stroke-points-cut", saved.substr(0, saved.size() - 8)});
+    seeds.push_back({"litho-curves-points-beyond-the-file", withCount("Number of points", "500")});
+    seeds.push_back({"litho-curves-lines-int-max", withCount("Number of lines", "2147483647")});
+    seeds.push_back({"litho-curves-points-int-max", withCount("Number of points", "2147483647")});
+    seeds.push_back({"litho-curves-negative-lines", withCount("Number of lines", "-2")});
+    const std::size_t first = saved.find(std::string(CCurve::FILE_TITLE_GENERIC) + "\r\n");
+    if (first > 8 && first < stroke)
+        seeds.push_back({"litho-curves-base-image-cut", saved.substr(0, first - 8)});
+    return seeds;
 }

@@ -12,5 +12,6 @@ std::vector<FuzzSeed_t> NativeAsciiSeeds();
 // Movies of double and 16-bit frames, one from before the size line, one with a frame's offset;
 // spectroscopy-imaging maps as the program saves them and with "short" values.
 std::vector<FuzzSeed_t> NativeMovieAndMapSeeds();
-// Lithography-curves files: one as the program saves it, one with a curve block of the older header.
+// Lithography-curves files: one as the program saves it, curve blocks of the older header with and
+// without their closing line, and damaged ones.
 std::vector<FuzzSeed_t> NativeLithoCurvesSeeds();

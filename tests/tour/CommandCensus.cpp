@@ -1188,9 +1188,10 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
         // menu View/Edit start draw conf and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
-         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Edit finish draw conf and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_FINISH_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Settings and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_SETTINGS, CensusKind_e::EXERCISED,
          "LithoDesignTour.TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfiguration"},
@@ -1205,28 +1206,28 @@ const std::vector<CensusRow_t>& CommandCensus()
          "LithoDesignTour.ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints"},
         // menu View/Compilation results and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
-        // menu Plot/Dot
+        // menu Plot/Dot and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
          "d"},
-        // menu Plot/Line
+        // menu Plot/Line and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_LINE, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
-        // menu Plot/Multiline
+        // menu Plot/Multiline and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_MULTILINE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
          "d"},
-        // menu Plot/Text...
+        // menu Plot/Text... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_TEXT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
          "d"},
-        // menu Plot/Polygons...
+        // menu Plot/Polygons... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_CIRCLES, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
-        // menu Plot/Stripe...
+        // menu Plot/Stripe... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_STRIPE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRoun"
@@ -1266,7 +1267,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Help/About Zolt... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_NEW, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAwayWithTheDesign"},
         // menu File/Open... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open code... and a toolbar button
@@ -1380,9 +1382,10 @@ const std::vector<CensusRow_t>& CommandCensus()
          "the lithography face has no one toolbar to switch: View/Lithography Toolbars... chooses them"},
         // menu View/Edit start draw conf and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
-         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Edit finish draw conf and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FINISH_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Settings and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_SETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu View/Color Settings and a toolbar button
@@ -1428,12 +1431,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_OPEN, CensusKind_e::EXERCISED,
-         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE_AS, CensusKind_e::EXERCISED,
-         "LithoDesignTour.TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
+         "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_COMPILE, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>

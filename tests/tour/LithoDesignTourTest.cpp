@@ -16,6 +16,7 @@
 #include "litho/instructions/LithoFigureDrawing.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/LithoDesignTour.h"
 #include "tour/TourControls.h"
@@ -192,44 +193,62 @@ TEST_F(LithoDesignTour, TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfi
     EXPECT_TRUE(pBar->IsWindowVisible());
 }
 
-TEST_F(LithoDesignTour, TheStartConfigurationOpensFromItsToolbarAndSavesWhatWasTyped)
+TEST_F(LithoDesignTour, EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped)
 {
     ASSERT_TRUE(Start());
     const std::filesystem::path litho = ProgramFolder() / "Litho";
     std::filesystem::create_directories(litho);
     std::ofstream(litho / "a_start.conf", std::ios::binary) << "begin\r\n  // before a\r\nend\r\n";
-    std::ofstream(litho / "a_finish.conf", std::ios::binary) << "begin\r\nend\r\n";
+    std::ofstream(litho / "a_finish.conf", std::ios::binary) << "begin\r\n  // after a\r\nend\r\n";
     ASSERT_TRUE(Menu("Mode/Lithography"));
-    ASSERT_TRUE(Menu("View/Edit start draw conf"));
-    CLithoConfigView* pStart = GetMainLithoFrame()->GetStartConfigView();
-    ASSERT_NE(pStart, nullptr) << "the face has no start configuration editor";
-    ASSERT_TRUE(pStart->GetParentFrame()->IsWindowVisible());
+    const struct
+    {
+        const char* pszToggle;
+        CLithoConfigView* (CMainLithoFrame::*getView)() const;
+        const char* pszFile;
+        const char* pszText;
+        const char* pszTitle;
+    } editors[] = {{"View/Edit start draw conf", &CMainLithoFrame::GetStartConfigView, "a_start.conf",
+                    "begin\n  // before a\nend\n", "Start Drawing configuration"},
+                   {"View/Edit finish draw conf", &CMainLithoFrame::GetFinishConfigView, "a_finish.conf",
+                    "begin\n  // after a\nend\n", "Finish Drawing configuration"}};
+    for (const auto& editor : editors)
+    {
+        SCOPED_TRACE(editor.pszToggle);
+        ASSERT_TRUE(Menu(editor.pszToggle));
+        CLithoConfigView* pView = (GetMainLithoFrame()->*editor.getView)();
+        ASSERT_NE(pView, nullptr) << "the face has no such configuration editor";
+        ASSERT_TRUE(pView->GetParentFrame()->IsWindowVisible());
+        ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame())));
 
-    OnDialog("Select a litho draw configuration",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_DRAW_CONF, "a"));
-                 EXPECT_TRUE(dialog.Press(IDOK));
-             });
-    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_OPEN));
-    EXPECT_EQ(pStart->GetSourceText(), "begin\n  // before a\nend\n");
-    EXPECT_NE(pStart->GetCodeDocument()->GetTitle().Find("Start Drawing configuration"), -1);
+        const auto chooseA = [](CTourControls& dialog)
+        {
+            EXPECT_TRUE(dialog.Choose(IDC_COMBO_DRAW_CONF, "a"));
+            EXPECT_TRUE(dialog.Press(IDOK));
+        };
+        OnDialog("Select a litho draw configuration", chooseA);
+        ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_OPEN));
+        EXPECT_EQ(pView->GetSourceText(), editor.pszText);
+        EXPECT_NE(pView->GetCodeDocument()->GetTitle().Find(editor.pszTitle), -1);
 
-    ASSERT_TRUE(Do("typing a comment into the start configuration",
-                   [pStart]
-                   {
-                       tour_input::TypeKeys(pStart, "// mine\n");
-                       return ::testing::AssertionSuccess();
-                   }));
-    OnDialog("Select a litho draw configuration",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_DRAW_CONF, "a"));
-                 EXPECT_TRUE(dialog.Press(IDOK));
-             });
-    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_SAVE_AS));
+        ASSERT_TRUE(Do("typing a comment into the configuration",
+                       [pView]
+                       {
+                           tour_input::TypeKeys(pView, "// mine\n");
+                           return ::testing::AssertionSuccess();
+                       }));
+        // The editor in front keeps the status bar's line with its caret.
+        EXPECT_EQ(StatusPane(1), "Line 2");
+        OnDialog("Select a litho draw configuration", chooseA);
+        ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_SAVE_AS));
+        std::ifstream in(litho / editor.pszFile, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find("// mine"), std::string::npos) << saved;
+        EXPECT_FALSE(pView->GetCodeDocument()->IsModified());
+    }
+    // Each editor wrote its own half: the start file keeps its comment after the finish's save.
     std::ifstream in(litho / "a_start.conf", std::ios::binary);
-    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(saved.find("// mine"), std::string::npos) << saved;
-    EXPECT_FALSE(pStart->GetCodeDocument()->IsModified());
+    const std::string start((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(start.find("// before a"), std::string::npos) << start;
+    EXPECT_EQ(start.find("// after a"), std::string::npos) << start;
 }

@@ -8,6 +8,7 @@
 #include "litho/instructions/LithoInstLine.h"
 #include "litho/instructions/LithoInstPoint.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
 #include "tour/LithoDesignTour.h"
 #include "tour/TourControls.h"
@@ -220,4 +221,80 @@ TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRed
     ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
     EXPECT_NEAR(start.x, 0, 1);
     EXPECT_NEAR(start.y, 200, 1);
+}
+
+TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAwayWithTheDesign)
+{
+    std::filesystem::create_directories(ProgramFolder() / "Litho");
+    std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Litho" / "Normal.fnt",
+                               ProgramFolder() / "Litho" / "Normal.fnt");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Activate("Lithography design"));
+
+    // Each click tool from its button, its figure from clicks on the design.
+    ASSERT_TRUE(ToolBarButton(ID_PLOT_DOT));
+    ASSERT_TRUE(ClickAt(-400, 400));
+    ASSERT_TRUE(ClickAt(-300, 400));
+    ASSERT_TRUE(ClickAt(-300, 300, true));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    ASSERT_TRUE(ToolBarButton(ID_PLOT_LINE));
+    EXPECT_EQ(StatusPane(1), "Select two points for the begin and the end of the line");
+    ASSERT_TRUE(ClickAt(-400, 0));
+    ASSERT_TRUE(ClickAt(-200, 0));
+    ASSERT_EQ(Figures(), 3) << Source().GetString();
+    EXPECT_NE(Source().Find("(-400, 0)"), -1) << Source().GetString();
+    ASSERT_TRUE(ToolBarButton(ID_PLOT_MULTILINE));
+    ASSERT_TRUE(ClickAt(0, 0));
+    ASSERT_TRUE(ClickAt(100, 100));
+    ASSERT_TRUE(ClickAt(200, 0));
+    ASSERT_TRUE(ClickAt(200, 0, true));
+    ASSERT_EQ(Figures(), 4) << Source().GetString();
+    EXPECT_NE(Source().Find("// Multiline block"), -1) << Source().GetString();
+
+    // The pattern tools open their dialogs and follow the mouse until a click puts them down.
+    const struct
+    {
+        UINT nID;
+        const char* pszDialog;
+        const char* pszPrompt;
+        double x, y;
+    } patterns[] = {{ID_PLOT_TEXT, "Text parameters", "Select a point to place the text", 0, -300},
+                    {ID_PLOT_CIRCLES, "Polygon parameters", "Select a point to place the polygons", 300, 300},
+                    {ID_PLOT_STRIPE, "Stripe parameters", "Select a point to place the polygons", 300, -300}};
+    int nFigures = Figures();
+    for (const auto& pattern : patterns)
+    {
+        SCOPED_TRACE(pattern.pszDialog);
+        OnDialog(pattern.pszDialog, [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+        ASSERT_TRUE(ToolBarButton(pattern.nID));
+        EXPECT_TRUE(Design()->IsPlacingPattern());
+        EXPECT_EQ(StatusPane(1), pattern.pszPrompt);
+        ASSERT_TRUE(ClickAt(pattern.x, pattern.y));
+        EXPECT_FALSE(Design()->IsPlacingPattern());
+        ASSERT_EQ(Figures(), ++nFigures) << Source().GetString();
+    }
+    EXPECT_NE(Source().Find("\"Zolt\""), -1) << Source().GetString();
+
+    // The bar belongs to the design: with the code window in front no Plot button is shown.
+    ASSERT_TRUE(Menu("View/Source code"));
+    ASSERT_TRUE(Activate("Source code"));
+    ASSERT_TRUE(WaitFor("the code window's bars",
+                        []
+                        {
+                            for (CToolBar* pBar : ToolBarsWith(ID_PLOT_DOT))
+                                if (pBar->IsWindowVisible())
+                                    return false;
+                            return true;
+                        }));
+    EXPECT_FALSE(ToolBarButton(ID_PLOT_LINE));
+    ASSERT_TRUE(Activate("Lithography design"));
+    ASSERT_TRUE(ToolBarButton(ID_PLOT_LINE));
+    ASSERT_TRUE(ClickAt(0, 400, true));
+    EXPECT_EQ(Figures(), nFigures) << Source().GetString();
+
+    // The design's own New starts an empty program: the figures go with their text.
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_FILE_NEW));
+    EXPECT_EQ(Figures(), 0) << Source().GetString();
+    EXPECT_EQ(Source().Find("Line"), -1) << Source().GetString();
 }
