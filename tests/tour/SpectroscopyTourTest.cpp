@@ -193,6 +193,36 @@ TEST_F(SpectroscopyTour, StiffnessAndAdhesionOpenTwoMapsFromAForceVolume)
     EXPECT_TRUE(WaitFor("the two maps", [&] { return Windows().size() == nWindows + 2; })) << WindowTitles();
 }
 
+// A frequency-shift map (one shift ramp over 11 nm of height per pixel) is inverted from its
+// window's Process menu: OK computes every pixel's force and opens the outputs as maps of their own.
+TEST_F(SpectroscopyTour, AFrequencyShiftMapIsInvertedIntoAForceMap)
+{
+    auto pMap = MakeDataSet(
+        3, 2, 12, [](int, int r, int k) { return -20.0 + k + r; }, [](int k) { return 1.0 * k; }, "nm", "Hz");
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "shift.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "shift.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the map", [] { return MapView("shift") != nullptr; }));
+    const size_t nWindows = Windows().size();
+    OnDialog("FM-AFM Inversion Procedure",
+             [](CTourControls& inversion)
+             {
+                 // A map's ramp is already in nm: no piezo calibration to give.
+                 EXPECT_FALSE(inversion.IsEnabled(IDC_EDIT_FM_AFM_Z_PIEZO_CALIB));
+                 EXPECT_TRUE(inversion.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/FM-AFM Inversion Procedure..."));
+    ASSERT_TRUE(WaitFor("the inverted maps", [&] { return Windows().size() == nWindows + 2; }))
+        << WindowTitles();
+    const CSpectroscopyImagingView* pForce = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (auto* pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow));
+            pView && pView->GetImaging() && pView->GetImaging()->GetSpectroscopyAmplitude().GetUnit() == "nN")
+            pForce = pView;
+    ASSERT_NE(pForce, nullptr) << "no force map among " << WindowTitles();
+    EXPECT_EQ(pForce->GetImaging()->GetNumberOfRows(), 3);
+    EXPECT_EQ(pForce->GetImaging()->GetNumberOfColumns(), 2);
+}
+
 TEST_F(SpectroscopyTour, TheSpectroscopyPageOfTheSettingsSheetStoresItsTwoBoxes)
 {
     // The settings sheet is on the menu of an image window.
