@@ -19,8 +19,8 @@
 namespace
 {
 // A force curve as the acquisition saves it: approach and retraction over 20 nm, the deflection
-// in volts, with the lever's constant.
-bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0)
+// in volts, with the lever's constant; calibrated, also with the calibration's lever and constant.
+bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0, bool bCalibrated = true)
 {
     CCurveFZ curve("nm", "V", 0);
     constexpr int POINTS = 41;
@@ -32,8 +32,11 @@ bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0)
             curve.SetPoint(line, i, z, z < 10.0 ? 0.0 : 0.04 * lfSoftness * (z - 10.0) - 0.01 * line);
         }
     curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, "Force constant", 2.0);
-    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, 2.0);
-    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, 25.0);
+    if (bCalibrated)
+    {
+        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, 2.0);
+        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, 25.0);
+    }
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
 }
@@ -188,6 +191,45 @@ TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentation
     ASSERT_TRUE(Menu("Process/Nanoindentation..."));
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
     EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
+}
+
+// A reference never calibrated is calibrated on the way: the nanoindentation asks, the force-curve
+// calibration takes the typed sensitivity, and the reference's own window shows it in force.
+TEST_F(CurveCalibrationTour, AnUncalibratedReferenceIsCalibratedWhenChosen)
+{
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "soft.fz.cur", 0.5));
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "hard.fz.cur", 1.0, false));
+    ASSERT_TRUE(Start({(DataFolder() / "soft.fz.cur").string(), (DataFolder() / "hard.fz.cur").string()}));
+    CMDIChildWnd* pHard = WindowTitled("hard.fz.cur");
+    ASSERT_NE(pHard, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate("soft.fz.cur"));
+    const size_t nWindows = Windows().size();
+    OnDialog("Nanoindentation",
+             [](CTourControls& nano)
+             {
+                 EXPECT_TRUE(nano.Press(IDC_BUTTON_CHOOSE_NANOINDENT));
+                 EXPECT_GE(nano.GetText(IDC_NANOINDENT_REFERENCE_FILE_NAME).Find("hard.fz.cur"), 0);
+                 EXPECT_TRUE(nano.IsEnabled(IDC_BUTTON_APPLY_NANOINDENT));
+                 EXPECT_TRUE(nano.Press(ID_BUTTON_NANOINDENT_OK));
+             });
+    OnDialog("SPM IMAGE Selection", [](CTourControls& select) { EXPECT_TRUE(select.Press(IDC_T2)); });
+    OnBox("The reference curve is not calibrated", IDYES);
+    OnDialog("Calibrate FZ curve",
+             [](CTourControls& calibrate)
+             {
+                 EXPECT_EQ(calibrate.GetText(IDC_SELECTFZ_LEVER), "2");
+                 EXPECT_TRUE(calibrate.Type(IDC_EDIT_FACTOR, "25"));
+                 EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Nanoindentation..."));
+    EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
+    EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(pHard));
+    ASSERT_NE(pView, nullptr);
+    const CCurve* pReference = pView->GetCurve();
+    EXPECT_EQ(pReference->GetYUnit(), "nN");
+    // A calibration of positive factor stores its lever negative.
+    EXPECT_EQ(pReference->GetHeader()->GetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K), -2.0);
 }
 
 // The force-curve windows carry the nanoindentation button on a bar of its own.
