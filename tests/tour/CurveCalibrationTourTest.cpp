@@ -139,6 +139,8 @@ TEST_F(CurveCalibrationTour, TheContactPartMarkedWithTheMouseCalibratesAndItsPoi
                  EXPECT_EQ(pPreview->GetRightIndex(), 36);
                  EXPECT_EQ(calibrate.GetText(IDC_EDIT_FACTOR), "25.00");
                  EXPECT_EQ(calibrate.GetText(IDC_EDIT_INV_FACTOR), "0.04000");
+                 // The status bar names the part's ends.
+                 EXPECT_EQ(StatusPane(1), "(12, 18)");
 
                  // The contact point moved to z = 15 nm with the mouse, then copied.
                  EXPECT_TRUE(calibrate.Press(IDC_SIGNIFICANT_POINTS));
@@ -159,6 +161,7 @@ TEST_F(CurveCalibrationTour, TheContactPartMarkedWithTheMouseCalibratesAndItsPoi
                  EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
              });
     ASSERT_TRUE(Menu("Process/Calibrate..."));
+    EXPECT_EQ(StatusPane(1), "") << "the dialog's end clears the part's ends";
     EXPECT_EQ(strCopied.rfind("FORWARD CURVE\r\nJump point (V/nm)       \t", 0), 0u) << strCopied;
     EXPECT_NE(strCopied.find("Contact point (V/nm)    \t"), std::string::npos) << strCopied;
     auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
