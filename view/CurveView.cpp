@@ -187,7 +187,7 @@ const CurveViewCommand_t COMMANDS[] = {
      nullptr, nullptr, "Arbitrary Offset Force/Distance", false},
     {ID_CURVE_FZ_FORCE_DISTANCE, "&Process|&Force vs tip-sample distance", KIND_FZ, nullptr, nullptr,
      "Show Force/Distance", false},
-    // The frame's toolbar sets hold no nanoindentation toolbar: its button lives here.
+    // The nanoindentation toolbar's button, also reachable from the menu.
     {ID_CURVE_FZ_NANOINDENTATION, "&Process|&Nanoindentation...", KIND_FZ, &V::OnNanoIndentation, nullptr,
      nullptr, false},
     {ID_CURVE_OFFSET, "&Process|&Offset", KIND_IV | KIND_ZV, nullptr, nullptr, "Offset", false},

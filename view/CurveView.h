@@ -321,6 +321,8 @@ private:
         int lb, rb, tb, bb;
     };
     Plot_t GetPlot() const;
+    // Whether the plot has an area to work in: a tool asked to start on one without says so in the log.
+    bool HasPlotArea(const char* pszTool) const;
     void DrawZoomCross(CDC* pDC, CPoint point) const;
     void DrawZoomEdges(CDC* pDC, CPoint to) const;
     void DrawPointCross(CDC* pDC, CPoint point) const;

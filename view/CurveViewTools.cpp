@@ -121,6 +121,15 @@ CCurveView::Plot_t CCurveView::GetPlot() const
     return plot;
 }
 
+bool CCurveView::HasPlotArea(const char* pszTool) const
+{
+    const Plot_t p = GetPlot();
+    if (p.w - p.l - p.r > 0 && p.h - p.t - p.b > 0)
+        return true;
+    LogMessage("[CCurveView] No %s on a plot of %d x %d pixels", pszTool, p.w - p.l - p.r, p.h - p.t - p.b);
+    return false;
+}
+
 int CCurveView::GetPlotLeft() const
 {
     const Plot_t p = GetPlot();
@@ -238,13 +247,9 @@ void CCurveView::OnZoom()
     CCurve* pCurve = GetCurve();
     if (!pCurve || m_nZoomState != ZOOM_IDLE || !pCurve->CanProcess("Zoom", 0) || !GetSafeHwnd())
         return;
-    const Plot_t p = GetPlot();
-    if (p.w - p.l - p.r <= 0 || p.h - p.t - p.b <= 0)
-    {
-        LogMessage("[CCurveView::OnZoom] No zoom on a plot of %d x %d pixels", p.w - p.l - p.r,
-                   p.h - p.t - p.b);
+    if (!HasPlotArea("zoom"))
         return;
-    }
+    const Plot_t p = GetPlot();
     StopPointTool();
     CRect clip(p.x0 + p.l + 1, p.y0 + p.t + 1, p.x0 + p.w - p.r - 1, p.y0 + p.h - p.b - 1);
     ClientToScreen(&clip);
@@ -391,6 +396,8 @@ void CCurveView::OnMeasurePoint()
                 pView->StopPointTool();
                 return;
             }
+            if (!pView->HasPlotArea("point tool"))
+                return;
             pView->m_nMeasurePointState = 2;
             if (!pView->m_bPropagate || !pView->GetSafeHwnd())
                 return;
@@ -509,6 +516,8 @@ void CCurveView::OnMeasureDistance()
             CClientDC dc(pView);
             if (pView->m_nMeasureDistanceState == 0)
             {
+                if (!pView->HasPlotArea("distance tool"))
+                    return;
                 pView->PlaceDistanceCrosses();
                 pView->DrawDistanceCross(&dc, pView->m_lfPixel1, false);
                 pView->DrawDistanceCross(&dc, pView->m_lfPixel2, false);

@@ -672,7 +672,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA_FANDB,
          CensusKind_e::TRIGGERED, ""},
         // menu Process/FM-AFM Inversion Procedure...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.AFrequencyShiftMapIsInvertedIntoAForceMap"},
         // menu Process/Profile and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_PROFILE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.AProfileIsClickedAcrossTheMapAndAZoomDraggedOverARegion"},

@@ -1,22 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "data/CurveFZ.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
+#include "foundation/SystemHelpers.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/ButtonCalibrateCurve.h"
 #include "view/CurveView.h"
 
 namespace
 {
 // A force curve as the acquisition saves it: approach and retraction over 20 nm, the deflection
-// in volts, with the lever's constant.
-bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0)
+// in volts, with the lever's constant; calibrated, also with the calibration's lever and constant.
+bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0, bool bCalibrated = true)
 {
     CCurveFZ curve("nm", "V", 0);
     constexpr int POINTS = 41;
@@ -28,8 +32,11 @@ bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0)
             curve.SetPoint(line, i, z, z < 10.0 ? 0.0 : 0.04 * lfSoftness * (z - 10.0) - 0.01 * line);
         }
     curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, "Force constant", 2.0);
-    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, 2.0);
-    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, 25.0);
+    if (bCalibrated)
+    {
+        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, 2.0);
+        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, 25.0);
+    }
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
 }
@@ -56,6 +63,23 @@ bool WriteNoiseImage(const std::filesystem::path& path, bool bLaserOn)
     image.GetHeader()->SetNumber(CImageSTM::SECTION_DYNAMIC_SETTINGS, CImageSTM::KEY_GAIN_IN, 2.0);
     image.GetHeader()->SetNumber(CImageSTM::SECTION_DYNAMIC_SETTINGS, CImageSTM::KEY_GAIN_OUT_X, 5.0);
     return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// The pixel of the calibration preview over point i of the forward line, one pixel right of it:
+// a margin counts the whole steps left of the click.
+POINT PreviewPixelOf(CButtonCalibrateCurve* pPreview, int i)
+{
+    const CCurveFZ* pCurve = pPreview->GetCurve();
+    CRect client;
+    pPreview->GetClientRect(&client);
+    const int width = client.Width() & ~3;
+    const int height = client.Height() & ~3;
+    const int left = pCurve->GetLeftMargin(width, height);
+    const int plot = width - left - pCurve->GetRightMargin(width, height);
+    const double minX = pCurve->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR);
+    const double range = pCurve->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) - minX;
+    const double fraction = (pCurve->GetX(0, i) - minX) / range;
+    return POINT{left + static_cast<int>(std::lround(plot * fraction)) + 1, height / 2};
 }
 
 class CurveCalibrationTour : public TourTest
@@ -88,6 +112,66 @@ TEST_F(CurveCalibrationTour, AForceCurveIsCalibratedFromItsProcessMenu)
     EXPECT_EQ(pView->GetCurve()->GetYUnit(), "nN");
 }
 
+// The contact part is marked with the mouse in the dialog's preview, left button for its left end
+// and right button for its right end: its slope of 0.04 V/nm gives 25 nm/V and, with the lever's
+// 2 N/m, 50 nN per volt. A significant point dragged with the mouse is copied with its row.
+TEST_F(CurveCalibrationTour, TheContactPartMarkedWithTheMouseCalibratesAndItsPointsAreCopied)
+{
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "approach.fz.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "approach.fz.cur").string()}));
+    CMDIChildWnd* pWindow = WindowTitled("approach.fz.cur");
+    ASSERT_NE(pWindow, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate("approach.fz.cur"));
+    std::string strCopied;
+    OnDialog("Calibrate FZ curve",
+             [&strCopied](CTourControls& calibrate)
+             {
+                 auto* pPreview =
+                     dynamic_cast<CButtonCalibrateCurve*>(calibrate.GetControl(IDC_ACOTAFZ_FZCURVE));
+                 ASSERT_NE(pPreview, nullptr);
+                 // z = 12 nm and z = 18 nm, both in contact.
+                 POINT left = PreviewPixelOf(pPreview, 24);
+                 POINT right = PreviewPixelOf(pPreview, 36);
+                 tour_input::Click(pPreview, &left);
+                 EXPECT_EQ(calibrate.GetText(IDC_EDIT_FACTOR), "") << "one end marks no part";
+                 tour_input::RightClick(pPreview, &right);
+                 EXPECT_EQ(pPreview->GetLeftIndex(), 24);
+                 EXPECT_EQ(pPreview->GetRightIndex(), 36);
+                 EXPECT_EQ(calibrate.GetText(IDC_EDIT_FACTOR), "25.00");
+                 EXPECT_EQ(calibrate.GetText(IDC_EDIT_INV_FACTOR), "0.04000");
+                 // The status bar names the part's ends.
+                 EXPECT_EQ(StatusPane(1), "(12, 18)");
+
+                 // The contact point moved to z = 15 nm with the mouse, then copied.
+                 EXPECT_TRUE(calibrate.Press(IDC_SIGNIFICANT_POINTS));
+                 EXPECT_TRUE(calibrate.Press(IDC_CHECK_CONTACT_POINT));
+                 EXPECT_TRUE(pPreview->IsMoving());
+                 POINT contact = PreviewPixelOf(pPreview, 30);
+                 tour_input::MoveMouse(pPreview, &contact);
+                 tour_input::Click(pPreview, &contact);
+                 EXPECT_FALSE(pPreview->IsMoving());
+                 EXPECT_FALSE(calibrate.IsChecked(IDC_CHECK_CONTACT_POINT));
+                 CString strZ = calibrate.GetText(IDC_EDIT_Z_CONTACT);
+                 strZ.Replace(',', '.');
+                 EXPECT_NEAR(std::atof(strZ.GetString()), 15.0, 0.5 + 1e-9);
+                 EXPECT_TRUE(calibrate.Press(IDC_BUTTON_FZ_CLIPBOARD));
+                 CString strText;
+                 EXPECT_EQ(PasteTextFromClipboard(strText), 0);
+                 strCopied = strText.GetString();
+                 EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Calibrate..."));
+    EXPECT_EQ(StatusPane(1), "") << "the dialog's end clears the part's ends";
+    EXPECT_EQ(strCopied.rfind("FORWARD CURVE\r\nJump point (V/nm)       \t", 0), 0u) << strCopied;
+    EXPECT_NE(strCopied.find("Contact point (V/nm)    \t"), std::string::npos) << strCopied;
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
+    ASSERT_NE(pView, nullptr);
+    const CCurve* pCurve = pView->GetCurve();
+    EXPECT_EQ(pCurve->GetYUnit(), "nN");
+    // 0.04 V/nm x 10 nm in contact, times 50 nN/V.
+    EXPECT_NEAR(pCurve->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 20.0, 1e-6);
+}
+
 // A soft sample's force curve against a hard reference's: the indentation curve opens beside them.
 TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentationCurve)
 {
@@ -110,6 +194,45 @@ TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentation
     ASSERT_TRUE(Menu("Process/Nanoindentation..."));
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
     EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
+}
+
+// A reference never calibrated is calibrated on the way: the nanoindentation asks, the force-curve
+// calibration takes the typed sensitivity, and the reference's own window shows it in force.
+TEST_F(CurveCalibrationTour, AnUncalibratedReferenceIsCalibratedWhenChosen)
+{
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "soft.fz.cur", 0.5));
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "hard.fz.cur", 1.0, false));
+    ASSERT_TRUE(Start({(DataFolder() / "soft.fz.cur").string(), (DataFolder() / "hard.fz.cur").string()}));
+    CMDIChildWnd* pHard = WindowTitled("hard.fz.cur");
+    ASSERT_NE(pHard, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate("soft.fz.cur"));
+    const size_t nWindows = Windows().size();
+    OnDialog("Nanoindentation",
+             [](CTourControls& nano)
+             {
+                 EXPECT_TRUE(nano.Press(IDC_BUTTON_CHOOSE_NANOINDENT));
+                 EXPECT_GE(nano.GetText(IDC_NANOINDENT_REFERENCE_FILE_NAME).Find("hard.fz.cur"), 0);
+                 EXPECT_TRUE(nano.IsEnabled(IDC_BUTTON_APPLY_NANOINDENT));
+                 EXPECT_TRUE(nano.Press(ID_BUTTON_NANOINDENT_OK));
+             });
+    OnDialog("SPM IMAGE Selection", [](CTourControls& select) { EXPECT_TRUE(select.Press(IDC_T2)); });
+    OnBox("The reference curve is not calibrated", IDYES);
+    OnDialog("Calibrate FZ curve",
+             [](CTourControls& calibrate)
+             {
+                 EXPECT_EQ(calibrate.GetText(IDC_SELECTFZ_LEVER), "2");
+                 EXPECT_TRUE(calibrate.Type(IDC_EDIT_FACTOR, "25"));
+                 EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Nanoindentation..."));
+    EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
+    EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(pHard));
+    ASSERT_NE(pView, nullptr);
+    const CCurve* pReference = pView->GetCurve();
+    EXPECT_EQ(pReference->GetYUnit(), "nN");
+    // A calibration of positive factor stores its lever negative.
+    EXPECT_EQ(pReference->GetHeader()->GetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K), -2.0);
 }
 
 // The force-curve windows carry the nanoindentation button on a bar of its own.

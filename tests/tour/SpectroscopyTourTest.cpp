@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -191,6 +192,94 @@ TEST_F(SpectroscopyTour, StiffnessAndAdhesionOpenTwoMapsFromAForceVolume)
              });
     ASSERT_TRUE(Menu("Process/Stiffness And Adhesion"));
     EXPECT_TRUE(WaitFor("the two maps", [&] { return Windows().size() == nWindows + 2; })) << WindowTitles();
+}
+
+// The stiffness window typed by hand: a Start keeps the window's lower edge (Start 5 over 0 .. 20
+// leaves Length 15, Start 25 none); a click in the topography picks the pixel whose curve shows;
+// the full ramp's window gives each column's slope of 0.5 (c + 1) nA/nm in the stiffness map.
+TEST_F(SpectroscopyTour, TheStiffnessWindowIsTypedAndAPixelIsClickedInTheTopography)
+{
+    auto pMap = MakeDataSet(
+        4, 4, 21, [](int c, int, int k) { return (c + 1) * 0.5 * k; }, [](int k) { return 1.0 * k; }, "nm",
+        "nA");
+    pMap->SetSpectroscopyDirection("Backward");
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "fv.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "fv.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the map", [] { return MapView("fv") != nullptr; }));
+    const auto number = [](const CTourControls& dialog, UINT nID)
+    {
+        CString strText = dialog.GetText(nID);
+        strText.Replace(',', '.');
+        return std::atof(strText.GetString());
+    };
+    OnDialog("Stiffness & Adhesion",
+             [&number](CTourControls& dialog)
+             {
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_ROW));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE_USER));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_ROW));
+                 EXPECT_EQ(number(dialog, IDC_ROW), 2.0);
+                 EXPECT_EQ(number(dialog, IDC_COL), 2.0);
+                 // Near the topography's bottom right corner: the first row and, mirrored, column.
+                 CWnd* pTopography = dialog.GetControl(IDC_BUTTON_TOPO);
+                 ASSERT_NE(pTopography, nullptr);
+                 CRect client;
+                 pTopography->GetClientRect(&client);
+                 const POINT corner{client.Width() * 9 / 10, client.Height() * 9 / 10};
+                 tour_input::Click(pTopography, &corner);
+                 EXPECT_EQ(number(dialog, IDC_ROW), 0.0);
+                 EXPECT_EQ(number(dialog, IDC_COL), 0.0);
+
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_USER));
+                 EXPECT_TRUE(dialog.Type(IDC_START, "0"));
+                 EXPECT_TRUE(dialog.Type(IDC_LENGTH, "20"));
+                 EXPECT_TRUE(dialog.Type(IDC_START, "5"));
+                 EXPECT_DOUBLE_EQ(number(dialog, IDC_LENGTH), 15.0);
+                 EXPECT_TRUE(dialog.Type(IDC_START, "25"));
+                 EXPECT_DOUBLE_EQ(number(dialog, IDC_LENGTH), 0.0);
+                 EXPECT_TRUE(dialog.Type(IDC_START, "0"));
+                 EXPECT_TRUE(dialog.Type(IDC_LENGTH, "20"));
+                 EXPECT_TRUE(dialog.Press(ID_STIFFNESS_ADHESION_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Stiffness And Adhesion"));
+    ASSERT_TRUE(WaitFor("the stiffness map", [] { return WindowTitled("stiffness") != nullptr; }))
+        << WindowTitles();
+    auto* pDoc = dynamic_cast<CSTMDoc*>(ViewOf(WindowTitled("stiffness"))->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    const auto* pStiffness = dynamic_cast<const CImageSTM*>(pDoc->GetGraph());
+    ASSERT_NE(pStiffness, nullptr);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(pStiffness->m_mxData[1][c], 0.5 * (c + 1), 1e-9) << c;
+}
+
+// A frequency-shift map (one shift ramp over 11 nm of height per pixel) is inverted from its
+// window's Process menu: OK computes every pixel's force and opens the outputs as maps of their own.
+TEST_F(SpectroscopyTour, AFrequencyShiftMapIsInvertedIntoAForceMap)
+{
+    auto pMap = MakeDataSet(
+        3, 2, 12, [](int, int r, int k) { return -20.0 + k + r; }, [](int k) { return 1.0 * k; }, "nm", "Hz");
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "shift.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(Start({(DataFolder() / "shift.gsi").string()}));
+    ASSERT_TRUE(WaitFor("the map", [] { return MapView("shift") != nullptr; }));
+    const size_t nWindows = Windows().size();
+    OnDialog("FM-AFM Inversion Procedure",
+             [](CTourControls& inversion)
+             {
+                 // A map's ramp is already in nm: no piezo calibration to give.
+                 EXPECT_FALSE(inversion.IsEnabled(IDC_EDIT_FM_AFM_Z_PIEZO_CALIB));
+                 EXPECT_TRUE(inversion.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/FM-AFM Inversion Procedure..."));
+    ASSERT_TRUE(WaitFor("the inverted maps", [&] { return Windows().size() == nWindows + 2; }))
+        << WindowTitles();
+    const CSpectroscopyImagingView* pForce = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (auto* pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow));
+            pView && pView->GetImaging() && pView->GetImaging()->GetSpectroscopyAmplitude().GetUnit() == "nN")
+            pForce = pView;
+    ASSERT_NE(pForce, nullptr) << "no force map among " << WindowTitles();
+    EXPECT_EQ(pForce->GetImaging()->GetNumberOfRows(), 3);
+    EXPECT_EQ(pForce->GetImaging()->GetNumberOfColumns(), 2);
 }
 
 TEST_F(SpectroscopyTour, TheSpectroscopyPageOfTheSettingsSheetStoresItsTwoBoxes)

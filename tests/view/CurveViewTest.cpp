@@ -35,6 +35,7 @@
 #include "platform/ui/StandardCommands.h"
 #include "view/CurveFrame.h"
 #include "view/CurveView.h"
+#include "view/CurveWindowTest.h"
 #include "view/DragWndCurve.h"
 
 namespace
@@ -62,24 +63,8 @@ protected:
         }
         pCurve->UpdateLimits(false);
     }
-    // Sizes the view's frame so that the view is w x h, and lets it draw.
-    static void SizeView(CCurveView* pView, int w, int h)
-    {
-        CFrameWnd* pFrame = pView->GetParentFrame();
-        CRect frame;
-        CRect client;
-        pFrame->GetWindowRect(&frame);
-        pView->GetClientRect(&client);
-        pFrame->SetWindowPos(nullptr, 0, 0, frame.Width() - client.Width() + w,
-                             frame.Height() - client.Height() + h, SWP_NOMOVE | SWP_NOZORDER);
-        Draw(pView);
-    }
-    static void Draw(CCurveView* pView)
-    {
-        pView->Invalidate(FALSE);
-        pView->UpdateWindow();
-        PumpPendingMessages();
-    }
+    static void SizeView(CCurveView* pView, int w, int h) { SizeCurveView(pView, w, h); }
+    static void Draw(CCurveView* pView) { DrawCurveView(pView); }
     static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 };
 } // namespace

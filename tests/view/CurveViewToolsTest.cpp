@@ -82,6 +82,62 @@ TEST_F(CurveViewToolsTest, ADragZoomsIntoANewWindowAndNoHorizontalMovementDoesNo
     EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 101);
 }
 
+// Margins that take the whole window leave the plot no width: no tool starts there, and the
+// mouse over it changes nothing; with the margins back each starts.
+TEST_F(CurveViewToolsTest, NoToolStartsOnAPlotWithoutWidth)
+{
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x * x; }, 101);
+    ASSERT_NE(pView, nullptr);
+    struct Tool_t
+    {
+        UINT nID;
+        int (CCurveView::*pState)() const;
+        int iOff;
+        int iOn;
+    };
+    const Tool_t tools[] = {
+        {ID_CURVE_ZOOM, &CCurveView::GetZoomState, CCurveView::ZOOM_IDLE, 12},
+        {ID_CURVE_MEASUREPOINT, &CCurveView::GetMeasurePointState, 0, 2},
+        {ID_CURVE_MEASURELINE, &CCurveView::GetMeasureDistanceState, 0, 11},
+    };
+    const int nDocuments = CountDocuments();
+    CCurveDrawingSettings* pSettings = pView->GetCurve()->GetDrawingSettings();
+    const auto setMargins = [pSettings](int iSize)
+    {
+        for (int scale = 0; scale < 4; ++scale)
+            pSettings->GetScaleSettings(scale)->SetMarginSize(iSize);
+    };
+    const int iMargin = pSettings->GetScaleSettings(0)->GetMarginSize();
+    setMargins(50);
+    SizeCurveView(pView, 20, 200);
+    ASSERT_LE(pView->GetPlotRight(), pView->GetPlotLeft());
+    for (const Tool_t& tool : tools)
+    {
+        Command(pView, tool.nID);
+        EXPECT_EQ((pView->*tool.pState)(), tool.iOff) << tool.nID;
+        for (const UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP})
+            Mouse(pView, message, 10, 100);
+        EXPECT_EQ((pView->*tool.pState)(), tool.iOff) << tool.nID;
+    }
+    EXPECT_EQ(CountDocuments(), nDocuments);
+    EXPECT_EQ(Pane(1), "");
+
+    setMargins(iMargin);
+    SizeCurveView(pView, 400, 300);
+    for (const Tool_t& tool : tools)
+    {
+        Command(pView, tool.nID);
+        EXPECT_EQ((pView->*tool.pState)(), tool.iOn) << tool.nID;
+        // The zoom is left by a click without X movement, the others by their command again.
+        if (tool.nID == ID_CURVE_ZOOM)
+            for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP})
+                Mouse(pView, message, pView->GetPlotLeft() + 10, PlotMiddleY(pView));
+        else
+            Command(pView, tool.nID);
+        EXPECT_EQ((pView->*tool.pState)(), tool.iOff) << tool.nID;
+    }
+}
+
 TEST_F(CurveViewToolsTest, CurvesOfOneXZoomByPointIndex)
 {
     CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 100);

@@ -11,9 +11,31 @@
 #include "app/GraphDocumentsTest.h"
 #include "data/Curve.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "view/CurveView.h"
 #include "view/STMDoc.h"
+
+// The view drawn now, as its paint message draws it.
+inline void DrawCurveView(CCurveView* pView)
+{
+    pView->Invalidate(FALSE);
+    pView->UpdateWindow();
+    PumpPendingMessages();
+}
+
+// The view's frame sized so that the view is w x h, then the view drawn.
+inline void SizeCurveView(CCurveView* pView, int w, int h)
+{
+    CFrameWnd* pFrame = pView->GetParentFrame();
+    CRect frame;
+    CRect client;
+    pFrame->GetWindowRect(&frame);
+    pView->GetClientRect(&client);
+    pFrame->SetWindowPos(nullptr, 0, 0, frame.Width() - client.Width() + w,
+                         frame.Height() - client.Height() + h, SWP_NOMOVE | SWP_NOZORDER);
+    DrawCurveView(pView);
+}
 
 // A started program whose curves open in windows of their own; the commands go to the window's
 // frame as a menu sends them.
@@ -51,12 +73,7 @@ protected:
             }
         pCurve->UpdateLimits(false);
     }
-    static void Draw(CCurveView* pView)
-    {
-        pView->Invalidate(FALSE);
-        pView->UpdateWindow();
-        PumpPendingMessages();
-    }
+    static void Draw(CCurveView* pView) { DrawCurveView(pView); }
     // The command as its menu item sends it to the window.
     static void Command(CCurveView* pView, UINT nID)
     {
