@@ -595,7 +595,7 @@
 #define ID_CURVE_SHOW_DERIVATE_NORMALIZE 33904
 #define ID_CURVE_SHOW_LOGARITHM         33905
 #define ID_CURVE_RESET                  33906
-#define ID_CURVE_INFO                   33907
+#define ID_CURVE_DISPLAY_INFO           33907
 #define ID_CURVE_ZOOM                   33908
 #define ID_CURVE_MEASUREPOINT           33909
 #define ID_CURVE_MEASURELINE            33910

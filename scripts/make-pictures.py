@@ -2923,7 +2923,7 @@ BUTTON_PICTURES = {
     'ID_CURVE_SHOW_DERIVATE': lambda: curve_derivative(False),
     'ID_CURVE_SHOW_DERIVATE_NORMALIZE': lambda: curve_derivative(True),
     'ID_CURVE_SHOW_LOGARITHM': curve_logarithm, 'ID_CURVE_RESET': curve_reset, 'ID_CURVE_DRAWINGSETTINGS': pens,
-    'ID_CURVE_INFO': information, 'ID_DISPLAY_INFO': information, 'ID_GROUP_INFO': information,
+    'ID_CURVE_DISPLAY_INFO': information, 'ID_DISPLAY_INFO': information, 'ID_GROUP_INFO': information,
     'ID_SCREEN_LUT_SETTING': palette_bar, 'ID_SCREEN_Z_SCALE_CONTROL': z_scale,
     'ID_FILTER_REVERSE': reverse_heights, 'ID_PROCESS_FILTER_REVERSEZ': reverse_heights,
     'ID_FILTER_DERIVATIVE': image_derivative, 'ID_VIEW_COMPILATION_RESULTS_WINDOW': results_list,

@@ -118,7 +118,7 @@ constexpr unsigned CURVE_DISPLAY[] = {ID_CURVE_SHOW_NORMAL,
                                       SEP,
                                       ID_CURVE_RESET,
                                       ID_CURVE_DRAWINGSETTINGS,
-                                      ID_CURVE_INFO};
+                                      ID_CURVE_DISPLAY_INFO};
 constexpr unsigned CURVE_PROCESSES[] = {ID_CURVE_ZOOM,    ID_CURVE_MEASUREPOINT, ID_CURVE_MEASURELINE,   SEP,
                                         ID_CURVE_SAVE_AS, ID_FILE_PRINT,         ID_EDIT_COPYTOCLIPBOARD};
 constexpr unsigned NEWMOVIE_MAINFRAME[] = {ID_FILE_OPEN,          ID_FILE_SAVEMOVIEAS, SEP,

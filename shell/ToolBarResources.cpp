@@ -91,7 +91,7 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_CURVE_SHOW_LOGARITHM, "Show the logarithm of the curves\nLogarithm"},
     {ID_CURVE_RESET, "Show the whole curves again\nReset"},
     {ID_CURVE_DRAWINGSETTINGS, "Set how the curves are drawn\nDrawing Settings"},
-    {ID_CURVE_INFO, "Show the information of the curves\nInfo"},
+    {ID_CURVE_DISPLAY_INFO, "Show the information of the curves\nInfo"},
     {ID_CURVE_ZOOM, "Drag a rectangle to zoom into\nZoom"},
     {ID_CURVE_MEASUREPOINT, "Read the values at a point\nMeasure Point"},
     {ID_CURVE_MEASURELINE, "Measure the distance between two points\nMeasure Distance"},

@@ -166,7 +166,7 @@ const CurveViewCommand_t COMMANDS[] = {
      &V::OnUpdateShowAverage, nullptr, false},
     {ID_CURVE_DISPLAY_PHI, "&Display|&Show Barrier height", KIND_IZ, &V::OnDisplayBarrierHeight,
      &V::OnUpdateDisplayBarrierHeight, nullptr, false},
-    {ID_CURVE_INFO, "&Display|&Info...", KIND_ALL, &V::OnInfo, nullptr, "Show Info", false},
+    {ID_CURVE_DISPLAY_INFO, "&Display|&Info...", KIND_ALL, &V::OnInfo, nullptr, "Show Info", false},
     {ID_BUTTON_CURVE_AVERAGE, "&Process|&Average Line", KIND_GENERIC, nullptr, nullptr, "Average", false},
     {ID_FM_AFM_INVERSION_PROCEDURE, "&Process|FM-AFM &Inversion Procedure...", KIND_GENERIC,
      &V::OnFMAFMInversion, nullptr, nullptr, false},
@@ -1039,7 +1039,7 @@ void CCurveView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT)
 void CCurveView::OnLButtonDblClk(UINT, CPoint)
 {
     // As the Info command.
-    SendMessage(WM_COMMAND, ID_CURVE_INFO, 0);
+    SendMessage(WM_COMMAND, ID_CURVE_DISPLAY_INFO, 0);
 }
 
 LRESULT CCurveView::OnCurveSettingsChanged(WPARAM, LPARAM)

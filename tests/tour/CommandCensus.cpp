@@ -452,7 +452,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.TheSweepChoicesShowEachSweepAndMarkTheSweepsShown"},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_CURVE_IV", ID_CURVE_INFO, CensusKind_e::EXERCISED,
+        {"Analysis/IDR_CURVE_IV", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurvesDisplayAndProcessCommandsRedrawItAndResetBringsItBack, "
          "CurveInfoTour.ACurvesInfoPlotsItWithACrosshairThatMeasuresAndItsEditedCommentsAreSaved"},
         // menu Process/Offset

@@ -643,7 +643,7 @@ TEST_F(CurveViewCommandsTest, InfoShowsTheCurveAndItsEditedCommentsReachTheCurve
             pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_CURVE_PREVIEW_COMMENTS, 0);
             pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
-    Command(pView, ID_CURVE_INFO);
+    Command(pView, ID_CURVE_DISPLAY_INFO);
     EXPECT_EQ(pView->GetCurve()->GetComments(), "tip changed\nsecond line");
     EXPECT_FALSE(pView->GetDocument()->CDocument::IsModified());
     EXPECT_TRUE(m_arrBoxes.empty());
