@@ -42,6 +42,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
+#include "remote/DialogNanoManipulator.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 #include "shell/SystemCondition.h"
@@ -475,6 +476,7 @@ void CDialogFeedback::OnUpdate()
     pFeedback->WriteSettings();
     UpdateToolTips();
     CDialogOpticalFiberEtching::FollowScanPanels();
+    TellNanoManipulatorOfChanges();
 }
 
 void CDialogFeedback::ApplyTilt(double lfTiltX, double lfTiltY)

@@ -30,6 +30,7 @@
 #include "foundation/PathHelpers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
+#include "remote/DialogNanoManipulator.h"
 
 namespace
 {
@@ -467,5 +468,6 @@ bool CDialogScanOptions::ToggleDynamicMode(bool bWithdraw)
     LoadModeLayout(pszLayout);
     RestartDriftCountdowns();
     RefreshModeButtons();
+    TellNanoManipulatorOfDynamicMode(!bDynamic);
     return true;
 }

@@ -16,7 +16,6 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "console/ConsoleAccessors.h"
-#include "console/MainDAFrame.h"
 #include "controls/ChannelListSource.h"
 #include "curves/CurveColorSettings.h"
 #include "curves/CurveDrawingSettings.h"
@@ -294,8 +293,7 @@ CString Format(const char* pszFormat, double lfValue)
 void SetDynamicModeOfBoard(CMicro* pMicro, bool bDynamic)
 {
     pMicro->SetDynamicMode(bDynamic ? TRUE : FALSE);
-    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
-        pFrame->m_pDialogNanoManipulator->SetDynamicMode(bDynamic);
+    TellNanoManipulatorOfDynamicMode(bDynamic);
 }
 } // namespace
 

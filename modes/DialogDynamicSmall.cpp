@@ -473,8 +473,7 @@ void CDialogDynamicSmall::ApplyAll(bool bForce)
         const CDspThreadPause pause;
         CLockInSettingsInterface::ApplyAll(m_pCommonLockIn, bForce);
     }
-    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
-        pFrame->m_pDialogNanoManipulator->CheckForChanges();
+    TellNanoManipulatorOfChanges();
 }
 
 void CDialogDynamicSmall::UpdatePLLLimits()

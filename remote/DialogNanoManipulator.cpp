@@ -1,5 +1,7 @@
 #include "remote/DialogNanoManipulator.h"
 
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericEdit.h"
@@ -189,4 +191,16 @@ void CDialogNanoManipulator::SetDynamicMode(bool bDynamic)
 {
     if (m_pNanoManipulator)
         m_pNanoManipulator->SetDynamicMode(bDynamic);
+}
+
+void TellNanoManipulatorOfChanges()
+{
+    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
+        pFrame->m_pDialogNanoManipulator->CheckForChanges();
+}
+
+void TellNanoManipulatorOfDynamicMode(bool bDynamic)
+{
+    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
+        pFrame->m_pDialogNanoManipulator->SetDynamicMode(bDynamic);
 }

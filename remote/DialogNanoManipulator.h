@@ -75,3 +75,9 @@ private:
     std::unique_ptr<CButton> m_pListen;
     std::unique_ptr<CStatic> m_pStabilizationLabel;
 };
+
+// What the acquisition face tells a manipulation client through the acquisition frame's bar:
+// an applied change of the scan or the feedback, and dynamic mode switched on or off. Each does
+// nothing without the frame, its bar or a server. GUI thread.
+void TellNanoManipulatorOfChanges();
+void TellNanoManipulatorOfDynamicMode(bool bDynamic);

@@ -15,6 +15,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogScanOptions.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -378,11 +379,13 @@ void CNanoManipulator::StartScanning()
 
 void CNanoManipulator::PrepareContactMode()
 {
+    // As the scan options' Dynamic button: the feedback channel, set point, gains and layout follow
+    // the mode. The tip is not withdrawn: the client's mode goes on in contact with its own gains.
     OnGuiThread(
         []
         {
-            if (CScanOptions* pOptions = GetScanOptions(); pOptions && pOptions->m_bDynamicMode)
-                pOptions->SetDynamicMode(false);
+            if (CDialogScanOptions* pOptionsBar = GetDialogScanOptions())
+                pOptionsBar->SwitchDynamicModeOff(false);
         });
     if (CMicro* pMicro = GetMicro())
         pMicro->DoDSPAction(DO_CONTROL_FEEDBACK);
@@ -396,8 +399,8 @@ bool CNanoManipulator::PrepareOscillatingMode()
     OnGuiThread(
         []
         {
-            if (CScanOptions* pOptions = GetScanOptions(); pOptions && !pOptions->m_bDynamicMode)
-                pOptions->SetDynamicMode(true);
+            if (CDialogScanOptions* pOptionsBar = GetDialogScanOptions())
+                pOptionsBar->SwitchDynamicModeOn(false);
         });
     if (CMicro* pMicro = GetMicro())
         pMicro->DoDSPAction(DO_CONTROL_FEEDBACK);

@@ -2780,6 +2780,16 @@ def draw_hand_tip(picture):
     picture.line(12, 10, 14, 12, (40, 100, 190))
 
 
+def draw_manipulation_window(picture):
+    """The manipulation window: the tip over a ramp curve it records."""
+    for y in range(4, 8):
+        half = (8 - y) // 2
+        picture.rect(5 - half, y, 6 + half, y + 1, (150, 150, 160))
+    picture.line(2, 13, 8, 13, (40, 100, 190))
+    picture.line(8, 13, 13, 8, (40, 100, 190))
+    picture.line(13, 8, 14, 8, (40, 100, 190))
+
+
 def draw_film(picture):
     picture.rect(2, 4, 14, 14, INK)
     for x in range(3, 14, 3):
@@ -2849,7 +2859,8 @@ PANEL_PICTURES = {
     'ID_PLANE_SCAN': draw_plane, 'ID_VIEW_FASTSTMSETTINGS': draw_fast, 'ID_EXTERNAL_SCAN_DLG': draw_external,
     'ID_PIEZORESPONSE': draw_piezoresponse, 'ID_FAST_ACQ_MODE_DLG': lambda p: draw_saw(p, (220, 40, 40)),
     'ID_REMOTE_CONTROL_DLG': draw_remote, 'ID_DIALOG_HIGH_VOLTAGE_FILTERS': draw_high_voltage,
-    'ID_NANOMANIPULATOR': draw_hand_tip, 'ID_MOVIE_ACQUISITION': draw_film, 'ID_DYNAMIC_SETTINGS_IM': draw_impedance,
+    'ID_NANOMANIPULATOR': draw_hand_tip, 'ID_BUTTON_MANIPULATION': draw_manipulation_window,
+    'ID_MOVIE_ACQUISITION': draw_film, 'ID_DYNAMIC_SETTINGS_IM': draw_impedance,
     'ID_SCANNING_RETRACE': draw_retrace, 'ID_SCANNING_JUMPING': draw_jumping,
     'ID_SCANNING_CITS_SETTINGS': draw_spectroscopy_grid,
     'ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS': lambda p: draw_spectroscopy_grid(p, True),

@@ -132,6 +132,7 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
                                        ID_LITHOGRAPHY,
                                        ID_DYNAMIC_SETTINGS,
                                        ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
+                                       ID_BUTTON_MANIPULATION,
                                        ID_TOOLBAR_SEPARATOR,
                                        ID_BUTTON_WEBCAM,
                                        ID_MOVIE_ACQUISITION,

@@ -240,6 +240,11 @@ TEST_F(ManipulationWindowTour, TheViewMenuShowsTheWindowWhoseToolbarSwitchesTheM
     ASSERT_TRUE(CloseWindow(View()->GetParentFrame()));
     ASSERT_NE(View(), nullptr);
     EXPECT_FALSE(IsShown());
+    // The processes toolbar's button shows and hides it as the command does.
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_MANIPULATION));
+    EXPECT_TRUE(WaitFor("the window shown", [&] { return IsShown(); }));
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_MANIPULATION));
+    EXPECT_TRUE(WaitFor("the window hidden", [&] { return !IsShown(); }));
 }
 
 TEST_F(ManipulationWindowTour, ApplyWithoutItsConfigurationStartsNothingAndTheWindowGoesWithTheAcquisition)

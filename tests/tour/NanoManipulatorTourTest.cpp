@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "acquisition/Feedback.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanOptions.h"
 #include "common/VrpnTestClient.h"
+#include "console/DialogFeedback.h"
+#include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/DialogLayout.h"
 #include "platform/kits/VrpnReader.h"
 #include "platform/kits/VrpnWriter.h"
 #include "remote/DialogNanoManipulator.h"
@@ -69,6 +77,40 @@ protected:
     {
         const CTourControls bar(m_pBar, "the NanoManipulator bar");
         return bar.Press(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS);
+    }
+
+    // The acquisition frame's bar of the View or Scanning command, shown by its menu item when hidden.
+    CZoltDialogBar* ShowBar(UINT nCommand, const char* pszMenuItem)
+    {
+        const CMainDAFrame* pFrame = App()->GetMainDAFrame();
+        CZoltDialogBar* pBar = pFrame ? pFrame->GetViewBar(nCommand) : nullptr;
+        if (pBar && !pBar->IsWindowVisible())
+            EXPECT_TRUE(Menu(pszMenuItem));
+        return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
+    }
+    // A mode report with the P that the client got after its first nFrom reports of the type; its
+    // first four floats (P, I, D, set point) in *pValues.
+    bool WaitForModeReport(const std::string& strType, std::size_t nFrom, float fP, float* pValues = nullptr)
+    {
+        return m_client.WaitUntil(
+            [&]
+            {
+                const std::vector<VrpnReceived_t> reports = m_client.Of(strType);
+                for (std::size_t i = nFrom; i < reports.size(); ++i)
+                {
+                    const VrpnReceived_t& message = reports[i];
+                    CVrpnReader reader(message.payload.data(), static_cast<int>(message.payload.size()));
+                    float tfValues[4] = {};
+                    for (float& fValue : tfValues)
+                        fValue = reader.Float32();
+                    if (tfValues[0] != fP)
+                        continue;
+                    if (pValues)
+                        std::copy(tfValues, tfValues + 4, pValues);
+                    return true;
+                }
+                return false;
+            });
     }
 
     CDialogNanoManipulator* m_pBar = nullptr;
@@ -182,4 +224,68 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
     CVrpnReader reader(point.data(), static_cast<int>(point.size()));
     EXPECT_EQ(reader.Float32(), 10.0f);
     EXPECT_EQ(reader.Float32(), -20.0f);
+}
+
+TEST_F(NanoManipulatorTour,
+       TheClientHearsOfTheFeedbackAndTheDynamicButtonAndItsContactModeSwitchesTheButtonBack)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisitionWithTheBar());
+    ASSERT_TRUE(ClickListen());
+    ASSERT_NE(m_pBar->GetServer(), nullptr);
+    ASSERT_TRUE(m_client.Connect(m_pBar->GetServer()->GetPort()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
+    const CScanOptions* pOptions = GetScanOptions();
+    const CFeedback* pFeedback = GetFeedback();
+    ASSERT_NE(pOptions, nullptr);
+    ASSERT_NE(pFeedback, nullptr);
+    ASSERT_FALSE(pOptions->m_bDynamicMode);
+
+    // A gain applied by the feedback bar's Update reaches the client as its contact mode.
+    CZoltDialogBar* pFeedbackBar = ShowBar(ID_CONTROLLER, "View/Feedback");
+    ASSERT_NE(pFeedbackBar, nullptr);
+    const CTourControls feedback(pFeedbackBar, CDialogFeedback::CAPTION);
+    const char CONTACT[] = "nmm Microscope AFM InContactMode";
+    ASSERT_TRUE(feedback.Type(IDC_EDIT_P, "0.75"));
+    ASSERT_TRUE(feedback.Press(IDC_BUTTON_UPDATE));
+    EXPECT_TRUE(WaitForModeReport(CONTACT, 0, 0.75f)) << "the feedback bar's P did not reach the client";
+
+    // The scan options' Dynamic button: the client hears the oscillating mode.
+    CZoltDialogBar* pOptionsBar = ShowBar(ID_SCANNING_GENERAL_SETTINGS, "Scanning/Scan options");
+    ASSERT_NE(pOptionsBar, nullptr);
+    const CTourControls options(pOptionsBar, CDialogScanOptions::CAPTION);
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    ASSERT_TRUE(pOptions->m_bDynamicMode);
+    EXPECT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode"));
+
+    // The client's contact mode switches dynamic mode off as the button does, button and all, and
+    // its gains and set point are the ones applied.
+    CVrpnWriter contact;
+    for (const float fValue : {0.5f, 0.25f, 0.0f, 0.125f})
+        contact.Float32(fValue);
+    const std::size_t nContact = m_client.Of(CONTACT).size();
+    ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterContactMode", contact.GetBytes()));
+    float tfReported[4] = {};
+    ASSERT_TRUE(WaitForModeReport(CONTACT, nContact, 0.5f, tfReported));
+    EXPECT_FLOAT_EQ(tfReported[1], 0.25f);
+    EXPECT_FLOAT_EQ(tfReported[2], 0.0f);
+    EXPECT_FALSE(pOptions->m_bDynamicMode);
+    EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: No");
+    EXPECT_DOUBLE_EQ(pFeedback->m_lfP, 0.5);
+    EXPECT_DOUBLE_EQ(pFeedback->m_lfI, 0.25);
+
+    // Its oscillating mode switches it on again through the same button.
+    CVrpnWriter oscillating;
+    for (const float fValue : {0.5f, 0.25f, 0.0f, 0.125f, 0.0f, 100000.0f})
+        oscillating.Float32(fValue);
+    oscillating.Int32(1);
+    oscillating.Int32(0);
+    oscillating.Float32(0.0f);
+    oscillating.Int16(0);
+    const std::size_t nOscillating = m_client.Of("nmm Microscope AFM InOscillatingMode").size();
+    ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterOscillatingMode", oscillating.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode", nOscillating + 1));
+    EXPECT_TRUE(pOptions->m_bDynamicMode);
+    EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: Yes");
 }
