@@ -20,8 +20,11 @@
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
 #include "console/ConsoleAccessors.h"
+#include "console/CurveSheetMessages.h"
 #include "console/DialogOpticalFiberEtching.h"
 #include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetForceClamp.h"
+#include "console/PSFrameForceClamp.h"
 #include "console/TopoDlgBar.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
@@ -40,6 +43,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/PropertyPage.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
 #include "remote/DialogNanoManipulator.h"
@@ -871,6 +875,11 @@ void CDialogFeedback::OnSelChangeFeedbackChannel()
         if (bConvert)
             pScanBar->OnSend();
     }
+    // The force-clamp programme's set points were given on the old channel: the clamp window's
+    // present page hears of the new one.
+    const CPSFrameForceClamp* pClamp = pFrame ? pFrame->GetPSFrameForceClamp() : nullptr;
+    if (CPropertyPage* pPage = pClamp && pClamp->GetSheet() ? pClamp->GetSheet()->GetActivePage() : nullptr)
+        pPage->PostMessage(WM_FEEDBACK_CHANNEL_CHANGED, 0, 0);
     UpdateToolTips();
     CDialogOpticalFiberEtching::FollowScanPanels();
 }

@@ -64,12 +64,9 @@ public:
         return m_pPage && m_pPage->GetSafeHwnd() && m_pPage->GetTemplateViews() == VIEWS ? m_pPage : nullptr;
     }
     CCurveDAArray* Array() const { return m_pData->m_pSettings->m_pCurveDAArray; }
-    // The previews paint what they were given now.
-    void DrawPreviews() const
-    {
-        for (int v = 0; v < VIEWS; v++)
-            m_pPage->GetPreview(v).UpdateWindow();
-    }
+    // The previews paint what they were given as the program's loop paints them: the views the
+    // page invalidated, in one pass over the window.
+    static void DrawPreviews() { PumpPendingMessages(); }
 
 private:
     CBenchProgram m_program;

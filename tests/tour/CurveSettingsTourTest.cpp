@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ChannelInput.h"
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/ForceClampSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "console/DialogFeedback.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/ModelessPropertySheetForceClamp.h"
@@ -268,6 +272,47 @@ TEST_F(CurveSettingsTour, AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimu
     EXPECT_FALSE(process.IsEnabled(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z)) << "nothing to save";
     ASSERT_TRUE(Menu("View/Force clamp"));
     EXPECT_EQ(pDAFrame->GetPSFrameForceClamp(), nullptr);
+}
+
+TEST_F(CurveSettingsTour, ANewFeedbackChannelOnTheFeedbackBarClearsTheForceClampsSetPoints)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Force clamp"));
+    CPSFrameForceClamp* pClamp = App()->GetMainDAFrame()->GetPSFrameForceClamp();
+    ASSERT_NE(pClamp, nullptr);
+    CModelessPropertySheetForceClamp* pSheet = pClamp->GetSheet();
+    ASSERT_TRUE(pSheet->SetActivePage(1));
+    const CTourControls evolution(pSheet->GetSetPointEvolutionPage(), "the set-point evolution");
+    ASSERT_TRUE(evolution.Choose(IDC_COMBO_FC_TYPE_INT_0, "Ramp"));
+    ASSERT_TRUE(evolution.Type(IDC_EDIT_FC_END_SP_INT_0, "0.5"));
+    CForceClampSettings* pSettings = GetForceClampSettings();
+    ASSERT_DOUBLE_EQ(pSettings->GetInterval(0).m_lfFinalSetPoint, 0.5);
+
+    // The feedback bar takes another channel of the same unit: only the danger is asked.
+    ASSERT_TRUE(Menu("View/Feedback"));
+    auto* pBar = dynamic_cast<CDialogFeedback*>(App()->GetMainDAFrame()->GetViewBar(ID_CONTROLLER));
+    ASSERT_NE(pBar, nullptr);
+    auto* pCombo = static_cast<CComboBox*>(pBar->GetDlgItem(IDC_COMBO_FEEDBACK_CHANNEL));
+    ASSERT_NE(pCombo, nullptr);
+    CString strOther;
+    for (int i = 0; i < pCombo->GetCount() && strOther.IsEmpty(); ++i)
+    {
+        CString strItem;
+        pCombo->GetLBText(i, strItem);
+        if (i != pCombo->GetCurSel())
+            strOther = strItem;
+    }
+    ASSERT_FALSE(strOther.IsEmpty()) << "the feedback bar offers one channel only";
+    OnBox("Changing feedback channel could Destroy your tip", IDYES);
+    const CTourControls bar(pBar, CDialogFeedback::CAPTION);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FEEDBACK_CHANNEL, strOther));
+    ASSERT_EQ(GetFeedback()->m_pChannel.load()->GetName(), strOther);
+    EXPECT_TRUE(WaitFor("the programme's set points cleared",
+                        [pSettings] { return pSettings->GetInterval(0).m_lfFinalSetPoint == 0.0; }));
+    EXPECT_EQ(evolution.GetText(IDC_STATIC_FC_FINAL_SP_IS).Left(25), "Final SetPoint is: 0.000 ");
+    ASSERT_TRUE(Menu("View/Force clamp"));
 }
 
 TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve)
