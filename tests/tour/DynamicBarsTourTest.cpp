@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
@@ -195,4 +197,42 @@ TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
         "the tune's end", [pBar] { return pBar->IsWindowEnabled() != FALSE; }, TUNE_BOUND_MS));
     EXPECT_EQ(CountLogLines("[CDialogEFM::AbortTune]"), 0);
     EXPECT_TRUE(GetEFMData()->m_bEFM);
+}
+
+TEST_F(DynamicBarsTour, CenterOutputTakesTheExcitationFrequencyReadOnInput12AsTheUnitsFrequency)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, "the Dynamic Settings bar");
+    // The centring needs the dynamic mode and the analog PLL running.
+    EXPECT_TRUE(WaitFor("Center Output disabled", [&bar] { return !bar.IsEnabled(IDC_PLL_CENTER_OUTPUT); }));
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    ASSERT_TRUE(CTourControls(ShownBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar")
+                    .Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    ASSERT_TRUE(bar.Press(IDC_RADIO_PLL_ANALOG));
+    ASSERT_TRUE(bar.Check(IDC_PLL_CHECK_PLL, true));
+    ASSERT_TRUE(WaitFor("Center Output enabled", [&bar] { return bar.IsEnabled(IDC_PLL_CENTER_OUTPUT); }));
+
+    // The simulated board answers no reading of all inputs, so the last reading of input 12 stays:
+    // the one set here stands for the board's PLL output, 1 kHz/V off the centre as a calibration
+    // of the frequency shift leaves it. The channel on that input gives it in hertz.
+    CCommonLockIn* pUnit = GetLockIn(0);
+    ASSERT_NE(pUnit, nullptr);
+    pUnit->SetFrequencyShiftHzPerVolt(1000.0);
+    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    ASSERT_NE(pInputs, nullptr);
+    const CChannel* pFrequency = pInputs->FindChannel("Channel 12", false);
+    ASSERT_NE(pFrequency, nullptr);
+    EXPECT_EQ(pFrequency->GetName(), "Excitation frequency");
+    constexpr short RAW_READING = 3000;
+    pInputs->SetLastValue(12, RAW_READING);
+    const double lfBefore = pUnit->GetFrequency();
+    const double lfHz = pFrequency->DACToPhysical(RAW_READING);
+    ASSERT_GT(lfHz - lfBefore, 100.0);
+    ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
+    EXPECT_NEAR(pUnit->GetFrequency(), lfHz, 1.0);
 }
