@@ -9,8 +9,10 @@
 #include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "app/ZoltApp.h"
 #include "common/LogLines.h"
+#include "console/DialogPiezoresponse.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "controls/DialogLayout.h"
@@ -235,4 +237,42 @@ TEST_F(DynamicBarsTour, CenterOutputTakesTheExcitationFrequencyReadOnInput12AsTh
     ASSERT_GT(lfHz - lfBefore, 100.0);
     ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
     EXPECT_NEAR(pUnit->GetFrequency(), lfHz, 1.0);
+}
+
+TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterAndEFMOutOfReach)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pDynamic = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pDynamic, nullptr);
+    const CTourControls dynamic(pDynamic, "the Dynamic Settings bar");
+    ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
+    CZoltDialogBar* pEFMBar = ShownBar(ID_VIEW_EFM);
+    ASSERT_NE(pEFMBar, nullptr);
+    const CTourControls efm(pEFMBar, "the EFM/KPM bar");
+    ASSERT_TRUE(Menu("View/PFM"));
+    CZoltDialogBar* pPFMBar = ShownBar(ID_PIEZORESPONSE);
+    ASSERT_NE(pPFMBar, nullptr);
+    const CTourControls pfm(pPFMBar, "the PFM bar");
+    EXPECT_TRUE(dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT));
+    EXPECT_TRUE(efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE));
+
+    OnBox("- OSC.OUT2 (or VCO OUT2) is connected to Adder's Bias-In", IDOK);
+    ASSERT_TRUE(pfm.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
+    ASSERT_TRUE(GetPiezoresponseSettings()->IsActive());
+    // The PFM bar holds the units' output filters while it runs, and EFM cannot join it.
+    EXPECT_TRUE(WaitFor("the bars to follow PFM",
+                        [&]
+                        {
+                            return !dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT) &&
+                                   !dynamic.IsEnabled(IDC_DYNAMIC_SCROLL_FILTER_OUT) &&
+                                   !efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE);
+                        }));
+    ASSERT_TRUE(pfm.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
+    ASSERT_FALSE(GetPiezoresponseSettings()->IsActive());
+    EXPECT_TRUE(WaitFor(
+        "the bars to be free again", [&]
+        { return dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT) && efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE); }));
 }
