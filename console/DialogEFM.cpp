@@ -659,8 +659,7 @@ void CDialogEFM::OnUpdateControl(CCmdUI* pCmdUI)
         pCmdUI->Enable(bEFM);
         return;
     }
-    if (!OnUpdateItem(pCmdUI))
-        pCmdUI->Enable(TRUE);
+    EnableByConditions(pCmdUI);
 }
 
 void CDialogEFM::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollBar)

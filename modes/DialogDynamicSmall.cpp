@@ -45,7 +45,8 @@ constexpr COLORREF GREY = RGB(200, 200, 200);
 constexpr COLORREF YELLOW = RGB(255, 255, 0);
 constexpr COLORREF LIGHT_YELLOW = RGB(255, 255, 200);
 constexpr float TUNE_PHASE_OFFSET = 180.0f;
-// The input whose raw value the centring takes as the frequency.
+// The input whose raw value the centring takes as the frequency. "Channel 12" names the input, not
+// the channel on it: with a lock-in that channel is called "Excitation frequency".
 constexpr int CENTRE_INPUT = 12;
 constexpr const char* CENTRE_CHANNEL = "Channel 12";
 constexpr int FEEDBACK_ON_PLL_INPUT = 12;
@@ -619,7 +620,7 @@ void CDialogDynamicSmall::OnCenterOutput()
         return;
     pInputs->ReadAllValues();
     const short iRaw = pInputs->GetLastValue(CENTRE_INPUT);
-    if (const CChannel* pChannel = pInputs->FindChannel(CENTRE_CHANNEL))
+    if (const CChannel* pChannel = pInputs->FindChannel(CENTRE_CHANNEL, false))
         CLockInSettingsInterface::SetFrequency(m_pCommonLockIn, pChannel->DACToPhysical(iRaw));
 }
 
@@ -740,8 +741,7 @@ void CDialogDynamicSmall::OnUpdatePLLCheck(CCmdUI* pCmdUI)
 
 void CDialogDynamicSmall::OnUpdateConditioned(CCmdUI* pCmdUI)
 {
-    if (!OnUpdateItem(pCmdUI))
-        pCmdUI->Enable(TRUE);
+    EnableByConditions(pCmdUI);
 }
 
 LRESULT CDialogDynamicSmall::OnLockInChangedMessage(WPARAM wParam, LPARAM lParam)

@@ -92,6 +92,16 @@ BOOL CStateInterface::OnUpdateItem(CCmdUI* pCmdUI)
     return bEnabled;
 }
 
+void CStateInterface::EnableByConditions(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    if (HasConditions(pCmdUI->m_nID))
+        OnUpdateItem(pCmdUI);
+    else
+        pCmdUI->Enable(TRUE);
+}
+
 CString CStateInterface::GetConditionsText(const CToolTipInterface* pToolTip, UINT nID) const
 {
     const CItemStateConditions* pEntry = GetConditions(nID);

@@ -35,6 +35,9 @@ public:
     // Enables and checks the item from its conditions and returns whether it is enabled; an item
     // without conditions lets routing go on and answers FALSE.
     BOOL OnUpdateItem(CCmdUI* pCmdUI);
+    // For a window's own update handler: the item follows its conditions, and one without any is
+    // enabled.
+    void EnableByConditions(CCmdUI* pCmdUI);
     CString GetConditionsText(const CToolTipInterface* pToolTip, UINT nID) const;
 
 private:

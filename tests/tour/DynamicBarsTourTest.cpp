@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/Channel.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "app/ZoltApp.h"
 #include "common/LogLines.h"
+#include "console/DialogPiezoresponse.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "controls/DialogLayout.h"
@@ -195,4 +199,80 @@ TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
         "the tune's end", [pBar] { return pBar->IsWindowEnabled() != FALSE; }, TUNE_BOUND_MS));
     EXPECT_EQ(CountLogLines("[CDialogEFM::AbortTune]"), 0);
     EXPECT_TRUE(GetEFMData()->m_bEFM);
+}
+
+TEST_F(DynamicBarsTour, CenterOutputTakesTheExcitationFrequencyReadOnInput12AsTheUnitsFrequency)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, "the Dynamic Settings bar");
+    // The centring needs the dynamic mode and the analog PLL running.
+    EXPECT_TRUE(WaitFor("Center Output disabled", [&bar] { return !bar.IsEnabled(IDC_PLL_CENTER_OUTPUT); }));
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    ASSERT_TRUE(CTourControls(ShownBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar")
+                    .Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    ASSERT_TRUE(bar.Press(IDC_RADIO_PLL_ANALOG));
+    ASSERT_TRUE(bar.Check(IDC_PLL_CHECK_PLL, true));
+    ASSERT_TRUE(WaitFor("Center Output enabled", [&bar] { return bar.IsEnabled(IDC_PLL_CENTER_OUTPUT); }));
+
+    // The simulated board answers no reading of all inputs, so the last reading of input 12 stays:
+    // the one set here stands for the board's PLL output, 1 kHz/V off the centre as a calibration
+    // of the frequency shift leaves it. The channel on that input gives it in hertz.
+    CCommonLockIn* pUnit = GetLockIn(0);
+    ASSERT_NE(pUnit, nullptr);
+    pUnit->SetFrequencyShiftHzPerVolt(1000.0);
+    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    ASSERT_NE(pInputs, nullptr);
+    const CChannel* pFrequency = pInputs->FindChannel("Channel 12", false);
+    ASSERT_NE(pFrequency, nullptr);
+    EXPECT_EQ(pFrequency->GetName(), "Excitation frequency");
+    constexpr short RAW_READING = 3000;
+    pInputs->SetLastValue(12, RAW_READING);
+    const double lfBefore = pUnit->GetFrequency();
+    const double lfHz = pFrequency->DACToPhysical(RAW_READING);
+    ASSERT_GT(lfHz - lfBefore, 100.0);
+    ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
+    EXPECT_NEAR(pUnit->GetFrequency(), lfHz, 1.0);
+}
+
+TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterAndEFMOutOfReach)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pDynamic = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pDynamic, nullptr);
+    const CTourControls dynamic(pDynamic, "the Dynamic Settings bar");
+    ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
+    CZoltDialogBar* pEFMBar = ShownBar(ID_VIEW_EFM);
+    ASSERT_NE(pEFMBar, nullptr);
+    const CTourControls efm(pEFMBar, "the EFM/KPM bar");
+    ASSERT_TRUE(Menu("View/PFM"));
+    CZoltDialogBar* pPFMBar = ShownBar(ID_PIEZORESPONSE);
+    ASSERT_NE(pPFMBar, nullptr);
+    const CTourControls pfm(pPFMBar, "the PFM bar");
+    EXPECT_TRUE(dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT));
+    EXPECT_TRUE(efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE));
+
+    OnBox("- OSC.OUT2 (or VCO OUT2) is connected to Adder's Bias-In", IDOK);
+    ASSERT_TRUE(pfm.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
+    ASSERT_TRUE(GetPiezoresponseSettings()->IsActive());
+    // The PFM bar holds the units' output filters while it runs, and EFM cannot join it.
+    EXPECT_TRUE(WaitFor("the bars to follow PFM",
+                        [&]
+                        {
+                            return !dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT) &&
+                                   !dynamic.IsEnabled(IDC_DYNAMIC_SCROLL_FILTER_OUT) &&
+                                   !efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE);
+                        }));
+    ASSERT_TRUE(pfm.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
+    ASSERT_FALSE(GetPiezoresponseSettings()->IsActive());
+    EXPECT_TRUE(WaitFor(
+        "the bars to be free again", [&]
+        { return dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT) && efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE); }));
 }
