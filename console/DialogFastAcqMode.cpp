@@ -164,6 +164,8 @@ void CDialogFastAcqMode::OnActivateButton()
         Activate();
     RefreshButton();
     UpdateDialogControls(this, FALSE);
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->UpdateChannelViewerLayers();
 }
 
 bool CDialogFastAcqMode::Activate()
