@@ -42,6 +42,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Static.h"
+#include "remote/DialogNanoManipulator.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
 #include "shell/SystemCondition.h"
@@ -473,8 +474,10 @@ void CDialogFeedback::OnUpdate()
     for (int i = 0; i < EDITS; ++i)
         GetEdit(i)->RefreshColor(false, true);
     pFeedback->WriteSettings();
-    UpdateToolTips();
     CDialogOpticalFiberEtching::FollowScanPanels();
+    // A manipulation client hears of the new gains.
+    CDialogNanoManipulator::FollowScanPanels();
+    UpdateToolTips();
 }
 
 void CDialogFeedback::ApplyTilt(double lfTiltX, double lfTiltY)

@@ -222,8 +222,7 @@ bool CTopoDlgBar::OnSend()
         pWizardBar->UpdateTooltips();
     }
     // A manipulation client hears of the new region, rate and feedback.
-    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
-        pFrame->m_pDialogNanoManipulator->CheckForChanges();
+    CDialogNanoManipulator::FollowScanPanels();
     // The Z gain sets how far the tip-safe bar may lift the tip.
     if (CDialogTipSafeSettings* pTipSafe = GetDialogTipSafeSettings())
         pTipSafe->UpdateZLiftRange();

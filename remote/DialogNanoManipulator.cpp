@@ -1,5 +1,7 @@
 #include "remote/DialogNanoManipulator.h"
 
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericEdit.h"
@@ -183,6 +185,12 @@ void CDialogNanoManipulator::CheckForChanges()
 {
     if (m_pNanoManipulator)
         m_pNanoManipulator->CheckForChanges();
+}
+
+void CDialogNanoManipulator::FollowScanPanels()
+{
+    if (const CMainDAFrame* pFrame = GetMainDAFrame(); pFrame && pFrame->m_pDialogNanoManipulator)
+        pFrame->m_pDialogNanoManipulator->CheckForChanges();
 }
 
 void CDialogNanoManipulator::SetDynamicMode(bool bDynamic)

@@ -42,6 +42,8 @@ public:
     // Each does nothing while no server exists.
     void OnLineAcquired(int iRow);
     void CheckForChanges();
+    // The acquisition's bar, when there is one, tells its client what a panel just applied.
+    static void FollowScanPanels();
     void SetDynamicMode(bool bDynamic);
 
     bool IsListening() const { return m_bListening; }

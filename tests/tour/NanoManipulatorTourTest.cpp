@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/VrpnTestClient.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogFeedback.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "platform/kits/VrpnReader.h"
@@ -10,6 +12,7 @@
 #include "remote/DialogNanoManipulator.h"
 #include "remote/NanoManipulator.h"
 #include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
 namespace
@@ -182,4 +185,32 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
     CVrpnReader reader(point.data(), static_cast<int>(point.size()));
     EXPECT_EQ(reader.Float32(), 10.0f);
     EXPECT_EQ(reader.Float32(), -20.0f);
+}
+
+TEST_F(NanoManipulatorTour, TheFeedbackBarsNewGainsReachTheClient)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisitionWithTheBar());
+    ASSERT_TRUE(ClickListen());
+    ASSERT_NE(m_pBar->GetServer(), nullptr);
+    ASSERT_TRUE(m_client.Connect(m_pBar->GetServer()->GetPort()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
+
+    ASSERT_TRUE(Menu("View/Feedback"));
+    ASSERT_NE(GetDialogFeedback(), nullptr);
+    const CTourControls feedback(GetDialogFeedback(), CDialogFeedback::CAPTION);
+    ASSERT_TRUE(feedback.Type(IDC_EDIT_P, "0.625\n"));
+    // The contact mode's report carries P first.
+    EXPECT_TRUE(m_client.WaitUntil(
+        [&]
+        {
+            for (const VrpnReceived_t& message : m_client.Of("nmm Microscope AFM InContactMode"))
+            {
+                CVrpnReader mode(message.payload.data(), static_cast<int>(message.payload.size()));
+                if (mode.Float32() == 0.625f)
+                    return true;
+            }
+            return false;
+        }));
 }
