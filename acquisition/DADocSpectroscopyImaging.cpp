@@ -31,6 +31,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/MutexHold.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/SystemHelpers.h"
@@ -220,6 +221,10 @@ CImageSpectroscopyImagingAcquired* CDADoc::GetSpectroscopyImagingData(int iCombi
 void CDADoc::SizeSpectroscopyImagingSet(int iSet, int iRows, int iColumns, int iForwardPoints,
                                         int iBackwardPoints)
 {
+    // The DSP thread writes the maps' lines under the resize lock.
+    const CMutexHold resize(*this, DADOC_MUTEX_RESIZE, "CDADoc::SizeSpectroscopyImagingSet");
+    if (!resize.IsHeld())
+        return;
     const bool bBothRamps =
         m_pSpectroscopyImagingSettings && m_pSpectroscopyImagingSettings->IsForwardAndBackward();
     const CScanOptions* pScanOptions = GetScanOptions();
@@ -239,6 +244,10 @@ void CDADoc::SetSpectroscopyImagingRamps(int iSet, double lfStart, double lfEnd)
 {
     CSpectroscopyImagingSettings* pSettings = m_pSpectroscopyImagingSettings.get();
     if (!pSettings)
+        return;
+    // The ramps live in the maps' parameters, which the DSP thread reads as it writes a line.
+    const CMutexHold resize(*this, DADOC_MUTEX_RESIZE, "CDADoc::SetSpectroscopyImagingRamps");
+    if (!resize.IsHeld())
         return;
     // The point counts are the current set's, whichever set is given.
     int arrPoints[COMBINATIONS] = {};

@@ -6,12 +6,14 @@
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DAFrame.h"
 #include "console/DialogViewerSettings.h"
+#include "console/Layer.h"
 #include "console/MainDAFrame.h"
 #include "foundation/Logger.h"
 #include "foundation/ParametersFile.h"
@@ -135,6 +137,19 @@ CString CChannelsView::GetWindowPlacementKey() const
         return "Second channels window placement";
     default:
         return CString();
+    }
+}
+
+void CChannelsView::UpdateLayerVisibility()
+{
+    const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    const bool bArrows = !pFast || !pFast->IsActive();
+    // Every view made, the ones the layout shows now and the ones it may show next.
+    for (int iWindow = 0; iWindow < GetImageCount(); ++iWindow)
+    {
+        const CViewerSettings* pSettings = GetWindowSettings(iWindow);
+        if (pSettings && !pSettings->IsOsci() && FindLayer(LAYER_KIND_ARROW, iWindow))
+            SetLayerActive(LAYER_KIND_ARROW, bArrows, iWindow);
     }
 }
 

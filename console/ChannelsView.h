@@ -29,6 +29,8 @@ public:
     void RefreshItem(int /*iItem*/, bool /*bForward*/) override {}
     // "Channels window placement" and "Second channels window placement".
     CString GetWindowPlacementKey() const override;
+    // Falx Scan has no scan line to point at: the views' arrows hide while it runs.
+    void UpdateLayerVisibility() override;
     void GetGridPosition(int iWindow, int* piColumn, int* piRow) const override;
     void GetGridSize(int* piColumns, int* piRows) const override;
     // The acquisition setting "Channels viewer text font size".

@@ -8,11 +8,13 @@
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ChannelsViewerManager.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanMessages.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogFeedback.h"
@@ -337,6 +339,10 @@ CString CDialog2ndFeedback::GetLoopUser() const
     const CEFMData* pEFM = GetEFMData();
     if (iIndex == 0 && pEFM && pEFM->m_bKPMFeedback)
         return "KPM";
+    // The thermovoltage bar runs its set point through the 2nd loop.
+    const CDADoc* pDoc = GetDADoc();
+    if (iIndex == 0 && pDoc && pDoc->m_pThermoVoltageSettings && pDoc->m_pThermoVoltageSettings->IsActive())
+        return "Thermovoltage";
     if (!m_pLoop->IsOn())
         return CString();
     const CFeedback* pFeedback = GetFeedback();

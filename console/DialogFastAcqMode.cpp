@@ -153,6 +153,8 @@ void CDialogFastAcqMode::RefreshButton()
     if (GetDlgItem(static_cast<int>(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE)))
         CheckDlgButton(static_cast<int>(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE),
                        pSettings && pSettings->IsActive() ? BST_CHECKED : BST_UNCHECKED);
+    if (CMainDAFrame* pFrame = GetMainDAFrame())
+        pFrame->UpdateChannelViewerLayers();
 }
 
 void CDialogFastAcqMode::OnActivateButton()

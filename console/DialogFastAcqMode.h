@@ -54,6 +54,7 @@ protected:
 
 private:
     void FillChannelLists();
+    // The button, and the live viewers' scan-line arrows, show whether the mode runs.
     void RefreshButton();
     // The two channels sent again to a running mode.
     void Resend();

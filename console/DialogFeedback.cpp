@@ -1028,10 +1028,12 @@ void CDialogFeedback::OnUpdateAlways(CCmdUI* pCmdUI)
 
 void CDialogFeedback::OnUpdateOnOff(CCmdUI* pCmdUI)
 {
-    // A spectroscopy-imaging run drives the loop itself.
+    // A spectroscopy-imaging run drives the loop itself, and so do 3D modes that sweep Z.
     const CDADoc* pDoc = GetDADoc();
     const CSpectroscopyImagingSettings* pImaging = pDoc ? pDoc->GetSpectroscopyImagingSettings() : nullptr;
-    pCmdUI->Enable(!pImaging || !pImaging->m_bActive);
+    const C3dModes* p3dModes = Get3dModes();
+    const bool bSweepingZ = p3dModes && p3dModes->IsActive() && p3dModes->HasZAxis();
+    pCmdUI->Enable((!pImaging || !pImaging->m_bActive) && !bSweepingZ);
 }
 
 void CDialogFeedback::OnUpdateAuto(CCmdUI* pCmdUI)

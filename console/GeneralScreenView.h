@@ -34,6 +34,8 @@ public:
     void OnNewLine(CDC* pDC, int iLine) override;
     BOOL IsGeneralScreen() const override { return TRUE; }
     CString GetWindowPlacementKey() const override { return GENERAL_SCREEN_PLACEMENT_KEY; }
+    // While the scan is paused over a real scan the tip marker shows instead of the line arrow.
+    void UpdateLayerVisibility() override;
     // The acquisition setting "Selected channel text font size".
     int GetTextFontSize() const override;
     BOOL UpdateLayers() override { return FALSE; }
@@ -67,7 +69,6 @@ public:
     CPoint GetTipPoint() const { return m_ptTip; }
     // With window 0 flat and in advanced mode: the tip shows instead of the scan arrow while the
     // scan is paused with a scan of some size.
-    void UpdateTipLayerVisibility();
     // A point of window 0's cell as a place of the scan (nm about its centre, Y up), the inverse
     // of ScanNmToCell.
     BOOL CellToScanNm(CPoint point, double* plfX, double* plfY) const;

@@ -88,7 +88,7 @@ LRESULT CGeneralScreenView::OnTipMoved(WPARAM /*wParam*/, LPARAM /*lParam*/)
                 SetTipMarker(tip);
         }
     }
-    UpdateTipLayerVisibility();
+    UpdateLayerVisibility();
     if (GetSafeHwnd())
         Invalidate(FALSE);
     return 0;
@@ -102,7 +102,7 @@ BOOL CGeneralScreenView::GetTipRect(int iWindow, RECT* pRect) const
     return TRUE;
 }
 
-void CGeneralScreenView::UpdateTipLayerVisibility()
+void CGeneralScreenView::UpdateLayerVisibility()
 {
     const CViewerSettings* pSettings = GetWindowSettings(0);
     const CMainDAFrame* pFrame = GetMainDAFrame();

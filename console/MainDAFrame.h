@@ -822,6 +822,8 @@ public:
     void EnableChannelViewers(bool bEnable);
     // With bRepaintLayers the layers are painted again first; then each window is redrawn now.
     void RedrawChannelViewers(bool bRepaintLayers);
+    // Each viewer's layers updated and shown as the present state asks (Falx Scan, a pause),
+    // then drawn again.
     void UpdateChannelViewerLayers();
     // Every item of each viewer's layout refreshed for both directions, then the viewer redrawn.
     void RefreshChannelViewerLayers();

@@ -249,7 +249,12 @@ void CMainDAFrame::UpdateChannelViewerLayers()
 {
     for (CParentChannelsView* pViewer : m_tpChannelViewers)
         if (pViewer)
+        {
             pViewer->UpdateLayers();
+            pViewer->UpdateLayerVisibility();
+            if (pViewer->GetSafeHwnd())
+                pViewer->Invalidate(FALSE);
+        }
 }
 
 void CMainDAFrame::RefreshChannelViewerLayers()

@@ -418,6 +418,7 @@ void CParentChannelsView::CreateLayers(int iWindow)
         for (const int iKind : {LAYER_KIND_3D_MODES, LAYER_KIND_POINTS, LAYER_KIND_LITHO, LAYER_KIND_TIP})
             AddLayer(iKind, iWindow, false);
     AddLayer(LAYER_KIND_TRANSPARENT_COLOR, iWindow, false);
+    UpdateLayerVisibility();
 }
 
 int CParentChannelsView::GetMaxLayerCount(int iWindow) const

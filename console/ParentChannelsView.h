@@ -103,6 +103,9 @@ public:
     // Slots of the derived views, with the base's answers.
     // The frame's key under "Window placements"; none in the base.
     virtual CString GetWindowPlacementKey() const { return CString(); }
+    // Which of the views' layers show in the present state (the scan-line arrows, the tip); the
+    // base leaves them as they were made.
+    virtual void UpdateLayerVisibility() {}
     virtual void GetGridPosition(int /*iWindow*/, int* piColumn, int* piRow) const { *piColumn = *piRow = 0; }
     virtual void GetGridSize(int* piColumns, int* piRows) const { *piColumns = *piRows = 1; }
     // The views of the viewer's layout; 0 without one.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/ChannelsViewerSettings.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
@@ -10,6 +13,7 @@
 #include "console/ChannelsView.h"
 #include "console/DAFrame.h"
 #include "console/DialogViewerSettings.h"
+#include "console/Layer.h"
 #include "console/MainDAFrame.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
@@ -302,4 +306,41 @@ TEST_F(ChannelsViewTest, TheTextsOfEachLiveWindowFollowTheirOwnFontSizeSetting)
         EXPECT_EQ(pScreen->GetFontSize(), test.iScreenFont) << test.iSelected;
         EXPECT_EQ(pViewer->GetFontSize(), test.iViewerFont) << test.iViewer;
     }
+}
+
+TEST_F(ChannelsViewTest, FalxScanHidesTheViewersScanLineArrowsButNotTheGeneralScreens)
+{
+    CChannelsView* pView = Show(1);
+    ASSERT_NE(pView, nullptr);
+    pView->SendMessage(WM_COMMAND, ID_CHANNELS_NUMBER_OF_CHANNELS_4, 0);
+    PumpPendingMessages();
+    CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+    ASSERT_NE(pFast, nullptr);
+    const CParentChannelsView* pScreen = m_pFrame->GetChannelViewer(0);
+    ASSERT_NE(pScreen, nullptr);
+    const auto arrows = [](const CParentChannelsView* pViewer, int iViews)
+    {
+        std::vector<bool> arrShown;
+        for (int i = 0; i < iViews; ++i)
+        {
+            const CLayer* pArrow = pViewer->FindLayer(LAYER_KIND_ARROW, i);
+            arrShown.push_back(pArrow && pArrow->IsActive());
+        }
+        return arrShown;
+    };
+    ASSERT_EQ(arrows(pView, 4), std::vector<bool>(4, true));
+
+    pFast->SetActive(true);
+    m_pFrame->UpdateChannelViewerLayers();
+    EXPECT_EQ(arrows(pView, 4), std::vector<bool>(4, false));
+    EXPECT_EQ(arrows(pScreen, 1), std::vector<bool>{true})
+        << "the general screen's arrow stays in the middle";
+    // Views laid out while the mode runs are made without their arrows.
+    pView->SendMessage(WM_COMMAND, ID_CHANNELS_NUMBER_OF_CHANNELS_6, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(arrows(pView, 6), std::vector<bool>(6, false));
+
+    pFast->SetActive(false);
+    m_pFrame->UpdateChannelViewerLayers();
+    EXPECT_EQ(arrows(pView, 6), std::vector<bool>(6, true));
 }

@@ -16,6 +16,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "common/EchoingThread.h"
@@ -275,6 +276,14 @@ TEST_F(DialogFeedbackAuxiliarTest, ALoopInUseCannotBeSwitched)
     Click(2, IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_TRUE(Loop(2).IsOn());
     m_efm.m_bKPMFeedback = false;
+    // So does a thermovoltage run, on or off.
+    m_pDoc->m_pThermoVoltageSettings = new CThermoVoltageSettings;
+    m_pDoc->m_pThermoVoltageSettings->SetActive(true);
+    Click(0, IDC_BUTTON_FEEDBACK_ON_OFF);
+    ASSERT_EQ(m_arrTexts.size(), 2u);
+    EXPECT_EQ(m_arrTexts[1], "This feedback loop is being used by Thermovoltage.");
+    EXPECT_FALSE(Loop(0).IsOn());
+    m_pDoc->m_pThermoVoltageSettings->SetActive(false);
 
     // A loop that another loop reads cannot go off under it.
     CChannelsManagerInput& inputs = *m_pDoc->GetChannelsManagerInput();
@@ -282,7 +291,7 @@ TEST_F(DialogFeedbackAuxiliarTest, ALoopInUseCannotBeSwitched)
     pFourthOut->SetEnabled(true);
     Loop(0).SetInputChannel(pFourthOut);
     Click(2, IDC_BUTTON_FEEDBACK_ON_OFF);
-    ASSERT_EQ(m_arrTexts.size(), 2u);
-    EXPECT_EQ(m_arrTexts[1], "This feedback loop is being used by 2nd feedback loop.");
+    ASSERT_EQ(m_arrTexts.size(), 3u);
+    EXPECT_EQ(m_arrTexts[2], "This feedback loop is being used by 2nd feedback loop.");
     EXPECT_TRUE(Loop(2).IsOn());
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionChannelListSource.h"
 #include "acquisition/AntiParachutingSettings.h"
 #include "acquisition/DADoc.h"
@@ -277,6 +278,19 @@ TEST_F(DialogFeedbackTest, RemovingTheFeedbackAsksFirstAndNoLeavesTheLoopAlone)
     EXPECT_EQ(Rule(IDC_BUTTON_FEEDBACK_ON_OFF), 0);
     m_pDoc->GetSpectroscopyImagingSettings()->m_bActive = false;
     EXPECT_EQ(Rule(IDC_BUTTON_FEEDBACK_ON_OFF), 1);
+    // So do running 3D modes with Z as their fast or slow axis; other axes leave it free.
+    C3dModes modes;
+    Set3dModes(&modes);
+    modes.m_b3dModesActive = true;
+    EXPECT_EQ(Rule(IDC_BUTTON_FEEDBACK_ON_OFF), 1);
+    modes.m_iSlowChannelCode = C3dModes::CODE_Z;
+    EXPECT_EQ(Rule(IDC_BUTTON_FEEDBACK_ON_OFF), 0);
+    modes.m_iSlowChannelCode = C3dModes::CODE_XY;
+    modes.m_iFastChannelCode = C3dModes::CODE_Z;
+    EXPECT_EQ(Rule(IDC_BUTTON_FEEDBACK_ON_OFF), 0);
+    modes.m_b3dModesActive = false;
+    EXPECT_EQ(Rule(IDC_BUTTON_FEEDBACK_ON_OFF), 1);
+    Set3dModes(nullptr);
     // Switching on asks nothing.
     Click(IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_EQ(m_arrTexts.size(), 2u);

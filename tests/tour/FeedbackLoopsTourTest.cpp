@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "acquisition/2ndFeedback.h"
+#include "acquisition/CurveAccessors.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/FeedbackZScanner.h"
@@ -18,6 +19,8 @@
 #include "console/DialogLongTimeZStabilization.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
+#include "console/PSFrameFZ.h"
+#include "platform/kits/Joystick.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -183,14 +186,26 @@ TEST_F(FeedbackLoopsTour, TheZScannersClosedLoopIsSetAndSwitchedFromItsBar)
 
 TEST_F(FeedbackLoopsTour, TheLongTimeZStabilisationStartsAndStopsFromItsDialog)
 {
+    // A force head, whose FZ curves may run.
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     CLongTimeZStabilizationData* pData = GetLongTimeZStabilizationData();
     ASSERT_NE(pData, nullptr);
+    ASSERT_TRUE(Menu("View/FZ"));
+    const CWnd* pCurves = DAFrame()->GetCurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pCurves, nullptr);
+    ASSERT_TRUE(pCurves->IsWindowEnabled());
+    // A gamepad reading the acquisition's controller.
+    CJoystick gamepad(nullptr, 50);
+    DAFrame()->m_pJoystick = &gamepad;
     bool bRunning = false;
     OnDialog(CDialogLongTimeZStabilization::CAPTION,
              [&](CTourControls& dialog)
              {
+                 // Neither a curve nor the gamepad may move the tip the dialog holds.
+                 EXPECT_FALSE(pCurves->IsWindowEnabled());
+                 EXPECT_TRUE(WaitFor("the gamepad paused", [&] { return !gamepad.IsPolling(); }));
                  EXPECT_EQ(dialog.GetText(IDC_EDIT_PERCENTAGE), "40");
                  EXPECT_TRUE(dialog.Type(IDC_EDIT_PERCENTAGE, "60"));
                  EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE));
@@ -204,5 +219,9 @@ TEST_F(FeedbackLoopsTour, TheLongTimeZStabilisationStartsAndStopsFromItsDialog)
     EXPECT_TRUE(bRunning);
     EXPECT_FALSE(pData->IsActive());
     EXPECT_EQ(pData->GetPercentage(), 60);
+    EXPECT_TRUE(pCurves->IsWindowEnabled());
+    EXPECT_TRUE(WaitFor("the gamepad back", [&] { return gamepad.IsPolling(); }));
+    DAFrame()->m_pJoystick = nullptr;
+    ASSERT_TRUE(Menu("View/FZ"));
     Finish();
 }

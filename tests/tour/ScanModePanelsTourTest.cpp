@@ -16,7 +16,10 @@
 #include "console/ConsoleAccessors.h"
 #include "console/Dialog3dModes.h"
 #include "console/DialogFastAcqMode.h"
+#include "console/DialogFeedback.h"
+#include "console/Layer.h"
 #include "console/MainDAFrame.h"
+#include "console/ParentChannelsView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
 #include "dsp/DPRam.h"
@@ -112,6 +115,12 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
     EXPECT_EQ(pDPRam->GetDPRamParameter(54), 3);
     EXPECT_EQ(pDPRam->GetDPRamParameter(55), 2);
     EXPECT_FALSE(GetFeedback()->IsOn()) << "a Z axis opens the feedback while the mode runs";
+    // Nor can the feedback bar close it meanwhile.
+    ASSERT_TRUE(Menu("View/Feedback"));
+    ASSERT_NE(GetDialogFeedback(), nullptr);
+    const CTourControls feedback(GetDialogFeedback(), CDialogFeedback::CAPTION);
+    EXPECT_TRUE(
+        WaitFor("the feedback switch held", [&] { return !feedback.IsEnabled(IDC_BUTTON_FEEDBACK_ON_OFF); }));
 
     // Another fast axis while the mode runs: the mode goes on over it, from a range of nothing.
     ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "X-Y"));
@@ -126,6 +135,8 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
     EXPECT_FALSE(p3dModes->IsActive());
     EXPECT_EQ(bar.GetText(IDC_BUTTON_3D_MODES_ACTIVE), "Start");
     EXPECT_EQ(GetFeedback()->IsOn(), bFeedbackBefore);
+    EXPECT_TRUE(WaitFor("the feedback switch free again",
+                        [&] { return feedback.IsEnabled(IDC_BUTTON_FEEDBACK_ON_OFF); }));
     EXPECT_TRUE(
         WaitFor("the raster words back on the board",
                 [&] { return pDPRam->GetDPRamParameter(56) == 0 && pDPRam->GetDPRamParameter(54) == 23; }));
@@ -198,6 +209,16 @@ TEST_F(ScanModePanelsTour, FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedA
     ASSERT_NE(pTopo, nullptr);
     ASSERT_TRUE(WaitFor("512 points applied", [&] { return pTopo->m_iPoints == 512; }));
 
+    ASSERT_TRUE(ToolBarButton(ID_CHANNELS_SHOW_CHN_VIEWER1));
+    const CParentChannelsView* pViewer = App()->GetMainDAFrame()->GetChannelViewer(1);
+    ASSERT_NE(pViewer, nullptr);
+    const auto arrowShown = [pViewer]
+    {
+        const CLayer* pArrow = pViewer->FindLayer(LAYER_KIND_ARROW, 0);
+        return pArrow && pArrow->IsActive();
+    };
+    ASSERT_TRUE(arrowShown());
+
     ASSERT_TRUE(Menu("View/Falx Scan"));
     CDialogFastAcqMode* pBar = GetDialogFastAcqMode();
     ASSERT_NE(pBar, nullptr);
@@ -215,9 +236,11 @@ TEST_F(ScanModePanelsTour, FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedA
     // The scan takes the achievable line frequency next to the speed.
     EXPECT_NEAR(pTopo->m_lfFrequency.load(), 8.0, 0.5);
     EXPECT_FALSE(bar.IsEnabled(IDC_EDIT_FAST_FREQUENCY)) << "the speed is fixed while the mode runs";
+    EXPECT_FALSE(arrowShown()) << "the viewer has no scan line to point at";
 
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
     EXPECT_FALSE(pSettings->IsActive());
+    EXPECT_TRUE(arrowShown());
     EXPECT_TRUE(
         WaitFor("one line per second", [&] { return std::fabs(pTopo->m_lfFrequency.load() - 1.0) < 0.05; }));
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/Dialog2ndFeedback.h"
+#include "console/DialogFeedbackAuxiliar.h"
 #include "console/DialogThermoVoltage.h"
+#include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
@@ -79,6 +83,18 @@ TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequ
     ASSERT_TRUE(bar.Type(IDC_EDIT_TV_CONTROL_TIME, "9\n"));
     EXPECT_DOUBLE_EQ(pSettings->GetControlTime(), 9.0);
     EXPECT_NEAR(GetTopo()->m_lfFrequency, 1.0 / (2 * 256 * 0.019), 5e-4);
+
+    // The mode runs its points through the 2nd feedback loop: its page may not switch it.
+    ASSERT_TRUE(Menu("View/2nd Feedback"));
+    auto* pLoops =
+        dynamic_cast<CDialogFeedbackAuxiliar*>(App()->GetMainDAFrame()->GetViewBar(ID_2nd_CONTROLLER));
+    ASSERT_NE(pLoops, nullptr);
+    ASSERT_NE(pLoops->GetPage(0), nullptr);
+    const bool bLoopOn = Get2ndFeedback(0)->IsOn();
+    OnBox("This feedback loop is being used by Thermovoltage.", IDOK);
+    ASSERT_TRUE(
+        CTourControls(pLoops->GetPage(0), CDialog2ndFeedback::CAPTION).Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_EQ(Get2ndFeedback(0)->IsOn(), bLoopOn);
 
     // Off: back to normal scanning.
     ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
