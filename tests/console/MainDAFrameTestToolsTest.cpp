@@ -52,7 +52,8 @@ constexpr ToolRow_t TOOL_ROWS[] = {
     {ID_ACQUISITION_TESSAREL_TESTS, true, &typeid(CDialogTessarelTests)},
     // The link tests run on the networked board only.
     {ID_ACQUISITION_C6678_TESTS, false, nullptr},
-    {ID_ACQUISITION_LOCKIN_TEST, true, &typeid(CDialogLockInTest)},
+    // Its item waits for the networked board's free demodulator index; the command still runs.
+    {ID_ACQUISITION_LOCKIN_TEST, false, &typeid(CDialogLockInTest)},
     // So is the firmware update, which asks its own questions.
     {ID_UPDATE_HARVINEX_FIRMWARE, false, nullptr},
     {ID_ADVANCED_TEST_DIGITAL_SIGNALS, true, &typeid(CDialogDigitalTest)},
@@ -214,13 +215,15 @@ TEST_F(MainDAFrameViewBarsTest, EachCommandShowsAndHidesItsBarAndIsGreyedWithout
     {
         UINT nID;
         bool bBar;
+        // The item waits for a head the simulation has not.
+        bool bGreyed = false;
     } ROWS[] = {
         {ID_SCANNING_RETRACE, true},
         {ID_SCANNING_GENERAL_SETTINGS, true},
         {ID_DIALOG_SCANNING_GAINS, true},
         {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, true},
         {ID_DIALOG_INPUT_CHANNELS, true},
-        {ID_VIEW_ELECTROCHEMISTRY, true},
+        {ID_VIEW_ELECTROCHEMISTRY, true, true},
         {ID_VIEW_TESSAREL_REAR_BNC, true},
         {ID_OMICRON_GAINS_DLG, true},
         {ID_CAL9500, false},
@@ -231,7 +234,7 @@ TEST_F(MainDAFrameViewBarsTest, EachCommandShowsAndHidesItsBarAndIsGreyedWithout
     {
         CZoltDialogBar* pBar = pFrame->GetViewBar(row.nID);
         EXPECT_EQ(pBar != nullptr, row.bBar) << row.nID;
-        EXPECT_EQ(Enabled(row.nID), row.bBar ? 1 : 0) << row.nID;
+        EXPECT_EQ(Enabled(row.nID), row.bBar && !row.bGreyed ? 1 : 0) << row.nID;
         if (!pBar)
         {
             Command(row.nID);
