@@ -117,13 +117,15 @@ TEST_F(MainDAFrameCommandStatesTest, TheScanBarIsGreyedAsAWholeWhileItsListFails
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
     CWnd* pBar = GetTopoDlgBar();
     ASSERT_NE(pBar, nullptr);
-    m_pFrame->EnableDialogBarsByConditions();
+    // Every message the frame translates first brings the bars to their lists.
+    MSG msg{};
+    msg.message = WM_NULL;
+    m_pFrame->PreTranslateMessage(&msg);
     EXPECT_TRUE(pBar->IsWindowEnabled());
-    // A list that cannot hold (the second head is never used) greys it; its own list back enables it.
+    // A list that cannot hold (the second head is never used) greys it; one that holds enables it.
     m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 2);
-    m_pFrame->EnableDialogBarsByConditions();
+    m_pFrame->PreTranslateMessage(&msg);
     EXPECT_FALSE(pBar->IsWindowEnabled());
-    m_pFrame->UpdateCommandStates();
     m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 179);
     m_pFrame->EnableDialogBarsByConditions();
     EXPECT_TRUE(pBar->IsWindowEnabled());
