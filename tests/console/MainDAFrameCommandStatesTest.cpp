@@ -7,6 +7,7 @@
 #include "console/TopoDlgBar.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
+#include "shell/ZoltToolBar.h"
 
 namespace
 {
@@ -129,4 +130,19 @@ TEST_F(MainDAFrameCommandStatesTest, TheScanBarIsGreyedAsAWholeWhileItsListFails
     m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 179);
     m_pFrame->EnableDialogBarsByConditions();
     EXPECT_TRUE(pBar->IsWindowEnabled());
+}
+
+TEST_F(MainDAFrameCommandStatesTest, AToolbarButtonFollowsTheFramesListsAndItsTipNamesThem)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CZoltToolBar* pBar = m_pFrame->FindToolBarWithButton(ID_SCANNING_RETRACE);
+    ASSERT_NE(pBar, nullptr);
+    pBar->OnUpdateCmdUI(m_pFrame, TRUE);
+    EXPECT_TRUE(pBar->SendMessage(TB_ISBUTTONENABLED, ID_SCANNING_RETRACE));
+    m_pFrame->AddCommandEnableConditions(ID_SCANNING_RETRACE, 179, 2);
+    pBar->OnUpdateCmdUI(m_pFrame, TRUE);
+    EXPECT_FALSE(pBar->SendMessage(TB_ISBUTTONENABLED, ID_SCANNING_RETRACE));
+    const CString strTip = pBar->GetConditionsText(pBar, ID_SCANNING_RETRACE);
+    EXPECT_NE(strTip.Find("2nd Head must be used."), -1) << strTip.GetString();
+    EXPECT_NE(strTip.Find("Movie acquisition cannot be active."), -1) << strTip.GetString();
 }
