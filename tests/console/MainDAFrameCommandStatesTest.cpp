@@ -69,10 +69,8 @@ TEST_F(MainDAFrameCommandStatesTest, TheListsFollowTheStartAndTheFinish)
         {ID_ACQUISITION_C6678_TESTS, 0, 0},
         {ID_UPDATE_HARVINEX_FIRMWARE, 0, 0},
         {ID_STREAMER_ACQUISITION, 0, 0},
-        {ID_ACQUISITION_LOCKIN_TEST, 0, 0},
         {ID_ACQUISITION_C6678_LPF, 0, 0},
-        // The second head never is.
-        {ID_BUTTON_SECOND_HEAD_SETTINGS, 0, 0},
+        // The second head's photodiode never is.
         {ID_ACQUISITION_PHOTODIODE_2ND, 0, 0},
     };
     for (const auto& row : ROWS)
@@ -120,12 +118,13 @@ TEST_F(MainDAFrameCommandStatesTest, TheScanBarIsGreyedAsAWholeWhileItsListFails
     ASSERT_NE(pBar, nullptr);
     // Every message the frame translates first brings the bars to their lists.
     MSG msg{};
+    msg.hwnd = m_pFrame->GetSafeHwnd();
     msg.message = WM_NULL;
-    m_pFrame->PreTranslateMessage(&msg);
+    CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
     EXPECT_TRUE(pBar->IsWindowEnabled());
     // A list that cannot hold (the second head is never used) greys it; one that holds enables it.
     m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 2);
-    m_pFrame->PreTranslateMessage(&msg);
+    CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
     EXPECT_FALSE(pBar->IsWindowEnabled());
     m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 179);
     m_pFrame->EnableDialogBarsByConditions();

@@ -52,8 +52,7 @@ constexpr ToolRow_t TOOL_ROWS[] = {
     {ID_ACQUISITION_TESSAREL_TESTS, true, &typeid(CDialogTessarelTests)},
     // The link tests run on the networked board only.
     {ID_ACQUISITION_C6678_TESTS, false, nullptr},
-    // Its item waits for the networked board's free demodulator index; the command still runs.
-    {ID_ACQUISITION_LOCKIN_TEST, false, &typeid(CDialogLockInTest)},
+    {ID_ACQUISITION_LOCKIN_TEST, true, &typeid(CDialogLockInTest)},
     // So is the firmware update, which asks its own questions.
     {ID_UPDATE_HARVINEX_FIRMWARE, false, nullptr},
     {ID_ADVANCED_TEST_DIGITAL_SIGNALS, true, &typeid(CDialogDigitalTest)},
