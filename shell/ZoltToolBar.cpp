@@ -638,8 +638,7 @@ LRESULT CZoltToolBar::OnToolTipNotify(WPARAM, LPARAM)
 
 void CZoltToolBar::OnUpdateItemRange(CCmdUI* pCmdUI)
 {
-    // A button its lists allow is left to the frame, whose own update may narrow it further.
-    if (pCmdUI && HasConditions(pCmdUI->m_nID) && IsItemEnabledByConditions(pCmdUI->m_nID))
+    if (pCmdUI && m_setFrameItems.count(static_cast<WORD>(pCmdUI->m_nID)))
     {
         pCmdUI->ContinueRouting();
         return;
