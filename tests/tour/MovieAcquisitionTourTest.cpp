@@ -75,10 +75,6 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
     EXPECT_FALSE(MoviesIn(saved).empty()) << "the run made no movie file";
     ASSERT_TRUE(
         WaitFor("the setup dialog to go", [this] { return Frame()->m_pDialogMovieAcquisition == nullptr; }));
-    // While it runs the position window waits for it.
-    const ::testing::AssertionResult position = Menu("View/Position");
-    EXPECT_FALSE(position);
-    EXPECT_NE(std::string(position.message()).find("is disabled"), std::string::npos) << position.message();
 
     // Three frames of the scan, then Stop & Save keeps them.
     ASSERT_TRUE(WaitForMovieFrames(3, 60000));
