@@ -42,6 +42,16 @@ protected:
         CZoltDialogBar* pBar = pFrame ? pFrame->GetViewBar(nCommand) : nullptr;
         return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
     }
+    // The scan options' Dynamic button, as a user switches the dynamic mode on.
+    ::testing::AssertionResult SwitchDynamicModeOn()
+    {
+        if (::testing::AssertionResult shown = Menu("Scanning/Scan options"); !shown)
+            return shown;
+        CZoltDialogBar* pOptions = ShownBar(ID_SCANNING_GENERAL_SETTINGS);
+        if (!pOptions)
+            return ::testing::AssertionFailure() << "Scanning/Scan options showed no bar";
+        return CTourControls(pOptions, "the Scan options bar").Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC);
+    }
 };
 } // namespace
 
@@ -206,15 +216,14 @@ TEST_F(DynamicBarsTour, CenterOutputTakesTheExcitationFrequencyReadOnInput12AsTh
     ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
+    // The bar waits for the dynamic mode on an AFM head.
+    ASSERT_TRUE(SwitchDynamicModeOn());
     ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
     CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL);
     ASSERT_NE(pBar, nullptr);
     const CTourControls bar(pBar, "the Dynamic Settings bar");
-    // The centring needs the dynamic mode and the analog PLL running.
+    // The centring needs the analog PLL running too.
     EXPECT_TRUE(WaitFor("Center Output disabled", [&bar] { return !bar.IsEnabled(IDC_PLL_CENTER_OUTPUT); }));
-    ASSERT_TRUE(Menu("Scanning/Scan options"));
-    ASSERT_TRUE(CTourControls(ShownBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar")
-                    .Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
     ASSERT_TRUE(bar.Press(IDC_RADIO_PLL_ANALOG));
     ASSERT_TRUE(bar.Check(IDC_PLL_CHECK_PLL, true));
     ASSERT_TRUE(WaitFor("Center Output enabled", [&bar] { return bar.IsEnabled(IDC_PLL_CENTER_OUTPUT); }));
@@ -244,6 +253,7 @@ TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterAndEFMOutOfReach)
     ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SwitchDynamicModeOn());
     ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
     CZoltDialogBar* pDynamic = ShownBar(ID_DYNAMIC_SMALL);
     ASSERT_NE(pDynamic, nullptr);
@@ -259,6 +269,7 @@ TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterAndEFMOutOfReach)
     EXPECT_TRUE(dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT));
     EXPECT_TRUE(efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE));
 
+    OnBox("Dynamic mode will be turned off", IDOK);
     OnBox("- OSC.OUT2 (or VCO OUT2) is connected to Adder's Bias-In", IDOK);
     ASSERT_TRUE(pfm.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
     ASSERT_TRUE(GetPiezoresponseSettings()->IsActive());
