@@ -27,6 +27,19 @@ protected:
         const CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
         return pSelection ? pSelection->GetChildCount() : 0;
     }
+    // The lithography face's design in front, its texts in the font shipped in the program's
+    // lithography folder.
+    ::testing::AssertionResult StartTheDesignWithItsFont()
+    {
+        std::filesystem::create_directories(ProgramFolder() / "Litho");
+        std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Litho" / "Normal.fnt",
+                                   ProgramFolder() / "Litho" / "Normal.fnt");
+        if (::testing::AssertionResult started = Start(); !started)
+            return started;
+        if (::testing::AssertionResult face = Menu("Mode/Lithography"); !face)
+            return face;
+        return Activate("Lithography design");
+    }
     ::testing::AssertionResult Idle()
     {
         return WaitFor("the simulated run's end",
@@ -82,13 +95,7 @@ TEST_F(LithoEditingTwoTour, TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnL
 TEST_F(LithoEditingTwoTour,
        ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRound)
 {
-    // The texts take the font shipped in the program's lithography folder.
-    std::filesystem::create_directories(ProgramFolder() / "Litho");
-    std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Litho" / "Normal.fnt",
-                               ProgramFolder() / "Litho" / "Normal.fnt");
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(Menu("Mode/Lithography"));
-    ASSERT_TRUE(Activate("Lithography design"));
+    ASSERT_TRUE(StartTheDesignWithItsFont());
 
     ASSERT_TRUE(Menu("Plot/Dot"));
     ASSERT_TRUE(ClickAt(-400, 400));
@@ -225,12 +232,7 @@ TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRed
 
 TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAwayWithTheDesign)
 {
-    std::filesystem::create_directories(ProgramFolder() / "Litho");
-    std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Litho" / "Normal.fnt",
-                               ProgramFolder() / "Litho" / "Normal.fnt");
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(Menu("Mode/Lithography"));
-    ASSERT_TRUE(Activate("Lithography design"));
+    ASSERT_TRUE(StartTheDesignWithItsFont());
 
     // Each click tool from its button, its figure from clicks on the design.
     ASSERT_TRUE(ToolBarButton(ID_PLOT_DOT));

@@ -40,12 +40,7 @@ protected:
     }
     ::testing::AssertionResult StartAcquisitionWithTheBar()
     {
-        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
-                                    "Advanced/Control Unit Selection/Simulation"})
-            if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
-                return chosen;
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        if (::testing::AssertionResult started = Menu("Acquisition/Start"); !started)
+        if (::testing::AssertionResult started = StartSimulatedAcquisition(); !started)
             return started;
         if (::testing::AssertionResult shown = Menu("View/NanoManipulator"); !shown)
             return shown;
@@ -77,6 +72,25 @@ protected:
     {
         const CTourControls bar(m_pBar, "the NanoManipulator bar");
         return bar.Press(IDC_BUTTON_NANOMANIPULATOR_LISTEN_CONNECTIONS);
+    }
+    // The program on head 1 with the bar listening and the client connected, the scan's rate
+    // already heard.
+    ::testing::AssertionResult ConnectTheClient()
+    {
+        ChooseShippedHead(1);
+        if (::testing::AssertionResult started = Start(); !started)
+            return started;
+        if (::testing::AssertionResult shown = StartAcquisitionWithTheBar(); !shown)
+            return shown;
+        if (::testing::AssertionResult listening = ClickListen(); !listening)
+            return listening;
+        if (!m_pBar->GetServer())
+            return ::testing::AssertionFailure() << "Listen started no server";
+        if (!m_client.Connect(m_pBar->GetServer()->GetPort()))
+            return ::testing::AssertionFailure() << "the client did not connect";
+        if (!m_client.WaitForType("nmm Microscope ScanrateParameter"))
+            return ::testing::AssertionFailure() << "the client heard no scan rate";
+        return ::testing::AssertionSuccess();
     }
 
     // The acquisition frame's bar of the View or Scanning command, shown by its menu item when hidden.
@@ -202,13 +216,7 @@ TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTh
 
 TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoint)
 {
-    ChooseShippedHead(1);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartAcquisitionWithTheBar());
-    ASSERT_TRUE(ClickListen());
-    ASSERT_NE(m_pBar->GetServer(), nullptr);
-    ASSERT_TRUE(m_client.Connect(m_pBar->GetServer()->GetPort()));
-    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
+    ASSERT_TRUE(ConnectTheClient());
     // A scan of 500 nm to move in.
     ASSERT_TRUE(SendScanSize("500"));
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", 2));
@@ -229,13 +237,7 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
 TEST_F(NanoManipulatorTour,
        TheClientHearsOfTheFeedbackAndTheDynamicButtonAndItsContactModeSwitchesTheButtonBack)
 {
-    ChooseShippedHead(1);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartAcquisitionWithTheBar());
-    ASSERT_TRUE(ClickListen());
-    ASSERT_NE(m_pBar->GetServer(), nullptr);
-    ASSERT_TRUE(m_client.Connect(m_pBar->GetServer()->GetPort()));
-    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
+    ASSERT_TRUE(ConnectTheClient());
     const CScanOptions* pOptions = GetScanOptions();
     const CFeedback* pFeedback = GetFeedback();
     ASSERT_NE(pOptions, nullptr);
