@@ -38,6 +38,9 @@ protected:
                "    Selected DSP: Simulation\n"
                "[Acquisition Saving Options]\n"
             << "    Default Folder: " << (m_folder.Path() / "Data").string() << "\n"
+            << "[Environment]\n"
+            // Every second, so that a change the test makes is read whenever the first reading came.
+            << "    Update period: 1\n"
             << "[Serial Ports]\n"
             << "    COM1: " << m_controller.GetSlavePath() << "\n";
         // The machine's own serial ports stay out of the search.
