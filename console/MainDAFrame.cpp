@@ -1066,7 +1066,6 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     if (CElectronics* pUnit = GetElectronics())
         pUnit->OnAcquisitionStarted();
     StartTemperatureControllers();
-    UpdateCommandStates();
     return TRUE;
 }
 
@@ -1212,7 +1211,6 @@ BOOL CMainDAFrame::FinishAcquisition()
     if (CCommonApp* pApp = GetCommonApp())
         pApp->UpdateSharedRecord(TRUE);
     m_machineLock.Release();
-    UpdateCommandStates();
     return TRUE;
 }
 
@@ -1395,6 +1393,5 @@ BOOL CMainDAFrame::PreTranslateMessage(MSG* pMsg)
         OnSimulateTessarel();
         return TRUE;
     }
-    EnableDialogBarsByConditions();
     return CZoltMainFrame::PreTranslateMessage(pMsg);
 }

@@ -121,7 +121,6 @@ void CMainDAFrame::SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bS
         pPrevious = pBar;
     }
     LoadToolBarsLayout(iFinish);
-    UpdateCommandStates();
 }
 
 BOOL CMainDAFrame::ApplyHeadToolBars(const CString& strMicroscopeType)
