@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "common/CalibrationPreviewPixel.h"
 #include "data/CurveFZ.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
@@ -65,23 +65,6 @@ bool WriteNoiseImage(const std::filesystem::path& path, bool bLaserOn)
     return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
-// The pixel of the calibration preview over point i of the forward line, one pixel right of it:
-// a margin counts the whole steps left of the click.
-POINT PreviewPixelOf(CButtonCalibrateCurve* pPreview, int i)
-{
-    const CCurveFZ* pCurve = pPreview->GetCurve();
-    CRect client;
-    pPreview->GetClientRect(&client);
-    const int width = client.Width() & ~3;
-    const int height = client.Height() & ~3;
-    const int left = pCurve->GetLeftMargin(width, height);
-    const int plot = width - left - pCurve->GetRightMargin(width, height);
-    const double minX = pCurve->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR);
-    const double range = pCurve->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) - minX;
-    const double fraction = (pCurve->GetX(0, i) - minX) / range;
-    return POINT{left + static_cast<int>(std::lround(plot * fraction)) + 1, height / 2};
-}
-
 class CurveCalibrationTour : public TourTest
 {
 };
@@ -130,8 +113,8 @@ TEST_F(CurveCalibrationTour, TheContactPartMarkedWithTheMouseCalibratesAndItsPoi
                      dynamic_cast<CButtonCalibrateCurve*>(calibrate.GetControl(IDC_ACOTAFZ_FZCURVE));
                  ASSERT_NE(pPreview, nullptr);
                  // z = 12 nm and z = 18 nm, both in contact.
-                 POINT left = PreviewPixelOf(pPreview, 24);
-                 POINT right = PreviewPixelOf(pPreview, 36);
+                 POINT left = CalibrationPreviewPixel(*pPreview, 0, 24);
+                 POINT right = CalibrationPreviewPixel(*pPreview, 0, 36);
                  tour_input::Click(pPreview, &left);
                  EXPECT_EQ(calibrate.GetText(IDC_EDIT_FACTOR), "") << "one end marks no part";
                  tour_input::RightClick(pPreview, &right);
@@ -146,7 +129,7 @@ TEST_F(CurveCalibrationTour, TheContactPartMarkedWithTheMouseCalibratesAndItsPoi
                  EXPECT_TRUE(calibrate.Press(IDC_SIGNIFICANT_POINTS));
                  EXPECT_TRUE(calibrate.Press(IDC_CHECK_CONTACT_POINT));
                  EXPECT_TRUE(pPreview->IsMoving());
-                 POINT contact = PreviewPixelOf(pPreview, 30);
+                 POINT contact = CalibrationPreviewPixel(*pPreview, 0, 30);
                  tour_input::MoveMouse(pPreview, &contact);
                  tour_input::Click(pPreview, &contact);
                  EXPECT_FALSE(pPreview->IsMoving());

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/CalibrationPreviewPixel.h"
 #include "data/CurveFZ.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/SystemHelpers.h"
@@ -33,24 +33,6 @@ void Click(CDialog* pDialog, int nID)
 {
     pDialog->SendMessage(WM_COMMAND, static_cast<WPARAM>(nID), 0);
     PumpPendingMessages();
-}
-
-// The pixel of the preview over point i of the line: the plot's left margin, then X along the
-// plot's width.
-CPoint PixelOf(CButtonCalibrateCurve& preview, int iLine, int i)
-{
-    CCurveFZ* pCurve = preview.GetCurve();
-    CRect client;
-    preview.GetClientRect(&client);
-    const int width = client.Width() & ~3;
-    const int height = client.Height() & ~3;
-    const int left = pCurve->GetLeftMargin(width, height);
-    const int plot = width - left - pCurve->GetRightMargin(width, height);
-    const double minX = pCurve->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR);
-    const double range = pCurve->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) - minX;
-    const double x = (pCurve->GetX(iLine, i) - minX) / range;
-    // One pixel to the right: the margin's index counts the whole steps left of the click.
-    return CPoint(left + static_cast<int>(std::lround(plot * x)) + 1, height / 2);
 }
 
 void Mouse(CButtonCalibrateCurve& preview, UINT message, CPoint point)
@@ -154,10 +136,10 @@ TEST_F(DialogCalibrateCurveTest, TheMarkedContactPartCalibratesTheWindowsCurveIn
             ASSERT_TRUE(pDialog->GetSafeHwnd());
 
             CButtonCalibrateCurve& preview = pCalibrate->GetPreview();
-            Mouse(preview, WM_LBUTTONDOWN, PixelOf(preview, 0, 2));
+            Mouse(preview, WM_LBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 2));
             // One margin is no part yet.
             EXPECT_EQ(Text(pDialog, IDC_EDIT_FACTOR), "");
-            Mouse(preview, WM_RBUTTONDOWN, PixelOf(preview, 0, 8));
+            Mouse(preview, WM_RBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 8));
             EXPECT_EQ(preview.GetLeftIndex(), 2);
             EXPECT_EQ(preview.GetRightIndex(), 8);
             EXPECT_EQ(Text(pDialog, IDC_EDIT_FACTOR), "20.00");
@@ -186,15 +168,15 @@ TEST_F(DialogCalibrateCurveTest, TheMarginsKeepLeftBeforeRight)
         {
             CButtonCalibrateCurve& preview = pDialog->GetPreview();
             // A right margin at the very start, without a left one, is the second point.
-            Mouse(preview, WM_RBUTTONDOWN, PixelOf(preview, 0, 0));
+            Mouse(preview, WM_RBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 0));
             EXPECT_EQ(preview.GetRightIndex(), 1);
-            Mouse(preview, WM_RBUTTONDOWN, PixelOf(preview, 0, 5));
+            Mouse(preview, WM_RBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 5));
             // A left margin beyond the right one stops just before it.
-            Mouse(preview, WM_LBUTTONDOWN, PixelOf(preview, 0, 9));
+            Mouse(preview, WM_LBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 9));
             EXPECT_EQ(preview.GetLeftIndex(), 4);
             EXPECT_EQ(preview.GetRightIndex(), 5);
             // A right margin clicked left of the left one lands just after it.
-            Mouse(preview, WM_RBUTTONDOWN, PixelOf(preview, 0, 1));
+            Mouse(preview, WM_RBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 1));
             EXPECT_EQ(preview.GetRightIndex(), 5);
             // Only the order the curve holds its points changes the indices given out.
             pDialog->GetPreview().GetCurve()->ReversePointOrder();
@@ -222,8 +204,8 @@ TEST_F(DialogCalibrateCurveTest, ATypedSensitivityGivesItsInverseAndZeroIsRefuse
             // A lever known and not editable is shown read-only.
             EXPECT_FALSE(Enabled(pDialog, IDC_SELECTFZ_SCROLLBAR));
             CButtonCalibrateCurve& preview = pDialog->GetPreview();
-            Mouse(preview, WM_LBUTTONDOWN, PixelOf(preview, 0, 2));
-            Mouse(preview, WM_RBUTTONDOWN, PixelOf(preview, 0, 8));
+            Mouse(preview, WM_LBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 2));
+            Mouse(preview, WM_RBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 8));
             Type(pDialog, IDC_EDIT_FACTOR, "25");
             EXPECT_EQ(Text(pDialog, IDC_EDIT_INV_FACTOR), "0.04000");
             // The typed value replaced the marks.
@@ -302,9 +284,9 @@ TEST_F(DialogCalibrateCurveTest, LinesRowsPointsAndTheClipboard)
             pDialog->CheckDlgButton(IDC_CHECK_JUMP_POINT, BST_CHECKED);
             Click(pDialog, IDC_CHECK_JUMP_POINT);
             ASSERT_TRUE(preview.IsMoving());
-            Mouse(preview, WM_MOUSEMOVE, PixelOf(preview, 0, 30));
+            Mouse(preview, WM_MOUSEMOVE, CalibrationPreviewPixel(preview, 0, 30));
             EXPECT_NEAR(pShown->m_iJumpToContactPoint, 30, 1);
-            Mouse(preview, WM_RBUTTONDOWN, PixelOf(preview, 0, 30));
+            Mouse(preview, WM_RBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 30));
             EXPECT_FALSE(preview.IsMoving());
             EXPECT_EQ(pShown->m_iJumpToContactPoint, 10);
             EXPECT_EQ(pDialog->IsDlgButtonChecked(IDC_CHECK_JUMP_POINT), static_cast<UINT>(BST_UNCHECKED));
