@@ -1160,6 +1160,13 @@ def button():
     return Picture(BUTTON, BUTTON, MASK)
 
 
+def draw_tip(picture, centre, top, bottom):
+    """A probe tip: grey rows narrowing from `top` to a point just above `bottom`."""
+    for y in range(top, bottom):
+        half = (bottom - y) // 2
+        picture.rect(centre - half, y, centre + half + 1, y + 1, (150, 150, 160))
+
+
 def tile(text, colour):
     """A rounded coloured square with up to two letters of the command's name."""
     picture = button()
@@ -1409,9 +1416,7 @@ def loop():
 
 def approach():
     picture = button()
-    for y in range(2, 10):
-        half = (10 - y) // 2
-        picture.rect(8 - half, y, 9 + half, y + 1, (150, 150, 160))
+    draw_tip(picture, 8, 2, 10)
     picture.rect(1, 13, 15, 15, (120, 100, 70))
     picture.line(8, 10, 8, 12, (220, 40, 40))
     return picture
@@ -2492,9 +2497,7 @@ def manipulation(kind):
         return settings_gear()
     picture.rect(1, 13, 15, 15, (120, 100, 70))
     picture.rect(6, 1, 10, 6, (150, 150, 160))
-    for y in range(6, 11):
-        half = (11 - y) // 2
-        picture.rect(8 - half, y, 8 + half + 1, y + 1, (150, 150, 160))
+    draw_tip(picture, 8, 6, 11)
     if kind == 'active':
         picture.rect(11, 1, 16, 6, (30, 140, 90))
     elif kind == 'apply':
@@ -2647,9 +2650,7 @@ def draw_numbers(picture):
 
 
 def draw_tip_safe(picture):
-    for y in range(4, 10):
-        half = (10 - y) // 2
-        picture.rect(8 - half, y, 9 + half, y + 1, (150, 150, 160))
+    draw_tip(picture, 8, 4, 10)
     picture.rect(2, 12, 14, 14, (30, 140, 90))
 
 
@@ -2773,18 +2774,14 @@ def draw_high_voltage(picture):
 
 
 def draw_hand_tip(picture):
-    for y in range(4, 10):
-        half = (10 - y) // 2
-        picture.rect(8 - half, y, 9 + half, y + 1, (150, 150, 160))
+    draw_tip(picture, 8, 4, 10)
     picture.line(2, 12, 14, 12, (40, 100, 190))
     picture.line(12, 10, 14, 12, (40, 100, 190))
 
 
 def draw_manipulation_window(picture):
     """The manipulation window: the tip over a ramp curve it records."""
-    for y in range(4, 8):
-        half = (8 - y) // 2
-        picture.rect(5 - half, y, 6 + half, y + 1, (150, 150, 160))
+    draw_tip(picture, 5, 4, 8)
     picture.line(2, 13, 8, 13, (40, 100, 190))
     picture.line(8, 13, 13, 8, (40, 100, 190))
     picture.line(13, 8, 14, 8, (40, 100, 190))
