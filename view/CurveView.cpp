@@ -599,72 +599,54 @@ CRealPoint CCurveView::ValueToPixel(double vx, double vy, int iAxes, int iScale)
 
 double CCurveView::MapXToView(double px, const CCurveView* pOther) const
 {
-    if (!pOther || !GetSafeHwnd() || !pOther->GetSafeHwnd())
-        return px;
-    CRect client;
-    CRect otherClient;
-    GetClientRect(&client);
-    pOther->GetClientRect(&otherClient);
-    int w = client.Width(), h = client.Height(), w2 = otherClient.Width(), h2 = otherClient.Height();
-    AlignSizeToFour(&w, &h);
-    AlignSizeToFour(&w2, &h2);
-    const double a = GetLeftMargin(w, h);
-    const double width = w - a - GetRightMargin(w, h);
-    const double a2 = pOther->GetLeftMargin(w2, h2);
-    const double width2 = w2 - a2 - pOther->GetRightMargin(w2, h2);
-    if (a <= 0 || width <= 0)
-        return px;
-    const bool bInside = a <= px && px <= a + width;
-    if (bInside)
-        px = ValueToPixel(PixelToValue(px, 0, AXIS_X, SCALE_AS_SET).x, 0, AXIS_X, SCALE_LINEAR).x;
-    double result = 0.0;
-    if (px < a)
-        result = a2 * px / a;
-    else if (px > a + width)
-        result = a2 + width2 + (px - a - width) * (a2 + width2) / (a + width);
-    else
-        result = a2 + width2 * (px - a) / width;
-    if (bInside)
-        result = pOther
-                     ->ValueToPixel(pOther->PixelToValue(result, 0, AXIS_X, SCALE_LINEAR).x, 0, AXIS_X,
-                                    SCALE_AS_SET)
-                     .x;
-    return result;
+    return MapToView(px, pOther, true);
 }
 
 double CCurveView::MapYToView(double py, const CCurveView* pOther) const
 {
+    return MapToView(py, pOther, false);
+}
+
+double CCurveView::RescalePixel(double p, bool bX, int iFrom, int iTo) const
+{
+    if (bX)
+        return ValueToPixel(PixelToValue(p, 0, AXIS_X, iFrom).x, 0, AXIS_X, iTo).x;
+    return ValueToPixel(0, PixelToValue(0, p, AXIS_Y, iFrom).y, AXIS_Y, iTo).y;
+}
+
+double CCurveView::MapToView(double p, const CCurveView* pOther, bool bX) const
+{
     if (!pOther || !GetSafeHwnd() || !pOther->GetSafeHwnd())
-        return py;
-    CRect client;
-    CRect otherClient;
-    GetClientRect(&client);
-    pOther->GetClientRect(&otherClient);
-    int w = client.Width(), h = client.Height(), w2 = otherClient.Width(), h2 = otherClient.Height();
-    AlignSizeToFour(&w, &h);
-    AlignSizeToFour(&w2, &h2);
-    const double a = GetTopMargin(w, h);
-    const double height = h - a - GetBottomMargin(w, h);
-    const double a2 = pOther->GetTopMargin(w2, h2);
-    const double height2 = h2 - a2 - pOther->GetBottomMargin(w2, h2);
-    if (a <= 0 || height <= 0)
-        return py;
-    const bool bInside = a <= py && py <= a + height;
+        return p;
+    // Where the plot area starts on this axis and how long it is, in a view's drawing area.
+    const auto plotSpan = [bX](const CCurveView* pView, double* pStart, double* pLength)
+    {
+        CRect client;
+        pView->GetClientRect(&client);
+        int w = client.Width(), h = client.Height();
+        AlignSizeToFour(&w, &h);
+        *pStart = bX ? pView->GetLeftMargin(w, h) : pView->GetTopMargin(w, h);
+        const int iEnd = bX ? pView->GetRightMargin(w, h) : pView->GetBottomMargin(w, h);
+        *pLength = (bX ? w : h) - *pStart - iEnd;
+    };
+    double a = 0.0, length = 0.0, a2 = 0.0, length2 = 0.0;
+    plotSpan(this, &a, &length);
+    plotSpan(pOther, &a2, &length2);
+    if (a <= 0 || length <= 0)
+        return p;
+    // Inside the plot the map goes through the value shown (so a log axis maps value to value);
+    // the margins map in proportion to their sizes.
+    const bool bInside = a <= p && p <= a + length;
     if (bInside)
-        py = ValueToPixel(0, PixelToValue(0, py, AXIS_Y, SCALE_AS_SET).y, AXIS_Y, SCALE_LINEAR).y;
+        p = RescalePixel(p, bX, SCALE_AS_SET, SCALE_LINEAR);
     double result = 0.0;
-    if (py < a)
-        result = a2 * py / a;
-    else if (py > a + height)
-        result = a2 + height2 + (py - a - height) * (a2 + height2) / (a + height);
+    if (p < a)
+        result = a2 * p / a;
+    else if (p > a + length)
+        result = a2 + length2 + (p - a - length) * (a2 + length2) / (a + length);
     else
-        result = a2 + height2 * (py - a) / height;
-    if (bInside)
-        result = pOther
-                     ->ValueToPixel(0, pOther->PixelToValue(0, result, AXIS_Y, SCALE_LINEAR).y, AXIS_Y,
-                                    SCALE_AS_SET)
-                     .y;
-    return result;
+        result = a2 + length2 * (p - a) / length;
+    return bInside ? pOther->RescalePixel(result, bX, SCALE_LINEAR, SCALE_AS_SET) : result;
 }
 
 int CCurveView::GetFirstShownLine() const

@@ -280,6 +280,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // One axis of MapXToView and MapYToView.
+    double MapToView(double p, const CCurveView* pOther, bool bX) const;
+    // A pixel on one axis moved from one scale code to another through the value it shows.
+    double RescalePixel(double p, bool bX, int iFrom, int iTo) const;
     struct Axis_t
     {
         double lfMin;

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "curves/CurveDrawingSettings.h"
@@ -167,49 +169,52 @@ void CCurveView::SetStatusPanes(const CString& strPane0, const CString& strPane1
     SetStatusPane(1, strPane1);
 }
 
-void CCurveView::DrawZoomCross(CDC* pDC, CPoint point) const
+namespace
 {
-    const Plot_t p = GetPlot();
-    const CRect clip(p.x0 + p.l + 1, p.y0 + p.t + 1, p.x0 + p.w - p.r - 1, p.y0 + p.h - p.b - 1);
+// Lines drawn by inverting the screen inside the plot, so drawing them again takes them away.
+void DrawInvertedLines(CDC* pDC, const CRect& clip, std::initializer_list<std::pair<CPoint, CPoint>> lines)
+{
     const int iSaved = pDC->SaveDC();
     pDC->IntersectClipRect(&clip);
     const int iMode = pDC->SetROP2(R2_NOT);
-    pDC->MoveTo(clip.left, point.y);
-    pDC->LineTo(clip.right, point.y);
-    pDC->MoveTo(point.x, clip.top);
-    pDC->LineTo(point.x, clip.bottom);
+    for (const auto& [from, to] : lines)
+    {
+        pDC->MoveTo(from.x, from.y);
+        pDC->LineTo(to.x, to.y);
+    }
     pDC->SetROP2(iMode);
     pDC->RestoreDC(iSaved);
+}
+
+void DrawInvertedCross(CDC* pDC, const CRect& clip, CPoint point)
+{
+    DrawInvertedLines(pDC, clip,
+                      {{CPoint(clip.left, point.y), CPoint(clip.right, point.y)},
+                       {CPoint(point.x, clip.top), CPoint(point.x, clip.bottom)}});
+}
+} // namespace
+
+void CCurveView::DrawZoomCross(CDC* pDC, CPoint point) const
+{
+    const Plot_t p = GetPlot();
+    DrawInvertedCross(pDC, CRect(p.x0 + p.l + 1, p.y0 + p.t + 1, p.x0 + p.w - p.r - 1, p.y0 + p.h - p.b - 1),
+                      point);
 }
 
 void CCurveView::DrawZoomEdges(CDC* pDC, CPoint to) const
 {
     const Plot_t p = GetPlot();
     const CRect clip(p.x0 + p.l + 1, p.y0 + p.t + 1, p.x0 + p.w - p.r - 1, p.y0 + p.h - p.b - 1);
-    const int iSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(&clip);
-    const int iMode = pDC->SetROP2(R2_NOT);
-    pDC->MoveTo(m_ptZoomAnchor.x, m_ptZoomAnchor.y);
-    pDC->LineTo(to.x, m_ptZoomAnchor.y);
-    pDC->MoveTo(m_ptZoomAnchor.x, m_ptZoomAnchor.y);
-    pDC->LineTo(m_ptZoomAnchor.x, to.y);
-    pDC->SetROP2(iMode);
-    pDC->RestoreDC(iSaved);
+    DrawInvertedLines(
+        pDC, clip,
+        {{m_ptZoomAnchor, CPoint(to.x, m_ptZoomAnchor.y)}, {m_ptZoomAnchor, CPoint(m_ptZoomAnchor.x, to.y)}});
 }
 
 void CCurveView::DrawPointCross(CDC* pDC, CPoint point) const
 {
     const Plot_t p = GetPlot();
-    const CRect clip(p.x0 + p.lb + 1, p.y0 + p.tb + 1, p.x0 + p.w - p.rb - 1, p.y0 + p.h - p.bb - 1);
-    const int iSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(&clip);
-    const int iMode = pDC->SetROP2(R2_NOT);
-    pDC->MoveTo(clip.left, point.y);
-    pDC->LineTo(clip.right, point.y);
-    pDC->MoveTo(point.x, clip.top);
-    pDC->LineTo(point.x, clip.bottom);
-    pDC->SetROP2(iMode);
-    pDC->RestoreDC(iSaved);
+    DrawInvertedCross(
+        pDC, CRect(p.x0 + p.lb + 1, p.y0 + p.tb + 1, p.x0 + p.w - p.rb - 1, p.y0 + p.h - p.bb - 1), point);
 }
 
 void CCurveView::DrawDistanceCross(CDC* pDC, double lfPixel, bool bSelected) const
