@@ -1,6 +1,10 @@
 #include "files/NativeGraphExtraction.h"
 
+#include <memory>
+
 #include "data/Graph.h"
+#include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "foundation/Logger.h"
 
 _eGraphExtractionKind CNativeGraphExtraction::GetExtractionKind(const CGraph* graph) const
@@ -26,10 +30,25 @@ _eGraphExtractionKind CNativeGraphExtraction::GetExtractionKind(const CGraph* gr
     return GRAPH_EXTRACTION_OTHER;
 }
 
-bool CNativeGraphExtraction::WriteMovieFrame(CGraph*, int, const CString& path)
+int CNativeGraphExtraction::GetNumberOfFrames(const CGraph* movie) const
 {
-    LogMessage("[CNativeGraphExtraction] Movie frames cannot be written yet: %s", path.GetString());
-    return false;
+    const auto* pMovie = dynamic_cast<const CImageMovie*>(movie);
+    return pMovie ? pMovie->GetNumberOfFrames(false) : 0;
+}
+
+bool CNativeGraphExtraction::WriteMovieFrame(CGraph* movie, int frame, const CString& path)
+{
+    auto* pMovie = dynamic_cast<CImageMovie*>(movie);
+    const std::unique_ptr<CImageSTM> pFrame =
+        pMovie && frame >= 0 && frame < pMovie->GetNumberOfFrames(false)
+            ? pMovie->GetFrameImage(pMovie->GetFrameOfPosition(frame), FALSE, "", "")
+            : nullptr;
+    if (!pFrame)
+    {
+        LogMessage("[CNativeGraphExtraction] Frame %d has no image to write: %s", frame, path.GetString());
+        return false;
+    }
+    return CGraph::SaveNativeFileThroughTemporaryFile(pFrame.get(), path) != FALSE;
 }
 
 bool CNativeGraphExtraction::WriteGraph(CGraph* graph, const CString& path)

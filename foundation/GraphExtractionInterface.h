@@ -27,9 +27,10 @@ public:
 
     // The first of movie, image, curve (by its kind), spectroscopy imaging that the graph is.
     virtual _eGraphExtractionKind GetExtractionKind(const CGraph* graph) const = 0;
-    // Every frame of the movie, enabled or not.
+    // The frames the movie shows (its enabled frames).
     virtual int GetNumberOfFrames(const CGraph* movie) const = 0;
-    // Writes one frame, with the movie's header items, as a native image file at path.
+    // Writes the frame-th of the frames the movie shows, with the movie's header items, as a
+    // native image file at path.
     virtual bool WriteMovieFrame(CGraph* movie, int frame, const CString& path) = 0;
     // Writes an image, a curve or a spectroscopy map as its native file at path.
     virtual bool WriteGraph(CGraph* graph, const CString& path) = 0;

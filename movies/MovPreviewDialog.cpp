@@ -55,6 +55,7 @@ std::vector<CDialog::UnitItem_t> MakeTemplate()
     items.push_back(
         {"Edit", "", ES_READONLY | WS_TABSTOP, 40, 318, 240, 13, IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME});
     items.push_back({"Button", "Full Info", WS_TABSTOP, 8, 338, 60, 14, IDC_BUTTON_MOV_FULL_INFO});
+    items.push_back({"Button", "Extract to folder...", WS_TABSTOP, 74, 338, 76, 14, IDC_BUTTON_EXTRACT});
     items.push_back({"Button", "Load", BS_DEFPUSHBUTTON | WS_TABSTOP, 240, 338, 60, 14, IDOK});
     items.push_back({"Button", "Cancel", WS_TABSTOP, 310, 338, 60, 14, IDCANCEL});
     return items;

@@ -14,7 +14,8 @@ class CSTMDoc;
 
 // "Info" of a movie: ten frames spread evenly over it, each with its number among the enabled
 // frames and its time, the movie's size, ranges, bias, set point, date and times, and the whole
-// header under "Full Info". The browser shows it on a movie read from a file (OK opens the file),
+// header under "Full Info", and "Extract to folder..." writes each frame of the movie's file as
+// an image file of its own. The browser shows it on a movie read from a file (OK opens the file),
 // the movie window on its own movie (OK renames it). The movie stays the caller's; the dialog
 // keeps images of the frames it shows. GUI thread only.
 class CMovPreviewDialog : public CDialogGraphPreview

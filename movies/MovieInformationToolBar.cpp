@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CMovieInformationToolBar, CZoltToolBar)
 ON_MESSAGE(WM_MOVIE_LOADED, &CMovieInformationToolBar::OnMovieLoaded)
 ON_MESSAGE(WM_MOVIE_FRAME_CHANGED, &CMovieInformationToolBar::OnMovieFrameChanged)
 ON_WM_HSCROLL()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CMovieInformationToolBar::CMovieInformationToolBar() : CZoltToolBar(IDR_NEWMOVIE_INFORMATION) {}
@@ -41,20 +42,38 @@ BOOL CMovieInformationToolBar::LoadToolBar(UINT nIDResource)
         return TRUE;
     }
     SetButtonInfo(SLIDER_ITEM, IDC_MOVIE_INFORMATION_TOOLBAR_SLIDER_BAR, TBBS_SEPARATOR, SLIDER_WIDTH);
-    CRect rect;
-    GetItemRect(SLIDER_ITEM, &rect);
-    rect.right = rect.left + SLIDER_WIDTH;
-    rect.bottom = rect.top + SLIDER_HEIGHT;
     m_pSlider = std::make_unique<CSliderCtrl>();
-    if (!m_pSlider->Create(WS_CHILD | WS_VISIBLE, rect, this, IDC_MOVIE_INFORMATION_TOOLBAR_SLIDER_BAR))
+    if (!m_pSlider->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, SLIDER_WIDTH, SLIDER_HEIGHT), this,
+                           IDC_MOVIE_INFORMATION_TOOLBAR_SLIDER_BAR))
     {
         m_pSlider.reset();
         return FALSE;
     }
+    PlaceSlider();
     m_bTracking = false;
     if (CMovView* pView = GetActiveMovieView())
         PostMessage(WM_MOVIE_LOADED, reinterpret_cast<WPARAM>(pView->GetMovie()), 0);
     return TRUE;
+}
+
+void CMovieInformationToolBar::PlaceSlider()
+{
+    if (!m_pSlider || !m_pSlider->GetSafeHwnd())
+        return;
+    CRect rcItem;
+    GetItemRect(SLIDER_ITEM, &rcItem);
+    CRect rcSlider;
+    m_pSlider->GetWindowRect(&rcSlider);
+    ScreenToClient(&rcSlider);
+    if (rcSlider.left != rcItem.left || rcSlider.top != rcItem.top)
+        m_pSlider->SetWindowPos(nullptr, rcItem.left, rcItem.top, 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMovieInformationToolBar::OnSize(UINT nType, int cx, int cy)
+{
+    CZoltToolBar::OnSize(nType, cx, cy);
+    PlaceSlider();
 }
 
 CMovView* CMovieInformationToolBar::GetActiveMovieView()

@@ -43,6 +43,9 @@ protected:
     LRESULT OnMovieLoaded(WPARAM wParam, LPARAM lParam);
     LRESULT OnMovieFrameChanged(WPARAM wParam, LPARAM lParam);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // The bar laid out anew (a button hidden or shown, its wrapping, its gripper): the slider
+    // follows its separator.
+    void OnSize(UINT nType, int cx, int cy);
 
     DECLARE_MESSAGE_MAP()
 
@@ -50,6 +53,8 @@ private:
     // The active window's movie when it is the one posted: a message outliving its movie is
     // dropped.
     static CImageMovie* PostedMovie(WPARAM wParam);
+    // The slider over the separator it stands on; it keeps its size.
+    void PlaceSlider();
 
     std::unique_ptr<CSliderCtrl> m_pSlider;
     bool m_bTracking = false;

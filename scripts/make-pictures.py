@@ -1884,6 +1884,17 @@ def z_scale():
     return picture
 
 
+def auto_z_scale():
+    """The automatic Z scale: the Z scale with its limits drawn in to the heights shown."""
+    picture = z_scale()
+    for y in (3, 12):
+        picture.rect(12, y - 1, 16, y + 2, BACKGROUND)
+    for y, step in ((5, 1), (10, -1)):
+        picture.line(12, y, 15, y, (40, 160, 60))
+        picture.line(13, y - step, 13, y - 3 * step, (40, 160, 60))
+    return picture
+
+
 def reverse_heights():
     """Reversed heights: a profile and its mirror image upside down."""
     picture = button()
@@ -2941,7 +2952,8 @@ BUTTON_PICTURES = {
     'ID_LITHO_CONFIG_SAVE_AS': save_as, 'ID_FONT': font_letter, 'ID_VIEW_LITHO_RESCALE': rescale,
     'ID_LITHO_TRANSFORM_ROTATE': lambda: turn(True), 'ID_LITHO_TRANSFORM_INVERT': invert,
     'ID_FILTER_ROTATE180': rotate_half, 'ID_DISPLAY_SCALEBAR': scale_bar, 'ID_DISPLAY_CONTOUR_PLOT': contours,
-    'ID_DISPLAY_LAYERS': layers, 'ID_ADD_PARAM_LAYER': add_parameter,
+    'ID_DISPLAY_LAYERS': layers, 'ID_ADD_PARAM_LAYER': add_parameter, 'ID_MOVIE_PARAM_LAYER': add_parameter,
+    'ID_SCREEN_AUTO_Z_SCALE_CONTROL': auto_z_scale,
     'ID_FILTER_2DFFT': spectrum_2d, 'ID_MOVIE_PROCESS_FFT': spectrum_2d, 'ID_FILTER_SELFCORR2D': self_correlation,
     'ID_FILTER_RADIAL_AVERAGE': radial_average, 'ID_PROCESS_ROUGHNESS': roughness,
     'ID_STM_PROCESS_BEARING_PLOT': bearing, 'ID_PROCESS_FLOODING': flooding, 'ID_PROCESS_LATTICE': lattice,

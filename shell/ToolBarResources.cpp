@@ -55,6 +55,8 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_ADD_PARAM_LAYER, "Add a layer with parameters of the image\nAdd Parameter Layer"},
     {ID_SCREEN_LUT_SETTING, "Choose and edit the palette\nPalette Settings"},
     {ID_SCREEN_Z_SCALE_CONTROL, "Set the range of the Z scale\nZ Scale Control"},
+    {ID_SCREEN_AUTO_Z_SCALE_CONTROL, "Fit the Z scale to the heights of each frame\nAuto Z Scale Control"},
+    {ID_MOVIE_PARAM_LAYER, "Show the parameters of each frame as a text over it\nParameter Layer"},
     {ID_FILE_SAVE_AS, "Save the data under a new name\nSave As"},
     {ID_FILE_PRINT, "Print the window\nPrint"},
     {ID_EDIT_COPYTOCLIPBOARD, "Copy the window to the clipboard\nCopy"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +10,12 @@
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "files/GraphReader.h"
+#include "files/NativeGraphExtraction.h"
 #include "foundation/DateTime.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/MultipleDataExtraction.h"
+#include "foundation/ZoltStream.h"
 
 namespace
 {
@@ -219,3 +224,36 @@ TEST_F(MovieFrameImagesTest, AMapHasAPointPerFrameOverTheMoviesTime)
     EXPECT_FALSE(tooLong.CreateSpectroscopyImaging());
 }
 } // namespace
+
+// A movie's file taken apart gives a native image file of every frame the movie shows, each
+// holding its own frame, numbered as shown; a frame beyond them writes nothing.
+TEST_F(MovieFrameImagesTest, ExtractingAMovieWritesEveryFrameAsAnImageFile)
+{
+    auto pMovie = Movie("parts.mpp", 3);
+    ASSERT_TRUE(pMovie);
+    pMovie->EnableFrame(1, false);
+    CNativeGraphExtraction extraction;
+    EXPECT_EQ(extraction.GetNumberOfFrames(pMovie.get()), 2);
+    CArray<CGraph*> graphs;
+    graphs.Add(pMovie.get());
+    ASSERT_TRUE(ExtractGraphsToFolder(graphs, CString(PathOf("parts.mpp").c_str()),
+                                      CString(m_folder.Path().string().c_str()), extraction));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Extracted Files/parts_002.stp")));
+    for (const auto& [iShown, iFrame] : {std::pair{0, 0}, std::pair{1, 2}})
+    {
+        const std::string name = "Extracted Files/parts_00" + std::to_string(iShown) + ".stp";
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(CString(PathOf(name).c_str()))) << name;
+        CGraph* pGraph = nullptr;
+        ASSERT_EQ(GetGraphReader()->ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), 0)
+            << name;
+        const std::unique_ptr<CGraph> pOwned(pGraph);
+        const auto* pFrame = dynamic_cast<const CImageSTM*>(pGraph);
+        ASSERT_NE(pFrame, nullptr) << name;
+        EXPECT_FALSE(pFrame->IsMovie()) << name;
+        EXPECT_EQ(pFrame->m_mxData[1][2], 100.0 * iFrame + 12.0) << name;
+    }
+    const std::string beyond = PathOf("beyond.stp");
+    EXPECT_FALSE(extraction.WriteMovieFrame(pMovie.get(), 2, CString(beyond.c_str())));
+    EXPECT_FALSE(std::filesystem::exists(beyond));
+}

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/Topo.h"
+#include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
@@ -18,6 +20,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
+#include "dsp/ScriptedDsp.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/PathHelpers.h"
 #include "movies/DialogMovieAcquisition.h"
@@ -69,8 +72,21 @@ protected:
     }
     void TearDown() override
     {
+        if (m_pSimulated)
+            SetDsp(m_pSimulated);
         FinishAcquisitionQuietly();
         ProgramFolderTest::TearDown();
+        // The DSP thread may still have been waiting on the scripted board until the program ended.
+        m_pScriptedBoard.reset();
+    }
+    // The DSP thread talks to a scripted board from now on, until the test ends.
+    CScriptedDsp& UseScriptedBoard(const CScriptedDsp::Options_t& options)
+    {
+        m_pScriptedBoard = std::make_unique<CScriptedDsp>(options);
+        EXPECT_EQ(m_pScriptedBoard->Open(), 0);
+        m_pSimulated = GetDsp();
+        SetDsp(m_pScriptedBoard.get());
+        return *m_pScriptedBoard;
     }
     // The header of frame k (k frames stored before it), written by a run of the present data.
     CImageHeader& HeaderOfFrame(int k, const CChannelInput* pChannel = nullptr)
@@ -88,6 +104,8 @@ protected:
     }
 
     CMovieAcquisitionData* m_pData = nullptr;
+    CDsp* m_pSimulated = nullptr;
+    std::unique_ptr<CScriptedDsp> m_pScriptedBoard;
     CImageSTMAcquired m_image{TRUE, 0};
     CImageMovie m_movie;
 };
@@ -255,4 +273,28 @@ TEST_F(DialogMovieAcquisitionInProgressTest, ASingleFrameRunStoresOneFrameAndEnd
         EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), 1);
         EXPECT_DOUBLE_EQ(pMovie->GetFinalBias().GetValue("mV"), pMovie->GetInitialBias().GetValue("mV"));
     }
+}
+
+// A board that never acknowledges the frame start: the run does not start, within the board's
+// bound, and says so.
+TEST_F(DialogMovieAcquisitionInProgressTest, ABoardThatNeverAcknowledgesStopsTheStartWithAMessage)
+{
+    CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
+    CScriptedDsp::Options_t options;
+    options.dwResponseTimeoutMs = 300;
+    UseScriptedBoard(options).SetResponse({DO_NOTHING, false, 0, {}});
+    std::vector<CString> arrBoxes;
+    RecordMessageBoxes(&arrBoxes);
+    const ULONGLONG ullStart = GetTickCount64();
+    pFrame->StartMovieAcquisitionProgress();
+    const bool bEnded =
+        PumpMessagesUntil([pFrame] { return pFrame->m_pDialogMovieAcquisitionInProgress == nullptr; }, 20000);
+    const ULONGLONG ullTook = GetTickCount64() - ullStart;
+    SetMessageBoxTestHook({});
+    ASSERT_TRUE(bEnded) << "the run's dialog stayed";
+    EXPECT_LT(ullTook, 20000u);
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    EXPECT_EQ(arrBoxes[0], CDialogMovieAcquisitionInProgress::NOT_STARTED);
+    EXPECT_NE(m_pData->GetState(), MOVIE_STATE_RUNNING);
+    EXPECT_EQ(GetDspWindow(DSP_WINDOW_MOVIE_PROGRESS_DIALOG), nullptr);
 }

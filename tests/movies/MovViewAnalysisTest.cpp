@@ -380,6 +380,18 @@ TEST_F(MovViewAnalysisTest, TheInformationToolBarSliderFollowsAndSetsTheFrame)
     CSliderCtrl* pSlider = pToolBar->GetSlider();
     ASSERT_NE(pSlider, nullptr);
     ASSERT_EQ(CMovieInformationToolBar::GetActiveMovieView(), pView);
+    // The slider stands over its separator between the playing buttons and the views, none of them
+    // under it, also after the bar was laid out anew.
+    CRect rcSlider;
+    pSlider->GetWindowRect(&rcSlider);
+    pToolBar->ScreenToClient(&rcSlider);
+    CRect rcLoop;
+    pToolBar->GetItemRect(pToolBar->CommandToIndex(ID_DISPLAY_LOOP), &rcLoop);
+    CRect rcTopView;
+    pToolBar->GetItemRect(pToolBar->CommandToIndex(ID_DISPLAY_TOPVIEW), &rcTopView);
+    EXPECT_GE(rcSlider.left, rcLoop.right);
+    EXPECT_LE(rcSlider.right, rcTopView.left);
+    EXPECT_EQ(rcSlider.Width(), CMovieInformationToolBar::SLIDER_WIDTH);
     EXPECT_EQ(pSlider->GetRangeMin(), 0);
     EXPECT_EQ(pSlider->GetRangeMax(), 5);
     CImageMovie* pMovie = pView->GetMovie();

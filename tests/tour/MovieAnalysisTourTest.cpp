@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +13,15 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "data/MovFilter.h"
+#include "files/GraphReader.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/ZoltStream.h"
 #include "movies/DialogMovParticleMovementAnalysis.h"
 #include "movies/DialogMovieFlooding.h"
 #include "movies/MovPreviewDialog.h"
 #include "movies/MovView.h"
 #include "movies/MovieInformationToolBar.h"
+#include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/SliderCtrl.h"
 #include "resources/Resource.h"
@@ -101,6 +106,7 @@ protected:
     void TearDown() override
     {
         CDialogMovieFlooding::ForgetSettings();
+        SetFolderBrowserTestHook({});
         TourTest::TearDown();
     }
     bool OpenPitMovie()
@@ -236,6 +242,7 @@ TEST_F(MovieAnalysisTour, ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve)
               nullptr);
 }
 
+// The Info shows the frames and takes the movie's file apart, a frame an image file.
 TEST_F(MovieAnalysisTour, InfoAndTheToolBarSliderShowTheFrames)
 {
     ASSERT_TRUE(OpenPitMovie());
@@ -261,9 +268,35 @@ TEST_F(MovieAnalysisTour, InfoAndTheToolBarSliderShowTheFrames)
                  EXPECT_EQ(dialog.GetText(IDC_FLM_INFO_FRAMES), "4");
                  EXPECT_EQ(dialog.GetText(IDC_FLM_INFO_ROWS), "16");
                  EXPECT_EQ(dialog.GetText(IDC_FLM_T4).Left(10), "Frame #003");
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXTRACT));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    const fs::path out = DataFolder() / "out";
+    fs::create_directories(out);
+    SetFolderBrowserTestHook([out](const FolderBrowserState_t&) { return CString(out.string().c_str()); });
+    OnDialog("Extract multiple images to folder",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXTRACT_BROWSE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXTRACT_SELECTED));
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(ToolBarButton(ID_DISPLAY_INFO));
+    std::vector<std::string> extracted = FilesIn(out / "Extracted Files");
+    std::sort(extracted.begin(), extracted.end());
+    EXPECT_EQ(extracted,
+              (std::vector<std::string>{"pit_000.stp", "pit_001.stp", "pit_002.stp", "pit_003.stp"}));
+    // The second frame's file holds the second frame: its pit reaches a column further than the
+    // first frame's.
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(CString((out / "Extracted Files" / "pit_001.stp").string().c_str())));
+    CGraph* pGraph = nullptr;
+    ASSERT_EQ(GetGraphReader()->ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), 0);
+    const std::unique_ptr<CGraph> pOwned(pGraph);
+    const auto* pFrame = dynamic_cast<const CImageSTM*>(pGraph);
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_EQ(pFrame->GetColumns(), 16);
+    EXPECT_LT(pFrame->m_mxData[6][7], pFrame->m_mxData[6][8]) << "column 7 is in the pit, column 8 not";
 }
 
 TEST_F(MovieAnalysisTour, AMovieIsMadeOfTheOpenImagesAndOpens)
