@@ -98,6 +98,10 @@ void CMainDAFrame::Dump(CDump* pDump, const CString& strParent)
     Pointer("m_pDialogRemoteControlSettings", m_pDialogRemoteControlSettings);
     Pointer("m_pDialogNanoManipulator", m_pDialogNanoManipulator);
     Pointer("m_pDialogRetrace", m_pDialogRetrace);
+    Pointer("m_pDialogOmicronGains", m_pDialogOmicronGains);
+    Pointer("m_pDialogRearBNC", m_pDialogRearBNC);
+    Pointer("m_pDialogZoltSolutionsTM", m_pDialogZoltSolutionsTM);
+    Pointer("m_pDialogOpticalFiberEtching", GetDialogOpticalFiberEtching());
     GrowableArray("m_arrayDialogBar", m_arrayDialogBar);
     Int("m_iCreatingParentChannelsViewType", m_iCreatingParentChannelsViewType);
     Bool("m_bBarState", m_bBarState);

@@ -164,6 +164,8 @@ void BM_ExponentialAccumulationPlainLoop1024(benchmark::State& state)
 {
     const std::vector<double> arrInput = AccumulationInput();
     std::vector<double> arrOutput(ACCUMULATION_SAMPLES);
+    const double* pInput = arrInput.data();
+    double* pOutput = arrOutput.data();
     for (auto _ : state)
     {
         double s = 12.5;
@@ -171,13 +173,13 @@ void BM_ExponentialAccumulationPlainLoop1024(benchmark::State& state)
         const double r = 1.0 - 0.002 * 1.25;
         const double g = 0.7 * 1.25;
         double y = -s;
-        arrOutput[0] = arrInput[0] - 2.0 * s;
+        pOutput[0] = pInput[0] - 2.0 * s;
         for (int i = 1; i < ACCUMULATION_SAMPLES; ++i)
         {
             y = r * y + g;
-            arrOutput[i] = arrInput[i] + y - s;
+            pOutput[i] = pInput[i] + y - s;
         }
-        benchmark::DoNotOptimize(arrOutput.data());
+        benchmark::DoNotOptimize(pOutput);
         benchmark::ClobberMemory();
     }
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,13 @@ TEST_F(MainDAFrameDumpTest, WithoutADocumentTheFramesMembersKeepTheirIndices)
     EXPECT_EQ(nodes.at("frame_3").iIcon, 3);
     // Nothing below the document's node, and an empty growable array shows no data block.
     bool bArrayFound = false;
+    std::set<std::string> accessories = {"m_pDialogOmicronGains: NULL", "m_pDialogRearBNC: NULL",
+                                         "m_pDialogZoltSolutionsTM: NULL",
+                                         "m_pDialogOpticalFiberEtching: NULL"};
     for (const auto& [strId, node] : nodes)
     {
         EXPECT_NE(node.strParent, "frame_2");
+        accessories.erase(node.strText);
         if (node.strText == "m_arrayDialogBar [ size: 0 ]: NULL")
         {
             bArrayFound = true;
@@ -109,6 +114,7 @@ TEST_F(MainDAFrameDumpTest, WithoutADocumentTheFramesMembersKeepTheirIndices)
         }
     }
     EXPECT_TRUE(bArrayFound);
+    EXPECT_TRUE(accessories.empty()) << "no node for " << *accessories.begin();
 }
 
 TEST_F(MainDAFrameDumpTest, AFreshDocumentWrites256NodesOfItsOwn)

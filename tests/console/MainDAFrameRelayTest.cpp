@@ -9,6 +9,7 @@
 #include "common/LogLines.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/FirmwareServerHost.h"
 #include "dsp/TFTPThread.h"
@@ -212,4 +213,31 @@ TEST_F(MainDAFrameRelayTest, TheFirmwareServersLastPacketShowsForThreeSecondsInP
     s_pServer = nullptr;
     CCommonThread::EndAndDelete(pServer.release());
     SetClockHook(nullptr);
+}
+
+TEST_F(MainDAFrameRelayTest, TheBoardsBlockOfChannelValuesIsKeptAndItsCopyFreed)
+{
+    // As the board posts it: a heap copy of the block's words, which the frame owns from then on
+    // (the leak checker finds one left behind).
+    const auto Post = [this](DspDataBlock* pWords)
+    {
+        m_pFrame->PostMessage(WM_DSP_FRAME_DATA, 0, reinterpret_cast<LPARAM>(pWords));
+        PumpPendingMessages();
+    };
+    DspDataBlock arrLong(CMainDAFrame::CHANNELS_DATA_WORDS + 5);
+    for (std::size_t i = 0; i < arrLong.size(); ++i)
+        arrLong[i] = 100 + static_cast<int>(i);
+    Post(new DspDataBlock(arrLong));
+    const auto arrKept = m_pFrame->GetChannelsData();
+    EXPECT_EQ(arrKept.front(), 100);
+    EXPECT_EQ(arrKept.back(), 100 + CMainDAFrame::CHANNELS_DATA_WORDS - 1);
+
+    // A shorter block leaves nothing of the one before; no block changes nothing.
+    Post(new DspDataBlock{7, -8, 9});
+    Post(nullptr);
+    const auto arrShort = m_pFrame->GetChannelsData();
+    EXPECT_EQ(arrShort[0], 7);
+    EXPECT_EQ(arrShort[1], -8);
+    EXPECT_EQ(arrShort[2], 9);
+    EXPECT_TRUE(std::all_of(arrShort.begin() + 3, arrShort.end(), [](int i) { return i == 0; }));
 }
