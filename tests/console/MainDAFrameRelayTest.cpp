@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -240,4 +243,36 @@ TEST_F(MainDAFrameRelayTest, TheBoardsBlockOfChannelValuesIsKeptAndItsCopyFreed)
     EXPECT_EQ(arrShort[1], -8);
     EXPECT_EQ(arrShort[2], 9);
     EXPECT_TRUE(std::all_of(arrShort.begin() + 3, arrShort.end(), [](int i) { return i == 0; }));
+}
+
+TEST_F(MainDAFrameRelayTest, AWaitTextShowsItsFirst255CharactersAndTheWizardShowsNoneButFreesIt)
+{
+    // The wait-text window as the user sees it: its caption, and the text of its one line.
+    const auto Window = []() -> QWidget*
+    {
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (pWidget->windowTitle() == "Zolt Info")
+                return pWidget;
+        return nullptr;
+    };
+    const auto Text = [&]
+    {
+        const QLabel* pLabel = Window() ? Window()->findChild<QLabel*>() : nullptr;
+        return pLabel ? pLabel->text().toStdString() : std::string();
+    };
+    ASSERT_NE(Window(), nullptr);
+    const std::string strLong(300, 'w');
+    m_pFrame->SendMessage(WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(new CString(strLong.c_str())), 1);
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_EQ(Text(), strLong.substr(0, 255));
+    m_pFrame->SendMessage(WM_HIDE_WAIT_TEXT, 0, 0);
+    EXPECT_FALSE(Window()->isVisible());
+
+    // The wizard's pages tell their own progress; the text handed over is freed all the same (the
+    // leak checker finds one left behind).
+    m_pFrame->SetIsWizardDAFrame(true);
+    m_pFrame->SendMessage(WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(new CString("Please wait...")), 1);
+    EXPECT_FALSE(Window()->isVisible());
+    EXPECT_EQ(Text(), strLong.substr(0, 255));
+    m_pFrame->SetIsWizardDAFrame(false);
 }
