@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -115,6 +116,22 @@ TEST_F(MainDAFrameDumpTest, WithoutADocumentTheFramesMembersKeepTheirIndices)
     }
     EXPECT_TRUE(bArrayFound);
     EXPECT_TRUE(accessories.empty()) << "no node for " << *accessories.begin();
+
+    // The board's channel values: the array's node, then its 55 words under it.
+    const auto itArray =
+        std::find_if(nodes.begin(), nodes.end(),
+                     [](const auto& entry)
+                     { return entry.second.strText.rfind("m_tiChannelsData [ size: 55 ]: 0x", 0) == 0; });
+    ASSERT_NE(itArray, nodes.end());
+    EXPECT_EQ(itArray->second.iIcon, 5);
+    int iWords = 0;
+    for (const auto& [strId, node] : nodes)
+        if (node.strParent == itArray->first)
+        {
+            ++iWords;
+            EXPECT_EQ(node.strText.rfind("m_tiChannelsData[", 0), 0u) << node.strText;
+        }
+    EXPECT_EQ(iWords, 55);
 }
 
 TEST_F(MainDAFrameDumpTest, AFreshDocumentWrites256NodesOfItsOwn)
