@@ -1,5 +1,7 @@
 #include "console/DialogZoltSolutionsTM.h"
 
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/ZoltSolutionsTM.h"
@@ -120,4 +122,10 @@ LRESULT CDialogZoltSolutionsTM::OnValuesUpdated(WPARAM /*wParam*/, LPARAM /*lPar
         for (int i = 0; i < FIELDS; ++i)
             m_tpFields[i]->SetValue(FieldValue(*pMonitor, i));
     return 0;
+}
+
+CDialogZoltSolutionsTM* GetDialogZoltSolutionsTM()
+{
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    return pFrame ? dynamic_cast<CDialogZoltSolutionsTM*>(pFrame->m_pDialogZoltSolutionsTM) : nullptr;
 }

@@ -46,3 +46,6 @@ private:
     std::vector<std::unique_ptr<CWnd>> m_arrControls;
     HWND m_hPanelWindow = nullptr;
 };
+
+// The acquisition frame's companion-monitor bar; null while the frame has none.
+CDialogZoltSolutionsTM* GetDialogZoltSolutionsTM();

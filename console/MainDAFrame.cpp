@@ -268,6 +268,7 @@ ON_COMMAND(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnAcquisitionChannels
 ON_UPDATE_COMMAND_UI(ID_ACQUISITION_CHANNELS_MANAGER, &CMainDAFrame::OnUpdateAcquisitionChannelsManager)
 ON_COMMAND(ID_HARDWARETESTS_MAILBOXTEST, &CMainDAFrame::OnMailboxTest)
 ON_MESSAGE(WM_SHOW_WAIT_TEXT, &CMainDAFrame::OnShowWaitText)
+ON_MESSAGE(WM_DSP_FRAME_DATA, &CMainDAFrame::OnDspFrameData)
 ON_MESSAGE(WM_SET_TOOLBAR_BUTTON_IMAGE, &CMainDAFrame::OnSetToolBarButtonImage)
 ON_MESSAGE(WM_HIDE_WAIT_TEXT, &CMainDAFrame::OnHideWaitText)
 ON_MESSAGE(WM_REFRESH_ACQUISITION_RECORD, &CMainDAFrame::OnRefreshAcquisitionRecord)
@@ -304,6 +305,10 @@ ON_COMMAND_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_LOCKIN_TEST, &CMainD
 ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_C6678_TESTS, ID_ACQUISITION_LOCKIN_TEST,
                            &CMainDAFrame::OnUpdateTestTool)
 ON_COMMAND_RANGE(ID_UPDATE_HARVINEX_FIRMWARE, ID_UPDATE_HARVINEX_FIRMWARE, &CMainDAFrame::OnTestTool)
+ON_COMMAND_RANGE(ID_ACQUISITION_QUELL16_CORRECT_INPUT_OFFSETS, ID_ACQUISITION_SCAN_SHAPE_PARABOLA,
+                 &CMainDAFrame::OnBoardSwitch)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ACQUISITION_QUELL16_CORRECT_INPUT_OFFSETS, ID_ACQUISITION_SCAN_SHAPE_PARABOLA,
+                           &CMainDAFrame::OnUpdateBoardSwitch)
 ON_UPDATE_COMMAND_UI(ID_UPDATE_HARVINEX_FIRMWARE, &CMainDAFrame::OnUpdateTestTool)
 END_MESSAGE_MAP()
 #undef ON_JOYSTICK_RELAY
@@ -596,7 +601,24 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
            MF_POPUP,
            {{"Harvinex &Firmware Protection", ID_HARVINEX_FIRMWARE_PROTECTION},
             {"&Update Harvinex Firmware", ID_UPDATE_HARVINEX_FIRMWARE},
-            {"H&arvinex Tests...", ID_ACQUISITION_C6678_TESTS}}},
+            {"H&arvinex Tests...", ID_ACQUISITION_C6678_TESTS},
+            {"&ADC",
+             0,
+             MF_POPUP,
+             {{"EMIF", ID_ACQUISITION_HARVINEX_ADC_EMIF},
+              {"EMIF (DMA)", ID_ACQUISITION_HARVINEX_ADC_EMIF_EDMA},
+              {"SRIO", ID_ACQUISITION_HARVINEX_ADC_SRIO}}},
+            {"&DAC",
+             0,
+             MF_POPUP,
+             {{"EMIF", ID_ACQUISITION_HARVINEX_DAC_EMIF},
+              {"EMIF (DMA)", ID_ACQUISITION_HARVINEX_DAC_EMIF_EDMA}}},
+            {"&XY Scan shape",
+             0,
+             MF_POPUP,
+             {{"&Ramp", ID_ACQUISITION_SCAN_SHAPE_RAMP},
+              {"&Sine", ID_ACQUISITION_SCAN_SHAPE_SINE},
+              {"&Parabola", ID_ACQUISITION_SCAN_SHAPE_PARABOLA}}}}},
           {"T&essarel", 0, MF_POPUP, {{"Change Tessarel software version...", ID_CHANGE_TESSAREL_SOFTWARE}}},
           {"M6701", 0, MF_POPUP, {{"Mailbox Test", ID_HARDWARETESTS_MAILBOXTEST}}},
           {"", 0, MF_SEPARATOR},
@@ -605,7 +627,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
            MF_POPUP,
            {{"Tune DSP offsets...", ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS},
             {"Tune DSP gains...", ID_ACQUISITION_TUNE_QUELL16_GAINS},
-            {"Low Pass Filters...", ID_ACQUISITION_C6678_LPF}}},
+            {"Low Pass Filters...", ID_ACQUISITION_C6678_LPF},
+            {"Offset correction", ID_ACQUISITION_QUELL16_CORRECT_INPUT_OFFSETS},
+            {"Gain correction", ID_ACQUISITION_QUELL16_CORRECT_GAINS}}},
           {"Test Analog signals...", ID_ACQUISITION_DSP_TESTS},
           {"Test Digital signals...", ID_ADVANCED_TEST_DIGITAL_SIGNALS},
           {"&Lock-In Test...", ID_ACQUISITION_LOCKIN_TEST},
@@ -825,7 +849,9 @@ LRESULT CMainDAFrame::OnShowWaitText(WPARAM wParam, LPARAM lParam)
 {
     auto* pText = reinterpret_cast<CString*>(wParam);
     const CCommonApp* pApp = GetCommonApp();
-    if (pText && m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd() && !(pApp && pApp->IsClosingZolt()))
+    // The wizard's pages tell their own progress.
+    if (pText && !m_bIsWizardDAFrame && m_pDlgFlashMsg && m_pDlgFlashMsg->GetSafeHwnd() &&
+        !(pApp && pApp->IsClosingZolt()))
         m_pDlgFlashMsg->ShowMessage(pText->Left(WAIT_TEXT_MAX_LENGTH));
     if (lParam)
         delete pText;

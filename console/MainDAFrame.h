@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -474,6 +475,11 @@ public:
     int CreateDsp() override;
     void DeleteDsp() override;
     CDsp* GetDspBoard() const { return m_pDsp; }
+    // The words of the board's block of every channel's values, as the frame keeps them.
+    static constexpr int CHANNELS_DATA_WORDS = 55;
+    void SetChannelsData(const int* piWords, int nWords);
+    // A copy taken under the lock the writer holds, never half old and half new.
+    std::array<int, CHANNELS_DATA_WORDS> GetChannelsData() const;
     // The hardware choices, applied when the next acquisition makes its hardware. "Auto",
     // "M6701", "C6678" or "Simulation" for the board (any other text, "M6713" too, becomes
     // "Auto"); "Auto", "Tessarel", "Ampliq" or "Simulation" for the control unit.
@@ -658,6 +664,15 @@ protected:
     // (MainDAFrameTestTools.cpp).
     void OnTestTool(UINT nID);
     void OnUpdateTestTool(CCmdUI* pCmdUI);
+    // WM_DSP_FRAME_DATA: the board's block of every channel's values (a heap copy of its words,
+    // freed here) is kept as the channels data; words past CHANNELS_DATA_WORDS are not kept and
+    // missing ones read 0.
+    LRESULT OnDspFrameData(WPARAM wParam, LPARAM lParam);
+    // The board's input offset and gain corrections, each switched with the DSP thread held; the
+    // networked board's ADC and DAC transfer modes; the XY scan shape of any board
+    // (MainDAFrameBoardSwitches.cpp).
+    void OnBoardSwitch(UINT nID);
+    void OnUpdateBoardSwitch(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -700,6 +715,8 @@ private:
     // The lock-in panel running modally, so that its command is not run twice.
     bool m_bDynamicDialogRunning = false;
     bool m_bTestToolRunning = false;
+    mutable std::mutex m_channelsDataLock;
+    std::array<int, CHANNELS_DATA_WORDS> m_tiChannelsData = {};
 
     // The floating curve frames (MainDAFrameCurveFrames.cpp).
 public:

@@ -1,3 +1,4 @@
+#include <array>
 #include <utility>
 
 #include "acquisition/DADoc.h"
@@ -98,6 +99,28 @@ void CMainDAFrame::Dump(CDump* pDump, const CString& strParent)
     Pointer("m_pDialogRemoteControlSettings", m_pDialogRemoteControlSettings);
     Pointer("m_pDialogNanoManipulator", m_pDialogNanoManipulator);
     Pointer("m_pDialogRetrace", m_pDialogRetrace);
+    Pointer("m_pDialogOmicronGains", m_pDialogOmicronGains);
+    Pointer("m_pDialogRearBNC", m_pDialogRearBNC);
+    Pointer("m_pDialogZoltSolutionsTM", m_pDialogZoltSolutionsTM);
+    Pointer("m_pDialogOpticalFiberEtching", GetDialogOpticalFiberEtching());
+    // The board's channel values: a fixed array, never null, one int node per word.
+    const std::array<int, CHANNELS_DATA_WORDS> arrChannelsData = GetChannelsData();
+    pDump->WriteMember(strParent, index, "m_tiChannelsData",
+                       [&]
+                       {
+                           CString strLabel;
+                           strLabel.Format("m_tiChannelsData [ size: %d ]", CHANNELS_DATA_WORDS);
+                           CString strId;
+                           pDump->DumpPointer(strParent, index++, strLabel, m_tiChannelsData.data(), &strId,
+                                              TRUE, DUMP_ICON_ARRAY, 0);
+                           for (int i = 0; i < CHANNELS_DATA_WORDS; ++i)
+                           {
+                               CString strElement;
+                               strElement.Format("m_tiChannelsData[%d]", i);
+                               pDump->DumpInt(strId, index++, strElement,
+                                              arrChannelsData[static_cast<std::size_t>(i)]);
+                           }
+                       });
     GrowableArray("m_arrayDialogBar", m_arrayDialogBar);
     Int("m_iCreatingParentChannelsViewType", m_iCreatingParentChannelsViewType);
     Bool("m_bBarState", m_bBarState);

@@ -346,9 +346,14 @@ void CMainDAFrame::RelayToShownApproachPanel(UINT message, WPARAM wParam, LPARAM
     if (pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible())
         pPanel->PostMessage(message, wParam, lParam);
     // The coarse XY panel moves with the left stick, slowed by Start.
-    if (CDialog* pCoarse = m_pDialogCoarseXYMotion;
-        pCoarse && pCoarse->GetSafeHwnd() && (message == WM_JOYSTICK_STICK || message == WM_JOYSTICK_START))
+    CDialog* pCoarse = m_pDialogCoarseXYMotion;
+    if (!pCoarse || !pCoarse->GetSafeHwnd())
+        return;
+    if (message == WM_JOYSTICK_STICK || message == WM_JOYSTICK_START)
         pCoarse->PostMessage(message, wParam, lParam);
+    // Its mirror switches once a press of the tenth button, when the button is let go.
+    else if (message == WM_JOYSTICK_BUTTON10 && wParam == 0 && pCoarse->IsWindowVisible())
+        pCoarse->PostMessage(message, 0, lParam);
 }
 
 void CMainDAFrame::RelayTriggerRelease(UINT message, WPARAM wParam)

@@ -131,4 +131,57 @@ void BM_CreepPlainLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CreepPlainLoop)->Unit(benchmark::kMillisecond);
+
+constexpr int ACCUMULATION_SAMPLES = 1024;
+
+std::vector<double> AccumulationInput()
+{
+    std::vector<double> arrInput(ACCUMULATION_SAMPLES);
+    for (int i = 0; i < ACCUMULATION_SAMPLES; ++i)
+        arrInput[i] = 1e-3 * i * i - 0.5 * i;
+    return arrInput;
+}
+
+// One trial's lag over a line of 1024 samples.
+void BM_ExponentialAccumulation1024(benchmark::State& state)
+{
+    const std::vector<double> arrInput = AccumulationInput();
+    std::vector<double> arrOutput(ACCUMULATION_SAMPLES);
+    for (auto _ : state)
+    {
+        double lfState = 12.5;
+        benchmark::DoNotOptimize(lfState);
+        CExponentialCorrection::AddExponentialAccumulation(0.002, 0.7, 1.25, ACCUMULATION_SAMPLES,
+                                                           arrInput.data(), arrOutput.data(), lfState);
+        benchmark::DoNotOptimize(arrOutput.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ExponentialAccumulation1024);
+
+// The yardstick: the same recursion written inline.
+void BM_ExponentialAccumulationPlainLoop1024(benchmark::State& state)
+{
+    const std::vector<double> arrInput = AccumulationInput();
+    std::vector<double> arrOutput(ACCUMULATION_SAMPLES);
+    const double* pInput = arrInput.data();
+    double* pOutput = arrOutput.data();
+    for (auto _ : state)
+    {
+        double s = 12.5;
+        benchmark::DoNotOptimize(s);
+        const double r = 1.0 - 0.002 * 1.25;
+        const double g = 0.7 * 1.25;
+        double y = -s;
+        pOutput[0] = pInput[0] - 2.0 * s;
+        for (int i = 1; i < ACCUMULATION_SAMPLES; ++i)
+        {
+            y = r * y + g;
+            pOutput[i] = pInput[i] + y - s;
+        }
+        benchmark::DoNotOptimize(pOutput);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ExponentialAccumulationPlainLoop1024);
 } // namespace

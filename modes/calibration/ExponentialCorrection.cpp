@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/ImageSTM.h"
+#include "foundation/Interpolation.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
 #include "foundation/Units.h"
@@ -57,14 +58,32 @@ void CExponentialCorrection::Run(const CImageSTM& image, const StopRequested& st
 {
     if (!Init(image))
         return;
-    Prepare();
+    TabulateParabola();
     if (!stop())
         Fit(stop, notice);
 }
 
 double CExponentialCorrection::IndexToPosition(double x, int n) const
 {
-    return n > 1 ? -m_lfScanSize / 2.0 + x * m_lfScanSize / (n - 1) : -m_lfScanSize / 2.0;
+    double lfPosition = 0.0;
+    if (n > 1)
+        InterpolateLinear(0.0, n - 1.0, x, m_lfScanSize * -0.5, m_lfScanSize * 0.5, &lfPosition);
+    return lfPosition;
+}
+
+void CExponentialCorrection::SetProfile(double lfScanSize, int nSamples, std::vector<double> arrNominal,
+                                        std::vector<double> arrMeasured)
+{
+    m_lfScanSize = lfScanSize;
+    const std::size_t uSamples = nSamples > 0 ? static_cast<std::size_t>(nSamples) : 0u;
+    m_arrTime.assign(uSamples, 0.0);
+    m_arrShape.assign(uSamples, 0.0);
+    m_arrCorrected.assign(uSamples, 0.0);
+    m_arrFitted.assign(uSamples, 0.0);
+    m_lfStep = 0.0;
+    m_arrNominal = std::move(arrNominal);
+    m_arrMeasured = std::move(arrMeasured);
+    m_arrMeasured.resize(m_arrNominal.size(), 0.0);
 }
 
 bool CExponentialCorrection::Init(const CImageSTM& image)
@@ -90,9 +109,6 @@ bool CExponentialCorrection::Init(const CImageSTM& image)
         return false;
     }
     const int nSamples = static_cast<int>(lfSamples);
-    m_arrTime.assign(static_cast<std::size_t>(nSamples), 0.0);
-    m_arrShape.assign(m_arrTime.size(), 0.0);
-    m_arrCorrected.assign(m_arrTime.size(), 0.0);
     m_bXForward = image.GetXScanDirection() != -1;
     m_bYUp = image.GetYScanDirection() != -1;
 
@@ -105,8 +121,8 @@ bool CExponentialCorrection::Init(const CImageSTM& image)
 
     const bool bTurned = IsTurned(image.GetAngle());
     const int nPoints = bTurned ? iRows : iColumns;
-    m_arrNominal.resize(static_cast<std::size_t>(nPoints));
-    m_arrMeasured.resize(static_cast<std::size_t>(nPoints));
+    std::vector<double> arrNominal(static_cast<std::size_t>(nPoints));
+    std::vector<double> arrMeasured(static_cast<std::size_t>(nPoints));
     const bool bSwap = bTurned ? !m_bYUp : !m_bXForward;
     for (int i = 0; i < nPoints; ++i)
     {
@@ -117,29 +133,56 @@ bool CExponentialCorrection::Init(const CImageSTM& image)
         else
             for (int r = 0; r < iRows; ++r)
                 lfSum += image.m_mxData[r][iColumns - 1 - i];
-        auto& lfMeasured = m_arrMeasured[static_cast<std::size_t>(i)];
-        auto& lfNominal = m_arrNominal[static_cast<std::size_t>(i)];
+        auto& lfMeasured = arrMeasured[static_cast<std::size_t>(i)];
+        auto& lfNominal = arrNominal[static_cast<std::size_t>(i)];
         lfMeasured = lfSum / (bTurned ? iColumns : iRows) * k;
         lfNominal = IndexToPosition(i, nPoints);
         if (bSwap)
             std::swap(lfMeasured, lfNominal);
     }
+    SetProfile(m_lfScanSize, nSamples, std::move(arrNominal), std::move(arrMeasured));
     return true;
 }
 
-void CExponentialCorrection::Prepare()
+void CExponentialCorrection::TabulateParabola()
 {
     double c[3] = {0.0, 0.0, 0.0};
     if (FitParabola(m_arrNominal.data(), m_arrMeasured.data(), GetPointCount(), c) != 0)
-        LogMessage("[CExponentialCorrection::Prepare] No parabola through %d points", GetPointCount());
-    const int n = GetSampleCount();
-    for (int i = 0; i < n; ++i)
+        LogMessage("[CExponentialCorrection::TabulateParabola] No parabola through %d points",
+                   GetPointCount());
+    const int m = GetSampleCount();
+    if (m < 1)
+        return;
+    const double lfStep = m_lfScanSize / static_cast<double>(m);
+    // A running sum, as the scan's own ramp steps: each abscissa is the previous plus the step.
+    double t = m_lfScanSize * -0.5;
+    for (int i = 0; i < m; ++i)
     {
-        const double t = -m_lfScanSize / 2.0 + i * m_lfScanSize / n;
+        if (i > 0)
+            t += lfStep;
         m_arrTime[static_cast<std::size_t>(i)] = t;
-        m_arrShape[static_cast<std::size_t>(i)] = c[0] + c[1] * t + c[2] * t * t;
+        m_arrShape[static_cast<std::size_t>(i)] = EvaluatePolynomial(t, 2, c);
     }
-    m_lfStep = n > 1 ? m_arrTime[1] - m_arrTime[0] : 0.0;
+    m_lfStep = m > 1 ? m_arrTime[1] - m_arrTime[0] : lfStep;
+}
+
+void CExponentialCorrection::AddExponentialAccumulation(double lfC, double lfI, double lfDt, int n,
+                                                        const double* pInput, double* pOutput,
+                                                        double& lfState)
+{
+    if (n < 1)
+        return;
+    const double e = -lfState;
+    double y = e;
+    pOutput[0] = (e + pInput[0]) + e;
+    const double r = 1.0 - lfC * lfDt;
+    const double g = lfI * lfDt;
+    for (int i = 1; i < n; ++i)
+    {
+        y = r * y + g;
+        pOutput[i] = (y + pInput[i]) + e;
+    }
+    lfState = y;
 }
 
 bool CExponentialCorrection::SteadyLag(double lfC, double lfI, double* pLag) const
@@ -167,26 +210,14 @@ double CExponentialCorrection::ComputeError(double lfC, double lfI)
     double x = 0.0;
     if (n < 2 || !SteadyLag(lfC, lfI, &x))
         return WORST_ERROR;
-    const double lfGrowth = m_lfStep * lfI;
-    const double lfKeep = 1.0 - m_lfStep * lfC;
-    double lfLag = -x;
-    m_arrCorrected[0] = m_arrShape[0] + lfLag - x;
-    for (int i = 1; i < n; ++i)
-    {
-        lfLag = lfGrowth + lfKeep * lfLag;
-        m_arrCorrected[static_cast<std::size_t>(i)] = m_arrShape[static_cast<std::size_t>(i)] + lfLag - x;
-    }
+    AddExponentialAccumulation(lfC, lfI, m_lfStep, n, m_arrShape.data(), m_arrCorrected.data(), x);
     double lfSlope = 0.0;
     double lfIntercept = 0.0;
     LinearRegression(m_arrTime.data(), m_arrCorrected.data(), n, &lfSlope, &lfIntercept);
-    double lfSum = 0.0;
     for (int i = 0; i < n; ++i)
-    {
-        const double lfDistance = m_arrCorrected[static_cast<std::size_t>(i)] -
-                                  (lfIntercept + lfSlope * m_arrTime[static_cast<std::size_t>(i)]);
-        lfSum += lfDistance * lfDistance;
-    }
-    const double lfError = lfSum / n;
+        m_arrFitted[static_cast<std::size_t>(i)] =
+            lfIntercept + lfSlope * m_arrTime[static_cast<std::size_t>(i)];
+    const double lfError = MeanSquaredDifference(m_arrCorrected.data(), m_arrFitted.data(), n);
     return std::isfinite(lfError) ? lfError : WORST_ERROR;
 }
 
@@ -251,4 +282,14 @@ void CExponentialCorrection::Fit(const StopRequested& stop, const Notice& notice
         lfMaxI = m_lfBestI + lfHalfI;
         lfStepI /= 2.0;
     }
+}
+
+double MeanSquaredDifference(const double* a, const double* b, int n)
+{
+    if (n < 1)
+        return 0.0;
+    double lfSum = 0.0;
+    for (int i = 0; i < n; ++i)
+        lfSum += (a[i] - b[i]) * (a[i] - b[i]);
+    return lfSum / n;
 }

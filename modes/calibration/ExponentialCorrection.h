@@ -24,7 +24,7 @@ public:
     using Notice = std::function<void(int iCode, double lfC, double lfI)>;
     using StopRequested = std::function<bool()>;
 
-    // Init, Prepare, then Fit unless a stop was asked for. Nothing is fitted (and nothing told)
+    // Init, TabulateParabola, then Fit unless a stop was asked for. Nothing is fitted (and nothing told)
     // when Init finds no points or fewer than two samples a line.
     void Run(const CImageSTM& image, const StopRequested& stop, const Notice& notice);
 
@@ -32,13 +32,28 @@ public:
     // image is turned by 90 or 270 degrees) against where it should be, in DAC units. False when
     // the image gives no points, fewer than two samples a line or no finite scan size.
     bool Init(const CImageSTM& image);
-    // The parabola through the points, sampled on the line's grid.
-    void Prepare();
+    // The profile to fit: the scan size in DAC units, the samples of one line (the table's length)
+    // and the points' nominal and measured positions.
+    void SetProfile(double lfScanSize, int nSamples, std::vector<double> arrNominal,
+                    std::vector<double> arrMeasured);
+    // The parabola through the points, sampled on the line's grid: the abscissae run from
+    // -size / 2 by size / m as a running sum (the last lies one step short of +size / 2). A grid of
+    // no sample writes nothing; one of a single sample holds -size / 2 and the step size.
+    void TabulateParabola();
     // The mean squared distance of the corrected curve from its regression line; WORST_ERROR when
     // the lag is not finite (C = 0 among others).
     double ComputeError(double lfC, double lfI);
     // Passes over a refined grid until MAX_PASSES or a stop.
     void Fit(const StopRequested& stop, const Notice& notice);
+
+    // Index x (fractional, extrapolated outside 0 .. n - 1) of n samples onto -size / 2 .. size / 2;
+    // 0 for fewer than two samples, where no position is defined.
+    double IndexToPosition(double x, int n) const;
+    // pOutput[i] = pInput[i] + y[i] - s for the incoming state s, with y[0] = -s and
+    // y[i] = (1 - C dt) y[i - 1] + I dt: the lag of a line that starts at -s. The state leaves
+    // holding the last y. Nothing is written for n < 1.
+    static void AddExponentialAccumulation(double lfC, double lfI, double lfDt, int n, const double* pInput,
+                                           double* pOutput, double& lfState);
 
     int GetPointCount() const { return static_cast<int>(m_arrNominal.size()); }
     int GetSampleCount() const { return static_cast<int>(m_arrTime.size()); }
@@ -48,14 +63,15 @@ public:
     double GetBestError() const { return m_lfBestError; }
     const std::vector<double>& GetNominal() const { return m_arrNominal; }
     const std::vector<double>& GetMeasured() const { return m_arrMeasured; }
+    const std::vector<double>& GetTableAbscissae() const { return m_arrTime; }
+    const std::vector<double>& GetTableValues() const { return m_arrShape; }
+    double GetTableStep() const { return m_lfStep; }
 
 private:
     // One pass over C in [lfMinC, lfMaxC] by lfStepC and I in [lfMinI, lfMaxI] by lfStepI; the
     // pass's best replaces the best kept only when strictly smaller.
     void SearchGrid(double lfMinC, double lfMaxC, double lfStepC, double lfMinI, double lfMaxI,
                     double lfStepI, const StopRequested& stop);
-    // Index x of n samples onto -size / 2 .. size / 2.
-    double IndexToPosition(double x, int n) const;
     // The steady lag at the end of a line; false when it does not stay finite.
     bool SteadyLag(double lfC, double lfI, double* pLag) const;
 
@@ -65,6 +81,7 @@ private:
     std::vector<double> m_arrTime;
     std::vector<double> m_arrShape;
     std::vector<double> m_arrCorrected;
+    std::vector<double> m_arrFitted;
     double m_lfStep = 0.0;
     double m_lfBestC = 0.0;
     double m_lfBestI = 0.0;
@@ -72,3 +89,6 @@ private:
     bool m_bXForward = true;
     bool m_bYUp = true;
 };
+
+// The sum of (a[i] - b[i])^2 in index order, over n; 0 for n < 1.
+double MeanSquaredDifference(const double* a, const double* b, int n);

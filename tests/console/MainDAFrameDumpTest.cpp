@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,9 +96,13 @@ TEST_F(MainDAFrameDumpTest, WithoutADocumentTheFramesMembersKeepTheirIndices)
     EXPECT_EQ(nodes.at("frame_3").iIcon, 3);
     // Nothing below the document's node, and an empty growable array shows no data block.
     bool bArrayFound = false;
+    std::set<std::string> accessories = {"m_pDialogOmicronGains: NULL", "m_pDialogRearBNC: NULL",
+                                         "m_pDialogZoltSolutionsTM: NULL",
+                                         "m_pDialogOpticalFiberEtching: NULL"};
     for (const auto& [strId, node] : nodes)
     {
         EXPECT_NE(node.strParent, "frame_2");
+        accessories.erase(node.strText);
         if (node.strText == "m_arrayDialogBar [ size: 0 ]: NULL")
         {
             bArrayFound = true;
@@ -109,6 +115,23 @@ TEST_F(MainDAFrameDumpTest, WithoutADocumentTheFramesMembersKeepTheirIndices)
         }
     }
     EXPECT_TRUE(bArrayFound);
+    EXPECT_TRUE(accessories.empty()) << "no node for " << *accessories.begin();
+
+    // The board's channel values: the array's node, then its 55 words under it.
+    const auto itArray =
+        std::find_if(nodes.begin(), nodes.end(),
+                     [](const auto& entry)
+                     { return entry.second.strText.rfind("m_tiChannelsData [ size: 55 ]: 0x", 0) == 0; });
+    ASSERT_NE(itArray, nodes.end());
+    EXPECT_EQ(itArray->second.iIcon, 5);
+    int iWords = 0;
+    for (const auto& [strId, node] : nodes)
+        if (node.strParent == itArray->first)
+        {
+            ++iWords;
+            EXPECT_EQ(node.strText.rfind("m_tiChannelsData[", 0), 0u) << node.strText;
+        }
+    EXPECT_EQ(iWords, 55);
 }
 
 TEST_F(MainDAFrameDumpTest, AFreshDocumentWrites256NodesOfItsOwn)

@@ -23,6 +23,7 @@
 #include "devices/LockIn.h"
 #include "devices/PLL.h"
 #include "modes/DialogApproachBeetle.h"
+#include "modes/DialogCoarseXYMotion.h"
 #include "modes/DialogDynamic.h"
 #include "modes/DialogSingleMotor.h"
 #include "platform/kits/Joystick.h"
@@ -500,4 +501,32 @@ TEST_F(MainDAFramePanelsTest, AGamepadAttachedAtTheStartDrivesTheMotorPanelThrou
     ASSERT_TRUE(pFrame->FinishAcquisition());
     EXPECT_EQ(GetDialogApproachMotor(), nullptr);
     EXPECT_EQ(GetJoystick(), pGamepad) << "kept for the frame's life";
+}
+
+TEST_F(MainDAFramePanelsTest, TheGamepadsTenthButtonSwitchesTheCoarsePanelsMirrorOnceAPressWhenLetGo)
+{
+    CMainDAFrame* pFrame = Start("Omicron NC-AFM");
+    ASSERT_NE(pFrame, nullptr);
+    Command(ID_XY_COARSE_MOTION);
+    auto* pPanel = dynamic_cast<CDialogCoarseXYMotion*>(pFrame->GetCoarseXYMotionPanel());
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    ASSERT_EQ(pPanel->GetMirror(), "Photodiode");
+    const auto Button = [pFrame](WPARAM wPressed)
+    {
+        pFrame->SendMessage(WM_JOYSTICK_BUTTON10, wPressed, 0);
+        PumpPendingMessages();
+    };
+    Button(1);
+    EXPECT_EQ(pPanel->GetMirror(), "Photodiode") << "nothing while the button is held";
+    Button(0);
+    EXPECT_EQ(pPanel->GetMirror(), "Cantilever");
+    Button(1);
+    Button(0);
+    EXPECT_EQ(pPanel->GetMirror(), "Photodiode");
+    // Hidden, the panel hears nothing of it.
+    pPanel->ShowWindow(SW_HIDE);
+    Button(1);
+    Button(0);
+    EXPECT_EQ(pPanel->GetMirror(), "Photodiode");
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -9,6 +12,7 @@
 #include "common/LogLines.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/FirmwareServerHost.h"
 #include "dsp/TFTPThread.h"
@@ -212,4 +216,63 @@ TEST_F(MainDAFrameRelayTest, TheFirmwareServersLastPacketShowsForThreeSecondsInP
     s_pServer = nullptr;
     CCommonThread::EndAndDelete(pServer.release());
     SetClockHook(nullptr);
+}
+
+TEST_F(MainDAFrameRelayTest, TheBoardsBlockOfChannelValuesIsKeptAndItsCopyFreed)
+{
+    // As the board posts it: a heap copy of the block's words, which the frame owns from then on
+    // (the leak checker finds one left behind).
+    const auto Post = [this](DspDataBlock* pWords)
+    {
+        m_pFrame->PostMessage(WM_DSP_FRAME_DATA, 0, reinterpret_cast<LPARAM>(pWords));
+        PumpPendingMessages();
+    };
+    DspDataBlock arrLong(CMainDAFrame::CHANNELS_DATA_WORDS + 5);
+    for (std::size_t i = 0; i < arrLong.size(); ++i)
+        arrLong[i] = 100 + static_cast<int>(i);
+    Post(new DspDataBlock(arrLong));
+    const auto arrKept = m_pFrame->GetChannelsData();
+    EXPECT_EQ(arrKept.front(), 100);
+    EXPECT_EQ(arrKept.back(), 100 + CMainDAFrame::CHANNELS_DATA_WORDS - 1);
+
+    // A shorter block leaves nothing of the one before; no block changes nothing.
+    Post(new DspDataBlock{7, -8, 9});
+    Post(nullptr);
+    const auto arrShort = m_pFrame->GetChannelsData();
+    EXPECT_EQ(arrShort[0], 7);
+    EXPECT_EQ(arrShort[1], -8);
+    EXPECT_EQ(arrShort[2], 9);
+    EXPECT_TRUE(std::all_of(arrShort.begin() + 3, arrShort.end(), [](int i) { return i == 0; }));
+}
+
+TEST_F(MainDAFrameRelayTest, AWaitTextShowsItsFirst255CharactersAndTheWizardShowsNoneButFreesIt)
+{
+    // The wait-text window as the user sees it: its caption, and the text of its one line.
+    const auto Window = []() -> QWidget*
+    {
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (pWidget->windowTitle() == "Zolt Info")
+                return pWidget;
+        return nullptr;
+    };
+    const auto Text = [&]
+    {
+        const QLabel* pLabel = Window() ? Window()->findChild<QLabel*>() : nullptr;
+        return pLabel ? pLabel->text().toStdString() : std::string();
+    };
+    ASSERT_NE(Window(), nullptr);
+    const std::string strLong(300, 'w');
+    m_pFrame->SendMessage(WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(new CString(strLong.c_str())), 1);
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_EQ(Text(), strLong.substr(0, 255));
+    m_pFrame->SendMessage(WM_HIDE_WAIT_TEXT, 0, 0);
+    EXPECT_FALSE(Window()->isVisible());
+
+    // The wizard's pages tell their own progress; the text handed over is freed all the same (the
+    // leak checker finds one left behind).
+    m_pFrame->SetIsWizardDAFrame(true);
+    m_pFrame->SendMessage(WM_SHOW_WAIT_TEXT, reinterpret_cast<WPARAM>(new CString("Please wait...")), 1);
+    EXPECT_FALSE(Window()->isVisible());
+    EXPECT_EQ(Text(), strLong.substr(0, 255));
+    m_pFrame->SetIsWizardDAFrame(false);
 }

@@ -22,6 +22,7 @@
 #include "console/DialogTessarelMonitors.h"
 #include "console/DialogTessarelTests.h"
 #include "console/MainDAFrame.h"
+#include "dsp/Dsp.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
@@ -281,4 +282,45 @@ TEST_F(MainDAFrameViewBarsTest, TheMenusReachTheBarsAndTheFirmwareUpdate)
         Command(nID);
         EXPECT_TRUE(pBar->IsWindowVisible()) << nID;
     }
+}
+
+TEST_F(MainDAFrameTestToolsTest, TheScanShapeIsStoredInAnyBoardAndTheTransferModesWantTheNetworkedBoard)
+{
+    CMainDAFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CDsp* pDsp = pFrame->GetDspBoard();
+    ASSERT_NE(pDsp, nullptr);
+    ASSERT_FALSE(pDsp->IsC6678());
+    const struct
+    {
+        UINT nID;
+        int iShape;
+    } arrShapes[] = {
+        {ID_ACQUISITION_SCAN_SHAPE_SINE, DSP_SCAN_SHAPE_SINE},
+        {ID_ACQUISITION_SCAN_SHAPE_PARABOLA, DSP_SCAN_SHAPE_PARABOLA},
+        {ID_ACQUISITION_SCAN_SHAPE_RAMP, DSP_SCAN_SHAPE_TRIANGLE},
+    };
+    for (const auto& shape : arrShapes)
+    {
+        EXPECT_EQ(Enabled(shape.nID), 1) << shape.nID;
+        Command(shape.nID);
+        EXPECT_EQ(pDsp->GetScanShape(), shape.iShape) << shape.nID;
+        for (const auto& other : arrShapes)
+        {
+            CRecordingCmdUI state;
+            state.m_nID = other.nID;
+            pFrame->OnCmdMsg(other.nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+            EXPECT_EQ(state.m_iChecked, other.nID == shape.nID ? 1 : 0)
+                << other.nID << " after " << shape.nID;
+        }
+    }
+    // The simulated board has no transfer modes: the items stay disabled and do nothing.
+    for (const UINT nID : {ID_ACQUISITION_HARVINEX_ADC_EMIF, ID_ACQUISITION_HARVINEX_ADC_EMIF_EDMA,
+                           ID_ACQUISITION_HARVINEX_ADC_SRIO, ID_ACQUISITION_HARVINEX_DAC_EMIF,
+                           ID_ACQUISITION_HARVINEX_DAC_EMIF_EDMA})
+    {
+        EXPECT_EQ(Enabled(nID), 0) << nID;
+        Command(nID);
+    }
+    EXPECT_EQ(pDsp->GetScanShape(), DSP_SCAN_SHAPE_TRIANGLE);
 }

@@ -90,7 +90,7 @@ TEST(ExponentialCorrectionTest, NoCreepRelaxationScoresTheLargestDoubleAndNeverW
         32, [](int c) { return 0.001 * c * c; }, 1500.0);
     CExponentialCorrection correction;
     ASSERT_TRUE(correction.Init(*pImage));
-    correction.Prepare();
+    correction.TabulateParabola();
     for (const double lfI : {0.0, 0.5, 2.0})
         EXPECT_EQ(correction.ComputeError(0.0, lfI), CExponentialCorrection::WORST_ERROR);
     EXPECT_LT(correction.ComputeError(0.001, 0.5), CExponentialCorrection::WORST_ERROR);
@@ -156,4 +156,101 @@ TEST(ExponentialCorrectionTest, ALineOfFewerThanTwoSamplesOrWithoutASizeFitsNoth
         EXPECT_EQ(notices.iPasses, 0) << c.pszWhat;
         EXPECT_TRUE(notices.arrResults.empty()) << c.pszWhat;
     }
+}
+
+TEST(ExponentialCorrectionTest, IndicesSpreadOverTheWidthOnOneLineAndFewerThanTwoGiveTheMiddle)
+{
+    CExponentialCorrection correction;
+    correction.SetProfile(10.0, 4, {}, {});
+    const struct
+    {
+        double x;
+        int n;
+        double lfPosition;
+    } arrCases[] = {
+        {0.0, 5, -5.0}, {4.0, 5, 5.0}, {2.0, 5, 0.0}, {-1.0, 5, -7.5},
+        {1.5, 2, 10.0}, {0.0, 1, 0.0}, {3.0, 0, 0.0},
+    };
+    for (const auto& test : arrCases)
+        EXPECT_DOUBLE_EQ(correction.IndexToPosition(test.x, test.n), test.lfPosition)
+            << test.x << " of " << test.n;
+}
+
+TEST(ExponentialCorrectionTest, TheParabolaIsTabulatedOnARunningSumThatStopsOneStepShortOfTheEnd)
+{
+    // y = 1 - x + 0.5 x^2 through four points.
+    const auto parabola = [](double x) { return 1.0 - x + 0.5 * x * x; };
+    const std::vector<double> arrX = {-4.0, -1.0, 2.0, 3.0};
+    std::vector<double> arrY;
+    for (const double x : arrX)
+        arrY.push_back(parabola(x));
+    const struct
+    {
+        int m;
+        std::vector<double> arrAbscissae;
+        double lfStep;
+    } arrCases[] = {
+        {4, {-5.0, -2.5, 0.0, 2.5}, 2.5},
+        {1, {-5.0}, 10.0},
+        {0, {}, 0.0},
+    };
+    for (const auto& test : arrCases)
+    {
+        CExponentialCorrection correction;
+        correction.SetProfile(10.0, test.m, arrX, arrY);
+        correction.TabulateParabola();
+        ASSERT_EQ(correction.GetTableAbscissae().size(), test.arrAbscissae.size()) << test.m;
+        for (std::size_t i = 0; i < test.arrAbscissae.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(correction.GetTableAbscissae()[i], test.arrAbscissae[i]) << test.m;
+            EXPECT_NEAR(correction.GetTableValues()[i], parabola(test.arrAbscissae[i]), 1e-9) << test.m;
+        }
+        EXPECT_DOUBLE_EQ(correction.GetTableStep(), test.lfStep) << test.m;
+    }
+}
+
+TEST(ExponentialCorrectionTest, TheAccumulatedLagStartsAtMinusTwiceTheStateAndFollowsItsRecursion)
+{
+    const std::vector<double> arrInput = {1.0, 2.0, 3.0, 4.0, 5.0};
+    const int n = static_cast<int>(arrInput.size());
+    const struct
+    {
+        const char* pszWhat;
+        double lfC, lfI, lfDt, lfState;
+        std::function<double(int)> expected;
+        double lfStateAfter;
+    } arrCases[] = {
+        // No relaxation: the lag grows by I dt a sample.
+        {"C = 0", 0.0, 0.5, 2.0, 1.5, [&](int i) { return arrInput[i] - 3.0 + i * 1.0; }, 2.5},
+        {"nothing to add", 0.0, 0.0, 1.0, 0.0, [&](int i) { return arrInput[i]; }, 0.0},
+        // Relaxed in one step: -s at the first sample, I dt after.
+        {"C dt = 1", 0.25, 3.0, 4.0, 2.0, [&](int i) { return arrInput[i] + (i == 0 ? -2.0 : 12.0) - 2.0; },
+         12.0},
+    };
+    for (const auto& test : arrCases)
+    {
+        std::vector<double> arrOutput(arrInput.size(), -99.0);
+        double lfState = test.lfState;
+        CExponentialCorrection::AddExponentialAccumulation(test.lfC, test.lfI, test.lfDt, n, arrInput.data(),
+                                                           arrOutput.data(), lfState);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(arrOutput[i], test.expected(i), 1e-12) << test.pszWhat << " at " << i;
+        EXPECT_NEAR(lfState, test.lfStateAfter, 1e-12) << test.pszWhat;
+    }
+
+    // One sample: only the first output, the state ends at -s.
+    double arrOne[2] = {-99.0, -99.0};
+    double lfState = 1.25;
+    CExponentialCorrection::AddExponentialAccumulation(0.1, 1.0, 1.0, 1, arrInput.data(), arrOne, lfState);
+    EXPECT_DOUBLE_EQ(arrOne[0], 1.0 - 2.5);
+    EXPECT_DOUBLE_EQ(arrOne[1], -99.0);
+    EXPECT_DOUBLE_EQ(lfState, -1.25);
+}
+
+TEST(ExponentialCorrectionTest, TheMeanSquaredDifferenceOfEqualArraysIsZeroAndOfAConstantOffsetItsSquare)
+{
+    const double a[] = {1.0, -2.0, 3.5, 0.0};
+    const double b[] = {1.0 + 0.5, -2.0 + 0.5, 3.5 + 0.5, 0.0 + 0.5};
+    EXPECT_DOUBLE_EQ(MeanSquaredDifference(a, a, 4), 0.0);
+    EXPECT_DOUBLE_EQ(MeanSquaredDifference(a, b, 4), 0.25);
 }

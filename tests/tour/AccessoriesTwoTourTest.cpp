@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
 #include "common/CompanionPeer.h"
 #include "console/DialogEnvironment.h"
@@ -16,6 +18,7 @@
 #include "controls/NumericColorEdit.h"
 #include "devices/EnvironmentData.h"
 #include "devices/ZoltSolutionsTM.h"
+#include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
 #include "modes/calibration/DialogHead.h"
 #include "platform/ui/ToolBar.h"
@@ -64,6 +67,7 @@ TEST_F(AccessoriesTwoTour, TheCompanionMonitorsBarAppearsWhenACompanionPostsAndS
                 [&] { return Bar(ID_ZOLT_SOLUTIONS_TM) && Bar(ID_ZOLT_SOLUTIONS_TM)->IsWindowVisible(); }));
     auto* pBar = dynamic_cast<CDialogZoltSolutionsTM*>(Bar(ID_ZOLT_SOLUTIONS_TM));
     ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(GetDialogZoltSolutionsTM(), pBar);
     EXPECT_EQ(Title(pBar), "Zolt Solutions Temperature Monitor");
     EXPECT_EQ(peer.Received(0), std::vector<std::string>{std::string("Open\r0", 7)});
 
@@ -178,4 +182,43 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
     // The simulated unit has most of the panels.
     EXPECT_GT(iToggled, 20);
     Finish();
+}
+
+TEST_F(AccessoriesTwoTour, TheDspCalibrationMenuSwitchesTheBoardsCorrectionsWithTheScanGoingOnAfter)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(DAFrame(), nullptr);
+    CDsp* pDsp = DAFrame()->GetDspBoard();
+    ASSERT_NE(pDsp, nullptr);
+    ASSERT_NE(GetThreadDSP(), nullptr);
+    const int iActionBefore = GetThreadDSP()->GetAction();
+
+    const struct
+    {
+        const char* pszItem;
+        std::function<bool()> on;
+    } arrCorrections[] = {
+        {"Offset correction", [&] { return pDsp->GetOffsetCorrection() != FALSE; }},
+        {"Gain correction", [&] { return pDsp->IsGainCorrectionActive() != FALSE; }},
+    };
+    for (const auto& correction : arrCorrections)
+    {
+        const std::vector<std::string> arrPath = {"Advanced", "DSP calibration", correction.pszItem};
+        const bool bBefore = correction.on();
+        EXPECT_EQ((MenuState(arrPath) & MF_CHECKED) != 0, bBefore) << correction.pszItem;
+        // Twice: on, and back as it was, each time the board told and the scan given back.
+        for (const bool bExpected : {!bBefore, bBefore})
+        {
+            ASSERT_TRUE(Menu({"Advanced", "DSP calibration", correction.pszItem}));
+            EXPECT_EQ(correction.on(), bExpected) << correction.pszItem;
+            EXPECT_EQ((MenuState(arrPath) & MF_CHECKED) != 0, bExpected) << correction.pszItem;
+            EXPECT_EQ(GetThreadDSP()->GetAction(), iActionBefore) << correction.pszItem;
+        }
+    }
+    // The networked board's menu, with its transfer modes and scan shapes, is not offered here.
+    EXPECT_FALSE(Menu("Advanced/Harvinex/XY Scan shape/Sine"));
+    Finish();
+    // Without an acquisition the corrections have no thread to hold.
+    EXPECT_NE(MenuState({"Advanced", "DSP calibration", "Offset correction"}) & MF_GRAYED, 0);
 }

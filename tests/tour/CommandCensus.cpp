@@ -1805,6 +1805,30 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Advanced/Harvinex/Harvinex Tests...
         {"Acquisition", ID_ACQUISITION_C6678_TESTS, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/ADC/EMIF
+        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_EMIF, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/ADC/EMIF (DMA)
+        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_EMIF_EDMA, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/ADC/SRIO
+        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_SRIO, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/DAC/EMIF
+        {"Acquisition", ID_ACQUISITION_HARVINEX_DAC_EMIF, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/DAC/EMIF (DMA)
+        {"Acquisition", ID_ACQUISITION_HARVINEX_DAC_EMIF_EDMA, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/XY Scan shape/Ramp
+        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_RAMP, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/XY Scan shape/Sine
+        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_SINE, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
+        // menu Advanced/Harvinex/XY Scan shape/Parabola
+        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_PARABOLA, CensusKind_e::CANNOT_WORK_HERE,
+         "no Harvinex board on this machine"},
         // menu View/Coarse XY motion
         {"Acquisition", ID_XY_COARSE_MOTION, CensusKind_e::EXERCISED,
          "CoarseXYMotionTour.TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFromViewCoarseXYMotion"},
@@ -1862,6 +1886,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Advanced/DSP calibration/Low Pass Filters...
         {"Acquisition", ID_ACQUISITION_C6678_LPF, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},
+        // menu Advanced/DSP calibration/Offset correction
+        {"Acquisition", ID_ACQUISITION_QUELL16_CORRECT_INPUT_OFFSETS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.TheDspCalibrationMenuSwitchesTheBoardsCorrectionsWithTheScanGoingOnAfter"},
+        // menu Advanced/DSP calibration/Gain correction
+        {"Acquisition", ID_ACQUISITION_QUELL16_CORRECT_GAINS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.TheDspCalibrationMenuSwitchesTheBoardsCorrectionsWithTheScanGoingOnAfter"},
         // menu Advanced/Test Analog signals...
         {"Acquisition", ID_ACQUISITION_DSP_TESTS, CensusKind_e::EXERCISED,
          "SettingsPanelsThreeTour.TheAnalogAndDigitalTestsOfTheAdvancedMenuDriveTheBoard"},

@@ -31,34 +31,6 @@ namespace
 class CurveToolsTwoTour : public TourTest
 {
 protected:
-    // The state of the menu item at the path as the user sees it with its popups opened: -1 when
-    // it is not there, else MF_CHECKED and MF_GRAYED as they show.
-    static int MenuState(const std::vector<std::string>& arrPath)
-    {
-        CWnd* pMain = MainWindow();
-        CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
-        for (std::size_t iLevel = 0; pMenu && iLevel < arrPath.size(); ++iLevel)
-        {
-            int iFound = -1;
-            for (int i = 0; i < pMenu->GetMenuItemCount() && iFound < 0; ++i)
-            {
-                CString strText;
-                pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
-                if (MenuText(strText) == arrPath[iLevel])
-                    iFound = i;
-            }
-            if (iFound < 0)
-                return -1;
-            if (iLevel + 1 == arrPath.size())
-                return static_cast<int>(pMenu->GetMenuState(static_cast<UINT>(iFound), MF_BYPOSITION) &
-                                        (MF_CHECKED | MF_GRAYED | MF_DISABLED));
-            pMenu = pMenu->GetSubMenu(iFound);
-            if (QMenu* pQMenu = pMenu ? pMenu->GetQMenu() : nullptr)
-                emit pQMenu->aboutToShow();
-            PumpPendingMessages();
-        }
-        return -1;
-    }
     static bool IsChecked(const char* pszDisplayItem)
     {
         const int iState = MenuState({"Display", pszDisplayItem});

@@ -86,6 +86,33 @@ std::string TourTest::MenuText(CString strText)
     return strText.GetString();
 }
 
+int TourTest::MenuState(const std::vector<std::string>& arrPath)
+{
+    CWnd* pMain = MainWindow();
+    CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
+    for (std::size_t iLevel = 0; pMenu && iLevel < arrPath.size(); ++iLevel)
+    {
+        int iFound = -1;
+        for (int i = 0; i < pMenu->GetMenuItemCount() && iFound < 0; ++i)
+        {
+            CString strText;
+            pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+            if (MenuText(strText) == arrPath[iLevel])
+                iFound = i;
+        }
+        if (iFound < 0)
+            return -1;
+        if (iLevel + 1 == arrPath.size())
+            return static_cast<int>(pMenu->GetMenuState(static_cast<UINT>(iFound), MF_BYPOSITION) &
+                                    (MF_CHECKED | MF_GRAYED | MF_DISABLED));
+        pMenu = pMenu->GetSubMenu(iFound);
+        if (QMenu* pQMenu = pMenu ? pMenu->GetQMenu() : nullptr)
+            emit pQMenu->aboutToShow();
+        PumpPendingMessages();
+    }
+    return -1;
+}
+
 int TourPicture_t::CountColours() const
 {
     return static_cast<int>(std::set<COLORREF>(arrPixels.begin(), arrPixels.end()).size());

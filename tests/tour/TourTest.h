@@ -102,6 +102,9 @@ protected:
 
     // A menu item's text as the user reads it: without the mnemonic marks and the shortcut text.
     static std::string MenuText(CString strText);
+    // The state of the menu item at the path as the user sees it with its popups opened: -1 when
+    // it is not there, else MF_CHECKED and MF_GRAYED as they show.
+    static int MenuState(const std::vector<std::string>& arrPath);
     // The menu item at the path in the main window's menu bar, as the user reads it ("&" and the
     // shortcut text left out): each popup opens on the way (its items update), and the item must be
     // there, shown and enabled; then it is clicked.
