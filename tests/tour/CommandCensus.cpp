@@ -857,7 +857,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_SCREEN_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
          "MovieFiltersTour.ZScaleControlAsksToSpanTheMovieThenOpens"},
         // menu Screen/Auto Z Scale Control
-        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_AUTO_Z_SCALE_CONTROL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_AUTO_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
+         "ImageToolsFiveTour.AutoZScaleControlPutsTwoMoviesOnTheColourScaleOfTheHigherOne"},
         // menu Process/Convert frame to SPM image and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_PROCESS_CONVERTFRAMETOSPMIMAGE, CensusKind_e::EXERCISED,
          "MovieFiltersTour.FramesAndTheAverageFrameOpenAsImages"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "common/CitsFileBytes.h"
 #include "common/MovieFiles.h"
 #include "common/SpectroscopyDataSets.h"
@@ -18,6 +21,19 @@ namespace
 {
 // The palette editor opened from the windows of movies and spectroscopy maps: what the user tries
 // there reaches the window only through OK.
+// Three frames of 16 x 16 cells rising evenly along rows and columns from 0 to lfTop nm, with the
+// extremes in the header.
+bool WriteRisingMovie(const std::filesystem::path& path, double lfTop)
+{
+    const double lfStep = lfTop / 32.0;
+    MovieFile_t file =
+        SampledMovie(3, 16, 16, [lfStep](int f, int r, int c) { return lfStep * (r + c + f); });
+    const std::string top = std::to_string(lfTop);
+    file.strGeneralLines = "    Total Time: 3 s\r\n    Z Amplitude: " + top + " nm\r\n";
+    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: " + top + "\r\n    Minimum: 0\r\n";
+    return tour_files::WriteBytes(path, MovieBytes(file));
+}
+
 class ImageToolsFiveTour : public TourTest
 {
 protected:
@@ -66,6 +82,14 @@ protected:
                               { return now.ShowsSomething() && !(now == before); });
     }
 
+    // Frame by frame on the first frame, so that each picture stays as it is.
+    ::testing::AssertionResult HoldFirstFrame()
+    {
+        if (auto held = Menu("Display/Frame by Frame"); !held)
+            return held;
+        return Menu("Display/First Frame");
+    }
+
 private:
     static bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b)
     {
@@ -76,17 +100,44 @@ private:
 
 TEST_F(ImageToolsFiveTour, TheMovieWindowsPaletteIsInvertedInTheEditorOnlyWithOk)
 {
-    // Three frames of 16 x 16 cells rising along rows and columns, with the extremes in the header.
-    MovieFile_t file = SampledMovie(3, 16, 16, [](int f, int r, int c) { return 0.1 * (r + c + f); });
-    file.strGeneralLines = "    Total Time: 3 s\r\n    Z Amplitude: 4 nm\r\n";
-    file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 4\r\n    Minimum: 0\r\n";
-    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "movie.mpp", MovieBytes(file)));
+    ASSERT_TRUE(WriteRisingMovie(DataFolder() / "movie.mpp", 4.0));
     ASSERT_TRUE(Start({(DataFolder() / "movie.mpp").string()}));
     ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
-    // Held on its first frame, so that each picture stays as it is.
-    ASSERT_TRUE(Menu("Display/Frame by Frame"));
-    ASSERT_TRUE(Menu("Display/First Frame"));
+    ASSERT_TRUE(HoldFirstFrame());
     EXPECT_TRUE(InvertsOnlyWithOk(ActiveView(), FrontMovie()));
+}
+
+// Two movies on one colour scale: the lower one takes the higher one's span, whose own stays.
+TEST_F(ImageToolsFiveTour, AutoZScaleControlPutsTwoMoviesOnTheColourScaleOfTheHigherOne)
+{
+    ASSERT_TRUE(WriteRisingMovie(DataFolder() / "low.mpp", 2.0));
+    ASSERT_TRUE(WriteRisingMovie(DataFolder() / "high.mpp", 4.0));
+    ASSERT_TRUE(Start({(DataFolder() / "high.mpp").string(), (DataFolder() / "low.mpp").string()}));
+    ASSERT_TRUE(
+        WaitFor("both movie windows", [] { return WindowTitled("high.mpp") && WindowTitled("low.mpp"); }));
+    CImageMovie* pMovies[2] = {};
+    CWnd* pLowView = ViewOf(WindowTitled("low.mpp"));
+    for (const char* pszTitle : {"high.mpp", "low.mpp"})
+    {
+        ASSERT_TRUE(Activate(pszTitle));
+        ASSERT_TRUE(HoldFirstFrame());
+        pMovies[pMovies[0] ? 1 : 0] = FrontMovie();
+    }
+    ASSERT_NE(pMovies[1], nullptr);
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForSteadyPicture(pLowView, "the lower movie", &before));
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& select)
+             {
+                 EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Screen/Auto Z Scale Control"));
+    EXPECT_NEAR(pMovies[0]->GetZScaleFactor(), 1.0, 1e-6);
+    EXPECT_NEAR(pMovies[1]->GetZScaleFactor(), 0.5, 1e-6);
+    EXPECT_TRUE(WaitForPicture(pLowView, "the lower movie on the common scale",
+                               [&before](const TourPicture_t& now)
+                               { return now.ShowsSomething() && !(now == before); }));
 }
 
 // A spectroscopy map and a CITS map, each in its window with its own menus.
