@@ -216,6 +216,18 @@ CGraph* CGraph::CreateCopy(const CGraph* pGraph)
             if (const CCurve* pCurve = dynamic_cast<const CCurve*>(pGraph))
                 pCopy = CopyCurve(pCurve);
         }
+        else if (pGraph->IsMovie())
+        {
+            // Not a movie: the image of the frame it shows, under the movie's title. Reading the
+            // frame only refills the movie's frame buffer, which is no part of its value.
+            if (const auto* pMovie = dynamic_cast<const CImageMovie*>(pGraph))
+                if (std::unique_ptr<CImageSTM> pFrame =
+                        const_cast<CImageMovie*>(pMovie)->GetCurrentFrameImage())
+                {
+                    pFrame->SetTitle(pMovie->GetTitle());
+                    pCopy = pFrame.release();
+                }
+        }
         else if (pGraph->IsIsoSurface())
         {
             // The surface as the previews know it; its title goes with it.

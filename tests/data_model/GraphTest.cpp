@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MovieFiles.h"
 #include "common/TemporaryFolder.h"
 #include "data/Curve.h"
 #include "data/CurveFFT.h"
@@ -20,6 +21,7 @@
 #include "data/CurveZV.h"
 #include "data/Graph.h"
 #include "data/ImageIsoSurface.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "platform/win/KernelObject.h"
@@ -386,6 +388,26 @@ TEST(GraphTest, CreateCopyRefusesNullAndKindsWithoutACopy)
     // Like the image being acquired: an image of counts has no copy of its own.
     const CTypedImageSTM<short> counts;
     EXPECT_EQ(CGraph::CreateCopy(&counts), nullptr);
+}
+
+TEST(GraphTest, AMovieCopiesAsTheImageOfTheFrameItShowsUnderItsTitle)
+{
+    const CTemporaryFolder folder;
+    MovieFile_t file = SampledMovie(3, 2, 3, [](int f, int r, int c) { return 10.0 * f + 3 * r + c; });
+    const std::unique_ptr<CImageMovie> pMovie =
+        ReadMovieFile(folder.WriteFile("movie.mpp", MovieBytes(file)));
+    ASSERT_NE(pMovie, nullptr);
+    pMovie->SetTitle("growth.mpp");
+    pMovie->SetCurrentFrame(2, FALSE);
+    const std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(pMovie.get()));
+    const auto* pImage = dynamic_cast<const CImageSTM*>(pCopy.get());
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_FALSE(pImage->IsMovie());
+    EXPECT_EQ(pImage->GetTitle(), CString("growth.mpp"));
+    ASSERT_EQ(pImage->GetRows(), 2);
+    ASSERT_EQ(pImage->GetColumns(), 3);
+    EXPECT_DOUBLE_EQ(pImage->GetMinimum(), 20.0);
+    EXPECT_DOUBLE_EQ(pImage->GetMaximum(), 25.0);
 }
 
 TEST(GraphTest, AnIsoSurfaceCopiesWithItsTitleAndSourceButNoHandle)

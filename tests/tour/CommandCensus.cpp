@@ -705,7 +705,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_ZOOM, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.AProfileIsClickedAcrossTheMapAndAZoomDraggedOverARegion"},
         // menu Screen/Palette Settings... and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
@@ -781,7 +782,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_REPLACE_TOPO_IMAGE, CensusKind_e::NOT_TOURED,
          "no window handles it: the CITS map offers it disabled"},
         // menu Screen/Palette Settings... and a toolbar button
-        {"Analysis/IDR_CITS", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_CITS", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
@@ -849,12 +851,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_SETTINGS_MOVIE_SETTINGS, CensusKind_e::EXERCISED,
          "MovieFiltersTour.TheMovieSettingsSetTheSpeedAndThePaletteRange"},
         // menu Screen/Palette Settings... and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "ImageToolsFiveTour.TheMovieWindowsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Screen/Z Scale Control
         {"Analysis/IDR_NEWMOVIE", ID_SCREEN_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
          "MovieFiltersTour.ZScaleControlAsksToSpanTheMovieThenOpens"},
         // menu Screen/Auto Z Scale Control
-        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_AUTO_Z_SCALE_CONTROL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_SCREEN_AUTO_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
+         "ImageToolsFiveTour.AutoZScaleControlPutsTwoMoviesOnTheColourScaleOfTheHigherOne"},
         // menu Process/Convert frame to SPM image and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_PROCESS_CONVERTFRAMETOSPMIMAGE, CensusKind_e::EXERCISED,
          "MovieFiltersTour.FramesAndTheAverageFrameOpenAsImages"},
@@ -1976,7 +1980,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITM", ID_PROCESS_IZPLOT_POINT, CensusKind_e::EXERCISED,
          "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},
         // menu Screen/Palette Settings...
-        {"Analysis/IDR_CITM", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "ImageToolsFiveTour.ACurrentImagingMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_CITM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
     };

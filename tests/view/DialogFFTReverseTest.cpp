@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/GraphDocumentsTest.h"
 #include "data/ImageSTM.h"
@@ -237,6 +240,84 @@ TEST_F(DialogFFTReverseTest, AnImageThatIsNoSpectrumAsksOnceTheAnswerIsKeptAndAl
             EXPECT_EQ(m_arrBoxes.size(), 1u) << "the question, once";
         },
         IDCANCEL);
+}
+
+// Spectra with odd sides, a zero or an undefined amplitude on one axis: the result is finite, the
+// same each time it is computed, and an axis without an amplitude keeps its size and offset.
+TEST_F(DialogFFTReverseTest, OddSidesAndAZeroOrUndefinedAmplitudeGiveAFiniteResultThatKeepsThatAxis)
+{
+    const struct
+    {
+        int iRows;
+        int iColumns;
+        double lfKx;
+        const char* pszWhat;
+    } cases[] = {
+        {5, 7, 0.5, "odd sides"},
+        {8, 8, 0.0, "no X amplitude"},
+        {8, 6, std::nan(""), "an undefined X amplitude"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszWhat);
+        // A spectrum display whose unread row and column (the middle ones of an odd side) hold
+        // large values: they must not reach the result.
+        const auto makeSpectrum = [&test](double lfUnread)
+        {
+            auto pSpectrum = std::make_unique<CImageSTM>();
+            pSpectrum->SetSize(test.iRows, test.iColumns);
+            for (int r = 0; r < test.iRows; ++r)
+                for (int c = 0; c < test.iColumns; ++c)
+                {
+                    const bool bUnread = (test.iRows % 2 != 0 && r == test.iRows / 2) ||
+                                         (test.iColumns % 2 != 0 && c == test.iColumns / 2);
+                    pSpectrum->m_mxData[r][c] = bUnread ? lfUnread : 1.0 + 0.1 * r + 0.01 * c;
+                }
+            pSpectrum->UpdateLimits();
+            pSpectrum->SetXAmplitude(CMeasure(test.lfKx, InvertUnit("nm")));
+            pSpectrum->SetYAmplitude(CMeasure(0.5, InvertUnit("nm")));
+            pSpectrum->GetHeader()->SetNumber(CZoltImage::SECTION_GENERAL_INFO,
+                                              CImageSTM::KEY_X_STARTING_OFFSET, 7);
+            pSpectrum->GetHeader()->SetString(CZoltImage::SECTION_MISCELLANEOUS, CImageSTM::KEY_FFT_TYPE,
+                                              "2D-FFT");
+            return pSpectrum;
+        };
+        const auto values = [](const CImageSTM* pImage)
+        {
+            std::vector<double> all;
+            for (int r = 0; pImage && r < pImage->GetRows(); ++r)
+                for (int c = 0; c < pImage->GetColumns(); ++c)
+                    all.push_back(pImage->m_mxData[r][c]);
+            return all;
+        };
+        const auto pSpectrum = makeSpectrum(1e6);
+        CDialogFFTReverse dialog(pSpectrum.get(), nullptr);
+        dialog.ComputeReverse();
+        const CImageSTM* pResult = dialog.GetResult();
+        ASSERT_NE(pResult, nullptr);
+        ASSERT_EQ(pResult->GetRows(), test.iRows);
+        ASSERT_EQ(pResult->GetColumns(), test.iColumns);
+        const std::vector<double> first = values(pResult);
+        EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](double v) { return std::isfinite(v); }));
+        // The transform's working values are kept between computations: a second one reads
+        // nothing the first left behind.
+        dialog.ComputeReverse();
+        EXPECT_EQ(values(dialog.GetResult()), first);
+        const auto pOther = makeSpectrum(-3.0);
+        CDialogFFTReverse other(pOther.get(), nullptr);
+        other.ComputeReverse();
+        EXPECT_EQ(values(other.GetResult()), first) << "the unread values reached the result";
+
+        const bool bKeepsX = !(test.lfKx != 0.0 && std::isfinite(test.lfKx));
+        const double lfX = dialog.GetResult()->GetXAmplitude().GetValue(
+            dialog.GetResult()->GetXAmplitude().GetUnit().GetString());
+        EXPECT_TRUE(std::isfinite(lfX) || std::isnan(test.lfKx));
+        EXPECT_EQ(dialog.GetResult()->GetHeader()->HasKey(CZoltImage::SECTION_GENERAL_INFO,
+                                                          CImageSTM::KEY_X_STARTING_OFFSET),
+                  bKeepsX);
+        if (!bKeepsX)
+            EXPECT_NEAR(lfX, test.iColumns / test.lfKx, 1e-9);
+    }
 }
 
 TEST(DialogFFTReverseUnitTest, TheLateralFactorsOfTheTransformAreTakenOutOfTheSpectrumsUnit)

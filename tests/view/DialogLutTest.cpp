@@ -396,6 +396,90 @@ TEST_F(DialogLutTest, TheMergeDialogSavesUnderANameEndingInLutAndAsksBeforeOverw
     EXPECT_EQ(std::filesystem::last_write_time(m_folder / "joined.lut"), old);
 }
 
+// A palette that cannot be written (its name is a folder's) is said so with its path: the editor
+// lists no new file, and the merge dialog announces nothing and stays open for another name.
+TEST_F(DialogLutTest, AFailedSaveSaysItCannotSaveAndTheMergeDialogStaysOpen)
+{
+    WriteRedPalette("red.lut");
+    const std::filesystem::path blocked = m_folder / "blocked.lut";
+    std::filesystem::create_directories(blocked);
+    const CString expected = "Cannot save " + CString(blocked.string().c_str());
+    SetFileDialogTestHook([&](const CFileDialog&) { return CString(blocked.string().c_str()); });
+    Run(
+        [](CDialogLut* pDialog)
+        {
+            Click(pDialog, IDC_SAVE);
+            EXPECT_EQ(pDialog->GetFileList()->GetCount(), 1) << "only red.lut";
+        },
+        IDCANCEL);
+    ASSERT_FALSE(m_arrMessages.empty());
+    EXPECT_EQ(m_arrMessages.back(), expected);
+
+    m_arrMessages.clear();
+    m_iAnswer = IDYES;
+    bool bStayedOpen = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pMerge = dynamic_cast<CDialogLutMerge*>(pDialog))
+            {
+                pMerge->SetDlgItemText(IDC_TEXT_NAME, "blocked");
+                Click(pMerge, IDOK);
+                bStayedOpen = pMerge->GetSafeHwnd() && pMerge->IsWindowVisible();
+                if (bStayedOpen)
+                    Click(pMerge, IDCANCEL);
+            }
+            else if (auto* pLut = dynamic_cast<CDialogLut*>(pDialog))
+            {
+                Click(pLut, IDC_BUTTON_MERGE_LUT);
+                Click(pLut, IDCANCEL);
+            }
+        });
+    m_pView->SendMessage(WM_COMMAND, ID_SCREEN_LUT_SETTING);
+    SetDialogTestHook({});
+    EXPECT_TRUE(bStayedOpen);
+    // The overwrite question for the existing name, answered Yes, then the failure.
+    EXPECT_EQ(m_arrMessages, (std::vector<CString>{CDialogLutMerge::QUESTION_OVERWRITE, expected}));
+}
+
+// A folder without palettes leaves nothing to merge: the merged palette is the editor's own and OK
+// writes no file.
+TEST_F(DialogLutTest, WithoutASecondPaletteTheMergeIsTheFirstAndOkSavesNothing)
+{
+    WriteRedPalette("red.lut");
+    const std::filesystem::path empty = m_folder / "empty";
+    std::filesystem::create_directories(empty);
+    SetFolderBrowserTestHook([&](const FolderBrowserState_t&) { return CString(empty.string().c_str()); });
+    bool bMerged = false;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            if (auto* pMerge = dynamic_cast<CDialogLutMerge*>(pDialog))
+            {
+                Click(pMerge, IDC_LOAD);
+                EXPECT_EQ(pMerge->GetSecondPalette(), nullptr);
+                ASSERT_NE(pMerge->GetMergedPalette(), nullptr);
+                bMerged = pMerge->GetMergedPalette()->IsSamePalette(m_pImage->GetPalette());
+                pMerge->SetDlgItemText(IDC_TEXT_NAME, "nothing");
+                Click(pMerge, IDOK);
+                if (pMerge->GetSafeHwnd() && pMerge->IsWindowVisible())
+                    Click(pMerge, IDCANCEL);
+            }
+            else if (auto* pLut = dynamic_cast<CDialogLut*>(pDialog))
+            {
+                Click(pLut, IDC_BUTTON_MERGE_LUT);
+                Click(pLut, IDCANCEL);
+            }
+        });
+    m_pView->SendMessage(WM_COMMAND, ID_SCREEN_LUT_SETTING);
+    SetDialogTestHook({});
+    SetFolderBrowserTestHook({});
+    EXPECT_TRUE(bMerged) << "the merged palette is not the editor's";
+    EXPECT_EQ(m_arrMessages, std::vector<CString>{CDialogLutMerge::MESSAGE_BAD_FILE});
+    EXPECT_FALSE(std::filesystem::exists(empty / "nothing.lut"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "nothing.lut"));
+}
+
 TEST_F(DialogLutTest, ThePaletteFileDialogLoadsTheChosenFileOnceWhetherOrNotItWasApplied)
 {
     WriteRedPalette("a.lut");
