@@ -58,6 +58,9 @@ CImageSTM* CButtonSpotCleaner::PasteAtCursor()
     if (GetGraph() == m_pWork.get())
         SetGraph(nullptr);
     m_pWork.reset(new (std::nothrow) CImageSTM(pShown));
+    if (m_pWork)
+        // The cursor is a position in the shown image's picture: the copy maps it as the image does.
+        m_pWork->m_sizeDrawn = pShown->m_sizeDrawn;
     if (m_pWork && m_pPatch)
     {
         const SIZE box =

@@ -81,6 +81,7 @@ ON_COMMAND(IDC_CHECK_SELECT_IN_ZOOM, &CDialogSpotCleaner::OnSelectInZoomClicked)
 ON_COMMAND(IDC_BUTTON_UNDO_LAST, &CDialogSpotCleaner::OnUndoLastClicked)
 ON_COMMAND(ID_ACEPTAR, &CDialogSpotCleaner::OnSpotCleanerOk)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogSpotCleaner::OnNumericChanged)
+ON_WM_MOUSEMOVE()
 ON_MESSAGE(WM_PREVIEW_MOUSEMOVE, &CDialogSpotCleaner::OnPreviewMouseMove)
 ON_MESSAGE(WM_PREVIEW_LBUTTONDOWN, &CDialogSpotCleaner::OnPreviewButtonDown)
 END_MESSAGE_MAP()
@@ -558,6 +559,23 @@ void CDialogSpotCleaner::OnSelectInZoomClicked()
 void CDialogSpotCleaner::OnUndoLastClicked()
 {
     UndoLast();
+}
+
+void CDialogSpotCleaner::OnMouseMove(UINT, CPoint)
+{
+    // The cursor has left a view for the dialog: the patch shown under that view's box goes, and
+    // the view shows the image itself until the cursor comes back over it.
+    if (m_strOption == OPTION_COPY)
+        return;
+    bool bLeft = false;
+    for (CButtonSpotCleaner* pView : {&m_viewSource, &m_viewZoom})
+        if (pView->IsMouseInside())
+        {
+            pView->SetMouseInside(false);
+            bLeft = true;
+        }
+    if (bLeft)
+        Redraw();
 }
 
 LRESULT CDialogSpotCleaner::OnPreviewMouseMove(WPARAM, LPARAM lParam)

@@ -39,8 +39,8 @@ public:
     static constexpr int SHOW_ORIGINAL = 0;
     static constexpr int SHOW_CORRELATED = 1;
     static constexpr int SHOW_FFT = 2;
-    // In vector mode the fields of the first vector (length, angle) and of the second (length,
-    // angle to the first) take the colours the preview draws the vectors in; white otherwise.
+    // In vector mode the fields of the first vector (length, angle) show red and those of the
+    // second (length, angle to the first) blue, so that the two are told apart; white otherwise.
     static constexpr COLORREF V1_FIELD_COLOR = RGB(252, 40, 40);
     static constexpr COLORREF V2_FIELD_COLOR = RGB(0, 70, 255);
     static constexpr COLORREF FIELD_COLOR = RGB(255, 255, 255);
