@@ -154,6 +154,8 @@ BOOL CDialogSpotCleaner::OnInitDialog()
     for (CButtonSpotCleaner* pView : {&m_viewSource, &m_viewZoom})
     {
         pView->InitPreview();
+        // The tracking of the crosshair is what tells the dialog where the box is.
+        pView->SetCrosshairMode(true, false);
         pView->SetBoxMode(true);
     }
     m_viewSource.SetGraph(m_pWork.get());
@@ -587,10 +589,11 @@ LRESULT CDialogSpotCleaner::OnPreviewMouseMove(WPARAM, LPARAM lParam)
     pView->GetTrackPointInClient(&point);
     if (CButtonPreviewWithTools::IsNone(point))
         return 0;
+    const CPoint picture = CButtonSpotCleaner::ToPicture(GetShownImage(pView->GetSide()), point);
     if (pView == &m_viewSource)
-        MoveSourceBox(point.x, point.y);
+        MoveSourceBox(picture.x, picture.y);
     else
-        MoveZoomBox(point.x, point.y);
+        MoveZoomBox(picture.x, picture.y);
     return 0;
 }
 

@@ -280,7 +280,8 @@ TEST_F(DialogSpotCleanerTest, APatchShownUnderTheBoxGoesWhenTheCursorLeavesTheVi
     ASSERT_TRUE(source.IsPatchPending());
     Pin();
 
-    source.MoveMouse(CPoint(14, 5)); // columns 12..15, rows 12..15
+    // The view shows the first column at its right: 5 from the left is 14 from the right.
+    source.MoveMouse(CPoint(5, 5)); // columns 12..15, rows 12..15
     EXPECT_TRUE(source.IsMouseInside());
     const auto* pShown = dynamic_cast<const CImageSTM*>(source.GetGraph());
     ASSERT_NE(pShown, nullptr);
@@ -295,7 +296,7 @@ TEST_F(DialogSpotCleanerTest, APatchShownUnderTheBoxGoesWhenTheCursorLeavesTheVi
     EXPECT_TRUE(source.IsPatchPending()) << "the patch waits for the cursor to come back";
 
     // Back over the view the patch shows again; in Copy a move over the dialog changes nothing.
-    source.MoveMouse(CPoint(14, 5));
+    source.MoveMouse(CPoint(5, 5));
     EXPECT_NE(source.GetGraph(), m_pDialog->GetWork());
     m_pDialog->SelectOption(CDialogSpotCleaner::OPTION_COPY);
     source.SetMouseInside(true);
