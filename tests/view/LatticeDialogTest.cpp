@@ -150,6 +150,17 @@ TEST_F(LatticeDialogTest, TheLatticeTypesSetTheirDistancesAndTheReconstructionsA
         }));
 }
 
+TEST_F(LatticeDialogTest, AViewInThreeDTurnsToItsTopViewAndTheImageHeaderKeepsIt)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    pView->SetViewType(1, true);
+    ASSERT_TRUE(
+        Command(pView, ID_PROCESS_LATTICE, [](CDialog* pDialog) { Click(pDialog, IDC_LATTICE_CANCEL); }));
+    EXPECT_EQ(pView->GetViewType(), 0);
+    EXPECT_EQ(pView->GetImage()->GetHeader()->GetString("Miscellaneous", "View type"), "2d");
+}
+
 TEST_F(LatticeDialogTest, TheWindowSizeAndTheCentreAreHeldToTheirRanges)
 {
     CSTMView* pView = OpenBumps();
