@@ -58,15 +58,26 @@ CImageSTM* CButtonSpotCleaner::PasteAtCursor()
     if (GetGraph() == m_pWork.get())
         SetGraph(nullptr);
     m_pWork.reset(new (std::nothrow) CImageSTM(pShown));
+    if (m_pWork)
+        // The cursor is a position in the shown image's picture: the copy maps it as the image does.
+        m_pWork->m_sizeDrawn = pShown->m_sizeDrawn;
     if (m_pWork && m_pPatch)
     {
         const SIZE box =
             m_iSide == CDialogSpotCleaner::SIDE_ZOOM ? m_pDialog->GetZoomBox() : m_pDialog->GetSourceBox();
+        const CPoint centre = ToPicture(pShown, m_ptCursor);
         const SpotRegion_t region =
-            CDialogSpotCleaner::GetRegion(m_pWork.get(), m_ptCursor.x, m_ptCursor.y, box.cx, box.cy);
+            CDialogSpotCleaner::GetRegion(m_pWork.get(), centre.x, centre.y, box.cx, box.cy);
         CDialogSpotCleaner::PasteRegion(m_pWork.get(), m_pPatch, region);
     }
     return m_pWork.get();
+}
+
+CPoint CButtonSpotCleaner::ToPicture(const CImageSTM* pImage, CPoint client)
+{
+    if (!pImage || pImage->m_sizeDrawn.cx < 1)
+        return client;
+    return CPoint(pImage->m_sizeDrawn.cx - 1 - client.x, client.y);
 }
 
 void CButtonSpotCleaner::MoveMouse(CPoint point)

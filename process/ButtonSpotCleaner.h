@@ -32,6 +32,10 @@ public:
     // under it.
     void MoveMouse(CPoint point);
 
+    // The preview draws an image's first column at its right: a client point of the view becomes a
+    // position in the image's own picture (first column at the left), which the dialog's boxes use.
+    static CPoint ToPicture(const CImageSTM* pImage, CPoint client);
+
     int GetSide() const { return m_iSide; }
     bool IsMouseInside() const { return m_bMouseInside; }
     void SetMouseInside(bool bInside) { m_bMouseInside = bInside; }

@@ -81,6 +81,7 @@ ON_COMMAND(IDC_CHECK_SELECT_IN_ZOOM, &CDialogSpotCleaner::OnSelectInZoomClicked)
 ON_COMMAND(IDC_BUTTON_UNDO_LAST, &CDialogSpotCleaner::OnUndoLastClicked)
 ON_COMMAND(ID_ACEPTAR, &CDialogSpotCleaner::OnSpotCleanerOk)
 ON_MESSAGE(WM_NUMERIC_CHANGED, &CDialogSpotCleaner::OnNumericChanged)
+ON_WM_MOUSEMOVE()
 ON_MESSAGE(WM_PREVIEW_MOUSEMOVE, &CDialogSpotCleaner::OnPreviewMouseMove)
 ON_MESSAGE(WM_PREVIEW_LBUTTONDOWN, &CDialogSpotCleaner::OnPreviewButtonDown)
 END_MESSAGE_MAP()
@@ -153,6 +154,8 @@ BOOL CDialogSpotCleaner::OnInitDialog()
     for (CButtonSpotCleaner* pView : {&m_viewSource, &m_viewZoom})
     {
         pView->InitPreview();
+        // The tracking of the crosshair is what tells the dialog where the box is.
+        pView->SetCrosshairMode(true, false);
         pView->SetBoxMode(true);
     }
     m_viewSource.SetGraph(m_pWork.get());
@@ -560,6 +563,23 @@ void CDialogSpotCleaner::OnUndoLastClicked()
     UndoLast();
 }
 
+void CDialogSpotCleaner::OnMouseMove(UINT, CPoint)
+{
+    // The cursor has left a view for the dialog: the patch shown under that view's box goes, and
+    // the view shows the image itself until the cursor comes back over it.
+    if (m_strOption == OPTION_COPY)
+        return;
+    bool bLeft = false;
+    for (CButtonSpotCleaner* pView : {&m_viewSource, &m_viewZoom})
+        if (pView->IsMouseInside())
+        {
+            pView->SetMouseInside(false);
+            bLeft = true;
+        }
+    if (bLeft)
+        Redraw();
+}
+
 LRESULT CDialogSpotCleaner::OnPreviewMouseMove(WPARAM, LPARAM lParam)
 {
     auto* pView = reinterpret_cast<CButtonSpotCleaner*>(lParam);
@@ -569,10 +589,11 @@ LRESULT CDialogSpotCleaner::OnPreviewMouseMove(WPARAM, LPARAM lParam)
     pView->GetTrackPointInClient(&point);
     if (CButtonPreviewWithTools::IsNone(point))
         return 0;
+    const CPoint picture = CButtonSpotCleaner::ToPicture(GetShownImage(pView->GetSide()), point);
     if (pView == &m_viewSource)
-        MoveSourceBox(point.x, point.y);
+        MoveSourceBox(picture.x, picture.y);
     else
-        MoveZoomBox(point.x, point.y);
+        MoveZoomBox(picture.x, picture.y);
     return 0;
 }
 

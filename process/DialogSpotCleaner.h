@@ -95,6 +95,7 @@ protected:
     void OnSelectInZoomClicked();
     void OnUndoLastClicked();
     LRESULT OnNumericChanged(WPARAM wParam, LPARAM lParam);
+    void OnMouseMove(UINT nFlags, CPoint point);
     LRESULT OnPreviewMouseMove(WPARAM wParam, LPARAM lParam);
     LRESULT OnPreviewButtonDown(WPARAM wParam, LPARAM lParam);
 

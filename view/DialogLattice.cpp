@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <new>
+#include <utility>
 
 #include "data/GraphicLayer.h"
 #include "data/GraphicLayerContours.h"
@@ -169,8 +170,12 @@ END_MESSAGE_MAP()
 
 CDialogLattice::CDialogLattice(int iMode, const CImageSTM* pSource, CSTMView* pOwner)
     : CDialogResizing(IDD_DIALOG_LATTICE, pOwner), m_iMode(iMode), m_pOwner(pOwner), m_editWindowSize(this),
-      m_editCentreX(this), m_editCentreY(this), m_editElement(this), m_editDistance(this),
-      m_editRotation(this), m_editV2Angle(this), m_editHorizontal(this), m_editVertical(this)
+      m_editCentreX(this), m_editCentreY(this),
+      m_editElement(this, FIELD_COLOR, FIELD_COLOR, FIELD_COLOR, FIELD_COLOR, RGB(0, 0, 0)),
+      m_editDistance(this, FIELD_COLOR, FIELD_COLOR, FIELD_COLOR, FIELD_COLOR, RGB(0, 0, 0)),
+      m_editRotation(this, FIELD_COLOR, FIELD_COLOR, FIELD_COLOR, FIELD_COLOR, RGB(0, 0, 0)),
+      m_editV2Angle(this, FIELD_COLOR, FIELD_COLOR, FIELD_COLOR, FIELD_COLOR, RGB(0, 0, 0)),
+      m_editHorizontal(this), m_editVertical(this)
 {
     if (pSource)
     {
@@ -714,6 +719,7 @@ void CDialogLattice::UpdateControls()
         m_lfCentreX = w > 0.0 ? r.m_lfCenterX * x / w : 0.0;
         m_lfCentreY = h > 0.0 ? r.m_lfCenterY * y / h : 0.0;
     }
+    ColourVectorFields();
     m_editCentreX.SetValue(m_lfCentreX, false, true);
     m_editCentreY.SetValue(m_lfCentreY, false, true);
     m_editWindowSize.SetValue(m_iWindowSize, false, true);
@@ -816,6 +822,21 @@ void CDialogLattice::OnCorrect()
     else if (m_preview.GetState() == CButtonLattice::STATE_MARK_PAIRS)
         m_preview.SetState(CButtonLattice::STATE_NONE);
     Redraw();
+}
+
+void CDialogLattice::ColourVectorFields()
+{
+    const COLORREF crV1 = m_bVectorMode ? V1_FIELD_COLOR : FIELD_COLOR;
+    const COLORREF crV2 = m_bVectorMode ? V2_FIELD_COLOR : FIELD_COLOR;
+    const std::pair<CNumericColorEdit*, COLORREF> fields[] = {
+        {&m_editElement, crV1}, {&m_editRotation, crV1}, {&m_editDistance, crV2}, {&m_editV2Angle, crV2}};
+    for (const auto& [pEdit, color] : fields)
+    {
+        // Every state of the field takes the colour: a typed value applies at once here.
+        pEdit->SetColors(color, color, color, color, RGB(0, 0, 0));
+        if (pEdit->GetSafeHwnd())
+            pEdit->RefreshColors();
+    }
 }
 
 void CDialogLattice::OnVector()

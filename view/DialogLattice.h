@@ -5,6 +5,7 @@
 
 #include "controls/ColorButton.h"
 #include "controls/DialogResizing.h"
+#include "controls/NumericColorEdit.h"
 #include "controls/NumericEdit.h"
 #include "data/ButtonPreviewWithTools.h"
 #include "data/RedLattice.h"
@@ -38,6 +39,11 @@ public:
     static constexpr int SHOW_ORIGINAL = 0;
     static constexpr int SHOW_CORRELATED = 1;
     static constexpr int SHOW_FFT = 2;
+    // In vector mode the fields of the first vector (length, angle) show red and those of the
+    // second (length, angle to the first) blue, so that the two are told apart; white otherwise.
+    static constexpr COLORREF V1_FIELD_COLOR = RGB(252, 40, 40);
+    static constexpr COLORREF V2_FIELD_COLOR = RGB(0, 70, 255);
+    static constexpr COLORREF FIELD_COLOR = RGB(255, 255, 255);
     static constexpr int LOOK_FOR_NONE = 0;
     static constexpr int LOOK_FOR_MAXIMUM = 1;
     static constexpr int LOOK_FOR_MINIMUM = 2;
@@ -184,6 +190,7 @@ private:
     void LoadLayerFlags();
     // The colour buttons show the current layer's drawing colours.
     void ShowLayerColors();
+    void ColourVectorFields();
     void SetMeshAverageMode();
     void ShowControls(const std::vector<int>& ids, bool bShow);
     void EnableControl(int nID, bool bEnable);
@@ -215,10 +222,10 @@ private:
     CNumericEdit m_editWindowSize;
     CNumericEdit m_editCentreX;
     CNumericEdit m_editCentreY;
-    CNumericEdit m_editElement;
-    CNumericEdit m_editDistance;
-    CNumericEdit m_editRotation;
-    CNumericEdit m_editV2Angle;
+    CNumericColorEdit m_editElement;
+    CNumericColorEdit m_editDistance;
+    CNumericColorEdit m_editRotation;
+    CNumericColorEdit m_editV2Angle;
     CNumericEdit m_editHorizontal;
     CNumericEdit m_editVertical;
     bool m_bInitialised = false;

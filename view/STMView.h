@@ -550,8 +550,8 @@ private:
     void DrawFigureInverted(ToolFigure_e figure, const CPoint& start, const CPoint& end);
     void TrackLinePoint(CGraphicLayerProfiles* pLayer, int x, int y) override;
     void AddLinePoint(CGraphicLayerProfiles* pLayer, int x, int y) override;
-    // Shows the top view first when the view is in 3D.
-    void ShowTopViewFirst();
+    // A view in 3D shows the top view, and its image's header says "2d" from then on.
+    void SwitchToTopView();
     // The image in top view for the lattice dialog; null, after the message, without lateral size.
     CImageSTM* GetImageForLattice();
     // Tool state 21 with its start figure, then the waiting state.

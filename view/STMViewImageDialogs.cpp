@@ -346,7 +346,7 @@ void CSTMView::OnFilterYAverage()
     CImageSTM* pImage = GetImage();
     if (!pImage)
         return;
-    ShowTopViewFirst();
+    SwitchToTopView();
     CRect client;
     GetClientRect(&client);
     m_arrLinePoints.RemoveAll();

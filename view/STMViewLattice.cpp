@@ -29,7 +29,7 @@ CImageSTM* CSTMView::GetImageForLattice()
     CImageSTM* pImage = GetImage();
     if (!pImage || !HasLateralSize(pImage))
         return nullptr;
-    ShowTopViewFirst();
+    SwitchToTopView();
     return pImage;
 }
 

@@ -138,7 +138,7 @@ void CSTMView::OnFilterFit2nd()
 {
     if (!GetImage())
         return;
-    ShowTopViewFirst();
+    SwitchToTopView();
     ClearMarkedRegions();
     m_arrLinePoints.RemoveAll();
     m_iRegionPurpose = REGION_PURPOSE_FIT_2ND;
@@ -157,7 +157,7 @@ void CSTMView::OnFilterRotateAngle()
     if (dialog.DoModal() != IDOK)
         return;
     m_rotateAngle.Arm(dialog.GetRotationType());
-    ShowTopViewFirst();
+    SwitchToTopView();
     m_arrLinePoints.RemoveAll();
     StartTool(TOOL_STATE_LINE_WAIT);
 }
@@ -166,7 +166,7 @@ void CSTMView::OnProcessAutoMeshAverage()
 {
     if (!GetImage())
         return;
-    ShowTopViewFirst();
+    SwitchToTopView();
     m_iToolKind = TOOL_MESH_ORIGIN;
     StartTool(TOOL_STATE_POINT_WAIT);
 }
@@ -176,7 +176,7 @@ void CSTMView::OnProcessProfile()
     if (!GetImage())
         return;
     EndRunningTool();
-    ShowTopViewFirst();
+    SwitchToTopView();
     m_iToolKind = TOOL_PROFILE;
     m_bWaveletLine = false;
     StartTool(TOOL_STATE_LINE_WAIT);
@@ -187,7 +187,7 @@ void CSTMView::OnProcessZoom()
     if (!GetImage())
         return;
     EndRunningTool();
-    ShowTopViewFirst();
+    SwitchToTopView();
     ClearMarkedRegions();
     m_iRegionPurpose = REGION_PURPOSE_NONE;
     StartTool(TOOL_STATE_RECTANGLE_WAIT);
@@ -198,7 +198,7 @@ void CSTMView::OnProcessPlaneLocal()
     if (!GetImage())
         return;
     EndRunningTool();
-    ShowTopViewFirst();
+    SwitchToTopView();
     ClearMarkedRegions();
     m_iRegionPurpose = REGION_PURPOSE_LOCAL_PLANE;
     StartTool(TOOL_STATE_RECTANGLE_WAIT);
@@ -210,7 +210,7 @@ void CSTMView::OnProcessPolygonRegion()
     if (!GetImage())
         return;
     EndRunningTool();
-    ShowTopViewFirst();
+    SwitchToTopView();
     m_iToolKind = TOOL_POLYGON;
     m_arrLinePoints.RemoveAll();
     StartTool(TOOL_STATE_LINE_WAIT);
@@ -293,11 +293,15 @@ void CSTMView::EndRunningTool()
     ForgetMultipleZoom();
 }
 
-void CSTMView::ShowTopViewFirst()
+void CSTMView::SwitchToTopView()
 {
     if (GetViewType() == 0)
         return;
-    SendMessage(WM_COMMAND, ID_DISPLAY_TOPVIEW);
+    // The image keeps the top view it was processed in: saved, it opens so again.
+    SetViewType(0, true);
+    if (CImageSTM* pImage = GetImage())
+        pImage->SetRedraw(TRUE);
+    Repaint();
     UpdateWindow();
 }
 

@@ -435,10 +435,10 @@ void CSTMView::OnProcessMultipleProfile()
     for (CSTMView* pView : m_arrProfileViews)
     {
         pView->m_iToolKind = TOOL_PROFILE;
-        pView->ShowTopViewFirst();
+        pView->SwitchToTopView();
     }
     UpdateWindow();
-    ShowTopViewFirst();
+    SwitchToTopView();
     StartTool(TOOL_STATE_LINE_WAIT);
 }
 

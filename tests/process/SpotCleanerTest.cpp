@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <memory>
@@ -250,4 +251,55 @@ TEST_F(DialogSpotCleanerTest, CtrlVAndCtrlCOverTheSourceViewChooseTheirOptionsAn
     Press(m_pDialog->GetZoomView(), Qt::Key_C, Qt::ControlModifier, "\x03");
     EXPECT_EQ(m_pDialog->GetOption(), CDialogSpotCleaner::OPTION_COPY);
     EXPECT_EQ(ShownOption(m_pDialog.get()), CDialogSpotCleaner::OPTION_COPY);
+}
+
+namespace
+{
+// The mouse moved with no button to a point of the window's client area, as the desktop sends it.
+void MoveOver(CWnd& window, int x, int y)
+{
+    QWidget* pWidget = window.GetWidget();
+    ASSERT_NE(pWidget, nullptr);
+    const QPoint local(x, y);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(pWidget->mapToGlobal(local)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &move);
+    PumpPendingMessages();
+}
+} // namespace
+
+TEST_F(DialogSpotCleanerTest, APatchShownUnderTheBoxGoesWhenTheCursorLeavesTheViewForTheDialog)
+{
+    Open(MakeFilterImage(20, 20, Ramp));
+    m_pDialog->SetSelectInZoom(false);
+    Pin();
+    m_pDialog->MoveSourceBox(5, 14); // columns 3..6, rows 3..6
+    m_pDialog->ClickSource();
+    m_pDialog->SelectOption(CDialogSpotCleaner::OPTION_PASTE);
+    CButtonSpotCleaner& source = m_pDialog->GetSourceView();
+    ASSERT_TRUE(source.IsPatchPending());
+    Pin();
+
+    // The view shows the first column at its right: 5 from the left is 14 from the right.
+    source.MoveMouse(CPoint(5, 5)); // columns 12..15, rows 12..15
+    EXPECT_TRUE(source.IsMouseInside());
+    const auto* pShown = dynamic_cast<const CImageSTM*>(source.GetGraph());
+    ASSERT_NE(pShown, nullptr);
+    ASSERT_NE(pShown, m_pDialog->GetWork()) << "the patch is shown on the view's own copy";
+    EXPECT_EQ(pShown->m_mxData[12][12], Ramp(3, 3));
+    EXPECT_EQ(m_pDialog->GetWork()->m_mxData[12][12], Ramp(12, 12)) << "nothing pasted yet";
+
+    // Over the dialog itself: the view shows the image without the patch.
+    MoveOver(*m_pDialog, 2, 2);
+    EXPECT_FALSE(source.IsMouseInside());
+    EXPECT_EQ(source.GetGraph(), m_pDialog->GetWork());
+    EXPECT_TRUE(source.IsPatchPending()) << "the patch waits for the cursor to come back";
+
+    // Back over the view the patch shows again; in Copy a move over the dialog changes nothing.
+    source.MoveMouse(CPoint(5, 5));
+    EXPECT_NE(source.GetGraph(), m_pDialog->GetWork());
+    m_pDialog->SelectOption(CDialogSpotCleaner::OPTION_COPY);
+    source.SetMouseInside(true);
+    MoveOver(*m_pDialog, 2, 2);
+    EXPECT_TRUE(source.IsMouseInside());
 }

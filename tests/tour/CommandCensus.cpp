@@ -293,7 +293,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Filter/Popcorn...
         {"Analysis/IDR_STM", ID_FILTER_POPCORN, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Spot Cleaner
-        {"Analysis/IDR_STM", ID_FILTER_SPOT_CLEANER, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_SPOT_CLEANER, CensusKind_e::EXERCISED,
+         "ImageDialogsTour.TheSpotCleanersPatchShowsUnderTheMouseAndGoesWhenTheMouseLeavesTheImage"},
         // menu Process/Filter/Tip-surface  dilation
         {"Analysis/IDR_STM", ID_FILTER_DILATION, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheTipDilationAsksForANonTopographyImageAndOKOpensTheResult"},

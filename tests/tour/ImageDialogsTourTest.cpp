@@ -8,7 +8,9 @@
 #include "foundation/IniFile.h"
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "process/DialogSpotCleaner.h"
 #include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/STMPreviewDialog.h"
@@ -413,4 +415,63 @@ TEST_F(ImageDialogsTour, TheYAverageOpensTheAverageProfileInACurveWindow)
     CWnd* pCurveWindow = pView->GetCurrentProfile()->GetProfileWindow();
     ASSERT_NE(pCurveWindow, nullptr);
     EXPECT_TRUE(WaitForPicture(pCurveWindow, "the average profile", ShowsSomething));
+}
+
+// The spot cleaner's patch follows the mouse over the image until it is pasted: the patch copied
+// at one end of the ramp shows at the other under the mouse, the image comes back there when the
+// mouse leaves the view for the dialog, and a click pastes the patch where it was shown.
+TEST_F(ImageDialogsTour, TheSpotCleanersPatchShowsUnderTheMouseAndGoesWhenTheMouseLeavesTheImage)
+{
+    ASSERT_TRUE(OpenRamp());
+    COLORREF before = 0;
+    COLORREF under = 0;
+    COLORREF after = 0;
+    COLORREF pasted = 0;
+    CString option;
+    OnDialog("Spot Cleaner",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_SELECT_IN_ZOOM, false));
+                 CWnd* pSource = dialog.GetControl(IDC_BUTTON_IMG_SOURCE);
+                 CWnd* pUndo = dialog.GetControl(IDC_BUTTON_UNDO_LAST);
+                 ASSERT_TRUE(pSource && pUndo);
+                 // A bare spot of the dialog, below "Undo last".
+                 CRect rectUndo;
+                 pUndo->GetWindowRect(&rectUndo);
+                 dialog.GetWindow()->ScreenToClient(&rectUndo);
+                 const POINT bare{rectUndo.left, rectUndo.bottom + 6};
+                 const POINT one{30, 40};
+                 const POINT other{190, 40};
+                 // Read beside the mouse, off the crosshair's lines and well inside the box.
+                 const POINT read{other.x + 2, other.y + 1};
+                 auto readShown = [&]
+                 {
+                     TourPicture_t picture;
+                     EXPECT_TRUE(WaitForSteadyPicture(pSource, "the image of the spot cleaner", &picture));
+                     return picture.IsEmpty() ? CLR_INVALID : picture.At(read.x, read.y);
+                 };
+                 // The picture laid out and drawn at its size before the mouse comes.
+                 readShown();
+                 tour_input::MoveMouse(pSource, &one);
+                 tour_input::Click(pSource, &one);
+                 tour_input::PressKey(pSource, 'V', true);
+                 option = dialog.GetText(IDC_COMBO_OPTIONS);
+                 tour_input::MoveMouse(dialog.GetWindow(), &bare);
+                 before = readShown();
+                 tour_input::MoveMouse(pSource, &other);
+                 under = readShown();
+                 tour_input::MoveMouse(dialog.GetWindow(), &bare);
+                 after = readShown();
+                 // A click pastes the patch where it was shown.
+                 tour_input::MoveMouse(pSource, &other);
+                 tour_input::Click(pSource, &other);
+                 tour_input::MoveMouse(dialog.GetWindow(), &bare);
+                 pasted = readShown();
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Spot Cleaner"));
+    EXPECT_EQ(option, CDialogSpotCleaner::OPTION_PASTE);
+    EXPECT_NE(under, before) << "the patch under the mouse";
+    EXPECT_EQ(after, before) << "the image back once the mouse left";
+    EXPECT_EQ(pasted, under) << "pasted where it was shown";
 }

@@ -73,6 +73,38 @@ TEST_F(LatticeTour, ALatticeOverTheCorrelationOpensWithOKAndItsPreviewSavesAsABi
     EXPECT_TRUE(WaitForPicture(ViewOf(pResult), "the corrected image", ShowsSomething));
 }
 
+TEST_F(LatticeTour, WithVectorTheFieldsOfEachVectorShowItsColourAndAreWhiteAgainWithout)
+{
+    ASSERT_TRUE(OpenRamp());
+    // The share of a field's picture in one colour: its background outweighs the digits.
+    auto share = [this](CTourControls& dialog, UINT nID, COLORREF colour)
+    {
+        const TourPicture_t picture = Shown(dialog.GetControl(nID));
+        int count = 0;
+        for (const COLORREF pixel : picture.arrPixels)
+            count += pixel == colour;
+        return picture.IsEmpty() ? 0.0 : static_cast<double>(count) / picture.arrPixels.size();
+    };
+    const UINT firstVector[] = {IDC_LATTICE_ELEMENT_NUM, IDC_LATTICE_ROTATE};
+    const UINT secondVector[] = {IDC_LATTICE_DISTANCE, IDC_LATTICE_V2ANGLE};
+    OnDialog(Caption("Lattice"),
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_VECTOR));
+                 ASSERT_TRUE(dialog.IsChecked(IDC_LATTICE_VECTOR));
+                 EXPECT_EQ(dialog.GetText(IDC_LATTICE_STATIC_ELEMENT_NUM), "V1 Length(nm):");
+                 for (const UINT nID : firstVector)
+                     EXPECT_GT(share(dialog, nID, RGB(252, 40, 40)), 0.5) << nID;
+                 for (const UINT nID : secondVector)
+                     EXPECT_GT(share(dialog, nID, RGB(0, 70, 255)), 0.5) << nID;
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_VECTOR));
+                 for (const UINT nID : {firstVector[0], firstVector[1], secondVector[0]})
+                     EXPECT_GT(share(dialog, nID, RGB(255, 255, 255)), 0.5) << nID;
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Lattice..."));
+}
+
 TEST_F(LatticeTour, TheMeshAverageOpensTheAveragedCellAndATiledImage)
 {
     ASSERT_TRUE(OpenRamp());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/ColorButton.h"
+#include "controls/NumericColorEdit.h"
 #include "controls/NumericEdit.h"
 #include "data/GraphicLayerLattice.h"
 #include "data/ImageSTM.h"
@@ -91,6 +92,18 @@ protected:
         }
         return grid;
     }
+    // The background of each vector field: first vector's length and angle, second's length and angle.
+    static std::vector<COLORREF> VectorFieldColours(CDialog* pDialog)
+    {
+        std::vector<COLORREF> colours;
+        for (const int nID :
+             {IDC_LATTICE_ELEMENT_NUM, IDC_LATTICE_ROTATE, IDC_LATTICE_DISTANCE, IDC_LATTICE_V2ANGLE})
+        {
+            auto* pEdit = dynamic_cast<CNumericColorEdit*>(pDialog->GetDlgItem(nID));
+            colours.push_back(pEdit ? pEdit->GetStateColor() : CLR_INVALID);
+        }
+        return colours;
+    }
     static bool Finish(CDialogLattice* pLattice)
     {
         return PumpMessagesUntil([pLattice] { return !pLattice->IsChainRunning(); }, 30000);
@@ -135,6 +148,17 @@ TEST_F(LatticeDialogTest, TheLatticeTypesSetTheirDistancesAndTheReconstructionsA
             }
             Click(pDialog, IDC_LATTICE_CANCEL);
         }));
+}
+
+TEST_F(LatticeDialogTest, AViewInThreeDTurnsToItsTopViewAndTheImageHeaderKeepsIt)
+{
+    CSTMView* pView = OpenBumps();
+    ASSERT_NE(pView, nullptr);
+    pView->SetViewType(1, true);
+    ASSERT_TRUE(
+        Command(pView, ID_PROCESS_LATTICE, [](CDialog* pDialog) { Click(pDialog, IDC_LATTICE_CANCEL); }));
+    EXPECT_EQ(pView->GetViewType(), 0);
+    EXPECT_EQ(pView->GetImage()->GetHeader()->GetString("Miscellaneous", "View type"), "2d");
 }
 
 TEST_F(LatticeDialogTest, TheWindowSizeAndTheCentreAreHeldToTheirRanges)
@@ -393,44 +417,56 @@ TEST_F(LatticeDialogTest, ThreeClicksMarkTheVectorsAndTheLayersDialogOpensOnTheD
     CSTMView* pView = OpenBumps();
     ASSERT_NE(pView, nullptr);
     bool bLayersCame = false;
-    ASSERT_TRUE(Command(pView, ID_PROCESS_LATTICE,
-                        [&](CDialog* pDialog)
-                        {
-                            CDialogLattice* pLattice = Lattice(pDialog);
-                            ASSERT_NE(pLattice, nullptr);
-                            pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
-                            Click(pDialog, IDC_LATTICE_VECTOR);
-                            EXPECT_EQ(ItemText(pDialog, IDC_LATTICE_STATIC_ELEMENT_NUM), "V1 Length(nm):");
-                            CButtonLattice& preview = pLattice->GetLatticePreview();
-                            preview.ClickAt(CPoint(20, 40));
-                            EXPECT_TRUE(preview.IsBusy());
-                            preview.ClickAt(CPoint(30, 40));
-                            preview.ClickAt(CPoint(20, 32));
-                            EXPECT_FALSE(preview.IsBusy());
-                            // 10 pixels along x, 8 up: 1 nm a pixel.
-                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_ELEMENT_NUM), 10.0, 1e-3);
-                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_DISTANCE), 8.0, 1e-3);
-                            EXPECT_NEAR(Value(pDialog, IDC_LATTICE_V2ANGLE), 90.0, 1e-2);
-                            CRealPoint o, e1, e2;
-                            ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
-                            EXPECT_DOUBLE_EQ(o.x, 20.0);
-                            EXPECT_DOUBLE_EQ(o.y, 64.0 - 41.0);
-                            // A typed length moves the end along its vector.
-                            Type(pDialog, IDC_LATTICE_ELEMENT_NUM, 5.0);
-                            ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
-                            EXPECT_NEAR(e1.x - o.x, 5.0, 1e-9);
-                            EXPECT_NEAR(e1.y - o.y, 0.0, 1e-9);
+    ASSERT_TRUE(
+        Command(pView, ID_PROCESS_LATTICE,
+                [&](CDialog* pDialog)
+                {
+                    CDialogLattice* pLattice = Lattice(pDialog);
+                    ASSERT_NE(pLattice, nullptr);
+                    pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
+                    Click(pDialog, IDC_LATTICE_VECTOR);
+                    EXPECT_EQ(ItemText(pDialog, IDC_LATTICE_STATIC_ELEMENT_NUM), "V1 Length(nm):");
+                    const COLORREF crV1 = CDialogLattice::V1_FIELD_COLOR;
+                    const COLORREF crV2 = CDialogLattice::V2_FIELD_COLOR;
+                    EXPECT_EQ(VectorFieldColours(pDialog), (std::vector<COLORREF>{crV1, crV1, crV2, crV2}));
+                    CButtonLattice& preview = pLattice->GetLatticePreview();
+                    preview.ClickAt(CPoint(20, 40));
+                    EXPECT_TRUE(preview.IsBusy());
+                    preview.ClickAt(CPoint(30, 40));
+                    preview.ClickAt(CPoint(20, 32));
+                    EXPECT_FALSE(preview.IsBusy());
+                    // 10 pixels along x, 8 up: 1 nm a pixel.
+                    EXPECT_NEAR(Value(pDialog, IDC_LATTICE_ELEMENT_NUM), 10.0, 1e-3);
+                    EXPECT_NEAR(Value(pDialog, IDC_LATTICE_DISTANCE), 8.0, 1e-3);
+                    EXPECT_NEAR(Value(pDialog, IDC_LATTICE_V2ANGLE), 90.0, 1e-2);
+                    CRealPoint o, e1, e2;
+                    ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
+                    EXPECT_DOUBLE_EQ(o.x, 20.0);
+                    EXPECT_DOUBLE_EQ(o.y, 64.0 - 41.0);
+                    // A typed length moves the end along its vector.
+                    Type(pDialog, IDC_LATTICE_ELEMENT_NUM, 5.0);
+                    ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
+                    EXPECT_NEAR(e1.x - o.x, 5.0, 1e-9);
+                    EXPECT_NEAR(e1.y - o.y, 0.0, 1e-9);
+                    // A typed value keeps its vector's colour.
+                    EXPECT_EQ(VectorFieldColours(pDialog)[0], crV1);
 
-                            SetDialogTestHook(
-                                [&](CDialog* pLayers)
-                                {
-                                    bLayersCame = dynamic_cast<CDialogLayers*>(pLayers) != nullptr;
-                                    Click(pLayers, IDCANCEL);
-                                });
-                            Click(pDialog, IDC_LATTICE_LAYERS);
-                            EXPECT_NE(pLattice->GetCurrentLayer(), nullptr);
-                            Click(pDialog, IDC_LATTICE_CANCEL);
-                        }));
+                    SetDialogTestHook(
+                        [&](CDialog* pLayers)
+                        {
+                            bLayersCame = dynamic_cast<CDialogLayers*>(pLayers) != nullptr;
+                            Click(pLayers, IDCANCEL);
+                        });
+                    Click(pDialog, IDC_LATTICE_LAYERS);
+                    EXPECT_NE(pLattice->GetCurrentLayer(), nullptr);
+                    // Back in lattice mode the fields are white again.
+                    pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 0);
+                    Click(pDialog, IDC_LATTICE_VECTOR);
+                    const COLORREF crWhite = CDialogLattice::FIELD_COLOR;
+                    EXPECT_EQ(VectorFieldColours(pDialog),
+                              (std::vector<COLORREF>{crWhite, crWhite, crWhite, crWhite}));
+                    Click(pDialog, IDC_LATTICE_CANCEL);
+                }));
     EXPECT_TRUE(bLayersCame);
 }
 
