@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <set>
 
 #include "app/CommandLine.h"
@@ -25,6 +26,7 @@
 #include "data/ImageSTM.h"
 #include "foundation/Dump.h"
 #include "foundation/IniFile.h"
+#include "foundation/Logger.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
 #include "movies/MovView.h"
 #include "platform/kits/ListViewEx.h"
@@ -173,6 +175,9 @@ void TourTest::SetUp()
 
 void TourTest::TearDown()
 {
+    // What the program logged before a failure goes with it: a failed case shows the last lines.
+    if (HasFailure())
+        PrintLastLogLines(80);
     StopProgram();
     SetMessageBoxTestHook({});
     SetDialogTestHook({});
@@ -181,6 +186,27 @@ void TourTest::TearDown()
     CIniFile::SetIniFolder("");
     SetRegistryStorePath("");
     m_arrEnvironment.clear();
+}
+
+void TourTest::PrintLastLogLines(int nLines)
+{
+    CLogger* pLogger = m_pApp ? GetLogger() : nullptr;
+    if (!pLogger)
+        return;
+    CArray<CString> lines;
+    pLogger->CopyLines(&lines);
+    std::cout << "The program's last log lines:\n";
+    for (INT_PTR i = std::max<INT_PTR>(lines.GetSize() - nLines, 0); i < lines.GetSize(); ++i)
+    {
+        // The log keeps HTML list items for its dump file.
+        CString line = lines[i];
+        line.Replace("&nbsp;", " ");
+        line.Replace("</li>", "");
+        if (const int iEnd = line.Find('>'); line.Left(3) == "<li" && iEnd >= 0)
+            line = line.Mid(iEnd + 1);
+        std::cout << "  " << line.GetString();
+    }
+    std::cout << std::flush;
 }
 
 void TourTest::StopProgram()

@@ -286,6 +286,8 @@ private:
     ::testing::AssertionResult Checked(const std::string& strAction, ::testing::AssertionResult result);
     bool IsExpecting() const;
     void StopProgram();
+    // The program's last log lines on standard output, as plain text.
+    void PrintLastLogLines(int nLines);
 
     CTemporaryFolder m_folder;
     std::filesystem::path m_programFolder;
