@@ -579,3 +579,35 @@ TEST_F(ChannelsManagerSheetsTest,
     EXPECT_EQ(arrUnapplied, arrExpectedUnapplied);
     EXPECT_EQ(arrApplied, arrExpectedApplied);
 }
+
+TEST_F(ChannelsManagerSheetsTest, AModifiedPageSavedOnChoosingItsGroupShowsTheGroupsNode)
+{
+    const CChannel* pEdited = nullptr;
+    CString strName;
+    CString strNodeText;
+    ShowDialog(
+        [&](CDialogChannelsManager& dialog)
+        {
+            auto* pSheet = dynamic_cast<CPropertySheetChannelsManagerInput*>(dialog.GetSheet(0));
+            ASSERT_NE(pSheet, nullptr);
+            CPropertyPageChannelsManagerInput* pPage = PlainInputPage(*pSheet);
+            ASSERT_NE(pPage, nullptr);
+            ASSERT_TRUE(pSheet->SetActivePage(pPage));
+            pEdited = pPage->GetManagerChannel();
+            strName = pPage->GetChannelName() + " saved";
+            pPage->SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_NAME, strName);
+            ASSERT_TRUE(pPage->IsModified());
+            // Yes to saving: the pages are applied and the tree is made anew under the choice.
+            m_iAnswer = IDYES;
+            m_arrBoxes.clear();
+            pSheet->GetTree().SelectItem(pSheet->GetTree().GetRootItem());
+            EXPECT_EQ(m_arrBoxes.size(), 1U);
+            CWnd* pNode = pSheet->GetDlgItem(IDC_STATIC_CHANNELS_MANAGER_EMPTY_NODE);
+            if (pNode)
+                pNode->GetWindowText(strNodeText);
+            dialog.EndDialog(IDCANCEL);
+        });
+    ASSERT_NE(pEdited, nullptr);
+    EXPECT_EQ(pEdited->GetName(), strName);
+    EXPECT_NE(strNodeText.Find("Standard"), -1) << strNodeText.GetString();
+}
