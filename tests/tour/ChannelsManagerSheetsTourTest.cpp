@@ -136,12 +136,12 @@ TEST_F(ChannelsManagerSheetsTour, ReturnInTheNameOrFactorFieldAppliesThePageAndL
                  ASSERT_TRUE(dialog.ChooseTreePath(IDC_TREE_CHANNELS_MANAGER, {"Standard", "Lock-in X (V)"}));
                  // A number typed and the focus back in its field (the synthesized click gives
                  // none), then Return.
-                 ASSERT_TRUE(dialog.Type(IDC_EDIT_CHANNELS_MANAGER_FACTOR, "2.5"));
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_CHANNELS_MANAGER_FACTOR, "3"));
                  EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), 1.0) << "the factor was applied before Return";
                  dialog.GetControl(IDC_EDIT_CHANNELS_MANAGER_FACTOR)->SetFocus();
                  tour_input::PressKey(dialog.GetControl(IDC_EDIT_CHANNELS_MANAGER_FACTOR), VK_RETURN);
                  PumpPendingMessages();
-                 EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), 2.5);
+                 EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), 3.0);
                  ASSERT_TRUE(dialog.Press(IDC_BUTTON_CHANNELS_MANAGER_OK));
              });
     ASSERT_TRUE(Menu("Advanced/Channels Manager"));
