@@ -244,7 +244,17 @@ int CChannel::PhysicalToDAC(double lfValue, int iUnit, bool bAfterGain) const
 
 int CChannel::PhysicalToDAC(double lfValue, const CString& strUnit, bool bAfterGain) const
 {
-    return VoltsToDAC(UnitToVolts(lfValue, strUnit, bAfterGain), GetDACScale(), "CChannel::PhysicalToDAC");
+    return GetDACConversion(strUnit, bAfterGain).ToDAC(lfValue);
+}
+
+CChannel::DACConversion_t CChannel::GetDACConversion(const CString& strUnit, bool bAfterGain) const
+{
+    return {GetFactorForUnit(strUnit, bAfterGain), GetOffsetForUnit(strUnit), GetDACScale(), m_strName};
+}
+
+int CChannel::DACConversion_t::ToDAC(double lfValue) const
+{
+    return VoltsToDAC(ToVolts(lfValue, lfFactor, lfOffset, strChannel), lfScale, "CChannel::PhysicalToDAC");
 }
 
 double CChannel::ConvertUnits(double lfValue, const CString& strFrom, const CString& strTo) const

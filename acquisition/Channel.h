@@ -87,6 +87,17 @@ public:
     int PhysicalToDAC(double lfValue) const { return PhysicalToDAC(lfValue, GetUnitIndex()); }
     int PhysicalToDAC(double lfValue, int iUnit, bool bAfterGain = false) const;
     int PhysicalToDAC(double lfValue, const CString& strUnit, bool bAfterGain = false) const;
+    // PhysicalToDAC of one unit name with its factor, offset and scale looked up once, for the many
+    // samples of a curve or an image.
+    struct DACConversion_t
+    {
+        double lfFactor = 0.0;
+        double lfOffset = 0.0;
+        double lfScale = 0.0;
+        CString strChannel;
+        int ToDAC(double lfValue) const;
+    };
+    DACConversion_t GetDACConversion(const CString& strUnit, bool bAfterGain = false) const;
     // Through the integer DAC count: quantised to one step and held within the DAC range.
     double ConvertUnits(double lfValue, const CString& strFrom, const CString& strTo) const;
     // The physical values, current unit, after the gain, of -MAX_DAC and +MAX_DAC; either may be null.

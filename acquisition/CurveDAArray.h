@@ -60,8 +60,8 @@ public:
                              bool bLoop);
     double BuildBackwardCurve(int iView, int iRow, CCurve* pCurve, double lfStart, double lfRange, int iLine);
     // View iView's curve of curve iCurve (from 0; -1 the average, -2 every curve as its own lines),
-    // its units and its header.
-    void BuildCurve(int iView, int iCurve, CCurve* pCurve, int iLine);
+    // its units and, unless only its values are asked for, its header.
+    void BuildCurve(int iView, int iCurve, CCurve* pCurve, int iLine, bool bHeader = true);
     int BuildAllViews(int iCurve, int iLine);
     // IV curve iIV of row iRow (-1 the mean over the IV curves or the rows); FZ and IZ runs.
     void BuildIVCurve(int iRow, int iIV, CCurveIV* pCurve, bool bDerivate);

@@ -270,7 +270,7 @@ CString CCurveDAArray::XUnit(int iView) const
     return pOutput ? pOutput->GetUnitName() : CString();
 }
 
-void CCurveDAArray::BuildCurve(int iView, int iCurve, CCurve* pCurve, int iLine)
+void CCurveDAArray::BuildCurve(int iView, int iCurve, CCurve* pCurve, int iLine, bool bHeader)
 {
     CFZDAData* pData = GetCurveDAData();
     CCurveAcqSettings* pS = m_pSettings;
@@ -344,7 +344,8 @@ void CCurveDAArray::BuildCurve(int iView, int iCurve, CCurve* pCurve, int iLine)
     }
     pCurve->SetXUnit(XUnit(iView));
     pCurve->SetYUnit(pData->GetUnit(iView));
-    FillCurveHeader(pCurve, iCurve + 1, pData->GetChannel(iView));
+    if (bHeader)
+        FillCurveHeader(pCurve, iCurve + 1, pData->GetChannel(iView));
 }
 
 int CCurveDAArray::BuildAllViews(int iCurve, int iLine)

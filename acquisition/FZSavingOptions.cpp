@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "acquisition/AcquisitionPoints.h"
 #include "acquisition/Channel.h"
@@ -100,8 +102,10 @@ struct CurveImageSource_t
 };
 
 // One image per line of the working copy, its rows the curves and its columns their points;
-// each written file goes to the saved list, each failed one to the errors.
-void SaveCurveImages(CCurve* pCopy, const CurveImageSource_t& source, std::vector<CString>& arrSaved,
+// each written file goes to the saved list, each failed one to the errors. Each curve is filled
+// once for all the lines, and the channel's conversion of the curves' unit is looked up once.
+void SaveCurveImages(CCurve* pCopy, const CurveImageSource_t& source,
+                     const CFZSavingOptions::ImageWriter_t& write, std::vector<CString>& arrSaved,
                      CString& strErrors)
 {
     if (!pCopy || !source.pChannel || source.iRows <= 0)
@@ -109,45 +113,64 @@ void SaveCurveImages(CCurve* pCopy, const CurveImageSource_t& source, std::vecto
     const int P = pCopy->GetNumberOfPoints(-1);
     source.fill(0, pCopy);
     const int L = pCopy->GetNumberOfLines();
+    if (P <= 0 || L <= 0)
+        return;
     const CString strXUnit = pCopy->GetXUnit();
     const CString strYUnit = pCopy->GetYUnit();
-    CDADoc* pDoc = GetDADoc();
-    for (int l = 0; l < L && P > 0; l++)
+    const CChannel::DACConversion_t toDAC = source.pChannel->GetDACConversion(strYUnit);
+    // The X extent of each line is the first curve's.
+    std::vector<std::pair<double, double>> arrX;
+    std::vector<std::unique_ptr<CImageSTMAcquired>> arrImages;
+    for (int l = 0; l < L; l++)
     {
-        source.fill(0, pCopy);
-        const double lfX0 = pCopy->GetX(l, 0);
-        const double lfX1 = pCopy->GetX(l, P - 1);
-        CImageSTMAcquired image;
-        image.SetSize(source.iRows, P);
-        if (image.GetRows() != source.iRows || image.GetColumns() != P)
+        arrX.emplace_back(pCopy->GetX(l, 0), pCopy->GetX(l, P - 1));
+        auto pImage = std::make_unique<CImageSTMAcquired>();
+        pImage->SetSize(source.iRows, P);
+        if (pImage->GetRows() == source.iRows && pImage->GetColumns() == P)
+            arrImages.push_back(std::move(pImage));
+        else
+            arrImages.emplace_back();
+    }
+    for (int c = 0; c < source.iRows; c++)
+    {
+        if (c > 0)
+            source.fill(c, pCopy);
+        for (int l = 0; l < L; l++)
         {
-            strErrors += source.name(l) + "\n";
+            if (!arrImages[static_cast<size_t>(l)])
+                continue;
+            short* pRow = arrImages[static_cast<size_t>(l)]->m_mxData[c];
+            for (int j = 0; j < P; j++)
+                pRow[j] =
+                    static_cast<short>(std::clamp(toDAC.ToDAC(pCopy->GetY(l, j)), -DAC_LIMIT, DAC_LIMIT));
+        }
+    }
+    CDADoc* pDoc = GetDADoc();
+    for (int l = 0; l < L; l++)
+    {
+        const CString strPath = source.name(l);
+        CImageSTMAcquired* pImage = arrImages[static_cast<size_t>(l)].get();
+        if (!pImage)
+        {
+            strErrors += strPath + "\n";
             continue;
         }
-        for (int c = 0; c < source.iRows; c++)
-        {
-            source.fill(c, pCopy);
-            short* pRow = image.m_mxData[c];
-            for (int j = 0; j < P; j++)
-                pRow[j] = static_cast<short>(std::clamp(
-                    source.pChannel->PhysicalToDAC(pCopy->GetY(l, j), strYUnit), -DAC_LIMIT, DAC_LIMIT));
-        }
-        image.UpdateLimits();
+        pImage->UpdateLimits();
         if (pDoc)
-            pDoc->FillAcquisitionHeader(&image, source.pChannel, nullptr);
-        const std::unique_ptr<CImageSTM> pDouble(image.ToImageSTM());
-        const CString strPath = source.name(l);
+            pDoc->FillAcquisitionHeader(pImage, source.pChannel, nullptr);
+        const std::unique_ptr<CImageSTM> pDouble(pImage->ToImageSTM());
         if (!pDouble)
         {
             strErrors += strPath + "\n";
             continue;
         }
+        const auto [lfX0, lfX1] = arrX[static_cast<size_t>(l)];
         pDouble->SetXAmplitude(CMeasure(lfX1 - lfX0, strXUnit));
         pDouble->SetFastScanOffset(CMeasure(lfX0, strXUnit));
         pDouble->SetYAmplitude(source.slowAxis);
         pDouble->SetSlowScanOffset(CMeasure(0.0, source.slowAxis.GetUnit()));
         pDouble->SetZAmplitude(CMeasure(pDouble->GetMaximum() - pDouble->GetMinimum(), strYUnit));
-        if (pDouble->SaveToFile(strPath))
+        if (write(*pDouble, strPath))
             arrSaved.push_back(strPath);
         else
             strErrors += strPath + "\n";
@@ -339,7 +362,7 @@ void CFZSavingOptions::WriteCurve(CCurve* pCurve, const CString& strPath, std::v
         strErrors += strPath + "\n";
 }
 
-void CFZSavingOptions::FillViewCurve(int iView, int iCurve, CCurve* pCurve) const
+void CFZSavingOptions::FillViewCurve(int iView, int iCurve, CCurve* pCurve, bool bHeader) const
 {
     const CFZDAData* pData = GetDAData();
     const CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
@@ -350,7 +373,7 @@ void CFZSavingOptions::FillViewCurve(int iView, int iCurve, CCurve* pCurve) cons
     if (CCurveSavingFiller* pFiller = GetCurveSavingFiller(pSettings->GetKindNumber()))
         pFiller->FillCurveForSaving(iView, iCurve, pCurve);
     else
-        pArray->BuildCurve(iView, iCurve, pCurve, 0);
+        pArray->BuildCurve(iView, iCurve, pCurve, 0, bHeader);
 }
 
 CMeasure CFZSavingOptions::ViewSlowAxis(int iView, CCurve* pCopy, int iRows) const
@@ -374,8 +397,13 @@ CMeasure CFZSavingOptions::ViewSlowAxis(int iView, CCurve* pCopy, int iRows) con
     return CMeasure(std::sqrt(dx * dx + dy * dy), "nm");
 }
 
+bool CFZSavingOptions::WriteImageFile(CImageSTM& image, const CString& strPath)
+{
+    return image.SaveToFile(strPath) != FALSE;
+}
+
 void CFZSavingOptions::SaveViewImages(int iView, const CString& strPart, std::vector<CString>& arrSaved,
-                                      CString& strErrors)
+                                      CString& strErrors, const ImageWriter_t& write)
 {
     CFZDAData* pData = GetDAData();
     const CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
@@ -392,10 +420,10 @@ void CFZSavingOptions::SaveViewImages(int iView, const CString& strPart, std::ve
     const CSavingOptions* pOptions = GetSavingOptions();
     const CString strStem = (pOptions ? pOptions->GetCurrentFilePath() : CString()) + strPart;
     const CurveImageSource_t source{
-        R, [this, iView](int c, CCurve* pCurve) { FillViewCurve(iView, c, pCurve); }, pChannel,
+        R, [this, iView](int c, CCurve* pCurve) { FillViewCurve(iView, c, pCurve, false); }, pChannel,
         ViewSlowAxis(iView, pCopy.get(), R),
         [&strStem](int l) { return strStem + ViewLineTag(l) + "." + IMAGE_EXTENSION; }};
-    SaveCurveImages(pCopy.get(), source, arrSaved, strErrors);
+    SaveCurveImages(pCopy.get(), source, write, arrSaved, strErrors);
 }
 
 namespace
@@ -472,7 +500,7 @@ void CFZSavingOptions::SaveIVImages(int iCurve, CCurveIV* pCurve, bool bDerivati
         { pArray->BuildIVCurve(iCurve, j, static_cast<CCurveIV*>(pIV), bDerivative); },
         pIVs->GetIVChannel(), CMeasure(0.0, "nm"),
         [&strBase](int l) { return strBase + (l == 0 ? ".f" : ".b") + "." + IMAGE_EXTENSION; }};
-    SaveCurveImages(pCurve, source, arrSaved, strErrors);
+    SaveCurveImages(pCurve, source, WriteImageFile, arrSaved, strErrors);
 }
 
 void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int iIndex, bool bNotify)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "foundation/Measure.h"
@@ -9,6 +10,7 @@ class CCurve;
 class CCurveAcqSettings;
 class CCurveIV;
 class CFZDAData;
+class CImageSTM;
 
 // What the user saves of one curve kind after a run, per view and for the IV curves of FZ and IZ
 // runs (bits: 1 every curve, 2 the average, 4 an image of the curves, 8 the curves with the main
@@ -56,19 +58,25 @@ public:
     // A channel name as part of a file name: "/", "\" and control characters become "_".
     static CString FileNamePart(const CString& strName);
 
+    // Puts an image of curves where its path says; true when it is there.
+    using ImageWriter_t = std::function<bool(CImageSTM&, const CString&)>;
+    static bool WriteImageFile(CImageSTM& image, const CString& strPath);
+    // The images of view iView, one a line of its curves, its rows the curves of the run, each
+    // handed to the writer under its path.
+    void SaveViewImages(int iView, const CString& strPart, std::vector<CString>& arrSaved, CString& strErrors,
+                        const ImageWriter_t& write = WriteImageFile);
+
 private:
     int KindNumber() const;
     // "_" + Y channel + unit tag (+ "_vs_" + X channel) of view v.
     CString ChannelPart(int iView, const CString& strUnitTag) const;
-    // View iView's curve iCurve (-1 the average) into pCurve, as the shown curves are filled.
-    void FillViewCurve(int iView, int iCurve, CCurve* pCurve) const;
+    // View iView's curve iCurve (-1 the average) into pCurve, as the shown curves are filled; without
+    // bHeader the builders leave the header as it was.
+    void FillViewCurve(int iView, int iCurve, CCurve* pCurve, bool bHeader = true) const;
     // The slow axis of view iView's image of iRows curves: 0 nm for curves taken where the
     // tip is, the distance between the first and last points of a regular line of acquisition
     // points, else 1 a.u.; pCopy is the working copy it fills.
     CMeasure ViewSlowAxis(int iView, CCurve* pCopy, int iRows) const;
-    // The images of view iView, one a line of its curves, its rows the curves of the run.
-    void SaveViewImages(int iView, const CString& strPart, std::vector<CString>& arrSaved,
-                        CString& strErrors);
     // The curve set of view iView: every curve of the run, each with its place in the scan turned
     // by the scan angle and measured from the scan's corner, over the acquisition's base image.
     void SaveViewCurveSet(int iView, const CString& strPart, std::vector<CString>& arrSaved,

@@ -9,6 +9,7 @@
 #include "acquisition/SavingOptions.h"
 #include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
+#include "curves/CurvePreviewMode.h"
 #include "data/Curve.h"
 #include "data/CurveHistogram.h"
 #include "data/CurveProcesses.h"
@@ -184,6 +185,8 @@ CPageDAProcessFZ::CPageDAProcessFZ(const CString& strKind)
 CPageDAProcessFZ::~CPageDAProcessFZ()
 {
     m_preview.SetGraph(nullptr);
+    if (m_iPreviewModeAtStart >= 0)
+        SetCurvePreviewMode(m_iPreviewModeAtStart);
 }
 
 void CPageDAProcessFZ::DoDataExchange(CDataExchange* pDX)
@@ -195,6 +198,7 @@ void CPageDAProcessFZ::DoDataExchange(CDataExchange* pDX)
 BOOL CPageDAProcessFZ::OnInitDialog()
 {
     CCurveFZPropertyPage::OnInitDialog();
+    m_iPreviewModeAtStart = GetCurvePreviewMode();
     Edit(EDIT_MINIMUM)
         .SubclassEdit(IDC_EDIT_PROCESSFZ_HISTOGRAM_MIN, this, true, ANY_DIGITS, 4, true, 0.0, "Minimum", -1,
                       IDC_SCROLL_PROCESSFZ_HISTOGRAM_MIN);
@@ -502,6 +506,9 @@ void CPageDAProcessFZ::OnButtonDrawingSettings()
 {
     if (!m_pShown)
         return;
+    // The processed curve's drawing settings are its own: neither the defaults of the curves in
+    // dialogs nor the other previews take them.
+    m_preview.SetCurveSettingsMode(CURVE_PREVIEW_BY_DIALOG);
     _sCurveProcessArgs_t args;
     args.strName = "Change drawing settings";
     args.pParentWindow = this;

@@ -87,4 +87,6 @@ private:
     std::unique_ptr<CCurve> m_pBase;
     std::unique_ptr<CCurve> m_pReset;
     bool m_bNewData = false;
+    // The curve previews' mode when the page was made, given back when it goes; -1 before.
+    int m_iPreviewModeAtStart = -1;
 };

@@ -151,16 +151,37 @@ bool CPropertyPageChannelsManager::IsSTMHead() const
     return bSTM;
 }
 
-void CPropertyPageChannelsManager::SetModified(bool bModified)
+CWnd* CPropertyPageChannelsManager::GetManagerDialog() const
 {
-    m_bModified = bModified;
     if (!GetSafeHwnd())
-        return;
+        return nullptr;
     // The sheet's parent is the dialog's tab control, whose parent is the dialog.
     CWnd* pSheetWnd = GetParent();
     CWnd* pTabs = pSheetWnd ? pSheetWnd->GetParent() : nullptr;
-    if (CWnd* pDialog = pTabs ? pTabs->GetParent() : nullptr)
+    return pTabs ? pTabs->GetParent() : nullptr;
+}
+
+void CPropertyPageChannelsManager::SetModified(bool bModified)
+{
+    m_bModified = bModified;
+    if (CWnd* pDialog = GetManagerDialog())
         pDialog->SetWindowText(bModified ? DIALOG_TITLE_MODIFIED : CDialogChannelsManager::CAPTION);
+}
+
+BOOL CPropertyPageChannelsManager::PreTranslateMessage(MSG* pMsg)
+{
+    // Return in the name, factor or offset field clicks the dialog's Apply.
+    const CWnd* pFocus = GetFocus();
+    const int iFocus = pFocus && pFocus->GetParent() == this ? pFocus->GetDlgCtrlID() : 0;
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN &&
+        (iFocus == IDC_EDIT_CHANNELS_MANAGER_NAME || iFocus == IDC_EDIT_CHANNELS_MANAGER_FACTOR ||
+         iFocus == IDC_EDIT_CHANNELS_MANAGER_OFFSET))
+        if (CWnd* pDialog = GetManagerDialog())
+        {
+            pDialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_CHANNELS_MANAGER_APPLY, BN_CLICKED), 0);
+            return TRUE;
+        }
+    return CPropertyPageResizing::PreTranslateMessage(pMsg);
 }
 
 void CPropertyPageChannelsManager::SetDefaultUnit(bool bDefault)

@@ -83,6 +83,8 @@ public:
 
     // The window, a frameless child of the sheet.
     BOOL CreateInSheet(CWnd* pSheet);
+    // Return in the name, factor or offset field applies the pages as the dialog's Apply does.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL OnInitDialog() override;
@@ -119,6 +121,9 @@ protected:
     bool m_bFilling = false;
 
 private:
+    // The channels manager dialog that holds the page's sheet; null before the page's window.
+    CWnd* GetManagerDialog() const;
+
     CPropertySheetChannelsManager* m_pSheet;
     bool m_bChangingUnit = false;
 };

@@ -5,6 +5,7 @@
 #include "acquisition/ChannelInputPrimary.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "console/PropertySheetChannelsManagerInput.h"
 #include "foundation/MessageBoxes.h"
@@ -35,6 +36,14 @@ namespace
 bool Converts(const CString& strFrom, const char* pszTo)
 {
     return ConvertUnitFactor(strFrom.GetString(), pszTo) != -1.0;
+}
+
+// The deflection's length and force units are the force calibration's while its zero force level
+// is applied to the set points.
+bool IsForceCalibrationApplied()
+{
+    const CForceCaliData* pCalibration = GetForceCaliData();
+    return pCalibration && pCalibration->IsCalibrationOn();
 }
 } // namespace
 
@@ -91,7 +100,9 @@ bool CPropertyPageChannelsManagerInput::IsFactorLocked() const
            (strPrimary == "Stiffness" && (Converts(strUnit, "nN/nm") || Converts(strUnit, "V/nm"))) ||
            (Converts(strUnit, "nA") && IsSTMHead()) ||
            (Converts(strUnit, "KHz") && strPrimary == "Channel 12") ||
-           (Converts(strUnit, "nA") && GetInputCopy()->IsVariableGainConverterChannel());
+           (Converts(strUnit, "nA") && GetInputCopy()->IsVariableGainConverterChannel()) ||
+           (strPrimary == "Channel 1" && (Converts(strUnit, "nm") || Converts(strUnit, "nN")) &&
+            IsForceCalibrationApplied());
 }
 
 void CPropertyPageChannelsManagerInput::UpdateFactorOffsetLock()

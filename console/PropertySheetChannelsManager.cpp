@@ -515,14 +515,16 @@ BOOL CPropertySheetChannelsManager::OnNotify(WPARAM wParam, LPARAM lParam, LRESU
     auto* pPage = reinterpret_cast<CPropertyPageChannelsManager*>(m_tree.GetItemData(hItem));
     if (!pPage)
     {
-        // A group node: its text asks for one of its channels.
+        // A group node: its text asks for one of its channels. The group's name is read first:
+        // leaving a modified page may apply it, and the tree is then made anew without the item.
+        const CString strGroup = m_tree.GetItemText(hItem);
         if (!QueryLeavePage())
         {
             RefreshTree();
             return TRUE;
         }
         CString strText;
-        strText.Format(EMPTY_NODE_TEXT, m_tree.GetItemText(hItem).GetString());
+        strText.Format(EMPTY_NODE_TEXT, strGroup.GetString());
         m_emptyNode.SetWindowText(strText);
         for (const auto& pOther : m_arrPages)
             if (pOther->GetSafeHwnd())

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "acquisition/ChannelInput.h"
@@ -10,6 +11,7 @@
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "common/ProgramFolderTest.h"
@@ -542,4 +544,70 @@ TEST_F(ChannelsManagerSheetsTest, TheTopographyInNanometresShowsItsCalibratedFac
             EXPECT_EQ(strFactor, strExpected);
             dialog.EndDialog(IDCANCEL);
         });
+}
+
+TEST_F(ChannelsManagerSheetsTest,
+       TheDeflectionsNanometresAndNanonewtonsAreLockedWhileTheForceCalibrationIsApplied)
+{
+    CForceCaliData* pCalibration = GetForceCaliData();
+    ASSERT_NE(pCalibration, nullptr);
+    pCalibration->m_lfConversionFactor = 25.0;
+    // The locked state of each unit page of the deflection, by unit.
+    const auto locks = [this]()
+    {
+        std::vector<std::pair<CString, bool>> arrLocks;
+        CPropertySheetChannelsManagerInput& sheet = Standard();
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+        {
+            auto* pPage = static_cast<CPropertyPageChannelsManagerInput*>(sheet.GetPage(i));
+            if (pPage->GetPrimaryName() == "Channel 1")
+                arrLocks.emplace_back(pPage->GetUnitName(), pPage->IsFactorLocked());
+        }
+        return arrLocks;
+    };
+    // The calibrated units alone, not applied: the user may still edit them.
+    pCalibration->UpdateChannelUnits(true);
+    const std::vector<std::pair<CString, bool>> arrUnapplied = locks();
+    pCalibration->UpdateChannelUnits(false);
+    pCalibration->SetCalibrationOn(true, false);
+    const std::vector<std::pair<CString, bool>> arrApplied = locks();
+    pCalibration->SetCalibrationOn(false, false);
+    const std::vector<std::pair<CString, bool>> arrExpectedUnapplied = {
+        {"V", false}, {"nm", false}, {"nN", false}};
+    const std::vector<std::pair<CString, bool>> arrExpectedApplied = {
+        {"V", false}, {"nm", true}, {"nN", true}};
+    EXPECT_EQ(arrUnapplied, arrExpectedUnapplied);
+    EXPECT_EQ(arrApplied, arrExpectedApplied);
+}
+
+TEST_F(ChannelsManagerSheetsTest, AModifiedPageSavedOnChoosingItsGroupShowsTheGroupsNode)
+{
+    const CChannel* pEdited = nullptr;
+    CString strName;
+    CString strNodeText;
+    ShowDialog(
+        [&](CDialogChannelsManager& dialog)
+        {
+            auto* pSheet = dynamic_cast<CPropertySheetChannelsManagerInput*>(dialog.GetSheet(0));
+            ASSERT_NE(pSheet, nullptr);
+            CPropertyPageChannelsManagerInput* pPage = PlainInputPage(*pSheet);
+            ASSERT_NE(pPage, nullptr);
+            ASSERT_TRUE(pSheet->SetActivePage(pPage));
+            pEdited = pPage->GetManagerChannel();
+            strName = pPage->GetChannelName() + " saved";
+            pPage->SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_NAME, strName);
+            ASSERT_TRUE(pPage->IsModified());
+            // Yes to saving: the pages are applied and the tree is made anew under the choice.
+            m_iAnswer = IDYES;
+            m_arrBoxes.clear();
+            pSheet->GetTree().SelectItem(pSheet->GetTree().GetRootItem());
+            EXPECT_EQ(m_arrBoxes.size(), 1U);
+            CWnd* pNode = pSheet->GetDlgItem(IDC_STATIC_CHANNELS_MANAGER_EMPTY_NODE);
+            if (pNode)
+                pNode->GetWindowText(strNodeText);
+            dialog.EndDialog(IDCANCEL);
+        });
+    ASSERT_NE(pEdited, nullptr);
+    EXPECT_EQ(pEdited->GetName(), strName);
+    EXPECT_NE(strNodeText.Find("Standard"), -1) << strNodeText.GetString();
 }

@@ -10,6 +10,7 @@
 #include "console/DialogChannelsManager.h"
 #include "console/MainDAFrame.h"
 #include "controls/LedButton.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -112,6 +113,39 @@ TEST_F(ChannelsManagerSheetsTour, TheTreeShowsChannelPicturesAndTheActiveLampGoe
              });
     ASSERT_TRUE(Menu("Advanced/Channels Manager"));
     EXPECT_FALSE(pChannel->IsEnabled());
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ChannelsManagerSheetsTour, ReturnInTheNameOrFactorFieldAppliesThePageAndLeavesTheDialogOpen)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CChannelInput* pChannel = PlainChannel();
+    ASSERT_NE(pChannel, nullptr);
+    const CString strItem = pChannel->GetName() + " (V)";
+    OnDialog(CDialogChannelsManager::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 ASSERT_TRUE(dialog.ChooseTreePath(IDC_TREE_CHANNELS_MANAGER, {"Standard", strItem}));
+                 // Return typed in the field, before the focus moves on.
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_CHANNELS_MANAGER_NAME, "Lock-in X\n"));
+                 PumpPendingMessages();
+                 EXPECT_EQ(pChannel->GetName(), "Lock-in X");
+                 EXPECT_TRUE(dialog.GetWindow()->IsWindowVisible()) << "Return closed the dialog";
+                 ASSERT_TRUE(dialog.ChooseTreePath(IDC_TREE_CHANNELS_MANAGER, {"Standard", "Lock-in X (V)"}));
+                 // A number typed and the focus back in its field (the synthesized click gives
+                 // none), then Return.
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_CHANNELS_MANAGER_FACTOR, "3"));
+                 EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), 1.0) << "the factor was applied before Return";
+                 dialog.GetControl(IDC_EDIT_CHANNELS_MANAGER_FACTOR)->SetFocus();
+                 tour_input::PressKey(dialog.GetControl(IDC_EDIT_CHANNELS_MANAGER_FACTOR), VK_RETURN);
+                 PumpPendingMessages();
+                 EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), 3.0);
+                 ASSERT_TRUE(dialog.Press(IDC_BUTTON_CHANNELS_MANAGER_OK));
+             });
+    ASSERT_TRUE(Menu("Advanced/Channels Manager"));
+    EXPECT_EQ(pChannel->GetName(), "Lock-in X");
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

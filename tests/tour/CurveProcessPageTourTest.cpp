@@ -14,6 +14,7 @@
 #include "console/PageDACurveView.h"
 #include "console/PageDAProcessFZ.h"
 #include "console/PageFZ.h"
+#include "curves/CurvePreviewMode.h"
 #include "data/Curve.h"
 #include "foundation/ImageHeader.h"
 #include "resources/Resource.h"
@@ -139,6 +140,18 @@ TEST_F(CurveProcessPageTour, ADoubleClickedViewIsProcessedOnACopyHistogrammedSav
     ASSERT_TRUE(process.Press(IDC_BUTTON_PROCESSFZ_SELECTFZ));
     EXPECT_EQ(Processes(pProcess->GetShownCurve()), CString(""));
 
+    // The drawing settings of the processed curve are the page's own while its dialog runs.
+    const int iModeBefore = GetCurvePreviewMode();
+    int iModeInDialog = -1;
+    OnDialog("Drawing Settings",
+             [&iModeInDialog](CTourControls& sheet)
+             {
+                 iModeInDialog = GetCurvePreviewMode();
+                 EXPECT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(process.Press(IDC_BUTTON_PROCESSFZ_DRAWINGSETTINGS));
+    EXPECT_EQ(iModeInDialog, CURVE_PREVIEW_BY_DIALOG);
+
     // Reverse, then Reset drops it; Save writes the shown curve.
     ASSERT_TRUE(process.Press(IDC_BUTTON_PROCESSFZ_REVERSE));
     ASSERT_TRUE(process.Press(IDC_BUTTON_PROCESSFZ_RESET));
@@ -148,6 +161,8 @@ TEST_F(CurveProcessPageTour, ADoubleClickedViewIsProcessedOnACopyHistogrammedSav
     EXPECT_EQ(FilesIn(saved).size(), 1u);
 
     ASSERT_TRUE(Menu("View/FZ"));
+    EXPECT_EQ(GetCurvePreviewMode(), iModeBefore)
+        << "the window closed, the previews' mode is not given back";
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
