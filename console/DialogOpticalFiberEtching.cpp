@@ -389,11 +389,11 @@ void CDialogOpticalFiberEtching::StoreSet(int iSet)
     if (iSet != ETCHING_SET_PREVIOUS)
         pData->SetThreshold(iSet, value(QUANTITY_THRESHOLD));
     pData->SetRoundScanPercent(iSet, value(QUANTITY_ROUND));
-    // The scan bar tells why it refuses a size or a bias.
+    // A size the scan's range refuses, or a bias beyond the converter, is not stored.
     if (const double lfSize = value(QUANTITY_SIZE); !pBar || pBar->CheckRange("Size", lfSize))
         pData->SetScanSize(iSet, lfSize);
     pData->SetFrequency(iSet, value(QUANTITY_FREQUENCY));
-    if (const double lfBias = value(QUANTITY_BIAS); !pBar || pBar->CheckRange("Bias", lfBias))
+    if (const double lfBias = value(QUANTITY_BIAS); CheckBias("Bias", lfBias, nullptr) == 1)
         pData->SetBias(iSet, lfBias);
     pData->SetP(iSet, value(QUANTITY_P));
     pData->SetI(iSet, value(QUANTITY_I));

@@ -185,6 +185,11 @@ TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAn
     ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_OPEN));
     EXPECT_NEAR(pData->GetScanSize(ETCHING_SET_OPEN), lfEtchingSize, 0.05);
     EXPECT_DOUBLE_EQ(pData->GetThreshold(ETCHING_SET_OPEN), 1.5);
+    // A bias beyond the converter's range is not stored.
+    const double lfOpenBias = pData->GetBias(ETCHING_SET_OPEN);
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_BIAS_OPEN, "99999"));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_OPEN));
+    EXPECT_EQ(pData->GetBias(ETCHING_SET_OPEN), lfOpenBias);
     // The frequency's arrow steps to the next line frequency the board reaches for the scan's
     // points; the set keeps its own until the next Update.
     CWnd* pFrequencyScroll = dialog.GetControl(IDC_SCROLL_OPTICAL_FIBER_ETCHING_FREQUENCY_OPEN);
