@@ -131,7 +131,7 @@ namespace
 bool AreEFMAndKPMOn()
 {
     const CEFMData* pEFM = GetEFMData();
-    return pEFM && pEFM->m_bEFM && pEFM->m_bKPMFeedback;
+    return pEFM && pEFM->m_bEFMActive && pEFM->m_bKPMActive;
 }
 } // namespace
 

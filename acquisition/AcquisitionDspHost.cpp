@@ -133,7 +133,7 @@ int CAcquisitionDspHost::OutputValueToDAC(const CChannel* pChannel, double lfVal
 void CAcquisitionDspHost::AddAtomTrackingSample(int iX, int iY, int iTimeMs, int iDriftX, int iDriftY)
 {
     if (CAtomTrackingData* pData = GetAtomTrackingData())
-        pData->AddSample(iX, iY, iTimeMs, iDriftX, iDriftY);
+        pData->AddPoint(iX, iY, iTimeMs, iDriftX, iDriftY);
 }
 
 DspHeadConfiguration_t CAcquisitionDspHost::GetHeadConfiguration() const

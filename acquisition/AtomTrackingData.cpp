@@ -62,7 +62,7 @@ void RefreshOnButton()
 
 CAtomTrackingData::CAtomTrackingData() : CObjectWithMutex("Zolt Atom Tracking", 1)
 {
-    SetCurveAcquisitionActive(false, false);
+    SetLockedByCurves(false, false);
     CIniFile* pIni = GetIniFile();
     if (!pIni)
         return;
@@ -87,7 +87,7 @@ CAtomTrackingData::~CAtomTrackingData()
         pIni->SetBool(ATOM_TRACKING_SECTION, setting.pszKey, this->*setting.pMember);
 }
 
-void CAtomTrackingData::SetCurveAcquisitionActive(bool bActive, bool bRefreshPanel)
+void CAtomTrackingData::SetLockedByCurves(bool bActive, bool bRefreshPanel)
 {
     m_bCurveAcquisitionActive = bActive;
     if (!bRefreshPanel)
@@ -99,12 +99,12 @@ void CAtomTrackingData::SetCurveAcquisitionActive(bool bActive, bool bRefreshPan
         PostToGuiThread(RefreshOnButton);
 }
 
-void CAtomTrackingData::WriteParametersToDsp()
+void CAtomTrackingData::SendParameters()
 {
     // Not "<= 0": a frequency that is not a number is refused as well.
     if (!(m_lfFrequency > 0.0))
     {
-        LogMessage("[CAtomTrackingData::WriteParametersToDsp] Frequency %g Hz is not above 0: no parameter "
+        LogMessage("[CAtomTrackingData::SendParameters] Frequency %g Hz is not above 0: no parameter "
                    "written",
                    m_lfFrequency);
         return;
@@ -133,23 +133,23 @@ void CAtomTrackingData::WriteParametersToDsp()
     pDPRam->SetDPRamParameter(m_bAlgorithm ? 1 : 0, ATOM_TRACKING_PARAMETER_ALGORITHM, TRUE);
 }
 
-void CAtomTrackingData::StartDspTracking()
+void CAtomTrackingData::Start()
 {
     CDPRam* pDPRam = GetDPRam();
     if (!pDPRam)
         return;
     pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS);
-    WriteParametersToDsp();
+    SendParameters();
     pDPRam->SetActionAndWait(DO_ATOM_TRACKING, ACTION_WAIT_MS);
 }
 
-void CAtomTrackingData::AddSample(int iX, int iY, int iTimeMs, int iDriftX, int iDriftY)
+void CAtomTrackingData::AddPoint(int iX, int iY, int iTimeMs, int iDriftX, int iDriftY)
 {
     // Before the lock: the conversions read other objects.
     const CMicro* pMicro = GetMicro();
     const double lfXNanometersPerUnit = pMicro ? pMicro->XDACToNanometers(1.0) : 0.0;
     const double lfYNanometersPerUnit = pMicro ? pMicro->YDACToNanometers(1.0) : 0.0;
-    CMutexHold hold(*this, SAMPLES_MUTEX, "CAtomTrackingData::AddSample");
+    CMutexHold hold(*this, SAMPLES_MUTEX, "CAtomTrackingData::AddPoint");
     if (!hold.IsHeld())
         return;
     m_arrX.Add(iX * lfXNanometersPerUnit);
@@ -161,9 +161,9 @@ void CAtomTrackingData::AddSample(int iX, int iY, int iTimeMs, int iDriftX, int 
     ++m_iNumSamples;
 }
 
-void CAtomTrackingData::UpdateDriftVelocity()
+void CAtomTrackingData::EstimateDriftRate()
 {
-    CMutexHold hold(*this, SAMPLES_MUTEX, "CAtomTrackingData::UpdateDriftVelocity");
+    CMutexHold hold(*this, SAMPLES_MUTEX, "CAtomTrackingData::EstimateDriftRate");
     if (!hold.IsHeld())
         return;
     const int iCount = m_iNumSamples;
@@ -216,7 +216,7 @@ void CAtomTrackingData::ApplyDrift(bool bUseTrackedOffsets)
         pSettings->MoveScanOffsets(bUseTrackedOffsets, lfX, lfY);
 }
 
-void CAtomTrackingData::ResetSamples(bool bApply, bool bUseTrackedOffsets)
+void CAtomTrackingData::Reset(bool bApply, bool bUseTrackedOffsets)
 {
     if (bApply)
     {
@@ -224,7 +224,7 @@ void CAtomTrackingData::ResetSamples(bool bApply, bool bUseTrackedOffsets)
         m_lfStartOffsetX = GetXOffset();
         m_lfStartOffsetY = GetYOffset();
     }
-    CMutexHold hold(*this, SAMPLES_MUTEX, "CAtomTrackingData::ResetSamples");
+    CMutexHold hold(*this, SAMPLES_MUTEX, "CAtomTrackingData::Reset");
     if (!hold.IsHeld())
         return;
     m_iNumSamples = 0;
@@ -235,12 +235,12 @@ void CAtomTrackingData::ResetSamples(bool bApply, bool bUseTrackedOffsets)
     m_arrDriftY.RemoveAll();
 }
 
-void CAtomTrackingData::EnableTracking(bool bOn)
+void CAtomTrackingData::SetActive(bool bOn)
 {
     m_bTrackingOn = bOn;
     if (bOn)
     {
-        ResetSamples(false, true);
+        Reset(false, true);
         m_lfStartOffsetX = GetXOffset();
         m_lfStartOffsetY = GetYOffset();
     }

@@ -33,19 +33,19 @@ public:
 
     // With bRefreshPanel the atom-tracking panel, when it exists, refreshes its ON button (on the
     // GUI thread: a worker's call is queued there).
-    void SetCurveAcquisitionActive(bool bActive, bool bRefreshPanel);
+    void SetLockedByCurves(bool bActive, bool bRefreshPanel);
     // The seven tracking parameters into the mailbox; only words that changed reach the board. A
     // "Frequency" of 0 or less (or not a number) writes none of them and is logged.
-    void WriteParametersToDsp();
+    void SendParameters();
     // DO_NOTHING, the parameters, then DO_ATOM_TRACKING.
-    void StartDspTracking();
+    void Start();
     // Board's data thread: one report, positions in DAC units and the board's time in ms, stored
     // in nm and in whole seconds (999 ms is 0 s).
-    void AddSample(int iX, int iY, int iTimeMs, int iDriftX, int iDriftY);
+    void AddPoint(int iX, int iY, int iTimeMs, int iDriftX, int iDriftY);
     // The drift velocity (nm/s) of the last two thirds of the series, fitted by a line against
     // time, kept and told to the drift-correction panel; nothing for fewer than 2 samples or no
     // elapsed second.
-    void UpdateDriftVelocity();
+    void EstimateDriftRate();
     // The velocity the last update found; 0 before one.
     double GetDriftVelocityX() const { return m_lfDriftVelocityX; }
     double GetDriftVelocityY() const { return m_lfDriftVelocityY; }
@@ -55,9 +55,9 @@ public:
     void ApplyDrift(bool bUseTrackedOffsets);
     // With bApply the drift is applied first and the new series starts at the scan offsets then in
     // force; the samples are cleared in every case.
-    void ResetSamples(bool bApply, bool bUseTrackedOffsets);
+    void Reset(bool bApply, bool bUseTrackedOffsets);
     // On: a new series from the current scan offsets. Off: the whole series' drift is applied.
-    void EnableTracking(bool bOn);
+    void SetActive(bool bOn);
 
     bool m_bTrackingOn = false;
     bool m_bCurveAcquisitionActive = false;

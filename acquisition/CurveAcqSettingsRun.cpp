@@ -588,8 +588,8 @@ private:
         m_pAtomTracking = w[WORD_ATOM_TRACKING] != -1 ? GetAtomTrackingData() : nullptr;
         if (m_pAtomTracking)
         {
-            m_pAtomTracking->WriteParametersToDsp();
-            m_pAtomTracking->SetCurveAcquisitionActive(true, true);
+            m_pAtomTracking->SendParameters();
+            m_pAtomTracking->SetLockedByCurves(true, true);
         }
         // The board takes as many curves as the host waits for, which acquisition points may have
         // raised above the curves set.
@@ -795,7 +795,7 @@ private:
         PostToWindow(m_settings.GetCallerWindow(), WM_CURVE_ACQUISITION_FINISHED, 0, 0);
         m_settings.m_iAcquisitionState = CURVE_STATE_IDLE;
         if (m_pAtomTracking)
-            m_pAtomTracking->SetCurveAcquisitionActive(false, true);
+            m_pAtomTracking->SetLockedByCurves(false, true);
         Progress(CURVE_PROGRESS_DELETE, 0);
     }
 

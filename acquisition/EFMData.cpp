@@ -31,7 +31,7 @@ constexpr int EFM_DYNAMIC_SMALL_BAR = 1;
 // KPM drives output channel 4 from the lock-in's X signal, whose input channel is one above the
 // lock-in's DSP channel.
 constexpr int KPM_OUTPUT_CHANNEL = 4;
-constexpr double DEFAULT_KPM_OUTPUT_LIMIT_VOLTS = 5.0;
+constexpr double DEFAULT_BIAS_DC_MAX_VOLTS = 5.0;
 constexpr double MS_PER_SECOND = 1000.0;
 constexpr double MILLIVOLTS_PER_VOLT = 1000.0;
 
@@ -80,7 +80,7 @@ CEFMData::CEFMData()
             this->*setting.pMember = pIni->GetNumber(EFM_SETTINGS_SECTION, setting.pszKey);
     SetP(m_lfForceGradientP);
     SetI(m_lfForceGradientI);
-    SetKPMOutputLimit(DEFAULT_KPM_OUTPUT_LIMIT_VOLTS);
+    SetBiasDCMax(DEFAULT_BIAS_DC_MAX_VOLTS);
 }
 
 CEFMData::~CEFMData()
@@ -177,38 +177,38 @@ int CEFMData::GetGainOut() const
     return pLockIn ? pLockIn->m_iGainOutX : 1;
 }
 
-void CEFMData::EnableEFM(bool bOn)
+void CEFMData::SetEFMActive(bool bOn)
 {
     if (CCommonLockIn* pLockIn = GetEFMLockIn())
     {
         // EFM is still off here, so this is the input stored for it.
         if (bOn)
-            pLockIn->SetInputMode(GetDynamicInput());
+            pLockIn->SetInputMode(GetInputMode());
         pLockIn->SetGeneralConmutationIn(bOn, TRUE);
     }
-    m_bEFM = bOn;
+    m_bEFMActive = bOn;
     PostToPanel(PANEL_WINDOW_EFM, WM_THREAD_UPDATE, 0, 0);
     PostRefresh(GetDialogDynamicSmallWindow(EFM_DYNAMIC_SMALL_BAR));
 }
 
-void CEFMData::SetDynamicInput(int iCode)
+void CEFMData::SetInputMode(int iCode)
 {
     CCommonLockIn* pLockIn = GetEFMLockIn();
-    if (m_bEFM && pLockIn)
+    if (m_bEFMActive && pLockIn)
         pLockIn->SetInputMode(iCode);
     else
-        m_iDynamicInput = iCode;
+        m_iInputMode = iCode;
 }
 
-int CEFMData::GetDynamicInput() const
+int CEFMData::GetInputMode() const
 {
     const CCommonLockIn* pLockIn = GetEFMLockIn();
-    return m_bEFM && pLockIn ? pLockIn->m_iInputMode : m_iDynamicInput;
+    return m_bEFMActive && pLockIn ? pLockIn->m_iInputMode : m_iInputMode;
 }
 
 double CEFMData::*CEFMData::StoredGain(bool bP) const
 {
-    const int iInput = GetDynamicInput();
+    const int iInput = GetInputMode();
     if (iInput < 0 || iInput >= static_cast<int>(std::size(INPUT_GAINS)))
         return nullptr;
     const InputGains_t& gains = INPUT_GAINS[iInput];
@@ -219,7 +219,7 @@ double CEFMData::GetP(bool bFromLoop) const
 {
     if (bFromLoop)
     {
-        const C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+        const C2ndFeedback* pLoop = Get2ndFeedback(m_iAuxiliaryLoop);
         return pLoop ? pLoop->GetP() : 0.0;
     }
     // An input without gains of its own reads the force gradient's.
@@ -231,7 +231,7 @@ double CEFMData::GetI(bool bFromLoop) const
 {
     if (bFromLoop)
     {
-        const C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+        const C2ndFeedback* pLoop = Get2ndFeedback(m_iAuxiliaryLoop);
         return pLoop ? pLoop->GetI() : 0.0;
     }
     double CEFMData::*pGain = StoredGain(false);
@@ -240,8 +240,8 @@ double CEFMData::GetI(bool bFromLoop) const
 
 void CEFMData::SetGain(bool bP, double lfValue)
 {
-    if (m_bEFM && m_bKPMFeedback)
-        if (C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop))
+    if (m_bEFMActive && m_bKPMActive)
+        if (C2ndFeedback* pLoop = Get2ndFeedback(m_iAuxiliaryLoop))
         {
             if (bP)
                 pLoop->SetP(lfValue);
@@ -262,18 +262,18 @@ void CEFMData::SetI(double lfI)
     SetGain(false, lfI);
 }
 
-void CEFMData::SetKPMOutputLimit(double lfVolts)
+void CEFMData::SetBiasDCMax(double lfVolts)
 {
-    m_lfKPMOutputLimit = lfVolts;
-    if (!m_bEFM || !m_bKPMFeedback)
+    m_lfBiasDCMax = lfVolts;
+    if (!m_bEFMActive || !m_bKPMActive)
         return;
-    C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+    C2ndFeedback* pLoop = Get2ndFeedback(m_iAuxiliaryLoop);
     const CIVSettings* pSweep = GetEFMSweepSettings();
     const CChannel* pOutput = pSweep ? pSweep->GetOutputChannel() : nullptr;
     const double lfVoltsPerUnit = pOutput ? pOutput->GetDACScale() : 0.0;
     if (!pLoop || !(lfVoltsPerUnit > 0.0))
     {
-        LogMessage("[CEFMData::SetKPMOutputLimit] No KPM loop or no sweep output to limit it by: %g V kept",
+        LogMessage("[CEFMData::SetBiasDCMax] No KPM loop or no sweep output to limit it by: %g V kept",
                    lfVolts);
         return;
     }
@@ -282,11 +282,11 @@ void CEFMData::SetKPMOutputLimit(double lfVolts)
     pLoop->m_iMaxOutput = iLimit;
 }
 
-bool CEFMData::EnableKPMFeedback(bool bOn)
+bool CEFMData::SetKPMActive(bool bOn)
 {
     if (bOn)
     {
-        m_iLoop = 0;
+        m_iAuxiliaryLoop = 0;
         C2ndFeedback* pFree = nullptr;
         for (int i = 0; i < EFM_AUXILIARY_LOOPS && !pFree; ++i)
         {
@@ -297,21 +297,21 @@ bool CEFMData::EnableKPMFeedback(bool bOn)
             if (!pLoop->SwitchOnOff(true))
                 return false;
             pFree = pLoop;
-            m_iLoop = i;
+            m_iAuxiliaryLoop = i;
         }
         if (!pFree)
             return false;
     }
     else
     {
-        C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+        C2ndFeedback* pLoop = Get2ndFeedback(m_iAuxiliaryLoop);
         if (pLoop && !pLoop->SwitchOnOff(false))
             return false;
     }
-    m_bKPMFeedback = bOn;
+    m_bKPMActive = bOn;
     if (!bOn)
         return true;
-    C2ndFeedback* pLoop = Get2ndFeedback(m_iLoop);
+    C2ndFeedback* pLoop = Get2ndFeedback(m_iAuxiliaryLoop);
     pLoop->SetSetPoint(0.0);
     pLoop->SetP(GetP(false));
     pLoop->SetI(GetI(false));
@@ -320,11 +320,11 @@ bool CEFMData::EnableKPMFeedback(bool bOn)
     pLoop->SetInputChannel(pLockIn && pInputs ? pInputs->GetChannelByNumber(pLockIn->GetXChannel() + 1)
                                               : nullptr);
     pLoop->SetOutputChannelNumber(KPM_OUTPUT_CHANNEL);
-    PostRefresh(GetDialogFeedbackAuxiliarPageWindow(m_iLoop));
+    PostRefresh(GetDialogFeedbackAuxiliarPageWindow(m_iAuxiliaryLoop));
     return true;
 }
 
-void CEFMData::DefineChannel(CChannel* pTarget, CChannel* pSource, const CString& strName)
+void CEFMData::SetSurfacePotentialChannel(CChannel* pTarget, CChannel* pSource, const CString& strName)
 {
     if (!pSource)
         return;
@@ -342,7 +342,8 @@ void CEFMData::DefineChannel(CChannel* pTarget, CChannel* pSource, const CString
     std::unique_ptr<CChannel> pChannel = pInputs->NewChannel();
     if (!pChannel)
     {
-        LogMessage("[CEFMData::DefineChannel] Out of memory for the channel %s", strName.GetString());
+        LogMessage("[CEFMData::SetSurfacePotentialChannel] Out of memory for the channel %s",
+                   strName.GetString());
         return;
     }
     pChannel->CopyFrom(*pSource);
@@ -351,7 +352,7 @@ void CEFMData::DefineChannel(CChannel* pTarget, CChannel* pSource, const CString
     if (auto* pInput = dynamic_cast<CChannelInput*>(pChannel.get()))
         pInput->SetEnabled(true);
     // The channel lists change only under the document's line lock, which the scan holds.
-    CMutexHold hold(*pDADoc, DADOC_MUTEX_LINE_COPY, "CEFMData::DefineChannel");
+    CMutexHold hold(*pDADoc, DADOC_MUTEX_LINE_COPY, "CEFMData::SetSurfacePotentialChannel");
     if (hold.IsHeld())
         pInputs->AddChannel(std::move(pChannel));
 }
@@ -371,7 +372,7 @@ void CEFMData::UpdateSurfacePotentialChannels(bool bOn)
     {
         CChannel* pChannel = pInputs->FindChannel(pair.pszName);
         if (bOn)
-            DefineChannel(pChannel, pInputs->FindChannel(pair.pszSource, false), pair.pszName);
+            SetSurfacePotentialChannel(pChannel, pInputs->FindChannel(pair.pszSource, false), pair.pszName);
         else if (auto* pInput = dynamic_cast<CChannelInput*>(pChannel))
             pInput->SetEnabled(false);
     }
@@ -441,7 +442,7 @@ bool CEFMData::FitPhase(const CCurveAcqSettings& sweep, double lfRangeMV, int iA
         *plfSignal = std::max(SignalAt(lfRangeMV), SignalAt(-lfRangeMV));
         return true;
     }
-    const double lfBiasMax = m_lfKPMOutputLimit * MILLIVOLTS_PER_VOLT;
+    const double lfBiasMax = m_lfBiasDCMax * MILLIVOLTS_PER_VOLT;
     *plfSignal = std::max(SignalAt(lfBiasMax), SignalAt(-lfBiasMax));
     double lfPhase = GetPhase() + std::atan2(sy, sx) * 180.0 / PI_SINGLE;
     if (lfPhase > 360.0)

@@ -46,11 +46,11 @@ public:
     void SetGainOut(int iIndex);
     int GetGainOut() const;
 
-    // The lock-in's input follows GetDynamicInput and its input relay switches.
-    void EnableEFM(bool bOn);
-    // While EFM is on the lock-in holds the input (m_iDynamicInput keeps the one to come back to).
-    void SetDynamicInput(int iCode);
-    int GetDynamicInput() const;
+    // The lock-in's input follows GetInputMode and its input relay switches.
+    void SetEFMActive(bool bOn);
+    // While EFM is on the lock-in holds the input (m_iInputMode keeps the one to come back to).
+    void SetInputMode(int iCode);
+    int GetInputMode() const;
     // With bFromLoop the KPM loop's gain (0 without the loop), else the stored gain of the dynamic
     // input.
     double GetP(bool bFromLoop) const;
@@ -61,14 +61,14 @@ public:
     void SetI(double lfI);
     // While EFM and KPM are on the KPM loop's output is limited to +-volts in the DAC units of the
     // EFM panel's sweep output.
-    void SetKPMOutputLimit(double lfVolts);
+    void SetBiasDCMax(double lfVolts);
     // On: the first of the three loops that exists and is off is switched on and set up for KPM;
     // false, changing nothing else, when none qualifies or that loop refuses. Off: the KPM loop is
     // switched off; false when it refuses.
-    bool EnableKPMFeedback(bool bOn);
+    bool SetKPMActive(bool bOn);
     // The target (or, without one, a new input channel added to the input channels) becomes a copy
     // of the existing source named strName.
-    void DefineChannel(CChannel* pTarget, CChannel* pSource, const CString& strName);
+    void SetSurfacePotentialChannel(CChannel* pTarget, CChannel* pSource, const CString& strName);
     // On: the "Surface Potential" channels (trace and retrace) become copies of the auxiliary loops'
     // outputs, made when missing; off: those that exist are disabled.
     void UpdateSurfacePotentialChannels(bool bOn);
@@ -85,13 +85,13 @@ public:
     double m_lfForceI = 0.0;
     double m_lfExternalInP = 0.0;
     double m_lfExternalInI = 0.0;
-    int m_iDynamicInput = EFM_INPUT_FORCE_GRADIENT;
-    bool m_bEFM = false;
-    bool m_bKPMFeedback = false;
-    // V.
-    double m_lfKPMOutputLimit = 0.0;
+    int m_iInputMode = EFM_INPUT_FORCE_GRADIENT;
+    bool m_bEFMActive = false;
+    bool m_bKPMActive = false;
+    // The largest bias (V, either sign) the KPM loop may drive.
+    double m_lfBiasDCMax = 5.0;
     // The auxiliary loop (0 .. 2) that KPM uses; kept when KPM goes off.
-    int m_iLoop = 0;
+    int m_iAuxiliaryLoop = 0;
     // What the last tune found, and the signal level (V) above which a sweep point is saturated.
     int m_iTunedGainIn = 30;
     int m_iTunedGainOut = 2;

@@ -22,6 +22,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
+#include "controls/NumericEdit.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
@@ -562,6 +563,35 @@ double QuantizeScanFrequency(int iDirection, double lfFrequency, int iDecimals, 
         if (lfCandidate != lfFrequency)
             return lfCandidate;
     }
+}
+
+void CTopo::SetQuantizedFrequency(CNumericEdit* pEdit, double lfFrequency, int iPoints)
+{
+    if (pEdit)
+        pEdit->SetValue(QuantizeScanFrequency(0, lfFrequency, 0, iPoints, GetDSPLoopFrequency()));
+}
+
+void CTopo::SetNextHigherFrequency(CNumericEdit* pEdit, double lfFrequency, int iDecimals, int iPoints)
+{
+    if (pEdit)
+        pEdit->SetValue(QuantizeScanFrequency(-1, lfFrequency, iDecimals, iPoints, GetDSPLoopFrequency()));
+}
+
+void CTopo::SetNextLowerFrequency(CNumericEdit* pEdit, double lfFrequency, int iDecimals, int iPoints)
+{
+    if (pEdit)
+        pEdit->SetValue(QuantizeScanFrequency(1, lfFrequency, iDecimals, iPoints, GetDSPLoopFrequency()));
+}
+
+bool CTopo::StepFrequency(CNumericEdit* pEdit, bool bHigher, int iPoints)
+{
+    if (!pEdit || pEdit->GetName() != "Frequency")
+        return false;
+    if (bHigher)
+        SetNextHigherFrequency(pEdit, pEdit->GetValue(), pEdit->GetDecimals(), iPoints);
+    else
+        SetNextLowerFrequency(pEdit, pEdit->GetValue(), pEdit->GetDecimals(), iPoints);
+    return true;
 }
 
 double DSPVoltsToUnit(double lfDSPVolts, const CString& strUnit)

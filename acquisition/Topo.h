@@ -6,6 +6,7 @@
 #include "platform/win/Types.h"
 
 class CMeasure;
+class CNumericEdit;
 class CPosition;
 
 // The parameters of a topography scan: the size of the square scan area (nm), the line frequency
@@ -114,6 +115,16 @@ public:
     bool m_bNoImageToSaveWarning = false;
     // Non-zero: the live windows' scan arrows take their second pair of colours.
     BYTE m_byArrowColors = 0;
+
+    // A line-frequency edit takes an achievable frequency for the points per line at the board's
+    // loop frequency: the one nearest to f, or the next higher or lower one than f with the
+    // decimals given. The scan bar and the 3D-modes panel write their frequency edits this way.
+    static void SetQuantizedFrequency(CNumericEdit* pEdit, double lfFrequency, int iPoints);
+    static void SetNextHigherFrequency(CNumericEdit* pEdit, double lfFrequency, int iDecimals, int iPoints);
+    static void SetNextLowerFrequency(CNumericEdit* pEdit, double lfFrequency, int iDecimals, int iPoints);
+    // Only for an edit named "Frequency": its value steps to the next higher (bHigher) or lower
+    // achievable frequency with the edit's decimals. False, nothing changed, for any other edit.
+    static bool StepFrequency(CNumericEdit* pEdit, bool bHigher, int iPoints);
 
 private:
     // Gives the DSP thread the action and waits, bounded, for its acknowledge.

@@ -51,7 +51,7 @@ void ShowDriftVelocity()
     CDialogDriftCorrectionSettings* pPanel = GetDialogDriftCorrectionSettings();
     const CAtomTrackingData* pData = GetAtomTrackingData();
     if (pPanel && pData)
-        pPanel->ShowDriftVelocity(pData->GetDriftVelocityX(), pData->GetDriftVelocityY());
+        pPanel->SetContinuousDriftSpeeds(pData->GetDriftVelocityX(), pData->GetDriftVelocityY());
 }
 
 HWND DriftCorrectionWindow()

@@ -337,7 +337,7 @@ CString CDialog2ndFeedback::GetLoopUser() const
         return CString();
     const int iIndex = m_pLoop->GetIndex();
     const CEFMData* pEFM = GetEFMData();
-    if (iIndex == 0 && pEFM && pEFM->m_bKPMFeedback)
+    if (iIndex == 0 && pEFM && pEFM->m_bKPMActive)
         return "KPM";
     // The thermovoltage bar runs its set point through the 2nd loop.
     const CDADoc* pDoc = GetDADoc();
@@ -547,7 +547,7 @@ LRESULT CDialog2ndFeedback::OnNumericEnter(WPARAM /*wParam*/, LPARAM /*lParam*/)
 void CDialog2ndFeedback::OnUpdateSetPoint(CCmdUI* pCmdUI)
 {
     const CEFMData* pEFM = GetEFMData();
-    pCmdUI->Enable(!(m_pLoop && pEFM && pEFM->m_bKPMFeedback && pEFM->m_iLoop == m_pLoop->GetIndex()));
+    pCmdUI->Enable(!(m_pLoop && pEFM && pEFM->m_bKPMActive && pEFM->m_iAuxiliaryLoop == m_pLoop->GetIndex()));
 }
 
 void CDialog2ndFeedback::OnUpdateOutput(CCmdUI* pCmdUI)

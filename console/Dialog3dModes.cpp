@@ -812,8 +812,10 @@ bool CDialog3dModes::ValidateValue(const CString& strName, double lfValue)
             bAllowed = frequencyFits(p3dModes->GetFastAmplitude(), lfValue);
     }
     else if (strName == "Frequency")
-        lfValue = QuantizeScanFrequency(0, lfValue, GetEdit(EDIT_FREQUENCY)->GetDecimals(), GetPoints(),
-                                        GetDSPLoopFrequency());
+    {
+        CTopo::SetQuantizedFrequency(GetEdit(iEdit), lfValue, GetPoints());
+        return true;
+    }
     else if (strName == "Initial Column" || strName == "Initial Line")
         bAllowed = lfValue >= 0.0 && lfValue <= GetPoints() - 1;
     if (!bAllowed)
@@ -895,8 +897,7 @@ LRESULT CDialog3dModes::OnScanParametersApplied(WPARAM /*wParam*/, LPARAM /*lPar
         RescaleAcquisitionPoint(m_iPoints, iPoints);
         // The line frequency the 3D sweep can reach depends on the points.
         CNumericColorEdit* pFrequency = GetEdit(EDIT_FREQUENCY);
-        pFrequency->SetValue(QuantizeScanFrequency(0, pFrequency->GetValue(), pFrequency->GetDecimals(),
-                                                   iPoints, GetDSPLoopFrequency()));
+        CTopo::SetQuantizedFrequency(pFrequency, pFrequency->GetValue(), iPoints);
         if (C3dModes* p3dModes = Get3dModes())
             p3dModes->SetFrequency(pFrequency->GetValue());
         pFrequency->RefreshColor(false, true);
@@ -939,10 +940,7 @@ void CDialog3dModes::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollB
         if (ROWS[i].nScrollID != nID)
             continue;
         CNumericColorEdit* pEdit = GetEdit(i);
-        if (i == EDIT_FREQUENCY)
-            pEdit->SetValue(QuantizeScanFrequency(bUp ? -1 : 1, pEdit->GetValue(), pEdit->GetDecimals(),
-                                                  GetPoints(), GetDSPLoopFrequency()));
-        else
+        if (!CTopo::StepFrequency(pEdit, bUp, GetPoints()))
         {
             const double lfPrevious = pEdit->GetValue();
             const double lfStepped = pEdit->GetSteppedValue(bUp);

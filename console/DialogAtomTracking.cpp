@@ -295,18 +295,18 @@ void CDialogAtomTracking::OnActive()
     {
         SetTimer(TIMER_ID, TIMER_PERIOD_MS);
         m_iSavedAction = pDPRam ? pDPRam->GetDPRamAction() : DO_NOTHING;
-        pData->StartDspTracking();
+        pData->Start();
         // A board holds DO_ATOM_TRACKING now; the simulated board leaves the mailbox as it was.
         m_iTrackingAction = pDPRam ? pDPRam->GetDPRamAction() : DO_ATOM_TRACKING;
         m_bTrackedOnce = true;
-        pData->EnableTracking(true);
+        pData->SetActive(true);
     }
     else
     {
         KillTimer(TIMER_ID);
         if (pDPRam)
             pDPRam->SetActionAndWait(m_iSavedAction, ACTION_WAIT_MS);
-        pData->EnableTracking(false);
+        pData->SetActive(false);
         // A continuous correction that was on starts again from the moved offsets.
         CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
         if (pDrift && pDrift->m_bContinuousXY)
@@ -332,7 +332,7 @@ void CDialogAtomTracking::RefreshTrack()
         return;
     // The record may grow meanwhile: only its first N steps are read.
     const int N = pData->m_iNumSamples;
-    pData->WriteParametersToDsp();
+    pData->SendParameters();
     const int iSize = std::min(N, CURVE_POINTS);
     const double lfStep = N >= CURVE_POINTS ? static_cast<double>(N) / CURVE_POINTS : 0.9;
     for (std::unique_ptr<CCurve>& pCurve : m_tpCurves)
@@ -368,13 +368,13 @@ void CDialogAtomTracking::RefreshTrack()
     }
     for (CButtonPreviewWithTools& preview : m_tPreviews)
         preview.Refresh(FALSE, TRUE);
-    pData->UpdateDriftVelocity();
+    pData->EstimateDriftRate();
 }
 
 LRESULT CDialogAtomTracking::OnReset(WPARAM wParam, LPARAM /*lParam*/)
 {
     if (CAtomTrackingData* pData = GetAtomTrackingData())
-        pData->ResetSamples(true, wParam == 0);
+        pData->Reset(true, wParam == 0);
     return 0;
 }
 

@@ -284,7 +284,7 @@ CComboBox* CDialogDriftCorrectionSettings::Combo(UINT nID) const
     return dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID)));
 }
 
-void CDialogDriftCorrectionSettings::ShowDriftVelocity(double lfVx, double lfVy)
+void CDialogDriftCorrectionSettings::SetContinuousDriftSpeeds(double lfVx, double lfVy)
 {
     GetEdit(EDIT_SPEED_X)->SendSetValue(lfVx, true);
     GetEdit(EDIT_SPEED_Y)->SendSetValue(lfVy, true);

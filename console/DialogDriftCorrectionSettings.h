@@ -23,7 +23,7 @@ inline constexpr UINT IDC_DRIFT_CORRECTION_LAST = 28026;
 // continuous Z correction (rate), each with its ON switch, and the automatic Z-offset correction.
 // Every value lives in the drift correction settings; the panel keeps none. Switching the
 // continuous XY correction or applying while atom tracking runs restarts the tracking's record.
-// The acquisition frame owns it. GUI thread, except ShowDriftVelocity.
+// The acquisition frame owns it. GUI thread, except SetContinuousDriftSpeeds.
 class CDialogDriftCorrectionSettings : public CZoltDialogBar
 {
 public:
@@ -54,7 +54,7 @@ public:
 
     // Any thread: the rates (nm/s) are posted to the X and Y rate fields; they reach the drift
     // correction only with Update.
-    void ShowDriftVelocity(double lfVx, double lfVy);
+    void SetContinuousDriftSpeeds(double lfVx, double lfVy);
     // Every field, list and switch shows the settings again.
     void RefreshFromSettings();
     // Update: the drift fields are stored, the offsets applied (X and Y not while the discrete

@@ -306,7 +306,7 @@ void CDialogEFM::InitToolTips()
         pSecond && pSecond->GetFrequency() > 0.0 ? AUTO_TIME_CONSTANT / pSecond->GetFrequency() : 0.0,
         DEFAULT_KPM_P,
         DEFAULT_KPM_I,
-        pEFM ? std::fabs(pEFM->m_lfKPMOutputLimit) : 0.0,
+        pEFM ? std::fabs(pEFM->m_lfBiasDCMax) : 0.0,
         pEFM ? pEFM->m_lfEFMSignalMax : 0.0,
         0.0};
     for (int i = 0; i < EDITS; ++i)
@@ -332,13 +332,13 @@ void CDialogEFM::InitToolTips()
     LimitBiasDCMax();
     if (pEFM)
     {
-        if (IsNetworkedBoard() && pEFM->GetDynamicInput() == EFM_INPUT_FORCE_GRADIENT)
+        if (IsNetworkedBoard() && pEFM->GetInputMode() == EFM_INPUT_FORCE_GRADIENT)
         {
             GetDlgItem(IDC_RADIO_DYNAMIC_INPUT_DYNAMIC_1)->EnableWindow(FALSE);
-            pEFM->SetDynamicInput(EFM_INPUT_FORCE);
+            pEFM->SetInputMode(EFM_INPUT_FORCE);
         }
         for (const Input_t& radio : INPUT_RADIOS)
-            if (radio.iInput == pEFM->GetDynamicInput())
+            if (radio.iInput == pEFM->GetInputMode())
                 OnInput(radio.nID);
     }
     m_levelSurfacePotential.SubclassDlgItem(IDC_BUTTON_US, this);
@@ -418,7 +418,7 @@ void CDialogEFM::Apply(int iEdit, double lfValue)
         pEFM->SetI(lfValue);
         break;
     case EDIT_BIAS_DC:
-        pEFM->SetKPMOutputLimit(lfValue);
+        pEFM->SetBiasDCMax(lfValue);
         break;
     case EDIT_EFM_SIGNAL:
         pEFM->m_lfEFMSignalMax = lfValue;
@@ -456,9 +456,9 @@ void CDialogEFM::RefreshControls()
     if (!GetSafeHwnd())
         return;
     const CEFMData* pEFM = GetEFMData();
-    SetCheckButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_EFM_ACTIVE)), pEFM && pEFM->m_bEFM, true,
-                       -1, -1, CHECK_BUTTON_ICON_DEFAULT_FRACTION);
-    SetCheckButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_EFM_KPM)), pEFM && pEFM->m_bKPMFeedback,
+    SetCheckButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_EFM_ACTIVE)), pEFM && pEFM->m_bEFMActive,
+                       true, -1, -1, CHECK_BUTTON_ICON_DEFAULT_FRACTION);
+    SetCheckButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_EFM_KPM)), pEFM && pEFM->m_bKPMActive,
                        true, -1, -1, CHECK_BUTTON_ICON_DEFAULT_FRACTION);
     const CCommonLockIn* pSecond = GetLockIn(1);
     if (!pEFM)
@@ -475,7 +475,7 @@ void CDialogEFM::RefreshControls()
 void CDialogEFM::ShowSurfacePotential(int iRow)
 {
     const CEFMData* pEFM = GetEFMData();
-    const C2ndFeedback* pLoop = pEFM ? Get2ndFeedback(pEFM->m_iLoop) : nullptr;
+    const C2ndFeedback* pLoop = pEFM ? Get2ndFeedback(pEFM->m_iAuxiliaryLoop) : nullptr;
     if (pLoop)
         pLoop->ShowOutputLevels(iRow, GetEdit(EDIT_SURFACE_POTENTIAL), &m_levelSurfacePotential);
 }
@@ -505,7 +505,7 @@ void CDialogEFM::ApplyTimeConstantAuto()
     if (!pEFM || !IsAuto(IDC_CHECK_TIME_CONST) || !(pEFM->GetFrequency() > 0.0))
         return;
     const double lfValue =
-        (pEFM->m_bKPMFeedback ? AUTO_TIME_CONSTANT_KPM : AUTO_TIME_CONSTANT) / pEFM->GetFrequency();
+        (pEFM->m_bKPMActive ? AUTO_TIME_CONSTANT_KPM : AUTO_TIME_CONSTANT) / pEFM->GetFrequency();
     Show(EDIT_TIME_CONSTANT, lfValue);
     Apply(EDIT_TIME_CONSTANT, GetEdit(EDIT_TIME_CONSTANT)->GetValue());
 }
@@ -523,12 +523,12 @@ void CDialogEFM::OnInput(UINT nID)
         return;
     for (const Input_t& radio : INPUT_RADIOS)
         if (radio.nID == nID)
-            pEFM->SetDynamicInput(radio.iInput);
-    ShowInput(pEFM->GetDynamicInput());
+            pEFM->SetInputMode(radio.iInput);
+    ShowInput(pEFM->GetInputMode());
     // The loop takes the gains stored for the input while EFM and KPM run.
     const double lfP = pEFM->GetP(false);
     const double lfI = pEFM->GetI(false);
-    if (pEFM->m_bEFM && pEFM->m_bKPMFeedback)
+    if (pEFM->m_bEFMActive && pEFM->m_bKPMActive)
     {
         pEFM->SetP(lfP);
         pEFM->SetI(lfI);
@@ -576,7 +576,7 @@ void CDialogEFM::OnEFMActive()
     CEFMData* pEFM = GetEFMData();
     if (!pEFM)
         return;
-    const bool bOn = !pEFM->m_bEFM;
+    const bool bOn = !pEFM->m_bEFMActive;
     if (bOn)
     {
         const CCommonLockIn* pFirst = GetLockIn(0);
@@ -593,11 +593,11 @@ void CDialogEFM::OnEFMActive()
     }
     else
     {
-        if (pEFM->m_bKPMFeedback)
+        if (pEFM->m_bKPMActive)
             OnKPM();
         ApplyTimeConstantAuto();
     }
-    pEFM->EnableEFM(bOn);
+    pEFM->SetEFMActive(bOn);
     RefreshControls();
 }
 
@@ -606,16 +606,16 @@ void CDialogEFM::OnKPM()
     CEFMData* pEFM = GetEFMData();
     if (!pEFM)
         return;
-    if (!pEFM->m_bEFM)
+    if (!pEFM->m_bEFMActive)
     {
         ShowError(NO_EFM_TEXT);
         return;
     }
     const CDspThreadPause pause;
-    const bool bOn = !pEFM->m_bKPMFeedback;
-    if (!pEFM->EnableKPMFeedback(bOn))
+    const bool bOn = !pEFM->m_bKPMActive;
+    if (!pEFM->SetKPMActive(bOn))
         return;
-    pEFM->SetKPMOutputLimit(pEFM->m_lfKPMOutputLimit);
+    pEFM->SetBiasDCMax(pEFM->m_lfBiasDCMax);
     pEFM->UpdateSurfacePotentialChannels(bOn);
     ApplyTimeConstantAuto();
     RefreshControls();
@@ -624,7 +624,7 @@ void CDialogEFM::OnKPM()
 void CDialogEFM::OnUpdateControl(CCmdUI* pCmdUI)
 {
     const CEFMData* pEFM = GetEFMData();
-    const bool bEFM = pEFM && pEFM->m_bEFM;
+    const bool bEFM = pEFM && pEFM->m_bEFMActive;
     const UINT nID = pCmdUI->m_nID;
     for (const Auto_t& box : AUTO_BOXES)
     {
@@ -651,7 +651,7 @@ void CDialogEFM::OnUpdateControl(CCmdUI* pCmdUI)
     }
     if (nID == IDC_BUTTON_DYNAMIC_FIT_PHASE)
     {
-        pCmdUI->Enable(bEFM && !pEFM->m_bKPMFeedback && !IsTuning());
+        pCmdUI->Enable(bEFM && !pEFM->m_bKPMActive && !IsTuning());
         return;
     }
     if (std::find(std::begin(EFM_CONTROLS), std::end(EFM_CONTROLS), nID) != std::end(EFM_CONTROLS))
@@ -712,7 +712,7 @@ LRESULT CDialogEFM::OnLockInChangedMessage(WPARAM wParam, LPARAM lParam)
 LRESULT CDialogEFM::OnAuxiliaryFeedbackChanged(WPARAM wParam, LPARAM lParam)
 {
     const CEFMData* pEFM = GetEFMData();
-    if (!pEFM || lParam != pEFM->m_iLoop)
+    if (!pEFM || lParam != pEFM->m_iAuxiliaryLoop)
         return 0;
     if (wParam == 0)
         Show(EDIT_P, pEFM->GetP(true));

@@ -34,6 +34,7 @@ namespace
 constexpr UINT CHANNEL_LISTS[] = {IDC_COMBO_FAST_ACQ_MODE_CHN_0, IDC_COMBO_FAST_ACQ_MODE_CHN_1};
 constexpr int MAX_DATA_INDEX = 86;
 constexpr int CONDITION_NO_GENERAL_SPECTROSCOPY_IMAGING = 213;
+constexpr int CONDITION_NO_PI_SEARCH = 146;
 
 constexpr DialogButtonRow_t BUTTONS[] = {
     {IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, "Falx Scan", BS_AUTOCHECKBOX | BS_PUSHLIKE, 4, 4, 60, 14},
@@ -279,7 +280,8 @@ void CDialogFastAcqMode::OnUpdateActivate(CCmdUI* pCmdUI)
     // A spectroscopy-imaging scan other than CITS takes its lines point by point.
     const bool bBlocked = (pOptions && (pOptions->m_bJumpingMode || pOptions->m_bRetraceMode)) ||
                           (pMicro && pMicro->IsPaused()) ||
-                          !CSystemCondition(CONDITION_NO_GENERAL_SPECTROSCOPY_IMAGING).IsMet();
+                          !CSystemCondition(CONDITION_NO_GENERAL_SPECTROSCOPY_IMAGING).IsMet() ||
+                          !CSystemCondition(CONDITION_NO_PI_SEARCH).IsMet();
     pCmdUI->Enable(pSettings && (pSettings->IsActive() || !bBlocked) ? TRUE : FALSE);
 }
 

@@ -13,6 +13,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -24,6 +25,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/SystemHelpers.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/ScrollBar.h"
 #include "resources/Resource.h"
@@ -284,8 +286,7 @@ BOOL CDialogOpticalFiberEtching::OnInitDialog()
                 const UINT n = static_cast<UINT>(s);
                 pEdit->SubclassEdit(static_cast<int>(row.nFirstEdit + n), this, row.bSigned,
                                     row.iIntegerDigits, row.iDecimals, s != ETCHING_SET_PREVIOUS,
-                                    pData ? ValueOf(*pData, q, s) : 0.0, row.pszName, -1,
-                                    static_cast<int>(row.nFirstScroll + n));
+                                    pData ? ValueOf(*pData, q, s) : 0.0, row.pszName);
                 pEdit->SetSteps(row.iStepMode, row.lfPlain, row.lfShift, row.lfCtrl);
                 // A stored value outside the limits shows as the nearest one allowed.
                 if (!std::isnan(row.lfMinimum))
@@ -302,8 +303,7 @@ BOOL CDialogOpticalFiberEtching::OnInitDialog()
             }
     }
     m_pFilterPower->SubclassEdit(IDC_EDIT_OPTICAL_FIBER_ETCHING_FILTER_POWER, this, false, 2, 2, true,
-                                 pData ? pData->GetLowPassFilterPower() : 0.0, "Low-pass filter power", -1,
-                                 IDC_SCROLL_OPTICAL_FIBER_ETCHING_FILTER_POWER);
+                                 pData ? pData->GetLowPassFilterPower() : 0.0, "Low-pass filter power");
     m_pFilterPower->SetSteps(1, 0.1, 0.01, 0.001);
     m_pFilterPower->SetMinimum(0.0, true);
     m_pFilterPower->SetMaximum(99.99, true);
@@ -389,11 +389,11 @@ void CDialogOpticalFiberEtching::StoreSet(int iSet)
     if (iSet != ETCHING_SET_PREVIOUS)
         pData->SetThreshold(iSet, value(QUANTITY_THRESHOLD));
     pData->SetRoundScanPercent(iSet, value(QUANTITY_ROUND));
-    // The scan bar tells why it refuses a size or a bias.
+    // A size the scan's range refuses, or a bias beyond the converter, is not stored.
     if (const double lfSize = value(QUANTITY_SIZE); !pBar || pBar->CheckRange("Size", lfSize))
         pData->SetScanSize(iSet, lfSize);
     pData->SetFrequency(iSet, value(QUANTITY_FREQUENCY));
-    if (const double lfBias = value(QUANTITY_BIAS); !pBar || pBar->CheckRange("Bias", lfBias))
+    if (const double lfBias = value(QUANTITY_BIAS); CheckBias("Bias", lfBias, nullptr) == 1)
         pData->SetBias(iSet, lfBias);
     pData->SetP(iSet, value(QUANTITY_P));
     pData->SetI(iSet, value(QUANTITY_I));
@@ -490,6 +490,7 @@ LRESULT CDialogOpticalFiberEtching::OnLightFound(WPARAM /*wParam*/, LPARAM /*lPa
     }
     else
         return 0;
+    PlayBeep(static_cast<UINT>(-1));
     // The level the board saw at the crossing, shown while the tip goes up.
     if (const CDPRam* pDPRam = GetDPRam())
         m_iDetectedLevel = pDPRam->GetDPRamWord3();
@@ -656,7 +657,31 @@ void CDialogOpticalFiberEtching::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollB
             if (QUANTITY_ROWS[q].nFirstScroll + static_cast<UINT>(s) == nID)
             {
                 CNumericColorEdit* pEdit = GetEdit(q, s);
-                const double lfValue = pEdit->Step(nSBCode == SB_LINERIGHT);
+                const bool bUp = nSBCode == SB_LINERIGHT;
+                if (q == QUANTITY_FREQUENCY)
+                {
+                    // The line frequencies the board can reach for the scan's points.
+                    const CTopo* pTopo = GetTopo();
+                    const int iPoints = pTopo ? pTopo->m_iPoints.load() : 1;
+                    if (bUp)
+                        CTopo::SetNextHigherFrequency(pEdit, pEdit->GetValue(), pEdit->GetDecimals(),
+                                                      iPoints);
+                    else
+                        CTopo::SetNextLowerFrequency(pEdit, pEdit->GetValue(), pEdit->GetDecimals(), iPoints);
+                    return;
+                }
+                if (q == QUANTITY_SIZE || q == QUANTITY_BIAS)
+                {
+                    // A step the scan bar would refuse is not taken.
+                    const double lfStepped = pEdit->GetSteppedValue(bUp);
+                    CTopoDlgBar* pBar = GetTopoDlgBar();
+                    const bool bAllowed = q == QUANTITY_SIZE ? !pBar || pBar->CheckRange("Size", lfStepped)
+                                                             : CheckBias("Bias", lfStepped, nullptr) == 1;
+                    if (bAllowed)
+                        pEdit->SetValue(lfStepped);
+                    return;
+                }
+                const double lfValue = pEdit->Step(bUp);
                 // The threshold is stored at once; the rest waits for Update.
                 if (q == QUANTITY_THRESHOLD && pData)
                 {

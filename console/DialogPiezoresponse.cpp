@@ -155,7 +155,7 @@ constexpr PFMCondition_t PFM_CONDITIONS[] = {
      []
      {
          const CEFMData* pEFM = GetEFMData();
-         return !pEFM || !pEFM->m_bEFM;
+         return !pEFM || !pEFM->m_bEFMActive;
      }},
     {PFM_AMPLIFIER, "A PFM amplifier must be used.",
      []

@@ -3,6 +3,7 @@
 #include "acquisition/3dModes.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -60,6 +61,18 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          const CThreadDSP* pThread = GetThreadDSP();
          return pSettings && !(pThread && pThread->m_bSpectroscopyImagingMode &&
                                pSettings->GetScanningMode() != CSpectroscopyImagingSettings::MODE_CITS);
+     }},
+    {141, "Falx Scan cannot be active.",
+     []
+     {
+         const CFastAcqModeSettings* pSettings = GetFastAcqModeSettings();
+         return !pSettings || !pSettings->IsActive();
+     }},
+    {146, "Feedback parameters auto-adjust cannot be in progress",
+     []
+     {
+         const CFeedback* pFeedback = GetFeedback();
+         return !pFeedback || !pFeedback->m_bPISearching;
      }},
     {145, "Feedback must be closed.",
      []

@@ -758,9 +758,7 @@ void CTopoDlgBar::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollBar)
     if (iEdit == EDIT_FREQUENCY)
     {
         if (pTopo)
-            pEdit->SetValue(QuantizeScanFrequency(bUp ? -1 : 1, pEdit->GetValue(), pEdit->GetDecimals(),
-                                                  static_cast<int>(GetEdit(EDIT_POINTS)->GetValue()),
-                                                  GetDSPLoopFrequency()));
+            CTopo::StepFrequency(pEdit, bUp, static_cast<int>(GetEdit(EDIT_POINTS)->GetValue()));
         return;
     }
     const double lfValue = pEdit->GetSteppedValue(bUp);

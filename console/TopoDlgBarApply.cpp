@@ -134,8 +134,7 @@ bool CTopoDlgBar::ApplyParameter(const CString& strName, double lfValue, bool bW
         bAllowed = CheckBiasValue(strName, lfValue);
     else if (strName == "Frequency")
     {
-        pEdit->SetValue(
-            QuantizeScanFrequency(0, lfValue, pEdit->GetDecimals(), iPoints, GetDSPLoopFrequency()));
+        CTopo::SetQuantizedFrequency(pEdit, lfValue, iPoints);
         return true;
     }
     else if (strName == "Points")
@@ -143,8 +142,7 @@ bool CTopoDlgBar::ApplyParameter(const CString& strName, double lfValue, bool bW
         const int iNewPoints = static_cast<int>(lfValue);
         pEdit->SetValue(iNewPoints);
         CNumericColorEdit* pFrequency = GetEdit(EDIT_FREQUENCY);
-        pFrequency->SetValue(QuantizeScanFrequency(0, pFrequency->GetValue(), pFrequency->GetDecimals(),
-                                                   iNewPoints, GetDSPLoopFrequency()));
+        CTopo::SetQuantizedFrequency(pFrequency, pFrequency->GetValue(), iNewPoints);
         return true;
     }
     else if (strName == "Z Gain")

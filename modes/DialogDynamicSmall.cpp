@@ -540,7 +540,7 @@ void CDialogDynamicSmall::OnDynamicActive()
     if (!pUnit || (!IsSecondUnit() && !IsStmHead()))
         return;
     const CEFMData* pEFM = GetEFMData();
-    if (pEFM && pEFM->m_bEFM)
+    if (pEFM && pEFM->m_bEFMActive)
     {
         if (pUnit->IsActive())
             ShowMessageBox(EFM_ACTIVE_TEXT, MB_OK | MB_ICONEXCLAMATION);

@@ -50,8 +50,8 @@ public:
         }
         m_loop.SetOn(true);
         Set2ndFeedback(0, &m_loop);
-        m_efm.m_bEFM = true;
-        m_efm.m_bKPMFeedback = true;
+        m_efm.m_bEFMActive = true;
+        m_efm.m_bKPMActive = true;
         SetEFMData(&m_efm);
         m_pFrame = new CFrameWnd;
         if (m_pFrame->Create(nullptr, "Acquisition", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600)) &&

@@ -287,10 +287,10 @@ TEST_F(SecondFeedbackTest, EachLoopsWordsReachTheBoard)
 
     CEFMData efm;
     SetEFMData(&efm);
-    efm.m_bEFM = true;
+    efm.m_bEFMActive = true;
     CThreadDSP::SendAuxFeedbackParameters(1);
     EXPECT_EQ(dpram.GetDPRamParameter(168), 32767);
-    efm.m_bKPMFeedback = true;
+    efm.m_bKPMActive = true;
     CThreadDSP::SendAuxFeedbackParameters(1);
     EXPECT_EQ(dpram.GetDPRamParameter(168), 1000);
     EXPECT_EQ(dpram.GetDPRamParameter(169), -1000);

@@ -12,7 +12,11 @@
 #include "common/MessageBoxRecorder.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "controls/NumericEdit.h"
+#include "dsp/DummyDsp.h"
 #include "foundation/IniFile.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessageBox.h"
 
 namespace
@@ -86,6 +90,53 @@ TEST_F(TopoTest, FrequenciesAreQuantisedToTheLoop)
     // Nothing at or below 0 reaches a division: it counts as 0.001 in every direction.
     EXPECT_TRUE(std::isfinite(QuantizeScanFrequency(-1, -5.0, 3, 128, F)));
     EXPECT_TRUE(std::isfinite(QuantizeScanFrequency(0, 1e-300, 0, 128, F)));
+}
+
+TEST_F(TopoTest, FrequencyEditsTakeTheAchievableFrequenciesOfTheBoardsLoop)
+{
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    SetDsp(&board);
+    const double F = GetDSPLoopFrequency();
+    ASSERT_GT(F, 0.0);
+    // Two fields of a panel: the line frequency, to three decimals, and another.
+    ASSERT_TRUE(CGuiApplication::StartForTests());
+    CDialog panel;
+    panel.SetTemplateSize(200, 80);
+    ASSERT_TRUE(panel.AddItem("Edit", "", 0, {10, 10, 150, 24}, 0x7C02));
+    ASSERT_TRUE(panel.AddItem("Edit", "", 0, {10, 40, 150, 54}, 0x7C03));
+    ASSERT_TRUE(panel.Create(0x7C01));
+    CNumericEdit frequency;
+    ASSERT_TRUE(frequency.SubclassEdit(0x7C02, &panel, false, 6, 3, true, 1.0, "Frequency"));
+    // 2 Hz over 128 points: k = F / 512 = 32.55 rounds to 33, shown to the field's decimals.
+    CTopo::SetQuantizedFrequency(&frequency, 2.0, 128);
+    EXPECT_NEAR(frequency.GetValue(), std::round(1000.0 * F / (256.0 * 33.0)) / 1000.0, 1e-9);
+    struct Case_t
+    {
+        bool bHigher;
+        int iPoints;
+        double lfExpected;
+    };
+    // From F / (256 x 33) the scroll arrows step k by one, to three decimals; at 64 points k is 66.
+    const Case_t CASES[] = {
+        {true, 128, std::round(1000.0 * F / (256.0 * 32.0)) / 1000.0},
+        {false, 128, std::round(1000.0 * F / (256.0 * 34.0)) / 1000.0},
+        {false, 64, std::round(1000.0 * F / (128.0 * 67.0)) / 1000.0},
+    };
+    for (const Case_t& c : CASES)
+    {
+        CTopo::SetQuantizedFrequency(&frequency, F / (256.0 * 33.0), 128);
+        EXPECT_TRUE(CTopo::StepFrequency(&frequency, c.bHigher, c.iPoints));
+        EXPECT_NEAR(frequency.GetValue(), c.lfExpected, 1e-9) << c.bHigher << " " << c.iPoints;
+    }
+    // Only the frequency edit steps by the loop.
+    CNumericEdit size;
+    ASSERT_TRUE(size.SubclassEdit(0x7C03, &panel, false, 6, 3, true, 7.0, "Size"));
+    EXPECT_FALSE(CTopo::StepFrequency(&size, true, 128));
+    EXPECT_EQ(size.GetValue(), 7.0);
+    EXPECT_FALSE(CTopo::StepFrequency(nullptr, true, 128));
+    panel.DestroyWindow();
+    SetDsp(nullptr);
 }
 
 TEST_F(TopoTest, SetPointsAreHeldByTheConverterAndSizesByTheAngle)

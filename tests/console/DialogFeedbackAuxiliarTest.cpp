@@ -266,7 +266,7 @@ TEST_F(DialogFeedbackAuxiliarTest, TheSwitchEndsTheLoopOnTheBoardOrLeavesItPendi
 
 TEST_F(DialogFeedbackAuxiliarTest, ALoopInUseCannotBeSwitched)
 {
-    m_efm.m_bKPMFeedback = true;
+    m_efm.m_bKPMActive = true;
     Click(0, IDC_BUTTON_FEEDBACK_ON_OFF);
     ASSERT_EQ(m_arrTexts.size(), 1u);
     EXPECT_EQ(m_arrTexts[0], "This feedback loop is being used by KPM.");
@@ -275,7 +275,7 @@ TEST_F(DialogFeedbackAuxiliarTest, ALoopInUseCannotBeSwitched)
     // KPM holds only the 2nd loop.
     Click(2, IDC_BUTTON_FEEDBACK_ON_OFF);
     EXPECT_TRUE(Loop(2).IsOn());
-    m_efm.m_bKPMFeedback = false;
+    m_efm.m_bKPMActive = false;
     // So does a thermovoltage run, on or off.
     m_pDoc->m_pThermoVoltageSettings = new CThermoVoltageSettings;
     m_pDoc->m_pThermoVoltageSettings->SetActive(true);

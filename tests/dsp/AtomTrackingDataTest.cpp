@@ -34,7 +34,7 @@ namespace
 TEST_F(AtomTrackingTest, ParametersGoToWords446To448And285To288InOrder)
 {
     UseCircumference(1000.0);
-    m_pData->WriteParametersToDsp();
+    m_pData->SendParameters();
     const std::vector<std::pair<int, int>> arrExpected = {
         {WORD_RADIUS, FloatWord(static_cast<float>(0.5 * 327.68))},
         {WORD_STEP, FloatWord(static_cast<float>(0.25 * 327.68))},
@@ -52,7 +52,7 @@ TEST_F(AtomTrackingTest, ParametersGoToWords446To448And285To288InOrder)
     m_pScripted->ClearTransfers();
     m_pData->m_bAlgorithm = false;
     m_pData->m_bAlgorithmCircleSign = false;
-    m_pData->WriteParametersToDsp();
+    m_pData->SendParameters();
     const std::vector<std::pair<int, int>> arrChanges = {
         {WORD_CIRCLE, FloatWord(-2.5f)},
         {WORD_SAMPLES, 5},
@@ -60,7 +60,7 @@ TEST_F(AtomTrackingTest, ParametersGoToWords446To448And285To288InOrder)
     };
     EXPECT_EQ(m_pScripted->GetTransfers(), arrChanges);
     m_pScripted->ClearTransfers();
-    m_pData->WriteParametersToDsp();
+    m_pData->SendParameters();
     EXPECT_TRUE(m_pScripted->GetTransfers().empty());
 }
 
@@ -82,7 +82,7 @@ TEST_F(AtomTrackingTest, SamplesPerPointRoundAndTheCircleTakesAtLeastThree)
     {
         m_pData->m_bAlgorithm = test.bAlgorithm;
         m_pData->m_lfFrequency = test.lfFrequency;
-        m_pData->WriteParametersToDsp();
+        m_pData->SendParameters();
         EXPECT_EQ(m_pDPRam->GetDPRamParameter(ATOM_TRACKING_PARAMETER_SAMPLES), test.iSamples)
             << test.bAlgorithm << " " << test.lfFrequency;
         EXPECT_EQ(m_pDPRam->GetDPRamParameter(ATOM_TRACKING_PARAMETER_ALGORITHM), test.bAlgorithm ? 1 : 0);
@@ -96,10 +96,10 @@ TEST_F(AtomTrackingTest, FrequencyNotAboveZeroWritesNoParameterAndLogs)
     {
         m_pData->m_lfFrequency = lfFrequency;
         m_pData->m_lfRadius += 1.0;
-        m_pData->WriteParametersToDsp();
+        m_pData->SendParameters();
     }
     EXPECT_TRUE(m_pScripted->GetTransfers().empty());
-    EXPECT_EQ(CountLogLines("[CAtomTrackingData::WriteParametersToDsp] Frequency"), 3);
+    EXPECT_EQ(CountLogLines("[CAtomTrackingData::SendParameters] Frequency"), 3);
     EXPECT_EQ(CountLogLines("Frequency -50 Hz is not above 0: no parameter written"), 1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(AtomTrackingTest, StartingIdlesTheBoardThenSendsTheParametersThenTracks)
     UseCircumference(1000.0);
     m_pDPRam->SetActionAndWait(DO_SCANXY, 5);
     m_pScripted->ClearTransfers();
-    m_pData->StartDspTracking();
+    m_pData->Start();
     const int iIdle = m_pScripted->FindTransfer(DPRAM_WORD_ACTION, DO_NOTHING);
     const int iParameters = m_pScripted->FindTransfer(WORD_SAMPLES, 10);
     const int iTracking = m_pScripted->FindTransfer(DPRAM_WORD_ACTION, DO_ATOM_TRACKING);
@@ -148,7 +148,7 @@ TEST_F(AtomTrackingTest, ReportsAreStoredInNanometresAndWholeSeconds)
     EXPECT_FALSE(m_pScripted->HasNewData());
     EXPECT_TRUE(Posts().empty());
 
-    m_pData->ResetSamples(false, true);
+    m_pData->Reset(false, true);
     EXPECT_EQ(m_pData->m_iNumSamples, 0);
     EXPECT_EQ(m_pData->m_arrTime.GetSize(), 0);
     EXPECT_EQ(m_pData->m_arrDriftY.GetSize(), 0);
@@ -234,30 +234,30 @@ TEST_F(DriftVelocityTest, NineSamplesFitIndices3To8)
         ASSERT_GT(std::fabs(SlopeFrom(m_pData->m_arrDriftX, iOther) - lfVx), 1e-3) << iOther;
         ASSERT_GT(std::fabs(SlopeFrom(m_pData->m_arrDriftY, iOther) - lfVy), 1e-3) << iOther;
     }
-    m_pData->UpdateDriftVelocity();
+    m_pData->EstimateDriftRate();
     EXPECT_TRUE(WaitForShown(lfVx, lfVy));
 }
 
 TEST_F(DriftVelocityTest, TwoSamplesUseBothAndThreeTheLastTwo)
 {
     ReportSeries({100, 300}, {0, -50});
-    m_pData->UpdateDriftVelocity();
+    m_pData->EstimateDriftRate();
     EXPECT_TRUE(WaitForShown(200 * X_NM_PER_UNIT, -50 * Y_NM_PER_UNIT));
 
-    m_pData->ResetSamples(false, true);
+    m_pData->Reset(false, true);
     ReportSeries({90000, 100, 400}, {0, 0, 10});
-    m_pData->UpdateDriftVelocity();
+    m_pData->EstimateDriftRate();
     EXPECT_TRUE(WaitForShown(300 * X_NM_PER_UNIT, 10 * Y_NM_PER_UNIT));
 }
 
 TEST_F(DriftVelocityTest, NoVelocityWithoutTwoSamplesOrAnElapsedSecond)
 {
-    m_pData->UpdateDriftVelocity();
+    m_pData->EstimateDriftRate();
     Report({{0, 0, 0, 100, 100}});
-    m_pData->UpdateDriftVelocity();
+    m_pData->EstimateDriftRate();
     // Three samples within the first second.
     Report({{0, 0, 400, 200, 200}, {0, 0, 999, 300, 300}});
-    m_pData->UpdateDriftVelocity();
+    m_pData->EstimateDriftRate();
     PumpPendingMessages();
     EXPECT_EQ(Shown(*SpeedX()), SENTINEL);
     EXPECT_EQ(Shown(*SpeedY()), SENTINEL);
@@ -265,7 +265,7 @@ TEST_F(DriftVelocityTest, NoVelocityWithoutTwoSamplesOrAnElapsedSecond)
     // Without the panel the velocity goes nowhere.
     SetDialogDriftCorrectionSettings(nullptr);
     Report({{0, 0, 5000, 900, 900}});
-    m_pData->UpdateDriftVelocity();
+    m_pData->EstimateDriftRate();
     PumpPendingMessages();
     EXPECT_EQ(Shown(*SpeedX()), SENTINEL);
 }
@@ -273,13 +273,13 @@ TEST_F(DriftVelocityTest, NoVelocityWithoutTwoSamplesOrAnElapsedSecond)
 TEST_F(AtomTrackingTest, SwitchingOffMovesTheOffsetsByTheTrackedDisplacement)
 {
     m_offsets.SetXYOffsetValues(100.001, 50.001);
-    m_pData->EnableTracking(true);
+    m_pData->SetActive(true);
     EXPECT_TRUE(m_pData->m_bTrackingOn);
     EXPECT_EQ(m_pData->m_lfStartOffsetX, 100.001);
     EXPECT_EQ(m_pData->m_lfStartOffsetY, 50.001);
     // The second pair is the one that counts: from (1000, 2000) to (1655, 1345) DAC units.
     Report({{7, 7, 0, 1000, 2000}, {9, 9, 500, 5000, 5000}, {3, 3, 900, 1655, 1345}});
-    m_pData->EnableTracking(false);
+    m_pData->SetActive(false);
     EXPECT_FALSE(m_pData->m_bTrackingOn);
     EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 100.001 + 655 * X_NM_PER_UNIT);
     EXPECT_DOUBLE_EQ(m_offsets.GetYOffset(), 50.001 - 655 * Y_NM_PER_UNIT);
@@ -287,7 +287,7 @@ TEST_F(AtomTrackingTest, SwitchingOffMovesTheOffsetsByTheTrackedDisplacement)
     EXPECT_EQ(m_pScripted->GetScanOffsetDAC(TRUE), CPoint(33423, 32113));
     // The series stays until tracking is switched on again.
     EXPECT_EQ(m_pData->m_iNumSamples, 3);
-    m_pData->EnableTracking(true);
+    m_pData->SetActive(true);
     EXPECT_EQ(m_pData->m_iNumSamples, 0);
     EXPECT_DOUBLE_EQ(m_pData->m_lfStartOffsetX, 100.001 + 655 * X_NM_PER_UNIT);
 }
@@ -295,7 +295,7 @@ TEST_F(AtomTrackingTest, SwitchingOffMovesTheOffsetsByTheTrackedDisplacement)
 TEST_F(AtomTrackingTest, NoDisplacementStillWritesTheBoardAndReturnsToTheStart)
 {
     m_offsets.SetXYOffsetValues(-100.001, 50.001);
-    m_pData->EnableTracking(true);
+    m_pData->SetActive(true);
     m_offsets.SetXYOffsetValues(-3.0, -4.0);
     Report({{0, 0, 0, 77, 88}, {0, 0, 3000, 77, 88}});
     m_pData->ApplyDrift(true);
@@ -320,13 +320,13 @@ TEST_F(AtomTrackingTest, NoDisplacementStillWritesTheBoardAndReturnsToTheStart)
 TEST_F(AtomTrackingTest, FewerThanTwoSamplesChangeNothing)
 {
     m_offsets.SetXYOffsetValues(100.0, 50.0);
-    m_pData->EnableTracking(true);
+    m_pData->SetActive(true);
     m_offsets.SetXYOffsetValues(1.0, 2.0);
     m_pScripted->SetOffsetDAC(11, 22);
-    m_pData->EnableTracking(false);
+    m_pData->SetActive(false);
     Report({{0, 0, 0, 500, 500}});
     m_pData->ApplyDrift(true);
-    m_pData->ResetSamples(true, true);
+    m_pData->Reset(true, true);
     EXPECT_EQ(m_offsets.GetXOffset(), 1.0);
     EXPECT_EQ(m_offsets.GetYOffset(), 2.0);
     EXPECT_EQ(m_pScripted->GetScanOffsetDAC(TRUE), CPoint(11, 22));
@@ -335,17 +335,17 @@ TEST_F(AtomTrackingTest, FewerThanTwoSamplesChangeNothing)
 TEST_F(AtomTrackingTest, ResettingAppliesOnlyWhenAskedAndThenStartsFromTheOffsetsInForce)
 {
     m_offsets.SetXYOffsetValues(10.0, 20.0);
-    m_pData->EnableTracking(true);
+    m_pData->SetActive(true);
     Report({{0, 0, 0, 0, 0}, {0, 0, 1000, 100, 0}});
     m_offsets.SetXYOffsetValues(-1.0, -2.0);
-    m_pData->ResetSamples(false, false);
+    m_pData->Reset(false, false);
     EXPECT_EQ(m_pData->m_lfStartOffsetX, 10.0);
     EXPECT_EQ(m_pData->m_lfStartOffsetY, 20.0);
     EXPECT_EQ(m_offsets.GetXOffset(), -1.0);
     EXPECT_EQ(m_pData->m_iNumSamples, 0);
 
     Report({{0, 0, 0, 0, 0}, {0, 0, 1000, 100, 0}});
-    m_pData->ResetSamples(true, true);
+    m_pData->Reset(true, true);
     EXPECT_DOUBLE_EQ(m_offsets.GetXOffset(), 10.0 + 100 * X_NM_PER_UNIT);
     EXPECT_DOUBLE_EQ(m_pData->m_lfStartOffsetX, 10.0 + 100 * X_NM_PER_UNIT);
     EXPECT_DOUBLE_EQ(m_pData->m_lfStartOffsetY, 20.0);
@@ -362,15 +362,15 @@ TEST_F(AtomTrackingTest, CurveAcquisitionPressesTheOnButtonFromAnyThread)
     SetDialogAtomTracking(&panel);
     m_pMicro->SetAcquisitionStopped(TRUE);
 
-    m_pData->SetCurveAcquisitionActive(true, false);
+    m_pData->SetLockedByCurves(true, false);
     EXPECT_EQ(pButton->SendMessage(BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    m_pData->SetCurveAcquisitionActive(true, true);
+    m_pData->SetLockedByCurves(true, true);
     EXPECT_EQ(pButton->SendMessage(BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_TRUE(pButton->IsWindowEnabled());
 
     // A curve worker's call reaches the button on the GUI thread.
     m_pMicro->SetAcquisitionStopped(FALSE);
-    std::thread worker([&] { m_pData->SetCurveAcquisitionActive(false, true); });
+    std::thread worker([&] { m_pData->SetLockedByCurves(false, true); });
     worker.join();
     EXPECT_TRUE(PumpMessagesUntil([&] { return pButton->SendMessage(BM_GETCHECK, 0, 0) == BST_UNCHECKED; },
                                   TEST_BOUND_MS));
@@ -379,10 +379,10 @@ TEST_F(AtomTrackingTest, CurveAcquisitionPressesTheOnButtonFromAnyThread)
 
     // Tracking itself keeps it pressed.
     m_pData->m_bTrackingOn = true;
-    m_pData->SetCurveAcquisitionActive(false, true);
+    m_pData->SetLockedByCurves(false, true);
     EXPECT_EQ(pButton->SendMessage(BM_GETCHECK, 0, 0), BST_CHECKED);
     SetDialogAtomTracking(nullptr);
-    m_pData->SetCurveAcquisitionActive(false, true);
+    m_pData->SetLockedByCurves(false, true);
     panel.DestroyWindow();
 }
 

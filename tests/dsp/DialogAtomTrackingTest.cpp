@@ -65,7 +65,7 @@ protected:
     void Record(int n)
     {
         for (int j = 0; j < n; ++j)
-            m_pData->AddSample(j, j, 1000 * j, 2 * j, 3 * j);
+            m_pData->AddPoint(j, j, 1000 * j, 2 * j, 3 * j);
     }
     // The record time of each point of the X(t) curve, which is the index of its step.
     std::vector<int> StepsShown() const
@@ -131,7 +131,7 @@ TEST_F(DialogAtomTrackingTest, OnStartsTheBoardsTrackingAndStoppingGivesItsActio
     EXPECT_NEAR(m_offsets.GetYOffset(), 20.0 + 6 * Y_NM_PER_UNIT, 1e-9);
 
     // While curves hold the tracking the button does nothing.
-    m_pData->SetCurveAcquisitionActive(true, false);
+    m_pData->SetLockedByCurves(true, false);
     Press(IDC_BUTTON_AT_ACTIVE);
     EXPECT_FALSE(m_pData->m_bTrackingOn);
 }
@@ -147,7 +147,7 @@ TEST_F(DialogAtomTrackingTest, TheLiveCurvesShowEveryStepUpToAHundredAndAHundred
     } cases[] = {{99, 0, 98}, {100, 0, 99}, {250, 2, 249}};
     for (const auto& c : cases)
     {
-        m_pData->ResetSamples(false, true);
+        m_pData->Reset(false, true);
         Record(c.iSteps);
         m_pPanel->SendMessage(WM_TIMER, CDialogAtomTracking::TIMER_ID, 0);
         const std::vector<int> arrSteps = StepsShown();

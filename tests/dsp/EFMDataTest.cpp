@@ -178,8 +178,8 @@ protected:
     void StartKPM(CDialogEFM& panel)
     {
         SetDialogEFM(&panel);
-        m_pData->EnableEFM(true);
-        ASSERT_TRUE(m_pData->EnableKPMFeedback(true));
+        m_pData->SetEFMActive(true);
+        ASSERT_TRUE(m_pData->SetKPMActive(true));
     }
 
     CDADoc m_doc;
@@ -245,43 +245,43 @@ TEST_F(EFMDataTest, TheOtherLockInSettingsPassThroughOrAnswerFixedValues)
     EXPECT_EQ(LockIn().m_iGainOutX, 2);
 }
 
-TEST_F(EFMDataTest, TheLockInHoldsTheDynamicInputWhileEFMIsOn)
+TEST_F(EFMDataTest, TheLockInHoldsTheInputModeWhileEFMIsOn)
 {
-    m_pData->SetDynamicInput(EFM_INPUT_EXTERNAL_IN);
-    EXPECT_EQ(m_pData->m_iDynamicInput, EFM_INPUT_EXTERNAL_IN);
+    m_pData->SetInputMode(EFM_INPUT_EXTERNAL_IN);
+    EXPECT_EQ(m_pData->m_iInputMode, EFM_INPUT_EXTERNAL_IN);
     EXPECT_EQ(LockIn().m_iInputMode, 0);
 
-    m_pData->EnableEFM(true);
-    EXPECT_TRUE(m_pData->m_bEFM);
+    m_pData->SetEFMActive(true);
+    EXPECT_TRUE(m_pData->m_bEFMActive);
     EXPECT_TRUE(LockIn().m_bGeneralConmutationIn);
     EXPECT_EQ(LockIn().m_iInputMode, EFM_INPUT_EXTERNAL_IN);
-    m_pData->SetDynamicInput(EFM_INPUT_FORCE);
+    m_pData->SetInputMode(EFM_INPUT_FORCE);
     EXPECT_EQ(LockIn().m_iInputMode, EFM_INPUT_FORCE);
-    EXPECT_EQ(m_pData->m_iDynamicInput, EFM_INPUT_EXTERNAL_IN);
-    EXPECT_EQ(m_pData->GetDynamicInput(), EFM_INPUT_FORCE);
+    EXPECT_EQ(m_pData->m_iInputMode, EFM_INPUT_EXTERNAL_IN);
+    EXPECT_EQ(m_pData->GetInputMode(), EFM_INPUT_FORCE);
 
-    m_pData->EnableEFM(false);
+    m_pData->SetEFMActive(false);
     EXPECT_FALSE(LockIn().m_bGeneralConmutationIn);
-    EXPECT_EQ(m_pData->GetDynamicInput(), EFM_INPUT_EXTERNAL_IN);
+    EXPECT_EQ(m_pData->GetInputMode(), EFM_INPUT_EXTERNAL_IN);
 }
 
-TEST_F(EFMDataTest, GainsBelongToTheDynamicInput)
+TEST_F(EFMDataTest, GainsBelongToTheInputMode)
 {
     m_pData->m_lfForceGradientP = 7.0;
     m_pData->m_lfForceGradientI = 8.0;
-    m_pData->SetDynamicInput(EFM_INPUT_FORCE);
+    m_pData->SetInputMode(EFM_INPUT_FORCE);
     m_pData->SetP(1.5);
     m_pData->SetI(2.5);
     EXPECT_EQ(m_pData->m_lfForceP, 1.5);
     EXPECT_EQ(m_pData->m_lfForceI, 2.5);
     EXPECT_EQ(m_pData->GetP(false), 1.5);
-    m_pData->SetDynamicInput(EFM_INPUT_EXTERNAL_IN);
+    m_pData->SetInputMode(EFM_INPUT_EXTERNAL_IN);
     m_pData->SetI(3.5);
     EXPECT_EQ(m_pData->m_lfExternalInI, 3.5);
     EXPECT_EQ(m_pData->GetI(false), 3.5);
 
     // An input outside 0 .. 2 stores nothing and reads the force gradient's gains.
-    m_pData->SetDynamicInput(5);
+    m_pData->SetInputMode(5);
     m_pData->SetP(9.0);
     m_pData->SetI(9.0);
     EXPECT_EQ(m_pData->GetP(false), 7.0);
@@ -300,30 +300,30 @@ TEST_F(EFMDataTest, KPMLimitsAreTheVoltsInDACUnitsOfTheSweepOutput)
     ASSERT_NE(panel.GetIVSettings()->GetOutputChannel(), nullptr);
     EXPECT_EQ(panel.GetIVSettings()->GetOutputChannel()->GetName(), "Output 4");
     // Only stored while KPM is off.
-    m_pData->SetKPMOutputLimit(5.0);
+    m_pData->SetBiasDCMax(5.0);
     StartKPM(panel);
     EXPECT_EQ(Loop(0).m_iMinOutput, -32767);
     EXPECT_EQ(Loop(0).m_iMaxOutput, 32767);
 
-    m_pData->SetKPMOutputLimit(5.0);
+    m_pData->SetBiasDCMax(5.0);
     EXPECT_EQ(Loop(0).m_iMinOutput, -16384);
     EXPECT_EQ(Loop(0).m_iMaxOutput, 16384);
     // Truncated toward zero: 1.0001 V is 3277.1 units.
-    m_pData->SetKPMOutputLimit(1.0001);
+    m_pData->SetBiasDCMax(1.0001);
     EXPECT_EQ(Loop(0).m_iMaxOutput, 3277);
     EXPECT_EQ(Loop(0).m_iMinOutput, -3277);
 
-    m_pData->EnableEFM(false);
-    m_pData->SetKPMOutputLimit(2.5);
-    EXPECT_EQ(m_pData->m_lfKPMOutputLimit, 2.5);
+    m_pData->SetEFMActive(false);
+    m_pData->SetBiasDCMax(2.5);
+    EXPECT_EQ(m_pData->m_lfBiasDCMax, 2.5);
     EXPECT_EQ(Loop(0).m_iMaxOutput, 3277);
 
     // Without the panel there is no scale to limit by: the limit is only stored, and logged.
-    m_pData->EnableEFM(true);
+    m_pData->SetEFMActive(true);
     SetDialogEFM(nullptr);
-    m_pData->SetKPMOutputLimit(4.0);
+    m_pData->SetBiasDCMax(4.0);
     EXPECT_EQ(Loop(0).m_iMaxOutput, 3277);
-    EXPECT_EQ(CountLogLines("[CEFMData::SetKPMOutputLimit] No KPM loop or no sweep output"), 1);
+    EXPECT_EQ(CountLogLines("[CEFMData::SetBiasDCMax] No KPM loop or no sweep output"), 1);
 }
 
 TEST_F(EFMDataTest, KPMTakesLoop1WhenLoop0IsOnAndSetsItUp)
@@ -335,15 +335,15 @@ TEST_F(EFMDataTest, KPMTakesLoop1WhenLoop0IsOnAndSetsItUp)
     // Loop 0 drives an output of its own, or loop 1 could not take output 4.
     Loop(0).SetOutputChannelNumber(5);
     Loop(0).SetOn(true);
-    m_pData->m_iLoop = 2;
+    m_pData->m_iAuxiliaryLoop = 2;
     m_pData->m_lfForceGradientP = 0.75;
     m_pData->m_lfForceGradientI = 0.125;
-    m_pData->EnableEFM(true);
+    m_pData->SetEFMActive(true);
     s_arrLoopBroadcasts.clear();
 
-    ASSERT_TRUE(m_pData->EnableKPMFeedback(true));
-    EXPECT_TRUE(m_pData->m_bKPMFeedback);
-    EXPECT_EQ(m_pData->m_iLoop, 1);
+    ASSERT_TRUE(m_pData->SetKPMActive(true));
+    EXPECT_TRUE(m_pData->m_bKPMActive);
+    EXPECT_EQ(m_pData->m_iAuxiliaryLoop, 1);
     EXPECT_TRUE(Loop(1).IsOn());
     EXPECT_FALSE(Loop(2).IsOn());
     EXPECT_EQ(Loop(1).GetSetPoint(), 0.0);
@@ -373,36 +373,36 @@ TEST_F(EFMDataTest, KPMTakesLoop1WhenLoop0IsOnAndSetsItUp)
     EXPECT_EQ(m_pData->GetP(true), 4.0);
     EXPECT_EQ(m_pData->m_lfForceGradientP, 4.0);
 
-    ASSERT_TRUE(m_pData->EnableKPMFeedback(false));
-    EXPECT_FALSE(m_pData->m_bKPMFeedback);
+    ASSERT_TRUE(m_pData->SetKPMActive(false));
+    EXPECT_FALSE(m_pData->m_bKPMActive);
     EXPECT_FALSE(Loop(1).IsOn());
     EXPECT_TRUE(Loop(0).IsOn());
-    EXPECT_EQ(m_pData->m_iLoop, 1);
+    EXPECT_EQ(m_pData->m_iAuxiliaryLoop, 1);
     SetDialogFeedbackAuxiliarPageWindow(1, nullptr);
     page.DestroyWindow();
 }
 
 TEST_F(EFMDataTest, KPMFailsWithoutAFreeLoopOrWhenTheFreeOneRefuses)
 {
-    m_pData->EnableEFM(true);
+    m_pData->SetEFMActive(true);
     auto pBusy = std::make_unique<CBusy2ndFeedback>(0);
     CBusy2ndFeedback& busy = *pBusy;
     ReplaceLoop(0, std::move(pBusy));
-    m_pData->m_iLoop = 2;
+    m_pData->m_iAuxiliaryLoop = 2;
     // The first free loop refuses: loop 1, free as well, is not tried.
-    EXPECT_FALSE(m_pData->EnableKPMFeedback(true));
+    EXPECT_FALSE(m_pData->SetKPMActive(true));
     EXPECT_EQ(busy.m_iAsked, 1);
     EXPECT_FALSE(Loop(1).IsOn());
-    EXPECT_FALSE(m_pData->m_bKPMFeedback);
-    EXPECT_EQ(m_pData->m_iLoop, 0);
+    EXPECT_FALSE(m_pData->m_bKPMActive);
+    EXPECT_EQ(m_pData->m_iAuxiliaryLoop, 0);
 
     // Every loop on, or missing.
     Loop(1).SetOn(true);
     Loop(2).SetOn(true);
     s_arrLoopBroadcasts.clear();
     Set2ndFeedback(0, nullptr);
-    EXPECT_FALSE(m_pData->EnableKPMFeedback(true));
-    EXPECT_FALSE(m_pData->m_bKPMFeedback);
+    EXPECT_FALSE(m_pData->SetKPMActive(true));
+    EXPECT_FALSE(m_pData->m_bKPMActive);
     EXPECT_EQ(busy.m_iAsked, 1);
     EXPECT_TRUE(s_arrLoopBroadcasts.empty());
 }
@@ -418,11 +418,11 @@ TEST_F(EFMDataTest, EnablingEFMRefreshesThePanelAndTheSecondDynamicBar)
     CRefreshCounter bar;
     ASSERT_TRUE(bar.Create(nullptr, "Dynamic 2", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 60), nullptr, 0));
     SetDialogDynamicSmallWindow(1, bar.GetSafeHwnd());
-    m_pData->EnableEFM(true);
+    m_pData->SetEFMActive(true);
     // Without lock-in 1 EFM still switches and the panels are told.
     SetElectronics(nullptr);
-    m_pData->EnableEFM(false);
-    EXPECT_FALSE(m_pData->m_bEFM);
+    m_pData->SetEFMActive(false);
+    EXPECT_FALSE(m_pData->m_bEFMActive);
     EXPECT_TRUE(
         PumpMessagesUntil([&] { return panel.m_iRefreshes == 2 && bar.m_iRefreshes == 2; }, TEST_BOUND_MS));
     SetDialogDynamicSmallWindow(1, nullptr);
@@ -443,7 +443,7 @@ TEST_F(EFMDataTest, ChannelsAreDefinedAsCopiesUnderANewName)
     CChannel* pTarget = inputs.GetChannelByNumber(7);
     const int iChannels = inputs.GetChannelCount();
 
-    m_pData->DefineChannel(pTarget, pSource, "Surface Potential");
+    m_pData->SetSurfacePotentialChannel(pTarget, pSource, "Surface Potential");
     EXPECT_EQ(inputs.GetChannelCount(), iChannels);
     EXPECT_EQ(pTarget->GetName(), "Surface Potential");
     EXPECT_EQ(pTarget->GetUnitName(), "mV");
@@ -452,7 +452,7 @@ TEST_F(EFMDataTest, ChannelsAreDefinedAsCopiesUnderANewName)
     EXPECT_EQ(inputs.FindChannel("Surface Potential"), pTarget);
 
     pSource->SetEnabled(false);
-    m_pData->DefineChannel(nullptr, pSource, "Surface Potential Retrace");
+    m_pData->SetSurfacePotentialChannel(nullptr, pSource, "Surface Potential Retrace");
     EXPECT_EQ(inputs.GetChannelCount(), iChannels + 1);
     const auto* pNew = dynamic_cast<const CChannelInput*>(inputs.FindChannel("Surface Potential Retrace"));
     ASSERT_NE(pNew, nullptr);
@@ -479,12 +479,12 @@ TEST_F(EFMDataTest, GainsAreReadAndWrittenBack)
         EXPECT_EQ(data.m_lfForceGradientI, 0.25);
         EXPECT_EQ(data.m_lfForceP, 2.0);
         EXPECT_EQ(data.m_lfExternalInI, 5.0);
-        EXPECT_EQ(data.m_iDynamicInput, EFM_INPUT_FORCE_GRADIENT);
-        EXPECT_FALSE(data.m_bEFM);
-        EXPECT_FALSE(data.m_bKPMFeedback);
-        EXPECT_EQ(data.m_lfKPMOutputLimit, 5.0);
-        EXPECT_EQ(data.m_iLoop, 0);
-        data.SetDynamicInput(EFM_INPUT_FORCE);
+        EXPECT_EQ(data.m_iInputMode, EFM_INPUT_FORCE_GRADIENT);
+        EXPECT_FALSE(data.m_bEFMActive);
+        EXPECT_FALSE(data.m_bKPMActive);
+        EXPECT_EQ(data.m_lfBiasDCMax, 5.0);
+        EXPECT_EQ(data.m_iAuxiliaryLoop, 0);
+        data.SetInputMode(EFM_INPUT_FORCE);
         data.SetI(6.5);
     }
     EXPECT_EQ(ini.GetNumber(EFM_SETTINGS_SECTION, "Force I"), 6.5);
@@ -655,18 +655,18 @@ TEST_F(DialogEFMTest, EFMNeedsTheFirstUnitOnAndSwitchingItOffReleasesKPMFirst)
     m_pBar->OnKPM();
     m_pBar->OnEFMActive();
     EXPECT_EQ(m_arrBoxes, (std::vector<CString>{CDialogEFM::NO_EFM_TEXT, CDialogEFM::NO_DYNAMIC_TEXT}));
-    EXPECT_FALSE(m_pData->m_bEFM);
+    EXPECT_FALSE(m_pData->m_bEFMActive);
 
     m_unit.GetLockIn(0)->SetActive(true);
     m_pBar->OnEFMActive();
-    ASSERT_TRUE(m_pData->m_bEFM);
+    ASSERT_TRUE(m_pData->m_bEFMActive);
     m_pBar->OnKPM();
-    ASSERT_TRUE(m_pData->m_bKPMFeedback);
+    ASSERT_TRUE(m_pData->m_bKPMActive);
     EXPECT_TRUE(Loop(0).IsOn());
 
     m_pBar->OnEFMActive();
-    EXPECT_FALSE(m_pData->m_bEFM);
-    EXPECT_FALSE(m_pData->m_bKPMFeedback);
+    EXPECT_FALSE(m_pData->m_bEFMActive);
+    EXPECT_FALSE(m_pData->m_bKPMActive);
     EXPECT_FALSE(Loop(0).IsOn());
     EXPECT_EQ(m_arrBoxes.size(), 2u);
 }

@@ -119,7 +119,7 @@ TEST_F(DriftCorrectionTour, SwitchingTheContinuousCorrectionWhileAtomTrackingRun
     auto report = [pData]
     {
         for (int i = 0; i < 3; ++i)
-            pData->AddSample(100 * i, -50 * i, 1000 * i, 10 * i, -10 * i);
+            pData->AddPoint(100 * i, -50 * i, 1000 * i, 10 * i, -10 * i);
     };
     report();
     ASSERT_EQ(pData->m_iNumSamples, 3);

@@ -126,7 +126,7 @@ TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
     ASSERT_NE(pEFM, nullptr);
     EXPECT_FALSE(bar.IsEnabled(IDC_DYNAMIC_EDIT_PHASE));
     ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
-    ASSERT_TRUE(pEFM->m_bEFM);
+    ASSERT_TRUE(pEFM->m_bEFMActive);
     EXPECT_TRUE(bar.IsEnabled(IDC_BUTTON_DYNAMIC_FIT_PHASE));
     // The phase follows the tune while its Auto box is ticked; without it the phase typed goes,
     // in whole degrees.
@@ -137,14 +137,14 @@ TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
     EXPECT_EQ(bar.GetText(IDC_DYNAMIC_EDIT_PHASE), "45");
 
     ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_KPM));
-    EXPECT_TRUE(pEFM->m_bKPMFeedback);
+    EXPECT_TRUE(pEFM->m_bKPMActive);
     // The tune needs KPM off.
     EXPECT_TRUE(
         WaitFor("Tune System disabled", [&bar] { return !bar.IsEnabled(IDC_BUTTON_DYNAMIC_FIT_PHASE); }));
     // EFM off takes KPM with it.
     ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
-    EXPECT_FALSE(pEFM->m_bEFM);
-    EXPECT_FALSE(pEFM->m_bKPMFeedback);
+    EXPECT_FALSE(pEFM->m_bEFMActive);
+    EXPECT_FALSE(pEFM->m_bKPMActive);
 }
 
 TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy)
@@ -208,7 +208,7 @@ TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
     EXPECT_TRUE(WaitFor(
         "the tune's end", [pBar] { return pBar->IsWindowEnabled() != FALSE; }, TUNE_BOUND_MS));
     EXPECT_EQ(CountLogLines("[CDialogEFM::AbortTune]"), 0);
-    EXPECT_TRUE(GetEFMData()->m_bEFM);
+    EXPECT_TRUE(GetEFMData()->m_bEFMActive);
 }
 
 TEST_F(DynamicBarsTour, CenterOutputTakesTheExcitationFrequencyReadOnInput12AsTheUnitsFrequency)

@@ -24,6 +24,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
+#include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -184,6 +185,38 @@ TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAn
     ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_OPEN));
     EXPECT_NEAR(pData->GetScanSize(ETCHING_SET_OPEN), lfEtchingSize, 0.05);
     EXPECT_DOUBLE_EQ(pData->GetThreshold(ETCHING_SET_OPEN), 1.5);
+    // A bias beyond the converter's range is not stored.
+    const double lfOpenBias = pData->GetBias(ETCHING_SET_OPEN);
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_BIAS_OPEN, "99999"));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_OPEN));
+    EXPECT_EQ(pData->GetBias(ETCHING_SET_OPEN), lfOpenBias);
+    // The frequency's arrow steps to the next line frequency the board reaches for the scan's
+    // points; the set keeps its own until the next Update.
+    CWnd* pFrequencyScroll = dialog.GetControl(IDC_SCROLL_OPTICAL_FIBER_ETCHING_FREQUENCY_OPEN);
+    ASSERT_NE(pFrequencyScroll, nullptr);
+    const CNumericColorEdit* pFrequency =
+        pDialog->GetEdit(CDialogOpticalFiberEtching::QUANTITY_FREQUENCY, ETCHING_SET_OPEN);
+    const double lfNextHigher = QuantizeScanFrequency(-1, pFrequency->GetValue(), pFrequency->GetDecimals(),
+                                                      pTopo->m_iPoints, GetDSPLoopFrequency());
+    ASSERT_GT(lfNextHigher, 2.0);
+    ASSERT_TRUE(Do("a step up of the Open set's frequency",
+                   [pFrequencyScroll]
+                   {
+                       tour_input::ClickScrollArrow(pFrequencyScroll, true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_NEAR(pFrequency->GetValue(), lfNextHigher, 1e-9);
+    // The filter power's arrow stores its step at once.
+    CWnd* pPowerScroll = dialog.GetControl(IDC_SCROLL_OPTICAL_FIBER_ETCHING_FILTER_POWER);
+    ASSERT_NE(pPowerScroll, nullptr);
+    const double lfPower = pData->GetLowPassFilterPower();
+    ASSERT_TRUE(Do("a step up of the filter power",
+                   [pPowerScroll]
+                   {
+                       tour_input::ClickScrollArrow(pPowerScroll, true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_GT(pData->GetLowPassFilterPower(), lfPower);
 
     ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN));
     EXPECT_TRUE(pData->IsOpenDetectionOn());
@@ -203,7 +236,10 @@ TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAn
     EXPECT_EQ(GetDialogOpticalFiberEtching(), pDialog);
 
     // The imaging parameters come back once the light is seen.
-    // The board reports the light crossing the threshold: the DSP thread tells the dialog.
+    // The board reports the light crossing the threshold: the DSP thread tells the dialog, which
+    // beeps.
+    int nBeeps = 0;
+    SetMessageBeepTestHook([&nBeeps](UINT /*type*/) { ++nBeeps; });
     ASSERT_TRUE(PostToDspWindow(DSP_WINDOW_FIBER_ETCHING_DIALOG, WM_FIBER_ETCHING_FINISHED, 0, 0));
     EXPECT_TRUE(WaitFor("the light found",
                         [&dialog]
@@ -211,6 +247,8 @@ TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAn
                             return dialog.GetText(IDC_STATIC_OPTICAL_FIBER_ETCHING_DETECTION) ==
                                    "Let there be light: and there was light";
                         }));
+    SetMessageBeepTestHook({});
+    EXPECT_EQ(nBeeps, 1);
     EXPECT_FALSE(pData->IsOpenDetectionOn());
     EXPECT_EQ(dialog.GetText(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN), "Restart light detection");
     EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_CLOSE));

@@ -14,6 +14,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/ElectrochemistryData.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Pio.h"
 #include "acquisition/ScanOptions.h"
@@ -26,6 +27,7 @@
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogElectrochemistry.h"
 #include "console/DialogFastAcqMode.h"
+#include "console/DialogFeedback.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogThermoVoltage.h"
 #include "console/DialogViewerSettings.h"
@@ -297,6 +299,42 @@ TEST_F(SpecialModesThreeTour, FalxScanOffersOnlyTheStandardChannelsAcquiredAndWa
                 << pChannel->GetName().GetString();
         }
     EXPECT_GT(nRetrace, 0) << "the retrace channels are acquired, and not offered";
+    ASSERT_TRUE(FinishAcquisition());
+}
+
+TEST_F(SpecialModesThreeTour, FalxScanWaitsWhileTheFeedbackBarsAutoPSearchesAndComesBackWhenItEnds)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    // Five seconds a line: the search, which steps once a line and takes two steps at least,
+    // outlasts the first check by seconds.
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_FREQ, "0.2"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    const CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    CZoltDialogBar* pFalx = pFrame->GetViewBar(ID_FAST_ACQ_MODE_DLG);
+    ASSERT_NE(pFalx, nullptr);
+    const CTourControls falx(pFalx, CDialogFastAcqMode::CAPTION);
+    ASSERT_TRUE(
+        WaitFor("Falx Scan offered", [&] { return falx.IsEnabled(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE); }));
+    ASSERT_TRUE(Menu("View/Feedback"));
+    CZoltDialogBar* pFeedbackBar = pFrame->GetViewBar(ID_CONTROLLER);
+    ASSERT_NE(pFeedbackBar, nullptr);
+    const CTourControls feedback(pFeedbackBar, CDialogFeedback::CAPTION);
+    const CFeedback* pFeedback = GetFeedback();
+    ASSERT_NE(pFeedback, nullptr);
+    ASSERT_TRUE(WaitFor("Auto P offered", [&] { return feedback.IsEnabled(IDC_BUTTON_FEEDBACK_AUTO); }));
+    ASSERT_TRUE(feedback.Press(IDC_BUTTON_FEEDBACK_AUTO));
+    ASSERT_TRUE(pFeedback->m_bPISearching);
+    EXPECT_TRUE(
+        WaitFor("Falx Scan held", [&] { return !falx.IsEnabled(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE); }));
+    // The search ends by itself once P stops improving the error.
+    EXPECT_TRUE(WaitFor(
+        "the search's end", [&] { return !pFeedback->m_bPISearching; }, 120000));
+    EXPECT_TRUE(WaitFor("Falx Scan offered again",
+                        [&] { return falx.IsEnabled(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE); }));
     ASSERT_TRUE(FinishAcquisition());
 }
 
