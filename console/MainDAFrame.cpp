@@ -1066,6 +1066,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     if (CElectronics* pUnit = GetElectronics())
         pUnit->OnAcquisitionStarted();
     StartTemperatureControllers();
+    UpdateCommandStates();
     return TRUE;
 }
 
@@ -1211,6 +1212,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     if (CCommonApp* pApp = GetCommonApp())
         pApp->UpdateSharedRecord(TRUE);
     m_machineLock.Release();
+    UpdateCommandStates();
     return TRUE;
 }
 
@@ -1393,5 +1395,6 @@ BOOL CMainDAFrame::PreTranslateMessage(MSG* pMsg)
         OnSimulateTessarel();
         return TRUE;
     }
+    EnableDialogBarsByConditions();
     return CZoltMainFrame::PreTranslateMessage(pMsg);
 }

@@ -121,6 +121,7 @@ void CMainDAFrame::SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bS
         pPrevious = pBar;
     }
     LoadToolBarsLayout(iFinish);
+    UpdateCommandStates();
 }
 
 BOOL CMainDAFrame::ApplyHeadToolBars(const CString& strMicroscopeType)

@@ -638,5 +638,10 @@ LRESULT CZoltToolBar::OnToolTipNotify(WPARAM, LPARAM)
 
 void CZoltToolBar::OnUpdateItemRange(CCmdUI* pCmdUI)
 {
+    if (pCmdUI && m_setFrameItems.count(static_cast<WORD>(pCmdUI->m_nID)))
+    {
+        pCmdUI->ContinueRouting();
+        return;
+    }
     OnUpdateItem(pCmdUI);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "controls/XPToolBar.h"
 #include "platform/ui/ImageList.h"
@@ -142,6 +143,10 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // The item's lists are copies of its frame's: its button takes its state from the frame, whose
+    // own update may narrow what the lists allow and marks a shown window.
+    void ShareItemWithFrame(UINT nID) { m_setFrameItems.insert(static_cast<WORD>(nID)); }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -157,6 +162,7 @@ protected:
     CArray<BOOL> m_arrHiddenInGroup;
     CArray<BOOL> m_arrNotListed;
     std::map<WORD, int> m_mapImageIndex;
+    std::set<WORD> m_setFrameItems;
     CImageList m_imageList;
     UINT m_nResourceID;
     bool m_bVisible = false;
