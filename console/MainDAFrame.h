@@ -628,8 +628,10 @@ protected:
     void OnUpdateSelectHardware(CCmdUI* pCmdUI);
     // Alt+F11: the control unit's choice between "Simulation" and "Auto", never while acquiring.
     void OnSimulateTessarel();
-    // Before every message the bars with enable lists follow them as a whole.
+    // Before every key and mouse message, and on every idle pass, the bars with enable lists follow
+    // them as a whole.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnClose();
     void OnUpdateApproach(CCmdUI* pCmdUI);
     void OnDynamicSettings(UINT nID);

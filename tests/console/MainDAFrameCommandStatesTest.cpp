@@ -116,18 +116,24 @@ TEST_F(MainDAFrameCommandStatesTest, TheScanBarIsGreyedAsAWholeWhileItsListFails
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
     CWnd* pBar = GetTopoDlgBar();
     ASSERT_NE(pBar, nullptr);
-    // Every message the frame translates first brings the bars to their lists.
+    // A click that the frame translates first brings the bars to their lists.
     MSG msg{};
     msg.hwnd = m_pFrame->GetSafeHwnd();
+    msg.message = WM_LBUTTONDOWN;
+    CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
+    EXPECT_TRUE(pBar->IsWindowEnabled());
+    // A list that cannot hold (the second head is never used) greys it before the next key or
+    // click, not before each of the acquisition's own messages.
+    m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 2);
     msg.message = WM_NULL;
     CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
     EXPECT_TRUE(pBar->IsWindowEnabled());
-    // A list that cannot hold (the second head is never used) greys it; one that holds enables it.
-    m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 2);
+    msg.message = WM_KEYDOWN;
     CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
     EXPECT_FALSE(pBar->IsWindowEnabled());
+    // One that holds enables it again on the idle pass.
     m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 179);
-    m_pFrame->EnableDialogBarsByConditions();
+    m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     EXPECT_TRUE(pBar->IsWindowEnabled());
 }
 
