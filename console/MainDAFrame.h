@@ -164,6 +164,8 @@ public:
     void ShowStatusPanes();
     // The toolbars of the head's type; TRUE.
     BOOL ApplyHeadToolBars(const CString& strMicroscopeType);
+    // Names the general toolbar's coarse-motion button after the head's coarse motion.
+    void UpdateCoarseMotionButtonText();
     // A saved layout was applied while acquiring, or the topography bar was shown once.
     bool m_bBarState = false;
 
