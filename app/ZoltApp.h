@@ -350,7 +350,7 @@ public:
     void SetLoadingFilesFromBrowser(bool bLoading) { m_bLoadingFilesFromBrowser = bLoading; }
     bool IsLoadingFilesFromBrowser() const override { return m_bLoadingFilesFromBrowser; }
     void SetElectronicsDetected(int iElectronics) { m_iElectronicsDetected = iElectronics; }
-    int GetElectronicsDetected() const { return m_iElectronicsDetected; }
+    int GetElectronicsDetected() const override { return m_iElectronicsDetected; }
     // True from the start of CanCloseApp; false again only after a veto.
     bool IsClosingZolt() const override { return m_bClosingZolt; }
     DWORD GetMainThreadID() const { return m_dwMainThreadID; }

@@ -247,6 +247,7 @@ ON_COMMAND_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnDy
 ON_UPDATE_COMMAND_UI_RANGE(ID_DYNAMIC_SETTINGS, ID_DYNAMIC_SETTINGS_2, &CMainDAFrame::OnUpdateDynamicSettings)
 ON_COMMAND(ID_DYNAMIC_SETTINGS_IM, &CMainDAFrame::OnDynamicImpedance)
 ON_UPDATE_COMMAND_UI(ID_DYNAMIC_SETTINGS_IM, &CMainDAFrame::OnUpdateDynamicImpedance)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &CMainDAFrame::OnIdleUpdateCmdUI)
 ON_MESSAGE(WM_JOYSTICK_ENABLE, &CMainDAFrame::OnJoystickEnable)
 ON_MESSAGE(WM_JOYSTICK_R1, &CMainDAFrame::OnJoystickR1)
 ON_MESSAGE(WM_JOYSTICK_R2, &CMainDAFrame::OnJoystickR2)
@@ -318,6 +319,15 @@ namespace
 constexpr int ACQUISITION_STATUS_PANES = 5;
 constexpr const char* APPROACH_OMICRON_NC_AFM = "Omicron NC-AFM";
 constexpr int WAIT_TEXT_MAX_LENGTH = 255;
+// The last numbers of the keyboard's and the mouse's messages.
+constexpr UINT KEY_MESSAGE_LAST = 0x0109;
+constexpr UINT MOUSE_MESSAGE_LAST = 0x020E;
+
+bool IsInputMessage(UINT message)
+{
+    return (message >= WM_KEYDOWN && message <= KEY_MESSAGE_LAST) ||
+           (message >= WM_MOUSEMOVE && message <= MOUSE_MESSAGE_LAST) || message == WM_CONTEXTMENU;
+}
 
 // The registered frame's broadcast, for the floors below that tell the panels of a change.
 void BroadcastOfRegisteredFrame(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
@@ -1092,6 +1102,7 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     if (CElectronics* pUnit = GetElectronics())
         pUnit->OnAcquisitionStarted();
     StartTemperatureControllers();
+    UpdateCommandStates();
     return TRUE;
 }
 
@@ -1237,6 +1248,7 @@ BOOL CMainDAFrame::FinishAcquisition()
     if (CCommonApp* pApp = GetCommonApp())
         pApp->UpdateSharedRecord(TRUE);
     m_machineLock.Release();
+    UpdateCommandStates();
     return TRUE;
 }
 
@@ -1419,5 +1431,16 @@ BOOL CMainDAFrame::PreTranslateMessage(MSG* pMsg)
         OnSimulateTessarel();
         return TRUE;
     }
+    // A bar must be greyed before a key or a click can reach it; the flood of the acquisition's
+    // own posted messages (a line, a value, a frame) need not pay for the lists each time: the idle
+    // pass brings the bars up to date after them.
+    if (pMsg && IsInputMessage(pMsg->message))
+        EnableDialogBarsByConditions();
     return CZoltMainFrame::PreTranslateMessage(pMsg);
+}
+
+LRESULT CMainDAFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    EnableDialogBarsByConditions();
+    return CZoltMainFrame::OnIdleUpdateCmdUI(wParam, lParam);
 }

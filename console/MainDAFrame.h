@@ -148,6 +148,12 @@ public:
     void SetToolBarsForResource(UINT nIDResource, bool bForce) override;
     void SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bSaveOld, int iFinish);
     static std::vector<UINT> GetToolBarSet(UINT nIDResource, bool bWizard);
+    // The enable and check lists of the frame's commands and bars, for the state the frame is in
+    // (acquiring or not); the command updates evaluate them. After every toolbar rebuild, start
+    // and finish.
+    void UpdateCommandStates();
+    void EnableDialogBarsByConditions();
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // While acquiring the layout of "ControlBars.ini": iDropLockIns drops the floating lock-in bars;
     // a docked bar the frame lacks becomes floating and hidden; a dialog bar's shown flag follows
     // its entry, and in wizard mode every dialog bar stays hidden. Otherwise the base's.
@@ -159,6 +165,8 @@ public:
     void ShowStatusPanes();
     // The toolbars of the head's type; TRUE.
     BOOL ApplyHeadToolBars(const CString& strMicroscopeType);
+    // Names the general toolbar's coarse-motion button after the head's coarse motion.
+    void UpdateCoarseMotionButtonText();
     // A saved layout was applied while acquiring, or the topography bar was shown once.
     bool m_bBarState = false;
 
@@ -628,7 +636,10 @@ protected:
     void OnUpdateSelectHardware(CCmdUI* pCmdUI);
     // Alt+F11: the control unit's choice between "Simulation" and "Auto", never while acquiring.
     void OnSimulateTessarel();
+    // Before every key and mouse message, and on every idle pass, the bars with enable lists follow
+    // them as a whole.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnClose();
     void OnUpdateApproach(CCmdUI* pCmdUI);
     void OnDynamicSettings(UINT nID);

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "console/MainDAFrame.h"
 #include "controls/ZoltStatusBar.h"
 #include "foundation/CommonThread.h"
@@ -18,6 +20,12 @@
 namespace
 {
 constexpr char TOOLBAR_INI[] = "Toolbar.ini";
+// The coarse-motion button's names, by the head's coarse motion.
+constexpr char APPROACH_OMICRON_NC_AFM[] = "Omicron NC-AFM";
+constexpr char APPROACH_NC_AFM_INTERFACE[] = "NC-AFM Interface";
+constexpr char COARSE_MOTION_MIRROR[] = "Mirror motion";
+constexpr char COARSE_MOTION_OPTICAL_FIBER[] = "Optical Fiber motion";
+constexpr char COARSE_MOTION_XY[] = "Coarse XY motion";
 constexpr char CONTROL_BARS_INI[] = "ControlBars.ini";
 constexpr char ANTI_NOISE_THREAD_NAME[] = "Anti Noise";
 // The watcher idles; it is raised to the highest priority to be stopped.
@@ -121,6 +129,7 @@ void CMainDAFrame::SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bS
         pPrevious = pBar;
     }
     LoadToolBarsLayout(iFinish);
+    UpdateCommandStates();
 }
 
 BOOL CMainDAFrame::ApplyHeadToolBars(const CString& strMicroscopeType)
@@ -128,7 +137,27 @@ BOOL CMainDAFrame::ApplyHeadToolBars(const CString& strMicroscopeType)
     SetToolBarsForResource(GetAcquisitionResourceId(strMicroscopeType, -1), FALSE, TRUE, 0);
     if (!m_bIsWizardDAFrame)
         AdaptAcquisitionMenus(GetMenu(), GetHeadHardwareFacts(strMicroscopeType));
+    UpdateCoarseMotionButtonText();
     return TRUE;
+}
+
+void CMainDAFrame::UpdateCoarseMotionButtonText()
+{
+    CZoltToolBar* pBar = FindToolBar(IDR_DAFRAME_GENERAL);
+    if (!pBar)
+        return;
+    CString strApproach;
+    bool bSTM = false;
+    ReadActiveHead(
+        [&](const CHeadSettings& head)
+        {
+            strApproach = head.GetApproach();
+            bSTM = head.IsSTM();
+        });
+    const char* pszText = strApproach == APPROACH_OMICRON_NC_AFM && !bSTM ? COARSE_MOTION_MIRROR
+                          : strApproach == APPROACH_NC_AFM_INTERFACE      ? COARSE_MOTION_OPTICAL_FIBER
+                                                                          : COARSE_MOTION_XY;
+    pBar->SetButtonText(ID_XY_COARSE_MOTION, pszText);
 }
 
 void CMainDAFrame::LoadBarStateFromIni(const CString& strProfile, int iDropLockIns)

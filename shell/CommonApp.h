@@ -76,6 +76,9 @@ public:
     virtual int GetAcquisitionOwnerState() const { return 2; }
     virtual void SetAcquisitionOwner(int /*iOwner*/) {}
     virtual BOOL UpdateSharedRecord(BOOL /*bRelease*/) { return FALSE; }
+    // The control units that the last hardware detection found (bits 2, 4, 8 Tessarel, 0x10, 0x20,
+    // 0x40 Ampliq); 0 before one ran.
+    virtual int GetElectronicsDetected() const { return 0; }
     // The program's folder followed by "Data".
     virtual CString GetDefaultDataPath() const { return CString(); }
     virtual CIniFile* GetControlBarsIniFile() const { return nullptr; }

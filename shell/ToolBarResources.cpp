@@ -139,6 +139,7 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_ACQUISITION_FINISH, "Finish the acquisition\nFinish"},
     {ID_SELECTFILE, "Choose how the acquired data are saved\nSaving Options"},
     {ID_APPROACH, "Approach the tip to the sample\nApproach"},
+    {ID_XY_COARSE_MOTION, "Move the sample under the tip with the coarse XY motion\nCoarse XY motion"},
     {ID_BUTTON_START_WIZARD, "Zolt Wizard - Start Wizard\nStart Wizard"},
     {ID_BUTTON_WIZARD_SAVE, "Zolt Wizard - Save\nSave"},
     {ID_BUTTON_WIZARD_SAVE_ALL, "Zolt Wizard - Save All\nSave All"},

@@ -289,7 +289,10 @@ void CZoltMainFrame::AddCommandEnableConditions(UINT nID, int c0, int c1, int c2
                                                 int c6, int c7, int c8, int c9)
 {
     if (CZoltToolBar* pToolBar = FindToolBarWithButton(nID))
+    {
         pToolBar->AddEnableConditions(nID, c0, c1, c2, c3, c4, c5, c6, c7, c8, c9);
+        pToolBar->ShareItemWithFrame(nID);
+    }
     AddEnableConditions(nID, c0, c1, c2, c3, c4, c5, c6, c7, c8, c9);
 }
 
@@ -297,7 +300,10 @@ void CZoltMainFrame::AddCommandCheckConditions(UINT nID, int c0, int c1, int c2,
                                                int c6, int c7, int c8, int c9)
 {
     if (CZoltToolBar* pToolBar = FindToolBarWithButton(nID))
+    {
         pToolBar->AddCheckConditions(nID, c0, c1, c2, c3, c4, c5, c6, c7, c8, c9);
+        pToolBar->ShareItemWithFrame(nID);
+    }
     AddCheckConditions(nID, c0, c1, c2, c3, c4, c5, c6, c7, c8, c9);
 }
 

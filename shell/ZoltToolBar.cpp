@@ -242,6 +242,15 @@ bool CZoltToolBar::IsButtonNotListed(int nIndex) const
     return nIndex >= 0 && nIndex < m_arrNotListed.GetSize() && m_arrNotListed[nIndex] != FALSE;
 }
 
+BOOL CZoltToolBar::SetButtonText(UINT nID, const CString& strText)
+{
+    if (CommandToIndex(nID) < 0)
+        return FALSE;
+    m_mapButtonTexts[static_cast<WORD>(nID)] = strText;
+    UpdateButtonToolTip(nID, strText);
+    return TRUE;
+}
+
 CString CZoltToolBar::GetButtonText(UINT nID) const
 {
     const int nIndex = CommandToIndex(nID);
@@ -249,6 +258,8 @@ CString CZoltToolBar::GetButtonText(UINT nID) const
         return CString();
     if (GetButtonStyle(nIndex) & TBBS_SEPARATOR)
         return SEPARATOR_TEXT;
+    if (const auto it = m_mapButtonTexts.find(static_cast<WORD>(nID)); it != m_mapButtonTexts.end())
+        return it->second;
     char szText[BUTTON_TEXT_BUFFER] = {};
     AfxLoadString(nID, szText, BUTTON_TEXT_BUFFER);
     const CString strText(szText);
@@ -638,5 +649,10 @@ LRESULT CZoltToolBar::OnToolTipNotify(WPARAM, LPARAM)
 
 void CZoltToolBar::OnUpdateItemRange(CCmdUI* pCmdUI)
 {
+    if (pCmdUI && m_setFrameItems.count(static_cast<WORD>(pCmdUI->m_nID)))
+    {
+        pCmdUI->ContinueRouting();
+        return;
+    }
     OnUpdateItem(pCmdUI);
 }

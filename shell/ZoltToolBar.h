@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "controls/XPToolBar.h"
 #include "platform/ui/ImageList.h"
@@ -77,9 +78,12 @@ public:
     // The lists' length, the same for all three.
     int GetButtonFlagCount() const { return m_arrHidden.GetSize(); }
 
-    // "" when no button has the id; "Separator" for a separator; else the short name of the
-    // command's text (after its line break; all of it without one; "" without a text).
+    // "" when no button has the id; "Separator" for a separator; else the text given to the
+    // button, or the short name of the command's text (after its line break; all of it without
+    // one; "" without a text).
     CString GetButtonText(UINT nID) const;
+    // The button's own text in place of its command's; its tip shows it. FALSE without the button.
+    BOOL SetButtonText(UINT nID, const CString& strText);
 
     // The bar's image list cut from the bitmap resource into images nImageWidth wide, magenta
     // transparent, handed to the control with the message; FALSE when it cannot be made (the bar
@@ -142,6 +146,10 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // The item's lists are copies of its frame's: its button takes its state from the frame, whose
+    // own update may narrow what the lists allow and marks a shown window.
+    void ShareItemWithFrame(UINT nID) { m_setFrameItems.insert(static_cast<WORD>(nID)); }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -157,6 +165,8 @@ protected:
     CArray<BOOL> m_arrHiddenInGroup;
     CArray<BOOL> m_arrNotListed;
     std::map<WORD, int> m_mapImageIndex;
+    std::set<WORD> m_setFrameItems;
+    std::map<WORD, CString> m_mapButtonTexts;
     CImageList m_imageList;
     UINT m_nResourceID;
     bool m_bVisible = false;

@@ -66,9 +66,12 @@ BOOL PumpPendingMessages()
     CEventCounter* pCounter = GetEventCounter();
     const unsigned long long ullBefore = pCounter->m_ullEvents;
     // Handlers post further messages; a bounded number of rounds keeps a self-feeding handler
-    // from holding the pump.
+    // from holding the pump, and a bounded time a worker whose messages come faster than the
+    // thread handles them: the caller looks at its condition, or idles, between two pumps.
     constexpr int MAX_ROUNDS = 1000;
-    for (int iRound = 0; iRound < MAX_ROUNDS; ++iRound)
+    constexpr ULONGLONG MAX_PUMP_MS = 500;
+    const ULONGLONG ullEnd = GetTickCount64() + MAX_PUMP_MS;
+    for (int iRound = 0; iRound < MAX_ROUNDS && GetTickCount64() < ullEnd; ++iRound)
     {
         const unsigned long long ullRound = pCounter->m_ullEvents;
         QCoreApplication::processEvents(QEventLoop::AllEvents);

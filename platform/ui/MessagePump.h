@@ -8,7 +8,8 @@
 // loops and for tests. Windows destroyed meanwhile are freed when a pump runs outside any
 // message handler.
 
-// Handles every message and event that is pending, without waiting; TRUE when there was any.
+// Handles every message and event that is pending, without waiting, for at most half a second
+// (messages that keep coming faster wait for the next pump); TRUE when there was any.
 BOOL PumpPendingMessages();
 // Handles what is pending or else waits for the next message or event, at most dwMilliseconds,
 // and handles it; TRUE when anything was handled.

@@ -215,13 +215,15 @@ TEST_F(MainDAFrameViewBarsTest, EachCommandShowsAndHidesItsBarAndIsGreyedWithout
     {
         UINT nID;
         bool bBar;
+        // The item waits for a head the simulation has not.
+        bool bGreyed = false;
     } ROWS[] = {
         {ID_SCANNING_RETRACE, true},
         {ID_SCANNING_GENERAL_SETTINGS, true},
         {ID_DIALOG_SCANNING_GAINS, true},
         {ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, true},
         {ID_DIALOG_INPUT_CHANNELS, true},
-        {ID_VIEW_ELECTROCHEMISTRY, true},
+        {ID_VIEW_ELECTROCHEMISTRY, true, true},
         {ID_VIEW_TESSAREL_REAR_BNC, true},
         {ID_OMICRON_GAINS_DLG, true},
         {ID_CAL9500, false},
@@ -232,7 +234,7 @@ TEST_F(MainDAFrameViewBarsTest, EachCommandShowsAndHidesItsBarAndIsGreyedWithout
     {
         CZoltDialogBar* pBar = pFrame->GetViewBar(row.nID);
         EXPECT_EQ(pBar != nullptr, row.bBar) << row.nID;
-        EXPECT_EQ(Enabled(row.nID), row.bBar ? 1 : 0) << row.nID;
+        EXPECT_EQ(Enabled(row.nID), row.bBar && !row.bGreyed ? 1 : 0) << row.nID;
         if (!pBar)
         {
             Command(row.nID);

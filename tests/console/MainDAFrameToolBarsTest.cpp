@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "common/MessageBoxRecorder.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
@@ -116,6 +118,35 @@ TEST_F(MainDAFrameToolBarsTest, TheFrameShowsTheToolBarsOfItsResource)
     m_pFrame->SetToolBarsForResource(IDR_SPECTROSCOPY_IMAGING_ACQUISITION, TRUE, TRUE, 0);
     EXPECT_EQ(ShownToolBars(), std::vector<UINT>{IDR_SPECTROSCOPY_IMAGING_ACQUISITION});
     m_pFrame->m_bIsWizardDAFrame = false;
+}
+
+TEST_F(MainDAFrameToolBarsTest, TheCoarseMotionButtonIsNamedAfterTheHeadsCoarseMotion)
+{
+    const struct
+    {
+        const char* pszType;
+        const char* pszApproach;
+        const char* pszText;
+    } cases[] = {
+        {HEAD_TYPE_AFM, "Omicron NC-AFM", "Mirror motion"},
+        {HEAD_TYPE_STM, "Omicron NC-AFM", "Coarse XY motion"},
+        {HEAD_TYPE_AFM, "NC-AFM Interface", "Optical Fiber motion"},
+        {HEAD_TYPE_AFM, "DC Motor", "Coarse XY motion"},
+    };
+    for (const auto& test : cases)
+    {
+        CHeadSettings arrHeads[HEAD_COUNT];
+        int iActive = 0;
+        ASSERT_TRUE(ReadHeadList(arrHeads, &iActive));
+        arrHeads[iActive].m_strType = test.pszType;
+        arrHeads[iActive].m_strApproach = test.pszApproach;
+        ASSERT_TRUE(RefreshActiveHead(arrHeads, iActive));
+        ASSERT_TRUE(m_pFrame->ApplyHeadToolBars(test.pszType));
+        CZoltToolBar* pGeneral = m_pFrame->FindToolBar(IDR_DAFRAME_GENERAL);
+        ASSERT_NE(pGeneral, nullptr);
+        EXPECT_EQ(pGeneral->GetButtonText(ID_XY_COARSE_MOTION), test.pszText)
+            << test.pszType << " " << test.pszApproach;
+    }
 }
 
 TEST_F(MainDAFrameToolBarsTest, TheWizardSaveButtonTakesThePictureAskedOfTheFrameOnlyOnItsOwnBar)

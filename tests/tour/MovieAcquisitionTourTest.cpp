@@ -60,7 +60,9 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
     // More than the most frames is held at the most.
     EXPECT_FALSE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "6000")) << "the field kept 6000 frames";
     EXPECT_EQ(setup.GetText(IDC_EDIT_NUMBEROFFRAMES), "5000");
-    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "40"));
+    // Far more frames than the tour waits for: a loaded machine hands the GUI thread a whole
+    // backlog of frames at once, and a short run would be over before its third frame is looked at.
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "1000"));
     ASSERT_TRUE(setup.Check(IDC_CHECK_PARAMETER_EVOLUTION, true));
     ASSERT_TRUE(setup.Type(IDC_EDIT_FINAL_BIAS, "150"));
     ASSERT_TRUE(setup.Press(ID_BUTTON_START));
@@ -70,7 +72,7 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
     ASSERT_TRUE(pRun && pRun->IsWindowVisible()) << "Start Movie opened no progress dialog";
     EXPECT_EQ(Title(pRun), "Movie Acquisition in Progress");
     const CTourControls run(pRun, "the progress dialog");
-    EXPECT_EQ(run.GetText(IDC_EDIT_NUMBEROFFRAMES), "40");
+    EXPECT_EQ(run.GetText(IDC_EDIT_NUMBEROFFRAMES), "1000");
     EXPECT_EQ(run.GetText(IDC_EDIT_IN_PROGRESS_FINAL_BIAS), "150.00");
     EXPECT_FALSE(MoviesIn(saved).empty()) << "the run made no movie file";
     ASSERT_TRUE(
@@ -91,10 +93,10 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
         EXPECT_GE(nFrames, 3) << strName;
         EXPECT_GT(pMovie->GetNumberOfColumnsInHeader(), 0) << strName;
         EXPECT_TRUE(pMovie->LoadFrame(nFrames - 1)) << strName << ": the last frame counted does not load";
-        // The bias went a 39th of the way to 150 mV per frame (the header keeps six digits).
+        // The bias went a 999th of the way to 150 mV per frame (the header keeps six digits).
         const double lfInitial = pMovie->GetInitialBias().GetValue("mV");
         EXPECT_NEAR(pMovie->GetFinalBias().GetValue("mV"),
-                    lfInitial + (150.0 - lfInitial) / 39.0 * (nFrames - 1), 1e-3)
+                    lfInitial + (150.0 - lfInitial) / 999.0 * (nFrames - 1), 1e-3)
             << strName;
     }
     OnBox("Are you sure you want to finish acquisition?", IDYES);
@@ -109,7 +111,7 @@ TEST_F(MovieAcquisitionTour, CancelAnsweredYesDeletesTheMovieFilesAndTheCommandO
     CDialogMovieAcquisition* pSetup = Frame()->m_pDialogMovieAcquisition;
     ASSERT_NE(pSetup, nullptr);
     const CTourControls setup(pSetup, "the Movie Acquisition dialog");
-    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "100"));
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "1000"));
     ASSERT_TRUE(setup.Press(ID_BUTTON_START));
     ASSERT_TRUE(WaitFor("the progress dialog of the run",
                         [this] { return Frame()->m_pDialogMovieAcquisitionInProgress != nullptr; }));

@@ -79,7 +79,9 @@ TEST_F(MovieDriftTour, TheToolbarsMovieButtonStartsARunThatCorrelatesItsFramesAn
     CDialogMovieAcquisition* pSetup = Frame()->m_pDialogMovieAcquisition;
     ASSERT_TRUE(pSetup && pSetup->IsWindowVisible()) << "the movie button showed no setup dialog";
     const CTourControls setup(pSetup, "the Movie Acquisition dialog");
-    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "400"));
+    // The most frames: a loaded machine hands the GUI thread a backlog of frames at once, and the
+    // run must outlast the tour's look at its correlation.
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "5000"));
     ASSERT_TRUE(setup.Choose(IDC_COMBO_XYDRIFTCORRECTION, "Correlate first frame"));
     ASSERT_TRUE(setup.Press(ID_BUTTON_START));
 

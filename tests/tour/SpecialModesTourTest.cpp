@@ -11,6 +11,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/JumpingSettings.h"
 #include "acquisition/MFMSettings.h"
+#include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SnomSettings.h"
@@ -125,6 +126,11 @@ TEST_F(SpecialModesTour, TheSnomBarFromTheSnomMenuStoresTheGainTypedInIt)
     ChooseHead("SNOM");
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
+    // The SNOM settings are for a scanner that scans on the positive side only.
+    EXPECT_FALSE(Menu("Snom/Snom Settings"));
+    CPiezoSettings* pPiezo = GetActivePiezoSettings();
+    ASSERT_NE(pPiezo, nullptr);
+    pPiezo->SetScanPolarity(PIEZO_POLARITY_XY_PLUS);
     ASSERT_TRUE(Menu("Snom/Snom Settings"));
     const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
     ASSERT_NE(pFrame, nullptr);

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "common/ProgramFolderTest.h"
+#include "common/RecordingCmdUI.h"
+#include "console/ConsoleAccessors.h"
+#include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/Resource.h"
+#include "shell/ZoltToolBar.h"
+
+namespace
+{
+// The acquisition frame of the program on the simulated board and unit (no networked board, no
+// lock-in), asked for its items' states as the menus and toolbars ask.
+class MainDAFrameCommandStatesTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        WriteSimulatedHardwareIni();
+        SetMessageBoxTestHook([](const MessageBoxParams_t&) { return IDYES; });
+        ASSERT_TRUE(StartProgram("CommandStates"));
+        m_pFrame = m_pApp ? m_pApp->GetMainDAFrame() : nullptr;
+        ASSERT_NE(m_pFrame, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_pFrame)
+            m_pFrame->FinishAcquisition();
+        SetMessageBoxTestHook({});
+        ProgramFolderTest::TearDown();
+    }
+    // 1 enabled, 0 disabled; the check mark in pnChecked.
+    int Enabled(UINT nID, int* pnChecked = nullptr)
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        m_pFrame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        if (pnChecked)
+            *pnChecked = state.m_iChecked;
+        return state.m_iEnabled;
+    }
+
+    CMainDAFrame* m_pFrame = nullptr;
+};
+} // namespace
+
+TEST_F(MainDAFrameCommandStatesTest, TheListsFollowTheStartAndTheFinish)
+{
+    const struct
+    {
+        UINT nID;
+        int iBefore;
+        int iDuring;
+    } ROWS[] = {
+        // Hardware choices only without an acquisition.
+        {ID_ACQUISITION_DSP_AUTO, 1, 0},
+        {ID_ACQUISITION_ELECTRONICS_TESSAREL, 1, 0},
+        {ID_ACQUISITION_DSP_M6713, 0, 0},
+        {ID_HARVINEX_FIRMWARE_PROTECTION, 1, 0},
+        {ID_CHANGE_TESSAREL_SOFTWARE, 1, 0},
+        // Tools only with one.
+        {ID_VIEW_FZ, 0, 1},
+        {ID_SCANNING_RETRACE, 0, 1},
+        {ID_POSITION, 0, 1},
+        // No networked board: its tools stay greyed while acquiring too.
+        {ID_ACQUISITION_C6678_TESTS, 0, 0},
+        {ID_UPDATE_HARVINEX_FIRMWARE, 0, 0},
+        {ID_STREAMER_ACQUISITION, 0, 0},
+        {ID_ACQUISITION_C6678_LPF, 0, 0},
+        // The second head's photodiode never is.
+        {ID_ACQUISITION_PHOTODIODE_2ND, 0, 0},
+    };
+    for (const auto& row : ROWS)
+        EXPECT_EQ(Enabled(row.nID), row.iBefore) << "before " << row.nID;
+    // The board's choice is marked.
+    int nChecked = -1;
+    ASSERT_EQ(m_pFrame->GetSelectedDSP(), "Simulation");
+    EXPECT_EQ(Enabled(ID_ACQUISITION_DSP_SIMULATION, &nChecked), 1);
+    EXPECT_EQ(nChecked, 1);
+    EXPECT_EQ(Enabled(ID_ACQUISITION_DSP_AUTO, &nChecked), 1);
+    EXPECT_EQ(nChecked, 0);
+
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    for (const auto& row : ROWS)
+        EXPECT_EQ(Enabled(row.nID), row.iDuring) << "during " << row.nID;
+    // The protection's mark follows the frame's flag in both states.
+    for (const bool bProtected : {true, false})
+    {
+        m_pFrame->m_bHarvinexFirmwareProtection = bProtected;
+        EXPECT_EQ(Enabled(ID_HARVINEX_FIRMWARE_PROTECTION, &nChecked), 0);
+        EXPECT_EQ(nChecked, bProtected ? 1 : 0);
+    }
+    m_pFrame->m_bHarvinexFirmwareProtection = true;
+
+    ASSERT_TRUE(m_pFrame->FinishAcquisition());
+    for (const auto& row : ROWS)
+        EXPECT_EQ(Enabled(row.nID), row.iBefore) << "after " << row.nID;
+    EXPECT_EQ(Enabled(ID_HARVINEX_FIRMWARE_PROTECTION, &nChecked), 1);
+    EXPECT_EQ(nChecked, 1);
+}
+
+TEST_F(MainDAFrameCommandStatesTest, ADisabledItemsTipNamesTheConditionsItWaitsFor)
+{
+    const CString strBefore = m_pFrame->GetConditionsText(m_pFrame, ID_VIEW_FZ);
+    EXPECT_NE(strBefore.Find("Acquisition must be started."), -1) << strBefore.GetString();
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    const CString strDuring = m_pFrame->GetConditionsText(m_pFrame, ID_ACQUISITION_C6678_TESTS);
+    EXPECT_NE(strDuring.Find("A C6678 DSP board must be used."), -1) << strDuring.GetString();
+}
+
+TEST_F(MainDAFrameCommandStatesTest, TheScanBarIsGreyedAsAWholeWhileItsListFails)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CWnd* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    // A click that the frame translates first brings the bars to their lists.
+    MSG msg{};
+    msg.hwnd = m_pFrame->GetSafeHwnd();
+    msg.message = WM_LBUTTONDOWN;
+    CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
+    EXPECT_TRUE(pBar->IsWindowEnabled());
+    // A list that cannot hold (the second head is never used) greys it before the next key or
+    // click, not before each of the acquisition's own messages.
+    m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 2);
+    msg.message = WM_NULL;
+    CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
+    EXPECT_TRUE(pBar->IsWindowEnabled());
+    msg.message = WM_KEYDOWN;
+    CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    // One that holds enables it again on the idle pass.
+    m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 179);
+    m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_TRUE(pBar->IsWindowEnabled());
+}
+
+TEST_F(MainDAFrameCommandStatesTest, AToolbarButtonFollowsTheFramesListsAndItsTipNamesThem)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CZoltToolBar* pBar = m_pFrame->FindToolBarWithButton(ID_SCANNING_RETRACE);
+    ASSERT_NE(pBar, nullptr);
+    pBar->OnUpdateCmdUI(m_pFrame, TRUE);
+    EXPECT_TRUE(pBar->SendMessage(TB_ISBUTTONENABLED, ID_SCANNING_RETRACE));
+    m_pFrame->AddCommandEnableConditions(ID_SCANNING_RETRACE, 179, 2);
+    pBar->OnUpdateCmdUI(m_pFrame, TRUE);
+    EXPECT_FALSE(pBar->SendMessage(TB_ISBUTTONENABLED, ID_SCANNING_RETRACE));
+    const CString strTip = pBar->GetConditionsText(pBar, ID_SCANNING_RETRACE);
+    EXPECT_NE(strTip.Find("2nd Head must be used."), -1) << strTip.GetString();
+    EXPECT_NE(strTip.Find("Movie acquisition cannot be active."), -1) << strTip.GetString();
+}
