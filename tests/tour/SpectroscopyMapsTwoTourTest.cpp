@@ -531,6 +531,40 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
     }
     EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD));
 
+    // X is scanned both ways: the backward lines' map takes the forward one's place, shows each of
+    // its ramps, and gives the place back.
+    CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    CView* pForward = pFrame->GetSpectroscopyImagingAcquisitionView(1);
+    ASSERT_EQ(pForward, ViewOf(pLive));
+    const auto shownAlone = [pFrame](int iShown)
+    {
+        CView* pShown = pFrame->GetSpectroscopyImagingAcquisitionView(iShown);
+        CView* pHidden = pFrame->GetSpectroscopyImagingAcquisitionView(3 - iShown);
+        return pShown && pHidden && pShown->GetParentFrame()->IsWindowVisible() &&
+               !pHidden->GetParentFrame()->IsWindowVisible();
+    };
+    ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD));
+    ASSERT_TRUE(WaitFor("the backward lines' map shown alone", [&] { return shownAlone(2); }));
+    CView* pBackward = pFrame->GetSpectroscopyImagingAcquisitionView(2);
+    CRect rcBackward;
+    CRect rcForward;
+    pBackward->GetParentFrame()->GetWindowRect(&rcBackward);
+    pLive->GetWindowRect(&rcForward);
+    EXPECT_EQ(rcBackward, rcForward);
+    EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD));
+    EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+    TourPicture_t backwardLines;
+    ASSERT_TRUE(WaitForSteadyPicture(pBackward, "the backward lines' map", &backwardLines));
+    EXPECT_GE(backwardLines.CountColours(), 8);
+    ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD));
+    EXPECT_TRUE(WaitForPicture(pBackward, "the backward lines' backward ramps",
+                               [&](const TourPicture_t& shown) { return !(shown == backwardLines); }));
+    EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD));
+    ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+    ASSERT_TRUE(WaitFor("the forward lines' map shown again", [&] { return shownAlone(1); }));
+    EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+    EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD));
+
     // The bar's list of channels shows the second input channel's map.
     CToolBar* pLiveBar = nullptr;
     for (CToolBar* pToolBar : ToolBarsWith(ID_SPECTROSCOPY_REPAINT))
