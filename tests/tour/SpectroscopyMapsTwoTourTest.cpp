@@ -633,6 +633,21 @@ TEST_F(SpectroscopyMapsTwoTour, ACitsMapSetUpInTheCitsBarIsAcquiredSavedAndReope
     ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the map",
                                [&first](const TourPicture_t& shown) { return !(shown == first); }));
 
+    // "Show 2D plot" opens the ramp plot of the shown scan direction while CITS runs, and cleared
+    // closes it; the choice is the CITS mode's.
+    const auto plotShown = [] { return WindowTitled("Ramp Plot (Forward Scan)") != nullptr; };
+    ASSERT_TRUE(cits.Check(IDC_CHECK_SHOW_IV_PLOT, true));
+    ASSERT_TRUE(WaitFor("the ramp plot opened", plotShown)) << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(WindowTitled("Ramp Plot (Forward Scan)")), "the ramp's curve",
+                               [](const TourPicture_t& shown) { return shown.ShowsSomething(); }));
+    EXPECT_TRUE(WaitFor("the column free while the plot is shown",
+                        [&] { return cits.IsEnabled(IDC_EDIT_IV_PLOT_COLUMN); }));
+    ASSERT_TRUE(cits.Check(IDC_CHECK_SHOW_IV_PLOT, false));
+    EXPECT_TRUE(WaitFor("the ramp plot closed", [&] { return !plotShown(); })) << WindowTitles();
+    EXPECT_FALSE(pSettings->IsShowRampPlot());
+    EXPECT_TRUE(WaitFor("the column held while no plot is shown",
+                        [&] { return !cits.IsEnabled(IDC_EDIT_IV_PLOT_COLUMN); }));
+
     ASSERT_TRUE(CTourControls(GetTopoDlgBar(), CTopoDlgBar::CAPTION).Press(IDSAVE));
     auto maps = [&saved]
     {
