@@ -684,16 +684,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB,
          CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/Extract Image
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, CensusKind_e::TRIGGERED,
-         ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Replace Topo image...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Undo Replace Topo image
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_RESET_TOPO_IMAGE,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Create Movie and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Stiffness And Adhesion
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION,
          CensusKind_e::EXERCISED, "SpectroscopyTour.StiffnessAndAdhesionOpenTwoMapsFromAForceVolume"},

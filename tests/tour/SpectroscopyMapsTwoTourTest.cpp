@@ -440,6 +440,60 @@ TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOver
     EXPECT_DOUBLE_EQ(pZoomed->GetDataValue(0, 0, 2, true), Textured(3, 5, 2));
 }
 
+// Images from the map: Extract Image and a click on a ramp image's cell opens that image in a
+// window of its own; Replace Topo image takes it as the map's topography and Undo puts the first one
+// back; Create Movie writes the ramp images as the frames of a movie file.
+TEST_F(SpectroscopyMapsTwoTour, ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie)
+{
+    ASSERT_TRUE(OpenTexturedMap(false));
+    CSpectroscopyImagingView* pView = Map();
+    const CImageSpectroscopyImaging* pMap = pView->GetImaging();
+    const double lfTopographyCorner = pMap->GetTopography()->m_mxData[0][0];
+
+    ASSERT_TRUE(Menu("Process/Extract Image"));
+    const int iCell = 3;
+    const RECT cell = pMap->GetCellRect(iCell);
+    const POINT centre = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ASSERT_TRUE(Do("a click on the third ramp image",
+                   [&]
+                   {
+                       tour_input::Click(pView, &centre);
+                       return ::testing::AssertionSuccess();
+                   }));
+    CSTMView* pImageView = nullptr;
+    ASSERT_TRUE(WaitFor("the extracted image's window",
+                        [&] { return (pImageView = ShownViewOf<CSTMView>()) != nullptr; }))
+        << WindowTitles();
+    const auto* pImageDoc = dynamic_cast<CSTMDoc*>(pImageView->GetDocument());
+    const auto* pImage = pImageDoc ? dynamic_cast<const CImageSTM*>(pImageDoc->GetGraph()) : nullptr;
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->GetRows(), SIDE);
+    EXPECT_EQ(pImage->GetColumns(), SIDE);
+    // Each pixel keeps its place: the chequer and the slope of the ramp image stay as they were.
+    const auto shape = [](const CImageSTM* pShown) {
+        return std::vector<double>{pShown->m_mxData[0][0], pShown->m_mxData[0][1], pShown->m_mxData[5][7]};
+    };
+    const std::vector<double> extracted = shape(pImage);
+    EXPECT_NE(extracted[0], extracted[1]);
+    EXPECT_NE(extracted[0], lfTopographyCorner);
+
+    ASSERT_TRUE(Activate(MapWindow()));
+    OnDialog("SPM IMAGE Selection", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_T2)); });
+    ASSERT_TRUE(Menu("Process/Replace Topo image..."));
+    EXPECT_TRUE(WaitFor("the topography replaced", [&] { return pView->IsTopographyReplaced(); }));
+    EXPECT_EQ(shape(pMap->GetTopography()), extracted);
+    ASSERT_TRUE(Menu("Process/Undo Replace Topo image"));
+    EXPECT_FALSE(pView->IsTopographyReplaced());
+    EXPECT_DOUBLE_EQ(pMap->GetTopography()->m_mxData[0][0], lfTopographyCorner);
+    OnBox("already has the original topography image", IDOK);
+    ASSERT_TRUE(Menu("Process/Undo Replace Topo image"));
+
+    const fs::path movie = DataFolder() / "ramps.mpp";
+    OnFileDialog(PathText(movie));
+    ASSERT_TRUE(Menu("Process/Create Movie"));
+    ASSERT_TRUE(WaitFor("the movie written", [&] { return fs::exists(movie) && fs::file_size(movie) > 0; }));
+}
+
 // The live map's toolbar on the simulated board: a map of forward and backward ramps, held still,
 // shows the backward ramp and the forward one again, each filter and the expanded layout redraws
 // it, its button pressed in while it holds, and its list of channels shows the second channel.
