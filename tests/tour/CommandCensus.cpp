@@ -774,9 +774,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
         // menu Process/Filter/Subtract I-V Offset and a toolbar button
-        {"Analysis/IDR_CITS", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitsMapSubtractsEachIVCurvesOffsetAtZeroVoltsAndReversesTheCurves"},
         // menu Process/Filter/Reverse I-V curves and a toolbar button
-        {"Analysis/IDR_CITS", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitsMapSubtractsEachIVCurvesOffsetAtZeroVoltsAndReversesTheCurves"},
         // menu Process/Extract Image
         {"Analysis/IDR_CITS", ID_CITS_EXTRACT_IMAGE, CensusKind_e::NOT_TOURED,
          "no window handles it: the CITS map offers it disabled"},

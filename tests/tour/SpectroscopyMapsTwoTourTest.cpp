@@ -494,6 +494,30 @@ TEST_F(SpectroscopyMapsTwoTour, ARampImageIsExtractedTakenAsTheTopographyAndTheR
     ASSERT_TRUE(WaitFor("the movie written", [&] { return fs::exists(movie) && fs::file_size(movie) > 0; }));
 }
 
+// A CITS map's I-V filters from its own menu: each pixel's curve loses its value at 0 V, which
+// leaves only the ramp's steps of 10, and the curves are then turned over.
+TEST_F(SpectroscopyMapsTwoTour, ACitsMapSubtractsEachIVCurvesOffsetAtZeroVoltsAndReversesTheCurves)
+{
+    ASSERT_TRUE(OpenTexturedMap(true));
+    const CImageSpectroscopyImaging* pMap = Map()->GetImaging();
+    ASSERT_DOUBLE_EQ(pMap->GetRampValue(2).GetValue(""), 0.0);
+    const auto curvesAre = [pMap](double lfSign)
+    {
+        for (int r = 0; r < SIDE; ++r)
+            for (int c = 0; c < SIDE; ++c)
+                for (int k = 0; k < POINTS; ++k)
+                    if (pMap->GetDataValue(c, r, k, true) != lfSign * 10.0 * (k - 2))
+                        return ::testing::AssertionFailure()
+                               << "pixel (" << c << ", " << r << ") holds "
+                               << pMap->GetDataValue(c, r, k, true) << " at point " << k;
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(Menu("Process/Filter/Subtract I-V Offset"));
+    EXPECT_TRUE(curvesAre(1.0));
+    ASSERT_TRUE(Menu("Process/Filter/Reverse I-V curves"));
+    EXPECT_TRUE(curvesAre(-1.0));
+}
+
 // The live map's toolbar on the simulated board: a map of forward and backward ramps, held still,
 // shows the backward ramp and the forward one again, each filter and the expanded layout redraws
 // it, its button pressed in while it holds, and its list of channels shows the second channel.
