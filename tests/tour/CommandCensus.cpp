@@ -1934,7 +1934,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Print Preview...
         {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Normalized Barrier height
-        {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
         // menu Display/Maxmin Scale
         {"Analysis/IDR_CITM", ID_DISPLAY_MAXMINSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitmMapMarksItsScaleAndMaxminGivesBackTheFirstPicture"},
@@ -1944,9 +1945,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Display/Info...
         {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Smooth current images
-        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
         // menu Process/Filter/Smooth cosine image
-        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCOSINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCOSINE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
         // menu Process/Get  I-Z plot/Select  Point
         {"Analysis/IDR_CITM", ID_PROCESS_IZPLOT_POINT, CensusKind_e::EXERCISED,
          "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},

@@ -272,6 +272,50 @@ TEST_F(SpectroscopyMapsTwoTour, ACitmMapMarksItsScaleAndMaxminGivesBackTheFirstP
     EXPECT_TRUE(Shown(pView) == fresh);
 }
 
+// The CITM window's filters from its menu: smoothed currents give another barrier height, the
+// smoothed cosine image another cosine, and the normalized barrier height switched twice gives the
+// plain one back, the item named for what it would do next.
+TEST_F(SpectroscopyMapsTwoTour, ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(Start({(DataFolder() / "tip.cim").string()}));
+    ASSERT_TRUE(WaitFor("the CITM window",
+                        []
+                        {
+                            CMDIChildWnd* pWindow = WindowTitled("tip.cim");
+                            return pWindow && dynamic_cast<CCitmView*>(ViewOf(pWindow)) != nullptr;
+                        }));
+    const CImageCitm* pCitm = dynamic_cast<CCitmView*>(ViewOf(WindowTitled("tip.cim")))->GetCitm();
+    ASSERT_NE(pCitm, nullptr);
+    const auto image = [pCitm](bool bBarrier)
+    {
+        std::vector<double> values;
+        for (int r = 0; r < pCitm->GetNumberOfRows(); ++r)
+            for (int c = 0; c < pCitm->GetNumberOfColumns(); ++c)
+                values.push_back(bBarrier ? pCitm->GetBarrierHeight(r, c) : pCitm->GetCosine(r, c));
+        return values;
+    };
+    const auto itemNamed = [](const char* pszText) { return MenuChecked({"Display", pszText}).has_value(); };
+
+    const std::vector<double> plain = image(true);
+    EXPECT_TRUE(itemNamed("Normalized Barrier height"));
+    ASSERT_TRUE(Menu("Display/Normalized Barrier height"));
+    EXPECT_TRUE(pCitm->IsNormalized());
+    EXPECT_NE(image(true), plain);
+    EXPECT_TRUE(itemNamed("Unnormalized Barrier height"));
+    ASSERT_TRUE(Menu("Display/Unnormalized Barrier height"));
+    EXPECT_FALSE(pCitm->IsNormalized());
+    EXPECT_EQ(image(true), plain);
+    EXPECT_TRUE(itemNamed("Normalized Barrier height"));
+
+    ASSERT_TRUE(Menu("Process/Filter/Smooth current images"));
+    EXPECT_NE(image(true), plain);
+    const std::vector<double> cosine = image(false);
+    ASSERT_TRUE(Menu("Process/Filter/Smooth cosine image"));
+    EXPECT_NE(image(false), cosine);
+}
+
 // Both smoothing commands of a CITS map take the 3 x 3 mean of every ramp image: the checkerboard
 // flattens, and the picture with it.
 TEST_F(SpectroscopyMapsTwoTour, SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage)
