@@ -663,14 +663,14 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
         // menu Process/Get curve plot/Select Area FB
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA_FANDB,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/Get curve plot/Select Multiple Area and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA,
          CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.MultiplePointsAndAreasAreClickedAndDraggedAndTheRightButtonEndsThem"},
         // menu Process/Get curve plot/Select Multiple Area FB
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA_FANDB,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/FM-AFM Inversion Procedure...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
          "SpectroscopyTour.AFrequencyShiftMapIsInvertedIntoAForceMap"},
