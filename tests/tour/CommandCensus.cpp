@@ -619,21 +619,24 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_NORMAL, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/dY/dX
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX, CensusKind_e::TRIGGERED,
-         ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/(dY/dX)/(Y/X)
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX_NORMALIZED,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Maxmin Scale
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_MAXMINSCALE,
          CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Gaussian Scale
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Expanded
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_EXPANDED,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Smooth spectroscopy images
@@ -641,10 +644,12 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
         // menu Process/Filter/Subtract curve Offset
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SUBTRACT_CURVE_OFFSET,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsFiltersTour.AMapReversesItsCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Filter/Reverse Curve curves
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_REVERSE_CURVES,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsFiltersTour.AMapReversesItsCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Get curve plot/Select Point and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT,
          CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
@@ -747,7 +752,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_DIDV, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
         // menu Display/(dI/dV)/(I/V) and a toolbar button
-        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_DIDVIV, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_DIDVIV, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
         // menu Display/Maxmin Scale and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_MAXMINSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
@@ -755,7 +761,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_GAUSSIANSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
         // menu Display/Expanded and a toolbar button
-        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_EXPANDED, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_EXPANDED, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
         // menu Process/Get  I-V plot/Select  Point and a toolbar button
         {"Analysis/IDR_CITS", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
@@ -775,10 +782,10 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
         // menu Process/Filter/Subtract I-V Offset and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsTwoTour.ACitsMapSubtractsEachIVCurvesOffsetAtZeroVoltsAndReversesTheCurves"},
+         "SpectroscopyMapsFiltersTour.ACitsMapReversesItsIVCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Filter/Reverse I-V curves and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsTwoTour.ACitsMapSubtractsEachIVCurvesOffsetAtZeroVoltsAndReversesTheCurves"},
+         "SpectroscopyMapsFiltersTour.ACitsMapReversesItsIVCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Extract Image
         {"Analysis/IDR_CITS", ID_CITS_EXTRACT_IMAGE, CensusKind_e::NOT_TOURED,
          "no window handles it: the CITS map offers it disabled"},

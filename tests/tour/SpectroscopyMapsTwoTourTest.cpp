@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -211,12 +212,25 @@ protected:
         EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
         EXPECT_TRUE(Shown(pView) == fresh);
 
-        ASSERT_TRUE(Menu(std::vector<std::string>{"Display", arrScales[1]}));
-        EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[1]});
+        for (const std::string& strScale : {arrScales[1], arrScales[2]})
+        {
+            ASSERT_TRUE(Menu(std::vector<std::string>{"Display", strScale}));
+            EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{strScale});
+            EXPECT_FALSE(Shown(pView) == fresh) << strScale;
+            ASSERT_TRUE(Menu(std::vector<std::string>{"Display", arrScales[0]}));
+            EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[0]});
+            EXPECT_TRUE(Shown(pView) == fresh);
+        }
+
+        // The expanded layout gives the ramp images larger cells, and switched off the first
+        // layout comes back.
+        ASSERT_TRUE(Menu("Display/Expanded"));
+        EXPECT_TRUE(MenuChecked({"Display", "Expanded"}).value_or(false));
         EXPECT_FALSE(Shown(pView) == fresh);
-        ASSERT_TRUE(Menu(std::vector<std::string>{"Display", arrScales[0]}));
-        EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[0]});
-        EXPECT_TRUE(Shown(pView) == fresh);
+        ASSERT_TRUE(Menu("Display/Expanded"));
+        EXPECT_FALSE(MenuChecked({"Display", "Expanded"}).value_or(true));
+        EXPECT_TRUE(WaitForPicture(pView, "the first layout again",
+                                   [&fresh](const TourPicture_t& shown) { return shown == fresh; }));
         if (!names.bCits)
             return;
 
@@ -538,28 +552,59 @@ TEST_F(SpectroscopyMapsTwoTour, ARampImageIsExtractedTakenAsTheTopographyAndTheR
     ASSERT_TRUE(WaitFor("the movie written", [&] { return fs::exists(movie) && fs::file_size(movie) > 0; }));
 }
 
-// A CITS map's I-V filters from its own menu: each pixel's curve loses its value at 0 V, which
-// leaves only the ramp's steps of 10, and the curves are then turned over.
-TEST_F(SpectroscopyMapsTwoTour, ACitsMapSubtractsEachIVCurvesOffsetAtZeroVoltsAndReversesTheCurves)
+// The curve filters of a map's menu: Reverse turns every pixel's curve over, and Subtract Offset
+// then takes away each curve's value at 0 V, which leaves only the ramp's steps of 10, turned over.
+// A map shows the turned curves in the palette's other order; a CITS map shows the currents'
+// magnitudes, so its picture stays.
+struct CurveFilters_t
 {
-    ASSERT_TRUE(OpenTexturedMap(true));
-    const CImageSpectroscopyImaging* pMap = Map()->GetImaging();
-    ASSERT_DOUBLE_EQ(pMap->GetRampValue(2).GetValue(""), 0.0);
-    const auto curvesAre = [pMap](double lfSign)
+    bool bCits;
+    const char* pszReverse;
+    const char* pszSubtract;
+};
+
+class SpectroscopyMapsFiltersTour : public SpectroscopyMapsTwoTour
+{
+protected:
+    void CheckTheCurveFilters(const CurveFilters_t& filters)
     {
-        for (int r = 0; r < SIDE; ++r)
-            for (int c = 0; c < SIDE; ++c)
-                for (int k = 0; k < POINTS; ++k)
-                    if (pMap->GetDataValue(c, r, k, true) != lfSign * 10.0 * (k - 2))
-                        return ::testing::AssertionFailure()
-                               << "pixel (" << c << ", " << r << ") holds "
-                               << pMap->GetDataValue(c, r, k, true) << " at point " << k;
-        return ::testing::AssertionSuccess();
-    };
-    ASSERT_TRUE(Menu("Process/Filter/Subtract I-V Offset"));
-    EXPECT_TRUE(curvesAre(1.0));
-    ASSERT_TRUE(Menu("Process/Filter/Reverse I-V curves"));
-    EXPECT_TRUE(curvesAre(-1.0));
+        ASSERT_TRUE(OpenTexturedMap(filters.bCits));
+        const CImageSpectroscopyImaging* pMap = Map()->GetImaging();
+        ASSERT_DOUBLE_EQ(pMap->GetRampValue(2).GetValue(""), 0.0);
+        const auto curvesAre = [pMap](const std::function<double(int, int, int)>& value)
+        {
+            for (int r = 0; r < SIDE; ++r)
+                for (int c = 0; c < SIDE; ++c)
+                    for (int k = 0; k < POINTS; ++k)
+                        if (pMap->GetDataValue(c, r, k, true) != value(c, r, k))
+                            return ::testing::AssertionFailure()
+                                   << "pixel (" << c << ", " << r << ") holds "
+                                   << pMap->GetDataValue(c, r, k, true) << " at point " << k;
+            return ::testing::AssertionSuccess();
+        };
+        TourPicture_t fresh;
+        ASSERT_TRUE(WaitForSteadyPicture(Map(), "the map", &fresh));
+        ASSERT_TRUE(Menu(filters.pszReverse));
+        EXPECT_TRUE(curvesAre([](int c, int r, int k) { return -Textured(c, r, k); }));
+        if (filters.bCits)
+            EXPECT_TRUE(Shown(Map()) == fresh);
+        else
+            EXPECT_TRUE(WaitForPicture(Map(), "the curves turned over",
+                                       [&](const TourPicture_t& shown) { return !(shown == fresh); }));
+        ASSERT_TRUE(Menu(filters.pszSubtract));
+        EXPECT_TRUE(curvesAre([](int, int, int k) { return -10.0 * (k - 2); }));
+    }
+};
+
+TEST_F(SpectroscopyMapsFiltersTour, AMapReversesItsCurvesAndSubtractsEachCurvesOffsetAtZeroVolts)
+{
+    CheckTheCurveFilters(
+        {false, "Process/Filter/Reverse Curve curves", "Process/Filter/Subtract curve Offset"});
+}
+
+TEST_F(SpectroscopyMapsFiltersTour, ACitsMapReversesItsIVCurvesAndSubtractsEachCurvesOffsetAtZeroVolts)
+{
+    CheckTheCurveFilters({true, "Process/Filter/Reverse I-V curves", "Process/Filter/Subtract I-V Offset"});
 }
 
 // The live map's toolbar on the simulated board: a map of forward and backward ramps, held still,
