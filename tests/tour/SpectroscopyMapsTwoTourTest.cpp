@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,10 @@
 #include "controls/DialogLayout.h"
 #include "data/Curve.h"
 #include "data/ImageCitm.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
@@ -500,7 +503,7 @@ TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOver
 
 // Images from the map: Extract Image and a click on a ramp image's cell opens that image in a
 // window of its own; Replace Topo image takes it as the map's topography and Undo puts the first one
-// back; Create Movie writes the ramp images as the frames of a movie file.
+// back; Create Movie writes the ramp images as the frames of a movie that reads back.
 TEST_F(SpectroscopyMapsTwoTour, ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie)
 {
     ASSERT_TRUE(OpenTexturedMap(false));
@@ -550,6 +553,11 @@ TEST_F(SpectroscopyMapsTwoTour, ARampImageIsExtractedTakenAsTheTopographyAndTheR
     OnFileDialog(PathText(movie));
     ASSERT_TRUE(Menu("Process/Create Movie"));
     ASSERT_TRUE(WaitFor("the movie written", [&] { return fs::exists(movie) && fs::file_size(movie) > 0; }));
+    const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(PathText(movie));
+    ASSERT_NE(pMovie, nullptr) << "the movie does not read back";
+    EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), POINTS);
+    EXPECT_EQ(pMovie->GetNumberOfColumnsInHeader(), SIDE);
+    EXPECT_TRUE(pMovie->LoadFrame(POINTS - 1)) << "the last ramp image is no frame";
 }
 
 // The curve filters of a map's menu: Reverse turns every pixel's curve over, and Subtract Offset
