@@ -744,7 +744,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Print Preview...
         {"Analysis/IDR_CITS", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_CITS", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem"},
         // menu Display/Current and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},

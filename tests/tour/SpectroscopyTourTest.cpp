@@ -446,4 +446,19 @@ TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLo
         EXPECT_TRUE(WaitFor("the opened file's window", [&] { return Windows().size() > arrBefore.size(); }))
             << WindowTitles();
     }
+
+    // The opened map's own Display > Info shows the same figures.
+    CMDIChildWnd* pMapWindow = WindowTitled("map.gsi");
+    ASSERT_NE(pMapWindow, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(pMapWindow));
+    bool bInfo = false;
+    OnDialog("Info: " + PathText(DataFolder() / "map.gsi"),
+             [&bInfo](CTourControls& info)
+             {
+                 bInfo = true;
+                 EXPECT_EQ(info.GetText(IDC_STATIC_NUM_RAMP_POINTS), "5");
+                 EXPECT_TRUE(info.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_TRUE(bInfo);
 }
