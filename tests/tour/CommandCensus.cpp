@@ -620,21 +620,24 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_NORMAL, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/dY/dX
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX, CensusKind_e::TRIGGERED,
-         ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/(dY/dX)/(Y/X)
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_DYDX_NORMALIZED,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Maxmin Scale
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_MAXMINSCALE,
          CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Gaussian Scale
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_GAUSSIANSCALE,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Expanded
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_EXPANDED,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Smooth spectroscopy images
@@ -642,10 +645,12 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
         // menu Process/Filter/Subtract curve Offset
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SUBTRACT_CURVE_OFFSET,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsFiltersTour.AMapReversesItsCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Filter/Reverse Curve curves
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_REVERSE_CURVES,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsFiltersTour.AMapReversesItsCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Get curve plot/Select Point and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT,
          CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
@@ -664,14 +669,14 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::EXERCISED, "SpectroscopyTour.CurvesComeFromAPixelAnAreaAndEveryPointOfAMap"},
         // menu Process/Get curve plot/Select Area FB
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_AREA_FANDB,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/Get curve plot/Select Multiple Area and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA,
          CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.MultiplePointsAndAreasAreClickedAndDraggedAndTheRightButtonEndsThem"},
         // menu Process/Get curve plot/Select Multiple Area FB
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_MULTIPLE_AREA_FANDB,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/FM-AFM Inversion Procedure...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
          "SpectroscopyTour.AFrequencyShiftMapIsInvertedIntoAForceMap"},
@@ -685,16 +690,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_PROCESS_AVERAGE_RAMP_FANDB,
          CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/Extract Image
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, CensusKind_e::TRIGGERED,
-         ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Replace Topo image...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Undo Replace Topo image
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_RESET_TOPO_IMAGE,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Create Movie and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Stiffness And Adhesion
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION,
          CensusKind_e::EXERCISED, "SpectroscopyTour.StiffnessAndAdhesionOpenTwoMapsFromAForceVolume"},
@@ -738,7 +746,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Print Preview...
         {"Analysis/IDR_CITS", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_CITS", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem"},
         // menu Display/Current and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
@@ -746,7 +755,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_DIDV, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
         // menu Display/(dI/dV)/(I/V) and a toolbar button
-        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_DIDVIV, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_DIDVIV, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
         // menu Display/Maxmin Scale and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_MAXMINSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
@@ -754,7 +764,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_GAUSSIANSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
         // menu Display/Expanded and a toolbar button
-        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_EXPANDED, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_CITS_DISPLAY_EXPANDED, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
         // menu Process/Get  I-V plot/Select  Point and a toolbar button
         {"Analysis/IDR_CITS", ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
@@ -773,9 +784,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
         // menu Process/Filter/Subtract I-V Offset and a toolbar button
-        {"Analysis/IDR_CITS", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_CITS_FILTER_SUBTRACT_IV_OFFSET, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsFiltersTour.ACitsMapReversesItsIVCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Filter/Reverse I-V curves and a toolbar button
-        {"Analysis/IDR_CITS", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsFiltersTour.ACitsMapReversesItsIVCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Extract Image
         {"Analysis/IDR_CITS", ID_CITS_EXTRACT_IMAGE, CensusKind_e::NOT_TOURED,
          "no window handles it: the CITS map offers it disabled"},
@@ -1964,7 +1977,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Print Preview...
         {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Normalized Barrier height
-        {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
         // menu Display/Maxmin Scale
         {"Analysis/IDR_CITM", ID_DISPLAY_MAXMINSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitmMapMarksItsScaleAndMaxminGivesBackTheFirstPicture"},
@@ -1974,9 +1988,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Display/Info...
         {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Smooth current images
-        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
         // menu Process/Filter/Smooth cosine image
-        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCOSINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCOSINE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
         // menu Process/Get  I-Z plot/Select  Point
         {"Analysis/IDR_CITM", ID_PROCESS_IZPLOT_POINT, CensusKind_e::EXERCISED,
          "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,8 +22,10 @@
 #include "controls/DialogLayout.h"
 #include "data/Curve.h"
 #include "data/ImageCitm.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "movies/MovieAssembly.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
@@ -211,12 +215,25 @@ protected:
         EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
         EXPECT_TRUE(Shown(pView) == fresh);
 
-        ASSERT_TRUE(Menu(std::vector<std::string>{"Display", arrScales[1]}));
-        EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[1]});
+        for (const std::string& strScale : {arrScales[1], arrScales[2]})
+        {
+            ASSERT_TRUE(Menu(std::vector<std::string>{"Display", strScale}));
+            EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{strScale});
+            EXPECT_FALSE(Shown(pView) == fresh) << strScale;
+            ASSERT_TRUE(Menu(std::vector<std::string>{"Display", arrScales[0]}));
+            EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[0]});
+            EXPECT_TRUE(Shown(pView) == fresh);
+        }
+
+        // The expanded layout gives the ramp images larger cells, and switched off the first
+        // layout comes back.
+        ASSERT_TRUE(Menu("Display/Expanded"));
+        EXPECT_TRUE(MenuChecked({"Display", "Expanded"}).value_or(false));
         EXPECT_FALSE(Shown(pView) == fresh);
-        ASSERT_TRUE(Menu(std::vector<std::string>{"Display", arrScales[0]}));
-        EXPECT_EQ(CheckedOf(arrScales), std::vector<std::string>{arrScales[0]});
-        EXPECT_TRUE(Shown(pView) == fresh);
+        ASSERT_TRUE(Menu("Display/Expanded"));
+        EXPECT_FALSE(MenuChecked({"Display", "Expanded"}).value_or(true));
+        EXPECT_TRUE(WaitForPicture(pView, "the first layout again",
+                                   [&fresh](const TourPicture_t& shown) { return shown == fresh; }));
         if (!names.bCits)
             return;
 
@@ -270,6 +287,50 @@ TEST_F(SpectroscopyMapsTwoTour, ACitmMapMarksItsScaleAndMaxminGivesBackTheFirstP
     ASSERT_TRUE(Menu("Display/Maxmin Scale"));
     EXPECT_EQ(CheckedOf(arrLooks), std::vector<std::string>{"Maxmin Scale"});
     EXPECT_TRUE(Shown(pView) == fresh);
+}
+
+// The CITM window's filters from its menu: smoothed currents give another barrier height, the
+// smoothed cosine image another cosine, and the normalized barrier height switched twice gives the
+// plain one back, the item named for what it would do next.
+TEST_F(SpectroscopyMapsTwoTour, ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(Start({(DataFolder() / "tip.cim").string()}));
+    ASSERT_TRUE(WaitFor("the CITM window",
+                        []
+                        {
+                            CMDIChildWnd* pWindow = WindowTitled("tip.cim");
+                            return pWindow && dynamic_cast<CCitmView*>(ViewOf(pWindow)) != nullptr;
+                        }));
+    const CImageCitm* pCitm = dynamic_cast<CCitmView*>(ViewOf(WindowTitled("tip.cim")))->GetCitm();
+    ASSERT_NE(pCitm, nullptr);
+    const auto image = [pCitm](bool bBarrier)
+    {
+        std::vector<double> values;
+        for (int r = 0; r < pCitm->GetNumberOfRows(); ++r)
+            for (int c = 0; c < pCitm->GetNumberOfColumns(); ++c)
+                values.push_back(bBarrier ? pCitm->GetBarrierHeight(r, c) : pCitm->GetCosine(r, c));
+        return values;
+    };
+    const auto itemNamed = [](const char* pszText) { return MenuChecked({"Display", pszText}).has_value(); };
+
+    const std::vector<double> plain = image(true);
+    EXPECT_TRUE(itemNamed("Normalized Barrier height"));
+    ASSERT_TRUE(Menu("Display/Normalized Barrier height"));
+    EXPECT_TRUE(pCitm->IsNormalized());
+    EXPECT_NE(image(true), plain);
+    EXPECT_TRUE(itemNamed("Unnormalized Barrier height"));
+    ASSERT_TRUE(Menu("Display/Unnormalized Barrier height"));
+    EXPECT_FALSE(pCitm->IsNormalized());
+    EXPECT_EQ(image(true), plain);
+    EXPECT_TRUE(itemNamed("Normalized Barrier height"));
+
+    ASSERT_TRUE(Menu("Process/Filter/Smooth current images"));
+    EXPECT_NE(image(true), plain);
+    const std::vector<double> cosine = image(false);
+    ASSERT_TRUE(Menu("Process/Filter/Smooth cosine image"));
+    EXPECT_NE(image(false), cosine);
 }
 
 // Both smoothing commands of a CITS map take the 3 x 3 mean of every ramp image: the checkerboard
@@ -440,6 +501,120 @@ TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOver
     EXPECT_DOUBLE_EQ(pZoomed->GetDataValue(0, 0, 2, true), Textured(3, 5, 2));
 }
 
+// Images from the map: Extract Image and a click on a ramp image's cell opens that image in a
+// window of its own; Replace Topo image takes it as the map's topography and Undo puts the first one
+// back; Create Movie writes the ramp images as the frames of a movie that reads back.
+TEST_F(SpectroscopyMapsTwoTour, ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie)
+{
+    ASSERT_TRUE(OpenTexturedMap(false));
+    CSpectroscopyImagingView* pView = Map();
+    const CImageSpectroscopyImaging* pMap = pView->GetImaging();
+    const double lfTopographyCorner = pMap->GetTopography()->m_mxData[0][0];
+
+    ASSERT_TRUE(Menu("Process/Extract Image"));
+    const int iCell = 3;
+    const RECT cell = pMap->GetCellRect(iCell);
+    const POINT centre = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ASSERT_TRUE(Do("a click on the third ramp image",
+                   [&]
+                   {
+                       tour_input::Click(pView, &centre);
+                       return ::testing::AssertionSuccess();
+                   }));
+    CSTMView* pImageView = nullptr;
+    ASSERT_TRUE(WaitFor("the extracted image's window",
+                        [&] { return (pImageView = ShownViewOf<CSTMView>()) != nullptr; }))
+        << WindowTitles();
+    const auto* pImageDoc = dynamic_cast<CSTMDoc*>(pImageView->GetDocument());
+    const auto* pImage = pImageDoc ? dynamic_cast<const CImageSTM*>(pImageDoc->GetGraph()) : nullptr;
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->GetRows(), SIDE);
+    EXPECT_EQ(pImage->GetColumns(), SIDE);
+    // Each pixel keeps its place: the chequer and the slope of the ramp image stay as they were.
+    const auto shape = [](const CImageSTM* pShown) {
+        return std::vector<double>{pShown->m_mxData[0][0], pShown->m_mxData[0][1], pShown->m_mxData[5][7]};
+    };
+    const std::vector<double> extracted = shape(pImage);
+    EXPECT_NE(extracted[0], extracted[1]);
+    EXPECT_NE(extracted[0], lfTopographyCorner);
+
+    ASSERT_TRUE(Activate(MapWindow()));
+    OnDialog("SPM IMAGE Selection", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_T2)); });
+    ASSERT_TRUE(Menu("Process/Replace Topo image..."));
+    EXPECT_TRUE(WaitFor("the topography replaced", [&] { return pView->IsTopographyReplaced(); }));
+    EXPECT_EQ(shape(pMap->GetTopography()), extracted);
+    ASSERT_TRUE(Menu("Process/Undo Replace Topo image"));
+    EXPECT_FALSE(pView->IsTopographyReplaced());
+    EXPECT_DOUBLE_EQ(pMap->GetTopography()->m_mxData[0][0], lfTopographyCorner);
+    OnBox("already has the original topography image", IDOK);
+    ASSERT_TRUE(Menu("Process/Undo Replace Topo image"));
+
+    const fs::path movie = DataFolder() / "ramps.mpp";
+    OnFileDialog(PathText(movie));
+    ASSERT_TRUE(Menu("Process/Create Movie"));
+    ASSERT_TRUE(WaitFor("the movie written", [&] { return fs::exists(movie) && fs::file_size(movie) > 0; }));
+    const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(PathText(movie));
+    ASSERT_NE(pMovie, nullptr) << "the movie does not read back";
+    EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), POINTS);
+    EXPECT_EQ(pMovie->GetNumberOfColumnsInHeader(), SIDE);
+    EXPECT_TRUE(pMovie->LoadFrame(POINTS - 1)) << "the last ramp image is no frame";
+}
+
+// The curve filters of a map's menu: Reverse turns every pixel's curve over, and Subtract Offset
+// then takes away each curve's value at 0 V, which leaves only the ramp's steps of 10, turned over.
+// A map shows the turned curves in the palette's other order; a CITS map shows the currents'
+// magnitudes, so its picture stays.
+struct CurveFilters_t
+{
+    bool bCits;
+    const char* pszReverse;
+    const char* pszSubtract;
+};
+
+class SpectroscopyMapsFiltersTour : public SpectroscopyMapsTwoTour
+{
+protected:
+    void CheckTheCurveFilters(const CurveFilters_t& filters)
+    {
+        ASSERT_TRUE(OpenTexturedMap(filters.bCits));
+        const CImageSpectroscopyImaging* pMap = Map()->GetImaging();
+        ASSERT_DOUBLE_EQ(pMap->GetRampValue(2).GetValue(""), 0.0);
+        const auto curvesAre = [pMap](const std::function<double(int, int, int)>& value)
+        {
+            for (int r = 0; r < SIDE; ++r)
+                for (int c = 0; c < SIDE; ++c)
+                    for (int k = 0; k < POINTS; ++k)
+                        if (pMap->GetDataValue(c, r, k, true) != value(c, r, k))
+                            return ::testing::AssertionFailure()
+                                   << "pixel (" << c << ", " << r << ") holds "
+                                   << pMap->GetDataValue(c, r, k, true) << " at point " << k;
+            return ::testing::AssertionSuccess();
+        };
+        TourPicture_t fresh;
+        ASSERT_TRUE(WaitForSteadyPicture(Map(), "the map", &fresh));
+        ASSERT_TRUE(Menu(filters.pszReverse));
+        EXPECT_TRUE(curvesAre([](int c, int r, int k) { return -Textured(c, r, k); }));
+        if (filters.bCits)
+            EXPECT_TRUE(Shown(Map()) == fresh);
+        else
+            EXPECT_TRUE(WaitForPicture(Map(), "the curves turned over",
+                                       [&](const TourPicture_t& shown) { return !(shown == fresh); }));
+        ASSERT_TRUE(Menu(filters.pszSubtract));
+        EXPECT_TRUE(curvesAre([](int, int, int k) { return -10.0 * (k - 2); }));
+    }
+};
+
+TEST_F(SpectroscopyMapsFiltersTour, AMapReversesItsCurvesAndSubtractsEachCurvesOffsetAtZeroVolts)
+{
+    CheckTheCurveFilters(
+        {false, "Process/Filter/Reverse Curve curves", "Process/Filter/Subtract curve Offset"});
+}
+
+TEST_F(SpectroscopyMapsFiltersTour, ACitsMapReversesItsIVCurvesAndSubtractsEachCurvesOffsetAtZeroVolts)
+{
+    CheckTheCurveFilters({true, "Process/Filter/Reverse I-V curves", "Process/Filter/Subtract I-V Offset"});
+}
+
 // The live map's toolbar on the simulated board: a map of forward and backward ramps, held still,
 // shows the backward ramp and the forward one again, each filter and the expanded layout redraws
 // it, its button pressed in while it holds, and its list of channels shows the second channel.
@@ -531,6 +706,40 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
     }
     EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD));
 
+    // X is scanned both ways: the backward lines' map takes the forward one's place, shows each of
+    // its ramps, and gives the place back.
+    CMainDAFrame* pFrame = App()->GetMainDAFrame();
+    CView* pForward = pFrame->GetSpectroscopyImagingAcquisitionView(1);
+    ASSERT_EQ(pForward, ViewOf(pLive));
+    const auto shownAlone = [pFrame](int iShown)
+    {
+        CView* pShown = pFrame->GetSpectroscopyImagingAcquisitionView(iShown);
+        CView* pHidden = pFrame->GetSpectroscopyImagingAcquisitionView(3 - iShown);
+        return pShown && pHidden && pShown->GetParentFrame()->IsWindowVisible() &&
+               !pHidden->GetParentFrame()->IsWindowVisible();
+    };
+    ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD));
+    ASSERT_TRUE(WaitFor("the backward lines' map shown alone", [&] { return shownAlone(2); }));
+    CView* pBackward = pFrame->GetSpectroscopyImagingAcquisitionView(2);
+    CRect rcBackward;
+    CRect rcForward;
+    pBackward->GetParentFrame()->GetWindowRect(&rcBackward);
+    pLive->GetWindowRect(&rcForward);
+    EXPECT_EQ(rcBackward, rcForward);
+    EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD));
+    EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+    TourPicture_t backwardLines;
+    ASSERT_TRUE(WaitForSteadyPicture(pBackward, "the backward lines' map", &backwardLines));
+    EXPECT_GE(backwardLines.CountColours(), 8);
+    ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD));
+    EXPECT_TRUE(WaitForPicture(pBackward, "the backward lines' backward ramps",
+                               [&](const TourPicture_t& shown) { return !(shown == backwardLines); }));
+    EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD));
+    ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+    ASSERT_TRUE(WaitFor("the forward lines' map shown again", [&] { return shownAlone(1); }));
+    EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+    EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD));
+
     // The bar's list of channels shows the second input channel's map.
     CToolBar* pLiveBar = nullptr;
     for (CToolBar* pToolBar : ToolBarsWith(ID_SPECTROSCOPY_REPAINT))
@@ -598,6 +807,21 @@ TEST_F(SpectroscopyMapsTwoTour, ACitsMapSetUpInTheCitsBarIsAcquiredSavedAndReope
         [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }, &first));
     ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the map",
                                [&first](const TourPicture_t& shown) { return !(shown == first); }));
+
+    // "Show 2D plot" opens the ramp plot of the shown scan direction while CITS runs, and cleared
+    // closes it; the choice is the CITS mode's.
+    const auto plotShown = [] { return WindowTitled("Ramp Plot (Forward Scan)") != nullptr; };
+    ASSERT_TRUE(cits.Check(IDC_CHECK_SHOW_IV_PLOT, true));
+    ASSERT_TRUE(WaitFor("the ramp plot opened", plotShown)) << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(WindowTitled("Ramp Plot (Forward Scan)")), "the ramp's curve",
+                               [](const TourPicture_t& shown) { return shown.ShowsSomething(); }));
+    EXPECT_TRUE(WaitFor("the column free while the plot is shown",
+                        [&] { return cits.IsEnabled(IDC_EDIT_IV_PLOT_COLUMN); }));
+    ASSERT_TRUE(cits.Check(IDC_CHECK_SHOW_IV_PLOT, false));
+    EXPECT_TRUE(WaitFor("the ramp plot closed", [&] { return !plotShown(); })) << WindowTitles();
+    EXPECT_FALSE(pSettings->IsShowRampPlot());
+    EXPECT_TRUE(WaitFor("the column held while no plot is shown",
+                        [&] { return !cits.IsEnabled(IDC_EDIT_IV_PLOT_COLUMN); }));
 
     ASSERT_TRUE(CTourControls(GetTopoDlgBar(), CTopoDlgBar::CAPTION).Press(IDSAVE));
     auto maps = [&saved]

@@ -159,6 +159,38 @@ TEST_F(SpectroscopyTour, ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps)
 
     ASSERT_TRUE(Activate(pMapWindow));
     OnDialog("SPM IMAGE Selection", chooseOther);
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select Area FB"));
+    ASSERT_TRUE(Do("a click on pixel (2, 3)", [&] { return ClickPixel(pView, 2, 3); }));
+    ASSERT_TRUE(WaitFor("the area's curve", [] { return CurveTitled("(Area Averaged X0=2") != nullptr; }))
+        << WindowTitles();
+    const CCurve* pArea = CurveTitled("(Area Averaged X0=2");
+    ASSERT_EQ(pArea->GetNumberOfLines(), 2);
+    EXPECT_DOUBLE_EQ(pArea->GetY(0, 1), 2 + 30 + 100);
+    EXPECT_DOUBLE_EQ(pArea->GetY(1, 1), 1000 + 2 + 30 + 100);
+
+    // Several areas, ended by the right button: one averaged line of each map.
+    ASSERT_TRUE(Activate(pMapWindow));
+    OnDialog("SPM IMAGE Selection", chooseOther);
+    ASSERT_TRUE(Menu("Process/Get curve plot/Select Multiple Area FB"));
+    ASSERT_TRUE(Do("a click on pixel (0, 0)", [&] { return ClickPixel(pView, 0, 0); }));
+    ASSERT_TRUE(Do("a click on pixel (5, 5)", [&] { return ClickPixel(pView, 5, 5); }));
+    ASSERT_TRUE(Do("a right click on the map",
+                   [&]
+                   {
+                       pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, 0);
+                       pView->SendMessage(WM_RBUTTONUP, 0, 0);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the curve of both areas", [] { return CurveTitled("with 2 regions") != nullptr; }))
+        << WindowTitles();
+    const CCurve* pAreas = CurveTitled("with 2 regions");
+    ASSERT_EQ(pAreas->GetNumberOfLines(), 2);
+    // Pixels (0, 0) and (5, 5) at ramp point 1: (100 + 155) / 2.
+    EXPECT_DOUBLE_EQ(pAreas->GetY(0, 1), 127.5);
+    EXPECT_DOUBLE_EQ(pAreas->GetY(1, 1), 1127.5);
+
+    ASSERT_TRUE(Activate(pMapWindow));
+    OnDialog("SPM IMAGE Selection", chooseOther);
     ASSERT_TRUE(Menu("Process/Extract average ramp FB"));
     ASSERT_TRUE(WaitFor("the average ramp", [] { return CurveTitled("Average curve from") != nullptr; }));
     const CCurve* pAverage = CurveTitled("Average curve from");
@@ -414,4 +446,19 @@ TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLo
         EXPECT_TRUE(WaitFor("the opened file's window", [&] { return Windows().size() > arrBefore.size(); }))
             << WindowTitles();
     }
+
+    // The opened map's own Display > Info shows the same figures.
+    CMDIChildWnd* pMapWindow = WindowTitled("map.gsi");
+    ASSERT_NE(pMapWindow, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(pMapWindow));
+    bool bInfo = false;
+    OnDialog("Info: " + PathText(DataFolder() / "map.gsi"),
+             [&bInfo](CTourControls& info)
+             {
+                 bInfo = true;
+                 EXPECT_EQ(info.GetText(IDC_STATIC_NUM_RAMP_POINTS), "5");
+                 EXPECT_TRUE(info.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_TRUE(bInfo);
 }
