@@ -128,6 +128,8 @@ void CMainDAFrame::SetToolBarsForResource(UINT nIDResource, BOOL bForce, BOOL bS
             HideToolbarButtonsForHead(nIDResource, nBar, pBar);
         pPrevious = pBar;
     }
+    // A remade general toolbar starts with the command's own name for the coarse-motion button.
+    UpdateCoarseMotionButtonText();
     LoadToolBarsLayout(iFinish);
     UpdateCommandStates();
 }

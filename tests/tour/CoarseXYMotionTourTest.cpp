@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
@@ -19,6 +20,7 @@
 #include "platform/kits/Joystick.h"
 #include "platform/win/GameInput.h"
 #include "resources/Resource.h"
+#include "shell/ZoltToolBar.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -113,6 +115,36 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     ASSERT_NE(CoarsePanel(), nullptr);
     EXPECT_DOUBLE_EQ(CoarsePanel()->GetFiberVoltage(), 10.0);
+}
+
+TEST_F(CoarseXYMotionTour, TheGeneralToolbarsButtonIsNamedAfterTheMirrorsAndOpensAndClosesItsPanel)
+{
+    UseHead("Omicron NC-AFM", "AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+
+    const std::vector<CToolBar*> arrBars = ToolBarsWith(ID_XY_COARSE_MOTION);
+    ASSERT_FALSE(arrBars.empty());
+    auto* pBar = dynamic_cast<CZoltToolBar*>(arrBars.front());
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->GetButtonText(ID_XY_COARSE_MOTION), "Mirror motion");
+    EXPECT_FALSE(pBar->SendMessage(TB_ISBUTTONHIDDEN, ID_XY_COARSE_MOTION, 0));
+
+    ASSERT_TRUE(ToolBarButton(ID_XY_COARSE_MOTION));
+    ASSERT_TRUE(WaitFor("the mirror's panel", [] { return CoarsePanel() != nullptr; }));
+    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    ASSERT_TRUE(WaitFor("the mirror's panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    CString strTitle;
+    pPanel->GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Mirror motion");
+    EXPECT_TRUE(pPanel->GetDlgItem(IDC_COMBO_COARSE_XY_MIRROR)->IsWindowVisible());
+
+    // The button again closes it.
+    ASSERT_TRUE(ToolBarButton(ID_XY_COARSE_MOTION));
+    ASSERT_TRUE(WaitFor("the mirror's panel closed", [] { return CoarsePanel() == nullptr; }));
 }
 
 TEST_F(CoarseXYMotionTour, TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatTheButtonsDo)
