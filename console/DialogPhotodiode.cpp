@@ -14,6 +14,7 @@
 #include "foundation/ZoltMessages.h"
 #include "modes/DialogApproachBeetle.h"
 #include "modes/DialogMultiplePiezomotor.h"
+#include "platform/kits/Joystick.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 
@@ -53,6 +54,8 @@ ON_WM_PAINT()
 ON_CONTROL(BN_CLICKED, IDC_RADIO_PHOTODIODE_LASER_ON, &CDialogPhotodiode::OnLaserOn)
 ON_CONTROL(BN_CLICKED, IDC_RADIO_PHOTODIODE_LASER_OFF, &CDialogPhotodiode::OnLaserOff)
 ON_CONTROL(BN_CLICKED, IDC_CHECK_TUNE, &CDialogPhotodiode::OnTuneClicked)
+ON_MESSAGE(WM_JOYSTICK_L1, &CDialogPhotodiode::OnJoystickLaserOn)
+ON_MESSAGE(WM_JOYSTICK_L2, &CDialogPhotodiode::OnJoystickLaserOff)
 ON_MESSAGE(WM_PHOTODIODE_TUNE, &CDialogPhotodiode::OnPhotodiodeSignals)
 ON_MESSAGE(WM_ENABLE_PHOTODIODE_TUNE, &CDialogPhotodiode::OnEnableTune)
 ON_MESSAGE(WM_LASER_SWITCH_CHANGED, &CDialogPhotodiode::OnLaserChanged)
@@ -174,6 +177,30 @@ void CDialogPhotodiode::OnLaserOff()
     if (CPhotodiodeData* pData = Data(); pData && pUnit && pUnit->IsLaserOn())
         pData->SetLaser(false);
     RefreshLaserButtons();
+}
+
+LRESULT CDialogPhotodiode::OnJoystickLaserOn(WPARAM, LPARAM)
+{
+    if (GetDlgItem(IDC_RADIO_PHOTODIODE_LASER_ON)->IsWindowEnabled())
+        OnLaserOn();
+    return 0;
+}
+
+LRESULT CDialogPhotodiode::OnJoystickLaserOff(WPARAM, LPARAM)
+{
+    if (GetDlgItem(IDC_RADIO_PHOTODIODE_LASER_OFF)->IsWindowEnabled())
+        OnLaserOff();
+    return 0;
+}
+
+void CDialogPhotodiode::PressTune()
+{
+    const CWnd* pTune = GetDlgItem(IDC_CHECK_TUNE);
+    if (!pTune || !pTune->IsWindowEnabled())
+        return;
+    CheckDlgButton(IDC_CHECK_TUNE,
+                   IsDlgButtonChecked(IDC_CHECK_TUNE) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    OnTuneClicked();
 }
 
 void CDialogPhotodiode::OnTuneClicked()

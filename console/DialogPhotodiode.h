@@ -26,6 +26,8 @@ public:
     // The readings in the bar, the status panes and the target: kind 1 the first of a tune, -1
     // any, 2 the tune's end (the bar emptied, the panes cleared).
     void OnSignals(int iKind);
+    // Clicks "Tune Photodiode" when it is enabled, as the gamepad's two triggers do.
+    void PressTune();
 
 protected:
     void OnClose();
@@ -36,6 +38,8 @@ protected:
     void OnLaserOn();
     void OnLaserOff();
     void OnTuneClicked();
+    LRESULT OnJoystickLaserOn(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickLaserOff(WPARAM wParam, LPARAM lParam);
     LRESULT OnPhotodiodeSignals(WPARAM wParam, LPARAM lParam);
     LRESULT OnEnableTune(WPARAM wParam, LPARAM lParam);
     LRESULT OnLaserChanged(WPARAM wParam, LPARAM lParam);

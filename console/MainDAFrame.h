@@ -649,6 +649,10 @@ protected:
     // WM_JOYSTICK_ENABLE: wParam non-zero lets the gamepad post again, 0 pauses it.
     LRESULT OnJoystickEnable(WPARAM wParam, LPARAM lParam);
     // The approach triggers go to the motor panel, opened first, on their release only.
+    LRESULT OnJoystickL1(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJoystickL2(WPARAM wParam, LPARAM lParam);
+    // The laser and tune triggers: kind 3 the first, 4 the second.
+    void OnJoystickPhotodiodeButton(int iKind);
     LRESULT OnJoystickR1(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickR2(WPARAM wParam, LPARAM lParam);
     // The throttle goes to the approach panel while it shows.

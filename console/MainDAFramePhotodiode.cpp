@@ -1,7 +1,13 @@
 #include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/PhotodiodeData.h"
+#include "console/DialogPhotodiode.h"
 #include "console/MainDAFrame.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
 #include "resources/Resource.h"
 
@@ -37,4 +43,53 @@ void CMainDAFrame::OnUpdatePhotodiode(CCmdUI* pCmdUI)
         !bSecond && !m_pDialogPhotodiode && pDoc && pDoc->m_pPhotodiodeData && !IsActiveHeadSTM();
     pCmdUI->Enable(bOpenHere || bCanOpen ? TRUE : FALSE);
     pCmdUI->SetCheck(bOpenHere ? 1 : 0);
+}
+
+LRESULT CMainDAFrame::OnJoystickL1(WPARAM, LPARAM)
+{
+    OnJoystickPhotodiodeButton(3);
+    return 0;
+}
+
+LRESULT CMainDAFrame::OnJoystickL2(WPARAM, LPARAM)
+{
+    OnJoystickPhotodiodeButton(4);
+    return 0;
+}
+
+void CMainDAFrame::OnJoystickPhotodiodeButton(int iKind)
+{
+    const CHeadSettings* pHead = GetHeadSettings();
+    const bool bFirst = m_pJoystick && m_pJoystick->IsButtonPressed(WM_JOYSTICK_L1);
+    const bool bSecond = m_pJoystick && m_pJoystick->IsButtonPressed(WM_JOYSTICK_L2);
+    if (!pHead || pHead->IsSTM() || (!bFirst && !bSecond))
+        return;
+    const bool bWanted = bFirst || (iKind == 3 && bSecond);
+    const bool bBoth = bFirst && bSecond;
+    const CElectronics* pUnit = GetElectronics();
+    if (!pUnit || !pUnit->IsLaserControlEnabled() || (bWanted == pUnit->IsLaserOn() && !bBoth))
+        return;
+    if (m_pDialogPhotodiode && m_pDialogPhotodiode->GetSafeHwnd())
+    {
+        if (bBoth)
+            m_pDialogPhotodiode->PressTune();
+        else
+            m_pDialogPhotodiode->PostMessage(bWanted ? WM_JOYSTICK_L1 : WM_JOYSTICK_L2, bWanted ? 0 : 1, 0);
+        return;
+    }
+    CDADoc* pDoc = m_pDADoc;
+    if (!pDoc || !pDoc->m_pPhotodiodeData)
+        return;
+    if (!bBoth)
+    {
+        pDoc->m_pPhotodiodeData->SetLaser(bWanted);
+        return;
+    }
+    // Both held: the window of the first head opens, its laser on, and the tune starts.
+    ShowPhotodiodeDialog(0);
+    if (!m_pDialogPhotodiode || !m_pDialogPhotodiode->GetSafeHwnd())
+        return;
+    m_pDialogPhotodiode->PostMessage(WM_JOYSTICK_L1, 0, 0);
+    m_pDialogPhotodiode->PressTune();
+    m_pDialogPhotodiode->GetTarget().Invalidate(FALSE);
 }

@@ -17,6 +17,7 @@
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogPhotodiode.h"
 #include "console/MainDAFrame.h"
 #include "console/PSFrameFZ.h"
 #include "devices/Electronics.h"
@@ -501,6 +502,74 @@ TEST_F(MainDAFramePanelsTest, AGamepadAttachedAtTheStartDrivesTheMotorPanelThrou
     ASSERT_TRUE(pFrame->FinishAcquisition());
     EXPECT_EQ(GetDialogApproachMotor(), nullptr);
     EXPECT_EQ(GetJoystick(), pGamepad) << "kept for the frame's life";
+}
+
+TEST_F(MainDAFramePanelsTest, TheGamepadsLeftTriggersSwitchTheLaserAndTogetherStartTheTune)
+{
+    m_pPad =
+        std::make_unique<CScriptedGamepad>(CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
+    CMainDAFrame* pFrame = Start("DC Motor");
+    ASSERT_NE(pFrame, nullptr);
+    CJoystick* pGamepad = GetJoystick();
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_TRUE(pGamepad && pUnit);
+    ASSERT_TRUE(pUnit->IsLaserControlEnabled());
+    pUnit->SetLaser(false, false, false);
+    // Buttons 4 and 6 of this model are the first and second left triggers.
+    const auto Hold = [&](int iButton, bool bDown)
+    {
+        m_pPad->Button(iButton, bDown);
+        const UINT message = iButton == 4 ? WM_JOYSTICK_L1 : WM_JOYSTICK_L2;
+        EXPECT_TRUE(
+            PumpMessagesUntil([&] { return pGamepad->IsButtonPressed(message) == bDown; }, PUMP_BOUND_MS));
+        PumpPendingMessages();
+    };
+
+    // An STM head has no laser: both held do nothing.
+    m_head.m_strType = "STM";
+    Hold(4, true);
+    Hold(6, true);
+    EXPECT_EQ(pFrame->m_pDialogPhotodiode, nullptr);
+    EXPECT_FALSE(pUnit->IsLaserOn());
+    Hold(6, false);
+    Hold(4, false);
+    m_head.m_strType = "AFM";
+
+    // Without the window: the first trigger switches the laser on, the second alone off.
+    Hold(4, true);
+    EXPECT_TRUE(pUnit->IsLaserOn());
+    Hold(4, false);
+    EXPECT_TRUE(pUnit->IsLaserOn()) << "let go, it stays on";
+    Hold(6, true);
+    EXPECT_FALSE(pUnit->IsLaserOn());
+    Hold(6, false);
+    EXPECT_EQ(pFrame->m_pDialogPhotodiode, nullptr);
+
+    // Both held: the window opens with the laser on and the tune starts.
+    Hold(6, true);
+    Hold(4, true);
+    ASSERT_NE(pFrame->m_pDialogPhotodiode, nullptr);
+    CDialogPhotodiode* pDialog = pFrame->m_pDialogPhotodiode;
+    EXPECT_TRUE(pDialog->IsWindowVisible());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pUnit->IsLaserOn(); }, PUMP_BOUND_MS));
+    EXPECT_TRUE(PumpMessagesUntil(
+        [] { return GetThreadDSP() && GetThreadDSP()->GetAction() == THREAD_DO_PHOTODIODE_TUNE; },
+        PUMP_BOUND_MS));
+    EXPECT_EQ(pDialog->IsDlgButtonChecked(IDC_CHECK_TUNE), BST_CHECKED);
+    Hold(4, false);
+    Hold(6, false);
+
+    // With the window open, the second trigger alone reaches its laser buttons.
+    Command(ID_ACQUISITION_PHOTODIODE);
+    PumpPendingMessages();
+    ASSERT_EQ(pFrame->m_pDialogPhotodiode, nullptr);
+    Command(ID_ACQUISITION_PHOTODIODE);
+    ASSERT_NE(pFrame->m_pDialogPhotodiode, nullptr);
+    ASSERT_TRUE(pUnit->IsLaserOn());
+    Hold(6, true);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !pUnit->IsLaserOn(); }, PUMP_BOUND_MS));
+    EXPECT_EQ(pFrame->m_pDialogPhotodiode->IsDlgButtonChecked(IDC_RADIO_PHOTODIODE_LASER_OFF), BST_CHECKED);
+    Hold(6, false);
 }
 
 TEST_F(MainDAFramePanelsTest, TheGamepadsTenthButtonSwitchesTheCoarsePanelsMirrorOnceAPressWhenLetGo)
