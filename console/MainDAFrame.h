@@ -476,6 +476,9 @@ public:
     // a save-all saves the last run's curves. Not available for a head the kind does not apply
     // to, while the kind runs, or (save-all) with its frame closed.
     CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
+    // For an acquire curve command the kind's frame (null while closed) and, when asked, the
+    // kind's view command; null for any other command.
+    CPSFrameFZ* GetCurveFrameForRemoteCommand(int iCommandId, UINT* pnViewCommand) const;
     CPiezoSettingsManager* GetPiezoSettingsManager() const { return m_pPiezoSettingsManager; }
     CAcquisitionSettings* GetAcquisitionSettingsObject() const { return m_pAcquisitionSettings; }
 
