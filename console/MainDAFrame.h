@@ -52,6 +52,7 @@ class CMenu;
 class CElectronics;
 class CJoystick;
 class CParentChannelsView;
+class CFloatingSheetFrame;
 class CPSFrameFZ;
 class CPSFrameForceClamp;
 class CHeadSettings;
@@ -760,6 +761,11 @@ private:
     CPSFrameForceClamp* m_pPSFrameForceClamp = nullptr;
     // The frame's entry in the panels' relay list goes.
     void RemoveCurveFrameEntry(const CWnd* pFrame);
+    // The one toggle of every curve frame: with none open, the one pfnMake gives is created with
+    // the title, centred, listed for the relays and shown; an open one is closed unless bBusy,
+    // when the user is told to stop first and it shows. The frame open afterwards, or null.
+    CFloatingSheetFrame* ToggleCurveFrame(CFloatingSheetFrame* pOpen, bool bBusy, const CString& strTitle,
+                                          CFloatingSheetFrame* (*pfnMake)(const char*), const char* pszKind);
 
     // Wizard and advanced modes (MainDAFrameWizardMode.cpp).
 public:
