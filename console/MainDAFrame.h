@@ -52,6 +52,7 @@ class CMenu;
 class CElectronics;
 class CJoystick;
 class CParentChannelsView;
+class CFloatingSheetFrame;
 class CPSFrameFZ;
 class CPSFrameForceClamp;
 class CHeadSettings;
@@ -476,6 +477,9 @@ public:
     // a save-all saves the last run's curves. Not available for a head the kind does not apply
     // to, while the kind runs, or (save-all) with its frame closed.
     CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
+    // For an acquire curve command the kind's frame (null while closed) and, when asked, the
+    // kind's view command; null for any other command.
+    CPSFrameFZ* GetCurveFrameForRemoteCommand(int iCommandId, UINT* pnViewCommand) const;
     CPiezoSettingsManager* GetPiezoSettingsManager() const { return m_pPiezoSettingsManager; }
     CAcquisitionSettings* GetAcquisitionSettingsObject() const { return m_pAcquisitionSettings; }
 
@@ -761,6 +765,11 @@ private:
     CPSFrameForceClamp* m_pPSFrameForceClamp = nullptr;
     // The frame's entry in the panels' relay list goes.
     void RemoveCurveFrameEntry(const CWnd* pFrame);
+    // The one toggle of every curve frame: with none open, the one pfnMake gives is created with
+    // the title, centred, listed for the relays and shown; an open one is closed unless bBusy,
+    // when the user is told to stop first and it shows. The frame open afterwards, or null.
+    CFloatingSheetFrame* ToggleCurveFrame(CFloatingSheetFrame* pOpen, bool bBusy, const CString& strTitle,
+                                          CFloatingSheetFrame* (*pfnMake)(const char*), const char* pszKind);
 
     // Wizard and advanced modes (MainDAFrameWizardMode.cpp).
 public:

@@ -40,39 +40,37 @@ CPSFrameFZ* CMainDAFrame::GetCurveFrame(int iKind) const
     return iKind >= 0 && iKind < CURVE_KIND_COUNT ? m_tpPSFrames[iKind] : nullptr;
 }
 
-void CMainDAFrame::OnViewCurveFrame(UINT nID)
+CFloatingSheetFrame* CMainDAFrame::ToggleCurveFrame(CFloatingSheetFrame* pOpen, bool bBusy,
+                                                    const CString& strTitle,
+                                                    CFloatingSheetFrame* (*pfnMake)(const char*),
+                                                    const char* pszKind)
 {
-    const int iKind = static_cast<int>(nID - ID_VIEW_FZ);
-    if (iKind < 0 || iKind >= CURVE_KIND_COUNT)
-        return;
-    if (CPSFrameFZ* pOpen = m_tpPSFrames[iKind])
+    if (pOpen)
     {
-        if (IsCurveKindRunning(iKind))
+        if (bBusy)
         {
             ShowMessageBox(TEXT_CANNOT_CLOSE, MB_OK | MB_ICONINFORMATION);
             // The frame that stays is the one the user asked for: it shows.
             if (!pOpen->IsWindowVisible())
                 pOpen->ShowWindow(SW_SHOW);
-            return;
+            return pOpen;
         }
-        m_tpPSFrames[iKind] = nullptr;
+        // Its going forgets it in the slot and the relay list.
         pOpen->DestroyWindow();
-        return;
+        return nullptr;
     }
     if (!m_pDADoc)
-        return;
-    auto* pFrame = new (std::nothrow) CPSFrameFZ(KIND_NAMES[iKind]);
+        return nullptr;
+    CFloatingSheetFrame* pFrame = pfnMake(pszKind);
     if (!pFrame)
-        return;
-    const CString strCaption = CModelessPropertySheetFZ::GetKindCaption(KIND_NAMES[iKind]);
-    if (!pFrame->Create(nullptr, strCaption, WS_OVERLAPPEDWINDOW, rectDefault, this))
+        return nullptr;
+    if (!pFrame->Create(nullptr, strTitle, WS_OVERLAPPEDWINDOW, rectDefault, this))
     {
         // A frame whose window failed deletes itself with it.
-        LogMessage("[CMainDAFrame::OnViewCurveFrame] The frame of \"%s\" could not be made",
-                   KIND_NAMES[iKind]);
-        return;
+        LogMessage("[CMainDAFrame::ToggleCurveFrame] The frame \"%s\" could not be made",
+                   static_cast<const char*>(strTitle));
+        return nullptr;
     }
-    m_tpPSFrames[iKind] = pFrame;
     {
         // The panels' relays reach the frame, which passes them to its sheet.
         std::lock_guard<std::mutex> lock(m_mxDialogBars);
@@ -80,6 +78,20 @@ void CMainDAFrame::OnViewCurveFrame(UINT nID)
     }
     pFrame->CenterWindow(this);
     pFrame->ShowWindow(SW_SHOW);
+    return pFrame;
+}
+
+void CMainDAFrame::OnViewCurveFrame(UINT nID)
+{
+    const int iKind = static_cast<int>(nID - ID_VIEW_FZ);
+    if (iKind < 0 || iKind >= CURVE_KIND_COUNT)
+        return;
+    CPSFrameFZ*& pSlot = m_tpPSFrames[iKind];
+    pSlot = static_cast<CPSFrameFZ*>(ToggleCurveFrame(
+        pSlot, pSlot && IsCurveKindRunning(iKind),
+        CModelessPropertySheetFZ::GetKindCaption(KIND_NAMES[iKind]),
+        [](const char* pszKind) -> CFloatingSheetFrame* { return new (std::nothrow) CPSFrameFZ(pszKind); },
+        KIND_NAMES[iKind]));
 }
 
 void CMainDAFrame::OnUpdateViewCurveFrame(CCmdUI* pCmdUI)
@@ -110,37 +122,12 @@ void CMainDAFrame::RemoveCurveFrameEntry(const CWnd* pFrame)
 
 void CMainDAFrame::OnViewForceClamp()
 {
-    if (CPSFrameForceClamp* pOpen = m_pPSFrameForceClamp)
-    {
-        const CThreadDSP* pThread = GetThreadDSP();
-        if (pThread && pThread->GetAction() == THREAD_DO_FORCE_CLAMP)
-        {
-            ShowMessageBox(TEXT_CANNOT_CLOSE, MB_OK | MB_ICONINFORMATION);
-            if (!pOpen->IsWindowVisible())
-                pOpen->ShowWindow(SW_SHOW);
-            return;
-        }
-        m_pPSFrameForceClamp = nullptr;
-        pOpen->DestroyWindow();
-        return;
-    }
-    if (!m_pDADoc)
-        return;
-    auto* pFrame = new (std::nothrow) CPSFrameForceClamp();
-    if (!pFrame)
-        return;
-    if (!pFrame->Create(nullptr, "Force Clamp", WS_OVERLAPPEDWINDOW, rectDefault, this))
-    {
-        LogMessage("[CMainDAFrame::OnViewForceClamp] The force-clamp frame could not be made");
-        return;
-    }
-    m_pPSFrameForceClamp = pFrame;
-    {
-        std::lock_guard<std::mutex> lock(m_mxDialogBars);
-        m_arrayCurveFrames.Add(pFrame);
-    }
-    pFrame->CenterWindow(this);
-    pFrame->ShowWindow(SW_SHOW);
+    const CThreadDSP* pThread = GetThreadDSP();
+    const bool bClamping = pThread && pThread->GetAction() == THREAD_DO_FORCE_CLAMP;
+    m_pPSFrameForceClamp = static_cast<CPSFrameForceClamp*>(ToggleCurveFrame(
+        m_pPSFrameForceClamp, m_pPSFrameForceClamp && bClamping, "Force Clamp",
+        [](const char*) -> CFloatingSheetFrame* { return new (std::nothrow) CPSFrameForceClamp(); },
+        nullptr));
 }
 
 void CMainDAFrame::OnUpdateViewForceClamp(CCmdUI* pCmdUI)

@@ -5,7 +5,6 @@
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/HeadSettings.h"
 #include "acquisition/RemoteInstructionPrototypeList.h"
 #include "console/CurveSheetMessages.h"
 #include "console/GeneralScreenView.h"
@@ -203,36 +202,33 @@ const RemoteHandlerSource_t REMOTE_HANDLER_SOURCES[] = {
      [](const CMainDAFrame& frame) -> CRemotelyControlledUI* { return const_cast<CMainDAFrame*>(&frame); }},
 };
 
-// The curve commands the frame runs itself: per kind its acquire and save-all commands, and the
-// heads it applies to (a force curve needs a force sensor, the tunnelling curves a tunnelling
-// current).
-enum CurveHead_t
-{
-    ANY_HEAD,
-    STM_HEAD,
-    NON_STM_HEAD
-};
+// The curve commands the frame runs itself: per kind its acquire and save-all commands. Which
+// heads a kind applies to is the view command's availability, as in the menus.
 struct RemoteCurveCommand_t
 {
     int iAcquire;
     int iSaveAll;
     int iKind;
-    CurveHead_t eHead;
 };
 constexpr RemoteCurveCommand_t REMOTE_CURVE_COMMANDS[] = {
-    {REMOTE_COMMAND_FZ_ACQUIRE, REMOTE_COMMAND_FZ_SAVE_ALL, CURVE_KIND_FZ, NON_STM_HEAD},
-    {REMOTE_COMMAND_IZ_ACQUIRE, REMOTE_COMMAND_IZ_SAVE_ALL, CURVE_KIND_IZ, STM_HEAD},
-    {REMOTE_COMMAND_IV_ACQUIRE, REMOTE_COMMAND_IV_SAVE_ALL, CURVE_KIND_IV, ANY_HEAD},
-    {REMOTE_COMMAND_ZV_ACQUIRE, REMOTE_COMMAND_ZV_SAVE_ALL, CURVE_KIND_ZV, STM_HEAD},
-    {REMOTE_COMMAND_GC_ACQUIRE, REMOTE_COMMAND_GC_SAVE_ALL, CURVE_KIND_GC, ANY_HEAD},
+    {REMOTE_COMMAND_FZ_ACQUIRE, REMOTE_COMMAND_FZ_SAVE_ALL, CURVE_KIND_FZ},
+    {REMOTE_COMMAND_IZ_ACQUIRE, REMOTE_COMMAND_IZ_SAVE_ALL, CURVE_KIND_IZ},
+    {REMOTE_COMMAND_IV_ACQUIRE, REMOTE_COMMAND_IV_SAVE_ALL, CURVE_KIND_IV},
+    {REMOTE_COMMAND_ZV_ACQUIRE, REMOTE_COMMAND_ZV_SAVE_ALL, CURVE_KIND_ZV},
+    {REMOTE_COMMAND_GC_ACQUIRE, REMOTE_COMMAND_GC_SAVE_ALL, CURVE_KIND_GC},
 };
 
-bool AppliesToHead(CurveHead_t eHead)
+const RemoteCurveCommand_t* FindCurveCommand(int iCommandId)
 {
-    if (eHead == ANY_HEAD)
-        return true;
-    const CHeadSettings* pHead = GetHeadSettings();
-    return pHead && pHead->IsSTM() == (eHead == STM_HEAD);
+    for (const RemoteCurveCommand_t& row : REMOTE_CURVE_COMMANDS)
+        if (row.iAcquire == iCommandId || row.iSaveAll == iCommandId)
+            return &row;
+    return nullptr;
+}
+
+UINT ViewCommandOfKind(int iKind)
+{
+    return ID_VIEW_FZ + static_cast<UINT>(iKind);
 }
 } // namespace
 
@@ -254,6 +250,16 @@ CRemotelyControlledUI* CMainDAFrame::FindRemoteCommandHandler(RemoteCommandHandl
         if (source.eHandler == eHandler)
             return source.pfnFind(*this);
     return nullptr;
+}
+
+CPSFrameFZ* CMainDAFrame::GetCurveFrameForRemoteCommand(int iCommandId, UINT* pnViewCommand) const
+{
+    const RemoteCurveCommand_t* pRow = FindCurveCommand(iCommandId);
+    if (!pRow || pRow->iAcquire != iCommandId)
+        return nullptr;
+    if (pnViewCommand)
+        *pnViewCommand = ViewCommandOfKind(pRow->iKind);
+    return GetCurveFrame(pRow->iKind);
 }
 
 LRESULT CMainDAFrame::OnRemoteExecuteCommand(WPARAM, LPARAM)
@@ -282,10 +288,7 @@ CRemoteControlResponse* CMainDAFrame::OnRemoteCommand(CRemoteControlCommandInfo*
     if (!pCommand)
         return CZoltMainFrame::OnRemoteCommand(pCommand);
     const int iId = pCommand->GetCommandId();
-    const RemoteCurveCommand_t* pRow = nullptr;
-    for (const RemoteCurveCommand_t& row : REMOTE_CURVE_COMMANDS)
-        if (row.iAcquire == iId || row.iSaveAll == iId)
-            pRow = &row;
+    const RemoteCurveCommand_t* pRow = FindCurveCommand(iId);
     int iStatus = REMOTE_RESPONSE_INTERNAL_ERROR;
     if (pRow && pRow->iSaveAll == iId)
     {
@@ -300,15 +303,19 @@ CRemoteControlResponse* CMainDAFrame::OnRemoteCommand(CRemoteControlCommandInfo*
     }
     else if (pRow)
     {
-        const UINT nView = ID_VIEW_FZ + static_cast<UINT>(pRow->iKind);
-        // A run going on is not stopped by a request to acquire: the client hears it is busy.
-        if (!AppliesToHead(pRow->eHead) || IsCurveKindRunning(pRow->iKind))
+        UINT nView = 0;
+        CPSFrameFZ* pFrame = GetCurveFrameForRemoteCommand(iId, &nView);
+        // A run going on is not stopped by a request to acquire: the client hears it is busy;
+        // without an acquisition no curve frame can open.
+        if (!m_pDADoc || !IsBarAvailable(nView, nullptr, CString()) || IsCurveKindRunning(pRow->iKind))
             iStatus = REMOTE_RESPONSE_NOT_AVAILABLE_NOW;
         else
         {
-            if (!GetCurveFrame(pRow->iKind))
+            if (!pFrame)
+            {
                 SendMessage(WM_COMMAND, nView, 0);
-            CPSFrameFZ* pFrame = GetCurveFrame(pRow->iKind);
+                pFrame = GetCurveFrameForRemoteCommand(iId, nullptr);
+            }
             CModelessPropertySheetFZ* pSheet = pFrame ? pFrame->GetSheet() : nullptr;
             const CFZDAData* pData = pSheet ? pSheet->GetDAData() : nullptr;
             if (pSheet && pSheet->GetSafeHwnd() && pData)

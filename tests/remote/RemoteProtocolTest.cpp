@@ -100,6 +100,38 @@ TEST_F(RemoteProtocolTest, AWaitIsAnsweredAfterItsTimeAndTheCommandListLeavesThe
     EXPECT_TRUE(LogContains("A client asks for a state dump"));
 }
 
+TEST_F(RemoteProtocolTest, EachWindowCommandsHelpIsItsOwnTextByteForByte)
+{
+    const struct
+    {
+        const char* pszName;
+        std::string strHelp;
+    } cases[] = {
+        {"control_get_z_gain", "Returns the current Z Gain."},
+        {"Control_Set_Z_Gain", "Sets the value of the Z Gain. Since not every value is allowed, the closest "
+                               "permitted value is set."},
+        {"control_center_z", "Slowly, increments the Z-offset with the current Z value.\n"},
+        {"3dmodes_set_acq_point_mode",
+         "Sets way in which the initial acquisition point for 3dModes is selected. The parameter can be any "
+         "of these:\r\nauto: the center of the image will be used as starting point.\r\nmanual: a "
+         "user-specified point will be used as starting point."},
+        {"3dmodes_set_acq_point",
+         "Sets the initial acquisition point for 3dModes (only if the acquisition point mode is set to "
+         "manual). The parameters\r\nare the column and row of the desired starting position and so, they "
+         "must be in the range 0 \x85 number of points \x96 1.\r\nIf just one of the parameters can be "
+         "changed due to the scanning conditions the other one is not affected. If none\r\nof them can be "
+         "changed an error message is sent."},
+        {"gc_save_all",
+         "Saves the last acquired set of Generic Curves, which are shown in the Generic Curves acquisition "
+         "dialog.\r\nThe type and number of curves to save can be selected in the dialog. An information "
+         "packet\r\nwith the names of these curves will be sent if one or more curves were saved."},
+        {"litho_run_program", "Executes a lithography program."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ask(std::string("help_remote_command ") + c.pszName + "$"), "[ack] Ok. \r\n" + c.strHelp)
+            << c.pszName;
+}
+
 TEST_F(RemoteProtocolTest, TheSavingNameIsLowerCasedWithItsBlanksAndANameLeavingTheFolderIsRefused)
 {
     EXPECT_EQ(Ask("saving_options_set_name My Scan$"), "[ack] Ok.");

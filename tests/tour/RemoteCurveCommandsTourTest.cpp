@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/CurveAccessors.h"
@@ -32,8 +33,33 @@ protected:
         CMainDAFrame* pFrame = App()->GetMainDAFrame();
         return pFrame ? pFrame->GetCurveFrame(iKind) : nullptr;
     }
+    // With the shipped head chosen, each acquire of a kind the head has no use for is not
+    // available and opens no window.
+    void ExpectRefusedForTheHead(int iHead, const std::vector<std::pair<std::string, int>>& refused)
+    {
+        ChooseShippedHead(iHead);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        ASSERT_TRUE(SwitchOnServers());
+        int iTag = 0;
+        for (const auto& [strCommand, iKind] : refused)
+        {
+            EXPECT_EQ(Ask(std::to_string(++iTag), strCommand), NOT_AVAILABLE) << strCommand;
+            EXPECT_EQ(CurveFrame(iKind), nullptr) << strCommand << " opened its window";
+        }
+    }
 };
 } // namespace
+
+TEST_F(RemoteCurveCommandsTour, AnStmHeadHasNoForceCurvesForARemoteClient)
+{
+    ExpectRefusedForTheHead(0, {{"fz_acquire", CURVE_KIND_FZ}});
+}
+
+TEST_F(RemoteCurveCommandsTour, AnAfmHeadHasNoCurrentDistanceOrZVoltageCurvesForARemoteClient)
+{
+    ExpectRefusedForTheHead(1, {{"iz_acquire", CURVE_KIND_IZ}, {"zv_acquire", CURVE_KIND_ZV}});
+}
 
 TEST_F(RemoteCurveCommandsTour, ACurveAcquireOpensItsWindowRunsAndIsAnsweredAndSaveAllSavesTheRun)
 {
