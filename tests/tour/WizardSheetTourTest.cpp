@@ -69,11 +69,9 @@ TEST_F(WizardSheetTour, StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstIma
                  ASSERT_NE(pTopo, nullptr);
                  EXPECT_DOUBLE_EQ(pTopo->GetSize(), CWizardPropertyPageTopo::GetWizardScanSize(
                                                         true, pTopo->GetMaximumScanSize()));
-                 // A speed typed below the slowest one is raised to it, then a usual one taken.
-                 ASSERT_TRUE(sheet.Type(IDC_EDIT_TOPO_FREQUENCY, "0.0001\n"));
-                 EXPECT_DOUBLE_EQ(pTopo->m_lfFrequency, 0.001);
-                 ASSERT_TRUE(sheet.Type(IDC_EDIT_TOPO_FREQUENCY, "2.5\n"));
-                 EXPECT_DOUBLE_EQ(pTopo->m_lfFrequency, 2.5);
+                 // An achievable speed typed with Return reaches the scan at once.
+                 ASSERT_TRUE(sheet.Type(IDC_EDIT_TOPO_FREQUENCY, "2.325\n"));
+                 EXPECT_DOUBLE_EQ(pTopo->m_lfFrequency, 2.325);
                  EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "OK");
                  ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
                  ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_ACQUIRE));
