@@ -13,6 +13,9 @@ public:
     virtual bool CheckRange(const CString& strName, double lfValue) = 0;
     // The scan size typed in the bar, applied or not.
     virtual double GetTypedSize() const = 0;
+    // The check of the named parameter and, when allowed, its effect on the bar's edits (with
+    // bWriteEdit the edit takes the value); a refusal is the bar's last error.
+    virtual bool ApplyParameter(const CString& strName, double lfValue, bool bWriteEdit) = 0;
     // The bar's controls enabled, or disabled while a curve acquisition runs.
     virtual void EnableBar(bool bEnable) = 0;
 };

@@ -18,10 +18,12 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Position.h"
 #include "acquisition/RetraceSettings.h"
+#include "acquisition/ScanBarInterface.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
+#include "acquisition/WizardBarInterface.h"
 #include "controls/NumericEdit.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
@@ -592,6 +594,33 @@ bool CTopo::StepFrequency(CNumericEdit* pEdit, bool bHigher, int iPoints)
     else
         SetNextLowerFrequency(pEdit, pEdit->GetValue(), pEdit->GetDecimals(), iPoints);
     return true;
+}
+
+int CTopo::ValidateEdit(CNumericEdit* pEdit, bool bFromBar)
+{
+    if (!pEdit)
+        return 0;
+    if (pEdit->GetValue() < pEdit->GetMinimum())
+        pEdit->SetValue(pEdit->GetMinimum());
+    const CString strName = pEdit->GetName();
+    const double lfValue = pEdit->GetValue();
+    CWizardBarInterface* pWizardBar = GetWizardBarInterface();
+    int iApplied = 0;
+    if (bFromBar)
+    {
+        if (CScanBarInterface* pBar = GetScanBarInterface())
+            iApplied = pBar->ApplyParameter(strName, lfValue, true) ? 1 : 0;
+    }
+    else if (pWizardBar)
+        iApplied = pWizardBar->ApplyParameters(strName, lfValue);
+    if (!iApplied)
+    {
+        pEdit->Revert();
+        pEdit->SetFocus();
+    }
+    else if (strName == "Frequency" && pWizardBar)
+        pWizardBar->ClearQuality();
+    return iApplied;
 }
 
 double DSPVoltsToUnit(double lfDSPVolts, const CString& strUnit)

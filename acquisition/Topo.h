@@ -125,6 +125,11 @@ public:
     // Only for an edit named "Frequency": its value steps to the next higher (bHigher) or lower
     // achievable frequency with the edit's decimals. False, nothing changed, for any other edit.
     static bool StepFrequency(CNumericEdit* pEdit, bool bHigher, int iPoints);
+    // The commit of a typed value: raised to the edit's minimum, then applied by the scan bar
+    // (bFromBar) or by the wizard bar under the edit's name. A refused value puts the edit back
+    // to its last applied value and gives it the focus. An applied frequency leaves the wizard
+    // with no quality preset. 1 applied, 0 refused or without the bar that applies it.
+    static int ValidateEdit(CNumericEdit* pEdit, bool bFromBar);
 
 private:
     // Gives the DSP thread the action and waits, bounded, for its acknowledge.

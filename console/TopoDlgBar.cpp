@@ -802,10 +802,9 @@ LRESULT CTopoDlgBar::OnEditCommitted(WPARAM /*wParam*/, LPARAM lParam)
         return 0;
     m_bCommitting = true;
     m_strLastError.Empty();
-    if (!ApplyParameter(EDIT_ROWS[iEdit].pszName, pEdit->GetValue(), true))
+    if (!CTopo::ValidateEdit(pEdit, true))
     {
         // Refused: back to the applied value, with the reason.
-        pEdit->SetValue(pEdit->GetAppliedValue());
         pEdit->RefreshColor(false, true);
         ShowLastError();
     }

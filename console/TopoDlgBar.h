@@ -194,7 +194,7 @@ public:
     bool CheckSetPointValue(const CString& strName, double lfValue);
     // The check of the named parameter and, when allowed, its effect on the edits (with
     // bWriteEdit the edit takes the value).
-    bool ApplyParameter(const CString& strName, double lfValue, bool bWriteEdit);
+    bool ApplyParameter(const CString& strName, double lfValue, bool bWriteEdit) override;
     // Update: suspends the drift corrections, applies everything and tells the panels; whether
     // the parameters were applied.
     bool OnSend();

@@ -160,7 +160,10 @@ CDialogWizardDA::CDialogWizardDA()
     m_strSetPointUnit = pHead && pHead->GetType() == "AFM" ? "V" : "nA";
 }
 
-CDialogWizardDA::~CDialogWizardDA() = default;
+CDialogWizardDA::~CDialogWizardDA()
+{
+    ClearRegistration<CWizardBarInterface>(this, &GetWizardBarInterface, &SetWizardBarInterface);
+}
 
 BOOL CDialogWizardDA::OnInitDialog()
 {
@@ -228,6 +231,8 @@ BOOL CDialogWizardDA::OnInitDialog()
     m_pProgress = std::make_unique<CProgressCtrlX>();
     if (!m_pProgress->Create(WS_CHILD, DialogUnitRect(4, 88, 176, 8), this, IDC_PROGRESS_DIALOG_DAW))
         return FALSE;
+    // Typed values in the scan bar and the wizard sheet are applied through this bar.
+    SetWizardBarInterface(this);
     return TRUE;
 }
 
@@ -444,16 +449,7 @@ LRESULT CDialogWizardDA::OnNumericEnter(WPARAM /*wParam*/, LPARAM lParam)
             iEdit = i;
     if (iEdit < 0)
         return 0;
-    const double lfValue = std::max(pEdit->GetValue(), pEdit->GetMinimum());
-    if (!ApplyParameters(EDIT_ROWS[iEdit].pszName, lfValue))
-    {
-        pEdit->Revert();
-        pEdit->SetFocus();
-        return 0;
-    }
-    if (iEdit == EDIT_FREQUENCY)
-        ClearQuality();
-    else if (iEdit == EDIT_SIZE)
+    if (CTopo::ValidateEdit(pEdit, false) && iEdit == EDIT_SIZE)
         SendMessage(WM_TIMER, WIZARD_SIZE_TIMER, 0);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/WizardBarInterface.h"
 #include "controls/NumericColorEdit.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
@@ -51,7 +52,7 @@ inline constexpr UINT WIZARD_SIZE_DELAY_MS = 1500;
 // scan position moves; the automatic search of the feedback power; and a progress bar while the
 // system adjusts or saves. The acquisition frame owns it. GUI thread; workers reach it only by
 // posted messages (SetAdjusting with bPost).
-class CDialogWizardDA : public CZoltDialogBar
+class CDialogWizardDA : public CZoltDialogBar, public CWizardBarInterface
 {
 public:
     static constexpr const char* CAPTION = "Wizard Acquisition Dialog";
@@ -87,11 +88,11 @@ public:
     CProgressCtrlX* GetProgress() const { return m_pProgress.get(); }
 
     // The named value applied to the scan or the feedback; 1 accepted, 0 refused.
-    int ApplyParameters(const CString& strName, double lfValue);
+    int ApplyParameters(const CString& strName, double lfValue) override;
     // A quality preset: the points per line, the speed in lines/s and its index.
     void ChangeQuality(int iPoints, double lfSpeed, int iQuality);
     // No preset applies any more.
-    void ClearQuality();
+    void ClearQuality() override;
     // Idle or adjusting: the parameter and position groups, the quality controls, the
     // auto-feedback button, the "Adjusting" text and (bTouchProgress) the progress bar. With
     // bPost the changes are posted, so that any thread may call it.

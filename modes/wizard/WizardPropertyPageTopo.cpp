@@ -234,8 +234,6 @@ void CWizardPropertyPageTopo::InitScanParameters()
 
 int CWizardPropertyPageTopo::ApplyValue(int iEdit, double lfValue)
 {
-    if (CDialogWizardDA* pBar = GetBar())
-        return pBar->ApplyParameters(ROWS[iEdit].pszName, lfValue);
     CTopo* pTopo = GetTopo();
     if (!pTopo)
         return 0;
@@ -265,12 +263,11 @@ void CWizardPropertyPageTopo::UpdateParameters(int iEdit)
     CNumericEdit* pEdit = GetEdit(iEdit);
     if (!pEdit)
         return;
-    const double lfValue = std::max(pEdit->GetValue(), pEdit->GetMinimum());
-    if (!ApplyValue(iEdit, lfValue))
-    {
-        pEdit->Revert();
+    // Without the wizard bar the sheet writes the scan parameters itself.
+    if (GetBar())
+        CTopo::ValidateEdit(pEdit, false);
+    else if (!ApplyValue(iEdit, std::max(pEdit->GetValue(), pEdit->GetMinimum())))
         pEdit->SetFocus();
-    }
     LogMessage("[WIZARD] CWizardPropertyPageTopo: Update %s", ROWS[iEdit].pszLog);
     ShowValues();
 }

@@ -55,7 +55,7 @@ private:
     void AttachEdits();
     void SetSetPointTooltips();
     void SetFinishButtons();
-    // The named value through the wizard bar (or the scan alone without it); 1 accepted.
+    // The named value written to the scan alone, while there is no wizard bar; 1 accepted.
     int ApplyValue(int iEdit, double lfValue);
 
     std::array<std::unique_ptr<CNumericEdit>, EDITS> m_tpEdits;

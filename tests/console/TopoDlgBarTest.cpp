@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -44,6 +46,7 @@
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
 #include "shell/SystemCondition.h"
@@ -564,6 +567,7 @@ TEST_F(TopoDlgBarTest, ARefusedTypedValueGoesBackAndSaysWhy)
     } const cases[] = {{"Size", 1e9, "Size not allowed"},
                        {"X Offset", 1e9, "X Offset not allowed"},
                        {"Bias", 1e9, "Bias out of range."}};
+    m_pFrame->GetWidget()->activateWindow();
     for (const auto& test : cases)
     {
         CNumericColorEdit* pEdit = m_bar.GetEditByName(test.pszEdit);
@@ -574,7 +578,15 @@ TEST_F(TopoDlgBarTest, ARefusedTypedValueGoesBackAndSaysWhy)
         EXPECT_DOUBLE_EQ(pEdit->GetValue(), lfApplied) << test.pszEdit;
         ASSERT_EQ(m_arrTexts.size(), 1u) << test.pszEdit;
         EXPECT_EQ(m_arrTexts[0], test.pszText);
+        // The edit takes the focus back, to be typed again.
+        PumpPendingMessages();
+        EXPECT_EQ(CWnd::GetFocus(), pEdit) << test.pszEdit;
     }
+    // A value below the edit's minimum is raised to it.
+    CNumericColorEdit* pFrequency = m_bar.GetEditByName("Frequency");
+    pFrequency->SetValue(0.0001);
+    m_bar.SendMessage(WM_NUMERIC_FOCUS_LOST, 0, reinterpret_cast<LPARAM>(pFrequency));
+    EXPECT_DOUBLE_EQ(pFrequency->GetValue(), 0.001);
     // An allowed value stays, marked as not yet applied.
     m_bar.GetEditByName("Size")->SetValue(500.0);
     m_arrTexts.clear();

@@ -59,3 +59,26 @@ TEST_F(DialogWizardDAFrameTest, TheWizardBarShowsWhatTheScanBarApplied)
     EXPECT_DOUBLE_EQ(pTopoBar->GetEditByName("Size")->GetValue(), 600.0);
     EXPECT_FALSE(GetWizardDAData()->m_bBusy);
 }
+
+TEST_F(DialogWizardDAFrameTest, ATypedValueIsRaisedToItsMinimumOrRefusedAndPutBack)
+{
+    auto* pBar = dynamic_cast<CDialogWizardDA*>(m_pFrame->m_pWizardDialogDA);
+    ASSERT_NE(pBar, nullptr);
+    auto enter = [pBar](int iEdit, double lfValue)
+    {
+        pBar->GetEdit(iEdit)->SetValue(lfValue);
+        pBar->SendMessage(WM_NUMERIC_ENTER, 0, reinterpret_cast<LPARAM>(pBar->GetEdit(iEdit)));
+    };
+    // A preset chosen, then a speed typed below the edit's minimum: the minimum is applied and
+    // no preset holds any more.
+    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIO_Q_PREVIEW, BN_CLICKED), 0);
+    ASSERT_EQ(GetWizardDAData()->m_iQuality, WIZARD_QUALITY_PREVIEW);
+    enter(CDialogWizardDA::EDIT_FREQUENCY, 0.0001);
+    EXPECT_DOUBLE_EQ(GetTopo()->m_lfFrequency, 0.001);
+    EXPECT_EQ(GetWizardDAData()->m_iQuality, WIZARD_QUALITY_NONE);
+    // A bias the converter cannot give is refused: the edit shows the applied bias again.
+    const double lfBias = GetTopo()->m_lfBias;
+    enter(CDialogWizardDA::EDIT_BIAS, 1e9);
+    EXPECT_DOUBLE_EQ(GetTopo()->m_lfBias, lfBias);
+    EXPECT_DOUBLE_EQ(pBar->GetEdit(CDialogWizardDA::EDIT_BIAS)->GetValue(), lfBias);
+}

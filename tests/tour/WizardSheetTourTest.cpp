@@ -69,6 +69,9 @@ TEST_F(WizardSheetTour, StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstIma
                  ASSERT_NE(pTopo, nullptr);
                  EXPECT_DOUBLE_EQ(pTopo->GetSize(), CWizardPropertyPageTopo::GetWizardScanSize(
                                                         true, pTopo->GetMaximumScanSize()));
+                 // An achievable speed typed with Return reaches the scan at once.
+                 ASSERT_TRUE(sheet.Type(IDC_EDIT_TOPO_FREQUENCY, "2.325\n"));
+                 EXPECT_DOUBLE_EQ(pTopo->m_lfFrequency, 2.325);
                  EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "OK");
                  ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
                  ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_ACQUIRE));
