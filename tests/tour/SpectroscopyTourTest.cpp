@@ -245,7 +245,7 @@ TEST_F(SpectroscopyTour, TheStiffnessWindowIsTypedAndAPixelIsClickedInTheTopogra
         return std::atof(strText.GetString());
     };
     OnDialog("Stiffness & Adhesion",
-             [&number](CTourControls& dialog)
+             [&](CTourControls& dialog)
              {
                  EXPECT_FALSE(dialog.IsEnabled(IDC_ROW));
                  EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE_USER));
@@ -258,6 +258,10 @@ TEST_F(SpectroscopyTour, TheStiffnessWindowIsTypedAndAPixelIsClickedInTheTopogra
                  CRect client;
                  pTopography->GetClientRect(&client);
                  const POINT corner{client.Width() * 9 / 10, client.Height() * 9 / 10};
+                 // The picture's place is known once it has been drawn.
+                 ASSERT_TRUE(WaitForPicture(pTopography, "the topography",
+                                            [](const TourPicture_t& shown)
+                                            { return shown.ShowsSomething(); }));
                  tour_input::Click(pTopography, &corner);
                  EXPECT_EQ(number(dialog, IDC_ROW), 0.0);
                  EXPECT_EQ(number(dialog, IDC_COL), 0.0);

@@ -297,7 +297,21 @@ void TourTest::InstallHands()
         CommandLineFiles(static_cast<int>(arrWords.size()), argv.data(), &options.arrUnreachableFiles);
     options.bHardwareDetectionScreen = true;
     // The detection screen comes first; the user sends it away with Return.
-    OnDialog("", [](CTourControls& screen) { tour_input::PressKey(screen.GetWindow(), VK_RETURN); });
+    OnDialog("",
+             [](CTourControls& screen)
+             {
+                 tour_input::PressKey(screen.GetWindow(), VK_RETURN);
+                 // It closes once the detection has answered, which on a loaded machine can take
+                 // longer than any other window's wait.
+                 const HWND hScreen = screen.GetWindow()->GetSafeHwnd();
+                 PumpMessagesUntil(
+                     [hScreen]
+                     {
+                         CWnd* pScreen = IsWindow(hScreen) ? CWnd::FromHandle(hScreen) : nullptr;
+                         return !pScreen || !pScreen->IsWindowVisible();
+                     },
+                     DETECTION_BOUND_MS);
+             });
     m_pApp = std::make_unique<CZoltApp>();
     m_pApp->SetStartupOptions(options);
     std::string strStart = "the start";

@@ -83,6 +83,8 @@ class TourTest : public ::testing::Test
 protected:
     // The bound of every wait on something the user waits to see.
     static constexpr DWORD WAIT_BOUND_MS = 20000;
+    // The start-up detection screen's, whose worker a loaded machine can hold up for minutes.
+    static constexpr DWORD DETECTION_BOUND_MS = 180000;
 
     void SetUp() override;
     void TearDown() override;
