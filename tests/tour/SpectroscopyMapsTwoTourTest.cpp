@@ -133,28 +133,10 @@ protected:
     // way as the user opens it; nothing when there is no such item.
     static std::optional<bool> MenuChecked(const std::vector<std::string>& arrPath)
     {
-        CWnd* pMain = MainWindow();
-        CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
-        for (std::size_t iLevel = 0; pMenu && iLevel < arrPath.size(); ++iLevel)
-        {
-            int iFound = -1;
-            for (int i = 0; i < pMenu->GetMenuItemCount() && iFound < 0; ++i)
-            {
-                CString strText;
-                pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
-                if (MenuText(strText) == arrPath[iLevel])
-                    iFound = i;
-            }
-            if (iFound < 0)
-                return std::nullopt;
-            if (iLevel + 1 == arrPath.size())
-                return (pMenu->GetMenuState(static_cast<UINT>(iFound), MF_BYPOSITION) & MF_CHECKED) != 0;
-            pMenu = pMenu->GetSubMenu(iFound);
-            if (QMenu* pQMenu = pMenu ? pMenu->GetQMenu() : nullptr)
-                emit pQMenu->aboutToShow();
-            PumpPendingMessages();
-        }
-        return std::nullopt;
+        const int iState = MenuState(arrPath);
+        if (iState < 0)
+            return std::nullopt;
+        return (iState & MF_CHECKED) != 0;
     }
     // The menu's checked items among the Display menu's items given, in their order.
     static std::vector<std::string> CheckedOf(const std::vector<std::string>& arrItems)
