@@ -202,7 +202,7 @@ BOOL CDialogHardwareDetection::OnInitDialog()
     else
         m_bDetected = true;
     m_iState = 4;
-    SetTimer(HARDWARE_DETECTION_TIMER, HARDWARE_DETECTION_STEP_MS);
+    SetTimer(HARDWARE_DETECTION_TIMER, m_uStepMs);
     return TRUE;
 }
 

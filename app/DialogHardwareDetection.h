@@ -65,6 +65,8 @@ public:
     // The information screen, shown modally.
     static void ShowInformation();
 
+    // The pause between two pictures, HARDWARE_DETECTION_STEP_MS unless set before the screen shows.
+    void SetStepMs(UINT uStepMs) { m_uStepMs = uStepMs; }
     int GetState() const { return m_iState; }
     const CString& GetText() const { return m_strText; }
     Pictures_t GetPictures() const { return m_pictures; }
@@ -112,6 +114,7 @@ private:
     int m_iTop = 0;
     int m_iMode;
     int m_iState = 0;
+    UINT m_uStepMs = HARDWARE_DETECTION_STEP_MS;
     bool m_bCloseRequested = false;
     bool m_bDetected = false;
     CCommonThread* m_pDetectionThread = nullptr;

@@ -646,7 +646,7 @@ void CMainFrame::AddPendingShellCommand(const CString& strCommand)
     }
 }
 
-void CMainFrame::RunHardwareDetection()
+void CMainFrame::RunHardwareDetection(UINT uStepMs)
 {
     m_pDlgHardwareDetection =
         new (std::nothrow) CDialogHardwareDetection(HARDWARE_DETECTION_STARTUP, nullptr);
@@ -655,6 +655,8 @@ void CMainFrame::RunHardwareDetection()
         LogMessage("[CMainFrame::RunHardwareDetection] Out of memory for the hardware detection screen");
         return;
     }
+    if (uStepMs > 0)
+        m_pDlgHardwareDetection->SetStepMs(uStepMs);
     m_pDlgHardwareDetection->DoModal();
     delete m_pDlgHardwareDetection;
     m_pDlgHardwareDetection = nullptr;

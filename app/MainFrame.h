@@ -74,7 +74,7 @@ public:
     // Once, after the frame is shown and before its start-up tasks: the hardware detection screen
     // in its start-up mode, run modally without parent; the shell commands that arrive meanwhile
     // are kept for the start-up tasks.
-    void RunHardwareDetection();
+    void RunHardwareDetection(UINT uStepMs = 0);
     // The screen while it runs; null otherwise.
     CDialogHardwareDetection* GetHardwareDetectionDialog() const { return m_pDlgHardwareDetection; }
     // Once, after the frame is shown: the commands kept meanwhile go to the application, in their

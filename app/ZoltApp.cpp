@@ -476,7 +476,7 @@ BOOL CZoltApp::InitInstance()
     CreateWaitTextWindow();
     ShowRepresentationFrame();
     if (m_options.bHardwareDetectionScreen)
-        m_pMainFrame.load()->RunHardwareDetection();
+        m_pMainFrame.load()->RunHardwareDetection(m_options.uDetectionStepMs);
     m_pMainFrame.load()->RunStartupTasks();
     OfferPendingDumps();
     TestIniFolderWritable();

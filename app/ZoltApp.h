@@ -90,8 +90,10 @@ struct ZoltStartupOptions_t
     C6678BoardCheck pfnC6678BoardCheck = &DetectC6678Board;
     // The control unit is looked for on the serial ports.
     bool bProbeControlUnit = true;
-    // The hardware detection screen shows once the representation frame is shown.
+    // The hardware detection screen shows once the representation frame is shown, with this pause
+    // between its pictures (0: the screen's own).
     bool bHardwareDetectionScreen = true;
+    UINT uDetectionStepMs = 0;
 };
 
 // The application object: one per process, owner of everything global: the program's folders,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <unordered_map>
 
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -298,16 +301,38 @@ void CCurveColorSettings::SetNumberOfLines(int iCount, bool bFromDefaults)
     const Read_t lists[] = {{&m_arrLineStyles, KEY_LINE_STYLE, 0},
                             {&m_arrPenStyles, KEY_PEN_STYLE, 0},
                             {&m_arrPenWidths, KEY_PEN_WIDTH, FALLBACK_PEN_WIDTH}};
+    // Lines of one key number read alike: each key is read once, however many lines repeat it
+    // (a curve of every point of a map has tens of thousands).
+    struct LineRead_t
+    {
+        std::optional<COLORREF> color;
+        std::optional<int> items[std::size(lists)];
+        std::optional<BOOL> show;
+    };
+    std::unordered_map<int, LineRead_t> read;
     ForEachLineKey(
         iCount, 1, [&](int k) { return !hasKey(LineKey(k, KEY_LINE_COLOR)); },
         [&](int i, int k)
         {
+            LineRead_t& values = read[k];
             if (i >= m_arrLineColors.GetSize())
-                m_arrLineColors.Add(color(LineKey(k, KEY_LINE_COLOR)));
-            for (const Read_t& list : lists)
-                if (i >= list.pItems->GetSize())
-                    list.pItems->Add(number(LineKey(k, list.key), list.fallback));
+            {
+                if (!values.color)
+                    values.color = color(LineKey(k, KEY_LINE_COLOR));
+                m_arrLineColors.Add(*values.color);
+            }
+            for (std::size_t j = 0; j < std::size(lists); ++j)
+                if (i >= lists[j].pItems->GetSize())
+                {
+                    if (!values.items[j])
+                        values.items[j] = number(LineKey(k, lists[j].key), lists[j].fallback);
+                    lists[j].pItems->Add(*values.items[j]);
+                }
             if (i >= m_arrShowLine.GetSize())
-                m_arrShowLine.Add(flag(LineKey(k, KEY_SHOW_LINE)) ? TRUE : FALSE);
+            {
+                if (!values.show)
+                    values.show = flag(LineKey(k, KEY_SHOW_LINE)) ? TRUE : FALSE;
+                m_arrShowLine.Add(*values.show);
+            }
         });
 }

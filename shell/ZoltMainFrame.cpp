@@ -15,6 +15,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PostedPayloads.h"
 #include "platform/ui/ShellExecute.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/StringResources.h"
@@ -97,7 +98,12 @@ void ApplyProgressAction(int iAction, bool bPost, CProgressInStatus** ppHolder, 
 }
 } // namespace
 
-CZoltMainFrame::CZoltMainFrame() : CRemotelyControlledUI(this), CToolTipInterface(this) {}
+CZoltMainFrame::CZoltMainFrame() : CRemotelyControlledUI(this), CToolTipInterface(this)
+{
+    // A status text posted to a frame that goes before it is shown is freed all the same.
+    RegisterPostedPayload(WM_SET_STATUS_TEXT,
+                          [](WPARAM, LPARAM lParam) { delete reinterpret_cast<CString*>(lParam); });
+}
 
 void CZoltMainFrame::RegisterMainMenu(UINT nIDResource, std::vector<MenuItemTemplate_t> arrFaceMenus,
                                       std::vector<MenuItemTemplate_t> arrFileItems)

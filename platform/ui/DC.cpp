@@ -1545,7 +1545,7 @@ COLORREF CDC::GetPixel(int x, int y) const
     const QPoint point = pState->MapPoint(x, y);
     if (!QRect(QPoint(0, 0), pState->TargetSize()).contains(point))
         return CLR_INVALID;
-    return ToColorRef(pState->pSurface->ImageForReading().pixel(point));
+    return ToColorRef(pState->pSurface->PixelForReading(point));
 }
 
 namespace

@@ -167,6 +167,17 @@ const QImage& CBitmapSurface::ImageForReading()
     return m_image;
 }
 
+QRgb CBitmapSurface::PixelForReading(QPoint point)
+{
+    if (!m_pBits || m_bDrawing)
+        return m_image.pixel(point);
+    const int row = m_header.biHeight > 0 ? m_image.height() - 1 - point.y() : point.y();
+    const BYTE* pSource = m_pBits +
+                          static_cast<std::size_t>(row) * DibRowBytes(m_header.biWidth, m_header.biBitCount) +
+                          static_cast<std::size_t>(point.x()) * (m_header.biBitCount / 8);
+    return qRgb(pSource[2], pSource[1], pSource[0]);
+}
+
 void CBitmapSurface::LoadBits()
 {
     const int width = m_image.width();

@@ -39,6 +39,8 @@ public:
     QImage& ImageForDrawing();
     // The image as it is now, for reading (the bits of a DIB section that is not being drawn).
     const QImage& ImageForReading();
+    // One pixel of ImageForReading, without loading a whole DIB section's bits for it.
+    QRgb PixelForReading(QPoint point);
     // Writes the drawing of a DIB section back into its bits.
     void Flush();
     // Only the window layer resizes its windows' images; the content stays at the top left.

@@ -43,6 +43,7 @@
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PostedPayloads.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Rgn.h"
 #include "platform/ui/Static.h"
@@ -2191,13 +2192,50 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!IsWindow(hWnd))
         return FALSE;
     const MSG msg = {hWnd, message, wParam, lParam, GetTickCount(), {0, 0}};
-    return PostToGuiThread(
-        [msg]
+    const PostedPayloadDeleter_t pfnDelete = GetPostedPayloadDeleter(message);
+    if (!pfnDelete)
+        return PostToGuiThread(
+            [msg]
+            {
+                MSG queued = msg;
+                queued.pt = CursorPosition();
+                DispatchQueuedMessage(queued);
+            });
+    // The payload goes with the message unless a handler took it.
+    struct OwnedPayload_t
+    {
+        OwnedPayload_t(const MSG& m, PostedPayloadDeleter_t pfn) : msg(m), pfnDelete(pfn) {}
+        OwnedPayload_t(const OwnedPayload_t&) = delete;
+        OwnedPayload_t& operator=(const OwnedPayload_t&) = delete;
+        ~OwnedPayload_t()
         {
-            MSG queued = msg;
+            if (!bTaken)
+                pfnDelete(msg.wParam, msg.lParam);
+        }
+        MSG msg;
+        PostedPayloadDeleter_t pfnDelete;
+        bool bTaken = false;
+    };
+    std::shared_ptr<OwnedPayload_t> pOwned;
+    try
+    {
+        pOwned = std::make_shared<OwnedPayload_t>(msg, pfnDelete);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return FALSE;
+    }
+    const BOOL bPosted = PostToGuiThread(
+        [pOwned]
+        {
+            MSG queued = pOwned->msg;
             queued.pt = CursorPosition();
-            DispatchQueuedMessage(queued);
+            pOwned->bTaken = DispatchQueuedMessage(queued) != FALSE;
         });
+    // A message that could not be posted stays the caller's, as PostMessage's FALSE says.
+    if (!bPosted)
+        pOwned->bTaken = true;
+    return bPosted;
 }
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -296,6 +296,7 @@ void TourTest::InstallHands()
     options.arrFiles =
         CommandLineFiles(static_cast<int>(arrWords.size()), argv.data(), &options.arrUnreachableFiles);
     options.bHardwareDetectionScreen = true;
+    options.uDetectionStepMs = DETECTION_STEP_MS;
     // The detection screen comes first; the user sends it away with Return.
     OnDialog("",
              [](CTourControls& screen)

@@ -85,6 +85,9 @@ protected:
     static constexpr DWORD WAIT_BOUND_MS = 20000;
     // The start-up detection screen's, whose worker a loaded machine can hold up for minutes.
     static constexpr DWORD DETECTION_BOUND_MS = 180000;
+    // The detection screen's pause between its pictures: each start shows them all, as a user's
+    // does, without the seconds the screen takes at its own pace.
+    static constexpr UINT DETECTION_STEP_MS = 50;
 
     void SetUp() override;
     void TearDown() override;

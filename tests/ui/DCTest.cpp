@@ -586,6 +586,43 @@ TEST_F(DCTest, DibSectionBitsAndDrawingMeetAtFlush)
     EXPECT_EQ(GetDIBits(dc, hSection, 0, 2, copy.data(), &query, DIB_RGB_COLORS), 0);
 }
 
+// GetPixel reads a DIB section's bits in place, in each of its row orders and pixel sizes.
+TEST_F(DCTest, GetPixelReadsADibSectionsBitsWhateverItsRowOrderAndDepth)
+{
+    struct Case_t
+    {
+        LONG lHeight;
+        WORD wBits;
+    };
+    for (const Case_t c : {Case_t{3, 24}, Case_t{-3, 24}, Case_t{3, 32}, Case_t{-3, 32}})
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {40, 5, c.lHeight, 1, c.wBits, BI_RGB, 0, 0, 0, 0, 0};
+        void* pvBits = nullptr;
+        HBITMAP hSection = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+        ASSERT_TRUE(hSection);
+        const int iBytes = c.wBits / 8;
+        const int iRowBytes = (5 * iBytes + 3) / 4 * 4;
+        // The pixel at x 4 of the top row (the last row of the bits when they run bottom-up).
+        BYTE* pPixel = static_cast<BYTE*>(pvBits) + (c.lHeight > 0 ? 2 * iRowBytes : 0) + 4 * iBytes;
+        pPixel[0] = 30;
+        pPixel[1] = 20;
+        pPixel[2] = 10;
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = dc.SelectObject(hSection);
+        EXPECT_EQ(dc.GetPixel(4, 0), RGB(10, 20, 30)) << c.lHeight << " " << c.wBits;
+        EXPECT_EQ(dc.GetPixel(3, 0), RGB(0, 0, 0)) << c.lHeight << " " << c.wBits;
+        EXPECT_EQ(dc.GetPixel(4, 2), RGB(0, 0, 0)) << c.lHeight << " " << c.wBits;
+        EXPECT_EQ(dc.GetPixel(5, 0), CLR_INVALID);
+        // Bits written after a read are read too.
+        pPixel[2] = 200;
+        EXPECT_EQ(dc.GetPixel(4, 0), RGB(200, 20, 30)) << c.lHeight << " " << c.wBits;
+        dc.SelectObject(hOld);
+        EXPECT_TRUE(DeleteObject(hSection));
+    }
+}
+
 // A flush in the middle of a DC's drawing (as OpenGL's end of a nested rendering makes) loses
 // nothing drawn after it, and what the program wrote into the bits meanwhile is drawn over.
 TEST_F(DCTest, DrawingGoesOnIntoTheBitsAfterAFlushInItsMiddle)

@@ -16,6 +16,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/PostedPayloads.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Threads.h"
 
@@ -296,6 +297,27 @@ TEST_F(WndTest, HandlesNameLiveWindowsOnly)
     ASSERT_TRUE(CreateTopLevel(wnd));
     EXPECT_NE(wnd.GetSafeHwnd(), hWnd);
     EXPECT_FALSE(IsWindow(hWnd));
+}
+
+// A block posted with a message is freed by its number's deleter when the window went before the
+// message was handled, and left to the handler when it was handled.
+TEST_F(WndTest, APostedPayloadIsFreedWhenItsWindowGoesFirstAndLeftToTheHandlerOtherwise)
+{
+    static std::vector<LPARAM> s_arrFreed;
+    s_arrFreed.clear();
+    RegisterPostedPayload(WM_PROBE_RECORD, [](WPARAM, LPARAM lParam) { s_arrFreed.push_back(lParam); });
+    CProbeWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    ASSERT_TRUE(wnd.PostMessage(WM_PROBE_RECORD, 0, 1));
+    PumpPendingMessages();
+    EXPECT_EQ(wnd.m_arrRecorded, std::vector<LPARAM>{1});
+    EXPECT_TRUE(s_arrFreed.empty());
+    ASSERT_TRUE(wnd.PostMessage(WM_PROBE_RECORD, 0, 2));
+    EXPECT_TRUE(wnd.DestroyWindow());
+    PumpPendingMessages();
+    EXPECT_EQ(s_arrFreed, std::vector<LPARAM>{2});
+    RegisterPostedPayload(WM_PROBE_RECORD, nullptr);
+    EXPECT_EQ(GetPostedPayloadDeleter(WM_PROBE_RECORD), nullptr);
 }
 
 TEST_F(WndTest, CreateFailsWhenOnCreateRefusesAndWhenAChildHasNoParent)
