@@ -415,6 +415,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Print... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_FILE_PRINT, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp"},
+        // menu File/Print Preview
+        {"Analysis/IDR_CURVE_IV", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp"},
         // menu File/Function Generator...
         {"Analysis/IDR_CURVE_IV", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
          "FunctionGeneratorTour.TheCurveViewsFormulaMakesACurve"},

@@ -260,7 +260,7 @@ TEST_F(CurveToolsThreeTour, AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResults
 }
 
 // Copy gives the curve's numbers and its picture, Copy as image the picture alone; the page's
-// margins are set up and the print is a PDF page.
+// margins are set up, the print is a PDF page and so is its preview.
 TEST_F(CurveToolsThreeTour, ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp)
 {
     ASSERT_TRUE(WriteSpikedCurve(DataFolder() / "spiked.iv.cur"));
@@ -305,6 +305,24 @@ TEST_F(CurveToolsThreeTour, ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinT
     ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u) << "no PDF written";
     EXPECT_NE(bytes.find("/Type /Page\n"), std::string::npos);
     EXPECT_GT(bytes.size(), 2000u) << "a page with the curve's picture";
+
+    // The preview draws the same page as the print.
+    const fs::path preview = DataFolder().parent_path() / "curve-preview.pdf";
+    bool bAskedForPreview = false;
+    SetPrintDialogTestHook(
+        [&](bool bPreview)
+        {
+            bAskedForPreview = bPreview;
+            return PathText(preview);
+        });
+    const ::testing::AssertionResult previewed = Menu("File/Print Preview");
+    SetPrintDialogTestHook({});
+    ASSERT_TRUE(previewed);
+    EXPECT_TRUE(bAskedForPreview);
+    const std::string previewBytes = ReadFile(preview);
+    ASSERT_EQ(previewBytes.rfind("%PDF-", 0), 0u) << "no preview drawn";
+    EXPECT_NE(previewBytes.find("/Type /Page\n"), std::string::npos);
+    EXPECT_GT(previewBytes.size(), 2000u) << "a preview with the curve's picture";
 }
 
 // A current-distance curve hides and shows its barrier heights; of a generic curve of two lines
