@@ -17,6 +17,7 @@
 #include "data/CurveIZ.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Printing.h"
 #include "resources/Resource.h"
@@ -257,6 +258,40 @@ TEST_F(CurveToolsThreeTour, AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResults
     const auto* pMergedView = dynamic_cast<CCurveView*>(ViewOf(pMerged));
     ASSERT_NE(pMergedView, nullptr);
     EXPECT_EQ(pMergedView->GetCurve()->GetNumberOfLines(), 3);
+}
+
+// A profile shows its derivative and, from its display toolbar, itself again; its line fit changes
+// it in place and Reset gives it back.
+TEST_F(CurveToolsThreeTour, AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit)
+{
+    ASSERT_TRUE(tour_files::WriteProfileCurve(DataFolder() / "section.prf.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "section.prf.cur").string()}));
+    ASSERT_TRUE(Activate("section.prf.cur"));
+    ASSERT_NE(FrontCurve(), nullptr);
+    const double lfFirst = Y(0, 0);
+    const double lfLast = Y(0, POINTS - 1);
+
+    ASSERT_TRUE(Redrawn("Display/Derivate"));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Derivate state"));
+    EXPECT_EQ(TourTest::MenuState({"Display", "Derivate"}) & MF_CHECKED, MF_CHECKED);
+
+    TourPicture_t derivative;
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the derivative", &TourPicture_t::ShowsSomething, &derivative));
+    ASSERT_TRUE(ToolBarButton(ID_CURVE_SHOW_NORMAL));
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the profile again",
+                               [&derivative](const TourPicture_t& now)
+                               { return now.ShowsSomething() && !(now == derivative); }));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Normal state"));
+    EXPECT_DOUBLE_EQ(Y(0, 0), lfFirst);
+    EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
+
+    ASSERT_TRUE(Redrawn("Process/FitLine"));
+    EXPECT_TRUE(ActiveView()->GetDocument()->IsModified());
+    EXPECT_NE(Y(0, POINTS - 1) - Y(0, 0), lfLast - lfFirst) << "the line fit leaves the profile as it was";
+
+    ASSERT_TRUE(Redrawn("Process/Reset"));
+    EXPECT_DOUBLE_EQ(Y(0, 0), lfFirst);
+    EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
 }
 
 // Copy gives the curve's numbers and its picture, Copy as image the picture alone; the page's
