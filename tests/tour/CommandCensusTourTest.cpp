@@ -552,6 +552,27 @@ TEST_F(CommandCensusTour, TheHistogramWindow)
            [this] { return FrontOrOpen("census.dst.cur", DataFolder() / "census.dst.cur"); });
 }
 
+TEST_F(CommandCensusTour, TheCurrentDistanceCurveWindow)
+{
+    ASSERT_TRUE(tour_files::WriteCurrentDistanceCurve(DataFolder() / "census.iz.cur"));
+    Census("Analysis/IDR_CURVE_IZ",
+           [this] { return FrontOrOpen("census.iz.cur", DataFolder() / "census.iz.cur"); });
+}
+
+TEST_F(CommandCensusTour, TheHeightVoltageCurveWindow)
+{
+    ASSERT_TRUE(tour_files::WriteHeightVoltageCurve(DataFolder() / "census.zv.cur"));
+    Census("Analysis/IDR_CURVE_ZV",
+           [this] { return FrontOrOpen("census.zv.cur", DataFolder() / "census.zv.cur"); });
+}
+
+TEST_F(CommandCensusTour, TheGenericCurveWindow)
+{
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "census.gen.cur"));
+    Census("Analysis/IDR_CURVE",
+           [this] { return FrontOrOpen("census.gen.cur", DataFolder() / "census.gen.cur"); });
+}
+
 TEST_F(CommandCensusTour, TheCurveGroupWindow)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "grouped.stp"));

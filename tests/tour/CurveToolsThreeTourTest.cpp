@@ -46,13 +46,29 @@ protected:
     ::testing::AssertionResult Redrawn(const std::string& strPath, const CString& strDialog = CString(),
                                        std::function<void(CTourControls&)> dialog = {})
     {
+        std::vector<std::string> arrPath;
+        for (size_t iStart = 0, iSlash = 0; iSlash != std::string::npos; iStart = iSlash + 1)
+        {
+            iSlash = strPath.find('/', iStart);
+            arrPath.push_back(strPath.substr(iStart, iSlash == std::string::npos ? iSlash : iSlash - iStart));
+        }
+        return Redrawn(arrPath, strDialog, std::move(dialog));
+    }
+    // The same with the menu path given item by item, for items whose text holds "/".
+    ::testing::AssertionResult Redrawn(const std::vector<std::string>& arrPath,
+                                       const CString& strDialog = CString(),
+                                       std::function<void(CTourControls&)> dialog = {})
+    {
+        std::string strPath;
+        for (const std::string& strItem : arrPath)
+            strPath += (strPath.empty() ? "" : " > ") + strItem;
         CView* pView = ActiveView();
         TourPicture_t before;
         if (!WaitForPicture(pView, "the curve before " + strPath, &TourPicture_t::ShowsSomething, &before))
             return ::testing::AssertionFailure() << "no curve shows before " << strPath;
         if (dialog)
             OnDialog(strDialog, std::move(dialog));
-        if (const ::testing::AssertionResult done = Menu(strPath); !done)
+        if (const ::testing::AssertionResult done = Menu(arrPath); !done)
             return done;
         return WaitForPicture(ActiveView(), "the curve after " + strPath,
                               [&before](const TourPicture_t& now)
@@ -291,6 +307,59 @@ TEST_F(CurveToolsThreeTour, AProfileShowsItsDerivativeAndItselfAgainAndResetUndo
 
     ASSERT_TRUE(Redrawn("Process/Reset"));
     EXPECT_DOUBLE_EQ(Y(0, 0), lfFirst);
+    EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
+}
+
+// A current-distance curve shows its logarithm and its derivative, a height-voltage curve its
+// derivative, and each its own state again from the item named after its kind; a curve of no kind
+// comes back from its toolbar.
+TEST_F(CurveToolsThreeTour, TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain)
+{
+    ASSERT_TRUE(tour_files::WriteCurrentDistanceCurve(DataFolder() / "approach.iz.cur"));
+    ASSERT_TRUE(tour_files::WriteHeightVoltageCurve(DataFolder() / "sweep.zv.cur"));
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "approach.iz.cur").string(), (DataFolder() / "sweep.zv.cur").string(),
+                       (DataFolder() / "shift.cur").string()}));
+    struct Case_t
+    {
+        const char* pszTitle;
+        std::vector<std::pair<std::vector<std::string>, const char*>> arrStates;
+        std::vector<std::string> arrNormal;
+    };
+    const Case_t cases[] = {
+        {"approach.iz.cur",
+         {{{"Display", "Logarithm"}, "Logarize state"}, {{"Display", "dI/dZ"}, "Derivate state"}},
+         {"Display", "IZ"}},
+        {"sweep.zv.cur", {{{"Display", "dZ/dV"}, "Derivate state"}}, {"Display", "ZV"}},
+    };
+    for (const Case_t& test : cases)
+    {
+        SCOPED_TRACE(test.pszTitle);
+        ASSERT_TRUE(Activate(test.pszTitle));
+        ASSERT_NE(FrontCurve(), nullptr);
+        const double lfLast = Y(0, POINTS - 1);
+        for (const auto& [arrItem, pszState] : test.arrStates)
+        {
+            ASSERT_TRUE(Redrawn(arrItem));
+            EXPECT_EQ(FrontCurve()->GetStateName(), CString(pszState)) << arrItem.back();
+            ASSERT_TRUE(Redrawn(test.arrNormal));
+            EXPECT_EQ(FrontCurve()->GetStateName(), CString("Normal state"));
+            EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
+        }
+    }
+
+    // A curve of no kind has no item of its own state: its display toolbar shows it again.
+    ASSERT_TRUE(Activate("shift.cur"));
+    const double lfLast = Y(0, POINTS - 1);
+    ASSERT_TRUE(Redrawn("Display/Derivate"));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Derivate state"));
+    TourPicture_t derivative;
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the derivative", &TourPicture_t::ShowsSomething, &derivative));
+    ASSERT_TRUE(ToolBarButton(ID_CURVE_SHOW_NORMAL));
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the curve again",
+                               [&derivative](const TourPicture_t& now)
+                               { return now.ShowsSomething() && !(now == derivative); }));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Normal state"));
     EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
 }
 

@@ -13,7 +13,9 @@
 #include "data/CurveFZ.h"
 #include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
+#include "data/CurveIZ.h"
 #include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "data/LithoCurves.h"
@@ -132,9 +134,10 @@ bool WriteCurve(const std::filesystem::path& path)
 
 namespace
 {
-template <typename Curve> bool WriteKindCurve(const std::filesystem::path& path, const char* pszYUnit)
+template <typename Curve>
+bool WriteKindCurve(const std::filesystem::path& path, const char* pszXUnit, const char* pszYUnit)
 {
-    Curve curve("nm", pszYUnit, 0);
+    Curve curve(pszXUnit, pszYUnit, 0);
     constexpr int POINTS = 21;
     curve.SetSize(2, POINTS, true);
     for (int iLine = 0; iLine < 2; ++iLine)
@@ -147,17 +150,32 @@ template <typename Curve> bool WriteKindCurve(const std::filesystem::path& path,
 
 bool WriteForceCurve(const std::filesystem::path& path)
 {
-    return WriteKindCurve<CCurveFZ>(path, "V");
+    return WriteKindCurve<CCurveFZ>(path, "nm", "V");
 }
 
 bool WriteProfileCurve(const std::filesystem::path& path)
 {
-    return WriteKindCurve<CCurveProfile>(path, "nm");
+    return WriteKindCurve<CCurveProfile>(path, "nm", "nm");
 }
 
 bool WriteHistogramCurve(const std::filesystem::path& path)
 {
-    return WriteKindCurve<CCurveHistogram>(path, "a.u.");
+    return WriteKindCurve<CCurveHistogram>(path, "nm", "a.u.");
+}
+
+bool WriteCurrentDistanceCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurveIZ>(path, "nm", "nA");
+}
+
+bool WriteHeightVoltageCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurveZV>(path, "V", "nm");
+}
+
+bool WriteGenericCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurve>(path, "nm", "Hz");
 }
 
 bool WritePitsImage(const std::filesystem::path& path)
