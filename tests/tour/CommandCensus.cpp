@@ -772,7 +772,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveMouseToolsTour.AHistogramsCrossesCountTheEventsBetweenThem"},
         // menu Process/Measure point
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
         // menu Process/Merge Curves
