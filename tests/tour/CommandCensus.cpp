@@ -809,7 +809,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "program"},
         // toolbar "Histogram Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_NORMAL, CensusKind_e::KNOWN_GAP,
-         "issue 53: a histogram has only its normal state, so the button shows it again"},
+         "a histogram has only its normal state, so the button shows it again"},
         // toolbar "Histogram Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_DERIVATE, CensusKind_e::NOT_TOURED,
          "disabled: a histogram takes no derivative"},
@@ -821,7 +821,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "disabled: only current curves take a logarithm"},
         // toolbar "Histogram Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_RESET, CensusKind_e::KNOWN_GAP,
-         "issue 53: the histogram toolbar offers Reset, which its menu leaves out; on a fresh window there "
+         "the histogram toolbar offers Reset, which its menu leaves out; on a fresh window there "
          "is nothing to undo"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
