@@ -130,6 +130,8 @@ const CurveViewCommand_t COMMANDS[] = {
     {ID_CURVE_SAVE_AS, "&File|Save &As...", KIND_ALL, &V::OnFileSaveAs, nullptr, nullptr, false},
     {ID_FILE_PAGE_SETUP, "&File|Page S&etup...", KIND_ALL, &V::OnFilePageSetup, nullptr, nullptr, false},
     {ID_FILE_PRINT, "&File|&Print...", KIND_ALL, &V::OnFilePrintCommand, nullptr, nullptr, false},
+    {ID_FILE_PRINT_PREVIEW, "&File|Print Pre&view", KIND_ALL, &V::OnFilePrintPreviewCommand, nullptr, nullptr,
+     false},
     {ID_POLYNOMIAL, "&File|Function &Generator...", KIND_ALL, &V::OnFunctionGenerator, nullptr, nullptr,
      false},
     {ID_EDIT_COPYTOCLIPBOARD, "&Edit|&Copy to clipboard", KIND_ALL, &V::OnCopyToClipboard, nullptr, nullptr,

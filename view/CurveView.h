@@ -189,6 +189,7 @@ public:
     // The function generator with the curve as the formula's default object.
     void OnFunctionGenerator();
     void OnFilePrintCommand();
+    void OnFilePrintPreviewCommand();
     void OnFilePageSetup();
     void OnDrawingSettings();
     void OnShowNormal();

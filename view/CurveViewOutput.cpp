@@ -313,6 +313,11 @@ void CCurveView::OnFilePrintCommand()
     OnFilePrint();
 }
 
+void CCurveView::OnFilePrintPreviewCommand()
+{
+    OnFilePrintPreview();
+}
+
 void CCurveView::OnFilePageSetup()
 {
     EditPageMargins(m_hWnd, m_rectMargins);

@@ -415,6 +415,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Print... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_FILE_PRINT, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp"},
+        // menu File/Print Preview
+        {"Analysis/IDR_CURVE_IV", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp"},
         // menu File/Function Generator...
         {"Analysis/IDR_CURVE_IV", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
          "FunctionGeneratorTour.TheCurveViewsFormulaMakesACurve"},
@@ -532,6 +535,587 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "CurveCalibrationTour.TheNanoindentationButtonOfAForceCurveWindowOpensTheDialog"},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print... and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_CURVE_FZ", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CURVE_FZ", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy as image
+        {"Analysis/IDR_CURVE_FZ", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/dF/dZ and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Forward
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Backward
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Forw + Back
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
+         "always disabled: Forward and Backward together show both sweeps"},
+        // menu Display/Average
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Calibrate...
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_CALIBRATE, CensusKind_e::EXERCISED,
+         "CurveCalibrationTour.AForceCurveIsCalibratedFromItsProcessMenu, "
+         "CurveCalibrationTour.TheContactPartMarkedWithTheMouseCalibratesAndItsPointsAreCopied"},
+        // menu Process/Fit force to zero/Z maximum
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_FITZEROMAX, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
+        // menu Process/Fit force to zero/Z minimum
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_FITZEROMIN, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
+        // menu Process/Fit force to zero/Arbitrary offset...
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_ARBITRARY_OFFSET, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
+        // menu Process/Fit distance to zero/Z maximum
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_FITZEROMAX_FORCE_DISTANCE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
+        // menu Process/Fit distance to zero/Z minimum
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_FITZEROMIN_FORCE_DISTANCE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
+        // menu Process/Fit distance to zero/Arbitrary offset...
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_ARBITRARY_OFFSET_FORCE_DISTANCE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
+        // menu Process/Force vs tip-sample distance
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_FZ_FORCE_DISTANCE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
+        // menu Process/Nanoindentation... and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_FZ_NANOINDENTATION, CensusKind_e::EXERCISED,
+         "CurveCalibrationTour.ASoftSampleAgainstAHardReferenceGivesItsIndentationCurve, "
+         "CurveCalibrationTour.AnUncalibratedReferenceIsCalibratedWhenChosen and 1 more"},
+        // menu Process/Change Curve type...
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Curve to Image
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Extract Line...
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Fourier Transform...
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure distance and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure point and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Merge Curves
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
+         "CurveCalibrationTour.TwoForceCurvesAreRecalibratedTogetherAndMerged"},
+        // menu Process/Power Spectrum Density...
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Recalibrate...
+        {"Analysis/IDR_CURVE_FZ", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Multiple Recalibrate...
+        {"Analysis/IDR_CURVE_FZ", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveCalibrationTour.TwoForceCurvesAreRecalibratedTogetherAndMerged"},
+        // menu Process/Redimension
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reset and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
+        // menu Process/Reverse
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reverse X Axis
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Smooth
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Drawing settings... and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Derivate settings...
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "FZ Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_NORMAL, CensusKind_e::TRIGGERED, ""},
+        // toolbar "FZ Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
+         "disabled: only a current-voltage curve takes a normalised derivative"},
+        // toolbar "FZ Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
+         "disabled: only current curves take a logarithm"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print... and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy as image
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Derivate and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Process/FitLine
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_FITLINE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
+        // menu Process/Wavelet Analysis
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_BUTTON_PRF_WAVELET, CensusKind_e::EXERCISED,
+         "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses"},
+        // menu Process/Change Curve type...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Fourier Transform...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure distance and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses"},
+        // menu Process/Measure point and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Merge Curves
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Power Spectrum Density...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY,
+         CensusKind_e::TRIGGERED, ""},
+        // menu Process/Recalibrate...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Multiple Recalibrate...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
+         "enabled with two curves open; the census opens one"},
+        // menu Process/Redimension
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reset and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
+        // menu Process/Reverse
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reverse X Axis
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Smooth
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Drawing settings... and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Derivate settings...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "Profile Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
+        // toolbar "Profile Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
+         "disabled: only a current-voltage curve takes a normalised derivative"},
+        // toolbar "Profile Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
+         "disabled: only current curves take a logarithm"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy as image
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Change Curve type...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Fourier Transform...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure distance
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveMouseToolsTour.AHistogramsCrossesCountTheEventsBetweenThem"},
+        // menu Process/Measure point
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Merge Curves
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Power Spectrum Density...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED,
+         ""},
+        // menu Process/Recalibrate...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Multiple Recalibrate...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
+         "enabled with two curves open; the census opens one"},
+        // menu Process/Redimension
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Drawing settings... and a toolbar button
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Derivate settings...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "Histogram Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_NORMAL, CensusKind_e::KNOWN_GAP,
+         "a histogram has only its normal state, so the button shows it again"},
+        // toolbar "Histogram Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_DERIVATE, CensusKind_e::NOT_TOURED,
+         "disabled: a histogram takes no derivative"},
+        // toolbar "Histogram Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
+         "disabled: only a current-voltage curve takes a normalised derivative"},
+        // toolbar "Histogram Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
+         "disabled: only current curves take a logarithm"},
+        // toolbar "Histogram Toolbar"
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_RESET, CensusKind_e::KNOWN_GAP,
+         "the histogram toolbar offers Reset, which its menu leaves out; on a fresh window there "
+         "is nothing to undo"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print... and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_CURVE_IZ", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CURVE_IZ", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy as image
+        {"Analysis/IDR_CURVE_IZ", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/IZ and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
+        // menu Display/Logarithm and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
+        // menu Display/dI/dZ and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
+        // menu Display/Forward
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Backward
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Forw + Back
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
+         "always disabled: Forward and Backward together show both sweeps"},
+        // menu Display/Average
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Show Barrier height
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DISPLAY_PHI, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour."
+         "ABarrierHeightIsHiddenAndShownAnAverageLineOpensAndTwoRampsAreInvertedTogether"},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Change Curve type...
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Curve to Image
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Extract Line...
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Fourier Transform...
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure distance and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure point and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Merge Curves
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Power Spectrum Density...
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Recalibrate...
+        {"Analysis/IDR_CURVE_IZ", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Multiple Recalibrate...
+        {"Analysis/IDR_CURVE_IZ", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
+         "enabled with two curves open; the census opens one"},
+        // menu Process/Redimension
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reset and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reverse
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reverse X Axis
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Smooth
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Drawing settings... and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Derivate settings...
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IZ", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IZ", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IZ", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IZ", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_IZ", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "IZ Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
+         "disabled: only a current-voltage curve takes a normalised derivative"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print... and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_CURVE_ZV", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CURVE_ZV", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy as image
+        {"Analysis/IDR_CURVE_ZV", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/ZV and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
+        // menu Display/dZ/dV and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
+        // menu Display/Forward
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Backward
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Forw + Back
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
+         "always disabled: Forward and Backward together show both sweeps"},
+        // menu Display/Average
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Offset
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_OFFSET, CensusKind_e::NOT_TOURED,
+         "always disabled: of the curves only a current-voltage curve takes Offset"},
+        // menu Process/Change Curve type...
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Curve to Image
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Extract Line...
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Fourier Transform...
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure distance and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure point and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Merge Curves
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Power Spectrum Density...
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Recalibrate...
+        {"Analysis/IDR_CURVE_ZV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Multiple Recalibrate...
+        {"Analysis/IDR_CURVE_ZV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
+         "enabled with two curves open; the census opens one"},
+        // menu Process/Redimension
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reset and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reverse
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reverse X Axis
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Smooth
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Drawing settings... and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Derivate settings...
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_ZV", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_ZV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_ZV", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_ZV", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_ZV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE_ZV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "ZV Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
+         "disabled: only a current-voltage curve takes a normalised derivative"},
+        // toolbar "ZV Curve Display Toolbar"
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
+         "disabled: only current curves take a logarithm"},
+        // menu File/Open... and a toolbar button
+        {"Analysis/IDR_CURVE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Save As... and a toolbar button
+        {"Analysis/IDR_CURVE", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        // menu File/Page Setup...
+        {"Analysis/IDR_CURVE", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print... and a toolbar button
+        {"Analysis/IDR_CURVE", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        // menu File/Print Preview
+        {"Analysis/IDR_CURVE", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        // menu File/Function Generator...
+        {"Analysis/IDR_CURVE", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        // menu File/Exit
+        {"Analysis/IDR_CURVE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy to clipboard and a toolbar button
+        {"Analysis/IDR_CURVE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy as image
+        {"Analysis/IDR_CURVE", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Derivate and a toolbar button
+        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
+        // menu Display/Average
+        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Display/Info... and a toolbar button
+        {"Analysis/IDR_CURVE", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "CurveToolsTwoTour.TheInfoOfACurveFromAFileOfSeveralCurvesExtractsThemToAFolder"},
+        // menu Process/Average Line
+        {"Analysis/IDR_CURVE", ID_BUTTON_CURVE_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour."
+         "ABarrierHeightIsHiddenAndShownAnAverageLineOpensAndTwoRampsAreInvertedTogether"},
+        // menu Process/FM-AFM Inversion Procedure...
+        {"Analysis/IDR_CURVE", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
+         "CurveCalibrationTour.AFrequencyShiftRampIsInvertedIntoForce, "
+         "MicroscopistDayTour."
+         "AtTheDeskFilesOfManyMakersAreBrowsedOpenedGroupedAnalysedPrintedAndKeptInASession"},
+        // menu Process/Multiple FM-AFM Inversion Procedure...
+        {"Analysis/IDR_CURVE", ID_FM_AFM_INVERSION_PROCEDURE_MULTIPLE, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour."
+         "ABarrierHeightIsHiddenAndShownAnAverageLineOpensAndTwoRampsAreInvertedTogether"},
+        // menu Process/Change Curve type...
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Curve to Image
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Extract Line...
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Fourier Transform...
+        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure distance and a toolbar button
+        {"Analysis/IDR_CURVE", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Measure point and a toolbar button
+        {"Analysis/IDR_CURVE", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Merge Curves
+        {"Analysis/IDR_CURVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Power Spectrum Density...
+        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Recalibrate...
+        {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Multiple Recalibrate...
+        {"Analysis/IDR_CURVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
+         "enabled with two curves open; the census opens one"},
+        // menu Process/Redimension
+        {"Analysis/IDR_CURVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reset and a toolbar button
+        {"Analysis/IDR_CURVE", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reverse
+        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Reverse X Axis
+        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Smooth
+        {"Analysis/IDR_CURVE", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        // menu Process/Zoom and a toolbar button
+        {"Analysis/IDR_CURVE", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Drawing settings... and a toolbar button
+        {"Analysis/IDR_CURVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        // menu Settings/Derivate settings...
+        {"Analysis/IDR_CURVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        // toolbar "Main Representation Toolbar"
+        {"Analysis/IDR_CURVE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
+        // toolbar "Curve Display Toolbar"
+        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
+        // toolbar "Curve Display Toolbar"
+        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
+         "disabled: only a current-voltage curve takes a normalised derivative"},
+        // toolbar "Curve Display Toolbar"
+        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
+         "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Images as group...

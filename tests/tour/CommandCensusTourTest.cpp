@@ -531,6 +531,48 @@ TEST_F(CommandCensusTour, TheCurveWindow)
            [this] { return FrontOrOpen("census.cur", DataFolder() / "census.cur"); });
 }
 
+TEST_F(CommandCensusTour, TheForceCurveWindow)
+{
+    ASSERT_TRUE(tour_files::WriteForceCurve(DataFolder() / "census.fz.cur"));
+    Census("Analysis/IDR_CURVE_FZ",
+           [this] { return FrontOrOpen("census.fz.cur", DataFolder() / "census.fz.cur"); });
+}
+
+TEST_F(CommandCensusTour, TheProfileWindow)
+{
+    ASSERT_TRUE(tour_files::WriteProfileCurve(DataFolder() / "census.prf.cur"));
+    Census("Analysis/IDR_CURVE_PROFILE_ACTIVE",
+           [this] { return FrontOrOpen("census.prf.cur", DataFolder() / "census.prf.cur"); });
+}
+
+TEST_F(CommandCensusTour, TheHistogramWindow)
+{
+    ASSERT_TRUE(tour_files::WriteHistogramCurve(DataFolder() / "census.dst.cur"));
+    Census("Analysis/IDR_CURVE_HISTOGRAM",
+           [this] { return FrontOrOpen("census.dst.cur", DataFolder() / "census.dst.cur"); });
+}
+
+TEST_F(CommandCensusTour, TheCurrentDistanceCurveWindow)
+{
+    ASSERT_TRUE(tour_files::WriteCurrentDistanceCurve(DataFolder() / "census.iz.cur"));
+    Census("Analysis/IDR_CURVE_IZ",
+           [this] { return FrontOrOpen("census.iz.cur", DataFolder() / "census.iz.cur"); });
+}
+
+TEST_F(CommandCensusTour, TheHeightVoltageCurveWindow)
+{
+    ASSERT_TRUE(tour_files::WriteHeightVoltageCurve(DataFolder() / "census.zv.cur"));
+    Census("Analysis/IDR_CURVE_ZV",
+           [this] { return FrontOrOpen("census.zv.cur", DataFolder() / "census.zv.cur"); });
+}
+
+TEST_F(CommandCensusTour, TheGenericCurveWindow)
+{
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "census.gen.cur"));
+    Census("Analysis/IDR_CURVE",
+           [this] { return FrontOrOpen("census.gen.cur", DataFolder() / "census.gen.cur"); });
+}
+
 TEST_F(CommandCensusTour, TheCurveGroupWindow)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "grouped.stp"));

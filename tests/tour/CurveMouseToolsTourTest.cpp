@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/Curve.h"
+#include "data/CurveHistogram.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
@@ -117,4 +118,44 @@ TEST_F(CurveMouseToolsTour, ThePointCrossReadsUnderTheMouseAndAZoomRectangleOpen
     EXPECT_LT(pPart->GetNumberOfPoints(0), 21);
     EXPECT_GE(pPart->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), -0.6);
     EXPECT_LE(pPart->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 0.6);
+}
+
+// A histogram's distance crosses count the events between them: one event in each bin of 0.5 nm
+// over 0 .. 10 nm, the crosses at 2 nm and 8 nm hold 12; cross 2 dragged to the plot's end, at
+// 10 nm, holds 4 more.
+TEST_F(CurveMouseToolsTour, AHistogramsCrossesCountTheEventsBetweenThem)
+{
+    CCurveHistogram histogram("nm", "", 0);
+    histogram.SetSize(1, 21, true);
+    for (int i = 0; i < 21; ++i)
+        histogram.SetPoint(0, i, 0.5 * i, 1.0);
+    histogram.UpdateLimits(false);
+    ASSERT_TRUE(histogram.SaveToFile((DataFolder() / "heights.dst.cur").string().c_str()));
+    ASSERT_TRUE(Start({(DataFolder() / "heights.dst.cur").string()}));
+    ASSERT_TRUE(Activate("heights.dst.cur"));
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled("heights.dst.cur")));
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->GetCurve()->IsCurveHistogram());
+
+    ASSERT_TRUE(Menu("Process/Measure distance"));
+    ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
+    EXPECT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9);
+    EXPECT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9);
+    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 12"), 0) << StatusPane(3).GetString();
+
+    const int gripY = (pView->GetGripTop() + pView->GetGripBottom()) / 2;
+    const POINT from{static_cast<int>(std::lround(pView->GetCrossPixel(2))), gripY};
+    const POINT to{pView->GetPlotRight() + 3, gripY};
+    ASSERT_TRUE(Do("drag cross 2 to the plot's end",
+                   [&]
+                   {
+                       tour_input::Drag(pView, from, to);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_NEAR(pView->GetCrossValue(2), 10.0, 1e-9);
+    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 16"), 0) << StatusPane(3).GetString();
+
+    ASSERT_TRUE(Menu("Process/Measure distance"));
+    EXPECT_EQ(pView->GetMeasureDistanceState(), 0);
+    EXPECT_EQ(StatusPane(1), "");
 }

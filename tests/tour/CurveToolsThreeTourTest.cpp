@@ -17,6 +17,7 @@
 #include "data/CurveIZ.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Printing.h"
 #include "resources/Resource.h"
@@ -45,13 +46,29 @@ protected:
     ::testing::AssertionResult Redrawn(const std::string& strPath, const CString& strDialog = CString(),
                                        std::function<void(CTourControls&)> dialog = {})
     {
+        std::vector<std::string> arrPath;
+        for (size_t iStart = 0, iSlash = 0; iSlash != std::string::npos; iStart = iSlash + 1)
+        {
+            iSlash = strPath.find('/', iStart);
+            arrPath.push_back(strPath.substr(iStart, iSlash == std::string::npos ? iSlash : iSlash - iStart));
+        }
+        return Redrawn(arrPath, strDialog, std::move(dialog));
+    }
+    // The same with the menu path given item by item, for items whose text holds "/".
+    ::testing::AssertionResult Redrawn(const std::vector<std::string>& arrPath,
+                                       const CString& strDialog = CString(),
+                                       std::function<void(CTourControls&)> dialog = {})
+    {
+        std::string strPath;
+        for (const std::string& strItem : arrPath)
+            strPath += (strPath.empty() ? "" : " > ") + strItem;
         CView* pView = ActiveView();
         TourPicture_t before;
         if (!WaitForPicture(pView, "the curve before " + strPath, &TourPicture_t::ShowsSomething, &before))
             return ::testing::AssertionFailure() << "no curve shows before " << strPath;
         if (dialog)
             OnDialog(strDialog, std::move(dialog));
-        if (const ::testing::AssertionResult done = Menu(strPath); !done)
+        if (const ::testing::AssertionResult done = Menu(arrPath); !done)
             return done;
         return WaitForPicture(ActiveView(), "the curve after " + strPath,
                               [&before](const TourPicture_t& now)
@@ -259,8 +276,95 @@ TEST_F(CurveToolsThreeTour, AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResults
     EXPECT_EQ(pMergedView->GetCurve()->GetNumberOfLines(), 3);
 }
 
+// A profile shows its derivative and, from its display toolbar, itself again; its line fit changes
+// it in place and Reset gives it back.
+TEST_F(CurveToolsThreeTour, AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit)
+{
+    ASSERT_TRUE(tour_files::WriteProfileCurve(DataFolder() / "section.prf.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "section.prf.cur").string()}));
+    ASSERT_TRUE(Activate("section.prf.cur"));
+    ASSERT_NE(FrontCurve(), nullptr);
+    const double lfFirst = Y(0, 0);
+    const double lfLast = Y(0, POINTS - 1);
+
+    ASSERT_TRUE(Redrawn("Display/Derivate"));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Derivate state"));
+    EXPECT_EQ(TourTest::MenuState({"Display", "Derivate"}) & MF_CHECKED, MF_CHECKED);
+
+    TourPicture_t derivative;
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the derivative", &TourPicture_t::ShowsSomething, &derivative));
+    ASSERT_TRUE(ToolBarButton(ID_CURVE_SHOW_NORMAL));
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the profile again",
+                               [&derivative](const TourPicture_t& now)
+                               { return now.ShowsSomething() && !(now == derivative); }));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Normal state"));
+    EXPECT_DOUBLE_EQ(Y(0, 0), lfFirst);
+    EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
+
+    ASSERT_TRUE(Redrawn("Process/FitLine"));
+    EXPECT_TRUE(ActiveView()->GetDocument()->IsModified());
+    EXPECT_NE(Y(0, POINTS - 1) - Y(0, 0), lfLast - lfFirst) << "the line fit leaves the profile as it was";
+
+    ASSERT_TRUE(Redrawn("Process/Reset"));
+    EXPECT_DOUBLE_EQ(Y(0, 0), lfFirst);
+    EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
+}
+
+// A current-distance curve shows its logarithm and its derivative, a height-voltage curve its
+// derivative, and each its own state again from the item named after its kind; a curve of no kind
+// comes back from its toolbar.
+TEST_F(CurveToolsThreeTour, TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain)
+{
+    ASSERT_TRUE(tour_files::WriteCurrentDistanceCurve(DataFolder() / "approach.iz.cur"));
+    ASSERT_TRUE(tour_files::WriteHeightVoltageCurve(DataFolder() / "sweep.zv.cur"));
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "approach.iz.cur").string(), (DataFolder() / "sweep.zv.cur").string(),
+                       (DataFolder() / "shift.cur").string()}));
+    struct Case_t
+    {
+        const char* pszTitle;
+        std::vector<std::pair<std::vector<std::string>, const char*>> arrStates;
+        std::vector<std::string> arrNormal;
+    };
+    const Case_t cases[] = {
+        {"approach.iz.cur",
+         {{{"Display", "Logarithm"}, "Logarize state"}, {{"Display", "dI/dZ"}, "Derivate state"}},
+         {"Display", "IZ"}},
+        {"sweep.zv.cur", {{{"Display", "dZ/dV"}, "Derivate state"}}, {"Display", "ZV"}},
+    };
+    for (const Case_t& test : cases)
+    {
+        SCOPED_TRACE(test.pszTitle);
+        ASSERT_TRUE(Activate(test.pszTitle));
+        ASSERT_NE(FrontCurve(), nullptr);
+        const double lfLast = Y(0, POINTS - 1);
+        for (const auto& [arrItem, pszState] : test.arrStates)
+        {
+            ASSERT_TRUE(Redrawn(arrItem));
+            EXPECT_EQ(FrontCurve()->GetStateName(), CString(pszState)) << arrItem.back();
+            ASSERT_TRUE(Redrawn(test.arrNormal));
+            EXPECT_EQ(FrontCurve()->GetStateName(), CString("Normal state"));
+            EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
+        }
+    }
+
+    // A curve of no kind has no item of its own state: its display toolbar shows it again.
+    ASSERT_TRUE(Activate("shift.cur"));
+    const double lfLast = Y(0, POINTS - 1);
+    ASSERT_TRUE(Redrawn("Display/Derivate"));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Derivate state"));
+    TourPicture_t derivative;
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the derivative", &TourPicture_t::ShowsSomething, &derivative));
+    ASSERT_TRUE(ToolBarButton(ID_CURVE_SHOW_NORMAL));
+    ASSERT_TRUE(WaitForPicture(ActiveView(), "the curve again",
+                               [&derivative](const TourPicture_t& now)
+                               { return now.ShowsSomething() && !(now == derivative); }));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Normal state"));
+    EXPECT_DOUBLE_EQ(Y(0, POINTS - 1), lfLast);
+}
+
 // Copy gives the curve's numbers and its picture, Copy as image the picture alone; the page's
-// margins are set up and the print is a PDF page.
+// margins are set up, the print is a PDF page and so is its preview.
 TEST_F(CurveToolsThreeTour, ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinTheMarginsSetUp)
 {
     ASSERT_TRUE(WriteSpikedCurve(DataFolder() / "spiked.iv.cur"));
@@ -305,6 +409,24 @@ TEST_F(CurveToolsThreeTour, ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinT
     ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u) << "no PDF written";
     EXPECT_NE(bytes.find("/Type /Page\n"), std::string::npos);
     EXPECT_GT(bytes.size(), 2000u) << "a page with the curve's picture";
+
+    // The preview draws the same page as the print.
+    const fs::path preview = DataFolder().parent_path() / "curve-preview.pdf";
+    bool bAskedForPreview = false;
+    SetPrintDialogTestHook(
+        [&](bool bPreview)
+        {
+            bAskedForPreview = bPreview;
+            return PathText(preview);
+        });
+    const ::testing::AssertionResult previewed = Menu("File/Print Preview");
+    SetPrintDialogTestHook({});
+    ASSERT_TRUE(previewed);
+    EXPECT_TRUE(bAskedForPreview);
+    const std::string previewBytes = ReadFile(preview);
+    ASSERT_EQ(previewBytes.rfind("%PDF-", 0), 0u) << "no preview drawn";
+    EXPECT_NE(previewBytes.find("/Type /Page\n"), std::string::npos);
+    EXPECT_GT(previewBytes.size(), 2000u) << "a preview with the curve's picture";
 }
 
 // A current-distance curve hides and shows its barrier heights; of a generic curve of two lines

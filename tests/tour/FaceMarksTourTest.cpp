@@ -153,6 +153,12 @@ TEST_F(FaceMarksTour, EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosin
     };
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "marks.stp"));
     ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "marks.cur"));
+    ASSERT_TRUE(tour_files::WriteForceCurve(DataFolder() / "marks.fz.cur"));
+    ASSERT_TRUE(tour_files::WriteProfileCurve(DataFolder() / "marks.prf.cur"));
+    ASSERT_TRUE(tour_files::WriteHistogramCurve(DataFolder() / "marks.dst.cur"));
+    ASSERT_TRUE(tour_files::WriteCurrentDistanceCurve(DataFolder() / "marks.iz.cur"));
+    ASSERT_TRUE(tour_files::WriteHeightVoltageCurve(DataFolder() / "marks.zv.cur"));
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "marks.gen.cur"));
     ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "marks.gsi", cits_bytes::NativeCits(8, 8, 5)));
     auto pMap = MakeDataSet(
         6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
@@ -164,6 +170,12 @@ TEST_F(FaceMarksTour, EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosin
         {"Analysis", [] { return ::testing::AssertionSuccess(); }},
         {"Analysis/IDR_STM", [this] { return Open(DataFolder() / "marks.stp"); }},
         {"Analysis/IDR_CURVE_IV", [this] { return Open(DataFolder() / "marks.cur"); }},
+        {"Analysis/IDR_CURVE_FZ", [this] { return Open(DataFolder() / "marks.fz.cur"); }},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", [this] { return Open(DataFolder() / "marks.prf.cur"); }},
+        {"Analysis/IDR_CURVE_HISTOGRAM", [this] { return Open(DataFolder() / "marks.dst.cur"); }},
+        {"Analysis/IDR_CURVE_IZ", [this] { return Open(DataFolder() / "marks.iz.cur"); }},
+        {"Analysis/IDR_CURVE_ZV", [this] { return Open(DataFolder() / "marks.zv.cur"); }},
+        {"Analysis/IDR_CURVE", [this] { return Open(DataFolder() / "marks.gen.cur"); }},
         {"Analysis/IDR_GRAPH_GROUP",
          [this]
          {

@@ -10,7 +10,12 @@
 #include "common/MovieFiles.h"
 #include "common/VolumeDataSets.h"
 #include "data/Curve.h"
+#include "data/CurveFZ.h"
+#include "data/CurveHistogram.h"
 #include "data/CurveIV.h"
+#include "data/CurveIZ.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "data/ImageIsoSurface.h"
 #include "data/ImageSTM.h"
 #include "data/LithoCurves.h"
@@ -125,6 +130,52 @@ bool WriteCurve(const std::filesystem::path& path)
     }
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+namespace
+{
+template <typename Curve>
+bool WriteKindCurve(const std::filesystem::path& path, const char* pszXUnit, const char* pszYUnit)
+{
+    Curve curve(pszXUnit, pszYUnit, 0);
+    constexpr int POINTS = 21;
+    curve.SetSize(2, POINTS, true);
+    for (int iLine = 0; iLine < 2; ++iLine)
+        for (int i = 0; i < POINTS; ++i)
+            curve.SetPoint(iLine, i, i, (i < 10 ? 0.0 : 0.04 * (i - 10)) + 0.01 * iLine + 0.001 * i * i);
+    curve.UpdateLimits(false);
+    return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+} // namespace
+
+bool WriteForceCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurveFZ>(path, "nm", "V");
+}
+
+bool WriteProfileCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurveProfile>(path, "nm", "nm");
+}
+
+bool WriteHistogramCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurveHistogram>(path, "nm", "a.u.");
+}
+
+bool WriteCurrentDistanceCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurveIZ>(path, "nm", "nA");
+}
+
+bool WriteHeightVoltageCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurveZV>(path, "V", "nm");
+}
+
+bool WriteGenericCurve(const std::filesystem::path& path)
+{
+    return WriteKindCurve<CCurve>(path, "nm", "Hz");
 }
 
 bool WritePitsImage(const std::filesystem::path& path)

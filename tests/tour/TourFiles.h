@@ -20,6 +20,15 @@ bool WriteNanonisScan(const std::filesystem::path& path);
 bool WriteGreyTiff(const std::filesystem::path& path);
 // A native I(V) curve file of 21 points of I = V^2 over -1 .. 1 V.
 bool WriteCurve(const std::filesystem::path& path);
+// Native curve files of a force curve (nm, V), a profile (nm, nm), a histogram (nm, a.u.), a
+// current-distance curve (nm, nA), a height-voltage curve (V, nm) and a curve of no kind (nm, Hz),
+// each of two sweeps of 21 points, flat up to the middle and rising after it.
+bool WriteForceCurve(const std::filesystem::path& path);
+bool WriteProfileCurve(const std::filesystem::path& path);
+bool WriteHistogramCurve(const std::filesystem::path& path);
+bool WriteCurrentDistanceCurve(const std::filesystem::path& path);
+bool WriteHeightVoltageCurve(const std::filesystem::path& path);
+bool WriteGenericCurve(const std::filesystem::path& path);
 // A flat 64 x 64 image of 1 nm with three square pits of 1 nm, as a native file.
 bool WritePitsImage(const std::filesystem::path& path);
 // A native frequency-modulation ramp: 41 points of a shift rising from -20 Hz over 10 nm.
