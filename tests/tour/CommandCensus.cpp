@@ -1715,7 +1715,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Force clamp and a toolbar button
         {"Acquisition", 39300, CensusKind_e::EXERCISED,
          "CurveSettingsTour.AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimulatedBoard, "
-         "CurveSettingsTour.AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve"},
+         "CurveSettingsTour.AForceClampRunOnTheBoardShowsItsCurvesAndSavesBothCurvesOfTheOneBrowsedTo"},
         // menu Scanning/Dynamic/Initialize... and a toolbar button
         {"Acquisition", ID_DYNAMIC_SETTINGS, CensusKind_e::EXERCISED,
          "DynamicModesTour.TheLockInPanelOfTheTextCommandBoardOpensTheAdvancedSettings"},
