@@ -1698,7 +1698,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/FZ and a toolbar button
         {"Acquisition", ID_VIEW_FZ, CensusKind_e::EXERCISED,
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun, "
-         "CurveLevelPagesTour.SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews and 4 more"},
+         "CurveLevelPagesTour.SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews and 5 more"},
         // menu View/IZ and a toolbar button
         {"Acquisition", ID_VIEW_IZ, CensusKind_e::EXERCISED,
          "CurveSheetsTwoTour.IZCurvesOfTheSTMHeadRunFlatOnTheSimulatedBoardAndReopenAsCurrentCurves"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,11 +59,12 @@ protected:
         TourTest::TearDown();
     }
     // The acquisition takes its curves from a board that answers as the DSP does, at the sampling
-    // frequency, until UseSimulatedBoard gives the simulated one back.
-    CScriptedDsp& UseScriptedBoard(double lfSamplingFrequency)
+    // frequency, until UseSimulatedBoard gives the simulated one back. The host waits for each of
+    // its answers as long as the response bound.
+    CScriptedDsp& UseScriptedBoard(double lfSamplingFrequency, DWORD dwResponseBoundMs = 5000)
     {
         CScriptedDsp::Options_t options;
-        options.dwResponseTimeoutMs = 5000;
+        options.dwResponseTimeoutMs = dwResponseBoundMs;
         options.lfSamplingFrequency = lfSamplingFrequency;
         m_pBoard = std::make_unique<CScriptedDsp>(options);
         EXPECT_EQ(m_pBoard->Open(), 0);
@@ -162,6 +164,78 @@ TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageComeFromTheBoardSaveAnd
     ASSERT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 16);
     EXPECT_NE(pView->GetCurve()->GetY(0, 0), pView->GetCurve()->GetY(0, 15))
         << "the board's curve came back flat";
+}
+
+TEST_F(CurveSettingsTour, ARunStoppedAfterTwoCurvesKeepsAndAveragesTheTwoThatCame)
+{
+    const fs::path saved = DataFolder() / "stopped";
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+    // The board plays two of the five curves asked for and is still ramping when Stop comes.
+    // Curve c, counted from 1, holds 1000 c + p at point p. The host waits a minute for the third,
+    // longer than a loaded machine takes to show the second and press Stop.
+    CScriptedDsp& board = UseScriptedBoard(1.0, 60000);
+    CScriptedDsp::CurveRunScript_t script;
+    script.iCurves = 2;
+    board.ScriptCurveRun(script, [](int, int iCurve, int iPoint, int, bool)
+                         { return static_cast<short>(1000 * (iCurve + 1) + iPoint); });
+
+    ASSERT_TRUE(Menu("View/FZ"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
+    const CTourControls settings(pFrame->GetKindPage(), "the FZ settings page");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "5"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    CPageDACurveView* pCurves = pFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pCurves, nullptr);
+    const CTourControls curves(pCurves, "the curve-view page");
+    ASSERT_TRUE(WaitFor("the two curves of the board",
+                        [&curves] { return curves.GetText(IDC_EDIT_FRAME_NUMBER) == "2"; }));
+    ASSERT_EQ(curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT), "Stop");
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_DA_CURVES_DO_IT));
+    ASSERT_TRUE(WaitFor("the end of the stopped run",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
+    UseSimulatedBoard();
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "2");
+
+    // A typed number past the last curve that came is told and shows the second curve.
+    OnBox("Frame number too big. We will adjust to the maximum allowed", IDOK);
+    EXPECT_FALSE(curves.Type(IDC_EDIT_FRAME_NUMBER, "9\n"));
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "2");
+    const auto shownY = [pCurves](int iPoint)
+    {
+        const auto* pCurve = dynamic_cast<const CCurve*>(pCurves->GetPreview(0).GetGraph());
+        return pCurve ? pCurve->GetY(0, iPoint) : 0.0;
+    };
+    const double lfSecond = shownY(3);
+    ASSERT_TRUE(curves.Type(IDC_EDIT_FRAME_NUMBER, "1\n"));
+    const double lfFirst = shownY(3);
+    EXPECT_NE(lfFirst, lfSecond) << "the two curves show alike";
+    ASSERT_TRUE(curves.Press(IDC_RADIO_FZ_AVERAGE));
+    EXPECT_NEAR(shownY(3), (lfFirst + lfSecond) / 2.0, 1e-9 + 1e-6 * std::fabs(lfFirst))
+        << "the average is not that of the two curves that came";
+
+    // Saving the curves and the average of view 1 writes two curves and one average.
+    ASSERT_TRUE(curves.Press(IDC_RADIO_FZ_NORMAL));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_AVERAGE, true));
+    for (const UINT nID : {IDC_CHECK_V2_CURVES, IDC_CHECK_V2_AVERAGE, IDC_CHECK_V3_CURVES,
+                           IDC_CHECK_V3_AVERAGE, IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE})
+        if (curves.GetControl(nID) && curves.GetControl(nID)->IsWindowVisible())
+            ASSERT_TRUE(curves.Check(nID, false));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    EXPECT_EQ(arrSaved.size(), 3u) << "two curves and their average were not saved";
+    EXPECT_EQ(std::count_if(arrSaved.begin(), arrSaved.end(),
+                            [](const std::string& strName)
+                            { return strName.find("_Avg") != std::string::npos; }),
+              1);
 }
 
 TEST_F(CurveSettingsTour, ZVCurvesSetOnTheSettingsPageRunSaveAndReopen)
