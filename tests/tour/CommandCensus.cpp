@@ -2282,7 +2282,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/FZ and a toolbar button
         {"Acquisition", ID_VIEW_FZ, CensusKind_e::EXERCISED,
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun, "
-         "CurveLevelPagesTour.SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews and 4 more"},
+         "CurveLevelPagesTour.SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixViews and 5 more"},
         // menu View/IZ and a toolbar button
         {"Acquisition", ID_VIEW_IZ, CensusKind_e::EXERCISED,
          "CurveSheetsTwoTour.IZCurvesOfTheSTMHeadRunFlatOnTheSimulatedBoardAndReopenAsCurrentCurves"},
@@ -2299,7 +2299,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Force clamp and a toolbar button
         {"Acquisition", 39300, CensusKind_e::EXERCISED,
          "CurveSettingsTour.AForceClampProgrammeIsEditedSavedLoadedAndRunOnTheSimulatedBoard, "
-         "CurveSettingsTour.AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve"},
+         "CurveSettingsTour.AForceClampRunOnTheBoardShowsItsCurvesAndSavesBothCurvesOfTheOneBrowsedTo"},
         // menu Scanning/Dynamic/Initialize... and a toolbar button
         {"Acquisition", ID_DYNAMIC_SETTINGS, CensusKind_e::EXERCISED,
          "DynamicModesTour.TheLockInPanelOfTheTextCommandBoardOpensTheAdvancedSettings"},

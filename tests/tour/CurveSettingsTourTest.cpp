@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,11 +59,12 @@ protected:
         TourTest::TearDown();
     }
     // The acquisition takes its curves from a board that answers as the DSP does, at the sampling
-    // frequency, until UseSimulatedBoard gives the simulated one back.
-    CScriptedDsp& UseScriptedBoard(double lfSamplingFrequency)
+    // frequency, until UseSimulatedBoard gives the simulated one back. The host waits for each of
+    // its answers as long as the response bound.
+    CScriptedDsp& UseScriptedBoard(double lfSamplingFrequency, DWORD dwResponseBoundMs = 5000)
     {
         CScriptedDsp::Options_t options;
-        options.dwResponseTimeoutMs = 5000;
+        options.dwResponseTimeoutMs = dwResponseBoundMs;
         options.lfSamplingFrequency = lfSamplingFrequency;
         m_pBoard = std::make_unique<CScriptedDsp>(options);
         EXPECT_EQ(m_pBoard->Open(), 0);
@@ -162,6 +164,78 @@ TEST_F(CurveSettingsTour, ForceCurvesSetOnTheSettingsPageComeFromTheBoardSaveAnd
     ASSERT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 16);
     EXPECT_NE(pView->GetCurve()->GetY(0, 0), pView->GetCurve()->GetY(0, 15))
         << "the board's curve came back flat";
+}
+
+TEST_F(CurveSettingsTour, ARunStoppedAfterTwoCurvesKeepsAndAveragesTheTwoThatCame)
+{
+    const fs::path saved = DataFolder() / "stopped";
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+    // The board plays two of the five curves asked for and is still ramping when Stop comes.
+    // Curve c, counted from 1, holds 1000 c + p at point p. The host waits a minute for the third,
+    // longer than a loaded machine takes to show the second and press Stop.
+    CScriptedDsp& board = UseScriptedBoard(1.0, 60000);
+    CScriptedDsp::CurveRunScript_t script;
+    script.iCurves = 2;
+    board.ScriptCurveRun(script, [](int, int iCurve, int iPoint, int, bool)
+                         { return static_cast<short>(1000 * (iCurve + 1) + iPoint); });
+
+    ASSERT_TRUE(Menu("View/FZ"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
+    const CTourControls settings(pFrame->GetKindPage(), "the FZ settings page");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "5"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    CPageDACurveView* pCurves = pFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pCurves, nullptr);
+    const CTourControls curves(pCurves, "the curve-view page");
+    ASSERT_TRUE(WaitFor("the two curves of the board",
+                        [&curves] { return curves.GetText(IDC_EDIT_FRAME_NUMBER) == "2"; }));
+    ASSERT_EQ(curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT), "Stop");
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_DA_CURVES_DO_IT));
+    ASSERT_TRUE(WaitFor("the end of the stopped run",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
+    UseSimulatedBoard();
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "2");
+
+    // A typed number past the last curve that came is told and shows the second curve.
+    OnBox("Frame number too big. We will adjust to the maximum allowed", IDOK);
+    EXPECT_FALSE(curves.Type(IDC_EDIT_FRAME_NUMBER, "9\n"));
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "2");
+    const auto shownY = [pCurves](int iPoint)
+    {
+        const auto* pCurve = dynamic_cast<const CCurve*>(pCurves->GetPreview(0).GetGraph());
+        return pCurve ? pCurve->GetY(0, iPoint) : 0.0;
+    };
+    const double lfSecond = shownY(3);
+    ASSERT_TRUE(curves.Type(IDC_EDIT_FRAME_NUMBER, "1\n"));
+    const double lfFirst = shownY(3);
+    EXPECT_NE(lfFirst, lfSecond) << "the two curves show alike";
+    ASSERT_TRUE(curves.Press(IDC_RADIO_FZ_AVERAGE));
+    EXPECT_NEAR(shownY(3), (lfFirst + lfSecond) / 2.0, 1e-9 + 1e-6 * std::fabs(lfFirst))
+        << "the average is not that of the two curves that came";
+
+    // Saving the curves and the average of view 1 writes two curves and one average.
+    ASSERT_TRUE(curves.Press(IDC_RADIO_FZ_NORMAL));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_AVERAGE, true));
+    for (const UINT nID : {IDC_CHECK_V2_CURVES, IDC_CHECK_V2_AVERAGE, IDC_CHECK_V3_CURVES,
+                           IDC_CHECK_V3_AVERAGE, IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE})
+        if (curves.GetControl(nID) && curves.GetControl(nID)->IsWindowVisible())
+            ASSERT_TRUE(curves.Check(nID, false));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
+    const std::vector<std::string> arrSaved = FilesIn(saved);
+    EXPECT_EQ(arrSaved.size(), 3u) << "two curves and their average were not saved";
+    EXPECT_EQ(std::count_if(arrSaved.begin(), arrSaved.end(),
+                            [](const std::string& strName)
+                            { return strName.find("_Avg") != std::string::npos; }),
+              1);
 }
 
 TEST_F(CurveSettingsTour, ZVCurvesSetOnTheSettingsPageRunSaveAndReopen)
@@ -315,7 +389,7 @@ TEST_F(CurveSettingsTour, ANewFeedbackChannelOnTheFeedbackBarClearsTheForceClamp
     ASSERT_TRUE(Menu("View/Force clamp"));
 }
 
-TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurve)
+TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesBothCurvesOfTheOneBrowsedTo)
 {
     const fs::path saved = DataFolder() / "clamp";
     ChooseShippedHead(1);
@@ -327,41 +401,82 @@ TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesTheZCurv
     ASSERT_NE(pClamp, nullptr);
     CModelessPropertySheetForceClamp* pSheet = pClamp->GetSheet();
     const CTourControls settings(pSheet->GetSettingsPage(), "the force-clamp settings");
-    ASSERT_TRUE(settings.Type(IDC_EDIT_FC_NUM_CURVES, "1"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FC_NUM_CURVES, "2"));
 
-    // A board that runs the clamp as the DSP does; the test plays its curve of 40 records.
+    // A board that runs the clamp as the DSP does; the test plays two curves, of 40 and 25
+    // records, each pair a normal force and a Z word.
     CScriptedDsp& board = UseScriptedBoard(50000.0);
     ASSERT_TRUE(settings.Press(IDC_BUTTON_FORCE_CLAMP_START));
     const CTourControls process(pSheet->GetProcessPage(), "the force-clamp process page");
     ASSERT_TRUE(WaitFor("the board to start the clamp",
                         [] { return GetDPRam() && GetDPRam()->GetDPRamActionAck() == DO_FORCE_CLAMP; }));
-    std::vector<int> arrRecords;
-    for (int i = 0; i < 40; ++i)
+    const auto playCurve = [&board](int iRecords, short iForceBase)
     {
-        short arrPair[2] = {static_cast<short>(1000 + 10 * i), static_cast<short>(-50 * i)};
-        int iWord = 0;
-        std::memcpy(&iWord, arrPair, sizeof(iWord));
-        arrRecords.push_back(iWord);
-    }
-    board.SendWord(DPRAM_FIRST_INT_PARAMETER + 12, 40);
-    board.SendBlock(CScriptedDsp::MakeBlock(1, arrRecords));
-    board.SendWord(DPRAM_FIRST_INT_PARAMETER, 1);
-    ASSERT_TRUE(WaitFor("the curve of the board", [&process]
+        std::vector<int> arrRecords;
+        for (int i = 0; i < iRecords; ++i)
+        {
+            short arrPair[2] = {static_cast<short>(iForceBase + 10 * i), static_cast<short>(-50 * i)};
+            int iWord = 0;
+            std::memcpy(&iWord, arrPair, sizeof(iWord));
+            arrRecords.push_back(iWord);
+        }
+        board.SendWord(DPRAM_FIRST_INT_PARAMETER + 12, iRecords);
+        board.SendBlock(CScriptedDsp::MakeBlock(1, arrRecords));
+        board.SendWord(DPRAM_FIRST_INT_PARAMETER, 1);
+    };
+    const auto acknowledged = [] { return GetDPRam()->GetDPRamParameter(0) == 0; };
+    playCurve(40, 1000);
+    ASSERT_TRUE(WaitFor("the first curve of the board", [&process]
                         { return process.GetText(IDC_EDIT_FORCE_CLAMP_NUM_POINTS_WHEN_SAVING) == "40"; }));
     EXPECT_EQ(process.GetText(IDC_EDIT_FRAME_NUMBER), "1");
-    ASSERT_TRUE(WaitFor("the board's acknowledgement", [] { return GetDPRam()->GetDPRamParameter(0) == 0; }));
+    ASSERT_TRUE(WaitFor("the board's acknowledgement", acknowledged));
+    playCurve(25, 3000);
+    ASSERT_TRUE(WaitFor("the second curve of the board",
+                        [&process] { return process.GetText(IDC_EDIT_FRAME_NUMBER) == "2"; }));
+    ASSERT_TRUE(WaitFor("the board's acknowledgement", acknowledged));
     board.SendWord(DPRAM_FIRST_INT_PARAMETER, 2);
     ASSERT_TRUE(WaitFor("the end of the programme",
                         [&process] { return process.GetText(IDC_BUTTON_FORCE_CLAMP_START) == "Start"; }));
     UseSimulatedBoard();
 
+    // The left arrow goes back to the first curve and the right one no further than the last.
+    CWnd* pScroll = process.GetControl(IDC_SCROLLBAR_FRAME_NUMBER);
+    ASSERT_NE(pScroll, nullptr);
+    tour_input::ClickScrollArrow(pScroll, true);
+    EXPECT_EQ(process.GetText(IDC_EDIT_FRAME_NUMBER), "2") << "the arrow went past the last curve";
+    tour_input::ClickScrollArrow(pScroll, false);
+    ASSERT_EQ(process.GetText(IDC_EDIT_FRAME_NUMBER), "1");
+
     OnBox("Saved successfully", IDOK);
     ASSERT_TRUE(process.Press(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_Z));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(process.Press(IDC_BUTTON_FORCE_CLAMP_CURVE_SAVE_FN));
     const std::vector<std::string> arrSaved = FilesIn(saved);
-    ASSERT_EQ(arrSaved.size(), 1u) << "the Z curve was not saved";
-    EXPECT_NE(arrSaved.front().find("_z.cur"), std::string::npos) << arrSaved.front();
-    ASSERT_TRUE(FinishAndReopen(saved, arrSaved.front()));
-    const auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(arrSaved.front().c_str())));
+    ASSERT_EQ(arrSaved.size(), 2u) << "the two curves were not saved";
+    const auto named = [&arrSaved](const char* pszSuffix)
+    {
+        const auto it = std::find_if(arrSaved.begin(), arrSaved.end(),
+                                     [pszSuffix](const std::string& strName)
+                                     { return strName.find(pszSuffix) != std::string::npos; });
+        return it == arrSaved.end() ? std::string() : *it;
+    };
+    const std::string strZ = named("_z.cur");
+    const std::string strForce = named("_Normal force.cur");
+    ASSERT_FALSE(strZ.empty()) << arrSaved.front();
+    ASSERT_FALSE(strForce.empty()) << arrSaved.back();
+    EXPECT_NE(strZ.substr(0, strZ.size() - 6), strForce.substr(0, strForce.size() - 17))
+        << "the second save did not take the next number";
+
+    // The normal force of the first curve reopens in volts of the feedback input: its sixth
+    // record was 1050 DAC units.
+    ASSERT_TRUE(FinishAndReopen(saved, strForce));
+    const auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(strForce.c_str())));
     ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 40);
+    ASSERT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 40);
+    EXPECT_NEAR(pView->GetCurve()->GetY(0, 5), 1050.0 * 10.0 / 32768.0, 1e-4);
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(OpenListedFile(strZ.c_str()));
+    const auto* pZView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(strZ.c_str())));
+    ASSERT_NE(pZView, nullptr);
+    EXPECT_EQ(pZView->GetCurve()->GetNumberOfPoints(0), 40);
 }
