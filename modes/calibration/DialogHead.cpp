@@ -574,6 +574,7 @@ void CDialogHead::ApplyWhileMeasuring(bool bHighVoltageWasOn)
         pTopoBar->SetBiasEdit(0.0, true, true);
     if (!RefreshActiveHead(m_pHeads->data(), m_iEdited))
         LogMessage("[CDialogHead::ApplyWhileMeasuring] The head list was not saved");
+    ShowHighVoltageButton();
     if (bFeedbackOn)
         pFeedback->SetFeedback(1, false);
     // The bias output keeps its volts: the millivolts the bar shows follow the gain.
@@ -593,6 +594,20 @@ void CDialogHead::ApplyWhileMeasuring(bool bHighVoltageWasOn)
         pMicro->RestartThread();
     if (CLithoCodeManager* pLitho = GetLithoCodeManager())
         pLitho->RebuildProgram();
+}
+
+void CDialogHead::ShowHighVoltageButton()
+{
+    CTopoDlgBar* pTopoBar = GetTopoDlgBar();
+    CWnd* pButton = pTopoBar && pTopoBar->GetSafeHwnd()
+                        ? pTopoBar->GetDlgItem(static_cast<int>(IDC_CHECK_HIGH_VOLTAGE_BIAS))
+                        : nullptr;
+    if (!pButton)
+        return;
+    const CElectronics* pUnit = GetElectronics();
+    const CHeadSettings* pActive = GetHeadSettings();
+    const bool bShow = pUnit && pUnit->GetLockIn(0) && pActive && pActive->m_bHighVoltageBiasAllowed;
+    pButton->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
 
 void CDialogHead::OnClose()
