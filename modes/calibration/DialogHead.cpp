@@ -599,15 +599,12 @@ void CDialogHead::ApplyWhileMeasuring(bool bHighVoltageWasOn)
 void CDialogHead::ShowHighVoltageButton()
 {
     CTopoDlgBar* pTopoBar = GetTopoDlgBar();
-    CWnd* pButton = pTopoBar && pTopoBar->GetSafeHwnd()
-                        ? pTopoBar->GetDlgItem(static_cast<int>(IDC_CHECK_HIGH_VOLTAGE_BIAS))
-                        : nullptr;
-    if (!pButton)
+    if (!pTopoBar)
         return;
     const CElectronics* pUnit = GetElectronics();
     const CHeadSettings* pActive = GetHeadSettings();
-    const bool bShow = pUnit && pUnit->GetLockIn(0) && pActive && pActive->m_bHighVoltageBiasAllowed;
-    pButton->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    pTopoBar->ShowHighVoltageButton(pUnit && pUnit->GetLockIn(0) && pActive &&
+                                    pActive->m_bHighVoltageBiasAllowed);
 }
 
 void CDialogHead::OnClose()

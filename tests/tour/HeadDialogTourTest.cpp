@@ -86,7 +86,10 @@ TEST_F(HeadDialogTour, WhileMeasuringTheScanBarOffersTheHighVoltageSwitchOnlyToA
     ASSERT_NE(GetTopoDlgBar(), nullptr);
     CWnd* pSwitch = GetTopoDlgBar()->GetDlgItem(static_cast<int>(IDC_CHECK_HIGH_VOLTAGE_BIAS));
     ASSERT_NE(pSwitch, nullptr);
-    for (const bool bAllowed : {false, true})
+    // The shipped head may not switch its bias to high voltage.
+    ASSERT_FALSE(GetHeadSettings()->m_bHighVoltageBiasAllowed);
+    EXPECT_FALSE(pSwitch->IsWindowVisible());
+    for (const bool bAllowed : {true, false})
     {
         OnDialog(CDialogHead::CAPTION,
                  [&](CTourControls& dialog)
