@@ -549,6 +549,10 @@ void CTopoDlgBar::ConfigureEdits()
         GetEdit(EDIT_SIGNAL_GAIN)
             ->SetAllowedValues(TESSAREL_SIGNAL_GAINS, static_cast<int>(std::size(TESSAREL_SIGNAL_GAINS)));
     GetEdit(EDIT_SIGNAL_GAIN)->SetValue(GetInputGain());
+    bool bHighVoltageAllowed = false;
+    ReadActiveHead([&bHighVoltageAllowed](const CHeadSettings& head)
+                   { bHighVoltageAllowed = head.m_bHighVoltageBiasAllowed; });
+    ShowHighVoltageButton(bHighVoltageAllowed);
     UpdateHighVoltageButton();
     if (pTopo)
     {
@@ -594,6 +598,12 @@ void CTopoDlgBar::RefreshZOffsetRange()
     CNumericColorEdit* pZOffset = GetEdit(EDIT_Z_OFFSET);
     pZOffset->SetValidInterval(CInterval<double>(-lfRange, lfRange, INTERVAL_CLOSED));
     pZOffset->UpdateColor();
+}
+
+void CTopoDlgBar::ShowHighVoltageButton(bool bShow)
+{
+    if (CWnd* pButton = GetSafeHwnd() ? GetDlgItem(static_cast<int>(IDC_CHECK_HIGH_VOLTAGE_BIAS)) : nullptr)
+        pButton->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
 
 void CTopoDlgBar::UpdateHighVoltageButton()

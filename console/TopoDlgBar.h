@@ -285,6 +285,8 @@ public:
     static void FollowOscilloscopeMode(bool bOsci);
     void SetSetPoint(double lfValue, bool bApply, bool bResetReference, bool bFromWorker);
     void SetBiasEdit(double lfValue, bool bSendIfStopped, bool bResetReference);
+    // The HV button is offered only where the bias can be switched to high voltage.
+    void ShowHighVoltageButton(bool bShow);
     void SetZGainEdit(double lfGain, bool bApply);
     void RefreshSetPoint();
     void FillSetPointUnits(bool bReset);

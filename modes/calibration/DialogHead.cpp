@@ -574,6 +574,7 @@ void CDialogHead::ApplyWhileMeasuring(bool bHighVoltageWasOn)
         pTopoBar->SetBiasEdit(0.0, true, true);
     if (!RefreshActiveHead(m_pHeads->data(), m_iEdited))
         LogMessage("[CDialogHead::ApplyWhileMeasuring] The head list was not saved");
+    ShowHighVoltageButton();
     if (bFeedbackOn)
         pFeedback->SetFeedback(1, false);
     // The bias output keeps its volts: the millivolts the bar shows follow the gain.
@@ -593,6 +594,17 @@ void CDialogHead::ApplyWhileMeasuring(bool bHighVoltageWasOn)
         pMicro->RestartThread();
     if (CLithoCodeManager* pLitho = GetLithoCodeManager())
         pLitho->RebuildProgram();
+}
+
+void CDialogHead::ShowHighVoltageButton()
+{
+    CTopoDlgBar* pTopoBar = GetTopoDlgBar();
+    if (!pTopoBar)
+        return;
+    const CElectronics* pUnit = GetElectronics();
+    const CHeadSettings* pActive = GetHeadSettings();
+    pTopoBar->ShowHighVoltageButton(pUnit && pUnit->GetLockIn(0) && pActive &&
+                                    pActive->m_bHighVoltageBiasAllowed);
 }
 
 void CDialogHead::OnClose()

@@ -106,6 +106,9 @@ private:
     void EnablePreampGain();
     // The running microscope takes the new head: the bias keeps its volts under a new gain.
     void ApplyWhileMeasuring(bool bHighVoltageWasOn);
+    // The scan bar offers the high-voltage switch only to a head allowed it, on a unit with a
+    // lock-in board to switch.
+    void ShowHighVoltageButton();
 
     bool m_bEditable;
     CNumericColorEdit m_editZGain;

@@ -211,8 +211,16 @@ TEST_F(TopoDlgBarTest, HighVoltageBiasSwitch)
 {
     SetElectronics(&m_unit);
     m_unit.SetBiasSwitch(true);
+    m_head.m_bHighVoltageBiasAllowed = true;
     MakeBar();
     ASSERT_EQ(m_bar.IsDlgButtonChecked(IDC_CHECK_HIGH_VOLTAGE_BIAS), BST_CHECKED);
+    // Only a head allowed the high-voltage bias is offered the switch.
+    m_pFrame->ShowWindow(SW_SHOW);
+    const auto isOffered = [this]
+    { return m_bar.GetDlgItem(static_cast<int>(IDC_CHECK_HIGH_VOLTAGE_BIAS))->IsWindowVisible() != FALSE; };
+    EXPECT_TRUE(isOffered());
+    m_bar.ShowHighVoltageButton(false);
+    EXPECT_FALSE(isOffered());
 
     // 12 V does not fit the low-voltage range: refused, the switch stays on.
     m_topo.m_lfBias = 12000.0;

@@ -47,17 +47,22 @@ protected:
     }
     void WriteHeads(const std::string& strActive)
     {
+        WriteSettings("[Heads]\r\n"
+                      "    Active head: " +
+                      strActive +
+                      "\r\n"
+                      "    Head 0 Name: Beetle STM\r\n"
+                      "    Head 0 Type: STM\r\n"
+                      "    Head 0 Approach: Beetle\r\n"
+                      "    Head 1 Name: Motor AFM\r\n"
+                      "    Head 1 Type: AFM\r\n"
+                      "    Head 1 Approach: DC Motor\r\n");
+    }
+    // The main settings file of the text, its active head the registered one.
+    void WriteSettings(const std::string& strText)
+    {
         SetIniFile(nullptr);
-        const std::string path = m_folder.WriteFile("Main.ini", "[Heads]\r\n"
-                                                                "    Active head: " +
-                                                                    strActive +
-                                                                    "\r\n"
-                                                                    "    Head 0 Name: Beetle STM\r\n"
-                                                                    "    Head 0 Type: STM\r\n"
-                                                                    "    Head 0 Approach: Beetle\r\n"
-                                                                    "    Head 1 Name: Motor AFM\r\n"
-                                                                    "    Head 1 Type: AFM\r\n"
-                                                                    "    Head 1 Approach: DC Motor\r\n");
+        const std::string path = m_folder.WriteFile("Main.ini", strText);
         m_pIni = std::make_unique<CIniFile>(path.c_str(), "");
         m_pIni->m_bWarningsOff = true;
         m_pIni->m_bSaveOnDestroy = false;
@@ -213,4 +218,31 @@ TEST_F(DialogHeadTest, TheAdvancedPanelFoldsEverythingBelowTheTypeAndChangesWhil
         });
     EXPECT_EQ(m_active.GetType(), HEAD_TYPE_AFM);
     EXPECT_EQ(m_active.GetPreamplifier(), PREAMPLIFIER_TUNA);
+}
+
+TEST_F(DialogHeadTest, AHeadOfAnUnknownTypeShowsNoTypeAndKeepsItUntilOneIsChosen)
+{
+    WriteSettings("[Heads]\r\n"
+                  "    Active head: 0\r\n"
+                  "    Head 0 Name: Cryo head\r\n"
+                  "    Head 0 Type: Cryostat\r\n"
+                  "    Head 0 Approach: Beetle\r\n");
+    Run(
+        [&](CDialogHead& dialog)
+        {
+            EXPECT_EQ(Selected(dialog, ID_COMBO_MICROSCOPE_TYPE), "");
+            auto* pApproaches =
+                static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(ID_COMBO_MICROSCOPE_APPROACH)));
+            EXPECT_EQ(pApproaches->GetCount(), 0);
+            // A sign clicked stores nothing into a head of no known type.
+            Press(dialog, IDC_RADIO_APPROACH_NEGATIVE);
+            ASSERT_NE(dialog.GetEditedHead(), nullptr);
+            EXPECT_EQ(dialog.GetEditedHead()->GetType(), "Cryostat");
+            Choose(dialog, ID_COMBO_MICROSCOPE_TYPE, HEAD_TYPE_AFM);
+            EXPECT_EQ(pApproaches->GetCount(), 18);
+            EXPECT_EQ(Selected(dialog, ID_COMBO_MICROSCOPE_APPROACH), "None");
+            Press(dialog, ID_ACEPTAR);
+        });
+    EXPECT_EQ(m_active.GetType(), HEAD_TYPE_AFM);
+    EXPECT_EQ(m_active.GetApproach(), "None");
 }

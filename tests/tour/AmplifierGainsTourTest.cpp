@@ -76,3 +76,29 @@ TEST_F(AmplifierGainsTour, TheMenuItemNamesTheHeadsAmplifierAndWaitsForOne)
     EXPECT_EQ(GetIVVariableGainSettings()->GetGainIndex(), 3);
     EXPECT_DOUBLE_EQ(GetIVVariableGainSettings()->GetGain("V/A"), 1e8);
 }
+
+TEST_F(AmplifierGainsTour, TheTunaBarSwitchesGainsNamedInPicoampsPerVolt)
+{
+    UseAmplifier("TUNA");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/TUNA Gains"));
+    ASSERT_NE(dynamic_cast<CDialogIVVariableGainSettingsKorvane*>(Bar()), nullptr);
+    ASSERT_TRUE(WaitFor("the TUNA bar shown", [&] { return Bar()->IsWindowVisible() != FALSE; }));
+
+    CTourControls bar(Bar(), "TUNA Settings");
+    EXPECT_NE(bar.GetText(IDC_STATIC_IV_VARIABLE_IGAIN).Find("(pA/V)"), -1)
+        << bar.GetText(IDC_STATIC_IV_VARIABLE_IGAIN).GetString();
+    EXPECT_EQ(bar.GetText(IDC_RADIO_IV_VARIABLE_IGAIN_4), "100");
+    ASSERT_TRUE(bar.Press(IDC_RADIO_IV_VARIABLE_IGAIN_4));
+    const CIVVariableGainSettings* pSettings = GetIVVariableGainSettings();
+    ASSERT_NE(pSettings, nullptr);
+    EXPECT_EQ(pSettings->GetGainIndex(), 3);
+    // The current channel is rescaled in nanoamps per volt: 100 pA/V.
+    EXPECT_DOUBLE_EQ(pSettings->GetGain("nA/V"), 0.1);
+    EXPECT_TRUE(bar.IsChecked(IDC_RADIO_IV_VARIABLE_IGAIN_4));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_DOUBLE_EQ(GetIniFile()->GetNumber("VG IV Settings", "Gain Index"), 3.0);
+}

@@ -192,3 +192,44 @@ TEST_F(CalibrationAidsTour, TheThermalNoiseWindowEditsItsLockInRecordsTheBoardAn
     ASSERT_TRUE(Menu("View/Thermal Noise"));
     Finish();
 }
+
+// The dynamic-mode dialog's Thermal Noise Calibration opens the window on its lock-in, and the
+// peak band chosen there comes back as the dialog's frequency limits, in Hz.
+TEST_F(CalibrationAidsTour, TheDynamicDialogsThermalNoiseCalibrationHandsThePeakBandBackAsItsFrequencyLimits)
+{
+    CC6678LoopbackBoard board(CC6678LoopbackBoard::Options_t{});
+    ASSERT_TRUE(Start());
+    for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Harvinex",
+                                "Advanced/Control Unit Selection/Simulation"})
+        ASSERT_TRUE(Menu(pszItem));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_TRUE(board.WaitForDialogue(BOUND_MS));
+    const CCommonLockIn* pUnit = GetLockIn(0);
+    ASSERT_NE(pUnit, nullptr);
+    bool bStreamerShown = false;
+    OnDialog("Dynamic",
+             [&](CTourControls& panel)
+             {
+                 EXPECT_TRUE(panel.Press(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION));
+                 EXPECT_TRUE(bStreamerShown);
+                 EXPECT_NEAR(StringToDouble(panel.GetText(IDC_DYNAMIC_EDIT_MIN_FREQ)), 12500.0, 1e-6)
+                     << panel.GetText(IDC_DYNAMIC_EDIT_MIN_FREQ).GetString();
+                 EXPECT_NEAR(StringToDouble(panel.GetText(IDC_DYNAMIC_EDIT_MAX_FREQ)), 20500.0, 1e-6)
+                     << panel.GetText(IDC_DYNAMIC_EDIT_MAX_FREQ).GetString();
+                 EXPECT_TRUE(panel.Press(ID_EXIT));
+             });
+    OnDialog("Thermal Noise",
+             [&](CTourControls& dialog)
+             {
+                 bStreamerShown = true;
+                 ASSERT_TRUE(dialog.Check(IDC_CHECK_STREAMER_LIMITS_AUTO, false));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_STREAMER_MIN_FREQ, "12.5"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_STREAMER_MAX_FREQ, "20.5"));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Initialize..."));
+    EXPECT_DOUBLE_EQ(pUnit->m_lfMinFreq, 12500.0);
+    EXPECT_DOUBLE_EQ(pUnit->m_lfMaxFreq, 20500.0);
+    Finish();
+}

@@ -78,3 +78,29 @@ TEST_F(HeadDialogTour, WhileMeasuringADoubledBiasGainDoublesTheBiasTheBarShows)
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+TEST_F(HeadDialogTour, WhileMeasuringTheScanBarOffersTheHighVoltageSwitchOnlyToAHeadAllowedIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetTopoDlgBar(), nullptr);
+    CWnd* pSwitch = GetTopoDlgBar()->GetDlgItem(static_cast<int>(IDC_CHECK_HIGH_VOLTAGE_BIAS));
+    ASSERT_NE(pSwitch, nullptr);
+    // The shipped head may not switch its bias to high voltage.
+    ASSERT_FALSE(GetHeadSettings()->m_bHighVoltageBiasAllowed);
+    EXPECT_FALSE(pSwitch->IsWindowVisible());
+    for (const bool bAllowed : {true, false})
+    {
+        OnDialog(CDialogHead::CAPTION,
+                 [&](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Check(IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS, bAllowed));
+                     EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+                 });
+        ASSERT_TRUE(Menu("Acquisition/Select Head...")) << bAllowed;
+        EXPECT_EQ(GetHeadSettings()->m_bHighVoltageBiasAllowed, bAllowed);
+        EXPECT_EQ(pSwitch->IsWindowVisible() != FALSE, bAllowed);
+    }
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
