@@ -1085,7 +1085,7 @@ TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureI
     EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
 }
 
-TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItUntilItIsCleared)
+TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItInLaterBrowsersTooUntilItIsCleared)
 {
     WriteTiltedImage(m_browsed / "a.stp");
     WriteTiltedImage(m_browsed / "b.stp");
@@ -1117,10 +1117,35 @@ TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItUntilItIsCleared)
         EXPECT_TRUE(*PaletteOf(i) == *Drawing()->GetThumbnailPalette());
         EXPECT_FALSE(*PaletteOf(i) == own);
     }
+    const CSTMPalette chosen(*Drawing()->GetThumbnailPalette());
+
+    // A browser closed and opened again shows the thumbnails in the palette chosen before.
+    const auto Reopen = [this]
+    {
+        Frame()->SendMessage(WM_CLOSE);
+        PumpPendingMessages();
+        ASSERT_EQ(Frame(), nullptr);
+        OpenBrowser();
+        ASSERT_NE(Frame(), nullptr);
+        Browse(m_browsed);
+        ChooseType(0);
+        Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+        Show({0});
+    };
+    Reopen();
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    ASSERT_NE(Drawing()->GetThumbnailPalette(), nullptr);
+    EXPECT_TRUE(*Drawing()->GetThumbnailPalette() == chosen);
+    EXPECT_TRUE(*PaletteOf(0) == chosen);
 
     Drawing()->SetThumbnailPalette(nullptr);
     EXPECT_EQ(Drawing()->GetThumbnailPalette(), nullptr);
     ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_TRUE(*PaletteOf(0) == own);
+    // Cleared, the next browser too shows each image in its own.
+    Reopen();
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_EQ(Drawing()->GetThumbnailPalette(), nullptr);
     EXPECT_TRUE(*PaletteOf(0) == own);
 }
 
