@@ -7,9 +7,11 @@
 #include "browser/FileName.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/ShellItemMenu.h"
 #include "platform/ui/SystemIcons.h"
 #include "platform/win/Files.h"
+#include "resources/Resource.h"
 
 BEGIN_MESSAGE_MAP(CShellTree, CTreeCtrl)
 ON_WM_CONTEXTMENU()
@@ -169,7 +171,29 @@ UINT CShellTree::OnRightClick(CPoint ptScreen)
     if (!(nFlags & TVHT_ONITEM))
         return 0;
     const CString strFolder = GetItemPath(hItem);
-    return strFolder.IsEmpty() ? 0 : TrackShellItemMenu(strFolder, ptScreen.x, ptScreen.y, this);
+    if (strFolder.IsEmpty())
+        return 0;
+    BOOL bDone = FALSE;
+    CString strMade;
+    const UINT nCommand = TrackShellItemMenu(strFolder, ptScreen.x, ptScreen.y, this, &bDone, &strMade);
+    if (nCommand != SHELL_ITEM_PASTE && nCommand != SHELL_ITEM_NEW_FOLDER)
+        return nCommand;
+    if (!bDone)
+    {
+        CString strMessage;
+        strMessage.Format(nCommand == SHELL_ITEM_PASTE ? MESSAGE_NOT_PASTED : MESSAGE_NO_NEW_FOLDER,
+                          strFolder.GetString());
+        LogMessage("[CShellTree::OnRightClick] %s", strMessage.GetString());
+        ShowMessageBox(strMessage, MB_OK | MB_ICONERROR);
+    }
+    // Whatever was written is shown: the folder's folders in the tree, its files in the list.
+    if (CFrameWnd* pFrame = CFrameWnd::GetParentFrameOf(this))
+        pFrame->SendMessage(WM_COMMAND, ID_VIEW_REFRESH, 0);
+    if (!strMade.IsEmpty())
+        for (HTREEITEM hChild = GetChildItem(GetSelectedItem()); hChild; hChild = GetNextSiblingItem(hChild))
+            if (GetItemPath(hChild) == strMade)
+                EnsureVisible(hChild);
+    return nCommand;
 }
 
 void CShellTree::OnDeleteItem(NMTREEVIEW* pNotification)

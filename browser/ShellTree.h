@@ -35,7 +35,12 @@ public:
     bool GetCaretFolderPath(CString* pstrPath) const;
     // A right click at the screen point: the item under it is selected (and browsed), and on its
     // icon or label the desktop's menu of its folder opens there; the command chosen, 0 for none.
+    // After Paste and New Folder the browser shows the folder anew (a folder made in sight), and
+    // says so when they failed.
     UINT OnRightClick(CPoint ptScreen);
+    static constexpr const char* MESSAGE_NOT_PASTED =
+        "The files on the clipboard could not be pasted into %s.";
+    static constexpr const char* MESSAGE_NO_NEW_FOLDER = "No new folder could be made in %s.";
     // TVN_DELETEITEM: the item's record goes.
     void OnDeleteItem(NMTREEVIEW* pNotification);
     // The first of the item and its following siblings whose text is the target, else the first

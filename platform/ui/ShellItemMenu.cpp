@@ -5,24 +5,125 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/ShellExecute.h"
 
-UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner)
+namespace fs = std::filesystem;
+
+namespace
 {
+constexpr char NEW_FOLDER_NAME[] = "New Folder";
+
+std::vector<fs::path> ClipboardFiles()
+{
+    std::vector<fs::path> arrFiles;
+    const QClipboard* pClipboard = QGuiApplication::clipboard();
+    const QMimeData* pData = pClipboard ? pClipboard->mimeData() : nullptr;
+    if (!pData || !pData->hasUrls())
+        return arrFiles;
+    for (const QUrl& url : pData->urls())
+        if (url.isLocalFile())
+            arrFiles.emplace_back(url.toLocalFile().toStdString());
+    return arrFiles;
+}
+
+// The name in the folder, or, when something of that name is there, the first free of "stem (2)",
+// "stem (3)" … with the extension kept, as file managers name a second copy.
+fs::path FreePath(const fs::path& folder, const fs::path& name)
+{
+    std::error_code error;
+    fs::path candidate = folder / name;
+    const std::string strStem = name.stem().string();
+    const std::string strExtension = name.extension().string();
+    for (int i = 2; fs::exists(fs::symlink_status(candidate, error)); ++i)
+        candidate = folder / (strStem + " (" + std::to_string(i) + ")" + strExtension);
+    return candidate;
+}
+
+// True when the path is the folder or lies inside it.
+bool IsWithin(const fs::path& path, const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path canonicalPath = fs::weakly_canonical(path, error);
+    const fs::path canonicalFolder = fs::weakly_canonical(folder, error);
+    auto itFolder = canonicalFolder.begin();
+    auto itPath = canonicalPath.begin();
+    for (; itFolder != canonicalFolder.end() && !itFolder->empty(); ++itFolder, ++itPath)
+        if (itPath == canonicalPath.end() || *itPath != *itFolder)
+            return false;
+    return true;
+}
+
+// Each file and folder on the clipboard copied into the folder under a free name; a folder is not
+// copied into itself. Stops at the first that fails.
+BOOL PasteInto(const fs::path& folder)
+{
+    std::error_code error;
+    const std::vector<fs::path> arrFiles = ClipboardFiles();
+    if (arrFiles.empty() || !fs::is_directory(folder, error))
+        return FALSE;
+    for (const fs::path& source : arrFiles)
+    {
+        const fs::path name = source.filename().empty() ? source.parent_path().filename() : source.filename();
+        if (name.empty() || !fs::exists(source, error) ||
+            (fs::is_directory(source, error) && IsWithin(folder, source)))
+            return FALSE;
+        fs::copy(source, FreePath(folder, name),
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        if (error)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL MakeNewFolder(const fs::path& folder, CString* pstrMade)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return FALSE;
+    const fs::path made = FreePath(folder, NEW_FOLDER_NAME);
+    if (!fs::create_directory(made, error) || error)
+        return FALSE;
+    if (pstrMade)
+        *pstrMade = made.string().c_str();
+    return TRUE;
+}
+} // namespace
+
+bool ClipboardHoldsFiles()
+{
+    return !ClipboardFiles().empty();
+}
+
+UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner, BOOL* pbDone, CString* pstrMade)
+{
+    if (pbDone)
+        *pbDone = FALSE;
     CMenu menu;
     if (!menu.CreatePopupMenu() || !menu.AppendMenu(MF_STRING, SHELL_ITEM_OPEN, "&Open") ||
-        !menu.AppendMenu(MF_STRING, SHELL_ITEM_COPY, "&Copy"))
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_COPY, "&Copy") ||
+        !menu.AppendMenu(MF_STRING | (ClipboardHoldsFiles() ? MF_ENABLED : MF_GRAYED), SHELL_ITEM_PASTE,
+                         "&Paste") ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_NEW_FOLDER, "New &Folder"))
         return 0;
     const UINT nCommand =
         static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, pOwner));
     if (nCommand != 0)
-        RunShellItemCommand(nCommand, strFolder);
+    {
+        const BOOL bDone = RunShellItemCommand(nCommand, strFolder, pstrMade);
+        if (pbDone)
+            *pbDone = bDone;
+    }
     return nCommand;
 }
 
-BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder)
+BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder, CString* pstrMade)
 {
     switch (nCommand)
     {
@@ -40,6 +141,10 @@ BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder)
         pClipboard->setMimeData(pData);
         return TRUE;
     }
+    case SHELL_ITEM_PASTE:
+        return strFolder.IsEmpty() ? FALSE : PasteInto(fs::path(strFolder.GetString()));
+    case SHELL_ITEM_NEW_FOLDER:
+        return strFolder.IsEmpty() ? FALSE : MakeNewFolder(fs::path(strFolder.GetString()), pstrMade);
     default:
         return FALSE;
     }

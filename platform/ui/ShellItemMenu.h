@@ -8,11 +8,19 @@ class CWnd;
 // The commands of the desktop's menu of a folder.
 inline constexpr UINT SHELL_ITEM_OPEN = 1;
 inline constexpr UINT SHELL_ITEM_COPY = 2;
+inline constexpr UINT SHELL_ITEM_PASTE = 3;
+inline constexpr UINT SHELL_ITEM_NEW_FOLDER = 4;
 
 // The desktop's menu of a folder, as a file manager offers it, at the screen point with the
-// owner: "&Open" shows the folder in the desktop's file manager and "&Copy" puts it on the
-// clipboard, as its path and as a file that the desktop pastes. The chosen command, run; 0 when
-// none was chosen. GUI thread.
-UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner);
-// Runs one of the commands on the folder; FALSE when it could not.
-BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder);
+// owner: "&Open" shows the folder in the desktop's file manager, "&Copy" puts it on the
+// clipboard, as its path and as a file that the desktop pastes, "&Paste" (greyed without files on
+// the clipboard) copies the clipboard's files and folders into it and "New &Folder" makes a
+// folder in it. The chosen command, run; 0 when none was chosen. *pbDone tells whether it
+// succeeded and *pstrMade receives the folder New Folder made. GUI thread.
+UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner, BOOL* pbDone = nullptr,
+                        CString* pstrMade = nullptr);
+// Runs one of the commands on the folder; FALSE when it could not. *pstrMade receives the path of
+// the folder New Folder made.
+BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder, CString* pstrMade = nullptr);
+// True when the clipboard holds files or folders of this computer.
+bool ClipboardHoldsFiles();
