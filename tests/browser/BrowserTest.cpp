@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <sys/time.h>
 #include <unistd.h>
@@ -1301,7 +1303,7 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
                         MAKELPARAM(ptScreen.x(), ptScreen.y()));
     PumpPendingMessages();
     SetTrackPopupMenuTestHook({});
-    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy"}));
+    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "New &Folder"}));
     const CString strScans = (m_browsed / "scans").string().c_str();
     CString strPath;
     ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
@@ -1331,6 +1333,77 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
         EXPECT_FALSE(bMenu);
     }
     SetTrackPopupMenuTestHook({});
+}
+
+TEST_F(BrowserTest, TheTreesItemMenuPastesFilesIntoTheFolderListedThenAndMakesANewFolderInSight)
+{
+    fs::create_directories(m_browsed / "scans");
+    WriteTiltedImage(m_folder.Path() / "elsewhere.stp");
+    Start();
+    Browse(m_browsed / "scans");
+    ChooseType(0);
+    ASSERT_TRUE(ListedNames().empty());
+    const CString strScans = (m_browsed / "scans").string().c_str();
+    std::vector<CString> arrBoxes;
+    SetMessageBoxTestHook(
+        [&arrBoxes](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return IDOK;
+        });
+    const auto Choose = [this](UINT nCommand)
+    {
+        auto* pTree = qobject_cast<QTreeWidget*>(Tree()->GetWidget());
+        ASSERT_NE(pTree, nullptr);
+        ASSERT_NE(pTree->currentItem(), nullptr);
+        pTree->scrollToItem(pTree->currentItem());
+        const QPoint ptScreen =
+            pTree->viewport()->mapToGlobal(pTree->visualItemRect(pTree->currentItem()).center());
+        SetTrackPopupMenuTestHook([nCommand](CMenu*) { return nCommand; });
+        Tree()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree()->m_hWnd),
+                            MAKELPARAM(ptScreen.x(), ptScreen.y()));
+        PumpPendingMessages();
+        SetTrackPopupMenuTestHook({});
+    };
+    const auto PutOnClipboard = [](const fs::path& path)
+    {
+        auto* pData = new QMimeData;
+        pData->setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        QGuiApplication::clipboard()->setMimeData(pData);
+    };
+
+    // A file pasted is listed at once, in the folder still browsed.
+    PutOnClipboard(m_folder.Path() / "elsewhere.stp");
+    Choose(SHELL_ITEM_PASTE);
+    EXPECT_TRUE(arrBoxes.empty());
+    EXPECT_TRUE(fs::exists(m_browsed / "scans" / "elsewhere.stp"));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"elsewhere.stp"});
+    CString strPath;
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, strScans);
+
+    // A new folder appears below the folder, which stays the one browsed.
+    Choose(SHELL_ITEM_NEW_FOLDER);
+    EXPECT_TRUE(arrBoxes.empty());
+    ASSERT_TRUE(fs::is_directory(m_browsed / "scans" / "New Folder"));
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, strScans);
+    const HTREEITEM hChild = Tree()->GetChildItem(Tree()->GetSelectedItem());
+    ASSERT_NE(hChild, nullptr);
+    EXPECT_EQ(Tree()->GetItemText(hChild), "New Folder");
+    auto* pTree = qobject_cast<QTreeWidget*>(Tree()->GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_TRUE(pTree->currentItem()->isExpanded()) << "the new folder is in sight";
+
+    // A file gone from the clipboard's list is not pasted, and the browser says so.
+    PutOnClipboard(m_folder.Path() / "gone.stp");
+    Choose(SHELL_ITEM_PASTE);
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    CString strExpected;
+    strExpected.Format(CShellTree::MESSAGE_NOT_PASTED, strScans.GetString());
+    EXPECT_EQ(arrBoxes[0], strExpected);
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"elsewhere.stp"});
+    SetMessageBoxTestHook({});
 }
 
 TEST_F(BrowserTest, AClickOnALithographyPatternShowsItsPreviewWithItsText)

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/ZoltApp.h"
 #include "browser/BrowserDrawingView.h"
@@ -71,6 +72,50 @@ protected:
                       return ::testing::AssertionSuccess();
                   });
     }
+    // The right button on the folder's item of the browser's tree and the item of its menu chosen.
+    ::testing::AssertionResult ChooseInFolderMenu(QTreeWidget* pFolders, QTreeWidgetItem* pFolder,
+                                                  const CString& strItem)
+    {
+        return Do(
+            "the right button on the folder \"" + pFolder->text(0).toStdString() + "\" and " +
+                strItem.GetString(),
+            [&]
+            {
+                pFolders->scrollToItem(pFolder);
+                QWidget* pViewport = pFolders->viewport();
+                const QPoint point = pFolders->visualItemRect(pFolder).center();
+                CString strChosen;
+                SetTrackPopupMenuTestHook(
+                    [&](CMenu* pMenu)
+                    {
+                        for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                        {
+                            CString strText;
+                            pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                            const UINT nID = pMenu->GetMenuItemID(i);
+                            if (strText == strItem && !(pMenu->GetMenuState(nID, MF_BYCOMMAND) & MF_GRAYED))
+                            {
+                                strChosen = strText;
+                                return nID;
+                            }
+                        }
+                        return 0u;
+                    });
+                QContextMenuEvent event(QContextMenuEvent::Mouse, point, pViewport->mapToGlobal(point));
+                QApplication::sendEvent(pViewport, &event);
+                SetTrackPopupMenuTestHook({});
+                return !strChosen.IsEmpty() ? ::testing::AssertionSuccess()
+                                            : ::testing::AssertionFailure()
+                                                  << "no menu with " << strItem.GetString() << " enabled";
+            });
+    }
+    static QTreeWidgetItem* ChildNamed(QTreeWidgetItem* pParent, const QString& name)
+    {
+        for (int i = 0; pParent && i < pParent->childCount(); ++i)
+            if (pParent->child(i)->text(0) == name)
+                return pParent->child(i);
+        return nullptr;
+    }
     static CFileItem& FirstThumbnail(CBrowserDrawingView* pThumbnails)
     {
         return *pThumbnails->GetBrowserDocument()->m_arrFileItems.front();
@@ -133,7 +178,8 @@ TEST_F(BrowserScreenTour, TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCur
     EXPECT_EQ(pThumbnails->GetCurveSettings()->GetKind(), CDrawingSettings::KIND_CURVE_IN_BROWSER);
 }
 
-TEST_F(BrowserScreenTour, TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesAFolder)
+TEST_F(BrowserScreenTour,
+       TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesAndMakesFolders)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     fs::create_directories(DataFolder() / "scans");
@@ -149,46 +195,30 @@ TEST_F(BrowserScreenTour, TheFileListShowsTheFilesPicturesAndTheFolderTreesRight
     CShellTree* pTree = pBrowser->GetTreeView()->GetShellTree();
     auto* pFolders = qobject_cast<QTreeWidget*>(pTree->GetWidget());
     ASSERT_NE(pFolders, nullptr);
-    QTreeWidgetItem* pScans = nullptr;
-    for (int i = 0; pFolders->currentItem() && i < pFolders->currentItem()->childCount(); ++i)
-        if (pFolders->currentItem()->child(i)->text(0) == "scans")
-            pScans = pFolders->currentItem()->child(i);
+    QTreeWidgetItem* pScans = ChildNamed(pFolders->currentItem(), "scans");
     ASSERT_NE(pScans, nullptr) << "the data folder's folders are in the tree";
     // Opened and in sight, as the user has it before clicking it.
     ASSERT_TRUE(pTree->Expand(pTree->GetSelectedItem(), TVE_EXPAND));
-    pFolders->scrollToItem(pScans);
-    ASSERT_TRUE(
-        Do("the right button on the folder \"scans\" and Copy",
-           [&]
-           {
-               QWidget* pViewport = pFolders->viewport();
-               const QPoint point = pFolders->visualItemRect(pScans).center();
-               CString strChosen;
-               SetTrackPopupMenuTestHook(
-                   [&](CMenu* pMenu)
-                   {
-                       for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
-                       {
-                           CString strText;
-                           pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
-                           if (strText == "&Copy")
-                           {
-                               strChosen = strText;
-                               return pMenu->GetMenuItemID(i);
-                           }
-                       }
-                       return 0u;
-                   });
-               QContextMenuEvent event(QContextMenuEvent::Mouse, point, pViewport->mapToGlobal(point));
-               QApplication::sendEvent(pViewport, &event);
-               SetTrackPopupMenuTestHook({});
-               return !strChosen.IsEmpty() ? ::testing::AssertionSuccess()
-                                           : ::testing::AssertionFailure() << "no menu with Copy opened";
-           }));
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pScans, "&Copy"));
     const std::string strScans = (DataFolder() / "scans").string();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), strScans);
     EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, CString(strScans.c_str()))
         << "the folder under the right button is browsed";
+
+    // Pasted into the data folder, the copy gets the next free name and shows in the tree.
+    ASSERT_NE(pFolders->currentItem(), nullptr);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pFolders->currentItem()->parent(), "&Paste"));
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "scans (2)"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder()));
+    EXPECT_NE(ChildNamed(pFolders->currentItem(), "scans (2)"), nullptr);
+    EXPECT_EQ(ListedFiles(), std::vector<CString>{"ramp.stp"});
+
+    // A new folder in the data folder, in sight below it.
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pFolders->currentItem(), "New &Folder"));
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "New Folder"));
+    QTreeWidgetItem* pMade = ChildNamed(pFolders->currentItem(), "New Folder");
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_TRUE(pFolders->currentItem()->isExpanded());
 }
 
 TEST_F(BrowserScreenTour, APatternClickedInTheBrowserIsPreviewedWithItsTextAndLoadsOnlyInTheLithographyFace)
