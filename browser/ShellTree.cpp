@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "browser/FileName.h"
+#include "controls/DialogWithEdit.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/FrameWnd.h"
@@ -176,6 +177,8 @@ UINT CShellTree::OnRightClick(CPoint ptScreen)
     BOOL bDone = FALSE;
     CString strMade;
     const UINT nCommand = TrackShellItemMenu(strFolder, ptScreen.x, ptScreen.y, this, &bDone, &strMade);
+    if (nCommand == SHELL_ITEM_RENAME)
+        RenameItem(hItem);
     if (nCommand != SHELL_ITEM_PASTE && nCommand != SHELL_ITEM_NEW_FOLDER)
         return nCommand;
     if (!bDone)
@@ -194,6 +197,34 @@ UINT CShellTree::OnRightClick(CPoint ptScreen)
             if (GetItemPath(hChild) == strMade)
                 EnsureVisible(hChild);
     return nCommand;
+}
+
+void CShellTree::RenameItem(HTREEITEM hItem)
+{
+    const CString strFolder = GetItemPath(hItem);
+    const CString strOldName = GetItemText(hItem);
+    CString strMessage;
+    // The roots stand for the home folder and "/", which keep their names.
+    if (!GetParentItem(hItem))
+    {
+        strMessage.Format(MESSAGE_ROOT_KEEPS_NAME, strFolder.GetString());
+        ShowMessageBox(strMessage, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CDialogWithEdit dialog(RENAME_TITLE, RENAME_LABEL, this, strOldName);
+    if (dialog.DoModal() != IDOK || dialog.GetText() == strOldName)
+        return;
+    CString strRenamed;
+    if (!RenameFolder(strFolder, dialog.GetText(), &strRenamed))
+    {
+        strMessage.Format(MESSAGE_NOT_RENAMED, strFolder.GetString(), dialog.GetText().GetString());
+        LogMessage("[CShellTree::RenameItem] %s", strMessage.GetString());
+        ShowMessageBox(strMessage, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The renamed folder is browsed under its new name.
+    PopulateTree();
+    TunnelTree(strRenamed);
 }
 
 void CShellTree::OnDeleteItem(NMTREEVIEW* pNotification)

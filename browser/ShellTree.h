@@ -36,11 +36,15 @@ public:
     // A right click at the screen point: the item under it is selected (and browsed), and on its
     // icon or label the desktop's menu of its folder opens there; the command chosen, 0 for none.
     // After Paste and New Folder the browser shows the folder anew (a folder made in sight), and
-    // says so when they failed.
+    // says so when they failed; Rename asks for the name and browses the folder under it.
     UINT OnRightClick(CPoint ptScreen);
     static constexpr const char* MESSAGE_NOT_PASTED =
         "The files on the clipboard could not be pasted into %s.";
     static constexpr const char* MESSAGE_NO_NEW_FOLDER = "No new folder could be made in %s.";
+    static constexpr const char* MESSAGE_NOT_RENAMED = "The folder %s could not be renamed to \"%s\".";
+    static constexpr const char* MESSAGE_ROOT_KEEPS_NAME = "The folder %s heads the tree and keeps its name.";
+    static constexpr const char* RENAME_TITLE = "Rename Folder";
+    static constexpr const char* RENAME_LABEL = "New name of the folder:";
     // TVN_DELETEITEM: the item's record goes.
     void OnDeleteItem(NMTREEVIEW* pNotification);
     // The first of the item and its following siblings whose text is the target, else the first
@@ -59,5 +63,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Asks for the item's new name and renames its folder; a root keeps its name, with a word.
+    void RenameItem(HTREEITEM hItem);
     HTREEITEM InsertFolder(const CString& strName, const CString& strPath, HTREEITEM hParent);
 };

@@ -96,6 +96,27 @@ BOOL MakeNewFolder(const fs::path& folder, CString* pstrMade)
 }
 } // namespace
 
+BOOL RenameFolder(const CString& strFolder, const CString& strName, CString* pstrRenamed)
+{
+    if (strFolder.IsEmpty() || strName.IsEmpty() || strName == "." || strName == ".." ||
+        strName.Find('/') >= 0)
+        return FALSE;
+    std::error_code error;
+    fs::path folder = fs::path(strFolder.GetString()).lexically_normal();
+    if (folder.filename().empty())
+        folder = folder.parent_path();
+    const fs::path renamed = folder.parent_path() / strName.GetString();
+    if (!fs::is_directory(folder, error) || folder == folder.root_path() ||
+        fs::exists(fs::symlink_status(renamed, error)))
+        return FALSE;
+    fs::rename(folder, renamed, error);
+    if (error)
+        return FALSE;
+    if (pstrRenamed)
+        *pstrRenamed = renamed.string().c_str();
+    return TRUE;
+}
+
 bool ClipboardHoldsFiles()
 {
     return !ClipboardFiles().empty();
@@ -110,6 +131,7 @@ UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner, BO
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_COPY, "&Copy") ||
         !menu.AppendMenu(MF_STRING | (ClipboardHoldsFiles() ? MF_ENABLED : MF_GRAYED), SHELL_ITEM_PASTE,
                          "&Paste") ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_RENAME, "Rena&me") ||
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_NEW_FOLDER, "New &Folder"))
         return 0;
     const UINT nCommand =

@@ -1303,7 +1303,7 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
                         MAKELPARAM(ptScreen.x(), ptScreen.y()));
     PumpPendingMessages();
     SetTrackPopupMenuTestHook({});
-    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "New &Folder"}));
+    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "Rena&me", "New &Folder"}));
     const CString strScans = (m_browsed / "scans").string().c_str();
     CString strPath;
     ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
@@ -1335,7 +1335,8 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
     SetTrackPopupMenuTestHook({});
 }
 
-TEST_F(BrowserTest, TheTreesItemMenuPastesFilesIntoTheFolderListedThenAndMakesANewFolderInSight)
+TEST_F(BrowserTest,
+       TheTreesItemMenuPastesFilesIntoTheFolderListedThenMakesANewFolderInSightAndRenamesTheFolder)
 {
     fs::create_directories(m_browsed / "scans");
     WriteTiltedImage(m_folder.Path() / "elsewhere.stp");
@@ -1403,6 +1404,60 @@ TEST_F(BrowserTest, TheTreesItemMenuPastesFilesIntoTheFolderListedThenAndMakesAN
     strExpected.Format(CShellTree::MESSAGE_NOT_PASTED, strScans.GetString());
     EXPECT_EQ(arrBoxes[0], strExpected);
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"elsewhere.stp"});
+    arrBoxes.clear();
+
+    // Rename asks for the name under the old one and browses the folder under the new.
+    const auto Rename = [&Choose](const CString& strName, int iAnswer)
+    {
+        CString strOffered;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                CString strCaption;
+                pDialog->GetWindowText(strCaption);
+                EXPECT_EQ(strCaption, CShellTree::RENAME_TITLE);
+                pDialog->GetDlgItemText(IDC_EDIT_DLG_INPUT_VALUE, strOffered);
+                pDialog->SetDlgItemText(IDC_EDIT_DLG_INPUT_VALUE, strName);
+                pDialog->SendMessage(WM_COMMAND, iAnswer, 0);
+            });
+        Choose(SHELL_ITEM_RENAME);
+        SetDialogTestHook({});
+        return strOffered;
+    };
+    EXPECT_EQ(Rename("ignored", IDCANCEL), "scans");
+    EXPECT_TRUE(fs::is_directory(m_browsed / "scans"));
+    fs::create_directories(m_browsed / "taken");
+    EXPECT_EQ(Rename("taken", IDOK), "scans");
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    strExpected.Format(CShellTree::MESSAGE_NOT_RENAMED, strScans.GetString(), "taken");
+    EXPECT_EQ(arrBoxes[0], strExpected);
+    EXPECT_TRUE(fs::is_directory(m_browsed / "scans"));
+    EXPECT_EQ(Rename("scans 2026", IDOK), "scans");
+    EXPECT_EQ(arrBoxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(m_browsed / "scans"));
+    const CString strRenamed = (m_browsed / "scans 2026").string().c_str();
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, strRenamed);
+    EXPECT_EQ(Drawing()->GetBrowserDocument()->m_strFolder, strRenamed);
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"elsewhere.stp"});
+
+    // The roots keep their names.
+    Tree()->SelectItem(Tree()->GetRootItem());
+    PumpPendingMessages();
+    bool bAsked = false;
+    SetDialogTestHook(
+        [&bAsked](CDialog* pDialog)
+        {
+            bAsked = true;
+            pDialog->EndDialog(IDCANCEL);
+        });
+    Choose(SHELL_ITEM_RENAME);
+    SetDialogTestHook({});
+    EXPECT_FALSE(bAsked);
+    ASSERT_EQ(arrBoxes.size(), 2u);
+    strExpected.Format(CShellTree::MESSAGE_ROOT_KEEPS_NAME,
+                       Tree()->GetItemPath(Tree()->GetRootItem()).GetString());
+    EXPECT_EQ(arrBoxes[1], strExpected);
     SetMessageBoxTestHook({});
 }
 

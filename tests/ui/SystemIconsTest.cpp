@@ -148,7 +148,7 @@ TEST_F(SystemIconsTest, TheFoldersMenuOpensItInTheFileManagerOrCopiesItForTheDes
                 return nChosen;
             });
         EXPECT_EQ(TrackShellItemMenu(strFolder, 10, 10, nullptr), nChosen);
-        EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "New &Folder"}));
+        EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "Rena&me", "New &Folder"}));
     }
     EXPECT_EQ(arrOpened, std::vector<CString>{strFolder}) << "Open alone starts the file manager";
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -241,4 +241,35 @@ TEST_F(SystemIconsTest, TheFoldersMenuPastesTheClipboardsFilesUnderFreeNamesAndM
     EXPECT_EQ(strMade, CString((target / "New Folder (2)").string().c_str()));
     EXPECT_TRUE(fs::is_directory(target / "New Folder (2)"));
     EXPECT_FALSE(RunShellItemCommand(SHELL_ITEM_NEW_FOLDER, (m_folder.Path() / "gone").string().c_str()));
+}
+
+TEST_F(SystemIconsTest, AFolderIsRenamedInPlaceOnlyToAFreeNameOfOneComponent)
+{
+    fs::create_directories(m_folder.Path() / "runs" / "scan");
+    fs::create_directories(m_folder.Path() / "runs" / "taken");
+    std::ofstream(m_folder.Path() / "runs" / "scan" / "a.stp") << "a";
+    const CString strScan = (m_folder.Path() / "runs" / "scan").string().c_str();
+    const struct
+    {
+        const char* pszName;
+        const char* pszWhy;
+    } refused[] = {{"", "empty"},
+                   {".", "the folder itself"},
+                   {"..", "the folder above"},
+                   {"a/b", "two components"},
+                   {"taken", "a folder already there"}};
+    for (const auto& test : refused)
+    {
+        SCOPED_TRACE(test.pszWhy);
+        EXPECT_FALSE(RenameFolder(strScan, test.pszName));
+        EXPECT_TRUE(fs::exists(m_folder.Path() / "runs" / "scan" / "a.stp"));
+    }
+    EXPECT_FALSE(RenameFolder((m_folder.Path() / "gone").string().c_str(), "other"));
+    EXPECT_FALSE(RenameFolder("/", "other"));
+
+    CString strRenamed;
+    EXPECT_TRUE(RenameFolder(strScan + "/", "scan 2026", &strRenamed));
+    EXPECT_EQ(strRenamed, CString((m_folder.Path() / "runs" / "scan 2026").string().c_str()));
+    EXPECT_TRUE(fs::exists(m_folder.Path() / "runs" / "scan 2026" / "a.stp"));
+    EXPECT_FALSE(fs::exists(m_folder.Path() / "runs" / "scan"));
 }
