@@ -179,7 +179,7 @@ TEST_F(BrowserScreenTour, TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCur
 }
 
 TEST_F(BrowserScreenTour,
-       TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesAndMakesFolders)
+       TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesMakesAndRenamesFolders)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     fs::create_directories(DataFolder() / "scans");
@@ -219,6 +219,31 @@ TEST_F(BrowserScreenTour,
     QTreeWidgetItem* pMade = ChildNamed(pFolders->currentItem(), "New Folder");
     ASSERT_NE(pMade, nullptr);
     EXPECT_TRUE(pFolders->currentItem()->isExpanded());
+
+    // Renamed, the new folder is browsed under the name typed; a name taken is refused, with a word.
+    OnDialog(CShellTree::RENAME_TITLE,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "scans"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("could not be renamed", IDOK);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pMade, "Rena&me"));
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "New Folder"));
+    pMade = ChildNamed(pFolders->currentItem()->parent(), "New Folder");
+    ASSERT_NE(pMade, nullptr);
+    OnDialog(CShellTree::RENAME_TITLE,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "tip 7"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pMade, "Rena&me"));
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "tip 7"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "New Folder"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder() / "tip 7"));
+    ASSERT_NE(pFolders->currentItem(), nullptr);
+    EXPECT_EQ(pFolders->currentItem()->text(0).toStdString(), "tip 7");
 }
 
 TEST_F(BrowserScreenTour, APatternClickedInTheBrowserIsPreviewedWithItsTextAndLoadsOnlyInTheLithographyFace)
