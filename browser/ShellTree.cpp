@@ -179,6 +179,8 @@ UINT CShellTree::OnRightClick(CPoint ptScreen)
     const UINT nCommand = TrackShellItemMenu(strFolder, ptScreen.x, ptScreen.y, this, &bDone, &strMade);
     if (nCommand == SHELL_ITEM_RENAME)
         RenameItem(hItem);
+    if (nCommand == SHELL_ITEM_DELETE)
+        DeleteItemFolder(hItem);
     if (nCommand != SHELL_ITEM_PASTE && nCommand != SHELL_ITEM_NEW_FOLDER)
         return nCommand;
     if (!bDone)
@@ -199,18 +201,46 @@ UINT CShellTree::OnRightClick(CPoint ptScreen)
     return nCommand;
 }
 
+bool CShellTree::IsRootKept(HTREEITEM hItem)
+{
+    // The roots stand for the home folder and "/", which stay as they are.
+    if (GetParentItem(hItem))
+        return false;
+    CString strMessage;
+    strMessage.Format(MESSAGE_ROOT_KEPT, GetItemPath(hItem).GetString());
+    ShowMessageBox(strMessage, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+void CShellTree::DeleteItemFolder(HTREEITEM hItem)
+{
+    if (IsRootKept(hItem))
+        return;
+    const CString strFolder = GetItemPath(hItem);
+    const CString strAbove = GetItemPath(GetParentItem(hItem));
+    CString strMessage;
+    strMessage.Format(QUESTION_DELETE, strFolder.GetString());
+    if (ShowMessageBox(strMessage, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (!MoveFolderToTrash(strFolder))
+    {
+        strMessage.Format(MESSAGE_NOT_DELETED, strFolder.GetString());
+        LogMessage("[CShellTree::DeleteItemFolder] %s", strMessage.GetString());
+        ShowMessageBox(strMessage, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The folder that held it is browsed.
+    PopulateTree();
+    TunnelTree(strAbove);
+}
+
 void CShellTree::RenameItem(HTREEITEM hItem)
 {
+    if (IsRootKept(hItem))
+        return;
     const CString strFolder = GetItemPath(hItem);
     const CString strOldName = GetItemText(hItem);
     CString strMessage;
-    // The roots stand for the home folder and "/", which keep their names.
-    if (!GetParentItem(hItem))
-    {
-        strMessage.Format(MESSAGE_ROOT_KEEPS_NAME, strFolder.GetString());
-        ShowMessageBox(strMessage, MB_OK | MB_ICONINFORMATION);
-        return;
-    }
     CDialogWithEdit dialog(RENAME_TITLE, RENAME_LABEL, this, strOldName);
     if (dialog.DoModal() != IDOK || dialog.GetText() == strOldName)
         return;

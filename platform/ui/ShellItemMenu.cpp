@@ -1,10 +1,13 @@
 #include "platform/ui/ShellItemMenu.h"
 
 #include <QClipboard>
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -62,6 +65,29 @@ bool IsWithin(const fs::path& path, const fs::path& folder)
 
 // Each file and folder on the clipboard copied into the folder under a free name; a folder is not
 // copied into itself. Stops at the first that fails.
+// The folder's path without a trailing "/".
+fs::path FolderPath(const CString& strFolder)
+{
+    const fs::path folder = fs::path(strFolder.GetString()).lexically_normal();
+    return folder.filename().empty() ? folder.parent_path() : folder;
+}
+
+bool MakeFolders(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error);
+}
+
+fs::path TrashFolder()
+{
+    const char* pszData = std::getenv("XDG_DATA_HOME");
+    if (pszData && *pszData == '/')
+        return fs::path(pszData) / "Trash";
+    const char* pszHome = std::getenv("HOME");
+    return pszHome && *pszHome == '/' ? fs::path(pszHome) / ".local" / "share" / "Trash" : fs::path();
+}
+
 BOOL PasteInto(const fs::path& folder)
 {
     std::error_code error;
@@ -102,9 +128,7 @@ BOOL RenameFolder(const CString& strFolder, const CString& strName, CString* pst
         strName.Find('/') >= 0)
         return FALSE;
     std::error_code error;
-    fs::path folder = fs::path(strFolder.GetString()).lexically_normal();
-    if (folder.filename().empty())
-        folder = folder.parent_path();
+    const fs::path folder = FolderPath(strFolder);
     const fs::path renamed = folder.parent_path() / strName.GetString();
     if (!fs::is_directory(folder, error) || folder == folder.root_path() ||
         fs::exists(fs::symlink_status(renamed, error)))
@@ -115,6 +139,46 @@ BOOL RenameFolder(const CString& strFolder, const CString& strName, CString* pst
     if (pstrRenamed)
         *pstrRenamed = renamed.string().c_str();
     return TRUE;
+}
+
+BOOL MoveFolderToTrash(const CString& strFolder)
+{
+    std::error_code error;
+    const fs::path folder = FolderPath(strFolder);
+    if (strFolder.IsEmpty() || !fs::is_directory(folder, error) || folder == folder.root_path())
+        return FALSE;
+    // The desktop's trash of the user (the XDG layout), made when missing. The folder is only
+    // renamed into it: one on another file system is refused rather than copied.
+    const fs::path trash = TrashFolder();
+    if (trash.empty() || !MakeFolders(trash / "files") || !MakeFolders(trash / "info"))
+        return FALSE;
+    const std::string strName = folder.filename().string();
+    for (int i = 1; i < 1000; ++i)
+    {
+        const std::string strTrashed = i == 1 ? strName : strName + "." + std::to_string(i);
+        const fs::path info = trash / "info" / (strTrashed + ".trashinfo");
+        const fs::path target = trash / "files" / strTrashed;
+        if (fs::exists(fs::symlink_status(target, error)))
+            continue;
+        // The record is made first and alone: it claims the name.
+        QFile record(QString::fromStdString(info.string()));
+        if (!record.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        const QByteArray path = QUrl::toPercentEncoding(QString::fromStdString(folder.string()), "/");
+        const QByteArray date = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8();
+        const bool bWritten =
+            record.write("[Trash Info]\nPath=" + path + "\nDeletionDate=" + date + "\n") > 0;
+        record.close();
+        if (bWritten)
+            fs::rename(folder, target, error);
+        if (!bWritten || error)
+        {
+            fs::remove(info, error);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    return FALSE;
 }
 
 bool ClipboardHoldsFiles()
@@ -131,6 +195,7 @@ UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner, BO
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_COPY, "&Copy") ||
         !menu.AppendMenu(MF_STRING | (ClipboardHoldsFiles() ? MF_ENABLED : MF_GRAYED), SHELL_ITEM_PASTE,
                          "&Paste") ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_DELETE, "&Delete") ||
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_RENAME, "Rena&me") ||
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_NEW_FOLDER, "New &Folder"))
         return 0;

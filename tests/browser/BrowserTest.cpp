@@ -28,6 +28,7 @@
 #include "browser/DialogGraphPreview.h"
 #include "browser/DialogSessionPreview.h"
 #include "browser/ShellTree.h"
+#include "common/Environment.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "controls/NumericEdit.h"
@@ -1303,7 +1304,8 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
                         MAKELPARAM(ptScreen.x(), ptScreen.y()));
     PumpPendingMessages();
     SetTrackPopupMenuTestHook({});
-    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "Rena&me", "New &Folder"}));
+    EXPECT_EQ(arrItems,
+              (std::vector<CString>{"&Open", "&Copy", "&Paste", "&Delete", "Rena&me", "New &Folder"}));
     const CString strScans = (m_browsed / "scans").string().c_str();
     CString strPath;
     ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
@@ -1336,7 +1338,7 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
 }
 
 TEST_F(BrowserTest,
-       TheTreesItemMenuPastesFilesIntoTheFolderListedThenMakesANewFolderInSightAndRenamesTheFolder)
+       TheTreesItemMenuPastesFilesIntoTheFolderListedThenMakesANewFolderInSightRenamesAndDeletesTheFolder)
 {
     fs::create_directories(m_browsed / "scans");
     WriteTiltedImage(m_folder.Path() / "elsewhere.stp");
@@ -1346,11 +1348,12 @@ TEST_F(BrowserTest,
     ASSERT_TRUE(ListedNames().empty());
     const CString strScans = (m_browsed / "scans").string().c_str();
     std::vector<CString> arrBoxes;
+    int iAnswer = IDOK;
     SetMessageBoxTestHook(
-        [&arrBoxes](const MessageBoxParams_t& params)
+        [&arrBoxes, &iAnswer](const MessageBoxParams_t& params)
         {
             arrBoxes.push_back(params.strText);
-            return IDOK;
+            return iAnswer;
         });
     const auto Choose = [this](UINT nCommand)
     {
@@ -1441,7 +1444,31 @@ TEST_F(BrowserTest,
     EXPECT_EQ(Drawing()->GetBrowserDocument()->m_strFolder, strRenamed);
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"elsewhere.stp"});
 
-    // The roots keep their names.
+    // Delete asks first; Yes moves the folder to the trash and browses the folder that held it.
+    {
+        const CEnvironment home("HOME", m_folder.Path().string().c_str());
+        const CEnvironment data("XDG_DATA_HOME", (m_folder.Path() / "data").string().c_str());
+        arrBoxes.clear();
+        iAnswer = IDNO;
+        Choose(SHELL_ITEM_DELETE);
+        ASSERT_EQ(arrBoxes.size(), 1u);
+        strExpected.Format(CShellTree::QUESTION_DELETE, strRenamed.GetString());
+        EXPECT_EQ(arrBoxes[0], strExpected);
+        EXPECT_TRUE(fs::is_directory(m_browsed / "scans 2026"));
+        iAnswer = IDYES;
+        Choose(SHELL_ITEM_DELETE);
+        iAnswer = IDOK;
+        EXPECT_EQ(arrBoxes.size(), 2u);
+        EXPECT_FALSE(fs::exists(m_browsed / "scans 2026"));
+        EXPECT_TRUE(
+            fs::exists(m_folder.Path() / "data" / "Trash" / "files" / "scans 2026" / "elsewhere.stp"));
+        ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+        EXPECT_EQ(strPath, CString(m_browsed.string().c_str()));
+        EXPECT_EQ(Drawing()->GetBrowserDocument()->m_strFolder, CString(m_browsed.string().c_str()));
+    }
+    arrBoxes.resize(1);
+
+    // The roots stay as they are.
     Tree()->SelectItem(Tree()->GetRootItem());
     PumpPendingMessages();
     bool bAsked = false;
@@ -1452,12 +1479,15 @@ TEST_F(BrowserTest,
             pDialog->EndDialog(IDCANCEL);
         });
     Choose(SHELL_ITEM_RENAME);
+    iAnswer = IDYES;
+    Choose(SHELL_ITEM_DELETE);
     SetDialogTestHook({});
     EXPECT_FALSE(bAsked);
-    ASSERT_EQ(arrBoxes.size(), 2u);
-    strExpected.Format(CShellTree::MESSAGE_ROOT_KEEPS_NAME,
-                       Tree()->GetItemPath(Tree()->GetRootItem()).GetString());
+    ASSERT_EQ(arrBoxes.size(), 3u);
+    strExpected.Format(CShellTree::MESSAGE_ROOT_KEPT, Tree()->GetItemPath(Tree()->GetRootItem()).GetString());
     EXPECT_EQ(arrBoxes[1], strExpected);
+    EXPECT_EQ(arrBoxes[2], strExpected);
+    EXPECT_TRUE(fs::is_directory(Tree()->GetItemPath(Tree()->GetRootItem()).GetString()));
     SetMessageBoxTestHook({});
 }
 

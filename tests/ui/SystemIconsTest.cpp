@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Environment.h"
 #include "common/TemporaryFolder.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageList.h"
@@ -148,7 +149,8 @@ TEST_F(SystemIconsTest, TheFoldersMenuOpensItInTheFileManagerOrCopiesItForTheDes
                 return nChosen;
             });
         EXPECT_EQ(TrackShellItemMenu(strFolder, 10, 10, nullptr), nChosen);
-        EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "Rena&me", "New &Folder"}));
+        EXPECT_EQ(arrItems,
+                  (std::vector<CString>{"&Open", "&Copy", "&Paste", "&Delete", "Rena&me", "New &Folder"}));
     }
     EXPECT_EQ(arrOpened, std::vector<CString>{strFolder}) << "Open alone starts the file manager";
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -272,4 +274,51 @@ TEST_F(SystemIconsTest, AFolderIsRenamedInPlaceOnlyToAFreeNameOfOneComponent)
     EXPECT_EQ(strRenamed, CString((m_folder.Path() / "runs" / "scan 2026").string().c_str()));
     EXPECT_TRUE(fs::exists(m_folder.Path() / "runs" / "scan 2026" / "a.stp"));
     EXPECT_FALSE(fs::exists(m_folder.Path() / "runs" / "scan"));
+}
+
+TEST_F(SystemIconsTest, AFolderDeletedGoesToTheUsersTrashWithTheRecordThatPutsItBack)
+{
+    const fs::path data = m_folder.Path() / "data";
+    const CEnvironment home("HOME", m_folder.Path().string().c_str());
+    const CEnvironment xdg("XDG_DATA_HOME", data.string().c_str());
+    const auto MakeRun = [this](const char* pszName)
+    {
+        fs::create_directories(m_folder.Path() / "runs" / pszName);
+        std::ofstream(m_folder.Path() / "runs" / pszName / "a.stp") << pszName;
+        return CString((m_folder.Path() / "runs" / pszName).string().c_str());
+    };
+    const CString strFirst = MakeRun("scan 1");
+    ASSERT_TRUE(MoveFolderToTrash(strFirst));
+    EXPECT_FALSE(fs::exists(strFirst.GetString()));
+    EXPECT_TRUE(fs::exists(data / "Trash" / "files" / "scan 1" / "a.stp"));
+    std::ifstream record(data / "Trash" / "info" / "scan 1.trashinfo");
+    std::string strHeader;
+    std::string strPath;
+    std::string strDate;
+    std::getline(record, strHeader);
+    std::getline(record, strPath);
+    std::getline(record, strDate);
+    EXPECT_EQ(strHeader, "[Trash Info]");
+    EXPECT_EQ(strPath,
+              "Path=" +
+                  QUrl::toPercentEncoding(QString::fromStdString(strFirst.GetString()), "/").toStdString());
+    EXPECT_EQ(strDate.rfind("DeletionDate=20", 0), 0u) << strDate;
+
+    // A second folder of the name takes the next one free; the first stays where it went.
+    const CString strSecond = MakeRun("scan 1");
+    ASSERT_TRUE(MoveFolderToTrash(strSecond + "/"));
+    EXPECT_TRUE(fs::exists(data / "Trash" / "files" / "scan 1.2" / "a.stp"));
+    EXPECT_TRUE(fs::exists(data / "Trash" / "info" / "scan 1.2.trashinfo"));
+    EXPECT_TRUE(fs::exists(data / "Trash" / "files" / "scan 1" / "a.stp"));
+
+    // Nothing moves without a folder, for "/" or without a trash that can be made.
+    EXPECT_FALSE(MoveFolderToTrash((m_folder.Path() / "gone").string().c_str()));
+    EXPECT_FALSE(MoveFolderToTrash("/"));
+    const CString strKept = MakeRun("kept");
+    std::ofstream(m_folder.Path() / "not a folder") << "x";
+    {
+        const CEnvironment blocked("XDG_DATA_HOME", (m_folder.Path() / "not a folder").string().c_str());
+        EXPECT_FALSE(MoveFolderToTrash(strKept));
+    }
+    EXPECT_TRUE(fs::exists(m_folder.Path() / "runs" / "kept" / "a.stp"));
 }
