@@ -16,6 +16,7 @@
 #include "browser/BrowserSettings.h"
 #include "browser/BrowserTreeView.h"
 #include "browser/ShellTree.h"
+#include "common/Environment.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
@@ -179,7 +180,7 @@ TEST_F(BrowserScreenTour, TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCur
 }
 
 TEST_F(BrowserScreenTour,
-       TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesMakesAndRenamesFolders)
+       TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesMakesRenamesAndDeletesFolders)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     fs::create_directories(DataFolder() / "scans");
@@ -244,6 +245,16 @@ TEST_F(BrowserScreenTour,
     EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder() / "tip 7"));
     ASSERT_NE(pFolders->currentItem(), nullptr);
     EXPECT_EQ(pFolders->currentItem()->text(0).toStdString(), "tip 7");
+
+    // Deleted after the question, it goes to the user's trash and its folder is browsed again.
+    const fs::path data = DataFolder().parent_path() / "desktop data";
+    const CEnvironment trash("XDG_DATA_HOME", data.string().c_str());
+    OnBox("to the trash?", IDYES);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pFolders->currentItem(), "&Delete"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "tip 7"));
+    EXPECT_TRUE(fs::is_directory(data / "Trash" / "files" / "tip 7"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder()));
+    EXPECT_EQ(ChildNamed(pFolders->currentItem(), "tip 7"), nullptr);
 }
 
 TEST_F(BrowserScreenTour, APatternClickedInTheBrowserIsPreviewedWithItsTextAndLoadsOnlyInTheLithographyFace)
