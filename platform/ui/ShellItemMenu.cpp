@@ -16,6 +16,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/ShellExecute.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace fs = std::filesystem;
 
@@ -229,7 +230,11 @@ BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder, CString* pstrM
         return TRUE;
     }
     case SHELL_ITEM_PASTE:
+    {
+        // A large folder takes its time to copy, which the program waits out.
+        const CWaitCursor wait;
         return strFolder.IsEmpty() ? FALSE : PasteInto(fs::path(strFolder.GetString()));
+    }
     case SHELL_ITEM_NEW_FOLDER:
         return strFolder.IsEmpty() ? FALSE : MakeNewFolder(fs::path(strFolder.GetString()), pstrMade);
     default:
