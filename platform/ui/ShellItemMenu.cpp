@@ -64,8 +64,6 @@ bool IsWithin(const fs::path& path, const fs::path& folder)
     return true;
 }
 
-// Each file and folder on the clipboard copied into the folder under a free name; a folder is not
-// copied into itself. Stops at the first that fails.
 // The folder's path without a trailing "/".
 fs::path FolderPath(const CString& strFolder)
 {
@@ -80,6 +78,7 @@ bool MakeFolders(const fs::path& folder)
     return fs::is_directory(folder, error);
 }
 
+// The user's trash of the XDG layout; empty without a home.
 fs::path TrashFolder()
 {
     const char* pszData = std::getenv("XDG_DATA_HOME");
@@ -89,6 +88,8 @@ fs::path TrashFolder()
     return pszHome && *pszHome == '/' ? fs::path(pszHome) / ".local" / "share" / "Trash" : fs::path();
 }
 
+// Each file and folder on the clipboard copied into the folder under a free name; a folder is not
+// copied into itself. Stops at the first that fails.
 BOOL PasteInto(const fs::path& folder)
 {
     std::error_code error;
@@ -166,7 +167,7 @@ BOOL MoveFolderToTrash(const CString& strFolder)
         if (!record.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             continue;
         const QByteArray path = QUrl::toPercentEncoding(QString::fromStdString(folder.string()), "/");
-        const QByteArray date = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8();
+        const QByteArray date = QDateTime::currentDateTime().toString("yyyy-MM-ddThh:mm:ss").toUtf8();
         const bool bWritten =
             record.write("[Trash Info]\nPath=" + path + "\nDeletionDate=" + date + "\n") > 0;
         record.close();

@@ -302,7 +302,9 @@ TEST_F(SystemIconsTest, AFolderDeletedGoesToTheUsersTrashWithTheRecordThatPutsIt
     EXPECT_EQ(strPath,
               "Path=" +
                   QUrl::toPercentEncoding(QString::fromStdString(strFirst.GetString()), "/").toStdString());
+    // Local time to the second, as file managers write it.
     EXPECT_EQ(strDate.rfind("DeletionDate=20", 0), 0u) << strDate;
+    EXPECT_EQ(strDate.size(), std::string("DeletionDate=2026-12-20T22:10:00").size()) << strDate;
 
     // A second folder of the name takes the next one free; the first stays where it went.
     const CString strSecond = MakeRun("scan 1");
