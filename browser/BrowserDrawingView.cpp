@@ -101,6 +101,9 @@ CBrowserDrawingView::CBrowserDrawingView()
     : CToolTipInterface(this),
       m_pCurveSettings(std::make_shared<const CCurveDrawingSettings>(CDrawingSettings::KIND_CURVE_IN_BROWSER))
 {
+    // A palette chosen in an earlier browser of this run stays the thumbnails' palette.
+    if (const CBrowserSettings* pSettings = GetBrowserSettings())
+        m_pPalette = pSettings->GetThumbnailPalette();
 }
 
 CBrowserDrawingView::~CBrowserDrawingView()
@@ -751,6 +754,8 @@ void CBrowserDrawingView::SetThumbnailPalette(const CSTMPalette* pPalette)
 {
     CancelPass();
     m_pPalette = pPalette ? std::make_shared<const CSTMPalette>(*pPalette) : nullptr;
+    if (CBrowserSettings* pSettings = GetBrowserSettings())
+        pSettings->SetThumbnailPalette(m_pPalette);
     if (CZoltDoc* pDoc = GetBrowserDocument())
         for (const auto& pItem : pDoc->m_arrFileItems)
             pItem->FreeGraph();

@@ -98,7 +98,8 @@ public:
     void OnPageSetup();
     // The palette the images are shown in; null for each image's own.
     const CSTMPalette* GetThumbnailPalette() const { return m_pPalette.get(); }
-    // A copy of the palette, or each image's own for null; the thumbnails are read again.
+    // A copy of the palette, or each image's own for null; the thumbnails are read again. The
+    // browsers opened later in this run start with it.
     void SetThumbnailPalette(const CSTMPalette* pPalette);
     // The palette editor over the thumbnails' palette; OK gives them its palette.
     void OnScreenLutSetting();

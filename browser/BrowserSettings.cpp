@@ -1,5 +1,8 @@
 #include "browser/BrowserSettings.h"
 
+#include <utility>
+
+#include "data/STMPalette.h"
 #include "foundation/IniFile.h"
 
 namespace
@@ -27,6 +30,11 @@ void CBrowserSettings::SetImageSize(int iSize)
 {
     m_iImageWidth = iSize;
     m_iImageHeight = iSize;
+}
+
+void CBrowserSettings::SetThumbnailPalette(std::shared_ptr<const CSTMPalette> pPalette)
+{
+    m_pThumbnailPalette = std::move(pPalette);
 }
 
 CSize CBrowserSettings::GetDefaultThumbnailPaneSize() const

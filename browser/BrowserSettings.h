@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/win/Size.h"
+
+class CSTMPalette;
 
 // The geometry of the browser's thumbnails: their width and height (one size), the gap between
 // them, and the columns and rows of the default thumbnail pane. "Image size" of "Browser settings"
-// in the main settings file, read when made and written when deleted.
+// in the main settings file, read when made and written when deleted. Also the palette chosen for
+// the thumbnails, which a browser opened again shows them in while the program runs.
 class CBrowserSettings
 {
 public:
@@ -21,6 +26,9 @@ public:
     int GetRows() const { return m_iRows; }
     // columns x width + (columns + 1) x spacing by rows x (height + spacing).
     CSize GetDefaultThumbnailPaneSize() const;
+    // Null for each image's own palette. Shared read-only with the thumbnail loader's jobs.
+    const std::shared_ptr<const CSTMPalette>& GetThumbnailPalette() const { return m_pThumbnailPalette; }
+    void SetThumbnailPalette(std::shared_ptr<const CSTMPalette> pPalette);
 
 private:
     int m_iImageWidth = 128;
@@ -28,6 +36,7 @@ private:
     int m_iSpacing = 5;
     int m_iColumns = 4;
     int m_iRows = 4;
+    std::shared_ptr<const CSTMPalette> m_pThumbnailPalette;
 };
 
 // The application's browser settings; null without an application (app/ZoltApp.cpp defines it).

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "browser/FileName.h"
+#include "controls/DialogWithEdit.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/ShellItemMenu.h"
 #include "platform/ui/SystemIcons.h"
 #include "platform/win/Files.h"
+#include "resources/Resource.h"
 
 BEGIN_MESSAGE_MAP(CShellTree, CTreeCtrl)
 ON_WM_CONTEXTMENU()
@@ -169,7 +172,89 @@ UINT CShellTree::OnRightClick(CPoint ptScreen)
     if (!(nFlags & TVHT_ONITEM))
         return 0;
     const CString strFolder = GetItemPath(hItem);
-    return strFolder.IsEmpty() ? 0 : TrackShellItemMenu(strFolder, ptScreen.x, ptScreen.y, this);
+    if (strFolder.IsEmpty())
+        return 0;
+    BOOL bDone = FALSE;
+    CString strMade;
+    const UINT nCommand = TrackShellItemMenu(strFolder, ptScreen.x, ptScreen.y, this, &bDone, &strMade);
+    if (nCommand == SHELL_ITEM_RENAME)
+        RenameItem(hItem);
+    if (nCommand == SHELL_ITEM_DELETE)
+        DeleteItemFolder(hItem);
+    if (nCommand != SHELL_ITEM_PASTE && nCommand != SHELL_ITEM_NEW_FOLDER)
+        return nCommand;
+    if (!bDone)
+    {
+        CString strMessage;
+        strMessage.Format(nCommand == SHELL_ITEM_PASTE ? MESSAGE_NOT_PASTED : MESSAGE_NO_NEW_FOLDER,
+                          strFolder.GetString());
+        LogMessage("[CShellTree::OnRightClick] %s", strMessage.GetString());
+        ShowMessageBox(strMessage, MB_OK | MB_ICONERROR);
+    }
+    // Whatever was written is shown: the folder's folders in the tree, its files in the list.
+    if (CFrameWnd* pFrame = CFrameWnd::GetParentFrameOf(this))
+        pFrame->SendMessage(WM_COMMAND, ID_VIEW_REFRESH, 0);
+    if (!strMade.IsEmpty())
+        for (HTREEITEM hChild = GetChildItem(GetSelectedItem()); hChild; hChild = GetNextSiblingItem(hChild))
+            if (GetItemPath(hChild) == strMade)
+                EnsureVisible(hChild);
+    return nCommand;
+}
+
+bool CShellTree::IsRootKept(HTREEITEM hItem)
+{
+    // The roots stand for the home folder and "/", which stay as they are.
+    if (GetParentItem(hItem))
+        return false;
+    CString strMessage;
+    strMessage.Format(MESSAGE_ROOT_KEPT, GetItemPath(hItem).GetString());
+    ShowMessageBox(strMessage, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+void CShellTree::DeleteItemFolder(HTREEITEM hItem)
+{
+    if (IsRootKept(hItem))
+        return;
+    const CString strFolder = GetItemPath(hItem);
+    const CString strAbove = GetItemPath(GetParentItem(hItem));
+    CString strMessage;
+    strMessage.Format(QUESTION_DELETE, strFolder.GetString());
+    if (ShowMessageBox(strMessage, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (!MoveFolderToTrash(strFolder))
+    {
+        strMessage.Format(MESSAGE_NOT_DELETED, strFolder.GetString());
+        LogMessage("[CShellTree::DeleteItemFolder] %s", strMessage.GetString());
+        ShowMessageBox(strMessage, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The folder that held it is browsed.
+    PopulateTree();
+    TunnelTree(strAbove);
+}
+
+void CShellTree::RenameItem(HTREEITEM hItem)
+{
+    if (IsRootKept(hItem))
+        return;
+    const CString strFolder = GetItemPath(hItem);
+    const CString strOldName = GetItemText(hItem);
+    CString strMessage;
+    CDialogWithEdit dialog(RENAME_TITLE, RENAME_LABEL, this, strOldName);
+    if (dialog.DoModal() != IDOK || dialog.GetText() == strOldName)
+        return;
+    CString strRenamed;
+    if (!RenameFolder(strFolder, dialog.GetText(), &strRenamed))
+    {
+        strMessage.Format(MESSAGE_NOT_RENAMED, strFolder.GetString(), dialog.GetText().GetString());
+        LogMessage("[CShellTree::RenameItem] %s", strMessage.GetString());
+        ShowMessageBox(strMessage, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The renamed folder is browsed under its new name.
+    PopulateTree();
+    TunnelTree(strRenamed);
 }
 
 void CShellTree::OnDeleteItem(NMTREEVIEW* pNotification)

@@ -35,7 +35,19 @@ public:
     bool GetCaretFolderPath(CString* pstrPath) const;
     // A right click at the screen point: the item under it is selected (and browsed), and on its
     // icon or label the desktop's menu of its folder opens there; the command chosen, 0 for none.
+    // After Paste and New Folder the browser shows the folder anew (a folder made in sight), and
+    // says so when they failed; Rename asks for the name and browses the folder under it; Delete
+    // asks first and browses the folder that held it.
     UINT OnRightClick(CPoint ptScreen);
+    static constexpr const char* MESSAGE_NOT_PASTED =
+        "The files on the clipboard could not be pasted into %s.";
+    static constexpr const char* MESSAGE_NO_NEW_FOLDER = "No new folder could be made in %s.";
+    static constexpr const char* MESSAGE_NOT_RENAMED = "The folder %s could not be renamed to \"%s\".";
+    static constexpr const char* MESSAGE_ROOT_KEPT = "The folder %s heads the tree and stays as it is.";
+    static constexpr const char* QUESTION_DELETE = "Move the folder %s and everything in it to the trash?";
+    static constexpr const char* MESSAGE_NOT_DELETED = "The folder %s could not be moved to the trash.";
+    static constexpr const char* RENAME_TITLE = "Rename Folder";
+    static constexpr const char* RENAME_LABEL = "New name of the folder:";
     // TVN_DELETEITEM: the item's record goes.
     void OnDeleteItem(NMTREEVIEW* pNotification);
     // The first of the item and its following siblings whose text is the target, else the first
@@ -54,5 +66,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // True, with a word, for a root, which is neither renamed nor deleted.
+    bool IsRootKept(HTREEITEM hItem);
+    // Asks for the item's new name and renames its folder.
+    void RenameItem(HTREEITEM hItem);
+    // Asks, then moves the item's folder to the trash.
+    void DeleteItemFolder(HTREEITEM hItem);
     HTREEITEM InsertFolder(const CString& strName, const CString& strPath, HTREEITEM hParent);
 };

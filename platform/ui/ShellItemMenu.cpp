@@ -1,28 +1,218 @@
 #include "platform/ui/ShellItemMenu.h"
 
 #include <QClipboard>
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/ShellExecute.h"
+#include "platform/ui/WaitCursor.h"
 
-UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner)
+namespace fs = std::filesystem;
+
+namespace
 {
+constexpr char NEW_FOLDER_NAME[] = "New Folder";
+
+std::vector<fs::path> ClipboardFiles()
+{
+    std::vector<fs::path> arrFiles;
+    const QClipboard* pClipboard = QGuiApplication::clipboard();
+    const QMimeData* pData = pClipboard ? pClipboard->mimeData() : nullptr;
+    if (!pData || !pData->hasUrls())
+        return arrFiles;
+    for (const QUrl& url : pData->urls())
+        if (url.isLocalFile())
+            arrFiles.emplace_back(url.toLocalFile().toStdString());
+    return arrFiles;
+}
+
+// The name in the folder, or, when something of that name is there, the first free of "stem (2)",
+// "stem (3)" … with the extension kept, as file managers name a second copy.
+fs::path FreePath(const fs::path& folder, const fs::path& name)
+{
+    std::error_code error;
+    fs::path candidate = folder / name;
+    const std::string strStem = name.stem().string();
+    const std::string strExtension = name.extension().string();
+    for (int i = 2; fs::exists(fs::symlink_status(candidate, error)); ++i)
+        candidate = folder / (strStem + " (" + std::to_string(i) + ")" + strExtension);
+    return candidate;
+}
+
+// True when the path is the folder or lies inside it.
+bool IsWithin(const fs::path& path, const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path canonicalPath = fs::weakly_canonical(path, error);
+    const fs::path canonicalFolder = fs::weakly_canonical(folder, error);
+    auto itFolder = canonicalFolder.begin();
+    auto itPath = canonicalPath.begin();
+    for (; itFolder != canonicalFolder.end() && !itFolder->empty(); ++itFolder, ++itPath)
+        if (itPath == canonicalPath.end() || *itPath != *itFolder)
+            return false;
+    return true;
+}
+
+// The folder's path without a trailing "/".
+fs::path FolderPath(const CString& strFolder)
+{
+    const fs::path folder = fs::path(strFolder.GetString()).lexically_normal();
+    return folder.filename().empty() ? folder.parent_path() : folder;
+}
+
+bool MakeFolders(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error);
+}
+
+// The user's trash of the XDG layout; empty without a home.
+fs::path TrashFolder()
+{
+    const char* pszData = std::getenv("XDG_DATA_HOME");
+    if (pszData && *pszData == '/')
+        return fs::path(pszData) / "Trash";
+    const char* pszHome = std::getenv("HOME");
+    return pszHome && *pszHome == '/' ? fs::path(pszHome) / ".local" / "share" / "Trash" : fs::path();
+}
+
+// Each file and folder on the clipboard copied into the folder under a free name; a folder is not
+// copied into itself. Stops at the first that fails.
+BOOL PasteInto(const fs::path& folder)
+{
+    std::error_code error;
+    const std::vector<fs::path> arrFiles = ClipboardFiles();
+    if (arrFiles.empty() || !fs::is_directory(folder, error))
+        return FALSE;
+    for (const fs::path& source : arrFiles)
+    {
+        const fs::path name = source.filename().empty() ? source.parent_path().filename() : source.filename();
+        if (name.empty() || !fs::exists(source, error) ||
+            (fs::is_directory(source, error) && IsWithin(folder, source)))
+            return FALSE;
+        fs::copy(source, FreePath(folder, name),
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        if (error)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL MakeNewFolder(const fs::path& folder, CString* pstrMade)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return FALSE;
+    const fs::path made = FreePath(folder, NEW_FOLDER_NAME);
+    if (!fs::create_directory(made, error) || error)
+        return FALSE;
+    if (pstrMade)
+        *pstrMade = made.string().c_str();
+    return TRUE;
+}
+} // namespace
+
+BOOL RenameFolder(const CString& strFolder, const CString& strName, CString* pstrRenamed)
+{
+    if (strFolder.IsEmpty() || strName.IsEmpty() || strName == "." || strName == ".." ||
+        strName.Find('/') >= 0)
+        return FALSE;
+    std::error_code error;
+    const fs::path folder = FolderPath(strFolder);
+    const fs::path renamed = folder.parent_path() / strName.GetString();
+    if (!fs::is_directory(folder, error) || folder == folder.root_path() ||
+        fs::exists(fs::symlink_status(renamed, error)))
+        return FALSE;
+    fs::rename(folder, renamed, error);
+    if (error)
+        return FALSE;
+    if (pstrRenamed)
+        *pstrRenamed = renamed.string().c_str();
+    return TRUE;
+}
+
+BOOL MoveFolderToTrash(const CString& strFolder)
+{
+    std::error_code error;
+    const fs::path folder = FolderPath(strFolder);
+    if (strFolder.IsEmpty() || !fs::is_directory(folder, error) || folder == folder.root_path())
+        return FALSE;
+    // The desktop's trash of the user (the XDG layout), made when missing. The folder is only
+    // renamed into it: one on another file system is refused rather than copied.
+    const fs::path trash = TrashFolder();
+    if (trash.empty() || !MakeFolders(trash / "files") || !MakeFolders(trash / "info"))
+        return FALSE;
+    const std::string strName = folder.filename().string();
+    for (int i = 1; i < 1000; ++i)
+    {
+        const std::string strTrashed = i == 1 ? strName : strName + "." + std::to_string(i);
+        const fs::path info = trash / "info" / (strTrashed + ".trashinfo");
+        const fs::path target = trash / "files" / strTrashed;
+        if (fs::exists(fs::symlink_status(target, error)))
+            continue;
+        // The record is made first and alone: it claims the name.
+        QFile record(QString::fromStdString(info.string()));
+        if (!record.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        const QByteArray path = QUrl::toPercentEncoding(QString::fromStdString(folder.string()), "/");
+        const QByteArray date = QDateTime::currentDateTime().toString("yyyy-MM-ddThh:mm:ss").toUtf8();
+        const bool bWritten =
+            record.write("[Trash Info]\nPath=" + path + "\nDeletionDate=" + date + "\n") > 0;
+        record.close();
+        if (bWritten)
+            fs::rename(folder, target, error);
+        if (!bWritten || error)
+        {
+            fs::remove(info, error);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+bool ClipboardHoldsFiles()
+{
+    return !ClipboardFiles().empty();
+}
+
+UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner, BOOL* pbDone, CString* pstrMade)
+{
+    if (pbDone)
+        *pbDone = FALSE;
     CMenu menu;
     if (!menu.CreatePopupMenu() || !menu.AppendMenu(MF_STRING, SHELL_ITEM_OPEN, "&Open") ||
-        !menu.AppendMenu(MF_STRING, SHELL_ITEM_COPY, "&Copy"))
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_COPY, "&Copy") ||
+        !menu.AppendMenu(MF_STRING | (ClipboardHoldsFiles() ? MF_ENABLED : MF_GRAYED), SHELL_ITEM_PASTE,
+                         "&Paste") ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_DELETE, "&Delete") ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_RENAME, "Rena&me") ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_NEW_FOLDER, "New &Folder"))
         return 0;
     const UINT nCommand =
         static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, pOwner));
     if (nCommand != 0)
-        RunShellItemCommand(nCommand, strFolder);
+    {
+        const BOOL bDone = RunShellItemCommand(nCommand, strFolder, pstrMade);
+        if (pbDone)
+            *pbDone = bDone;
+    }
     return nCommand;
 }
 
-BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder)
+BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder, CString* pstrMade)
 {
     switch (nCommand)
     {
@@ -40,6 +230,14 @@ BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder)
         pClipboard->setMimeData(pData);
         return TRUE;
     }
+    case SHELL_ITEM_PASTE:
+    {
+        // A large folder takes its time to copy, which the program waits out.
+        const CWaitCursor wait;
+        return strFolder.IsEmpty() ? FALSE : PasteInto(fs::path(strFolder.GetString()));
+    }
+    case SHELL_ITEM_NEW_FOLDER:
+        return strFolder.IsEmpty() ? FALSE : MakeNewFolder(fs::path(strFolder.GetString()), pstrMade);
     default:
         return FALSE;
     }

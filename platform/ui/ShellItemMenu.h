@@ -8,11 +8,31 @@ class CWnd;
 // The commands of the desktop's menu of a folder.
 inline constexpr UINT SHELL_ITEM_OPEN = 1;
 inline constexpr UINT SHELL_ITEM_COPY = 2;
+inline constexpr UINT SHELL_ITEM_PASTE = 3;
+inline constexpr UINT SHELL_ITEM_NEW_FOLDER = 4;
+inline constexpr UINT SHELL_ITEM_RENAME = 5;
+inline constexpr UINT SHELL_ITEM_DELETE = 6;
 
 // The desktop's menu of a folder, as a file manager offers it, at the screen point with the
-// owner: "&Open" shows the folder in the desktop's file manager and "&Copy" puts it on the
-// clipboard, as its path and as a file that the desktop pastes. The chosen command, run; 0 when
-// none was chosen. GUI thread.
-UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner);
-// Runs one of the commands on the folder; FALSE when it could not.
-BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder);
+// owner: "&Open" shows the folder in the desktop's file manager, "&Copy" puts it on the
+// clipboard, as its path and as a file that the desktop pastes, "&Paste" (greyed without files on
+// the clipboard) copies the clipboard's files and folders into it, "&Delete" and "Rena&me" are
+// left to the owner, who asks first (MoveFolderToTrash, RenameFolder), and "New &Folder" makes a
+// folder in it. The chosen
+// command, run; 0 when none was chosen. *pbDone tells whether it
+// succeeded and *pstrMade receives the folder New Folder made. GUI thread.
+UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner, BOOL* pbDone = nullptr,
+                        CString* pstrMade = nullptr);
+// Runs one of the commands on the folder; FALSE when it could not. *pstrMade receives the path of
+// the folder New Folder made.
+BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder, CString* pstrMade = nullptr);
+// The folder given the name in the folder that holds it; FALSE for an empty name, "." or "..", a
+// name with "/", a name already there or a rename the system refuses. *pstrRenamed receives the
+// new path.
+BOOL RenameFolder(const CString& strFolder, const CString& strName, CString* pstrRenamed = nullptr);
+// The folder and all it holds moved to the desktop's trash ("Trash" of XDG_DATA_HOME, else of
+// ~/.local/share), from where the file manager can put it back; FALSE when there is no folder, no
+// trash or the trash lies on another file system.
+BOOL MoveFolderToTrash(const CString& strFolder);
+// True when the clipboard holds files or folders of this computer.
+bool ClipboardHoldsFiles();

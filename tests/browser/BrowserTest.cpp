@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <sys/time.h>
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include "browser/DialogGraphPreview.h"
 #include "browser/DialogSessionPreview.h"
 #include "browser/ShellTree.h"
+#include "common/Environment.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "controls/NumericEdit.h"
@@ -1085,7 +1088,7 @@ TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureI
     EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
 }
 
-TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItUntilItIsCleared)
+TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItInLaterBrowsersTooUntilItIsCleared)
 {
     WriteTiltedImage(m_browsed / "a.stp");
     WriteTiltedImage(m_browsed / "b.stp");
@@ -1117,10 +1120,35 @@ TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItUntilItIsCleared)
         EXPECT_TRUE(*PaletteOf(i) == *Drawing()->GetThumbnailPalette());
         EXPECT_FALSE(*PaletteOf(i) == own);
     }
+    const CSTMPalette chosen(*Drawing()->GetThumbnailPalette());
+
+    // A browser closed and opened again shows the thumbnails in the palette chosen before.
+    const auto Reopen = [this]
+    {
+        Frame()->SendMessage(WM_CLOSE);
+        PumpPendingMessages();
+        ASSERT_EQ(Frame(), nullptr);
+        OpenBrowser();
+        ASSERT_NE(Frame(), nullptr);
+        Browse(m_browsed);
+        ChooseType(0);
+        Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+        Show({0});
+    };
+    Reopen();
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    ASSERT_NE(Drawing()->GetThumbnailPalette(), nullptr);
+    EXPECT_TRUE(*Drawing()->GetThumbnailPalette() == chosen);
+    EXPECT_TRUE(*PaletteOf(0) == chosen);
 
     Drawing()->SetThumbnailPalette(nullptr);
     EXPECT_EQ(Drawing()->GetThumbnailPalette(), nullptr);
     ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_TRUE(*PaletteOf(0) == own);
+    // Cleared, the next browser too shows each image in its own.
+    Reopen();
+    ASSERT_TRUE(WaitForVisibleGraphs(2));
+    EXPECT_EQ(Drawing()->GetThumbnailPalette(), nullptr);
     EXPECT_TRUE(*PaletteOf(0) == own);
 }
 
@@ -1276,7 +1304,8 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
                         MAKELPARAM(ptScreen.x(), ptScreen.y()));
     PumpPendingMessages();
     SetTrackPopupMenuTestHook({});
-    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy"}));
+    EXPECT_EQ(arrItems,
+              (std::vector<CString>{"&Open", "&Copy", "&Paste", "&Delete", "Rena&me", "New &Folder"}));
     const CString strScans = (m_browsed / "scans").string().c_str();
     CString strPath;
     ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
@@ -1306,6 +1335,160 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
         EXPECT_FALSE(bMenu);
     }
     SetTrackPopupMenuTestHook({});
+}
+
+TEST_F(BrowserTest,
+       TheTreesItemMenuPastesFilesIntoTheFolderListedThenMakesANewFolderInSightRenamesAndDeletesTheFolder)
+{
+    fs::create_directories(m_browsed / "scans");
+    WriteTiltedImage(m_folder.Path() / "elsewhere.stp");
+    Start();
+    Browse(m_browsed / "scans");
+    ChooseType(0);
+    ASSERT_TRUE(ListedNames().empty());
+    const CString strScans = (m_browsed / "scans").string().c_str();
+    std::vector<CString> arrBoxes;
+    int iAnswer = IDOK;
+    SetMessageBoxTestHook(
+        [&arrBoxes, &iAnswer](const MessageBoxParams_t& params)
+        {
+            arrBoxes.push_back(params.strText);
+            return iAnswer;
+        });
+    const auto Choose = [this](UINT nCommand)
+    {
+        auto* pTree = qobject_cast<QTreeWidget*>(Tree()->GetWidget());
+        ASSERT_NE(pTree, nullptr);
+        ASSERT_NE(pTree->currentItem(), nullptr);
+        pTree->scrollToItem(pTree->currentItem());
+        const QPoint ptScreen =
+            pTree->viewport()->mapToGlobal(pTree->visualItemRect(pTree->currentItem()).center());
+        SetTrackPopupMenuTestHook([nCommand](CMenu*) { return nCommand; });
+        Tree()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree()->m_hWnd),
+                            MAKELPARAM(ptScreen.x(), ptScreen.y()));
+        PumpPendingMessages();
+        SetTrackPopupMenuTestHook({});
+    };
+    const auto PutOnClipboard = [](const fs::path& path)
+    {
+        auto* pData = new QMimeData;
+        pData->setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        QGuiApplication::clipboard()->setMimeData(pData);
+    };
+
+    // A file pasted is listed at once, in the folder still browsed.
+    PutOnClipboard(m_folder.Path() / "elsewhere.stp");
+    Choose(SHELL_ITEM_PASTE);
+    EXPECT_TRUE(arrBoxes.empty());
+    EXPECT_TRUE(fs::exists(m_browsed / "scans" / "elsewhere.stp"));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"elsewhere.stp"});
+    CString strPath;
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, strScans);
+
+    // A new folder appears below the folder, which stays the one browsed.
+    Choose(SHELL_ITEM_NEW_FOLDER);
+    EXPECT_TRUE(arrBoxes.empty());
+    ASSERT_TRUE(fs::is_directory(m_browsed / "scans" / "New Folder"));
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, strScans);
+    const HTREEITEM hChild = Tree()->GetChildItem(Tree()->GetSelectedItem());
+    ASSERT_NE(hChild, nullptr);
+    EXPECT_EQ(Tree()->GetItemText(hChild), "New Folder");
+    auto* pTree = qobject_cast<QTreeWidget*>(Tree()->GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_TRUE(pTree->currentItem()->isExpanded()) << "the new folder is in sight";
+
+    // A file gone from the clipboard's list is not pasted, and the browser says so.
+    PutOnClipboard(m_folder.Path() / "gone.stp");
+    Choose(SHELL_ITEM_PASTE);
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    CString strExpected;
+    strExpected.Format(CShellTree::MESSAGE_NOT_PASTED, strScans.GetString());
+    EXPECT_EQ(arrBoxes[0], strExpected);
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"elsewhere.stp"});
+    arrBoxes.clear();
+
+    // Rename asks for the name under the old one and browses the folder under the new.
+    const auto Rename = [&Choose](const CString& strName, int iAnswer)
+    {
+        CString strOffered;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                CString strCaption;
+                pDialog->GetWindowText(strCaption);
+                EXPECT_EQ(strCaption, CShellTree::RENAME_TITLE);
+                pDialog->GetDlgItemText(IDC_EDIT_DLG_INPUT_VALUE, strOffered);
+                pDialog->SetDlgItemText(IDC_EDIT_DLG_INPUT_VALUE, strName);
+                pDialog->SendMessage(WM_COMMAND, iAnswer, 0);
+            });
+        Choose(SHELL_ITEM_RENAME);
+        SetDialogTestHook({});
+        return strOffered;
+    };
+    EXPECT_EQ(Rename("ignored", IDCANCEL), "scans");
+    EXPECT_TRUE(fs::is_directory(m_browsed / "scans"));
+    fs::create_directories(m_browsed / "taken");
+    EXPECT_EQ(Rename("taken", IDOK), "scans");
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    strExpected.Format(CShellTree::MESSAGE_NOT_RENAMED, strScans.GetString(), "taken");
+    EXPECT_EQ(arrBoxes[0], strExpected);
+    EXPECT_TRUE(fs::is_directory(m_browsed / "scans"));
+    EXPECT_EQ(Rename("scans 2026", IDOK), "scans");
+    EXPECT_EQ(arrBoxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(m_browsed / "scans"));
+    const CString strRenamed = (m_browsed / "scans 2026").string().c_str();
+    ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+    EXPECT_EQ(strPath, strRenamed);
+    EXPECT_EQ(Drawing()->GetBrowserDocument()->m_strFolder, strRenamed);
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"elsewhere.stp"});
+
+    // Delete asks first; Yes moves the folder to the trash and browses the folder that held it.
+    {
+        const CEnvironment home("HOME", m_folder.Path().string().c_str());
+        const CEnvironment data("XDG_DATA_HOME", (m_folder.Path() / "data").string().c_str());
+        arrBoxes.clear();
+        iAnswer = IDNO;
+        Choose(SHELL_ITEM_DELETE);
+        ASSERT_EQ(arrBoxes.size(), 1u);
+        strExpected.Format(CShellTree::QUESTION_DELETE, strRenamed.GetString());
+        EXPECT_EQ(arrBoxes[0], strExpected);
+        EXPECT_TRUE(fs::is_directory(m_browsed / "scans 2026"));
+        iAnswer = IDYES;
+        Choose(SHELL_ITEM_DELETE);
+        iAnswer = IDOK;
+        EXPECT_EQ(arrBoxes.size(), 2u);
+        EXPECT_FALSE(fs::exists(m_browsed / "scans 2026"));
+        EXPECT_TRUE(
+            fs::exists(m_folder.Path() / "data" / "Trash" / "files" / "scans 2026" / "elsewhere.stp"));
+        ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
+        EXPECT_EQ(strPath, CString(m_browsed.string().c_str()));
+        EXPECT_EQ(Drawing()->GetBrowserDocument()->m_strFolder, CString(m_browsed.string().c_str()));
+    }
+    arrBoxes.resize(1);
+
+    // The roots stay as they are.
+    Tree()->SelectItem(Tree()->GetRootItem());
+    PumpPendingMessages();
+    bool bAsked = false;
+    SetDialogTestHook(
+        [&bAsked](CDialog* pDialog)
+        {
+            bAsked = true;
+            pDialog->EndDialog(IDCANCEL);
+        });
+    Choose(SHELL_ITEM_RENAME);
+    iAnswer = IDYES;
+    Choose(SHELL_ITEM_DELETE);
+    SetDialogTestHook({});
+    EXPECT_FALSE(bAsked);
+    ASSERT_EQ(arrBoxes.size(), 3u);
+    strExpected.Format(CShellTree::MESSAGE_ROOT_KEPT, Tree()->GetItemPath(Tree()->GetRootItem()).GetString());
+    EXPECT_EQ(arrBoxes[1], strExpected);
+    EXPECT_EQ(arrBoxes[2], strExpected);
+    EXPECT_TRUE(fs::is_directory(Tree()->GetItemPath(Tree()->GetRootItem()).GetString()));
+    SetMessageBoxTestHook({});
 }
 
 TEST_F(BrowserTest, AClickOnALithographyPatternShowsItsPreviewWithItsText)

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/ZoltApp.h"
 #include "browser/BrowserDrawingView.h"
@@ -15,6 +16,7 @@
 #include "browser/BrowserSettings.h"
 #include "browser/BrowserTreeView.h"
 #include "browser/ShellTree.h"
+#include "common/Environment.h"
 #include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
@@ -70,6 +72,50 @@ protected:
                       tour_input::Click(pThumbnails, &ptFirst);
                       return ::testing::AssertionSuccess();
                   });
+    }
+    // The right button on the folder's item of the browser's tree and the item of its menu chosen.
+    ::testing::AssertionResult ChooseInFolderMenu(QTreeWidget* pFolders, QTreeWidgetItem* pFolder,
+                                                  const CString& strItem)
+    {
+        return Do(
+            "the right button on the folder \"" + pFolder->text(0).toStdString() + "\" and " +
+                strItem.GetString(),
+            [&]
+            {
+                pFolders->scrollToItem(pFolder);
+                QWidget* pViewport = pFolders->viewport();
+                const QPoint point = pFolders->visualItemRect(pFolder).center();
+                CString strChosen;
+                SetTrackPopupMenuTestHook(
+                    [&](CMenu* pMenu)
+                    {
+                        for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+                        {
+                            CString strText;
+                            pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
+                            const UINT nID = pMenu->GetMenuItemID(i);
+                            if (strText == strItem && !(pMenu->GetMenuState(nID, MF_BYCOMMAND) & MF_GRAYED))
+                            {
+                                strChosen = strText;
+                                return nID;
+                            }
+                        }
+                        return 0u;
+                    });
+                QContextMenuEvent event(QContextMenuEvent::Mouse, point, pViewport->mapToGlobal(point));
+                QApplication::sendEvent(pViewport, &event);
+                SetTrackPopupMenuTestHook({});
+                return !strChosen.IsEmpty() ? ::testing::AssertionSuccess()
+                                            : ::testing::AssertionFailure()
+                                                  << "no menu with " << strItem.GetString() << " enabled";
+            });
+    }
+    static QTreeWidgetItem* ChildNamed(QTreeWidgetItem* pParent, const QString& name)
+    {
+        for (int i = 0; pParent && i < pParent->childCount(); ++i)
+            if (pParent->child(i)->text(0) == name)
+                return pParent->child(i);
+        return nullptr;
     }
     static CFileItem& FirstThumbnail(CBrowserDrawingView* pThumbnails)
     {
@@ -133,7 +179,8 @@ TEST_F(BrowserScreenTour, TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCur
     EXPECT_EQ(pThumbnails->GetCurveSettings()->GetKind(), CDrawingSettings::KIND_CURVE_IN_BROWSER);
 }
 
-TEST_F(BrowserScreenTour, TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesAFolder)
+TEST_F(BrowserScreenTour,
+       TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesMakesRenamesAndDeletesFolders)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     fs::create_directories(DataFolder() / "scans");
@@ -149,46 +196,65 @@ TEST_F(BrowserScreenTour, TheFileListShowsTheFilesPicturesAndTheFolderTreesRight
     CShellTree* pTree = pBrowser->GetTreeView()->GetShellTree();
     auto* pFolders = qobject_cast<QTreeWidget*>(pTree->GetWidget());
     ASSERT_NE(pFolders, nullptr);
-    QTreeWidgetItem* pScans = nullptr;
-    for (int i = 0; pFolders->currentItem() && i < pFolders->currentItem()->childCount(); ++i)
-        if (pFolders->currentItem()->child(i)->text(0) == "scans")
-            pScans = pFolders->currentItem()->child(i);
+    QTreeWidgetItem* pScans = ChildNamed(pFolders->currentItem(), "scans");
     ASSERT_NE(pScans, nullptr) << "the data folder's folders are in the tree";
     // Opened and in sight, as the user has it before clicking it.
     ASSERT_TRUE(pTree->Expand(pTree->GetSelectedItem(), TVE_EXPAND));
-    pFolders->scrollToItem(pScans);
-    ASSERT_TRUE(
-        Do("the right button on the folder \"scans\" and Copy",
-           [&]
-           {
-               QWidget* pViewport = pFolders->viewport();
-               const QPoint point = pFolders->visualItemRect(pScans).center();
-               CString strChosen;
-               SetTrackPopupMenuTestHook(
-                   [&](CMenu* pMenu)
-                   {
-                       for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
-                       {
-                           CString strText;
-                           pMenu->GetMenuString(static_cast<UINT>(i), strText, MF_BYPOSITION);
-                           if (strText == "&Copy")
-                           {
-                               strChosen = strText;
-                               return pMenu->GetMenuItemID(i);
-                           }
-                       }
-                       return 0u;
-                   });
-               QContextMenuEvent event(QContextMenuEvent::Mouse, point, pViewport->mapToGlobal(point));
-               QApplication::sendEvent(pViewport, &event);
-               SetTrackPopupMenuTestHook({});
-               return !strChosen.IsEmpty() ? ::testing::AssertionSuccess()
-                                           : ::testing::AssertionFailure() << "no menu with Copy opened";
-           }));
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pScans, "&Copy"));
     const std::string strScans = (DataFolder() / "scans").string();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), strScans);
     EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, CString(strScans.c_str()))
         << "the folder under the right button is browsed";
+
+    // Pasted into the data folder, the copy gets the next free name and shows in the tree.
+    ASSERT_NE(pFolders->currentItem(), nullptr);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pFolders->currentItem()->parent(), "&Paste"));
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "scans (2)"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder()));
+    EXPECT_NE(ChildNamed(pFolders->currentItem(), "scans (2)"), nullptr);
+    EXPECT_EQ(ListedFiles(), std::vector<CString>{"ramp.stp"});
+
+    // A new folder in the data folder, in sight below it.
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pFolders->currentItem(), "New &Folder"));
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "New Folder"));
+    QTreeWidgetItem* pMade = ChildNamed(pFolders->currentItem(), "New Folder");
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_TRUE(pFolders->currentItem()->isExpanded());
+
+    // Renamed, the new folder is browsed under the name typed; a name taken is refused, with a word.
+    OnDialog(CShellTree::RENAME_TITLE,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "scans"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("could not be renamed", IDOK);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pMade, "Rena&me"));
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "New Folder"));
+    pMade = ChildNamed(pFolders->currentItem()->parent(), "New Folder");
+    ASSERT_NE(pMade, nullptr);
+    OnDialog(CShellTree::RENAME_TITLE,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DLG_INPUT_VALUE, "tip 7"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pMade, "Rena&me"));
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "tip 7"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "New Folder"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder() / "tip 7"));
+    ASSERT_NE(pFolders->currentItem(), nullptr);
+    EXPECT_EQ(pFolders->currentItem()->text(0).toStdString(), "tip 7");
+
+    // Deleted after the question, it goes to the user's trash and its folder is browsed again.
+    const fs::path data = DataFolder().parent_path() / "desktop data";
+    const CEnvironment trash("XDG_DATA_HOME", data.string().c_str());
+    OnBox("to the trash?", IDYES);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pFolders->currentItem(), "&Delete"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "tip 7"));
+    EXPECT_TRUE(fs::is_directory(data / "Trash" / "files" / "tip 7"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder()));
+    EXPECT_EQ(ChildNamed(pFolders->currentItem(), "tip 7"), nullptr);
 }
 
 TEST_F(BrowserScreenTour, APatternClickedInTheBrowserIsPreviewedWithItsTextAndLoadsOnlyInTheLithographyFace)

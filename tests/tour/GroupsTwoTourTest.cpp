@@ -19,6 +19,7 @@
 #include "data/CurveIV.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
+#include "files/FileItem.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/Printing.h"
 
@@ -28,6 +29,7 @@
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -226,6 +228,33 @@ TEST_F(GroupsTwoTour,
     const std::vector<CString> arrRefreshed = ListedFiles();
     EXPECT_NE(std::find(arrRefreshed.begin(), arrRefreshed.end(), CString("later.stp")), arrRefreshed.end());
     EXPECT_EQ(arrRefreshed.size(), static_cast<std::size_t>(IMAGES + 1));
+
+    // The browser closed and opened again shows the thumbnails in the palette loaded before.
+    ASSERT_TRUE(CloseWindow(pBrowser));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr);
+    pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_NE(pThumbnails, nullptr);
+    ASSERT_NE(pThumbnails->GetThumbnailPalette(), nullptr);
+    const auto SameEntry = [&entry](const CSTMPalette* pPalette)
+    {
+        const PALETTEENTRY now = pPalette->GetEntry(10);
+        return now.peRed == entry.peRed && now.peGreen == entry.peGreen && now.peBlue == entry.peBlue;
+    };
+    EXPECT_TRUE(SameEntry(pThumbnails->GetThumbnailPalette()));
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, arrListed[0]));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    ASSERT_TRUE(WaitFor("the first thumbnail read in the loaded palette",
+                        [pThumbnails, &SameEntry]
+                        {
+                            const auto& arrItems = pThumbnails->GetBrowserDocument()->m_arrFileItems;
+                            const auto* pImage = arrItems.empty()
+                                                     ? nullptr
+                                                     : dynamic_cast<CImageSTM*>(arrItems[0]->GetGraph());
+                            return pImage && pImage->GetPalette() && SameEntry(pImage->GetPalette());
+                        }));
 }
 
 TEST_F(GroupsTwoTour, AGroupOfCurvesTurnsIntoImagesThatTheImageProcessesServeAndTheExportSavesAsImages)

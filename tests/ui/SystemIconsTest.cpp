@@ -10,8 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "common/Environment.h"
 #include "common/TemporaryFolder.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageList.h"
@@ -146,7 +149,8 @@ TEST_F(SystemIconsTest, TheFoldersMenuOpensItInTheFileManagerOrCopiesItForTheDes
                 return nChosen;
             });
         EXPECT_EQ(TrackShellItemMenu(strFolder, 10, 10, nullptr), nChosen);
-        EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy"}));
+        EXPECT_EQ(arrItems,
+                  (std::vector<CString>{"&Open", "&Copy", "&Paste", "&Delete", "Rena&me", "New &Folder"}));
     }
     EXPECT_EQ(arrOpened, std::vector<CString>{strFolder}) << "Open alone starts the file manager";
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -158,4 +162,165 @@ TEST_F(SystemIconsTest, TheFoldersMenuOpensItInTheFileManagerOrCopiesItForTheDes
     EXPECT_FALSE(RunShellItemCommand(SHELL_ITEM_OPEN, PathOf("gone")));
     EXPECT_EQ(arrOpened.size(), 1u);
     EXPECT_FALSE(RunShellItemCommand(99, strFolder));
+}
+
+TEST_F(SystemIconsTest, TheFoldersMenuPastesTheClipboardsFilesUnderFreeNamesAndMakesNewFolders)
+{
+    const fs::path target = m_folder.Path() / "target";
+    fs::create_directories(target);
+    fs::create_directories(m_folder.Path() / "run" / "inner");
+    std::ofstream(m_folder.Path() / "run" / "inner" / "a.stp") << "a";
+    std::ofstream(m_folder.Path() / "scan.stp") << "scan";
+    std::ofstream(target / "scan.stp") << "older";
+    const auto PutOnClipboard = [](const std::vector<fs::path>& arrPaths)
+    {
+        auto* pData = new QMimeData;
+        QList<QUrl> urls;
+        for (const fs::path& path : arrPaths)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        pData->setUrls(urls);
+        QGuiApplication::clipboard()->setMimeData(pData);
+    };
+    const auto PasteState = []
+    {
+        UINT nState = 0;
+        SetTrackPopupMenuTestHook(
+            [&nState](CMenu* pMenu)
+            {
+                nState = pMenu->GetMenuState(SHELL_ITEM_PASTE, MF_BYCOMMAND);
+                return 0u;
+            });
+        TrackShellItemMenu("/", 10, 10, nullptr);
+        SetTrackPopupMenuTestHook({});
+        return nState & MF_GRAYED;
+    };
+    const CString strTarget = target.string().c_str();
+
+    // Text alone is nothing to paste.
+    QGuiApplication::clipboard()->setText("scan.stp");
+    EXPECT_EQ(PasteState(), MF_GRAYED);
+    EXPECT_FALSE(RunShellItemCommand(SHELL_ITEM_PASTE, strTarget));
+
+    // A file and a folder with what it holds; a name already there gets the next free number.
+    PutOnClipboard({m_folder.Path() / "scan.stp", m_folder.Path() / "run"});
+    EXPECT_EQ(PasteState(), 0u);
+    EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_PASTE, strTarget));
+    EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_PASTE, strTarget));
+    const auto Read = [](const fs::path& path)
+    {
+        std::ifstream file(path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(Read(target / "scan.stp"), "older");
+    EXPECT_EQ(Read(target / "scan (2).stp"), "scan");
+    EXPECT_EQ(Read(target / "scan (3).stp"), "scan");
+    EXPECT_EQ(Read(target / "run" / "inner" / "a.stp"), "a");
+    EXPECT_EQ(Read(target / "run (2)" / "inner" / "a.stp"), "a");
+
+    // Refused: a folder into itself or into a folder of its own, a file gone, a folder gone.
+    const struct
+    {
+        fs::path source;
+        fs::path into;
+    } refused[] = {{target, target},
+                   {m_folder.Path() / "run", m_folder.Path() / "run" / "inner"},
+                   {m_folder.Path() / "gone.stp", target},
+                   {m_folder.Path() / "scan.stp", m_folder.Path() / "gone"}};
+    for (const auto& test : refused)
+    {
+        SCOPED_TRACE(test.source.string() + " into " + test.into.string());
+        PutOnClipboard({test.source});
+        EXPECT_FALSE(RunShellItemCommand(SHELL_ITEM_PASTE, test.into.string().c_str()));
+    }
+    EXPECT_FALSE(fs::exists(m_folder.Path() / "run" / "inner" / "run"));
+    EXPECT_FALSE(fs::exists(target / "target"));
+
+    // New Folder, then the next free name; none in a folder that is gone.
+    CString strMade;
+    EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_NEW_FOLDER, strTarget, &strMade));
+    EXPECT_EQ(strMade, CString((target / "New Folder").string().c_str()));
+    EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_NEW_FOLDER, strTarget, &strMade));
+    EXPECT_EQ(strMade, CString((target / "New Folder (2)").string().c_str()));
+    EXPECT_TRUE(fs::is_directory(target / "New Folder (2)"));
+    EXPECT_FALSE(RunShellItemCommand(SHELL_ITEM_NEW_FOLDER, (m_folder.Path() / "gone").string().c_str()));
+}
+
+TEST_F(SystemIconsTest, AFolderIsRenamedInPlaceOnlyToAFreeNameOfOneComponent)
+{
+    fs::create_directories(m_folder.Path() / "runs" / "scan");
+    fs::create_directories(m_folder.Path() / "runs" / "taken");
+    std::ofstream(m_folder.Path() / "runs" / "scan" / "a.stp") << "a";
+    const CString strScan = (m_folder.Path() / "runs" / "scan").string().c_str();
+    const struct
+    {
+        const char* pszName;
+        const char* pszWhy;
+    } refused[] = {{"", "empty"},
+                   {".", "the folder itself"},
+                   {"..", "the folder above"},
+                   {"a/b", "two components"},
+                   {"taken", "a folder already there"}};
+    for (const auto& test : refused)
+    {
+        SCOPED_TRACE(test.pszWhy);
+        EXPECT_FALSE(RenameFolder(strScan, test.pszName));
+        EXPECT_TRUE(fs::exists(m_folder.Path() / "runs" / "scan" / "a.stp"));
+    }
+    EXPECT_FALSE(RenameFolder((m_folder.Path() / "gone").string().c_str(), "other"));
+    EXPECT_FALSE(RenameFolder("/", "other"));
+
+    CString strRenamed;
+    EXPECT_TRUE(RenameFolder(strScan + "/", "scan 2026", &strRenamed));
+    EXPECT_EQ(strRenamed, CString((m_folder.Path() / "runs" / "scan 2026").string().c_str()));
+    EXPECT_TRUE(fs::exists(m_folder.Path() / "runs" / "scan 2026" / "a.stp"));
+    EXPECT_FALSE(fs::exists(m_folder.Path() / "runs" / "scan"));
+}
+
+TEST_F(SystemIconsTest, AFolderDeletedGoesToTheUsersTrashWithTheRecordThatPutsItBack)
+{
+    const fs::path data = m_folder.Path() / "data";
+    const CEnvironment home("HOME", m_folder.Path().string().c_str());
+    const CEnvironment xdg("XDG_DATA_HOME", data.string().c_str());
+    const auto MakeRun = [this](const char* pszName)
+    {
+        fs::create_directories(m_folder.Path() / "runs" / pszName);
+        std::ofstream(m_folder.Path() / "runs" / pszName / "a.stp") << pszName;
+        return CString((m_folder.Path() / "runs" / pszName).string().c_str());
+    };
+    const CString strFirst = MakeRun("scan 1");
+    ASSERT_TRUE(MoveFolderToTrash(strFirst));
+    EXPECT_FALSE(fs::exists(strFirst.GetString()));
+    EXPECT_TRUE(fs::exists(data / "Trash" / "files" / "scan 1" / "a.stp"));
+    std::ifstream record(data / "Trash" / "info" / "scan 1.trashinfo");
+    std::string strHeader;
+    std::string strPath;
+    std::string strDate;
+    std::getline(record, strHeader);
+    std::getline(record, strPath);
+    std::getline(record, strDate);
+    EXPECT_EQ(strHeader, "[Trash Info]");
+    EXPECT_EQ(strPath,
+              "Path=" +
+                  QUrl::toPercentEncoding(QString::fromStdString(strFirst.GetString()), "/").toStdString());
+    // Local time to the second, as file managers write it.
+    EXPECT_EQ(strDate.rfind("DeletionDate=20", 0), 0u) << strDate;
+    EXPECT_EQ(strDate.size(), std::string("DeletionDate=2026-12-20T22:10:00").size()) << strDate;
+
+    // A second folder of the name takes the next one free; the first stays where it went.
+    const CString strSecond = MakeRun("scan 1");
+    ASSERT_TRUE(MoveFolderToTrash(strSecond + "/"));
+    EXPECT_TRUE(fs::exists(data / "Trash" / "files" / "scan 1.2" / "a.stp"));
+    EXPECT_TRUE(fs::exists(data / "Trash" / "info" / "scan 1.2.trashinfo"));
+    EXPECT_TRUE(fs::exists(data / "Trash" / "files" / "scan 1" / "a.stp"));
+
+    // Nothing moves without a folder, for "/" or without a trash that can be made.
+    EXPECT_FALSE(MoveFolderToTrash((m_folder.Path() / "gone").string().c_str()));
+    EXPECT_FALSE(MoveFolderToTrash("/"));
+    const CString strKept = MakeRun("kept");
+    std::ofstream(m_folder.Path() / "not a folder") << "x";
+    {
+        const CEnvironment blocked("XDG_DATA_HOME", (m_folder.Path() / "not a folder").string().c_str());
+        EXPECT_FALSE(MoveFolderToTrash(strKept));
+    }
+    EXPECT_TRUE(fs::exists(m_folder.Path() / "runs" / "kept" / "a.stp"));
 }
