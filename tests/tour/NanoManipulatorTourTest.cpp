@@ -15,6 +15,7 @@
 #include "controls/DialogLayout.h"
 #include "platform/kits/VrpnReader.h"
 #include "platform/kits/VrpnWriter.h"
+#include "platform/win/Time.h"
 #include "remote/DialogNanoManipulator.h"
 #include "remote/NanoManipulator.h"
 #include "resources/Resource.h"
@@ -290,4 +291,39 @@ TEST_F(NanoManipulatorTour,
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode", nOscillating + 1));
     EXPECT_TRUE(pOptions->m_bDynamicMode);
     EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: Yes");
+}
+
+TEST_F(NanoManipulatorTour, AClientAskingByUdpIsCalledBackAndItsContactModeWaitsTheBarsStabilizationTime)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisitionWithTheBar());
+    const CTourControls bar(m_pBar, "the NanoManipulator bar");
+    EXPECT_EQ(bar.GetText(IDC_EDIT_NANOMANIPULATOR_STABILIZATION_TIME), "0");
+    ASSERT_TRUE(bar.Type(IDC_EDIT_NANOMANIPULATOR_STABILIZATION_TIME, "500"));
+    EXPECT_EQ(m_pBar->GetStabilizationTime(), 500);
+    ASSERT_TRUE(ClickListen());
+    CNanoManipulator* pServer = m_pBar->GetServer();
+    ASSERT_NE(pServer, nullptr);
+    ASSERT_TRUE(WaitFor("the stabilization time handed to the server",
+                        [pServer] { return pServer->GetStabilizationTime() == 500; }));
+
+    // The client asks by a datagram naming this computer and is called back and greeted.
+    ASSERT_TRUE(m_client.ConnectByRequest(pServer->GetPort(), "localhost"));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
+    ASSERT_TRUE(
+        WaitFor("the green light", [&] { return m_pBar->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_GREEN; }));
+
+    // Its contact mode is answered once the feedback had the bar's time to settle.
+    const char CONTACT[] = "nmm Microscope AFM InContactMode";
+    CVrpnWriter contact;
+    for (const float fValue : {0.625f, 0.25f, 0.0f, 0.125f})
+        contact.Float32(fValue);
+    const std::size_t nContact = m_client.Of(CONTACT).size();
+    const ULONGLONG ulSent = GetTickCount64();
+    ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterContactMode", contact.GetBytes()));
+    float tfReported[4] = {};
+    ASSERT_TRUE(WaitForModeReport(CONTACT, nContact, 0.625f, tfReported));
+    EXPECT_GE(GetTickCount64() - ulSent, 490U) << "the contact mode was reported before the feedback settled";
+    EXPECT_FLOAT_EQ(tfReported[2], 0.0f);
 }
