@@ -277,7 +277,10 @@ void CVrpnConnection::ReadRequests()
                 host, iPort);
             continue;
         }
+        // A call back may take its whole bound: one a turn keeps a burst of requests from holding
+        // the thread (and its stop) for as many bounds; the rest wait for the next turns.
         ConnectTo(host, iPort, sender);
+        return;
     }
 }
 

@@ -258,6 +258,36 @@ TEST_F(VrpnConnectionTest, AUdpRequestConnectsBackToItsSenderAndOneNamingAnother
     close(other);
 }
 
+TEST_F(VrpnConnectionTest, RequestsToAPortThatDoesNotAnswerHoldATurnForOneCallBackAtMost)
+{
+    // A port whose queue is full: a connection to it waits for its whole bound.
+    const int full = socket(AF_INET, SOCK_STREAM, 0);
+    const int queued = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(queued, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(full, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(full, 0), 0);
+    ASSERT_EQ(getsockname(full, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "127.0.0.1 " + std::to_string(ntohs(address.sin_port));
+    for (int i = 0; i < 4; ++i)
+        CVrpnTestClient::SendRequest(m_pConnection->GetPort(), request);
+
+    const ULONGLONG ulStart = GetTickCount64();
+    m_pConnection->Mainloop();
+    EXPECT_LT(GetTickCount64() - ulStart, 2500U) << "one turn called back more than once";
+    EXPECT_FALSE(m_pConnection->IsConnected());
+    // A client that comes meanwhile is served, and the requests left are then ignored.
+    ConnectClient();
+    EXPECT_TRUE(m_pConnection->IsConnected());
+    close(queued);
+    close(full);
+}
+
 TEST_F(VrpnConnectionTest, TheMutexIsGrantedDeniedReleasedAndIndexed)
 {
     CVrpnMutexServer mutex("dev", m_pConnection.get());
