@@ -327,8 +327,17 @@ bool CNanoManipulator::SetScanRate(double lfRate)
     if (!pTopo || pTopo->GetSize() == 0)
         return false;
     const double lfFrequency = lfRate / pTopo->GetSize() * 0.5;
-    OnGuiThread([lfFrequency] { SendToScanBar(WM_SET_SCAN_FREQUENCY, lfFrequency); });
-    pTopo->SetFrequency(lfFrequency);
+    // The bar applies the nearest frequency the board scans at, to the scan and the board alike;
+    // setting the asked one over it would leave the scan disagreeing with the board. Without the
+    // bar the scan takes the frequency as asked.
+    OnGuiThread(
+        [pTopo, lfFrequency]
+        {
+            if (GetTopoDlgBar())
+                SendToScanBar(WM_SET_SCAN_FREQUENCY, lfFrequency);
+            else
+                pTopo->SetFrequency(lfFrequency);
+        });
     return true;
 }
 

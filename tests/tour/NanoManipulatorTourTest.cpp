@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
 #include "common/VrpnTestClient.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
+#include "foundation/NumberTexts.h"
 #include "platform/kits/VrpnReader.h"
 #include "platform/kits/VrpnWriter.h"
 #include "platform/win/Time.h"
@@ -54,14 +58,20 @@ protected:
                    << "the bar is titled \"" << Title(m_pBar).GetString() << "\"";
         return ::testing::AssertionSuccess();
     }
-    // The scan size typed into the Control bar and sent.
-    ::testing::AssertionResult SendScanSize(const CString& strSize)
+    // The acquisition's Control bar (the scan's size, frequency and offsets), null without it.
+    CWnd* ControlBar()
     {
         CWnd* pControl = nullptr;
         for (CWnd* pChild = MainWindow()->GetWindow(GW_CHILD); pChild;
              pChild = pChild->GetWindow(GW_HWNDNEXT))
             if (Title(pChild) == "Control")
                 pControl = pChild;
+        return pControl;
+    }
+    // The scan size typed into the Control bar and sent.
+    ::testing::AssertionResult SendScanSize(const CString& strSize)
+    {
+        CWnd* pControl = ControlBar();
         if (!pControl)
             return ::testing::AssertionFailure() << "the acquisition shows no Control bar";
         const CTourControls control(pControl, "the Control bar");
@@ -326,4 +336,49 @@ TEST_F(NanoManipulatorTour, AClientAskingByUdpIsCalledBackAndItsContactModeWaits
     ASSERT_TRUE(WaitForModeReport(CONTACT, nContact, 0.625f, tfReported));
     EXPECT_GE(GetTickCount64() - ulSent, 490U) << "the contact mode was reported before the feedback settled";
     EXPECT_FLOAT_EQ(tfReported[2], 0.0f);
+}
+
+TEST_F(NanoManipulatorTour, TheClientPausesAndResumesTheScanAndItsRateReachesTheControlBar)
+{
+    ASSERT_TRUE(ConnectTheClient());
+    ASSERT_TRUE(SendScanSize("500"));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", 2));
+    const CMicro* pMicro = GetMicro();
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pMicro, nullptr);
+    ASSERT_NE(pTopo, nullptr);
+    ASSERT_FALSE(pMicro->IsPaused());
+
+    ASSERT_TRUE(m_client.Send("nmm Microscope PauseScanning", ""));
+    ASSERT_TRUE(WaitFor("the scan paused", [pMicro] { return pMicro->IsPaused(); }));
+
+    // 2000 nm/s over 500 nm lines, there and back: about 2 lines a second, as near as the board
+    // scans, shown and applied by the Control bar alike; the client hears the rate applied.
+    CVrpnWriter rate;
+    rate.Float32(2000.0f);
+    ASSERT_TRUE(m_client.Send("nmm Microscope SetRateNM", rate.GetBytes()));
+    double lfFrequency = 0;
+    EXPECT_TRUE(m_client.WaitUntil(
+        [&]
+        {
+            lfFrequency = pTopo->m_lfFrequency;
+            if (std::abs(lfFrequency - 2.0) > 0.1)
+                return false;
+            for (const VrpnReceived_t& message : m_client.Of("nmm Microscope ScanrateParameter"))
+                if (CVrpnReader(message.payload.data(), static_cast<int>(message.payload.size())).Float32() ==
+                    static_cast<float>(500 * lfFrequency * 2))
+                    return true;
+            return false;
+        }))
+        << "the scan's frequency is " << lfFrequency << " Hz, or the client did not hear its rate";
+    CWnd* pControl = ControlBar();
+    ASSERT_NE(pControl, nullptr);
+    EXPECT_DOUBLE_EQ(StringToDouble(CTourControls(pControl, "the Control bar").GetText(IDC_FREQ)),
+                     lfFrequency);
+
+    const std::size_t nLines = m_client.Of("nmm Microscope WindowLineData").size();
+    ASSERT_TRUE(m_client.Send("nmm Microscope ResumeWindowScan", ""));
+    ASSERT_TRUE(WaitFor("the scan going again", [pMicro] { return !pMicro->IsPaused(); }));
+    EXPECT_TRUE(m_client.WaitForType("nmm Microscope WindowLineData", nLines + 1))
+        << "no line after the resume";
 }
