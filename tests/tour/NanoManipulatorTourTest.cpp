@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/Feedback.h"
@@ -231,6 +232,20 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
     // A scan of 500 nm to move in.
     ASSERT_TRUE(SendScanSize("500"));
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", 2));
+
+    // Points beyond the scanner's reach (a metre away, and farther than an integer counts) are
+    // refused: no reading comes back, and the next message is answered as ever.
+    for (const auto& far : {std::pair{1e9f, 0.0f}, std::pair{0.0f, -3e38f}})
+    {
+        CVrpnWriter beyond;
+        beyond.Float32(far.first);
+        beyond.Float32(far.second);
+        const std::size_t nAnswers = m_client.Of("nmm Microscope AFM InImgMode").size();
+        ASSERT_TRUE(m_client.Send("nmm Microscope ScanTo", beyond.GetBytes()));
+        ASSERT_TRUE(m_client.Send("nmm Microscope MarkImage", ""));
+        ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InImgMode", nAnswers + 1));
+        EXPECT_TRUE(m_client.Of("nmm Microscope PointResultData").empty()) << far.first << ", " << far.second;
+    }
 
     // The tip sent to a point of the scan: the board moves it and the client gets its readings
     // there, at the point it asked for.
