@@ -258,6 +258,18 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
     CVrpnReader reader(point.data(), static_cast<int>(point.size()));
     EXPECT_EQ(reader.Float32(), 10.0f);
     EXPECT_EQ(reader.Float32(), -20.0f);
+
+    // A sharp line of 10 nm in steps of 3 nm: read at x = 0, 3 and 6, then at its end.
+    CVrpnWriter line;
+    for (const float fValue : {0.0f, 0.0f, 10.0f, 0.0f, 3.0f})
+        line.Float32(fValue);
+    ASSERT_TRUE(m_client.Send("nmm Microscope DrawSharpLine", line.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope PointResultData", 5));
+    std::vector<float> visited;
+    for (const VrpnReceived_t& message : m_client.Of("nmm Microscope PointResultData"))
+        visited.push_back(
+            CVrpnReader(message.payload.data(), static_cast<int>(message.payload.size())).Float32());
+    EXPECT_EQ(visited, (std::vector<float>{10.0f, 0.0f, 3.0f, 6.0f, 10.0f}));
 }
 
 TEST_F(NanoManipulatorTour,
