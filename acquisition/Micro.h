@@ -17,6 +17,8 @@ inline constexpr int MICRO_NO_SET_POINT = -1000000;
 inline constexpr double MICRO_NO_SAVED_Z_GAIN = -1.0;
 // Bound of every wait for the DSP thread's acknowledge.
 inline constexpr DWORD MICRO_THREAD_ACK_TIMEOUT_MS = 30000;
+// The XY DACs' whole range, in DAC units: no move of the tip reaches beyond it.
+inline constexpr double MICRO_XY_DAC_UNITS = 65536.0;
 
 // The microscope action object of the acquisition document: the one road by which the program
 // makes the DSP board do a single action, and every conversion between the user's units (nm, mV,

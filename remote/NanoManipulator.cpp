@@ -1,6 +1,7 @@
 #include "remote/NanoManipulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -327,8 +328,17 @@ bool CNanoManipulator::SetScanRate(double lfRate)
     if (!pTopo || pTopo->GetSize() == 0)
         return false;
     const double lfFrequency = lfRate / pTopo->GetSize() * 0.5;
-    OnGuiThread([lfFrequency] { SendToScanBar(WM_SET_SCAN_FREQUENCY, lfFrequency); });
-    pTopo->SetFrequency(lfFrequency);
+    // The bar applies the nearest frequency the board scans at, to the scan and the board alike;
+    // setting the asked one over it would leave the scan disagreeing with the board. Without the
+    // bar the scan takes the frequency as asked.
+    OnGuiThread(
+        [pTopo, lfFrequency]
+        {
+            if (GetTopoDlgBar())
+                SendToScanBar(WM_SET_SCAN_FREQUENCY, lfFrequency);
+            else
+                pTopo->SetFrequency(lfFrequency);
+        });
     return true;
 }
 
@@ -498,10 +508,16 @@ bool CNanoManipulator::MoveTipTo(double lfX, double lfY, float fSpeed, float* pf
     }
     const double lfSize = pTopo->GetSize();
     const int iPairs = (iCount + 1) / 2;
-    const auto iTargetX =
-        static_cast<int>(pMicro->GetFastAmplitudeDAC(false) * (lfX - GetXOffset()) / lfSize);
-    const auto iTargetY =
-        static_cast<int>(pMicro->GetSlowAmplitudeDAC(false) * (lfY - GetYOffset()) / lfSize);
+    const double lfTargetX = pMicro->GetFastAmplitudeDAC(false) * (lfX - GetXOffset()) / lfSize;
+    const double lfTargetY = pMicro->GetSlowAmplitudeDAC(false) * (lfY - GetYOffset()) / lfSize;
+    // A client's point beyond what the scanner's DACs can reach is refused, not sent to the board.
+    if (!(std::abs(lfTargetX) <= MICRO_XY_DAC_UNITS && std::abs(lfTargetY) <= MICRO_XY_DAC_UNITS))
+    {
+        LogMessage("[CNanoManipulator::MoveTipTo] (%g, %g) nm lies beyond the scanner's reach", lfX, lfY);
+        return false;
+    }
+    const auto iTargetX = static_cast<int>(lfTargetX);
+    const auto iTargetY = static_cast<int>(lfTargetY);
     pMicro->SetMoveXYParameters(iTargetX, iTargetY, 0, fSpeed, -1);
     pDPRam->SetDPRamParameter(iCount, 0, TRUE);
     // The readings are the board's answer: its echo is not waited for, so that a board that does

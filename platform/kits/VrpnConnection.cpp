@@ -1,5 +1,6 @@
 #include "platform/kits/VrpnConnection.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -254,7 +255,10 @@ void CVrpnConnection::ReadRequests()
     char datagram[512];
     for (;;)
     {
-        const ssize_t count = recv(m_socketUdp, datagram, sizeof datagram, 0);
+        sockaddr_in sender{};
+        socklen_t senderSize = sizeof sender;
+        const ssize_t count = recvfrom(m_socketUdp, datagram, sizeof datagram, 0,
+                                       reinterpret_cast<sockaddr*>(&sender), &senderSize);
         if (count <= 0)
             return;
         const char* pEnd =
@@ -273,28 +277,49 @@ void CVrpnConnection::ReadRequests()
                 host, iPort);
             continue;
         }
-        ConnectTo(host, iPort);
+        // A call back may take its whole bound: one a turn keeps a burst of requests from holding
+        // the thread (and its stop) for as many bounds; the rest wait for the next turns.
+        ConnectTo(host, iPort, sender);
+        return;
     }
 }
 
-void CVrpnConnection::ConnectTo(const std::string& strHost, int iPort)
+void CVrpnConnection::ConnectTo(const std::string& strHost, int iPort, const sockaddr_in& sender)
 {
+    // A client asks to be called back at its own address; a datagram naming another host would
+    // have the server open connections wherever its sender likes, so only the sender is called.
+    char senderText[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &sender.sin_addr, senderText, sizeof senderText);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* pResult = nullptr;
-    const std::string strPort = std::to_string(iPort);
-    if (getaddrinfo(strHost.c_str(), strPort.c_str(), &hints, &pResult) != 0 || !pResult)
+    if (getaddrinfo(strHost.c_str(), nullptr, &hints, &pResult) != 0 || !pResult)
     {
         LogMessage("[CVrpnConnection::ConnectTo] Host %s not found", strHost.c_str());
         return;
     }
+    bool bSender = false;
+    for (const addrinfo* pEntry = pResult; pEntry && !bSender; pEntry = pEntry->ai_next)
+        bSender =
+            pEntry->ai_family == AF_INET &&
+            reinterpret_cast<const sockaddr_in*>(pEntry->ai_addr)->sin_addr.s_addr == sender.sin_addr.s_addr;
+    freeaddrinfo(pResult);
+    if (!bSender)
+    {
+        LogMessage("[CVrpnConnection::ConnectTo] A request from %s to connect to %s %d refused: "
+                   "it names another host",
+                   senderText, strHost.c_str(), iPort);
+        return;
+    }
+    sockaddr_in target = sender;
+    target.sin_port = htons(static_cast<std::uint16_t>(iPort));
     const int socketOut = socket(AF_INET, SOCK_STREAM, 0);
     bool bConnected = false;
     if (socketOut >= 0)
     {
         SetNonBlocking(socketOut);
-        if (connect(socketOut, pResult->ai_addr, pResult->ai_addrlen) == 0)
+        if (connect(socketOut, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0)
             bConnected = true;
         else if (errno == EINPROGRESS)
         {
@@ -305,10 +330,9 @@ void CVrpnConnection::ConnectTo(const std::string& strHost, int iPort)
                          getsockopt(socketOut, SOL_SOCKET, SO_ERROR, &iError, &size) == 0 && iError == 0;
         }
     }
-    freeaddrinfo(pResult);
     if (!bConnected)
     {
-        LogMessage("[CVrpnConnection::ConnectTo] No connection to %s %d", strHost.c_str(), iPort);
+        LogMessage("[CVrpnConnection::ConnectTo] No connection to %s %d", senderText, iPort);
         if (socketOut >= 0)
             close(socketOut);
         return;

@@ -6,6 +6,8 @@
 
 #include "platform/win/Types.h"
 
+struct sockaddr_in;
+
 // One message as a handler receives it: the local type and sender ids, the sender's time stamp
 // and the payload (valid for the call only).
 struct VrpnMessage_t
@@ -39,14 +41,15 @@ inline constexpr int VRPN_COOKIE_SIZE = 24;
 inline constexpr int VRPN_MAX_REMOTE_IDS = 4096;
 // The time a begun cookie or message may take to arrive whole before the peer is dropped.
 inline constexpr DWORD VRPN_MESSAGE_BOUND_MS = 5000;
-// The bound of a connection back to the host a UDP request names.
+// The bound of a connection back to the sender of a UDP request.
 inline constexpr DWORD VRPN_CONNECT_BOUND_MS = 1000;
 // The most bytes waiting for a client that does not read before it is dropped.
 inline constexpr std::size_t VRPN_MAX_PENDING_BYTES = 64 * 1024 * 1024;
 
 // A VRPN server connection: a TCP port on all interfaces serving one client at a time (a second
 // is closed at once), and a UDP port of the same number on which a client may ask, with the text
-// "<host> <port>" and its NUL, to be connected to. The thread that calls Mainloop owns the
+// "<host> <port>" and its NUL, to be connected to; the host must be the datagram's sender, which
+// alone is called back. The thread that calls Mainloop owns the
 // sockets: every call of a connection comes from that one thread. Handlers hold the connection's
 // user data as plain pointers, so neither the connection nor its users may move.
 class CVrpnConnection
@@ -108,7 +111,8 @@ private:
     int RegisterName(std::vector<std::string>& names, bool bSender, const char* pName);
     void AcceptClients();
     void ReadRequests();
-    void ConnectTo(const std::string& strHost, int iPort);
+    // The TCP port of the request's sender, when the host it names is the sender.
+    void ConnectTo(const std::string& strHost, int iPort, const sockaddr_in& sender);
     void TakeClient(int socket);
     void DropClient(const char* pReason);
     void ReadClient();

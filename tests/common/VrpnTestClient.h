@@ -64,8 +64,9 @@ public:
         setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         return !bSendCookie || SendRaw(Cookie());
     }
-    // Asks by a UDP datagram to be connected to a port of its own, and takes that connection.
-    bool ConnectByRequest(int iServerPort, const std::string& strRequest = "")
+    // Asks by a UDP datagram, naming itself by strHost, to be connected to a port of its own on
+    // 127.0.0.1, and takes that connection.
+    bool ConnectByRequest(int iServerPort, const std::string& strHost = "127.0.0.1")
     {
         Close();
         const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -75,13 +76,7 @@ public:
             listen(listener, 1) != 0 ||
             getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
             return false;
-        std::string request =
-            strRequest.empty() ? "127.0.0.1 " + std::to_string(ntohs(address.sin_port)) : strRequest;
-        request.push_back('\0');
-        const int udp = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in server = Loopback(iServerPort);
-        sendto(udp, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&server), sizeof server);
-        close(udp);
+        SendRequest(iServerPort, strHost + " " + std::to_string(ntohs(address.sin_port)));
         const ULONGLONG ulEnd = GetTickCount64() + VRPN_CLIENT_BOUND_MS;
         while (GetTickCount64() < ulEnd)
         {
@@ -95,6 +90,15 @@ public:
         }
         close(listener);
         return m_socket >= 0 && SendRaw(Cookie());
+    }
+    // The UDP datagram of a request, its NUL added, from 127.0.0.1.
+    static void SendRequest(int iServerPort, std::string request)
+    {
+        request.push_back('\0');
+        const int udp = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in server = Loopback(iServerPort);
+        sendto(udp, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&server), sizeof server);
+        close(udp);
     }
     void Close()
     {

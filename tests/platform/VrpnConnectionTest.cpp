@@ -224,13 +224,68 @@ TEST_F(VrpnConnectionTest, MessagesOfUndescribedTypesOrSendersAreDroppedAndASeco
     EXPECT_TRUE(m_client.WaitUntil([this] { return Heard(m_iPing); }));
 }
 
-TEST_F(VrpnConnectionTest, AUdpRequestConnectsBackToTheHostAndPortItNames)
+TEST_F(VrpnConnectionTest, AUdpRequestConnectsBackToItsSenderAndOneNamingAnotherHostIsRefused)
 {
-    ASSERT_TRUE(m_client.ConnectByRequest(m_pConnection->GetPort()));
-    ASSERT_TRUE(m_client.WaitUntil([this] { return m_client.DescribedNames().size() >= 7; }));
+    // A listener on another address of the loopback network, which a request names from 127.0.0.1.
+    const int other = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(other, 1), 0);
+    ASSERT_EQ(getsockname(other, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    CVrpnTestClient::SendRequest(m_pConnection->GetPort(),
+                                 "127.0.0.2 " + std::to_string(ntohs(address.sin_port)));
+
+    // The sender named by its address or by its name is called back; the request before it has
+    // been read by then, and called nobody.
+    for (const char* pszHost : {"127.0.0.1", "localhost"})
+    {
+        SCOPED_TRACE(pszHost);
+        ASSERT_TRUE(m_client.ConnectByRequest(m_pConnection->GetPort(), pszHost));
+        ASSERT_TRUE(m_client.WaitUntil([this] { return m_client.DescribedNames().size() >= 7; }));
+        EXPECT_TRUE(m_pConnection->IsConnected());
+        m_heard.clear();
+        ASSERT_TRUE(m_client.Send("ping", "udp", "dev"));
+        EXPECT_TRUE(m_client.WaitUntil([this] { return Heard(m_iPing); }));
+        m_client.Close();
+        ASSERT_TRUE(m_client.WaitUntil([this] { return !m_pConnection->IsConnected(); }));
+    }
+    pollfd entry{other, POLLIN, 0};
+    EXPECT_EQ(poll(&entry, 1, 100), 0) << "the server connected to the host the request named";
+    close(other);
+}
+
+TEST_F(VrpnConnectionTest, RequestsToAPortThatDoesNotAnswerHoldATurnForOneCallBackAtMost)
+{
+    // A port whose queue is full: a connection to it waits for its whole bound.
+    const int full = socket(AF_INET, SOCK_STREAM, 0);
+    const int queued = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(queued, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(full, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(full, 0), 0);
+    ASSERT_EQ(getsockname(full, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "127.0.0.1 " + std::to_string(ntohs(address.sin_port));
+    for (int i = 0; i < 4; ++i)
+        CVrpnTestClient::SendRequest(m_pConnection->GetPort(), request);
+
+    const ULONGLONG ulStart = GetTickCount64();
+    m_pConnection->Mainloop();
+    EXPECT_LT(GetTickCount64() - ulStart, 2500U) << "one turn called back more than once";
+    EXPECT_FALSE(m_pConnection->IsConnected());
+    // A client that comes meanwhile is served, and the requests left are then ignored.
+    ConnectClient();
     EXPECT_TRUE(m_pConnection->IsConnected());
-    ASSERT_TRUE(m_client.Send("ping", "udp", "dev"));
-    EXPECT_TRUE(m_client.WaitUntil([this] { return Heard(m_iPing); }));
+    close(queued);
+    close(full);
 }
 
 TEST_F(VrpnConnectionTest, TheMutexIsGrantedDeniedReleasedAndIndexed)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/Channel.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ManipulationSettings.h"
 #include "acquisition/Micro.h"
@@ -114,6 +115,19 @@ TEST_F(ManipulationWindowTour, TheViewMenuShowsTheWindowWhoseToolbarSwitchesTheM
     EXPECT_TRUE(IsChecked(ID_MANIPULATION_ACTIVE));
     EXPECT_TRUE(IsEnabled(ID_MANIPULATION_APPLY));
     EXPECT_FALSE(IsEnabled(ID_MANIPULATION_SAVE)) << "nothing is recorded yet";
+
+    // Another input channel chosen in the toolbar becomes the settings' channel.
+    {
+        const CTourControls toolbar(Bar(), "the manipulation toolbar");
+        const std::vector<CString> channels = toolbar.GetItems(IDC_MANIPULATION_COMBO_INPUT_CHANNEL);
+        ASSERT_GE(channels.size(), 2U);
+        const CString strOther = channels.front() == toolbar.GetText(IDC_MANIPULATION_COMBO_INPUT_CHANNEL)
+                                     ? channels.back()
+                                     : channels.front();
+        ASSERT_TRUE(toolbar.Choose(IDC_MANIPULATION_COMBO_INPUT_CHANNEL, strOther));
+        ASSERT_NE(pSettings->m_pInputChannel, nullptr);
+        EXPECT_EQ(pSettings->m_pInputChannel->GetName(), strOther);
+    }
 
     const bool bModify = pSettings->m_bModifyOnMove;
     ASSERT_TRUE(Click(ID_MANIPULATION_MODIFY_ON_MOVE));

@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/Topo.h"
 #include "common/VrpnTestClient.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
+#include "foundation/NumberTexts.h"
 #include "platform/kits/VrpnReader.h"
 #include "platform/kits/VrpnWriter.h"
+#include "platform/win/Time.h"
 #include "remote/DialogNanoManipulator.h"
 #include "remote/NanoManipulator.h"
 #include "resources/Resource.h"
@@ -53,14 +59,20 @@ protected:
                    << "the bar is titled \"" << Title(m_pBar).GetString() << "\"";
         return ::testing::AssertionSuccess();
     }
-    // The scan size typed into the Control bar and sent.
-    ::testing::AssertionResult SendScanSize(const CString& strSize)
+    // The acquisition's Control bar (the scan's size, frequency and offsets), null without it.
+    CWnd* ControlBar()
     {
         CWnd* pControl = nullptr;
         for (CWnd* pChild = MainWindow()->GetWindow(GW_CHILD); pChild;
              pChild = pChild->GetWindow(GW_HWNDNEXT))
             if (Title(pChild) == "Control")
                 pControl = pChild;
+        return pControl;
+    }
+    // The scan size typed into the Control bar and sent.
+    ::testing::AssertionResult SendScanSize(const CString& strSize)
+    {
+        CWnd* pControl = ControlBar();
         if (!pControl)
             return ::testing::AssertionFailure() << "the acquisition shows no Control bar";
         const CTourControls control(pControl, "the Control bar");
@@ -221,6 +233,20 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
     ASSERT_TRUE(SendScanSize("500"));
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", 2));
 
+    // Points beyond the scanner's reach (a metre away, and farther than an integer counts) are
+    // refused: no reading comes back, and the next message is answered as ever.
+    for (const auto& far : {std::pair{1e9f, 0.0f}, std::pair{0.0f, -3e38f}})
+    {
+        CVrpnWriter beyond;
+        beyond.Float32(far.first);
+        beyond.Float32(far.second);
+        const std::size_t nAnswers = m_client.Of("nmm Microscope AFM InImgMode").size();
+        ASSERT_TRUE(m_client.Send("nmm Microscope ScanTo", beyond.GetBytes()));
+        ASSERT_TRUE(m_client.Send("nmm Microscope MarkImage", ""));
+        ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InImgMode", nAnswers + 1));
+        EXPECT_TRUE(m_client.Of("nmm Microscope PointResultData").empty()) << far.first << ", " << far.second;
+    }
+
     // The tip sent to a point of the scan: the board moves it and the client gets its readings
     // there, at the point it asked for.
     CVrpnWriter target;
@@ -232,6 +258,18 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
     CVrpnReader reader(point.data(), static_cast<int>(point.size()));
     EXPECT_EQ(reader.Float32(), 10.0f);
     EXPECT_EQ(reader.Float32(), -20.0f);
+
+    // A sharp line of 10 nm in steps of 3 nm: read at x = 0, 3 and 6, then at its end.
+    CVrpnWriter line;
+    for (const float fValue : {0.0f, 0.0f, 10.0f, 0.0f, 3.0f})
+        line.Float32(fValue);
+    ASSERT_TRUE(m_client.Send("nmm Microscope DrawSharpLine", line.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope PointResultData", 5));
+    std::vector<float> visited;
+    for (const VrpnReceived_t& message : m_client.Of("nmm Microscope PointResultData"))
+        visited.push_back(
+            CVrpnReader(message.payload.data(), static_cast<int>(message.payload.size())).Float32());
+    EXPECT_EQ(visited, (std::vector<float>{10.0f, 0.0f, 3.0f, 6.0f, 10.0f}));
 }
 
 TEST_F(NanoManipulatorTour,
@@ -290,4 +328,84 @@ TEST_F(NanoManipulatorTour,
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode", nOscillating + 1));
     EXPECT_TRUE(pOptions->m_bDynamicMode);
     EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: Yes");
+}
+
+TEST_F(NanoManipulatorTour, AClientAskingByUdpIsCalledBackAndItsContactModeWaitsTheBarsStabilizationTime)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisitionWithTheBar());
+    const CTourControls bar(m_pBar, "the NanoManipulator bar");
+    EXPECT_EQ(bar.GetText(IDC_EDIT_NANOMANIPULATOR_STABILIZATION_TIME), "0");
+    ASSERT_TRUE(bar.Type(IDC_EDIT_NANOMANIPULATOR_STABILIZATION_TIME, "500"));
+    EXPECT_EQ(m_pBar->GetStabilizationTime(), 500);
+    ASSERT_TRUE(ClickListen());
+    CNanoManipulator* pServer = m_pBar->GetServer();
+    ASSERT_NE(pServer, nullptr);
+    ASSERT_TRUE(WaitFor("the stabilization time handed to the server",
+                        [pServer] { return pServer->GetStabilizationTime() == 500; }));
+
+    // The client asks by a datagram naming this computer and is called back and greeted.
+    ASSERT_TRUE(m_client.ConnectByRequest(pServer->GetPort(), "localhost"));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
+    ASSERT_TRUE(
+        WaitFor("the green light", [&] { return m_pBar->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_GREEN; }));
+
+    // Its contact mode is answered once the feedback had the bar's time to settle.
+    const char CONTACT[] = "nmm Microscope AFM InContactMode";
+    CVrpnWriter contact;
+    for (const float fValue : {0.625f, 0.25f, 0.0f, 0.125f})
+        contact.Float32(fValue);
+    const std::size_t nContact = m_client.Of(CONTACT).size();
+    const ULONGLONG ulSent = GetTickCount64();
+    ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterContactMode", contact.GetBytes()));
+    float tfReported[4] = {};
+    ASSERT_TRUE(WaitForModeReport(CONTACT, nContact, 0.625f, tfReported));
+    EXPECT_GE(GetTickCount64() - ulSent, 490U) << "the contact mode was reported before the feedback settled";
+    EXPECT_FLOAT_EQ(tfReported[2], 0.0f);
+}
+
+TEST_F(NanoManipulatorTour, TheClientPausesAndResumesTheScanAndItsRateReachesTheControlBar)
+{
+    ASSERT_TRUE(ConnectTheClient());
+    ASSERT_TRUE(SendScanSize("500"));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", 2));
+    const CMicro* pMicro = GetMicro();
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pMicro, nullptr);
+    ASSERT_NE(pTopo, nullptr);
+    ASSERT_FALSE(pMicro->IsPaused());
+
+    ASSERT_TRUE(m_client.Send("nmm Microscope PauseScanning", ""));
+    ASSERT_TRUE(WaitFor("the scan paused", [pMicro] { return pMicro->IsPaused(); }));
+
+    // 2000 nm/s over 500 nm lines, there and back: about 2 lines a second, as near as the board
+    // scans, shown and applied by the Control bar alike; the client hears the rate applied.
+    CVrpnWriter rate;
+    rate.Float32(2000.0f);
+    ASSERT_TRUE(m_client.Send("nmm Microscope SetRateNM", rate.GetBytes()));
+    double lfFrequency = 0;
+    EXPECT_TRUE(m_client.WaitUntil(
+        [&]
+        {
+            lfFrequency = pTopo->m_lfFrequency;
+            if (std::abs(lfFrequency - 2.0) > 0.1)
+                return false;
+            for (const VrpnReceived_t& message : m_client.Of("nmm Microscope ScanrateParameter"))
+                if (CVrpnReader(message.payload.data(), static_cast<int>(message.payload.size())).Float32() ==
+                    static_cast<float>(500 * lfFrequency * 2))
+                    return true;
+            return false;
+        }))
+        << "the scan's frequency is " << lfFrequency << " Hz, or the client did not hear its rate";
+    CWnd* pControl = ControlBar();
+    ASSERT_NE(pControl, nullptr);
+    EXPECT_DOUBLE_EQ(StringToDouble(CTourControls(pControl, "the Control bar").GetText(IDC_FREQ)),
+                     lfFrequency);
+
+    const std::size_t nLines = m_client.Of("nmm Microscope WindowLineData").size();
+    ASSERT_TRUE(m_client.Send("nmm Microscope ResumeWindowScan", ""));
+    ASSERT_TRUE(WaitFor("the scan going again", [pMicro] { return !pMicro->IsPaused(); }));
+    EXPECT_TRUE(m_client.WaitForType("nmm Microscope WindowLineData", nLines + 1))
+        << "no line after the resume";
 }
