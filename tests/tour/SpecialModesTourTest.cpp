@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/ExternalScanSettings.h"
 #include "acquisition/FastSTMSettings.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/JumpingSettings.h"
@@ -15,16 +20,19 @@
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SnomSettings.h"
+#include "acquisition/Topo.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogExternalScanSettings.h"
 #include "console/DialogFastSTMSettings.h"
+#include "console/DialogForceCalibration.h"
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogSnomSettings.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
 #include "platform/ui/Wnd.h"
@@ -266,6 +274,67 @@ TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggest
     EXPECT_EQ(bar.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
     ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+TEST_F(SpecialModesTour, TheJumpingLimitFollowsTheScanBarsSetPointIntoItsNextUnit)
+{
+    ChooseHead("AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    // A force calibration in use gives the deflection, the feedback channel, its nm and nN.
+    ASSERT_TRUE(Menu("View/Force Calibration"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(pFrame->m_pDialogForceCalibration, nullptr);
+    const CTourControls calibration(pFrame->m_pDialogForceCalibration, "Force Calibration");
+    ASSERT_TRUE(calibration.Press(IDC_BUTTON_CALI_DO_IT));
+    ASSERT_TRUE(WaitFor("the calibration curve of the simulated board",
+                        [&calibration] { return calibration.IsEnabled(IDC_BUTTON_CALIBRATE_CALIBRATE); }));
+    OnDialog("Calibrate FZ curve",
+             [](CTourControls& calibrate)
+             {
+                 EXPECT_TRUE(calibrate.Type(IDC_EDIT_FACTOR, "25"));
+                 EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
+             });
+    ASSERT_TRUE(calibration.Press(IDC_BUTTON_CALIBRATE_CALIBRATE));
+    OnBox(CForceCaliData::SUBTRACT_TEXT, IDOK);
+    ASSERT_TRUE(calibration.Press(IDC_BUTTON_CALI_APPLY));
+    ASSERT_TRUE(Menu("View/Force Calibration"));
+    const CChannelInput* pChannel = GetFeedback() ? GetFeedback()->GetChannel() : nullptr;
+    ASSERT_NE(pChannel, nullptr);
+    ASSERT_GE(pChannel->GetUnitCount(), 2) << "the feedback channel has one unit";
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    auto* pBar = dynamic_cast<CDialogJumping*>(pFrame->GetViewBar(ID_SCANNING_JUMPING));
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls jumping(pBar, "the jumping bar");
+    const CTourControls scan(pScanBar, CTopoDlgBar::CAPTION);
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    ASSERT_NE(pJumping, nullptr);
+    const CString strOwn = pScanBar->m_strSetPointUnit;
+    EXPECT_EQ(jumping.GetText(IDC_STATIC_JUMPING_Z_JUMP_FN_LIMIT), "Limit (" + strOwn + "):");
+
+    // The next unit on the scan bar: the limit becomes the present set point in that unit, and
+    // the bar shows both, the edit taking the value as its reference.
+    ASSERT_TRUE(scan.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
+    const CString strOther = pScanBar->m_strSetPointUnit;
+    ASSERT_NE(strOther, strOwn);
+    const double lfSetPoint = GetTopo()->GetSetPoint(strOther);
+    EXPECT_EQ(pJumping->GetLimit().GetUnit(), strOther);
+    EXPECT_DOUBLE_EQ(pJumping->GetLimit().GetValue(""), lfSetPoint);
+    EXPECT_EQ(jumping.GetText(IDC_STATIC_JUMPING_Z_JUMP_FN_LIMIT), "Limit (" + strOther + "):");
+    const CNumericColorEdit* pLimit = pBar->GetEdit(CDialogJumping::EDIT_LIMIT);
+    EXPECT_NEAR(pLimit->GetValue(), lfSetPoint, std::max(1e-4, std::fabs(lfSetPoint) * 1e-6));
+    EXPECT_FALSE(pLimit->IsModified());
+
+    // A limit typed in the bar keeps the unit the scan bar gave it.
+    ASSERT_TRUE(jumping.Type(IDC_EDIT_JUMPING_Z_JUMP_FN_LIMIT, "0.5\n"));
+    EXPECT_EQ(pJumping->GetLimit().GetUnit(), strOther);
+    EXPECT_DOUBLE_EQ(pJumping->GetLimit().GetValue(""), 0.5);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
 TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
