@@ -10,6 +10,7 @@
 #include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/IVSettings.h"
 #include "acquisition/JumpingSettings.h"
 #include "acquisition/MFMSettings.h"
 #include "acquisition/Micro.h"
@@ -330,6 +331,20 @@ TEST_F(ModeSettingsTest, TheCoilOutputsNameFieldUnitAndTimeLimit)
         EXPECT_FALSE(mfm.IsTimeLimited("Coil"));
         mfm.ClearRuntimeSwitches();
         EXPECT_TRUE(mfm.IsTimeLimited("Coil"));
+
+        // An I(V) sweep on the coil's output is refused beyond a second, not another output's.
+        SetMFMSettings(&mfm);
+        CIVSettings iv;
+        iv.SetOutputChannel(pTwelve);
+        iv.m_iPageCurveTime = 1000;
+        EXPECT_TRUE(iv.CheckSettings());
+        iv.m_iPageCurveTime = 1001;
+        EXPECT_FALSE(iv.CheckSettings());
+        ASSERT_EQ(arrBoxes.size(), 2u);
+        EXPECT_EQ(arrBoxes[1], "Time is too high for current MFM configuration");
+        iv.SetOutputChannel(pOther);
+        EXPECT_TRUE(iv.CheckSettings());
+        SetMFMSettings(nullptr);
 
         // Without its custom calibration the out-of-plane coil shows volts, reversed.
         mfm.ApplyFieldUnit(pTwelve);

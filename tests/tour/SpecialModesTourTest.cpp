@@ -8,7 +8,10 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
 #include "acquisition/ExternalScanSettings.h"
+#include "acquisition/FZDAData.h"
 #include "acquisition/FastSTMSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceCaliData.h"
@@ -32,6 +35,10 @@
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogSnomSettings.h"
 #include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
+#include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
@@ -120,6 +127,47 @@ TEST_F(SpecialModesTour, DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem)
                  EXPECT_TRUE(dialog.Press(ID_MFM_CLOSE));
              });
     ASSERT_TRUE(Menu("Acquisition/MFM Settings..."));
+}
+
+TEST_F(SpecialModesTour, OnAnMFMHeadALongIVSweepOnTheCoilsOutputIsRefused)
+{
+    ChooseMFMHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const CMFMSettings* pMFM = GetMFMSettings();
+    ASSERT_NE(pMFM, nullptr);
+    // The coil on output 12 takes the settings' name.
+    OnDialog(CDialogMFMSettings::CAPTION,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_MFM_SETTINGS_OUTPUT_CHANNEL, "Channel 12"));
+                 EXPECT_TRUE(dialog.Press(ID_MFM_CLOSE));
+             });
+    ASSERT_TRUE(Menu("Acquisition/MFM Settings..."));
+    ASSERT_TRUE(Menu("View/IV"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    CPSFrameFZ* pCurves = pFrame ? pFrame->GetCurveFrame(CURVE_KIND_IV) : nullptr;
+    ASSERT_NE(pCurves, nullptr) << "View/IV opened no window";
+    CPageFZ* pKindPage = pCurves->GetKindPage();
+    ASSERT_NE(pKindPage, nullptr);
+    const CTourControls settings(pKindPage, "the IV settings page");
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_IV_OUTPUT_CHANNEL, pMFM->GetOutputChannelName()));
+    // Enough samples a point for a sweep of more than a second.
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "5000\n"));
+    const CCurveAcqSettings* pIV = GetCurveDAData(CURVE_KIND_IV)->m_pSettings;
+    ASSERT_GT(pIV->m_iPageCurveTime, 1000);
+    CPageDACurveView* pView = pCurves->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pCurves->GetSheet()->SetActivePage(pCurves->GetSheet()->GetPageIndex(pView)));
+    const CTourControls page(pView, "the curve-view page");
+    const CString strDo = page.GetText(IDC_BUTTON_DA_CURVES_DO_IT);
+    OnBox("Time is too high for current MFM configuration", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_DA_CURVES_DO_IT));
+    EXPECT_EQ(page.GetText(IDC_BUTTON_DA_CURVES_DO_IT), strDo);
+    EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
 TEST_F(SpecialModesTour, WithoutAnMFMHeadTheMFMSettingsStayDisabled)
