@@ -10,6 +10,7 @@
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
 #include "foundation/Units.h"
@@ -42,6 +43,8 @@ constexpr LengthOutput_t LENGTH_OUTPUTS[] = {
 constexpr double FULL_GAIN = 15.0;
 // Outputs 4 and 9 carry the Molecular Imaging interface's signals.
 constexpr int MI_OUTPUTS[] = {3, 8};
+// The bias output, 0-based.
+constexpr int PFM_OUTPUT = 3;
 
 double Calibration(const CPiezoSettings& piezo, eLengthAxis eAxis)
 {
@@ -116,5 +119,9 @@ int CChannelOutput::GetUsage() const
         pPiezo && pPiezo->GetAuxZScannerMode() != AUX_Z_SCANNER_MAIN &&
         i == pPiezo->m_iAuxZScannerChannelIndex)
         return OUTPUT_USAGE_AUXILIARY_Z;
+    // Piezoresponse excites the sample through the bias.
+    if (const CPiezoresponseSettings* pPFM = GetPiezoresponseSettings();
+        pPFM && pPFM->IsActive() && i == PFM_OUTPUT)
+        return OUTPUT_USAGE_PFM;
     return OUTPUT_USAGE_NONE;
 }

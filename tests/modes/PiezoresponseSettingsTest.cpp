@@ -5,11 +5,14 @@
 
 #include "LockInTestFixture.h"
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "common/LogLines.h"
+#include "common/TestChannels.h"
 
 namespace
 {
@@ -165,3 +168,19 @@ TEST_F(PiezoresponseSettingsTest, TheTimeConstantIsTheFirstBoardsOutputFilter)
     EXPECT_DOUBLE_EQ(pfm.GetTimeConstant(), 1.0);
 }
 } // namespace
+
+TEST_F(PiezoresponseSettingsTest, WhileItRunsTheBiasOutputIsTakenAndNoOtherOutput)
+{
+    CChannelOutput* pBias = AddTestOutputChannel(*m_doc.m_pChannelsManagerOutput, "Bias", 3);
+    CChannelOutput* pOther = AddTestOutputChannel(*m_doc.m_pChannelsManagerOutput, "CH 5", 4);
+    CPiezoresponseSettings pfm;
+    SetPiezoresponseSettings(&pfm);
+    EXPECT_EQ(pBias->GetUsage(), OUTPUT_USAGE_NONE);
+    pfm.Start(CPiezoresponseSettings::MODE_VERTICAL);
+    ASSERT_TRUE(pfm.IsActive());
+    EXPECT_EQ(pBias->GetUsage(), OUTPUT_USAGE_PFM);
+    EXPECT_EQ(pOther->GetUsage(), OUTPUT_USAGE_NONE);
+    pfm.Stop();
+    EXPECT_EQ(pBias->GetUsage(), OUTPUT_USAGE_NONE);
+    SetPiezoresponseSettings(nullptr);
+}
