@@ -9,6 +9,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
@@ -94,8 +95,13 @@ int CChannelOutput::GetUsage() const
 {
     const int i = GetPrimaryNumber() - 1;
     bool bMolecularImaging = false;
-    ReadActiveHead([&bMolecularImaging](const CHeadSettings& head)
-                   { bMolecularImaging = head.IsMolecularImagingApproach(); });
+    bool bMFM = false;
+    ReadActiveHead(
+        [&bMolecularImaging, &bMFM](const CHeadSettings& head)
+        {
+            bMolecularImaging = head.IsMolecularImagingApproach();
+            bMFM = head.IsMFM();
+        });
     if (bMolecularImaging)
         for (const int iOutput : MI_OUTPUTS)
             if (i == iOutput)
@@ -115,6 +121,10 @@ int CChannelOutput::GetUsage() const
         if (const CSpectroscopyImagingSettings* pImaging = pDoc->GetSpectroscopyImagingSettings();
             pImaging && pImaging->m_bActive && pImaging->GetOutputChannel() == this)
             return OUTPUT_USAGE_SPECTROSCOPY_IMAGING;
+    // An MFM head's coil hangs on the output its settings name by number.
+    if (const CMFMSettings* pMFM = GetMFMSettings();
+        pMFM && bMFM && pMFM->m_iChannelPrimaryIndex == GetPrimaryNumber())
+        return OUTPUT_USAGE_MFM_HEAD;
     if (const CPiezoSettings* pPiezo = GetActivePiezoSettings();
         pPiezo && pPiezo->GetAuxZScannerMode() != AUX_Z_SCANNER_MAIN &&
         i == pPiezo->m_iAuxZScannerChannelIndex)

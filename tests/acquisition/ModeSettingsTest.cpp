@@ -363,6 +363,31 @@ TEST_F(ModeSettingsTest, TheCoilOutputsNameFieldUnitAndTimeLimit)
 }
 } // namespace
 
+TEST_F(ModeSettingsTest, OnAnMFMHeadTheOutputOfTheCoilsNumberIsInUse)
+{
+    m_settings.Open("[MFM Settings]\n\n    Channel primary index: 13\n");
+    CDADoc document;
+    SetDADoc(&document);
+    CChannelsManagerOutput& outputs = *document.m_pChannelsManagerOutput;
+    // Output n (0-based) is "Channel n + 1".
+    const CChannelOutput* pTwelve = AddTestOutputChannel(outputs, "CH 12", 11, "Channel 12");
+    const CChannelOutput* pThirteen = AddTestOutputChannel(outputs, "Magnetic Field", 12, "Channel 13");
+    CHeadSettings head;
+    head.m_strType = HEAD_TYPE_MFM;
+    SetHeadSettings(&head);
+    {
+        CMFMSettings mfm;
+        SetMFMSettings(&mfm);
+        EXPECT_EQ(pThirteen->GetUsage(), OUTPUT_USAGE_MFM_HEAD);
+        EXPECT_EQ(pTwelve->GetUsage(), OUTPUT_USAGE_NONE);
+        head.m_strType = HEAD_TYPE_AFM;
+        EXPECT_EQ(pThirteen->GetUsage(), OUTPUT_USAGE_NONE);
+        SetMFMSettings(nullptr);
+    }
+    SetHeadSettings(nullptr);
+    SetDADoc(nullptr);
+}
+
 TEST_F(ModeSettingsTest, TheImpedanceSettingsFallBackOnTheDefaultsAndAreWrittenBackWhole)
 {
     // The user's file holds two keys; the rest come from the shipped defaults.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
@@ -26,9 +27,11 @@
 #include "acquisition/Topo.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
+#include "console/Dialog2ndFeedback.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogExternalScanSettings.h"
 #include "console/DialogFastSTMSettings.h"
+#include "console/DialogFeedbackAuxiliar.h"
 #include "console/DialogForceCalibration.h"
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
@@ -165,6 +168,29 @@ TEST_F(SpecialModesTour, OnAnMFMHeadALongIVSweepOnTheCoilsOutputIsRefused)
     ASSERT_TRUE(page.Press(IDC_BUTTON_DA_CURVES_DO_IT));
     EXPECT_EQ(page.GetText(IDC_BUTTON_DA_CURVES_DO_IT), strDo);
     EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SpecialModesTour, OnAnMFMHeadAnAuxiliaryLoopOnTheCoilsOutputIsRefused)
+{
+    ChooseMFMHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/2nd Feedback"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    auto* pLoops = dynamic_cast<CDialogFeedbackAuxiliar*>(pFrame->GetViewBar(ID_2nd_CONTROLLER));
+    ASSERT_NE(pLoops, nullptr);
+    CDialog2ndFeedback* pPage = pLoops->GetPage(0);
+    ASSERT_NE(pPage, nullptr);
+    const CTourControls page(pPage, CDialog2ndFeedback::CAPTION);
+    // The coil hangs on output 12, which an MFM head names after the field.
+    ASSERT_TRUE(page.Choose(IDC_COMBO_FEEDBACK_CHANNEL_OUT, "Magnetic Field"));
+    OnBox("Output channel is being used by MFM Head", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_FALSE(Get2ndFeedback(0)->IsOn());
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
