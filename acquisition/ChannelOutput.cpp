@@ -9,7 +9,9 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
 #include "foundation/Units.h"
@@ -42,6 +44,8 @@ constexpr LengthOutput_t LENGTH_OUTPUTS[] = {
 constexpr double FULL_GAIN = 15.0;
 // Outputs 4 and 9 carry the Molecular Imaging interface's signals.
 constexpr int MI_OUTPUTS[] = {3, 8};
+// The bias output, 0-based.
+constexpr int PFM_OUTPUT = 3;
 
 double Calibration(const CPiezoSettings& piezo, eLengthAxis eAxis)
 {
@@ -91,8 +95,13 @@ int CChannelOutput::GetUsage() const
 {
     const int i = GetPrimaryNumber() - 1;
     bool bMolecularImaging = false;
-    ReadActiveHead([&bMolecularImaging](const CHeadSettings& head)
-                   { bMolecularImaging = head.IsMolecularImagingApproach(); });
+    bool bMFM = false;
+    ReadActiveHead(
+        [&bMolecularImaging, &bMFM](const CHeadSettings& head)
+        {
+            bMolecularImaging = head.IsMolecularImagingApproach();
+            bMFM = head.IsMFM();
+        });
     if (bMolecularImaging)
         for (const int iOutput : MI_OUTPUTS)
             if (i == iOutput)
@@ -112,9 +121,17 @@ int CChannelOutput::GetUsage() const
         if (const CSpectroscopyImagingSettings* pImaging = pDoc->GetSpectroscopyImagingSettings();
             pImaging && pImaging->m_bActive && pImaging->GetOutputChannel() == this)
             return OUTPUT_USAGE_SPECTROSCOPY_IMAGING;
+    // An MFM head's coil hangs on the output its settings name by number.
+    if (const CMFMSettings* pMFM = GetMFMSettings();
+        pMFM && bMFM && pMFM->m_iChannelPrimaryIndex == GetPrimaryNumber())
+        return OUTPUT_USAGE_MFM_HEAD;
     if (const CPiezoSettings* pPiezo = GetActivePiezoSettings();
         pPiezo && pPiezo->GetAuxZScannerMode() != AUX_Z_SCANNER_MAIN &&
         i == pPiezo->m_iAuxZScannerChannelIndex)
         return OUTPUT_USAGE_AUXILIARY_Z;
+    // Piezoresponse excites the sample through the bias.
+    if (const CPiezoresponseSettings* pPFM = GetPiezoresponseSettings();
+        pPFM && pPFM->IsActive() && i == PFM_OUTPUT)
+        return OUTPUT_USAGE_PFM;
     return OUTPUT_USAGE_NONE;
 }

@@ -17,6 +17,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/IVSettings.h"
 #include "acquisition/IZSettings.h"
+#include "acquisition/MFMSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Topo.h"
@@ -34,6 +35,8 @@
 namespace
 {
 constexpr int AUXILIARY_LOOPS = 3;
+// The longest sweep, in ms, that a coil of an MFM head takes without cooling.
+constexpr int MFM_LONGEST_CURVE_MS = 1000;
 constexpr int DAC_TOP = 32767;
 constexpr int DAC_BOTTOM = -32768;
 constexpr double DAC_UNITS_PER_VOLT = 3276.8;
@@ -317,6 +320,14 @@ bool CCurveAcqSettings::CheckSettings()
     }
     if (IsIV() || IsGC())
     {
+        // On an MFM head a long sweep on the coil's output would overheat the coil.
+        const CMFMSettings* pMFM = GetMFMSettings();
+        if (m_iPageCurveTime > MFM_LONGEST_CURVE_MS && pMFM && m_pOutputChannel &&
+            pMFM->IsTimeLimited(m_pOutputChannel->GetName()))
+        {
+            ShowMessageBox("Time is too high for current MFM configuration", MB_ICONERROR);
+            return false;
+        }
         const bool bSecond = m_b2ndOutputChannelEnabled && m_p2ndOutputChannel;
         if (bSecond && m_pOutputChannel && m_p2ndOutputChannel->GetName() == m_pOutputChannel->GetName())
         {

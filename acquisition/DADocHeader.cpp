@@ -16,6 +16,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/RearBNCData.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ScanningOffsets.h"
@@ -86,6 +87,19 @@ void FillLockInSections(CImageHeader& header)
         header.SetNumber(pszSection, "Bandwidth", pLockIn->GetBandwidth());
         header.SetMeasure(pszSection, "Filter Out", CMeasure(pLockIn->GetFilterOut(), "Hz"));
     }
+}
+
+// While piezoresponse runs: its excitation, the first unit's time constant and the amplifier.
+void FillPiezoresponseSection(CImageHeader& header)
+{
+    const CPiezoresponseSettings* pPFM = GetPiezoresponseSettings();
+    if (!pPFM || !pPFM->IsActive())
+        return;
+    constexpr const char* SECTION = "PFM settings";
+    header.SetMeasure(SECTION, "Bias AC Amplitude", CMeasure(pPFM->GetBiasACAmplitude() * 1000.0, "mV"));
+    header.SetMeasure(SECTION, "Bias AC Frequency", CMeasure(pPFM->GetBiasACFrequency() / 1000.0, "KHz"));
+    header.SetMeasure(SECTION, "Time constant", CMeasure(pPFM->GetTimeConstant(), "ms"));
+    header.SetBool(SECTION, "Amplifier", pPFM->IsAmplifier());
 }
 
 void FillAuxiliaryLoopSections(CImageHeader& header)
@@ -297,6 +311,7 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
     if (bHead && (head.IsSTM() || head.IsTuningFork()))
         pImage->SetPreampGain(CMeasure(head.GetPreamplifierGain(), "mV/nA"));
     FillLockInSections(header);
+    FillPiezoresponseSection(header);
     FillFeedbackSection(pImage);
     FillAntiParachutingSection(header);
     if (int iSerialNumber = 0; GetControlUnitSerialNumber(&iSerialNumber) && iSerialNumber > 0)

@@ -5,6 +5,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PanelNotices.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
@@ -113,10 +114,15 @@ void CJumpingSettings::SetNonContactDelay(int iDelay)
     UpdateDspSleepTime();
 }
 
-void CJumpingSettings::SetLimit(const CMeasure& limit, bool /*bUpdatePanel*/)
+void CJumpingSettings::SetLimit(const CMeasure& limit, bool bUpdatePanel)
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_limit = limit;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_limit = limit;
+    }
+    // The panel reads the limit back, so the lock is released first.
+    if (bUpdatePanel)
+        NotifyPanel(PANEL_NOTICE_JUMPING_LIMIT);
 }
 
 CMeasure CJumpingSettings::GetLimit() const

@@ -39,7 +39,8 @@ public:
     int GetJumpSample() const { return m_iJumpSample; }
     int GetControlCycles() const { return m_iControlCycles; }
     int GetNonContactDelay() const { return m_iNonContactDelay; }
-    // The panel that would show the new limit comes later; the value is stored either way.
+    // Stores the limit; with bUpdatePanel the jumping panel, when it exists, shows its unit and
+    // value (GUI thread then).
     void SetLimit(const CMeasure& limit, bool bUpdatePanel);
     CMeasure GetLimit() const;
     void SetDataSource(const CString& strSource);

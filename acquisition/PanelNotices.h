@@ -28,6 +28,9 @@ enum ePanelNotice
     // The force-clamp set-point page: its unit becomes "V", and its intervals are shown again.
     PANEL_NOTICE_FORCE_CLAMP_VOLTS,
     PANEL_NOTICE_FORCE_CLAMP_SET_POINTS,
+    // The jumping panel: the limit's unit and value, as the jumping settings now hold them (GUI
+    // thread).
+    PANEL_NOTICE_JUMPING_LIMIT,
     PANEL_NOTICES
 };
 using PanelListener = void (*)();

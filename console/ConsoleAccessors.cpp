@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "acquisition/AtomTrackingData.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/PanelNotices.h"
 #include "acquisition/ScanBarInterface.h"
 #include "acquisition/ScanOptions.h"
@@ -10,6 +11,7 @@
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogEFM.h"
 #include "console/DialogElectrochemistry.h"
+#include "console/DialogJumping.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
@@ -117,6 +119,15 @@ void RefreshForceClampSetPoints()
         pPage->RefreshAll();
 }
 
+void ShowJumpingLimit()
+{
+    const CMainDAFrame* pFrame = s_pMainDAFrame.load(std::memory_order_acquire);
+    auto* pPanel = pFrame ? dynamic_cast<CDialogJumping*>(pFrame->m_pDialogJumping) : nullptr;
+    const CJumpingSettings* pSettings = GetJumpingSettings();
+    if (pPanel && pPanel->GetSafeHwnd() && pSettings)
+        pPanel->SetLimitUnit(pSettings->GetLimit());
+}
+
 void Listen(int iNotice, bool bRegistered, PanelListener pfnListener)
 {
     SetPanelListener(iNotice, bRegistered ? pfnListener : nullptr);
@@ -133,6 +144,7 @@ void SetMainDAFrame(CMainDAFrame* pFrame)
     s_pMainDAFrame.store(pFrame, std::memory_order_release);
     Listen(PANEL_NOTICE_FORCE_CLAMP_VOLTS, pFrame, ForceClampSetPointsInVolts);
     Listen(PANEL_NOTICE_FORCE_CLAMP_SET_POINTS, pFrame, RefreshForceClampSetPoints);
+    Listen(PANEL_NOTICE_JUMPING_LIMIT, pFrame, ShowJumpingLimit);
 }
 
 void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers)

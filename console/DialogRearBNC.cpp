@@ -5,9 +5,6 @@
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelOutput.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/HeadList.h"
-#include "acquisition/HeadSettings.h"
-#include "acquisition/MFMSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/RearBNCData.h"
 #include "console/ConsoleAccessors.h"
@@ -54,14 +51,6 @@ unsigned OutputOfControl(UINT nID)
     return CDialogRearBNC::OUTPUTS;
 }
 
-// An MFM head's coil output, as its settings name it.
-bool IsClaimedByMFM(const CChannel& channel)
-{
-    const CMFMSettings* pMFM = GetMFMSettings();
-    bool bMFMHead = false;
-    ReadActiveHead([&bMFMHead](const CHeadSettings& head) { bMFMHead = head.IsMFM(); });
-    return pMFM && bMFMHead && pMFM->m_iChannelPrimaryIndex == channel.GetPrimaryNumber() - 1;
-}
 bool ReadShownValue(unsigned k, double* plfValue)
 {
     const CDialogRearBNC* pBar = GetDialogRearBNC();
@@ -210,10 +199,9 @@ bool CDialogRearBNC::IsOutputFree(unsigned k)
     const CChannel* pChannel = CRearBNCData::FindOutputChannel(k);
     if (!pChannel)
         return true;
+    // An MFM head's coil is among the users.
     const auto* pOutput = dynamic_cast<const CChannelOutput*>(pChannel);
-    if (pOutput && pOutput->GetUsage() != OUTPUT_USAGE_NONE)
-        return false;
-    return !IsClaimedByMFM(*pChannel);
+    return !pOutput || pOutput->GetUsage() == OUTPUT_USAGE_NONE;
 }
 
 void CDialogRearBNC::OnUpdate()

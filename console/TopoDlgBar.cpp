@@ -15,6 +15,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Position.h"
@@ -1060,6 +1061,10 @@ void CTopoDlgBar::UpdateSetPointLabel()
         pUnitButton->ShowWindow(m_arrSetPointUnits.size() < 2 ? SW_HIDE : SW_SHOW);
     if (CDialogThermoVoltage* pThermo = GetDialogThermoVoltage())
         pThermo->OnSetPointUnitChanged();
+    // The jumping limit is a set point too: it becomes the present one, in the bar's unit.
+    const CTopo* pTopo = GetTopo();
+    if (CJumpingSettings* pJumping = GetJumpingSettings(); pJumping && pTopo)
+        pJumping->SetLimit(CMeasure(pTopo->GetSetPoint(m_strSetPointUnit), m_strSetPointUnit), true);
 }
 
 void CTopoDlgBar::OnHighVoltageBias()

@@ -10,6 +10,7 @@
 #include "acquisition/DynamicImpedanceData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/IVSettings.h"
 #include "acquisition/JumpingSettings.h"
 #include "acquisition/MFMSettings.h"
 #include "acquisition/Micro.h"
@@ -331,6 +332,20 @@ TEST_F(ModeSettingsTest, TheCoilOutputsNameFieldUnitAndTimeLimit)
         mfm.ClearRuntimeSwitches();
         EXPECT_TRUE(mfm.IsTimeLimited("Coil"));
 
+        // An I(V) sweep on the coil's output is refused beyond a second, not another output's.
+        SetMFMSettings(&mfm);
+        CIVSettings iv;
+        iv.SetOutputChannel(pTwelve);
+        iv.m_iPageCurveTime = 1000;
+        EXPECT_TRUE(iv.CheckSettings());
+        iv.m_iPageCurveTime = 1001;
+        EXPECT_FALSE(iv.CheckSettings());
+        ASSERT_EQ(arrBoxes.size(), 2u);
+        EXPECT_EQ(arrBoxes[1], "Time is too high for current MFM configuration");
+        iv.SetOutputChannel(pOther);
+        EXPECT_TRUE(iv.CheckSettings());
+        SetMFMSettings(nullptr);
+
         // Without its custom calibration the out-of-plane coil shows volts, reversed.
         mfm.ApplyFieldUnit(pTwelve);
         EXPECT_EQ(pTwelve->GetUnitName(), "V");
@@ -347,6 +362,31 @@ TEST_F(ModeSettingsTest, TheCoilOutputsNameFieldUnitAndTimeLimit)
     SetMessageBoxTestHook({});
 }
 } // namespace
+
+TEST_F(ModeSettingsTest, OnAnMFMHeadTheOutputOfTheCoilsNumberIsInUse)
+{
+    m_settings.Open("[MFM Settings]\n\n    Channel primary index: 13\n");
+    CDADoc document;
+    SetDADoc(&document);
+    CChannelsManagerOutput& outputs = *document.m_pChannelsManagerOutput;
+    // Output n (0-based) is "Channel n + 1".
+    const CChannelOutput* pTwelve = AddTestOutputChannel(outputs, "CH 12", 11, "Channel 12");
+    const CChannelOutput* pThirteen = AddTestOutputChannel(outputs, "Magnetic Field", 12, "Channel 13");
+    CHeadSettings head;
+    head.m_strType = HEAD_TYPE_MFM;
+    SetHeadSettings(&head);
+    {
+        CMFMSettings mfm;
+        SetMFMSettings(&mfm);
+        EXPECT_EQ(pThirteen->GetUsage(), OUTPUT_USAGE_MFM_HEAD);
+        EXPECT_EQ(pTwelve->GetUsage(), OUTPUT_USAGE_NONE);
+        head.m_strType = HEAD_TYPE_AFM;
+        EXPECT_EQ(pThirteen->GetUsage(), OUTPUT_USAGE_NONE);
+        SetMFMSettings(nullptr);
+    }
+    SetHeadSettings(nullptr);
+    SetDADoc(nullptr);
+}
 
 TEST_F(ModeSettingsTest, TheImpedanceSettingsFallBackOnTheDefaultsAndAreWrittenBackWhole)
 {

@@ -5,11 +5,16 @@
 
 #include "LockInTestFixture.h"
 #include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelOutput.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "common/LogLines.h"
+#include "common/TestChannels.h"
+#include "data/ImageSTMAcquired.h"
+#include "foundation/ImageHeader.h"
 
 namespace
 {
@@ -165,3 +170,44 @@ TEST_F(PiezoresponseSettingsTest, TheTimeConstantIsTheFirstBoardsOutputFilter)
     EXPECT_DOUBLE_EQ(pfm.GetTimeConstant(), 1.0);
 }
 } // namespace
+
+TEST_F(PiezoresponseSettingsTest, WhileItRunsTheBiasOutputIsTakenAndImagesRecordItsExcitation)
+{
+    CChannelOutput* pBias = AddTestOutputChannel(*m_doc.m_pChannelsManagerOutput, "Bias", 3);
+    CChannelOutput* pOther = AddTestOutputChannel(*m_doc.m_pChannelsManagerOutput, "CH 5", 4);
+    CChannelInput topography;
+    topography.SetName("Topography");
+    topography.SetUnit("nm", 25.0, 0.0, -1);
+    auto Header = [this, &topography]
+    {
+        auto pImage = std::make_unique<CImageSTMAcquired>(TRUE, 0);
+        pImage->SetSize(2, 2);
+        m_doc.FillAcquisitionHeader(pImage.get(), &topography, nullptr);
+        return pImage;
+    };
+    CPiezoresponseSettings pfm;
+    SetPiezoresponseSettings(&pfm);
+    pfm.SetBiasACAmplitude(0.25, false);
+    pfm.SetBiasACFrequency(150000.0, false);
+    pfm.SetAmplifier(true);
+    EXPECT_EQ(pBias->GetUsage(), OUTPUT_USAGE_NONE);
+    EXPECT_FALSE(Header()->GetHeader()->HasSection("PFM settings"));
+
+    pfm.Start(CPiezoresponseSettings::MODE_VERTICAL);
+    ASSERT_TRUE(pfm.IsActive());
+    EXPECT_EQ(pBias->GetUsage(), OUTPUT_USAGE_PFM);
+    EXPECT_EQ(pOther->GetUsage(), OUTPUT_USAGE_NONE);
+    const auto pImage = Header();
+    CImageHeader& header = *pImage->GetHeader();
+    EXPECT_EQ(header.GetString("PFM settings", "Bias AC Amplitude"), "250 mV");
+    EXPECT_EQ(header.GetString("PFM settings", "Bias AC Frequency"), "150 KHz");
+    CString strTime;
+    strTime.Format("%g ms", pfm.GetTimeConstant());
+    EXPECT_EQ(header.GetString("PFM settings", "Time constant"), strTime);
+    EXPECT_EQ(header.GetString("PFM settings", "Amplifier"), "Yes");
+
+    pfm.Stop();
+    EXPECT_EQ(pBias->GetUsage(), OUTPUT_USAGE_NONE);
+    EXPECT_FALSE(Header()->GetHeader()->HasSection("PFM settings"));
+    SetPiezoresponseSettings(nullptr);
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DynamicImpedanceData.h"
@@ -12,6 +13,8 @@
 #include "acquisition/PiezoresponseSettings.h"
 #include "app/ZoltApp.h"
 #include "common/LogLines.h"
+#include "console/Dialog2ndFeedback.h"
+#include "console/DialogFeedbackAuxiliar.h"
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
@@ -248,7 +251,7 @@ TEST_F(DynamicBarsTour, CenterOutputTakesTheExcitationFrequencyReadOnInput12AsTh
     EXPECT_NEAR(pUnit->GetFrequency(), lfHz, 1.0);
 }
 
-TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterAndEFMOutOfReach)
+TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterEFMAndTheBiasOutputOutOfReach)
 {
     ChooseShippedHead(1);
     ASSERT_TRUE(Start());
@@ -281,6 +284,18 @@ TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterAndEFMOutOfReach)
                                    !dynamic.IsEnabled(IDC_DYNAMIC_SCROLL_FILTER_OUT) &&
                                    !efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE);
                         }));
+    // Its excitation holds the bias: an auxiliary loop on the bias output is refused.
+    ASSERT_TRUE(Menu("View/2nd Feedback"));
+    auto* pLoops = dynamic_cast<CDialogFeedbackAuxiliar*>(ShownBar(ID_2nd_CONTROLLER));
+    ASSERT_NE(pLoops, nullptr);
+    CDialog2ndFeedback* pPage = pLoops->GetPage(0);
+    ASSERT_NE(pPage, nullptr);
+    const C2ndFeedback* pLoop = Get2ndFeedback(0);
+    ASSERT_EQ(pLoop->GetOutputChannelNumber(), 4);
+    const CTourControls page(pPage, CDialog2ndFeedback::CAPTION);
+    OnBox("Output channel is being used by PFM", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_FALSE(pLoop->IsOn());
     ASSERT_TRUE(pfm.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
     ASSERT_FALSE(GetPiezoresponseSettings()->IsActive());
     EXPECT_TRUE(WaitFor(

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
+#include "acquisition/2ndFeedback.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/Channel.h"
+#include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerOutput.h"
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
 #include "acquisition/ExternalScanSettings.h"
+#include "acquisition/FZDAData.h"
 #include "acquisition/FastSTMSettings.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/JumpingSettings.h"
@@ -15,16 +24,25 @@
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/SnomSettings.h"
+#include "acquisition/Topo.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
+#include "console/Dialog2ndFeedback.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogExternalScanSettings.h"
 #include "console/DialogFastSTMSettings.h"
+#include "console/DialogFeedbackAuxiliar.h"
+#include "console/DialogForceCalibration.h"
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogSnomSettings.h"
 #include "console/MainDAFrame.h"
+#include "console/ModelessPropertySheetFZ.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageDACurveView.h"
+#include "console/PageFZ.h"
+#include "console/TopoDlgBar.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
 #include "platform/ui/Wnd.h"
@@ -112,6 +130,70 @@ TEST_F(SpecialModesTour, DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem)
                  EXPECT_TRUE(dialog.Press(ID_MFM_CLOSE));
              });
     ASSERT_TRUE(Menu("Acquisition/MFM Settings..."));
+}
+
+TEST_F(SpecialModesTour, OnAnMFMHeadALongIVSweepOnTheCoilsOutputIsRefused)
+{
+    ChooseMFMHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const CMFMSettings* pMFM = GetMFMSettings();
+    ASSERT_NE(pMFM, nullptr);
+    // The coil on output 12 takes the settings' name.
+    OnDialog(CDialogMFMSettings::CAPTION,
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_MFM_SETTINGS_OUTPUT_CHANNEL, "Channel 12"));
+                 EXPECT_TRUE(dialog.Press(ID_MFM_CLOSE));
+             });
+    ASSERT_TRUE(Menu("Acquisition/MFM Settings..."));
+    ASSERT_TRUE(Menu("View/IV"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    CPSFrameFZ* pCurves = pFrame ? pFrame->GetCurveFrame(CURVE_KIND_IV) : nullptr;
+    ASSERT_NE(pCurves, nullptr) << "View/IV opened no window";
+    CPageFZ* pKindPage = pCurves->GetKindPage();
+    ASSERT_NE(pKindPage, nullptr);
+    const CTourControls settings(pKindPage, "the IV settings page");
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_IV_OUTPUT_CHANNEL, pMFM->GetOutputChannelName()));
+    // Enough samples a point for a sweep of more than a second.
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "5000\n"));
+    const CCurveAcqSettings* pIV = GetCurveDAData(CURVE_KIND_IV)->m_pSettings;
+    ASSERT_GT(pIV->m_iPageCurveTime, 1000);
+    CPageDACurveView* pView = pCurves->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pCurves->GetSheet()->SetActivePage(pCurves->GetSheet()->GetPageIndex(pView)));
+    const CTourControls page(pView, "the curve-view page");
+    const CString strDo = page.GetText(IDC_BUTTON_DA_CURVES_DO_IT);
+    OnBox("Time is too high for current MFM configuration", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_DA_CURVES_DO_IT));
+    EXPECT_EQ(page.GetText(IDC_BUTTON_DA_CURVES_DO_IT), strDo);
+    EXPECT_FALSE(IsAnyCurveAcquisitionRunning());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SpecialModesTour, OnAnMFMHeadAnAuxiliaryLoopOnTheCoilsOutputIsRefused)
+{
+    ChooseMFMHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/2nd Feedback"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    auto* pLoops = dynamic_cast<CDialogFeedbackAuxiliar*>(pFrame->GetViewBar(ID_2nd_CONTROLLER));
+    ASSERT_NE(pLoops, nullptr);
+    CDialog2ndFeedback* pPage = pLoops->GetPage(0);
+    ASSERT_NE(pPage, nullptr);
+    const CTourControls page(pPage, CDialog2ndFeedback::CAPTION);
+    // The coil hangs on output 12, which an MFM head names after the field.
+    ASSERT_TRUE(page.Choose(IDC_COMBO_FEEDBACK_CHANNEL_OUT, "Magnetic Field"));
+    OnBox("Output channel is being used by MFM Head", IDOK);
+    ASSERT_TRUE(page.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    EXPECT_FALSE(Get2ndFeedback(0)->IsOn());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
 TEST_F(SpecialModesTour, WithoutAnMFMHeadTheMFMSettingsStayDisabled)
@@ -266,6 +348,67 @@ TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggest
     EXPECT_EQ(bar.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
     ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+TEST_F(SpecialModesTour, TheJumpingLimitFollowsTheScanBarsSetPointIntoItsNextUnit)
+{
+    ChooseHead("AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    // A force calibration in use gives the deflection, the feedback channel, its nm and nN.
+    ASSERT_TRUE(Menu("View/Force Calibration"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(pFrame->m_pDialogForceCalibration, nullptr);
+    const CTourControls calibration(pFrame->m_pDialogForceCalibration, "Force Calibration");
+    ASSERT_TRUE(calibration.Press(IDC_BUTTON_CALI_DO_IT));
+    ASSERT_TRUE(WaitFor("the calibration curve of the simulated board",
+                        [&calibration] { return calibration.IsEnabled(IDC_BUTTON_CALIBRATE_CALIBRATE); }));
+    OnDialog("Calibrate FZ curve",
+             [](CTourControls& calibrate)
+             {
+                 EXPECT_TRUE(calibrate.Type(IDC_EDIT_FACTOR, "25"));
+                 EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
+             });
+    ASSERT_TRUE(calibration.Press(IDC_BUTTON_CALIBRATE_CALIBRATE));
+    OnBox(CForceCaliData::SUBTRACT_TEXT, IDOK);
+    ASSERT_TRUE(calibration.Press(IDC_BUTTON_CALI_APPLY));
+    ASSERT_TRUE(Menu("View/Force Calibration"));
+    const CChannelInput* pChannel = GetFeedback() ? GetFeedback()->GetChannel() : nullptr;
+    ASSERT_NE(pChannel, nullptr);
+    ASSERT_GE(pChannel->GetUnitCount(), 2) << "the feedback channel has one unit";
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    auto* pBar = dynamic_cast<CDialogJumping*>(pFrame->GetViewBar(ID_SCANNING_JUMPING));
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls jumping(pBar, "the jumping bar");
+    const CTourControls scan(pScanBar, CTopoDlgBar::CAPTION);
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    ASSERT_NE(pJumping, nullptr);
+    const CString strOwn = pScanBar->m_strSetPointUnit;
+    EXPECT_EQ(jumping.GetText(IDC_STATIC_JUMPING_Z_JUMP_FN_LIMIT), "Limit (" + strOwn + "):");
+
+    // The next unit on the scan bar: the limit becomes the present set point in that unit, and
+    // the bar shows both, the edit taking the value as its reference.
+    ASSERT_TRUE(scan.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
+    const CString strOther = pScanBar->m_strSetPointUnit;
+    ASSERT_NE(strOther, strOwn);
+    const double lfSetPoint = GetTopo()->GetSetPoint(strOther);
+    EXPECT_EQ(pJumping->GetLimit().GetUnit(), strOther);
+    EXPECT_DOUBLE_EQ(pJumping->GetLimit().GetValue(""), lfSetPoint);
+    EXPECT_EQ(jumping.GetText(IDC_STATIC_JUMPING_Z_JUMP_FN_LIMIT), "Limit (" + strOther + "):");
+    const CNumericColorEdit* pLimit = pBar->GetEdit(CDialogJumping::EDIT_LIMIT);
+    EXPECT_NEAR(pLimit->GetValue(), lfSetPoint, std::max(1e-4, std::fabs(lfSetPoint) * 1e-6));
+    EXPECT_FALSE(pLimit->IsModified());
+
+    // A limit typed in the bar keeps the unit the scan bar gave it.
+    ASSERT_TRUE(jumping.Type(IDC_EDIT_JUMPING_Z_JUMP_FN_LIMIT, "0.5\n"));
+    EXPECT_EQ(pJumping->GetLimit().GetUnit(), strOther);
+    EXPECT_DOUBLE_EQ(pJumping->GetLimit().GetValue(""), 0.5);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
 TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
