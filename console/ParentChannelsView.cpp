@@ -741,6 +741,18 @@ void CParentChannelsView::UpdateChannelsAndRedraw(int iWindow, const short* psSa
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+void CParentChannelsView::OnAutoScaleButton(UINT nID)
+{
+    const int iCount = std::min(GetWindowCount(), GetWindowCapacity());
+    for (int i = 0; i < iCount; ++i)
+        if (const CColorButton* pButton = GetAutoScaleButton(i);
+            pButton && pButton->GetSafeHwnd() && static_cast<UINT>(pButton->GetDlgCtrlID()) == nID)
+        {
+            UpdateChannelsAndRedraw(i, nullptr);
+            return;
+        }
+}
+
 void CParentChannelsView::UpdateAllWindowImages()
 {
     for (int i = 0; i < GetWindowCount(); ++i)
