@@ -259,9 +259,10 @@ TEST_F(LiveViewsThreeTour, TheAutoScaleButtonsOfTheGeneralScreenAndOfAChannelsVi
         UINT nEdit;
         UINT nButton;
         const char* pName;
+        const char* pBarWindow;
     } windows[] = {
-        {Screen(), IDC_EDIT_CHANNELS_VIEWER_MAIN, IDC_BUTTON_AUTO_SCALE_MAIN, "the general screen"},
-        {pViewer, IDC_EDIT_CHANNELS_VIEWER_00, IDC_BUTTON_AUTO_SCALE_00, "the first channels viewer"},
+        {Screen(), IDC_EDIT_CHANNELS_VIEWER_MAIN, IDC_BUTTON_AUTO_SCALE_MAIN, "the general screen", "Main"},
+        {pViewer, IDC_EDIT_CHANNELS_VIEWER_00, IDC_BUTTON_AUTO_SCALE_00, "the first channels viewer", "1st"},
     };
     for (const auto& window : windows)
     {
@@ -269,13 +270,19 @@ TEST_F(LiveViewsThreeTour, TheAutoScaleButtonsOfTheGeneralScreenAndOfAChannelsVi
         ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(window.pView->GetParentFrame())));
         const CTourControls controls(window.pView, window.pName);
         const CViewerChannelSettings* pSlot = window.pView->GetWindowSettings(0)->GetChannelSettings(0);
+        // The Viewer Settings bar, showing the window's first view, follows its range.
+        ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_GENERAL_WINDOW, window.pBarWindow));
+        if (settings.IsEnabled(IDC_COMBO_VS_VIEW_INDEX))
+            ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_VIEW_INDEX, "1"));
         ASSERT_TRUE(controls.Type(window.nEdit, "1000\n"));
         EXPECT_DOUBLE_EQ(pSlot->m_lfRange, 1000.0);
-        // The range fitted to the paused scan's line, shown in the window's own edit.
+        EXPECT_DOUBLE_EQ(pSettingsBar->GetRangeEdit(0)->GetValue(), 1000.0);
+        // The range fitted to the paused scan's line, shown in the window's own edit and the bar's.
         ASSERT_TRUE(controls.Press(window.nButton));
         EXPECT_GT(pSlot->m_lfRange, 0.0);
         EXPECT_LT(pSlot->m_lfRange, 1000.0);
         EXPECT_DOUBLE_EQ(window.pView->GetRangeEdit(0)->GetValue(), pSlot->m_lfRange);
+        EXPECT_DOUBLE_EQ(pSettingsBar->GetRangeEdit(0)->GetValue(), pSlot->m_lfRange);
     }
     ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
