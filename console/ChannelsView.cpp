@@ -26,6 +26,9 @@
 
 namespace
 {
+// A viewer's views, each with its own range edit, scroll bar and auto-scale button.
+constexpr UINT VIEWS = 16;
+
 // The number-of-views commands and the numbers they choose.
 struct ViewsCommand_t
 {
@@ -71,6 +74,8 @@ ON_COMMAND_RANGE(ID_CHANNELS_LAYOUT_HORIZONTAL, ID_CHANNELS_LAYOUT_VERTICAL,
 ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_LAYOUT_HORIZONTAL, ID_CHANNELS_LAYOUT_VERTICAL,
                            &CChannelsView::OnUpdateLayoutOrientation)
 ON_MESSAGE(WM_CHILD_FRAME_CLOSE, &CChannelsView::OnChildFrameClose)
+ON_COMMAND_RANGE(IDC_BUTTON_AUTO_SCALE_00, IDC_BUTTON_AUTO_SCALE_00 + VIEWS - 1,
+                 &CChannelsView::OnAutoScaleButton)
 END_MESSAGE_MAP()
 
 CChannelsView::CChannelsView(int iWindow)
@@ -91,7 +96,6 @@ int CChannelsView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pToolBar.reset();
     }
     // Each view's range edit, scroll bar and auto-scale button, numbered from view 0's.
-    constexpr UINT VIEWS = 16;
     std::array<UINT, VIEWS> edits{}, scrollBars{}, buttons{};
     for (UINT i = 0; i < VIEWS; ++i)
     {

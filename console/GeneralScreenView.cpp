@@ -94,6 +94,8 @@ ON_COMMAND_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
                  &CGeneralScreenView::OnShowChannelsViewer)
 ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNELS_SHOW_CHN_VIEWER1, ID_CHANNELS_SHOW_CHN_VIEWER2,
                            &CGeneralScreenView::OnUpdateShowChannelsViewer)
+ON_COMMAND_RANGE(IDC_BUTTON_AUTO_SCALE_MAIN, IDC_BUTTON_AUTO_SCALE_MAIN,
+                 &CGeneralScreenView::OnAutoScaleButton)
 END_MESSAGE_MAP()
 
 CGeneralScreenView::CGeneralScreenView()
@@ -207,6 +209,10 @@ int CGeneralScreenView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CParentChannelsView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    constexpr UINT nEdit = IDC_EDIT_CHANNELS_VIEWER_MAIN;
+    constexpr UINT nScrollBar = IDC_SCROLL_CHANNELS_VIEWER_MAIN;
+    constexpr UINT nButton = IDC_BUTTON_AUTO_SCALE_MAIN;
+    CreateControls(&nEdit, &nScrollBar, &nButton);
     m_pToolBar = std::make_unique<CGeneralScreenToolbar>(this);
     if (!m_pToolBar->Create(GetParentFrame()))
     {

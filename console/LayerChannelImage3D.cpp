@@ -12,12 +12,14 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ParentChannelsView.h"
+#include "data/CommonSTMViewInterface.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/LineFit.h"
 #include "foundation/Logger.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/DrawDib.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Time.h"
 
@@ -75,7 +77,11 @@ CLayerChannelImage3D::CLayerChannelImage3D(CParentChannelsView* pView, int iWind
 {
 }
 
-CLayerChannelImage3D::~CLayerChannelImage3D() = default;
+CLayerChannelImage3D::~CLayerChannelImage3D()
+{
+    if (m_hDrawDib)
+        DrawDibClose(m_hDrawDib);
+}
 
 void CLayerChannelImage3D::Reset()
 {
@@ -172,8 +178,14 @@ BOOL CLayerChannelImage3D::Draw3D(CDC* pDC, const RECT& rect)
     const CViewerChannelSettings* pSlot = pSettings ? pSettings->GetChannelSettings(0) : nullptr;
     if (!m_pDisplayImage || !pSlot || !pSlot->GetChannel())
         return TRUE;
+    // Heights are scaled by the slot's range, as the 2D picture's palette is: a range typed in the
+    // window raises or flattens the relief at the next drawing.
+    m_pDisplayImage->m_fColourScale = CCommonSTMViewInterface::ColourScaleOf(pSlot->m_lfRange, 0.0);
     m_pDisplayImage->SetRedraw(TRUE);
-    m_pDisplayImage->DrawImage(pDC, nullptr, rect.right - rect.left - 2, rect.bottom - rect.top - 2,
+    // The image's picture reaches the window only through a handle of the video library's.
+    if (!m_hDrawDib)
+        m_hDrawDib = DrawDibOpen();
+    m_pDisplayImage->DrawImage(pDC, m_hDrawDib, rect.right - rect.left - 2, rect.bottom - rect.top - 2,
                                rect.left + 1, rect.top + 1, nullptr, false);
     m_ulLastDraw = GetTickCount64();
     m_lfDuration = static_cast<double>(m_ulLastDraw - ulNow) / 1000.0;

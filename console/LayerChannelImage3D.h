@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "console/LayerChannelViewer.h"
+#include "platform/ui/DrawDib.h"
 
 class CImageSTM;
 class CViewerSettings;
@@ -47,5 +48,6 @@ private:
     double m_lfDuration = -1.0;
     ULONGLONG m_ulLastDraw = 0;
     std::unique_ptr<CImageSTM> m_pDisplayImage;
+    HDRAWDIB m_hDrawDib = nullptr;
     bool m_bGaveUp = false;
 };

@@ -14,6 +14,7 @@
 #include "acquisition/Topo.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogViewerSettings.h"
 #include "console/LayerChannel3dModes.h"
 #include "console/LayerChannelArrow.h"
 #include "console/LayerChannelImage2D.h"
@@ -650,9 +651,13 @@ LRESULT CParentChannelsView::OnNumericValueChanged(WPARAM /*wParam*/, LPARAM lPa
     const auto* pEdit = reinterpret_cast<const CNumericEdit*>(lParam);
     const int iWindow = FindWindowOfControl(pEdit, false);
     CViewerSettings* pSettings = GetWindowSettings(iWindow);
-    if (CViewerChannelSettings* pSlot =
-            iWindow >= 0 && pSettings ? pSettings->GetChannelSettings(0) : nullptr)
-        pSlot->m_lfRange = pEdit->GetValue();
+    CViewerChannelSettings* pSlot = iWindow >= 0 && pSettings ? pSettings->GetChannelSettings(0) : nullptr;
+    if (!pSlot)
+        return 0;
+    pSlot->m_lfRange = pEdit->GetValue();
+    if (CDialogViewerSettings* pBar = GetDialogViewerSettings();
+        pBar && pBar->IsShowing(m_iViewerIndex, iWindow))
+        pBar->ShowRange(0);
     return 0;
 }
 
@@ -726,10 +731,13 @@ void CParentChannelsView::AutoScale(int iWindow, int iTrace, const short* psSamp
     pSlot->m_lfRange = lfRange;
 }
 
-void CParentChannelsView::AutoScaleWindow(int iWindow, const short* psSamples, bool /*bRefreshBar*/)
+void CParentChannelsView::AutoScaleWindow(int iWindow, const short* psSamples, bool bRefreshBar)
 {
     for (int iTrace = 0; iTrace < CViewerSettings::CHANNEL_SLOTS; ++iTrace)
         AutoScale(iWindow, iTrace, psSamples);
+    if (CDialogViewerSettings* pBar = bRefreshBar ? GetDialogViewerSettings() : nullptr;
+        pBar && pBar->IsShowing(m_iViewerIndex, iWindow))
+        pBar->Refresh();
 }
 
 void CParentChannelsView::UpdateChannelsAndRedraw(int iWindow, const short* psSamples)
@@ -739,6 +747,18 @@ void CParentChannelsView::UpdateChannelsAndRedraw(int iWindow, const short* psSa
     AutoScaleWindow(iWindow, psSamples, true);
     if (GetSafeHwnd())
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CParentChannelsView::OnAutoScaleButton(UINT nID)
+{
+    const int iCount = std::min(GetWindowCount(), GetWindowCapacity());
+    for (int i = 0; i < iCount; ++i)
+        if (const CColorButton* pButton = GetAutoScaleButton(i);
+            pButton && pButton->GetSafeHwnd() && static_cast<UINT>(pButton->GetDlgCtrlID()) == nID)
+        {
+            UpdateChannelsAndRedraw(i, nullptr);
+            return;
+        }
 }
 
 void CParentChannelsView::UpdateAllWindowImages()

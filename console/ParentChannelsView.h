@@ -170,6 +170,8 @@ public:
     void AutoScaleWindow(int iWindow, const short* psSamples, bool bRefreshBar);
     // The auto-scale button: both slots fitted and the view redrawn at once.
     void UpdateChannelsAndRedraw(int iWindow, const short* psSamples);
+    // A click on the auto-scale button of identifier nID, whichever window it belongs to.
+    void OnAutoScaleButton(UINT nID);
     void UpdateAllWindowImages();
     virtual void UpdateWindowImage(int /*iWindow*/) {}
 

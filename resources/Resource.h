@@ -2111,6 +2111,10 @@
 #define IDC_EDIT_CHANNELS_VIEWER_00     9800
 #define IDC_SCROLL_CHANNELS_VIEWER_00   9820
 #define IDC_BUTTON_AUTO_SCALE_00        9840
+// The general screen's range edit, scroll bar and auto-scale button.
+#define IDC_EDIT_CHANNELS_VIEWER_MAIN   19600
+#define IDC_SCROLL_CHANNELS_VIEWER_MAIN 19601
+#define IDC_BUTTON_AUTO_SCALE_MAIN      19602
 
 // The profile menu's significant points, distance measuring, colours and XYZ copy.
 #define ID_PROCESSESONTHEPROFILE_SHOW_SIGNIFICANT_POINTS 33720

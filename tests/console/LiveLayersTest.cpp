@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "common/GuiTest.h"
 #include "common/TestChannels.h"
@@ -352,6 +354,45 @@ TEST_F(LiveLayersTest, TheRepaintRebuildsThe3DPictureAsItsLinesDrewIt)
         EXPECT_DOUBLE_EQ(pRebuilt->m_mxData[0][0], bForward ? 6.0 : -6.0);
     }
 }
+TEST_F(LiveLayersTest, The3DPicturesHeightsAreScaledByItsChannelsRange)
+{
+    // A ramp across each line: its relief stands as high as its channel's range makes it.
+    constexpr int n = 8;
+    m_board.m_iNumPoints = n;
+    SetImage({-400, -300, -200, -100, 0, 100, 200, 300}, true);
+    CGeneralScreenView view;
+    CViewerSettings* pSettings =
+        ShowTheChannel(view, [](CViewerSettings& settings) { settings.Set3DRepresentation(true); });
+    auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(view.FindLayer(LAYER_KIND_IMAGE_3D, 0));
+    ASSERT_NE(pLayer, nullptr);
+    CViewerChannelSettings* pSlot = pSettings->GetChannelSettings(0);
+    const auto drawWithRange = [&](double lfRange)
+    {
+        pSlot->m_lfRange = lfRange;
+        CSimpleDIB screen;
+        EXPECT_TRUE(screen.Create(120, 120, 24));
+        EXPECT_TRUE(pLayer->DrawClipped(screen.GetDC(), FALSE, -1));
+        const BYTE* pBits = screen.GetBits();
+        return std::vector<BYTE>(pBits, pBits + 120 * 120 * 3);
+    };
+    // A range of nothing or of no number leaves the heights as they are rather than infinite.
+    const struct
+    {
+        double lfRange;
+        float fScale;
+    } cases[] = {{2.0, 64.0f}, {0.5, 256.0f}, {1000.0, 0.128f},
+                 {0.0, 1.0f},  {-3.0, 1.0f},  {std::numeric_limits<double>::quiet_NaN(), 1.0f}};
+    for (const auto& c : cases)
+    {
+        drawWithRange(c.lfRange);
+        ASSERT_NE(pLayer->GetDisplayImage(), nullptr);
+        EXPECT_FLOAT_EQ(pLayer->GetDisplayImage()->m_fColourScale, c.fScale) << "range " << c.lfRange;
+    }
+    // A smaller range raises the relief: the picture changes with the range alone.
+    EXPECT_NE(drawWithRange(1000.0), drawWithRange(0.5));
+    EXPECT_EQ(drawWithRange(0.5), drawWithRange(0.5));
+}
+
 TEST_F(LiveLayersTest, AnOscilloscopeTraceNeedsTwoPoints)
 {
     CGeneralScreenView view;

@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "acquisition/ViewerSettings.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogViewerSettings.h"
 #include "console/GeneralScreenView.h"
 #include "console/LayerChannelImage3D.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/NumericColorEdit.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -168,6 +174,117 @@ TEST_F(LiveViewsThreeTour, TheRepaintButtonRedrawsThe3DPictureWholeAsItsLinesDre
 
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D));
     EXPECT_FALSE(pWindow->Is3DRepresentation());
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(LiveViewsThreeTour, ThePausedScansReliefIn3DStandsAsHighAsTheRangeTypedInTheWindow)
+{
+    ASSERT_TRUE(StartScanning());
+    const int iStart = Line();
+    ASSERT_TRUE(WaitFor("ten lines scanned", [iStart] { return std::abs(Line() - iStart) >= 10; }));
+    // Paused, the picture stands still between two looks.
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    ASSERT_TRUE(GetMicro()->m_bAcquisitionStopped);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D));
+    ASSERT_TRUE(Screen()->GetWindowSettings(0)->Is3DRepresentation());
+    auto* pLayer = dynamic_cast<CLayerChannelImage3D*>(Screen()->FindLayer(LAYER_KIND_IMAGE_3D, 0));
+    ASSERT_NE(pLayer, nullptr);
+    const CViewerChannelSettings* pSlot = Screen()->GetWindowSettings(0)->GetChannelSettings(0);
+    const double lfRange = pSlot->m_lfRange;
+    ASSERT_GT(lfRange, 0.0);
+
+    const CTourControls window(Screen(), "the general screen");
+    const UINT nRangeEdit = static_cast<UINT>(Screen()->GetRangeEdit(0)->GetDlgCtrlID());
+    const auto reliefWithRange = [&](double lfTyped, TourPicture_t* pPicture)
+    {
+        CString strRange;
+        strRange.Format("%g\n", lfTyped);
+        if (auto typed = window.Type(nRangeEdit, strRange); !typed)
+            return typed;
+        if (auto pressed = ToolBarButton(ID_CHANNELS_REPAINT_VIEW); !pressed)
+            return pressed;
+        if (auto steady = WaitForSteadyPicture(Screen(), "the relief in 3D", pPicture); !steady)
+            return steady;
+        const CImageSTM* pImage = pLayer->GetDisplayImage();
+        if (!pImage || std::abs(pImage->m_fColourScale - 128.0 / lfTyped) > 1e-3 * 128.0 / lfTyped)
+            return ::testing::AssertionFailure() << "the relief is not scaled by 128 / " << lfTyped;
+        return ::testing::AssertionSuccess();
+    };
+    TourPicture_t flat;
+    ASSERT_TRUE(reliefWithRange(lfRange * 100.0, &flat));
+    TourPicture_t high;
+    ASSERT_TRUE(reliefWithRange(lfRange, &high));
+    EXPECT_DOUBLE_EQ(pSlot->m_lfRange, lfRange);
+    EXPECT_FALSE(high == flat) << "a range a hundred times smaller leaves the relief as it was";
+    TourPicture_t again;
+    ASSERT_TRUE(reliefWithRange(lfRange * 100.0, &again));
+    EXPECT_TRUE(again == flat) << "the same range gives another picture";
+
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_GSV_3D));
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(LiveViewsThreeTour, TheAutoScaleButtonsOfTheGeneralScreenAndOfAChannelsViewerFitTheRangeToTheScan)
+{
+    ASSERT_TRUE(StartScanning());
+    const auto viewer = []
+    { return dynamic_cast<CParentChannelsView*>(GetMainDAFrame()->GetChannelViewer(1)); };
+    if (!viewer() || !viewer()->GetParentFrame()->IsWindowVisible())
+        ASSERT_TRUE(ToolBarButton(ID_CHANNELS_SHOW_CHN_VIEWER1));
+    ASSERT_TRUE(WaitFor("the first channels viewer shown",
+                        [&] { return viewer() && viewer()->GetParentFrame()->IsWindowVisible(); }));
+    CParentChannelsView* pViewer = viewer();
+    // The viewer's first view shows the first channel acquired.
+    ASSERT_TRUE(Menu("View/Viewer Settings"));
+    CDialogViewerSettings* pSettingsBar = GetDialogViewerSettings();
+    ASSERT_NE(pSettingsBar, nullptr);
+    if (!pSettingsBar->IsWindowVisible())
+        ASSERT_TRUE(Menu("View/Viewer Settings"));
+    const CTourControls settings(pSettingsBar, CDialogViewerSettings::CAPTION);
+    ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_GENERAL_WINDOW, "1st"));
+    ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_VIEW_INDEX, "1"));
+    const std::vector<CString> arrChannels = settings.GetItems(IDC_COMBO_VS_CHANNEL_1);
+    ASSERT_FALSE(arrChannels.empty());
+    ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_CHANNEL_1, arrChannels[0]));
+    // Lines scanned since: the viewer has drawn them, and the paused scan's line has its values.
+    const int iStart = Line();
+    ASSERT_TRUE(WaitFor("ten lines scanned", [iStart] { return std::abs(Line() - iStart) >= 10; }));
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    const struct
+    {
+        CParentChannelsView* pView;
+        UINT nEdit;
+        UINT nButton;
+        const char* pName;
+        const char* pBarWindow;
+    } windows[] = {
+        {Screen(), IDC_EDIT_CHANNELS_VIEWER_MAIN, IDC_BUTTON_AUTO_SCALE_MAIN, "the general screen", "Main"},
+        {pViewer, IDC_EDIT_CHANNELS_VIEWER_00, IDC_BUTTON_AUTO_SCALE_00, "the first channels viewer", "1st"},
+    };
+    for (const auto& window : windows)
+    {
+        SCOPED_TRACE(window.pName);
+        ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(window.pView->GetParentFrame())));
+        const CTourControls controls(window.pView, window.pName);
+        const CViewerChannelSettings* pSlot = window.pView->GetWindowSettings(0)->GetChannelSettings(0);
+        // The Viewer Settings bar, showing the window's first view, follows its range.
+        ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_GENERAL_WINDOW, window.pBarWindow));
+        if (settings.IsEnabled(IDC_COMBO_VS_VIEW_INDEX))
+            ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_VIEW_INDEX, "1"));
+        ASSERT_TRUE(controls.Type(window.nEdit, "1000\n"));
+        EXPECT_DOUBLE_EQ(pSlot->m_lfRange, 1000.0);
+        EXPECT_DOUBLE_EQ(pSettingsBar->GetRangeEdit(0)->GetValue(), 1000.0);
+        // The range fitted to the paused scan's line, shown in the window's own edit and the bar's.
+        ASSERT_TRUE(controls.Press(window.nButton));
+        EXPECT_GT(pSlot->m_lfRange, 0.0);
+        EXPECT_LT(pSlot->m_lfRange, 1000.0);
+        EXPECT_DOUBLE_EQ(window.pView->GetRangeEdit(0)->GetValue(), pSlot->m_lfRange);
+        EXPECT_DOUBLE_EQ(pSettingsBar->GetRangeEdit(0)->GetValue(), pSlot->m_lfRange);
+    }
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
