@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -359,4 +361,19 @@ TEST_F(LithoSettingsBarTest, ASpeedSetByARunningProgramIsShownAsApplied)
     EXPECT_FALSE(Field(CDialogLithoSettings::FIELD_HORIZONTAL_SPEED)->IsModified());
     // Only the speed the program named.
     EXPECT_DOUBLE_EQ(Field(CDialogLithoSettings::FIELD_VERTICAL_SPEED)->GetValue(), 500.0);
+}
+
+TEST_F(LithoSettingsBarTest, EveryLabelOfTheBarShowsItsWholeText)
+{
+    int nLabels = 0;
+    for (CWnd* pChild = Bar()->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        const auto* pLabel = qobject_cast<const QLabel*>(pChild->GetWidget());
+        if (!pLabel || pLabel->text().isEmpty())
+            continue;
+        ++nLabels;
+        EXPECT_LE(pLabel->fontMetrics().horizontalAdvance(pLabel->text()), pLabel->contentsRect().width())
+            << pLabel->text().toStdString();
+    }
+    EXPECT_EQ(nLabels, 7);
 }
