@@ -475,6 +475,8 @@ void CDialogLithoSettings::OnDrawConfSelected()
 void CDialogLithoSettings::OnRemoveConfig()
 {
     const CString name = GetSelectedConfig();
+    if (name.IsEmpty() || name == NEW_ENTRY)
+        return;
     if (ShowMessageBox("Do you really want to remove the '" + name + "' configuration?", MB_YESNO) != IDYES)
         return;
     if (name == DEFAULT_CONFIG)
@@ -501,9 +503,14 @@ void CDialogLithoSettings::OnRemoveConfig()
     LoadConfigurationInEditors(m_strDrawConf);
 }
 
+bool CDialogLithoSettings::IsRemovable(const CString& name)
+{
+    return !name.IsEmpty() && name != NEW_ENTRY && name != DEFAULT_CONFIG;
+}
+
 void CDialogLithoSettings::OnUpdateRemoveConfig(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetSelectedConfig() != DEFAULT_CONFIG ? TRUE : FALSE);
+    pCmdUI->Enable(IsRemovable(GetSelectedConfig()) ? TRUE : FALSE);
 }
 
 void CDialogLithoSettings::SelectConfiguration(const CString& strName)
@@ -531,7 +538,11 @@ void CDialogLithoSettings::RefillConfigurations()
     int iSelected = wanted.IsEmpty() ? -1 : FindConfig(wanted);
     if (iSelected < 0)
         iSelected = FindConfig(DEFAULT_CONFIG);
-    m_comboConfig.SetCurSel(iSelected < 0 ? 0 : iSelected);
+    // "(new...)" is the list's command, not a configuration: a folder without configurations
+    // leaves the list without a selection, and choosing "(new...)" then adds one.
+    if (iSelected < 0 || iSelected >= names.GetSize())
+        iSelected = names.IsEmpty() ? -1 : 0;
+    m_comboConfig.SetCurSel(iSelected);
     m_strDrawConf = GetSelectedConfig();
     if (pSettings)
         pSettings->SetDrawingConfig(m_strDrawConf);
