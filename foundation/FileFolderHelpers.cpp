@@ -1,6 +1,8 @@
 #include "foundation/FileFolderHelpers.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -271,6 +273,30 @@ BOOL IsBmpFile(const CString& path)
     return IsExistingFileWithExtension(path, "bmp") ? TRUE : FALSE;
 }
 
+namespace
+{
+// The names of the lithography folder's ".conf" files in the order of their names regardless of
+// case, as the desktop's file system hands a folder's names: the configurations are listed, and
+// the first of a name's case variants found, whatever order the files were written in.
+std::vector<CString> LithoConfigurationFileNames()
+{
+    std::vector<CString> names;
+    ForEachEntry(AppendPathName(GetLithoFolder(), "*.conf"),
+                 [&names](const WIN32_FIND_DATAA& data)
+                 {
+                     if (IsFileEntry(data))
+                         names.emplace_back(data.cFileName);
+                 });
+    std::sort(names.begin(), names.end(),
+              [](const CString& a, const CString& b)
+              {
+                  const int iOrder = a.CompareNoCase(b);
+                  return iOrder != 0 ? iOrder < 0 : a.Compare(b) < 0;
+              });
+    return names;
+}
+} // namespace
+
 void ListLithoConfigurations(CStringArray* pNames)
 {
     if (!pNames)
@@ -280,27 +306,21 @@ void ListLithoConfigurations(CStringArray* pNames)
     CStringArray finishes;
     const CString startSuffix = LITHO_START_SUFFIX;
     const CString finishSuffix = LITHO_FINISH_SUFFIX;
-    ForEachEntry(AppendPathName(GetLithoFolder(), "*.conf"),
-                 [&](const WIN32_FIND_DATAA& data)
-                 {
-                     if (!IsFileEntry(data))
-                         return;
-                     const CString fileName = data.cFileName;
-                     for (int i = 0; i < fileName.GetLength(); ++i)
-                     {
-                         const CString rest = fileName.Mid(i);
-                         CStringArray* pList = nullptr;
-                         if (EqualPrefixNoCase(rest, startSuffix, startSuffix.GetLength()))
-                             pList = &starts;
-                         else if (EqualPrefixNoCase(rest, finishSuffix, finishSuffix.GetLength()))
-                             pList = &finishes;
-                         if (!pList)
-                             continue;
-                         CString configuration = fileName.Left(i);
-                         pList->Add(configuration.MakeLower());
-                         return;
-                     }
-                 });
+    for (const CString& fileName : LithoConfigurationFileNames())
+        for (int i = 0; i < fileName.GetLength(); ++i)
+        {
+            const CString rest = fileName.Mid(i);
+            CStringArray* pList = nullptr;
+            if (EqualPrefixNoCase(rest, startSuffix, startSuffix.GetLength()))
+                pList = &starts;
+            else if (EqualPrefixNoCase(rest, finishSuffix, finishSuffix.GetLength()))
+                pList = &finishes;
+            if (!pList)
+                continue;
+            CString configuration = fileName.Left(i);
+            pList->Add(configuration.MakeLower());
+            break;
+        }
     for (int i = 0; i < starts.GetSize(); ++i)
         for (int j = 0; j < finishes.GetSize(); ++j)
             if (finishes[j] == starts[i])
@@ -317,12 +337,9 @@ void FindLithoConfigurationFiles(const CString& name, bool bStart, CStringArray*
     pPaths->RemoveAll();
     const CString folder = GetLithoFolder();
     const CString fileName = name + (bStart ? LITHO_START_SUFFIX : LITHO_FINISH_SUFFIX) + ".conf";
-    ForEachEntry(AppendPathName(folder, "*.conf"),
-                 [&](const WIN32_FIND_DATAA& data)
-                 {
-                     if (IsFileEntry(data) && fileName.CompareNoCase(data.cFileName) == 0)
-                         pPaths->Add(AppendPathName(folder, data.cFileName));
-                 });
+    for (const CString& found : LithoConfigurationFileNames())
+        if (fileName.CompareNoCase(found) == 0)
+            pPaths->Add(AppendPathName(folder, found));
 }
 
 CString GetLithoConfigurationFile(const CString& name, bool bStart)

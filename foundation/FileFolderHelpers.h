@@ -48,11 +48,12 @@ BOOL FindMatchingFiles(CArray<WIN32_FIND_DATAA>* pResults, const CString& patter
 // TRUE for an existing file whose extension is "bmp" in any case.
 BOOL IsBmpFile(const CString& path);
 // The names (lower case) of the lithography configurations: the pairs "name_start.conf" and
-// "name_finish.conf" of the lithography folder, in the order of their start files.
+// "name_finish.conf" of the lithography folder, in the order of their start files' names
+// regardless of case.
 void ListLithoConfigurations(CStringArray* pNames);
 // The files of the lithography folder that hold a part of the configuration (start or finish),
 // their names matched regardless of case as the listing matches them: "MyConf_start.conf" is a
-// file of "myconf".
+// file of "myconf". In the listing's order.
 void FindLithoConfigurationFiles(const CString& name, bool bStart, CStringArray* pPaths);
 // The first of those files; without one, the path the part is written to under the name as it is.
 CString GetLithoConfigurationFile(const CString& name, bool bStart);

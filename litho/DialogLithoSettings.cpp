@@ -135,7 +135,7 @@ CDialogLithoSettings::~CDialogLithoSettings() = default;
 
 BOOL CDialogLithoSettings::OnInitDialog()
 {
-    const CRect extent = DialogUnitRect(0, 0, 170, 222);
+    const CRect extent = DialogUnitRect(0, 0, 184, 222);
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     const auto Keep = [this](std::unique_ptr<CWnd> pControl)
     {
@@ -156,34 +156,34 @@ BOOL CDialogLithoSettings::OnInitDialog()
     };
     constexpr DWORD EDIT_STYLE = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT;
     const int nGridX = FIELD_ROWS[FIELD_GRID_X].y;
-    BOOL bMade = Button("Grid settings", BS_GROUPBOX, DialogUnitRect(4, nGridX - 12, 162, 44), IDC_STATIC);
+    BOOL bMade = Button("Grid settings", BS_GROUPBOX, DialogUnitRect(4, nGridX - 12, 176, 44), IDC_STATIC);
     for (int i = 0; bMade && i < FIELD_COUNT; ++i)
     {
         const FieldRow_t& row = FIELD_ROWS[i];
         const int x = i >= FIELD_GRID_X ? 12 : 4;
         auto pScroll = std::make_unique<CScrollBar>();
-        bMade = Label(row.pszLabel, DialogUnitRect(x, row.y + 2, 96 - x, 10)) &&
-                m_pFields[i]->Create(EDIT_STYLE, DialogUnitRect(100, row.y, 48, 12), this, row.nEditID) &&
-                pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(150, row.y, 14, 12), this,
+        bMade = Label(row.pszLabel, DialogUnitRect(x, row.y + 2, 108 - x, 10)) &&
+                m_pFields[i]->Create(EDIT_STYLE, DialogUnitRect(112, row.y, 48, 12), this, row.nEditID) &&
+                pScroll->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, DialogUnitRect(162, row.y, 14, 12), this,
                                 row.nScrollID) &&
                 Keep(std::move(pScroll));
     }
     bMade =
-        bMade && Label("Drawing configuration:", DialogUnitRect(4, 56, 160, 10)) &&
+        bMade && Label("Drawing configuration:", DialogUnitRect(4, 56, 174, 10)) &&
         m_comboConfig.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
                              DialogUnitRect(4, 67, 118, 120), this, IDC_COMBO_DRAW_CONF) &&
         Button("Remove", BS_PUSHBUTTON, DialogUnitRect(126, 66, 38, 14), IDC_BUTTON_LITHO_CONFIG_REMOVE) &&
         m_checkShowTipPosition.Create("Show tip position",
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                                      DialogUnitRect(4, 86, 160, 10), this, IDC_CHECK_SHOW_TIP_POSITION) &&
+                                      DialogUnitRect(4, 86, 174, 10), this, IDC_CHECK_SHOW_TIP_POSITION) &&
         m_checkFitToWindow.Create("Auto-rescale to fit to window when opening a new image",
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                                  DialogUnitRect(4, 98, 160, 16), this, IDC_CHECK_FIT_TO_WINDOW) &&
-        Label("Font for text instructions:", DialogUnitRect(4, 160, 160, 10)) &&
-        m_editFontFile.Create(EDIT_STYLE | ES_READONLY, DialogUnitRect(4, 171, 140, 24), this,
+                                  DialogUnitRect(4, 98, 174, 16), this, IDC_CHECK_FIT_TO_WINDOW) &&
+        Label("Font for text instructions:", DialogUnitRect(4, 160, 174, 10)) &&
+        m_editFontFile.Create(EDIT_STYLE | ES_READONLY, DialogUnitRect(4, 171, 152, 24), this,
                               IDC_EDIT_LITHO_FONT_NAME) &&
-        Button("...", BS_PUSHBUTTON, DialogUnitRect(148, 171, 16, 14), IDC_CHANGE_LITHO_FONT) &&
-        Button("Up&date", BS_PUSHBUTTON, DialogUnitRect(60, 202, 50, 14), ID_LITHO_SEND);
+        Button("...", BS_PUSHBUTTON, DialogUnitRect(160, 171, 16, 14), IDC_CHANGE_LITHO_FONT) &&
+        Button("Up&date", BS_PUSHBUTTON, DialogUnitRect(67, 202, 50, 14), ID_LITHO_SEND);
     return bMade;
 }
 
@@ -475,6 +475,8 @@ void CDialogLithoSettings::OnDrawConfSelected()
 void CDialogLithoSettings::OnRemoveConfig()
 {
     const CString name = GetSelectedConfig();
+    if (name.IsEmpty() || name == NEW_ENTRY)
+        return;
     if (ShowMessageBox("Do you really want to remove the '" + name + "' configuration?", MB_YESNO) != IDYES)
         return;
     if (name == DEFAULT_CONFIG)
@@ -501,9 +503,14 @@ void CDialogLithoSettings::OnRemoveConfig()
     LoadConfigurationInEditors(m_strDrawConf);
 }
 
+bool CDialogLithoSettings::IsRemovable(const CString& name)
+{
+    return !name.IsEmpty() && name != NEW_ENTRY && name != DEFAULT_CONFIG;
+}
+
 void CDialogLithoSettings::OnUpdateRemoveConfig(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetSelectedConfig() != DEFAULT_CONFIG ? TRUE : FALSE);
+    pCmdUI->Enable(IsRemovable(GetSelectedConfig()) ? TRUE : FALSE);
 }
 
 void CDialogLithoSettings::SelectConfiguration(const CString& strName)
@@ -531,7 +538,11 @@ void CDialogLithoSettings::RefillConfigurations()
     int iSelected = wanted.IsEmpty() ? -1 : FindConfig(wanted);
     if (iSelected < 0)
         iSelected = FindConfig(DEFAULT_CONFIG);
-    m_comboConfig.SetCurSel(iSelected < 0 ? 0 : iSelected);
+    // "(new...)" is the list's command, not a configuration: a folder without configurations
+    // leaves the list without a selection, and choosing "(new...)" then adds one.
+    if (iSelected < 0 || iSelected >= names.GetSize())
+        iSelected = names.IsEmpty() ? -1 : 0;
+    m_comboConfig.SetCurSel(iSelected);
     m_strDrawConf = GetSelectedConfig();
     if (pSettings)
         pSettings->SetDrawingConfig(m_strDrawConf);

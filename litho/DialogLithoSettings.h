@@ -91,6 +91,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A configuration listed that Remove may delete: not "none", and not the list's "(new...)".
+    static bool IsRemovable(const CString& name);
     void ReadControls();
     CString GetSelectedConfig() const;
     void RefreshControls();

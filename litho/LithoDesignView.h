@@ -223,6 +223,8 @@ private:
     void CancelDrag();
     // The edge flags and the move-armed flag of the mouse over the selection, and the cursor.
     void UpdateHover(CPoint point, UINT nFlags);
+    // The open hand of a selection being moved, shown over the window while the drag lasts.
+    void ShowMovingHand();
     void ResizeSelection(CPoint point);
     // Removes the selected figures from the text and the program, copying them to the clipboard
     // with bCopy; false when nothing was removed.

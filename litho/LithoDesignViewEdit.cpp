@@ -10,6 +10,7 @@
 #include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/LogSink.h"
@@ -70,6 +71,8 @@ void CLithoDesignView::OnLButtonDown(UINT nFlags, CPoint point)
         SetAnchor(point);
         m_iDragState = m_bMoveArmed ? DRAG_MOVE : DRAG_RESIZE;
         m_dragUndo.reset();
+        if (m_bMoveArmed)
+            ShowMovingHand();
     }
     else
     {
@@ -158,6 +161,8 @@ void CLithoDesignView::OnLButtonUp(UINT nFlags, CPoint point)
     m_iDragState = DRAG_NONE;
     ReleaseCursor();
     ShowIdlePrompts();
+    // The hand goes: the mouse shows again what a press would do where it stands.
+    UpdateHover(point, nFlags);
     Invalidate(TRUE);
     CSTMView::OnLButtonUp(nFlags, point);
 }
@@ -178,6 +183,8 @@ void CLithoDesignView::CancelDrag()
     m_iDragState = DRAG_NONE;
     ClearAnchor();
     ReleaseCursor();
+    if (GetSafeHwnd())
+        SetWindowCursor(GetSafeHwnd(), nullptr);
     Invalidate(TRUE);
 }
 

@@ -7,6 +7,8 @@
 #include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/Module.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -101,6 +103,13 @@ void CLithoDesignView::UpdateHover(CPoint point, UINT nFlags)
     }
     if (GetSafeHwnd())
         SetWindowCursor(GetSafeHwnd(), cursor ? LoadCursor(nullptr, cursor) : nullptr);
+}
+
+void CLithoDesignView::ShowMovingHand()
+{
+    if (GetSafeHwnd())
+        SetWindowCursor(GetSafeHwnd(),
+                        LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDC_CURSOR_HAND_OPENED)));
 }
 
 void CLithoDesignView::ResizeSelection(CPoint point)

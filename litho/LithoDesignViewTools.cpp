@@ -424,6 +424,7 @@ void CLithoDesignView::OnMouseMove(UINT nFlags, CPoint point)
         }
         if (!m_bPlacingPattern && !m_dragUndo)
             m_dragUndo = GetCodeView()->GetSourceText();
+        ShowMovingHand();
         // Both ends snap in design coordinates: a pixel that went there and back could differ by
         // one, and a mouse back where it started would move the figures.
         const CRealPoint to = ClientToDesign(point, true);

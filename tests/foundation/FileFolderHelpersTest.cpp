@@ -16,6 +16,7 @@
 #include "common/FileSizeLimit.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/ProgramFolders.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FolderBrowser.h"
@@ -246,12 +247,21 @@ TEST_F(FileFolderHelpersTest, LithoConfigurationsArePairsOfStartAndFinishFiles)
     fs::create_directory(m_folder.Path() / "d_start.conf");
     m_folder.WriteFile("d_finish.conf", "");
     SetLithoFolder(Folder());
+    // Written last, listed by name: the order of the names regardless of case, not of the writing.
+    for (const char* file : {"zeta_finish.conf", "Zeta_start.conf", "Mid_start.conf", "mid_finish.conf"})
+        m_folder.WriteFile(file, "");
     ListLithoConfigurations(&names);
     std::vector<std::string> listed;
     for (int i = 0; i < names.GetSize(); ++i)
         listed.emplace_back(names[i].GetString());
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"a", "two_words"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"a", "mid", "two_words", "zeta"}));
+
+    // Of a name's case variants, the files come in the same order.
+    CStringArray paths;
+    FindLithoConfigurationFiles("A", true, &paths);
+    ASSERT_EQ(paths.GetSize(), 2);
+    EXPECT_EQ(GetFileNameWithExtension(paths[0]), "A_start.conf");
+    EXPECT_EQ(GetFileNameWithExtension(paths[1]), "a_START.conf");
 }
 
 class FileFolderHelpersGuiTest : public GuiTest

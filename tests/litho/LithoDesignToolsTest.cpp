@@ -23,6 +23,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/Module.h"
 #include "resources/Resource.h"
 
 namespace
@@ -608,12 +609,21 @@ TEST_F(LithoDesignToolsTest, ADragMovesTheSelectionAndTheRightButtonPutsItBack)
     const double px = PixelSize();
     Command(ID_SELECT_ALL);
     ASSERT_EQ(Selected(), 1);
+    const HCURSOR hOpenHand = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDC_CURSOR_HAND_OPENED));
+    ASSERT_NE(hOpenHand, nullptr);
+    const auto cursor = [this] { return GetWindowCursor(DesignView()->GetSafeHwnd()); };
+    Mouse(WM_MOUSEMOVE, 10, -10);
+    EXPECT_EQ(cursor(), LoadCursor(nullptr, IDC_SIZEALL));
+    // The open hand holds the selection from the press to the end of the drag.
     Mouse(WM_LBUTTONDOWN, 10, -10);
     EXPECT_EQ(DesignView()->GetDragState(), CLithoDesignView::DRAG_MOVE);
+    EXPECT_EQ(cursor(), hOpenHand);
     Mouse(WM_MOUSEMOVE, 60, -10);
     Mouse(WM_MOUSEMOVE, 110, -10);
     EXPECT_NEAR(StartOf(Program()->GetChild(0)).x, -200, 2 * px);
+    EXPECT_EQ(cursor(), hOpenHand);
     Mouse(WM_RBUTTONDOWN, 110, -10);
+    EXPECT_NE(cursor(), hOpenHand);
     EXPECT_EQ(CodeView()->GetSourceText(), program);
     EXPECT_EQ(StartOf(Program()->GetChild(0)), CRealPoint(-300, -300));
     EXPECT_EQ(DesignView()->GetDragState(), CLithoDesignView::DRAG_NONE);
@@ -624,6 +634,7 @@ TEST_F(LithoDesignToolsTest, ADragMovesTheSelectionAndTheRightButtonPutsItBack)
     Mouse(WM_LBUTTONDOWN, 10, -10);
     Mouse(WM_MOUSEMOVE, 10, 90);
     Mouse(WM_LBUTTONUP, 10, 90);
+    EXPECT_EQ(cursor(), LoadCursor(nullptr, IDC_SIZEALL));
     const CRealPoint moved = StartOf(Program()->GetChild(0));
     EXPECT_NEAR(moved.y, -200, 2 * px);
     EXPECT_EQ(DesignView()->GetUndoDepth(), 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -41,7 +43,7 @@ protected:
     void SetUp() override
     {
         LithoFaceTest::SetUp();
-        for (const char* name : {"none_start.conf", "none_finish.conf", "A_Start.conf", "a_finish.conf"})
+        for (const char* name : ConfigurationFiles())
             WriteLithoFile(name, EMPTY_CONFIG);
         Manager()->LoadDrawingConfigs();
         ShowFace();
@@ -51,6 +53,10 @@ protected:
     {
         SetDialogTestHook({});
         LithoFaceTest::TearDown();
+    }
+    virtual std::vector<const char*> ConfigurationFiles() const
+    {
+        return {"none_start.conf", "none_finish.conf", "A_Start.conf", "a_finish.conf"};
     }
     CDialogLithoSettings* Bar() const { return m_pFrame->GetSettingsBar(); }
     CLithoSettings* Settings() const { return m_pFrame->GetSettings(); }
@@ -140,6 +146,13 @@ protected:
         return "[Lithography Settings]\r\n\r\n    Drawing configuration: gone\r\n    Show tip position: "
                "Yes\r\n";
     }
+};
+
+// A first start: the lithography folder holds no configuration yet.
+class LithoSettingsBarNoConfigTest : public LithoSettingsBarTest
+{
+protected:
+    std::vector<const char*> ConfigurationFiles() const override { return {}; }
 };
 } // namespace
 
@@ -359,4 +372,41 @@ TEST_F(LithoSettingsBarTest, ASpeedSetByARunningProgramIsShownAsApplied)
     EXPECT_FALSE(Field(CDialogLithoSettings::FIELD_HORIZONTAL_SPEED)->IsModified());
     // Only the speed the program named.
     EXPECT_DOUBLE_EQ(Field(CDialogLithoSettings::FIELD_VERTICAL_SPEED)->GetValue(), 500.0);
+}
+
+TEST_F(LithoSettingsBarTest, EveryLabelOfTheBarShowsItsWholeText)
+{
+    int nLabels = 0;
+    for (CWnd* pChild = Bar()->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        const auto* pLabel = qobject_cast<const QLabel*>(pChild->GetWidget());
+        if (!pLabel || pLabel->text().isEmpty())
+            continue;
+        ++nLabels;
+        EXPECT_LE(pLabel->fontMetrics().horizontalAdvance(pLabel->text()), pLabel->contentsRect().width())
+            << pLabel->text().toStdString();
+    }
+    EXPECT_EQ(nLabels, 7);
+}
+
+TEST_F(LithoSettingsBarNoConfigTest, WithoutConfigurationsNothingIsSelectedAndChoosingNewAddsOne)
+{
+    // "(new...)" is no configuration: nothing is chosen, stored or removable.
+    EXPECT_EQ(Listed(), (std::vector<CString>{"(new...)"}));
+    EXPECT_EQ(Selected(), "");
+    EXPECT_EQ(Settings()->GetDrawingConfig(), "");
+    EXPECT_FALSE(RemoveEnabled());
+    m_arrBoxes.clear();
+    Bar()->SendMessage(WM_COMMAND, IDC_BUTTON_LITHO_CONFIG_REMOVE);
+    EXPECT_TRUE(m_arrBoxes.empty());
+
+    AnswerName(nullptr);
+    Choose("(new...)");
+    EXPECT_EQ(Selected(), "");
+    AnswerName("First");
+    Choose("(new...)");
+    EXPECT_EQ(Listed(), (std::vector<CString>{"first", "(new...)"}));
+    EXPECT_EQ(Selected(), "first");
+    EXPECT_EQ(Settings()->GetDrawingConfig(), "first");
+    EXPECT_TRUE(RemoveEnabled());
 }

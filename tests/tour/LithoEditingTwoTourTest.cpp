@@ -300,3 +300,64 @@ TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAw
     EXPECT_EQ(Figures(), 0) << Source().GetString();
     EXPECT_EQ(Source().Find("Line"), -1) << Source().GetString();
 }
+
+TEST_F(LithoEditingTwoTour, TheSelectionsContextMenuRescalesOnlyTheSelectedFigureCopiesItAndDeletesIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(Activate("Lithography design"));
+    ASSERT_TRUE(Menu("Plot/Line"));
+    ASSERT_TRUE(ClickAt(-200, 0));
+    ASSERT_TRUE(ClickAt(200, 0));
+    ASSERT_TRUE(Menu("Plot/Line"));
+    ASSERT_TRUE(ClickAt(300, -200));
+    ASSERT_TRUE(ClickAt(300, 200));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    const auto lineEnds = [](int iChild, CRealPoint* pStart, CRealPoint* pEnd)
+    {
+        const auto* pLine =
+            dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(iChild));
+        return pLine && pLine->EvaluateStartPoint(nullptr, pStart) && pLine->EvaluateEndPoint(nullptr, pEnd);
+    };
+    const auto onTheDesign = [](double x, double y)
+    { return Design()->DesignToClient(CRealPoint(x, y), nullptr, nullptr); };
+
+    // The right button over the selected line offers its menu; Rescale scales that line alone.
+    ASSERT_TRUE(ClickAt(-150, 0));
+    ASSERT_EQ(Selected(), 1);
+    OnDialog("Rescale Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_SCALE_FACTOR, "0.5"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "lines.litho"));
+    ASSERT_TRUE(ChooseFromContextMenu(Design(), onTheDesign(-150, 0), "Rescale..."));
+    CRealPoint start;
+    CRealPoint end;
+    ASSERT_TRUE(lineEnds(0, &start, &end)) << Source().GetString();
+    EXPECT_NEAR(start.x, -100, 1);
+    EXPECT_NEAR(end.x, 100, 1);
+    ASSERT_TRUE(lineEnds(1, &start, &end)) << Source().GetString();
+    EXPECT_NEAR(start.x, 300, 1);
+    EXPECT_NEAR(start.y, -200, 1);
+    EXPECT_NEAR(end.y, 200, 1);
+
+    // Copy and Paste from the same menu put a third line into the program and its text.
+    ASSERT_TRUE(ClickAt(-80, 0));
+    ASSERT_EQ(Selected(), 1);
+    ASSERT_TRUE(ChooseFromContextMenu(Design(), onTheDesign(-80, 0), "Copy Selection"));
+    ASSERT_TRUE(ChooseFromContextMenu(Design(), onTheDesign(-80, 0), "Paste"));
+    ASSERT_EQ(Figures(), 3) << Source().GetString();
+
+    // Delete Selection takes the vertical line away; Undo brings it back.
+    ASSERT_TRUE(ClickAt(300, 100));
+    ASSERT_EQ(Selected(), 1);
+    ASSERT_TRUE(ChooseFromContextMenu(Design(), onTheDesign(300, 100), "Delete Selection"));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    EXPECT_EQ(Source().Find("(300, 200)"), -1) << Source().GetString();
+    ASSERT_TRUE(Menu("Edit/Undo"));
+    EXPECT_EQ(Figures(), 3) << Source().GetString();
+    EXPECT_NE(Source().Find("(300, 200)"), -1) << Source().GetString();
+}
