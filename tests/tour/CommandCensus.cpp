@@ -2250,7 +2250,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "PhotodiodeTour.TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindowCloses"},
         // menu View/Photodiode (2nd head)
         {"Acquisition", 39151, CensusKind_e::WAITS_FOR_ISSUE,
-         "issue 59: the second head's photodiode window cannot be opened yet"},
+         "the second head's photodiode window stays disabled: no head file offers a second head"},
         // menu View/Position
         {"Acquisition", 39152, CensusKind_e::EXERCISED,
          "PositionTour.ThePositionWindowShowsTheZBarWhileScanningAndItsCloseBoxClosesIt"},
