@@ -36,7 +36,8 @@ protected:
     }
     void OnMouseMove(UINT nFlags, CPoint)
     {
-        if (nFlags == 0)
+        // No button is down; a modifier key left down by an earlier test's keys may be.
+        if ((nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0)
             m_arrMessages.push_back(WM_MOUSEMOVE);
     }
     void OnActivateApp(BOOL bActive, DWORD) { m_arrActivations.push_back(bActive); }
