@@ -27,6 +27,21 @@ protected:
         const CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
         return pSelection ? pSelection->GetChildCount() : 0;
     }
+    // The lithography face's design in front with two lines: one along x from -200 to 200 nm, the
+    // other along y from -200 to 200 nm at x.
+    void StartWithTwoLines(double x)
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(Menu("Mode/Lithography"));
+        ASSERT_TRUE(Activate("Lithography design"));
+        ASSERT_TRUE(Menu("Plot/Line"));
+        ASSERT_TRUE(ClickAt(-200, 0));
+        ASSERT_TRUE(ClickAt(200, 0));
+        ASSERT_TRUE(Menu("Plot/Line"));
+        ASSERT_TRUE(ClickAt(x, -200));
+        ASSERT_TRUE(ClickAt(x, 200));
+        ASSERT_EQ(Figures(), 2) << Source().GetString();
+    }
     // The lithography face's design in front, its texts in the font shipped in the program's
     // lithography folder.
     ::testing::AssertionResult StartTheDesignWithItsFont()
@@ -162,16 +177,7 @@ TEST_F(LithoEditingTwoTour,
 
 TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(Menu("Mode/Lithography"));
-    ASSERT_TRUE(Activate("Lithography design"));
-    ASSERT_TRUE(Menu("Plot/Line"));
-    ASSERT_TRUE(ClickAt(-200, 0));
-    ASSERT_TRUE(ClickAt(200, 0));
-    ASSERT_TRUE(Menu("Plot/Line"));
-    ASSERT_TRUE(ClickAt(0, -200));
-    ASSERT_TRUE(ClickAt(0, 200));
-    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    ASSERT_NO_FATAL_FAILURE(StartWithTwoLines(0));
 
     ASSERT_TRUE(Menu("Edit/Select All"));
     EXPECT_EQ(Selected(), 2);
@@ -303,16 +309,7 @@ TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAw
 
 TEST_F(LithoEditingTwoTour, TheSelectionsContextMenuRescalesOnlyTheSelectedFigureCopiesItAndDeletesIt)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(Menu("Mode/Lithography"));
-    ASSERT_TRUE(Activate("Lithography design"));
-    ASSERT_TRUE(Menu("Plot/Line"));
-    ASSERT_TRUE(ClickAt(-200, 0));
-    ASSERT_TRUE(ClickAt(200, 0));
-    ASSERT_TRUE(Menu("Plot/Line"));
-    ASSERT_TRUE(ClickAt(300, -200));
-    ASSERT_TRUE(ClickAt(300, 200));
-    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    ASSERT_NO_FATAL_FAILURE(StartWithTwoLines(300));
     const auto lineEnds = [](int iChild, CRealPoint* pStart, CRealPoint* pEnd)
     {
         const auto* pLine =
