@@ -10,6 +10,7 @@
 #include "foundation/ZoltStream.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/win/CRuntime.h"
+#include "platform/win/CriticalSection.h"
 #include "platform/win/File.h"
 #include "platform/win/SafeSave.h"
 #include "platform/win/Threads.h"
@@ -51,7 +52,6 @@ CIniFile::CIniFile(CString userFileName, CString defaultFileName, bool bUseUserF
       m_strDefaultFolder(defaultFolder), m_bUseUserFolder(bUseUserFolder),
       m_bUseDefaultFolder(bUseDefaultFolder), m_pWarningTarget(std::make_shared<std::atomic<CIniFile*>>(this))
 {
-    InitializeCriticalSection(&m_csSave);
     LoadFile(m_arrSections, m_arrKeys, m_arrValues, GetUserFilePath(), bWarnIfUnreadable);
     if (!m_strDefaultFileName.IsEmpty())
         LoadFile(m_arrDefaultSections, m_arrDefaultKeys, m_arrDefaultValues, GetDefaultFilePath(), true);
@@ -62,7 +62,6 @@ CIniFile::~CIniFile()
     if (m_bSaveOnDestroy)
         Save();
     m_pWarningTarget->store(nullptr);
-    DeleteCriticalSection(&m_csSave);
 }
 
 void CIniFile::LoadFile(CStringsArray& sections, CStringsArray& keys, CStringsArray& values,
@@ -119,21 +118,26 @@ void CIniFile::Warn(const CString& text, Warning_e warning)
 
 CString CIniFile::GetString(CString section, CString key, CString typeName, bool bWarn)
 {
-    const int index = FindKey(section, key);
-    if (index >= 0)
-        return m_arrValues[index];
-    const int defaultIndex = FindDefault(section, key);
-    if (defaultIndex >= 0)
+    CString defaultText;
     {
-        // A user file that lacks a key the defaults hold is new or older than the program, not
-        // corrupted: the value joins it without a question.
-        const CString value = m_arrDefaultValues[defaultIndex];
-        SetString(section, key, value);
-        return value;
+        const auto lock = LockEntries();
+        const int index = FindKey(section, key);
+        if (index >= 0)
+            return m_arrValues[index];
+        const int defaultIndex = FindDefault(section, key);
+        if (defaultIndex >= 0)
+        {
+            // A user file that lacks a key the defaults hold is new or older than the program, not
+            // corrupted: the value joins it without a question.
+            const CString value = m_arrDefaultValues[defaultIndex];
+            SetString(section, key, value);
+            return value;
+        }
+        defaultText = GetDefaultValueForType(typeName);
+        LogMissingKey("GetString", section, key, defaultText);
+        SetString(section, key, defaultText);
     }
-    const CString defaultText = GetDefaultValueForType(typeName);
-    LogMissingKey("GetString", section, key, defaultText);
-    SetString(section, key, defaultText);
+    // Told without the lock: the box may wait on the GUI thread while other threads read.
     if (bWarn)
         Warn(InventedText(section, key, defaultText), WARNING_INVENTED);
     return CString();
@@ -142,17 +146,20 @@ CString CIniFile::GetString(CString section, CString key, CString typeName, bool
 CString CIniFile::GetDefaultValue(CString section, CString key, CString typeName, bool bWarn,
                                   bool bAddIfMissing)
 {
-    const int index = FindDefault(section, key);
-    if (index >= 0)
-        return m_arrDefaultValues[index];
-    if (bAddIfMissing)
+    CString defaultText;
     {
-        const CString defaultText = GetDefaultValueForType(typeName);
+        const auto lock = LockEntries();
+        const int index = FindDefault(section, key);
+        if (index >= 0)
+            return m_arrDefaultValues[index];
+        if (!bAddIfMissing)
+            return CString();
+        defaultText = GetDefaultValueForType(typeName);
         LogMissingKey("GetDefaultValue", section, key, defaultText);
         InsertEntry(m_arrDefaultSections, m_arrDefaultKeys, m_arrDefaultValues, section, key, defaultText);
-        if (bWarn)
-            Warn(InventedText(section, key, defaultText), WARNING_INVENTED_IN_DEFAULTS);
     }
+    if (bWarn)
+        Warn(InventedText(section, key, defaultText), WARNING_INVENTED_IN_DEFAULTS);
     return CString();
 }
 
@@ -182,6 +189,7 @@ bool CIniFile::HasDefault(CString section, CString key) const
 
 int CIniFile::FindDefault(CString section, CString key) const
 {
+    const auto lock = LockEntries();
     return SearchEntry(m_arrDefaultSections, m_arrDefaultKeys, section, key, false);
 }
 
@@ -189,13 +197,14 @@ BOOL CIniFile::Save(CString path)
 {
     if (path.IsEmpty() && !m_bModified)
         return TRUE;
-    EnterCriticalSection(&m_csSave);
     const CString target = path.IsEmpty() ? GetUserFilePath() : path;
     bool bSaved = false;
     if (!m_strDefaultFileName.IsEmpty() && target == GetDefaultFilePath())
         LogMessage("[CIniFile::Save] refused to overwrite the defaults file %s",
                    static_cast<const char*>(target));
     else
+    {
+        const auto lock = LockEntries();
         bSaved =
             SaveThroughTemporaryFile(target,
                                      [this](const CString& temporaryPath)
@@ -209,7 +218,10 @@ BOOL CIniFile::Save(CString path)
                                          file.Close();
                                          return bWritten;
                                      });
-    LeaveCriticalSection(&m_csSave);
+        // Under the lock, so that an entry set by another thread meanwhile is saved next time.
+        if (bSaved)
+            m_bModified = false;
+    }
     if (!bSaved)
     {
         LogMessage("[CIniFile::Save] %s was not saved", static_cast<const char*>(target));
@@ -217,7 +229,6 @@ BOOL CIniFile::Save(CString path)
                          false);
         return FALSE;
     }
-    m_bModified = false;
     return TRUE;
 }
 

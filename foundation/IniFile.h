@@ -5,7 +5,6 @@
 
 #include "foundation/ParametersFile.h"
 #include "foundation/StringsArray.h"
-#include "platform/win/CriticalSection.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -84,7 +83,6 @@ private:
     // initialization value not found\nWe will use " and the type's default text.
     CString InventedText(const CString& section, const CString& key, const CString& defaultText) const;
 
-    CRITICAL_SECTION m_csSave;
     // What a posted warning finds of this file when its turn comes: null once the file is gone.
     std::shared_ptr<std::atomic<CIniFile*>> m_pWarningTarget;
 };

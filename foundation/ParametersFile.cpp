@@ -58,13 +58,17 @@ CString EncodedLine(const CString& key, const CString& value)
 } // namespace
 
 CParametersFile::CParametersFile(const CParametersFile& other)
-    : m_arrSections(other.m_arrSections), m_arrKeys(other.m_arrKeys), m_arrValues(other.m_arrValues),
-      m_iLayout(other.m_iLayout)
 {
+    const auto lock = other.LockEntries();
+    m_iLayout = other.m_iLayout;
+    m_arrSections.Copy(other.m_arrSections);
+    m_arrKeys.Copy(other.m_arrKeys);
+    m_arrValues.Copy(other.m_arrValues);
 }
 
 void CParametersFile::Copy(const CParametersFile& other)
 {
+    const std::scoped_lock lock(m_entriesLock, other.m_entriesLock);
     m_iLayout = other.m_iLayout;
     m_arrSections.Copy(other.m_arrSections);
     m_arrKeys.Copy(other.m_arrKeys);
@@ -131,11 +135,13 @@ void CParametersFile::SetNumber(CString section, CString key, double lfValue)
 
 void CParametersFile::SetString(CString section, CString key, CString value)
 {
+    const auto lock = LockEntries();
     InsertEntry(m_arrSections, m_arrKeys, m_arrValues, section, key, value);
 }
 
 void CParametersFile::AppendLine(CString section, CString key, const CString& line)
 {
+    const auto lock = LockEntries();
     const int index = FindKey(section, key);
     if (index < 0)
     {
@@ -155,6 +161,7 @@ void CParametersFile::AppendLine(CString section, CString key, const CString& li
 
 CString CParametersFile::GetString(CString section, CString key, CString, bool)
 {
+    const auto lock = LockEntries();
     const int index = FindKey(section, key);
     return index >= 0 ? m_arrValues[index] : CString();
 }
@@ -219,6 +226,7 @@ CRealRect CParametersFile::GetRealRect(CString section, CString key)
 void CParametersFile::InsertEntry(CStringsArray& sections, CStringsArray& keys, CStringsArray& values,
                                   CString section, CString key, CString value)
 {
+    const auto lock = LockEntries();
     OnModified();
     if (section.IsEmpty() || key.IsEmpty())
         return;
@@ -250,6 +258,7 @@ void CParametersFile::MergeFrom(CParametersFile& source)
 
 void CParametersFile::SetSectionOfAllEntries(CString name)
 {
+    const auto lock = LockEntries();
     for (int i = 0; i < m_arrSections.GetSize(); ++i)
         m_arrSections[i] = name;
 }
@@ -275,6 +284,7 @@ int CParametersFile::SearchEntry(const CStringsArray& sections, const CStringsAr
 
 int CParametersFile::FindKey(CString section, CString key, bool bInsert) const
 {
+    const auto lock = LockEntries();
     return SearchEntry(m_arrSections, m_arrKeys, section, key, bInsert);
 }
 
@@ -301,6 +311,7 @@ bool CParametersFile::HasSection(CString section) const
 
 CStringsArray CParametersFile::GetSectionKeys(CString section) const
 {
+    const auto lock = LockEntries();
     CStringsArray keys;
     int i = 0;
     while (i < m_arrSections.GetSize() && m_arrSections[i] != section)
@@ -312,6 +323,7 @@ CStringsArray CParametersFile::GetSectionKeys(CString section) const
 
 CStringsArray CParametersFile::GetAllSectionKeys(CString section) const
 {
+    const auto lock = LockEntries();
     CStringsArray keys;
     for (int i = 0; i < m_arrSections.GetSize(); ++i)
         if (m_arrSections[i] == section)
@@ -321,11 +333,13 @@ CStringsArray CParametersFile::GetAllSectionKeys(CString section) const
 
 CStringsArray CParametersFile::GetSections() const
 {
+    const auto lock = LockEntries();
     return RemoveConsecutiveDuplicates(m_arrSections);
 }
 
 bool CParametersFile::RemoveKey(CString section, CString key)
 {
+    const auto lock = LockEntries();
     bool bRemoved = false;
     for (int index = FindKey(section, key); index != -1; index = FindKey(section, key))
     {
@@ -340,6 +354,7 @@ bool CParametersFile::RemoveKey(CString section, CString key)
 
 void CParametersFile::RemoveSection(CString section)
 {
+    const auto lock = LockEntries();
     OnModified();
     const int first = FindSection(section);
     if (first < 0)
@@ -355,6 +370,7 @@ void CParametersFile::RemoveSection(CString section)
 
 void CParametersFile::RemoveAll()
 {
+    const auto lock = LockEntries();
     OnModified();
     m_arrSections.RemoveAll();
     m_arrKeys.RemoveAll();
@@ -417,6 +433,7 @@ void CParametersFile::ReadEntries(CCommonStreamInterface* pStream, CStringsArray
 
 bool CParametersFile::ReadFromStream(CCommonStreamInterface* pStream)
 {
+    const auto lock = LockEntries();
     ReadEntries(pStream, m_arrSections, m_arrKeys, m_arrValues, false);
     return true;
 }
@@ -437,6 +454,7 @@ bool CParametersFile::ReadFromText(CString text)
 
 int CParametersFile::WriteSection(int index, CString* pOutput) const
 {
+    const auto lock = LockEntries();
     if (index < 0 || index >= m_arrSections.GetSize())
         return 0;
     const CString& section = m_arrSections[index];
@@ -453,6 +471,7 @@ int CParametersFile::WriteSection(int index, CString* pOutput) const
 
 int CParametersFile::BuildText(CString* pOutput) const
 {
+    const auto lock = LockEntries();
     if (pOutput)
         pOutput->Empty();
     int length = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include "foundation/DateTime.h"
 #include "foundation/Measure.h"
 #include "foundation/RealPoint.h"
@@ -133,6 +135,13 @@ public:
     bool m_bModified = false;
 
 protected:
+    // The application's settings are read by worker threads (a thumbnail loader, the acquisition)
+    // while the GUI thread adds to them: every member that reads or changes the columns holds
+    // this lock for the whole of its work. It is recursive because members call one another.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> LockEntries() const
+    {
+        return std::unique_lock(m_entriesLock);
+    }
     // Splits a trimmed line as written at its separator into key and value, each trimmed and then
     // converted from the written form; false when it has none.
     static bool SplitLine(const CString& line, CString* key, CString* value);
@@ -140,4 +149,7 @@ protected:
     // bMergeDuplicates a (section, key) met again replaces the value of the entry read first.
     static void ReadEntries(CCommonStreamInterface* pStream, CStringsArray& sections, CStringsArray& keys,
                             CStringsArray& values, bool bMergeDuplicates);
+
+private:
+    mutable std::recursive_mutex m_entriesLock;
 };

@@ -78,6 +78,7 @@ CString FormatReportTime(const SYSTEMTIME& time)
 
 int CParametersFile::WriteTabTable(CFile* pFile) const
 {
+    const auto lock = LockEntries();
     CPieceWriter writer(pFile);
     CStringsArray previousKeys;
     for (int index = 0; index < m_arrSections.GetSize();)
@@ -103,6 +104,7 @@ int CParametersFile::WriteTabTable(CFile* pFile) const
 
 int CParametersFile::WriteHtmlReport(CFile* pFile) const
 {
+    const auto lock = LockEntries();
     SYSTEMTIME start{};
     GetLocalTime(&start);
     CString serial;
@@ -194,6 +196,7 @@ int CParametersFile::WriteHtmlReport(CFile* pFile) const
 
 int CParametersFile::WriteLayout(CFile* pFile) const
 {
+    const auto lock = LockEntries();
     switch (m_iLayout)
     {
     case 1:

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/GuiTest.h"
@@ -149,6 +151,40 @@ TEST_F(IniFileTest, DefaultValueAccess)
     EXPECT_EQ(ini.GetDefaultColor("Colors", "Back"), RGB(1, 2, 3));
     EXPECT_EQ(m_boxes.size(), 1u);
     ini.m_bSaveOnDestroy = false;
+}
+
+// A worker reads settings while the GUI thread adds to them (a thumbnail loader builds images whose
+// defaults come from the file): every read sees a whole value, never a column being moved.
+TEST_F(IniFileTest, AWorkerReadsWholeValuesWhileAnotherThreadAddsEntries)
+{
+    CIniFile ini("User.ini", "Default.ini", false, "", false, "", false);
+    ini.m_bSaveOnDestroy = false;
+    ini.SetString("Viewer", "Mode", "Relief with light from the upper left");
+    std::atomic<bool> bDone{false};
+    std::atomic<int> iWrongReads{0};
+    std::thread reader(
+        [&]
+        {
+            while (!bDone)
+            {
+                // Both columns the writer grows: the user entries and the defaults.
+                if (ini.GetString("Viewer", "Mode") != "Relief with light from the upper left" ||
+                    ini.GetDefaultNumber("Scan", "Speed") != 2.5)
+                    ++iWrongReads;
+            }
+        });
+    // Each new key sorts before the read one, so every insertion moves it.
+    for (int i = 0; i < 1000; ++i)
+    {
+        CString key;
+        key.Format("Added %05d", 1000 - i);
+        ini.SetString("Added", key, "value");
+        ini.GetDefaultValue("Added", key, "String", false, true);
+    }
+    bDone = true;
+    reader.join();
+    EXPECT_EQ(iWrongReads, 0);
+    EXPECT_EQ(ini.GetSectionKeys("Added").GetSize(), 1000);
 }
 
 // A colour that neither file holds reads alike through both readers, and says so in the log.
