@@ -969,9 +969,12 @@ void CParentChannelsView::Relayout(bool bRebuildImages)
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
-    CClientDC dc(this);
-    ComputeLayout(rcClient.Width(), rcClient.Height(), dc.GetDeviceCaps(LOGPIXELSY));
-    PaintFrames(&dc);
+    {
+        // Released before the paint below: a window's picture takes one drawer at a time.
+        CClientDC dc(this);
+        ComputeLayout(rcClient.Width(), rcClient.Height(), dc.GetDeviceCaps(LOGPIXELSY));
+        PaintFrames(&dc);
+    }
     RegisterToolTips();
     if (bRebuildImages)
         UpdateAllImages(true);

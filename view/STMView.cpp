@@ -107,6 +107,9 @@ int CSTMView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CSTMView::OnDestroy()
 {
+    // A tool still running keeps the cursor inside this image: the confinement goes with it.
+    if (m_bToolClipsCursor)
+        ReleaseToolClip();
     CloseProfileWindows();
     if (CImageSTM* pImage = GetImage(); pImage && pImage->m_hDrawDib)
     {

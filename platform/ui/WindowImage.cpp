@@ -135,6 +135,11 @@ bool HandleWindowPaint(QWidget* pWidget, QPaintEvent* pEvent, const std::functio
     return bTaken;
 }
 
+bool IsPaintRunning()
+{
+    return t_pPaint != nullptr;
+}
+
 bool GetCurrentPaint(const QWidget* pWidget, RECT* pRect, BOOL* pbErase)
 {
     for (Paint_t* pPaint = t_pPaint; pPaint; pPaint = pPaint->pOuter)

@@ -31,5 +31,7 @@ bool HandleWindowPaint(QWidget* pWidget, QPaintEvent* pEvent, const std::functio
 // Inside the WM_PAINT of the widget: the rectangle to paint and whether the background is to be
 // erased. FALSE outside a paint of that widget.
 bool GetCurrentPaint(const QWidget* pWidget, RECT* pRect, BOOL* pbErase);
+// Whether a WM_PAINT of any window runs on this thread.
+bool IsPaintRunning();
 // The paint DC is done: inside the widget's paint its area is shown now, outside at the next paint.
 void ShowPaintedImage(QWidget* pWidget);

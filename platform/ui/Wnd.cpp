@@ -1829,8 +1829,14 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
 void CWnd::UpdateWindow()
 {
     QWidget* pWidget = GetWidget();
-    // Painting from inside a paint would recurse; the running paint shows the changes.
-    if (pWidget && pWidget->isVisible() && !pWidget->testAttribute(Qt::WA_WState_InPaintEvent))
+    // Painting from inside its own paint would recurse; the running paint shows the changes.
+    if (!pWidget || !pWidget->isVisible() || pWidget->testAttribute(Qt::WA_WState_InPaintEvent))
+        return;
+    // Qt's repaint paints every window waiting in the top-level, so from inside a paint it would
+    // paint the running one again over its own drawing: the window is painted next time round.
+    if (IsPaintRunning())
+        pWidget->update();
+    else
         pWidget->repaint();
 }
 

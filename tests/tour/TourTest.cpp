@@ -38,6 +38,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/MouseCapture.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/ToolBar.h"
@@ -175,10 +176,23 @@ void TourTest::SetUp()
 
 void TourTest::TearDown()
 {
+    // A window's picture takes one drawer at a time: a paint that could not draw left it stale.
+    if (CLogger* pLogger = m_pApp ? GetLogger() : nullptr)
+    {
+        CArray<CString> lines;
+        pLogger->CopyLines(&lines);
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            EXPECT_EQ(lines[i].Find("[CDC::Painter] Cannot draw on the target"), -1)
+                << "a window was painted while another drawer held its picture";
+    }
     // What the program logged before a failure goes with it: a failed case shows the last lines.
     if (HasFailure())
         PrintLastLogLines(80);
     StopProgram();
+    // The cursor is free once the program is gone; the next case starts from a free cursor anyway.
+    RECT rectConfined{};
+    EXPECT_FALSE(GetClipCursor(&rectConfined)) << "the program ended with the cursor still confined";
+    ClipCursor(nullptr);
     SetMessageBoxTestHook({});
     SetDialogTestHook({});
     SetFileDialogRunTestHook({});
