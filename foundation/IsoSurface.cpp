@@ -164,26 +164,37 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
         return -1;
     const std::size_t samples = static_cast<std::size_t>(na) * nb * nc;
     // Which samples lie above the iso value, one byte each: most cubes have all eight on one side
-    // and are passed over by a sum of their bytes.
+    // and are passed over by a sum of their bytes. How many of each row lie above lets a row of
+    // cubes whose four rows of samples are all on one side be passed over whole: in a density that
+    // falls off into the vacuum, most of them.
     std::vector<std::uint8_t> above;
+    std::vector<int> rowsAbove;
     try
     {
         above.resize(samples);
+        rowsAbove.resize(static_cast<std::size_t>(nb) * nc);
     }
     catch (const std::bad_alloc&)
     {
         LogMessage("[ExtractIsoSurface] No memory to sort the %zu samples of the grid", samples);
         return -1;
     }
-    for (std::size_t s = 0; s < samples; ++s)
+    for (std::size_t r = 0; r < rowsAbove.size(); ++r)
     {
-        if (!std::isfinite(pValues[s]))
+        const std::size_t first = r * static_cast<std::size_t>(na);
+        int nAbove = 0;
+        for (std::size_t s = first; s < first + static_cast<std::size_t>(na); ++s)
         {
-            LogMessage("[ExtractIsoSurface] Sample %zu of the %d x %d x %d grid is not a number", s, na, nb,
-                       nc);
-            return -2;
+            if (!std::isfinite(pValues[s]))
+            {
+                LogMessage("[ExtractIsoSurface] Sample %zu of the %d x %d x %d grid is not a number", s, na,
+                           nb, nc);
+                return -2;
+            }
+            above[s] = pValues[s] > fIsoValue ? 1 : 0;
+            nAbove += above[s];
         }
-        above[s] = pValues[s] > fIsoValue ? 1 : 0;
+        rowsAbove[r] = nAbove;
     }
     const CIsoGrid grid(origin, matrix, na, nb, nc, pValues);
     std::unique_ptr<CProgressInterface> pProgress = bShowProgress ? MakeProgress(PROGRESS_TEXT, nc) : nullptr;
@@ -196,6 +207,12 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
         for (int j = 0; j < nb; ++j)
         {
             const int j1 = j + 1 == nb ? 0 : j + 1;
+            const std::size_t kRow = static_cast<std::size_t>(k) * nb;
+            const std::size_t k1Row = static_cast<std::size_t>(k1) * nb;
+            const int nRowsAbove =
+                rowsAbove[kRow + j] + rowsAbove[kRow + j1] + rowsAbove[k1Row + j] + rowsAbove[k1Row + j1];
+            if (nRowsAbove == 0 || nRowsAbove == 4 * na)
+                continue;
             const std::uint8_t* const r00 = row(j, k);
             const std::uint8_t* const r01 = row(j1, k);
             const std::uint8_t* const r10 = row(j, k1);
