@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -167,32 +168,42 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
     // and are passed over by a sum of their bytes. How many of each row lie above lets a row of
     // cubes whose four rows of samples are all on one side be passed over whole: in a density that
     // falls off into the vacuum, most of them.
-    std::vector<std::uint8_t> above;
+    std::unique_ptr<std::uint8_t[]> above(new (std::nothrow) std::uint8_t[samples]);
     std::vector<int> rowsAbove;
     try
     {
-        above.resize(samples);
         rowsAbove.resize(static_cast<std::size_t>(nb) * nc);
     }
     catch (const std::bad_alloc&)
+    {
+        above.reset();
+    }
+    if (!above)
     {
         LogMessage("[ExtractIsoSurface] No memory to sort the %zu samples of the grid", samples);
         return -1;
     }
     for (std::size_t r = 0; r < rowsAbove.size(); ++r)
     {
-        const std::size_t first = r * static_cast<std::size_t>(na);
+        // A row is sorted without a branch, so that it runs many samples at once; a sample that is
+        // not finite is looked for only once the row shows one.
+        const float* const pRow = pValues + r * static_cast<std::size_t>(na);
+        std::uint8_t* const pAbove = &above[r * static_cast<std::size_t>(na)];
         int nAbove = 0;
-        for (std::size_t s = first; s < first + static_cast<std::size_t>(na); ++s)
+        bool bFinite = true;
+        for (int i = 0; i < na; ++i)
         {
-            if (!std::isfinite(pValues[s]))
-            {
-                LogMessage("[ExtractIsoSurface] Sample %zu of the %d x %d x %d grid is not a number", s, na,
-                           nb, nc);
-                return -2;
-            }
-            above[s] = pValues[s] > fIsoValue ? 1 : 0;
-            nAbove += above[s];
+            bFinite &= std::fabs(pRow[i]) <= std::numeric_limits<float>::max();
+            pAbove[i] = pRow[i] > fIsoValue ? 1 : 0;
+            nAbove += pAbove[i];
+        }
+        if (!bFinite)
+        {
+            const std::size_t s = static_cast<std::size_t>(
+                std::find_if(pRow, pRow + na, [](float value) { return !std::isfinite(value); }) - pValues);
+            LogMessage("[ExtractIsoSurface] Sample %zu of the %d x %d x %d grid is not a number", s, na, nb,
+                       nc);
+            return -2;
         }
         rowsAbove[r] = nAbove;
     }
