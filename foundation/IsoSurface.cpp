@@ -43,6 +43,21 @@ constexpr TetrahedronCase_t TETRAHEDRON_CASES[8] = {
     {1, {{{1, 4}, {2, 4}, {3, 4}}}},
 };
 
+// How many triangles a cube gives, from which of its corners lie above the iso value (bit c - 1
+// for corner c): what the tetrahedra would cut, without placing a corner.
+int CountCubeTriangles(unsigned uAbove, int iParity)
+{
+    int nTriangles = 0;
+    for (const auto& tetrahedron : CUBE_TETRAHEDRA[iParity & 1])
+    {
+        unsigned uCase = 0;
+        for (int c = 0; c < 4; ++c)
+            uCase |= (uAbove >> (tetrahedron[c] - 1) & 1U) << c;
+        nTriangles += TETRAHEDRON_CASES[uCase >= 8 ? 15 - uCase : uCase].nTriangles;
+    }
+    return nTriangles;
+}
+
 // The point of edge (A, B) at the iso value: w PA + (1 - w) PB with w = |vB - iso| / |vB - vA|,
 // and its normal from the gradients by the same weights.
 void EdgeCorner(const IsoSurfaceCorner_t& a, const IsoSurfaceCorner_t& b, float fIsoValue, float* pPosition,
@@ -238,6 +253,22 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
                     columns[static_cast<std::size_t>(i)] + columns[static_cast<std::size_t>(i) + 1];
                 if (nAbove == 0 || nAbove == 8)
                     continue;
+                if (!bFill)
+                {
+                    const int i1 = i + 1 == na ? 0 : i + 1;
+                    const std::uint8_t* const apRows[4] = {r00, r10, r01, r11};
+                    unsigned uAbove = 0;
+                    for (unsigned c = 0; c < 8; ++c)
+                        uAbove |= static_cast<unsigned>(apRows[c & 3][c >> 2 ? i1 : i]) << c;
+                    const int nTriangles = CountCubeTriangles(uAbove, (i + j + k) % 2);
+                    if (nTriangles > iMaximum - *pCount)
+                    {
+                        *pCount = iMaximum;
+                        return 1;
+                    }
+                    *pCount += nTriangles;
+                    continue;
+                }
                 IsoSurfaceCorner_t corners[8];
                 for (int c = 0; c < 8; ++c)
                     grid.Corner(i + (c >> 2), j + ((c >> 1) & 1), k + (c & 1), corners[c]);
@@ -247,12 +278,9 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
                 {
                     if (*pCount == iMaximum)
                         return 1;
-                    if (bFill)
-                    {
-                        const std::size_t record = static_cast<std::size_t>(*pCount) * 9;
-                        std::copy_n(triangles.aafPositions[t], 9, pPositions + record);
-                        std::copy_n(triangles.aafNormals[t], 9, pNormals + record);
-                    }
+                    const std::size_t record = static_cast<std::size_t>(*pCount) * 9;
+                    std::copy_n(triangles.aafPositions[t], 9, pPositions + record);
+                    std::copy_n(triangles.aafNormals[t], 9, pNormals + record);
                     ++*pCount;
                 }
             }
