@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -41,6 +42,21 @@ constexpr TetrahedronCase_t TETRAHEDRON_CASES[8] = {
     {2, {{{1, 2}, {1, 3}, {2, 4}}, {{1, 3}, {2, 4}, {3, 4}}}},
     {1, {{{1, 4}, {2, 4}, {3, 4}}}},
 };
+
+// How many triangles a cube gives, from which of its corners lie above the iso value (bit c - 1
+// for corner c): what the tetrahedra would cut, without placing a corner.
+int CountCubeTriangles(unsigned uAbove, int iParity)
+{
+    int nTriangles = 0;
+    for (const auto& tetrahedron : CUBE_TETRAHEDRA[iParity & 1])
+    {
+        unsigned uCase = 0;
+        for (int c = 0; c < 4; ++c)
+            uCase |= (uAbove >> (tetrahedron[c] - 1) & 1U) << c;
+        nTriangles += TETRAHEDRON_CASES[uCase >= 8 ? 15 - uCase : uCase].nTriangles;
+    }
+    return nTriangles;
+}
 
 // The point of edge (A, B) at the iso value: w PA + (1 - w) PB with w = |vB - iso| / |vB - vA|,
 // and its normal from the gradients by the same weights.
@@ -164,26 +180,47 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
         return -1;
     const std::size_t samples = static_cast<std::size_t>(na) * nb * nc;
     // Which samples lie above the iso value, one byte each: most cubes have all eight on one side
-    // and are passed over by a sum of their bytes.
-    std::vector<std::uint8_t> above;
+    // and are passed over by a sum of their bytes. How many of each row lie above lets a row of
+    // cubes whose four rows of samples are all on one side be passed over whole: in a density that
+    // falls off into the vacuum, most of them.
+    std::unique_ptr<std::uint8_t[]> above(new (std::nothrow) std::uint8_t[samples]);
+    std::vector<int> rowsAbove;
     try
     {
-        above.resize(samples);
+        rowsAbove.resize(static_cast<std::size_t>(nb) * nc);
     }
     catch (const std::bad_alloc&)
+    {
+        above.reset();
+    }
+    if (!above)
     {
         LogMessage("[ExtractIsoSurface] No memory to sort the %zu samples of the grid", samples);
         return -1;
     }
-    for (std::size_t s = 0; s < samples; ++s)
+    for (std::size_t r = 0; r < rowsAbove.size(); ++r)
     {
-        if (!std::isfinite(pValues[s]))
+        // A row is sorted without a branch, so that it runs many samples at once; a sample that is
+        // not finite is looked for only once the row shows one.
+        const float* const pRow = pValues + r * static_cast<std::size_t>(na);
+        std::uint8_t* const pAbove = &above[r * static_cast<std::size_t>(na)];
+        int nAbove = 0;
+        bool bFinite = true;
+        for (int i = 0; i < na; ++i)
         {
+            bFinite &= std::fabs(pRow[i]) <= std::numeric_limits<float>::max();
+            pAbove[i] = pRow[i] > fIsoValue ? 1 : 0;
+            nAbove += pAbove[i];
+        }
+        if (!bFinite)
+        {
+            const std::size_t s = static_cast<std::size_t>(
+                std::find_if(pRow, pRow + na, [](float value) { return !std::isfinite(value); }) - pValues);
             LogMessage("[ExtractIsoSurface] Sample %zu of the %d x %d x %d grid is not a number", s, na, nb,
                        nc);
             return -2;
         }
-        above[s] = pValues[s] > fIsoValue ? 1 : 0;
+        rowsAbove[r] = nAbove;
     }
     const CIsoGrid grid(origin, matrix, na, nb, nc, pValues);
     std::unique_ptr<CProgressInterface> pProgress = bShowProgress ? MakeProgress(PROGRESS_TEXT, nc) : nullptr;
@@ -196,6 +233,12 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
         for (int j = 0; j < nb; ++j)
         {
             const int j1 = j + 1 == nb ? 0 : j + 1;
+            const std::size_t kRow = static_cast<std::size_t>(k) * nb;
+            const std::size_t k1Row = static_cast<std::size_t>(k1) * nb;
+            const int nRowsAbove =
+                rowsAbove[kRow + j] + rowsAbove[kRow + j1] + rowsAbove[k1Row + j] + rowsAbove[k1Row + j1];
+            if (nRowsAbove == 0 || nRowsAbove == 4 * na)
+                continue;
             const std::uint8_t* const r00 = row(j, k);
             const std::uint8_t* const r01 = row(j1, k);
             const std::uint8_t* const r10 = row(j, k1);
@@ -210,6 +253,22 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
                     columns[static_cast<std::size_t>(i)] + columns[static_cast<std::size_t>(i) + 1];
                 if (nAbove == 0 || nAbove == 8)
                     continue;
+                if (!bFill)
+                {
+                    const int i1 = i + 1 == na ? 0 : i + 1;
+                    const std::uint8_t* const apRows[4] = {r00, r10, r01, r11};
+                    unsigned uAbove = 0;
+                    for (unsigned c = 0; c < 8; ++c)
+                        uAbove |= static_cast<unsigned>(apRows[c & 3][c >> 2 ? i1 : i]) << c;
+                    const int nTriangles = CountCubeTriangles(uAbove, (i + j + k) % 2);
+                    if (nTriangles > iMaximum - *pCount)
+                    {
+                        *pCount = iMaximum;
+                        return 1;
+                    }
+                    *pCount += nTriangles;
+                    continue;
+                }
                 IsoSurfaceCorner_t corners[8];
                 for (int c = 0; c < 8; ++c)
                     grid.Corner(i + (c >> 2), j + ((c >> 1) & 1), k + (c & 1), corners[c]);
@@ -219,12 +278,9 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
                 {
                     if (*pCount == iMaximum)
                         return 1;
-                    if (bFill)
-                    {
-                        const std::size_t record = static_cast<std::size_t>(*pCount) * 9;
-                        std::copy_n(triangles.aafPositions[t], 9, pPositions + record);
-                        std::copy_n(triangles.aafNormals[t], 9, pNormals + record);
-                    }
+                    const std::size_t record = static_cast<std::size_t>(*pCount) * 9;
+                    std::copy_n(triangles.aafPositions[t], 9, pPositions + record);
+                    std::copy_n(triangles.aafNormals[t], 9, pNormals + record);
                     ++*pCount;
                 }
             }

@@ -97,6 +97,58 @@ TEST_F(IsoSurfaceTest, OneSampleAboveCutsEveryWrappingCubeAtEdgeMidpoints)
         EXPECT_EQ(coordinate, std::floor(coordinate));
 }
 
+// The triangles of every cube of the periodic grid, one cube after the other.
+int CountCubeByCube(int na, int nb, int nc, const std::vector<float>& values, float iso)
+{
+    int count = 0;
+    for (int k = 0; k < nc; ++k)
+        for (int j = 0; j < nb; ++j)
+            for (int i = 0; i < na; ++i)
+            {
+                IsoSurfaceCorner_t corners[8] = {};
+                for (int c = 0; c < 8; ++c)
+                {
+                    const int ci = (i + (c >> 2)) % na;
+                    const int cj = (j + ((c >> 1) & 1)) % nb;
+                    const int ck = (k + (c & 1)) % nc;
+                    corners[c].fValue = values[static_cast<std::size_t>((ck * nb + cj) * na + ci)];
+                }
+                IsoSurfaceTriangles_t triangles;
+                IsoSurfaceCube(corners, (i + j + k) % 2, iso, triangles);
+                count += triangles.nCount;
+            }
+    return count;
+}
+
+TEST_F(IsoSurfaceTest, EveryCubeCutIsFoundWhereverTheSamplesOnEitherSideLie)
+{
+    // Rows of cubes whose samples all lie on one side are passed over; a lone sample next to the
+    // wrapping edges or on the faces of the grid, high among low ones or low among high ones, is
+    // where a cut cube would be missed.
+    constexpr int NA = 6;
+    constexpr int NB = 4;
+    constexpr int NC = 5;
+    const float cell[9] = {NA, 0, 0, 0, NB, 0, 0, 0, NC};
+    const int positions[][3] = {{0, 0, 0}, {5, 3, 4}, {5, 0, 0}, {0, 3, 0}, {0, 0, 4}, {2, 1, 3}, {3, 3, 2}};
+    for (const float fLone : {1.0f, 0.0f})
+        for (const auto& p : positions)
+        {
+            std::vector<float> values(NA * NB * NC, 1.0f - fLone);
+            values[static_cast<std::size_t>((p[2] * NB + p[1]) * NA + p[0])] = fLone;
+            const int expected = CountCubeByCube(NA, NB, NC, values, 0.5f);
+            ASSERT_GT(expected, 0);
+            EXPECT_EQ(Extract(cell, NA, NB, NC, values, 0.5f).count, expected)
+                << "a lone " << (fLone > 0.5f ? "high" : "low") << " sample at " << p[0] << ", " << p[1]
+                << ", " << p[2];
+        }
+    // A plane of high samples across the whole grid: its two neighbouring planes of cubes are cut.
+    std::vector<float> plane(NA * NB * NC, 0.0f);
+    for (int j = 0; j < NB; ++j)
+        for (int i = 0; i < NA; ++i)
+            plane[static_cast<std::size_t>((4 * NB + j) * NA + i)] = 1.0f;
+    EXPECT_EQ(Extract(cell, NA, NB, NC, plane, 0.5f).count, CountCubeByCube(NA, NB, NC, plane, 0.5f));
+}
+
 float Ball(float x, float y, float z)
 {
     // Minus the distance from the middle of the 64 cell: larger inside.
