@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadHold.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -89,6 +90,7 @@ void CDialogDigitalTest::OnApply()
     }
     if (IsDlgButtonChecked(IDC_RADIO_TEST_DIGITAL_DSP) == BST_CHECKED)
     {
+        const CThreadHold hold;
         CDPRam* pDPRam = GetDPRam();
         const unsigned int uWord = IsDspC6678() ? uValue : uValue << OLDER_BOARDS_SHIFT;
         if (!pDPRam || !pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS) ||
@@ -102,16 +104,24 @@ void CDialogDigitalTest::OnApply()
 
 void CDialogDigitalTest::OnReadInputs()
 {
-    CDPRam* pDPRam = GetDPRam();
-    if (!pDPRam || !pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS) ||
-        !pDPRam->SetActionAndWait(DO_GET_DIGITAL_SIGNAL, ACTION_WAIT_MS))
+    bool bRead = false;
+    unsigned int uInputs = 0;
+    {
+        const CThreadHold hold;
+        CDPRam* pDPRam = GetDPRam();
+        bRead = pDPRam && pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS) &&
+                pDPRam->SetActionAndWait(DO_GET_DIGITAL_SIGNAL, ACTION_WAIT_MS);
+        if (bRead)
+            uInputs = static_cast<unsigned int>(pDPRam->GetDPRamParameter(PARAMETER_READ));
+    }
+    // The answer is shown with the thread running again.
+    if (!bRead)
     {
         LogMessage("[CDialogDigitalTest::OnReadInputs] The board did not read its digital inputs");
         ShowMessage(TEXT_NO_ANSWER);
         return;
     }
     CString strText;
-    strText.Format("Read value (hex): %04X",
-                   static_cast<unsigned int>(pDPRam->GetDPRamParameter(PARAMETER_READ)));
+    strText.Format("Read value (hex): %04X", uInputs);
     ShowMessage(strText);
 }

@@ -11,6 +11,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThreadHold.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogFeedback.h"
@@ -58,24 +59,6 @@ constexpr ModeButton_t MODE_BUTTONS[] = {
     {IDC_CHECK_SCAN_OPTIONS_CITS, "CITS: No", "Activates / deactivates CITS mode.", true},
 };
 constexpr int MODE_BUTTON_WIDTH = 36;
-
-// Holds the DSP thread for the length of a switch and gives it back on every path.
-class CThreadHold
-{
-public:
-    CThreadHold() : m_pMicro(GetMicro()), m_bStopped(m_pMicro && m_pMicro->StopThread(TRUE, TRUE, TRUE)) {}
-    ~CThreadHold()
-    {
-        if (m_bStopped)
-            m_pMicro->RestartThread();
-    }
-    CThreadHold(const CThreadHold&) = delete;
-    CThreadHold& operator=(const CThreadHold&) = delete;
-
-private:
-    CMicro* m_pMicro;
-    bool m_bStopped;
-};
 
 // The panels and lists that show what the mode acquires, and the document's images.
 void RefreshAfterModeChange()

@@ -29,6 +29,8 @@ constexpr char TEXT_MAIN_SCANNER_NEEDED[] =
 constexpr char TEXT_UNIT_OFF_FOR_DSP_TESTS[] =
     "Control Unit must be turned off for Dsp tests.\nPlease turn it off "
     "and press OK.";
+constexpr char TEXT_OVERWRITE_FIRMWARE[] =
+    "Are you sure that you want to overwrite current Firmware version?";
 // The DSP calibration dialog's modes.
 constexpr int CALIBRATION_MODE_OFFSETS = 1;
 constexpr int CALIBRATION_MODE_GAINS = 2;
@@ -119,9 +121,11 @@ void RunLinkTests(CMainDAFrame& frame, UINT)
     dialog.DoModal();
 }
 
-// The board asks its own questions and tells how the update went.
+// The user confirms first; the board then asks its own questions and tells how the update went.
 void RunFirmwareUpdate(CMainDAFrame& frame, UINT)
 {
+    if (ShowMessageBoxCaption(TEXT_OVERWRITE_FIRMWARE, MB_OKCANCEL | MB_ICONEXCLAMATION, "Warning") != IDOK)
+        return;
     if (auto* pBoard = dynamic_cast<CC6678*>(frame.GetDspBoard()))
         pBoard->UpdateFirmware();
 }

@@ -77,13 +77,14 @@ void BM_PlainMailboxLoop(benchmark::State& state)
     CMailboxBench bench;
     for (auto _ : state)
     {
-        int iSum = 0;
+        // Unsigned, so that the sum of a million words wraps instead of overflowing.
+        unsigned int uSum = 0;
         for (int i = 0; i < WORDS; ++i)
         {
             bench.m_pBoard->WriteMailboxWord(i);
-            iSum += bench.m_pBoard->ReadMailboxWord();
+            uSum += static_cast<unsigned int>(bench.m_pBoard->ReadMailboxWord());
         }
-        benchmark::DoNotOptimize(iSum);
+        benchmark::DoNotOptimize(uSum);
     }
     state.SetItemsProcessed(state.iterations() * WORDS);
 }

@@ -5,6 +5,7 @@
 #include "ThreadDSPFixture.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/PhotodiodeData.h"
 #include "devices/Electronics.h"
 
 namespace
@@ -118,5 +119,28 @@ TEST_F(PhotodiodeTuneTest, AWithdrawalHeldByAnotherToolIsLeftToIt)
     EXPECT_TRUE(PostsOf(WM_SHOW_WAIT_TEXT).empty());
     EXPECT_TRUE(m_pMicro->IsWithdrawing()) << "still the other tool's";
     EXPECT_TRUE(m_pMicro->EndWithdrawing());
+}
+
+// A DSP thread that is made but never runs: it stands idle, so the hand-over to THREAD_DO_NOTHING
+// passes, and it never takes the tune.
+class PhotodiodeTuneUnansweredTest : public ThreadDSPTest
+{
+protected:
+    void SetUp() override
+    {
+        ThreadDSPTest::SetUp();
+        Board();
+        InstallDocument(8, {});
+        CreateThread();
+    }
+};
+
+TEST_F(PhotodiodeTuneUnansweredTest, ATuneTheThreadNeverTakesIsNotStartedAndTheThreadGetsItsActionBack)
+{
+    CPhotodiodeData data;
+    EXPECT_FALSE(data.StartTune(true));
+    EXPECT_FALSE(data.m_bTuneStarting) << "the tune counts as not started";
+    EXPECT_EQ(m_pThread->GetAction(), THREAD_DO_NOTHING);
+    EXPECT_FALSE(data.IsTuneRunning());
 }
 } // namespace

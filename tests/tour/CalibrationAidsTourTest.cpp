@@ -24,8 +24,6 @@
 
 namespace
 {
-constexpr int BOUND_MS = 10000;
-
 // The head, calibration and measuring aids of the acquisition face on the simulated board and
 // unit.
 class CalibrationAidsTour : public TourTest
@@ -37,17 +35,6 @@ protected:
         user << "[Heads]\n\n    Active head: " << iHead << "\n";
         if (pszType)
             user << "    Head " << iHead << " Type: " << pszType << "\n";
-    }
-    // The acquisition started on the networked board of the loopback, with the simulated unit.
-    void StartOnTheNetworkedBoard(CC6678LoopbackBoard& board)
-    {
-        ASSERT_TRUE(Start());
-        for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Harvinex",
-                                    "Advanced/Control Unit Selection/Simulation"})
-            ASSERT_TRUE(Menu(pszItem));
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        ASSERT_TRUE(Menu("Acquisition/Start"));
-        ASSERT_TRUE(board.WaitForDialogue(BOUND_MS));
     }
     void Finish()
     {
@@ -147,7 +134,7 @@ TEST_F(CalibrationAidsTour, TheThermalNoiseWindowEditsItsLockInRecordsTheBoardAn
     CC6678LoopbackBoard::Options_t options;
     options.iStreamerSineBin = 100;
     CC6678LoopbackBoard board(options);
-    ASSERT_NO_FATAL_FAILURE(StartOnTheNetworkedBoard(board));
+    ASSERT_TRUE(StartOnTheNetworkedBoard(board));
     CCommonLockIn* pUnit = GetLockIn(0);
     ASSERT_NE(pUnit, nullptr);
     OnDialog("Thermal Noise",
@@ -203,7 +190,7 @@ TEST_F(CalibrationAidsTour, TheThermalNoiseWindowEditsItsLockInRecordsTheBoardAn
 TEST_F(CalibrationAidsTour, TheDynamicDialogsThermalNoiseCalibrationHandsThePeakBandBackAsItsFrequencyLimits)
 {
     CC6678LoopbackBoard board(CC6678LoopbackBoard::Options_t{});
-    ASSERT_NO_FATAL_FAILURE(StartOnTheNetworkedBoard(board));
+    ASSERT_TRUE(StartOnTheNetworkedBoard(board));
     const CCommonLockIn* pUnit = GetLockIn(0);
     ASSERT_NE(pUnit, nullptr);
     bool bStreamerShown = false;

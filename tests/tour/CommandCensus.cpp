@@ -2402,8 +2402,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_HARVINEX_FIRMWARE_PROTECTION, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},
         // menu Advanced/Harvinex/Update Harvinex Firmware
-        {"Acquisition", ID_UPDATE_HARVINEX_FIRMWARE, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_UPDATE_HARVINEX_FIRMWARE, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheUpdateAsksFirstAndOnOkSendsTheDspFoldersFirmwareToTheBoard"},
         // menu Advanced/Harvinex/Harvinex Tests...
         {"Acquisition", ID_ACQUISITION_C6678_TESTS, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},

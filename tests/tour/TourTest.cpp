@@ -24,6 +24,7 @@
 #include "controls/ZoltStatusBar.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
+#include "dsp/C6678LoopbackBoard.h"
 #include "foundation/Dump.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -428,6 +429,22 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
             return chosen;
     OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
     return Menu("Acquisition/Start");
+}
+
+::testing::AssertionResult TourTest::StartOnTheNetworkedBoard(const CC6678LoopbackBoard& board)
+{
+    if (::testing::AssertionResult started = Start(); !started)
+        return started;
+    for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Harvinex",
+                                "Advanced/Control Unit Selection/Simulation"})
+        if (::testing::AssertionResult chosen = Menu(pszItem); !chosen)
+            return chosen;
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    if (::testing::AssertionResult started = Menu("Acquisition/Start"); !started)
+        return started;
+    if (!board.WaitForDialogue(static_cast<int>(WAIT_BOUND_MS)))
+        return ::testing::AssertionFailure() << "the networked board went through no boot dialogue";
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult TourTest::Menu(const std::string& strPath)

@@ -22,6 +22,7 @@ class CFileDialog;
 class CImageMovie;
 class CSTMView;
 class CMainFrame;
+class CC6678LoopbackBoard;
 class CDialogOpticalFiberEtching;
 class CMDIChildWnd;
 class CMenu;
@@ -147,6 +148,9 @@ protected:
     // The acquisition face, shown by the command, started on the simulated board and control unit
     // chosen in its menu.
     ::testing::AssertionResult StartSimulatedAcquisition(const char* pszFaceCommand = "Mode/Acquisition");
+    // The acquisition face started on the networked board of the loopback, with the simulated
+    // unit: the program started, and the board through its boot dialogue.
+    ::testing::AssertionResult StartOnTheNetworkedBoard(const CC6678LoopbackBoard& board);
     // The shipped SNOM head's acquisition started on the simulated board, and Snom > Optical Fiber
     // Etching shown: its dialog in *ppDialog.
     ::testing::AssertionResult StartFibreEtching(CDialogOpticalFiberEtching** ppDialog);
