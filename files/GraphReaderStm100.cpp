@@ -98,12 +98,13 @@ bool ReadHeader(CZoltStream* pStream, Stm100Header_t* pHeader)
 bool FindCalibration(const CString& dataPath, Calibration_t* pCalibration)
 {
     const CString folders[] = {GetFolderOfPath(dataPath), CIniFile::GetIniFolder()};
+    // One stream tries every name: each stream holds a read buffer of a megabyte.
+    CZoltStream file;
     for (const CString& folder : folders)
         for (int nn = 99; nn >= 0; --nn)
         {
             CString fileName;
             fileName.Format("Uhv%02d.cfg", nn);
-            CZoltStream file;
             if (!file.Open(AppendPathName(folder, fileName)))
                 continue;
             double values[CALIBRATION_LINES] = {};

@@ -971,6 +971,17 @@ void CDialogHeuristicOpen::ShowConfiguration(const HeuristicConfiguration_t& con
     CheckDlgButton(IDC_RADIO_IMAGE, config.bImage ? 1 : 0);
     CheckDlgButton(IDC_RADIO_CURVE, config.bImage ? 0 : 1);
     if (!GetFileName().IsEmpty())
-        SuggestAll();
+    {
+        // A layout of fixed numbers keeps them, as the files bound to it are read by them; only a
+        // header that is not fixed is what the data leave in front of them. Other layouts fit the
+        // named file by the suggestions.
+        if (config.bImage && config.bFixedNumbers)
+        {
+            if (config.iHeaderSize < 0)
+                OnSuggestHeaderSize();
+        }
+        else
+            SuggestAll();
+    }
     OnKindChanged();
 }

@@ -73,11 +73,8 @@ BOOL CDialogHeuristicOpenManageConfiguration::OnInitDialog()
     SetDlgItemText(IDOK, ModeText(m_iMode));
     if (CWnd* pExtension = GetDlgItem(IDC_EDIT_HEURISTIC_EXT))
         pExtension->EnableWindow(FALSE);
-    // Only a saving binds extensions and fixed numbers.
-    for (const UINT nID : {IDC_STATIC_SELECTED_CONFIGURATION, IDC_CHECK_ASSOC_EXT, IDC_EDIT_HEURISTIC_EXT,
-                           IDC_CHECK_HEURISTIC_CONFIG_FIXED_POINTS})
-        if (CWnd* pControl = GetDlgItem(static_cast<int>(nID)))
-            pControl->ShowWindow(m_iMode == MODE_SAVE ? SW_SHOW : SW_HIDE);
+    // Only a saving binds extensions and fixed numbers: loading and removing fold them away.
+    AddPanel(IDC_STATIC_SELECTED_CONFIGURATION, m_iMode == MODE_SAVE, false);
     return TRUE;
 }
 

@@ -391,6 +391,46 @@ TEST_F(HeuristicOpenDialogTest, ASavedLayoutLoadsBackIntoTheControls)
     EXPECT_EQ(config.nFixedImages, 0);
 }
 
+// A file is named: a layout saved with fixed numbers shows them, with the header the data leave
+// when the header is not fixed; a layout without them takes the suggestions for the file.
+TEST_F(HeuristicOpenDialogTest, ALayoutOfFixedNumbersLoadsThemWhateverTheSuggestionsForTheFile)
+{
+    // 100 x 80 values of 16 bits in 3 images behind 48 bytes, which the suggestions would see as
+    // five images of 64 x 64.
+    m_pDialog->SelectFile(
+        m_folder.WriteFile("frames.bin", std::string(48 + 100 * 80 * 2 * 3, '\x11')).c_str());
+    HeuristicConfiguration_t config;
+    config.iDataType = RAW_DATA_INT16;
+    config.bImage = true;
+    config.nFixedColumns = 100;
+    config.nFixedRows = 80;
+    config.nFixedImages = 3;
+    struct Case_t
+    {
+        bool bFixedNumbers;
+        int iHeaderSize;
+        double lfColumns, lfRows, lfImages, lfHeader;
+    };
+    const Case_t cases[] = {
+        {true, 48, 100, 80, 3, 48},
+        {true, -1, 100, 80, 3, 48},
+        {false, 48, 64, 64, 5, 48},
+    };
+    for (const Case_t& c : cases)
+    {
+        m_pDialog->GetEdit(CDialogHeuristicOpen::EDIT_HEADER_SIZE)->SetValue(7);
+        config.bFixedNumbers = c.bFixedNumbers;
+        config.iHeaderSize = c.iHeaderSize;
+        m_pDialog->ShowConfiguration(config);
+        const std::string what = std::string(c.bFixedNumbers ? "fixed" : "suggested") + " numbers, header " +
+                                 std::to_string(c.iHeaderSize);
+        EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_COLUMNS), c.lfColumns) << what;
+        EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_ROWS), c.lfRows) << what;
+        EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_IMAGES), c.lfImages) << what;
+        EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_HEADER_SIZE), c.lfHeader) << what;
+    }
+}
+
 TEST_F(HeuristicOpenDialogTest, TheReadParametersOfBothKinds)
 {
     m_pDialog->GetEdit(CDialogHeuristicOpen::EDIT_COLUMNS)->SetValue(10);

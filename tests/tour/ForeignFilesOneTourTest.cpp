@@ -101,11 +101,12 @@ std::string TextMatrix()
     return text;
 }
 
-// 16 bytes of a header, then 32 x 32 big-endian 16-bit values r * 32 + c.
+// 16 bytes of a header, then 24 rows of 32 big-endian 16-bit values r * 32 + c: the layout that
+// the suggestions would take for them is three images of 16 x 16.
 std::string BigEndianScan()
 {
     std::string bytes(16, '\x55');
-    for (int r = 0; r < 32; ++r)
+    for (int r = 0; r < 24; ++r)
         for (int c = 0; c < 32; ++c)
             bytes += Be16(static_cast<unsigned>(r * 32 + c));
     return bytes;
@@ -295,17 +296,19 @@ TEST_F(ForeignFilesOneTour, HeuristicOpenReadsATextMatrixAsAnImageOfItsLinesAndN
 TEST_F(ForeignFilesOneTour, AConfigurationLoadedInHeuristicOpenSetsTheLayoutThatReadsTheFile)
 {
     ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "scan.be", BigEndianScan()));
-    // A layout saved before: 16 bytes of header, big-endian 16-bit values, 32 x 32.
+    // A layout saved before with its numbers fixed: 16 bytes of header, big-endian 16-bit values,
+    // 24 rows of 32.
     CParametersFile layouts;
     layouts.SetInt("Big-endian scans", "Fixed header size", 16);
     layouts.SetInt("Big-endian scans", "Data type", 1);
     layouts.SetBool("Big-endian scans", "Unsigned data", false);
     layouts.SetBool("Big-endian scans", "Big endian data", true);
     layouts.SetBool("Big-endian scans", "Image", true);
-    layouts.SetInt("Big-endian scans", "Fixed number of rows", 32);
+    layouts.SetInt("Big-endian scans", "Fixed number of rows", 24);
     layouts.SetInt("Big-endian scans", "Fixed number of columns", 32);
     layouts.SetNumber("Big-endian scans", "Fixed number of images", 1);
     layouts.SetString("Big-endian scans", "Extension", "");
+    layouts.SetBool("Big-endian scans", "Fixed number of points and images", true);
     fs::create_directories(ProgramFolder() / "Ini");
     ASSERT_GT(layouts.SaveToFile(PathText(ProgramFolder() / "Ini" / "HeuristicOpenConfigurations.ini")), 0);
     ASSERT_TRUE(Start());
@@ -318,8 +321,9 @@ TEST_F(ForeignFilesOneTour, AConfigurationLoadedInHeuristicOpenSetsTheLayoutThat
                  EXPECT_TRUE(dialog.IsChecked(IDC_CHECK_BIG_ENDIAN));
                  EXPECT_TRUE(dialog.IsChecked(IDC_CHECK_FIXED_HEADER_SIZE));
                  EXPECT_EQ(dialog.GetText(IDC_EDIT_HEADER_SIZE), "16");
-                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS), "32");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS), "24");
                  EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_COLUMNS), "32");
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_HEURISTIC_OPEN_NUM_IMAGES), "1");
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     OnDialog("Load",
@@ -331,7 +335,7 @@ TEST_F(ForeignFilesOneTour, AConfigurationLoadedInHeuristicOpenSetsTheLayoutThat
     ASSERT_TRUE(Menu("File/Heuristic Open..."));
     std::vector<const CImageSTM*> images = ShownImages("scan");
     ASSERT_EQ(images.size(), 1u) << WindowTitles();
-    EXPECT_EQ(images[0]->GetRows(), 32);
+    EXPECT_EQ(images[0]->GetRows(), 24);
     EXPECT_EQ(images[0]->GetColumns(), 32);
     // The big-endian values r * 32 + c, not their swapped bytes (which would make the step of a
     // column 256 times that of eight rows), spread over the layout's Z amplitude of 1000 nm.

@@ -5,9 +5,13 @@
 #include <fstream>
 #include <string>
 
+#include "controls/CollapsiblePanel.h"
+#include "formats/DialogHeuristicOpenManageConfiguration.h"
 #include "foundation/ParametersFile.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
 namespace fs = std::filesystem;
@@ -27,10 +31,22 @@ bool WriteUnknownRamp(const fs::path& path)
         }
     return static_cast<bool>(file);
 }
+
 } // namespace
 
 class HeuristicOpenTour : public TourTest
 {
+protected:
+    // The manage dialog once it has laid out its folding group of extensions and fixed numbers;
+    // null when it never does.
+    static CDialogHeuristicOpenManageConfiguration* LaidOutManageDialog(const CTourControls& manage)
+    {
+        auto* pManage = dynamic_cast<CDialogHeuristicOpenManageConfiguration*>(manage.GetWindow());
+        if (!pManage ||
+            !PumpMessagesUntil([pManage] { return pManage->IsLayoutDone() != FALSE; }, WAIT_BOUND_MS))
+            return nullptr;
+        return pManage;
+    }
 };
 
 TEST_F(HeuristicOpenTour, AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndThenWithoutTheDialog)
@@ -57,6 +73,9 @@ TEST_F(HeuristicOpenTour, AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndT
     OnDialog("Save",
              [](CTourControls& manage)
              {
+                 CDialogHeuristicOpenManageConfiguration* pManage = LaidOutManageDialog(manage);
+                 ASSERT_NE(pManage, nullptr);
+                 EXPECT_TRUE(pManage->IsPanelExpanded(IDC_STATIC_SELECTED_CONFIGURATION));
                  EXPECT_TRUE(manage.Type(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME, "Ramp layout"));
                  EXPECT_FALSE(manage.IsEnabled(IDC_EDIT_HEURISTIC_EXT));
                  EXPECT_TRUE(manage.Check(IDC_CHECK_ASSOC_EXT, true));
@@ -125,6 +144,19 @@ TEST_F(HeuristicOpenTour, ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfi
     OnDialog("Remove",
              [](CTourControls& manage)
              {
+                 // Removing binds nothing: the extensions and fixed numbers are folded away, and a
+                 // click on their group's header shows them.
+                 CDialogHeuristicOpenManageConfiguration* pManage = LaidOutManageDialog(manage);
+                 ASSERT_NE(pManage, nullptr);
+                 EXPECT_FALSE(pManage->IsPanelExpanded(IDC_STATIC_SELECTED_CONFIGURATION));
+                 const CWnd* pAssociate = manage.GetControl(IDC_CHECK_ASSOC_EXT);
+                 ASSERT_NE(pAssociate, nullptr);
+                 EXPECT_FALSE(pAssociate->IsWindowVisible());
+                 const CCollapsiblePanel* pGroup = pManage->FindPanel(IDC_STATIC_SELECTED_CONFIGURATION);
+                 ASSERT_NE(pGroup, nullptr);
+                 tour_input::ClickHeader(pManage, *pGroup);
+                 EXPECT_TRUE(pManage->IsPanelExpanded(IDC_STATIC_SELECTED_CONFIGURATION));
+                 EXPECT_TRUE(pAssociate->IsWindowVisible());
                  EXPECT_TRUE(manage.Choose(IDC_LIST_CONFIGURATIONS, "Too large"));
                  EXPECT_EQ(manage.GetText(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME), "Too large");
                  EXPECT_TRUE(manage.Press(IDOK));

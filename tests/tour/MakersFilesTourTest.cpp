@@ -124,11 +124,22 @@ TEST_F(MakersFilesTour, FilesOfOtherMakersInstrumentsOpenFromTheCommandLineEachI
             << file.pszSeed << "; there are " << WindowTitles();
 }
 
-TEST_F(MakersFilesTour, FilesOfSeveralImagesOpenFromTheBrowserEachImageInAWindow)
+// File/Open... shows the browser, where a double click opens a file of any of these rows; a file
+// of several images asks first.
+TEST_F(MakersFilesTour, FilesOfOtherMakersInstrumentsOpenFromFileOpenEachImageInAWindow)
 {
+    for (const MakerFile_t& file : SINGLE_GRAPH_FILES)
+        ASSERT_FALSE(WriteSeed(file.pszSeed).empty()) << file.pszSeed;
     for (const MakerFile_t& file : SEVERAL_GRAPH_FILES)
         ASSERT_FALSE(WriteSeed(file.pszSeed).empty()) << file.pszSeed;
     ASSERT_TRUE(Start());
+    for (const MakerFile_t& file : SINGLE_GRAPH_FILES)
+    {
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        ASSERT_TRUE(OpenListedFile(FileName(file.pszSeed)));
+        EXPECT_EQ(WindowsTitled(Name(file.pszSeed)), file.nWindows)
+            << file.pszSeed << "; there are " << WindowTitles();
+    }
     for (const MakerFile_t& file : SEVERAL_GRAPH_FILES)
     {
         ASSERT_TRUE(BrowseFolder(DataFolder()));
