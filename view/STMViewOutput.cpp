@@ -259,7 +259,11 @@ BOOL CSTMView::SaveImageAs(CString path, int iFilter, int width, int height, int
         if (width > 0 && height > 0 && bitmap.Create(width, height, 24))
         {
             bitmap.GetDC()->FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+            // The mouse tools map the window's picture by the size drawn last: the export's own
+            // size must not stay behind.
+            const SIZE shown = pImage->m_sizeDrawn;
             DrawView(bitmap.GetDC(), CRect(0, 0, width, height));
+            pImage->m_sizeDrawn = shown;
             pPicture = std::make_unique<CxImage>();
             if (!pPicture->CreateFromHBITMAP(bitmap.GetBitmapHandle()))
                 pPicture.reset();

@@ -14,6 +14,7 @@
 #include "foundation/Measure.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/ColorDialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
@@ -287,11 +288,25 @@ TEST_F(ImageToolsThreeTour, FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAnd
         EXPECT_NEAR(pResult->m_mxData[r][c], ground, LEVEL_NM) << c << ", " << r;
     EXPECT_NEAR(pResult->m_mxData[64][64] - ground, BUMP_NM, LEVEL_NM);
 
-    // Zoom: a dragged rectangle opens in a window of its own with the values it framed.
+    // Zoom: a dragged rectangle opens in a window of its own with the values it framed, also
+    // after the image was saved as a picture smaller than the window's.
     ASSERT_TRUE(Activate(pBowl));
+    const CPoint from = ImagePoint(pView, 50, 50);
+    const CPoint to = ImagePoint(pView, 79, 69);
+    OnFileDialog(
+        [this](CTourFileDialog& dialog)
+        {
+            dialog.ChooseType(3);
+            dialog.TypeName(PathText(DataFolder() / "small.bmp"));
+            if (CWnd* pWidth = dialog.GetDialog()->GetDlgItem(IDC_EDIT_OUTPUT_WIDTH))
+                pWidth->SetWindowText("48");
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "small.bmp")) << "Save As wrote no picture";
     nWindows = Windows().size();
     ASSERT_TRUE(Menu("Process/Zoom"));
-    ASSERT_TRUE(DragRectangle(pView, ImagePoint(pView, 50, 50), ImagePoint(pView, 79, 69)));
+    ASSERT_TRUE(DragRectangle(pView, from, to));
     ASSERT_TRUE(WaitFor("the zoom", [&] { return Windows().size() == nWindows + 1; })) << WindowTitles();
     auto* pZoom = dynamic_cast<CSTMView*>(ViewOf(Windows().back()));
     ASSERT_NE(pZoom, nullptr);

@@ -352,6 +352,43 @@ TEST(DialogLutMergeTest, TheFirstPaletteTakesTheShareLeftByThePercentage)
     EXPECT_TRUE(CDialogLutMerge::MergePalettes(grey, nullptr, 50)->IsSamePalette(&grey));
 }
 
+// Two palettes of 200 points a channel merge into 400: the first 256 are kept, the first
+// palette's 200 and the second's first 56, and the merged palette is made from them.
+TEST(DialogLutMergeTest, AMergedChannelOfMoreThan256PointsKeepsTheFirst256)
+{
+    constexpr int POINTS = 200;
+    const auto steps = [](int iLevel)
+    {
+        CSTMPalette palette;
+        for (int c = 0; c < CSTMPalette::NUMBER_OF_CHANNELS; ++c)
+        {
+            palette.m_ppControlPoints[c].RemoveAll();
+            for (int k = 0; k < POINTS; ++k)
+                palette.m_ppControlPoints[c].Add(POINT{k * 255 / (POINTS - 1), iLevel});
+            palette.m_arrNumControlPoints[c] = POINTS;
+        }
+        palette.Generate();
+        return palette;
+    };
+    const CSTMPalette dark = steps(10);
+    const CSTMPalette light = steps(240);
+    const auto pMerged = CDialogLutMerge::MergePalettes(dark, &light, 50);
+    for (int c = 0; c < CSTMPalette::NUMBER_OF_CHANNELS; ++c)
+    {
+        SCOPED_TRACE(c);
+        ASSERT_EQ(pMerged->m_arrNumControlPoints[c], CSTMPalette::MAX_CONTROL_POINTS);
+        ASSERT_EQ(pMerged->m_ppControlPoints[c].GetSize(), CSTMPalette::MAX_CONTROL_POINTS);
+        EXPECT_EQ(pMerged->m_ppControlPoints[c][POINTS - 1].y, 10);
+        EXPECT_EQ(pMerged->m_ppControlPoints[c][POINTS].x, 128);
+        EXPECT_EQ(pMerged->m_ppControlPoints[c][POINTS].y, 240);
+    }
+    // Levels count down from white; past the last point kept (the second's 56th, at 163) no
+    // point covers the entries, which then show as a channel without points.
+    EXPECT_EQ(pMerged->GetEntry(0).peRed, 255 - 10);
+    EXPECT_EQ(pMerged->GetEntry(140).peRed, 255 - 240);
+    EXPECT_EQ(pMerged->GetEntry(200).peRed, 0);
+}
+
 TEST_F(DialogLutTest, TheMergeDialogSavesUnderANameEndingInLutAndAsksBeforeOverwriting)
 {
     WriteRedPalette("red.lut");

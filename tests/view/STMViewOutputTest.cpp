@@ -156,6 +156,29 @@ TEST_F(STMViewOutputTest, SaveAsExportsLeaveTheDocumentAndNativeSavesRenameIt)
     EXPECT_TRUE(pDoc->IsModified());
 }
 
+// An export drawn at another size than the window's picture leaves the mouse mapped onto the
+// window's picture: the picture's far corner still reads the image's last column and top row.
+TEST_F(STMViewOutputTest, AnExportAtAnotherSizeLeavesTheMouseMappedOntoTheWindowsPicture)
+{
+    CSTMView* pView = OpenRamp();
+    ASSERT_NE(pView, nullptr);
+    CImageSTM* pImage = pView->GetImage();
+    const SIZE shown = pImage->m_sizeDrawn;
+    ASSERT_GT(shown.cx, 64);
+    const std::filesystem::path base = m_folder.Path() / "small";
+    for (const int iFilter : {3, 4})
+    {
+        ASSERT_TRUE(pView->SaveImageAs(base.string().c_str(), iFilter, 64, 64, 90));
+        EXPECT_EQ(pImage->m_sizeDrawn.cx, shown.cx) << "filter " << iFilter;
+        EXPECT_EQ(pImage->m_sizeDrawn.cy, shown.cy) << "filter " << iFilter;
+        int column = -1;
+        int row = -1;
+        pImage->BitmapToMatrix(shown.cx - 1, 0, &column, &row, true);
+        EXPECT_EQ(column, 31) << "filter " << iFilter;
+        EXPECT_EQ(row, 31) << "filter " << iFilter;
+    }
+}
+
 TEST_F(STMViewOutputTest, SaveAsRunsTheImageDialogInTheLastFolderAndWritesTheChoice)
 {
     CSTMView* pView = OpenValues(16, 32, [](int r, int c) { return r + 0.5 * c; });
