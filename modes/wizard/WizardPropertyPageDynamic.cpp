@@ -6,9 +6,11 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "data/Curve.h"
+#include "data/PreviewsLock.h"
 #include "devices/CommonLockIn.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
+#include "foundation/ZoltMessages.h"
 #include "modes/wizard/WizardDAData.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/Button.h"
@@ -40,6 +42,7 @@ ON_WM_CLOSE()
 ON_COMMAND(IDC_DYNAMIC_BUTTON_TUNE, &CWizardPropertyPageDynamic::OnTuneButton)
 ON_MESSAGE(WM_WIZARD_TUNE_FINISHED, &CWizardPropertyPageDynamic::OnTuneFinished)
 ON_MESSAGE(WM_WIZARD_TUNE_STOPPED, &CWizardPropertyPageDynamic::OnTuneStopped)
+ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CWizardPropertyPageDynamic::OnSweepProgress)
 END_MESSAGE_MAP()
 
 CWizardPropertyPageDynamic::CWizardPropertyPageDynamic()
@@ -48,7 +51,7 @@ CWizardPropertyPageDynamic::CWizardPropertyPageDynamic()
           "Press 'Tune': the wizard sweeps the oscillation's frequency to find the cantilever's "
           "resonance and sets the set point for the dynamic mode.",
           {
-              {"Static", "", SS_LEFT, 4, 56, 322, 60, IDC_DYNAMIC_BUTTON_AMP},
+              {"Button", "", BS_OWNERDRAW, 4, 56, 322, 60, IDC_DYNAMIC_BUTTON_AMP},
               {"Static", "Processing .... (1/3)", SS_LEFT, 4, 124, 200, 12, IDC_STATIC_DYNAMIC},
               {PROGRESS_CLASS, "", 0, 4, 140, 322, 10, IDC_PROGRESS_DYNAMIC},
               {"Button", "&Tune", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 4, 160, 60, 16,
@@ -65,6 +68,38 @@ CWizardPropertyPageDynamic::CWizardPropertyPageDynamic()
 CWizardPropertyPageDynamic::~CWizardPropertyPageDynamic()
 {
     StopTuneThread();
+    m_preview.SetGraph(nullptr);
+}
+
+void CWizardPropertyPageDynamic::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DYNAMIC_BUTTON_AMP, m_preview);
+}
+
+BOOL CWizardPropertyPageDynamic::OnInitDialog()
+{
+    CWizardPropertyPage::OnInitDialog();
+    m_preview.InitPreview();
+    return TRUE;
+}
+
+void CWizardPropertyPageDynamic::ShowLockInCurve()
+{
+    std::unique_ptr<CCurve> pCopy;
+    {
+        const CPreviewsLock previews("CWizardPropertyPageDynamic::ShowLockInCurve");
+        const CCurve* pCurve = m_pLockIn ? m_pLockIn->GetCurveAmp() : nullptr;
+        if (!previews.IsLocked() || !pCurve || pCurve->GetNumberOfLines() < 1 ||
+            pCurve->GetNumberOfPoints(0) < 1)
+            return;
+        pCopy.reset(pCurve->Clone());
+    }
+    if (!pCopy)
+        return;
+    m_preview.SetGraph(pCopy.get());
+    m_pShownCurve = std::move(pCopy);
+    m_preview.Invalidate();
 }
 
 bool CWizardPropertyPageDynamic::IsImplausibleResonance(double lfPeak, double lfFirst, double lfLast,
@@ -102,6 +137,7 @@ BOOL CWizardPropertyPageDynamic::OnSetActive()
         m_pLockIn = GetLockIn(0);
         if (m_pLockIn)
             m_pLockIn->SetThreadAck(ACTION_NONE);
+        ShowLockInCurve();
         ShowItem(IDC_STATIC_DYNAMIC, false);
         ShowItem(IDC_PROGRESS_DYNAMIC, false);
         AddToolTip(IDC_DYNAMIC_BUTTON_AMP, "Amplitude vs Frecuency curve.");
@@ -165,6 +201,7 @@ void CWizardPropertyPageDynamic::StartTuneThread()
     m_pLockIn->m_lfMaxFreq = CWizardDAData::GetDynamicMaxFrequency();
     m_pLockIn->m_lfMinFreq = CWizardDAData::GetDynamicMinFrequency();
     m_pLockIn->SetAmplitude(static_cast<float>(CWizardDAData::GetDynamicInitialAmplitude()), FALSE, FALSE);
+    m_pLockIn->SetProgressWindow(GetSafeHwnd());
     m_pTuneThread->SetFunction(&CWizardPropertyPageDynamic::TuneThread, this);
     m_pTuneThread->Start();
 }
@@ -175,6 +212,9 @@ void CWizardPropertyPageDynamic::StopTuneThread()
         m_pLockIn->SetThreadAction(ACTION_NONE);
     if (m_pTuneThread)
         m_pTuneThread->Stop(TRUE);
+    // The sweep's progress goes back to the frame.
+    if (m_pLockIn)
+        m_pLockIn->SetProgressWindow(nullptr);
 }
 
 UINT CWizardPropertyPageDynamic::TuneThread(CCommonThread* pThread)
@@ -277,7 +317,8 @@ LRESULT CWizardPropertyPageDynamic::OnTuneFinished(WPARAM, LPARAM)
         pMicro->RestoreZGainAfterSecureWithdraw();
     }
     CWizardPropertySheet* pSheet = GetSheet();
-    const CCurve* pCurve = m_pLockIn ? m_pLockIn->GetCurveAmp() : nullptr;
+    ShowLockInCurve();
+    const CCurve* pCurve = m_pShownCurve.get();
     if (!CWizardPropertySheet::IsSimulated() && pCurve && pCurve->GetNumberOfLines() > 0 &&
         pCurve->GetNumberOfPoints(0) > 0)
     {
@@ -329,6 +370,12 @@ LRESULT CWizardPropertyPageDynamic::OnTuneStopped(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CWizardPropertyPageDynamic::OnSweepProgress(WPARAM wParam, LPARAM lParam)
+{
+    OnWizardProgress(LOWORD(wParam), static_cast<int>(lParam));
+    return 0;
+}
+
 void CWizardPropertyPageDynamic::OnWizardProgress(int iKind, int iValue)
 {
     auto* pProgress = static_cast<CProgressCtrl*>(GetDlgItem(IDC_PROGRESS_DYNAMIC));
@@ -341,6 +388,9 @@ void CWizardPropertyPageDynamic::OnWizardProgress(int iKind, int iValue)
         SetItemText(IDC_STATIC_DYNAMIC, strText);
         pProgress->SetRange32(0, iValue);
         pProgress->SetStep(1);
+        // The pass before this one has left its curve.
+        if (m_iPasses > 1)
+            ShowLockInCurve();
     }
     else if (iKind == 1)
         pProgress->SetPos(0);
