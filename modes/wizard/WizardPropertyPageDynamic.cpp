@@ -27,6 +27,8 @@ constexpr int ACTION_SWEEP = 1;
 constexpr DWORD IDLE_MS = 400;
 constexpr DWORD SETTLE_MS = 200;
 constexpr DWORD POLL_MS = 100;
+constexpr int WIZARD_LINEAR_POINTS = 2000;
+constexpr double WIZARD_DIVISION = 10.0;
 constexpr const char* TUNE_TIP = "Finds the cantilever resonance frecuency.";
 
 void SleepWhile(const CCommonThread& thread, const CCommonLockIn& lockIn, int iAction, DWORD dwMs)
@@ -178,6 +180,10 @@ void CWizardPropertyPageDynamic::PrepareTune()
     if (CMicro* pMicro = GetMicro())
         pMicro->ZWithdraw(FALSE);
     pLockIn->SetDefaultSettings();
+    // The wizard's sweep: a Lorentzian fit over fine linear sweeps at a divider of 10.
+    pLockIn->SetFitType(0);
+    pLockIn->SetLinearScanPoints(WIZARD_LINEAR_POINTS);
+    pLockIn->ChangeDivision(WIZARD_DIVISION, TRUE, FALSE);
     pLockIn->SetThreadAck(ACTION_NONE);
     pLockIn->SetThreadAction(ACTION_NONE);
     pLockIn->SetGainOutX(CWizardDAData::GetDynamicInitialGainOut(), FALSE);
@@ -197,6 +203,7 @@ void CWizardPropertyPageDynamic::StartTuneThread()
         m_pTuneThread = std::make_unique<CCommonThread>("Wizard Dynamic");
     if (!m_pTuneThread->IsStopped())
         return;
+    m_pLockIn->ChangeDivision(WIZARD_DIVISION, TRUE, FALSE);
     m_pLockIn->SetGainIn(CWizardDAData::GetDynamicInitialGainIn(), TRUE);
     m_pLockIn->m_lfMaxFreq = CWizardDAData::GetDynamicMaxFrequency();
     m_pLockIn->m_lfMinFreq = CWizardDAData::GetDynamicMinFrequency();

@@ -167,6 +167,7 @@ TEST_F(WizardSheetTour, TheDynamicStepsTuneFindsTheSimulatedCantileverInThreePas
                  EXPECT_TRUE(sheet.IsEnabled(IDCANCEL));
                  const CCurve* pCurve = pPage->GetShownCurve();
                  ASSERT_NE(pCurve, nullptr);
+                 EXPECT_EQ(pCurve->GetNumberOfPoints(0), 2000) << "the wizard's fine linear sweep";
                  double lfPeak = -1.0;
                  for (int i = 0; i < pCurve->GetNumberOfPoints(0); ++i)
                      if (pCurve->GetY(0, i) > lfPeak)
