@@ -278,6 +278,8 @@ void CWizardPropertyPageDynamic::OnTuneButton()
     UpdateToolTip(IDC_DYNAMIC_BUTTON_TUNE, "Press to stop the dynamic scan.");
     ShowItem(IDC_STATIC_DYNAMIC, true);
     ShowItem(IDC_PROGRESS_DYNAMIC, true);
+    // The curve is rewritten by every pass: no measuring on it until the tune ends.
+    m_preview.EnableWindow(FALSE);
     if (CWizardPropertySheet* pSheet = GetSheet())
     {
         pSheet->SetButtons(PSWIZB_DISABLEDFINISH);
@@ -296,6 +298,7 @@ void CWizardPropertyPageDynamic::ResetTuneControls(bool bTuned)
         pButton->SetWindowText("Tune");
     }
     UpdateToolTip(IDC_DYNAMIC_BUTTON_TUNE, TUNE_TIP);
+    m_preview.EnableWindow(TRUE);
     ShowItem(IDC_STATIC_DYNAMIC, false);
     ShowItem(IDC_PROGRESS_DYNAMIC, false);
     m_iPasses = 0;

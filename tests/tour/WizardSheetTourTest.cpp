@@ -159,12 +159,15 @@ TEST_F(WizardSheetTour, TheDynamicStepsTuneFindsTheSimulatedCantileverInThreePas
                  ASSERT_TRUE(sheet.Press(IDC_DYNAMIC_BUTTON_TUNE));
                  EXPECT_EQ(sheet.GetText(IDC_DYNAMIC_BUTTON_TUNE), "Stop");
                  EXPECT_FALSE(sheet.IsEnabled(IDCANCEL)) << "the sheet closes while it tunes";
+                 EXPECT_FALSE(sheet.IsEnabled(IDC_DYNAMIC_BUTTON_AMP))
+                     << "the curve measured while it is swept";
                  ASSERT_TRUE(PumpMessagesUntil(
                      [&] { return sheet.GetText(IDC_DYNAMIC_BUTTON_TUNE) == "Tune"; }, PAGE_WAIT_MS))
                      << "the tune never ended";
                  // The logarithmic sweep and the two linear ones around the resonance.
                  EXPECT_EQ(sheet.GetText(IDC_STATIC_DYNAMIC), "Processing .... (3/3)");
                  EXPECT_TRUE(sheet.IsEnabled(IDCANCEL));
+                 EXPECT_TRUE(sheet.IsEnabled(IDC_DYNAMIC_BUTTON_AMP));
                  const CCurve* pCurve = pPage->GetShownCurve();
                  ASSERT_NE(pCurve, nullptr);
                  EXPECT_EQ(pCurve->GetNumberOfPoints(0), 2000) << "the wizard's fine linear sweep";
