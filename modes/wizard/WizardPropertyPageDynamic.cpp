@@ -278,8 +278,11 @@ void CWizardPropertyPageDynamic::OnTuneButton()
     UpdateToolTip(IDC_DYNAMIC_BUTTON_TUNE, "Press to stop the dynamic scan.");
     ShowItem(IDC_STATIC_DYNAMIC, true);
     ShowItem(IDC_PROGRESS_DYNAMIC, true);
-    // The curve is rewritten by every pass: no measuring on it until the tune ends.
+    // The curve is rewritten by every pass: no measuring on it until the tune ends, and the
+    // interval marked on the last one does not fit the next.
     m_preview.EnableWindow(FALSE);
+    m_preview.ResetMarkers();
+    m_preview.Invalidate();
     if (CWizardPropertySheet* pSheet = GetSheet())
     {
         pSheet->SetButtons(PSWIZB_DISABLEDFINISH);
