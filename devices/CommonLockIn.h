@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/SteppingNumber.h"
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -149,7 +150,7 @@ public:
     void AdjustAmplitudeForWizard(BOOL bSend, bool bUseGain);
     // The mailbox exchange of one measured point (sweeps and the live values): the stop word, the
     // offset pair, four replies (Y, X, amplitude, extra). FALSE when a reply did not come.
-    BOOL ExchangeSweepPoint(bool bStop, float* pfReplies);
+    virtual BOOL ExchangeSweepPoint(bool bStop, float* pfReplies);
     // The points the last sweep measured.
     int GetSweptPoints() const { return m_iSweptPoints; }
     // Hz per volt of the quadrature signal around the last linear sweep's resonance; 0 until one
@@ -233,6 +234,10 @@ public:
     int GetLastAction() const { return m_iLastAction; }
     int GetThreadAck() const { return m_iThreadAck; }
     void SetThreadAck(int iAck) { m_iThreadAck = iAck; }
+    // The window that follows a sweep's progress (WM_PROGRESS_IN_STATUS, LOWORD of wParam 0 start
+    // with lParam points, 1 end, 2 one point) instead of the acquisition frame's status bar; null
+    // gives it back to the frame.
+    void SetProgressWindow(HWND hWnd) { m_hProgressWindow = hWnd; }
     bool IsShowExtraChannel() const { return m_bShowExtraChannel; }
     void SetShowExtraChannel(bool bShow) { m_bShowExtraChannel = bShow; }
     int GetFitType() const { return m_iFitType; }
@@ -327,6 +332,7 @@ public:
     std::atomic<int> m_iThreadAction{0};
     std::atomic<int> m_iLastAction{0};
     std::atomic<int> m_iThreadAck{0};
+    std::atomic<HWND> m_hProgressWindow{nullptr};
     bool m_bShowExtraChannel = false;
     int m_iFitType = 0;
     CCurve* m_pCurveAmp = nullptr;
@@ -346,6 +352,8 @@ protected:
 
 private:
     void StoreSweepPoint(int i, const float* pfReplies);
+    // A sweep's progress, to the progress window or the acquisition frame.
+    void PostProgress(int iAction, LPARAM lValue) const;
     // The averaged X and Y of the unit's channels; FALSE when no reading came.
     BOOL ReadOffsetChannels(float* pfX, float* pfY, bool bShowProgress);
     // The measuring steps of the offset calibration; FALSE when a reading failed.

@@ -20,6 +20,7 @@
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
+#include "platform/ui/WindowHandles.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -47,11 +48,6 @@ enum eProgressAction
     PROGRESS_END = 1,
     PROGRESS_STEP = 2
 };
-
-void PostProgress(int iAction, LPARAM lValue)
-{
-    PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_PROGRESS_IN_STATUS, MAKEWPARAM(iAction, 1), lValue);
-}
 
 int FloatBits(float f)
 {
@@ -137,6 +133,14 @@ void CCommonLockIn::SetFrequencyWindow(double lfCentre, double lfHalfWidth)
         m_lfMinFreq = std::min(lfCentre + lfHalfWidth, m_lfMinFreq);
         m_lfMaxFreq = std::max(lfCentre - lfHalfWidth, m_lfMaxFreq);
     }
+}
+
+void CCommonLockIn::PostProgress(int iAction, LPARAM lValue) const
+{
+    if (const HWND hWnd = m_hProgressWindow)
+        ::PostMessage(hWnd, WM_PROGRESS_IN_STATUS, MAKEWPARAM(iAction, 1), lValue);
+    else
+        PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_PROGRESS_IN_STATUS, MAKEWPARAM(iAction, 1), lValue);
 }
 
 BOOL CCommonLockIn::AllocateSweepData()

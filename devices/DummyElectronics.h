@@ -18,4 +18,6 @@ public:
     // No unit to ask: the version texts stay "Simulation".
     void ReadVersion() override {}
     CString GetModelName() override { return ELECTRONICS_NAME_TESSAREL_SIM; }
+    // Without the networked multi-core board its oscillation boards are simulated cantilevers.
+    CCommonLockIn* CreateLockIn(int iIndex) override;
 };

@@ -293,8 +293,17 @@ void CDialogWizardDA::InitToolTips()
     AddToolTip(IDC_BUTTON_AUTO_FB, AUTO_FEEDBACK_TIP);
     AddToolTip(IDC_STATIC_POSITION, " ");
     AddToolTip(IDC_STATIC_QUALITY, " ");
+    AddToolTipNoText(IDC_PROGRESS_DIALOG_DAW);
     UpdateTooltips();
     RefreshValues();
+}
+
+CString CDialogWizardDA::GetToolTipHeader(UINT nID)
+{
+    if (nID != IDC_PROGRESS_DIALOG_DAW)
+        return CZoltDialogBar::GetToolTipHeader(nID);
+    const CMicro* pMicro = GetMicro();
+    return pMicro ? pMicro->GetTimeToGoText() : CString();
 }
 
 void CDialogWizardDA::SetSetPointUnit(const CString& strUnit)

@@ -78,6 +78,8 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogWizardDA"; }
     void InitToolTips() override;
+    // The progress bar's tooltip is the time left of the image being acquired.
+    CString GetToolTipHeader(UINT nID) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }

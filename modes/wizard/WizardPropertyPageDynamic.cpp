@@ -6,9 +6,11 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "data/Curve.h"
+#include "data/PreviewsLock.h"
 #include "devices/CommonLockIn.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
+#include "foundation/ZoltMessages.h"
 #include "modes/wizard/WizardDAData.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/Button.h"
@@ -25,6 +27,8 @@ constexpr int ACTION_SWEEP = 1;
 constexpr DWORD IDLE_MS = 400;
 constexpr DWORD SETTLE_MS = 200;
 constexpr DWORD POLL_MS = 100;
+constexpr int WIZARD_LINEAR_POINTS = 2000;
+constexpr double WIZARD_DIVISION = 10.0;
 constexpr const char* TUNE_TIP = "Finds the cantilever resonance frecuency.";
 
 void SleepWhile(const CCommonThread& thread, const CCommonLockIn& lockIn, int iAction, DWORD dwMs)
@@ -40,6 +44,7 @@ ON_WM_CLOSE()
 ON_COMMAND(IDC_DYNAMIC_BUTTON_TUNE, &CWizardPropertyPageDynamic::OnTuneButton)
 ON_MESSAGE(WM_WIZARD_TUNE_FINISHED, &CWizardPropertyPageDynamic::OnTuneFinished)
 ON_MESSAGE(WM_WIZARD_TUNE_STOPPED, &CWizardPropertyPageDynamic::OnTuneStopped)
+ON_MESSAGE(WM_PROGRESS_IN_STATUS, &CWizardPropertyPageDynamic::OnSweepProgress)
 END_MESSAGE_MAP()
 
 CWizardPropertyPageDynamic::CWizardPropertyPageDynamic()
@@ -48,7 +53,7 @@ CWizardPropertyPageDynamic::CWizardPropertyPageDynamic()
           "Press 'Tune': the wizard sweeps the oscillation's frequency to find the cantilever's "
           "resonance and sets the set point for the dynamic mode.",
           {
-              {"Static", "", SS_LEFT, 4, 56, 322, 60, IDC_DYNAMIC_BUTTON_AMP},
+              {"Button", "", BS_OWNERDRAW, 4, 56, 322, 60, IDC_DYNAMIC_BUTTON_AMP},
               {"Static", "Processing .... (1/3)", SS_LEFT, 4, 124, 200, 12, IDC_STATIC_DYNAMIC},
               {PROGRESS_CLASS, "", 0, 4, 140, 322, 10, IDC_PROGRESS_DYNAMIC},
               {"Button", "&Tune", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 4, 160, 60, 16,
@@ -65,6 +70,38 @@ CWizardPropertyPageDynamic::CWizardPropertyPageDynamic()
 CWizardPropertyPageDynamic::~CWizardPropertyPageDynamic()
 {
     StopTuneThread();
+    m_preview.SetGraph(nullptr);
+}
+
+void CWizardPropertyPageDynamic::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DYNAMIC_BUTTON_AMP, m_preview);
+}
+
+BOOL CWizardPropertyPageDynamic::OnInitDialog()
+{
+    CWizardPropertyPage::OnInitDialog();
+    m_preview.InitPreview();
+    return TRUE;
+}
+
+void CWizardPropertyPageDynamic::ShowLockInCurve()
+{
+    std::unique_ptr<CCurve> pCopy;
+    {
+        const CPreviewsLock previews("CWizardPropertyPageDynamic::ShowLockInCurve");
+        const CCurve* pCurve = m_pLockIn ? m_pLockIn->GetCurveAmp() : nullptr;
+        if (!previews.IsLocked() || !pCurve || pCurve->GetNumberOfLines() < 1 ||
+            pCurve->GetNumberOfPoints(0) < 1)
+            return;
+        pCopy.reset(pCurve->Clone());
+    }
+    if (!pCopy)
+        return;
+    m_preview.SetGraph(pCopy.get());
+    m_pShownCurve = std::move(pCopy);
+    m_preview.Invalidate();
 }
 
 bool CWizardPropertyPageDynamic::IsImplausibleResonance(double lfPeak, double lfFirst, double lfLast,
@@ -102,6 +139,7 @@ BOOL CWizardPropertyPageDynamic::OnSetActive()
         m_pLockIn = GetLockIn(0);
         if (m_pLockIn)
             m_pLockIn->SetThreadAck(ACTION_NONE);
+        ShowLockInCurve();
         ShowItem(IDC_STATIC_DYNAMIC, false);
         ShowItem(IDC_PROGRESS_DYNAMIC, false);
         AddToolTip(IDC_DYNAMIC_BUTTON_AMP, "Amplitude vs Frecuency curve.");
@@ -142,6 +180,10 @@ void CWizardPropertyPageDynamic::PrepareTune()
     if (CMicro* pMicro = GetMicro())
         pMicro->ZWithdraw(FALSE);
     pLockIn->SetDefaultSettings();
+    // The wizard's sweep: a Lorentzian fit over fine linear sweeps at a divider of 10.
+    pLockIn->SetFitType(0);
+    pLockIn->SetLinearScanPoints(WIZARD_LINEAR_POINTS);
+    pLockIn->ChangeDivision(WIZARD_DIVISION, TRUE, FALSE);
     pLockIn->SetThreadAck(ACTION_NONE);
     pLockIn->SetThreadAction(ACTION_NONE);
     pLockIn->SetGainOutX(CWizardDAData::GetDynamicInitialGainOut(), FALSE);
@@ -161,10 +203,12 @@ void CWizardPropertyPageDynamic::StartTuneThread()
         m_pTuneThread = std::make_unique<CCommonThread>("Wizard Dynamic");
     if (!m_pTuneThread->IsStopped())
         return;
+    m_pLockIn->ChangeDivision(WIZARD_DIVISION, TRUE, FALSE);
     m_pLockIn->SetGainIn(CWizardDAData::GetDynamicInitialGainIn(), TRUE);
     m_pLockIn->m_lfMaxFreq = CWizardDAData::GetDynamicMaxFrequency();
     m_pLockIn->m_lfMinFreq = CWizardDAData::GetDynamicMinFrequency();
     m_pLockIn->SetAmplitude(static_cast<float>(CWizardDAData::GetDynamicInitialAmplitude()), FALSE, FALSE);
+    m_pLockIn->SetProgressWindow(GetSafeHwnd());
     m_pTuneThread->SetFunction(&CWizardPropertyPageDynamic::TuneThread, this);
     m_pTuneThread->Start();
 }
@@ -175,6 +219,9 @@ void CWizardPropertyPageDynamic::StopTuneThread()
         m_pLockIn->SetThreadAction(ACTION_NONE);
     if (m_pTuneThread)
         m_pTuneThread->Stop(TRUE);
+    // The sweep's progress goes back to the frame.
+    if (m_pLockIn)
+        m_pLockIn->SetProgressWindow(nullptr);
 }
 
 UINT CWizardPropertyPageDynamic::TuneThread(CCommonThread* pThread)
@@ -231,6 +278,11 @@ void CWizardPropertyPageDynamic::OnTuneButton()
     UpdateToolTip(IDC_DYNAMIC_BUTTON_TUNE, "Press to stop the dynamic scan.");
     ShowItem(IDC_STATIC_DYNAMIC, true);
     ShowItem(IDC_PROGRESS_DYNAMIC, true);
+    // The curve is rewritten by every pass: no measuring on it until the tune ends, and the
+    // interval marked on the last one does not fit the next.
+    m_preview.EnableWindow(FALSE);
+    m_preview.ResetMarkers();
+    m_preview.Invalidate();
     if (CWizardPropertySheet* pSheet = GetSheet())
     {
         pSheet->SetButtons(PSWIZB_DISABLEDFINISH);
@@ -249,6 +301,7 @@ void CWizardPropertyPageDynamic::ResetTuneControls(bool bTuned)
         pButton->SetWindowText("Tune");
     }
     UpdateToolTip(IDC_DYNAMIC_BUTTON_TUNE, TUNE_TIP);
+    m_preview.EnableWindow(TRUE);
     ShowItem(IDC_STATIC_DYNAMIC, false);
     ShowItem(IDC_PROGRESS_DYNAMIC, false);
     m_iPasses = 0;
@@ -277,7 +330,8 @@ LRESULT CWizardPropertyPageDynamic::OnTuneFinished(WPARAM, LPARAM)
         pMicro->RestoreZGainAfterSecureWithdraw();
     }
     CWizardPropertySheet* pSheet = GetSheet();
-    const CCurve* pCurve = m_pLockIn ? m_pLockIn->GetCurveAmp() : nullptr;
+    ShowLockInCurve();
+    const CCurve* pCurve = m_pShownCurve.get();
     if (!CWizardPropertySheet::IsSimulated() && pCurve && pCurve->GetNumberOfLines() > 0 &&
         pCurve->GetNumberOfPoints(0) > 0)
     {
@@ -329,6 +383,12 @@ LRESULT CWizardPropertyPageDynamic::OnTuneStopped(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CWizardPropertyPageDynamic::OnSweepProgress(WPARAM wParam, LPARAM lParam)
+{
+    OnWizardProgress(LOWORD(wParam), static_cast<int>(lParam));
+    return 0;
+}
+
 void CWizardPropertyPageDynamic::OnWizardProgress(int iKind, int iValue)
 {
     auto* pProgress = static_cast<CProgressCtrl*>(GetDlgItem(IDC_PROGRESS_DYNAMIC));
@@ -341,6 +401,9 @@ void CWizardPropertyPageDynamic::OnWizardProgress(int iKind, int iValue)
         SetItemText(IDC_STATIC_DYNAMIC, strText);
         pProgress->SetRange32(0, iValue);
         pProgress->SetStep(1);
+        // The pass before this one has left its curve.
+        if (m_iPasses > 1)
+            ShowLockInCurve();
     }
     else if (iKind == 1)
         pProgress->SetPos(0);

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "data/CurveButtonPreviewWithTools.h"
 #include "modes/wizard/WizardPropertyPage.h"
 
 class CCommonLockIn;
+class CCurve;
 class CCommonThread;
 
 // The tune worker's notices to the page.
@@ -22,6 +24,8 @@ public:
     ~CWizardPropertyPageDynamic() override;
 
     const char* GetRuntimeClassName() const override { return "CWizardPropertyPageDynamic"; }
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnSetActive() override;
     LRESULT OnWizardBack() override;
     LRESULT OnWizardNext() override;
@@ -38,11 +42,15 @@ public:
     static double GetTunedSetPoint();
 
     bool IsTuning() const;
+    // The resonance curve the preview shows, the page's copy of the lock-in's; null before a sweep.
+    const CCurve* GetShownCurve() const { return m_pShownCurve.get(); }
 
 protected:
     void OnTuneButton();
     LRESULT OnTuneFinished(WPARAM wParam, LPARAM lParam);
     LRESULT OnTuneStopped(WPARAM wParam, LPARAM lParam);
+    // The lock-in's sweep progress, while the page follows it.
+    LRESULT OnSweepProgress(WPARAM wParam, LPARAM lParam);
     void OnClose();
 
     DECLARE_MESSAGE_MAP()
@@ -55,8 +63,12 @@ private:
     void StopTuneThread();
     void ResetTuneControls(bool bTuned);
     void AcceptTune();
+    // Copies the lock-in's resonance curve into the preview.
+    void ShowLockInCurve();
 
     std::unique_ptr<CCommonThread> m_pTuneThread;
+    CCurveButtonPreviewWithTools m_preview;
+    std::unique_ptr<CCurve> m_pShownCurve;
     CCommonLockIn* m_pLockIn = nullptr;
     int m_iPasses = 0;
     bool m_bFirstActivation = true;

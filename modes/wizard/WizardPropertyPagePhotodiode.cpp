@@ -20,6 +20,7 @@ constexpr int INPUT_LATERAL = 2;
 constexpr int INPUT_SUM = 3;
 constexpr int INPUTS = 18;
 constexpr COLORREF POWER_BAR_COLOR = RGB(0, 0, 240);
+constexpr int TIP_DISPLAY_MS = 100000;
 constexpr WPARAM TUNE_READING = 1;
 constexpr WPARAM TUNE_ENDED = 2;
 
@@ -81,6 +82,16 @@ BOOL CWizardPropertyPagePhotodiode::OnInitDialog()
     m_powerBar.SetBarColor(POWER_BAR_COLOR);
     m_powerBar.SetLevels(-1, -1);
     m_lamp.SetLit(true);
+    // The new user reads these while aligning: they stay up as long as the pointer does.
+    const struct
+    {
+        UINT nID;
+        const char* pszTip;
+    } tips[] = {{IDC_STATIC_PHOTODIODE_BALL, "If it's green you will be \nin a good position to continue."},
+                {IDC_BUTTON_TARGET, "Photodiode position's window."},
+                {IDC_BUTTON_PHOTODIODE_BAR, "Optical Power."}};
+    for (const auto& tip : tips)
+        AddToolTipWithDuration(tip.nID, tip.pszTip, TIP_DISPLAY_MS);
     return TRUE;
 }
 

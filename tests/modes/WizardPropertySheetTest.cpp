@@ -12,8 +12,10 @@
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
 #include "devices/CommonLockIn.h"
+#include "devices/DummyElectronics.h"
 #include "devices/Electronics.h"
 #include "devices/LockIn.h"
+#include "devices/SimulatedDynamicBoard.h"
 #include "foundation/IniFile.h"
 #include "modes/DialogMotor.h"
 #include "modes/wizard/WizardPropertyPageAcquire.h"
@@ -253,6 +255,39 @@ TEST_F(WizardPropertySheetTest, AFailingPhotodiodeStepStopsTheRunAndBackShowsIts
             EXPECT_EQ(s.GetActiveIndex(), s.MapPage(WIZARD_STEP_PHOTODIODE));
             EXPECT_NE(dynamic_cast<CWizardPropertyPagePhotodiode*>(s.GetActivePage()), nullptr);
         });
+}
+
+TEST_F(WizardPropertySheetTest, ImageTunesTheDynamicStepNotYetDoneAndEndsTheRunWhenTheTuneIsIn)
+{
+    WithDocument();
+    // The simulated unit with its first oscillation board.
+    CDummyElectronics unit;
+    SetElectronics(&unit);
+    unit.DetectLockIns();
+    unit.AddLockIn(0, std::unique_ptr<CCommonLockIn>(unit.CreateLockIn(0)));
+    GetLockIn(0)->Initialize();
+    CWizardPropertySheet sheet;
+    const INT_PTR nResult = Run(
+        sheet,
+        [](CWizardPropertySheet& s)
+        {
+            ASSERT_GE(s.MapPage(WIZARD_STEP_DYNAMIC), 0);
+            for (int i = 0; i < s.GetPageCount(); ++i)
+                s.SetPageDone(i, true, false);
+            s.SetPageDone(WIZARD_STEP_DYNAMIC, false, true);
+            s.JumpToAcquire(WIZARD_STEP_TOPO);
+            s.PressButton(PSBTN_FINISH);
+            EXPECT_TRUE(PumpMessagesUntil([&s] { return s.IsPageDone(WIZARD_STEP_DYNAMIC, true); }, 30000))
+                << "the tune never reported its step";
+        });
+    EXPECT_EQ(nResult, static_cast<INT_PTR>(ID_WIZFINISH));
+    const CCommonLockIn* pLockIn = GetLockIn(0);
+    ASSERT_NE(pLockIn, nullptr);
+    EXPECT_TRUE(pLockIn->IsAllowDynamic());
+    EXPECT_NEAR(pLockIn->GetResonanceFrequency(), CSimulatedDynamicBoard::RESONANCE_HZ,
+                CSimulatedDynamicBoard::RESONANCE_HZ / CSimulatedDynamicBoard::Q);
+    EXPECT_TRUE(m_arrBoxes.empty());
+    SetElectronics(nullptr);
 }
 
 TEST_F(WizardPropertySheetTest, AHeadStepThatCannotStartTheAcquisitionStopsTheRun)

@@ -9,9 +9,13 @@
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "data/Curve.h"
+#include "devices/CommonLockIn.h"
+#include "devices/SimulatedDynamicBoard.h"
 #include "foundation/IniFile.h"
 #include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardPropertyPageAcquire.h"
+#include "modes/wizard/WizardPropertyPageDynamic.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/MessagePump.h"
@@ -136,6 +140,56 @@ TEST_F(WizardSheetTour, TheWizardToolbarOpensEachStepAloneAndItsOkClosesIt)
         EXPECT_EQ(strClass, step.pszClass);
         EXPECT_EQ(pFrame->m_pWizard, nullptr);
     }
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardSheetTour, TheDynamicStepsTuneFindsTheSimulatedCantileverInThreePassesAndShowsItsCurve)
+{
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    double lfShownPeakHz = 0.0;
+    OnDialog(WIZARD_CAPTION,
+             [&](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 const auto* pPage = dynamic_cast<const CWizardPropertyPageDynamic*>(pSheet->GetActivePage());
+                 ASSERT_NE(pPage, nullptr);
+                 ASSERT_TRUE(sheet.Press(IDC_DYNAMIC_BUTTON_TUNE));
+                 EXPECT_EQ(sheet.GetText(IDC_DYNAMIC_BUTTON_TUNE), "Stop");
+                 EXPECT_FALSE(sheet.IsEnabled(IDCANCEL)) << "the sheet closes while it tunes";
+                 EXPECT_FALSE(sheet.IsEnabled(IDC_DYNAMIC_BUTTON_AMP))
+                     << "the curve measured while it is swept";
+                 ASSERT_TRUE(PumpMessagesUntil(
+                     [&] { return sheet.GetText(IDC_DYNAMIC_BUTTON_TUNE) == "Tune"; }, PAGE_WAIT_MS))
+                     << "the tune never ended";
+                 // The logarithmic sweep and the two linear ones around the resonance.
+                 EXPECT_EQ(sheet.GetText(IDC_STATIC_DYNAMIC), "Processing .... (3/3)");
+                 EXPECT_TRUE(sheet.IsEnabled(IDCANCEL));
+                 EXPECT_TRUE(sheet.IsEnabled(IDC_DYNAMIC_BUTTON_AMP));
+                 const CCurve* pCurve = pPage->GetShownCurve();
+                 ASSERT_NE(pCurve, nullptr);
+                 EXPECT_EQ(pCurve->GetNumberOfPoints(0), 2000) << "the wizard's fine linear sweep";
+                 double lfPeak = -1.0;
+                 for (int i = 0; i < pCurve->GetNumberOfPoints(0); ++i)
+                     if (pCurve->GetY(0, i) > lfPeak)
+                     {
+                         lfPeak = pCurve->GetY(0, i);
+                         lfShownPeakHz = pCurve->GetX(0, i);
+                     }
+                 ASSERT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_DYNAMIC));
+    // The tune found the lever, allowed the dynamic modes and left the working set point.
+    const CCommonLockIn* pLockIn = GetLockIn(0);
+    ASSERT_NE(pLockIn, nullptr);
+    const double lfResonance = CSimulatedDynamicBoard::RESONANCE_HZ;
+    EXPECT_NEAR(pLockIn->GetResonanceFrequency(), lfResonance, lfResonance / CSimulatedDynamicBoard::Q);
+    EXPECT_NEAR(lfShownPeakHz, lfResonance, lfResonance / CSimulatedDynamicBoard::Q);
+    EXPECT_TRUE(pLockIn->IsAllowDynamic());
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_NEAR(GetTopo()->GetSetPoint("V"), CWizardPropertyPageDynamic::GetTunedSetPoint(), 1e-6);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <string>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
@@ -54,6 +56,10 @@ TEST_F(WizardTour, TheWizardBarSetsTheImageQualityOfTheRunningScan)
     EXPECT_EQ(pTopo->m_iPoints, 256);
     // The scan takes the speed the board allows nearest to the preset's.
     EXPECT_NEAR(pTopo->m_lfFrequency, 3.0, 0.05);
+    // The progress bar's tooltip tells the time left of the image being scanned.
+    EXPECT_TRUE(std::regex_match(std::string(pBar->GetToolTipHeader(IDC_PROGRESS_DIALOG_DAW).GetString()),
+                                 std::regex("([1-9][0-9]* min, )?[0-9]+ sec to go")))
+        << pBar->GetToolTipHeader(IDC_PROGRESS_DIALOG_DAW).GetString();
 
     // The position moves keep the scan where the buttons say.
     const double lfSize = pTopo->GetSize();

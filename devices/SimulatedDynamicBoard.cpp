@@ -1,0 +1,34 @@
+#include "devices/SimulatedDynamicBoard.h"
+
+#include <cmath>
+#include <complex>
+
+namespace
+{
+constexpr double DSP_UNITS_PER_VOLT = 32768.0 / 10.0;
+constexpr double PI = 3.14159265358979323846;
+} // namespace
+
+CSimulatedDynamicBoard::CSimulatedDynamicBoard(int iUnitIndex) : CDynamicBoard(iUnitIndex, nullptr) {}
+
+BOOL CSimulatedDynamicBoard::ExchangeSweepPoint(bool bStop, float* pfReplies)
+{
+    if (!CDynamicBoard::ExchangeSweepPoint(bStop, pfReplies))
+        return FALSE;
+    Respond(GetFrequency(), GetAmplitude(), GetPhase(), pfReplies);
+    return TRUE;
+}
+
+void CSimulatedDynamicBoard::Respond(double lfHz, float fDriveVolts, float fPhaseDegrees, float* pfReplies)
+{
+    // A driven harmonic oscillator: at resonance the response lags the drive by 90 degrees.
+    const double x = lfHz / RESONANCE_HZ;
+    const std::complex<double> response =
+        VOLTS_PER_DRIVE_VOLT * std::fabs(fDriveVolts) / Q / std::complex<double>(1.0 - x * x, x / Q);
+    const std::complex<double> demodulated =
+        response * std::polar(1.0, -static_cast<double>(fPhaseDegrees) * PI / 180.0) * DSP_UNITS_PER_VOLT;
+    pfReplies[0] = static_cast<float>(demodulated.imag());
+    pfReplies[1] = static_cast<float>(demodulated.real());
+    pfReplies[2] = static_cast<float>(std::abs(demodulated));
+    pfReplies[3] = 0.0f;
+}
