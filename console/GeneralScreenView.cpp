@@ -83,6 +83,7 @@ ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_ADD_GRID, &CGeneralScreenView::OnUpdatePoin
 ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_SAVE, &CGeneralScreenView::OnUpdatePointsLayerVisible)
 ON_UPDATE_COMMAND_UI(ID_POINTS_LAYER_REMOVE_POINTS, &CGeneralScreenView::OnUpdatePointsLayerRemovePoints)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_COMMAND(ID_CHANNELS_SCAN_LINE_DIRECTION, &CGeneralScreenView::OnReverseScanDirection)
 ON_UPDATE_COMMAND_UI(ID_CHANNELS_SCAN_LINE_DIRECTION, &CGeneralScreenView::OnUpdateReverseScanDirection)
 ON_COMMAND(ID_BUTTON_GSV_3D, &CGeneralScreenView::OnToggle3D)
@@ -223,6 +224,16 @@ int CGeneralScreenView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         for (const UINT nImage : {IDB_BITMAP_SIERRA, IDB_BITMAP_SIERRA_TACHADO})
             m_pToolBar->AddImage(nImage);
     return 0;
+}
+
+void CGeneralScreenView::OnDestroy()
+{
+    if (GetActiveTool() >= 0)
+    {
+        ClipCursor(nullptr);
+        ::ReleaseCapture();
+    }
+    CParentChannelsView::OnDestroy();
 }
 
 void CGeneralScreenView::OnUpdateToggle3D(CCmdUI* pCmdUI)

@@ -162,6 +162,8 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // A mouse tool still active holds the cursor inside this view: it goes free with the view.
+    void OnDestroy();
     void OnUpdateToggle3D(CCmdUI* pCmdUI);
     void OnUpdateNotInOscilloscope(CCmdUI* pCmdUI);
     void OnUpdateReverseScanDirection(CCmdUI* pCmdUI);

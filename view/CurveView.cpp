@@ -25,6 +25,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Icon.h"
+#include "platform/ui/MouseCapture.h"
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
@@ -819,6 +820,9 @@ void CCurveView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDe
 
 void CCurveView::OnDestroy()
 {
+    // A zoom or a distance cross still held keeps the cursor inside this window: it goes free with it.
+    if (m_nZoomState == 12 || m_nZoomState == 13 || m_nMeasureDistanceState == 14)
+        ClipCursor(nullptr);
     CZoltView::OnDestroy();
     CCommonApp* pApp = GetCommonApp();
     if (CZoltMainFrame* pFrame = pApp ? pApp->GetRepresentationFrame() : nullptr)
