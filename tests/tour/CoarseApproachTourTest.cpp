@@ -7,6 +7,9 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspFirmware.h"
 #include "modes/AcquisitionPanels.h"
 #include "modes/DialogApproachBeetle.h"
 #include "platform/kits/Joystick.h"
@@ -98,6 +101,31 @@ TEST_F(CoarseApproachTour, TheGamepadsTriggerAndRightStickWithdrawTheInertialSli
     m_pPad->Axis(ABS_RZ, STICK_CENTRE);
     ASSERT_TRUE(WaitFor("the stick's withdraw stopped", [&] { return !pPanel->IsMoving(); }));
     EXPECT_FALSE(panel.IsChecked(IDC_BEETLE_CHECK_MAS_Z));
+}
+
+TEST_F(CoarseApproachTour, AnOmicronNcAfmHeadsRotationButtonsShowTheirArrowAtRestAndTheirCancelWhileTurning)
+{
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: Omicron NC-AFM\n";
+    }
+    CDialogApproachBeetle* pPanel = OpenMovePanel();
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, "the Move panel");
+    ASSERT_TRUE(panel.GetControl(IDC_BEETLE_CHECK_ROTATE_CLOCKWISE)->IsWindowVisible());
+    EXPECT_EQ(pPanel->GetRotationIcon(true), static_cast<UINT>(IDI_ICON_ROTATE_CLOCKWISE));
+    EXPECT_EQ(pPanel->GetRotationIcon(false), static_cast<UINT>(IDI_ICON_ROTATE_CCW));
+    ASSERT_TRUE(panel.Check(IDC_RADIO_BEETLE_CONTINUOUS, true));
+
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE));
+    ASSERT_TRUE(WaitFor("the counter-clockwise turn", [&] { return pPanel->IsMoving(); }));
+    EXPECT_EQ(pPanel->GetCurrentDirection(), -CDialogApproachBeetle::DIRECTION_CLOCKWISE);
+    EXPECT_EQ(pPanel->GetRotationIcon(false), static_cast<UINT>(IDI_ICON_ROTATE_CCW_CANCEL));
+    EXPECT_EQ(pPanel->GetRotationIcon(true), static_cast<UINT>(IDI_ICON_ROTATE_CLOCKWISE));
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE));
+    ASSERT_TRUE(WaitFor("the turn stopped", [&] { return !pPanel->IsMoving(); }));
+    EXPECT_EQ(pPanel->GetRotationIcon(false), static_cast<UINT>(IDI_ICON_ROTATE_CCW));
+    EXPECT_NE(GetDPRam()->GetDPRamActionAck(), DO_APPROACH_BEETLE) << "the board turned on";
 }
 
 TEST_F(CoarseApproachTour, AnAttocubeHeadsMovePanelNamesItsControllerAndStepsItsZPositioner)
