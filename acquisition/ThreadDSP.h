@@ -91,6 +91,8 @@ class CThreadDSP : public CCommonThread
 {
 public:
     CThreadDSP();
+    // The Z piezo moved: the approach panel and the scan bar read it again. Any thread.
+    static void PostToCurvePanels();
     // Finishes the loop and waits for it within the thread's stop bound; an owner that cannot be
     // sure the loop ends in time ends the thread with EndAndDelete instead.
     ~CThreadDSP() override;
@@ -257,8 +259,6 @@ private:
     // Three readings, answered with iAnswer; into the last values of those inputs when given.
     void ReadPhotodiodeSignals(CDsp& dsp, CChannelsManagerInput* pInputs,
                                const std::array<int, 3>& arrChannels, int iAnswer);
-    // The Z piezo moved: the approach panel and the scan bar read it again.
-    static void PostToCurvePanels();
     // The countdown of an initial stage longer than 2 s to the force-clamp frame.
     void ForceClampCountdown(int iInitialTimeMs);
     // The simulated board's clamp: the programme's time since dwStart passes, or the action changes.

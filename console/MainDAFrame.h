@@ -655,8 +655,8 @@ protected:
     // The approach triggers go to the motor panel, opened first, on their release only.
     LRESULT OnJoystickL1(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickL2(WPARAM wParam, LPARAM lParam);
-    // The laser and tune triggers: kind 3 the first, 4 the second.
-    void OnJoystickPhotodiodeButton(int iKind);
+    // The laser and tune triggers, named by the message of the one that moved: both held tune.
+    void OnJoystickPhotodiodeButton(UINT nTrigger);
     LRESULT OnJoystickR1(WPARAM wParam, LPARAM lParam);
     LRESULT OnJoystickR2(WPARAM wParam, LPARAM lParam);
     // The throttle goes to the approach panel while it shows.

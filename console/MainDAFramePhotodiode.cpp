@@ -47,24 +47,26 @@ void CMainDAFrame::OnUpdatePhotodiode(CCmdUI* pCmdUI)
 
 LRESULT CMainDAFrame::OnJoystickL1(WPARAM, LPARAM)
 {
-    OnJoystickPhotodiodeButton(3);
+    OnJoystickPhotodiodeButton(WM_JOYSTICK_L1);
     return 0;
 }
 
 LRESULT CMainDAFrame::OnJoystickL2(WPARAM, LPARAM)
 {
-    OnJoystickPhotodiodeButton(4);
+    OnJoystickPhotodiodeButton(WM_JOYSTICK_L2);
     return 0;
 }
 
-void CMainDAFrame::OnJoystickPhotodiodeButton(int iKind)
+void CMainDAFrame::OnJoystickPhotodiodeButton(UINT nTrigger)
 {
     const CHeadSettings* pHead = GetHeadSettings();
     const bool bFirst = m_pJoystick && m_pJoystick->IsButtonPressed(WM_JOYSTICK_L1);
     const bool bSecond = m_pJoystick && m_pJoystick->IsButtonPressed(WM_JOYSTICK_L2);
     if (!pHead || pHead->IsSTM() || (!bFirst && !bSecond))
         return;
-    const bool bWanted = bFirst || (iKind == 3 && bSecond);
+    // The laser goes on while the first trigger is down, or when the first moves with the second
+    // down; the second alone switches it off.
+    const bool bWanted = bFirst || (nTrigger == WM_JOYSTICK_L1 && bSecond);
     const bool bBoth = bFirst && bSecond;
     const CElectronics* pUnit = GetElectronics();
     if (!pUnit || !pUnit->IsLaserControlEnabled() || (bWanted == pUnit->IsLaserOn() && !bBoth))

@@ -84,7 +84,7 @@ void CBaseMultiplePiezomotor::MovePiezomotorSlow(int iMotor, int iDirection)
     Send(strCommand);
 }
 
-void CBaseMultiplePiezomotor::MovePiezomotor(int iProcess, int iSpeed, int iSteps)
+void CBaseMultiplePiezomotor::MovePiezomotor(int iProcess, int iSpeed, int iSteps, const CountPoll& onPoll)
 {
     int iMotor = 0;
     bool bReverse = false;
@@ -105,8 +105,12 @@ void CBaseMultiplePiezomotor::MovePiezomotor(int iProcess, int iSpeed, int iStep
     CElectronics* pUnit = GetElectronics();
     const ULONGLONG ulStart = GetTickCount64();
     CString strReply;
-    while (pUnit && pUnit->QueryMotor("AN?", strReply))
+    while (pUnit)
     {
+        if (onPoll)
+            onPoll();
+        if (!pUnit->QueryMotor("AN?", strReply))
+            return;
         const int iLeft = std::atoi(strReply.GetString());
         if (iLeft == 0 || iLeft == iSteps)
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "devices/BaseMultipleStepMotor.h"
 
 // The piezo-motor engine's processes; 8 to 23 each move one motor of the box one way.
@@ -53,8 +55,10 @@ public:
     // The box's code of the Z motors that move; 0 for none.
     static int ZMotorCode(const int (&tiZDirections)[Z_MOTORS]);
     void MovePiezomotorSlow(int iMotor, int iDirection);
+    // Called on the mover's thread before each look at a counted move's count.
+    using CountPoll = std::function<void()>;
     // A counted (steps) or continuous (CONTINUOUS) move of the process' motor at the speed, 1 to 63.
-    void MovePiezomotor(int iProcess, int iSpeed, int iSteps);
+    void MovePiezomotor(int iProcess, int iSpeed, int iSteps, const CountPoll& onPoll = {});
     void Stop() override;
     void StopAll() override;
     void SetLimitSwitch(bool bOn);

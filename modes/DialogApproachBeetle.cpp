@@ -28,6 +28,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/ControlHelpers.h"
 #include "devices/AttocubeUnit.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
@@ -377,6 +378,9 @@ CDialogApproachBeetle::~CDialogApproachBeetle()
         SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, nullptr);
     if (g_pLastPanel == this)
         g_pLastPanel = nullptr;
+    // The window may still be there, and goes without WM_DESTROY reaching this class.
+    if (GetSafeHwnd())
+        DestroyRotationIcons();
     // The positioner controller is the panel's while it lives.
     if (CSerialDeviceManager* pManager = GetSerialDeviceManager(); pManager && m_bAttocubeKind)
         pManager->DeleteDevice(SERIAL_DEVICE_ATTOCUBE);
@@ -828,6 +832,39 @@ void CDialogApproachBeetle::ApplyKindLayout()
     }
     if (k == "UNISOKU")
         Show(IDC_BUTTON_BEETLE_FIT_Z_OFFSET, true);
+    if (k == "Omicron NC-AFM")
+    {
+        CheckDlgButton(IDC_BEETLE_CHECK_ROTATE_CLOCKWISE, BST_UNCHECKED);
+        CheckDlgButton(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE, BST_UNCHECKED);
+        UpdateRotationIcons();
+    }
+}
+
+void CDialogApproachBeetle::UpdateRotationIcon(bool bClockwise)
+{
+    const int nID =
+        bClockwise ? IDC_BEETLE_CHECK_ROTATE_CLOCKWISE : IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE;
+    const bool bTicked = IsChecked(nID);
+    UINT& nIcon = m_tnRotationIcons[bClockwise ? 0 : 1];
+    nIcon = bClockwise ? (bTicked ? IDI_ICON_ROTATE_CW_CANCEL : IDI_ICON_ROTATE_CLOCKWISE)
+                       : (bTicked ? IDI_ICON_ROTATE_CCW_CANCEL : IDI_ICON_ROTATE_CCW);
+    SetCheckButtonIcon(static_cast<CButton*>(GetDlgItem(nID)), bTicked, true, static_cast<int>(nIcon),
+                       static_cast<int>(nIcon), CHECK_BUTTON_ICON_DEFAULT_FRACTION);
+}
+
+void CDialogApproachBeetle::DestroyRotationIcons()
+{
+    for (const int nID : {IDC_BEETLE_CHECK_ROTATE_CLOCKWISE, IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE})
+        DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(nID)));
+}
+
+void CDialogApproachBeetle::UpdateRotationIcons()
+{
+    // Only a kind that rotates shows the buttons, and with them their icons.
+    if (!GetDirectionAvailability(m_strKind).bRotation)
+        return;
+    UpdateRotationIcon(true);
+    UpdateRotationIcon(false);
 }
 
 void CDialogApproachBeetle::LoadKindSettings()
@@ -1235,6 +1272,7 @@ void CDialogApproachBeetle::ReleaseOtherDirectionButtons(int iKeep)
     for (UINT nID = IDC_BEETLE_CHECK_MAS_X; nID <= IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE; ++nID)
         if (ApplyAxisSigns(DirectionOfButton(nID)) != iKeep)
             CheckDlgButton(static_cast<int>(nID), BST_UNCHECKED);
+    UpdateRotationIcons();
 }
 
 void CDialogApproachBeetle::DisableDirectionButtons(int nKeepID)
@@ -1281,6 +1319,8 @@ void CDialogApproachBeetle::OnDirectionButton(UINT nID)
 {
     const int iDirection = ApplyAxisSigns(DirectionOfButton(nID));
     const bool bTicked = IsChecked(static_cast<int>(nID));
+    if (std::abs(iDirection) == DIRECTION_CLOCKWISE)
+        UpdateRotationIcon(iDirection > 0);
     if (std::abs(iDirection) == DIRECTION_WITHDRAW && !CheckInchWalkerGain())
     {
         CheckDlgButton(static_cast<int>(nID), bTicked ? BST_UNCHECKED : BST_CHECKED);
@@ -2184,5 +2224,6 @@ void CDialogApproachBeetle::OnCancel()
 void CDialogApproachBeetle::OnDestroy()
 {
     SaveKindSettings();
+    DestroyRotationIcons();
     CDialogApproach::OnDestroy();
 }

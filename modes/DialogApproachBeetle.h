@@ -133,6 +133,8 @@ public:
     BOOL MakeSteps() override;
     int GetMovementMode() const { return m_iMovementMode; }
     int GetCurrentDirection() const { return m_iCurrentDirection; }
+    // The icon a rotation button shows: the turning arrow, or its cancel while the rotation runs.
+    UINT GetRotationIcon(bool bClockwise) const { return m_tnRotationIcons[bClockwise ? 0 : 1]; }
     CString GetWaveKind() const { return m_strWaveKind; }
     CChannel* GetOutputChannel() const { return m_pOutputChannel; }
     bool AreClampsReleased() const { return m_bClampsReleased; }
@@ -298,6 +300,10 @@ private:
     void UpdateDirectionButtons();
     // The stop condition's tip names the feedback channel, with or without its absolute value.
     void UpdateAbsoluteValueTip();
+    void UpdateRotationIcon(bool bClockwise);
+    // Both rotation buttons' icons, on a kind that shows them.
+    void UpdateRotationIcons();
+    void DestroyRotationIcons();
     void ReleaseOtherDirectionButtons(int iKeep);
     void DisableDirectionButtons(int nKeepID);
     void EnableDirectionButtons();
@@ -360,6 +366,7 @@ private:
     std::atomic<int> m_iMovementMode{MODE_STEP};
     std::atomic<bool> m_bAutoApproach{false};
     std::atomic<int> m_iCurrentDirection{0};
+    UINT m_tnRotationIcons[2] = {0, 0};
     std::atomic<bool> m_bResumePhotodiodeTuning{false};
     ULONGLONG m_ulLastRelay = 0;
     CChannel* m_pOutputChannel = nullptr;

@@ -71,6 +71,7 @@ const CDialog::UnitItem_t CONTROLS[] = {
 constexpr int PHOTODIODE_SIGNALS[] = {IDC_STATIC_PIEZOMOTOR_CH1, IDC_STATIC_PIEZOMOTOR_CH2,
                                       IDC_BUTTON_PIEZOMOTOR_SUM};
 constexpr COLORREF SUM_COLOR = RGB(0, 0, 240);
+constexpr WPARAM PHOTODIODE_TUNE_RUNNING = 1;
 constexpr WPARAM PHOTODIODE_TUNE_ENDED = 2;
 // The three-motor panel's controls that these heads do not have.
 constexpr int HIDDEN[] = {IDC_STATIC_MULTIPLE_MOTOR_SINGLE,
@@ -318,6 +319,19 @@ LRESULT CDialogMultiplePiezomotor::OnPhotodiodeTune(WPARAM wParam, LPARAM /*lPar
     return 0;
 }
 
+void CDialogMultiplePiezomotor::ShowTuneDuringCountedMove()
+{
+    const CThreadDSP* pThread = GetThreadDSP();
+    if (!pThread || pThread->GetAction() != THREAD_DO_PHOTODIODE_TUNE)
+        return;
+    // The counted move holds this, the photodiode panel's, thread until the box has made its
+    // steps: a posted notice would wait for the end, so the panel is told at once and paints the
+    // light as the laser or the photodiode moves.
+    if (HWND hPanel = GetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG))
+        ::SendMessage(hPanel, WM_PHOTODIODE_TUNE, PHOTODIODE_TUNE_RUNNING, 1);
+    CThreadDSP::PostToCurvePanels();
+}
+
 void CDialogMultiplePiezomotor::RedrawPhotodiodePanel()
 {
     if (CWnd* pPanel = CWnd::FromHandle(GetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG)))
@@ -407,7 +421,8 @@ void CDialogMultiplePiezomotor::OnFastButton(int nID)
             pEngine->SetProcess(MPP_None);
         }
         if (pBox)
-            pBox->MovePiezomotor(pButton->iProcess, pEngine->GetSpeedFast(), iSteps);
+            pBox->MovePiezomotor(pButton->iProcess, pEngine->GetSpeedFast(), iSteps,
+                                 &ShowTuneDuringCountedMove);
         else
             LogMessage("[CDialogMultiplePiezomotor::OnFastButton] No piezo-motor box: nothing moves");
         bRunning = pBox && !bCounted;

@@ -34,6 +34,9 @@ public:
     // The photodiode panel's readings of a tune, shown on the approach panel when it is this one on a
     // "Multiple Piezomotor" head.
     static void ShowPhotodiodeSignalsOfTune(int iChannel1, int iChannel2);
+    // At each look of a counted fast move at the box's count, during a photodiode tune: the
+    // photodiode panel shows its readings and the Z bars read Z again.
+    static void ShowTuneDuringCountedMove();
     CButtonMaxMinLevel& GetSumLevel() { return m_sumLevel; }
 
 protected:

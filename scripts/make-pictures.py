@@ -399,6 +399,37 @@ def remove_icon(size):
     return picture
 
 
+def rotate_icon(size, clockwise, cancel):
+    """The inertial panel's rotation buttons: a three-quarter circle with its arrow point turning
+    clockwise or counter-clockwise; while the rotation runs a red bar across it says the click
+    stops it."""
+    picture = Picture(size, size)
+    unit = max(1, size // 16)
+    ink = (40, 100, 190)
+    centre, radius = size / 2, 5 * unit
+    # The arc leaves a quarter open at the top, where the arrow point sits on its end.
+    start, end = -45.0, 225.0
+    steps = 12 * size
+    for i in range(steps + 1):
+        angle = math.radians(start + (end - start) * i / steps)
+        x = centre + radius * math.cos(angle)
+        y = centre + radius * math.sin(angle)
+        picture.rect(round(x - unit), round(y - unit), round(x + unit), round(y + unit), ink)
+    # Screen y grows downwards: the arc runs from the upper right (-45) clockwise round to the
+    # upper left (225); the point goes at the end the motion runs to.
+    angle = math.radians(start if not clockwise else end)
+    tip_x = centre + radius * math.cos(angle)
+    tip_y = centre + radius * math.sin(angle)
+    head = 3 * unit
+    for k in range(head + 1):
+        half = head - k
+        x = round(tip_x + (k if clockwise else -k))
+        picture.rect(x, round(tip_y - half), x + 1, round(tip_y + half + 1), ink)
+    if cancel:
+        picture.line(3 * unit, size - 3 * unit, size - 3 * unit, 3 * unit, RED, 2 * unit)
+    return picture
+
+
 def oscillation_icon(size, on):
     """The FZ page's oscillation button: a cantilever's oscillation in green while it goes on during
     the curves, grey and struck through while it is off."""
@@ -841,6 +872,11 @@ ICONS = [
     ("ChainLinked.ico", 680, (16, 32), lambda size: chain_icon(size, True)),
     ("ChainFree.ico", 681, (16, 32), lambda size: chain_icon(size, False)),
     ("Calibrate.ico", 13601, (16, 32), calibrate_icon),
+    # The inertial panel's rotation buttons, at rest and while they rotate.
+    ("RotateClockwise.ico", 26400, (16, 32), lambda size: rotate_icon(size, True, False)),
+    ("RotateClockwiseCancel.ico", 26401, (16, 32), lambda size: rotate_icon(size, True, True)),
+    ("RotateCounterClockwise.ico", 26402, (16, 32), lambda size: rotate_icon(size, False, False)),
+    ("RotateCounterClockwiseCancel.ico", 26403, (16, 32), lambda size: rotate_icon(size, False, True)),
     # The text properties' subscript, superscript and symbol buttons.
     ("TextSub.ico", 16610, (16, 32), lambda size: text_script_icon(size, False)),
     ("TextSuper.ico", 16611, (16, 32), lambda size: text_script_icon(size, True)),

@@ -125,7 +125,9 @@ TEST_F(MultipleMotorDriverTest, ThePiezoMotorBoxMovesItsMotorsAndACountThatStick
     // The box counts 7 steps down, but its count sticks at 3: the move ends in its bound, stopped.
     simulator.SetReply("MOT AN?", "3\r");
     driver.SetCountedMoveBound(600);
-    driver.MovePiezomotor(MPP_WithdrawFast, 20, 7);
+    int iLooks = 0;
+    driver.MovePiezomotor(MPP_WithdrawFast, 20, 7, [&] { ++iLooks; });
+    EXPECT_GE(iLooks, 1) << "the mover is called before each look at the count";
     const std::vector<std::string> arrLines = WireUpTo(simulator, "MOT MP 0");
     ASSERT_GE(arrLines.size(), 3U);
     EXPECT_EQ(arrLines[0], "MOT AN 7");
@@ -134,7 +136,11 @@ TEST_F(MultipleMotorDriverTest, ThePiezoMotorBoxMovesItsMotorsAndACountThatStick
     simulator.ClearRecords();
     // A count at 0 ends the move at once, and the limit switch reads as the box says.
     simulator.SetReply("MOT AN?", "0\r");
-    driver.MovePiezomotor(MPP_ApproachFast, 20, 7);
+    iLooks = 0;
+    driver.MovePiezomotor(MPP_ApproachFast, 20, 7, [&] { ++iLooks; });
+    EXPECT_EQ(iLooks, 1);
+    driver.MovePiezomotor(MPP_ApproachFast, 20, CBaseMultiplePiezomotor::CONTINUOUS, [&] { ++iLooks; });
+    EXPECT_EQ(iLooks, 1) << "a continuous move has no count to look at";
     simulator.SetReply("MOT HF?", "1\r");
     EXPECT_TRUE(driver.IsLimitSwitchOn());
     simulator.SetReply("MOT HF?", "0\r");

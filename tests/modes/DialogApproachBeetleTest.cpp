@@ -244,6 +244,36 @@ TEST_F(InertialPanelTest, AnApproachWritesItsBlockAndEndsWhenTheBoardHasMadeItsS
     EXPECT_TRUE(m_pPanel->GetDlgItem(IDC_COMBO_OUTPUT_CHANNEL)->IsWindowEnabled());
 }
 
+TEST_F(InertialPanelTest, EachRotationButtonShowsItsArrowAtRestAndItsCancelWhileItRotates)
+{
+    Panel("Omicron NC-AFM");
+    const auto Icons = [&] {
+        return std::pair{m_pPanel->GetRotationIcon(true), m_pPanel->GetRotationIcon(false)};
+    };
+    const auto Shown = [&](int nID)
+    { return m_pPanel->GetDlgItem(nID)->SendMessage(BM_GETIMAGE, IMAGE_ICON) != 0; };
+    EXPECT_EQ(Icons(), std::pair(UINT{IDI_ICON_ROTATE_CLOCKWISE}, UINT{IDI_ICON_ROTATE_CCW}));
+    EXPECT_TRUE(Shown(IDC_BEETLE_CHECK_ROTATE_CLOCKWISE));
+    EXPECT_TRUE(Shown(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE));
+
+    Press(IDC_BEETLE_CHECK_ROTATE_CLOCKWISE, true);
+    EXPECT_EQ(m_pPanel->GetCurrentDirection(), 4);
+    EXPECT_EQ(Icons(), std::pair(UINT{IDI_ICON_ROTATE_CW_CANCEL}, UINT{IDI_ICON_ROTATE_CCW}));
+    // The other way releases the first button, whose arrow comes back.
+    Press(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE, true);
+    EXPECT_EQ(m_pPanel->GetCurrentDirection(), -4);
+    EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_ROTATE_CLOCKWISE));
+    EXPECT_EQ(Icons(), std::pair(UINT{IDI_ICON_ROTATE_CLOCKWISE}, UINT{IDI_ICON_ROTATE_CCW_CANCEL}));
+    Press(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE, false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !m_pPanel->IsMoving(); }, TEST_BOUND_MS));
+    EXPECT_EQ(Icons(), std::pair(UINT{IDI_ICON_ROTATE_CLOCKWISE}, UINT{IDI_ICON_ROTATE_CCW}));
+    EXPECT_TRUE(BoardAtRest());
+
+    // A kind without rotation shows no icon on its hidden buttons.
+    Panel("Beetle");
+    EXPECT_EQ(Icons(), std::pair(UINT{0}, UINT{0}));
+}
+
 TEST_F(InertialPanelTest, EveryEndOfAMotionLeavesTheBoardAtRest)
 {
     enum End_t

@@ -1,6 +1,8 @@
 #include "modes/DialogMultiplePiezomotor.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "acquisition/ApproachMultiplePiezomotor.h"
 #include "acquisition/DADoc.h"
@@ -104,6 +106,48 @@ TEST_F(MultiplePiezomotorPanelTest, ASlowContinuousWithdrawRunsOnTheBoardAndAFas
     EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP)->IsWindowEnabled());
     Press(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS, false);
     EXPECT_EQ(m_pEngine->GetProcess(), MPP_None);
+}
+
+TEST_F(MultiplePiezomotorPanelTest, ACountedFastMoveDuringATuneShowsThePhotodiodesLightAtOnceAndOnlyThen)
+{
+    // A stand-in for the photodiode panel, which keeps what it is told.
+    class CPhotodiodeStandIn : public CWnd
+    {
+    public:
+        std::vector<std::pair<WPARAM, LPARAM>> m_arrNotices;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_PHOTODIODE_TUNE)
+                m_arrNotices.emplace_back(wParam, lParam);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    CPhotodiodeStandIn photodiode;
+    ASSERT_TRUE(
+        photodiode.Create(nullptr, "photodiode", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
+    SetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, photodiode.GetSafeHwnd());
+    // The tune is the action asked of a thread that does not run it, so that nothing ends it here.
+    StartThread(false).SetAction(THREAD_DO_PHOTODIODE_TUNE);
+    Panel();
+    Press(IDC_CHECK_STEP_MOTION_FAST, true);
+    for (const bool bTune : {true, false})
+    {
+        SCOPED_TRACE(bTune ? "during the tune" : "without it");
+        m_pThread->SetAction(bTune ? THREAD_DO_PHOTODIODE_TUNE : THREAD_DO_NOTHING);
+        photodiode.m_arrNotices.clear();
+        ClearPosts();
+        Press(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS, true);
+        // Sent, not posted: the move holds the panels' thread, and the light shows while it moves.
+        ASSERT_EQ(photodiode.m_arrNotices.size(), bTune ? 1U : 0U);
+        if (bTune)
+            EXPECT_EQ(photodiode.m_arrNotices[0], std::pair(WPARAM{1}, LPARAM{1}));
+        EXPECT_EQ(PostsOf(WM_Z_POSITION_CHANGED).empty(), !bTune);
+        EXPECT_FALSE(Ticked(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS));
+    }
+    SetDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, nullptr);
+    photodiode.DestroyWindow();
 }
 
 TEST_F(MultiplePiezomotorPanelTest, TheTunesSignalsShowInTheChannelsUnitsAndTheirNamesComeBackWhenItEnds)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -7,6 +8,9 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
+#include "dsp/DspFirmware.h"
 #include "modes/AcquisitionPanels.h"
 #include "modes/DialogApproachBeetle.h"
 #include "platform/kits/Joystick.h"
@@ -98,6 +102,45 @@ TEST_F(CoarseApproachTour, TheGamepadsTriggerAndRightStickWithdrawTheInertialSli
     m_pPad->Axis(ABS_RZ, STICK_CENTRE);
     ASSERT_TRUE(WaitFor("the stick's withdraw stopped", [&] { return !pPanel->IsMoving(); }));
     EXPECT_FALSE(panel.IsChecked(IDC_BEETLE_CHECK_MAS_Z));
+}
+
+TEST_F(CoarseApproachTour, AnOmicronNcAfmHeadsRotationButtonsShowTheirArrowAtRestAndTheirCancelWhileTurning)
+{
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: Omicron NC-AFM\n";
+    }
+    CDialogApproachBeetle* pPanel = OpenMovePanel();
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, "the Move panel");
+    ASSERT_TRUE(panel.GetControl(IDC_BEETLE_CHECK_ROTATE_CLOCKWISE)->IsWindowVisible());
+    EXPECT_EQ(pPanel->GetRotationIcon(true), static_cast<UINT>(IDI_ICON_ROTATE_CLOCKWISE));
+    EXPECT_EQ(pPanel->GetRotationIcon(false), static_cast<UINT>(IDI_ICON_ROTATE_CCW));
+    // The icons are drawn on the buttons: the blue arrow, and the red bar while the button turns.
+    CWnd* pCounterClockwise = panel.GetControl(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE);
+    const auto Shows = [](COLORREF colour)
+    {
+        return [colour](const TourPicture_t& picture) {
+            return std::find(picture.arrPixels.begin(), picture.arrPixels.end(), colour) !=
+                   picture.arrPixels.end();
+        };
+    };
+    constexpr COLORREF ARROW = RGB(40, 100, 190);
+    constexpr COLORREF CANCEL = RGB(220, 30, 30);
+    EXPECT_TRUE(WaitForPicture(pCounterClockwise, "the counter-clockwise arrow", Shows(ARROW)));
+    EXPECT_FALSE(Shows(CANCEL)(Shown(pCounterClockwise))) << "no cancel at rest";
+    ASSERT_TRUE(panel.Check(IDC_RADIO_BEETLE_CONTINUOUS, true));
+
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE));
+    ASSERT_TRUE(WaitFor("the counter-clockwise turn", [&] { return pPanel->IsMoving(); }));
+    EXPECT_EQ(pPanel->GetCurrentDirection(), -CDialogApproachBeetle::DIRECTION_CLOCKWISE);
+    EXPECT_EQ(pPanel->GetRotationIcon(false), static_cast<UINT>(IDI_ICON_ROTATE_CCW_CANCEL));
+    EXPECT_EQ(pPanel->GetRotationIcon(true), static_cast<UINT>(IDI_ICON_ROTATE_CLOCKWISE));
+    EXPECT_TRUE(WaitForPicture(pCounterClockwise, "the counter-clockwise cancel", Shows(CANCEL)));
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_ROTATE_COUNTER_CLOCKWISE));
+    ASSERT_TRUE(WaitFor("the turn stopped", [&] { return !pPanel->IsMoving(); }));
+    EXPECT_EQ(pPanel->GetRotationIcon(false), static_cast<UINT>(IDI_ICON_ROTATE_CCW));
+    EXPECT_NE(GetDPRam()->GetDPRamActionAck(), DO_APPROACH_BEETLE) << "the board turned on";
 }
 
 TEST_F(CoarseApproachTour, AnAttocubeHeadsMovePanelNamesItsControllerAndStepsItsZPositioner)
