@@ -15,7 +15,9 @@
 #include "browser/BrowserFrame.h"
 #include "files/FileItem.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/SystemHelpers.h"
 #include "platform/kits/ListViewEx.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
@@ -599,6 +601,60 @@ TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloo
     CMDIChildWnd* pFlooded = WindowTitled(":flood");
     ASSERT_NE(pFlooded, nullptr) << "Create Window opened no flooded image; there are " << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
+}
+
+// The pits image floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of 1 nm
+// square, each pixel 0.5 nm under the water, found column by column (from columns 8, 10 and 40). A click on
+// the largest pit in the flooded picture leaves its row alone in the copied table; "Show All"
+// brings every row back.
+TEST_F(AnalysisTour, AClickedPitAndThenAllPitsAreCopiedAsTheirTable)
+{
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
+    CString strSelected;
+    CString strAll;
+    CString strCount;
+    OnDialog("Flooding",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_CENTERS, true));
+                 EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_PERIMETERS, false));
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                 // The picture shows the image turned half a turn: row 34, column 44 is the
+                 // large pit's middle.
+                 CWnd* pFlooded = dialog.GetControl(IDC_BUTTON_FLOODING_CUT_STM);
+                 ASSERT_NE(pFlooded, nullptr);
+                 CRect client;
+                 pFlooded->GetClientRect(&client);
+                 const int side = std::min(client.Width(), client.Height());
+                 const POINT middle{(63 - 44) * side / 64, (63 - 34) * side / 64};
+                 // The button reads where the mouse is when it is clicked: the mouse goes there.
+                 POINT screen = middle;
+                 pFlooded->ClientToScreen(&screen);
+                 SetCursorPos(screen.x, screen.y);
+                 tour_input::Click(pFlooded, &middle);
+                 strCount = dialog.GetText(IDC_FLOODING_TEXT_HOLES_NUMBER);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_COPY_FLOODING_INFO));
+                 EXPECT_EQ(PasteTextFromClipboard(strSelected), 0);
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_SHOW_ALL));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_COPY_FLOODING_INFO));
+                 EXPECT_EQ(PasteTextFromClipboard(strAll), 0);
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    ASSERT_TRUE(Menu("Process/Flooding..."));
+    // Centres from the far corner: X = 64 nm x (1 - column / 63), Y = 64 nm x row / 63 of each pit's
+    // middle (columns 10.5, 11.5 and 44.5; rows 10.5, 51.5 and 34.5).
+    const CString header = "Flodding Information: Holes\r\n"
+                           "Index\tArea[nm\xB2]\tVolume[nm\xB3]\tPerimeter[]\tAverage Height[nm]\t"
+                           "Maximum Height[nm]\tNum Points\tX[nm]\tY[nm]\r\n";
+    const CString large =
+        "3\t100.000000\t50.000000\t0.000000\t0.500000\t0.500000\t100\t18.793651\t35.047619\r\n";
+    EXPECT_EQ(strCount, "1");
+    EXPECT_EQ(strSelected, header + large);
+    EXPECT_EQ(strAll,
+              header + "1\t36.000000\t18.000000\t0.000000\t0.500000\t0.500000\t36\t53.333333\t10.666667\r\n" +
+                  "2\t16.000000\t8.000000\t0.000000\t0.500000\t0.500000\t16\t52.317460\t52.317460\r\n" +
+                  large);
 }
 
 TEST_F(AnalysisTour, TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt)
