@@ -5,9 +5,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -603,11 +605,12 @@ TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloo
     EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
 }
 
-// The pits image floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of 1 nm
+// The pits image's roughness figures and flooding table against hand-computed values.
+// It floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of 1 nm
 // square, each pixel 0.5 nm under the water, found column by column (from columns 8, 10 and 40). A click on
 // the largest pit in the flooded picture leaves its row alone in the copied table; "Show All"
 // brings every row back.
-TEST_F(AnalysisTour, AClickedPitAndThenAllPitsAreCopiedAsTheirTable)
+TEST_F(AnalysisTour, ThePitsRoughnessAndTheirTableOfOneClickedPitThenOfAllMatchTheHandComputedValues)
 {
     ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
@@ -642,6 +645,34 @@ TEST_F(AnalysisTour, AClickedPitAndThenAllPitsAreCopiedAsTheirTable)
                  EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
              });
     ASSERT_TRUE(Menu("Process/Flooding..."));
+    std::map<UINT, double> figures;
+    OnDialog("Roughness Analysis",
+             [&](CTourControls& dialog)
+             {
+                 for (UINT nID :
+                      {IDC_ED_AVERAGE, IDC_ED_SIGMA, IDC_EDIT_ROUGHNESS_AVERAGE, IDC_EDIT_SKEWNESS,
+                       IDC_EDIT_KURTOSIS, IDC_EDIT_PEAK_PEAK, IDC_EDIT_MAX_VALUE, IDC_EDIT_MIN_VALUE})
+                     figures[nID] = StringToDouble(dialog.GetText(nID));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Roughness Analysis..."));
+    // Heights 0 on the 152 pit pixels and 1 nm on the other 3944 of 4096: a two-valued
+    // distribution, whose moments follow from the pit fraction p alone.
+    const double p = 152.0 / 4096.0;
+    const double q = 1.0 - p;
+    const double sigma = std::sqrt(p * q);
+    const std::map<UINT, double> expected = {
+        {IDC_ED_AVERAGE, q},
+        {IDC_ED_SIGMA, sigma},
+        {IDC_EDIT_ROUGHNESS_AVERAGE, 2.0 * p * q},
+        {IDC_EDIT_SKEWNESS, (p - q) / sigma},
+        {IDC_EDIT_KURTOSIS, (p * p * p + q * q * q) / (p * q)},
+        {IDC_EDIT_PEAK_PEAK, 1.0},
+        {IDC_EDIT_MAX_VALUE, 1.0},
+        {IDC_EDIT_MIN_VALUE, 0.0},
+    };
+    for (const auto& [nID, value] : expected)
+        EXPECT_NEAR(figures[nID], value, 5e-5) << nID;
     // Centres from the far corner: X = 64 nm x (1 - column / 63), Y = 64 nm x row / 63 of each pit's
     // middle (columns 10.5, 11.5 and 44.5; rows 10.5, 51.5 and 34.5).
     const CString header = "Flodding Information: Holes\r\n"
