@@ -15,6 +15,7 @@
 
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
+#include "data/Curve.h"
 #include "files/FileItem.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/SystemHelpers.h"
@@ -27,6 +28,7 @@
 #include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -605,12 +607,12 @@ TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloo
     EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
 }
 
-// The pits image's roughness figures and flooding table against hand-computed values.
+// The pits image's roughness figures, bearing area and flooding table against hand-computed values.
 // It floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of 1 nm
 // square, each pixel 0.5 nm under the water, found column by column (from columns 8, 10 and 40). A click on
 // the largest pit in the flooded picture leaves its row alone in the copied table; "Show All"
 // brings every row back.
-TEST_F(AnalysisTour, ThePitsRoughnessAndTheirTableOfOneClickedPitThenOfAllMatchTheHandComputedValues)
+TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAllMatchTheHandComputedValues)
 {
     ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
@@ -673,6 +675,27 @@ TEST_F(AnalysisTour, ThePitsRoughnessAndTheirTableOfOneClickedPitThenOfAllMatchT
     };
     for (const auto& [nID, value] : expected)
         EXPECT_NEAR(figures[nID], value, 5e-5) << nID;
+    // The bearing area over 100 heights from 0 to 0.99 nm, in pixels of 1 nm square: nothing lies
+    // below 0, the 152 pit pixels below every height above it, and the plateau at 1 nm below none.
+    OnDialog("Bearing Plot",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDC_OK_BEARING_PLOT); },
+                                               static_cast<DWORD>(10000)));
+                 EXPECT_TRUE(dialog.Press(IDC_OK_BEARING_PLOT));
+             });
+    ASSERT_TRUE(Menu("Process/Bearing Plot..."));
+    CMDIChildWnd* pBearing = WindowTitled("Bearing Plot from ");
+    ASSERT_NE(pBearing, nullptr) << WindowTitles();
+    auto* pBearingView = dynamic_cast<CCurveView*>(ViewOf(pBearing));
+    ASSERT_NE(pBearingView, nullptr);
+    const CCurve* pArea = pBearingView->GetCurve();
+    ASSERT_EQ(pArea->GetNumberOfPoints(0), 100);
+    EXPECT_EQ(pArea->GetYUnit(), "nm\xB2");
+    EXPECT_DOUBLE_EQ(pArea->GetY(0, 0), 0.0);
+    for (int j = 1; j < 100; ++j)
+        EXPECT_DOUBLE_EQ(pArea->GetY(0, j), 152.0) << j;
+    EXPECT_NEAR(pArea->GetX(0, 99), 0.99, 1e-12);
     // Centres from the far corner: X = 64 nm x (1 - column / 63), Y = 64 nm x row / 63 of each pit's
     // middle (columns 10.5, 11.5 and 44.5; rows 10.5, 51.5 and 34.5).
     const CString header = "Flodding Information: Holes\r\n"
