@@ -619,6 +619,11 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAll
     CString strSelected;
     CString strAll;
     CString strCount;
+    CString strSelectedArea;
+    CString strSelectedVolume;
+    CString strAllArea;
+    CString strAllVolume;
+    CString strNeighbours;
     OnDialog("Flooding",
              [&](CTourControls& dialog)
              {
@@ -639,9 +644,14 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAll
                  SetCursorPos(screen.x, screen.y);
                  tour_input::Click(pFlooded, &middle);
                  strCount = dialog.GetText(IDC_FLOODING_TEXT_HOLES_NUMBER);
+                 strSelectedArea = dialog.GetText(IDC_FLOODING_TEXT_AREA);
+                 strSelectedVolume = dialog.GetText(IDC_FLOODING_TEXT_VOLUME);
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_COPY_FLOODING_INFO));
                  EXPECT_EQ(PasteTextFromClipboard(strSelected), 0);
                  EXPECT_TRUE(dialog.Press(IDC_FLOODING_SHOW_ALL));
+                 strAllArea = dialog.GetText(IDC_FLOODING_TEXT_AREA);
+                 strAllVolume = dialog.GetText(IDC_FLOODING_TEXT_VOLUME);
+                 strNeighbours = dialog.GetText(IDC_FLOODING_TEXT_NEIGHBOURS);
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_COPY_FLOODING_INFO));
                  EXPECT_EQ(PasteTextFromClipboard(strAll), 0);
                  EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
@@ -704,6 +714,20 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAll
     const CString large =
         "3\t100.000000\t50.000000\t0.000000\t0.500000\t0.500000\t100\t18.793651\t35.047619\r\n";
     EXPECT_EQ(strCount, "1");
+    // The large pit covers 100 of the 4096 pixels (2.44 %) under 0.5 nm of water; all three 152.
+    EXPECT_EQ(strSelectedArea, "100.00 nm\xB2 (2.44%)");
+    EXPECT_EQ(strSelectedVolume, "50.00 nm\xB3");
+    EXPECT_EQ(strAllArea, "152 nm\xB2 (3.71%)");
+    EXPECT_EQ(strAllVolume, "76 nm\xB3");
+    // Each pit's nearest neighbour, at the pixels its centre fraction times 64 truncates to
+    // (columns 10, 11, 45; rows 10, 52, 35; 64 / 63 nm apart), for every pit but the last.
+    const auto distance = [](int c0, int r0, int c1, int r1)
+    { return std::hypot(c1 - c0, r1 - r0) * 64.0 / 63.0; };
+    const double nearestOfFirst = std::min(distance(10, 10, 11, 52), distance(10, 10, 45, 35));
+    const double nearestOfSecond = std::min(distance(11, 52, 10, 10), distance(11, 52, 45, 35));
+    EXPECT_NEAR(StringToDouble(strNeighbours), (nearestOfFirst + nearestOfSecond) / 2.0, 1e-4)
+        << strNeighbours.GetString();
+    EXPECT_EQ(strNeighbours.Right(3), " nm");
     EXPECT_EQ(strSelected, header + large);
     EXPECT_EQ(strAll,
               header + "1\t36.000000\t18.000000\t0.000000\t0.500000\t0.500000\t36\t53.333333\t10.666667\r\n" +
