@@ -17,6 +17,7 @@
 #include "browser/BrowserFrame.h"
 #include "data/Curve.h"
 #include "files/FileItem.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/kits/ListViewEx.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
+#include "process/DialogFractalAnalysis.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
@@ -607,12 +609,13 @@ TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloo
     EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
 }
 
-// The pits image's roughness figures, bearing area and flooding table against hand-computed values.
+// The pits image's roughness figures, bearing area, flooding table and fractal fit against
+// hand-computed values.
 // It floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of 1 nm
 // square, each pixel 0.5 nm under the water, found column by column (from columns 8, 10 and 40). A click on
 // the largest pit in the flooded picture leaves its row alone in the copied table; "Show All"
 // brings every row back.
-TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAllMatchTheHandComputedValues)
+TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaFloodingTableAndFractalFitMatchTheHandComputedValues)
 {
     ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
@@ -628,7 +631,7 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAll
              [&](CTourControls& dialog)
              {
                  EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_CENTERS, true));
-                 EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_PERIMETERS, false));
+                 EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_PERIMETERS, true));
                  EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
                  // The picture shows the image turned half a turn: row 34, column 44 is the
                  // large pit's middle.
@@ -654,7 +657,19 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAll
                  strNeighbours = dialog.GetText(IDC_FLOODING_TEXT_NEIGHBOURS);
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_COPY_FLOODING_INFO));
                  EXPECT_EQ(PasteTextFromClipboard(strAll), 0);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FRACTAL_ANALYSIS));
                  EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    std::map<CString, double> fractal;
+    OnDialog("Fractal Analysis",
+             [&](CTourControls& dialog)
+             {
+                 const auto* pFractal = dynamic_cast<const CDialogFractalAnalysis*>(dialog.GetWindow());
+                 ASSERT_NE(pFractal, nullptr);
+                 for (const char* pszKey : {"Alpha", "D = alpha * 2", "\xB5"})
+                     fractal[pszKey] = pFractal->GetCurve()->GetHeader()->GetNumber(
+                         CDialogFractalAnalysis::SECTION_FRACTAL_ANALYSIS_INFO, pszKey);
+                 EXPECT_TRUE(dialog.Press(IDOK));
              });
     ASSERT_TRUE(Menu("Process/Flooding..."));
     std::map<UINT, double> figures;
@@ -706,13 +721,34 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAll
     for (int j = 1; j < 100; ++j)
         EXPECT_DOUBLE_EQ(pArea->GetY(0, j), 152.0) << j;
     EXPECT_NEAR(pArea->GetX(0, 99), 0.99, 1e-12);
+    // A square of n pixels of 10 Å: each edge pixel adds its side, each corner half of both sides
+    // and half the diagonal, (4n - 4) x 10 Å + 2 x 10 Å x sqrt 2.
+    // The fractal fit of ln P on ln S through the three pits, by the normal equations.
+    {
+        double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+        for (int n : {6, 4, 10})
+        {
+            const double x = std::log(n * n);
+            const double y = std::log((4.0 * n - 4.0) * 10.0 + 20.0 * std::sqrt(2.0));
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+        const double alpha = (3.0 * sxy - sx * sy) / (3.0 * sxx - sx * sx);
+        const double c = (sy - alpha * sx) / 3.0;
+        // The header keeps six significant digits.
+        EXPECT_NEAR(fractal["Alpha"], alpha, 1e-5 * alpha);
+        EXPECT_NEAR(fractal["D = alpha * 2"], 2.0 * alpha, 2e-5 * alpha);
+        EXPECT_NEAR(fractal["\xB5"], std::exp(c), 1e-5 * std::exp(c));
+    }
     // Centres from the far corner: X = 64 nm x (1 - column / 63), Y = 64 nm x row / 63 of each pit's
     // middle (columns 10.5, 11.5 and 44.5; rows 10.5, 51.5 and 34.5).
     const CString header = "Flodding Information: Holes\r\n"
-                           "Index\tArea[nm\xB2]\tVolume[nm\xB3]\tPerimeter[]\tAverage Height[nm]\t"
+                           "Index\tArea[nm\xB2]\tVolume[nm\xB3]\tPerimeter[\xC5]\tAverage Height[nm]\t"
                            "Maximum Height[nm]\tNum Points\tX[nm]\tY[nm]\r\n";
     const CString large =
-        "3\t100.000000\t50.000000\t0.000000\t0.500000\t0.500000\t100\t18.793651\t35.047619\r\n";
+        "3\t100.000000\t50.000000\t388.284271\t0.500000\t0.500000\t100\t18.793651\t35.047619\r\n";
     EXPECT_EQ(strCount, "1");
     // The large pit covers 100 of the 4096 pixels (2.44 %) under 0.5 nm of water; all three 152.
     EXPECT_EQ(strSelectedArea, "100.00 nm\xB2 (2.44%)");
@@ -729,10 +765,10 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaAndTableOfOneClickedPitThenOfAll
         << strNeighbours.GetString();
     EXPECT_EQ(strNeighbours.Right(3), " nm");
     EXPECT_EQ(strSelected, header + large);
-    EXPECT_EQ(strAll,
-              header + "1\t36.000000\t18.000000\t0.000000\t0.500000\t0.500000\t36\t53.333333\t10.666667\r\n" +
-                  "2\t16.000000\t8.000000\t0.000000\t0.500000\t0.500000\t16\t52.317460\t52.317460\r\n" +
-                  large);
+    EXPECT_EQ(
+        strAll,
+        header + "1\t36.000000\t18.000000\t228.284271\t0.500000\t0.500000\t36\t53.333333\t10.666667\r\n" +
+            "2\t16.000000\t8.000000\t148.284271\t0.500000\t0.500000\t16\t52.317460\t52.317460\r\n" + large);
 }
 
 TEST_F(AnalysisTour, TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt)
