@@ -16,6 +16,7 @@
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
 #include "data/Curve.h"
+#include "data/CurveHistogram.h"
 #include "files/FileItem.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/NumberTexts.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "process/DialogFractalAnalysis.h"
+#include "process/DialogHistogram.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
@@ -609,13 +611,13 @@ TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloo
     EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
 }
 
-// The pits image's roughness figures, bearing area, flooding table and fractal fit against
+// The pits image's roughness figures, bearing area, flooding table, area histogram and fractal fit against
 // hand-computed values.
 // It floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of 1 nm
 // square, each pixel 0.5 nm under the water, found column by column (from columns 8, 10 and 40). A click on
 // the largest pit in the flooded picture leaves its row alone in the copied table; "Show All"
 // brings every row back.
-TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaFloodingTableAndFractalFitMatchTheHandComputedValues)
+TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaFloodingTableHistogramAndFractalFitMatchHandComputedValues)
 {
     ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
@@ -657,8 +659,25 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaFloodingTableAndFractalFitMatchT
                  strNeighbours = dialog.GetText(IDC_FLOODING_TEXT_NEIGHBOURS);
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_COPY_FLOODING_INFO));
                  EXPECT_EQ(PasteTextFromClipboard(strAll), 0);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_AREA_HISTOGRAM));
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_FRACTAL_ANALYSIS));
                  EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    std::vector<double> bars;
+    std::vector<double> edges;
+    OnDialog("Histogram",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_NUMBER_OF_INTERVALS, "4"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_APPLY));
+                 const auto* pHistogram = dynamic_cast<const CDialogHistogram*>(dialog.GetWindow());
+                 ASSERT_NE(pHistogram, nullptr);
+                 for (int i = 0; i < pHistogram->GetCurve()->GetNumberOfPoints(0); ++i)
+                 {
+                     edges.push_back(pHistogram->GetCurve()->GetX(0, i));
+                     bars.push_back(pHistogram->GetCurve()->GetY(0, i));
+                 }
+                 EXPECT_TRUE(dialog.Press(IDOK));
              });
     std::map<CString, double> fractal;
     OnDialog("Fractal Analysis",
@@ -723,6 +742,9 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaFloodingTableAndFractalFitMatchT
     EXPECT_NEAR(pArea->GetX(0, 99), 0.99, 1e-12);
     // A square of n pixels of 10 Å: each edge pixel adds its side, each corner half of both sides
     // and half the diagonal, (4n - 4) x 10 Å + 2 x 10 Å x sqrt 2.
+    // Areas 36, 16 and 100 nm square in (0, 25], (25, 50], (50, 75], (75, 100].
+    EXPECT_EQ(edges, (std::vector<double>{0.0, 25.0, 50.0, 75.0}));
+    EXPECT_EQ(bars, (std::vector<double>{1.0, 1.0, 0.0, 1.0}));
     // The fractal fit of ln P on ln S through the three pits, by the normal equations.
     {
         double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
