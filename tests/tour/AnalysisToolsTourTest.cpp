@@ -19,6 +19,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 #include "process/DialogPSD.h"
+#include "process/DialogWaveletAnalysis.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -282,4 +283,47 @@ TEST_F(AnalysisToolsTour, AProfilesPowerSpectralDensityGivesItsRoughnessAndOpens
     EXPECT_EQ(waveNumberUnit, InvertUnit("nm"));
     EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
     EXPECT_NE(WindowTitled("PSD from"), nullptr) << WindowTitles();
+}
+
+// A spike of 1 nm on a 64 x 64 image of 64 nm comes out of the wavelet filter as the Mexican hat
+// around it: at a scale of 4 nm (4 pixels, a) the spike's pixel reads (2 / sqrt(2 pi) / a) times
+// the hat's centre 2 / sqrt(2 pi) / a, and 4 pixels away (r = 1) a quarter of that times e^-1/2.
+TEST_F(AnalysisToolsTour, AWaveletFilteredSpikeIsTheMexicanHatAroundIt)
+{
+    CImageSTM image;
+    image.SetSize(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+            image.m_mxData[r][c] = r == 20 && c == 40 ? 1.0 : 0.0;
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(64.0, "nm"));
+    image.SetYAmplitude(CMeasure(64.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    ASSERT_TRUE(image.SaveToFile((DataFolder() / "spike.stp").string().c_str()));
+    ASSERT_TRUE(Start({(DataFolder() / "spike.stp").string()}));
+    CWnd* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    // The command takes its first scale from a line drawn on the image; the field then takes 4.
+    ASSERT_TRUE(Menu("Process/Filter/Wavelet analysis"));
+    std::vector<double> values;
+    OnDialog("Wavelet Analysis",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_WAVELET_SCALE, "4\n"));
+                 const auto* pWavelets = dynamic_cast<const CDialogWaveletAnalysis*>(dialog.GetWindow());
+                 ASSERT_NE(pWavelets, nullptr);
+                 const CImageSTM* pFiltered = pWavelets->GetFilteredImage();
+                 ASSERT_NE(pFiltered, nullptr);
+                 for (const auto& [r, c] : {std::pair{20, 40}, std::pair{24, 40}, std::pair{20, 36}})
+                     values.push_back(pFiltered->m_mxData[r][c]);
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    DrawLine(pView, true);
+    ASSERT_TRUE(WaitFor("the wavelets", [&] { return !values.empty(); }));
+    const double a = 4.0;
+    const double k = 1.0 / std::sqrt(6.2831855) / a;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_NEAR(values[0], 2.0 * k * 2.0 * k, 1e-9);
+    EXPECT_NEAR(values[1], 2.0 * k * k * std::exp(-0.5), 1e-9);
+    EXPECT_NEAR(values[2], values[1], 1e-12);
 }
