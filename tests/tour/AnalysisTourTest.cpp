@@ -611,13 +611,12 @@ TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloo
     EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
 }
 
-// The pits image's roughness figures, bearing area, flooding table, area histogram and fractal fit against
-// hand-computed values.
-// It floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of 1 nm
-// square, each pixel 0.5 nm under the water, found column by column (from columns 8, 10 and 40). A click on
-// the largest pit in the flooded picture leaves its row alone in the copied table; "Show All"
-// brings every row back.
-TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaFloodingTableHistogramAndFractalFitMatchHandComputedValues)
+// The pits image's roughness figures, bearing area, extrema, flooding table, area histogram and fractal fit
+// against hand-computed values. It floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of
+// 1 nm square, each pixel 0.5 nm under the water, found column by column (from columns 8, 10 and 40). A click
+// on the largest pit in the flooded picture leaves its row alone in the copied table; "Show All" brings every
+// row back.
+TEST_F(AnalysisTour, ThePitsRoughnessBearingExtremaFloodingHistogramAndFractalMatchHandComputedValues)
 {
     ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
@@ -729,6 +728,37 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingAreaFloodingTableHistogramAndFractal
                  EXPECT_TRUE(dialog.Press(IDC_OK_BEARING_PLOT));
              });
     ASSERT_TRUE(Menu("Process/Bearing Plot..."));
+    ASSERT_TRUE(Activate("pits.stp")) << WindowTitles();
+    const auto extrema = DataFolder() / "extrema.txt";
+    CString strExtrema;
+    OnFileDialog(PathText(extrema));
+    OnDialog("Find local minima and maxima",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_X, "20"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_Y, "10"));
+                 // The mouse comes over the picture's middle before it clicks there.
+                 tour_input::MoveMouse(dialog.GetControl(IDC_BUTTON_IMG_SOURCE));
+                 PumpPendingMessages();
+                 tour_input::Click(dialog.GetControl(IDC_BUTTON_IMG_SOURCE));
+                 strExtrema = dialog.GetText(IDC_EDIT_FIND_MIN_MAX_TEXT);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FIND_MIN_MAX_EXPORT));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Find minima and maxima"));
+    {
+        std::ifstream file(extrema, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // A 20 x 10 pixel aperture around the middle reaches the large pit's corner (column 40,
+        // row 30, 64 / 63 nm a pixel) and finds the plateau first at its own first row, 27.
+        const std::string header =
+            "X_min(nm)\tY_min(nm)\tZ_min(nm)\tX_max(nm)\tY_max(nm)\tZ_max(nm)\tZ_diff(nm)\r\n";
+        ASSERT_EQ(text.substr(0, header.size()), header);
+        const std::string line = text.substr(header.size());
+        EXPECT_EQ(line.substr(0, 33), "   40.6349\t   30.4762\t         0\t") << line;
+        EXPECT_EQ(line.substr(43), "\t   27.4286\t         1\t         1\r\n") << line;
+    }
+    EXPECT_EQ(strExtrema.Right(11), ", Max = 1nm") << strExtrema.GetString();
     CMDIChildWnd* pBearing = WindowTitled("Bearing Plot from ");
     ASSERT_NE(pBearing, nullptr) << WindowTitles();
     auto* pBearingView = dynamic_cast<CCurveView*>(ViewOf(pBearing));
