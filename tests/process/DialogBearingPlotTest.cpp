@@ -184,3 +184,44 @@ TEST_F(DialogBearingPlotTest, VolumesNeedHeightsThatConvertIntoTheLateralUnits)
     ASSERT_EQ(m_arrMessages.size(), 1u);
     EXPECT_EQ(m_arrMessages[0], CDialogBearingPlot::MESSAGE_UNITS);
 }
+
+// Small, flat and one-column images run through every mode without fault; a flat image has no
+// height range, so nothing is started and OK stays disabled.
+TEST_F(DialogBearingPlotTest, TinyFlatAndOneColumnImagesRunEveryModeWithoutFault)
+{
+    struct Case_t
+    {
+        int rows;
+        int columns;
+        bool bFlat;
+    };
+    for (const Case_t& test :
+         {Case_t{2, 2, false}, Case_t{2, 2, true}, Case_t{16, 1, false}, Case_t{1, 16, false}})
+    {
+        SCOPED_TRACE(testing::Message() << test.rows << " x " << test.columns << (test.bFlat ? " flat" : ""));
+        auto pImage = MakeFilterImage(
+            test.rows, test.columns, [&](int r, int c) { return test.bFlat ? 1.0 : r + 2.0 * c; }, 10.0,
+            10.0);
+        pImage->SetZAmplitude(CMeasure(test.bFlat ? 0.0 : pImage->GetMaximum() - pImage->GetMinimum(), "nm"));
+        pImage->SetTitle("tiny");
+        Open(std::move(pImage));
+        ASSERT_TRUE(WaitForResult());
+        for (auto mode : {&CDialogBearingPlot::OnIronedSurface, &CDialogBearingPlot::OnVolume,
+                          &CDialogBearingPlot::OnOccupiedVolume, &CDialogBearingPlot::OnPercentage,
+                          &CDialogBearingPlot::OnSurface})
+        {
+            (m_pDialog.get()->*mode)();
+            ASSERT_TRUE(WaitForResult());
+        }
+        if (test.bFlat)
+            EXPECT_FALSE(Enabled(IDC_OK_BEARING_PLOT));
+        else
+        {
+            const auto* pCurve = dynamic_cast<const CCurve*>(m_pDialog->GetResult());
+            ASSERT_NE(pCurve, nullptr);
+            for (int i = 0; i < pCurve->GetNumberOfPoints(0); ++i)
+                EXPECT_TRUE(std::isfinite(pCurve->GetY(0, i))) << i;
+        }
+        m_pDialog->DestroyWindow();
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -264,4 +265,44 @@ TEST_F(DialogFloodingWindowTest, The2DQuestionIsAskedOnceWhenTheUserSaysSo)
     EXPECT_EQ(m_pDialog->GetActualPreview().GetPreviewMode(), CButtonPreview::MODE_3D);
     EXPECT_FALSE(Enabled(IDC_FLOODING_CHECK_VIEW_CENTERS));
     EXPECT_FALSE(Enabled(IDC_BUTTON_FLOODING_CUT_STM));
+}
+
+// Images too small or too flat for two features go through every search and a click without
+// fault, and what needs two features stays disabled.
+TEST_F(DialogFloodingWindowTest, TinyFlatAndOneColumnImagesFindAtMostOneFeatureWithoutFault)
+{
+    struct Case_t
+    {
+        int rows;
+        int columns;
+        bool bFlat;
+    };
+    for (const Case_t& test : {Case_t{1, 1, false}, Case_t{2, 2, false}, Case_t{2, 2, true},
+                               Case_t{16, 1, false}, Case_t{1, 16, false}, Case_t{8, 8, true}})
+    {
+        SCOPED_TRACE(testing::Message() << test.rows << " x " << test.columns << (test.bFlat ? " flat" : ""));
+        auto pImage = MakeFilterImage(
+            test.rows, test.columns, [&](int r, int c) { return test.bFlat ? 1.0 : 0.1 * (r * 7 + c * 3); },
+            10.0, 10.0);
+        pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+        pImage->UpdateLimits();
+        pImage->SetTitle("tiny");
+        Open(std::move(pImage));
+        for (auto search :
+             {&CDialogFlooding::OnFindHoles, &CDialogFlooding::OnFindHills, &CDialogFlooding::OnFindInterval})
+        {
+            (m_pDialog.get()->*search)();
+            m_pDialog->OnApply();
+            m_pDialog->OnShowAll();
+            const POINT corner = PointOf(0, 0);
+            m_pDialog->GetFloodedPreview().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
+                                                       MAKELPARAM(corner.x, corner.y));
+            m_pDialog->GetFloodedPreview().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(corner.x, corner.y));
+            PumpPendingMessages();
+            // A level at the image's top (or bottom) takes the whole image as its one feature.
+            EXPECT_LE(std::atoi(Text(IDC_FLOODING_TEXT_HOLES_NUMBER).GetString()), 1);
+            EXPECT_FALSE(Enabled(IDC_BUTTON_AREA_HISTOGRAM)) << "under two features";
+            EXPECT_FALSE(Enabled(IDC_BUTTON_FRACTAL_ANALYSIS));
+        }
+    }
 }

@@ -5,24 +5,34 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
+#include "data/Curve.h"
+#include "data/CurveHistogram.h"
 #include "files/FileItem.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/SystemHelpers.h"
 #include "platform/kits/ListViewEx.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
+#include "process/DialogFractalAnalysis.h"
+#include "process/DialogHistogram.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -599,6 +609,218 @@ TEST_F(AnalysisTour, FloodingCountsThePitsShowsTheirAreaHistogramAndOpensTheFloo
     CMDIChildWnd* pFlooded = WindowTitled(":flood");
     ASSERT_NE(pFlooded, nullptr) << "Create Window opened no flooded image; there are " << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ViewOf(pFlooded), "the flooded image", ShowsSomething));
+}
+
+// The pits image's roughness figures, bearing area, extrema, flooding table, area histogram and fractal fit
+// against hand-computed values. It floods at half its 1 nm height: pits of 6 x 6, 4 x 4 and 10 x 10 pixels of
+// 1 nm square, each pixel 0.5 nm under the water, found column by column (from columns 8, 10 and 40). A click
+// on the largest pit in the flooded picture leaves its row alone in the copied table; "Show All" brings every
+// row back.
+TEST_F(AnalysisTour, ThePitsRoughnessBearingExtremaFloodingHistogramAndFractalMatchHandComputedValues)
+{
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
+    CString strSelected;
+    CString strAll;
+    CString strCount;
+    CString strSelectedArea;
+    CString strSelectedVolume;
+    CString strAllArea;
+    CString strAllVolume;
+    CString strNeighbours;
+    OnDialog("Flooding",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_CENTERS, true));
+                 EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_PERIMETERS, true));
+                 EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                 // The picture shows the image turned half a turn: row 34, column 44 is the
+                 // large pit's middle.
+                 CWnd* pFlooded = dialog.GetControl(IDC_BUTTON_FLOODING_CUT_STM);
+                 ASSERT_NE(pFlooded, nullptr);
+                 CRect client;
+                 pFlooded->GetClientRect(&client);
+                 const int side = std::min(client.Width(), client.Height());
+                 const POINT middle{(63 - 44) * side / 64, (63 - 34) * side / 64};
+                 // The button reads where the mouse is when it is clicked: the mouse goes there.
+                 POINT screen = middle;
+                 pFlooded->ClientToScreen(&screen);
+                 SetCursorPos(screen.x, screen.y);
+                 tour_input::Click(pFlooded, &middle);
+                 strCount = dialog.GetText(IDC_FLOODING_TEXT_HOLES_NUMBER);
+                 strSelectedArea = dialog.GetText(IDC_FLOODING_TEXT_AREA);
+                 strSelectedVolume = dialog.GetText(IDC_FLOODING_TEXT_VOLUME);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_COPY_FLOODING_INFO));
+                 EXPECT_EQ(PasteTextFromClipboard(strSelected), 0);
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_SHOW_ALL));
+                 strAllArea = dialog.GetText(IDC_FLOODING_TEXT_AREA);
+                 strAllVolume = dialog.GetText(IDC_FLOODING_TEXT_VOLUME);
+                 strNeighbours = dialog.GetText(IDC_FLOODING_TEXT_NEIGHBOURS);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_COPY_FLOODING_INFO));
+                 EXPECT_EQ(PasteTextFromClipboard(strAll), 0);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_AREA_HISTOGRAM));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FRACTAL_ANALYSIS));
+                 EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+             });
+    std::vector<double> bars;
+    std::vector<double> edges;
+    OnDialog("Histogram",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_NUMBER_OF_INTERVALS, "4"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_APPLY));
+                 const auto* pHistogram = dynamic_cast<const CDialogHistogram*>(dialog.GetWindow());
+                 ASSERT_NE(pHistogram, nullptr);
+                 for (int i = 0; i < pHistogram->GetCurve()->GetNumberOfPoints(0); ++i)
+                 {
+                     edges.push_back(pHistogram->GetCurve()->GetX(0, i));
+                     bars.push_back(pHistogram->GetCurve()->GetY(0, i));
+                 }
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    std::map<CString, double> fractal;
+    OnDialog("Fractal Analysis",
+             [&](CTourControls& dialog)
+             {
+                 const auto* pFractal = dynamic_cast<const CDialogFractalAnalysis*>(dialog.GetWindow());
+                 ASSERT_NE(pFractal, nullptr);
+                 for (const char* pszKey : {"Alpha", "D = alpha * 2", "\xB5"})
+                     fractal[pszKey] = pFractal->GetCurve()->GetHeader()->GetNumber(
+                         CDialogFractalAnalysis::SECTION_FRACTAL_ANALYSIS_INFO, pszKey);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Flooding..."));
+    std::map<UINT, double> figures;
+    OnDialog("Roughness Analysis",
+             [&](CTourControls& dialog)
+             {
+                 for (UINT nID :
+                      {IDC_ED_AVERAGE, IDC_ED_SIGMA, IDC_EDIT_ROUGHNESS_AVERAGE, IDC_EDIT_SKEWNESS,
+                       IDC_EDIT_KURTOSIS, IDC_EDIT_PEAK_PEAK, IDC_EDIT_MAX_VALUE, IDC_EDIT_MIN_VALUE})
+                     figures[nID] = StringToDouble(dialog.GetText(nID));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Roughness Analysis..."));
+    // Heights 0 on the 152 pit pixels and 1 nm on the other 3944 of 4096: a two-valued
+    // distribution, whose moments follow from the pit fraction p alone.
+    const double p = 152.0 / 4096.0;
+    const double q = 1.0 - p;
+    const double sigma = std::sqrt(p * q);
+    const std::map<UINT, double> expected = {
+        {IDC_ED_AVERAGE, q},
+        {IDC_ED_SIGMA, sigma},
+        {IDC_EDIT_ROUGHNESS_AVERAGE, 2.0 * p * q},
+        {IDC_EDIT_SKEWNESS, (p - q) / sigma},
+        {IDC_EDIT_KURTOSIS, (p * p * p + q * q * q) / (p * q)},
+        {IDC_EDIT_PEAK_PEAK, 1.0},
+        {IDC_EDIT_MAX_VALUE, 1.0},
+        {IDC_EDIT_MIN_VALUE, 0.0},
+    };
+    for (const auto& [nID, value] : expected)
+        EXPECT_NEAR(figures[nID], value, 5e-5) << nID;
+    // The bearing area over 100 heights from 0 to 0.99 nm, in pixels of 1 nm square: nothing lies
+    // below 0, the 152 pit pixels below every height above it, and the plateau at 1 nm below none.
+    OnDialog("Bearing Plot",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDC_OK_BEARING_PLOT); },
+                                               static_cast<DWORD>(10000)));
+                 EXPECT_TRUE(dialog.Press(IDC_OK_BEARING_PLOT));
+             });
+    ASSERT_TRUE(Menu("Process/Bearing Plot..."));
+    ASSERT_TRUE(Activate("pits.stp")) << WindowTitles();
+    const auto extrema = DataFolder() / "extrema.txt";
+    CString strExtrema;
+    OnFileDialog(PathText(extrema));
+    OnDialog("Find local minima and maxima",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_X, "20"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_Y, "10"));
+                 // The mouse comes over the picture's middle before it clicks there.
+                 tour_input::MoveMouse(dialog.GetControl(IDC_BUTTON_IMG_SOURCE));
+                 PumpPendingMessages();
+                 tour_input::Click(dialog.GetControl(IDC_BUTTON_IMG_SOURCE));
+                 strExtrema = dialog.GetText(IDC_EDIT_FIND_MIN_MAX_TEXT);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FIND_MIN_MAX_EXPORT));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Find minima and maxima"));
+    {
+        std::ifstream file(extrema, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // A 20 x 10 pixel aperture around the middle reaches the large pit's corner (column 40,
+        // row 30, 64 / 63 nm a pixel) and finds the plateau first at its own first row, 27.
+        const std::string header =
+            "X_min(nm)\tY_min(nm)\tZ_min(nm)\tX_max(nm)\tY_max(nm)\tZ_max(nm)\tZ_diff(nm)\r\n";
+        ASSERT_EQ(text.substr(0, header.size()), header);
+        const std::string line = text.substr(header.size());
+        EXPECT_EQ(line.substr(0, 33), "   40.6349\t   30.4762\t         0\t") << line;
+        EXPECT_EQ(line.substr(43), "\t   27.4286\t         1\t         1\r\n") << line;
+    }
+    EXPECT_EQ(strExtrema.Right(11), ", Max = 1nm") << strExtrema.GetString();
+    CMDIChildWnd* pBearing = WindowTitled("Bearing Plot from ");
+    ASSERT_NE(pBearing, nullptr) << WindowTitles();
+    auto* pBearingView = dynamic_cast<CCurveView*>(ViewOf(pBearing));
+    ASSERT_NE(pBearingView, nullptr);
+    const CCurve* pArea = pBearingView->GetCurve();
+    ASSERT_EQ(pArea->GetNumberOfPoints(0), 100);
+    EXPECT_EQ(pArea->GetYUnit(), "nm\xB2");
+    EXPECT_DOUBLE_EQ(pArea->GetY(0, 0), 0.0);
+    for (int j = 1; j < 100; ++j)
+        EXPECT_DOUBLE_EQ(pArea->GetY(0, j), 152.0) << j;
+    EXPECT_NEAR(pArea->GetX(0, 99), 0.99, 1e-12);
+    // A square of n pixels of 10 Å: each edge pixel adds its side, each corner half of both sides
+    // and half the diagonal, (4n - 4) x 10 Å + 2 x 10 Å x sqrt 2.
+    // Areas 36, 16 and 100 nm square in (0, 25], (25, 50], (50, 75], (75, 100].
+    EXPECT_EQ(edges, (std::vector<double>{0.0, 25.0, 50.0, 75.0}));
+    EXPECT_EQ(bars, (std::vector<double>{1.0, 1.0, 0.0, 1.0}));
+    // The fractal fit of ln P on ln S through the three pits, by the normal equations.
+    {
+        double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+        for (int n : {6, 4, 10})
+        {
+            const double x = std::log(n * n);
+            const double y = std::log((4.0 * n - 4.0) * 10.0 + 20.0 * std::sqrt(2.0));
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+        const double alpha = (3.0 * sxy - sx * sy) / (3.0 * sxx - sx * sx);
+        const double c = (sy - alpha * sx) / 3.0;
+        // The header keeps six significant digits.
+        EXPECT_NEAR(fractal["Alpha"], alpha, 1e-5 * alpha);
+        EXPECT_NEAR(fractal["D = alpha * 2"], 2.0 * alpha, 2e-5 * alpha);
+        EXPECT_NEAR(fractal["\xB5"], std::exp(c), 1e-5 * std::exp(c));
+    }
+    // Centres from the far corner: X = 64 nm x (1 - column / 63), Y = 64 nm x row / 63 of each pit's
+    // middle (columns 10.5, 11.5 and 44.5; rows 10.5, 51.5 and 34.5).
+    const CString header = "Flodding Information: Holes\r\n"
+                           "Index\tArea[nm\xB2]\tVolume[nm\xB3]\tPerimeter[\xC5]\tAverage Height[nm]\t"
+                           "Maximum Height[nm]\tNum Points\tX[nm]\tY[nm]\r\n";
+    const CString large =
+        "3\t100.000000\t50.000000\t388.284271\t0.500000\t0.500000\t100\t18.793651\t35.047619\r\n";
+    EXPECT_EQ(strCount, "1");
+    // The large pit covers 100 of the 4096 pixels (2.44 %) under 0.5 nm of water; all three 152.
+    EXPECT_EQ(strSelectedArea, "100.00 nm\xB2 (2.44%)");
+    EXPECT_EQ(strSelectedVolume, "50.00 nm\xB3");
+    EXPECT_EQ(strAllArea, "152 nm\xB2 (3.71%)");
+    EXPECT_EQ(strAllVolume, "76 nm\xB3");
+    // Each pit's nearest neighbour, at the pixels its centre fraction times 64 truncates to
+    // (columns 10, 11, 45; rows 10, 52, 35; 64 / 63 nm apart), for every pit but the last.
+    const auto distance = [](int c0, int r0, int c1, int r1)
+    { return std::hypot(c1 - c0, r1 - r0) * 64.0 / 63.0; };
+    const double nearestOfFirst = std::min(distance(10, 10, 11, 52), distance(10, 10, 45, 35));
+    const double nearestOfSecond = std::min(distance(11, 52, 10, 10), distance(11, 52, 45, 35));
+    EXPECT_NEAR(StringToDouble(strNeighbours), (nearestOfFirst + nearestOfSecond) / 2.0, 1e-4)
+        << strNeighbours.GetString();
+    EXPECT_EQ(strNeighbours.Right(3), " nm");
+    EXPECT_EQ(strSelected, header + large);
+    EXPECT_EQ(
+        strAll,
+        header + "1\t36.000000\t18.000000\t228.284271\t0.500000\t0.500000\t36\t53.333333\t10.666667\r\n" +
+            "2\t16.000000\t8.000000\t148.284271\t0.500000\t0.500000\t16\t52.317460\t52.317460\r\n" + large);
 }
 
 TEST_F(AnalysisTour, TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt)

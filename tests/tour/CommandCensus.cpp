@@ -700,7 +700,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY,
-         CensusKind_e::TRIGGERED, ""},
+         CensusKind_e::EXERCISED,
+         "AnalysisToolsTour.AProfilesPowerSpectralDensityGivesItsRoughnessAndOpensItsWindow"},
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
