@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "acquisition/DspThreadPause.h"
 #include "acquisition/GlobalAccessors.h"
-#include "acquisition/ThreadHold.h"
 #include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
@@ -90,7 +90,7 @@ void CDialogDigitalTest::OnApply()
     }
     if (IsDlgButtonChecked(IDC_RADIO_TEST_DIGITAL_DSP) == BST_CHECKED)
     {
-        const CThreadHold hold;
+        const CDspThreadPause pause;
         CDPRam* pDPRam = GetDPRam();
         const unsigned int uWord = IsDspC6678() ? uValue : uValue << OLDER_BOARDS_SHIFT;
         if (!pDPRam || !pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS) ||
@@ -107,7 +107,7 @@ void CDialogDigitalTest::OnReadInputs()
     bool bRead = false;
     unsigned int uInputs = 0;
     {
-        const CThreadHold hold;
+        const CDspThreadPause pause;
         CDPRam* pDPRam = GetDPRam();
         bRead = pDPRam && pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS) &&
                 pDPRam->SetActionAndWait(DO_GET_DIGITAL_SIGNAL, ACTION_WAIT_MS);

@@ -5,13 +5,13 @@
 #include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/DspThreadPause.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
-#include "acquisition/ThreadHold.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogFeedback.h"
@@ -234,7 +234,7 @@ void CDialogScanOptions::OnCheckJumping()
     const bool bJumping = pOptions->m_bJumpingMode;
     const bool bRetrace = pOptions->m_bRetraceMode;
     {
-        const CThreadHold hold;
+        const CDspThreadPause pause;
         if (HaltBoard())
         {
             bool bLeft = !bRetrace;
@@ -263,7 +263,7 @@ void CDialogScanOptions::OnCheckRetrace()
     const bool bRetrace = pOptions->m_bRetraceMode;
     const bool bJumping = pOptions->m_bJumpingMode;
     {
-        const CThreadHold hold;
+        const CDspThreadPause pause;
         if (HaltBoard())
         {
             bool bLeft = !bJumping;
@@ -297,7 +297,7 @@ void CDialogScanOptions::OnCheckCITS()
     const bool bCITS = IsCITSMode();
     bool bSwitched = false;
     {
-        const CThreadHold hold;
+        const CDspThreadPause pause;
         if (HaltBoard() && ChangeScanningMode(bCITS ? SCANNING_MODE_NORMAL : SCANNING_MODE_CITS))
         {
             pImaging->SetScanningMode(CITS_MODE, true);
@@ -397,7 +397,7 @@ bool CDialogScanOptions::ToggleDynamicMode(bool bWithdraw)
     if (!pOptions || !pFeedback || !pTopo)
         return false;
     const bool bDynamic = pOptions->m_bDynamicMode;
-    const CThreadHold hold;
+    const CDspThreadPause pause;
     // A board that does not answer keeps the mode it has, and so does the program.
     if (!HaltBoard())
     {

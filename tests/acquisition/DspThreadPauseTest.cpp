@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "ThreadDSPFixture.h"
-#include "acquisition/ThreadHold.h"
+#include "acquisition/DspThreadPause.h"
 
 namespace
 {
 // The DSP thread over a scripted board whose mailbox streams photodiode readings, so that its
 // tune action runs until it is changed.
-class ThreadHoldTest : public ThreadDSPTest
+class DspThreadPauseTest : public ThreadDSPTest
 {
 protected:
     void SetUp() override
@@ -24,10 +24,10 @@ protected:
     }
 };
 
-TEST_F(ThreadHoldTest, ARunningActionIsHeldForTheScopeAndGivenBackAndAnIdleThreadStaysIdle)
+TEST_F(DspThreadPauseTest, ARunningActionIsHeldForTheScopeAndGivenBackAndAnIdleThreadStaysIdle)
 {
     {
-        const CThreadHold hold;
+        const CDspThreadPause pause;
         EXPECT_EQ(m_pThread->GetAction(), THREAD_DO_NOTHING);
     }
     EXPECT_EQ(m_pThread->GetAction(), THREAD_DO_NOTHING) << "nothing to give back";
@@ -35,7 +35,7 @@ TEST_F(ThreadHoldTest, ARunningActionIsHeldForTheScopeAndGivenBackAndAnIdleThrea
     m_pThread->SetAction(THREAD_DO_PHOTODIODE_TUNE);
     ASSERT_TRUE(WaitForAck(THREAD_DO_PHOTODIODE_TUNE));
     {
-        const CThreadHold hold;
+        const CDspThreadPause pause;
         EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_NOTHING) << "the thread stands while held";
     }
     EXPECT_EQ(m_pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
