@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
@@ -23,7 +25,17 @@ struct NtmdtCalibration_t
     int m_iDataType = 0;
     BYTE m_abValue20[8] = {};
 
-    LONGLONG GetPointCount() const { return m_llMaximumIndex - m_llMinimumIndex + 1; }
+    // The indexes of the range; a range wider than 64 bits count saturates, none is 0.
+    LONGLONG GetPointCount() const
+    {
+        if (m_llMaximumIndex < m_llMinimumIndex)
+            return 0;
+        // Exact in unsigned arithmetic, whatever the signs of the two ends.
+        const auto span = static_cast<unsigned long long>(m_llMaximumIndex) -
+                          static_cast<unsigned long long>(m_llMinimumIndex);
+        return span < static_cast<unsigned long long>(LLONG_MAX) ? static_cast<LONGLONG>(span) + 1
+                                                                 : LLONG_MAX;
+    }
 };
 
 // The record at the stream's position into the record, the stream then after its author text;

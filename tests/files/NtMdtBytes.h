@@ -69,10 +69,11 @@ inline std::string ScannedFrame(unsigned columns, unsigned rows, const std::vect
 
 // An MDA calibration record of fixed part 76, with its unit and no other text.
 inline std::string Record(const std::string& unit, double lfScale, double lfBias, std::int64_t llMaximum,
-                          int iDataType, std::int64_t llTotal = -1)
+                          int iDataType, std::int64_t llTotal = -1, std::int64_t llMinimum = 0)
 {
     const std::string bytes = I32(76) + I32(0) + I32(0) + I32(static_cast<std::int64_t>(unit.size())) +
-                              std::string(24, '\0') + LeDouble(lfBias) + LeDouble(lfScale) + Le64(0) +
+                              std::string(24, '\0') + LeDouble(lfBias) + LeDouble(lfScale) +
+                              Le64(static_cast<std::uint64_t>(llMinimum)) +
                               Le64(static_cast<std::uint64_t>(llMaximum)) + I32(iDataType) + I32(0) + unit;
     return I32(llTotal < 0 ? static_cast<std::int64_t>(bytes.size()) + 4 : llTotal) + bytes;
 }

@@ -201,6 +201,8 @@ TEST_F(NtMdtReaderTest, DamagedFilesAreRefused)
     Mda_t unknownWide = wideAxis;
     unknownWide.dimensions = {Record("nm", 1, 0, 65534, 0), Record("nm", 1, 0, 65534, 0)};
     unknownWide.measurands = {Record("nm", 1, 0, 0, 7)};
+    Mda_t lowestAxis = FloatMda(2, 1, {1, 2});
+    lowestAxis.dimensions[0] = Record("nm", 1, 0, 0, 0, -1, INT64_MIN);
     Mda_t shortRecord = FloatMda(2, 1, {1, 2});
     shortRecord.dimensions[1] = Record("nm", 1, 0, 0, 0, 40);
     Mda_t manyRecords = FloatMda(2, 1, {1, 2});
@@ -219,6 +221,7 @@ TEST_F(NtMdtReaderTest, DamagedFilesAreRefused)
             {"MDA axis of 2^31 - 1 points", MdtFile(0, {MdaFrame(hugeAxis)})},
             {"MDA axis beyond 16-bit counts", MdtFile(0, {MdaFrame(wideAxis)})},
             {"MDA unknown type, huge image", MdtFile(0, {MdaFrame(unknownWide)})},
+            {"MDA axis from the lowest 64-bit index", MdtFile(0, {MdaFrame(lowestAxis)})},
             {"MDA record shorter than its fields", MdtFile(0, {MdaFrame(shortRecord)})},
             {"MDA 2^31 - 1 dimensions", MdtFile(0, {MdaFrame(manyRecords)})},
             {"MDA block backward", MdtFile(0, {MdaFrame(backward)})},

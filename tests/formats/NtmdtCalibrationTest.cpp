@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -94,6 +95,32 @@ TEST_F(NtmdtCalibrationTest, ARecordGivesItsUnitScaleAndIndexRange)
     ASSERT_TRUE(Read(calibration.Bytes(), &record));
     EXPECT_TRUE(record.m_strUnit.IsEmpty());
     EXPECT_EQ(record.m_iUnitLength, 0);
+}
+
+TEST_F(NtmdtCalibrationTest, AnIndexRangeCountsItsEndsWhateverTheirSignsAndSaturatesBeyond64Bits)
+{
+    const struct
+    {
+        std::int64_t llMinimum;
+        std::int64_t llMaximum;
+        LONGLONG llCount;
+    } cases[] = {
+        {-5, 5, 11},
+        {7, 7, 1},
+        {INT64_MIN, INT64_MIN + 2, 3},
+        {INT64_MIN, 0, LLONG_MAX},
+        {0, INT64_MAX, LLONG_MAX},
+        {INT64_MIN, INT64_MAX, LLONG_MAX},
+    };
+    for (const auto& c : cases)
+    {
+        Calibration_t calibration;
+        calibration.llMinimum = c.llMinimum;
+        calibration.llMaximum = c.llMaximum;
+        NtmdtCalibration_t record;
+        ASSERT_TRUE(Read(calibration.Bytes(), &record)) << c.llMinimum << " " << c.llMaximum;
+        EXPECT_EQ(record.GetPointCount(), c.llCount) << c.llMinimum << " " << c.llMaximum;
+    }
 }
 
 TEST_F(NtmdtCalibrationTest, ADamagedRecordIsRefusedAndLeavesTheRecordAsItWas)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "formats/NanoscopeBytes.h"
 #include "formats/OpdBytes.h"
 #include "formats/Rhk5Bytes.h"
+#include "formats/TiffBytes.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/win/Types.h"
 #include "resources/Resource.h"
@@ -187,12 +189,15 @@ TEST_F(ForeignFilesTwoTour, AnRhkObjectFileOpensFromTheBrowserAsItsTopographyAnd
     EXPECT_EQ(pCurve->GetCurve()->GetNumberOfPoints(0), 8);
 }
 
-TEST_F(ForeignFilesTwoTour, AnOpticalProfilersMapAndANanoscopeFileOpenFromTheBrowserWithAnImageOfEachChannel)
+TEST_F(ForeignFilesTwoTour,
+       AnOpticalProfilersMapANanoscopeFileAndABigEndianJpkTiffOpenFromTheBrowserWithAnImageOfEachChannel)
 {
     ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "bump.opd", OpdMap()));
     ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "grating.001", NanoscopeImages()));
+    // A thumbnail directory, then the channels "height" and "error".
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "cantilever.tif", tiff_bytes::JpkFile()));
     ASSERT_TRUE(Start());
-    for (const char* pszFile : {"bump.opd", "grating.001"})
+    for (const char* pszFile : {"bump.opd", "grating.001", "cantilever.tif"})
     {
         ASSERT_TRUE(BrowseFolder(DataFolder()));
         OnBox(MULTIPLE_DATA, IDNO);
@@ -203,6 +208,19 @@ TEST_F(ForeignFilesTwoTour, AnOpticalProfilersMapAndANanoscopeFileOpenFromTheBro
     auto* pHeights = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("bump")));
     ASSERT_NE(pHeights, nullptr);
     EXPECT_EQ(pHeights->GetImage()->GetColumns(), 16);
+    // The first directory, a thumbnail, is no image of its own; each channel keeps its unit and
+    // the scan length.
+    ASSERT_TRUE(ShownWindows<CSTMView>("cantilever", 2));
+    std::vector<CString> units;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (auto* pView = dynamic_cast<CSTMView*>(ViewOf(pWindow));
+            pView && Title(pWindow).Find("cantilever") >= 0)
+        {
+            units.push_back(pView->GetImage()->GetZAmplitude().GetUnit());
+            EXPECT_DOUBLE_EQ(pView->GetImage()->GetXAmplitude().GetValue("m"), 2e-6);
+        }
+    std::sort(units.begin(), units.end());
+    EXPECT_EQ(units, (std::vector<CString>{"V", "nm"}));
 }
 
 TEST_F(ForeignFilesTwoTour, DamagedFilesOpenedFromTheBrowserAreRefusedWithAMessageAndTheProgramGoesOn)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,13 @@ const InstrumentFile_t INSTRUMENT_FILES[] = {
     {"aist-curve", 1, false},
     {"asylum-profile", 1, false},
 };
+// Files that other tours open from the command line only.
+const InstrumentFile_t COMMAND_LINE_FILES[] = {
+    {"ntmdt-ascii", 1, false},
+    {"stm-img", 1, false},
+    {"jeol", 1, false},
+    {"asylum-force", 1, false},
+};
 
 class MakersFilesTour : public TourTest
 {
@@ -166,4 +174,24 @@ TEST_F(MakersFilesTour, FilesOfTheOtherInstrumentsAndProgramsOpenFromTheCommandL
     for (const InstrumentFile_t& file : INSTRUMENT_FILES)
         EXPECT_EQ(WindowsTitled(Name(file.pszSeed)), file.nWindows)
             << file.pszSeed << "; there are " << WindowTitles();
+}
+
+// File > Open's browser lists them all, making their thumbnails off the window's thread, and a
+// double click opens each as the command line does.
+TEST_F(MakersFilesTour, FilesOfTheOtherInstrumentsAndProgramsOpenFromTheBrowserEachInWindowsOfItsName)
+{
+    std::vector<InstrumentFile_t> files(std::begin(INSTRUMENT_FILES), std::end(INSTRUMENT_FILES));
+    files.insert(files.end(), std::begin(COMMAND_LINE_FILES), std::end(COMMAND_LINE_FILES));
+    for (const InstrumentFile_t& file : files)
+        ASSERT_FALSE(WriteSeed(file.pszSeed).empty()) << file.pszSeed;
+    ASSERT_TRUE(Start());
+    for (const InstrumentFile_t& file : files)
+    {
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        if (file.bAsks)
+            OnBox("This file contains multiple data. What do you want?", IDNO);
+        ASSERT_TRUE(OpenListedFile(FileName(file.pszSeed))) << file.pszSeed;
+        EXPECT_EQ(WindowsTitled(Name(file.pszSeed)), file.nWindows)
+            << file.pszSeed << "; there are " << WindowTitles();
+    }
 }
