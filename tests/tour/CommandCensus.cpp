@@ -1383,7 +1383,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_CITS", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfoRenamesItsWindow"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CITS", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -2570,7 +2571,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITM", ID_DISPLAY_GAUSSIANSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},
         // menu Display/Info...
-        {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfoRenamesItsWindow"},
         // menu Process/Filter/Smooth current images
         {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
@@ -2584,7 +2586,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITM", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "ImageToolsFiveTour.ACurrentImagingMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_CITM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfoRenamesItsWindow"},
     };
     return s_rows;
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 
 #include "app/ZoltApp.h"
 #include "browser/BrowserDrawingView.h"
@@ -397,6 +402,77 @@ TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
     ASSERT_TRUE(WaitFor("the I-Z curve",
                         [] { return WindowTitled("tip.cim :converted (XPOS = 15  YPOS = 15)") != nullptr; }))
         << WindowTitles();
+}
+
+// Copy puts the window's picture on the clipboard, and a CITS map goes there as a data set too, so
+// that a paste opens it again; a CITM window's Info renames the window it was asked from.
+TEST_F(SpectroscopyTour, ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfoRenamesItsWindow)
+{
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(Start({(DataFolder() / "probe.cit").string(), (DataFolder() / "tip.cim").string()}));
+    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+
+    ASSERT_TRUE(Activate("probe.cit"));
+    CRect rcMap;
+    ActiveView()->GetClientRect(&rcMap);
+    pClipboard->clear();
+    ASSERT_TRUE(Menu("Edit/Copy to clipboard"));
+    ASSERT_TRUE(WaitFor("the map's picture on the clipboard",
+                        [pClipboard] { return !pClipboard->image().isNull(); }));
+    EXPECT_EQ(pClipboard->image().width(), rcMap.Width());
+    EXPECT_EQ(pClipboard->image().height(), rcMap.Height());
+    ASSERT_TRUE(Menu("File/Open..."));
+    ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
+    const std::vector<CMDIChildWnd*> arrBefore = Windows();
+    ASSERT_TRUE(Menu("Edit/Paste"));
+    ASSERT_TRUE(WaitFor("the pasted map", [&] { return Windows().size() > arrBefore.size(); }))
+        << WindowTitles();
+    CSpectroscopyImagingView* pPasted = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+            pPasted = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow));
+    ASSERT_NE(pPasted, nullptr) << WindowTitles();
+    ASSERT_NE(pPasted->GetImaging(), nullptr);
+    EXPECT_EQ(pPasted->GetImaging()->GetScanningMode(), CImageSpectroscopyImaging::SCANNING_MODE_CITS);
+    EXPECT_EQ(pPasted->GetImaging()->GetNumberOfColumns(), 8);
+    EXPECT_EQ(pPasted->GetImaging()->GetNumberOfRows(), 8);
+    EXPECT_EQ(pPasted->GetImaging()->GetNumberOfPointsPerRamp(), 6);
+
+    ASSERT_TRUE(Activate("tip.cim"));
+    auto* pCitm = dynamic_cast<CCitmView*>(ActiveView());
+    ASSERT_NE(pCitm, nullptr);
+    ASSERT_TRUE(WaitForPicture(pCitm, "the mosaic",
+                               [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+    pClipboard->clear();
+    ASSERT_TRUE(Menu("Edit/Copy to clipboard"));
+    ASSERT_TRUE(WaitFor("the mosaic's picture on the clipboard",
+                        [pClipboard] { return !pClipboard->image().isNull(); }));
+    // The mosaic's panels, not a blank page.
+    const QImage mosaic = pClipboard->image();
+    bool bColoured = false;
+    for (int y = 0; y < mosaic.height() && !bColoured; y += 3)
+        for (int x = 0; x < mosaic.width() && !bColoured; x += 3)
+            bColoured = mosaic.pixel(x, y) != mosaic.pixel(0, 0);
+    EXPECT_TRUE(bColoured);
+
+    bool bShown = false;
+    OnDialog("Info: " + PathText(DataFolder() / "tip.cim") + " :converted",
+             [&bShown](CTourControls& info)
+             {
+                 bShown = true;
+                 EXPECT_EQ(info.GetText(IDC_FLCM_IZPOINTS), "44");
+                 EXPECT_TRUE(info.Type(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, "tip apex"));
+                 EXPECT_TRUE(info.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(WaitFor("the renamed window", [] { return WindowTitled("tip apex") != nullptr; }))
+        << WindowTitles();
+    EXPECT_EQ(dynamic_cast<CCitmView*>(ViewOf(WindowTitled("tip apex"))), pCitm);
 }
 
 TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem)
