@@ -1223,7 +1223,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // menu Process/Filter/Smooth spectroscopy images
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SMOOTH, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
@@ -1301,7 +1302,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -1331,7 +1333,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CITS", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
-         "SpectroscopyTour.TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem"},
+         "SpectroscopyTour.TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem, "
+         "MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // menu Display/Current and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
@@ -1363,7 +1366,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_PROCESS_PROFILE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
         // menu Process/Create Movie and a toolbar button
-        {"Analysis/IDR_CITS", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // menu Process/Filter/Smooth current images and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
@@ -1384,7 +1388,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_CITS", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
-         "SpectroscopyTour.ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfoRenamesItsWindow"},
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CITS", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -2572,7 +2576,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},
         // menu Display/Info...
         {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
-         "SpectroscopyTour.ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfoRenamesItsWindow"},
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // menu Process/Filter/Smooth current images
         {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
@@ -2587,7 +2591,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ImageToolsFiveTour.ACurrentImagingMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_CITM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
-         "SpectroscopyTour.ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfoRenamesItsWindow"},
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
     };
     return s_rows;
 }

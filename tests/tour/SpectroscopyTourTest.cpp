@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,9 +20,11 @@
 #include "common/SpectroscopyDataSets.h"
 #include "data/Curve.h"
 #include "data/ImageCitm.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/FileItem.h"
 #include "foundation/IniFile.h"
+#include "movies/MovieAssembly.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/PropertySheet.h"
@@ -404,27 +408,69 @@ TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
         << WindowTitles();
 }
 
-// Copy puts the window's picture on the clipboard, and a CITS map goes there as a data set too, so
-// that a paste opens it again; a CITM window's Info renames the window it was asked from.
-TEST_F(SpectroscopyTour, ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfoRenamesItsWindow)
+// Every window of the three kinds puts its picture on the clipboard and is renamed from its Info;
+// a CITS map goes there as a data set too, so that a paste opens it again, and its current images
+// become the frames of a movie.
+TEST_F(SpectroscopyTour, MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo)
 {
-    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
     ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
     ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
-    ASSERT_TRUE(Start({(DataFolder() / "probe.cit").string(), (DataFolder() / "tip.cim").string()}));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "tip.cim").string(),
+                       (DataFolder() / "probe.cit").string()}));
     ASSERT_TRUE(ShownMap("probe.cit", 6));
     QClipboard* pClipboard = QGuiApplication::clipboard();
+    struct
+    {
+        const char* pszTitle;
+        const char* pszInfoEnd;
+        const char* pszName;
+    } const windows[] = {{"grid.gsi", "", "terrace map"},
+                         {"tip.cim", " :converted", "tip apex"},
+                         {"probe.cit", " :converted", "step edge"}};
+    for (const auto& window : windows)
+    {
+        SCOPED_TRACE(window.pszTitle);
+        ASSERT_TRUE(Activate(window.pszTitle));
+        CView* pView = ActiveView();
+        ASSERT_TRUE(WaitForPicture(pView, "the window's cells",
+                                   [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+        CRect rcClient;
+        pView->GetClientRect(&rcClient);
+        pClipboard->clear();
+        ASSERT_TRUE(Menu("Edit/Copy to clipboard"));
+        ASSERT_TRUE(
+            WaitFor("the picture on the clipboard", [pClipboard] { return !pClipboard->image().isNull(); }));
+        const QImage picture = pClipboard->image();
+        EXPECT_EQ(picture.width(), rcClient.Width());
+        EXPECT_EQ(picture.height(), rcClient.Height());
+        // The cells, not a blank page.
+        bool bDrawn = false;
+        for (int y = 0; y < picture.height() && !bDrawn; y += 3)
+            for (int x = 0; x < picture.width() && !bDrawn; x += 3)
+                bDrawn = picture.pixel(x, y) != picture.pixel(0, 0);
+        EXPECT_TRUE(bDrawn);
 
-    ASSERT_TRUE(Activate("probe.cit"));
-    CRect rcMap;
-    ActiveView()->GetClientRect(&rcMap);
-    pClipboard->clear();
-    ASSERT_TRUE(Menu("Edit/Copy to clipboard"));
-    ASSERT_TRUE(WaitFor("the map's picture on the clipboard",
-                        [pClipboard] { return !pClipboard->image().isNull(); }));
-    EXPECT_EQ(pClipboard->image().width(), rcMap.Width());
-    EXPECT_EQ(pClipboard->image().height(), rcMap.Height());
+        bool bShown = false;
+        OnDialog("Info: " + PathText(DataFolder() / window.pszTitle) + window.pszInfoEnd,
+                 [&](CTourControls& info)
+                 {
+                     bShown = true;
+                     EXPECT_TRUE(info.Type(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, window.pszName));
+                     EXPECT_TRUE(info.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("Display/Info..."));
+        EXPECT_TRUE(bShown);
+        EXPECT_TRUE(WaitFor("the renamed window", [&] { return WindowTitled(window.pszName) != nullptr; }))
+            << WindowTitles();
+        EXPECT_EQ(ViewOf(WindowTitled(window.pszName)), pView);
+    }
+
+    // The CITS map copied last is pasted in the browser as a CITS map of its own.
     ASSERT_TRUE(Menu("File/Open..."));
     ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
     const std::vector<CMDIChildWnd*> arrBefore = Windows();
@@ -437,42 +483,21 @@ TEST_F(SpectroscopyTour, ACitsMapAndACitmMosaicAreCopiedAsPicturesAndTheCitmInfo
             pPasted = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow));
     ASSERT_NE(pPasted, nullptr) << WindowTitles();
     ASSERT_NE(pPasted->GetImaging(), nullptr);
-    EXPECT_EQ(pPasted->GetImaging()->GetScanningMode(), CImageSpectroscopyImaging::SCANNING_MODE_CITS);
     EXPECT_EQ(pPasted->GetImaging()->GetNumberOfColumns(), 8);
     EXPECT_EQ(pPasted->GetImaging()->GetNumberOfRows(), 8);
     EXPECT_EQ(pPasted->GetImaging()->GetNumberOfPointsPerRamp(), 6);
+    EXPECT_EQ(pPasted->GetImaging()->GetScanningMode(), CImageSpectroscopyImaging::SCANNING_MODE_CITS);
 
-    ASSERT_TRUE(Activate("tip.cim"));
-    auto* pCitm = dynamic_cast<CCitmView*>(ActiveView());
-    ASSERT_NE(pCitm, nullptr);
-    ASSERT_TRUE(WaitForPicture(pCitm, "the mosaic",
-                               [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
-    pClipboard->clear();
-    ASSERT_TRUE(Menu("Edit/Copy to clipboard"));
-    ASSERT_TRUE(WaitFor("the mosaic's picture on the clipboard",
-                        [pClipboard] { return !pClipboard->image().isNull(); }));
-    // The mosaic's panels, not a blank page.
-    const QImage mosaic = pClipboard->image();
-    bool bColoured = false;
-    for (int y = 0; y < mosaic.height() && !bColoured; y += 3)
-        for (int x = 0; x < mosaic.width() && !bColoured; x += 3)
-            bColoured = mosaic.pixel(x, y) != mosaic.pixel(0, 0);
-    EXPECT_TRUE(bColoured);
-
-    bool bShown = false;
-    OnDialog("Info: " + PathText(DataFolder() / "tip.cim") + " :converted",
-             [&bShown](CTourControls& info)
-             {
-                 bShown = true;
-                 EXPECT_EQ(info.GetText(IDC_FLCM_IZPOINTS), "44");
-                 EXPECT_TRUE(info.Type(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, "tip apex"));
-                 EXPECT_TRUE(info.Press(IDOK));
-             });
-    ASSERT_TRUE(Menu("Display/Info..."));
-    EXPECT_TRUE(bShown);
-    EXPECT_TRUE(WaitFor("the renamed window", [] { return WindowTitled("tip apex") != nullptr; }))
-        << WindowTitles();
-    EXPECT_EQ(dynamic_cast<CCitmView*>(ViewOf(WindowTitled("tip apex"))), pCitm);
+    ASSERT_TRUE(Activate("step edge"));
+    const fs::path movie = DataFolder() / "currents.mpp";
+    OnFileDialog(PathText(movie));
+    ASSERT_TRUE(Menu("Process/Create Movie"));
+    ASSERT_TRUE(WaitFor("the movie written", [&] { return fs::exists(movie) && fs::file_size(movie) > 0; }));
+    const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(PathText(movie));
+    ASSERT_NE(pMovie, nullptr) << "the movie does not read back";
+    EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), 6);
+    EXPECT_EQ(pMovie->GetNumberOfColumnsInHeader(), 8);
+    EXPECT_TRUE(pMovie->LoadFrame(5)) << "the last current image is no frame";
 }
 
 TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem)
