@@ -1195,9 +1195,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Save As...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print Preview...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Normal
@@ -1326,7 +1328,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Save As...
         {"Analysis/IDR_CITS", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
-        {"Analysis/IDR_CITS", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print...
         {"Analysis/IDR_CITS", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
         // menu File/Print Preview...
@@ -2560,11 +2563,13 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
-        {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print...
         {"Analysis/IDR_CITM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
         // menu File/Print Preview...
-        {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu Display/Normalized Barrier height
         {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},

@@ -27,6 +27,7 @@
 #include "movies/MovieAssembly.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/View.h"
@@ -35,6 +36,7 @@
 #include "spectroscopy/CitmView.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMDoc.h"
@@ -498,6 +500,83 @@ TEST_F(SpectroscopyTour, MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromThei
     EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), 6);
     EXPECT_EQ(pMovie->GetNumberOfColumnsInHeader(), 8);
     EXPECT_TRUE(pMovie->LoadFrame(5)) << "the last current image is no frame";
+}
+
+// Each window of the three kinds keeps the margins set up in its Page Setup (a cancelled one
+// changes nothing); a map prints one page and a mosaic previews one.
+TEST_F(SpectroscopyTour, MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "tip.cim").string(),
+                       (DataFolder() / "probe.cit").string()}));
+    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    const auto pages = [](const std::string& bytes)
+    {
+        int iPages = 0;
+        for (std::size_t i = bytes.find("/Type /Page\n"); i != std::string::npos;
+             i = bytes.find("/Type /Page\n", i + 1))
+            ++iPages;
+        return iPages;
+    };
+    // A page takes seconds in a checking build: the map prints, the mosaic previews, and the CITS
+    // map, drawn by the map's own code, only sets up its page.
+    struct
+    {
+        const char* pszTitle;
+        const char* pszPrint;
+        const char* pszPdf;
+    } const windows[] = {{"grid.gsi", "File/Print...", "grid.pdf"},
+                         {"tip.cim", "File/Print Preview...", "tip-preview.pdf"},
+                         {"probe.cit", nullptr, nullptr}};
+    for (const auto& window : windows)
+    {
+        SCOPED_TRACE(window.pszTitle);
+        ASSERT_TRUE(Activate(window.pszTitle));
+        ASSERT_TRUE(WaitForPicture(ActiveView(), "the window's cells",
+                                   [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+        std::vector<LONG> arrOffered;
+        const RECT wide = {2000, 2500, 2000, 2500};
+        for (const BOOL bAccept : {TRUE, FALSE, TRUE})
+        {
+            SetPageSetupTestHook(
+                [&](PAGESETUPDLG* pSetup)
+                {
+                    arrOffered.push_back(pSetup->rtMargin.left);
+                    pSetup->rtMargin = bAccept ? wide : RECT{100, 100, 100, 100};
+                    return bAccept;
+                });
+            const ::testing::AssertionResult setUp = Menu("File/Page Setup...");
+            SetPageSetupTestHook({});
+            ASSERT_TRUE(setUp);
+        }
+        EXPECT_EQ(arrOffered, (std::vector<LONG>{1000, 2000, 2000}));
+        if (!window.pszPrint)
+            continue;
+
+        const fs::path pdf = DataFolder().parent_path() / window.pszPdf;
+        const bool bPreview = std::string(window.pszPrint).find("Preview") != std::string::npos;
+        bool bAskedForPreview = !bPreview;
+        SetPrintDialogTestHook(
+            [&](bool bAsked)
+            {
+                bAskedForPreview = bAsked;
+                return PathText(pdf);
+            });
+        const ::testing::AssertionResult printed = Menu(window.pszPrint);
+        SetPrintDialogTestHook({});
+        ASSERT_TRUE(printed);
+        EXPECT_EQ(bAskedForPreview, bPreview);
+        const std::string bytes = tour_files::ReadBytes(pdf);
+        ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u) << "no PDF written";
+        EXPECT_EQ(pages(bytes), 1);
+        EXPECT_GT(bytes.size(), 2000u) << "a page with the window's picture";
+    }
 }
 
 TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem)
