@@ -1193,7 +1193,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile"},
         // menu File/Page Setup...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
          "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
@@ -1326,7 +1327,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_CITS", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
-        {"Analysis/IDR_CITS", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile"},
         // menu File/Page Setup...
         {"Analysis/IDR_CITS", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
          "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},

@@ -579,6 +579,82 @@ TEST_F(SpectroscopyTour, MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp)
     }
 }
 
+// Save As renames the map's window after the file with each of its three file types; the first
+// keeps the Gaussian display for the reopened map, the second leaves the display plain. A binary
+// CITS map saved in the native type reopens as a CITS map of its shape.
+TEST_F(SpectroscopyTour, AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "probe.cit").string()}));
+    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    ASSERT_TRUE(Activate("grid.gsi"));
+    ASSERT_TRUE(Menu("Display/Gaussian Scale"));
+    struct
+    {
+        const char* pszWindow;
+        int iType;
+        const char* pszFile;
+    } const saves[] = {{"grid.gsi", 1, "with.gsi"},
+                       {"with.gsi", 2, "without.gsi"},
+                       {"without.gsi", 3, "grid.txt"},
+                       {"probe.cit", 1, "probe.gsi"}};
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE(save.pszFile);
+        ASSERT_TRUE(Activate(save.pszWindow));
+        OnFileDialog(
+            [&save, this](CTourFileDialog& dialog)
+            {
+                dialog.ChooseType(save.iType);
+                dialog.TypeName(PathText(DataFolder() / save.pszFile));
+                dialog.Accept();
+            });
+        ASSERT_TRUE(Menu("File/Save As..."));
+        EXPECT_TRUE(WaitFor("the window renamed", [&] { return WindowTitled(save.pszFile) != nullptr; }))
+            << WindowTitles();
+        EXPECT_TRUE(fs::exists(DataFolder() / save.pszFile) &&
+                    fs::file_size(DataFolder() / save.pszFile) > 0);
+    }
+    // 36 points of 4 ramp values each, a line apiece at least.
+    const std::string strText = tour_files::ReadBytes(DataFolder() / "grid.txt");
+    EXPECT_GE(std::count(strText.begin(), strText.end(), '\n'), 36 * 4);
+
+    struct
+    {
+        const char* pszFile;
+        int iDisplayMode;
+        int iPoints;
+        bool bCits;
+    } const reopened[] = {{"with.gsi", CImageSpectroscopyImaging::DISPLAY_GAUSSIAN, 4, false},
+                          {"without.gsi", CImageSpectroscopyImaging::DISPLAY_MAX_MIN, 4, false},
+                          {"probe.gsi", CImageSpectroscopyImaging::DISPLAY_MAX_MIN, 6, true}};
+    ASSERT_TRUE(Menu("File/Open..."));
+    ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
+    for (const auto& file : reopened)
+    {
+        SCOPED_TRACE(file.pszFile);
+        // The saved windows bear the names: the reopened ones are the new windows.
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        ASSERT_TRUE(OpenListedFile(file.pszFile));
+        ASSERT_TRUE(WaitFor("the reopened map", [&] { return Windows().size() > arrBefore.size(); }));
+        CSpectroscopyImagingView* pView = nullptr;
+        for (CMDIChildWnd* pWindow : Windows())
+            if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+                pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow));
+        ASSERT_NE(pView, nullptr) << WindowTitles();
+        ASSERT_NE(pView->GetImaging(), nullptr);
+        EXPECT_EQ(pView->GetImaging()->GetDisplayMode(), file.iDisplayMode);
+        EXPECT_EQ(pView->GetImaging()->GetNumberOfPointsPerRamp(), file.iPoints);
+        EXPECT_EQ(pView->GetImaging()->GetScanningMode() == CImageSpectroscopyImaging::SCANNING_MODE_CITS,
+                  file.bCits);
+    }
+}
+
 TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem)
 {
     ASSERT_TRUE(WriteBytes(DataFolder() / "map.gsi", cits_bytes::NativeCits(8, 8, 5)));
