@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -195,8 +196,11 @@ public:
     void AllocateBitmaps();
     const BYTE* GetBitmapBits(int iImage) const;
     const BITMAPINFOHEADER* GetBitmapHeader(int iImage) const;
-    // Writes the palette colour of the index at the offset of the bitmap; the next offset.
-    int PutPixel(int iBitmap, int iOffset, int iPaletteIndex);
+    // The blue, green and red bytes of each of the 256 palette indices, as the bitmaps hold them.
+    std::array<BYTE, 3 * 256> GetBitmapColourBytes() const;
+    // The line of pixel bytes copied into bitmap lines iFirstLine .. iEndLine - 1 (from the bottom);
+    // lines the bitmap does not hold are left out.
+    void PutBitmapLines(int iBitmap, int iFirstLine, int iEndLine, const std::vector<BYTE>& line);
     // The image stretched over the cell, its label under it.
     void DrawImage(CDC* pDC, int iImage, int iCell, bool bPrinter, int iLabelPoint);
     // Bitmap lines iFirstLine .. iEndLine - 1 (from the bottom) of the whole width of the image,

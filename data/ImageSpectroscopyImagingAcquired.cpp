@@ -1,10 +1,12 @@
 #include "data/ImageSpectroscopyImagingAcquired.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -377,12 +379,17 @@ void CImageSpectroscopyImagingAcquired::RepaintBitmapRow(int iRow, int iTopograp
     int iFirstLine = 0;
     int iEndLine = 0;
     GetBitmapLinesOfRow(iRow, &iFirstLine, &iEndLine);
+    if (iEndLine <= iFirstLine)
+        return;
     std::vector<int> columnOfPixel(static_cast<std::size_t>(W));
     for (int p = 0; p < W; ++p)
         columnOfPixel[static_cast<std::size_t>(p)] =
             C - 1 - static_cast<int>(static_cast<std::int64_t>(W - 1 - p) * C / W);
     std::vector<int> line(static_cast<std::size_t>(C));
     std::vector<int> colours(static_cast<std::size_t>(C));
+    // Each bitmap's line is coloured once and copied into every bitmap line the row covers.
+    const std::array<BYTE, 3 * 256> colourBytes = GetBitmapColourBytes();
+    std::vector<BYTE> pixels(static_cast<std::size_t>(W) * 3);
     const int N = std::min(GetNumberOfPointsPerRamp(), static_cast<int>(m_arrRawData.size()));
     for (int b = 0; b <= N; ++b)
     {
@@ -419,14 +426,13 @@ void CImageSpectroscopyImagingAcquired::RepaintBitmapRow(int iRow, int iTopograp
         for (int c = 0; c < C; ++c)
             colours[static_cast<std::size_t>(c)] =
                 PaletteIndex(line[static_cast<std::size_t>(c)], iMinimum, iMaximum);
-        for (int iLine = iFirstLine; iLine < iEndLine; ++iLine)
+        for (int p = 0; p < W; ++p)
         {
-            int iOffset = iLine * W * 3;
-            for (int p = 0; p < W; ++p)
-                iOffset =
-                    PutPixel(b, iOffset,
-                             colours[static_cast<std::size_t>(columnOfPixel[static_cast<std::size_t>(p)])]);
+            const int iColour = colours[static_cast<std::size_t>(columnOfPixel[static_cast<std::size_t>(p)])];
+            std::memcpy(pixels.data() + static_cast<std::size_t>(p) * 3,
+                        colourBytes.data() + static_cast<std::size_t>(iColour) * 3, 3);
         }
+        PutBitmapLines(b, iFirstLine, iEndLine, pixels);
     }
 }
 

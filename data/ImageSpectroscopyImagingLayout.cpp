@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -102,17 +103,32 @@ const BITMAPINFOHEADER* CImageSpectroscopyImaging::GetBitmapHeader(int iImage) c
     return &m_arrBitmapHeaders[static_cast<std::size_t>(iImage)];
 }
 
-int CImageSpectroscopyImaging::PutPixel(int iBitmap, int iOffset, int iPaletteIndex)
+std::array<BYTE, 3 * 256> CImageSpectroscopyImaging::GetBitmapColourBytes() const
 {
+    std::array<BYTE, 3 * 256> bytes{};
+    const CSTMPalette* pPalette = GetPalette();
+    for (int i = 0; i < 256; ++i)
+    {
+        const PALETTEENTRY entry =
+            pPalette ? pPalette->GetEntry(i)
+                     : PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+        bytes[static_cast<std::size_t>(3 * i)] = entry.peBlue;
+        bytes[static_cast<std::size_t>(3 * i) + 1] = entry.peGreen;
+        bytes[static_cast<std::size_t>(3 * i) + 2] = entry.peRed;
+    }
+    return bytes;
+}
+
+void CImageSpectroscopyImaging::PutBitmapLines(int iBitmap, int iFirstLine, int iEndLine,
+                                               const std::vector<BYTE>& line)
+{
+    if (iBitmap < 0 || iBitmap >= static_cast<int>(m_arrBitmaps.size()) || line.empty())
+        return;
     std::vector<BYTE>& bitmap = m_arrBitmaps[static_cast<std::size_t>(iBitmap)];
-    const PALETTEENTRY entry =
-        GetPalette() ? GetPalette()->GetEntry(iPaletteIndex)
-                     : PALETTEENTRY{static_cast<BYTE>(iPaletteIndex), static_cast<BYTE>(iPaletteIndex),
-                                    static_cast<BYTE>(iPaletteIndex), 0};
-    bitmap[static_cast<std::size_t>(iOffset)] = entry.peBlue;
-    bitmap[static_cast<std::size_t>(iOffset) + 1] = entry.peGreen;
-    bitmap[static_cast<std::size_t>(iOffset) + 2] = entry.peRed;
-    return iOffset + 3;
+    const std::size_t nLineBytes = line.size();
+    const int iLines = static_cast<int>(bitmap.size() / nLineBytes);
+    for (int iLine = std::max(iFirstLine, 0); iLine < std::min(iEndLine, iLines); ++iLine)
+        std::memcpy(bitmap.data() + static_cast<std::size_t>(iLine) * nLineBytes, line.data(), nLineBytes);
 }
 
 void CImageSpectroscopyImaging::StretchBitmap(CDC* pDC, int iImage, const RECT& target, int iFirstLine,

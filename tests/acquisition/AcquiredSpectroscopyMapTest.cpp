@@ -7,6 +7,7 @@
 
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
+#include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
@@ -147,6 +148,37 @@ TEST(AcquiredSpectroscopyMapTest, EveryPixelOfAPaddedBitmapIsPainted)
     // Column 0 is the leftmost pixels, on every line.
     EXPECT_EQ(acquired.Pixel(1, 0, 0), 255);
     EXPECT_EQ(iFullColumnPixels % H, 0);
+}
+
+// A coloured palette reaches the bitmaps as blue, green and red bytes of each pixel.
+TEST(AcquiredSpectroscopyMapTest, ARowIsPaintedInThePalettesColoursAsBlueGreenRedBytes)
+{
+    AcquiredMap acquired(4, 4, 1);
+    Map& map = acquired.map;
+    CSTMPalette palette;
+    for (int i = 0; i < 256; ++i)
+        palette.SetPaletteEntry(i, PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, 0});
+    ASSERT_TRUE(map.SetPalette(&palette));
+    for (int c = 0; c < 4; ++c)
+        map.SetRawValue(c, 2, 0, static_cast<short>(25 * c), true);
+    map.SetTopographyLimits(100, 0);
+    map.SetDataDisplayLimits(100, 0);
+    map.RepaintBitmapRow(2, Map::CORRECTION_NONE, Map::CORRECTION_NONE);
+    int iFirst = 0;
+    int iEnd = 0;
+    map.GetBitmapLinesOfRow(2, &iFirst, &iEnd);
+    ASSERT_LT(iFirst, iEnd);
+    int W = 0;
+    map.GetBitmapSize(&W, nullptr);
+    const BYTE* pBits = map.GetBitmapBits(1);
+    for (int c = 0; c < 4; ++c)
+    {
+        const BYTE* pPixel = pBits + (static_cast<std::size_t>(iFirst) * W + c) * 3;
+        const int iIndex = 25 * c * 256 / 100;
+        EXPECT_EQ(pPixel[0], 7) << c;
+        EXPECT_EQ(pPixel[1], 255 - iIndex) << c;
+        EXPECT_EQ(pPixel[2], iIndex) << c;
+    }
 }
 
 TEST(AcquiredSpectroscopyMapTest, CorrectionsSubtractTheMeanOrTheLineOfTheSamples)

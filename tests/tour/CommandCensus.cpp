@@ -1194,11 +1194,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile"},
         // menu File/Page Setup...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print Preview...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Normal
@@ -1224,7 +1227,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // menu Process/Filter/Smooth spectroscopy images
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_FILTER_SMOOTH, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
@@ -1302,7 +1306,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -1323,16 +1328,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_CITS", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
-        {"Analysis/IDR_CITS", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile"},
         // menu File/Page Setup...
-        {"Analysis/IDR_CITS", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print...
         {"Analysis/IDR_CITS", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
         // menu File/Print Preview...
         {"Analysis/IDR_CITS", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CITS", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
-         "SpectroscopyTour.TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem"},
+         "SpectroscopyTour.TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem, "
+         "MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // menu Display/Current and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_DISPLAY_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.ACitsMapNamesItsDisplayChoicesForCurrentsAndItsBarMarksThem"},
@@ -1364,7 +1372,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_PROCESS_PROFILE, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
         // menu Process/Create Movie and a toolbar button
-        {"Analysis/IDR_CITS", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // menu Process/Filter/Smooth current images and a toolbar button
         {"Analysis/IDR_CITS", ID_CITS_FILTER_SMOOTH_CURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.SmoothingFromTheMenuAndTheCitsBarFlattensTheChequerOfEveryRampImage"},
@@ -1384,7 +1393,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_CITS", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CITS", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -2556,11 +2566,13 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Exit
         {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
-        {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print...
         {"Analysis/IDR_CITM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
         // menu File/Print Preview...
-        {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu Display/Normalized Barrier height
         {"Analysis/IDR_CITM", ID_DISPLAY_NORMALIZEBARRIERHEIGHT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
@@ -2571,7 +2583,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITM", ID_DISPLAY_GAUSSIANSCALE, CensusKind_e::EXERCISED,
          "SpectroscopyTour.ACitmFileOpensFromTheBrowserInItsOwnView"},
         // menu Display/Info...
-        {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
         // menu Process/Filter/Smooth current images
         {"Analysis/IDR_CITM", ID_FILTER_SMOOTHCURRENT, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitmMapsFiltersChangeItsImagesAndTheNormalizedBarrierGoesBack"},
@@ -2585,7 +2598,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITM", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "ImageToolsFiveTour.ACurrentImagingMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_CITM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "SpectroscopyTour.MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo"},
     };
     return s_rows;
 }

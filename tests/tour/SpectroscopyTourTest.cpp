@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 
 #include "app/ZoltApp.h"
 #include "browser/BrowserDrawingView.h"
@@ -13,11 +20,14 @@
 #include "common/SpectroscopyDataSets.h"
 #include "data/Curve.h"
 #include "data/ImageCitm.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/FileItem.h"
 #include "foundation/IniFile.h"
+#include "movies/MovieAssembly.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/View.h"
@@ -26,6 +36,7 @@
 #include "spectroscopy/CitmView.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMDoc.h"
@@ -397,6 +408,251 @@ TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
     ASSERT_TRUE(WaitFor("the I-Z curve",
                         [] { return WindowTitled("tip.cim :converted (XPOS = 15  YPOS = 15)") != nullptr; }))
         << WindowTitles();
+}
+
+// Every window of the three kinds puts its picture on the clipboard and is renamed from its Info;
+// a CITS map goes there as a data set too, so that a paste opens it again, and its current images
+// become the frames of a movie.
+TEST_F(SpectroscopyTour, MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "tip.cim").string(),
+                       (DataFolder() / "probe.cit").string()}));
+    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    struct
+    {
+        const char* pszTitle;
+        const char* pszInfoEnd;
+        const char* pszName;
+    } const windows[] = {{"grid.gsi", "", "terrace map"},
+                         {"tip.cim", " :converted", "tip apex"},
+                         {"probe.cit", " :converted", "step edge"}};
+    for (const auto& window : windows)
+    {
+        SCOPED_TRACE(window.pszTitle);
+        ASSERT_TRUE(Activate(window.pszTitle));
+        CView* pView = ActiveView();
+        ASSERT_TRUE(WaitForPicture(pView, "the window's cells",
+                                   [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+        CRect rcClient;
+        pView->GetClientRect(&rcClient);
+        pClipboard->clear();
+        ASSERT_TRUE(Menu("Edit/Copy to clipboard"));
+        ASSERT_TRUE(
+            WaitFor("the picture on the clipboard", [pClipboard] { return !pClipboard->image().isNull(); }));
+        const QImage picture = pClipboard->image();
+        EXPECT_EQ(picture.width(), rcClient.Width());
+        EXPECT_EQ(picture.height(), rcClient.Height());
+        // The cells, not a blank page.
+        bool bDrawn = false;
+        for (int y = 0; y < picture.height() && !bDrawn; y += 3)
+            for (int x = 0; x < picture.width() && !bDrawn; x += 3)
+                bDrawn = picture.pixel(x, y) != picture.pixel(0, 0);
+        EXPECT_TRUE(bDrawn);
+
+        bool bShown = false;
+        OnDialog("Info: " + PathText(DataFolder() / window.pszTitle) + window.pszInfoEnd,
+                 [&](CTourControls& info)
+                 {
+                     bShown = true;
+                     EXPECT_TRUE(info.Type(IDC_GRAPH_PREVIEW_DIALOG_GRAPH_NAME, window.pszName));
+                     EXPECT_TRUE(info.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("Display/Info..."));
+        EXPECT_TRUE(bShown);
+        EXPECT_TRUE(WaitFor("the renamed window", [&] { return WindowTitled(window.pszName) != nullptr; }))
+            << WindowTitles();
+        EXPECT_EQ(ViewOf(WindowTitled(window.pszName)), pView);
+    }
+
+    // The CITS map copied last is pasted in the browser as a CITS map of its own.
+    ASSERT_TRUE(Menu("File/Open..."));
+    ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
+    const std::vector<CMDIChildWnd*> arrBefore = Windows();
+    ASSERT_TRUE(Menu("Edit/Paste"));
+    ASSERT_TRUE(WaitFor("the pasted map", [&] { return Windows().size() > arrBefore.size(); }))
+        << WindowTitles();
+    CSpectroscopyImagingView* pPasted = nullptr;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+            pPasted = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow));
+    ASSERT_NE(pPasted, nullptr) << WindowTitles();
+    ASSERT_NE(pPasted->GetImaging(), nullptr);
+    EXPECT_EQ(pPasted->GetImaging()->GetNumberOfColumns(), 8);
+    EXPECT_EQ(pPasted->GetImaging()->GetNumberOfRows(), 8);
+    EXPECT_EQ(pPasted->GetImaging()->GetNumberOfPointsPerRamp(), 6);
+    EXPECT_EQ(pPasted->GetImaging()->GetScanningMode(), CImageSpectroscopyImaging::SCANNING_MODE_CITS);
+
+    ASSERT_TRUE(Activate("step edge"));
+    const fs::path movie = DataFolder() / "currents.mpp";
+    OnFileDialog(PathText(movie));
+    ASSERT_TRUE(Menu("Process/Create Movie"));
+    ASSERT_TRUE(WaitFor("the movie written", [&] { return fs::exists(movie) && fs::file_size(movie) > 0; }));
+    const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(PathText(movie));
+    ASSERT_NE(pMovie, nullptr) << "the movie does not read back";
+    EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), 6);
+    EXPECT_EQ(pMovie->GetNumberOfColumnsInHeader(), 8);
+    EXPECT_TRUE(pMovie->LoadFrame(5)) << "the last current image is no frame";
+}
+
+// Each window of the three kinds keeps the margins set up in its Page Setup (a cancelled one
+// changes nothing); a map prints one page and a mosaic previews one.
+TEST_F(SpectroscopyTour, MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "tip.cim").string(),
+                       (DataFolder() / "probe.cit").string()}));
+    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    const auto pages = [](const std::string& bytes)
+    {
+        int iPages = 0;
+        for (std::size_t i = bytes.find("/Type /Page\n"); i != std::string::npos;
+             i = bytes.find("/Type /Page\n", i + 1))
+            ++iPages;
+        return iPages;
+    };
+    // A page takes seconds in a checking build: the map prints, the mosaic previews, and the CITS
+    // map, drawn by the map's own code, only sets up its page.
+    struct
+    {
+        const char* pszTitle;
+        const char* pszPrint;
+        const char* pszPdf;
+    } const windows[] = {{"grid.gsi", "File/Print...", "grid.pdf"},
+                         {"tip.cim", "File/Print Preview...", "tip-preview.pdf"},
+                         {"probe.cit", nullptr, nullptr}};
+    for (const auto& window : windows)
+    {
+        SCOPED_TRACE(window.pszTitle);
+        ASSERT_TRUE(Activate(window.pszTitle));
+        ASSERT_TRUE(WaitForPicture(ActiveView(), "the window's cells",
+                                   [](const TourPicture_t& picture) { return picture.CountColours() >= 8; }));
+        std::vector<LONG> arrOffered;
+        const RECT wide = {2000, 2500, 2000, 2500};
+        for (const BOOL bAccept : {TRUE, FALSE, TRUE})
+        {
+            SetPageSetupTestHook(
+                [&](PAGESETUPDLG* pSetup)
+                {
+                    arrOffered.push_back(pSetup->rtMargin.left);
+                    pSetup->rtMargin = bAccept ? wide : RECT{100, 100, 100, 100};
+                    return bAccept;
+                });
+            const ::testing::AssertionResult setUp = Menu("File/Page Setup...");
+            SetPageSetupTestHook({});
+            ASSERT_TRUE(setUp);
+        }
+        EXPECT_EQ(arrOffered, (std::vector<LONG>{1000, 2000, 2000}));
+        if (!window.pszPrint)
+            continue;
+
+        const fs::path pdf = DataFolder().parent_path() / window.pszPdf;
+        const bool bPreview = std::string(window.pszPrint).find("Preview") != std::string::npos;
+        bool bAskedForPreview = !bPreview;
+        SetPrintDialogTestHook(
+            [&](bool bAsked)
+            {
+                bAskedForPreview = bAsked;
+                return PathText(pdf);
+            });
+        const ::testing::AssertionResult printed = Menu(window.pszPrint);
+        SetPrintDialogTestHook({});
+        ASSERT_TRUE(printed);
+        EXPECT_EQ(bAskedForPreview, bPreview);
+        const std::string bytes = tour_files::ReadBytes(pdf);
+        ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u) << "no PDF written";
+        EXPECT_EQ(pages(bytes), 1);
+        EXPECT_GT(bytes.size(), 2000u) << "a page with the window's picture";
+    }
+}
+
+// Save As renames the map's window after the file with each of its three file types; the first
+// keeps the Gaussian display for the reopened map, the second leaves the display plain. A binary
+// CITS map saved in the native type reopens as a CITS map of its shape.
+TEST_F(SpectroscopyTour, AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile)
+{
+    auto pMap = MakeDataSet(
+        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
+    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
+    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
+    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "probe.cit").string()}));
+    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    ASSERT_TRUE(Activate("grid.gsi"));
+    ASSERT_TRUE(Menu("Display/Gaussian Scale"));
+    struct
+    {
+        const char* pszWindow;
+        int iType;
+        const char* pszFile;
+    } const saves[] = {{"grid.gsi", 1, "with.gsi"},
+                       {"with.gsi", 2, "without.gsi"},
+                       {"without.gsi", 3, "grid.txt"},
+                       {"probe.cit", 1, "probe.gsi"}};
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE(save.pszFile);
+        ASSERT_TRUE(Activate(save.pszWindow));
+        OnFileDialog(
+            [&save, this](CTourFileDialog& dialog)
+            {
+                dialog.ChooseType(save.iType);
+                dialog.TypeName(PathText(DataFolder() / save.pszFile));
+                dialog.Accept();
+            });
+        ASSERT_TRUE(Menu("File/Save As..."));
+        EXPECT_TRUE(WaitFor("the window renamed", [&] { return WindowTitled(save.pszFile) != nullptr; }))
+            << WindowTitles();
+        EXPECT_TRUE(fs::exists(DataFolder() / save.pszFile) &&
+                    fs::file_size(DataFolder() / save.pszFile) > 0);
+    }
+    // 36 points of 4 ramp values each, a line apiece at least.
+    const std::string strText = tour_files::ReadBytes(DataFolder() / "grid.txt");
+    EXPECT_GE(std::count(strText.begin(), strText.end(), '\n'), 36 * 4);
+
+    struct
+    {
+        const char* pszFile;
+        int iDisplayMode;
+        int iPoints;
+        bool bCits;
+    } const reopened[] = {{"with.gsi", CImageSpectroscopyImaging::DISPLAY_GAUSSIAN, 4, false},
+                          {"without.gsi", CImageSpectroscopyImaging::DISPLAY_MAX_MIN, 4, false},
+                          {"probe.gsi", CImageSpectroscopyImaging::DISPLAY_MAX_MIN, 6, true}};
+    ASSERT_TRUE(Menu("File/Open..."));
+    ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
+    for (const auto& file : reopened)
+    {
+        SCOPED_TRACE(file.pszFile);
+        // The saved windows bear the names: the reopened ones are the new windows.
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        ASSERT_TRUE(OpenListedFile(file.pszFile));
+        ASSERT_TRUE(WaitFor("the reopened map", [&] { return Windows().size() > arrBefore.size(); }));
+        CSpectroscopyImagingView* pView = nullptr;
+        for (CMDIChildWnd* pWindow : Windows())
+            if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+                pView = dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow));
+        ASSERT_NE(pView, nullptr) << WindowTitles();
+        ASSERT_NE(pView->GetImaging(), nullptr);
+        EXPECT_EQ(pView->GetImaging()->GetDisplayMode(), file.iDisplayMode);
+        EXPECT_EQ(pView->GetImaging()->GetNumberOfPointsPerRamp(), file.iPoints);
+        EXPECT_EQ(pView->GetImaging()->GetScanningMode() == CImageSpectroscopyImaging::SCANNING_MODE_CITS,
+                  file.bCits);
+    }
 }
 
 TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem)

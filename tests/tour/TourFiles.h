@@ -46,4 +46,6 @@ bool WriteMovie(const std::filesystem::path& path);
 bool WriteBallVolume(const std::filesystem::path& path);
 // The bytes as they stand, in a file of their own.
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// The file's bytes as they stand; none when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& path);
 } // namespace tour_files
