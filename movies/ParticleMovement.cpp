@@ -69,6 +69,24 @@ int PaddedSide(int iColumns, int iRows)
         n *= 2;
     return n;
 }
+
+// Wider transforms would hold several times the frame's memory, more than a patch-by-patch search.
+constexpr int MAX_TRANSFORM_SIDE = 2048;
+
+// The spectrum of the matrix placed in the corner of an n x n square of zeros.
+bool PaddedSpectrum(const CMx<double>& matrix, int n, CMx<double>& real, CMx<double>& imaginary)
+{
+    CMx<double> padded;
+    if (!padded.SetSize(n, n))
+        return false;
+    for (int r = 0; r < n; ++r)
+    {
+        std::fill_n(padded[r], n, 0.0);
+        if (r < matrix.GetHeight())
+            std::copy_n(matrix[r], matrix.GetWidth(), padded[r]);
+    }
+    return CImageSTM::FFT2DSquare(padded, real, imaginary) != FALSE;
+}
 } // namespace
 
 double GaussianWeight(double lfDistance, double lfReference, double lfFactor)
@@ -131,25 +149,13 @@ CMx<double> CorrelationSums(const CMx<double>& frame, const CMx<double>& tmpl)
     if (tc < 1 || tr < 1 || tc > C || tr > R)
         return sums;
     const int n = PaddedSide(C, R);
-    CMx<double> paddedFrame;
-    CMx<double> paddedTemplate;
-    if (!paddedFrame.SetSize(n, n) || !paddedTemplate.SetSize(n, n) || !sums.SetSize(C - tc + 1, R - tr + 1))
-        return CMx<double>();
-    for (int r = 0; r < n; ++r)
-    {
-        std::fill_n(paddedFrame[r], n, 0.0);
-        std::fill_n(paddedTemplate[r], n, 0.0);
-        if (r < R)
-            std::copy_n(frame[r], C, paddedFrame[r]);
-        if (r < tr)
-            std::copy_n(tmpl[r], tc, paddedTemplate[r]);
-    }
     CMx<double> frameReal;
     CMx<double> frameImaginary;
     CMx<double> templateReal;
     CMx<double> templateImaginary;
-    if (!CImageSTM::FFT2DSquare(paddedFrame, frameReal, frameImaginary) ||
-        !CImageSTM::FFT2DSquare(paddedTemplate, templateReal, templateImaginary))
+    if (n > MAX_TRANSFORM_SIDE || !sums.SetSize(C - tc + 1, R - tr + 1) ||
+        !PaddedSpectrum(frame, n, frameReal, frameImaginary) ||
+        !PaddedSpectrum(tmpl, n, templateReal, templateImaginary))
         return CMx<double>();
     // The frame's spectrum times the template's conjugate is the spectrum of their correlation.
     for (int r = 0; r < n; ++r)

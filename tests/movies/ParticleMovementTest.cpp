@@ -119,6 +119,9 @@ TEST(ParticleMovementTest, TheTransformedCorrelationSumsAreThePatchesProducts)
             EXPECT_NEAR(sums[i][j], lfExpected, 1e-9) << j << ", " << i;
         }
     EXPECT_EQ(CorrelationSums(tmpl, frame).GetWidth(), 0) << "a template larger than the frame";
+    // A side past 2048 would take transforms of 4096 x 4096: the search goes patch by patch instead.
+    const CMx<double> wide(2049, 1);
+    EXPECT_EQ(CorrelationSums(wide, CMx<double>(1, 1)).GetWidth(), 0);
 }
 
 TEST(ParticleMovementTest, AWideCorrelationSearchFindsTheBumpWhereANarrowOneDoes)
