@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "data/ImageSTM.h"
+
 namespace
 {
 // The least-squares plane of the patch about its centre: its mean and its slopes per cell.
@@ -57,6 +59,34 @@ double Corrected(double z, int u, int v, int w, int h, const PatchLevel_t& level
         return z - level.lfMean - level.lfSlopeX * (u - (w - 1) / 2.0) - level.lfSlopeY * (v - (h - 1) / 2.0);
     return settings.bOffset ? z - level.lfMiddle : z;
 }
+
+// The side of the transforms: origins up to C - tc never reach past the frame, so a power of two of
+// at least the frame's sides keeps the circular correlation from wrapping.
+int PaddedSide(int iColumns, int iRows)
+{
+    int n = 1;
+    while (n < std::max(iColumns, iRows))
+        n *= 2;
+    return n;
+}
+
+// Wider transforms would hold several times the frame's memory, more than a patch-by-patch search.
+constexpr int MAX_TRANSFORM_SIDE = 2048;
+
+// The spectrum of the matrix placed in the corner of an n x n square of zeros.
+bool PaddedSpectrum(const CMx<double>& matrix, int n, CMx<double>& real, CMx<double>& imaginary)
+{
+    CMx<double> padded;
+    if (!padded.SetSize(n, n))
+        return false;
+    for (int r = 0; r < n; ++r)
+    {
+        std::fill_n(padded[r], n, 0.0);
+        if (r < matrix.GetHeight())
+            std::copy_n(matrix[r], matrix.GetWidth(), padded[r]);
+    }
+    return CImageSTM::FFT2DSquare(padded, real, imaginary) != FALSE;
+}
 } // namespace
 
 double GaussianWeight(double lfDistance, double lfReference, double lfFactor)
@@ -109,6 +139,44 @@ void ParticleTemplateRange(int p, int n, int iHalf, int* pFirst, int* pLast)
     }
 }
 
+CMx<double> CorrelationSums(const CMx<double>& frame, const CMx<double>& tmpl)
+{
+    const int C = frame.GetWidth();
+    const int R = frame.GetHeight();
+    const int tc = tmpl.GetWidth();
+    const int tr = tmpl.GetHeight();
+    CMx<double> sums;
+    if (tc < 1 || tr < 1 || tc > C || tr > R)
+        return sums;
+    const int n = PaddedSide(C, R);
+    CMx<double> frameReal;
+    CMx<double> frameImaginary;
+    CMx<double> templateReal;
+    CMx<double> templateImaginary;
+    if (n > MAX_TRANSFORM_SIDE || !sums.SetSize(C - tc + 1, R - tr + 1) ||
+        !PaddedSpectrum(frame, n, frameReal, frameImaginary) ||
+        !PaddedSpectrum(tmpl, n, templateReal, templateImaginary))
+        return CMx<double>();
+    // The frame's spectrum times the template's conjugate is the spectrum of their correlation.
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+        {
+            const double lfFrameReal = frameReal[r][c];
+            const double lfFrameImaginary = frameImaginary[r][c];
+            const double lfTemplateReal = templateReal[r][c];
+            const double lfTemplateImaginary = templateImaginary[r][c];
+            frameReal[r][c] = lfFrameReal * lfTemplateReal + lfFrameImaginary * lfTemplateImaginary;
+            frameImaginary[r][c] = lfFrameImaginary * lfTemplateReal - lfFrameReal * lfTemplateImaginary;
+        }
+    if (!CImageSTM::InverseFFT2DSquare(frameReal, frameImaginary))
+        return CMx<double>();
+    const double lfScale = 1.0 / (static_cast<double>(n) * n);
+    for (int i = 0; i <= R - tr; ++i)
+        for (int j = 0; j <= C - tc; ++j)
+            sums[i][j] = frameReal[i][j] * lfScale;
+    return sums;
+}
+
 POINT FindParticle(const CMx<double>& frame, const CMx<double>& tmpl, POINT last,
                    const ParticleAnalysisSettings_t& settings)
 {
@@ -132,7 +200,31 @@ POINT FindParticle(const CMx<double>& frame, const CMx<double>& tmpl, POINT last
         iFirst = std::max(static_cast<int>(last.y) - tr / 2 - r, 0);
         iLast = std::min(static_cast<int>(last.y) - tr / 2 + r, R - tr);
     }
+    if (jLast < jFirst || iLast < iFirst)
+        return found;
     const bool bDifference = settings.iMethod == ParticleAnalysisSettings_t::METHOD_DIFFERENCE_SQUARE;
+    // The correlation's products over a wide window come cheaper from one Fourier transform than
+    // patch by patch; the patches' own levels are taken away afterwards.
+    CMx<double> sums;
+    if (!bDifference)
+    {
+        const int n = PaddedSide(C, R);
+        const double lfDirectCost = static_cast<double>(jLast - jFirst + 1) * (iLast - iFirst + 1) * tc * tr;
+        if (lfDirectCost > 16.0 * n * n * std::log2(static_cast<double>(n)))
+            sums = CorrelationSums(frame, tmpl);
+    }
+    const bool bSums = sums.GetWidth() > 0;
+    // The template's sums that the patch's level multiplies.
+    double lfTemplateSum = 0.0;
+    double lfTemplateSumX = 0.0;
+    double lfTemplateSumY = 0.0;
+    for (int v = 0; v < tr; ++v)
+        for (int u = 0; u < tc; ++u)
+        {
+            lfTemplateSum += tmpl[v][u];
+            lfTemplateSumX += tmpl[v][u] * (u - (tc - 1) / 2.0);
+            lfTemplateSumY += tmpl[v][u] * (v - (tr - 1) / 2.0);
+        }
     const double lfSmoothReference = std::round((C - tc) / 2.0);
     double lfBest = bDifference ? DBL_MAX : -DBL_MAX;
     for (int i = iFirst; i <= iLast; ++i)
@@ -142,12 +234,11 @@ POINT FindParticle(const CMx<double>& frame, const CMx<double>& tmpl, POINT last
                                            ? LevelOf(frame, j, i, tc, tr, settings.bPlane)
                                            : PatchLevel_t{};
             double lfScore = 0.0;
-            for (int v = 0; v < tr; ++v)
-                for (int u = 0; u < tc; ++u)
-                {
-                    const double z = Corrected(frame[i + v][j + u], u, v, tc, tr, level, settings);
-                    if (bDifference)
+            if (bDifference)
+                for (int v = 0; v < tr; ++v)
+                    for (int u = 0; u < tc; ++u)
                     {
+                        const double z = Corrected(frame[i + v][j + u], u, v, tc, tr, level, settings);
                         const double wc = settings.bEmphasizeCenters
                                               ? GaussianWeight(std::hypot(u - tc / 2.0, v - tr / 2.0),
                                                                tc / 2.0, settings.lfEmphasizeFactor)
@@ -155,9 +246,20 @@ POINT FindParticle(const CMx<double>& frame, const CMx<double>& tmpl, POINT last
                         const double d = wc * (z - tmpl[v][u]);
                         lfScore += d * d;
                     }
-                    else
-                        lfScore += z * tmpl[v][u];
-                }
+            else
+            {
+                if (bSums)
+                    lfScore = sums[i][j];
+                else
+                    for (int v = 0; v < tr; ++v)
+                        for (int u = 0; u < tc; ++u)
+                            lfScore += frame[i + v][j + u] * tmpl[v][u];
+                if (settings.bPlane)
+                    lfScore -= level.lfMean * lfTemplateSum + level.lfSlopeX * lfTemplateSumX +
+                               level.lfSlopeY * lfTemplateSumY;
+                else if (settings.bOffset)
+                    lfScore -= level.lfMiddle * lfTemplateSum;
+            }
             const POINT centre = {j + tc / 2, i + tr / 2};
             if (settings.bSmoothRadius)
             {

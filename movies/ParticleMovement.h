@@ -46,6 +46,11 @@ CMx<double> CutParticleTemplate(const CMx<double>& frame, int x1, int y1, int x2
 // The template range of one axis around the last position p of n cells: p -+ min(p, n - 1 - p, half)
 // away from the borders, the first or the last 12 cells near them.
 void ParticleTemplateRange(int p, int n, int iHalf, int* pFirst, int* pLast);
+// The sum of the products of the template with the frame's patch at each origin (column j, row i),
+// for j up to C - tc and i up to R - tr, through the Fourier transforms of both padded to a power
+// of two; an empty matrix for a template larger than the frame, a frame over 2048 cells a side or
+// when memory is short.
+CMx<double> CorrelationSums(const CMx<double>& frame, const CMx<double>& tmpl);
 // The centre of the patch of the frame that matches the template best, near the last position as
 // the settings say; the last position itself when no patch fits.
 POINT FindParticle(const CMx<double>& frame, const CMx<double>& tmpl, POINT last,

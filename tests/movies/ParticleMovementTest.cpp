@@ -95,6 +95,77 @@ TEST(ParticleMovementTest, TheBumpIsFoundWhereItMovedByEitherMethod)
     EXPECT_EQ(kept.y, 4);
 }
 
+TEST(ParticleMovementTest, TheTransformedCorrelationSumsAreThePatchesProducts)
+{
+    // Odd sides, so the padding to a power of two and the last origins both matter.
+    CMx<double> frame(13, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x)
+            frame[y][x] = std::sin(0.7 * x + 1.3 * y) + 0.1 * x * y;
+    CMx<double> tmpl(5, 3);
+    for (int v = 0; v < 3; ++v)
+        for (int u = 0; u < 5; ++u)
+            tmpl[v][u] = std::cos(0.4 * u - 0.9 * v) - 0.2 * u;
+    const CMx<double> sums = CorrelationSums(frame, tmpl);
+    ASSERT_EQ(sums.GetWidth(), 9);
+    ASSERT_EQ(sums.GetHeight(), 7);
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 9; ++j)
+        {
+            double lfExpected = 0.0;
+            for (int v = 0; v < 3; ++v)
+                for (int u = 0; u < 5; ++u)
+                    lfExpected += frame[i + v][j + u] * tmpl[v][u];
+            EXPECT_NEAR(sums[i][j], lfExpected, 1e-9) << j << ", " << i;
+        }
+    EXPECT_EQ(CorrelationSums(tmpl, frame).GetWidth(), 0) << "a template larger than the frame";
+    // A side past 2048 would take transforms of 4096 x 4096: the search goes patch by patch instead.
+    const CMx<double> wide(2049, 1);
+    EXPECT_EQ(CorrelationSums(wide, CMx<double>(1, 1)).GetWidth(), 0);
+}
+
+TEST(ParticleMovementTest, AWideCorrelationSearchFindsTheBumpWhereANarrowOneDoes)
+{
+    // A frame wide enough that the search over all of it goes through the Fourier transform, while
+    // a small radius compares patch by patch: both must find the bump on its slope.
+    // Plain products favour the high side of a slope, so only the plane's case has one.
+    constexpr int SIDE = 128;
+    const struct
+    {
+        bool bPlane;
+        bool bOffset;
+        double lfSlope;
+    } levels[] = {{false, false, 0.0}, {true, false, 0.05}, {false, true, 0.0}};
+    for (const auto& l : levels)
+    {
+        CMx<double> frame(SIDE, SIDE);
+        CMx<double> source(SIDE, SIDE);
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+            {
+                const double lfSlope = l.lfSlope * x - 0.6 * l.lfSlope * y;
+                frame[y][x] = 5.0 * std::exp(-((x - 90) * (x - 90) + (y - 41) * (y - 41)) / 30.0) + lfSlope +
+                              0.3 * std::sin(0.9 * x) * std::cos(1.1 * y);
+                source[y][x] = 5.0 * std::exp(-((x - 60) * (x - 60) + (y - 70) * (y - 70)) / 30.0) + lfSlope;
+            }
+        ParticleAnalysisSettings_t settings;
+        settings.iMethod = ParticleAnalysisSettings_t::METHOD_CORRELATION;
+        settings.bPlane = l.bPlane;
+        settings.bOffset = l.bOffset;
+        const CMx<double> tmpl = CutParticleTemplate(source, 45, 55, 75, 85, settings);
+        ASSERT_EQ(tmpl.GetWidth(), 31);
+        settings.bInfluenceRadius = false;
+        const POINT wide = FindParticle(frame, tmpl, POINT{60, 70}, settings);
+        settings.bInfluenceRadius = true;
+        settings.iInfluenceCells = 3;
+        const POINT narrow = FindParticle(frame, tmpl, POINT{90, 41}, settings);
+        EXPECT_EQ(narrow.x, 90) << l.bPlane << l.bOffset;
+        EXPECT_EQ(narrow.y, 41) << l.bPlane << l.bOffset;
+        EXPECT_EQ(wide.x, narrow.x) << l.bPlane << l.bOffset;
+        EXPECT_EQ(wide.y, narrow.y) << l.bPlane << l.bOffset;
+    }
+}
+
 class ParticleMovementDialogsTest : public GraphDocumentsTest
 {
 protected:
