@@ -33,7 +33,7 @@ inline constexpr UINT IDC_LINEARIZE_SEPARATOR = 16491;
 // points (left), pairs the features with the ideal lattice, fits the quadratics of X and Y (into
 // the piezo calibration file's current set) and applies them (right); "Save" stores that set
 // under a name with the image's size and "Load" makes a named set current; OK hands back the
-// image for a new "NLLC" window.
+// image Apply corrected, if any, for a new window with the process "NLLC".
 // "Non linear calibration" (exponential): the creep constants C and I of the scanner's fast axis
 // found from the image on the "Dialog Linearize" worker (CExponentialCorrection). "Non Linear Fit"
 // starts the fit and, reading "Stop" while it runs, ends it keeping the best pair posted so far;
