@@ -593,7 +593,7 @@ public:
     static constexpr int MAX_CORRELATION_SIDE = 16384;
     // A copy of A holding the correlation of A with B, zero lag at row R/2 - 1 and column C/2 - 1;
     // null, with a log line, for a B of another size or a side above MAX_CORRELATION_SIDE.
-    static CImageSTM* CrossCorrelate(const CImageSTM* pA, const CImageSTM* pB);
+    static CImageSTM* CrossCorrelation(const CImageSTM* pA, const CImageSTM* pB);
     CImageSTM* RunAutoCorrelation();
     // The FFT modulus of the kind, at the transform's size: the power-of-two square of the larger
     // side; null, with a log line, when it cannot be made.

@@ -63,7 +63,7 @@ double Modulus(double a, double b)
 }
 } // namespace
 
-CImageSTM* CImageSTM::CrossCorrelate(const CImageSTM* pA, const CImageSTM* pB)
+CImageSTM* CImageSTM::CrossCorrelation(const CImageSTM* pA, const CImageSTM* pB)
 {
     if (!pA || !pB)
         return nullptr;
@@ -71,13 +71,13 @@ CImageSTM* CImageSTM::CrossCorrelate(const CImageSTM* pA, const CImageSTM* pB)
     const int columns = pA->GetColumns();
     if (pB->GetRows() != rows || pB->GetColumns() != columns)
     {
-        LogMessage("[CImageSTM::CrossCorrelate] Images of %d x %d and %d x %d cannot be correlated", columns,
-                   rows, pB->GetColumns(), pB->GetRows());
+        LogMessage("[CImageSTM::CrossCorrelation] Images of %d x %d and %d x %d cannot be correlated",
+                   columns, rows, pB->GetColumns(), pB->GetRows());
         return nullptr;
     }
     if (rows == 0 || columns == 0 || rows > MAX_CORRELATION_SIDE || columns > MAX_CORRELATION_SIDE)
     {
-        LogMessage("[CImageSTM::CrossCorrelate] An image of %d x %d is refused: sides run from 1 to %d",
+        LogMessage("[CImageSTM::CrossCorrelation] An image of %d x %d is refused: sides run from 1 to %d",
                    columns, rows, MAX_CORRELATION_SIDE);
         return nullptr;
     }
@@ -93,7 +93,7 @@ CImageSTM* CImageSTM::CrossCorrelate(const CImageSTM* pA, const CImageSTM* pB)
     if (!Pad(*pA, side, n, settings.bImagePadding, padded) || !FFT2DSquare(padded, aReal, aImaginary) ||
         !Pad(*pB, side, n, settings.bImagePadding, padded) || !FFT2DSquare(padded, bReal, bImaginary))
     {
-        LogMessage("[CImageSTM::CrossCorrelate] No memory for transforms of %d x %d", n, n);
+        LogMessage("[CImageSTM::CrossCorrelation] No memory for transforms of %d x %d", n, n);
         return nullptr;
     }
     padded.Free();
@@ -114,7 +114,7 @@ CImageSTM* CImageSTM::CrossCorrelate(const CImageSTM* pA, const CImageSTM* pB)
     std::unique_ptr<CImageSTM> pResult(new (std::nothrow) CImageSTM(pA));
     if (!pResult || pResult->GetRows() != rows || pResult->GetColumns() != columns)
     {
-        LogMessage("[CImageSTM::CrossCorrelate] Out of memory");
+        LogMessage("[CImageSTM::CrossCorrelation] Out of memory");
         return nullptr;
     }
     // The circular shift by n/2 + 1 puts zero lag at n/2 - 1; the window around it is kept.

@@ -423,9 +423,11 @@ public:
     void OnProcessRoughness();
     void OnProcessThermalNoise();
     // "Scan linearization" and "Non linear calibration": the scanner's calibration from the image
-    // of a grating; the first opens the corrected image, or an unchanged copy, as "NLLC".
+    // of a grating. OpenLinearization runs the dialog in its mode (0 or 1) and opens a copy of the
+    // image it corrected, with the process "NLLC"; an OK before any correction opens nothing.
     void OnProcessLinearizeParabolic();
     void OnProcessLinearizeExponential();
+    void OpenLinearization(int iMode);
     // The function generator with the image as the formula's default object.
     void OnFunctionGenerator();
     // The flooding dialog on the image; what it makes leaves as new windows.

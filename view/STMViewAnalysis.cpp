@@ -30,31 +30,34 @@ void CSTMView::OnProcessThermalNoise()
 
 void CSTMView::OnProcessLinearizeParabolic()
 {
-    CDialogLinearize dialog(CDialogLinearize::MODE_PARABOLIC, this);
+    OpenLinearization(CDialogLinearize::MODE_PARABOLIC);
+}
+
+void CSTMView::OnProcessLinearizeExponential()
+{
+    OpenLinearization(CDialogLinearize::MODE_EXPONENTIAL);
+}
+
+void CSTMView::OpenLinearization(int iMode)
+{
+    CDialogLinearize dialog(iMode, this);
     dialog.SetImage(GetImage());
-    if (dialog.DoModal() != IDOK || !dialog.GetResultImage())
+    if (dialog.DoModal() != IDOK || !dialog.GetCorrectedImage())
         return;
-    auto* pResult = new (std::nothrow) CImageSTM(*dialog.GetResultImage());
+    auto* pResult = new (std::nothrow) CImageSTM(*dialog.GetCorrectedImage());
     if (!pResult)
     {
         ShowMessageBox(MESSAGE_MEMORY_ERROR, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    pResult->SetTitle(CDialogLinearize::RESULT_TITLE);
+    pResult->AddProcess(CDialogLinearize::RESULT_PROCESS);
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
     if (!pOpener || !pOpener->OpenGraphInNewDocument(pResult, true))
     {
-        LogMessage("[CSTMView::OnProcessLinearizeParabolic] No window for the linearised image");
+        LogMessage("[CSTMView::OpenLinearization] No window for the linearised image");
         delete pResult;
         ShowMessageBox(MESSAGE_NO_NEW_DOCUMENT, MB_OK | MB_ICONEXCLAMATION);
     }
-}
-
-void CSTMView::OnProcessLinearizeExponential()
-{
-    CDialogLinearize dialog(CDialogLinearize::MODE_EXPONENTIAL, this);
-    dialog.SetImage(GetImage());
-    dialog.DoModal();
 }
 
 void CSTMView::OnProcessRoughness()

@@ -68,7 +68,7 @@ void CSTMView::OnFilterCrossCorrelation()
     CImageSTM* pResult = nullptr;
     {
         CZoltWaitCursor wait;
-        pResult = CImageSTM::CrossCorrelate(pImage, pOther);
+        pResult = CImageSTM::CrossCorrelation(pImage, pOther);
     }
     if (!pResult)
     {

@@ -178,6 +178,7 @@ void CDialogLinearize::SetImage(const CImageSTM* pImage)
     m_result.SetGraph(nullptr);
     m_pSource.reset(pImage ? new (std::nothrow) CImageSTM(pImage) : nullptr);
     m_pResult.reset(pImage ? new (std::nothrow) CImageSTM(pImage) : nullptr);
+    m_bCorrected = false;
     if (pImage && (!m_pSource || !m_pResult))
         LogMessage("[CDialogLinearize] No memory for a copy of \"%s\"", pImage->GetTitle().GetString());
     for (CImageSTM* pCopy : {m_pSource.get(), m_pResult.get()})
@@ -541,6 +542,7 @@ void CDialogLinearize::OnApply()
     pCorrected->SetPalette(m_pSource->GetPalette());
     m_result.SetGraph(nullptr);
     m_pResult.reset(pCorrected);
+    m_bCorrected = true;
     m_result.SetGraph(m_pResult.get());
     m_result.Refresh(FALSE, TRUE);
 }

@@ -33,7 +33,7 @@ inline constexpr UINT IDC_LINEARIZE_SEPARATOR = 16491;
 // points (left), pairs the features with the ideal lattice, fits the quadratics of X and Y (into
 // the piezo calibration file's current set) and applies them (right); "Save" stores that set
 // under a name with the image's size and "Load" makes a named set current; OK hands back the
-// image for a new "NLLC" window.
+// image Apply corrected, if any, for a new window with the process "NLLC".
 // "Non linear calibration" (exponential): the creep constants C and I of the scanner's fast axis
 // found from the image on the "Dialog Linearize" worker (CExponentialCorrection). "Non Linear Fit"
 // starts the fit and, reading "Stop" while it runs, ends it keeping the best pair posted so far;
@@ -47,7 +47,8 @@ public:
     static constexpr int MODE_EXPONENTIAL = 1;
     static constexpr const char* CAPTION_PARABOLIC = "Linearize";
     static constexpr const char* CAPTION_EXPONENTIAL = "Non linear calibration";
-    static constexpr const char* RESULT_TITLE = "NLLC";
+    // The process a corrected image carries in its title and header.
+    static constexpr const char* RESULT_PROCESS = "NLLC";
     static constexpr const char* NOT_CALCULATED = "Not calculated";
     static constexpr int COEFFICIENTS = 3;
     static constexpr double C_DISPLAY_FACTOR = 10000.0;
@@ -70,8 +71,10 @@ public:
     // The dialog's own two copies of the image, the one marked and the one corrected; null empties
     // them.
     void SetImage(const CImageSTM* pImage);
-    // The image OK hands back (parabolic mode); null without an image.
+    // The right-hand image: the copy shown until Apply, then the corrected one; null without an image.
     CImageSTM* GetResultImage() const { return m_pResult.get(); }
+    // The image Apply corrected last, null until then: OK without Apply has nothing to hand back.
+    CImageSTM* GetCorrectedImage() const { return m_bCorrected ? m_pResult.get() : nullptr; }
     CButtonLinearize& GetTool() { return m_tool; }
 
     // What the linearisation tool asks of its owner.
@@ -131,6 +134,7 @@ private:
     int m_iMode;
     std::unique_ptr<CImageSTM> m_pSource;
     std::unique_ptr<CImageSTM> m_pResult;
+    bool m_bCorrected = false;
     CButtonLinearize m_tool;
     CButtonPreviewWithTools m_result;
     CNumericEdit m_editRatio;

@@ -84,7 +84,7 @@ TEST_F(ImageSTMCorrelationTest, EqualImagesPeakAtZeroLagWithOrWithoutDuplication
     for (bool bDuplicate : {false, true})
     {
         Set(bDuplicate, "Image", true);
-        std::unique_ptr<CImageSTM> pResult(CImageSTM::CrossCorrelate(pA.get(), pB.get()));
+        std::unique_ptr<CImageSTM> pResult(CImageSTM::CrossCorrelation(pA.get(), pB.get()));
         ASSERT_TRUE(pResult);
         EXPECT_EQ(pResult->GetRows(), 64);
         EXPECT_EQ(pResult->GetColumns(), 64);
@@ -95,7 +95,7 @@ TEST_F(ImageSTMCorrelationTest, EqualImagesPeakAtZeroLagWithOrWithoutDuplication
     // A shift of B by three columns moves the peak by three columns.
     Set(false, "Image", false);
     auto pShifted = MakeTexture(64, 64, 3);
-    std::unique_ptr<CImageSTM> pMoved(CImageSTM::CrossCorrelate(pA.get(), pShifted.get()));
+    std::unique_ptr<CImageSTM> pMoved(CImageSTM::CrossCorrelation(pA.get(), pShifted.get()));
     ASSERT_TRUE(pMoved);
     const CPoint peak = PeakOf(*pMoved);
     EXPECT_EQ(peak.y, 31);
@@ -107,9 +107,9 @@ TEST_F(ImageSTMCorrelationTest, NonSquareImagesAreNormalisedOnlyWhenZerosWereAdd
     auto pA = MakeTexture(50, 100);
     auto pB = MakeTexture(50, 100);
     Set(false, "Zeros", false);
-    std::unique_ptr<CImageSTM> pRaw(CImageSTM::CrossCorrelate(pA.get(), pB.get()));
+    std::unique_ptr<CImageSTM> pRaw(CImageSTM::CrossCorrelation(pA.get(), pB.get()));
     Set(false, "Zeros", true);
-    std::unique_ptr<CImageSTM> pNormalized(CImageSTM::CrossCorrelate(pA.get(), pB.get()));
+    std::unique_ptr<CImageSTM> pNormalized(CImageSTM::CrossCorrelation(pA.get(), pB.get()));
     ASSERT_TRUE(pRaw && pNormalized);
     EXPECT_EQ(pRaw->GetRows(), 50);
     EXPECT_EQ(pRaw->GetColumns(), 100);
@@ -121,9 +121,9 @@ TEST_F(ImageSTMCorrelationTest, NonSquareImagesAreNormalisedOnlyWhenZerosWereAdd
                     1e-9 * std::fabs(pRaw->m_mxData[r][c]));
     }
     Set(false, "Image", false);
-    std::unique_ptr<CImageSTM> pRepeated(CImageSTM::CrossCorrelate(pA.get(), pB.get()));
+    std::unique_ptr<CImageSTM> pRepeated(CImageSTM::CrossCorrelation(pA.get(), pB.get()));
     Set(false, "Image", true);
-    std::unique_ptr<CImageSTM> pStill(CImageSTM::CrossCorrelate(pA.get(), pB.get()));
+    std::unique_ptr<CImageSTM> pStill(CImageSTM::CrossCorrelation(pA.get(), pB.get()));
     ASSERT_TRUE(pRepeated && pStill);
     EXPECT_EQ(pStill->m_mxData[10][80], pRepeated->m_mxData[10][80]) << "nothing was padded with zeros";
     EXPECT_NE(pRepeated->m_mxData[10][80], pRaw->m_mxData[10][80]);
@@ -133,11 +133,11 @@ TEST_F(ImageSTMCorrelationTest, OtherSizesAndOverlongSidesAreRefused)
 {
     auto pA = MakeTexture(8, 8);
     auto pB = MakeTexture(8, 16);
-    EXPECT_EQ(CImageSTM::CrossCorrelate(pA.get(), pB.get()), nullptr);
+    EXPECT_EQ(CImageSTM::CrossCorrelation(pA.get(), pB.get()), nullptr);
     EXPECT_TRUE(LogContains("Images of 8 x 8 and 16 x 8 cannot be correlated"));
-    EXPECT_EQ(CImageSTM::CrossCorrelate(pA.get(), nullptr), nullptr);
+    EXPECT_EQ(CImageSTM::CrossCorrelation(pA.get(), nullptr), nullptr);
     auto pLong = MakeTestImage(1, 16385, {});
-    EXPECT_EQ(CImageSTM::CrossCorrelate(pLong.get(), pLong.get()), nullptr);
+    EXPECT_EQ(CImageSTM::CrossCorrelation(pLong.get(), pLong.get()), nullptr);
     EXPECT_TRUE(LogContains("An image of 16385 x 1 is refused"));
 }
 

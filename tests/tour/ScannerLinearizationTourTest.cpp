@@ -10,6 +10,7 @@
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/IniFile.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
@@ -17,9 +18,11 @@
 #include "modes/calibration/DialogLoadPiezoValues.h"
 #include "modes/calibration/DialogNonLinearSettings.h"
 #include "modes/calibration/DialogSavePiezoValues.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
+#include "view/STMView.h"
 
 namespace fs = std::filesystem;
 
@@ -101,7 +104,8 @@ TEST_F(ScannerLinearizationTour, TheCreepConstantsFittedFromAnImageReachTheNonLi
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
-TEST_F(ScannerLinearizationTour, TheCorrectionPolynomialsAreSavedAndLoadedAsNamedSetsAndOkOpensTheImageAsNLLC)
+TEST_F(ScannerLinearizationTour,
+       TheCorrectionPolynomialsAreSavedAndLoadedAsNamedSetsAndOnlyACorrectedImageOpensAsNLLC)
 {
     ASSERT_TRUE(WriteCreepImage(DataFolder() / "grating.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "grating.stp").string()}));
@@ -128,12 +132,30 @@ TEST_F(ScannerLinearizationTour, TheCorrectionPolynomialsAreSavedAndLoadedAsName
                               EXPECT_TRUE(load.Press(IDCANCEL));
                           });
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_LOADS));
+                 // Nothing was applied: OK has no corrected image to open.
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    const size_t windows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Scan linearization..."));
+    OnDialog(CDialogLinearize::CAPTION_PARABOLIC,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LINEARIZE_APPLY));
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     ASSERT_TRUE(Menu("Process/Scan linearization..."));
     EXPECT_TRUE(
-        WaitFor("the NLLC window", [] { return WindowTitled(CDialogLinearize::RESULT_TITLE) != nullptr; }))
+        WaitFor("the NLLC window", [] { return WindowTitled(CDialogLinearize::RESULT_PROCESS) != nullptr; }))
         << WindowTitles();
+    // Only the applied run opened a window: its image carries the process in title and header.
+    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    auto* pView = dynamic_cast<CSTMView*>(ViewOf(WindowTitled(CDialogLinearize::RESULT_PROCESS)));
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pView->GetImage(), nullptr);
+    EXPECT_EQ(pView->GetImage()->GetTitle().Right(6), CString(" :NLLC"));
+    EXPECT_EQ(pView->GetImage()->GetHeader()->GetString(CZoltImage::SECTION_GENERAL_INFO,
+                                                        CZoltImage::KEY_IMAGE_PROCESSES),
+              CString(CDialogLinearize::RESULT_PROCESS));
     // The set is in the user's calibration file, which reads back with it.
     CPiezoFile file;
     EXPECT_EQ(file.GetNumber("Grating 10 um", CPiezoFile::KEY_SET_COUNT), 1.0);

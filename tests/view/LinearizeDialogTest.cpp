@@ -87,6 +87,39 @@ TEST_F(LinearizeDialogTest, ThreeMarksPairTheGratingAndOKOpensTheLinearizedImage
     ASSERT_NE(pResult, nullptr);
     // The features stay where they were.
     EXPECT_EQ(pResult->m_mxData[30][40], 1.0);
+    EXPECT_EQ(pResult->GetTitle().Right(6), CString(" :NLLC"));
+}
+
+TEST_F(LinearizeDialogTest, OKBeforeAnyApplyAndCancelAfterOneOpenNoImage)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    const int documents = DocumentCount();
+    struct Run_t
+    {
+        bool bApply;
+        UINT nEnd;
+    };
+    for (const Run_t& run : {Run_t{false, IDOK}, Run_t{true, IDCANCEL}})
+    {
+        SCOPED_TRACE(run.bApply ? "Apply, Cancel" : "OK");
+        ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                            [&](CDialog* pDialog)
+                            {
+                                auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+                                ASSERT_NE(pLinearize, nullptr);
+                                // The right-hand copy is shown, but nothing is corrected yet.
+                                EXPECT_NE(pLinearize->GetResultImage(), nullptr);
+                                EXPECT_EQ(pLinearize->GetCorrectedImage(), nullptr);
+                                if (run.bApply)
+                                {
+                                    Click(pDialog, IDC_BUTTON_LINEARIZE_APPLY);
+                                    EXPECT_NE(pLinearize->GetCorrectedImage(), nullptr);
+                                }
+                                Click(pDialog, run.nEnd);
+                            }));
+        EXPECT_EQ(DocumentCount(), documents);
+    }
 }
 
 TEST_F(LinearizeDialogTest, TheRatioAndAngleSetTheSecondVectorAndReadBack)
