@@ -5,6 +5,7 @@
 
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
+#include "foundation/MultiplyByConjugate.h"
 #include "foundation/Rounding.h"
 #include "foundation/UnitTexts.h"
 #include "platform/win/LogSink.h"
@@ -97,16 +98,7 @@ CImageSTM* CImageSTM::CrossCorrelation(const CImageSTM* pA, const CImageSTM* pB)
         return nullptr;
     }
     padded.Free();
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-        {
-            const double ar = aReal[r][c];
-            const double ai = aImaginary[r][c];
-            const double br = bReal[r][c];
-            const double bi = bImaginary[r][c];
-            aReal[r][c] = ar * br + ai * bi;
-            aImaginary[r][c] = ai * br - ar * bi;
-        }
+    MultiplyByConjugate(aReal, aImaginary, bReal, bImaginary);
     bReal.Free();
     bImaginary.Free();
     if (!InverseFFT2DSquare(aReal, aImaginary))

@@ -10,6 +10,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/MathConstants.h"
+#include "foundation/MultiplyByConjugate.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/Rounding.h"
 #include "foundation/UnitAlgebra.h"
@@ -1019,16 +1020,7 @@ CImageSTM* CImageSTM::CrossCorrelationFFT(const CImageSTM* pA, const CImageSTM* 
     CMx<double> bImaginary;
     if (!FFT2DSquare(pA->m_mxData, aReal, aImaginary) || !FFT2DSquare(pB->m_mxData, bReal, bImaginary))
         return nullptr;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-        {
-            const double ar = aReal[r][c];
-            const double ai = aImaginary[r][c];
-            const double br = bReal[r][c];
-            const double bi = bImaginary[r][c];
-            aReal[r][c] = ar * br + ai * bi;
-            aImaginary[r][c] = br * ai - ar * bi;
-        }
+    MultiplyByConjugate(aReal, aImaginary, bReal, bImaginary);
     if (!InverseFFT2DSquare(aReal, aImaginary))
         return nullptr;
     CImageSTM* pResult = new (std::nothrow) CImageSTM(pA);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/ImageSTM.h"
+#include "foundation/MultiplyByConjugate.h"
 
 namespace
 {
@@ -158,16 +159,7 @@ CMx<double> CorrelationSums(const CMx<double>& frame, const CMx<double>& tmpl)
         !PaddedSpectrum(tmpl, n, templateReal, templateImaginary))
         return CMx<double>();
     // The frame's spectrum times the template's conjugate is the spectrum of their correlation.
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-        {
-            const double lfFrameReal = frameReal[r][c];
-            const double lfFrameImaginary = frameImaginary[r][c];
-            const double lfTemplateReal = templateReal[r][c];
-            const double lfTemplateImaginary = templateImaginary[r][c];
-            frameReal[r][c] = lfFrameReal * lfTemplateReal + lfFrameImaginary * lfTemplateImaginary;
-            frameImaginary[r][c] = lfFrameImaginary * lfTemplateReal - lfFrameReal * lfTemplateImaginary;
-        }
+    MultiplyByConjugate(frameReal, frameImaginary, templateReal, templateImaginary);
     if (!CImageSTM::InverseFFT2DSquare(frameReal, frameImaginary))
         return CMx<double>();
     const double lfScale = 1.0 / (static_cast<double>(n) * n);
