@@ -92,6 +92,30 @@ protected:
         return WaitForPicture(pView, "the map's cells",
                               [](const TourPicture_t& picture) { return picture.CountColours() >= 8; });
     }
+    // A plain map "grid.gsi" and a CITS map "probe.cit" (with, if asked, a CITM mosaic "tip.cim"),
+    // each beside its topography, opened from the command line; the CITS map shown.
+    ::testing::AssertionResult StartWithMaps(bool bWithMosaic)
+    {
+        auto pMap = MakeDataSet(
+            6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; },
+            [](int k) { return 0.5 * k - 1; });
+        std::vector<std::string> arrFiles{(DataFolder() / "grid.gsi").string()};
+        if (!pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()) ||
+            !WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)) ||
+            !WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)))
+            return ::testing::AssertionFailure() << "the maps could not be written";
+        if (bWithMosaic)
+        {
+            if (!WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)) ||
+                !WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)))
+                return ::testing::AssertionFailure() << "the mosaic could not be written";
+            arrFiles.push_back((DataFolder() / "tip.cim").string());
+        }
+        arrFiles.push_back((DataFolder() / "probe.cit").string());
+        if (::testing::AssertionResult started = Start(arrFiles); !started)
+            return started;
+        return ShownMap("probe.cit", 6);
+    }
 };
 } // namespace
 
@@ -415,16 +439,7 @@ TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
 // become the frames of a movie.
 TEST_F(SpectroscopyTour, MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromTheirInfo)
 {
-    auto pMap = MakeDataSet(
-        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
-    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
-    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "tip.cim").string(),
-                       (DataFolder() / "probe.cit").string()}));
-    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    ASSERT_TRUE(StartWithMaps(true));
     QClipboard* pClipboard = QGuiApplication::clipboard();
     struct
     {
@@ -506,16 +521,7 @@ TEST_F(SpectroscopyTour, MapsAndACitmMosaicAreCopiedAsPicturesAndRenamedFromThei
 // changes nothing); a map prints one page and a mosaic previews one.
 TEST_F(SpectroscopyTour, MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp)
 {
-    auto pMap = MakeDataSet(
-        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
-    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.cim", cits_bytes::BinaryCitm(16, 16)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "tip.stm", cits_bytes::SiblingTopography(16)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
-    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "tip.cim").string(),
-                       (DataFolder() / "probe.cit").string()}));
-    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    ASSERT_TRUE(StartWithMaps(true));
     const auto pages = [](const std::string& bytes)
     {
         int iPages = 0;
@@ -584,13 +590,7 @@ TEST_F(SpectroscopyTour, MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp)
 // CITS map saved in the native type reopens as a CITS map of its shape.
 TEST_F(SpectroscopyTour, AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile)
 {
-    auto pMap = MakeDataSet(
-        6, 6, 4, [](int c, int r, int k) { return c + 10 * r + 100 * k; }, [](int k) { return 0.5 * k - 1; });
-    ASSERT_TRUE(pMap->SaveToFile(PathText(DataFolder() / "grid.gsi"), pMap->GetTopography()));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.cit", cits_bytes::BinaryCits4096(8, 8, 6)));
-    ASSERT_TRUE(WriteBytes(DataFolder() / "probe.stm", cits_bytes::SiblingTopography(8)));
-    ASSERT_TRUE(Start({(DataFolder() / "grid.gsi").string(), (DataFolder() / "probe.cit").string()}));
-    ASSERT_TRUE(ShownMap("probe.cit", 6));
+    ASSERT_TRUE(StartWithMaps(false));
     ASSERT_TRUE(Activate("grid.gsi"));
     ASSERT_TRUE(Menu("Display/Gaussian Scale"));
     struct
