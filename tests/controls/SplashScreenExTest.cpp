@@ -345,6 +345,9 @@ TEST_F(SplashScreenExTest, AWindowWithATimeOutEndsItselfWhenItsTimerComesFadingO
     PumpPendingMessages();
     EXPECT_TRUE(pUntimed->IsWindowVisible());
     EXPECT_FALSE(bUntimedDeleted);
+    // Ended while the flag it sets still lives.
+    pUntimed->DestroyWindow();
+    EXPECT_TRUE(bUntimedDeleted);
 }
 
 TEST_F(SplashScreenExTest, ItemsAreAddedForNewIndexesAndReplacedForKnownOnes)
@@ -422,6 +425,9 @@ TEST_F(SplashScreenExTest, TheCloseAreaTellsTheNotifyWindowOrOnlyHidesTheWindow)
     pNotified->SendMessage(WM_SPLASH_CLOSE, reinterpret_cast<WPARAM>(pAlone->m_hWnd));
     EXPECT_FALSE(pAlone->IsWindowVisible());
     pNotified->SendMessage(WM_SPLASH_CLOSE, 0);
+    // Ended while the flag it sets still lives.
+    pAlone->DestroyWindow();
+    EXPECT_TRUE(bDeleted);
 }
 
 TEST_F(SplashScreenExTest, DraggingMovesTheWholeGroupAndAnEndedWindowLeavesIt)

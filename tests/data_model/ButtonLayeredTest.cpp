@@ -182,7 +182,7 @@ TEST_F(ButtonLayeredTest, OwnedCopiesReplaceTheCopiesBeforeThemAndKeepTheirPlace
     ASSERT_NE(pFirstCopies, nullptr);
     ASSERT_EQ(pFirstCopies->GetSize(), 3);
     EXPECT_NE(pFirstCopies->GetAt(0), &scaleBar);
-    EXPECT_EQ(pFirstCopies->GetAt(0)->GetRuntimeClassName(), scaleBar.GetRuntimeClassName());
+    EXPECT_STREQ(pFirstCopies->GetAt(0)->GetRuntimeClassName(), scaleBar.GetRuntimeClassName());
     EXPECT_EQ(pFirstCopies->GetAt(1), nullptr);
     EXPECT_EQ(pFirstCopies->GetAt(2), nullptr);
     // The first copies go (the sanitizers see to any that would not), the second stay till the end.
