@@ -34,10 +34,7 @@ protected:
         ThreadDSPTest::SetUp();
         SetElectronics(&m_electronics);
         InstallDocument(8, {});
-        std::vector<int> arrReadings;
-        for (int i = 0; i < 200; ++i)
-            arrReadings.insert(arrReadings.end(), {100, -200, 300});
-        Board().QueueMailboxWords(arrReadings);
+        QueuePhotodiodeReadings();
         StartThread();
     }
     void TearDown() override

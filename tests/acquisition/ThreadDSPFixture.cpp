@@ -25,6 +25,14 @@ CScriptedDsp& ThreadDSPTest::Board(int iPoints, DWORD dwResponseTimeoutMs)
     return board;
 }
 
+void ThreadDSPTest::QueuePhotodiodeReadings()
+{
+    std::vector<int> arrReadings;
+    for (int i = 0; i < 200; ++i)
+        arrReadings.insert(arrReadings.end(), {100, -200, 300});
+    Board().QueueMailboxWords(arrReadings);
+}
+
 CThreadDSP& ThreadDSPTest::CreateThread()
 {
     m_pThread = std::make_unique<CThreadDSP>();

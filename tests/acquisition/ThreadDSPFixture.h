@@ -26,6 +26,8 @@ protected:
     // position in arrRetraceIndices when given.
     CDADoc& InstallDocument(int iSize, const std::vector<int>& arrDataIndices,
                             const std::vector<int>& arrRetraceIndices = {});
+    // The board's mailbox streams 200 photodiode readings, so that a tune action runs until changed.
+    void QueuePhotodiodeReadings();
     // Waits until the thread acknowledges the action.
     bool WaitForAck(int iAction, DWORD dwBoundMs = TEST_BOUND_MS);
     bool WaitForLines(std::size_t iCount, DWORD dwBoundMs = TEST_BOUND_MS);
