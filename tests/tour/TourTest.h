@@ -82,8 +82,9 @@ private:
 class TourTest : public ::testing::Test
 {
 protected:
-    // The bound of every wait on something the user waits to see.
-    static constexpr DWORD WAIT_BOUND_MS = 20000;
+    // The bound of every wait on something the user waits to see: a minute, as two test programs
+    // share each core of a small machine under the sanitizers; a wait that ends in time costs none.
+    static constexpr DWORD WAIT_BOUND_MS = 60000;
     // The start-up detection screen's, whose worker a loaded machine can hold up for minutes.
     static constexpr DWORD DETECTION_BOUND_MS = 180000;
     // The detection screen's pause between its pictures: each start shows them all, as a user's
