@@ -48,7 +48,7 @@ CButtonMaxMinLevel::Look_t CButtonMaxMinLevel::GetLook() const
     look.iWidth = rcClient.Width();
     look.iHeight = rcClient.Height();
     const bool tbFlags[] = {m_bShowSecondRange, m_bVertical, m_bScaleStrip, m_bShowHeldRanges, m_bInactive};
-    std::copy(std::begin(tbFlags), std::end(tbFlags), look.bFlags);
+    std::copy(std::begin(tbFlags), std::end(tbFlags), look.tbFlags);
     const COLORREF tclrColours[] = {m_clrBackground, m_clrFirst, m_clrHeldFirst, m_clrSecond,
                                     m_clrHeldSecond};
     std::copy(std::begin(tclrColours), std::end(tclrColours), look.tclrColours);

@@ -60,7 +60,7 @@ private:
     {
         int iWidth = -1;
         int iHeight = -1;
-        bool bFlags[5] = {};
+        bool tbFlags[5] = {};
         COLORREF tclrColours[5] = {};
         int tiPixels[8] = {};
         bool operator==(const Look_t&) const = default;
