@@ -1,6 +1,7 @@
 #include "controls/ButtonMaxMinLevel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/ui/DC.h"
 #include "platform/ui/Pen.h"
@@ -21,21 +22,47 @@ void CButtonMaxMinLevel::SetLevels(float fUpper, float fLower)
 {
     m_fUpper = ClampLevel(fUpper);
     m_fLower = ClampLevel(fLower);
-    DrawItem(nullptr);
+    DrawIfChanged();
 }
 
 void CButtonMaxMinLevel::SetSecondLevels(float fUpper, float fLower)
 {
     m_fSecondUpper = ClampLevel(fUpper);
     m_fSecondLower = ClampLevel(fLower);
-    DrawItem(nullptr);
+    DrawIfChanged();
 }
 
 void CButtonMaxMinLevel::SetHeldLevels(float fUpper, float fLower)
 {
     m_fHeldUpper = ClampLevel(fUpper);
     m_fHeldLower = ClampLevel(fLower);
-    DrawItem(nullptr);
+    DrawIfChanged();
+}
+
+CButtonMaxMinLevel::Look_t CButtonMaxMinLevel::GetLook() const
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int nLength = m_bVertical ? rcClient.Height() : rcClient.Width();
+    Look_t look;
+    look.iWidth = rcClient.Width();
+    look.iHeight = rcClient.Height();
+    const bool tbFlags[] = {m_bShowSecondRange, m_bVertical, m_bScaleStrip, m_bShowHeldRanges, m_bInactive};
+    std::copy(std::begin(tbFlags), std::end(tbFlags), look.tbFlags);
+    const COLORREF tclrColours[] = {m_clrBackground, m_clrFirst, m_clrHeldFirst, m_clrSecond,
+                                    m_clrHeldSecond};
+    std::copy(std::begin(tclrColours), std::end(tclrColours), look.tclrColours);
+    const float tfLevels[] = {m_fUpper,     m_fLower,     m_fSecondUpper,     m_fSecondLower,
+                              m_fHeldUpper, m_fHeldLower, m_fHeldSecondUpper, m_fHeldSecondLower};
+    for (std::size_t i = 0; i < std::size(tfLevels); ++i)
+        look.tiPixels[i] = LevelToPixel(tfLevels[i], nLength);
+    return look;
+}
+
+void CButtonMaxMinLevel::DrawIfChanged()
+{
+    if (GetSafeHwnd() && GetLook() != m_lastDrawn)
+        DrawItem(nullptr);
 }
 
 void CButtonMaxMinLevel::SetBackgroundColors(COLORREF clrBackground, COLORREF clrHeldFirst,
@@ -105,6 +132,7 @@ void CButtonMaxMinLevel::DrawItem(LPDRAWITEMSTRUCT)
     }
     pDC->SelectObject(pOldPen);
     ReleaseDC(pDC);
+    m_lastDrawn = GetLook();
 }
 
 void CButtonMaxMinLevel::DrawStrip(CDC* pDC, const CRect& rcClient, const CRect& rcBar, int iHalf) const

@@ -8,14 +8,15 @@ class CDC;
 // A small owner-drawn button showing where values lie in a full range mapped to [-1, 1]: a green
 // range, an optional red second one, optional held ranges in colours of their own, and a scale
 // strip with the zero level and ticks at thirds. Bottom to top when vertical, else left to right.
-// Every level setter draws it at once; colours and flags take effect at the next drawing. It has
-// no mouse behaviour. GUI thread only.
+// Every level setter draws it at once, unless the picture would be the one last drawn (levels
+// moved within their pixels, same colours, flags and size): live bars are set on every scan line.
+// Colours and flags take effect at the next drawing. It has no mouse behaviour. GUI thread only.
 class CButtonMaxMinLevel : public CButton
 {
 public:
     CButtonMaxMinLevel() = default;
 
-    // Each clamps both levels to [-1, 1] and draws.
+    // Each clamps both levels to [-1, 1] and draws when the picture changes.
     void SetLevels(float fUpper, float fLower);
     void SetSecondLevels(float fUpper, float fLower);
     void SetHeldLevels(float fUpper, float fLower);
@@ -53,6 +54,19 @@ protected:
                     COLORREF clrFirst, COLORREF clrSecond, const CRect& rcBar) const;
 
 private:
+    // Everything the picture is made of: the client size, the flags, the colours and the pixels
+    // of each range's ends.
+    struct Look_t
+    {
+        int iWidth = -1;
+        int iHeight = -1;
+        bool tbFlags[5] = {};
+        COLORREF tclrColours[5] = {};
+        int tiPixels[8] = {};
+        bool operator==(const Look_t&) const = default;
+    };
+    Look_t GetLook() const;
+    void DrawIfChanged();
     void DrawStrip(CDC* pDC, const CRect& rcClient, const CRect& rcBar, int iHalf) const;
 
     COLORREF m_clrBackground = DEFAULT_BACKGROUND;
@@ -69,4 +83,5 @@ private:
     float m_fHeldSecondUpper = 0.0f;
     COLORREF m_clrSecond = RGB(0xFF, 0x00, 0x00);
     COLORREF m_clrHeldSecond = DEFAULT_BACKGROUND;
+    Look_t m_lastDrawn;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "common/GuiTest.h"
@@ -144,6 +145,58 @@ TEST_F(ButtonMaxMinLevelTest, WithoutTheStripTheRangesTakeTheWholeBarAndTheSecon
     m_bar.SetSecondLevels(1.0f, 0.5f);
     EXPECT_EQ(Shown(0, 10), RED);
     EXPECT_EQ(Shown(0, 50), GREEN);
+}
+
+// A live bar is set on every scan line: a level that stays within its pixel draws nothing, while
+// a new pixel, flag or colour draws again. The bar is painted over to see whether it was drawn.
+TEST_F(ButtonMaxMinLevelTest, OnlyAChangedPictureIsDrawnAgain)
+{
+    Make(120, 30, false);
+    m_bar.SetLevels(0.5f, -0.5f);
+    ASSERT_EQ(Shown(60, 20), GREEN);
+    const auto PaintOver = [this]
+    {
+        CClientDC dc(&m_bar);
+        dc.FillSolidRect(CRect(0, 0, 120, 30), BLUE);
+    };
+    const struct
+    {
+        const char* pszChange;
+        std::function<void()> change;
+        bool bDrawn;
+    } cases[] = {
+        {"the same levels", [this] { m_bar.SetLevels(0.5f, -0.5f); }, false},
+        {"levels within their pixels", [this] { m_bar.SetLevels(0.5001f, -0.4999f); }, false},
+        {"the lower level a pixel on", [this] { m_bar.SetLevels(0.5001f, -0.45f); }, true},
+        {"inactive",
+         [this]
+         {
+             m_bar.m_bInactive = true;
+             m_bar.SetLevels(0.5001f, -0.45f);
+         },
+         true},
+        {"another bar colour",
+         [this, &PaintOver]
+         {
+             m_bar.m_bInactive = false;
+             m_bar.SetLevels(0.5001f, -0.45f);
+             PaintOver();
+             m_bar.SetBarColor(RED);
+             m_bar.SetLevels(0.5001f, -0.45f);
+         },
+         true},
+    };
+    for (const auto& test : cases)
+    {
+        PaintOver();
+        test.change();
+        EXPECT_EQ(Shown(110, 2) != BLUE, test.bDrawn) << test.pszChange;
+    }
+    // A repaint draws whatever was last set.
+    PaintOver();
+    m_bar.Invalidate();
+    m_bar.UpdateWindow();
+    EXPECT_EQ(Shown(60, 20), RED);
 }
 
 TEST(ButtonMaxMinLevelWindowlessTest, SettersWithoutAWindowDrawNothing)
