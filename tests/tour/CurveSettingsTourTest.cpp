@@ -239,7 +239,8 @@ TEST_F(CurveSettingsTour, ARunStoppedAfterTwoCurvesKeepsAndAveragesTheTwoThatCam
               1);
 }
 
-TEST_F(CurveSettingsTour, AllCurvesShownTogetherSaveAsOneFileAndAViewsOwnSaveWritesThatViewAlone)
+TEST_F(CurveSettingsTour,
+       AllCurvesShownSaveAsOneFileTheirAverageAsOneCurveAndAViewsOwnSaveWritesThatViewAlone)
 {
     const fs::path saved = DataFolder() / "all";
     ChooseShippedHead(1);
@@ -285,16 +286,22 @@ TEST_F(CurveSettingsTour, AllCurvesShownTogetherSaveAsOneFileAndAViewsOwnSaveWri
         ASSERT_NE(pShown, nullptr) << "view " << v + 1 << " shows nothing";
         EXPECT_EQ(pShown->GetNumberOfLines(), 6) << "view " << v + 1;
     }
-    // View 1 alone saves its curves: the three come as one file.
-    for (const UINT nID :
-         {IDC_CHECK_V1_AVERAGE, IDC_CHECK_V2_CURVES, IDC_CHECK_V2_AVERAGE, IDC_CHECK_V3_CURVES,
-          IDC_CHECK_V3_AVERAGE, IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE})
+    // View 1 alone saves: its three curves come as one file, their average as another.
+    for (const UINT nID : {IDC_CHECK_V2_CURVES, IDC_CHECK_V2_AVERAGE, IDC_CHECK_V3_CURVES,
+                           IDC_CHECK_V3_AVERAGE, IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE})
         ASSERT_TRUE(curves.Check(nID, false));
     ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_AVERAGE, true));
     OnBox("Saved successfully", IDOK);
     ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
-    const std::vector<std::string> arrAll = FilesIn(saved);
-    ASSERT_EQ(arrAll.size(), 1u) << "all curves shown were not saved as one file";
+    std::vector<std::string> arrAll = FilesIn(saved);
+    ASSERT_EQ(arrAll.size(), 2u) << "all curves shown and their average were not saved as two files";
+    // The file of all curves first, then the average.
+    std::sort(arrAll.begin(), arrAll.end(),
+              [](const std::string& a, const std::string& b)
+              { return a.find("_Avg") == std::string::npos && b.find("_Avg") != std::string::npos; });
+    ASSERT_EQ(arrAll.back().find("_Avg") != std::string::npos, true) << arrAll.back() << " is no average";
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_AVERAGE, false));
 
     // A view's own Save writes the curves of that view only, one file each.
     ASSERT_TRUE(curves.Press(IDC_RADIO_FZ_NORMAL));
@@ -302,7 +309,8 @@ TEST_F(CurveSettingsTour, AllCurvesShownTogetherSaveAsOneFileAndAViewsOwnSaveWri
     OnBox("Saved successfully", IDOK);
     ASSERT_TRUE(curves.Press(IDC_BUTTON_V2_SAVE));
     std::vector<std::string> arrView2 = FilesIn(saved);
-    std::erase(arrView2, arrAll.front());
+    for (const std::string& strName : arrAll)
+        std::erase(arrView2, strName);
     ASSERT_EQ(arrView2.size(), 3u) << "view 2's Save did not write its three curves alone";
     const CChannel* pSecond = GetCurveDAData(CURVE_KIND_FZ)->GetChannel(1);
     ASSERT_NE(pSecond, nullptr);
@@ -318,6 +326,16 @@ TEST_F(CurveSettingsTour, AllCurvesShownTogetherSaveAsOneFileAndAViewsOwnSaveWri
         << "the file of all curves holds " << pCurve->GetNumberOfLines() << " lines";
     EXPECT_NE(pCurve->GetY(0, 3), pCurve->GetY(2, 3)) << "the first two curves came back alike";
     EXPECT_NE(pCurve->GetY(2, 3), pCurve->GetY(4, 3)) << "the last two curves came back alike";
+
+    // The average is one curve, the mean of the three.
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(arrAll.back().c_str()));
+    const auto* pAverageView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(arrAll.back().c_str())));
+    ASSERT_NE(pAverageView, nullptr) << arrAll.back() << " is no curve window";
+    const CCurve* pAverage = pAverageView->GetCurve();
+    EXPECT_EQ(pAverage->GetNumberOfLines(), 2) << "the average file carries the lines of other curves";
+    EXPECT_NEAR(pAverage->GetY(0, 3), (pCurve->GetY(0, 3) + pCurve->GetY(2, 3) + pCurve->GetY(4, 3)) / 3.0,
+                1e-6 * std::fabs(pCurve->GetY(2, 3)) + 1e-9);
 }
 
 TEST_F(CurveSettingsTour, ZVCurvesSetOnTheSettingsPageRunSaveAndReopen)
