@@ -376,6 +376,18 @@ void CFZSavingOptions::FillViewCurve(int iView, int iCurve, CCurve* pCurve, bool
         pArray->BuildCurve(iView, iCurve, pCurve, 0, bHeader);
 }
 
+std::unique_ptr<CCurve> CFZSavingOptions::CopyOfViewCurve(int iView, bool bOneCurve) const
+{
+    CFZDAData* pData = GetDAData();
+    const CCurve* pDisplay = pData ? pData->GetCurve(iView) : nullptr;
+    std::unique_ptr<CCurve> pCopy(pDisplay ? pDisplay->Clone() : nullptr);
+    const CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
+    const int iLines = pSettings && pSettings->IsForwardAndBackward() ? 2 : 1;
+    if (pCopy && bOneCurve && pCopy->GetNumberOfLines() > iLines)
+        pCopy->SetSize(iLines, pCopy->GetNumberOfPoints(-1), true);
+    return pCopy;
+}
+
 CMeasure CFZSavingOptions::ViewSlowAxis(int iView, CCurve* pCopy, int iRows) const
 {
     const CCurveAcqSettings* pSettings = GetCurrentSettings();
@@ -403,20 +415,19 @@ bool CFZSavingOptions::WriteImageFile(CImageSTM& image, const CString& strPath)
 }
 
 void CFZSavingOptions::SaveViewImages(int iView, const CString& strPart, std::vector<CString>& arrSaved,
-                                      CString& strErrors, const ImageWriter_t& write)
+                                      CString& strErrors, const ImageWriter_t& write, bool bAllShown)
 {
     CFZDAData* pData = GetDAData();
     const CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
     const CCurveDAArray* pArray = pSettings ? pSettings->m_pCurveDAArray : nullptr;
-    CCurve* pDisplay = pData ? pData->GetCurve(iView) : nullptr;
     CChannel* pChannel = pData ? pData->GetChannel(iView) : nullptr;
-    if (!pArray || !pDisplay || !pChannel)
+    if (!pArray || !pData->GetCurve(iView) || !pChannel)
         return;
     // The rows are the curves the run brought, never more than the arrays hold.
     const int R = std::min(pSettings->m_iNumberOfCurves, pArray->GetNumberOfCurves());
     if (R <= 0)
         return;
-    const std::unique_ptr<CCurve> pCopy(pDisplay->Clone());
+    const std::unique_ptr<CCurve> pCopy = CopyOfViewCurve(iView, bAllShown);
     const CSavingOptions* pOptions = GetSavingOptions();
     const CString strStem = (pOptions ? pOptions->GetCurrentFilePath() : CString()) + strPart;
     const CurveImageSource_t source{
@@ -456,15 +467,14 @@ void WriteCurveSet(CLithoCurves& curves, const CString& strPath, std::vector<CSt
 }
 } // namespace
 
-void CFZSavingOptions::SaveViewCurveSet(int iView, const CString& strPart, std::vector<CString>& arrSaved,
-                                        CString& strErrors)
+void CFZSavingOptions::SaveViewCurveSet(int iView, const CString& strPart, bool bAllShown,
+                                        std::vector<CString>& arrSaved, CString& strErrors)
 {
     CFZDAData* pData = GetDAData();
     const CCurveAcqSettings* pSettings = pData ? pData->GetCurrentSettings() : nullptr;
     const CCurveDAArray* pArray = pSettings ? pSettings->m_pCurveDAArray : nullptr;
-    CCurve* pDisplay = pData ? pData->GetCurve(iView) : nullptr;
     const CSavingOptions* pOptions = GetSavingOptions();
-    if (!pArray || !pDisplay || !pOptions)
+    if (!pArray || !pData->GetCurve(iView) || !pOptions)
         return;
     const int R = std::min(pSettings->m_iNumberOfCurves, pArray->GetNumberOfCurves());
     if (R <= 0)
@@ -472,7 +482,7 @@ void CFZSavingOptions::SaveViewCurveSet(int iView, const CString& strPart, std::
     CLithoCurves curves;
     for (int c = 0; c < R; ++c)
     {
-        std::unique_ptr<CCurve> pCopy(pDisplay->Clone());
+        std::unique_ptr<CCurve> pCopy = CopyOfViewCurve(iView, bAllShown);
         if (!pCopy)
             continue;
         FillViewCurve(iView, c, pCopy.get());
@@ -556,10 +566,10 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
         arrParts.push_back(strUnique);
     }
     // A private copy of view v's display curve filled with curve c (-1 the average) and written.
+    // All curves shown are saved as one file of them all; their average holds one curve.
     auto saveView = [&](int v, int c, bool bAverage)
     {
-        CCurve* pDisplay = pData->GetCurve(v);
-        std::unique_ptr<CCurve> pCopy(pDisplay ? pDisplay->Clone() : nullptr);
+        std::unique_ptr<CCurve> pCopy = CopyOfViewCurve(v, bSingleCurve && bAverage);
         const CString strPath = pOptions->GetCurrentFilePath() + arrParts[static_cast<size_t>(v)] +
                                 GetCurveSuffix(pCopy.get(), bAverage);
         FillViewCurve(v, c, pCopy.get());
@@ -593,9 +603,10 @@ void CFZSavingOptions::SaveCurves(bool bViews, bool bSingleCurve, bool bIV, int 
             if (bAverage)
                 saveView(v, -1, true);
             if (iFlags & SAVE_IMAGE)
-                SaveViewImages(v, arrParts[static_cast<size_t>(v)], arrSaved, strErrors);
+                SaveViewImages(v, arrParts[static_cast<size_t>(v)], arrSaved, strErrors, WriteImageFile,
+                               bSingleCurve);
             if (iFlags & SAVE_IMAGE_WITH_CURVES)
-                SaveViewCurveSet(v, arrParts[static_cast<size_t>(v)], arrSaved, strErrors);
+                SaveViewCurveSet(v, arrParts[static_cast<size_t>(v)], bSingleCurve, arrSaved, strErrors);
             bAny = bAny || bAverage || (iFlags & (SAVE_IMAGE | SAVE_IMAGE_WITH_CURVES));
         }
         if (bAny)

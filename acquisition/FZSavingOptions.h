@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/Measure.h"
@@ -62,9 +63,10 @@ public:
     using ImageWriter_t = std::function<bool(CImageSTM&, const CString&)>;
     static bool WriteImageFile(CImageSTM& image, const CString& strPath);
     // The images of view iView, one a line of its curves, its rows the curves of the run, each
-    // handed to the writer under its path.
+    // handed to the writer under its path. bAllShown: the view shows all the run's curves, and
+    // the images take the lines of one curve.
     void SaveViewImages(int iView, const CString& strPart, std::vector<CString>& arrSaved, CString& strErrors,
-                        const ImageWriter_t& write = WriteImageFile);
+                        const ImageWriter_t& write = WriteImageFile, bool bAllShown = false);
 
 private:
     int KindNumber() const;
@@ -73,13 +75,18 @@ private:
     // View iView's curve iCurve (-1 the average) into pCurve, as the shown curves are filled; without
     // bHeader the builders leave the header as it was.
     void FillViewCurve(int iView, int iCurve, CCurve* pCurve, bool bHeader = true) const;
+    // A copy of view iView's display curve to fill and write; null without a display curve. With
+    // bOneCurve, a display of all the run's curves (a pair of lines each) is copied with the lines
+    // of one curve only.
+    std::unique_ptr<CCurve> CopyOfViewCurve(int iView, bool bOneCurve) const;
     // The slow axis of view iView's image of iRows curves: 0 nm for curves taken where the
     // tip is, the distance between the first and last points of a regular line of acquisition
     // points, else 1 a.u.; pCopy is the working copy it fills.
     CMeasure ViewSlowAxis(int iView, CCurve* pCopy, int iRows) const;
     // The curve set of view iView: every curve of the run, each with its place in the scan turned
-    // by the scan angle and measured from the scan's corner, over the acquisition's base image.
-    void SaveViewCurveSet(int iView, const CString& strPart, std::vector<CString>& arrSaved,
+    // by the scan angle and measured from the scan's corner, over the acquisition's base image;
+    // bAllShown as for the images.
+    void SaveViewCurveSet(int iView, const CString& strPart, bool bAllShown, std::vector<CString>& arrSaved,
                           CString& strErrors);
     // The images of point iCurve's IV curves, one a line, built in pCurve.
     void SaveIVImages(int iCurve, CCurveIV* pCurve, bool bDerivative, const CString& strBase,

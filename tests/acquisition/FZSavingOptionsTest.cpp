@@ -472,3 +472,49 @@ TEST_F(FZSavingOptionsTest, ACurveSetHoldsEveryCurveOfTheRunWithItsPlaceTurnedIn
     EXPECT_DOUBLE_EQ(pCurves->GetCurve(3)->GetX(1, 5), 10.0);
     SetCurveSavingFiller(CURVE_KIND_FZ, nullptr);
 }
+
+TEST_F(FZSavingOptionsTest, AllCurvesShownSaveAsOneFileWhileTheAverageImagesAndCurveSetTakeOneCurvesLines)
+{
+    FillRun();
+    // The display of all curves: each curve a pair of lines.
+    m_pData->CreateCurves(1, 16, 6);
+    Settings().m_pCurveDAArray->BuildCurve(0, -2, m_pData->GetCurveToBuild(0), 0);
+    CFZSavingOptions options(CURVE_KIND_NAME_FZ);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE |
+                                CFZSavingOptions::SAVE_IMAGE | CFZSavingOptions::SAVE_IMAGE_WITH_CURVES);
+    options.SaveCurves(true, true, false, -1, false);
+    // The images are those of the forward and backward lines.
+    int iImages = 0;
+    for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+        iImages += entry.path().extension() == ".stp" ? 1 : 0;
+    EXPECT_EQ(iImages, 2);
+    const auto pImage = ReadImageFile(OnlyFileEndingIn(m_folder.Path(), "_Normal Force.f.stp"));
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->GetRows(), 3);
+    EXPECT_EQ(m_arrMessages.back(), "Saved successfully");
+
+    auto pAll = ReadBack("tip_0007_Normal Force.fz.cur");
+    ASSERT_NE(pAll, nullptr);
+    ASSERT_EQ(pAll->GetNumberOfLines(), 6);
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(pAll->GetY(2 * c, 3), Scaled(1000 * c + 3)) << c;
+    auto pAverage = ReadBack("tip_0008_Normal Force_Avg.fz.cur");
+    ASSERT_NE(pAverage, nullptr);
+    EXPECT_EQ(pAverage->GetNumberOfLines(), 2) << "the average carries the lines of other curves";
+    EXPECT_EQ(pAverage->GetY(0, 3), Scaled(1003));
+
+    const fs::path path = OnlyFileEndingIn(m_folder.Path(), "_Normal Force.f.curves");
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(path.string().c_str())) << path;
+    CGraph* pGraph = nullptr;
+    EXPECT_EQ(CGraphReader().ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
+    const std::unique_ptr<CGraph> pOwned(pGraph);
+    ASSERT_TRUE(pGraph && pGraph->IsLithoCurves());
+    const auto* pCurves = static_cast<const CLithoCurves*>(pGraph);
+    ASSERT_EQ(pCurves->GetCurveCount(), 3);
+    for (int c = 0; c < 3; c++)
+    {
+        EXPECT_EQ(pCurves->GetCurve(c)->GetNumberOfLines(), 2) << c;
+        EXPECT_EQ(pCurves->GetCurve(c)->GetY(0, 3), Scaled(1000 * c + 3)) << c;
+    }
+}

@@ -11,6 +11,7 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/FZDAData.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GlobalAccessors.h"
@@ -236,6 +237,105 @@ TEST_F(CurveSettingsTour, ARunStoppedAfterTwoCurvesKeepsAndAveragesTheTwoThatCam
                             [](const std::string& strName)
                             { return strName.find("_Avg") != std::string::npos; }),
               1);
+}
+
+TEST_F(CurveSettingsTour,
+       AllCurvesShownSaveAsOneFileTheirAverageAsOneCurveAndAViewsOwnSaveWritesThatViewAlone)
+{
+    const fs::path saved = DataFolder() / "all";
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveInto(saved));
+    // Three curves of 16 points; curve c, counted from 1, holds 1000 c + p at point p.
+    CScriptedDsp& board = UseScriptedBoard(1.0);
+    board.ScriptCurveRun({}, [](int, int iCurve, int iPoint, int, bool)
+                         { return static_cast<short>(1000 * (iCurve + 1) + iPoint); });
+
+    ASSERT_TRUE(Menu("View/FZ"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
+    const CTourControls settings(pFrame->GetKindPage(), "the FZ settings page");
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "3"));
+    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    CPageDACurveView* pCurves = pFrame->GetSheet()->GetCurveViewPage();
+    ASSERT_NE(pCurves, nullptr);
+    ASSERT_EQ(pCurves->GetTemplateViews(), 4);
+    const CTourControls curves(pCurves, "the curve-view page");
+    ASSERT_TRUE(WaitFor("the three curves of the board",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
+    UseSimulatedBoard();
+
+    // The histogram flag belongs to the curve shown.
+    ASSERT_TRUE(curves.Type(IDC_EDIT_FRAME_NUMBER, "2\n"));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_USE_CURVE_IN_HISTOGRAM, false));
+    ASSERT_TRUE(curves.Type(IDC_EDIT_FRAME_NUMBER, "1\n"));
+    EXPECT_TRUE(curves.IsChecked(IDC_CHECK_USE_CURVE_IN_HISTOGRAM)) << "curve 1 took curve 2's flag";
+    ASSERT_TRUE(curves.Type(IDC_EDIT_FRAME_NUMBER, "2\n"));
+    EXPECT_FALSE(curves.IsChecked(IDC_CHECK_USE_CURVE_IN_HISTOGRAM)) << "curve 2 lost its flag";
+
+    // "All": every view draws the three curves both ways, the curve number is out of reach.
+    ASSERT_TRUE(curves.Press(IDC_RADIO_FZ_ALL));
+    EXPECT_FALSE(curves.IsEnabled(IDC_EDIT_FRAME_NUMBER));
+    for (int v = 0; v < 4; v++)
+    {
+        const auto* pShown = dynamic_cast<const CCurve*>(pCurves->GetPreview(v).GetGraph());
+        ASSERT_NE(pShown, nullptr) << "view " << v + 1 << " shows nothing";
+        EXPECT_EQ(pShown->GetNumberOfLines(), 6) << "view " << v + 1;
+    }
+    // View 1 alone saves: its three curves come as one file, their average as another.
+    for (const UINT nID : {IDC_CHECK_V2_CURVES, IDC_CHECK_V2_AVERAGE, IDC_CHECK_V3_CURVES,
+                           IDC_CHECK_V3_AVERAGE, IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE})
+        ASSERT_TRUE(curves.Check(nID, false));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_CURVES, true));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_AVERAGE, true));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
+    std::vector<std::string> arrAll = FilesIn(saved);
+    ASSERT_EQ(arrAll.size(), 2u) << "all curves shown and their average were not saved as two files";
+    // The file of all curves first, then the average.
+    std::sort(arrAll.begin(), arrAll.end(),
+              [](const std::string& a, const std::string& b)
+              { return a.find("_Avg") == std::string::npos && b.find("_Avg") != std::string::npos; });
+    ASSERT_EQ(arrAll.back().find("_Avg") != std::string::npos, true) << arrAll.back() << " is no average";
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V1_AVERAGE, false));
+
+    // A view's own Save writes the curves of that view only, one file each.
+    ASSERT_TRUE(curves.Press(IDC_RADIO_FZ_NORMAL));
+    ASSERT_TRUE(curves.Check(IDC_CHECK_V2_CURVES, true));
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(curves.Press(IDC_BUTTON_V2_SAVE));
+    std::vector<std::string> arrView2 = FilesIn(saved);
+    for (const std::string& strName : arrAll)
+        std::erase(arrView2, strName);
+    ASSERT_EQ(arrView2.size(), 3u) << "view 2's Save did not write its three curves alone";
+    const CChannel* pSecond = GetCurveDAData(CURVE_KIND_FZ)->GetChannel(1);
+    ASSERT_NE(pSecond, nullptr);
+    const std::string strSecond = "_" + std::string(pSecond->GetName().GetString()) + ".";
+    for (const std::string& strName : arrView2)
+        EXPECT_NE(strName.find(strSecond), std::string::npos) << strName << " is not of view 2";
+
+    ASSERT_TRUE(FinishAndReopen(saved, arrAll.front()));
+    const auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(arrAll.front().c_str())));
+    ASSERT_NE(pView, nullptr) << arrAll.front() << " is no curve window";
+    const CCurve* pCurve = pView->GetCurve();
+    ASSERT_EQ(pCurve->GetNumberOfLines(), 6)
+        << "the file of all curves holds " << pCurve->GetNumberOfLines() << " lines";
+    EXPECT_NE(pCurve->GetY(0, 3), pCurve->GetY(2, 3)) << "the first two curves came back alike";
+    EXPECT_NE(pCurve->GetY(2, 3), pCurve->GetY(4, 3)) << "the last two curves came back alike";
+
+    // The average is one curve, the mean of the three.
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(arrAll.back().c_str()));
+    const auto* pAverageView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(arrAll.back().c_str())));
+    ASSERT_NE(pAverageView, nullptr) << arrAll.back() << " is no curve window";
+    const CCurve* pAverage = pAverageView->GetCurve();
+    EXPECT_EQ(pAverage->GetNumberOfLines(), 2) << "the average file carries the lines of other curves";
+    EXPECT_NEAR(pAverage->GetY(0, 3), (pCurve->GetY(0, 3) + pCurve->GetY(2, 3) + pCurve->GetY(4, 3)) / 3.0,
+                1e-6 * std::fabs(pCurve->GetY(2, 3)) + 1e-9);
 }
 
 TEST_F(CurveSettingsTour, ZVCurvesSetOnTheSettingsPageRunSaveAndReopen)
