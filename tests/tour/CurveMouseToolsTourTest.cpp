@@ -121,8 +121,8 @@ TEST_F(CurveMouseToolsTour, ThePointCrossReadsUnderTheMouseAndAZoomRectangleOpen
 }
 
 // A histogram's distance crosses count the events between them: one event in each bin of 0.5 nm
-// over 0 .. 10 nm, the crosses at 2 nm and 8 nm hold 12; cross 2 dragged to the plot's end, at
-// 10 nm, holds 4 more.
+// over 0 .. 10 nm, the crosses at 2 nm and 8 nm hold 13 (the bins under them included); cross 2
+// dragged to the plot's end, at 10 nm, holds 4 more.
 TEST_F(CurveMouseToolsTour, AHistogramsCrossesCountTheEventsBetweenThem)
 {
     CCurveHistogram histogram("nm", "", 0);
@@ -141,7 +141,7 @@ TEST_F(CurveMouseToolsTour, AHistogramsCrossesCountTheEventsBetweenThem)
     ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
     EXPECT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9);
     EXPECT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9);
-    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 12"), 0) << StatusPane(3).GetString();
+    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 13"), 0) << StatusPane(3).GetString();
 
     const int gripY = (pView->GetGripTop() + pView->GetGripBottom()) / 2;
     const POINT from{static_cast<int>(std::lround(pView->GetCrossPixel(2))), gripY};
@@ -153,7 +153,7 @@ TEST_F(CurveMouseToolsTour, AHistogramsCrossesCountTheEventsBetweenThem)
                        return ::testing::AssertionSuccess();
                    }));
     EXPECT_NEAR(pView->GetCrossValue(2), 10.0, 1e-9);
-    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 16"), 0) << StatusPane(3).GetString();
+    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 17"), 0) << StatusPane(3).GetString();
 
     ASSERT_TRUE(Menu("Process/Measure distance"));
     EXPECT_EQ(pView->GetMeasureDistanceState(), 0);
