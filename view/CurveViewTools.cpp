@@ -648,13 +648,15 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
             dxNm == 0.0 && dyNm == 0.0 ? 0.0 : std::fabs(std::atan(dyNm / dxNm)) * 180.0 / PI_SINGLE;
         // The point whatever the locale.
         *pExtra = "\tReal slope: " + FormatFixedDecimals(lfReal, 1, false) + " deg";
-        const double maxXNm = CMeasure(pCurve->GetMaxX(2, 2), pCurve->GetXUnit()).GetValue("nm");
-        const double maxYNm = CMeasure(pCurve->GetMaxY(2, 2), pCurve->GetYUnit()).GetValue("nm");
+        // The slope as the window draws it: the angle of the line between the crosses' points on
+        // the plot, whatever the axes' ranges start from.
         const Plot_t p = GetPlot();
-        if (maxXNm != 0.0 && maxYNm != 0.0)
+        if (p.w - p.l - p.r > 0 && p.h - p.t - p.b > 0)
         {
-            const double a = dyNm / maxYNm * p.h;
-            const double b = dxNm / maxXNm * p.w;
+            const CRealPoint q1 = ValueToPixel(x1, p1.y, AXIS_BOTH, SCALE_AS_SET);
+            const CRealPoint q2 = ValueToPixel(x2, p2.y, AXIS_BOTH, SCALE_AS_SET);
+            const double a = q2.y - q1.y;
+            const double b = q2.x - q1.x;
             const double lfWindow =
                 a == 0.0 && b == 0.0 ? 0.0 : std::fabs(std::atan(a / b)) * 180.0 / PI_SINGLE;
             *pExtra += "; Window Slope: " + FormatFixedDecimals(lfWindow, 1, false) + " deg";

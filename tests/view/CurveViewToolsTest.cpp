@@ -357,6 +357,34 @@ TEST_F(CurveViewToolsTest, TheDistanceReadoutGivesTheRisesAndTheAreaBetweenTheCr
     }
 }
 
+// The window slope is the slope the plot shows: a height profile raised above 0 or lying below it
+// is drawn as the one from 0 and reads its window slope; the real slope is the heights' own.
+TEST_F(CurveViewToolsTest, TheWindowSlopeIsThatOfTheDrawnLineWhereverItsHeightsStart)
+{
+    const auto slopes = [this](double lfRaise, double lfRise)
+    {
+        CCurveView* pView =
+            Open<CCurveProfile>([=](double x) { return lfRaise + lfRise * x; }, 21, "nm", "nm");
+        if (!pView)
+            return CString("(no window)");
+        Command(pView, ID_CURVE_MEASURELINE);
+        CString strDistances;
+        CString strExtra;
+        pView->GetDistanceTexts(&strDistances, &strExtra);
+        Command(pView, ID_CURVE_MEASURELINE);
+        strExtra.Replace("\t", "");
+        return strExtra;
+    };
+    const CString strFromZero = slopes(0.0, 1.0);
+    EXPECT_EQ(strFromZero.Find("Real slope: 45.0 deg; Window Slope: "), 0) << strFromZero.GetString();
+    EXPECT_EQ(slopes(100.0, 1.0), strFromZero);
+    EXPECT_EQ(slopes(-10.0, 1.0), strFromZero) << "no height above 0";
+    // Twice as steep, drawn over twice the height: the same line on the plot.
+    const CString strSteep = slopes(0.0, 2.0);
+    EXPECT_EQ(strSteep.Find("Real slope: 63.4 deg; Window Slope: "), 0) << strSteep.GetString();
+    EXPECT_EQ(strSteep.Mid(strSteep.Find(';')), strFromZero.Mid(strFromZero.Find(';')));
+}
+
 TEST_F(CurveViewToolsTest, AFlatXRangeReadsNoXDistanceAndNoArea)
 {
     CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 11);
