@@ -34,7 +34,8 @@ protected:
 } // namespace
 
 // The crosses start at a fifth and four fifths of the range; cross 2 dragged by its grip beyond
-// the plot stops at the plot's end, and the readout follows: 1.6 V and 0.64 nA from -0.6 V to 1 V.
+// the plot stops at the plot's end, and the readout follows: 1.6 V and 0.64 nA from -0.6 V to 1 V,
+// and the area under the curve between them.
 TEST_F(CurveMouseToolsTour, TheDistanceCrossesAreDraggedByTheirGripsAndTheReadoutFollows)
 {
     CCurveView* pView = OpenParabola();
@@ -59,6 +60,8 @@ TEST_F(CurveMouseToolsTour, TheDistanceCrossesAreDraggedByTheirGripsAndTheReadou
     EXPECT_NEAR(pView->GetCrossValue(2), 1.0, 1e-9);
     EXPECT_GE(StatusPane(1).Find("Distances: (1.6"), 0) << StatusPane(1).GetString();
     EXPECT_GE(StatusPane(1).Find("V, 0.64"), 0) << StatusPane(1).GetString();
+    // The trapezoids under V² from -0.6 to 1 V: 0.408 (0.405 exactly), whatever pixel cross 1 took.
+    EXPECT_GE(StatusPane(1).Find("Area: 0.4"), 0) << StatusPane(1).GetString();
 
     // A press beside the grips selects nothing; the command again takes the crosses away.
     const POINT beside{(pView->GetPlotLeft() + pView->GetPlotRight()) / 2, PlotMiddleY(pView)};
