@@ -278,12 +278,13 @@ double CCurveFZ::FitSlope(bool bUseLimits, double* pLower, double* pUpper, doubl
     if (!(extent > 0.0))
         return 0.0;
     const bool bGrowing = pX[n - 1] > pX[0];
+    const double lowest = std::min(pX[0], pX[n - 1]);
     int first = 0;
     int count = 0;
     if (bUseLimits)
     {
-        const int g = GetNearestPointIndex(extent * *pLower, 0);
-        const int l = GetNearestPointIndex(extent * *pUpper, 0);
+        const int g = GetNearestPointIndex(lowest + extent * *pLower, 0);
+        const int l = GetNearestPointIndex(lowest + extent * *pUpper, 0);
         first = bGrowing ? g : l;
         count = bGrowing ? l - g + 1 : g - l + 1;
     }
@@ -319,8 +320,8 @@ double CCurveFZ::FitSlope(bool bUseLimits, double* pLower, double* pUpper, doubl
     {
         const double a = pX[first];
         const double b = pX[first + count - 1];
-        *pLower = std::min(a, b) / extent;
-        *pUpper = std::max(a, b) / extent;
+        *pLower = (std::min(a, b) - lowest) / extent;
+        *pUpper = (std::max(a, b) - lowest) / extent;
     }
     return std::fabs(slope);
 }

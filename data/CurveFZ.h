@@ -63,7 +63,8 @@ public:
     void DrawSignificantPoints(CDC* pDC, SIZE size, POINT origin, int iDirection, int iBackwardLine) const;
     // |slope| of a line fitted to part of line 0: between the fractions *pLower and *pUpper of the
     // X extent, or (without limits) from the lowest point on, whose range then comes back as
-    // fractions. pBuffer holds twice the point count or is null. 0 for an extent of zero.
+    // fractions. A fraction is measured from the smaller of the first and last X, as a plot draws
+    // it. pBuffer holds twice the point count or is null. 0 for an extent of zero.
     double FitSlope(bool bUseLimits, double* pLower, double* pUpper, double* pBuffer) const;
     // Y of the first point of line 0 minus its smallest Y; 0 without points.
     double GetAdhesion() const;

@@ -725,8 +725,11 @@ BOOL CCurve::ShowForceDistance()
     if (CanProcess("Calibrate", 0) && !Calibrate())
         return FALSE;
     CCurveFZ* pFZ = static_cast<CCurveFZ*>(this);
-    const double k = pFZ->m_lfForceConstant;
-    if (k == 0.0)
+    double k = pFZ->m_lfForceConstant;
+    // A curve calibrated before it was saved brings its lever's constant in its header only.
+    if (k == 0.0 && m_pHeader->HasKey(SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K))
+        k = m_pHeader->GetNumber(SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K);
+    if (k == 0.0 || !std::isfinite(k))
     {
         LogMessage("[CCurve::ShowForceDistance] \"%s\" has no force constant", GetTitle().GetString());
         return FALSE;

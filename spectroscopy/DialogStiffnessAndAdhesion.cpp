@@ -134,6 +134,13 @@ double CDialogStiffnessAndAdhesion::MaxX() const
     return m_pCurve ? m_pCurve->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR) : 0.0;
 }
 
+double CDialogStiffnessAndAdhesion::XAtFraction(double lfFraction) const
+{
+    const int n = m_pCurve ? m_pCurve->GetNumberOfPoints(0) : 0;
+    const double lowest = n > 0 ? std::min(m_pCurve->GetX(0, 0), m_pCurve->GetX(0, n - 1)) : 0.0;
+    return lowest + lfFraction * Extent();
+}
+
 BOOL CDialogStiffnessAndAdhesion::OnInitDialog()
 {
     CDialogResizing::OnInitDialog();
@@ -249,9 +256,8 @@ void CDialogStiffnessAndAdhesion::BuildSelectedCurve()
     m_previewCurve.m_ptLeftMarker.x = s;
     m_previewCurve.m_ptRightMarker.x = e;
     m_pCurve->UpdateLimits(false);
-    const double R = Extent();
-    SetStart(Sig3(R * (1.0 - e)));
-    SetLength(Sig3(R * (e - s)));
+    SetStart(Sig3(MaxX() - XAtFraction(e)));
+    SetLength(Sig3(Extent() * (e - s)));
     m_previewCurve.SetGraph(m_pCurve.get());
     Redraw(m_previewCurve);
 }
@@ -321,14 +327,15 @@ void CDialogStiffnessAndAdhesion::MoveMarkersFromFields()
     const double R = Extent();
     if (!m_pCurve || !(R > 0.0))
         return;
-    m_previewCurve.m_ptLeftMarker.x = (MaxX() - m_lfStart - m_lfLength) / R;
-    m_previewCurve.m_ptRightMarker.x = (MaxX() - m_lfStart) / R;
+    const double lfLowest = XAtFraction(0.0);
+    m_previewCurve.m_ptLeftMarker.x = (MaxX() - m_lfStart - m_lfLength - lfLowest) / R;
+    m_previewCurve.m_ptRightMarker.x = (MaxX() - m_lfStart - lfLowest) / R;
     Redraw(m_previewCurve);
 }
 
 void CDialogStiffnessAndAdhesion::StartFromSecondMarker()
 {
-    SetStart(Sig3(MaxX() - m_previewCurve.m_ptRightMarker.x * Extent()));
+    SetStart(Sig3(MaxX() - XAtFraction(m_previewCurve.m_ptRightMarker.x)));
 }
 
 void CDialogStiffnessAndAdhesion::LengthFromMarkers()

@@ -74,6 +74,9 @@ private:
     // The ramp's X extent R and the curve's largest X.
     double Extent() const;
     double MaxX() const;
+    // The X value at a fraction of the extent, from the smaller of the curve's first and last X:
+    // where the curve preview draws a marker and where the fit takes it.
+    double XAtFraction(double lfFraction) const;
     // The curve of the point mode: the average of every pixel or the chosen one; then its window.
     void BuildSelectedCurve();
     // A fresh stiffness map (and with bAdhesion adhesion map) from the current window.

@@ -247,7 +247,9 @@ void CButtonCalibrateCurve::ShowMarginValues() const
                                     MARGIN_VALUE_DECIMALS);
     };
     CString text;
-    text.Format("(%s, %s)", xOf(m_iLeftIndex).GetString(), xOf(m_iRightIndex).GetString());
+    // The indices in the line's own order, as the fit takes them: a line whose X falls holds the
+    // left margin's point towards its end.
+    text.Format("(%s, %s)", xOf(GetLeftIndex()).GetString(), xOf(GetRightIndex()).GetString());
     ShowStatus(text);
 }
 

@@ -48,19 +48,28 @@ constexpr float PI_SINGLE = 3.1415927f;
 constexpr int MAXIMUM_PACKED_INDEX = 0xFFFF;
 constexpr DWORD PACKING_REFUSED = 0xFFFFFFFF;
 
-// The index before the first pair of points whose values bracket x, given as its pair k (0 for
-// the first pair, the last pair's start when none does: k -1), and Y there: exact at a point,
-// else on the straight line through that point and the next.
-void Bracket(const double* pX, const double* pY, int n, double x, int k, int* piIndex, double* pY0)
+// Where a cross stands on a line: in the pair from point k to k + 1, at X x and Y y.
+struct LinePlace_t
 {
-    const int iIndex = k < 0 ? std::max(0, n - 2) : std::max(0, k - 1);
-    *piIndex = iIndex;
-    if (n <= 0)
-        *pY0 = 0.0;
-    else if (iIndex >= n - 1 || x == pX[iIndex] || pX[iIndex + 1] == pX[iIndex])
-        *pY0 = pY[iIndex];
-    else
-        *pY0 = pY[iIndex] + (pY[iIndex + 1] - pY[iIndex]) * (x - pX[iIndex]) / (pX[iIndex + 1] - pX[iIndex]);
+    int k;
+    double x;
+    double y;
+};
+
+// The place of X value x in pair k, the first pair whose values bracket it: Y on the straight line
+// through the pair's two points. With no such pair (k -1) x lies beyond the line's X, and the
+// cross stands on the nearer end of the line.
+LinePlace_t PlaceOnLine(const double* pX, const double* pY, int n, double x, int k)
+{
+    if (n == 1)
+        return {0, pX[0], pY[0]};
+    if (k < 0)
+        return std::fabs(pX[0] - x) <= std::fabs(pX[n - 1] - x) ? LinePlace_t{0, pX[0], pY[0]}
+                                                                : LinePlace_t{n - 2, pX[n - 1], pY[n - 1]};
+    const double dx = pX[k + 1] - pX[k];
+    if (dx == 0.0 || x == pX[k])
+        return {k, x, pY[k]};
+    return {k, x, pY[k] + (pY[k + 1] - pY[k]) * (x - pX[k]) / dx};
 }
 
 // The trapezoids' area over the pairs of points from kFrom up to kEnd (excluded), X steps taken
@@ -72,6 +81,18 @@ void Bracket(const double* pX, const double* pY, int n, double x, int k, int* pi
     for (int k = kFrom; k < kEnd; ++k)
         lfArea += std::fabs(pX[k + 1] - pX[k]) * (pY[k] + pY[k + 1]) / 2.0;
     return lfArea;
+}
+
+// The area under the line between two places on it, walked along the line: the part of the first
+// place's pair beyond it, the whole pairs between, the part of the last place's pair before it.
+double AreaBetween(const double* pX, const double* pY, LinePlace_t a, LinePlace_t b)
+{
+    if (b.k < a.k)
+        std::swap(a, b);
+    if (a.k == b.k)
+        return std::fabs(b.x - a.x) * (a.y + b.y) / 2.0;
+    return std::fabs(pX[a.k + 1] - a.x) * (a.y + pY[a.k + 1]) / 2.0 + TrapezoidArea(pX, pY, a.k + 1, b.k) +
+           std::fabs(b.x - pX[b.k]) * (pY[b.k] + b.y) / 2.0;
 }
 
 // The curve's "Zoom" run with the arguments, and the view of the window it opened; null when it
@@ -602,10 +623,6 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
         *pDistances = "\tDistances: (----, " + FormatNumberDecimals(std::fabs(dy), 3) + strYUnit + ")";
         return;
     }
-    int i1 = 0;
-    int i2 = 0;
-    double y1 = 0.0;
-    double y2 = 0.0;
     // A line whose X only rises or falls is searched by halves; the average point by point.
     const CurveLineOrder_e order = iLine < 0 ? CurveLineOrder_e::UNORDERED : pCurve->GetXOrder(iLine);
     const int k1 = FirstBracketingPair(pX, n, x1, 0, order);
@@ -613,13 +630,13 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
     // x2 lies beyond x1 from there, no pair before that one reaches x2 either.
     const bool bBeyond = k1 >= 0 && ((pX[0] < x1 && x2 > x1) || (pX[0] > x1 && x2 < x1));
     const int k2 = FirstBracketingPair(pX, n, x2, bBeyond ? k1 : 0, order);
-    Bracket(pX, pY, n, x1, k1, &i1, &y1);
-    Bracket(pX, pY, n, x2, k2, &i2, &y2);
-    const double lfArea = TrapezoidArea(pX, pY, std::min(i1, i2), std::max(i1, i2) - 1);
+    const LinePlace_t p1 = PlaceOnLine(pX, pY, n, x1, k1);
+    const LinePlace_t p2 = PlaceOnLine(pX, pY, n, x2, k2);
+    const double lfArea = AreaBetween(pX, pY, p1, p2);
     CMeasure area(lfArea, MultiplyUnits(pCurve->GetXUnit(), pCurve->GetYUnit()));
     area.SimplifyUnit(TRUE);
     const double dx = x2 - x1;
-    const double dy = y2 - y1;
+    const double dy = p2.y - p1.y;
     *pDistances = "\tDistances: (" + FormatNumberDecimals(std::fabs(dx), 3) + pCurve->GetXUnit() + ", " +
                   FormatNumberDecimals(std::fabs(dy), 3) + strYUnit +
                   ")\tArea: " + FormatNumberDecimals(area.GetValue(area.GetUnit()), 3) + area.GetUnit();
@@ -631,13 +648,15 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
             dxNm == 0.0 && dyNm == 0.0 ? 0.0 : std::fabs(std::atan(dyNm / dxNm)) * 180.0 / PI_SINGLE;
         // The point whatever the locale.
         *pExtra = "\tReal slope: " + FormatFixedDecimals(lfReal, 1, false) + " deg";
-        const double maxXNm = CMeasure(pCurve->GetMaxX(2, 2), pCurve->GetXUnit()).GetValue("nm");
-        const double maxYNm = CMeasure(pCurve->GetMaxY(2, 2), pCurve->GetYUnit()).GetValue("nm");
+        // The slope as the window draws it: the angle of the line between the crosses' points on
+        // the plot, whatever the axes' ranges start from.
         const Plot_t p = GetPlot();
-        if (maxXNm != 0.0 && maxYNm != 0.0)
+        if (p.w - p.l - p.r > 0 && p.h - p.t - p.b > 0)
         {
-            const double a = dyNm / maxYNm * p.h;
-            const double b = dxNm / maxXNm * p.w;
+            const CRealPoint q1 = ValueToPixel(x1, p1.y, AXIS_BOTH, SCALE_AS_SET);
+            const CRealPoint q2 = ValueToPixel(x2, p2.y, AXIS_BOTH, SCALE_AS_SET);
+            const double a = q2.y - q1.y;
+            const double b = q2.x - q1.x;
             const double lfWindow =
                 a == 0.0 && b == 0.0 ? 0.0 : std::fabs(std::atan(a / b)) * 180.0 / PI_SINGLE;
             *pExtra += "; Window Slope: " + FormatFixedDecimals(lfWindow, 1, false) + " deg";
@@ -645,12 +664,15 @@ void CCurveView::GetDistanceTexts(CString* pDistances, CString* pExtra) const
     }
     if (pCurve->IsCurveHistogram())
     {
-        const int lo = std::min(i1, i2);
-        const int hi = std::max(i1, i2);
-        const double xLo = lo == i1 ? x1 : x2;
+        // The bins whose X lies between the crosses, those under a cross included; a cross read back
+        // from its pixel may miss its bin's X by a rounding.
+        const double lfTolerance = 1e-9 * std::fabs(lfRange);
+        const double lo = std::min(x1, x2) - lfTolerance;
+        const double hi = std::max(x1, x2) + lfTolerance;
         double lfEvents = 0.0;
-        for (int k = pX[lo] != xLo && lo != n - 1 ? lo + 1 : lo; k <= hi; ++k)
-            lfEvents += pY[k];
+        for (int k = 0; k < n; ++k)
+            if (pX[k] >= lo && pX[k] <= hi)
+                lfEvents += pY[k];
         *pExtra += "\tNumber of events between lines: " + FormatNumberDecimals(lfEvents, 3);
     }
 }

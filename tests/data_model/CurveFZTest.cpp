@@ -255,15 +255,20 @@ TEST_F(CurveFZTest, FitSlopeBetweenLimitsAndFromTheLowestPoint)
     EXPECT_EQ(pGrowing->FitSlope(true, &lower, &upper, nullptr), 0.0) << "reversed limits fit nothing";
 
     // X falls from 40 to 10 (extent 30); y = 2 x down to the lowest point at 21: the fit takes the
-    // points 7 .. 20 and gives their X 33 .. 20 as fractions from X = 0.
+    // points 7 .. 20 and gives their X 33 .. 20 as fractions from the smallest X, 10, where a plot
+    // of the curve starts.
     Values x = Line(31, [](int i) { return 40.0 - i; });
     Values y = Line(31, [](int i) { return i < 21 ? 2.0 * (40.0 - i) : (i == 21 ? -100.0 : 50.0); });
     y[3] = 1000.0; // before imin / 3: left out of the fit
     auto pFalling = MakeCurve({y}, {x});
     lower = upper = -1.0;
     EXPECT_NEAR(pFalling->FitSlope(false, &lower, &upper, nullptr), 2.0, 1e-12);
-    EXPECT_DOUBLE_EQ(lower, 20.0 / 30.0);
-    EXPECT_DOUBLE_EQ(upper, 33.0 / 30.0);
+    EXPECT_DOUBLE_EQ(lower, 10.0 / 30.0);
+    EXPECT_DOUBLE_EQ(upper, 23.0 / 30.0);
+    // The same fractions as limits take the same points.
+    EXPECT_NEAR(pFalling->FitSlope(true, &lower, &upper, buffer.data()), 2.0, 1e-12);
+    EXPECT_EQ(buffer[0], 33.0);
+    EXPECT_EQ(buffer[13], 20.0);
 
     // Growing X from the lowest point 1 on, leaving out the last third after it: points 1 .. 20.
     const Values rising =

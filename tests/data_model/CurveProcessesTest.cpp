@@ -378,6 +378,12 @@ TEST_F(CurveProcessesTest, ForceDistanceViewMovesXByTheDeflection)
     auto pWithoutConstant = Make<CCurveFZ>({{0, 1}}, {{4, 2}}, "nm", "nN");
     EXPECT_FALSE(pWithoutConstant->ShowForceDistance()) << "no division by a force constant of 0";
     ExpectLine(XOf(*pWithoutConstant, 0), {0, 1});
+
+    // A curve calibrated and saved comes back with the lever's constant in its header alone.
+    auto pReopened = Make<CCurveFZ>({{0, 1, 2}}, {{4, 2, 0}}, "nm", "nN");
+    pReopened->GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, -2.0);
+    ASSERT_TRUE(Apply(pReopened.get(), "Show Force/Distance"));
+    ExpectLine(XOf(*pReopened, 0), {4, 2, 0});
 }
 
 TEST_F(CurveProcessesTest, FitLineFlattensTheProfileToItsLowestPoint)

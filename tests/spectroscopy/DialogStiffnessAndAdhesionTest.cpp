@@ -151,6 +151,43 @@ TEST_F(DialogStiffnessAndAdhesionTest, StartKeepsTheLowerEdgeOfTheWindow)
                     }));
 }
 
+// A ramp of -50 .. 50 nm: the window's fractions run from its start, where the curve preview
+// draws the curve from. The curve rises 1 nA per nm below 0 and 3 above.
+TEST_F(DialogStiffnessAndAdhesionTest, OnARampThatDoesNotStartAtZeroTheWindowIsWhereItIsDrawn)
+{
+    auto pDataSet = MakeDataSet(
+        4, 4, 101, [](int, int, int k) { return k < 50 ? k - 50.0 : 3.0 * (k - 50); },
+        [](int k) { return k - 50.0; }, "nm", "nA");
+    pDataSet->SetSpectroscopyDirection("Backward");
+    CSpectroscopyImagingView* pView = Open(std::move(pDataSet));
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(Run(pView,
+                    [](Dialog_t* pDialog)
+                    {
+                        // Automatic: from the lowest point, -50 nm, up to the last third's start,
+                        // 17 nm: 33 nm below the top, 67 long.
+                        EXPECT_NEAR(pDialog->GetCurvePreview().m_ptLeftMarker.x, 0.0, 1e-12);
+                        EXPECT_NEAR(pDialog->GetCurvePreview().m_ptRightMarker.x, 0.67, 1e-12);
+                        EXPECT_DOUBLE_EQ(pDialog->GetStart(), 33.0);
+                        EXPECT_DOUBLE_EQ(pDialog->GetLength(), 67.0);
+                        // 20 .. 50 nm lies on the steep part, at 0.7 .. 1 of the drawn ramp.
+                        Click(pDialog, IDC_RADIO_USER);
+                        pDialog->EnterStart(0.0);
+                        pDialog->EnterLength(30.0);
+                        EXPECT_NEAR(pDialog->GetCurvePreview().m_ptLeftMarker.x, 0.7, 1e-12);
+                        EXPECT_NEAR(pDialog->GetCurvePreview().m_ptRightMarker.x, 1.0, 1e-12);
+                        const CImageSTM* pStiffness = pDialog->GetStiffnessMap();
+                        ASSERT_NE(pStiffness, nullptr);
+                        EXPECT_NEAR(pStiffness->m_mxData[2][1], 3.0, 1e-9);
+                        // -40 .. -10 nm on the gentle part.
+                        pDialog->EnterStart(60.0);
+                        pDialog->EnterLength(30.0);
+                        EXPECT_NEAR(pDialog->GetCurvePreview().m_ptLeftMarker.x, 0.1, 1e-12);
+                        EXPECT_NEAR(pDialog->GetCurvePreview().m_ptRightMarker.x, 0.4, 1e-12);
+                        EXPECT_NEAR(pDialog->GetStiffnessMap()->m_mxData[2][1], 1.0, 1e-9);
+                    }));
+}
+
 // OK opens "stiffness" with its maximum minus minimum in the curve's Y unit over its X unit, and
 // "adhesion" with the set's spectroscopy amplitude.
 TEST_F(DialogStiffnessAndAdhesionTest, OKOpensBothMapsWithTheirAmplitudes)

@@ -95,6 +95,42 @@ TEST_F(CurveCalibrationTour, AForceCurveIsCalibratedFromItsProcessMenu)
     EXPECT_EQ(pView->GetCurve()->GetYUnit(), "nN");
 }
 
+// A force curve calibrated and saved earlier opens in force with the lever's constant its
+// calibration stored (-2: a positive sensitivity's); against the tip-sample distance the tip
+// stays where it touched the hard sample while Z goes on: out of contact the distance is 10 - Z.
+TEST_F(CurveCalibrationTour, AForceCurveSavedInForceIsShownAgainstTheTipSampleDistance)
+{
+    CCurveFZ curve("nm", "nN", 0);
+    constexpr int POINTS = 41;
+    curve.SetSize(2, POINTS, true);
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < POINTS; ++i)
+        {
+            const double z = 20.0 * i / (POINTS - 1);
+            curve.SetPoint(line, i, z, z < 10.0 ? 0.0 : 2.0 * (z - 10.0));
+        }
+    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, -2.0);
+    curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, -12.5);
+    curve.UpdateLimits(false);
+    ASSERT_TRUE(curve.SaveToFile((DataFolder() / "force.fz.cur").string().c_str()));
+    ASSERT_TRUE(Start({(DataFolder() / "force.fz.cur").string()}));
+    CMDIChildWnd* pWindow = WindowTitled("force.fz.cur");
+    ASSERT_NE(pWindow, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate("force.fz.cur"));
+    ASSERT_TRUE(Menu("Process/Force vs tip-sample distance"));
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
+    ASSERT_NE(pView, nullptr);
+    const auto* pForce = dynamic_cast<const CCurveFZ*>(pView->GetCurve());
+    ASSERT_NE(pForce, nullptr);
+    EXPECT_TRUE(pForce->m_bForceDistance);
+    EXPECT_NEAR(pForce->GetX(0, 0), 10.0, 1e-9);
+    EXPECT_NEAR(pForce->GetX(0, 10), 5.0, 1e-9);
+    EXPECT_NEAR(pForce->GetX(0, POINTS / 2), 0.0, 1e-9);
+    EXPECT_NEAR(pForce->GetX(1, POINTS - 1), 0.0, 1e-9);
+    EXPECT_FALSE(Menu("Process/Force vs tip-sample distance"))
+        << "a curve shown so once is not shown so again";
+}
+
 // The contact part is marked with the mouse in the dialog's preview, left button for its left end
 // and right button for its right end: its slope of 0.04 V/nm gives 25 nm/V and, with the lever's
 // 2 N/m, 50 nN per volt. A significant point dragged with the mouse is copied with its row.

@@ -34,7 +34,8 @@ protected:
 } // namespace
 
 // The crosses start at a fifth and four fifths of the range; cross 2 dragged by its grip beyond
-// the plot stops at the plot's end, and the readout follows: 1.6 V and 0.64 nA from -0.6 V to 1 V.
+// the plot stops at the plot's end, and the readout follows: 1.6 V and 0.64 nA from -0.6 V to 1 V,
+// and the area under the curve between them.
 TEST_F(CurveMouseToolsTour, TheDistanceCrossesAreDraggedByTheirGripsAndTheReadoutFollows)
 {
     CCurveView* pView = OpenParabola();
@@ -59,6 +60,8 @@ TEST_F(CurveMouseToolsTour, TheDistanceCrossesAreDraggedByTheirGripsAndTheReadou
     EXPECT_NEAR(pView->GetCrossValue(2), 1.0, 1e-9);
     EXPECT_GE(StatusPane(1).Find("Distances: (1.6"), 0) << StatusPane(1).GetString();
     EXPECT_GE(StatusPane(1).Find("V, 0.64"), 0) << StatusPane(1).GetString();
+    // The trapezoids under V² from -0.6 to 1 V: 0.408 (0.405 exactly), whatever pixel cross 1 took.
+    EXPECT_GE(StatusPane(1).Find("Area: 0.4"), 0) << StatusPane(1).GetString();
 
     // A press beside the grips selects nothing; the command again takes the crosses away.
     const POINT beside{(pView->GetPlotLeft() + pView->GetPlotRight()) / 2, PlotMiddleY(pView)};
@@ -121,8 +124,8 @@ TEST_F(CurveMouseToolsTour, ThePointCrossReadsUnderTheMouseAndAZoomRectangleOpen
 }
 
 // A histogram's distance crosses count the events between them: one event in each bin of 0.5 nm
-// over 0 .. 10 nm, the crosses at 2 nm and 8 nm hold 12; cross 2 dragged to the plot's end, at
-// 10 nm, holds 4 more.
+// over 0 .. 10 nm, the crosses at 2 nm and 8 nm hold 13 (the bins under them included); cross 2
+// dragged to the plot's end, at 10 nm, holds 4 more.
 TEST_F(CurveMouseToolsTour, AHistogramsCrossesCountTheEventsBetweenThem)
 {
     CCurveHistogram histogram("nm", "", 0);
@@ -141,7 +144,7 @@ TEST_F(CurveMouseToolsTour, AHistogramsCrossesCountTheEventsBetweenThem)
     ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
     EXPECT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9);
     EXPECT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9);
-    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 12"), 0) << StatusPane(3).GetString();
+    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 13"), 0) << StatusPane(3).GetString();
 
     const int gripY = (pView->GetGripTop() + pView->GetGripBottom()) / 2;
     const POINT from{static_cast<int>(std::lround(pView->GetCrossPixel(2))), gripY};
@@ -153,7 +156,7 @@ TEST_F(CurveMouseToolsTour, AHistogramsCrossesCountTheEventsBetweenThem)
                        return ::testing::AssertionSuccess();
                    }));
     EXPECT_NEAR(pView->GetCrossValue(2), 10.0, 1e-9);
-    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 16"), 0) << StatusPane(3).GetString();
+    EXPECT_GE(StatusPane(3).Find("Number of events between lines: 17"), 0) << StatusPane(3).GetString();
 
     ASSERT_TRUE(Menu("Process/Measure distance"));
     EXPECT_EQ(pView->GetMeasureDistanceState(), 0);

@@ -249,8 +249,8 @@ TEST_F(CurveViewToolsTest, CrossesStartAtAFifthAndFourFifthsAndNeverPassEachOthe
     EXPECT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9);
     EXPECT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9);
     EXPECT_EQ(Pane(0), "Select a cross and click it");
-    // The area runs from the point before the one before cross 1 to the one before cross 2.
-    EXPECT_EQ(Pane(1).Find("Distances: (6nm, 6nm)Area: 20.625nm"), 0) << Pane(1).GetString();
+    // The area under y = x from 2 to 8 nm.
+    EXPECT_EQ(Pane(1).Find("Distances: (6nm, 6nm)Area: 30nm"), 0) << Pane(1).GetString();
     EXPECT_EQ(Pane(3), "Real slope: 45.0 deg; Window Slope: 45.0 deg") << Pane(3).GetString();
 
     const int gripY = (pView->GetGripTop() + pView->GetGripBottom()) / 2;
@@ -312,9 +312,77 @@ TEST_F(CurveViewToolsTest, OnALineWhoseXTurnsBackEachCrossReadsTheFirstPairAroun
     CString strExtra;
     pView->GetDistanceTexts(&strDistances, &strExtra);
     strDistances.Replace("\t", "");
-    // Cross 1 between points 5 and 6 reads on points 4 and 5: Y 5.6; cross 2 between points 1
-    // and 2 reads on points 0 and 1: Y 1.4. The area runs over points 0 to 3.
-    EXPECT_EQ(strDistances.Find("Distances: (6V, 4.2nA)Area: 6.429"), 0) << strDistances.GetString();
+    // Cross 1 between points 5 and 6: Y 5.6; cross 2 between points 1 and 2: Y 1.4. The area is
+    // walked along the line from cross 2 to cross 1: y = 0.7 (10 - x) from 8 down to 2 gives 21.
+    EXPECT_EQ(std::string(strDistances.GetString()), "Distances: (6V, 4.2nA)Area: 21V\xB7nA");
+}
+
+// The readout worked out by hand: Y at a cross lies on the pair of points around it, and the area
+// is the trapezoids' between the crosses, the parts of the pairs they cut included. X runs over
+// 0 .. 10 V, so the crosses start at 2 and 8 V.
+TEST_F(CurveViewToolsTest, TheDistanceReadoutGivesTheRisesAndTheAreaBetweenTheCrosses)
+{
+    struct Case_t
+    {
+        const char* pszWhat;
+        std::function<double(double)> f;
+        int points;
+        const char* pszReadout;
+    };
+    const Case_t cases[] = {
+        {"a level line", [](double) { return 1.0; }, 11, "Distances: (6V, 0nA)Area: 6V\xB7nA"},
+        // (4 + 9 + 9 + 16 + ... + 49 + 64) / 2
+        {"crosses on points of y = x * x", [](double x) { return x * x; }, 11,
+         "Distances: (6V, 60nA)Area: 169V\xB7nA"},
+        // Points at 0, 2.5, 5, 7.5 and 10: Y 5 at 2 and 65 at 8 on their pairs; the area
+        // 0.5 * (5 + 6.25) / 2 + 2.5 * (6.25 + 25) / 2 + 2.5 * (25 + 56.25) / 2 + 0.5 * (56.25 + 65) / 2.
+        {"crosses between points of y = x * x", [](double x) { return x * x; }, 5,
+         "Distances: (6V, 60nA)Area: 173.75V\xB7nA"},
+        {"a falling line", [](double x) { return 10.0 - x; }, 11, "Distances: (6V, 6nA)Area: 30V\xB7nA"},
+    };
+    for (const Case_t& c : cases)
+    {
+        CCurveView* pView = Open<CCurveIV>(c.f, c.points);
+        ASSERT_NE(pView, nullptr) << c.pszWhat;
+        Command(pView, ID_CURVE_MEASURELINE);
+        ASSERT_EQ(pView->GetMeasureDistanceState(), 11) << c.pszWhat;
+        ASSERT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9) << c.pszWhat;
+        ASSERT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9) << c.pszWhat;
+        CString strDistances;
+        CString strExtra;
+        pView->GetDistanceTexts(&strDistances, &strExtra);
+        strDistances.Replace("\t", "");
+        EXPECT_EQ(std::string(strDistances.GetString()), c.pszReadout) << c.pszWhat;
+        Command(pView, ID_CURVE_MEASURELINE);
+    }
+}
+
+// The window slope is the slope the plot shows: a height profile raised above 0 or lying below it
+// is drawn as the one from 0 and reads its window slope; the real slope is the heights' own.
+TEST_F(CurveViewToolsTest, TheWindowSlopeIsThatOfTheDrawnLineWhereverItsHeightsStart)
+{
+    const auto slopes = [this](double lfRaise, double lfRise)
+    {
+        CCurveView* pView =
+            Open<CCurveProfile>([=](double x) { return lfRaise + lfRise * x; }, 21, "nm", "nm");
+        if (!pView)
+            return CString("(no window)");
+        Command(pView, ID_CURVE_MEASURELINE);
+        CString strDistances;
+        CString strExtra;
+        pView->GetDistanceTexts(&strDistances, &strExtra);
+        Command(pView, ID_CURVE_MEASURELINE);
+        strExtra.Replace("\t", "");
+        return strExtra;
+    };
+    const CString strFromZero = slopes(0.0, 1.0);
+    EXPECT_EQ(strFromZero.Find("Real slope: 45.0 deg; Window Slope: "), 0) << strFromZero.GetString();
+    EXPECT_EQ(slopes(100.0, 1.0), strFromZero);
+    EXPECT_EQ(slopes(-10.0, 1.0), strFromZero) << "no height above 0";
+    // Twice as steep, drawn over twice the height: the same line on the plot.
+    const CString strSteep = slopes(0.0, 2.0);
+    EXPECT_EQ(strSteep.Find("Real slope: 63.4 deg; Window Slope: "), 0) << strSteep.GetString();
+    EXPECT_EQ(strSteep.Mid(strSteep.Find(';')), strFromZero.Mid(strFromZero.Find(';')));
 }
 
 TEST_F(CurveViewToolsTest, AFlatXRangeReadsNoXDistanceAndNoArea)
@@ -373,11 +441,10 @@ TEST_F(CurveViewToolsTest, AHistogramCountsTheEventsBetweenItsCrosses)
     ASSERT_NE(pView, nullptr);
     Command(pView, ID_CURVE_MEASURELINE);
     ASSERT_EQ(pView->GetMeasureDistanceState(), 11);
-    // Crosses on the points at 2 and 8 (of a step of 0.5): the bins after the one before cross 1
-    // up to the one before cross 2.
+    // Crosses on the bins at 2 and 8 (of a step of 0.5): those two and the 11 between.
     EXPECT_NEAR(pView->GetCrossValue(1), 2.0, 1e-9);
     EXPECT_NEAR(pView->GetCrossValue(2), 8.0, 1e-9);
-    EXPECT_GE(Pane(3).Find("Number of events between lines: 12"), 0) << Pane(3).GetString();
+    EXPECT_GE(Pane(3).Find("Number of events between lines: 13"), 0) << Pane(3).GetString();
     // A curve of another kind counts none.
     CCurveView* pCurve = Open<CCurveIV>([](double) { return 1.0; }, 21, "nm", "nA");
     ASSERT_NE(pCurve, nullptr);

@@ -164,7 +164,7 @@ TEST_F(DialogCalibrateCurveTest, TheMarginsKeepLeftBeforeRight)
 {
     auto pCurve = Curve(2);
     Run(pCurve.get(), 0.0, true,
-        [](CDialogCalibrateCurve* pDialog)
+        [this](CDialogCalibrateCurve* pDialog)
         {
             CButtonCalibrateCurve& preview = pDialog->GetPreview();
             // A right margin at the very start, without a left one, is the second point.
@@ -181,6 +181,13 @@ TEST_F(DialogCalibrateCurveTest, TheMarginsKeepLeftBeforeRight)
             // Only the order the curve holds its points changes the indices given out.
             pDialog->GetPreview().GetCurve()->ReversePointOrder();
             EXPECT_EQ(preview.GetLeftIndex(), 10 - 4);
+            // The readout gives the X under each margin, whichever way the line runs: point 7 of
+            // the falling line lies at 3 nm, and the right margin (clicked at 1 nm) stays just
+            // right of it, at 4 nm.
+            Mouse(preview, WM_LBUTTONDOWN, CalibrationPreviewPixel(preview, 0, 7));
+            EXPECT_EQ(preview.GetLeftIndex(), 7);
+            EXPECT_EQ(preview.GetRightIndex(), 6);
+            EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(1), "(3, 4)");
         });
 }
 
