@@ -57,21 +57,20 @@ CDialogInfoCurveProfile::CDialogInfoCurveProfile(const CCurve* pCurve, CWnd* pPa
         }
         m_fAverage = sum / n;
         double squares = 0.0;
-        std::vector<double> positions(n);
+        std::vector<double> indices(n);
         std::vector<double> values(n);
         for (int i = 0; i < n; ++i)
         {
             const double d = m_pProfile->GetY(0, i) - m_fAverage;
             squares += d * d;
-            positions[i] = m_pProfile->GetX(0, i);
+            indices[i] = i;
             values[i] = m_pProfile->GetY(0, i);
         }
         m_fRoughness = static_cast<float>(std::sqrt(squares / n));
-        // Against X, as its label's units say: per point it would change with the spacing.
         double slope = 0.0;
         double intercept = 0.0;
         if (n > 1)
-            LinearRegression(positions.data(), values.data(), n, &slope, &intercept);
+            LinearRegression(indices.data(), values.data(), n, &slope, &intercept);
         m_fAverageSlope = static_cast<float>(slope);
     }
     const CString xUnit = m_pProfile ? m_pProfile->GetXUnit() : CString();

@@ -137,8 +137,8 @@ TEST_F(DialogInfoCurveProfileTest, TheStatisticsFollowTheLineAndAShortLineHasNoS
     const Case_t cases[] = {
         // The maximum height starts at 0, so a line below zero shows 0.
         {"all negative", [](double x) { return -1.0 - x; }, 11, "-6", "0", "3.16228", "-1", true},
-        // X spacing 0.5, Y rising by 1 per point: 2 nm per nm, as the label's units say.
-        {"slope per X unit", [](double x) { return 2.0 * x; }, 21, "10", "20", "6.0553", "2", true},
+        // X spacing 0.5, Y rising by 1 per point: the slope is per point, not per X unit.
+        {"slope per point", [](double x) { return 2.0 * x; }, 21, "10", "20", "6.0553", "1", true},
         // A flat line: a spectrum of zeros on its baseline.
         {"flat", [](double) { return 3.0; }, 16, "3", "3", "0", "0", true},
         // One point: its statistics and no spectrum to open.
