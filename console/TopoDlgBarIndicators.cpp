@@ -5,6 +5,7 @@
 
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/SavingOptions.h"
@@ -115,10 +116,13 @@ void CTopoDlgBar::RefreshAfterWithdrawal()
     OnErrorBarUpdate(0, 0);
 }
 
-LRESULT CTopoDlgBar::OnZPositionUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+LRESULT CTopoDlgBar::OnZPositionUpdate(WPARAM wParam, LPARAM lParam)
 {
-    // No long-time Z stabilisation exists yet to give its own Z: the bar shows the board's.
-    DrawZPositionBar(false, 0);
+    // While the long-time Z stabilisation watches Z, its readings come with their value (wParam
+    // set): the bar shows the Z the stabilisation judged, not whatever the board holds by now.
+    const CLongTimeZStabilizationData* pStabilization = GetLongTimeZStabilizationData();
+    const bool bReading = wParam != 0 && pStabilization && pStabilization->IsActive();
+    DrawZPositionBar(bReading, bReading ? static_cast<int>(lParam) : 0);
     return 0;
 }
 
