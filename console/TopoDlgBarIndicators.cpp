@@ -118,11 +118,13 @@ void CTopoDlgBar::RefreshAfterWithdrawal()
 
 LRESULT CTopoDlgBar::OnZPositionUpdate(WPARAM wParam, LPARAM lParam)
 {
-    // While the long-time Z stabilisation watches Z, its readings come with their value (wParam
-    // set): the bar shows the Z the stabilisation judged, not whatever the board holds by now.
+    // While the long-time Z stabilisation watches Z, only its readings (wParam set, with their
+    // value) move the bar: it shows the Z the stabilisation judged, not whatever the board holds.
     const CLongTimeZStabilizationData* pStabilization = GetLongTimeZStabilizationData();
-    const bool bReading = wParam != 0 && pStabilization && pStabilization->IsActive();
-    DrawZPositionBar(bReading, bReading ? static_cast<int>(lParam) : 0);
+    if (!pStabilization || !pStabilization->IsActive())
+        DrawZPositionBar(false, 0);
+    else if (wParam != 0)
+        DrawZPositionBar(true, static_cast<int>(lParam));
     return 0;
 }
 

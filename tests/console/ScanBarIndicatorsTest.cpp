@@ -140,7 +140,8 @@ TEST_F(ScanBarIndicatorsTest, WhileTheLongTimeZStabilisationWatchesTheZBarShowsT
     };
     EXPECT_EQ(topAfter(1, 32767), BOARDS_TOP);
 
-    // A band as wide as the range: the watch reads Z but never steps the motor.
+    // A band as wide as the range: the watch reads Z but never steps the motor. Other senders'
+    // notices (wParam 0) leave the bar as the last reading drew it.
     pStabilization->SetPercentage(100);
     ASSERT_TRUE(pStabilization->SetActive(true));
     const struct
@@ -148,7 +149,7 @@ TEST_F(ScanBarIndicatorsTest, WhileTheLongTimeZStabilisationWatchesTheZBarShowsT
         WPARAM wParam;
         int z;
         int iTop;
-    } cases[] = {{1, 32767, 0}, {1, -32767, 120}, {1, 0, 60}, {0, 32767, BOARDS_TOP}};
+    } cases[] = {{1, 32767, 0}, {1, -32767, 120}, {1, 0, 60}, {0, 32767, 60}};
     for (const auto& test : cases)
         EXPECT_EQ(topAfter(test.wParam, test.z), test.iTop) << test.wParam << " " << test.z;
     ASSERT_TRUE(pStabilization->SetActive(false));
