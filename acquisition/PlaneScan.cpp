@@ -1,8 +1,6 @@
 #include "acquisition/PlaneScan.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelInput.h"
@@ -70,12 +68,10 @@ void CPlaneScan::SetSlopeY(double lfSlope)
     m_lfSlopeYDAC = -DACSlope(ZDAC(lfSlope) * lfRatio, XDACPerNanometer(), "Y");
 }
 
-int CPlaneScan::GetPlaneZ(int x, int y) const
+void CPlaneScan::SetStartupHeight(double lfHeight)
 {
-    const double lfZ = ZDAC(m_lfStartupHeight) + m_iZOffsetDAC + m_lfSlopeXDAC * x + m_lfSlopeYDAC * y;
-    if (!std::isfinite(lfZ))
-        return 0;
-    return static_cast<int>(std::clamp(lfZ, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+    m_lfStartupHeight = lfHeight;
+    m_lfStartupHeightDAC = ZDAC(lfHeight);
 }
 
 void CPlaneScan::WriteToBoard(CDPRam& dpram) const
@@ -141,7 +137,7 @@ void CPlaneScan::SetActive(bool bActive)
             if (pMicro && pMicro->m_bAcquisitionStopped && pDPRam)
             {
                 const POINT point = pMicro->GetCurrentPoint();
-                const double lfMove = GetPlaneZ(0, 0) - GetPlaneZ(point.x, point.y) - ZDAC(m_lfStartupHeight);
+                const double lfMove = GetPlaneZ(0, 0) - GetPlaneZ(point.x, point.y) - m_lfStartupHeightDAC;
                 pDPRam->SetDPRamParameter(static_cast<int>(lfMove), 1, TRUE);
                 pDPRam->SetDPRamParameter(10000, 2, TRUE);
                 pDPRam->SetDPRamWord2(0);

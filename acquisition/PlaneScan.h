@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/win/Types.h"
 
@@ -28,11 +31,24 @@ public:
     // reversed and through the scan's XY calibration ratio). No X conversion gives DAC slopes 0.
     void SetSlopeX(double lfSlope);
     void SetSlopeY(double lfSlope);
-    void SetStartupHeight(double lfHeight) { m_lfStartupHeight = lfHeight; }
+    // The height in nm; its DAC form, like the slopes', is taken as it is set, so that the plane's
+    // Z at a point is a plain multiply-add.
+    void SetStartupHeight(double lfHeight);
     void SetZOffsetDAC(int iOffset) { m_iZOffsetDAC = iOffset; }
     void SetAngle(double lfAngle) { m_lfAngle = lfAngle; }
-    // The plane's Z in DAC units at the XY DAC point, truncated.
-    int GetPlaneZ(int x, int y) const;
+    // The plane's Z in DAC units at the XY DAC point, truncated into the int range (0 when it
+    // is not finite). Inline, so that the plane over a grid of points costs about its multiply-add.
+    int GetPlaneZ(int x, int y) const
+    {
+        const double lfZ = m_lfStartupHeightDAC.load(std::memory_order_relaxed) +
+                           m_iZOffsetDAC.load(std::memory_order_relaxed) +
+                           m_lfSlopeXDAC.load(std::memory_order_relaxed) * x +
+                           m_lfSlopeYDAC.load(std::memory_order_relaxed) * y;
+        if (!std::isfinite(lfZ))
+            return 0;
+        return static_cast<int>(
+            std::clamp(lfZ, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+    }
     // Word 87 (the plane's Z at the origin) and floats 12 and 13 (the DAC slopes).
     void WriteToBoard(CDPRam& dpram) const;
     // Switches the mode with the DSP thread stopped: on opens the Z loop and puts the plane at the
@@ -49,8 +65,9 @@ public:
     // The Z feedback's state before plane scan was switched on.
     std::atomic<int> m_bFeedbackWasOn{0};
     std::atomic<int> m_iZOffsetDAC{0};
-    // nm.
+    // nm, and Z DAC units on the main scanner.
     std::atomic<double> m_lfStartupHeight{0.0};
+    std::atomic<double> m_lfStartupHeightDAC{0.0};
     // nm of Z per nm of X, and Z DAC units per X DAC unit.
     std::atomic<double> m_lfSlopeX{0.0};
     std::atomic<double> m_lfSlopeXDAC{0.0};

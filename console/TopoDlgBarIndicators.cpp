@@ -5,6 +5,7 @@
 
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/SavingOptions.h"
@@ -115,10 +116,15 @@ void CTopoDlgBar::RefreshAfterWithdrawal()
     OnErrorBarUpdate(0, 0);
 }
 
-LRESULT CTopoDlgBar::OnZPositionUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+LRESULT CTopoDlgBar::OnZPositionUpdate(WPARAM wParam, LPARAM lParam)
 {
-    // No long-time Z stabilisation exists yet to give its own Z: the bar shows the board's.
-    DrawZPositionBar(false, 0);
+    // While the long-time Z stabilisation watches Z, only its readings (wParam set, with their
+    // value) move the bar: it shows the Z the stabilisation judged, not whatever the board holds.
+    const CLongTimeZStabilizationData* pStabilization = GetLongTimeZStabilizationData();
+    if (!pStabilization || !pStabilization->IsActive())
+        DrawZPositionBar(false, 0);
+    else if (wParam != 0)
+        DrawZPositionBar(true, static_cast<int>(lParam));
     return 0;
 }
 

@@ -55,6 +55,7 @@ static_assert(SHARED<decltype(CRetraceSettings::m_iFeedbackOption)> &&
 static_assert(SHARED<decltype(CMicro::m_bSaveImageToDisk)>);
 static_assert(SHARED<decltype(CPlaneScan::m_bActive)> && SHARED<decltype(CPlaneScan::m_iZOffsetDAC)> &&
               SHARED<decltype(CPlaneScan::m_lfStartupHeight)> &&
+              SHARED<decltype(CPlaneScan::m_lfStartupHeightDAC)> &&
               SHARED<decltype(CPlaneScan::m_lfSlopeXDAC)> && SHARED<decltype(CPlaneScan::m_lfSlopeYDAC)> &&
               SHARED<decltype(CPlaneScan::m_lfAngle)>);
 static_assert(SHARED<decltype(C3dModes::m_b3dModesActive)> && SHARED<decltype(C3dModes::m_lfScanFrequency)>);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/Micro.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/ScanMessages.h"
@@ -121,6 +122,38 @@ TEST_F(ScanBarIndicatorsTest, TheStateTipsFollowTheirSwitches)
     EXPECT_EQ(m_pBar->GetToolTipText(IDC_BUTTON_UP), "");
     const CString strX = m_pBar->GetToolTipText(IDC_XOFF);
     EXPECT_EQ(strX.Left(10), "X Offset: ");
+}
+
+TEST_F(ScanBarIndicatorsTest, WhileTheLongTimeZStabilisationWatchesTheZBarShowsTheZItRead)
+{
+    CLongTimeZStabilizationData* pStabilization = GetLongTimeZStabilizationData();
+    ASSERT_NE(pStabilization, nullptr);
+    CWnd* pGreen = m_pBar->GetDlgItem(static_cast<int>(IDC_STATIC_GREEN_BAR));
+    ASSERT_NE(pGreen, nullptr);
+    ASSERT_EQ(Resize(pGreen, 120).Height(), 120);
+    // The simulated board's Z is 10 DAC units, just under the middle.
+    constexpr int BOARDS_TOP = 59;
+    const auto topAfter = [this](WPARAM wParam, int iZ)
+    {
+        m_pBar->SendMessage(WM_Z_POSITION_UPDATE, wParam, static_cast<LPARAM>(iZ));
+        return CTopoDlgBar::GetZBarTop();
+    };
+    EXPECT_EQ(topAfter(1, 32767), BOARDS_TOP);
+
+    // A band as wide as the range: the watch reads Z but never steps the motor. Other senders'
+    // notices (wParam 0) leave the bar as the last reading drew it.
+    pStabilization->SetPercentage(100);
+    ASSERT_TRUE(pStabilization->SetActive(true));
+    const struct
+    {
+        WPARAM wParam;
+        int z;
+        int iTop;
+    } cases[] = {{1, 32767, 0}, {1, -32767, 120}, {1, 0, 60}, {0, 32767, 60}};
+    for (const auto& test : cases)
+        EXPECT_EQ(topAfter(test.wParam, test.z), test.iTop) << test.wParam << " " << test.z;
+    ASSERT_TRUE(pStabilization->SetActive(false));
+    EXPECT_EQ(topAfter(1, -32767), BOARDS_TOP);
 }
 
 TEST_F(ScanBarIndicatorsTest, TheZBarAtOddAndEvenHeightsAndTheErrorBarShrinking)
