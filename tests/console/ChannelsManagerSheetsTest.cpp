@@ -25,6 +25,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/CRuntime.h"
 #include "resources/Resource.h"
 
 namespace
@@ -538,10 +539,9 @@ TEST_F(ChannelsManagerSheetsTest, TheTopographyInNanometresShowsItsCalibratedFac
             EXPECT_FALSE(pTopography->GetDlgItem(IDC_EDIT_CHANNELS_MANAGER_OFFSET)->IsWindowEnabled());
             CString strFactor;
             pTopography->GetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_FACTOR, strFactor);
-            CString strExpected;
-            strExpected.Format("%.6f", pTopography->GetManagerChannel()->GetFactor(
-                                           pTopography->GetManagerChannel()->FindUnit("nm")));
-            EXPECT_EQ(strFactor, strExpected);
+            const double lfCalibrated =
+                pTopography->GetManagerChannel()->GetFactor(pTopography->GetManagerChannel()->FindUnit("nm"));
+            EXPECT_NEAR(AtofC(strFactor.GetString()), lfCalibrated, 5e-7);
             dialog.EndDialog(IDCANCEL);
         });
 }
