@@ -12,6 +12,7 @@
 #include "controls/NumericColorEdit.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/StringsArray.h"
 #include "foundation/Units.h"
 #include "platform/ui/Button.h"
@@ -313,8 +314,18 @@ void CPropertyPageChannelsManager::ShowControls()
 void CPropertyPageChannelsManager::TakeControls()
 {
     m_pEditedChannel->SetName(m_pNameEdit->GetText());
-    m_pEditedChannel->SetFactor(m_pFactorEdit->GetValue(), 0);
-    m_pEditedChannel->SetOffset(m_pOffsetEdit->GetValue(), 0);
+    // The fields show their numbers to FACTOR_DECIMALS: a field still showing the copy's number
+    // leaves the copy its full value, so that no other change of the page rounds it.
+    const auto fieldValue = [](const CNumericColorEdit& edit, double lfCopy)
+    {
+        const double lfShown = edit.GetValue();
+        return FormatFixedDecimals(lfShown, FACTOR_DECIMALS, false) ==
+                       FormatFixedDecimals(lfCopy, FACTOR_DECIMALS, false)
+                   ? lfCopy
+                   : lfShown;
+    };
+    m_pEditedChannel->SetFactor(fieldValue(*m_pFactorEdit, GetFactor()), 0);
+    m_pEditedChannel->SetOffset(fieldValue(*m_pOffsetEdit, GetOffset()), 0);
     if (auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL)))
     {
         CString strPrimary;
