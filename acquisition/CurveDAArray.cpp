@@ -102,6 +102,14 @@ long long CCurveDAArray::CurveIndex(int iRow, int iChannel, int iPoint) const
     return (static_cast<long long>(iRow) * CURVE_DA_CHANNELS + iChannel) * m_iPoints + iPoint;
 }
 
+const float* CCurveDAArray::RowData(bool bForward, int iRow, int iSlot) const
+{
+    const long long llFirst = CurveIndex(iRow, iSlot, 0);
+    if (llFirst < 0)
+        return nullptr;
+    return (bForward ? m_arrForward : m_arrBackward).data() + llFirst;
+}
+
 long long CCurveDAArray::IVIndex(int iRow, int iIV, int iPoint) const
 {
     if (iRow < 0 || iRow >= m_iIVRows || iIV < 0 || iIV > m_iIVPerPoint || iPoint < 0 ||

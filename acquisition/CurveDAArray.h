@@ -72,6 +72,7 @@ public:
     void FillCurveHeader(CCurve* pCurve, int iCurveNumber, CChannel* pChannel);
     // While a save runs, the comments it took once for all its files; none after it.
     void SetSaveComments(std::optional<CString> strComments) { m_optSaveComments = std::move(strComments); }
+    const std::optional<CString>& GetSaveComments() const { return m_optSaveComments; }
     // Line iLine's X values rewritten as the parabola through the measured X against the ramp.
     void WriteCalibratedValues(CCurve* pCurve, int iView, int iLine, const std::vector<double>& arrRamp,
                                const std::vector<double>& arrMeasured, bool bSubtractOffset);
@@ -112,6 +113,15 @@ private:
     int KindNumber() const;
     // The mean of a slot at a point over the curves that hold it, or the value of one row.
     float RowValue(bool bForward, int iRow, int iSlot, int iPoint) const;
+    // The stored points of one slot of a curve, in order (GetNumberOfPoints of them); null for the
+    // average row and outside the arrays.
+    const float* RowData(bool bForward, int iRow, int iSlot) const;
+    // RowValue read from the slot's stored points where they hold the point.
+    float RowValueFrom(const float* pRow, bool bForward, int iRow, int iSlot, int iPoint) const
+    {
+        return pRow && iPoint >= 0 && iPoint < m_iPoints ? pRow[iPoint]
+                                                         : RowValue(bForward, iRow, iSlot, iPoint);
+    }
     float IVRowValue(bool bForward, int iRow, int iIV, int iPoint) const;
     // The curves' X unit of a view.
     CString XUnit(int iView) const;

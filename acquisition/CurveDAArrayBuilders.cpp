@@ -181,13 +181,16 @@ double CCurveDAArray::BuildForwardCurve(int iView, int iRow, CCurve* pCurve, dou
         arrMeasured.reserve(static_cast<size_t>(D));
     }
     std::vector<float> arrX(static_cast<size_t>(D)), arrY(static_cast<size_t>(D));
+    const float* pXRow = s.bCustomX ? RowData(true, iRow, s.iXSlot) : nullptr;
+    const float* pYRow = RowData(true, iRow, s.iYSlot);
     double x = bLoop ? 0.0 : lfStart;
     double lfLastStep = lfStep;
     for (int i = 0; i < D; i++)
     {
-        const double lfX = s.bCustomX ? RowValue(true, iRow, s.iXSlot, i) * s.lfXFactor + s.lfXOffset : x;
+        const double lfX =
+            s.bCustomX ? RowValueFrom(pXRow, true, iRow, s.iXSlot, i) * s.lfXFactor + s.lfXOffset : x;
         arrX[static_cast<size_t>(i)] = static_cast<float>(lfX);
-        arrY[static_cast<size_t>(i)] = RowValue(true, iRow, s.iYSlot, i);
+        arrY[static_cast<size_t>(i)] = RowValueFrom(pYRow, true, iRow, s.iYSlot, i);
         if (bCalibrate)
         {
             arrRamp.push_back(x);
@@ -223,13 +226,15 @@ double CCurveDAArray::BuildBackwardCurve(int iView, int iRow, CCurve* pCurve, do
     const double lfStep = RampStep(lfRange, D, m_pSettings->m_bFirstForward);
     // The first backward sample stands where the forward line ended: the last point of the line.
     std::vector<float> arrX(static_cast<size_t>(D)), arrY(static_cast<size_t>(D));
+    const float* pXRow = s.bCustomX ? RowData(false, iRow, s.iXSlot) : nullptr;
+    const float* pYRow = RowData(false, iRow, s.iYSlot);
     double x = lfStart;
     for (int j = 0; j < D; j++)
     {
         const size_t i = static_cast<size_t>(D - 1 - j);
         arrX[i] = static_cast<float>(
-            s.bCustomX ? RowValue(false, iRow, s.iXSlot, j) * s.lfXFactor + s.lfXOffset : x);
-        arrY[i] = RowValue(false, iRow, s.iYSlot, j);
+            s.bCustomX ? RowValueFrom(pXRow, false, iRow, s.iXSlot, j) * s.lfXFactor + s.lfXOffset : x);
+        arrY[i] = RowValueFrom(pYRow, false, iRow, s.iYSlot, j);
         x -= lfStep;
     }
     pData->SetCurveLine(pCurve, iView, iLine, D, arrX.data(), arrY.data(), s.lfYFactor, s.lfYOffset);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,8 +91,8 @@ CString ViewLineTag(int iLine)
 }
 
 // What an image of curves needs: the curves (fill(c, curve) puts curve c into the working
-// copy), the channel that turns their values into DAC units, the length of the slow axis and
-// the name of each line's image.
+// copy), the channel that turns their values into DAC units, the length of the slow axis, the
+// name of each line's image and the comments of the save it belongs to (none outside a save).
 struct CurveImageSource_t
 {
     int iRows;
@@ -99,6 +100,7 @@ struct CurveImageSource_t
     CChannel* pChannel;
     CMeasure slowAxis;
     std::function<CString(int)> name;
+    std::optional<CString> optComments;
 };
 
 // One image per line of the working copy, its rows the curves and its columns their points;
@@ -140,9 +142,9 @@ void SaveCurveImages(CCurve* pCopy, const CurveImageSource_t& source,
             if (!arrImages[static_cast<size_t>(l)])
                 continue;
             short* pRow = arrImages[static_cast<size_t>(l)]->m_mxData[c];
+            const double* pY = pCopy->GetYLine(l);
             for (int j = 0; j < P; j++)
-                pRow[j] =
-                    static_cast<short>(std::clamp(toDAC.ToDAC(pCopy->GetY(l, j)), -DAC_LIMIT, DAC_LIMIT));
+                pRow[j] = static_cast<short>(std::clamp(toDAC.ToDAC(pY[j]), -DAC_LIMIT, DAC_LIMIT));
         }
     }
     CDADoc* pDoc = GetDADoc();
@@ -155,9 +157,13 @@ void SaveCurveImages(CCurve* pCopy, const CurveImageSource_t& source,
             strErrors += strPath + "\n";
             continue;
         }
-        pImage->UpdateLimits();
+        // The header's limits are the image's own.
         if (pDoc)
             pDoc->FillAcquisitionHeader(pImage, source.pChannel, nullptr);
+        else
+            pImage->UpdateLimits();
+        if (source.optComments)
+            pImage->SetComments(*source.optComments);
         const std::unique_ptr<CImageSTM> pDouble(pImage->ToImageSTM());
         if (!pDouble)
         {
@@ -431,9 +437,12 @@ void CFZSavingOptions::SaveViewImages(int iView, const CString& strPart, std::ve
     const CSavingOptions* pOptions = GetSavingOptions();
     const CString strStem = (pOptions ? pOptions->GetCurrentFilePath() : CString()) + strPart;
     const CurveImageSource_t source{
-        R, [this, iView](int c, CCurve* pCurve) { FillViewCurve(iView, c, pCurve, false); }, pChannel,
+        R,
+        [this, iView](int c, CCurve* pCurve) { FillViewCurve(iView, c, pCurve, false); },
+        pChannel,
         ViewSlowAxis(iView, pCopy.get(), R),
-        [&strStem](int l) { return strStem + ViewLineTag(l) + "." + IMAGE_EXTENSION; }};
+        [&strStem](int l) { return strStem + ViewLineTag(l) + "." + IMAGE_EXTENSION; },
+        pArray->GetSaveComments()};
     SaveCurveImages(pCopy.get(), source, write, arrSaved, strErrors);
 }
 
@@ -508,8 +517,10 @@ void CFZSavingOptions::SaveIVImages(int iCurve, CCurveIV* pCurve, bool bDerivati
         R,
         [pArray, iCurve, bDerivative](int j, CCurve* pIV)
         { pArray->BuildIVCurve(iCurve, j, static_cast<CCurveIV*>(pIV), bDerivative); },
-        pIVs->GetIVChannel(), CMeasure(0.0, "nm"),
-        [&strBase](int l) { return strBase + (l == 0 ? ".f" : ".b") + "." + IMAGE_EXTENSION; }};
+        pIVs->GetIVChannel(),
+        CMeasure(0.0, "nm"),
+        [&strBase](int l) { return strBase + (l == 0 ? ".f" : ".b") + "." + IMAGE_EXTENSION; },
+        pArray->GetSaveComments()};
     SaveCurveImages(pCurve, source, WriteImageFile, arrSaved, strErrors);
 }
 

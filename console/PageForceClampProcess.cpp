@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "acquisition/Comments.h"
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/SavingOptions.h"
@@ -370,6 +371,9 @@ void CPageForceClampProcess::SaveCurve(int iCurve)
         CZoltWaitCursor waitCursor;
         const std::unique_ptr<CCurve> pFull(
             pCurve->CreateFullCurve(SaturateToInt(m_pPointsEdit->GetValue())));
+        // The clamp's curves have no acquisition header: the save takes the comments itself.
+        if (pFull)
+            pFull->SetComments(TakeAcquisitionComments());
         bSaved = pFull && pFull->SaveToFile(strPath);
     }
     if (!bSaved)

@@ -1,6 +1,5 @@
 #include "console/PropertyPageChannelsManager.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "acquisition/Channel.h"
@@ -9,8 +8,11 @@
 #include "acquisition/HeadList.h"
 #include "console/DialogChannelsManager.h"
 #include "console/PropertySheetChannelsManager.h"
+#include "controls/ColorEdit.h"
+#include "controls/NumericColorEdit.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/StringsArray.h"
 #include "foundation/Units.h"
 #include "platform/ui/Button.h"
@@ -25,8 +27,10 @@ BEGIN_MESSAGE_MAP(CPropertyPageChannelsManager, CPropertyPageResizing)
 ON_CONTROL(CBN_SELCHANGE, IDC_COMBO_CHANNELS_MANAGER_UNIT, &CPropertyPageChannelsManager::OnSelChangeUnit)
 ON_CONTROL(CBN_EDITCHANGE, IDC_COMBO_CHANNELS_MANAGER_UNIT, &CPropertyPageChannelsManager::OnEditChangeUnit)
 ON_CONTROL(EN_CHANGE, IDC_EDIT_CHANNELS_MANAGER_NAME, &CPropertyPageChannelsManager::OnChangeName)
-ON_CONTROL(EN_CHANGE, IDC_EDIT_CHANNELS_MANAGER_FACTOR, &CPropertyPageChannelsManager::OnChangeNumber)
-ON_CONTROL(EN_CHANGE, IDC_EDIT_CHANNELS_MANAGER_OFFSET, &CPropertyPageChannelsManager::OnChangeNumber)
+ON_MESSAGE(WM_NUMERIC_CHANGED, &CPropertyPageChannelsManager::OnNumericValueChanged)
+ON_MESSAGE(WM_COLOR_EDIT_CHANGED, &CPropertyPageChannelsManager::OnColorEditChanged)
+ON_MESSAGE(WM_NUMERIC_ENTER, &CPropertyPageChannelsManager::OnApplyKey)
+ON_MESSAGE(WM_COLOR_EDIT_ENTER, &CPropertyPageChannelsManager::OnApplyKey)
 ON_COMMAND(IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_UNIT, &CPropertyPageChannelsManager::OnDefaultUnit)
 ON_COMMAND(IDC_BUTTON_CHANNELS_MANAGER_RESET_CHANNEL, &CPropertyPageChannelsManager::OnResetConf)
 ON_UPDATE_COMMAND_UI(IDC_BUTTON_CHANNELS_MANAGER_RESET_CHANNEL,
@@ -38,6 +42,16 @@ namespace
 constexpr DWORD EDIT_STYLE = ES_LEFT | WS_BORDER | WS_TABSTOP;
 constexpr DWORD CHECK_STYLE = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD PUSH_STYLE = BS_PUSHBUTTON | WS_TABSTOP;
+
+// The fields' backgrounds: editable, read-only, and with a change not yet applied.
+constexpr COLORREF FIELD_COLOR = RGB(255, 255, 255);
+constexpr COLORREF FIELD_READ_ONLY_COLOR = RGB(200, 200, 200);
+constexpr COLORREF FIELD_MODIFIED_COLOR = RGB(255, 255, 0);
+constexpr COLORREF FIELD_MODIFIED_READ_ONLY_COLOR = RGB(255, 255, 200);
+constexpr COLORREF FIELD_TEXT_COLOR = RGB(0, 0, 0);
+constexpr int FACTOR_DECIMALS = 6;
+// The fields take any number of integer digits.
+constexpr int UNLIMITED_INTEGER_DIGITS = 0x7fff;
 
 // The page's layout, in dialog units.
 std::vector<CDialog::UnitItem_t> PageLayout()
@@ -71,11 +85,11 @@ std::vector<CDialog::UnitItem_t> PageLayout()
     };
 }
 
-CString FormatNumber(double lfValue)
+std::unique_ptr<CNumericColorEdit> MakeNumberField(CWnd* pOwner)
 {
-    CString strValue;
-    strValue.Format("%.6f", lfValue);
-    return strValue;
+    return std::make_unique<CNumericColorEdit>(pOwner, FIELD_COLOR, FIELD_READ_ONLY_COLOR,
+                                               FIELD_MODIFIED_COLOR, FIELD_MODIFIED_READ_ONLY_COLOR,
+                                               FIELD_TEXT_COLOR);
 }
 } // namespace
 
@@ -83,7 +97,10 @@ CPropertyPageChannelsManager::CPropertyPageChannelsManager(CPropertySheetChannel
                                                            CChannel* pChannel, int iUnit,
                                                            std::unique_ptr<CChannel> pCopy)
     : CPropertyPageResizing(IDD_PROPPAGE_CHANNELS_MANAGER), m_pEditedChannel(std::move(pCopy)),
-      m_pSheet(pSheet)
+      m_pSheet(pSheet),
+      m_pNameEdit(std::make_unique<CColorEdit>(this, FIELD_COLOR, FIELD_READ_ONLY_COLOR, FIELD_MODIFIED_COLOR,
+                                               FIELD_MODIFIED_READ_ONLY_COLOR, FIELD_TEXT_COLOR)),
+      m_pFactorEdit(MakeNumberField(this)), m_pOffsetEdit(MakeNumberField(this))
 {
     SetTemplateInDialogUnits(253, 209, PageLayout());
     SetTemplateStyle(WS_CHILD);
@@ -170,18 +187,21 @@ void CPropertyPageChannelsManager::SetModified(bool bModified)
 
 BOOL CPropertyPageChannelsManager::PreTranslateMessage(MSG* pMsg)
 {
-    // Return in the name, factor or offset field clicks the dialog's Apply.
-    const CWnd* pFocus = GetFocus();
-    const int iFocus = pFocus && pFocus->GetParent() == this ? pFocus->GetDlgCtrlID() : 0;
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN &&
-        (iFocus == IDC_EDIT_CHANNELS_MANAGER_NAME || iFocus == IDC_EDIT_CHANNELS_MANAGER_FACTOR ||
-         iFocus == IDC_EDIT_CHANNELS_MANAGER_OFFSET))
-        if (CWnd* pDialog = GetManagerDialog())
-        {
-            pDialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_CHANNELS_MANAGER_APPLY, BN_CLICKED), 0);
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) && pMsg->wParam == VK_RETURN)
+    {
+        const CWnd* pFocus = GetFocus();
+        if (pFocus &&
+            (pFocus == m_pNameEdit.get() || pFocus == m_pFactorEdit.get() || pFocus == m_pOffsetEdit.get()))
             return TRUE;
-        }
+    }
     return CPropertyPageResizing::PreTranslateMessage(pMsg);
+}
+
+LRESULT CPropertyPageChannelsManager::OnApplyKey(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (CWnd* pDialog = GetManagerDialog())
+        pDialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_CHANNELS_MANAGER_APPLY, BN_CLICKED), 0);
+    return 0;
 }
 
 void CPropertyPageChannelsManager::SetDefaultUnit(bool bDefault)
@@ -213,14 +233,22 @@ void CPropertyPageChannelsManager::SetCheck(UINT nID, bool bChecked)
     CheckDlgButton(static_cast<int>(nID), bChecked ? BST_CHECKED : BST_UNCHECKED);
 }
 
-double CPropertyPageChannelsManager::ReadNumber(UINT nID, double lfFallback) const
+void CPropertyPageChannelsManager::ShowFactor(double lfFactor)
 {
-    CString strText;
-    GetDlgItemText(static_cast<int>(nID), strText);
-    strText.Trim();
-    char* pEnd = nullptr;
-    const double lfValue = std::strtod(strText.GetString(), &pEnd);
-    return strText.IsEmpty() || (pEnd && *pEnd != '\0') ? lfFallback : lfValue;
+    if (!m_pFactorEdit->GetSafeHwnd())
+        return;
+    m_bFilling = true;
+    m_pFactorEdit->SetValue(lfFactor);
+    m_bFilling = false;
+}
+
+void CPropertyPageChannelsManager::ApplyFieldColors()
+{
+    if (m_pNameEdit->GetSafeHwnd())
+        m_pNameEdit->ApplyText();
+    for (CNumericColorEdit* pEdit : {m_pFactorEdit.get(), m_pOffsetEdit.get()})
+        if (pEdit->GetSafeHwnd())
+            pEdit->RefreshColor(false, true);
 }
 
 void CPropertyPageChannelsManager::FillPrimaryList(bool (*pfnInclude)(const CChannelPrimary& primary,
@@ -275,20 +303,29 @@ void CPropertyPageChannelsManager::FillUnits()
 void CPropertyPageChannelsManager::ShowControls()
 {
     m_bFilling = true;
-    SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_NAME, GetChannelName());
-    SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_FACTOR, FormatNumber(GetFactor()));
-    SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_OFFSET, FormatNumber(GetOffset()));
+    m_pNameEdit->SetText(GetChannelName());
+    m_pFactorEdit->SetValue(GetFactor());
+    m_pOffsetEdit->SetValue(GetOffset());
     SetCheck(IDC_BUTTON_CHANNELS_MANAGER_DEFAULT_UNIT, m_bDefaultUnit);
+    ApplyFieldColors();
     m_bFilling = false;
 }
 
 void CPropertyPageChannelsManager::TakeControls()
 {
-    CString strName;
-    GetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_NAME, strName);
-    m_pEditedChannel->SetName(strName);
-    m_pEditedChannel->SetFactor(ReadNumber(IDC_EDIT_CHANNELS_MANAGER_FACTOR, GetFactor()), 0);
-    m_pEditedChannel->SetOffset(ReadNumber(IDC_EDIT_CHANNELS_MANAGER_OFFSET, GetOffset()), 0);
+    m_pEditedChannel->SetName(m_pNameEdit->GetText());
+    // The fields show their numbers to FACTOR_DECIMALS: a field still showing the copy's number
+    // leaves the copy its full value, so that no other change of the page rounds it.
+    const auto fieldValue = [](const CNumericColorEdit& edit, double lfCopy)
+    {
+        const double lfShown = edit.GetValue();
+        return FormatFixedDecimals(lfShown, FACTOR_DECIMALS, false) ==
+                       FormatFixedDecimals(lfCopy, FACTOR_DECIMALS, false)
+                   ? lfCopy
+                   : lfShown;
+    };
+    m_pEditedChannel->SetFactor(fieldValue(*m_pFactorEdit, GetFactor()), 0);
+    m_pEditedChannel->SetOffset(fieldValue(*m_pOffsetEdit, GetOffset()), 0);
     if (auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_COMBO_CHANNELS_MANAGER_ASSOCIATED_CHANNEL)))
     {
         CString strPrimary;
@@ -329,6 +366,22 @@ BOOL CPropertyPageChannelsManager::OnInitDialog()
 {
     CPropertyPageResizing::OnInitDialog();
     m_bModified = false;
+    m_bFilling = true;
+    m_pNameEdit->SubclassDlgItem(IDC_EDIT_CHANNELS_MANAGER_NAME, this);
+    const struct
+    {
+        CNumericColorEdit* pEdit;
+        UINT nID;
+        const char* pszName;
+    } numberFields[] = {{m_pFactorEdit.get(), IDC_EDIT_CHANNELS_MANAGER_FACTOR, "Factor"},
+                        {m_pOffsetEdit.get(), IDC_EDIT_CHANNELS_MANAGER_OFFSET, "Offset"}};
+    for (const auto& field : numberFields)
+    {
+        field.pEdit->SubclassEdit(static_cast<int>(field.nID), this, true, UNLIMITED_INTEGER_DIGITS,
+                                  FACTOR_DECIMALS, true, 0.0, field.pszName);
+        field.pEdit->SetSteps(0, 1.0, 0.1, 0.01);
+    }
+    m_bFilling = false;
     ShowControls();
     FillAssociatedChannels();
     FillUnits();
@@ -384,6 +437,7 @@ bool CPropertyPageChannelsManager::SaveChanges()
     if (!m_pSheet->Apply(this))
         return false;
     SetModified(false);
+    ApplyFieldColors();
     ClearPrimaryDefaultFlag();
     UpdateCaption();
     m_pSheet->RefreshTree();
@@ -437,8 +491,8 @@ void CPropertyPageChannelsManager::ChangeUnit(const CString& strUnit)
         if (GetSafeHwnd())
         {
             m_bFilling = true;
-            SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_FACTOR, FormatNumber(GetFactor()));
-            SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_OFFSET, FormatNumber(GetOffset()));
+            m_pFactorEdit->SetValue(GetFactor());
+            m_pOffsetEdit->SetValue(GetOffset());
             m_bFilling = false;
         }
     }
@@ -466,21 +520,25 @@ void CPropertyPageChannelsManager::OnEditChangeUnit()
 
 void CPropertyPageChannelsManager::OnChangeName()
 {
-    if (m_bFilling)
+    if (m_bFilling || !m_pNameEdit->GetSafeHwnd())
         return;
-    CString strName;
-    GetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_NAME, strName);
-    if (strName != GetChannelName())
+    if (m_pNameEdit->GetText() != GetChannelName())
         SetModified(true);
 }
 
-void CPropertyPageChannelsManager::OnChangeNumber()
+LRESULT CPropertyPageChannelsManager::OnColorEditChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    OnChangeName();
+    return 0;
+}
+
+LRESULT CPropertyPageChannelsManager::OnNumericValueChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     if (m_bFilling || !m_bInitialized)
-        return;
-    if (ReadNumber(IDC_EDIT_CHANNELS_MANAGER_FACTOR, GetFactor()) != GetFactor() ||
-        ReadNumber(IDC_EDIT_CHANNELS_MANAGER_OFFSET, GetOffset()) != GetOffset())
+        return 0;
+    if (m_pFactorEdit->GetValue() != GetFactor() || m_pOffsetEdit->GetValue() != GetOffset())
         SetModified(true);
+    return 0;
 }
 
 void CPropertyPageChannelsManager::OnDefaultUnit()

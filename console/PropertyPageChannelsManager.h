@@ -10,7 +10,9 @@
 class CChannel;
 class CChannelPrimary;
 class CChannelsManager;
+class CColorEdit;
 class CDataExchange;
+class CNumericColorEdit;
 class CPropertySheetChannelsManager;
 
 // A page of a channels manager sheet: one unit of one channel. It edits a private copy of the
@@ -83,7 +85,8 @@ public:
 
     // The window, a frameless child of the sheet.
     BOOL CreateInSheet(CWnd* pSheet);
-    // Return in the name, factor or offset field applies the pages as the dialog's Apply does.
+    // Return in the name, factor or offset field stays with the field, whose release applies the
+    // pages; the dialog around the sheet would take it for OK.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -100,13 +103,16 @@ protected:
     void SetCheck(UINT nID, bool bChecked);
     // The associated-channel list: the manager's primaries that bInclude takes, the copy's selected.
     void FillPrimaryList(bool (*pfnInclude)(const CChannelPrimary& primary, bool bSTM));
-    // The text of the edit as a number; the fallback when it holds none.
-    double ReadNumber(UINT nID, double lfFallback) const;
+    // The factor shown, without a modification of its own (a lock shows the copy's).
+    void ShowFactor(double lfFactor);
 
     void OnSelChangeUnit();
     void OnEditChangeUnit();
     void OnChangeName();
-    void OnChangeNumber();
+    LRESULT OnNumericValueChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnColorEditChanged(WPARAM wParam, LPARAM lParam);
+    // Return in the name, factor or offset field applies the pages as the dialog's Apply does.
+    LRESULT OnApplyKey(WPARAM wParam, LPARAM lParam);
     void OnDefaultUnit();
     void OnResetConf();
     void OnUpdateResetConf(CCmdUI* pCmdUI);
@@ -124,6 +130,12 @@ private:
     // The channels manager dialog that holds the page's sheet; null before the page's window.
     CWnd* GetManagerDialog() const;
 
+    // The name, factor and offset fields show a change not yet applied by their colour.
+    void ApplyFieldColors();
+
     CPropertySheetChannelsManager* m_pSheet;
     bool m_bChangingUnit = false;
+    std::unique_ptr<CColorEdit> m_pNameEdit;
+    std::unique_ptr<CNumericColorEdit> m_pFactorEdit;
+    std::unique_ptr<CNumericColorEdit> m_pOffsetEdit;
 };

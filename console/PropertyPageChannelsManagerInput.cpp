@@ -109,13 +109,7 @@ void CPropertyPageChannelsManagerInput::UpdateFactorOffsetLock()
 {
     const bool bLocked = IsFactorLocked();
     if (bLocked)
-    {
-        m_bFilling = true;
-        CString strFactor;
-        strFactor.Format("%.6f", GetFactor());
-        SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_FACTOR, strFactor);
-        m_bFilling = false;
-    }
+        ShowFactor(GetFactor());
     EnableControl(IDC_EDIT_CHANNELS_MANAGER_FACTOR, !bLocked);
     EnableControl(IDC_EDIT_CHANNELS_MANAGER_OFFSET, !bLocked);
 }

@@ -68,6 +68,30 @@ protected:
 
     CSavingOptions m_options;
 };
+
+std::unique_ptr<CImageSTM> ReadImageFile(const fs::path& path)
+{
+    CZoltStream stream;
+    EXPECT_TRUE(stream.Open(path.string().c_str())) << path;
+    const CGraphReader reader;
+    CGraph* pGraph = nullptr;
+    EXPECT_EQ(reader.ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK) << path;
+    std::unique_ptr<CGraph> pOwned(pGraph);
+    if (!pGraph || !pGraph->IsImageSTM())
+        return nullptr;
+    return std::unique_ptr<CImageSTM>(static_cast<CImageSTM*>(pOwned.release()));
+}
+
+// The one file of the folder whose name ends so; empty with a failure when there is not one.
+fs::path OnlyFileEndingIn(const fs::path& folder, const std::string& strEnd)
+{
+    std::vector<fs::path> arrFound;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().ends_with(strEnd))
+            arrFound.push_back(entry.path());
+    EXPECT_EQ(arrFound.size(), 1u) << strEnd;
+    return arrFound.size() == 1 ? arrFound.front() : fs::path();
+}
 } // namespace
 
 TEST_F(FZSavingOptionsTest, EveryCurveAndTheAverageGoUnderTheirNumbersAndReadBackEqual)
@@ -151,7 +175,8 @@ TEST_F(FZSavingOptionsTest, EveryFileOfASaveCarriesTheCommentsAndAShownRunLeaves
     EXPECT_EQ(comments.GetText(), "tip B, 4 K");
 
     CFZSavingOptions options(CURVE_KIND_NAME_FZ);
-    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE);
+    options.SetSaveFlags(0, CFZSavingOptions::SAVE_CURVES | CFZSavingOptions::SAVE_AVERAGE |
+                                CFZSavingOptions::SAVE_IMAGE);
     options.SaveCurves(true, false, false, -1, false);
     for (const char* pszName :
          {"tip_0007_Normal Force.fz.cur", "tip_0008_Normal Force.fz.cur", "tip_0010_Normal Force_Avg.fz.cur"})
@@ -159,6 +184,13 @@ TEST_F(FZSavingOptionsTest, EveryFileOfASaveCarriesTheCommentsAndAShownRunLeaves
         auto pRead = ReadBack(pszName);
         ASSERT_NE(pRead, nullptr) << pszName;
         EXPECT_EQ(pRead->GetComments(), "tip B, 4 K") << pszName;
+    }
+    // The images of the curves, written after the curves, carry them too.
+    for (const char* pszEnd : {"_Normal Force.f.stp", "_Normal Force.b.stp"})
+    {
+        const auto pImage = ReadImageFile(OnlyFileEndingIn(m_folder.Path(), pszEnd));
+        ASSERT_NE(pImage, nullptr) << pszEnd;
+        EXPECT_EQ(pImage->GetComments(), "tip B, 4 K") << pszEnd;
     }
     // Taken once: the next save carries the blank the comments were left with, not the old text.
     EXPECT_EQ(comments.GetText(), " ");
@@ -340,29 +372,6 @@ public:
     }
 };
 
-std::unique_ptr<CImageSTM> ReadImageFile(const fs::path& path)
-{
-    CZoltStream stream;
-    EXPECT_TRUE(stream.Open(path.string().c_str())) << path;
-    const CGraphReader reader;
-    CGraph* pGraph = nullptr;
-    EXPECT_EQ(reader.ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK) << path;
-    std::unique_ptr<CGraph> pOwned(pGraph);
-    if (!pGraph || !pGraph->IsImageSTM())
-        return nullptr;
-    return std::unique_ptr<CImageSTM>(static_cast<CImageSTM*>(pOwned.release()));
-}
-
-// The one file of the folder whose name ends so; empty with a failure when there is not one.
-fs::path OnlyFileEndingIn(const fs::path& folder, const std::string& strEnd)
-{
-    std::vector<fs::path> arrFound;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().ends_with(strEnd))
-            arrFound.push_back(entry.path());
-    EXPECT_EQ(arrFound.size(), 1u) << strEnd;
-    return arrFound.size() == 1 ? arrFound.front() : fs::path();
-}
 } // namespace
 
 TEST_F(FZSavingOptionsTest, AnImageOfCurvesHasARowPerCurveAColumnPerPointAndOneFileALine)

@@ -25,6 +25,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/CRuntime.h"
 #include "resources/Resource.h"
 
 namespace
@@ -388,8 +389,10 @@ TEST_F(ChannelsManagerSheetsTest, TheLastActiveChannelStaysActiveAndTheFlagIsSha
 
 TEST_F(ChannelsManagerSheetsTest, TheDialogsTabsShowTheTreeAndAnEditedPageIsAppliedFromIt)
 {
+    constexpr double FINE_FACTOR = 1.234567891e-7;
     const CChannel* pEdited = nullptr;
     CString strName;
+    CString strUnit;
     ShowDialog(
         [&](CDialogChannelsManager& dialog)
         {
@@ -422,6 +425,10 @@ TEST_F(ChannelsManagerSheetsTest, TheDialogsTabsShowTheTreeAndAnEditedPageIsAppl
             ASSERT_NE(pPage->GetSafeHwnd(), nullptr);
             EXPECT_TRUE(pPage->IsWindowVisible());
             pEdited = pPage->GetManagerChannel();
+            // A factor finer than the field shows is kept whole by a change of the name.
+            pPage->GetEditedChannel()->SetFactor(FINE_FACTOR, 0);
+            pPage->UpdateControls();
+            strUnit = pPage->GetUnitName();
             strName = pPage->GetChannelName() + " edited";
             pPage->SetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_NAME, strName);
             EXPECT_TRUE(pPage->IsModified());
@@ -434,6 +441,7 @@ TEST_F(ChannelsManagerSheetsTest, TheDialogsTabsShowTheTreeAndAnEditedPageIsAppl
         });
     ASSERT_NE(pEdited, nullptr);
     EXPECT_EQ(pEdited->GetName(), strName);
+    EXPECT_DOUBLE_EQ(pEdited->GetFactor(pEdited->FindUnit(strUnit)), FINE_FACTOR);
 }
 
 TEST_F(ChannelsManagerSheetsTest, TheFeedbackChannelCannotBeDeactivatedAndTheDefaultBoxesStayTicked)
@@ -538,10 +546,9 @@ TEST_F(ChannelsManagerSheetsTest, TheTopographyInNanometresShowsItsCalibratedFac
             EXPECT_FALSE(pTopography->GetDlgItem(IDC_EDIT_CHANNELS_MANAGER_OFFSET)->IsWindowEnabled());
             CString strFactor;
             pTopography->GetDlgItemText(IDC_EDIT_CHANNELS_MANAGER_FACTOR, strFactor);
-            CString strExpected;
-            strExpected.Format("%.6f", pTopography->GetManagerChannel()->GetFactor(
-                                           pTopography->GetManagerChannel()->FindUnit("nm")));
-            EXPECT_EQ(strFactor, strExpected);
+            const double lfCalibrated =
+                pTopography->GetManagerChannel()->GetFactor(pTopography->GetManagerChannel()->FindUnit("nm"));
+            EXPECT_NEAR(AtofC(strFactor.GetString()), lfCalibrated, 5e-7);
             dialog.EndDialog(IDCANCEL);
         });
 }

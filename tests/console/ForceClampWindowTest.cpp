@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "acquisition/ChannelInput.h"
+#include "acquisition/Comments.h"
+#include "acquisition/CurveDisplayFixture.h"
+#include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampCurveGroup.h"
 #include "acquisition/ForceClampSettings.h"
@@ -331,9 +334,18 @@ TEST_F(ForceClampWindowTest, ASavedCurveTakesTheAcquisitionsNextNameAndAFailedOn
     CSavingOptions* pOptions = GetSavingOptions();
     ASSERT_NE(pOptions, nullptr);
     const CString strFirst = pOptions->GetCurrentFilePath() + "_z.cur";
+    // The save takes the acquisition's comments into the file, once.
+    CComments* pComments = GetDADoc() ? GetDADoc()->GetComments() : nullptr;
+    ASSERT_NE(pComments, nullptr);
+    pComments->SetKept(false);
+    pComments->SetText("clamp on mica");
     pPage->SaveCurve(0);
     EXPECT_EQ(LastBox(), CString("Saved successfully"));
-    EXPECT_TRUE(fs::exists(strFirst.GetString())) << strFirst.GetString();
+    ASSERT_TRUE(fs::exists(strFirst.GetString())) << strFirst.GetString();
+    const auto pRead = ReadCurveFile(strFirst.GetString());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetComments(), "clamp on mica");
+    EXPECT_EQ(pComments->GetText(), " ");
     const CString strSecond = pOptions->GetCurrentFilePath() + "_Normal force.cur";
     EXPECT_NE(strSecond, strFirst.Left(strFirst.GetLength() - 6) + "_Normal force.cur");
     pPage->SaveCurve(1);

@@ -11,6 +11,7 @@
 #include "console/MainDAFrame.h"
 #include "controls/LedButton.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/win/CRuntime.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -69,9 +70,7 @@ TEST_F(ChannelsManagerSheetsTour, AChannelRenamedInVoltsToMillivoltsAndANewOneAr
                  ASSERT_TRUE(dialog.Press(IDC_BUTTON_CHANNELS_MANAGER_OK));
              });
     ASSERT_TRUE(Menu("Advanced/Channels Manager"));
-    CString strExpected;
-    strExpected.Format("%.6f", lfFactor * 1000.0);
-    EXPECT_EQ(strFactorShown, strExpected);
+    EXPECT_NEAR(AtofC(strFactorShown.GetString()), lfFactor * 1000.0, 5e-7);
     EXPECT_EQ(pChannel->GetName(), "Tip bias");
     EXPECT_EQ(pChannel->GetUnitName(0), "mV");
     EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), lfFactor * 1000.0);
@@ -117,7 +116,7 @@ TEST_F(ChannelsManagerSheetsTour, TheTreeShowsChannelPicturesAndTheActiveLampGoe
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
-TEST_F(ChannelsManagerSheetsTour, ReturnInTheNameOrFactorFieldAppliesThePageAndLeavesTheDialogOpen)
+TEST_F(ChannelsManagerSheetsTour, AFactorShowsItsChangeUntilReturnInItsFieldAppliesItAndTheDialogStaysOpen)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
@@ -135,13 +134,23 @@ TEST_F(ChannelsManagerSheetsTour, ReturnInTheNameOrFactorFieldAppliesThePageAndL
                  EXPECT_TRUE(dialog.GetWindow()->IsWindowVisible()) << "Return closed the dialog";
                  ASSERT_TRUE(dialog.ChooseTreePath(IDC_TREE_CHANNELS_MANAGER, {"Standard", "Lock-in X (V)"}));
                  // A number typed and the focus back in its field (the synthesized click gives
-                 // none), then Return.
-                 ASSERT_TRUE(dialog.Type(IDC_EDIT_CHANNELS_MANAGER_FACTOR, "3"));
+                 // none), then Return. The field is yellow while its number is not applied.
+                 CWnd* pFactor = dialog.GetControl(IDC_EDIT_CHANNELS_MANAGER_FACTOR);
+                 const auto shownChanged = [pFactor]
+                 {
+                     const TourPicture_t picture = Shown(pFactor);
+                     return std::count(picture.arrPixels.begin(), picture.arrPixels.end(), RGB(255, 255, 0)) >
+                            picture.cx;
+                 };
+                 EXPECT_FALSE(shownChanged()) << "an untouched factor shows a change";
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_CHANNELS_MANAGER_FACTOR, "2.5"));
                  EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), 1.0) << "the factor was applied before Return";
-                 dialog.GetControl(IDC_EDIT_CHANNELS_MANAGER_FACTOR)->SetFocus();
-                 tour_input::PressKey(dialog.GetControl(IDC_EDIT_CHANNELS_MANAGER_FACTOR), VK_RETURN);
+                 EXPECT_TRUE(shownChanged()) << "the typed factor does not show its change";
+                 pFactor->SetFocus();
+                 tour_input::PressKey(pFactor, VK_RETURN);
                  PumpPendingMessages();
-                 EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), 3.0);
+                 EXPECT_DOUBLE_EQ(pChannel->GetFactor(0), 2.5);
+                 EXPECT_FALSE(shownChanged()) << "the applied factor still shows a change";
                  ASSERT_TRUE(dialog.Press(IDC_BUTTON_CHANNELS_MANAGER_OK));
              });
     ASSERT_TRUE(Menu("Advanced/Channels Manager"));
