@@ -9,7 +9,6 @@
 #include "platform/win/Types.h"
 
 class CChannelInput;
-class CCommonThread;
 class CCurve;
 class CDsp;
 class CPLL;
@@ -239,10 +238,6 @@ public:
     // with lParam points, 1 end, 2 one point) instead of the acquisition frame's status bar; null
     // gives it back to the frame.
     void SetProgressWindow(HWND hWnd) { m_hProgressWindow = hWnd; }
-    // The worker whose stop cuts the waits for the board's sweep replies short: once it is told to
-    // stop, a reply missing is waited for only a moment more, not the board's whole bound, so a
-    // board that has stopped answering does not hold the worker's owner. Null: the whole bound.
-    void SetReplyWorker(const CCommonThread* pThread) { m_pReplyWorker = pThread; }
     bool IsShowExtraChannel() const { return m_bShowExtraChannel; }
     void SetShowExtraChannel(bool bShow) { m_bShowExtraChannel = bShow; }
     int GetFitType() const { return m_iFitType; }
@@ -338,7 +333,6 @@ public:
     std::atomic<int> m_iLastAction{0};
     std::atomic<int> m_iThreadAck{0};
     std::atomic<HWND> m_hProgressWindow{nullptr};
-    std::atomic<const CCommonThread*> m_pReplyWorker{nullptr};
     bool m_bShowExtraChannel = false;
     int m_iFitType = 0;
     CCurve* m_pCurveAmp = nullptr;

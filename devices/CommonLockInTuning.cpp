@@ -17,7 +17,6 @@
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/HardwareChoices.h"
-#include "foundation/CommonThread.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
@@ -29,8 +28,6 @@ namespace
 constexpr double VOLTS_PER_DSP_UNIT = 10.0 / 32768.0;
 constexpr double PI_AS_WRITTEN = 3.1415927;
 constexpr DWORD SWEEP_SETTLING_MS = 500;
-// How long a sweep reply is still waited for once the worker reading it is told to stop.
-constexpr DWORD REPLY_GRACE_MS = 200;
 constexpr int SWEEP_REPLIES = 4;
 constexpr double LOG_RATIO = 1.005;
 constexpr double LOG_RATIO_HIGH_Q = 1.001;
@@ -77,34 +74,24 @@ void FillLine(CCurve& curve, int iLine, const double* pX, const double* pY, int 
     std::copy(pY, pY + n, curve.GetYLine(iLine));
 }
 
-// One mailbox word from the board within its bound; FALSE when none came. Once pWorker is told to
-// stop, the word is waited for only REPLY_GRACE_MS more (*pbCut then says so): a board that
-// answers does so well within that.
-BOOL ReadReply(CDsp& dsp, bool bRealBoard, const CCommonThread* pWorker, int* piValue, bool* pbCut)
+// One mailbox word from the board within its bound; FALSE when none came.
+BOOL ReadReply(CDsp& dsp, bool bRealBoard, int* piValue)
 {
-    *pbCut = false;
     if (!bRealBoard)
     {
         *piValue = dsp.ReadMailbox();
         return TRUE;
     }
-    ULONGLONG ulBound = dsp.GetResponseBound();
+    const DWORD dwBound = dsp.GetResponseBound();
     const ULONGLONG ulStart = GetTickCount64();
     DWORD dwSleep = 0;
     while (dsp.PollMailbox(piValue) == 0)
     {
-        const ULONGLONG ulWaited = GetTickCount64() - ulStart;
-        if (!*pbCut && pWorker && pWorker->m_bStopThread && ulWaited + REPLY_GRACE_MS < ulBound)
-        {
-            ulBound = ulWaited + REPLY_GRACE_MS;
-            *pbCut = true;
-        }
-        if (ulWaited >= ulBound)
+        if (GetTickCount64() - ulStart >= dwBound)
             return FALSE;
         Sleep(dwSleep);
         dwSleep = 1;
     }
-    *pbCut = false;
     return TRUE;
 }
 } // namespace
@@ -193,11 +180,9 @@ BOOL CCommonLockIn::ExchangeSweepPoint(bool bStop, float* pfReplies)
     for (int i = 0; i < SWEEP_REPLIES; ++i)
     {
         int iWord = 0;
-        bool bCut = false;
-        if (!ReadReply(*pDsp, bRealBoard, m_pReplyWorker, &iWord, &bCut))
+        if (!ReadReply(*pDsp, bRealBoard, &iWord))
         {
-            LogMessage("[CCommonLockIn::FrequencySweep] Reply %d of a sweep point did not come%s", i,
-                       bCut ? " before the worker stopped" : "");
+            LogMessage("[CCommonLockIn::FrequencySweep] Reply %d of a sweep point did not come", i);
             return FALSE;
         }
         pfReplies[i] = BitsFloat(iWord);

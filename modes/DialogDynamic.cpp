@@ -427,10 +427,7 @@ void CDialogDynamic::StopWorker()
         return;
     if (m_pCommonLockIn)
         m_pCommonLockIn->SetThreadAction(0);
-    const BOOL bEnded = m_pBkgndThread->Stop(TRUE);
-    if (m_pCommonLockIn)
-        m_pCommonLockIn->SetReplyWorker(nullptr);
-    if (!bEnded)
+    if (!m_pBkgndThread->Stop(TRUE))
     {
         // A worker that did not end within its bound keeps its thread object for the process.
         CCommonThread::EndAndDelete(m_pBkgndThread.release());
@@ -667,8 +664,6 @@ BOOL CDialogDynamic::OnInitDialog()
     }
     if (!m_pBkgndThread || !m_pBkgndThread->Start())
         LogMessage("[CDialogDynamic::OnInitDialog] The worker \"Dialog Dynamic\" did not start");
-    else
-        pLockIn->SetReplyWorker(m_pBkgndThread.get());
     m_bFirstTime = false;
     AddToolTips();
     // The cantilever's motion is read by the laser: it is offered when off.

@@ -312,22 +312,6 @@ TEST_F(DialogDynamicTest, ClosingSetsTheSetPointFromTheLastX)
     EXPECT_EQ(panel.GetWorker(), nullptr);
 }
 
-// A board that has stopped answering holds the worker in a live-value exchange; closing the panel
-// then cuts that wait short instead of waiting out the board's bound.
-TEST_F(DialogDynamicTest, ClosingWhileTheBoardDoesNotAnswerCutsTheWorkersWaitShort)
-{
-    Board().SetMailboxSilent(true);
-    CDialogDynamic& panel = Panel();
-    ASSERT_NE(panel.GetWorker(), nullptr);
-    // After the panel is made only its worker writes to the mailbox: two words start an exchange.
-    const std::size_t nWrites = Board().GetMailboxWrites().size();
-    ASSERT_TRUE(PumpUntil([&] { return Board().GetMailboxWrites().size() >= nWrites + 2; }));
-    panel.DestroyWindow();
-    EXPECT_EQ(panel.GetWorker(), nullptr);
-    EXPECT_EQ(CountLogLines("of a sweep point did not come before the worker stopped"), 1);
-    EXPECT_EQ(CountLogLines("[CCommonThread::Stop]"), 0);
-}
-
 TEST_F(DialogDynamicTest, SavedTuneCurvesCarryTheUnitsValuesAndAFailedSaveKeepsTheOldFile)
 {
     CCommonLockIn& unit = Unit(0);
