@@ -670,6 +670,20 @@ TEST_F(DialogDynamicWorkerTest, ALiveBurstAveragesWhatCameAndAStopBeforeAnyKeeps
     EXPECT_EQ(panel.GetXValue(), lfStoppedX);
 }
 
+TEST_F(DialogDynamicWorkerTest, ABoardThatDoesNotAnswerHoldsAStoppingWorkerNoLongerThanItsStop)
+{
+    CDialogDynamic& panel = Detached();
+    Board().SetMailboxSilent(true);
+    // Not told to stop: the live values wait out the board's bound and say what did not come.
+    ASSERT_FALSE(panel.ReadRealTimeValues(nullptr));
+    EXPECT_EQ(CountLogLines("Reply 0 of a sweep point did not come"), 1);
+    // Told to stop (the panel closing): the wait ends at once, without a log line.
+    CCommonThread worker("DialogDynamicWorkerTest");
+    worker.AskToEnd();
+    EXPECT_FALSE(panel.ReadRealTimeValues(&worker));
+    EXPECT_EQ(CountLogLines("Reply 0 of a sweep point did not come"), 1);
+}
+
 TEST_F(DialogDynamicWorkerTest, ScansSetTheFrequencyFromTheirResonanceIndex)
 {
     CDialogDynamic& panel = Detached();
