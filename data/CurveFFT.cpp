@@ -123,7 +123,6 @@ void CCurveFFT::AddSpectrum(const double* pReal, const double* pImaginary, CStri
         for (int i = bIncludeFirst ? 0 : 1; i < n; ++i)
             pY[i] = pY[i] * w + value(i) * m;
     }
-    UpdateLimits(false);
     ++m_iAveragedSpectra;
 }
 

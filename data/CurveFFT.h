@@ -40,7 +40,8 @@ public:
     virtual void Setup(const CCurve* pSource, int iType, CString xUnit, int iPoints);
     // Adds one transform (at least as many real and imaginary parts as points, in the value unit)
     // to the running mean, point 0 only with bIncludeFirst; the count grows even for an unknown
-    // type. Holds the curve's lock throughout.
+    // type. Holds the curve's lock throughout. Records come faster than the spectrum is shown, so
+    // the extents and the average line are left to the next drawing (UpdateLimitsIfChanged).
     virtual void AddSpectrum(const double* pReal, const double* pImaginary, CString valueUnit,
                              bool bIncludeFirst);
     // The integral of the spectrum between two frequencies, normalised; 0 without a unit for a

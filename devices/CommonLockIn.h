@@ -9,6 +9,7 @@
 #include "platform/win/Types.h"
 
 class CChannelInput;
+class CCommonThread;
 class CCurve;
 class CDsp;
 class CPLL;
@@ -149,8 +150,10 @@ public:
     // Wizard only: the amplitude, divider and input gain for the wizard's final amplitude.
     void AdjustAmplitudeForWizard(BOOL bSend, bool bUseGain);
     // The mailbox exchange of one measured point (sweeps and the live values): the stop word, the
-    // offset pair, four replies (Y, X, amplitude, extra). FALSE when a reply did not come.
-    virtual BOOL ExchangeSweepPoint(bool bStop, float* pfReplies);
+    // offset pair, four replies (Y, X, amplitude, extra). FALSE when a reply did not come within
+    // the board's bound, or as soon as pThread (if any) is told to stop: a board that does not
+    // answer must not hold up the closing of the window that reads it.
+    virtual BOOL ExchangeSweepPoint(bool bStop, float* pfReplies, const CCommonThread* pThread);
     // The points the last sweep measured.
     int GetSweptPoints() const { return m_iSweptPoints; }
     // Hz per volt of the quadrature signal around the last linear sweep's resonance; 0 until one

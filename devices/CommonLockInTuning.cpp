@@ -17,6 +17,7 @@
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/HardwareChoices.h"
+#include "foundation/CommonThread.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
 #include "foundation/Rounding.h"
@@ -75,7 +76,8 @@ void FillLine(CCurve& curve, int iLine, const double* pX, const double* pY, int 
 }
 
 // One mailbox word from the board within its bound; FALSE when none came.
-BOOL ReadReply(CDsp& dsp, bool bRealBoard, int* piValue)
+// FALSE when the reply did not come within the board's bound or the thread was told to stop.
+BOOL ReadReply(CDsp& dsp, bool bRealBoard, int* piValue, const CCommonThread* pThread)
 {
     if (!bRealBoard)
     {
@@ -87,7 +89,7 @@ BOOL ReadReply(CDsp& dsp, bool bRealBoard, int* piValue)
     DWORD dwSleep = 0;
     while (dsp.PollMailbox(piValue) == 0)
     {
-        if (GetTickCount64() - ulStart >= dwBound)
+        if (GetTickCount64() - ulStart >= dwBound || (pThread && pThread->m_bStopThread))
             return FALSE;
         Sleep(dwSleep);
         dwSleep = 1;
@@ -162,7 +164,7 @@ BOOL CCommonLockIn::AllocateSweepData()
     return TRUE;
 }
 
-BOOL CCommonLockIn::ExchangeSweepPoint(bool bStop, float* pfReplies)
+BOOL CCommonLockIn::ExchangeSweepPoint(bool bStop, float* pfReplies, const CCommonThread* pThread)
 {
     CDsp* pDsp = GetDsp();
     if (!pDsp)
@@ -180,9 +182,10 @@ BOOL CCommonLockIn::ExchangeSweepPoint(bool bStop, float* pfReplies)
     for (int i = 0; i < SWEEP_REPLIES; ++i)
     {
         int iWord = 0;
-        if (!ReadReply(*pDsp, bRealBoard, &iWord))
+        if (!ReadReply(*pDsp, bRealBoard, &iWord, pThread))
         {
-            LogMessage("[CCommonLockIn::FrequencySweep] Reply %d of a sweep point did not come", i);
+            if (!pThread || !pThread->m_bStopThread)
+                LogMessage("[CCommonLockIn::FrequencySweep] Reply %d of a sweep point did not come", i);
             return FALSE;
         }
         pfReplies[i] = BitsFloat(iWord);
@@ -259,7 +262,7 @@ BOOL CCommonLockIn::FrequencySweep(double lfStep, int iPoints, bool bLogarithmic
         PostToPanel(WM_DYNAMIC_FREQUENCY_CHANGED, 0);
         const bool bStop = m_iThreadAction == 0;
         float tfReplies[SWEEP_REPLIES];
-        if (!ExchangeSweepPoint(bStop, tfReplies))
+        if (!ExchangeSweepPoint(bStop, tfReplies, nullptr))
         {
             bComplete = FALSE;
             break;
@@ -706,7 +709,7 @@ CCurve* CCommonLockIn::TunePhase(float fStart, float fEnd, float fStep, BOOL bNo
             PostToPanel(WM_DYNAMIC_PHASE_CHANGED, 0);
         const bool bStop = m_iThreadAction == 0;
         float tfReplies[SWEEP_REPLIES];
-        if (!ExchangeSweepPoint(bStop, tfReplies))
+        if (!ExchangeSweepPoint(bStop, tfReplies, nullptr))
             break;
         pCurve->SetPoint(0, i, fPhase, tfReplies[1] * VOLTS_PER_DSP_UNIT);
         pCurve->SetPoint(1, i, fPhase, tfReplies[0] * VOLTS_PER_DSP_UNIT);

@@ -11,9 +11,9 @@ constexpr double PI = 3.14159265358979323846;
 
 CSimulatedDynamicBoard::CSimulatedDynamicBoard(int iUnitIndex) : CDynamicBoard(iUnitIndex, nullptr) {}
 
-BOOL CSimulatedDynamicBoard::ExchangeSweepPoint(bool bStop, float* pfReplies)
+BOOL CSimulatedDynamicBoard::ExchangeSweepPoint(bool bStop, float* pfReplies, const CCommonThread* pThread)
 {
-    if (!CDynamicBoard::ExchangeSweepPoint(bStop, pfReplies))
+    if (!CDynamicBoard::ExchangeSweepPoint(bStop, pfReplies, pThread))
         return FALSE;
     Respond(GetFrequency(), GetAmplitude(), GetPhase(), pfReplies);
     return TRUE;

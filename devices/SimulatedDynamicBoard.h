@@ -16,7 +16,7 @@ public:
 
     explicit CSimulatedDynamicBoard(int iUnitIndex);
 
-    BOOL ExchangeSweepPoint(bool bStop, float* pfReplies) override;
+    BOOL ExchangeSweepPoint(bool bStop, float* pfReplies, const CCommonThread* pThread) override;
 
     // The replies at lfHz, drive amplitude fDriveVolts and reference phase fPhaseDegrees, in DSP
     // units: quadrature, in-phase, amplitude, extra (0).

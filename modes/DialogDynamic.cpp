@@ -421,6 +421,18 @@ CDialogDynamic::~CDialogDynamic()
         pBuffer.reset();
 }
 
+void CDialogDynamic::StartWorker()
+{
+    if (!m_pBkgndThread)
+    {
+        m_pBkgndThread.reset(new (std::nothrow) CCommonThread("Dialog Dynamic"));
+        if (m_pBkgndThread)
+            m_pBkgndThread->SetFunction(&CDialogDynamic::WorkerProc, this);
+    }
+    if (!m_pBkgndThread || !m_pBkgndThread->Start())
+        LogMessage("[CDialogDynamic::StartWorker] The worker \"Dialog Dynamic\" did not start");
+}
+
 void CDialogDynamic::StopWorker()
 {
     if (!m_pBkgndThread)
@@ -656,14 +668,7 @@ BOOL CDialogDynamic::OnInitDialog()
         ->ShowWindow(pDsp && pDsp->IsC6678() ? SW_SHOW : SW_HIDE);
     GetDlgItem(IDC_BUTTON_CALCULATE_FORCE_CONSTANT)->EnableWindow(pLockIn->IsAllowDynamic());
 
-    if (!m_pBkgndThread)
-    {
-        m_pBkgndThread.reset(new (std::nothrow) CCommonThread("Dialog Dynamic"));
-        if (m_pBkgndThread)
-            m_pBkgndThread->SetFunction(&CDialogDynamic::WorkerProc, this);
-    }
-    if (!m_pBkgndThread || !m_pBkgndThread->Start())
-        LogMessage("[CDialogDynamic::OnInitDialog] The worker \"Dialog Dynamic\" did not start");
+    StartWorker();
     m_bFirstTime = false;
     AddToolTips();
     // The cantilever's motion is read by the laser: it is offered when off.
@@ -1344,9 +1349,17 @@ void CDialogDynamic::OnThermalNoiseCalibration()
 {
     if (!m_pCommonLockIn)
         return;
+    // The streamer's records take the board's action and parameter words for themselves: the live
+    // values read in between would change them under a record, so an idle worker rests meanwhile.
+    // A run going on is left to its own end.
+    const bool bRest = !IsRunning();
+    if (bRest)
+        StopWorker();
     CDialogStreamer dialog(
         m_pCommonLockIn->GetIndex() == 1 ? STREAMER_SOURCE_LOCK_IN_2 : STREAMER_SOURCE_LOCK_IN_1, this);
     dialog.DoModal();
+    if (bRest)
+        StartWorker();
     OnRefreshAll(0, 0);
     SetLimitFrequency(false, dialog.GetPeakMinimum() * 1000.0);
     SetLimitFrequency(true, dialog.GetPeakMaximum() * 1000.0);

@@ -196,6 +196,7 @@ private:
     void EndRun(int nButton, const char* pszText);
     bool IsRunning() const;
     void SetLimitFrequency(bool bUpper, double lfHz);
+    void StartWorker();
     void StopWorker();
     CNumericColorEdit* EditOf(LPARAM lParam) const;
     // The drawing of the tune curves and the live vector, and their binding to the previews.

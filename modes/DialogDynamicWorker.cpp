@@ -130,7 +130,7 @@ BOOL CDialogDynamic::ReadRealTimeValues(const CCommonThread* pThread)
     {
         const bool bStop = pLockIn->GetThreadAction() != 0 || (pThread && pThread->m_bStopThread);
         float tfReplies[4] = {};
-        if (!pLockIn->ExchangeSweepPoint(bStop, tfReplies))
+        if (!pLockIn->ExchangeSweepPoint(bStop, tfReplies, pThread))
             break;
         if (bStop)
             break;

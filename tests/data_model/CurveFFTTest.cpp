@@ -131,6 +131,32 @@ TEST_F(CurveFFTTest, AddSpectrumKeepsTheMeanAndTheFirstPointAtZero)
     EXPECT_EQ(unknown.GetAveragedSpectra(), 1);
 }
 
+TEST_F(CurveFFTTest, TheExtentsFollowTheAveragedPointsAtTheNextDrawingsUpdate)
+{
+    const auto pSource = MakeSource(9, 1.0);
+    const CCurve& source = *pSource;
+    CCurveFFT spectrum(&source);
+    spectrum.Setup(&source, CCurveFFT::SPECTRUM_REAL, "Hz", 4);
+    spectrum.UpdateLimitsIfChanged();
+    const std::vector<double> zero(4, 0.0);
+    // Every point is the running mean: 8, then (8 + 16) / 2, then (8 + 16 - 12) / 3.
+    const struct
+    {
+        double value;
+        double expectedMaximum;
+    } steps[] = {{8.0, 8.0}, {16.0, 12.0}, {-12.0, 4.0}};
+    for (const auto& step : steps)
+    {
+        const std::vector<double> re(4, step.value);
+        spectrum.AddSpectrum(re.data(), zero.data(), "V/Hz", true);
+        spectrum.UpdateLimitsIfChanged();
+        EXPECT_DOUBLE_EQ(spectrum.GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), step.expectedMaximum)
+            << step.value;
+        EXPECT_DOUBLE_EQ(spectrum.GetMinY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), step.expectedMaximum)
+            << step.value;
+    }
+}
+
 TEST_F(CurveFFTTest, IntegrateRangeOverTheChosenFrequencies)
 {
     // 5 frequencies 0, 4, 8, 12, 16 Hz (a source of 0.25 s).

@@ -28,6 +28,7 @@
 #include "curves/CurveScaleSettings.h"
 #include "data/Curve.h"
 #include "devices/DynamicMessages.h"
+#include "dsp/DspFirmware.h"
 #include "files/GraphReader.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Dump.h"
@@ -291,6 +292,40 @@ TEST_F(DialogDynamicTest, TheNetworkedBoardOffersTheThermalNoiseCalibration)
     CDialogDynamic& panel = Panel();
     panel.ShowWindow(SW_SHOW);
     EXPECT_TRUE(panel.GetDlgItem(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION)->IsWindowVisible());
+}
+
+TEST_F(DialogDynamicTest, TheLiveValuesRestWhileTheThermalNoiseWindowIsOpen)
+{
+    CDialogDynamic& panel = Panel();
+    // The worker as the panel's state dump shows it: empty while it rests.
+    const auto Worker = [&panel]
+    {
+        CDumpFile file;
+        CDump dump;
+        dump.SetDumpFile(&file);
+        panel.DumpMembers(&dump, "dynamic");
+        dump.SetDumpFile(nullptr);
+        for (const CString& line : file.GetTreeLines())
+            if (line.Find("text:'m_pBkgndThread") >= 0)
+                return std::string(line.GetString());
+        return std::string();
+    };
+    const std::string strRunning = Worker();
+    ASSERT_FALSE(strRunning.empty());
+    std::string strWhileOpen;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            strWhileOpen = Worker();
+            pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    Click(IDC_BUTTON_DYNAMIC_THERMAL_NOISE_CALIBRATION);
+    SetDialogTestHook({});
+    EXPECT_EQ(strRunning.find("NULL"), std::string::npos) << strRunning;
+    EXPECT_NE(strWhileOpen.find("m_pBkgndThread: NULL"), std::string::npos) << strWhileOpen;
+    // Once the window is closed the live values are read again.
+    Board().ClearActionRecords();
+    EXPECT_TRUE(PumpUntil([&] { return !Board().GetActionRecords(DO_READ_ALL_M6701).empty(); }));
 }
 
 TEST_F(DialogDynamicTest, ClosingSetsTheSetPointFromTheLastX)
@@ -668,6 +703,20 @@ TEST_F(DialogDynamicWorkerTest, ALiveBurstAveragesWhatCameAndAStopBeforeAnyKeeps
     Board().SetPointHook(nullptr);
     EXPECT_FALSE(panel.ReadRealTimeValues(nullptr));
     EXPECT_EQ(panel.GetXValue(), lfStoppedX);
+}
+
+TEST_F(DialogDynamicWorkerTest, ABoardThatDoesNotAnswerHoldsAStoppingWorkerNoLongerThanItsStop)
+{
+    CDialogDynamic& panel = Detached();
+    Board().SetMailboxSilent(true);
+    // Not told to stop: the live values wait out the board's bound and say what did not come.
+    ASSERT_FALSE(panel.ReadRealTimeValues(nullptr));
+    EXPECT_EQ(CountLogLines("Reply 0 of a sweep point did not come"), 1);
+    // Told to stop (the panel closing): the wait ends at once, without a log line.
+    CCommonThread worker("DialogDynamicWorkerTest");
+    worker.AskToEnd();
+    EXPECT_FALSE(panel.ReadRealTimeValues(&worker));
+    EXPECT_EQ(CountLogLines("Reply 0 of a sweep point did not come"), 1);
 }
 
 TEST_F(DialogDynamicWorkerTest, ScansSetTheFrequencyFromTheirResonanceIndex)
