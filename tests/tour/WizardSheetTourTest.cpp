@@ -16,6 +16,7 @@
 #include "data/Curve.h"
 #include "devices/CommonLockIn.h"
 #include "devices/SimulatedDynamicBoard.h"
+#include "devices/WebCamWrapper.h"
 #include "foundation/IniFile.h"
 #include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardPropertyPageAcquire.h"
@@ -180,6 +181,16 @@ TEST_F(WizardSheetTour, TheWizardBarsCameraButtonConnectsTheFirstCameraAndWithou
     ASSERT_TRUE(pCamera->PushFrame(1));
     EXPECT_TRUE(WaitForPicture(pView->GetParentFrame(), "the camera's picture",
                                [](const TourPicture_t& shown) { return shown.CountColours() > 20; }));
+    // Recording uncompressed is asked in the wizard's own box.
+    OnDialog("Video Compression",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_LIST_WEBCAM_CODECS, "No compression"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("the resulting capture file will be HUGE", IDYES);
+    ASSERT_TRUE(ToolBarButton(ID_WEBCAM_VIDEO_COMPRESSION));
+    EXPECT_EQ(pView->GetCamera()->GetCompression(), "No compression");
     // Pressed again, it closes the window.
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_WEBCAM));
     EXPECT_EQ(pFrame->m_pWebCamDoc, nullptr);
