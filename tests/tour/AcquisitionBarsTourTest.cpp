@@ -95,6 +95,9 @@ TEST_F(AcquisitionBarsTour, TheRearOutputsAndOmicronBarsOpenFromTheViewMenuAndAp
     ASSERT_TRUE(Menu("View/Omicron Interface Settings"));
     EXPECT_TRUE(Shows(ID_OMICRON_GAINS_DLG));
     CTourControls omicron(GetDialogOmicronGains(), CDialogOmicronGains::CAPTION);
+    // The bias range is titled by the name the bias output has in the program.
+    EXPECT_TRUE(WaitFor("the bias range's title",
+                        [&omicron] { return omicron.GetText(IDC_STATIC_OMICRON_UGAIN) == "Bias gain"; }));
     ASSERT_TRUE(omicron.Press(IDC_RADIO_OMICRON_UGAIN_2));
     ASSERT_NE(GetOmicronGains(), nullptr);
     EXPECT_DOUBLE_EQ(GetOmicronGains()->GetUGain(), 0.1);
