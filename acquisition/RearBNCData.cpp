@@ -17,7 +17,8 @@ CChannel* CRearBNCData::FindOutputChannel(unsigned k)
     const CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput();
     if (!pOutputs || k >= OUTPUTS)
         return nullptr;
-    return pOutputs->FindChannel(GetChannelName(FIRST_CHANNEL + static_cast<int>(k)));
+    // By the board's channel: the user names the output itself ("CH 12" by default).
+    return pOutputs->FindChannel(GetChannelName(FIRST_CHANNEL + static_cast<int>(k)), false);
 }
 
 void CRearBNCData::WriteToBoard(CDPRam& dpram) const

@@ -23,7 +23,8 @@ public:
         if (k < OUTPUTS)
             m_lfOutputValue[k] = lfValue;
     }
-    // The output channel of rear output k ("Channel " and 12 + k), or null.
+    // The output channel of rear output k, on the board's channel "Channel " and 12 + k; null
+    // when there is none.
     static CChannel* FindOutputChannel(unsigned k);
     // The board's number of rear output k.
     static int GetDspOutput(unsigned k) { return 11 + static_cast<int>(k); }

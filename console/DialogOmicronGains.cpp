@@ -50,7 +50,8 @@ constexpr DWORD ACK_POLL_MS = 10;
 // The name of a channel followed by " gain", or nothing when the channel is missing.
 template <class Manager> void ShowGainTitle(const Manager* pManager, int iChannel, CCmdUI* pCmdUI)
 {
-    const CChannel* pChannel = pManager ? pManager->FindChannel(GetChannelName(iChannel)) : nullptr;
+    // The board's channel; the title shows the name the user gave it.
+    const CChannel* pChannel = pManager ? pManager->FindChannel(GetChannelName(iChannel), false) : nullptr;
     if (pChannel)
         pCmdUI->SetText(pChannel->GetName() + " gain");
 }
@@ -221,7 +222,8 @@ void CDialogOmicronGains::ApplyLaserSetPoint(double lfFraction)
         pThread->SetAck(0);
     }
     const CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput();
-    const CChannel* pChannel = pOutputs ? pOutputs->FindChannel(GetChannelName(LASER_CHANNEL)) : nullptr;
+    const CChannel* pChannel =
+        pOutputs ? pOutputs->FindChannel(GetChannelName(LASER_CHANNEL), false) : nullptr;
     const CDsp* pDsp = GetDsp();
     const double lfSamplingHz = pDsp ? pDsp->GetSamplingFrequency() : 0.0;
     CDPRam* pDPRam = GetDPRam();

@@ -4233,3 +4233,5 @@
 #define IDI_ICON_ROTATE_CW_CANCEL       26401
 #define IDI_ICON_ROTATE_CCW             26402
 #define IDI_ICON_ROTATE_CCW_CANCEL      26403
+// The wizard toolbar's button of the optical microscope.
+#define ID_BUTTON_WIZARD_WEBCAM         35600

@@ -43,7 +43,8 @@ public:
 using DacAction_t = std::array<int, 5>;
 
 // The bar in a frame of its own on a 50 kHz board, over an Omicron NC-AFM head with laser power
-// control, a first lock-in board and the laser output "Channel 10" in percent (10 % a volt).
+// control, a first lock-in board and the laser output "CH 10" on the board's "Channel 10" in
+// percent (10 % a volt).
 class DialogOmicronGainsTest : public ElectronicsTest, protected CDockedBarHost<CDialogOmicronGains>
 {
 protected:
@@ -64,7 +65,7 @@ protected:
         m_pIni->SetString(COmicronGains::SECTION, COmicronGains::KEY_LASER_SET_POINT, "0.25");
         InstallDocument();
         CChannelOutput* pLaser =
-            AddTestOutputChannel(*m_pDocument->GetChannelsManagerOutput(), "Channel 10", 9);
+            AddTestOutputChannel(*m_pDocument->GetChannelsManagerOutput(), "CH 10", 9, "Channel 10");
         pLaser->SetUnit("%", 10.0, 0.0, 0);
         ASSERT_TRUE(OpenFrame());
     }

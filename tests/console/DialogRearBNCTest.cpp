@@ -30,7 +30,8 @@ namespace
 using DacAction_t = std::array<int, 5>;
 
 // The bar in a frame of its own over the bench's board, with a document whose outputs are the
-// rear channels "Channel 12" to "Channel 14" (unless a test drops one) in volts.
+// rear channels "CH 12" to "CH 14" on the board's "Channel 12" to "Channel 14" (unless a test
+// drops one) in volts, named as the program names them.
 class DialogRearBNCTest : public ElectronicsTest, protected CDockedBarHost<CDialogRearBNC>
 {
 protected:
@@ -51,12 +52,13 @@ protected:
     {
         for (int k = 0; k < 3; ++k)
             if (k != iMissing)
-                m_tpOutputs[k] = AddTestOutputChannel(Outputs(), GetRearName(k), 11 + k);
+                m_tpOutputs[k] =
+                    AddTestOutputChannel(Outputs(), RearName("CH %d", k), 11 + k, RearName("Channel %d", k));
     }
-    static CString GetRearName(int k)
+    static CString RearName(const char* pszFormat, int k)
     {
         CString strName;
-        strName.Format("Channel %d", 12 + k);
+        strName.Format(pszFormat, 12 + k);
         return strName;
     }
     void Open()
@@ -195,7 +197,7 @@ TEST_F(DialogRearBNCTest, WithAWorkingBoardAndALockInTheChannelsGiveLabelsAndOrd
     Open();
     CString strLabel;
     m_pBar->GetDlgItem(static_cast<int>(IDC_STATIC_CH13))->GetWindowText(strLabel);
-    EXPECT_EQ(strLabel, "Channel 13 (mV):");
+    EXPECT_EQ(strLabel, "CH 13 (mV):");
     EXPECT_NEAR(m_pBar->GetEdit(0)->GetMaximum(), 10.0, 1e-3);
     EXPECT_NEAR(m_pBar->GetEdit(0)->GetMinimum(), -10.0, 1e-3);
     EXPECT_NEAR(m_pBar->GetEdit(1)->GetMaximum(), 10000.0, 1.0);

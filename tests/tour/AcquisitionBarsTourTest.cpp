@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "acquisition/Channel.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/OmicronGains.h"
 #include "acquisition/RearBNCData.h"
@@ -10,6 +11,8 @@
 #include "console/DialogRearBNC.h"
 #include "console/MainDAFrame.h"
 #include "controls/DialogLayout.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "tour/TourControls.h"
@@ -76,12 +79,25 @@ TEST_F(AcquisitionBarsTour, TheRearOutputsAndOmicronBarsOpenFromTheViewMenuAndAp
     EXPECT_DOUBLE_EQ(GetRearBNCData()->GetOutputValue(0), 1.5);
     EXPECT_DOUBLE_EQ(GetRearBNCData()->GetOutputValue(2), -2.0);
     EXPECT_DOUBLE_EQ(pRear->GetOutputValue(0), 1.5);
+    // The outputs are the program's channels "CH 12" to "CH 14": the last value went to the
+    // board's output 13, and the scan's parameters take the outputs as free.
+    const CChannel* pLast = CRearBNCData::FindOutputChannel(2);
+    ASSERT_NE(pLast, nullptr);
+    EXPECT_EQ(pLast->GetName(), CString("CH 14"));
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(1), 13);
+    EXPECT_EQ(pDPRam->GetDPRamParameter(2), pLast->PhysicalToDAC(-2.0));
+    EXPECT_EQ(pDPRam->GetDPRamParameter(214), 1);
     ASSERT_TRUE(Menu("View/Tessarel rear BNC outputs"));
     EXPECT_FALSE(Shows(ID_VIEW_TESSAREL_REAR_BNC));
 
     ASSERT_TRUE(Menu("View/Omicron Interface Settings"));
     EXPECT_TRUE(Shows(ID_OMICRON_GAINS_DLG));
     CTourControls omicron(GetDialogOmicronGains(), CDialogOmicronGains::CAPTION);
+    // The bias range is titled by the name the bias output has in the program.
+    EXPECT_TRUE(WaitFor("the bias range's title",
+                        [&omicron] { return omicron.GetText(IDC_STATIC_OMICRON_UGAIN) == "Bias gain"; }));
     ASSERT_TRUE(omicron.Press(IDC_RADIO_OMICRON_UGAIN_2));
     ASSERT_NE(GetOmicronGains(), nullptr);
     EXPECT_DOUBLE_EQ(GetOmicronGains()->GetUGain(), 0.1);

@@ -1,23 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/SavingOptions.h"
 #include "acquisition/Topo.h"
+#include "common/TestVideoCapture.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/WebCamView.h"
 #include "data/Curve.h"
 #include "devices/CommonLockIn.h"
 #include "devices/SimulatedDynamicBoard.h"
+#include "devices/WebCamWrapper.h"
 #include "foundation/IniFile.h"
 #include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardPropertyPageAcquire.h"
 #include "modes/wizard/WizardPropertyPageDynamic.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
@@ -141,6 +147,54 @@ TEST_F(WizardSheetTour, TheWizardToolbarOpensEachStepAloneAndItsOkClosesIt)
         EXPECT_EQ(pFrame->m_pWizard, nullptr);
     }
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardSheetTour, TheWizardBarsCameraButtonConnectsTheFirstCameraAndWithoutOneSaysSoAndCloses)
+{
+    auto pCamera = std::make_unique<CTestVideoCapture>(std::vector<CString>{});
+    PrepareWizardFace();
+    const CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(BarWith(ID_BUTTON_WIZARD_WEBCAM), nullptr);
+    EXPECT_TRUE(ButtonState(ID_BUTTON_WIZARD_WEBCAM, TB_ISBUTTONENABLED));
+    // No camera: the wizard says so and the window goes again at once.
+    OnBox("Is not possible to connect to the optical microscope", IDOK);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_WEBCAM));
+    EXPECT_EQ(pFrame->m_pWebCamDoc, nullptr);
+    EXPECT_FALSE(IsChecked(ID_BUTTON_WIZARD_WEBCAM));
+
+    // With a camera and none chosen yet, the wizard takes the first, keeps it as the default and
+    // leaves the default file names off whatever the settings said.
+    pCamera.reset();
+    pCamera = std::make_unique<CTestVideoCapture>(std::vector<CString>{"Microscope camera", "Second camera"});
+    GetIniFile()->SetBool(CWebCamView::SECTION, CWebCamView::KEY_DEFAULT_NAMES, true);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_WEBCAM));
+    CDocument* pDoc = pFrame->m_pWebCamDoc;
+    ASSERT_NE(pDoc, nullptr);
+    const auto* pView = dynamic_cast<CWebCamView*>(pDoc->GetFirstView());
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(pView->IsPreviewing());
+    EXPECT_EQ(pCamera->GetOpened(), std::vector<int>{0});
+    EXPECT_EQ(GetIniFile()->GetString(CWebCamView::SECTION, CWebCamView::KEY_DEFAULT_DRIVER),
+              "Microscope camera");
+    EXPECT_FALSE(GetIniFile()->GetBool(CWebCamView::SECTION, CWebCamView::KEY_DEFAULT_NAMES));
+    EXPECT_TRUE(IsChecked(ID_BUTTON_WIZARD_WEBCAM));
+    ASSERT_TRUE(pCamera->PushFrame(1));
+    EXPECT_TRUE(WaitForPicture(pView->GetParentFrame(), "the camera's picture",
+                               [](const TourPicture_t& shown) { return shown.CountColours() > 20; }));
+    // Recording uncompressed is asked in the wizard's own box.
+    OnDialog("Video Compression",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_LIST_WEBCAM_CODECS, "No compression"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("the resulting capture file will be HUGE", IDYES);
+    ASSERT_TRUE(ToolBarButton(ID_WEBCAM_VIDEO_COMPRESSION));
+    EXPECT_EQ(pView->GetCamera()->GetCompression(), "No compression");
+    // Pressed again, it closes the window.
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_WEBCAM));
+    EXPECT_EQ(pFrame->m_pWebCamDoc, nullptr);
+    EXPECT_FALSE(IsChecked(ID_BUTTON_WIZARD_WEBCAM));
 }
 
 TEST_F(WizardSheetTour, TheDynamicStepsTuneFindsTheSimulatedCantileverInThreePassesAndShowsItsCurve)
