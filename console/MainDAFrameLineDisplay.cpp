@@ -72,6 +72,30 @@ LRESULT CMainDAFrame::OnFastFrameLevels(WPARAM /*wParam*/, LPARAM lParam)
     return 0;
 }
 
+LRESULT CMainDAFrame::OnAutoScaleViewers(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (wParam != 1)
+        RefreshChannelViewers();
+    else if (CParentChannelsView* pMain = GetChannelViewer(0))
+        pMain->UpdateChannelsAndRedraw(0, nullptr);
+    return 0;
+}
+
+void CMainDAFrame::RefreshChannelViewers()
+{
+    for (CParentChannelsView* pViewer : m_tpChannelViewers)
+    {
+        if (!pViewer)
+            continue;
+        for (int iWindow = 0; iWindow < pViewer->GetWindowCount(); ++iWindow)
+            pViewer->AutoScaleWindow(iWindow, nullptr, false);
+        if (pViewer->GetSafeHwnd())
+            pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    if (CDialogViewerSettings* pBar = GetDialogViewerSettings(); pBar && pBar->GetSafeHwnd())
+        pBar->Refresh();
+}
+
 BOOL CMainDAFrame::DrawWaitingLines()
 {
     CDADoc* pDoc = m_pDADoc;
