@@ -158,7 +158,7 @@ float CPhotodiodeData::GetSumLevel(int iReading)
 
 void CPhotodiodeData::RefreshPanel(bool bErase)
 {
-    if (const CCommonApp* pApp = GetCommonApp(); pApp && pApp->IsWizardDAFrame())
+    if (const CCommonApp* pApp = GetCommonApp(); pApp && pApp->IsAcquisitionWizard())
         return;
     PostToDspWindow(DSP_WINDOW_PHOTODIODE_DIALOG, WM_PHOTODIODE_REFRESH, bErase ? 1 : 0, 0);
 }

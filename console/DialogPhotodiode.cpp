@@ -217,7 +217,7 @@ void CDialogPhotodiode::OnTune(bool bChecked)
         if (pData)
             m_target.SetSpot(pData->m_iSpotX, pData->m_iSpotY, pData->m_iSpotX, pData->m_iSpotY, true);
         const CCommonApp* pApp = GetCommonApp();
-        if (!pData || !pData->StartTune(pApp && pApp->IsWizardDAFrame()))
+        if (!pData || !pData->StartTune(pApp && pApp->IsAcquisitionWizard()))
         {
             m_target.m_bDrawSpot = false;
             CheckDlgButton(IDC_CHECK_TUNE, BST_UNCHECKED);

@@ -43,7 +43,7 @@ void CDialogWebCamCompression::OnOK()
     if (strChosen == "No compression")
     {
         const CCommonApp* pApp = GetCommonApp();
-        const int iAnswer = pApp && pApp->IsWizardDAFrame()
+        const int iAnswer = pApp && pApp->IsAcquisitionWizard()
                                 ? ShowWizardMessageBox(TEXT_HUGE, "Acquisition Wizard", MB_YESNO,
                                                        MB_ICONQUESTION, 0, 0, nullptr)
                                 : ShowMessageBox(TEXT_HUGE, MB_YESNO | MB_ICONQUESTION);

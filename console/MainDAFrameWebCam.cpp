@@ -29,7 +29,7 @@ void CMainDAFrame::OnWebcam()
         return;
     }
     m_pWebCamDoc = arrTemplates.front()->OpenDocumentFile(nullptr, TRUE);
-    if (m_pWebCamDoc && pApp->IsWizardDAFrame())
+    if (m_pWebCamDoc && pApp->IsAcquisitionWizard())
     {
         const auto* pView = dynamic_cast<CWebCamView*>(m_pWebCamDoc->GetFirstView());
         if (!pView || !pView->IsPreviewing())

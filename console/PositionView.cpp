@@ -86,7 +86,7 @@ void CPositionView::OnInitialUpdate()
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->SetWindowText("Position");
     const CCommonApp* pApp = GetCommonApp();
-    SetShowZBar(!(pApp && pApp->IsWizardDAFrame()));
+    SetShowZBar(!(pApp && pApp->IsAcquisitionWizard()));
     AddToolTipWithDuration(ID_Z_BAR, CString(), Z_TOOLTIP_MS);
 }
 

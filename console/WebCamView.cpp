@@ -35,7 +35,7 @@ constexpr int SAVED_MESSAGE_MS = 1000;
 bool IsWizard()
 {
     const CCommonApp* pApp = GetCommonApp();
-    return pApp && pApp->IsWizardDAFrame();
+    return pApp && pApp->IsAcquisitionWizard();
 }
 
 // In the wizard's own box while the wizard runs.

@@ -4228,6 +4228,8 @@
 #define IDC_STATIC_TOPO_STEP_1          17635
 #define IDC_STATIC_TOPO_STEP_2          17636
 #define IDC_STATIC_TOPO_STEP_3          17637
+// The wizard toolbar's camera button.
+#define ID_BUTTON_WIZARD_WEBCAM         35500
 // The inertial panel's rotation buttons, at rest and while they rotate.
 #define IDI_ICON_ROTATE_CLOCKWISE       26400
 #define IDI_ICON_ROTATE_CW_CANCEL       26401

@@ -3002,7 +3002,7 @@ BUTTON_PICTURES = {
     'ID_MOVIE_PROCESS_AVERAGE_FRAME': average_frame,
     'ID_WEBCAM_START': play, 'ID_WEBCAM_PAUSE': pause, 'ID_WEBCAM_STOP': stop,
     'ID_WEBCAM_RECORD': lambda: camera('record'), 'ID_BUTTON_WEBCAM': lambda: camera(None),
-    'ID_BUTTON_WEBCAM_SAVE_PICTURE': snapshot,
+    'ID_BUTTON_WIZARD_WEBCAM': lambda: camera(None), 'ID_BUTTON_WEBCAM_SAVE_PICTURE': snapshot,
     'ID_BUTTON_START_WIZARD': wizard_hat, 'ID_BUTTON_WIZARD_HEAD': lambda: head_button(False),
     'ID_BUTTON_WIZARD_APPROACH': approach, 'ID_BUTTON_WIZARD_TOPO': surface_3d,
     'ID_VIEW_FZ': lambda: curve_window('FZ'), 'ID_VIEW_IZ': lambda: curve_window('IZ'),

@@ -85,8 +85,6 @@ public:
     // The main frames by index: 0 representation, 1 acquisition, 2 lithography; null for a frame
     // that does not exist or another index.
     virtual CZoltMainFrame* GetMainFrameByIndex(int /*nIndex*/) const { return nullptr; }
-    // The acquisition frame runs its wizard; false without the frame.
-    virtual bool IsWizardDAFrame() const { return false; }
     // The microscope type of the active head ("STM", "MFM"...); "" without a head.
     virtual CString GetActiveHeadType() const { return CString(); }
     // The symbolic names of the resource identifiers, for the command log; null when unknown.

@@ -214,14 +214,28 @@ constexpr unsigned DAFRAME_GENERAL[] = {ID_ACQUISITION_START,
                                         ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
                                         ID_IV_VARIABLE_GAINS_DLG};
 // The wizard mode's own bar: the whole wizard and its saving, then one step each.
-constexpr unsigned DAFRAME_WIZARD[] = {
-    ID_BUTTON_START_WIZARD,    ID_BUTTON_WIZARD_SAVE,  ID_BUTTON_WIZARD_SAVE_ALL,   SEP,
-    ID_BUTTON_WIZARD_HEAD,     ID_BUTTON_WIZARD_LASER, ID_BUTTON_WIZARD_PHOTODIODE, ID_BUTTON_WIZARD_DYNAMIC,
-    ID_BUTTON_WIZARD_APPROACH, ID_BUTTON_WIZARD_TOPO};
-constexpr unsigned DAFRAME_WIZARD_STM[] = {ID_BUTTON_START_WIZARD,    ID_BUTTON_WIZARD_SAVE,
-                                           ID_BUTTON_WIZARD_SAVE_ALL, SEP,
-                                           ID_BUTTON_WIZARD_HEAD,     ID_BUTTON_WIZARD_STM_HEAD_SAMPLE,
-                                           ID_BUTTON_WIZARD_APPROACH, ID_BUTTON_WIZARD_TOPO};
+constexpr unsigned DAFRAME_WIZARD[] = {ID_BUTTON_START_WIZARD,
+                                       ID_BUTTON_WIZARD_SAVE,
+                                       ID_BUTTON_WIZARD_SAVE_ALL,
+                                       SEP,
+                                       ID_BUTTON_WIZARD_HEAD,
+                                       ID_BUTTON_WIZARD_LASER,
+                                       ID_BUTTON_WIZARD_PHOTODIODE,
+                                       ID_BUTTON_WIZARD_DYNAMIC,
+                                       ID_BUTTON_WIZARD_APPROACH,
+                                       ID_BUTTON_WIZARD_TOPO,
+                                       SEP,
+                                       ID_BUTTON_WIZARD_WEBCAM};
+constexpr unsigned DAFRAME_WIZARD_STM[] = {ID_BUTTON_START_WIZARD,
+                                           ID_BUTTON_WIZARD_SAVE,
+                                           ID_BUTTON_WIZARD_SAVE_ALL,
+                                           SEP,
+                                           ID_BUTTON_WIZARD_HEAD,
+                                           ID_BUTTON_WIZARD_STM_HEAD_SAMPLE,
+                                           ID_BUTTON_WIZARD_APPROACH,
+                                           ID_BUTTON_WIZARD_TOPO,
+                                           SEP,
+                                           ID_BUTTON_WIZARD_WEBCAM};
 constexpr unsigned DAFRAME_PROCESSES[] = {ID_DIALOG_INPUT_CHANNELS,
                                           ID_DIALOG_INPUT_GAINS_AND_OFFSETS,
                                           ID_VIEW_DIGITAL_GAINS_AND_OFFSETS,

@@ -150,6 +150,7 @@ constexpr CommandText_t COMMAND_TEXTS[] = {
     {ID_BUTTON_WIZARD_DYNAMIC, "Zolt Wizard - Dynamic\nDynamic"},
     {ID_BUTTON_WIZARD_APPROACH, "Zolt Wizard - Approach Motor and Find Set Point\nApproach Motor"},
     {ID_BUTTON_WIZARD_TOPO, "Zolt Wizard - Scan Topography Parameters\nScan Topo Parameters"},
+    {ID_BUTTON_WIZARD_WEBCAM, "Zolt Wizard - Optical Microscope\nOptical Microscope"},
     {ID_SCANNING_GENERAL_SETTINGS, "Show or hide the scan options\nScan Options"},
     {ID_DIALOG_INPUT_CHANNELS, "Set the inputs\nInputs"},
     {ID_DIALOG_INPUT_GAINS_AND_OFFSETS, "Set the gains and offsets of the inputs\nInput Gains and Offsets"},

@@ -135,7 +135,7 @@ CString GetToolbarName(UINT nIDResource)
     if (const char* pszName = FindName(WIZARD_SUFFIXED_NAMES, nIDResource))
     {
         CString strName;
-        strName.Format(pApp && pApp->IsWizardDAFrame() ? "%s DAW" : "%s DA", pszName);
+        strName.Format(pApp && pApp->IsAcquisitionWizard() ? "%s DAW" : "%s DA", pszName);
         return strName;
     }
     if (nIDResource == IDR_DAFRAME_GENERAL || nIDResource == IDR_DAFRAME_PROCESSES)

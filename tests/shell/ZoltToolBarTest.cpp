@@ -392,7 +392,7 @@ namespace
 class CNamingApp : public CCommonApp
 {
 public:
-    bool IsWizardDAFrame() const override { return m_bWizard; }
+    bool IsAcquisitionWizard() const override { return m_bWizard; }
     CString GetActiveHeadType() const override { return m_strHeadType; }
     bool m_bWizard = false;
     CString m_strHeadType;
