@@ -76,8 +76,14 @@ LRESULT CMainDAFrame::OnAutoScaleViewers(WPARAM wParam, LPARAM /*lParam*/)
 {
     if (wParam != 1)
         RefreshChannelViewers();
+    // Fast frames come several a second: the picture is fitted without taking the focus from
+    // where the user types.
     else if (CParentChannelsView* pMain = GetChannelViewer(0))
-        pMain->UpdateChannelsAndRedraw(0, nullptr);
+    {
+        pMain->AutoScaleWindow(0, nullptr, true);
+        if (pMain->GetSafeHwnd())
+            pMain->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
     return 0;
 }
 
