@@ -213,7 +213,7 @@ constexpr unsigned DAFRAME_GENERAL[] = {ID_ACQUISITION_START,
                                         ID_BUTTON_SECOND_HEAD_SETTINGS,
                                         ID_ACQUISITION_INTERFEROMETER_CALIBRATION,
                                         ID_IV_VARIABLE_GAINS_DLG};
-// The wizard mode's own bar: the whole wizard and its saving, then one step each.
+// The wizard mode's own bar: the whole wizard and its saving, one step each, then the camera.
 constexpr unsigned DAFRAME_WIZARD[] = {ID_BUTTON_START_WIZARD,
                                        ID_BUTTON_WIZARD_SAVE,
                                        ID_BUTTON_WIZARD_SAVE_ALL,
