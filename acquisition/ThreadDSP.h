@@ -164,8 +164,10 @@ public:
     // The housekeeping after every line: the line position moves on, frames end, the parameters
     // follow the settings. FALSE when the board did not take the scan up again.
     BOOL AfterLine(BOOL bLineDone, BOOL bStillScanning);
-    // The frame's end for the document: the finished image is pasted into its position image.
-    void OnFrameFinished();
+    // The frame's end for the document: the finished image is pasted into its position image, and
+    // with "Auto Scale after every image" the frame is asked to fit the live viewers (after a fast
+    // frame only the main viewer's first window, which the fast mode shows).
+    void OnFrameFinished(bool bFastFrame);
     // What the saving type asks at a frame's end while saving is armed: the document saves its
     // images (the wizard's data saves its own), saving is disarmed unless it is continuous, and
     // the save-and-secure type has the scan bar withdraw the tip after a saved frame. A failed
@@ -220,6 +222,8 @@ public:
     void SetUpdateLineSentido(int iStep) { m_iUpdateLineSentido = iStep; }
     // Before a start: line 0 upwards, 1 ms sleeps, idle.
     void PrepareStart();
+    // The images this thread has finished since it was made.
+    int GetFramesFinished() const { return m_iFramesFinished; }
     // The caller runs on this thread (which must never wait for its own acknowledge).
     bool IsCurrentThread() const { return m_dwThreadId != 0 && m_dwThreadId == GetCurrentThreadId(); }
 

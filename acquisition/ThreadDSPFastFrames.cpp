@@ -139,6 +139,6 @@ void CThreadDSP::AfterFastFrame()
         pLevels && !PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_FAST_FRAME_LEVELS, 0,
                                     reinterpret_cast<LPARAM>(pLevels)))
         delete pLevels;
-    OnFrameFinished();
+    OnFrameFinished(true);
     SaveAtFrameEnd(&m_fastFrameInfo);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/DriftCorrectionSettings.h"
@@ -454,7 +455,7 @@ BOOL CThreadDSP::AfterLine(BOOL bLineDone, BOOL bStillScanning)
         pFeedback->PISearchStep();
     if (bFrameEnd)
     {
-        OnFrameFinished();
+        OnFrameFinished(false);
         SaveAtFrameEnd();
     }
     m_iPreviousLineClock = m_iCurrentLineClock.load();
@@ -525,7 +526,7 @@ int CThreadDSP::NextScanLine(int iLine, int* piDirection, int iPoints, int iYSca
     return iNext;
 }
 
-void CThreadDSP::OnFrameFinished()
+void CThreadDSP::OnFrameFinished(bool bFastFrame)
 {
     LogMessage("[CThreadDSP::OnFrameFinished] Frame %d finished", ++m_iFramesFinished);
     if (CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
@@ -534,6 +535,9 @@ void CThreadDSP::OnFrameFinished()
             pDrift->ProcessFrame(pMicro->m_iXOffsetDSP, pMicro->m_iYOffsetDSP,
                                  GetDsp() ? GetDsp()->m_iZOffsetDAC.load() : 0);
     NotifyRemoteImageFinished();
+    if (const CAcquisitionSettings* pSettings = GetAcquisitionSettings();
+        pSettings && pSettings->m_bAutoScaleAfterEveryImage)
+        PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_AUTO_SCALE_VIEWERS, bFastFrame ? 1 : 0, 0);
     if (CDADoc* pDoc = GetDADoc())
         pDoc->UpdatePositionBackgroundImage();
     if (const HWND hPicture = GetPositionXYPictureWindow())

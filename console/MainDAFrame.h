@@ -836,6 +836,12 @@ public:
     LRESULT OnLineAcquired(WPARAM wParam, LPARAM lParam);
     // WM_FAST_FRAME_LEVELS: the values bar shows the fast frame's levels; the record is freed.
     LRESULT OnFastFrameLevels(WPARAM wParam, LPARAM lParam);
+    // WM_AUTO_SCALE_VIEWERS: wParam 1 fits and redraws the main viewer's first window, any other
+    // every window of every live viewer; the focus stays where it is. 0.
+    LRESULT OnAutoScaleViewers(WPARAM wParam, LPARAM lParam);
+    // Every window of each live viewer fitted to its channels and redrawn at once, then the viewer
+    // settings bar refreshed.
+    void RefreshChannelViewers();
     // Lines posted but not drawn yet.
     int GetWaitingLineCount() const { return static_cast<int>(m_arrWaitingLines.size()); }
     int GetLastLineDrawn() const { return m_iLastLineDrawn; }

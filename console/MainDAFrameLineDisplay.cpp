@@ -72,6 +72,36 @@ LRESULT CMainDAFrame::OnFastFrameLevels(WPARAM /*wParam*/, LPARAM lParam)
     return 0;
 }
 
+LRESULT CMainDAFrame::OnAutoScaleViewers(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (wParam != 1)
+        RefreshChannelViewers();
+    // Fast frames come several a second: the picture is fitted without taking the focus from
+    // where the user types.
+    else if (CParentChannelsView* pMain = GetChannelViewer(0))
+    {
+        pMain->AutoScaleWindow(0, nullptr, true);
+        if (pMain->GetSafeHwnd())
+            pMain->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    return 0;
+}
+
+void CMainDAFrame::RefreshChannelViewers()
+{
+    for (CParentChannelsView* pViewer : m_tpChannelViewers)
+    {
+        if (!pViewer)
+            continue;
+        for (int iWindow = 0; iWindow < pViewer->GetWindowCount(); ++iWindow)
+            pViewer->AutoScaleWindow(iWindow, nullptr, false);
+        if (pViewer->GetSafeHwnd())
+            pViewer->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    if (CDialogViewerSettings* pBar = GetDialogViewerSettings(); pBar && pBar->GetSafeHwnd())
+        pBar->Refresh();
+}
+
 BOOL CMainDAFrame::DrawWaitingLines()
 {
     CDADoc* pDoc = m_pDADoc;

@@ -388,13 +388,8 @@ void CParentChannelsView::ExecuteContextCommand(int iWindow, UINT nCommand,
             UpdateChannelsAndRedraw(iWindow, nullptr);
             break;
         case ID_CHANNELS_AUTOSCALE_ALL:
-            if (const CMainDAFrame* pFrame = GetMainDAFrame())
-            {
-                for (int v = 0; v < 3; ++v)
-                    if (CParentChannelsView* pView = pFrame->GetChannelViewer(v))
-                        for (int w = 0; w < pView->GetWindowCount(); ++w)
-                            pView->UpdateChannelsAndRedraw(w, nullptr);
-            }
+            if (CMainDAFrame* pFrame = GetMainDAFrame())
+                pFrame->RefreshChannelViewers();
             else
                 for (int w = 0; w < GetWindowCount(); ++w)
                     UpdateChannelsAndRedraw(w, nullptr);

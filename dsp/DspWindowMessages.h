@@ -68,6 +68,9 @@ inline constexpr UINT WM_ENABLE_PHOTODIODE_TUNE = 0x8076;
 inline constexpr UINT WM_PHOTODIODE_VALUES = 0x805B;
 // To the main channel viewer: wParam the acquisition point just measured, -1 when the run ended.
 inline constexpr UINT WM_ACQUISITION_POINT_MEASURED = 0x80DB;
+// To the acquisition frame at the end of every image while "Auto Scale after every image" is on:
+// wParam 0 fits every window of the three live viewers, 1 only the main viewer's first window.
+inline constexpr UINT WM_AUTO_SCALE_VIEWERS = 0x80AE;
 // To the movie acquisition's progress dialog at the end of every frame while a movie runs: wParam
 // and lParam the scan's X and Y offsets then, in DAC units.
 inline constexpr UINT WM_MOVIE_FRAME_ACQUIRED = 0x80F3;

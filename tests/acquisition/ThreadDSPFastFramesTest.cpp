@@ -91,6 +91,7 @@ protected:
 
 TEST_F(ThreadDSPFastFramesTest, AFrameGoesIntoBothChannelsImagesRowByRowWithItsStatistics)
 {
+    InstallAcquisitionSettings();
     Board(POINTS);
     CDADoc& doc = InstallDocument(POINTS, {0, 1});
     m_fast.SetActive(true);
@@ -110,6 +111,10 @@ TEST_F(ThreadDSPFastFramesTest, AFrameGoesIntoBothChannelsImagesRowByRowWithItsS
     EXPECT_EQ(info.m_iHeaderWord4, 77);
     EXPECT_EQ(info.GetYDirection(), -1);
     EXPECT_EQ(CountLogLines("[CThreadDSP::OnFrameFinished] Frame 1 finished"), 1);
+    // The fast mode shows one window: only the main viewer's first is fitted.
+    const std::vector<PostedMessage_t> arrAsked = PostsOf(WM_AUTO_SCALE_VIEWERS);
+    ASSERT_EQ(arrAsked.size(), 1U);
+    EXPECT_EQ(arrAsked[0].wParam, 1U);
     m_fast.SetActive(false);
     ASSERT_TRUE(FinishThread());
 }

@@ -1,6 +1,7 @@
 #include "ThreadDSPFixture.h"
 
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/GlobalAccessors.h"
 #include "data/ImageSTMAcquired.h"
 #include "platform/win/Time.h"
 
@@ -11,7 +12,16 @@ void ThreadDSPTest::TearDown()
     m_pThread.reset();
     SetDADoc(nullptr);
     m_pDoc.reset();
+    SetAcquisitionSettings(nullptr);
+    m_pAcquisitionSettings.reset();
     DspTest::TearDown();
+}
+
+CAcquisitionSettings& ThreadDSPTest::InstallAcquisitionSettings()
+{
+    m_pAcquisitionSettings = std::make_unique<CAcquisitionSettings>();
+    SetAcquisitionSettings(m_pAcquisitionSettings.get());
+    return *m_pAcquisitionSettings;
 }
 
 CScriptedDsp& ThreadDSPTest::Board(int iPoints, DWORD dwResponseTimeoutMs)

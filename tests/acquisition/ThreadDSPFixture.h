@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/ThreadDSP.h"
 #include "dsp/DspTestFixture.h"
@@ -26,6 +27,8 @@ protected:
     // position in arrRetraceIndices when given.
     CDADoc& InstallDocument(int iSize, const std::vector<int>& arrDataIndices,
                             const std::vector<int>& arrRetraceIndices = {});
+    // The acquisition face's preferences, registered where the thread reads them until the test ends.
+    CAcquisitionSettings& InstallAcquisitionSettings();
     // The board's mailbox streams 200 photodiode readings, so that a tune action runs until changed.
     void QueuePhotodiodeReadings();
     // Waits until the thread acknowledges the action.
@@ -34,5 +37,6 @@ protected:
 
     std::unique_ptr<CThreadDSP> m_pThread;
     std::unique_ptr<CDADoc> m_pDoc;
+    std::unique_ptr<CAcquisitionSettings> m_pAcquisitionSettings;
     CScriptedDsp* m_pScripted = nullptr;
 };

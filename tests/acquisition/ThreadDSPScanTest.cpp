@@ -72,6 +72,36 @@ protected:
     }
 };
 
+TEST_F(ThreadDSPScanTest, AFinishedImageAsksTheFrameToFitTheLiveViewersOnlyWhileTheSettingIsOn)
+{
+    CAcquisitionSettings& settings = InstallAcquisitionSettings();
+    Board(POINTS);
+    InstallDocument(POINTS, {0, 1});
+    // The first image ends with the setting on, the second (from the bottom again) with it off.
+    std::vector<DspDataBlock> arrBlocks;
+    for (int iLine = 0; iLine < POINTS; ++iLine)
+        arrBlocks.push_back(Line(iLine));
+    ScriptScan(arrBlocks);
+    CThreadDSP& thread = StartThread();
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(POINTS));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    EXPECT_EQ(thread.GetFramesFinished(), 1);
+    std::vector<PostedMessage_t> arrAsked = PostsOf(WM_AUTO_SCALE_VIEWERS);
+    ASSERT_EQ(arrAsked.size(), 1U);
+    EXPECT_EQ(arrAsked[0].iWindow, DSP_WINDOW_ACQUISITION_FRAME);
+    EXPECT_EQ(arrAsked[0].wParam, 0U);
+
+    settings.m_bAutoScaleAfterEveryImage = false;
+    ScriptScan(arrBlocks);
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(2 * POINTS));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    EXPECT_EQ(thread.GetFramesFinished(), 2);
+    EXPECT_EQ(PostsOf(WM_AUTO_SCALE_VIEWERS).size(), 1U);
+    ASSERT_TRUE(FinishThread());
+}
+
 TEST_F(ThreadDSPScanTest, WholeScanFillsTheImagesLineByLine)
 {
     CScriptedDsp& board = Board(POINTS);

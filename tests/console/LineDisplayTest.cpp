@@ -116,6 +116,14 @@ public:
         return FALSE;
     }
     void RepaintLayers() override { Record(Named("repaint of viewer", m_iViewer)); }
+    // Two windows, each fit recorded by viewer, window and slot.
+    int GetWindowCount() const override { return 2; }
+    void AutoScale(int iWindow, int iTrace, const short* /*psSamples*/) override
+    {
+        CString strEvent;
+        strEvent.Format("fit %d.%d.%d", m_iViewer, iWindow, iTrace);
+        Record(strEvent);
+    }
     void RefreshItem(int iItem, bool bForward) override
     {
         CString strEvent;
@@ -471,6 +479,26 @@ TEST_F(LineDisplayTest, TheViewerOperationsReachEachViewerThatExists)
     EXPECT_EQ(m_pFrame->GetFirstChannelsViewerItem(), pManager->GetSettings(0)->GetView(0));
     EXPECT_EQ(m_pFrame->GetFirstChannelsViewerSubItem(),
               m_pFrame->GetFirstChannelsViewerItem()->GetChannelSettings(0));
+}
+
+TEST_F(LineDisplayTest, AnImagesEndFitsEveryWindowOfEachViewerAndAFastFrameOnlyTheMainPicture)
+{
+    RegisterAll();
+    const auto fits = []
+    {
+        std::vector<CString> arrFits;
+        for (const CString& strEvent : TakeEvents())
+            if (strEvent.Find("fit ") == 0)
+                arrFits.push_back(strEvent);
+        return arrFits;
+    };
+    m_pFrame->SendMessage(WM_AUTO_SCALE_VIEWERS, 1, 0);
+    EXPECT_EQ(fits(), (std::vector<CString>{"fit 0.0.0", "fit 0.0.1"}));
+    m_pFrame->m_tpChannelViewers[1]->DestroyWindow();
+    m_pFrame->m_tpChannelViewers[1] = nullptr;
+    m_pFrame->SendMessage(WM_AUTO_SCALE_VIEWERS, 0, 0);
+    EXPECT_EQ(fits(), (std::vector<CString>{"fit 0.0.0", "fit 0.0.1", "fit 0.1.0", "fit 0.1.1", "fit 2.0.0",
+                                            "fit 2.0.1", "fit 2.1.0", "fit 2.1.1"}));
 }
 
 TEST_F(LineDisplayTest, TheViewAccessorsChooseByDirection)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
@@ -11,6 +12,9 @@
 #include "acquisition/OpticalFiberEtchingData.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/ThermoVoltageSettings.h"
+#include "acquisition/ThreadDSP.h"
+#include "acquisition/ViewerChannelSettings.h"
+#include "acquisition/ViewerSettings.h"
 #include "console/ButtonXYPosition.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogDSPTests.h"
@@ -23,6 +27,7 @@
 #include "console/DialogThermoVoltage.h"
 #include "console/LayerPositionImage.h"
 #include "console/MainDAFrame.h"
+#include "console/ParentChannelsView.h"
 #include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
@@ -34,6 +39,7 @@
 #include "dsp/DspAccessors.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/NumberTexts.h"
+#include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "tour/TourControls.h"
@@ -41,10 +47,43 @@
 
 namespace
 {
-// The position window's background image, the fibre etching's pictures, the thermovoltage set
-// point, the board's and the unit's tests and the unit's input offsets, on the simulated board and
-// unit.
-using SettingsPanelsThreeTour = TourTest;
+// The position window's background image, the live ranges fitted at the end of each image, the
+// fibre etching's pictures, the thermovoltage set point, the board's and the unit's tests and the
+// unit's input offsets, on the simulated board and unit.
+class SettingsPanelsThreeTour : public TourTest
+{
+protected:
+    // A small, quick scan of 16 points at 40 Hz on the simulated board, so that frames end soon.
+    ::testing::AssertionResult StartQuickScan()
+    {
+        if (auto started = Start(); !started)
+            return started;
+        if (auto started = StartSimulatedAcquisition(); !started)
+            return started;
+        const CTourControls control(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+        if (auto typed = control.Type(IDC_EDIT_TOPO_SIZE, "2000"); !typed)
+            return typed;
+        // The points step down with the arrow of their scroll bar.
+        CWnd* pPointsScroll = control.GetControl(IDC_SCROLL_POINTS);
+        if (!pPointsScroll)
+            return ::testing::AssertionFailure() << "the scan bar has no scroll bar for its points";
+        for (int i = 0; i < 8 && control.GetText(IDC_POINTS) != "16"; ++i)
+            if (auto stepped = Do("a step down of the points",
+                                  [pPointsScroll]
+                                  {
+                                      tour_input::ClickScrollArrow(pPointsScroll, false);
+                                      return ::testing::AssertionSuccess();
+                                  });
+                !stepped)
+                return stepped;
+        if (control.GetText(IDC_POINTS) != "16")
+            return ::testing::AssertionFailure()
+                   << "the points stop at " << control.GetText(IDC_POINTS).GetString();
+        if (auto typed = control.Type(IDC_FREQ, "40"); !typed)
+            return typed;
+        return control.Press(IDSEND);
+    }
+};
 
 bool Holds(const TourPicture_t& picture, COLORREF crColor)
 {
@@ -67,24 +106,7 @@ int CountDifferent(const TourPicture_t& a, const TourPicture_t& b)
 
 TEST_F(SettingsPanelsThreeTour, AFinishedImageShowsUnderThePositionSquareUntilHiddenOrDiscarded)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    // A small, quick scan, so that a frame ends soon.
-    const CTourControls control(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
-    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "2000"));
-    // The points step down with the arrow of their scroll bar.
-    CWnd* pPointsScroll = control.GetControl(IDC_SCROLL_POINTS);
-    ASSERT_NE(pPointsScroll, nullptr);
-    for (int i = 0; i < 8 && control.GetText(IDC_POINTS) != "16"; ++i)
-        ASSERT_TRUE(Do("a step down of the points",
-                       [pPointsScroll]
-                       {
-                           tour_input::ClickScrollArrow(pPointsScroll, false);
-                           return ::testing::AssertionSuccess();
-                       }));
-    ASSERT_EQ(control.GetText(IDC_POINTS), "16");
-    ASSERT_TRUE(control.Type(IDC_FREQ, "40"));
-    ASSERT_TRUE(control.Press(IDSEND));
+    ASSERT_TRUE(StartQuickScan());
     ASSERT_TRUE(Menu("View/Position"));
     CPositionView* pView = App()->GetMainDAFrame()->m_pPositionView;
     ASSERT_NE(pView, nullptr);
@@ -120,6 +142,52 @@ TEST_F(SettingsPanelsThreeTour, AFinishedImageShowsUnderThePositionSquareUntilHi
     EXPECT_TRUE(WaitForPicture(&picture, "the image discarded",
                                [&](const TourPicture_t& shown) { return shown == plain; }));
     EXPECT_TRUE(pView->IsBackgroundImageShown());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SettingsPanelsThreeTour, EachFinishedImageFitsTheLiveRangesUntilTheSettingsAutoScaleIsUnticked)
+{
+    ASSERT_TRUE(StartQuickScan());
+    ASSERT_TRUE(GetAcquisitionSettings()->m_bAutoScaleAfterEveryImage);
+    CParentChannelsView* pScreen = App()->GetMainDAFrame()->GetChannelViewer(0);
+    ASSERT_NE(pScreen, nullptr);
+    const CViewerChannelSettings* pSlot = pScreen->GetWindowSettings(0)->GetChannelSettings(0);
+    const CTourControls screen(pScreen, "the general screen");
+    const CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_NE(pThread, nullptr);
+
+    // A range typed far too wide is fitted to the scan when the next image ends.
+    ASSERT_TRUE(screen.Type(IDC_EDIT_CHANNELS_VIEWER_MAIN, "100000\n"));
+    ASSERT_DOUBLE_EQ(pSlot->m_lfRange, 100000.0);
+    const int iTyped = pThread->GetFramesFinished();
+    EXPECT_TRUE(WaitFor("an image finished and the range fitted",
+                        [&]
+                        {
+                            return pThread->GetFramesFinished() > iTyped && pSlot->m_lfRange < 100000.0 &&
+                                   pScreen->GetRangeEdit(0)->GetValue() == pSlot->m_lfRange;
+                        }))
+        << "range " << pSlot->m_lfRange << " after " << pThread->GetFramesFinished() - iTyped << " images";
+    EXPECT_GT(pSlot->m_lfRange, 0.0);
+
+    // Unticked in the settings, the typed range outlives the images that end.
+    OnDialog("Settings",
+             [](CTourControls& sheet)
+             {
+                 ASSERT_TRUE(
+                     ClickTab(dynamic_cast<CPropertySheet*>(sheet.GetWindow()), "Acquisition Settings"));
+                 ASSERT_TRUE(sheet.Check(IDC_CHECK_ACQUISITION_SETTINGS_AUTO_AUTO_SCALE, false));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Settings..."));
+    ASSERT_FALSE(GetAcquisitionSettings()->m_bAutoScaleAfterEveryImage);
+    ASSERT_TRUE(screen.Type(IDC_EDIT_CHANNELS_VIEWER_MAIN, "100000\n"));
+    const int iUnticked = pThread->GetFramesFinished();
+    ASSERT_TRUE(
+        WaitFor("two more images finished", [&] { return pThread->GetFramesFinished() >= iUnticked + 2; }));
+    EXPECT_DOUBLE_EQ(pSlot->m_lfRange, 100000.0);
+    EXPECT_DOUBLE_EQ(pScreen->GetRangeEdit(0)->GetValue(), 100000.0);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
