@@ -60,6 +60,7 @@
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/SystemIcons.h"
+#include "platform/ui/WindowlessThread.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMultiDocTemplate.h"
@@ -108,10 +109,13 @@ protected:
         m_browsed = m_folder.Path() / "browsed";
         fs::create_directories(m_browsed);
         m_strCurrentDirectory = CurrentDirectory();
+        m_lWindowCalls = GetWindowCallsOnWindowlessThreads();
     }
     void TearDown() override
     {
         EXPECT_EQ(CurrentDirectory(), m_strCurrentDirectory) << "the browser leaves the current directory";
+        // Reading, filtering and drawing the pictures reached no window from the loader's thread.
+        EXPECT_EQ(GetWindowCallsOnWindowlessThreads(), m_lWindowCalls) << "the loader touched a window";
         ProgramFolderTest::TearDown();
     }
     void Start(const std::string& strIni = std::string())
@@ -238,6 +242,7 @@ protected:
 
     fs::path m_browsed;
     std::string m_strCurrentDirectory;
+    LONG m_lWindowCalls = 0;
 };
 
 TEST_F(BrowserTest, AFirstRunLaysTheFrameAndItsPanesOutByTheDefaultsAndASecondOpenActivatesIt)
