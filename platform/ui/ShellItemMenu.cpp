@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -183,6 +184,46 @@ BOOL MoveFolderToTrash(const CString& strFolder)
     return FALSE;
 }
 
+BOOL CountFolderContents(const CString& strFolder, FolderContents_t* pContents, ULONGLONG ullMostEntries)
+{
+    if (!pContents || strFolder.IsEmpty())
+        return FALSE;
+    *pContents = FolderContents_t();
+    std::error_code error;
+    const fs::path folder = FolderPath(strFolder);
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+    if (error || !fs::is_directory(folder, error))
+        return FALSE;
+    ULONGLONG ullEntries = 0;
+    for (const fs::recursive_directory_iterator end; it != end; it.increment(error))
+    {
+        if (error)
+            break;
+        if (++ullEntries > ullMostEntries)
+        {
+            pContents->bWhole = false;
+            break;
+        }
+        const fs::file_status status = it->symlink_status(error);
+        if (fs::is_directory(status))
+            ++pContents->ullFolders;
+        else
+        {
+            ++pContents->ullFiles;
+            if (fs::is_regular_file(status))
+            {
+                const std::uintmax_t size = it->file_size(error);
+                if (!error)
+                    pContents->ullBytes += size;
+            }
+        }
+        error.clear();
+    }
+    if (error)
+        pContents->bWhole = false;
+    return TRUE;
+}
+
 bool ClipboardHoldsFiles()
 {
     return !ClipboardFiles().empty();
@@ -199,7 +240,9 @@ UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner, BO
                          "&Paste") ||
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_DELETE, "&Delete") ||
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_RENAME, "Rena&me") ||
-        !menu.AppendMenu(MF_STRING, SHELL_ITEM_NEW_FOLDER, "New &Folder"))
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_NEW_FOLDER, "New &Folder") ||
+        !menu.AppendMenu(MF_SEPARATOR, 0, nullptr) ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_PROPERTIES, "P&roperties"))
         return 0;
     const UINT nCommand =
         static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, pOwner));

@@ -1404,6 +1404,17 @@ TEST_F(BrowserTest,
     ASSERT_NE(pTree, nullptr);
     EXPECT_TRUE(pTree->currentItem()->isExpanded()) << "the new folder is in sight";
 
+    // Properties tells what the folder holds, its folders counted too.
+    Choose(SHELL_ITEM_PROPERTIES);
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    CString strProperties;
+    strProperties.Format(
+        CShellTree::MESSAGE_PROPERTIES, "scans", (m_browsed.string() + "/").c_str(),
+        static_cast<unsigned long long>(fs::file_size(m_browsed / "scans" / "elsewhere.stp")), "", 1ULL,
+        1ULL);
+    EXPECT_EQ(arrBoxes[0], strProperties);
+    arrBoxes.clear();
+
     // A file gone from the clipboard's list is not pasted, and the browser says so.
     PutOnClipboard(m_folder.Path() / "gone.stp");
     Choose(SHELL_ITEM_PASTE);
