@@ -13,11 +13,13 @@ inline constexpr UINT SHELL_ITEM_NEW_FOLDER = 4;
 inline constexpr UINT SHELL_ITEM_RENAME = 5;
 inline constexpr UINT SHELL_ITEM_DELETE = 6;
 inline constexpr UINT SHELL_ITEM_PROPERTIES = 7;
+inline constexpr UINT SHELL_ITEM_CUT = 8;
 
 // The desktop's menu of a folder, as a file manager offers it, at the screen point with the
 // owner: "&Open" shows the folder in the desktop's file manager, "&Copy" puts it on the
-// clipboard, as its path and as a file that the desktop pastes, "&Paste" (greyed without files on
-// the clipboard) copies the clipboard's files and folders into it, "&Delete" and "Rena&me" are
+// clipboard, as its path and as a file that the desktop pastes, "Cu&t" the same marked as cut,
+// "&Paste" (greyed without files on the clipboard) copies the clipboard's files and folders into
+// it, or moves them there when they were cut (on the same file system only), "&Delete" and "Rena&me" are
 // left to the owner, who asks first (MoveFolderToTrash, RenameFolder), "New &Folder" makes a
 // folder in it and "P&roperties" is left to the owner (CountFolderContents). The chosen
 // command, run; 0 when none was chosen. *pbDone tells whether it

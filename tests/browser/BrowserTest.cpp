@@ -1309,8 +1309,8 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
                         MAKELPARAM(ptScreen.x(), ptScreen.y()));
     PumpPendingMessages();
     SetTrackPopupMenuTestHook({});
-    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "&Delete", "Rena&me", "New &Folder",
-                                              "", "P&roperties"}));
+    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "Cu&t", "&Copy", "&Paste", "&Delete", "Rena&me",
+                                              "New &Folder", "", "P&roperties"}));
     const CString strScans = (m_browsed / "scans").string().c_str();
     CString strPath;
     ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));

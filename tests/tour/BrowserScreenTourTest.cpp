@@ -181,7 +181,7 @@ TEST_F(BrowserScreenTour, TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCur
 
 TEST_F(
     BrowserScreenTour,
-    TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesMakesRenamesDeletesAndCountsFolders)
+    TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesMakesRenamesDeletesCountsAndMovesFolders)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     fs::create_directories(DataFolder() / "scans");
@@ -266,7 +266,15 @@ TEST_F(
                     static_cast<unsigned long long>(fs::file_size(DataFolder() / "scans" / "inner.stp")));
     OnBox(strHolds, IDOK);
     ASSERT_TRUE(ChooseInFolderMenu(pFolders, pCopy, "P&roperties"));
-    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "scans (2)" / "inner.stp"));
+
+    // Cut and pasted into "scans", the copy moves there with what it holds.
+    QTreeWidgetItem* pScansAgain = ChildNamed(pCopy->parent(), "scans");
+    ASSERT_NE(pScansAgain, nullptr);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pCopy, "Cu&t"));
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pScansAgain, "&Paste"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "scans (2)"));
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "scans" / "scans (2)" / "inner.stp"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder() / "scans"));
 }
 
 TEST_F(BrowserScreenTour, APatternClickedInTheBrowserIsPreviewedWithItsTextAndLoadsOnlyInTheLithographyFace)

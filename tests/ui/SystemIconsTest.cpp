@@ -149,7 +149,7 @@ TEST_F(SystemIconsTest, TheFoldersMenuOpensItInTheFileManagerOrCopiesItForTheDes
                 return nChosen;
             });
         EXPECT_EQ(TrackShellItemMenu(strFolder, 10, 10, nullptr), nChosen);
-        EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "&Copy", "&Paste", "&Delete", "Rena&me",
+        EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "Cu&t", "&Copy", "&Paste", "&Delete", "Rena&me",
                                                   "New &Folder", "", "P&roperties"}));
     }
     EXPECT_EQ(arrOpened, std::vector<CString>{strFolder}) << "Open alone starts the file manager";
@@ -234,6 +234,19 @@ TEST_F(SystemIconsTest, TheFoldersMenuPastesTheClipboardsFilesUnderFreeNamesAndM
     }
     EXPECT_FALSE(fs::exists(m_folder.Path() / "run" / "inner" / "run"));
     EXPECT_FALSE(fs::exists(target / "target"));
+
+    // Cut, the folder moves into the folder under a free name and the clipboard is emptied; into a
+    // folder of its own or the folder it is in, it stays.
+    const CString strRun = (m_folder.Path() / "run").string().c_str();
+    ASSERT_TRUE(RunShellItemCommand(SHELL_ITEM_CUT, strRun));
+    EXPECT_FALSE(RunShellItemCommand(SHELL_ITEM_PASTE, (m_folder.Path() / "run" / "inner").string().c_str()));
+    EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_PASTE, m_folder.Path().string().c_str()));
+    EXPECT_TRUE(fs::is_directory(m_folder.Path() / "run"));
+    EXPECT_EQ(PasteState(), 0u) << "nothing moved yet";
+    EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_PASTE, strTarget));
+    EXPECT_FALSE(fs::exists(m_folder.Path() / "run"));
+    EXPECT_EQ(Read(target / "run (3)" / "inner" / "a.stp"), "a");
+    EXPECT_EQ(PasteState(), MF_GRAYED) << "what was cut is no longer where the clipboard says";
 
     // New Folder, then the next free name; none in a folder that is gone.
     CString strMade;
