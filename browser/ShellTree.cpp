@@ -8,9 +8,11 @@
 #include "controls/DialogWithEdit.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/PathHelpers.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ShellItemMenu.h"
 #include "platform/ui/SystemIcons.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/win/Files.h"
 #include "resources/Resource.h"
 
@@ -181,6 +183,8 @@ UINT CShellTree::OnRightClick(CPoint ptScreen)
         RenameItem(hItem);
     if (nCommand == SHELL_ITEM_DELETE)
         DeleteItemFolder(hItem);
+    if (nCommand == SHELL_ITEM_PROPERTIES)
+        ShowFolderProperties(strFolder);
     if (nCommand != SHELL_ITEM_PASTE && nCommand != SHELL_ITEM_NEW_FOLDER)
         return nCommand;
     if (!bDone)
@@ -210,6 +214,33 @@ bool CShellTree::IsRootKept(HTREEITEM hItem)
     strMessage.Format(MESSAGE_ROOT_KEPT, GetItemPath(hItem).GetString());
     ShowMessageBox(strMessage, MB_OK | MB_ICONINFORMATION);
     return true;
+}
+
+void CShellTree::ShowFolderProperties(const CString& strFolder)
+{
+    FolderContents_t contents;
+    BOOL bCounted = FALSE;
+    {
+        // A deep folder takes a while to count.
+        const CWaitCursor wait;
+        bCounted = CountFolderContents(strFolder, &contents);
+    }
+    CString strMessage;
+    if (!bCounted)
+    {
+        strMessage.Format(MESSAGE_NOT_READ, strFolder.GetString());
+        LogMessage("[CShellTree::ShowFolderProperties] %s", strMessage.GetString());
+        ShowMessageBox(strMessage, MB_OK | MB_ICONERROR);
+        return;
+    }
+    const CString strFileName = GetFileNameWithExtension(strFolder);
+    const CString strName = strFileName.IsEmpty() ? strFolder : strFileName;
+    strMessage.Format(MESSAGE_PROPERTIES, strName.GetString(), GetFolderOfPath(strFolder).GetString(),
+                      static_cast<unsigned long long>(contents.ullBytes),
+                      contents.bWhole ? "" : PROPERTIES_AT_LEAST,
+                      static_cast<unsigned long long>(contents.ullFiles),
+                      static_cast<unsigned long long>(contents.ullFolders));
+    ShowMessageBox(strMessage, MB_OK | MB_ICONINFORMATION);
 }
 
 void CShellTree::DeleteItemFolder(HTREEITEM hItem)

@@ -37,7 +37,7 @@ public:
     // icon or label the desktop's menu of its folder opens there; the command chosen, 0 for none.
     // After Paste and New Folder the browser shows the folder anew (a folder made in sight), and
     // says so when they failed; Rename asks for the name and browses the folder under it; Delete
-    // asks first and browses the folder that held it.
+    // asks first and browses the folder that held it; Properties shows what the folder holds.
     UINT OnRightClick(CPoint ptScreen);
     static constexpr const char* MESSAGE_NOT_PASTED =
         "The files on the clipboard could not be pasted into %s.";
@@ -46,6 +46,10 @@ public:
     static constexpr const char* MESSAGE_ROOT_KEPT = "The folder %s heads the tree and stays as it is.";
     static constexpr const char* QUESTION_DELETE = "Move the folder %s and everything in it to the trash?";
     static constexpr const char* MESSAGE_NOT_DELETED = "The folder %s could not be moved to the trash.";
+    static constexpr const char* MESSAGE_PROPERTIES =
+        "%s\n\nLocation: %s\nSize: %llu bytes\nContains: %s%llu files, %llu folders";
+    static constexpr const char* PROPERTIES_AT_LEAST = "at least ";
+    static constexpr const char* MESSAGE_NOT_READ = "The folder %s could not be read.";
     static constexpr const char* RENAME_TITLE = "Rename Folder";
     static constexpr const char* RENAME_LABEL = "New name of the folder:";
     // TVN_DELETEITEM: the item's record goes.
@@ -72,5 +76,7 @@ private:
     void RenameItem(HTREEITEM hItem);
     // Asks, then moves the item's folder to the trash.
     void DeleteItemFolder(HTREEITEM hItem);
+    // Counts what the folder holds and shows it.
+    void ShowFolderProperties(const CString& strFolder);
     HTREEITEM InsertFolder(const CString& strName, const CString& strPath, HTREEITEM hParent);
 };

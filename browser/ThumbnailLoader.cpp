@@ -21,6 +21,7 @@
 #include "platform/ui/DrawDib.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/WindowHandles.h"
+#include "platform/ui/WindowlessThread.h"
 #include "platform/win/KernelObject.h"
 #include "platform/win/Synchronization.h"
 
@@ -144,6 +145,8 @@ bool CThumbnailLoader::TakeJob(ThumbnailJob_t* pJob, int* piPass)
 
 void CThumbnailLoader::Run()
 {
+    // The view owns every window: a read or picture that reached one would be reported.
+    MarkThreadWindowless();
     while (!m_bQuit)
     {
         m_thread.KeepAlive();

@@ -13,6 +13,7 @@
 
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/IconData.h"
+#include "platform/ui/WindowlessThread.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/LogSink.h"
 
@@ -297,6 +298,7 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
 
 HCURSOR SetCursor(HCURSOR hCursor)
 {
+    CheckWindowCallThread("SetCursor");
     CursorState_t& state = g_cursorState;
     if (!IsGuiThread())
         return state.hShown;

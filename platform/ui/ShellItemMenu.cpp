@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -88,25 +89,66 @@ fs::path TrashFolder()
     return pszHome && *pszHome == '/' ? fs::path(pszHome) / ".local" / "share" / "Trash" : fs::path();
 }
 
-// Each file and folder on the clipboard copied into the folder under a free name; a folder is not
-// copied into itself. Stops at the first that fails.
+// The desktop's mark of files on the clipboard: "copy" or "cut", then their addresses, a line each.
+constexpr char COPIED_FILES_FORMAT[] = "x-special/gnome-copied-files";
+
+// True when the clipboard's files were cut rather than copied.
+bool ClipboardFilesCut()
+{
+    const QClipboard* pClipboard = QGuiApplication::clipboard();
+    const QMimeData* pData = pClipboard ? pClipboard->mimeData() : nullptr;
+    return pData && pData->data(COPIED_FILES_FORMAT).startsWith("cut\n");
+}
+
+// The folder on the clipboard, as its path, its address and the desktop's mark of copy or cut.
+BOOL PutFolderOnClipboard(const CString& strFolder, bool bCut)
+{
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    if (!pClipboard || strFolder.IsEmpty())
+        return FALSE;
+    auto* pData = new QMimeData;
+    const QString path = ToQString(strFolder);
+    const QUrl url = QUrl::fromLocalFile(path);
+    pData->setUrls({url});
+    pData->setText(path);
+    pData->setData(COPIED_FILES_FORMAT, QByteArray(bCut ? "cut\n" : "copy\n") + url.toEncoded());
+    pClipboard->setMimeData(pData);
+    return TRUE;
+}
+
+// Each file and folder on the clipboard copied into the folder under a free name, or moved there
+// when they were cut (then the clipboard is emptied: they are no longer where it says; in the
+// folder they are in they stay, and the clipboard with them); a folder is
+// not put into itself. Moving is a rename, so a file on another file system is refused rather than
+// copied and deleted. Stops at the first that fails.
 BOOL PasteInto(const fs::path& folder)
 {
     std::error_code error;
     const std::vector<fs::path> arrFiles = ClipboardFiles();
+    const bool bMove = ClipboardFilesCut();
+    bool bMoved = false;
     if (arrFiles.empty() || !fs::is_directory(folder, error))
         return FALSE;
     for (const fs::path& source : arrFiles)
     {
         const fs::path name = source.filename().empty() ? source.parent_path().filename() : source.filename();
-        if (name.empty() || !fs::exists(source, error) ||
+        if (name.empty() || !fs::exists(fs::symlink_status(source, error)) ||
             (fs::is_directory(source, error) && IsWithin(folder, source)))
             return FALSE;
-        fs::copy(source, FreePath(folder, name),
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        if (bMove && fs::equivalent(FolderPath(source.string().c_str()).parent_path(), folder, error))
+            continue;
+        if (bMove)
+            fs::rename(source, FreePath(folder, name), error);
+        else
+            fs::copy(source, FreePath(folder, name),
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
         if (error)
             return FALSE;
+        bMoved = bMove;
     }
+    if (bMoved)
+        if (QClipboard* pClipboard = QGuiApplication::clipboard())
+            pClipboard->clear();
     return TRUE;
 }
 
@@ -183,6 +225,46 @@ BOOL MoveFolderToTrash(const CString& strFolder)
     return FALSE;
 }
 
+BOOL CountFolderContents(const CString& strFolder, FolderContents_t* pContents, ULONGLONG ullMostEntries)
+{
+    if (!pContents || strFolder.IsEmpty())
+        return FALSE;
+    *pContents = FolderContents_t();
+    std::error_code error;
+    const fs::path folder = FolderPath(strFolder);
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+    if (error || !fs::is_directory(folder, error))
+        return FALSE;
+    ULONGLONG ullEntries = 0;
+    for (const fs::recursive_directory_iterator end; it != end; it.increment(error))
+    {
+        if (error)
+            break;
+        if (++ullEntries > ullMostEntries)
+        {
+            pContents->bWhole = false;
+            break;
+        }
+        const fs::file_status status = it->symlink_status(error);
+        if (fs::is_directory(status))
+            ++pContents->ullFolders;
+        else
+        {
+            ++pContents->ullFiles;
+            if (fs::is_regular_file(status))
+            {
+                const std::uintmax_t size = it->file_size(error);
+                if (!error)
+                    pContents->ullBytes += size;
+            }
+        }
+        error.clear();
+    }
+    if (error)
+        pContents->bWhole = false;
+    return TRUE;
+}
+
 bool ClipboardHoldsFiles()
 {
     return !ClipboardFiles().empty();
@@ -194,12 +276,15 @@ UINT TrackShellItemMenu(const CString& strFolder, int x, int y, CWnd* pOwner, BO
         *pbDone = FALSE;
     CMenu menu;
     if (!menu.CreatePopupMenu() || !menu.AppendMenu(MF_STRING, SHELL_ITEM_OPEN, "&Open") ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_CUT, "Cu&t") ||
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_COPY, "&Copy") ||
         !menu.AppendMenu(MF_STRING | (ClipboardHoldsFiles() ? MF_ENABLED : MF_GRAYED), SHELL_ITEM_PASTE,
                          "&Paste") ||
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_DELETE, "&Delete") ||
         !menu.AppendMenu(MF_STRING, SHELL_ITEM_RENAME, "Rena&me") ||
-        !menu.AppendMenu(MF_STRING, SHELL_ITEM_NEW_FOLDER, "New &Folder"))
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_NEW_FOLDER, "New &Folder") ||
+        !menu.AppendMenu(MF_SEPARATOR, 0, nullptr) ||
+        !menu.AppendMenu(MF_STRING, SHELL_ITEM_PROPERTIES, "P&roperties"))
         return 0;
     const UINT nCommand =
         static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, pOwner));
@@ -219,17 +304,8 @@ BOOL RunShellItemCommand(UINT nCommand, const CString& strFolder, CString* pstrM
     case SHELL_ITEM_OPEN:
         return ShellOpenFolder(strFolder);
     case SHELL_ITEM_COPY:
-    {
-        QClipboard* pClipboard = QGuiApplication::clipboard();
-        if (!pClipboard || strFolder.IsEmpty())
-            return FALSE;
-        auto* pData = new QMimeData;
-        const QString path = ToQString(strFolder);
-        pData->setUrls({QUrl::fromLocalFile(path)});
-        pData->setText(path);
-        pClipboard->setMimeData(pData);
-        return TRUE;
-    }
+    case SHELL_ITEM_CUT:
+        return PutFolderOnClipboard(strFolder, nCommand == SHELL_ITEM_CUT);
     case SHELL_ITEM_PASTE:
     {
         // A large folder takes its time to copy, which the program waits out.

@@ -49,6 +49,7 @@
 #include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowImage.h"
+#include "platform/ui/WindowlessThread.h"
 #include "platform/win/LogSink.h"
 #include "platform/win/SystemPath.h"
 #include "platform/win/Time.h"
@@ -736,6 +737,7 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
+    CheckWindowCallThread("CWnd::FromHandle");
     const std::lock_guard<std::mutex> lock(g_mutexWindows);
     const auto it = g_mapHandles.find(hWnd);
     return it != g_mapHandles.end() ? it->second : nullptr;
@@ -821,6 +823,7 @@ BOOL CWnd::SubclassWidget(QWidget* pWidget, UINT nID)
 
 QWidget* CWnd::GetWidget() const
 {
+    CheckWindowCallThread("CWnd::GetWidget");
     return m_pBinding ? m_pBinding->m_pWidget : nullptr;
 }
 
@@ -2251,6 +2254,7 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         CWnd* pWnd = CWnd::FromHandle(hWnd);
         return pWnd ? CallWindowProc(pWnd, MakeMessage(hWnd, message, wParam, lParam), nullptr) : 0;
     }
+    CheckWindowCallThread("SendMessage");
     if (!IsWindow(hWnd))
         return 0;
     std::shared_ptr<LRESULT> pResult;

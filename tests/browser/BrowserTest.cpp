@@ -60,6 +60,7 @@
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/StandardCommands.h"
 #include "platform/ui/SystemIcons.h"
+#include "platform/ui/WindowlessThread.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDoc.h"
 #include "shell/ZoltMultiDocTemplate.h"
@@ -108,10 +109,13 @@ protected:
         m_browsed = m_folder.Path() / "browsed";
         fs::create_directories(m_browsed);
         m_strCurrentDirectory = CurrentDirectory();
+        m_lWindowCalls = GetWindowCallsOnWindowlessThreads();
     }
     void TearDown() override
     {
         EXPECT_EQ(CurrentDirectory(), m_strCurrentDirectory) << "the browser leaves the current directory";
+        // Reading, filtering and drawing the pictures reached no window from the loader's thread.
+        EXPECT_EQ(GetWindowCallsOnWindowlessThreads(), m_lWindowCalls) << "the loader touched a window";
         ProgramFolderTest::TearDown();
     }
     void Start(const std::string& strIni = std::string())
@@ -238,6 +242,7 @@ protected:
 
     fs::path m_browsed;
     std::string m_strCurrentDirectory;
+    LONG m_lWindowCalls = 0;
 };
 
 TEST_F(BrowserTest, AFirstRunLaysTheFrameAndItsPanesOutByTheDefaultsAndASecondOpenActivatesIt)
@@ -1304,8 +1309,8 @@ TEST_F(BrowserTest, TheListShowsEachFilesPictureAndARightClickInTheTreeOffersThe
                         MAKELPARAM(ptScreen.x(), ptScreen.y()));
     PumpPendingMessages();
     SetTrackPopupMenuTestHook({});
-    EXPECT_EQ(arrItems,
-              (std::vector<CString>{"&Open", "&Copy", "&Paste", "&Delete", "Rena&me", "New &Folder"}));
+    EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "Cu&t", "&Copy", "&Paste", "&Delete", "Rena&me",
+                                              "New &Folder", "", "P&roperties"}));
     const CString strScans = (m_browsed / "scans").string().c_str();
     CString strPath;
     ASSERT_TRUE(Tree()->GetCaretFolderPath(&strPath));
@@ -1398,6 +1403,17 @@ TEST_F(BrowserTest,
     auto* pTree = qobject_cast<QTreeWidget*>(Tree()->GetWidget());
     ASSERT_NE(pTree, nullptr);
     EXPECT_TRUE(pTree->currentItem()->isExpanded()) << "the new folder is in sight";
+
+    // Properties tells what the folder holds, its folders counted too.
+    Choose(SHELL_ITEM_PROPERTIES);
+    ASSERT_EQ(arrBoxes.size(), 1u);
+    CString strProperties;
+    strProperties.Format(
+        CShellTree::MESSAGE_PROPERTIES, "scans", (m_browsed.string() + "/").c_str(),
+        static_cast<unsigned long long>(fs::file_size(m_browsed / "scans" / "elsewhere.stp")), "", 1ULL,
+        1ULL);
+    EXPECT_EQ(arrBoxes[0], strProperties);
+    arrBoxes.clear();
 
     // A file gone from the clipboard's list is not pasted, and the browser says so.
     PutOnClipboard(m_folder.Path() / "gone.stp");

@@ -179,11 +179,13 @@ TEST_F(BrowserScreenTour, TheCurveDrawingSettingsOfTheScreenMenuOfferTheShownCur
     EXPECT_EQ(pThumbnails->GetCurveSettings()->GetKind(), CDrawingSettings::KIND_CURVE_IN_BROWSER);
 }
 
-TEST_F(BrowserScreenTour,
-       TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesMakesRenamesAndDeletesFolders)
+TEST_F(
+    BrowserScreenTour,
+    TheFileListShowsTheFilesPicturesAndTheFolderTreesRightButtonCopiesPastesMakesRenamesDeletesCountsAndMovesFolders)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     fs::create_directories(DataFolder() / "scans");
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "scans" / "inner.stp"));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(BrowseFolder(DataFolder()));
     auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
@@ -255,6 +257,24 @@ TEST_F(BrowserScreenTour,
     EXPECT_TRUE(fs::is_directory(data / "Trash" / "files" / "tip 7"));
     EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder()));
     EXPECT_EQ(ChildNamed(pFolders->currentItem(), "tip 7"), nullptr);
+
+    // The copy's Properties show it holds what the folder held.
+    QTreeWidgetItem* pCopy = ChildNamed(pFolders->currentItem(), "scans (2)");
+    ASSERT_NE(pCopy, nullptr);
+    CString strHolds;
+    strHolds.Format("Size: %llu bytes\nContains: 1 files, 0 folders",
+                    static_cast<unsigned long long>(fs::file_size(DataFolder() / "scans" / "inner.stp")));
+    OnBox(strHolds, IDOK);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pCopy, "P&roperties"));
+
+    // Cut and pasted into "scans", the copy moves there with what it holds.
+    QTreeWidgetItem* pScansAgain = ChildNamed(pCopy->parent(), "scans");
+    ASSERT_NE(pScansAgain, nullptr);
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pCopy, "Cu&t"));
+    ASSERT_TRUE(ChooseInFolderMenu(pFolders, pScansAgain, "&Paste"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "scans (2)"));
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "scans" / "scans (2)" / "inner.stp"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder() / "scans"));
 }
 
 TEST_F(BrowserScreenTour, APatternClickedInTheBrowserIsPreviewedWithItsTextAndLoadsOnlyInTheLithographyFace)

@@ -178,13 +178,18 @@ void TourTest::SetUp()
 void TourTest::TearDown()
 {
     // A window's picture takes one drawer at a time: a paint that could not draw left it stale.
+    // A worker that must touch no window (the browser's loader) never reached one.
     if (CLogger* pLogger = m_pApp ? GetLogger() : nullptr)
     {
         CArray<CString> lines;
         pLogger->CopyLines(&lines);
         for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        {
             EXPECT_EQ(lines[i].Find("[CDC::Painter] Cannot draw on the target"), -1)
                 << "a window was painted while another drawer held its picture";
+            EXPECT_EQ(lines[i].Find("Called on a thread that must touch no window"), -1)
+                << lines[i].GetString();
+        }
     }
     // What the program logged before a failure goes with it: a failed case shows the last lines.
     if (HasFailure())

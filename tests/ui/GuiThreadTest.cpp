@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "common/GuiTest.h"
 #include "common/OtherThread.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/WindowHandles.h"
+#include "platform/ui/WindowlessThread.h"
+#include "platform/ui/Wnd.h"
 #include "platform/win/Synchronization.h"
 #include "platform/win/Threads.h"
 
@@ -156,4 +161,53 @@ TEST_F(GuiThreadTest, AnAbandonedMutexGotWhileDeliveringEventsBelongsToTheCaller
     EXPECT_EQ(WaitOfAnotherThread(hMutex), WAIT_OBJECT_0);
     CloseHandle(hHeld);
     CloseHandle(hMutex);
+}
+
+TEST_F(GuiThreadTest, AThreadMarkedWindowlessIsCaughtAtEachWindowCallButMayPostAndAsk)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, "Receiver", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+    const HWND hWnd = wnd.GetSafeHwnd();
+    struct Call_t
+    {
+        const char* pszName;
+        std::function<void()> call;
+        LONG lCaught;
+    };
+    const Call_t calls[] = {
+        {"the widget of a window", [&wnd] { (void)wnd.GetWidget(); }, 1},
+        {"the window of a handle", [hWnd] { (void)CWnd::FromHandle(hWnd); }, 1},
+        {"a message sent", [hWnd] { SendMessage(hWnd, WM_NULL, 0, 0); }, 1},
+        {"the cursor", [] { SetCursor(nullptr); }, 1},
+        {"a message posted", [hWnd] { PostMessage(hWnd, WM_NULL, 0, 0); }, 0},
+        {"whether the window exists", [hWnd] { (void)IsWindow(hWnd); }, 0},
+    };
+    for (const Call_t& entry : calls)
+    {
+        const LONG lBefore = GetWindowCallsOnWindowlessThreads();
+        const std::function<void()> call = entry.call;
+        EXPECT_EQ(RunOnWorkerWithEvents(
+                      [call]
+                      {
+                          MarkThreadWindowless();
+                          call();
+                          return static_cast<DWORD>(IsThreadWindowless());
+                      }),
+                  DWORD(TRUE));
+        EXPECT_EQ(GetWindowCallsOnWindowlessThreads() - lBefore, entry.lCaught) << entry.pszName;
+    }
+
+    // Other workers and the GUI thread are not marked.
+    const LONG lBefore = GetWindowCallsOnWindowlessThreads();
+    EXPECT_EQ(RunOnWorkerWithEvents(
+                  [hWnd]
+                  {
+                      (void)CWnd::FromHandle(hWnd);
+                      return static_cast<DWORD>(IsThreadWindowless());
+                  }),
+              DWORD(FALSE));
+    (void)wnd.GetWidget();
+    EXPECT_FALSE(IsThreadWindowless());
+    EXPECT_EQ(GetWindowCallsOnWindowlessThreads(), lBefore);
+    wnd.DestroyWindow();
 }

@@ -149,8 +149,8 @@ TEST_F(SystemIconsTest, TheFoldersMenuOpensItInTheFileManagerOrCopiesItForTheDes
                 return nChosen;
             });
         EXPECT_EQ(TrackShellItemMenu(strFolder, 10, 10, nullptr), nChosen);
-        EXPECT_EQ(arrItems,
-                  (std::vector<CString>{"&Open", "&Copy", "&Paste", "&Delete", "Rena&me", "New &Folder"}));
+        EXPECT_EQ(arrItems, (std::vector<CString>{"&Open", "Cu&t", "&Copy", "&Paste", "&Delete", "Rena&me",
+                                                  "New &Folder", "", "P&roperties"}));
     }
     EXPECT_EQ(arrOpened, std::vector<CString>{strFolder}) << "Open alone starts the file manager";
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -235,6 +235,19 @@ TEST_F(SystemIconsTest, TheFoldersMenuPastesTheClipboardsFilesUnderFreeNamesAndM
     EXPECT_FALSE(fs::exists(m_folder.Path() / "run" / "inner" / "run"));
     EXPECT_FALSE(fs::exists(target / "target"));
 
+    // Cut, the folder moves into the folder under a free name and the clipboard is emptied; into a
+    // folder of its own or the folder it is in, it stays.
+    const CString strRun = (m_folder.Path() / "run").string().c_str();
+    ASSERT_TRUE(RunShellItemCommand(SHELL_ITEM_CUT, strRun));
+    EXPECT_FALSE(RunShellItemCommand(SHELL_ITEM_PASTE, (m_folder.Path() / "run" / "inner").string().c_str()));
+    EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_PASTE, m_folder.Path().string().c_str()));
+    EXPECT_TRUE(fs::is_directory(m_folder.Path() / "run"));
+    EXPECT_EQ(PasteState(), 0u) << "nothing moved yet";
+    EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_PASTE, strTarget));
+    EXPECT_FALSE(fs::exists(m_folder.Path() / "run"));
+    EXPECT_EQ(Read(target / "run (3)" / "inner" / "a.stp"), "a");
+    EXPECT_EQ(PasteState(), MF_GRAYED) << "what was cut is no longer where the clipboard says";
+
     // New Folder, then the next free name; none in a folder that is gone.
     CString strMade;
     EXPECT_TRUE(RunShellItemCommand(SHELL_ITEM_NEW_FOLDER, strTarget, &strMade));
@@ -274,6 +287,31 @@ TEST_F(SystemIconsTest, AFolderIsRenamedInPlaceOnlyToAFreeNameOfOneComponent)
     EXPECT_EQ(strRenamed, CString((m_folder.Path() / "runs" / "scan 2026").string().c_str()));
     EXPECT_TRUE(fs::exists(m_folder.Path() / "runs" / "scan 2026" / "a.stp"));
     EXPECT_FALSE(fs::exists(m_folder.Path() / "runs" / "scan"));
+}
+
+TEST_F(SystemIconsTest, AFoldersContentsAreCountedThroughItsFoldersWithoutFollowingLinksUpToABound)
+{
+    const fs::path run = m_folder.Path() / "run";
+    fs::create_directories(run / "day" / "empty");
+    std::ofstream(run / "a.stp") << "abc";
+    std::ofstream(run / "b.stp") << "abcde";
+    std::ofstream(run / "day" / "c.stp") << "abcdefg";
+    // A link to a folder above would count it again and again if followed.
+    fs::create_directory_symlink(m_folder.Path(), run / "day" / "up");
+    FolderContents_t contents;
+    ASSERT_TRUE(CountFolderContents((run.string() + "/").c_str(), &contents));
+    EXPECT_EQ(contents.ullFiles, 4u) << "three files and the link";
+    EXPECT_EQ(contents.ullFolders, 2u);
+    EXPECT_EQ(contents.ullBytes, 15u);
+    EXPECT_TRUE(contents.bWhole);
+
+    ASSERT_TRUE(CountFolderContents(run.string().c_str(), &contents, 3));
+    EXPECT_FALSE(contents.bWhole) << "stopped after three entries";
+    EXPECT_EQ(contents.ullFiles + contents.ullFolders, 3u);
+
+    EXPECT_FALSE(CountFolderContents((run / "a.stp").string().c_str(), &contents)) << "a file";
+    EXPECT_FALSE(CountFolderContents((run / "gone").string().c_str(), &contents));
+    EXPECT_FALSE(CountFolderContents("", &contents));
 }
 
 TEST_F(SystemIconsTest, AFolderDeletedGoesToTheUsersTrashWithTheRecordThatPutsItBack)
