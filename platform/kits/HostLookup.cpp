@@ -73,13 +73,15 @@ bool CHostLookup::Find(const std::string& strHost, DWORD dwBoundMs, std::vector<
                 std::vector<std::uint32_t> found;
                 const bool bFound = pResolver(strHost.c_str(), found);
                 {
+                    // Counted out before the answer is seen, so that a caller that has its answer
+                    // finds its look-up no longer running.
+                    g_iRunning.fetch_sub(1);
                     const std::lock_guard<std::mutex> lock(pAnswer->mutex);
                     pAnswer->bFound = bFound;
                     pAnswer->addresses = std::move(found);
                     pAnswer->bDone = true;
                 }
                 pAnswer->done.notify_all();
-                g_iRunning.fetch_sub(1);
             })
             .detach();
     }
