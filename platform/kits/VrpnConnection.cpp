@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -15,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kits/HostLookup.h"
 #include "platform/kits/VrpnReader.h"
 #include "platform/kits/VrpnWriter.h"
 #include "platform/win/LogSink.h"
@@ -290,21 +290,15 @@ void CVrpnConnection::ConnectTo(const std::string& strHost, int iPort, const soc
     // have the server open connections wherever its sender likes, so only the sender is called.
     char senderText[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &sender.sin_addr, senderText, sizeof senderText);
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* pResult = nullptr;
-    if (getaddrinfo(strHost.c_str(), nullptr, &hints, &pResult) != 0 || !pResult)
+    // The name is looked up within a bound: the worker that does it must still answer its stop.
+    std::vector<std::uint32_t> addresses;
+    if (!CHostLookup::Find(strHost, VRPN_LOOKUP_BOUND_MS, addresses))
     {
         LogMessage("[CVrpnConnection::ConnectTo] Host %s not found", strHost.c_str());
         return;
     }
-    bool bSender = false;
-    for (const addrinfo* pEntry = pResult; pEntry && !bSender; pEntry = pEntry->ai_next)
-        bSender =
-            pEntry->ai_family == AF_INET &&
-            reinterpret_cast<const sockaddr_in*>(pEntry->ai_addr)->sin_addr.s_addr == sender.sin_addr.s_addr;
-    freeaddrinfo(pResult);
+    const bool bSender =
+        std::find(addresses.begin(), addresses.end(), sender.sin_addr.s_addr) != addresses.end();
     if (!bSender)
     {
         LogMessage("[CVrpnConnection::ConnectTo] A request from %s to connect to %s %d refused: "

@@ -43,6 +43,8 @@ inline constexpr int VRPN_MAX_REMOTE_IDS = 4096;
 inline constexpr DWORD VRPN_MESSAGE_BOUND_MS = 5000;
 // The bound of a connection back to the sender of a UDP request.
 inline constexpr DWORD VRPN_CONNECT_BOUND_MS = 1000;
+// The bound of the look-up of the host a UDP request names.
+inline constexpr DWORD VRPN_LOOKUP_BOUND_MS = 1000;
 // The most bytes waiting for a client that does not read before it is dropped.
 inline constexpr std::size_t VRPN_MAX_PENDING_BYTES = 64 * 1024 * 1024;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SlowHostResolver.h"
 #include "common/VrpnTestClient.h"
 #include "platform/kits/VrpnConnection.h"
 #include "platform/kits/VrpnMutexServer.h"
@@ -286,6 +287,21 @@ TEST_F(VrpnConnectionTest, RequestsToAPortThatDoesNotAnswerHoldATurnForOneCallBa
     EXPECT_TRUE(m_pConnection->IsConnected());
     close(queued);
     close(full);
+}
+
+TEST_F(VrpnConnectionTest, ARequestNamingAHostThatDoesNotResolveInTimeHoldsItsTurnForTheBoundOnly)
+{
+    CSlowHostResolver resolver;
+    CVrpnTestClient::SendRequest(m_pConnection->GetPort(), "dead.invalid 4000");
+    const ULONGLONG ulStart = GetTickCount64();
+    m_pConnection->Mainloop();
+    EXPECT_LT(GetTickCount64() - ulStart, VRPN_LOOKUP_BOUND_MS + 1500U) << "the turn waited for the resolver";
+    EXPECT_EQ(CSlowHostResolver::GetCalls(), 1);
+    EXPECT_FALSE(m_pConnection->IsConnected());
+    // While that look-up still hangs, a request naming its sender by its address is called back.
+    ASSERT_TRUE(m_client.ConnectByRequest(m_pConnection->GetPort(), "127.0.0.1"));
+    ASSERT_TRUE(m_client.WaitUntil([this] { return m_client.DescribedNames().size() >= 7; }));
+    EXPECT_TRUE(m_pConnection->IsConnected());
 }
 
 TEST_F(VrpnConnectionTest, TheMutexIsGrantedDeniedReleasedAndIndexed)
