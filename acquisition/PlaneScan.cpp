@@ -70,9 +70,23 @@ void CPlaneScan::SetSlopeY(double lfSlope)
     m_lfSlopeYDAC = -DACSlope(ZDAC(lfSlope) * lfRatio, XDACPerNanometer(), "Y");
 }
 
+void CPlaneScan::SetStartupHeight(double lfHeight)
+{
+    m_lfStartupHeight = lfHeight;
+    m_lfStartupHeightDAC = ZDAC(lfHeight);
+}
+
+void CPlaneScan::RefreshDACForms()
+{
+    SetStartupHeight(m_lfStartupHeight);
+    SetSlopeX(m_lfSlopeX);
+    SetSlopeY(m_lfSlopeY);
+}
+
 int CPlaneScan::GetPlaneZ(int x, int y) const
 {
-    const double lfZ = ZDAC(m_lfStartupHeight) + m_iZOffsetDAC + m_lfSlopeXDAC * x + m_lfSlopeYDAC * y;
+    // No conversion here: those were made when the plane or the Z gain was set.
+    const double lfZ = m_lfStartupHeightDAC + m_iZOffsetDAC + m_lfSlopeXDAC * x + m_lfSlopeYDAC * y;
     if (!std::isfinite(lfZ))
         return 0;
     return static_cast<int>(std::clamp(lfZ, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
@@ -141,7 +155,7 @@ void CPlaneScan::SetActive(bool bActive)
             if (pMicro && pMicro->m_bAcquisitionStopped && pDPRam)
             {
                 const POINT point = pMicro->GetCurrentPoint();
-                const double lfMove = GetPlaneZ(0, 0) - GetPlaneZ(point.x, point.y) - ZDAC(m_lfStartupHeight);
+                const double lfMove = GetPlaneZ(0, 0) - GetPlaneZ(point.x, point.y) - m_lfStartupHeightDAC;
                 pDPRam->SetDPRamParameter(static_cast<int>(lfMove), 1, TRUE);
                 pDPRam->SetDPRamParameter(10000, 2, TRUE);
                 pDPRam->SetDPRamWord2(0);

@@ -28,7 +28,11 @@ public:
     // reversed and through the scan's XY calibration ratio). No X conversion gives DAC slopes 0.
     void SetSlopeX(double lfSlope);
     void SetSlopeY(double lfSlope);
-    void SetStartupHeight(double lfHeight) { m_lfStartupHeight = lfHeight; }
+    // The height in nm; its DAC form is kept beside it, as the slopes' are.
+    void SetStartupHeight(double lfHeight);
+    // The Z gain or calibration changed: the plane stays where it is on the sample, so the DAC
+    // forms of its height and slopes are made again from their nm values.
+    void RefreshDACForms();
     void SetZOffsetDAC(int iOffset) { m_iZOffsetDAC = iOffset; }
     void SetAngle(double lfAngle) { m_lfAngle = lfAngle; }
     // The plane's Z in DAC units at the XY DAC point, truncated.
@@ -49,8 +53,9 @@ public:
     // The Z feedback's state before plane scan was switched on.
     std::atomic<int> m_bFeedbackWasOn{0};
     std::atomic<int> m_iZOffsetDAC{0};
-    // nm.
+    // nm, and Z DAC units on the main scanner.
     std::atomic<double> m_lfStartupHeight{0.0};
+    std::atomic<double> m_lfStartupHeightDAC{0.0};
     // nm of Z per nm of X, and Z DAC units per X DAC unit.
     std::atomic<double> m_lfSlopeX{0.0};
     std::atomic<double> m_lfSlopeXDAC{0.0};
