@@ -261,6 +261,10 @@ void CDialogDriftCorrectionSettings::InitToolTips()
         }
     for (const auto& tip : TIPS)
         AddToolTip(tip.nID, tip.pszTip);
+    // Each correction's group folds away, so that the panel may show only the offsets.
+    for (const UINT nGroup : {IDC_SEPARATOR_DRIFT_CORRECTION_SETTINGS_Z, IDC_STATIC_DISCRETE_DRIFT,
+                              IDC_STATIC_CONTINUOUS_CORRECTION})
+        AddPanel(static_cast<int>(nGroup), true, false);
     if (const CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings())
     {
         UINT nMode = IDC_RADIO_DRIFT_FINE;
@@ -332,7 +336,8 @@ void CDialogDriftCorrectionSettings::UpdateResetButton()
         return;
     const int iMode = pSettings->GetReferenceMode();
     pButton->SetWindowText(iMode == 0 ? "Use current" : iMode == 2 ? "Reset" : "");
-    pButton->ShowWindow(iMode == 1 ? SW_HIDE : SW_SHOW);
+    // Inside a folded group the button shows, or stays hidden, once the group unfolds.
+    ShowPanelControl(pButton, iMode != 1);
 }
 
 void CDialogDriftCorrectionSettings::FillReferenceChannels()

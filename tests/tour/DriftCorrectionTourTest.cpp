@@ -56,6 +56,36 @@ TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTa
     ASSERT_TRUE(panel.Choose(IDC_COMBO_DRIFT_CORRECTION_SYNC, "On"));
     EXPECT_EQ(pSettings->GetImageSyncMode(), 1);
 
+    // Each correction's group folds under its header and the groups below move up; a reference
+    // mode chosen meanwhile (by the remote control, say) keeps the reset button hidden when the
+    // group unfolds.
+    CWnd* pReset = panel.GetControl(IDC_BUTTON_DRIFT_CORRECTION_REFERENCE_RESET_CURRENT);
+    const CWnd* pBelow = panel.GetControl(IDC_RADIO_DRIFT_AUTO);
+    ASSERT_NE(pReset, nullptr);
+    ASSERT_NE(pBelow, nullptr);
+    ASSERT_NE(pPanel->FindPanel(IDC_STATIC_DISCRETE_DRIFT), nullptr);
+    const auto top = [](const CWnd* pWnd)
+    {
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        return rect.top;
+    };
+    const int iTop = top(pBelow);
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_STATIC_DISCRETE_DRIFT));
+    ASSERT_FALSE(pPanel->IsPanelExpanded(IDC_STATIC_DISCRETE_DRIFT));
+    EXPECT_FALSE(pReset->IsWindowVisible());
+    EXPECT_FALSE(panel.GetControl(IDC_COMBO_DRIFT_CORRECTION_SYNC)->IsWindowVisible());
+    EXPECT_LT(top(pBelow), iTop);
+    pSettings->SetReferenceModeText("Previous");
+    pPanel->RefreshFromSettings();
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_STATIC_DISCRETE_DRIFT));
+    ASSERT_TRUE(pPanel->IsPanelExpanded(IDC_STATIC_DISCRETE_DRIFT));
+    EXPECT_EQ(top(pBelow), iTop);
+    EXPECT_TRUE(panel.GetControl(IDC_COMBO_DRIFT_CORRECTION_SYNC)->IsWindowVisible());
+    EXPECT_FALSE(pReset->IsWindowVisible());
+    ASSERT_TRUE(panel.Choose(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE, "Fixed"));
+    EXPECT_TRUE(pReset->IsWindowVisible());
+
     // Typed rates: the fields open once Auto is cleared, and Enter applies them as Update does.
     EXPECT_FALSE(panel.IsEnabled(IDC_EDIT_DRIFT_CORRECTION_X_SPEED));
     ASSERT_TRUE(panel.Check(IDC_CHECK_CONTINUOUS_DRIFT_AUTO, false));
