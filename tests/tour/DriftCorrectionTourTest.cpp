@@ -123,6 +123,18 @@ TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTa
     ASSERT_TRUE(panel.Press(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
     EXPECT_FALSE(pSettings->m_bDiscrete);
 
+    // The continuous Z correction holds the automatic Z-offset correction, whose switch says why.
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    ASSERT_TRUE(pSettings->m_bContinuousZ);
+    EXPECT_TRUE(WaitFor("the automatic Z-offset switch held",
+                        [&] { return !panel.IsEnabled(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION); }));
+    // The tooltip's unmet condition is in italics.
+    const CString strHeld("<i>Z Drift continuous correction cannot be activated.</i>");
+    EXPECT_NE(pPanel->GetConditionsText(pPanel, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION).Find(strHeld), -1);
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    EXPECT_FALSE(pSettings->m_bContinuousZ);
+    EXPECT_EQ(pPanel->GetConditionsText(pPanel, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION).Find(strHeld), -1);
+
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
