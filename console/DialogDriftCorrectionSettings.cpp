@@ -143,6 +143,10 @@ constexpr int CONDITION_FEEDBACK_CLOSED = 145;
 constexpr int CONDITION_NO_CONTINUOUS_XY = 105;
 constexpr int CONDITION_NO_CONTINUOUS_Z = 107;
 constexpr int CONDITION_NO_DISCRETE_Z = 108;
+constexpr int CONDITION_NO_APPROACH_PANEL = 42;
+constexpr int CONDITION_NO_DRIFT_CORRECTION = 187;
+constexpr int CONDITION_NO_Z_OFFSET_CORRECTION = 221;
+constexpr int CONDITION_NO_AUXILIARY_Z_SCANNER = 224;
 
 // The board's wait for DO_UPDATE_DRIFT_LIMITS.
 constexpr int DRIFT_LIMITS_WAIT_MS = 5;
@@ -192,6 +196,8 @@ ON_MESSAGE(WM_XY_OFFSETS_CHANGED, &CDialogDriftCorrectionSettings::OnXYOffsetsCh
 ON_MESSAGE(WM_Z_OFFSET_CHANGED, &CDialogDriftCorrectionSettings::OnZOffsetChanged)
 ON_UPDATE_COMMAND_UI_RANGE(IDC_DRIFT_CORRECTION_FIRST, IDC_DRIFT_CORRECTION_LAST,
                            &CDialogDriftCorrectionSettings::OnUpdateControl)
+ON_UPDATE_COMMAND_UI_RANGE(IDC_LABEL_XOFF, IDC_SCROLL_YOFF, &CDialogDriftCorrectionSettings::OnUpdateOffset)
+ON_UPDATE_COMMAND_UI_RANGE(IDC_LABEL_ZOFF, IDC_SCROLL_ZOFF, &CDialogDriftCorrectionSettings::OnUpdateOffset)
 END_MESSAGE_MAP()
 
 CDialogDriftCorrectionSettings::CDialogDriftCorrectionSettings()
@@ -271,6 +277,12 @@ void CDialogDriftCorrectionSettings::InitToolTips()
                      CONDITION_NO_DISCRETE_Z},
           std::tuple{IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE, CONDITION_NO_CONTINUOUS_XY, -1}})
         AddEnableConditions(nID, iFirst, iSecond);
+    // While a correction moves an offset, it is not typed here.
+    for (UINT nID = IDC_LABEL_XOFF; nID <= IDC_SCROLL_YOFF; ++nID)
+        AddEnableConditions(nID, CONDITION_NO_APPROACH_PANEL, CONDITION_NO_DRIFT_CORRECTION);
+    for (UINT nID = IDC_LABEL_ZOFF; nID <= IDC_SCROLL_ZOFF; ++nID)
+        AddEnableConditions(nID, CONDITION_NO_Z_OFFSET_CORRECTION, CONDITION_NO_AUXILIARY_Z_SCANNER,
+                            CONDITION_NO_APPROACH_PANEL);
     // Each correction's group folds away, so that the panel may show only the offsets.
     for (const UINT nGroup : {IDC_SEPARATOR_DRIFT_CORRECTION_SETTINGS_Z, IDC_STATIC_DISCRETE_DRIFT,
                               IDC_STATIC_CONTINUOUS_CORRECTION})
@@ -669,6 +681,11 @@ LRESULT CDialogDriftCorrectionSettings::OnZOffsetChanged(WPARAM /*wParam*/, LPAR
         pSettings->SetContinuousZCorrection(true, true, false);
     }
     return 0;
+}
+
+void CDialogDriftCorrectionSettings::OnUpdateOffset(CCmdUI* pCmdUI)
+{
+    EnableByConditions(pCmdUI);
 }
 
 void CDialogDriftCorrectionSettings::OnUpdateControl(CCmdUI* pCmdUI)

@@ -6,6 +6,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogDriftCorrectionSettings.h"
+#include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
@@ -116,6 +117,9 @@ TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTa
     EXPECT_FALSE(pSettings->m_bContinuousXY);
     ASSERT_TRUE(panel.Press(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
     EXPECT_TRUE(pSettings->m_bDiscrete);
+    // The correction moves the X and Y offsets: they are not typed meanwhile.
+    EXPECT_TRUE(WaitFor("the X offset held", [&] { return !panel.IsEnabled(IDC_XOFF); }));
+    EXPECT_FALSE(panel.IsEnabled(IDC_SCROLL_YOFF));
     ASSERT_TRUE(panel.Press(IDC_BUTTON_UPDATE));
     EXPECT_EQ(pDPRam->GetDPRamParameter(89), -1);
     EXPECT_EQ(pDPRam->GetDPRamFloat(40), 0.0f);
@@ -131,8 +135,12 @@ TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTa
     // The tooltip's unmet condition is in italics.
     const CString strHeld("<i>Z Drift continuous correction cannot be activated.</i>");
     EXPECT_NE(pPanel->GetConditionsText(pPanel, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION).Find(strHeld), -1);
+    // Nor is the Z offset typed while the correction moves it; X and Y stay free.
+    EXPECT_TRUE(WaitFor("the Z offset held", [&] { return !panel.IsEnabled(IDC_ZOFF); }));
+    EXPECT_TRUE(panel.IsEnabled(IDC_XOFF));
     ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
     EXPECT_FALSE(pSettings->m_bContinuousZ);
+    EXPECT_TRUE(WaitFor("the Z offset free", [&] { return panel.IsEnabled(IDC_ZOFF); }));
     EXPECT_EQ(pPanel->GetConditionsText(pPanel, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION).Find(strHeld), -1);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
