@@ -8,6 +8,7 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PanelNotices.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
@@ -21,6 +22,7 @@
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 
 namespace
 {
@@ -535,6 +537,21 @@ bool C3dModes::Resize()
     WriteToBoard(*pDPRam, pTopo ? pTopo->m_iPoints.load() : 0, CurrentFastSlowRatio(),
                  pFeedback ? pFeedback->m_iFeedback.load() : 0);
     return BoardAction(DO_RESIZE_3D_MODES);
+}
+
+bool C3dModes::AskStopIfZAxis()
+{
+    if (!IsActive() || !HasZAxis())
+        return true;
+    if (!m_bDontAskStopForZ)
+        m_iStopForZAnswer = ShowMessageBoxEx("This will stop 3d Modes.\nAre you sure?",
+                                             MB_YESNO | MB_ICONQUESTION, "", &m_bDontAskStopForZ, 0) &
+                            ~static_cast<int>(MB_CHECKBOXCHECKED);
+    if (m_iStopForZAnswer != IDYES)
+        return false;
+    Activate(false);
+    NotifyPanel(PANEL_NOTICE_3D_MODES_BUTTON);
+    return true;
 }
 
 void C3dModes::OnOutputAttenuationChanged()

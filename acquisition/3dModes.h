@@ -90,6 +90,10 @@ public:
     // Starts or ends the mode on the board, with the DSP thread held. A start the board does not
     // acknowledge leaves the mode off, array 68 and the feedback as before. False then.
     bool Activate(bool bOn);
+    // Before an operation that moves Z itself: a running mode with a Z axis is ended once the
+    // user agrees ("do not ask again" keeps the answer for the run), and its panel told. False
+    // when the operation must not go on.
+    bool AskStopIfZAxis();
     // New ranges to the running mode (the caller holds the DSP thread). False when the board did
     // not take them.
     bool Resize();
@@ -129,6 +133,10 @@ public:
     bool m_bAutomaticInitialPosition = false;
 
 private:
+    bool m_bDontAskStopForZ = false;
+    // The last answer to that question; none (as No) before it is asked.
+    int m_iStopForZAnswer = 0;
+
     // Places the tip for the acquisition; true when the thread's start line is left as it is.
     bool PlaceTip() const;
     bool Start();

@@ -31,6 +31,8 @@ enum ePanelNotice
     // The jumping panel: the limit's unit and value, as the jumping settings now hold them (GUI
     // thread).
     PANEL_NOTICE_JUMPING_LIMIT,
+    // The 3D-modes panel's Start button: the mode was ended outside the panel (GUI thread).
+    PANEL_NOTICE_3D_MODES_BUTTON,
     PANEL_NOTICES
 };
 using PanelListener = void (*)();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "acquisition/2ndHeadSettings.h"
+#include "acquisition/3dModes.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelNames.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -98,6 +99,9 @@ bool CPhotodiodeData::StartTune(bool bQuiet)
     CThreadDSP* pThread = GetThreadDSP();
     CMicro* pMicro = GetMicro();
     if (!pThread || !pMicro)
+        return false;
+    // The tune needs Z, which a 3D mode sweeping it holds: that mode must end first.
+    if (C3dModes* pModes = Get3dModes(); pModes && !pModes->AskStopIfZAxis())
         return false;
     m_bTuneStarting = true;
     const int iAction = pThread->GetAction();

@@ -74,6 +74,13 @@ void CPlaneScan::SetStartupHeight(double lfHeight)
     m_lfStartupHeightDAC = ZDAC(lfHeight);
 }
 
+void CPlaneScan::RefreshDACForms()
+{
+    SetStartupHeight(m_lfStartupHeight);
+    SetSlopeX(m_lfSlopeX);
+    SetSlopeY(m_lfSlopeY);
+}
+
 void CPlaneScan::WriteToBoard(CDPRam& dpram) const
 {
     dpram.SetDPRamParameter(GetPlaneZ(0, 0), 87, TRUE);

@@ -34,6 +34,9 @@ public:
     // The height in nm; its DAC form, like the slopes', is taken as it is set, so that the plane's
     // Z at a point is a plain multiply-add.
     void SetStartupHeight(double lfHeight);
+    // The Z gain or calibration changed: the plane stays where it is on the sample, so the DAC
+    // forms of its height and slopes are made again from their nm values.
+    void RefreshDACForms();
     void SetZOffsetDAC(int iOffset) { m_iZOffsetDAC = iOffset; }
     void SetAngle(double lfAngle) { m_lfAngle = lfAngle; }
     // The plane's Z in DAC units at the XY DAC point, truncated into the int range (0 when it

@@ -7,6 +7,7 @@
 #include "acquisition/PanelNotices.h"
 #include "acquisition/ScanBarInterface.h"
 #include "acquisition/ScanOptions.h"
+#include "console/Dialog3dModes.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogEFM.h"
@@ -46,6 +47,12 @@ void RefreshAtomTrackingButton()
 {
     if (CDialogAtomTracking* pDialog = GetDialogAtomTracking())
         pDialog->UpdateOnButton();
+}
+
+void Show3dModesEnded()
+{
+    if (CDialog3dModes* pDialog = GetDialog3dModes())
+        pDialog->ShowModeEnded();
 }
 
 void ShowDriftVelocity()
@@ -145,6 +152,7 @@ void SetMainDAFrame(CMainDAFrame* pFrame)
     Listen(PANEL_NOTICE_FORCE_CLAMP_VOLTS, pFrame, ForceClampSetPointsInVolts);
     Listen(PANEL_NOTICE_FORCE_CLAMP_SET_POINTS, pFrame, RefreshForceClampSetPoints);
     Listen(PANEL_NOTICE_JUMPING_LIMIT, pFrame, ShowJumpingLimit);
+    Listen(PANEL_NOTICE_3D_MODES_BUTTON, pFrame, Show3dModesEnded);
 }
 
 void SetAcquisitionPanelMakers(const AcquisitionPanelMakers_t* pMakers)

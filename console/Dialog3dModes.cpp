@@ -650,6 +650,15 @@ void CDialog3dModes::RefreshStartButton()
     SetDlgItemText(nID, bActive ? "Stop" : "Start");
 }
 
+void CDialog3dModes::ShowModeEnded()
+{
+    if (CWnd* pCheck = GetDlgItem(static_cast<int>(IDC_CHECK_FEED_BACK_CLOSE_ON_TOP)))
+        pCheck->EnableWindow(TRUE);
+    RefreshStartButton();
+    UpdateDialogControls(this, FALSE);
+    UpdateAcquisitionPoint();
+}
+
 void CDialog3dModes::OnStartStop()
 {
     C3dModes* p3dModes = Get3dModes();
@@ -658,11 +667,7 @@ void CDialog3dModes::OnStartStop()
     if (p3dModes->IsActive())
     {
         p3dModes->Activate(false);
-        if (CWnd* pCheck = GetDlgItem(static_cast<int>(IDC_CHECK_FEED_BACK_CLOSE_ON_TOP)))
-            pCheck->EnableWindow(TRUE);
-        RefreshStartButton();
-        UpdateDialogControls(this, FALSE);
-        UpdateAcquisitionPoint();
+        ShowModeEnded();
         return;
     }
     RefreshStartButton();

@@ -71,6 +71,8 @@ public:
 
     void OnApply();
     void OnStartStop();
+    // The mode was ended: the Start button, the feedback box and the acquisition point say so.
+    void ShowModeEnded();
 
 protected:
     BOOL OnInitDialog() override;

@@ -1,13 +1,13 @@
 #include "console/DialogDriftCorrectionSettings.h"
 
 #include <iterator>
+#include <tuple>
 
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/DriftCorrectionSettings.h"
-#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanMessages.h"
@@ -138,6 +138,16 @@ constexpr struct
     {IDC_SCROLL_ZOFF, "Change Z Offset (SHIFT --> slow, CTRL --> very slow)"},
 };
 
+// The system conditions of the switches.
+constexpr int CONDITION_FEEDBACK_CLOSED = 145;
+constexpr int CONDITION_NO_CONTINUOUS_XY = 105;
+constexpr int CONDITION_NO_CONTINUOUS_Z = 107;
+constexpr int CONDITION_NO_DISCRETE_Z = 108;
+constexpr int CONDITION_NO_APPROACH_PANEL = 42;
+constexpr int CONDITION_NO_DRIFT_CORRECTION = 187;
+constexpr int CONDITION_NO_Z_OFFSET_CORRECTION = 221;
+constexpr int CONDITION_NO_AUXILIARY_Z_SCANNER = 224;
+
 // The board's wait for DO_UPDATE_DRIFT_LIMITS.
 constexpr int DRIFT_LIMITS_WAIT_MS = 5;
 
@@ -147,11 +157,6 @@ void ShowApplied(CNumericColorEdit* pEdit, double lfValue)
     pEdit->RefreshColor(false, true);
 }
 
-bool IsFeedbackClosed()
-{
-    const CFeedback* pFeedback = GetFeedback();
-    return pFeedback && pFeedback->IsOn();
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogDriftCorrectionSettings, CZoltDialogBar)
@@ -191,6 +196,8 @@ ON_MESSAGE(WM_XY_OFFSETS_CHANGED, &CDialogDriftCorrectionSettings::OnXYOffsetsCh
 ON_MESSAGE(WM_Z_OFFSET_CHANGED, &CDialogDriftCorrectionSettings::OnZOffsetChanged)
 ON_UPDATE_COMMAND_UI_RANGE(IDC_DRIFT_CORRECTION_FIRST, IDC_DRIFT_CORRECTION_LAST,
                            &CDialogDriftCorrectionSettings::OnUpdateControl)
+ON_UPDATE_COMMAND_UI_RANGE(IDC_LABEL_XOFF, IDC_SCROLL_YOFF, &CDialogDriftCorrectionSettings::OnUpdateOffset)
+ON_UPDATE_COMMAND_UI_RANGE(IDC_LABEL_ZOFF, IDC_SCROLL_ZOFF, &CDialogDriftCorrectionSettings::OnUpdateOffset)
 END_MESSAGE_MAP()
 
 CDialogDriftCorrectionSettings::CDialogDriftCorrectionSettings()
@@ -261,6 +268,25 @@ void CDialogDriftCorrectionSettings::InitToolTips()
         }
     for (const auto& tip : TIPS)
         AddToolTip(tip.nID, tip.pszTip);
+    // The switches that exclude each other, and the Z ones the open loop holds, say why they are
+    // disabled.
+    for (const auto& [nID, iFirst, iSecond] :
+         {std::tuple{IDC_CHECK_AUTO_Z_OFFSET_CORRECTION, CONDITION_FEEDBACK_CLOSED,
+                     CONDITION_NO_CONTINUOUS_Z},
+          std::tuple{IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z, CONDITION_FEEDBACK_CLOSED,
+                     CONDITION_NO_DISCRETE_Z},
+          std::tuple{IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE, CONDITION_NO_CONTINUOUS_XY, -1}})
+        AddEnableConditions(nID, iFirst, iSecond);
+    // While a correction moves an offset, it is not typed here.
+    for (UINT nID = IDC_LABEL_XOFF; nID <= IDC_SCROLL_YOFF; ++nID)
+        AddEnableConditions(nID, CONDITION_NO_APPROACH_PANEL, CONDITION_NO_DRIFT_CORRECTION);
+    for (UINT nID = IDC_LABEL_ZOFF; nID <= IDC_SCROLL_ZOFF; ++nID)
+        AddEnableConditions(nID, CONDITION_NO_Z_OFFSET_CORRECTION, CONDITION_NO_AUXILIARY_Z_SCANNER,
+                            CONDITION_NO_APPROACH_PANEL);
+    // Each correction's group folds away, so that the panel may show only the offsets.
+    for (const UINT nGroup : {IDC_SEPARATOR_DRIFT_CORRECTION_SETTINGS_Z, IDC_STATIC_DISCRETE_DRIFT,
+                              IDC_STATIC_CONTINUOUS_CORRECTION})
+        AddPanel(static_cast<int>(nGroup), true, false);
     if (const CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings())
     {
         UINT nMode = IDC_RADIO_DRIFT_FINE;
@@ -332,7 +358,8 @@ void CDialogDriftCorrectionSettings::UpdateResetButton()
         return;
     const int iMode = pSettings->GetReferenceMode();
     pButton->SetWindowText(iMode == 0 ? "Use current" : iMode == 2 ? "Reset" : "");
-    pButton->ShowWindow(iMode == 1 ? SW_HIDE : SW_SHOW);
+    // Inside a folded group the button shows, or stays hidden, once the group unfolds.
+    ShowPanelControl(pButton, iMode != 1);
 }
 
 void CDialogDriftCorrectionSettings::FillReferenceChannels()
@@ -656,6 +683,11 @@ LRESULT CDialogDriftCorrectionSettings::OnZOffsetChanged(WPARAM /*wParam*/, LPAR
     return 0;
 }
 
+void CDialogDriftCorrectionSettings::OnUpdateOffset(CCmdUI* pCmdUI)
+{
+    EnableByConditions(pCmdUI);
+}
+
 void CDialogDriftCorrectionSettings::OnUpdateControl(CCmdUI* pCmdUI)
 {
     CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings();
@@ -693,11 +725,13 @@ void CDialogDriftCorrectionSettings::OnUpdateControl(CCmdUI* pCmdUI)
                   pSettings->m_iType == 4;
         break;
     case IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE:
+        bEnable = !bXYHeld && IsItemEnabledByConditions(nID);
+        break;
     case IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE:
         bEnable = !bXYHeld;
         break;
     case IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z:
-        bEnable = IsFeedbackClosed() && !pSettings->m_bAutoZOffsetCorrection;
+        bEnable = IsItemEnabledByConditions(nID) != FALSE;
         break;
     case IDC_RADIO_DRIFT_AUTO:
     case IDC_RADIO_DRIFT_STANDARD:
@@ -705,7 +739,7 @@ void CDialogDriftCorrectionSettings::OnUpdateControl(CCmdUI* pCmdUI)
         bEnable = !bXYHeld || IsButtonTicked(nID);
         break;
     case IDC_CHECK_AUTO_Z_OFFSET_CORRECTION:
-        bEnable = GetLockIn(0) && IsFeedbackClosed() && !pSettings->m_bContinuousZ;
+        bEnable = GetLockIn(0) && IsItemEnabledByConditions(nID);
         if (!bEnable && pSettings->m_bAutoZOffsetCorrection)
         {
             // The correction switches itself off once it may no longer run.

@@ -91,6 +91,8 @@ protected:
     LRESULT OnXYOffsetsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnZOffsetChanged(WPARAM wParam, LPARAM lParam);
     void OnUpdateControl(CCmdUI* pCmdUI);
+    // The offsets' labels, edits and arrows, held by their conditions as the scan bar's are.
+    void OnUpdateOffset(CCmdUI* pCmdUI);
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()

@@ -5,6 +5,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PlaneScan.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
@@ -54,6 +55,7 @@ ON_MESSAGE(WM_NUMERIC_ENTER, &CDialogPlaneScan::OnEditEnter)
 ON_MESSAGE(WM_LAST_PLANE_CHANGED, &CDialogPlaneScan::OnLastPlaneChanged)
 ON_MESSAGE(WM_SET_PLANE_SCAN, &CDialogPlaneScan::OnSetPlaneScan)
 ON_MESSAGE(WM_THREAD_UPDATE, &CDialogPlaneScan::OnRefresh)
+ON_MESSAGE(WM_Z_GAIN_CHANGED, &CDialogPlaneScan::OnZGainChanged)
 ON_UPDATE_COMMAND_UI(IDC_EDIT_PLANE_SCAN_PENDIENTE_X, &CDialogPlaneScan::OnUpdateSlopes)
 ON_UPDATE_COMMAND_UI(IDC_EDIT_PLANE_SCAN_PENDIENTE_Y, &CDialogPlaneScan::OnUpdateSlopes)
 ON_UPDATE_COMMAND_UI(IDC_SCROLL_PLANE_SCAN_PENDIENTE_X, &CDialogPlaneScan::OnUpdateSlopes)
@@ -278,6 +280,13 @@ LRESULT CDialogPlaneScan::OnSetPlaneScan(WPARAM wParam, LPARAM /*lParam*/)
 LRESULT CDialogPlaneScan::OnRefresh(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     RefreshActiveButton();
+    return 0;
+}
+
+LRESULT CDialogPlaneScan::OnZGainChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (CPlaneScan* pPlane = GetPlaneScan())
+        pPlane->RefreshDACForms();
     return 0;
 }
 

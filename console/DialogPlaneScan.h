@@ -59,6 +59,7 @@ protected:
     LRESULT OnLastPlaneChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetPlaneScan(WPARAM wParam, LPARAM lParam);
     LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    LRESULT OnZGainChanged(WPARAM wParam, LPARAM lParam);
     void OnUpdateSlopes(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()

@@ -2,8 +2,10 @@
 
 #include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/AtomTrackingData.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/EFMData.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
@@ -79,6 +81,10 @@ CString CMainDAFrame::GetWizardModeRefusal() const
         return "Please, stop the Lithography acquisition to allow the 'Wizard Mode'.";
     if (const CPlaneScan* pPlane = GetPlaneScan(); pPlane && pPlane->IsActive())
         return "Please, stop the Plane Scan to allow the 'Wizard Mode'.";
+    if (const CAtomTrackingData* pTracking = GetAtomTrackingData(); pTracking && pTracking->m_bTrackingOn)
+        return "Please, stop the Atom Tracking to allow the 'Wizard Mode'.";
+    if (const CEFMData* pEFM = GetEFMData(); pEFM && (pEFM->m_bEFMActive || pEFM->m_bKPMActive))
+        return "Please, stop the EFM/KPM process to allow the 'Wizard Mode'.";
     if (const CFastAcqModeSettings* pFast = GetFastAcqModeSettings(); pFast && pFast->IsActive())
         return "Please, stop the Falx Scan to allow the 'Wizard Mode'.";
     return CString();

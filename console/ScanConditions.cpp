@@ -192,6 +192,18 @@ constexpr ScanCondition_t SCAN_CONDITIONS[] = {
          const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
          return !pDrift || !pDrift->m_bDiscrete;
      }},
+    {107, "Z Drift continuous correction cannot be activated.",
+     []
+     {
+         const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+         return pDrift && !pDrift->m_bContinuousZ;
+     }},
+    {108, "Z Drift discrete correction cannot be activated.",
+     []
+     {
+         const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+         return pDrift && !pDrift->m_bAutoZOffsetCorrection;
+     }},
     {179, "Movie acquisition cannot be active.",
      []
      {

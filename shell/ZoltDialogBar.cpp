@@ -79,9 +79,14 @@ INT_PTR CZoltDialogBar::HitTestControls(CPoint point) const
     return nHit;
 }
 
+bool CZoltDialogBar::IsDragPoint(CPoint point) const
+{
+    return IsInDockBar() && m_pDockContext && HitTestControls(point) == -1 && !HitTestHeaders(point);
+}
+
 void CZoltDialogBar::OnLButtonDown(UINT, CPoint point)
 {
-    if (IsInDockBar() && m_pDockContext && HitTestControls(point) == -1)
+    if (IsDragPoint(point))
     {
         CPoint ptScreen = point;
         ClientToScreen(&ptScreen);
@@ -93,7 +98,7 @@ void CZoltDialogBar::OnLButtonDown(UINT, CPoint point)
 
 void CZoltDialogBar::OnLButtonDblClk(UINT, CPoint point)
 {
-    if (IsInDockBar() && m_pDockContext && HitTestControls(point) == -1)
+    if (IsDragPoint(point))
     {
         m_pDockContext->ToggleDocking();
         return;

@@ -59,6 +59,9 @@ public:
     INT_PTR HitTestControls(CPoint point) const;
 
 protected:
+    // A docked bar is dragged, or docked and floated, from its empty space: not from a control nor
+    // from a folding group's header, which the click folds.
+    bool IsDragPoint(CPoint point) const;
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "acquisition/3dModes.h"
 #include "acquisition/ChannelOutput.h"
@@ -20,6 +21,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/ScriptedDsp.h"
+#include "platform/ui/MessageBox.h"
 
 namespace
 {
@@ -298,5 +300,47 @@ TEST_F(ThreeDModesTest, ActivationStartsAndFinishesOnTheBoardAndAnUnacknowledged
     modes.SetFastChannel("Frequency");
     EXPECT_FALSE(modes.Activate(true));
     EXPECT_FALSE(modes.IsActive());
+}
+TEST_F(ThreeDModesTest, AnOperationNeedingZEndsAZSweepOnlyWithTheUsersYesAndKeepsAnAnswerNotToBeAsked)
+{
+    C3dModes modes;
+    Set3dModes(&modes);
+    modes.SetFastChannel("Bias");
+    modes.m_lfFastScanStart = -100.0;
+    modes.m_lfFastScanFinish = 100.0;
+    modes.m_lfSlowScanAmplitude = 10.0;
+    std::vector<int> answers;
+    int iAsked = 0;
+    SetMessageBoxTestHook(
+        [&](const MessageBoxParams_t& params)
+        {
+            EXPECT_EQ(params.strText, CString("This will stop 3d Modes.\nAre you sure?"));
+            const int iAnswer = answers.at(static_cast<size_t>(iAsked++));
+            return iAnswer;
+        });
+    // Not running, or running with no Z axis: nothing to ask, the operation goes on.
+    EXPECT_TRUE(modes.AskStopIfZAxis());
+    modes.SetSlowChannel("Aux");
+    ASSERT_TRUE(modes.Activate(true));
+    EXPECT_TRUE(modes.AskStopIfZAxis());
+    EXPECT_TRUE(modes.IsActive());
+    ASSERT_TRUE(modes.Activate(false));
+    EXPECT_EQ(iAsked, 0);
+
+    // Z swept: No keeps the mode; Yes with the box ticked ends it, and the next time the kept
+    // yes ends it without a question.
+    modes.SetSlowChannel("Z");
+    answers = {IDNO, IDYES | static_cast<int>(MB_CHECKBOXCHECKED)};
+    ASSERT_TRUE(modes.Activate(true));
+    EXPECT_FALSE(modes.AskStopIfZAxis());
+    EXPECT_TRUE(modes.IsActive());
+    EXPECT_TRUE(modes.AskStopIfZAxis());
+    EXPECT_FALSE(modes.IsActive());
+    EXPECT_EQ(m_board.CountTransfers(DPRAM_WORD_ACTION, DO_FINISH_3D_MODES), 2);
+    ASSERT_TRUE(modes.Activate(true));
+    EXPECT_TRUE(modes.AskStopIfZAxis());
+    EXPECT_FALSE(modes.IsActive());
+    EXPECT_EQ(iAsked, 2);
+    SetMessageBoxTestHook({});
 }
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
+#include "acquisition/AtomTrackingData.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/EFMData.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -147,6 +149,8 @@ TEST_F(MainDAFrameWizardModeTest, DuringAnAcquisitionEachRunningStateRefusesTheW
     ASSERT_NE(pModes, nullptr);
     ASSERT_NE(pPlane, nullptr);
     ASSERT_NE(pFast, nullptr);
+    ASSERT_NE(GetAtomTrackingData(), nullptr);
+    ASSERT_NE(GetEFMData(), nullptr);
     const struct
     {
         const char* pszName;
@@ -182,6 +186,18 @@ TEST_F(MainDAFrameWizardModeTest, DuringAnAcquisitionEachRunningStateRefusesTheW
          [](bool bOn, CHeadSettings&, CScanOptions&, C3dModes&, CPlaneScan& plane, CFastAcqModeSettings&)
          { plane.SetActive(bOn); },
          "Please, stop the Plane Scan to allow the 'Wizard Mode'."},
+        {"atom tracking",
+         [](bool bOn, CHeadSettings&, CScanOptions&, C3dModes&, CPlaneScan&, CFastAcqModeSettings&)
+         { GetAtomTrackingData()->m_bTrackingOn = bOn; },
+         "Please, stop the Atom Tracking to allow the 'Wizard Mode'."},
+        {"EFM",
+         [](bool bOn, CHeadSettings&, CScanOptions&, C3dModes&, CPlaneScan&, CFastAcqModeSettings&)
+         { GetEFMData()->m_bEFMActive = bOn; },
+         "Please, stop the EFM/KPM process to allow the 'Wizard Mode'."},
+        {"KPM",
+         [](bool bOn, CHeadSettings&, CScanOptions&, C3dModes&, CPlaneScan&, CFastAcqModeSettings&)
+         { GetEFMData()->m_bKPMActive = bOn; },
+         "Please, stop the EFM/KPM process to allow the 'Wizard Mode'."},
         {"fast mode",
          [](bool bOn, CHeadSettings&, CScanOptions&, C3dModes&, CPlaneScan&, CFastAcqModeSettings& fast)
          { fast.SetActive(bOn); },

@@ -87,6 +87,28 @@ TEST_F(PlaneScanTest, ThePlanesZAndSlopesGoToTheBoardInDACUnits)
     EXPECT_EQ(m_pPlane->GetLastSlopeY(), 0.0);
 }
 
+TEST_F(PlaneScanTest, AZGainChangeKeepsThePlaneOnTheSampleInNanometres)
+{
+    m_pPlane->SetStartupHeight(5.0);
+    m_pPlane->SetZOffsetDAC(0);
+    m_pPlane->SetSlopeX(0.01);
+    m_pPlane->SetSlopeY(0.01);
+    const int iBefore = m_pPlane->GetPlaneZ(0, 0);
+    const double lfSlopeBefore = m_pPlane->m_lfSlopeXDAC;
+    CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    const double lfGain = pTopo->GetZGain();
+    ASSERT_GT(lfGain, 0.0);
+    pTopo->SetZGain(lfGain / 2.0);
+    ASSERT_NE(pTopo->GetZGain(), lfGain);
+    // Half the gain: twice the DAC units for the same nm, height and slopes alike.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_pPlane->GetPlaneZ(0, 0) != iBefore; }, 5000));
+    EXPECT_EQ(m_pPlane->GetPlaneZ(0, 0), static_cast<int>(ZDAC(5.0)));
+    EXPECT_DOUBLE_EQ(m_pPlane->m_lfSlopeXDAC, ZDAC(0.01) / GetMicro()->XNanometersToDAC(1.0));
+    EXPECT_NEAR(m_pPlane->m_lfSlopeXDAC / lfSlopeBefore, lfGain / pTopo->GetZGain(), 1e-9);
+    EXPECT_EQ(m_pPlane->GetStartupHeight(), 5.0);
+}
+
 TEST_F(PlaneScanTest, SwitchingOnOpensTheLoopAtTheTopographysMeanAndOffGivesItBack)
 {
     CFeedback* pFeedback = GetFeedback();

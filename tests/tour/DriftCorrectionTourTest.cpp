@@ -6,6 +6,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogDriftCorrectionSettings.h"
+#include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
@@ -56,6 +57,36 @@ TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTa
     ASSERT_TRUE(panel.Choose(IDC_COMBO_DRIFT_CORRECTION_SYNC, "On"));
     EXPECT_EQ(pSettings->GetImageSyncMode(), 1);
 
+    // Each correction's group folds under its header and the groups below move up; a reference
+    // mode chosen meanwhile (by the remote control, say) keeps the reset button hidden when the
+    // group unfolds.
+    CWnd* pReset = panel.GetControl(IDC_BUTTON_DRIFT_CORRECTION_REFERENCE_RESET_CURRENT);
+    const CWnd* pBelow = panel.GetControl(IDC_RADIO_DRIFT_AUTO);
+    ASSERT_NE(pReset, nullptr);
+    ASSERT_NE(pBelow, nullptr);
+    ASSERT_NE(pPanel->FindPanel(IDC_STATIC_DISCRETE_DRIFT), nullptr);
+    const auto top = [](const CWnd* pWnd)
+    {
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        return rect.top;
+    };
+    const int iTop = top(pBelow);
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_STATIC_DISCRETE_DRIFT));
+    ASSERT_FALSE(pPanel->IsPanelExpanded(IDC_STATIC_DISCRETE_DRIFT));
+    EXPECT_FALSE(pReset->IsWindowVisible());
+    EXPECT_FALSE(panel.GetControl(IDC_COMBO_DRIFT_CORRECTION_SYNC)->IsWindowVisible());
+    EXPECT_LT(top(pBelow), iTop);
+    pSettings->SetReferenceModeText("Previous");
+    pPanel->RefreshFromSettings();
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_STATIC_DISCRETE_DRIFT));
+    ASSERT_TRUE(pPanel->IsPanelExpanded(IDC_STATIC_DISCRETE_DRIFT));
+    EXPECT_EQ(top(pBelow), iTop);
+    EXPECT_TRUE(panel.GetControl(IDC_COMBO_DRIFT_CORRECTION_SYNC)->IsWindowVisible());
+    EXPECT_FALSE(pReset->IsWindowVisible());
+    ASSERT_TRUE(panel.Choose(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE, "Fixed"));
+    EXPECT_TRUE(pReset->IsWindowVisible());
+
     // Typed rates: the fields open once Auto is cleared, and Enter applies them as Update does.
     EXPECT_FALSE(panel.IsEnabled(IDC_EDIT_DRIFT_CORRECTION_X_SPEED));
     ASSERT_TRUE(panel.Check(IDC_CHECK_CONTINUOUS_DRIFT_AUTO, false));
@@ -86,12 +117,31 @@ TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTa
     EXPECT_FALSE(pSettings->m_bContinuousXY);
     ASSERT_TRUE(panel.Press(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
     EXPECT_TRUE(pSettings->m_bDiscrete);
+    // The correction moves the X and Y offsets: they are not typed meanwhile.
+    EXPECT_TRUE(WaitFor("the X offset held", [&] { return !panel.IsEnabled(IDC_XOFF); }));
+    EXPECT_FALSE(panel.IsEnabled(IDC_SCROLL_YOFF));
     ASSERT_TRUE(panel.Press(IDC_BUTTON_UPDATE));
     EXPECT_EQ(pDPRam->GetDPRamParameter(89), -1);
     EXPECT_EQ(pDPRam->GetDPRamFloat(40), 0.0f);
     EXPECT_EQ(pDPRam->GetDPRamParameter(97), 1);
     ASSERT_TRUE(panel.Press(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
     EXPECT_FALSE(pSettings->m_bDiscrete);
+
+    // The continuous Z correction holds the automatic Z-offset correction, whose switch says why.
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    ASSERT_TRUE(pSettings->m_bContinuousZ);
+    EXPECT_TRUE(WaitFor("the automatic Z-offset switch held",
+                        [&] { return !panel.IsEnabled(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION); }));
+    // The tooltip's unmet condition is in italics.
+    const CString strHeld("<i>Z Drift continuous correction cannot be activated.</i>");
+    EXPECT_NE(pPanel->GetConditionsText(pPanel, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION).Find(strHeld), -1);
+    // Nor is the Z offset typed while the correction moves it; X and Y stay free.
+    EXPECT_TRUE(WaitFor("the Z offset held", [&] { return !panel.IsEnabled(IDC_ZOFF); }));
+    EXPECT_TRUE(panel.IsEnabled(IDC_XOFF));
+    ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    EXPECT_FALSE(pSettings->m_bContinuousZ);
+    EXPECT_TRUE(WaitFor("the Z offset free", [&] { return panel.IsEnabled(IDC_ZOFF); }));
+    EXPECT_EQ(pPanel->GetConditionsText(pPanel, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION).Find(strHeld), -1);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));

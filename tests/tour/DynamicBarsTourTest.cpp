@@ -141,6 +141,10 @@ TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
 
     ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_KPM));
     EXPECT_TRUE(pEFM->m_bKPMActive);
+    // The wizard does not take the microscope from a running EFM/KPM.
+    OnBox("Please, stop the EFM/KPM process to allow the 'Wizard Mode'.", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    EXPECT_FALSE(App()->GetMainDAFrame()->m_bIsWizardDAFrame);
     // The tune needs KPM off.
     EXPECT_TRUE(
         WaitFor("Tune System disabled", [&bar] { return !bar.IsEnabled(IDC_BUTTON_DYNAMIC_FIT_PHASE); }));

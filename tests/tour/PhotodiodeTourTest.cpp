@@ -2,9 +2,11 @@
 
 #include <fstream>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
+#include "console/Dialog3dModes.h"
 #include "console/DialogPhotodiode.h"
 #include "console/MainDAFrame.h"
 #include "devices/DeviceAccessors.h"
@@ -50,11 +52,29 @@ TEST_F(PhotodiodeTour, TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindow
     ASSERT_NE(pWindow, nullptr);
     EXPECT_TRUE(pWindow->IsWindowVisible());
     CTourControls window(pWindow, "Photodiode");
+    CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_NE(pThread, nullptr);
+    // A 3D mode stepping Z holds it: the tune asks to end the mode, and without a yes stays off.
+    ASSERT_TRUE(Menu("View/3d Modes"));
+    CDialog3dModes* pModesBar = GetDialog3dModes();
+    ASSERT_NE(pModesBar, nullptr);
+    const CTourControls modesBar(pModesBar, CDialog3dModes::CAPTION);
+    ASSERT_TRUE(modesBar.Choose(IDC_COMBO_SLOW_SCAN_CHANNEL, "Z"));
+    ASSERT_TRUE(modesBar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
+    const C3dModes* pModes = Get3dModes();
+    ASSERT_NE(pModes, nullptr);
+    ASSERT_TRUE(pModes->IsActive());
+    OnBox("This will stop 3d Modes.", IDNO);
+    ASSERT_TRUE(window.Press(IDC_CHECK_TUNE));
+    EXPECT_TRUE(pModes->IsActive());
+    EXPECT_FALSE(window.IsChecked(IDC_CHECK_TUNE));
+    EXPECT_NE(pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
+    OnBox("This will stop 3d Modes.", IDYES);
     if (bLaserWasOff)
         OnBox("Caution! Laser will be turned on for photodiode tune", IDOK);
     ASSERT_TRUE(window.Press(IDC_CHECK_TUNE));
-    CThreadDSP* pThread = GetThreadDSP();
-    ASSERT_NE(pThread, nullptr);
+    EXPECT_FALSE(pModes->IsActive());
+    EXPECT_EQ(modesBar.GetText(IDC_BUTTON_3D_MODES_ACTIVE), "Start");
     EXPECT_EQ(pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
     EXPECT_TRUE(pUnit->IsLaserOn());
     EXPECT_TRUE(window.IsChecked(IDC_RADIO_PHOTODIODE_LASER_ON));

@@ -110,9 +110,10 @@ TEST_F(ScanModesTwoTour, CenterZWhileTheContinuousZCorrectionRunsMovesTheOffsetA
     ASSERT_NE(pSettings, nullptr);
     CScanningOffsets* pOffsets = GetScanningOffsets();
 
+    // The Z offset is typed before the correction runs: meanwhile the correction holds it.
+    ASSERT_TRUE(panel.Type(IDC_ZOFF, "30\n"));
     ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
     ASSERT_TRUE(pSettings->m_bContinuousZ);
-    ASSERT_TRUE(panel.Type(IDC_ZOFF, "30\n"));
     const double lfExpected = CenteredZ();
     ASSERT_TRUE(panel.Press(IDC_BUTTON_CENTER_ZSCAN));
     EXPECT_NEAR(pOffsets->GetZOffset(), lfExpected, 1e-3) << "applied at once";

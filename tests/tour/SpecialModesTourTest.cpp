@@ -447,6 +447,8 @@ TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
 
 TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds)
 {
+    // The shipped AFM head approaches by its DC motor: a head the wizard could take.
+    ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/Atom Tracking"));
@@ -468,6 +470,10 @@ TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIs
     ASSERT_TRUE(Do("a click on ON", [&] { return panel.Press(IDC_BUTTON_AT_ACTIVE); }));
     EXPECT_TRUE(pData->m_bTrackingOn);
     EXPECT_TRUE(panel.IsChecked(IDC_BUTTON_AT_ACTIVE));
+    // Nor does the wizard take the microscope from a running tracking.
+    OnBox("Please, stop the Atom Tracking to allow the 'Wizard Mode'.", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    EXPECT_FALSE(App()->GetMainDAFrame()->m_bIsWizardDAFrame);
     // The panel stays while tracking runs, from its menu item as from its close button.
     OnBox(CDialogAtomTracking::STOP_BEFORE_CLOSING, IDOK);
     ASSERT_TRUE(Menu("View/Atom Tracking"));
