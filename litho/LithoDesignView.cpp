@@ -43,6 +43,7 @@ ON_MESSAGE(WM_CLOSE_VIEW_WINDOW, &CLithoDesignView::OnCloseViewWindow)
 ON_COMMAND(ID_LITHO_VIEW_GRID, &CLithoDesignView::OnViewGrid)
 ON_UPDATE_COMMAND_UI(ID_LITHO_VIEW_GRID, &CLithoDesignView::OnUpdateViewGrid)
 ON_COMMAND(ID_LITHO_FILE_NEW, &CLithoDesignView::OnLithoFileNew)
+ON_COMMAND_RANGE(ID_LITHO_FILE_LOAD, ID_LITHO_FILE_SAVE_AS, &CLithoDesignView::OnCodeFileCommand)
 ON_COMMAND(ID_FILE_SAVE_AS, &CLithoDesignView::OnFileSaveAs)
 ON_UPDATE_COMMAND_UI(ID_LITHO_TRANSFORM_INVERT, &CLithoDesignView::OnUpdateTransform)
 ON_UPDATE_COMMAND_UI(ID_LITHO_TRANSFORM_ROTATE, &CLithoDesignView::OnUpdateTransform)
@@ -103,6 +104,9 @@ COLORREF TipColor()
 constexpr UINT DESIGN_COMMANDS[] = {ID_FILE_SAVE_AS,
                                     ID_LITHO_VIEW_GRID,
                                     ID_LITHO_FILE_NEW,
+                                    ID_LITHO_FILE_LOAD,
+                                    ID_LITHO_FILE_SAVE,
+                                    ID_LITHO_FILE_SAVE_AS,
                                     ID_LITHO_TRANSFORM_INVERT,
                                     ID_LITHO_TRANSFORM_ROTATE,
                                     ID_EDIT_COPY,
@@ -530,6 +534,15 @@ void CLithoDesignView::OnLithoFileNew()
     const CMainLithoFrame* pFrame = GetMainLithoFrame();
     if (CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr)
         pCode->OnLithoFileNew();
+}
+
+// The design shows the program of the code window: Open code..., Save code... and Save Code as...
+// are that window's, whichever of the two is in front.
+void CLithoDesignView::OnCodeFileCommand(UINT nID)
+{
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    if (CLithoCodeView* pCode = pFrame ? pFrame->GetCodeView() : nullptr)
+        pCode->SendMessage(WM_COMMAND, nID);
 }
 
 void CLithoDesignView::OnFileSaveAs()

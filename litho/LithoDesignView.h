@@ -167,6 +167,7 @@ protected:
     void OnViewGrid();
     void OnUpdateViewGrid(CCmdUI* pCmdUI);
     void OnLithoFileNew();
+    void OnCodeFileCommand(UINT nID);
     void OnFileSaveAs();
     void OnUpdateTransform(CCmdUI* pCmdUI);
 

@@ -230,8 +230,21 @@ private:
     {
         if (m_pConsumed && token.GetType() != LITHO_TOKEN_VALUE_FUNCTION)
             m_pConsumed->Add(token);
+    }
+
+    // The expression's text as the program writes it back: its tokens one blank apart, but none
+    // inside a parenthesis, before a comma or after a sign: "-400", "(a + b) * 2".
+    void Echo(const CToken& token, const CToken& previous)
+    {
+        const int type = token.GetType();
+        if (!m_strEcho.IsEmpty() && !m_bEchoJoinsNext && type != LITHO_TOKEN_CLOSE &&
+            type != LITHO_TOKEN_COMMA)
+            m_strEcho += ' ';
         m_strEcho += token.GetText();
-        m_strEcho += ' ';
+        const bool bSign = type == LITHO_TOKEN_OPERATOR &&
+                           (token.GetText() == "-" || token.GetText() == "+") &&
+                           m_compiler.GetArity(token, previous) == 1;
+        m_bEchoJoinsNext = type == LITHO_TOKEN_OPEN || bSign;
     }
 
     bool IsDeclaredLoopVariable(const CString& name) const
@@ -295,8 +308,7 @@ private:
             }
             const CToken& token = tokens[next++];
             depth += token.GetType() == LITHO_TOKEN_OPEN ? 1 : token.GetType() == LITHO_TOKEN_CLOSE ? -1 : 0;
-            m_strEcho += token.GetText();
-            m_strEcho += ' ';
+            Echo(token, gathered[gathered.GetSize() - 1]);
             gathered.Add(token);
         } while (depth > 0);
         operand = CToken(LITHO_TOKEN_VALUE_FUNCTION, gathered);
@@ -436,6 +448,7 @@ private:
         {
             CToken token = tokens[next++];
             Consume(token);
+            Echo(token, previous);
             if (!ProcessToken(tokens, next, token, previous))
                 return false;
             previous = std::move(token);
@@ -692,6 +705,7 @@ private:
     CArray<CToken>* m_pConsumed;
     bool m_bMessageSet = false;
     CString m_strEcho;
+    bool m_bEchoJoinsNext = false;
     CArray<CToken> m_arrPostfix;
     CArray<CString> m_arrLoopVariables;
     int m_iLoopState = 0;

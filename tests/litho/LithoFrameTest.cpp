@@ -261,13 +261,14 @@ TEST_F(LithoFrameTest, TheRunCommandsSayWhatTheyDidAndAnEmptyProgramIsNotStarted
 
 TEST_F(LithoFrameTest, InvertRegeneratesTheSourceInReverseOrder)
 {
-    ASSERT_TRUE(Apply("begin\n  Point(Point = (1, 2))\n  Point(Point = (3, 4))\nend\n"));
+    ASSERT_TRUE(Apply("begin\n  Point(Point = (1, 2))\n  Point(Point = (-3, -(2*2)))\nend\n"));
     // The regenerated text is a change of the editor's, saved before it compiles.
     const std::string path = (m_folder.Path() / "inverted.litho").string();
     m_strDialogPath = path.c_str();
     m_pFrame->SendMessage(WM_COMMAND, ID_LITHO_TRANSFORM_INVERT);
     const CString text = CodeView()->GetSourceText();
-    const int first = text.Find("(3, 4)");
+    // Signs stay on their numbers, as typed: "- 3" would read as a subtraction.
+    const int first = text.Find("(-3, -(2 * 2))");
     const int second = text.Find("(1, 2)");
     EXPECT_GE(first, 0) << text.GetString();
     EXPECT_GT(second, first) << text.GetString();

@@ -219,7 +219,7 @@ TEST_F(PolynomialCompilerTest, TreesKeepValuesSymbolsAndTheNormalisedSource)
 {
     const _PolynomialMember* pTree = Compile("  n*x +\n four-(1.5)  ");
     ASSERT_TRUE(pTree);
-    EXPECT_EQ(pTree->m_strText, CString("n * x + four - ( 1.5 )"));
+    EXPECT_EQ(pTree->m_strText, CString("n * x + four - (1.5)"));
     // ((n * x) + four) - 1.5
     const _PolynomialMember* pSum = pTree->m_pChildren[0];
     const _PolynomialMember* pProduct = pSum->m_pChildren[0];
@@ -235,6 +235,39 @@ TEST_F(PolynomialCompilerTest, TreesKeepValuesSymbolsAndTheNormalisedSource)
     EXPECT_DOUBLE_EQ(pTree->m_pChildren[1]->m_lfValue, 1.5);
     for (int i = 2; i < POLY_MAX_ARGUMENTS; ++i)
         EXPECT_FALSE(pTree->m_pChildren[i]);
+}
+
+// The normalised source is what regenerated program text shows (after Invert, for instance), and it
+// must compile to the same tree again.
+TEST_F(PolynomialCompilerTest, TheNormalisedSourceKeepsSignsOnTheirNumbersAndParenthesesTight)
+{
+    const struct
+    {
+        const char* pszText;
+        const char* pszNormalised;
+    } cases[] = {{"- 400", "-400"},
+                 {"2- -3", "2 - -3"},
+                 {"2 - 3", "2 - 3"},
+                 {"-( n+1 )*x", "-(n + 1) * x"},
+                 {"--x", "--x"},
+                 {"+x", "+x"},
+                 {"1 < -x", "1 < -x"},
+                 {"not a and b", "not a and b"},
+                 {"max( -1 ,2.5 )", "max (-1, 2.5)"},
+                 {"if(a, -1, 2)", "if (a, -1, 2)"},
+                 {"rand()", "rand ()"}};
+    for (const auto& testCase : cases)
+    {
+        const _PolynomialMember* pTree = Compile(testCase.pszText);
+        ASSERT_TRUE(pTree) << testCase.pszText << ": " << m_strError.GetString();
+        const CString normalised = pTree->m_strText;
+        EXPECT_EQ(normalised, CString(testCase.pszNormalised)) << testCase.pszText;
+        const std::vector<int> codes = CodesDown(pTree);
+        const _PolynomialMember* pAgain = Compile(normalised);
+        ASSERT_TRUE(pAgain) << normalised.GetString();
+        EXPECT_EQ(CodesDown(pAgain), codes) << normalised.GetString();
+        EXPECT_EQ(pAgain->m_strText, normalised);
+    }
 }
 
 TEST_F(PolynomialCompilerTest, NarrowingWarnsThroughTheSinkOnly)
@@ -273,7 +306,7 @@ TEST_F(PolynomialCompilerTest, ValueFunctionBecomesANodeOwningTheSinksInstructio
     EXPECT_EQ(pValue->m_iCode, POLY_CODE_GET_VALUE);
     EXPECT_EQ(pValue->m_iType, POLY_TYPE_FLOAT);
     EXPECT_TRUE(pValue->m_pInstruction);
-    EXPECT_EQ(pTree->m_strText, CString("getvalue ( InputChannel = \"Channel 1\" ) * 2"));
+    EXPECT_EQ(pTree->m_strText, CString("getvalue (InputChannel = \"Channel 1\") * 2"));
     // The sink parses the function and its list; the expression keeps the tokens of its own.
     ASSERT_EQ(sink.m_arrStatement.GetSize(), 6);
     EXPECT_EQ(sink.m_arrStatement[0].GetText(), CString("getvalue"));

@@ -311,7 +311,7 @@ TEST_F(PolynomialTreeTest, FoldingTurnsConstantPartsIntoTheirValues)
     EXPECT_EQ(pTree->m_iCode, POLY_CODE_TIMES);
     EXPECT_EQ(pTree->m_pChildren[1]->m_iCode, POLY_NODE_FLOAT);
     EXPECT_EQ(pTree->m_pChildren[1]->m_lfValue, 5.5);
-    EXPECT_EQ(GetText(pTree), CString("x * ( 2 + 3.5 )"));
+    EXPECT_EQ(GetText(pTree), CString("x * (2 + 3.5)"));
     m_arrTrees.push_back(pTree);
 
     _PolynomialMember* pConstant = m_compiler.Compile("2 ^ 3", &m_symbols, nullptr, nullptr, nullptr, 1, 0);

@@ -1748,16 +1748,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "ForeignFilesThreeTour.InTheLithographyFaceAnImageOpenedFromTheBrowserBecomesTheDesignsBackground"},
         // menu File/Open code...
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_LOAD, CensusKind_e::NOT_TOURED,
-         "enabled in the lithography code window"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_LOAD, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "TheDesignsPlotBarDrawsEveryFigureWhichItsFileMenuSavesAndOpensAndTheBarGoesWithTheDesign"},
         // menu File/Save... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Save code...
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE, CensusKind_e::NOT_TOURED,
-         "enabled in the lithography code window"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "TheDesignsPlotBarDrawsEveryFigureWhichItsFileMenuSavesAndOpensAndTheBarGoesWithTheDesign"},
         // menu File/Save Code as...
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE_AS, CensusKind_e::NOT_TOURED,
-         "enabled in the lithography code window"},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "TheDesignsPlotBarDrawsEveryFigureWhichItsFileMenuSavesAndOpensAndTheBarGoesWithTheDesign"},
         // ID_FILE_MRU_FIRST: menu File/Recent File
         {"Lithography/IDR_LITHO_DESIGN", 57616, CensusKind_e::EXERCISED,
          "ForeignFilesThreeTour.InTheLithographyFaceARecentImageBecomesTheDesignsBackground"},
@@ -1882,7 +1885,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_NEW, CensusKind_e::EXERCISED,
-         "LithoEditingTwoTour.ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAwayWithTheDesign"},
+         "LithoEditingTwoTour."
+         "TheDesignsPlotBarDrawsEveryFigureWhichItsFileMenuSavesAndOpensAndTheBarGoesWithTheDesign"},
         // menu File/Open... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open code... and a toolbar button

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "common/SourceFolders.h"
 #include "litho/LithoDesignDoc.h"
@@ -236,7 +239,8 @@ TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRed
     EXPECT_NEAR(start.y, 200, 1);
 }
 
-TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAwayWithTheDesign)
+TEST_F(LithoEditingTwoTour,
+       TheDesignsPlotBarDrawsEveryFigureWhichItsFileMenuSavesAndOpensAndTheBarGoesWithTheDesign)
 {
     ASSERT_TRUE(StartTheDesignWithItsFont());
 
@@ -301,10 +305,37 @@ TEST_F(LithoEditingTwoTour, ThePlotBarOfTheDesignWindowDrawsEveryFigureAndGoesAw
     ASSERT_TRUE(ClickAt(0, 400, true));
     EXPECT_EQ(Figures(), nFigures) << Source().GetString();
 
+    // The program's file commands work from the design's File menu as from the code window's.
+    const std::filesystem::path saved = DataFolder() / "figures.litho";
+    const auto savedText = [&saved]
+    {
+        std::ifstream in(saved, std::ios::binary);
+        return CString(std::string(std::istreambuf_iterator<char>(in), {}).c_str());
+    };
+    OnFileDialog(PathText(saved));
+    ASSERT_TRUE(Menu("File/Save Code as..."));
+    EXPECT_EQ(savedText(), Source());
+
     // The design's own New starts an empty program: the figures go with their text.
     ASSERT_TRUE(ToolBarButton(ID_LITHO_FILE_NEW));
     EXPECT_EQ(Figures(), 0) << Source().GetString();
     EXPECT_EQ(Source().Find("Line"), -1) << Source().GetString();
+
+    // Open code... shows the saved text in the code window, whose Apply draws its figures again; a
+    // dot added then goes into the same file.
+    OnFileDialog(PathText(saved));
+    ASSERT_TRUE(Menu("File/Open code..."));
+    ASSERT_TRUE(Activate("Source code"));
+    EXPECT_EQ(Source(), savedText());
+    ASSERT_TRUE(Menu("Code/Apply"));
+    ASSERT_TRUE(Activate("Lithography design"));
+    EXPECT_EQ(Figures(), nFigures) << Source().GetString();
+    ASSERT_TRUE(ToolBarButton(ID_PLOT_DOT));
+    ASSERT_TRUE(ClickAt(100, -100));
+    ASSERT_EQ(Figures(), nFigures + 1) << Source().GetString();
+    ASSERT_TRUE(Menu("File/Save code..."));
+    EXPECT_NE(savedText().Find("(100, -100)"), -1) << savedText().GetString();
+    EXPECT_EQ(savedText(), Source());
 }
 
 TEST_F(LithoEditingTwoTour, TheSelectionsContextMenuRescalesOnlyTheSelectedFigureCopiesItAndDeletesIt)
