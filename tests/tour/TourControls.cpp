@@ -274,15 +274,24 @@ void ClickHeader(CWnd* pWnd, const CCollapsiblePanel& group)
 }
 } // namespace tour_input
 
-CTourControls::CTourControls(CWnd* pWindow, const CString& strName) : m_pWindow(pWindow), m_strName(strName)
+CTourControls::CTourControls(CWnd* pWindow, const CString& strName)
+    : m_pWindow(pWindow), m_hWnd(pWindow ? pWindow->GetSafeHwnd() : nullptr), m_strName(strName)
 {
+}
+
+CWnd* CTourControls::Live() const
+{
+    if (m_hWnd)
+        return CWnd::FromHandle(m_hWnd);
+    // Not made yet when the controls were named: its object must still be there.
+    return m_pWindow && m_pWindow->GetSafeHwnd() ? m_pWindow : nullptr;
 }
 
 UINT CTourControls::FindByText(const CString& strText) const
 {
     std::vector<CWnd*> arrWindows;
-    if (m_pWindow && m_pWindow->GetSafeHwnd())
-        CollectDescendants(m_pWindow, &arrWindows);
+    if (CWnd* pWindow = Live())
+        CollectDescendants(pWindow, &arrWindows);
     for (CWnd* pWnd : arrWindows)
         if (ShownText(pWnd) == strText)
             return static_cast<UINT>(pWnd->GetDlgCtrlID());
@@ -292,8 +301,8 @@ UINT CTourControls::FindByText(const CString& strText) const
 UINT CTourControls::FindLabelled(const CString& strLabel) const
 {
     std::vector<CWnd*> arrWindows;
-    if (m_pWindow && m_pWindow->GetSafeHwnd())
-        CollectDescendants(m_pWindow, &arrWindows);
+    if (CWnd* pWindow = Live())
+        CollectDescendants(pWindow, &arrWindows);
     for (std::size_t i = 0; i + 1 < arrWindows.size(); ++i)
         if (ShownText(arrWindows[i]) == strLabel)
             return static_cast<UINT>(arrWindows[i + 1]->GetDlgCtrlID());
@@ -302,10 +311,11 @@ UINT CTourControls::FindLabelled(const CString& strLabel) const
 
 CWnd* CTourControls::GetControl(UINT nID) const
 {
-    if (!m_pWindow || !m_pWindow->GetSafeHwnd())
+    CWnd* pWindow = Live();
+    if (!pWindow)
         return nullptr;
-    CWnd* pShown = FindDescendant(m_pWindow, nID, true);
-    return pShown ? pShown : FindDescendant(m_pWindow, nID, false);
+    CWnd* pShown = FindDescendant(pWindow, nID, true);
+    return pShown ? pShown : FindDescendant(pWindow, nID, false);
 }
 
 ::testing::AssertionResult CTourControls::Failure(UINT nID, const std::string& strWhat) const

@@ -59,8 +59,12 @@ private:
     // The control, shown and enabled, or the failure that says why it cannot be used.
     ::testing::AssertionResult Reach(UINT nID, CWnd** ppControl) const;
     ::testing::AssertionResult Failure(UINT nID, const std::string& strWhat) const;
+    // The window while it lives, else null: a dialog that ends by itself (a run that stops) deletes
+    // its object, so it is looked up by its handle, which no later window is given.
+    CWnd* Live() const;
 
     CWnd* m_pWindow;
+    HWND m_hWnd;
     CString m_strName;
 };
 

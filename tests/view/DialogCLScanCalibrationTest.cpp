@@ -112,6 +112,8 @@ CImageSTM* NewPeaks(const std::vector<CPoint>& offsets)
     constexpr int SIZE = 301;
     auto* pImage = new CImageSTM;
     pImage->SetSize(SIZE, SIZE);
+    // A new matrix's values are not initialised.
+    pImage->m_mxData.Fill(0.0);
     for (const CPoint& d : offsets)
         pImage->m_mxData[SIZE - 1 - (150 + d.y)][SIZE - 1 - (150 + d.x)] = 1.0;
     pImage->UpdateLimits();
