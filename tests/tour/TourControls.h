@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/WindowTypes.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
