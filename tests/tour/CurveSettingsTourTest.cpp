@@ -59,6 +59,36 @@ protected:
         UseSimulatedBoard();
         TourTest::TearDown();
     }
+    // Curve c, counted from 1, holds 1000 c + p at point p.
+    static short NumberedPoint(int, int iCurve, int iPoint, int, bool)
+    {
+        return static_cast<short>(1000 * (iCurve + 1) + iPoint);
+    }
+    // View/FZ, then a run of the number of curves of 16 points, one sample each and no IV, from the
+    // settings page; *ppCurves the window's curve-view page.
+    ::testing::AssertionResult StartFZRun(const char* pszCurves, CPageDACurveView** ppCurves)
+    {
+        if (auto opened = Menu("View/FZ"); !opened)
+            return opened;
+        CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+        if (!pFrame)
+            return ::testing::AssertionFailure() << "View/FZ opened no window";
+        const CTourControls settings(pFrame->GetKindPage(), "the FZ settings page");
+        if (auto typed = settings.Type(IDC_EDIT_FZ_NUMBER, pszCurves); !typed)
+            return typed;
+        if (auto chosen = settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"); !chosen)
+            return chosen;
+        if (auto typed = settings.Type(IDC_EDIT_FZ_SAMPLES, "1"); !typed)
+            return typed;
+        if (auto checked = settings.Check(IDC_CHECK_FZ_IV, false); !checked)
+            return checked;
+        if (auto pressed = settings.Press(IDC_BUTTON_FZ_DO_IT); !pressed)
+            return pressed;
+        *ppCurves = pFrame->GetSheet()->GetCurveViewPage();
+        if (!*ppCurves)
+            return ::testing::AssertionFailure() << "the FZ window has no curve-view page";
+        return ::testing::AssertionSuccess();
+    }
     // The acquisition takes its curves from a board that answers as the DSP does, at the sampling
     // frequency, until UseSimulatedBoard gives the simulated one back. The host waits for each of
     // its answers as long as the response bound.
@@ -180,20 +210,10 @@ TEST_F(CurveSettingsTour, ARunStoppedAfterTwoCurvesKeepsAndAveragesTheTwoThatCam
     CScriptedDsp& board = UseScriptedBoard(1.0, 60000);
     CScriptedDsp::CurveRunScript_t script;
     script.iCurves = 2;
-    board.ScriptCurveRun(script, [](int, int iCurve, int iPoint, int, bool)
-                         { return static_cast<short>(1000 * (iCurve + 1) + iPoint); });
+    board.ScriptCurveRun(script, &NumberedPoint);
 
-    ASSERT_TRUE(Menu("View/FZ"));
-    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
-    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
-    const CTourControls settings(pFrame->GetKindPage(), "the FZ settings page");
-    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "5"));
-    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
-    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
-    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
-    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
-    CPageDACurveView* pCurves = pFrame->GetSheet()->GetCurveViewPage();
-    ASSERT_NE(pCurves, nullptr);
+    CPageDACurveView* pCurves = nullptr;
+    ASSERT_TRUE(StartFZRun("5", &pCurves));
     const CTourControls curves(pCurves, "the curve-view page");
     ASSERT_TRUE(WaitFor("the two curves of the board",
                         [&curves] { return curves.GetText(IDC_EDIT_FRAME_NUMBER) == "2"; }));
@@ -249,20 +269,10 @@ TEST_F(CurveSettingsTour,
     ASSERT_TRUE(SaveInto(saved));
     // Three curves of 16 points; curve c, counted from 1, holds 1000 c + p at point p.
     CScriptedDsp& board = UseScriptedBoard(1.0);
-    board.ScriptCurveRun({}, [](int, int iCurve, int iPoint, int, bool)
-                         { return static_cast<short>(1000 * (iCurve + 1) + iPoint); });
+    board.ScriptCurveRun({}, &NumberedPoint);
 
-    ASSERT_TRUE(Menu("View/FZ"));
-    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
-    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
-    const CTourControls settings(pFrame->GetKindPage(), "the FZ settings page");
-    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "3"));
-    ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
-    ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "1"));
-    ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
-    ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
-    CPageDACurveView* pCurves = pFrame->GetSheet()->GetCurveViewPage();
-    ASSERT_NE(pCurves, nullptr);
+    CPageDACurveView* pCurves = nullptr;
+    ASSERT_TRUE(StartFZRun("3", &pCurves));
     ASSERT_EQ(pCurves->GetTemplateViews(), 4);
     const CTourControls curves(pCurves, "the curve-view page");
     ASSERT_TRUE(WaitFor("the three curves of the board",
