@@ -345,8 +345,9 @@ TEST_F(NanoManipulatorTour, AClientAskingByUdpIsCalledBackAndItsContactModeWaits
     ASSERT_TRUE(WaitFor("the stabilization time handed to the server",
                         [pServer] { return pServer->GetStabilizationTime() == 500; }));
 
-    // The client asks by a datagram naming this computer and is called back and greeted.
-    ASSERT_TRUE(m_client.ConnectByRequest(pServer->GetPort(), "localhost"));
+    // The client asks by a datagram naming this computer by its loopback address (a name would
+    // depend on the machine's resolver) and is called back and greeted.
+    ASSERT_TRUE(m_client.ConnectByRequest(pServer->GetPort(), "127.0.0.1"));
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
     ASSERT_TRUE(
         WaitFor("the green light", [&] { return m_pBar->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_GREEN; }));
