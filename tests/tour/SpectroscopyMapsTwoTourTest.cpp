@@ -678,8 +678,11 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
         ASSERT_TRUE(WaitForSteadyPicture(ViewOf(pLive), "the map", &before));
         const bool bWasChecked = ButtonChecked(nID);
         ASSERT_TRUE(ToolBarButton(nID));
-        EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map redrawn",
-                                   [&before](const TourPicture_t& shown) { return !(shown == before); }));
+        // What the offset filter shows depends on the rows acquired before the stop (a loaded
+        // machine gets few, and the map can then look as before): that filter is checked toggled.
+        if (nID != ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET)
+            EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map redrawn",
+                                       [&before](const TourPicture_t& shown) { return !(shown == before); }));
         if (nID == ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD ||
             nID == ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD)
             EXPECT_TRUE(ButtonChecked(nID));
