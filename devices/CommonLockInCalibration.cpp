@@ -31,11 +31,6 @@ constexpr int TEST_GAINS[] = {10, 5, 2};
 constexpr double DAC_UNITS_PER_VOLT = 3276.8;
 constexpr int OUTPUT_DISABLED_BIT_FIRST = 24;
 
-void PostProgress(int iAction, LPARAM lValue)
-{
-    PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_PROGRESS_IN_STATUS, MAKEWPARAM(iAction, 1), lValue);
-}
-
 // What the calibration changes, to put back at the end.
 struct SavedLockIn_t
 {
