@@ -117,6 +117,7 @@ std::vector<MenuItemTemplate_t> CGraphGroupView::BuildMenu()
          0,
          MF_POPUP,
          {{"&Open...\tCtrl+O", ID_FILE_OPEN},
+          {"&Heuristic Open...", ID_FILE_HEURISTICOPEN},
           {"Open Images as &group...", ID_NEW_IMAGE_GROUP},
           {"Save &As...", ID_FILE_SAVE_AS},
           {"", 0, MF_SEPARATOR},

@@ -1,5 +1,6 @@
 #include "formats/DialogHeuristicOpenManageConfiguration.h"
 
+#include "controls/ControlHelpers.h"
 #include "files/HeuristicLayout.h"
 #include "formats/DialogHeuristicOpen.h"
 #include "foundation/IniFile.h"
@@ -13,6 +14,7 @@ BEGIN_MESSAGE_MAP(CDialogHeuristicOpenManageConfiguration, CDialogResizing)
 ON_CONTROL(LBN_SELCHANGE, IDC_LIST_CONFIGURATIONS,
            &CDialogHeuristicOpenManageConfiguration::OnSelectConfiguration)
 ON_CONTROL(LBN_DBLCLK, IDC_LIST_CONFIGURATIONS, &CDialogHeuristicOpenManageConfiguration::OnOK)
+ON_CONTROL(LBN_KILLFOCUS, IDC_LIST_CONFIGURATIONS, &CDialogHeuristicOpenManageConfiguration::OnLeaveList)
 ON_COMMAND(IDC_CHECK_ASSOC_EXT, &CDialogHeuristicOpenManageConfiguration::OnAssociate)
 END_MESSAGE_MAP()
 
@@ -68,6 +70,8 @@ BOOL CDialogHeuristicOpenManageConfiguration::OnInitDialog()
         const CStringsArray sections = m_pSettings ? m_pSettings->GetSections() : CStringsArray();
         for (int i = 0; i < sections.GetSize(); ++i)
             pList->AddString(sections[i]);
+        // A long name scrolls into view.
+        SetListBoxHorizontalExtent(pList);
     }
     SetWindowText(ModeText(m_iMode));
     SetDlgItemText(IDOK, ModeText(m_iMode));
@@ -105,6 +109,13 @@ void CDialogHeuristicOpenManageConfiguration::OnSelectConfiguration()
     if (m_pSettings->HasKey(name, KEY_FIXED_NUMBERS) &&
         m_pSettings->CParametersFile::GetBool(name, KEY_FIXED_NUMBERS))
         CheckDlgButton(IDC_CHECK_HEURISTIC_CONFIG_FIXED_POINTS, 1);
+}
+
+// The name taken from the list stays in the name edit; the list shows no choice once left.
+void CDialogHeuristicOpenManageConfiguration::OnLeaveList()
+{
+    if (auto* pList = dynamic_cast<CListBox*>(GetDlgItem(IDC_LIST_CONFIGURATIONS)))
+        pList->SetCurSel(-1);
 }
 
 void CDialogHeuristicOpenManageConfiguration::OnAssociate()

@@ -28,6 +28,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnSelectConfiguration();
+    void OnLeaveList();
     void OnAssociate();
 
     DECLARE_MESSAGE_MAP()

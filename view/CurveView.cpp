@@ -32,6 +32,7 @@
 #include "shell/ZoltMainFrame.h"
 #include "view/DragWndCurve.h"
 #include "view/STMDoc.h"
+#include "view/ViewCommands.h"
 
 int g_nPendingDisplayState = 0;
 
@@ -291,7 +292,7 @@ std::vector<MenuItemTemplate_t> CCurveView::BuildMenu(UINT nIDResource)
         if (kind.nIDResource == nIDResource)
             nKind = kind.nKind;
     std::vector<MenuItemTemplate_t> menu = {
-        {"&File", 0, MF_POPUP, {{"&Open...\tCtrl+O", ID_FILE_OPEN}}},
+        {"&File", 0, MF_POPUP, OpenCommandsOfFileMenu()},
     };
     for (const CurveViewCommand_t& command : COMMANDS)
     {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/CmdTarget.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/StandardCommands.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
+#include "resources/Resource.h"
 
 // One command of a data view's menus: the menu path ("&Process/&Filter/&Smooth"), the handler (none
 // for a command whose dialog or tool is not part of the program: it stays disabled), and the rules
@@ -65,21 +68,25 @@ void AddCommandRowsToMenu(std::span<const TRow> rows, std::vector<MenuItemTempla
     }
 }
 
-// The menu of a data window: File with Open and Exit, then the commands by their paths.
+// The File popup's open commands, which every window of the analysis face offers first.
+inline std::vector<MenuItemTemplate_t> OpenCommandsOfFileMenu()
+{
+    return {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"&Heuristic Open...", ID_FILE_HEURISTICOPEN}};
+}
+
+// The menu of a data window: File with the open commands and Exit, then the commands by their paths.
 template <class TRow> std::vector<MenuItemTemplate_t> BuildDataWindowMenu(std::span<const TRow> rows)
 {
-    std::vector<MenuItemTemplate_t> menu = {
-        {"&File",
-         0,
-         MF_POPUP,
-         {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"", 0, MF_SEPARATOR}, {"E&xit", ID_APP_EXIT}}},
-    };
+    std::vector<MenuItemTemplate_t> file = OpenCommandsOfFileMenu();
+    file.emplace_back("", 0, MF_SEPARATOR);
+    file.emplace_back("E&xit", ID_APP_EXIT);
+    std::vector<MenuItemTemplate_t> menu = {{"&File", 0, MF_POPUP, std::move(file)}};
     AddCommandRowsToMenu(rows, menu);
     return menu;
 }
 
-// Save As of the File popup moved up to stand first, above the separator and Exit, where the File
-// commands stand.
+// Save As of the File popup moved up to stand below the open commands, above the separator and
+// Exit, where the File commands stand.
 inline void MoveSaveAsToFileTop(std::vector<MenuItemTemplate_t>& menu)
 {
     if (menu.empty())
@@ -87,8 +94,9 @@ inline void MoveSaveAsToFileTop(std::vector<MenuItemTemplate_t>& menu)
     std::vector<MenuItemTemplate_t>& file = menu.front().arrPopup;
     const auto saveAs = std::find_if(
         file.begin(), file.end(), [](const MenuItemTemplate_t& item) { return item.nID == ID_FILE_SAVE_AS; });
-    if (saveAs != file.end() && file.size() > 3)
-        std::rotate(file.begin() + 1, saveAs, saveAs + 1);
+    const auto opens = static_cast<std::ptrdiff_t>(OpenCommandsOfFileMenu().size());
+    if (saveAs != file.end() && saveAs - file.begin() > opens)
+        std::rotate(file.begin() + opens, saveAs, saveAs + 1);
 }
 
 // The command's row, or null.

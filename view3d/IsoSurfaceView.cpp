@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -119,7 +120,7 @@ std::vector<MenuItemTemplate_t> CIsoSurfaceView::BuildMenu()
     MoveSaveAsToFileTop(menu);
     std::vector<MenuItemTemplate_t>& file = menu.front().arrPopup;
     // The frame's own settings sheet, where the initial iso value of new grids is set.
-    file.insert(file.begin() + 1,
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(OpenCommandsOfFileMenu().size()),
                 MenuItemTemplate_t("&Representation Settings...", ID_FILE_REPRESENTATION_SETTINGS));
     return menu;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "bench/files/BenchFolder.h"
@@ -11,6 +12,7 @@
 #include "data/Graph.h"
 #include "files/GraphReader.h"
 #include "foundation/ZoltStream.h"
+#include "platform/win/LargeBlocks.h"
 
 // The benchmarks of the foreign readers: a file of another program's format, written once in the
 // benchmarks' folder, read through the format table as the program opens it.
@@ -67,4 +69,28 @@ inline void MeasureForeignRead(benchmark::State& state, const BenchFile_t& bench
     MeasureForeignRead(state, bench,
                        [](const BenchFile_t& file)
                        { return ReadRawFileIntoNewMemory(file.path, file.fileSize); });
+}
+
+// Yardstick of the least work of a reader of 16-bit heights: the file's bytes into new memory, then
+// its count values from the offset, each a double in new memory of large pages (as an image's
+// matrix takes), by a plain loop.
+inline bool ReadAndConvertHeights(const BenchFile_t& file, std::size_t offset, std::size_t count)
+{
+    if (offset > file.fileSize || count > (file.fileSize - offset) / sizeof(short))
+        return false;
+    std::unique_ptr<char[]> bytes(new char[file.fileSize]);
+    if (!ReadRawFile(file.path, bytes.get(), file.fileSize))
+        return false;
+    auto* pValues = static_cast<double*>(AllocateLargeBlock(count * sizeof(double)));
+    if (!pValues)
+        return false;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        short value = 0;
+        std::memcpy(&value, bytes.get() + offset + i * sizeof(short), sizeof(short));
+        pValues[i] = value;
+    }
+    benchmark::DoNotOptimize(pValues);
+    FreeLargeBlock(pValues);
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/ListBox.h"
 
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QScrollBar>
 #include <algorithm>
@@ -58,6 +59,13 @@ public:
     int m_nSilent = 0;
 
 protected:
+    void focusOutEvent(QFocusEvent* pEvent) override
+    {
+        QListWidget::focusOutEvent(pEvent);
+        if (m_dwStyle & LBS_NOTIFY)
+            NotifyParent(LBN_KILLFOCUS);
+    }
+
     // The list scrolls across its horizontal extent, not across its items' widths.
     void updateGeometries() override
     {

@@ -27,13 +27,16 @@ inline constexpr UINT LB_SELITEMRANGE = 0x019B;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr int LB_ERRSPACE = -2;
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
+// The WM_COMMAND notification of a list that lost the focus.
+inline constexpr UINT LBN_KILLFOCUS = 5;
 
 // A list of texts, each with a pointer-sized item value. The style decides at creation, as on the
 // platform the program was designed on: LBS_SORT keeps added texts in order (without case),
 // LBS_MULTIPLESEL and LBS_EXTENDEDSEL select several items, WS_HSCROLL scrolls across the
 // horizontal extent. With LBS_NOTIFY a change of the selection by the user reaches the parent as
-// LBN_SELCHANGE and a double click as LBN_DBLCLK; changes by the program are silent. The LB_ messages,
-// WM_SETFONT and WM_GETFONT do what the members do. GUI thread only.
+// LBN_SELCHANGE, a double click as LBN_DBLCLK and the loss of the focus as LBN_KILLFOCUS; changes
+// by the program are silent. The LB_ messages, WM_SETFONT and WM_GETFONT do what the members do.
+// GUI thread only.
 class CListBox : public CWnd
 {
 public:

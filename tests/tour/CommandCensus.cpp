@@ -105,6 +105,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
          "AnalysisTour.TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile and 2 more"},
         // menu File/Heuristic Open...
+        // menu File/Heuristic Open...
         {"Analysis/IDR_STM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Representation Settings...
         {"Analysis/IDR_STM", ID_FILE_REPRESENTATION_SETTINGS, CensusKind_e::EXERCISED,
@@ -405,6 +406,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "program"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CURVE_IV", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurveSavedAsANewFileOpensAgainUnderItsName, "
@@ -538,6 +541,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "CurveCalibrationTour.TheNanoindentationButtonOfAForceCurveWindowOpensTheDialog"},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
@@ -660,6 +665,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
@@ -750,6 +757,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
@@ -826,6 +835,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "is nothing to undo"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
@@ -923,6 +934,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "disabled: only a current-voltage curve takes a normalised derivative"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
@@ -1019,6 +1032,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CURVE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
@@ -1119,6 +1134,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Images as group...
         {"Analysis/IDR_GRAPH_GROUP", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
@@ -1191,6 +1208,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "program"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
@@ -1325,6 +1344,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "program"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CITS", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CITS", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_CITS", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
@@ -1415,6 +1436,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_NEWMOVIE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_NEWMOVIE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
@@ -1568,6 +1591,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_ISOSURFACE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater"},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_ISOSURFACE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Representation Settings...
         {"Analysis/IDR_ISOSURFACE", ID_FILE_REPRESENTATION_SETTINGS, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater"},
@@ -1632,6 +1657,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "program"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_LITHO_CURVES", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_LITHO_CURVES", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
         {"Analysis/IDR_LITHO_CURVES", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
@@ -1680,6 +1707,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_BROWSER", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "AcquisitionTour.AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesThatReopen, "
          "AnalysisTour.TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile and 5 more"},
+        // menu File/Heuristic Open...
         // menu File/Heuristic Open...
         {"Analysis/IDR_BROWSER", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Images as group...
@@ -2567,6 +2595,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
         // menu File/Open...
         {"Analysis/IDR_CITM", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        // menu File/Heuristic Open...
+        {"Analysis/IDR_CITM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...

@@ -8,6 +8,7 @@
 #include "controls/CollapsiblePanel.h"
 #include "formats/DialogHeuristicOpenManageConfiguration.h"
 #include "foundation/ParametersFile.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -158,6 +159,17 @@ TEST_F(HeuristicOpenTour, ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfi
                  EXPECT_TRUE(pManage->IsPanelExpanded(IDC_STATIC_SELECTED_CONFIGURATION));
                  EXPECT_TRUE(pAssociate->IsWindowVisible());
                  EXPECT_TRUE(manage.Choose(IDC_LIST_CONFIGURATIONS, "Too large"));
+                 EXPECT_EQ(manage.GetText(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME), "Too large");
+                 // The list scrolls across its names; left for the name edit, it shows no choice,
+                 // and the name it gave stays.
+                 auto* pList = dynamic_cast<CListBox*>(manage.GetControl(IDC_LIST_CONFIGURATIONS));
+                 CWnd* pName = manage.GetControl(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME);
+                 ASSERT_TRUE(pList && pName);
+                 EXPECT_GT(pList->GetHorizontalExtent(), 0);
+                 pList->SetFocus();
+                 EXPECT_GE(pList->GetCurSel(), 0);
+                 pName->SetFocus();
+                 EXPECT_TRUE(PumpMessagesUntil([pList] { return pList->GetCurSel() < 0; }, WAIT_BOUND_MS));
                  EXPECT_EQ(manage.GetText(IDC_EDIT_HEURISTIC_OPEN_CONFIGURATION_NAME), "Too large");
                  EXPECT_TRUE(manage.Press(IDOK));
              });

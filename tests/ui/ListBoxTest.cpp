@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -24,6 +26,7 @@ class CListParent : public CWnd
 public:
     std::vector<UINT> m_arrChanged;
     std::vector<UINT> m_arrDoubleClicked;
+    std::vector<UINT> m_arrLeft;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -32,6 +35,8 @@ protected:
             m_arrChanged.push_back(LOWORD(wParam));
         if (HIWORD(wParam) == LBN_DBLCLK)
             m_arrDoubleClicked.push_back(LOWORD(wParam));
+        if (HIWORD(wParam) == LBN_KILLFOCUS)
+            m_arrLeft.push_back(LOWORD(wParam));
         return CWnd::OnCommand(wParam, lParam);
     }
 };
@@ -225,6 +230,14 @@ TEST_F(ListBoxTest, OnlyTheUsersChangesReachTheParentAndOnlyWithNotify)
         emit pWidget->itemDoubleClicked(pWidget->item(0));
     }
     EXPECT_EQ((std::vector<UINT>{IDC_NOTIFYING}), m_parent.m_arrDoubleClicked);
+
+    // The focus leaving each list.
+    for (CListBox* pList : {&notifying, &silent})
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(pList->GetWidget(), &out);
+    }
+    EXPECT_EQ((std::vector<UINT>{IDC_NOTIFYING}), m_parent.m_arrLeft);
 }
 
 TEST_F(ListBoxTest, AMultipleSelectionCountsListsAndSelectsRangesOfItems)
