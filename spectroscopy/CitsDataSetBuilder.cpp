@@ -85,6 +85,9 @@ bool CCitsDataSetBuilder::SetSize(int rows, int columns, int nImages)
                    columns);
         return false;
     }
+    m_iRows = rows;
+    m_iColumns = columns;
+    m_nImages = nImages;
     return true;
 }
 
@@ -123,6 +126,15 @@ void CCitsDataSetBuilder::SetImageMaxMin(int iImage, int iMaximum, int iMinimum)
 void CCitsDataSetBuilder::SetDataValue(int column, int row, int iImage, double lfValue, bool)
 {
     m_pDataSet->SetDataValue(column, row, iImage, lfValue, true);
+}
+
+void CCitsDataSetBuilder::SetDataLine(int row, int iImage, std::span<const std::int16_t> values)
+{
+    // The sizes are the builder's own: the map's come from its header, read key by key.
+    if (row < 0 || row >= m_iRows || iImage < 0 || iImage >= m_nImages ||
+        values.size() > static_cast<std::size_t>(m_iColumns))
+        return;
+    std::copy(values.begin(), values.end(), m_pDataSet->DataRow(iImage, row));
 }
 
 void CCitsDataSetBuilder::ConvertRawToUnits()
