@@ -193,6 +193,24 @@ TEST_F(CitmDataSetTest, ColourIndicesStayInTheTableEvenForFlatImages)
                     EXPECT_TRUE(index >= 1 && index <= 248) << index;
                 }
     }
+
+    // A pixel of no number or of an infinite current leaves every colour in the table, in either scale.
+    for (const double lfOdd : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+    {
+        SCOPED_TRACE(lfOdd);
+        pCitm->SetCurrent(3, 1, 2, lfOdd);
+        for (int iMode : {CImageCitm::SCALE_MAX_MIN, CImageCitm::SCALE_GAUSSIAN})
+        {
+            pCitm->SetScaleMode(iMode);
+            pCitm->NormalizeImages();
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 5; ++c)
+                {
+                    const int index = pCitm->GetColourIndexAt(4, r, c);
+                    EXPECT_TRUE(index >= 1 && index <= 248) << index;
+                }
+        }
+    }
 }
 
 TEST_F(CitmDataSetTest, ACopyIsPreparedWithoutTouchingItsSource)
