@@ -78,8 +78,9 @@ bool CCitsDataSetBuilder::SetSize(int rows, int columns, int nImages)
         return false;
     m_pDataSet->ResizeDataMatrices();
     m_pDataSet->AllocateBitmaps();
+    // Images that could not all be allocated leave the last image's last row missing.
     if (m_pDataSet->GetNumberOfRows() != rows || m_pDataSet->GetNumberOfColumns() != columns ||
-        m_pDataSet->GetNumberOfPointsPerRamp() != nImages)
+        m_pDataSet->GetNumberOfPointsPerRamp() != nImages || !m_pDataSet->DataRow(nImages - 1, rows - 1))
     {
         LogMessage("[CCitsDataSetBuilder::SetSize] No memory for %d images of %d x %d", nImages, rows,
                    columns);
@@ -134,7 +135,8 @@ void CCitsDataSetBuilder::SetDataLine(int row, int iImage, std::span<const std::
     if (row < 0 || row >= m_iRows || iImage < 0 || iImage >= m_nImages ||
         values.size() > static_cast<std::size_t>(m_iColumns))
         return;
-    std::copy(values.begin(), values.end(), m_pDataSet->DataRow(iImage, row));
+    if (double* pRow = m_pDataSet->DataRow(iImage, row))
+        std::copy(values.begin(), values.end(), pRow);
 }
 
 void CCitsDataSetBuilder::ConvertRawToUnits()
