@@ -26,6 +26,7 @@
 #include "platform/ui/Printing.h"
 #include "process/ImageProcessRegistry.h"
 #include "resources/Resource.h"
+#include "shell/ZoltMainFrame.h"
 #include "spectroscopy/CitmPreviewDialog.h"
 #include "spectroscopy/CitmView.h"
 #include "spectroscopy/CitsDataSetBuilder.h"
@@ -413,13 +414,16 @@ TEST_F(CitmDataSetTest, PickingAPixelFreesTheCursorWhileTheFocusIsAwayAndWhenThe
     pView->ScreenToClient(&clip);
     EXPECT_EQ(CRect(clip), topography);
     EXPECT_EQ(CClientDC(pView).GetPixel(onFirstCross.x, onFirstCross.y), plain);
-    Mouse(pView, WM_MOUSEMOVE, POINT{t.x + 3 * d / 2, t.y + d / 3});
+    Mouse(pView, WM_MOUSEMOVE, POINT{t.x + d, t.y + d / 2});
     EXPECT_EQ(CClientDC(pView).GetPixel(onFirstCross.x, onFirstCross.y), plain)
         << "the cross the repaint took away is not drawn again";
+    // The column first (the pane keeps the text without its leading tab); data column 0 is at the
+    // picture's right, row 0 at its bottom.
+    EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(1), "(2 , 4)");
 
     // A pick that ended while the focus was away leaves the cursor free when it comes back.
     pView->SendMessage(WM_KILLFOCUS, 0, 0);
-    Mouse(pView, WM_LBUTTONDOWN, POINT{t.x + 3 * d / 2, t.y + d / 3});
+    Mouse(pView, WM_LBUTTONDOWN, POINT{t.x + d, t.y + d / 2});
     pView->SendMessage(WM_SETFOCUS, 0, 0);
     EXPECT_FALSE(GetClipCursor(&clip));
 
