@@ -231,26 +231,22 @@ BOOL CThreadDSP::WriteSpectroscopyLine(CDADoc* pDoc, const short* psSamples, int
         if (pTopography)
             pTopography->m_mxData[iLine][iColumn] = psPoint[0];
         for (int c = 0; c < iCurves; ++c)
-        {
             for (CImageSpectroscopyImagingAcquired* pData : {arrForward[c], arrBackward[c]})
                 if (pData && iLine >= 0 && iLine < pData->GetNumberOfRows())
                     pData->SetTopographyValue(iColumn, iLine, psPoint[0]);
-            const short* psForward = psPoint + 1 + static_cast<std::size_t>(c) * iForwardRamp;
-            const short* psBackward = psPoint + 1 + static_cast<std::size_t>(iCurves) * iForwardRamp +
-                                      static_cast<std::size_t>(c) * iBackwardRamp;
-            for (const auto& [pData, psRamp, iRamp] : {std::tuple{arrForward[c], psForward, iForwardRamp},
-                                                       std::tuple{arrBackward[c], psBackward, iBackwardRamp}})
-            {
-                if (!pData || iLine < 0 || iLine >= pData->GetNumberOfRows() ||
-                    pData->GetNumberOfPointsPerRamp() != iRamp)
-                    continue;
-                for (int k = 0; k < iRamp; ++k)
-                {
-                    pData->SetRawValue(iColumn, iLine, k, psRamp[k], true);
-                    pData->SetRawValue(iColumn, iLine, k, psRamp[k], false);
-                }
-            }
-        }
+    }
+    // The ramps go in whole rows of each ramp image.
+    for (int c = 0; c < iCurves; ++c)
+    {
+        const std::size_t forward = 1 + static_cast<std::size_t>(c) * iForwardRamp;
+        const std::size_t backward = 1 + static_cast<std::size_t>(iCurves) * iForwardRamp +
+                                     static_cast<std::size_t>(c) * iBackwardRamp;
+        for (const auto& [pData, offset, iRamp] : {std::tuple{arrForward[c], forward, iForwardRamp},
+                                                   std::tuple{arrBackward[c], backward, iBackwardRamp}})
+            if (pData && iLine >= 0 && iLine < pData->GetNumberOfRows() &&
+                pData->GetNumberOfPointsPerRamp() == iRamp)
+                pData->SetRawLine(iLine, psSamples + offset, static_cast<std::size_t>(iSamplesPerPoint),
+                                  iPoints, !bForward);
     }
     pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
     pDoc->ReleaseMutex(DADOC_MUTEX_RESIZE);

@@ -40,11 +40,16 @@ POINT SmallPanelCell(int k)
     return POINT{(k - 21) % 8, (k - 21) / 8 + 5};
 }
 
+// Comparisons only: every pixel of the 47 panels goes through it.
 int ClampedIndex(double x, int iLow, int iHigh)
 {
-    if (!std::isfinite(x))
+    // Not a number and both infinities take the lowest index.
+    if (!(x >= iLow) || x > DBL_MAX)
         return iLow;
-    return static_cast<int>(std::trunc(std::clamp(x, static_cast<double>(iLow), static_cast<double>(iHigh))));
+    if (x >= iHigh)
+        return iHigh;
+    // Truncated towards zero.
+    return static_cast<int>(x);
 }
 } // namespace
 
@@ -278,9 +283,10 @@ void CImageCitm::NormalizeInto(int iBitmap, const CMx<double>& values, double lf
     for (int r = 0; r < iRows; ++r)
     {
         BYTE* pLine = bitmap.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(Stride());
+        const double* pValues = values[r];
         for (int x = 0; x < iColumns; ++x)
         {
-            const double v = values[r][iColumns - 1 - x];
+            const double v = pValues[iColumns - 1 - x];
             const double lfScaled =
                 iBitmap == BITMAP_TOPOGRAPHY ? static_cast<float>(v - lfMinimum) * f : (v - lfMinimum) * f;
             const PALETTEENTRY& colour =
@@ -303,11 +309,17 @@ void CImageCitm::NormalizeCurrent(int iImage)
     lfMaximum = -DBL_MAX;
     lfMinimum = DBL_MAX;
     for (int r = 0; r < iRows; ++r)
+    {
+        const double* pValues = image[r];
         for (int c = 0; c < iColumns; ++c)
         {
-            lfMaximum = std::max(lfMaximum, std::abs(image[r][c]));
-            lfMinimum = std::min(lfMinimum, std::abs(image[r][c]));
+            const double v = std::abs(pValues[c]);
+            if (v > lfMaximum)
+                lfMaximum = v;
+            if (v < lfMinimum)
+                lfMinimum = v;
         }
+    }
     double lfCentre = 1.0;
     double lfOrigin = lfMinimum;
     double f = 0.0;
@@ -341,9 +353,10 @@ void CImageCitm::NormalizeCurrent(int iImage)
     for (int r = 0; r < iRows; ++r)
     {
         BYTE* pLine = bitmap.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(Stride());
+        const double* pValues = image[r];
         for (int x = 0; x < iColumns; ++x)
         {
-            const double v = std::abs(image[r][iColumns - 1 - x]);
+            const double v = std::abs(pValues[iColumns - 1 - x]);
             const double lfScaled = static_cast<float>(v - lfOrigin) * f + lfCentre;
             const PALETTEENTRY& colour =
                 m_arrColours[static_cast<std::size_t>(ClampedIndex(lfScaled, 1, TOP_INDEX))];

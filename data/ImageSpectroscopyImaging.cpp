@@ -209,6 +209,14 @@ void CImageSpectroscopyImaging::SetDataValue(int iColumn, int iRow, int iPoint, 
     (bData ? m_arrDataImages : m_arrDisplayImages)[static_cast<std::size_t>(iPoint)][iRow][iColumn] = lfValue;
 }
 
+double* CImageSpectroscopyImaging::DataRow(int iPoint, int iRow)
+{
+    if (iPoint < 0 || static_cast<std::size_t>(iPoint) >= m_arrDataImages.size())
+        return nullptr;
+    CMx<double>& image = m_arrDataImages[static_cast<std::size_t>(iPoint)];
+    return iRow >= 0 && iRow < image.GetHeight() ? image[iRow] : nullptr;
+}
+
 void CImageSpectroscopyImaging::SetImage(int iIndex, const CImageSTM* pImage)
 {
     if (!pImage)

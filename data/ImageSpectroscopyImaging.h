@@ -154,6 +154,9 @@ public:
     // No bounds check: the caller stays inside the data set.
     double GetDataValue(int iColumn, int iRow, int iPoint, bool bData) const;
     void SetDataValue(int iColumn, int iRow, int iPoint, double lfValue, bool bData);
+    // The data values of one row of one ramp image, for filling it whole; null outside the images
+    // that could be allocated.
+    double* DataRow(int iPoint, int iRow);
     // -1 replaces the topography by a copy of the image; any other index copies the image's
     // pixels into that data image and keeps its extremes.
     void SetImage(int iIndex, const CImageSTM* pImage);

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -158,6 +157,31 @@ void CImageSpectroscopyImagingAcquired::SetRawValue(int iColumn, int iRow, int i
              value);
 }
 
+void CImageSpectroscopyImagingAcquired::SetRawLine(int iRow, const short* psRamps, std::size_t stride,
+                                                   int iPoints, bool bReversed)
+{
+    if (!psRamps || iRow < 0 || iPoints < 0 || m_arrRawData.size() != m_arrRawDisplay.size())
+        return;
+    // Point by point the ramps are strided; image by image each row is written whole.
+    for (std::size_t k = 0; k < m_arrRawData.size(); ++k)
+    {
+        CMx<short>& data = m_arrRawData[k];
+        CMx<short>& display = m_arrRawDisplay[k];
+        if (iRow >= data.GetHeight() || iRow >= display.GetHeight() || iPoints > data.GetWidth() ||
+            iPoints > display.GetWidth())
+            return;
+        short* psData = data[iRow];
+        short* psDisplay = display[iRow];
+        const short* psSample = psRamps + k;
+        for (int i = 0; i < iPoints; ++i, psSample += stride)
+        {
+            const int iColumn = bReversed ? iPoints - 1 - i : i;
+            StoreRaw(psData[iColumn], *psSample);
+            StoreRaw(psDisplay[iColumn], *psSample);
+        }
+    }
+}
+
 void CImageSpectroscopyImagingAcquired::SetTopographyValue(int iColumn, int iRow, short value)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_lock.mutex);
@@ -297,7 +321,8 @@ int CImageSpectroscopyImagingAcquired::PaletteIndex(int iValue, int iMinimum, in
     const std::int64_t iOffset = static_cast<std::int64_t>(iValue) - iMinimum;
     const std::int64_t iRange = static_cast<std::int64_t>(iMaximum) - iMinimum;
     const std::int64_t iIndex = iRange == 0 ? iOffset * 256 : iOffset * 256 / iRange;
-    return static_cast<int>(std::clamp<std::int64_t>(iIndex, 0, 255));
+    // Compared, not clamped through a call: each acquired value of a line comes here.
+    return iIndex < 0 ? 0 : (iIndex > 255 ? 255 : static_cast<int>(iIndex));
 }
 
 void CImageSpectroscopyImagingAcquired::SubtractMean(int* pLine, int iCount, int iStep)
@@ -402,8 +427,9 @@ void CImageSpectroscopyImagingAcquired::RepaintBitmapRow(int iRow, int iTopograp
         if (b == 0)
         {
             const short* pTopographyRow = m_pTopography->m_mxData[iRow];
+            int* piLine = line.data();
             for (int c = 0; c < C; ++c)
-                line[static_cast<std::size_t>(c)] = LoadRaw(pTopographyRow[c]);
+                piLine[c] = LoadRaw(pTopographyRow[c]);
             iMaximum = static_cast<int>(m_pTopography->GetMaximum());
             iMinimum = static_cast<int>(m_pTopography->GetMinimum());
             iCorrection = iTopographyCorrection;
@@ -412,8 +438,12 @@ void CImageSpectroscopyImagingAcquired::RepaintBitmapRow(int iRow, int iTopograp
         {
             // In int, so that -32768 gives 32768.
             const short* pDataRow = m_arrRawData[static_cast<std::size_t>(b - 1)][iRow];
+            int* piLine = line.data();
             for (int c = 0; c < C; ++c)
-                line[static_cast<std::size_t>(c)] = std::abs(static_cast<int>(LoadRaw(pDataRow[c])));
+            {
+                const int iValue = LoadRaw(pDataRow[c]);
+                piLine[c] = iValue < 0 ? -iValue : iValue;
+            }
             iMaximum = m_dataDisplayMaximum;
             iMinimum = m_dataDisplayMinimum;
             iCorrection = iDataCorrection;
@@ -423,14 +453,18 @@ void CImageSpectroscopyImagingAcquired::RepaintBitmapRow(int iRow, int iTopograp
             SubtractMean(line.data(), C, iMeanStep);
         else if (iCorrection == CORRECTION_LINE)
             SubtractLine(line.data(), C, C / 8);
+        int* piColours = colours.data();
+        const int* piLine = line.data();
         for (int c = 0; c < C; ++c)
-            colours[static_cast<std::size_t>(c)] =
-                PaletteIndex(line[static_cast<std::size_t>(c)], iMinimum, iMaximum);
-        for (int p = 0; p < W; ++p)
+            piColours[c] = PaletteIndex(piLine[c], iMinimum, iMaximum);
+        BYTE* pPixel = pixels.data();
+        const int* piColumn = columnOfPixel.data();
+        for (int p = 0; p < W; ++p, pPixel += 3)
         {
-            const int iColour = colours[static_cast<std::size_t>(columnOfPixel[static_cast<std::size_t>(p)])];
-            std::memcpy(pixels.data() + static_cast<std::size_t>(p) * 3,
-                        colourBytes.data() + static_cast<std::size_t>(iColour) * 3, 3);
+            const BYTE* pColour = colourBytes.data() + static_cast<std::size_t>(piColours[piColumn[p]]) * 3;
+            pPixel[0] = pColour[0];
+            pPixel[1] = pColour[1];
+            pPixel[2] = pColour[2];
         }
         PutBitmapLines(b, iFirstLine, iEndLine, pixels);
     }

@@ -42,6 +42,11 @@ public:
     // is read and written whole, so the acquisition may store while a view reads.
     short GetRawValue(int iColumn, int iRow, int iPoint, bool bData) const;
     void SetRawValue(int iColumn, int iRow, int iPoint, short value, bool bData);
+    // One line's ramps as the board sends them: the ramp of the line's point i starts at
+    // psRamps + i * stride and goes to column i (columns - 1 - i when bReversed) of both the data
+    // and the display images. No lock, stored as SetRawValue stores; a row outside the map or more
+    // points than columns store nothing.
+    void SetRawLine(int iRow, const short* psRamps, std::size_t stride, int iPoints, bool bReversed);
     // Under the lock; nothing without topography.
     void SetTopographyValue(int iColumn, int iRow, short value);
     CImageSTMAcquired* GetTopography() const { return m_pTopography.get(); }

@@ -120,8 +120,11 @@ void CImageSpectroscopyImaging::ConvertRawToUnits()
     {
         CMx<double>& image = m_arrDataImages[static_cast<std::size_t>(k)];
         for (int r = 0; r < iRows; ++r)
+        {
+            double* pRow = image[r];
             for (int c = 0; c < iColumns; ++c)
-                image[r][c] = image[r][c] * lfFactor + lfOffset;
+                pRow[c] = pRow[c] * lfFactor + lfOffset;
+        }
         SetImageMaxMin(k, GetImageMaximum(k) * lfFactor + lfOffset, GetImageMinimum(k) * lfFactor + lfOffset);
     }
 }

@@ -159,8 +159,7 @@ bool ReadCitsData(CZoltStream* pStream, CSpectroscopyImagingBuilder* pBuilder, i
         {
             if (pStream->Read(line.data(), lineBytes) != lineBytes)
                 return false;
-            for (int column = 0; column < columns; ++column)
-                pBuilder->SetDataValue(column, row, image, line[static_cast<std::size_t>(column)], true);
+            pBuilder->SetDataLine(row, image, line);
         }
     return true;
 }

@@ -157,8 +157,7 @@ int CGraphReader::ReadCitsImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
             {
                 if (!pStream->ReadExactly(row.data(), row.size() * sizeof(std::int16_t)))
                     return RefuseForeignFile(READER, name, "its current frames end early");
-                for (int c = 0; c < columns; ++c)
-                    pBuilder->SetDataValue(c, r, p, row[static_cast<std::size_t>(c)], true);
+                pBuilder->SetDataLine(r, p, row);
             }
         pBuilder->ConvertRawToUnits();
         AddGraph(pBuilder->ReleaseGraph(), pGraphs, pContext);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/Measure.h"
@@ -33,6 +35,12 @@ public:
 
     // The raw value of one point of one ramp image, then all of them in physical units.
     virtual void SetDataValue(int column, int row, int iImage, double lfValue, bool bForward) = 0;
+    // The raw values of one row of one ramp image, column 0 first, as the files store them.
+    virtual void SetDataLine(int row, int iImage, std::span<const std::int16_t> values)
+    {
+        for (std::size_t column = 0; column < values.size(); ++column)
+            SetDataValue(static_cast<int>(column), row, iImage, values[column], true);
+    }
     virtual void ConvertRawToUnits() = 0;
 
     // A copy of the image becomes the topography.

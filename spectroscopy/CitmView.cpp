@@ -43,6 +43,8 @@ ON_WM_SIZE()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_KILLFOCUS()
+ON_WM_SETFOCUS()
 ON_MESSAGE(WM_APPLY_PALETTE, &CCitmView::OnLutChanged)
 END_MESSAGE_MAP()
 
@@ -199,6 +201,28 @@ void CCitmView::OnDestroy()
         ClipCursor(nullptr);
         pCitm->SetSelectionState(CImageCitm::SELECTION_IDLE);
     }
+}
+
+void CCitmView::OnKillFocus(CWnd*)
+{
+    // Another window with the focus has the cursor free; the crosses drawn so far stay unerased.
+    if (CImageCitm* pCitm = GetCitm(); pCitm && pCitm->GetSelectionState() != CImageCitm::SELECTION_IDLE)
+    {
+        m_clipKeeper.Save();
+        pCitm->m_ptPrevious = POINT{-1, -1};
+    }
+    Default();
+}
+
+void CCitmView::OnSetFocus(CWnd*)
+{
+    Default();
+    const CImageCitm* pCitm = GetCitm();
+    // A selection that ended meanwhile has nothing to confine.
+    if (!pCitm || pCitm->GetSelectionState() == CImageCitm::SELECTION_IDLE)
+        m_clipKeeper = CRestorableState();
+    else if (m_clipKeeper.Restore())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CCitmView::OnSize(UINT nType, int cx, int cy)

@@ -6,6 +6,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/RuntimeClass.h"
 #include "platform/win/Types.h"
+#include "shell/RestorableState.h"
 #include "view/ImageView.h"
 #include "view/ViewCommands.h"
 
@@ -70,6 +71,8 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnLutChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -81,4 +84,6 @@ private:
     bool m_bFirstDraw = true;
     // Hundredths of a millimetre: left, top, right, bottom.
     RECT m_rectMargins = {1000, 1000, 1000, 1000};
+    // The confinement of a pixel's pick over a loss of focus.
+    CRestorableState m_clipKeeper;
 };

@@ -78,13 +78,17 @@ bool CCitsDataSetBuilder::SetSize(int rows, int columns, int nImages)
         return false;
     m_pDataSet->ResizeDataMatrices();
     m_pDataSet->AllocateBitmaps();
+    // Images that could not all be allocated leave the last image's last row missing.
     if (m_pDataSet->GetNumberOfRows() != rows || m_pDataSet->GetNumberOfColumns() != columns ||
-        m_pDataSet->GetNumberOfPointsPerRamp() != nImages)
+        m_pDataSet->GetNumberOfPointsPerRamp() != nImages || !m_pDataSet->DataRow(nImages - 1, rows - 1))
     {
         LogMessage("[CCitsDataSetBuilder::SetSize] No memory for %d images of %d x %d", nImages, rows,
                    columns);
         return false;
     }
+    m_iRows = rows;
+    m_iColumns = columns;
+    m_nImages = nImages;
     return true;
 }
 
@@ -123,6 +127,16 @@ void CCitsDataSetBuilder::SetImageMaxMin(int iImage, int iMaximum, int iMinimum)
 void CCitsDataSetBuilder::SetDataValue(int column, int row, int iImage, double lfValue, bool)
 {
     m_pDataSet->SetDataValue(column, row, iImage, lfValue, true);
+}
+
+void CCitsDataSetBuilder::SetDataLine(int row, int iImage, std::span<const std::int16_t> values)
+{
+    // The sizes are the builder's own: the map's come from its header, read key by key.
+    if (row < 0 || row >= m_iRows || iImage < 0 || iImage >= m_nImages ||
+        values.size() > static_cast<std::size_t>(m_iColumns))
+        return;
+    if (double* pRow = m_pDataSet->DataRow(iImage, row))
+        std::copy(values.begin(), values.end(), pRow);
 }
 
 void CCitsDataSetBuilder::ConvertRawToUnits()

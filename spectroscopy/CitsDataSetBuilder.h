@@ -30,10 +30,16 @@ public:
     void SetMeasureList(const char* pKey, const std::vector<double>& values, const CString& unit) override;
     void SetImageMaxMin(int iImage, int iMaximum, int iMinimum) override;
     void SetDataValue(int column, int row, int iImage, double lfValue, bool bForward) override;
+    // A line outside the grid or longer than its rows is not stored.
+    void SetDataLine(int row, int iImage, std::span<const std::int16_t> values) override;
     void ConvertRawToUnits() override;
     void SetTopographyImage(const CImageSTM& image) override;
     CGraph* ReleaseGraph() override;
 
 private:
     std::unique_ptr<CImageCits> m_pDataSet;
+    // The grid SetSize made; nothing until then.
+    int m_iRows = 0;
+    int m_iColumns = 0;
+    int m_nImages = 0;
 };

@@ -47,15 +47,8 @@ public:
     bool Line(int iRow)
     {
         for (int c = 0; c < COLUMNS; ++c)
-        {
-            const short* psPoint = &m_samples[static_cast<std::size_t>(c) * (1 + RAMP_POINTS)];
-            m_map.SetTopographyValue(c, iRow, psPoint[0]);
-            for (int k = 0; k < RAMP_POINTS; ++k)
-            {
-                m_map.SetRawValue(c, iRow, k, psPoint[1 + k], true);
-                m_map.SetRawValue(c, iRow, k, psPoint[1 + k], false);
-            }
-        }
+            m_map.SetTopographyValue(c, iRow, m_samples[static_cast<std::size_t>(c) * (1 + RAMP_POINTS)]);
+        m_map.SetRawLine(iRow, m_samples.data() + 1, 1 + RAMP_POINTS, COLUMNS, false);
         m_map.RepaintBitmapRow(iRow, Map::CORRECTION_NONE, Map::CORRECTION_NONE);
         int iFirst = 0;
         int iEnd = 0;

@@ -57,6 +57,37 @@ TEST(AcquiredSpectroscopyMapTest, ReshapingToTheCurrentShapeKeepsEveryValue)
     EXPECT_NE(map.GetBitmapBits(6), nullptr);
 }
 
+TEST(AcquiredSpectroscopyMapTest, ALineOfRampsFillsBothCopiesOfOneRowAndNothingOutsideTheMap)
+{
+    AcquiredMap acquired(2, 3, 2);
+    Map& map = acquired.map;
+    // Three points of a topography sample and two ramp values each, as the board sends them.
+    const std::vector<short> samples{9, 11, 12, 9, 21, 22, 9, 31, 32};
+    for (const bool bReversed : {false, true})
+    {
+        SCOPED_TRACE(bReversed);
+        map.SetRawLine(1, samples.data() + 1, 3, 3, bReversed);
+        for (int i = 0; i < 3; ++i)
+        {
+            const int c = bReversed ? 2 - i : i;
+            for (int k = 0; k < 2; ++k)
+            {
+                const short expected = static_cast<short>(10 * (i + 1) + k + 1);
+                EXPECT_EQ(map.GetRawValue(c, 1, k, true), expected) << c << ", " << k;
+                EXPECT_EQ(map.GetRawValue(c, 1, k, false), expected);
+                EXPECT_EQ(map.GetRawValue(c, 0, k, true), 0) << "the other row";
+            }
+        }
+    }
+    // A row past the map, before it, or more points than columns: nothing is stored.
+    const std::vector<short> wide(4 * 3, 77);
+    map.SetRawLine(2, wide.data(), 3, 3, false);
+    map.SetRawLine(-1, wide.data(), 3, 3, false);
+    map.SetRawLine(0, wide.data(), 3, 4, false);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(map.GetRawValue(c, 0, 0, true), 0);
+}
+
 TEST(AcquiredSpectroscopyMapTest, TopographyLimitsAreHeldToSixteenBits)
 {
     Map empty("Image Forward with Forward Ramps", "Forward");

@@ -19,11 +19,14 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/MouseCapture.h"
 #include "platform/ui/Printing.h"
 #include "process/ImageProcessRegistry.h"
 #include "resources/Resource.h"
+#include "shell/ZoltMainFrame.h"
 #include "spectroscopy/CitmPreviewDialog.h"
 #include "spectroscopy/CitmView.h"
 #include "spectroscopy/CitsDataSetBuilder.h"
@@ -190,6 +193,24 @@ TEST_F(CitmDataSetTest, ColourIndicesStayInTheTableEvenForFlatImages)
                     const int index = pCitm->GetColourIndexAt(k, r, c);
                     EXPECT_TRUE(index >= 1 && index <= 248) << index;
                 }
+    }
+
+    // A pixel of no number or of an infinite current leaves every colour in the table, in either scale.
+    for (const double lfOdd : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+    {
+        SCOPED_TRACE(lfOdd);
+        pCitm->SetCurrent(3, 1, 2, lfOdd);
+        for (int iMode : {CImageCitm::SCALE_MAX_MIN, CImageCitm::SCALE_GAUSSIAN})
+        {
+            pCitm->SetScaleMode(iMode);
+            pCitm->NormalizeImages();
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 5; ++c)
+                {
+                    const int index = pCitm->GetColourIndexAt(4, r, c);
+                    EXPECT_TRUE(index >= 1 && index <= 248) << index;
+                }
+        }
     }
 }
 
@@ -359,4 +380,59 @@ TEST_F(CitmDataSetTest, TheInformationShowsTheSmallerZAsTheMinimumWhicheverWayTh
         EXPECT_EQ(dialog.m_strIZPoints, "44");
         EXPECT_EQ(dialog.m_strImagePoints, "4");
     }
+}
+
+TEST_F(CitmDataSetTest, PickingAPixelFreesTheCursorWhileTheFocusIsAwayAndWhenTheWindowCloses)
+{
+    auto pCitm = MakeCitm(6, 6, Exponential, Steps);
+    CImageCitm* pRaw = pCitm.release();
+    ASSERT_TRUE(m_pApp->OpenGraphInNewDocument(pRaw, false));
+    auto* pView = dynamic_cast<CCitmView*>(m_pApp->FindViewOfGraph(pRaw));
+    ASSERT_TRUE(pView);
+    Paint(pView);
+    const POINT t = pRaw->GetLargePanel(0);
+    const int d = pRaw->GetPanelSize();
+    CRect topography(t.x, t.y, t.x + 2 * d, t.y + 2 * d);
+    // A point on the horizontal line of the first cross (the panel's centre) far from the next one's.
+    const POINT onFirstCross{t.x + d / 4, t.y + d};
+    const COLORREF plain = CClientDC(pView).GetPixel(onFirstCross.x, onFirstCross.y);
+
+    Command(pView, ID_PROCESS_IZPLOT_POINT);
+    RECT clip{};
+    ASSERT_TRUE(GetClipCursor(&clip)) << "picking a pixel keeps the cursor on the topography";
+    pView->ScreenToClient(&clip);
+    EXPECT_EQ(CRect(clip), topography);
+    EXPECT_NE(CClientDC(pView).GetPixel(onFirstCross.x, onFirstCross.y), plain) << "the first cross";
+
+    // Another window with the focus has the cursor free; back here it is confined again, the
+    // mosaic is drawn afresh and the next cross erases nothing.
+    pView->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(GetClipCursor(&clip));
+    pView->SendMessage(WM_SETFOCUS, 0, 0);
+    Paint(pView);
+    ASSERT_TRUE(GetClipCursor(&clip));
+    pView->ScreenToClient(&clip);
+    EXPECT_EQ(CRect(clip), topography);
+    EXPECT_EQ(CClientDC(pView).GetPixel(onFirstCross.x, onFirstCross.y), plain);
+    Mouse(pView, WM_MOUSEMOVE, POINT{t.x + d, t.y + d / 2});
+    EXPECT_EQ(CClientDC(pView).GetPixel(onFirstCross.x, onFirstCross.y), plain)
+        << "the cross the repaint took away is not drawn again";
+    // The column first (the pane keeps the text without its leading tab); data column 0 is at the
+    // picture's right, row 0 at its bottom.
+    EXPECT_EQ(m_pApp->GetRepresentationFrame()->GetStatusText(1), "(2 , 4)");
+
+    // A pick that ended while the focus was away leaves the cursor free when it comes back.
+    pView->SendMessage(WM_KILLFOCUS, 0, 0);
+    Mouse(pView, WM_LBUTTONDOWN, POINT{t.x + d, t.y + d / 2});
+    pView->SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_FALSE(GetClipCursor(&clip));
+
+    // A window closed while a pick is on lets the cursor go.
+    pView->SetFocus();
+    Command(pView, ID_PROCESS_IZPLOT_POINT);
+    ASSERT_TRUE(GetClipCursor(&clip));
+    pView->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_FALSE(GetClipCursor(&clip)) << "the closed window let the cursor go";
+    ClipCursor(nullptr);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/CitsFileBytes.h"
 #include "common/NativeFileReading.h"
@@ -222,4 +225,52 @@ TEST_F(CitsDataSetTest, OnlyCitsAndCitmFilesGetABuilder)
     EXPECT_TRUE(CCitsDataSetBuilder::Make(GRAPH_FILE_TYPE_CITS));
     EXPECT_TRUE(CCitsDataSetBuilder::Make(GRAPH_FILE_TYPE_CIM));
     EXPECT_FALSE(CCitsDataSetBuilder::Make(GRAPH_FILE_TYPE_NONE));
+}
+
+TEST_F(CitsDataSetTest, ABuilderStoresWholeLinesAndLeavesOutThoseOutsideItsGrid)
+{
+    std::unique_ptr<CSpectroscopyImagingBuilder> pBuilder = CCitsDataSetBuilder::Make(GRAPH_FILE_TYPE_CITS);
+    ASSERT_TRUE(pBuilder);
+    const std::vector<std::int16_t> line{-3, 7, 32767};
+    // Before the grid is made a line has nowhere to go.
+    pBuilder->SetDataLine(0, 0, line);
+    ASSERT_TRUE(pBuilder->SetSize(2, 3, 2));
+    const std::vector<std::int16_t> zeros(3, 0);
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 2; ++k)
+            pBuilder->SetDataLine(r, k, zeros);
+    pBuilder->SetDataLine(1, 1, line);
+    const std::vector<std::int16_t> tooLong{1, 1, 1, 1};
+    for (const auto& [row, image] : {std::pair{2, 0}, {-1, 0}, {0, 2}, {0, -1}})
+        pBuilder->SetDataLine(row, image, line);
+    pBuilder->SetDataLine(0, 0, tooLong);
+    std::unique_ptr<CGraph> pGraph(pBuilder->ReleaseGraph());
+    auto* pMap = dynamic_cast<CImageCits*>(pGraph.get());
+    ASSERT_TRUE(pMap);
+    for (int c = 0; c < 3; ++c)
+    {
+        EXPECT_EQ(pMap->GetDataValue(c, 1, 1, true), line[static_cast<std::size_t>(c)]);
+        EXPECT_EQ(pMap->GetDataValue(c, 0, 0, true), 0.0) << "a line longer than a row is left out";
+        EXPECT_EQ(pMap->GetDataValue(c, 0, 1, true), 0.0);
+        EXPECT_EQ(pMap->GetDataValue(c, 1, 0, true), 0.0);
+    }
+}
+
+TEST_F(CitsDataSetTest, EveryValueOfANonSquareBinaryFileLandsAtItsColumnRowAndPoint)
+{
+    Write("strip.stm", cits_bytes::SiblingTopography(2));
+    int iResult = -1;
+    std::unique_ptr<CGraph> pGraph =
+        ReadThroughTable(Write("strip.cits", cits_bytes::BinaryCits4096(2, 5, 3)), &iResult);
+    ASSERT_EQ(iResult, GRAPH_READ_OK);
+    auto* pMap = dynamic_cast<CImageCits*>(pGraph.get());
+    ASSERT_TRUE(pMap);
+    ASSERT_EQ(pMap->GetNumberOfRows(), 2);
+    ASSERT_EQ(pMap->GetNumberOfColumns(), 5);
+    for (int k = 0; k < 3; ++k)
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 5; ++c)
+                EXPECT_NEAR(pMap->GetDataValue(c, r, k, true), cits_bytes::Value(c, r, k) * 6.0 / 65536.0,
+                            1e-12)
+                    << c << ", " << r << ", " << k;
 }

@@ -27,6 +27,7 @@
 #include "movies/MovieAssembly.h"
 #include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MouseCapture.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/TabCtrl.h"
@@ -432,6 +433,17 @@ TEST_F(SpectroscopyTour, ACitmFileOpensFromTheBrowserInItsOwnView)
     ASSERT_TRUE(WaitFor("the I-Z curve",
                         [] { return WindowTitled("tip.cim :converted (XPOS = 15  YPOS = 15)") != nullptr; }))
         << WindowTitles();
+
+    // A window closed while a pick is under way lets the cursor go.
+    auto* pCitmWindow = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame());
+    ASSERT_TRUE(Activate(pCitmWindow));
+    ASSERT_TRUE(Menu("Process/Get  I-Z plot/Select  Point"));
+    RECT clip{};
+    EXPECT_TRUE(GetClipCursor(&clip));
+    const HWND hCitmWindow = pCitmWindow->GetSafeHwnd();
+    ASSERT_TRUE(CloseWindow(pCitmWindow));
+    ASSERT_TRUE(WaitFor("the CITM window closed", [hCitmWindow] { return !IsWindow(hCitmWindow); }));
+    EXPECT_FALSE(GetClipCursor(&clip));
 }
 
 // Every window of the three kinds puts its picture on the clipboard and is renamed from its Info;
