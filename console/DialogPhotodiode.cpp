@@ -71,11 +71,11 @@ CDialogPhotodiode::CDialogPhotodiode(CWnd* pParent) : CDialogResizing(IDD_DIALOG
     AddItem("Button", "", BS_OWNERDRAW, CRect(6, 6, 126, 126), IDC_BUTTON_TARGET);
     AddItem("Static", "Optical\npower", SS_CENTER, CRect(130, 6, 170, 24), IDC_STATIC);
     AddItem("Button", "", BS_OWNERDRAW, CRect(144, 26, 156, 76), IDC_BUTTON_PHOTODIODE_BAR);
-    AddItem("Button", "Laser", BS_GROUPBOX, CRect(130, 78, 170, 120), IDC_STATIC);
+    AddItem("Button", "Laser", BS_GROUPBOX, CRect(130, 78, 170, 126), IDC_STATIC);
     AddItem("Button", "On", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, CRect(134, 88, 166, 98),
             IDC_RADIO_PHOTODIODE_LASER_ON);
     AddItem("Button", "Off", BS_AUTORADIOBUTTON, CRect(134, 98, 166, 108), IDC_RADIO_PHOTODIODE_LASER_OFF);
-    AddItem("Static", "", SS_CENTER, CRect(134, 108, 166, 118), IDC_STATIC_PHOTODIODE_LASER);
+    AddItem("Static", "", SS_OWNERDRAW, CRect(134, 109, 166, 124), IDC_STATIC_PHOTODIODE_LASER);
     AddItem("Button", "Tune Photodiode", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, CRect(6, 128, 126, 140),
             IDC_CHECK_TUNE);
     if (CPhotodiodeData* pData = Data())
@@ -100,6 +100,8 @@ BOOL CDialogPhotodiode::OnInitDialog()
     SetWindowText(IsSecondHead() ? TITLE_2ND : TITLE);
     m_target.SubclassDlgItem(IDC_BUTTON_TARGET, this);
     m_sumBar.SubclassDlgItem(IDC_BUTTON_PHOTODIODE_BAR, this);
+    m_laserPicture.SubclassDlgItem(IDC_STATIC_PHOTODIODE_LASER, this);
+    m_laserPicture.SetBitmapID(IDB_BITMAP_PHOTODIODE_LASER_OFF);
     if (CPhotodiodeData* pData = Data())
         pData->m_iSpotX = pData->m_iSpotY = 0;
     const CElectronics* pUnit = GetElectronics();
@@ -160,7 +162,7 @@ void CDialogPhotodiode::RefreshLaserButtons()
     const bool bOn = pUnit && pUnit->IsLaserOn();
     CheckDlgButton(IDC_RADIO_PHOTODIODE_LASER_ON, bOn ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_RADIO_PHOTODIODE_LASER_OFF, bOn ? BST_UNCHECKED : BST_CHECKED);
-    SetDlgItemText(IDC_STATIC_PHOTODIODE_LASER, bOn ? "ON" : "OFF");
+    m_laserPicture.SetBitmapID(bOn ? IDB_BITMAP_PHOTODIODE_LASER_ON : IDB_BITMAP_PHOTODIODE_LASER_OFF);
 }
 
 void CDialogPhotodiode::OnLaserOn()

@@ -3,6 +3,7 @@
 #include "console/ButtonPhotodiode.h"
 #include "controls/ButtonMaxMinLevel.h"
 #include "controls/DialogResizing.h"
+#include "controls/StaticBitmap.h"
 
 class CPhotodiodeData;
 
@@ -23,6 +24,8 @@ public:
 
     CButtonPhotodiode& GetTarget() { return m_target; }
     CButtonMaxMinLevel& GetSumBar() { return m_sumBar; }
+    // The laser's picture: the diode alone while the laser is off, with its beam while it is on.
+    CStaticBitmap& GetLaserPicture() { return m_laserPicture; }
     // The readings in the bar, the status panes and the target: kind 1 the first of a tune, -1
     // any, 2 the tune's end (the bar emptied, the panes cleared).
     void OnSignals(int iKind);
@@ -59,4 +62,5 @@ private:
 
     CButtonMaxMinLevel m_sumBar;
     CButtonPhotodiode m_target;
+    CStaticBitmap m_laserPicture;
 };

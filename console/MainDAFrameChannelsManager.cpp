@@ -22,6 +22,9 @@ namespace
 ChannelsManagerDialogMaker g_pfnChannelsManagerDialogMaker = nullptr;
 
 constexpr char TEXT_CHANNELS_IN_USE[] = "The channels are in use; try again.";
+// The scan holds the document's data lock only while it stores a line: a lock not had within
+// this bound is held by something stuck, and the user should not wait out the general bound.
+constexpr DWORD CHANNELS_LOCK_WAIT_MS = 5000;
 constexpr char TEXT_LITHO_INVALID[] = "Lithography code could be invalid now. Please, revise it.";
 
 // Every input channel enabled and kept as the user's configuration, the default file written.
@@ -138,6 +141,8 @@ void CMainDAFrame::OnAcquisitionChannelsManager()
     }
     CChannelsManagerInput& inputs = *pDoc->GetChannelsManagerInput();
     CChannelsManagerOutput& outputs = *pDoc->GetChannelsManagerOutput();
+    // The reset is asked of the dialog, which a new round replaces: it is kept here until done.
+    bool bResetPending = false;
     for (;;)
     {
         std::unique_ptr<CChannelsManagerDialogInterface> pDialog = g_pfnChannelsManagerDialogMaker();
@@ -148,21 +153,24 @@ void CMainDAFrame::OnAcquisitionChannelsManager()
             break;
         }
         pDialog->DoModal();
-        if (!inputs.IsLoadRequested() && !outputs.IsLoadRequested() && !pDialog->IsResetInputsRequested() &&
+        bResetPending = bResetPending || pDialog->IsResetInputsRequested();
+        if (!inputs.IsLoadRequested() && !outputs.IsLoadRequested() && !bResetPending &&
             !pDialog->IsShowAgainRequested())
             break;
         // The scan reads the channel lists under this lock; a request that cannot have it stays
         // pending for the next dialog.
-        const CMutexHold hold(*pDoc, DADOC_MUTEX_LINE_COPY, "CMainDAFrame::OnAcquisitionChannelsManager");
+        const CMutexHold hold(*pDoc, DADOC_MUTEX_LINE_COPY, "CMainDAFrame::OnAcquisitionChannelsManager",
+                              CHANNELS_LOCK_WAIT_MS);
         if (!hold.IsHeld())
         {
             ShowMessage(TEXT_CHANNELS_IN_USE);
             continue;
         }
-        if (pDialog->IsResetInputsRequested())
+        if (bResetPending)
         {
             ResetInputChannels(inputs);
             pDialog->ClearResetInputsRequest();
+            bResetPending = false;
         }
         else if (!pDialog->IsShowAgainRequested())
             ApplyPendingLoad(inputs.IsLoadRequested() ? static_cast<CChannelsManager&>(inputs) : outputs);

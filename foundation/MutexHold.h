@@ -2,13 +2,15 @@
 
 #include "foundation/ObjectWithMutex.h"
 
-// Takes a mutex of an object within its bound (CObjectWithMutex::LockMutex) and releases it when
+// Takes a mutex of an object within a bound (CObjectWithMutex::LockMutex) and releases it when
 // the scope ends; a lock that was not taken is not released.
 class CMutexHold
 {
 public:
-    CMutexHold(CObjectWithMutex& object, int iIndex, const char* pszCaller)
-        : m_object(object), m_iIndex(iIndex), m_bHeld(object.LockMutex(iIndex, pszCaller))
+    CMutexHold(CObjectWithMutex& object, int iIndex, const char* pszCaller,
+               DWORD dwMilliseconds = MUTEX_WAIT_TIMEOUT_MS)
+        : m_object(object), m_iIndex(iIndex),
+          m_bHeld(object.LockMutex(iIndex, pszCaller, nullptr, dwMilliseconds))
     {
     }
     ~CMutexHold()

@@ -71,16 +71,16 @@ HANDLE CObjectWithMutex::GetMutexHandle(int index) const
     return m_arrMutexes[static_cast<std::size_t>(index)];
 }
 
-BOOL CObjectWithMutex::LockMutex(int index, const char* caller, MutexProblemReport report)
+BOOL CObjectWithMutex::LockMutex(int index, const char* caller, MutexProblemReport report, DWORD milliseconds)
 {
-    const int result = WaitMutex(index, MUTEX_WAIT_TIMEOUT_MS);
+    const int result = WaitMutex(index, milliseconds);
     if (result == static_cast<int>(WAIT_OBJECT_0))
         return TRUE;
     CString what("cannot be waited on");
     if (result == static_cast<int>(WAIT_ABANDONED))
         what = "was abandoned by its owner and is taken over";
     else if (result == static_cast<int>(WAIT_TIMEOUT))
-        what.Format("was not obtained within %u ms", static_cast<unsigned>(MUTEX_WAIT_TIMEOUT_MS));
+        what.Format("was not obtained within %u ms", static_cast<unsigned>(milliseconds));
     CString text;
     text.Format("[%s] Mutex %d of \"%s\" %s", caller ? caller : "CObjectWithMutex::LockMutex", index,
                 m_strMutexName.GetString(), what.GetString());

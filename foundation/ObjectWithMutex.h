@@ -31,10 +31,11 @@ public:
     // The handle of the index; of index 0 for an index out of range.
     HANDLE GetMutexHandle(int index) const;
 
-    // Takes the mutex within MUTEX_WAIT_TIMEOUT_MS. TRUE when the caller owns it, also after its
-    // previous owner died holding it (which is reported); FALSE after a report when time ran out
-    // or the mutex cannot be used. The caller releases only after TRUE.
-    BOOL LockMutex(int index, const char* caller, MutexProblemReport report = nullptr);
+    // Takes the mutex within the bound. TRUE when the caller owns it, also after its previous
+    // owner died holding it (which is reported); FALSE after a report when time ran out or the
+    // mutex cannot be used. The caller releases only after TRUE.
+    BOOL LockMutex(int index, const char* caller, MutexProblemReport report = nullptr,
+                   DWORD milliseconds = MUTEX_WAIT_TIMEOUT_MS);
 
 protected:
     void CreateMutexes();

@@ -4235,3 +4235,6 @@
 #define IDI_ICON_ROTATE_CCW_CANCEL      26403
 // The wizard toolbar's button of the optical microscope.
 #define ID_BUTTON_WIZARD_WEBCAM         35600
+// The photodiode window's laser, off and on.
+#define IDB_BITMAP_PHOTODIODE_LASER_OFF 28700
+#define IDB_BITMAP_PHOTODIODE_LASER_ON  28701

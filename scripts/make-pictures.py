@@ -1142,6 +1142,19 @@ def etching_picture(state):
     return picture
 
 
+def photodiode_laser(on):
+    """The photodiode window's laser: a diode can that, while on, sends a red beam to the right."""
+    picture = Picture(30, 14)
+    metal = (70, 74, 86) if on else (150, 150, 156)
+    picture.rect(1, 2, 11, 12, metal)
+    picture.rect(2, 3, 10, 5, tuple(min(255, c + 60) for c in metal))
+    picture.rect(11, 4, 14, 10, tuple(max(0, c - 30) for c in metal))
+    if on:
+        picture.rect(14, 5, 30, 9, (255, 150, 150))
+        picture.rect(14, 6, 30, 8, (230, 20, 20))
+    return picture
+
+
 # File name, resource id, builder; in the collection's slot order.
 PICTURES = [
     ("head.bmp", 427, lambda: head(False)),
@@ -1181,6 +1194,8 @@ PICTURES = [
     ("etching-open.bmp", 15232, lambda: etching_picture("open")),
     ("etching-close.bmp", 15233, lambda: etching_picture("close")),
     ("etching-found.bmp", 15234, lambda: etching_picture("found")),
+    ("photodiode-laser-off.bmp", 28700, lambda: photodiode_laser(False)),
+    ("photodiode-laser-on.bmp", 28701, lambda: photodiode_laser(True)),
 ]
 
 

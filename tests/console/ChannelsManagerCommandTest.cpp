@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
@@ -25,6 +29,7 @@
 namespace
 {
 constexpr char LITHO_WARNING[] = "Lithography code could be invalid now. Please, revise it.";
+constexpr char CHANNELS_IN_USE[] = "The channels are in use; try again.";
 
 // One unit of an input channel as a channel file holds it.
 std::string Section(const std::string& strName, const std::string& strPrimary)
@@ -239,4 +244,60 @@ TEST_F(ChannelsManagerCommandTest, TheOtherRequests)
     EXPECT_EQ(g_iShown, 6);
     EXPECT_FALSE(Outputs().IsLoadRequested());
     EXPECT_EQ(Outputs().GetChannelByName("Renamed output", true), nullptr);
+}
+
+TEST_F(ChannelsManagerCommandTest, RequestsThatCannotHaveTheLockStayPendingAndAreDoneOnceItIsFree)
+{
+    // Another thread holds the document's data lock until it is let go.
+    std::atomic<bool> bHeld{false};
+    std::atomic<bool> bLetGo{false};
+    std::thread holder(
+        [&]
+        {
+            bHeld = m_pDoc->WaitMutex(DADOC_MUTEX_LINE_COPY, 10000) == static_cast<int>(WAIT_OBJECT_0);
+            while (bHeld && !bLetGo)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (bHeld)
+                m_pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
+            bHeld = false;
+            bLetGo = true;
+        });
+    while (!bHeld && !bLetGo)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(bHeld);
+    const std::string strDefaultName = InputNameOf("Channel 1");
+    const CString strFile = WriteChannelFile(Section("Normal force", "Channel 1"));
+    CChannelInput* pTopography = dynamic_cast<CChannelInput*>(Inputs().GetChannelByName("Topography", false));
+    ASSERT_NE(pTopography, nullptr);
+    pTopography->SetEnabled(false);
+    const auto inUse = [this] { return std::ranges::count(m_arrBoxes, std::string(CHANNELS_IN_USE)); };
+    g_script = {// A reset of the inputs and a file load, asked while the lock is taken.
+                [&](CScriptedChannelsManagerDialog& dialog)
+                {
+                    dialog.m_bReset = true;
+                    Inputs().SetLoadRequest(true, "", strFile);
+                },
+                // Told so, the user sees the dialog again with neither done; the lock is let go.
+                [&](CScriptedChannelsManagerDialog&)
+                {
+                    EXPECT_EQ(inUse(), 1);
+                    EXPECT_FALSE(pTopography->IsEnabled());
+                    EXPECT_EQ(InputNameOf("Channel 1"), strDefaultName);
+                    EXPECT_TRUE(Inputs().IsLoadRequested());
+                    bLetGo = true;
+                    while (bHeld)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                },
+                // The reset first, then the load.
+                [&](CScriptedChannelsManagerDialog&) { EXPECT_TRUE(pTopography->IsEnabled()); },
+                [&](CScriptedChannelsManagerDialog&)
+                {
+                    EXPECT_EQ(InputNameOf("Channel 1"), "Normal force");
+                    EXPECT_FALSE(Inputs().IsLoadRequested());
+                }};
+    RunCommand();
+    bLetGo = true;
+    holder.join();
+    EXPECT_EQ(g_iShown, 4);
+    EXPECT_EQ(inUse(), 1);
 }

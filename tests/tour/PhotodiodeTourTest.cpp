@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "acquisition/3dModes.h"
@@ -17,6 +18,14 @@
 
 namespace
 {
+// The red of the beam in the laser's picture while the laser is on.
+constexpr COLORREF LASER_BEAM = RGB(230, 20, 20);
+
+bool ShowsBeam(const TourPicture_t& shown)
+{
+    return std::ranges::find(shown.arrPixels, LASER_BEAM) != shown.arrPixels.end();
+}
+
 // The photodiode window on the simulated board and unit, as the microscopist aligns the laser on
 // a force-microscope head.
 class PhotodiodeTour : public TourTest
@@ -78,6 +87,9 @@ TEST_F(PhotodiodeTour, TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindow
     EXPECT_EQ(pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
     EXPECT_TRUE(pUnit->IsLaserOn());
     EXPECT_TRUE(window.IsChecked(IDC_RADIO_PHOTODIODE_LASER_ON));
+    CStaticBitmap& laser = pWindow->GetLaserPicture();
+    EXPECT_EQ(laser.GetBitmapID(), static_cast<UINT>(IDB_BITMAP_PHOTODIODE_LASER_ON));
+    EXPECT_TRUE(WaitForPicture(&laser, "the laser's beam", ShowsBeam));
     // The thread's first readings give the button back, the power in its status pane.
     ASSERT_TRUE(WaitFor("the tune's readings", [&] { return window.IsEnabled(IDC_CHECK_TUNE); }));
     EXPECT_TRUE(WaitFor("the power shown", [] { return !StatusPane(3).IsEmpty(); }));
@@ -88,6 +100,10 @@ TEST_F(PhotodiodeTour, TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindow
     // The laser goes off from the window.
     ASSERT_TRUE(window.Press(IDC_RADIO_PHOTODIODE_LASER_OFF));
     EXPECT_FALSE(pUnit->IsLaserOn());
+    EXPECT_EQ(laser.GetBitmapID(), static_cast<UINT>(IDB_BITMAP_PHOTODIODE_LASER_OFF));
+    EXPECT_TRUE(WaitForPicture(&laser, "the laser without its beam",
+                               [](const TourPicture_t& shown)
+                               { return !ShowsBeam(shown) && shown.CountColours() >= 3; }));
     // The command again closes the window.
     ASSERT_TRUE(Menu("View/Photodiode"));
     EXPECT_EQ(Window(), nullptr);
