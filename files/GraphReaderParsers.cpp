@@ -220,12 +220,36 @@ int CGraphReader::ReadOpdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     std::unique_ptr<COpdParser> pParser = MakeParser<COpdParser>(this, "ReadOpdFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    if (!pParser->ReadOpdDirectory(pStream))
+    std::vector<OpdEntry_t> entries;
+    if (!ReadOpdEntries(pStream, &entries))
         return GRAPH_READ_UNREADABLE;
-    // Entries that are no image, and arrays that cannot be read, are passed over.
-    for (int i = 0; i < pParser->CountOpdEntries(); ++i)
+    // Pixels in mm and the wavelength in nm are needed; Mult and Aspect are 1 unless given.
+    double lfPixelSize = 0;
+    double lfWavelength = 0;
+    if (!ReadOPDParameter(pStream, entries, "Pixel_size", OpdEntry_t::TYPE_FLOAT, &lfPixelSize) ||
+        !ReadOPDParameter(pStream, entries, "Wavelength", OpdEntry_t::TYPE_FLOAT, &lfWavelength))
     {
-        std::unique_ptr<CImageSTM> pImage(pParser->BuildOpdImage(pStream, i));
+        LogMessage("[CGraphReader::ReadOpdFile] The file gives no pixel size or no wavelength");
+        return GRAPH_READ_UNREADABLE;
+    }
+    double lfMult = 1;
+    double lfAspect = 1;
+    ReadOPDParameter(pStream, entries, "Mult", OpdEntry_t::TYPE_INT16, &lfMult);
+    ReadOPDParameter(pStream, entries, "Aspect", OpdEntry_t::TYPE_FLOAT, &lfAspect);
+    // A multiplier of 0 would leave no height: the wavelength is taken as it is.
+    if (lfMult == 0)
+        lfMult = 1;
+    const double lfHeightScale = lfWavelength * 1e-9 / lfMult;
+    // Entries that are no image, and arrays that cannot be read, are passed over.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const _eOpdArray eKind = OpdArrayKind(entries[i]);
+        if (eKind == _eOpdArray::NONE)
+            continue;
+        const bool bHeights = eKind == _eOpdArray::HEIGHTS;
+        std::unique_ptr<CImageSTM> pImage(
+            pParser->ReadOPDArray(pStream, entries[i], static_cast<int>(i), lfPixelSize * 0.001, lfAspect,
+                                  bHeights ? lfHeightScale : 1.0, bHeights ? "m" : "a.u."));
         if (pImage && !IsEmptyImage(pImage.get()) && !AddGraph(pImage.release(), pGraphs, pContext))
             break;
     }
