@@ -823,7 +823,7 @@ bool CGraphReader::IsRhkStimage5File(CZoltStream* pStream, const char* pHeader, 
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).MatchesUtf16(2, "STiMage 005.004") &&
            Accept(pNumberOfGraphs, CountWithParser<CRhk5Parser>(pStream, [pStream](CRhk5Parser&)
-                                                                { return CountRhk5Graphs(pStream); }));
+                                                                { return CountRHKSM4Graphs(pStream); }));
 }
 
 bool CGraphReader::IsNtMdtAsciiFile(CZoltStream* pStream, const char* pHeader, int,
