@@ -979,7 +979,7 @@ bool CGraphReader::IsNanoscopeFile(CZoltStream* pStream, const char* pHeader, in
     return pNumberOfGraphs && IsNanoscopeListHeader(header) && !IsNanoscopeVersion626(header) &&
            Accept(pNumberOfGraphs,
                   CountWithParser<CNanoscopeParser>(pStream, [pStream](CNanoscopeParser& parser)
-                                                    { return parser.CountGraphs(pStream); }));
+                                                    { return parser.CountNanoscopeGraphs(pStream); }));
 }
 
 bool CGraphReader::IsNanoscopeDataFile(CZoltStream* pStream, const char* pHeader, int,

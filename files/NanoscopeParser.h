@@ -14,7 +14,7 @@ public:
     virtual ~CNanoscopeParser() = default;
 
     // The graphs the header's sections give, 0 without a stream or a section; the stream rewound.
-    virtual int CountGraphs(CCommonStreamInterface* pStream) = 0;
+    virtual int CountNanoscopeGraphs(CCommonStreamInterface* pStream) = 0;
     // Reads the header and hands the graph of every data section to the reader's AddGraph, in file
     // order, until it answers no; a reading result code (3 for a header without a section).
     virtual int ReadNanoscopeFile(const CGraphReader* pReader, CCommonStreamInterface* pStream,

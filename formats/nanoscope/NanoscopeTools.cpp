@@ -264,7 +264,7 @@ void CNanoscopeTools::ReadHeader(CCommonStreamInterface* pStream)
     }
 }
 
-int CNanoscopeTools::CountGraphs(CCommonStreamInterface* pStream)
+int CNanoscopeTools::CountNanoscopeGraphs(CCommonStreamInterface* pStream)
 {
     if (!pStream)
         return 0;

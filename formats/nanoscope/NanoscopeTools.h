@@ -44,7 +44,7 @@ public:
 
     static std::unique_ptr<CNanoscopeParser> Make();
 
-    int CountGraphs(CCommonStreamInterface* pStream) override;
+    int CountNanoscopeGraphs(CCommonStreamInterface* pStream) override;
     int ReadNanoscopeFile(const CGraphReader* pReader, CCommonStreamInterface* pStream, CGraphArray* pGraphs,
                           CGraphReaderContext* pContext) override;
     CImageSTM* BuildDataFileImage(CCommonStreamInterface* pStream) override

@@ -198,7 +198,7 @@ public:
 class CScriptedNanoscope : public CNanoscopeParser
 {
 public:
-    int CountGraphs(CCommonStreamInterface*) override { return ItemCount(); }
+    int CountNanoscopeGraphs(CCommonStreamInterface*) override { return ItemCount(); }
     int ReadNanoscopeFile(const CGraphReader*, CCommonStreamInterface*, CGraphArray*,
                           CGraphReaderContext*) override
     {
