@@ -66,8 +66,11 @@ bool CGraphReader::ReadMatrixImageData(CZoltStream* pDataStream, CMatrixParamete
         return false;
     }
     // The up frame (trace and retrace of each line) comes first; more values are the down frame.
-    const LONGLONG llUpFrame = llLines * llPoints * 2 * VALUE_BYTES;
-    const int nDirections = llValueBytes > llUpFrame ? 4 : 2;
+    // Lines beyond the file give no down frame (and their product is not formed).
+    const LONGLONG llLineBytes = llPoints * 2 * VALUE_BYTES;
+    const bool bDown = llLines <= (llValueBytes - 1) / llLineBytes;
+    const LONGLONG llUpFrame = bDown ? llLines * llLineBytes : 0;
+    const int nDirections = bDown ? 4 : 2;
     params.iDirections = nDirections;
     if (pContext->IsModeCount())
     {
