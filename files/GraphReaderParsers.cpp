@@ -8,6 +8,7 @@
 #include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/NanonisGridParser.h"
@@ -393,7 +394,48 @@ int CGraphReader::ReadNanoscopeFile(CZoltStream* pStream, CGraphArray* pGraphs,
         MakeParser<CNanoscopeParser>(this, "ReadNanoscopeFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    return pParser->ReadNanoscopeFile(this, pStream, pGraphs, pContext);
+    CString strLine;
+    pStream->SeekToBegin();
+    while (ReadNanoscopeLine(pStream, &strLine) && !IsNanoscopeHeaderEnd(strLine))
+        pParser->AddHeaderLine(strLine);
+    const CString strContext = "\\start context";
+    // In a force-volume file the images only give the volumes their scan.
+    const bool bForceVolume = pParser->GetSectionCount() > 0 &&
+                              IsNanoscopeForceVolumeContext(pParser->GetSectionString(0, strContext));
+    CString strScanSection;
+    for (int i = 1; i < pParser->GetSectionCount(); ++i)
+    {
+        const CString strTitle = pParser->GetSectionTitle(i);
+        switch (NanoscopeSectionKind(strTitle))
+        {
+        case _eNanoscopeSection::IMAGE:
+            if (bForceVolume)
+                strScanSection = strTitle;
+            else if (CImageSTM* pImage = pParser->ReadNanoscopeImage(pStream, strTitle, i, strScanSection);
+                     pImage && !AddGraph(pImage, pGraphs, pContext))
+                return GRAPH_READ_OK;
+            break;
+        case _eNanoscopeSection::CURVES:
+            if (IsNanoscopeForceVolumeContext(pParser->GetSectionString(i, strContext)))
+            {
+                for (const int iPart : {1, 0})
+                    if (CGraph* pVolume =
+                            pParser->ReadNanoscopeForceVolume(pStream, strTitle, i, strScanSection, iPart);
+                        pVolume && !AddGraph(pVolume, pGraphs, pContext))
+                        return GRAPH_READ_OK;
+            }
+            else if (CCurve* pCurve = pParser->ReadNanoscopeCurves(pStream, strTitle, i, strScanSection);
+                     pCurve && !AddGraph(pCurve, pGraphs, pContext))
+                return GRAPH_READ_OK;
+            break;
+        case _eNanoscopeSection::SCAN:
+            strScanSection = strTitle;
+            break;
+        case _eNanoscopeSection::OTHER:
+            break;
+        }
+    }
+    return GRAPH_READ_OK;
 }
 
 int CGraphReader::ReadTiffIntelFile(CZoltStream* pStream, CGraphArray* pGraphs,
