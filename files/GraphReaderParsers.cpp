@@ -22,6 +22,7 @@
 #include "files/ParserRegistration.h"
 #include "files/RhkStimageParser.h"
 #include "files/SisParser.h"
+#include "files/TiffDirectories.h"
 #include "files/TiffParser.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
@@ -108,6 +109,47 @@ LONGLONG DecimalField(const std::vector<char>& field)
         llValue = llValue * 10 + (ch - '0');
     }
     return llValue;
+}
+
+// The images of a TIFF file's directories. Little-endian files give one a directory; big-endian
+// files of several are read from their second directory on with the maker's channels, one of a
+// single directory from it without them.
+int ReadTiffDirectories(const CGraphReader* pReader, CZoltStream* pStream, CTiffParser* pParser,
+                        bool bBigEndian, CGraphArray* pGraphs, CGraphReaderContext* pContext)
+{
+    auto pInfo = std::make_unique<TiffDirectoryInfo_t>();
+    if (!ParseTiffDirectories(pStream, pInfo.get(), bBigEndian ? "MM" : "II*", !bBigEndian))
+    {
+        LogMessage("[CGraphReader::ReadTiffDirectories] No image directory with entries: %s",
+                   pContext->m_strFileName.GetString());
+        return GRAPH_READ_UNREADABLE;
+    }
+    const bool bMultiDirectory = bBigEndian && pInfo->m_iDirectories > 1;
+    int nImages = 0;
+    for (int i = bMultiDirectory ? 1 : 0; i < pInfo->m_iDirectories; ++i)
+    {
+        CImageSTM* pImage = nullptr;
+        bool bVariantMissing = false;
+        const int iResult = pParser->ReadTiffImage(pStream, pInfo.get(), i, !bBigEndian, bMultiDirectory,
+                                                   &pImage, &bVariantMissing);
+        if (iResult == GRAPH_READ_OK && pImage)
+        {
+            ++nImages;
+            if (!pReader->AddGraph(pImage, pGraphs, pContext))
+                break;
+            continue;
+        }
+        delete pImage;
+        // A directory of a variant not available here leaves the others to be read.
+        if (bVariantMissing)
+            continue;
+        if (bBigEndian)
+            return GRAPH_READ_UNREADABLE;
+        if (iResult != GRAPH_READ_UNREADABLE)
+            return iResult;
+    }
+    // A file none of whose directories gives an image is refused.
+    return nImages > 0 ? GRAPH_READ_OK : GRAPH_READ_UNREADABLE;
 }
 } // namespace
 
@@ -446,7 +488,7 @@ int CGraphReader::ReadTiffIntelFile(CZoltStream* pStream, CGraphArray* pGraphs,
     std::unique_ptr<CTiffParser> pParser = MakeParser<CTiffParser>(this, "ReadTiffIntelFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    return pParser->ReadTiffFile(this, pStream, false, pGraphs, pContext);
+    return ReadTiffDirectories(this, pStream, pParser.get(), false, pGraphs, pContext);
 }
 
 int CGraphReader::ReadTiffMotorolaFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -457,7 +499,7 @@ int CGraphReader::ReadTiffMotorolaFile(CZoltStream* pStream, CGraphArray* pGraph
     std::unique_ptr<CTiffParser> pParser = MakeParser<CTiffParser>(this, "ReadTiffMotorolaFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    return pParser->ReadTiffFile(this, pStream, true, pGraphs, pContext);
+    return ReadTiffDirectories(this, pStream, pParser.get(), true, pGraphs, pContext);
 }
 
 int CGraphReader::ReadNanoscopeDataFile(CZoltStream* pStream, CGraphArray* pGraphs,
