@@ -11,6 +11,7 @@ class CGraphReader;
 class CGraphReaderContext;
 class CImageCits;
 class CLithoCurves;
+class CMatrixParameters;
 class CImageMovie;
 class CImageSTM;
 class CImageSpectroscopyImaging;
@@ -408,6 +409,14 @@ public:
     // A data file opened directly gives 7.
     int ReadOmicronMatrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
                               CGraphReaderContext* pContext) const;
+    // The data files of a walk (GraphReaderMatrixData.cpp): an image channel's directions, each an
+    // image, and a spectroscopy channel's grids, one data set a direction, handed over in order.
+    // True when the file was read (also when AddGraph ended it), with the graphs handed over in
+    // *pAdded; false when the file does not hold what its value count and the record state.
+    bool ReadMatrixImageData(CZoltStream* pDataStream, CMatrixParameters* pParameters, CGraphArray* pGraphs,
+                             CGraphReaderContext* pContext, int* pAdded) const;
+    bool ReadMatrixGridData(CZoltStream* pDataStream, CMatrixParameters* pParameters, CGraphArray* pGraphs,
+                            CGraphReaderContext* pContext, int* pAdded) const;
 
     // RHK SM3 files (GraphReaderRhkSm3.cpp): their pages one after the other, each built by the
     // registered RHK reader as an image or a line page.

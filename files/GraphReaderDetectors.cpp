@@ -23,6 +23,7 @@
 #include "files/NanoscopeParser.h"
 #include "files/NanosurfParser.h"
 #include "files/OmicronParametersParser.h"
+#include "files/OpdParser.h"
 #include "files/ParserRegistration.h"
 #include "files/QuellbrandtHeader.h"
 #include "files/Rhk5Parser.h"
@@ -719,46 +720,19 @@ bool CGraphReader::IsOpdFile(CZoltStream* pStream, const char* pHeader, int, int
     if (!pNumberOfGraphs || !CHeader(pStream, pHeader).Matches(2, "Directory"))
         return false;
     CRewind rewind(pStream);
-    static const char* const kDataNames[] = {"OPD",   "SAMPLE_DATA", "RAW_DATA", "RAW DATA",
-                                             "Image", "Intensity",   "SecArr_0"};
-    // An entry: a 16-byte name ended by a zero, a 16-bit type, a 32-bit size and 16-bit flags;
-    // the first is the directory itself.
-    struct DirectoryEntry
-    {
-        char name[17] = {};
-        std::int16_t type = 0;
-        std::int32_t size = 0;
-    };
-    const auto readEntry = [pStream](DirectoryEntry* pEntry)
-    {
-        unsigned char bytes[24];
-        if (pStream->Read(bytes, sizeof(bytes)) != sizeof(bytes))
-            return false;
-        std::memcpy(pEntry->name, bytes, 16);
-        pEntry->type = static_cast<std::int16_t>(bytes[16] | bytes[17] << 8);
-        pEntry->size = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(bytes[18]) | static_cast<std::uint32_t>(bytes[19]) << 8 |
-            static_cast<std::uint32_t>(bytes[20]) << 16 | static_cast<std::uint32_t>(bytes[21]) << 24);
-        return true;
-    };
+    // The first entry is the directory itself.
     int count = 0;
-    DirectoryEntry directory;
-    if (pStream->Seek(2, 0) == 2 && readEntry(&directory))
+    OpdEntry_t directory;
+    if (pStream->Seek(2, 0) == 2 && ReadOPDDirectoryEntry(pStream, &directory))
     {
-        const int nEntries = directory.size / 24 - 1;
-        for (int i = 0; i < nEntries; ++i)
+        const LONGLONG nEntries = directory.m_llLength / 24 - 1;
+        for (LONGLONG i = 0; i < nEntries; ++i)
         {
-            DirectoryEntry entry;
-            if (!readEntry(&entry))
+            OpdEntry_t entry;
+            if (!ReadOPDDirectoryEntry(pStream, &entry))
                 break;
-            if (entry.size == 0 || entry.type != 3)
-                continue;
-            for (const char* dataName : kDataNames)
-                if (std::strcmp(entry.name, dataName) == 0)
-                {
-                    ++count;
-                    break;
-                }
+            if (entry.m_llLength != 0 && OpdArrayKind(entry) != _eOpdArray::NONE)
+                ++count;
         }
     }
     return Accept(pNumberOfGraphs, count);
@@ -849,7 +823,7 @@ bool CGraphReader::IsRhkStimage5File(CZoltStream* pStream, const char* pHeader, 
 {
     return pNumberOfGraphs && CHeader(pStream, pHeader).MatchesUtf16(2, "STiMage 005.004") &&
            Accept(pNumberOfGraphs, CountWithParser<CRhk5Parser>(pStream, [pStream](CRhk5Parser&)
-                                                                { return CountRhk5Graphs(pStream); }));
+                                                                { return CountRHKSM4Graphs(pStream); }));
 }
 
 bool CGraphReader::IsNtMdtAsciiFile(CZoltStream* pStream, const char* pHeader, int,
@@ -1005,7 +979,7 @@ bool CGraphReader::IsNanoscopeFile(CZoltStream* pStream, const char* pHeader, in
     return pNumberOfGraphs && IsNanoscopeListHeader(header) && !IsNanoscopeVersion626(header) &&
            Accept(pNumberOfGraphs,
                   CountWithParser<CNanoscopeParser>(pStream, [pStream](CNanoscopeParser& parser)
-                                                    { return parser.CountGraphs(pStream); }));
+                                                    { return parser.CountNanoscopeGraphs(pStream); }));
 }
 
 bool CGraphReader::IsNanoscopeDataFile(CZoltStream* pStream, const char* pHeader, int,

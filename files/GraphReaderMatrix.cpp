@@ -198,11 +198,10 @@ bool CGraphReader::WalkMatrixParameters(CZoltStream* pStream, CGraphArray* pGrap
                         bStop = !AddGraph(pCurve, pGraphs, pContext);
                 }
                 else
-                    bBuilt = pRecord->BuildMatrixGridSpectroscopy(this, &data, static_cast<int>(n), pGraphs,
-                                                                  pContext, &nAdded);
+                    bBuilt = ReadMatrixGridData(&data, pRecord.get(), pGraphs, pContext, &nAdded);
             }
             else
-                bBuilt = pRecord->BuildMatrixImages(this, &data, pGraphs, pContext, &nAdded);
+                bBuilt = ReadMatrixImageData(&data, pRecord.get(), pGraphs, pContext, &nAdded);
             if (!bBuilt)
                 return false;
             nGraphs += nAdded;

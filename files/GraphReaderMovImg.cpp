@@ -119,6 +119,14 @@ int CGraphReader::ReadMovImgFile(CZoltStream* pStream, CGraphArray* pGraphs,
         if (!pMovie->OpenFileStream(name))
             LogMessage("[CGraphReader::ReadMovImgFile] %s cannot be opened again: its movie holds no frames",
                        name.GetString());
+        // The movie is titled after its file and the size of its current frame.
+        if (const std::unique_ptr<CImageSTM> pFrame = pMovie->GetCurrentFrameImage())
+        {
+            pFrame->SetTitle(pContext->m_strFileName + " ()");
+            pFrame->BuildTitle(-1, CString());
+            pMovie->SetTitle(pFrame->GetTitle());
+            pContext->SetKeepTitles(true);
+        }
         pMovie->GetFramesTimes().ReadFromHeader();
         AddGraph(pMovie.release(), pGraphs, pContext);
         return GRAPH_READ_OK;

@@ -8,6 +8,7 @@
 #include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/NanonisGridParser.h"
@@ -21,6 +22,7 @@
 #include "files/ParserRegistration.h"
 #include "files/RhkStimageParser.h"
 #include "files/SisParser.h"
+#include "files/TiffDirectories.h"
 #include "files/TiffParser.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
@@ -107,6 +109,47 @@ LONGLONG DecimalField(const std::vector<char>& field)
         llValue = llValue * 10 + (ch - '0');
     }
     return llValue;
+}
+
+// The images of a TIFF file's directories. Little-endian files give one a directory; big-endian
+// files of several are read from their second directory on with the maker's channels, one of a
+// single directory from it without them.
+int ReadTiffDirectories(const CGraphReader* pReader, CZoltStream* pStream, CTiffParser* pParser,
+                        bool bBigEndian, CGraphArray* pGraphs, CGraphReaderContext* pContext)
+{
+    auto pInfo = std::make_unique<TiffDirectoryInfo_t>();
+    if (!ParseTiffDirectories(pStream, pInfo.get(), bBigEndian ? "MM" : "II*", !bBigEndian))
+    {
+        LogMessage("[CGraphReader::ReadTiffDirectories] No image directory with entries: %s",
+                   pContext->m_strFileName.GetString());
+        return GRAPH_READ_UNREADABLE;
+    }
+    const bool bMultiDirectory = bBigEndian && pInfo->m_iDirectories > 1;
+    int nImages = 0;
+    for (int i = bMultiDirectory ? 1 : 0; i < pInfo->m_iDirectories; ++i)
+    {
+        CImageSTM* pImage = nullptr;
+        bool bVariantMissing = false;
+        const int iResult = pParser->ReadTiffImage(pStream, pInfo.get(), i, !bBigEndian, bMultiDirectory,
+                                                   &pImage, &bVariantMissing);
+        if (iResult == GRAPH_READ_OK && pImage)
+        {
+            ++nImages;
+            if (!pReader->AddGraph(pImage, pGraphs, pContext))
+                break;
+            continue;
+        }
+        delete pImage;
+        // A directory of a variant not available here leaves the others to be read.
+        if (bVariantMissing)
+            continue;
+        if (bBigEndian)
+            return GRAPH_READ_UNREADABLE;
+        if (iResult != GRAPH_READ_UNREADABLE)
+            return iResult;
+    }
+    // A file none of whose directories gives an image is refused.
+    return nImages > 0 ? GRAPH_READ_OK : GRAPH_READ_UNREADABLE;
 }
 } // namespace
 
@@ -220,12 +263,36 @@ int CGraphReader::ReadOpdFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     std::unique_ptr<COpdParser> pParser = MakeParser<COpdParser>(this, "ReadOpdFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    if (!pParser->ReadOpdDirectory(pStream))
+    std::vector<OpdEntry_t> entries;
+    if (!ReadOpdEntries(pStream, &entries))
         return GRAPH_READ_UNREADABLE;
-    // Entries that are no image, and arrays that cannot be read, are passed over.
-    for (int i = 0; i < pParser->CountOpdEntries(); ++i)
+    // Pixels in mm and the wavelength in nm are needed; Mult and Aspect are 1 unless given.
+    double lfPixelSize = 0;
+    double lfWavelength = 0;
+    if (!ReadOPDParameter(pStream, entries, "Pixel_size", OpdEntry_t::TYPE_FLOAT, &lfPixelSize) ||
+        !ReadOPDParameter(pStream, entries, "Wavelength", OpdEntry_t::TYPE_FLOAT, &lfWavelength))
     {
-        std::unique_ptr<CImageSTM> pImage(pParser->BuildOpdImage(pStream, i));
+        LogMessage("[CGraphReader::ReadOpdFile] The file gives no pixel size or no wavelength");
+        return GRAPH_READ_UNREADABLE;
+    }
+    double lfMult = 1;
+    double lfAspect = 1;
+    ReadOPDParameter(pStream, entries, "Mult", OpdEntry_t::TYPE_INT16, &lfMult);
+    ReadOPDParameter(pStream, entries, "Aspect", OpdEntry_t::TYPE_FLOAT, &lfAspect);
+    // A multiplier of 0 would leave no height: the wavelength is taken as it is.
+    if (lfMult == 0)
+        lfMult = 1;
+    const double lfHeightScale = lfWavelength * 1e-9 / lfMult;
+    // Entries that are no image, and arrays that cannot be read, are passed over.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const _eOpdArray eKind = OpdArrayKind(entries[i]);
+        if (eKind == _eOpdArray::NONE)
+            continue;
+        const bool bHeights = eKind == _eOpdArray::HEIGHTS;
+        std::unique_ptr<CImageSTM> pImage(
+            pParser->ReadOPDArray(pStream, entries[i], static_cast<int>(i), lfPixelSize * 0.001, lfAspect,
+                                  bHeights ? lfHeightScale : 1.0, bHeights ? "m" : "a.u."));
         if (pImage && !IsEmptyImage(pImage.get()) && !AddGraph(pImage.release(), pGraphs, pContext))
             break;
     }
@@ -369,7 +436,48 @@ int CGraphReader::ReadNanoscopeFile(CZoltStream* pStream, CGraphArray* pGraphs,
         MakeParser<CNanoscopeParser>(this, "ReadNanoscopeFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    return pParser->ReadNanoscopeFile(this, pStream, pGraphs, pContext);
+    CString strLine;
+    pStream->SeekToBegin();
+    while (ReadNanoscopeLine(pStream, &strLine) && !IsNanoscopeHeaderEnd(strLine))
+        pParser->AddHeaderLine(strLine);
+    const CString strContext = "\\start context";
+    // In a force-volume file the images only give the volumes their scan.
+    const bool bForceVolume = pParser->GetSectionCount() > 0 &&
+                              IsNanoscopeForceVolumeContext(pParser->GetSectionString(0, strContext));
+    CString strScanSection;
+    for (int i = 1; i < pParser->GetSectionCount(); ++i)
+    {
+        const CString strTitle = pParser->GetSectionTitle(i);
+        switch (NanoscopeSectionKind(strTitle))
+        {
+        case _eNanoscopeSection::IMAGE:
+            if (bForceVolume)
+                strScanSection = strTitle;
+            else if (CImageSTM* pImage = pParser->ReadNanoscopeImage(pStream, strTitle, i, strScanSection);
+                     pImage && !AddGraph(pImage, pGraphs, pContext))
+                return GRAPH_READ_OK;
+            break;
+        case _eNanoscopeSection::CURVES:
+            if (IsNanoscopeForceVolumeContext(pParser->GetSectionString(i, strContext)))
+            {
+                for (const int iPart : {1, 0})
+                    if (CGraph* pVolume =
+                            pParser->ReadNanoscopeForceVolume(pStream, strTitle, i, strScanSection, iPart);
+                        pVolume && !AddGraph(pVolume, pGraphs, pContext))
+                        return GRAPH_READ_OK;
+            }
+            else if (CCurve* pCurve = pParser->ReadNanoscopeCurves(pStream, strTitle, i, strScanSection);
+                     pCurve && !AddGraph(pCurve, pGraphs, pContext))
+                return GRAPH_READ_OK;
+            break;
+        case _eNanoscopeSection::SCAN:
+            strScanSection = strTitle;
+            break;
+        case _eNanoscopeSection::OTHER:
+            break;
+        }
+    }
+    return GRAPH_READ_OK;
 }
 
 int CGraphReader::ReadTiffIntelFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -380,7 +488,7 @@ int CGraphReader::ReadTiffIntelFile(CZoltStream* pStream, CGraphArray* pGraphs,
     std::unique_ptr<CTiffParser> pParser = MakeParser<CTiffParser>(this, "ReadTiffIntelFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    return pParser->ReadTiffFile(this, pStream, false, pGraphs, pContext);
+    return ReadTiffDirectories(this, pStream, pParser.get(), false, pGraphs, pContext);
 }
 
 int CGraphReader::ReadTiffMotorolaFile(CZoltStream* pStream, CGraphArray* pGraphs,
@@ -391,7 +499,7 @@ int CGraphReader::ReadTiffMotorolaFile(CZoltStream* pStream, CGraphArray* pGraph
     std::unique_ptr<CTiffParser> pParser = MakeParser<CTiffParser>(this, "ReadTiffMotorolaFile", pContext);
     if (!pParser)
         return GRAPH_READ_IMPORT_DISABLED;
-    return pParser->ReadTiffFile(this, pStream, true, pGraphs, pContext);
+    return ReadTiffDirectories(this, pStream, pParser.get(), true, pGraphs, pContext);
 }
 
 int CGraphReader::ReadNanoscopeDataFile(CZoltStream* pStream, CGraphArray* pGraphs,

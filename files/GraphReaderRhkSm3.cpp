@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/Curve.h"
 #include "data/Graph.h"
+#include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/ParserRegistration.h"
@@ -224,12 +227,12 @@ namespace
 // The object file: the page count and the object entry of the page-index header in the file
 // header, the entry of the page-index array in that header, then 80 bytes per page.
 constexpr LONGLONG RHK5_AT_PAGE_COUNT = 38;
-constexpr LONGLONG RHK5_AT_INDEX_HEADER = 62;
-constexpr LONGLONG RHK5_AT_INDEX_ARRAY = 20;
+constexpr LONGLONG RHK5_AT_INDEX_HEADER = 58;
+constexpr LONGLONG RHK5_AT_INDEX_ARRAY = 16;
 constexpr LONGLONG RHK5_INDEX_ENTRY = 80;
 constexpr LONGLONG RHK5_AT_DATA_TYPE = 16;
-constexpr LONGLONG RHK5_AT_HEADER_OFFSET = 36;
-constexpr LONGLONG RHK5_AT_DATA_OFFSET = 48;
+constexpr LONGLONG RHK5_AT_HEADER_OBJECT = 32;
+constexpr LONGLONG RHK5_AT_DATA_OBJECT = 44;
 // The page header up to its object entries, and the place of each field in it.
 constexpr int RHK5_PAGE_HEADER = 180;
 constexpr int RHK5_AT_STRING_COUNT = 2;
@@ -261,14 +264,29 @@ bool ReadInt32At(CCommonStreamInterface* pStream, LONGLONG llAt, std::int32_t* p
 {
     return ReadBytesAt(pStream, llAt, pValue, sizeof(*pValue));
 }
+
+// The offset the object at llAt gives; -1 when the object does not lie within the stream.
+LONGLONG ReadRHKObjectAt(CCommonStreamInterface* pStream, LONGLONG llAt)
+{
+    return llAt >= 0 && pStream->Seek(llAt, 0) == llAt ? ReadRHKObject(pStream) : -1;
+}
 } // namespace
+
+LONGLONG ReadRHKObject(CCommonStreamInterface* pStream)
+{
+    std::int32_t aiObject[3] = {};
+    if (!pStream || pStream->GetLength() - pStream->GetPosition() < RHK5_OBJECT_ENTRY ||
+        pStream->Read(aiObject, sizeof(aiObject)) != sizeof(aiObject))
+        return -1;
+    return aiObject[1];
+}
 
 bool IsRhk5LinePage(int iLineType)
 {
     return iLineType >= 5 && iLineType <= 8;
 }
 
-bool HasRhk5Map(const CRhk5PageRecord& record)
+bool HasRhk5Map(const RHKPageHeader& record)
 {
     return IsRhk5LinePage(record.iLineType) && record.iGridColumns >= 1 && record.iGridRows >= 1 &&
            record.iRows >= LONGLONG{record.iGridColumns} * record.iGridRows;
@@ -277,46 +295,44 @@ bool HasRhk5Map(const CRhk5PageRecord& record)
 int ReadRhk5PageIndex(CCommonStreamInterface* pStream, LONGLONG* pllIndex)
 {
     std::int32_t nPages = 0;
-    std::int32_t iIndexHeader = 0;
-    std::int32_t iIndex = 0;
+    LONGLONG llIndexHeader = -1;
+    LONGLONG llIndex = -1;
     // Every object lies after the entry that gives its offset.
     if (!pStream || !pStream->IsOpen() || !ReadInt32At(pStream, RHK5_AT_PAGE_COUNT, &nPages) ||
-        !ReadInt32At(pStream, RHK5_AT_INDEX_HEADER, &iIndexHeader) ||
-        iIndexHeader < RHK5_AT_INDEX_HEADER - 4 + RHK5_OBJECT_ENTRY ||
-        !ReadInt32At(pStream, LONGLONG{iIndexHeader} + RHK5_AT_INDEX_ARRAY, &iIndex) ||
-        iIndex < LONGLONG{iIndexHeader} + RHK5_AT_INDEX_ARRAY - 4 + RHK5_OBJECT_ENTRY || nPages < 0 ||
-        LONGLONG{nPages} * RHK5_INDEX_ENTRY > pStream->GetLength() - iIndex)
+        (llIndexHeader = ReadRHKObjectAt(pStream, RHK5_AT_INDEX_HEADER)) <
+            RHK5_AT_INDEX_HEADER + RHK5_OBJECT_ENTRY ||
+        (llIndex = ReadRHKObjectAt(pStream, llIndexHeader + RHK5_AT_INDEX_ARRAY)) <
+            llIndexHeader + RHK5_AT_INDEX_ARRAY + RHK5_OBJECT_ENTRY ||
+        nPages < 0 || LONGLONG{nPages} * RHK5_INDEX_ENTRY > pStream->GetLength() - llIndex)
     {
         LogMessage("[ReadRhk5PageIndex] The page index does not lie within the file");
         return -1;
     }
     if (pllIndex)
-        *pllIndex = iIndex;
+        *pllIndex = llIndex;
     return nPages;
 }
 
-bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int iPage,
-                        CRhk5PageRecord* pRecord)
+bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int iPage, RHKPageHeader* pRecord)
 {
     if (!pStream || !pRecord || iPage < 0)
         return false;
-    CRhk5PageRecord record;
+    RHKPageHeader record;
     const LONGLONG llEntry = llIndex + iPage * RHK5_INDEX_ENTRY;
-    std::int32_t iHeader = 0;
-    std::int32_t iData = 0;
     std::int32_t iDataType = 0;
+    LONGLONG llHeader = -1;
+    LONGLONG llData = -1;
     std::vector<unsigned char> header(RHK5_PAGE_HEADER);
     if (!ReadInt32At(pStream, llEntry + RHK5_AT_DATA_TYPE, &iDataType) ||
-        !ReadInt32At(pStream, llEntry + RHK5_AT_HEADER_OFFSET, &iHeader) ||
-        !ReadInt32At(pStream, llEntry + RHK5_AT_DATA_OFFSET, &iData) ||
-        iHeader < llEntry + RHK5_INDEX_ENTRY || iData < llEntry + RHK5_INDEX_ENTRY ||
-        iData > pStream->GetLength() || !ReadBytesAt(pStream, iHeader, header.data(), RHK5_PAGE_HEADER))
+        (llHeader = ReadRHKObjectAt(pStream, llEntry + RHK5_AT_HEADER_OBJECT)) < llEntry + RHK5_INDEX_ENTRY ||
+        (llData = ReadRHKObjectAt(pStream, llEntry + RHK5_AT_DATA_OBJECT)) < llEntry + RHK5_INDEX_ENTRY ||
+        llData > pStream->GetLength() || !ReadBytesAt(pStream, llHeader, header.data(), RHK5_PAGE_HEADER))
     {
         LogMessage("[ReadRhk5PageRecord] Page %d does not lie within the file", iPage);
         return false;
     }
     record.iDataType = iDataType;
-    record.llDataOffset = iData;
+    record.llDataOffset = llData;
     record.iLineType = At<std::int32_t>(header, RHK5_AT_LINE_TYPE);
     record.iColumns = At<std::int32_t>(header, RHK5_AT_COLUMNS);
     record.iRows = At<std::int32_t>(header, RHK5_AT_ROWS);
@@ -329,7 +345,7 @@ bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int i
     record.iGridColumns = At<std::int32_t>(header, RHK5_AT_GRID_COLUMNS);
     record.iGridRows = At<std::int32_t>(header, RHK5_AT_GRID_ROWS);
     const LONGLONG nObjects = At<std::int32_t>(header, RHK5_AT_OBJECT_COUNT);
-    const LONGLONG llObjects = LONGLONG{iHeader} + RHK5_PAGE_HEADER;
+    const LONGLONG llObjects = llHeader + RHK5_PAGE_HEADER;
     if (nObjects < 0 || nObjects * RHK5_OBJECT_ENTRY > pStream->GetLength() - llObjects ||
         record.llDataSize < 0)
     {
@@ -337,17 +353,16 @@ bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int i
                    static_cast<long long>(nObjects), static_cast<long long>(record.llDataSize));
         return false;
     }
-    std::int32_t iPositions = 0;
     if ((record.iLineType == 7 || record.iLineType == 8) && nObjects > RHK5_POSITION_OBJECT)
     {
         const LONGLONG llPositionEntry = llObjects + RHK5_POSITION_OBJECT * RHK5_OBJECT_ENTRY;
-        if (!ReadInt32At(pStream, llPositionEntry + 4, &iPositions) ||
-            iPositions < llPositionEntry + RHK5_OBJECT_ENTRY)
+        const LONGLONG llPositions = ReadRHKObjectAt(pStream, llPositionEntry);
+        if (llPositions < llPositionEntry + RHK5_OBJECT_ENTRY)
         {
             LogMessage("[ReadRhk5PageRecord] The position table of page %d lies behind its entry", iPage);
             return false;
         }
-        record.llPositionTable = iPositions;
+        record.llPositionTable = llPositions;
     }
     // The label first, the units as strings 8 to 10; a page of fewer strings keeps "a.u." for them.
     const int nStrings = At<std::uint16_t>(header, RHK5_AT_STRING_COUNT);
@@ -371,7 +386,7 @@ bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int i
     return true;
 }
 
-int CountRhk5Graphs(CCommonStreamInterface* pStream)
+int CountRHKSM4Graphs(CCommonStreamInterface* pStream)
 {
     if (!pStream || !pStream->IsOpen())
         return 0;
@@ -380,9 +395,9 @@ int CountRhk5Graphs(CCommonStreamInterface* pStream)
     int nGraphs = 0;
     for (int i = 0; i < nPages; ++i)
     {
-        CRhk5PageRecord record;
+        RHKPageHeader record;
         if (!ReadRhk5PageRecord(pStream, llIndex, i, &record) ||
-            record.iDataType == CRhk5PageRecord::DATA_TYPE_SEQUENTIAL)
+            record.iDataType == RHKPageHeader::DATA_TYPE_SEQUENTIAL)
         {
             nGraphs = 0;
             break;
@@ -412,15 +427,24 @@ int CGraphReader::ReadRhkStimage5File(CZoltStream* pStream, CGraphArray* pGraphs
         return GRAPH_READ_UNREADABLE;
     for (int i = 0; i < nPages; ++i)
     {
-        CRhk5PageRecord record;
+        RHKPageHeader record;
         if (!ReadRhk5PageRecord(pStream, llIndex, i, &record) ||
-            record.iDataType == CRhk5PageRecord::DATA_TYPE_SEQUENTIAL)
+            record.iDataType == RHKPageHeader::DATA_TYPE_SEQUENTIAL)
             return GRAPH_READ_UNREADABLE;
-        std::unique_ptr<CGraph> pGraph(pParser->BuildRhk5Page(pStream, record, i, nPages, pContext));
+        std::unique_ptr<CGraph> pGraph;
+        if (IsRhk5LinePage(record.iLineType))
+            pGraph.reset(pParser->BuildRHKSM4LinePage(pStream, record, record.llDataOffset, record.iLineType,
+                                                      record.strLabel, pContext));
+        else
+            pGraph.reset(pParser->BuildRHKSM4ImagePage(pStream, record, record.llDataSize, nPages, i,
+                                                       record.strLabel, pContext));
         if (!pGraph)
             return GRAPH_READ_UNREADABLE;
         std::unique_ptr<CGraph> pMap(
-            HasRhk5Map(record) ? pParser->BuildRhk5Map(pStream, record, pGraph.get(), pContext) : nullptr);
+            HasRhk5Map(record)
+                ? pParser->BuildRHKSM4GridImaging(pStream, record, dynamic_cast<const CCurve*>(pGraph.get()),
+                                                  record.llPositionTable, nPages, record.strLabel, pContext)
+                : nullptr);
         if (!AddGraph(pGraph.release(), pGraphs, pContext) ||
             (pMap && !AddGraph(pMap.release(), pGraphs, pContext)))
             break;

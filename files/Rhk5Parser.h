@@ -4,12 +4,14 @@
 #include "platform/win/Types.h"
 
 class CCommonStreamInterface;
-class CGraph;
+class CCurve;
 class CGraphReaderContext;
+class CImageSTM;
+class CImageSpectroscopyImaging;
 
 // One page of an RHK object file ("STiMage 005.004") as the page loop reads it from the page index
 // and the page header.
-struct CRhk5PageRecord
+struct RHKPageHeader
 {
     static constexpr int DATA_TYPE_SEQUENTIAL = 6;
 
@@ -41,27 +43,37 @@ class CRhk5Parser
 public:
     virtual ~CRhk5Parser() = default;
 
-    // The graph of page iPage of nPages: an image of an image page, a curve of a line page; null
+    // The image of image page iPage of nPages, llDataSize bytes of values behind its strings; null
     // when it cannot be built.
-    virtual CGraph* BuildRhk5Page(CCommonStreamInterface* pStream, const CRhk5PageRecord& record, int iPage,
-                                  int nPages, CGraphReaderContext* pContext) = 0;
+    virtual CImageSTM* BuildRHKSM4ImagePage(CCommonStreamInterface* pStream, const RHKPageHeader& record,
+                                            LONGLONG llDataSize, int nPages, int iPage,
+                                            const CString& strLabel, CGraphReaderContext* pContext) = 0;
+    // The curve of a line page whose data lie at llData; null when it cannot be built.
+    virtual CCurve* BuildRHKSM4LinePage(CCommonStreamInterface* pStream, const RHKPageHeader& record,
+                                        LONGLONG llData, int iLineType, const CString& strLabel,
+                                        CGraphReaderContext* pContext) = 0;
     // The spectroscopy-imaging set of a grid page over the curve the page gave (which stays the
-    // caller's); null when it cannot be built.
-    virtual CGraph* BuildRhk5Map(CCommonStreamInterface* pStream, const CRhk5PageRecord& record,
-                                 const CGraph* pCurve, CGraphReaderContext* pContext) = 0;
+    // caller's), its positions in the table at llPositions; null when it cannot be built.
+    virtual CImageSpectroscopyImaging* BuildRHKSM4GridImaging(CCommonStreamInterface* pStream,
+                                                              const RHKPageHeader& record,
+                                                              const CCurve* pCurve, LONGLONG llPositions,
+                                                              int nPages, const CString& strLabel,
+                                                              CGraphReaderContext* pContext) = 0;
 };
 
+// An object at the stream's position (a 32-bit identifier, offset and size): the offset it gives,
+// -1 when the object does not lie within the stream.
+LONGLONG ReadRHKObject(CCommonStreamInterface* pStream);
 // Line types 5 to 8 are line pages; every other line type is an image page.
 bool IsRhk5LinePage(int iLineType);
 // Whether the page is a line page of a grid with at least one spectrum per grid point: it gives a
 // spectroscopy-imaging set beside its curve.
-bool HasRhk5Map(const CRhk5PageRecord& record);
+bool HasRhk5Map(const RHKPageHeader& record);
 // The page count of the file header, and in *pllIndex the page-index array of that many 80-byte
 // entries; -1 when the header or the array does not lie within the stream.
 int ReadRhk5PageIndex(CCommonStreamInterface* pStream, LONGLONG* pllIndex);
 // Page iPage's index entry, header and strings; false when they do not lie within the stream.
-bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int iPage,
-                        CRhk5PageRecord* pRecord);
+bool ReadRhk5PageRecord(CCommonStreamInterface* pStream, LONGLONG llIndex, int iPage, RHKPageHeader* pRecord);
 // The graphs of the file: one per page and one more per page with a map; 0 when a page cannot be
 // read or holds sequential data. The stream rewound.
-int CountRhk5Graphs(CCommonStreamInterface* pStream);
+int CountRHKSM4Graphs(CCommonStreamInterface* pStream);

@@ -14,57 +14,8 @@
 
 namespace
 {
-constexpr int HEADER_LINE_MAX = 4096;
-constexpr char FILE_LIST_END[] = "\\*File list end";
-constexpr char TEXT_END = 0x1A;
-
-constexpr const char* IMAGE_SECTIONS[] = {"\\*Ciao image list", "\\*NCAFM image list",  "\\*AFM image list",
-                                          "\\*STM image list",  "\\*EC STM image list", "\\*NS 2 image list",
-                                          "\\*Image list"};
-constexpr const char* CURVE_SECTIONS[] = {"\\*Ciao scope image list", "\\*Ciao force image list",
-                                          "\\*Force image list", "\\*Section line list"};
-// Curve sections recognised by their beginning: the name and the characters compared.
-constexpr struct
-{
-    const char* pszName;
-    int nCompared;
-} CURVE_SECTION_PREFIXES[] = {{"\\*STS plot i(v) image list", 26},
-                              {"\\*STS plot i(s) image list", 26},
-                              {"\\*EC STM plot", 13},
-                              {"\\*EC AFM plot", 13}};
-constexpr const char* SENSITIVITY_SECTIONS[] = {"\\*Scanner list", "\\*Ciao scan list", "\\*Ciao force list"};
 constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-bool IsImageSection(const CString& strName)
-{
-    for (const char* pszName : IMAGE_SECTIONS)
-        if (strName == pszName)
-            return true;
-    return false;
-}
-
-bool IsCurveSection(const CString& strName)
-{
-    for (const char* pszName : CURVE_SECTIONS)
-        if (strName == pszName)
-            return true;
-    for (const auto& prefix : CURVE_SECTION_PREFIXES)
-        if (strName.GetLength() >= prefix.nCompared &&
-            std::strncmp(strName.GetString(), prefix.pszName, static_cast<std::size_t>(prefix.nCompared)) ==
-                0)
-            return true;
-    return false;
-}
-
-// The slot of a sensitivity section, -1 for any other.
-int SensitivitySlot(const CString& strName)
-{
-    for (int i = 0; i < 3; ++i)
-        if (strName == SENSITIVITY_SECTIONS[i])
-            return i;
-    return -1;
-}
 
 CString Lower(CString text)
 {
@@ -76,15 +27,6 @@ CString Lower(CString text)
 LONGLONG NanoscopeFileOffset(double lfOffset, LONGLONG llLength)
 {
     return lfOffset <= static_cast<double>(llLength) ? static_cast<LONGLONG>(lfOffset) : llLength + 1;
-}
-
-bool ReadNanoscopeLine(CCommonStreamInterface* pStream, CString* pLine)
-{
-    char buffer[HEADER_LINE_MAX + 1];
-    if (!pStream || !pStream->ReadLine(buffer, HEADER_LINE_MAX))
-        return false;
-    *pLine = buffer;
-    return true;
 }
 
 CNanoscopeTools::CNanoscopeTools() = default;
@@ -205,7 +147,7 @@ bool CNanoscopeTools::IsForceVolumeFile() const
 
 bool CNanoscopeTools::IsForceVolumeSection(const CString& strSection) const
 {
-    return HasKey(strSection, "\\start context") && GetString(strSection, "\\start context") == "FVOL";
+    return IsNanoscopeForceVolumeContext(GetString(strSection, "\\start context"));
 }
 
 bool CNanoscopeTools::HasKey(const CString& strSection, const CString& strKey) const
@@ -251,20 +193,77 @@ bool CNanoscopeTools::FindStringInSections(const CString& strKey, CString* pText
     return false;
 }
 
-void CNanoscopeTools::ReadHeader(CCommonStreamInterface* pStream)
+void CNanoscopeTools::AddHeaderLine(const CString& strLine)
 {
-    CString strSection;
-    int iCounter = 0;
-    CString strLine;
-    while (ReadNanoscopeLine(pStream, &strLine))
-    {
-        if (strLine.Left(15) == FILE_LIST_END || (!strLine.IsEmpty() && strLine[0] == TEXT_END))
-            break;
-        strSection = ParseHeaderLine(strLine, strSection, &iCounter);
-    }
+    m_strCurrentSection = ParseHeaderLine(strLine, m_strCurrentSection, &m_iSectionCounter);
 }
 
-int CNanoscopeTools::CountGraphs(CCommonStreamInterface* pStream)
+CString CNanoscopeTools::GetSectionTitle(int iSection) const
+{
+    return iSection >= 0 && iSection < GetSectionCount()
+               ? StripSectionNumber(m_arrCatalogue[static_cast<std::size_t>(iSection)])
+               : CString();
+}
+
+CString CNanoscopeTools::GetSectionString(int iSection, const CString& strKey) const
+{
+    return iSection >= 0 && iSection < GetSectionCount()
+               ? GetString(m_arrCatalogue[static_cast<std::size_t>(iSection)], strKey)
+               : CString();
+}
+
+NanoscopeSensitivitySections_t CNanoscopeTools::SensitivitySectionsBefore(int iSection) const
+{
+    NanoscopeSensitivitySections_t sections;
+    const bool bForceVolume = IsForceVolumeFile();
+    for (int j = 1; j < iSection && j < GetSectionCount(); ++j)
+    {
+        const CString& strSection = m_arrCatalogue[static_cast<std::size_t>(j)];
+        const CString strTitle = StripSectionNumber(strSection);
+        if (const int iSlot = NanoscopeScanSectionIndex(strTitle); iSlot >= 0)
+            sections[static_cast<std::size_t>(iSlot)] = strSection;
+        else if (bForceVolume && NanoscopeSectionKind(strTitle) == _eNanoscopeSection::IMAGE)
+            sections[3] = strSection;
+    }
+    return sections;
+}
+
+CImageSTM* CNanoscopeTools::ReadNanoscopeImage(CCommonStreamInterface* pStream, const CString&, int iSection,
+                                               const CString&)
+{
+    if (iSection < 1 || iSection >= GetSectionCount())
+        return nullptr;
+    return ReadImage(pStream, m_arrCatalogue[static_cast<std::size_t>(iSection)], GetFileKind(),
+                     SensitivitySectionsBefore(iSection));
+}
+
+CCurve* CNanoscopeTools::ReadNanoscopeCurves(CCommonStreamInterface* pStream, const CString&, int iSection,
+                                             const CString&)
+{
+    if (iSection < 1 || iSection >= GetSectionCount())
+        return nullptr;
+    return ReadForceCurve(pStream, m_arrCatalogue[static_cast<std::size_t>(iSection)], GetFileKind(),
+                          SensitivitySectionsBefore(iSection));
+}
+
+CImageSpectroscopyImaging* CNanoscopeTools::ReadNanoscopeForceVolume(CCommonStreamInterface* pStream,
+                                                                     const CString&, int iSection,
+                                                                     const CString&, int iPart)
+{
+    if (iSection < 1 || iSection >= GetSectionCount())
+        return nullptr;
+    return ReadForceVolume(pStream, m_arrCatalogue[static_cast<std::size_t>(iSection)], iPart == 1,
+                           GetFileKind(), SensitivitySectionsBefore(iSection));
+}
+
+void CNanoscopeTools::ReadHeader(CCommonStreamInterface* pStream)
+{
+    CString strLine;
+    while (ReadNanoscopeLine(pStream, &strLine) && !IsNanoscopeHeaderEnd(strLine))
+        AddHeaderLine(strLine);
+}
+
+int CNanoscopeTools::CountNanoscopeGraphs(CCommonStreamInterface* pStream)
 {
     if (!pStream)
         return 0;
@@ -272,67 +271,14 @@ int CNanoscopeTools::CountGraphs(CCommonStreamInterface* pStream)
     ReadHeader(pStream);
     const bool bForceVolume = IsForceVolumeFile();
     int nGraphs = 0;
-    for (std::size_t i = 1; i < m_arrCatalogue.size(); ++i)
+    for (int i = 1; i < GetSectionCount(); ++i)
     {
-        const CString strName = StripSectionNumber(m_arrCatalogue[i]);
-        if (IsImageSection(strName))
+        const _eNanoscopeSection eKind = NanoscopeSectionKind(GetSectionTitle(i));
+        if (eKind == _eNanoscopeSection::IMAGE)
             nGraphs += bForceVolume ? 0 : 1;
-        else if (IsCurveSection(strName))
-            nGraphs += IsForceVolumeSection(m_arrCatalogue[i]) ? 2 : 1;
+        else if (eKind == _eNanoscopeSection::CURVES)
+            nGraphs += IsForceVolumeSection(m_arrCatalogue[static_cast<std::size_t>(i)]) ? 2 : 1;
     }
     pStream->SeekToBegin();
     return nGraphs;
-}
-
-int CNanoscopeTools::ReadNanoscopeFile(const CGraphReader* pReader, CCommonStreamInterface* pStream,
-                                       CGraphArray* pGraphs, CGraphReaderContext* pContext)
-{
-    if (!pReader || !pStream || !pGraphs || !pContext)
-        return GRAPH_READ_INTERNAL_FAILURE;
-    ReadHeader(pStream);
-    if (m_arrCatalogue.empty())
-    {
-        LogMessage("[CNanoscopeTools::ReadNanoscopeFile] The header has no section: %s",
-                   pContext->m_strFileName.GetString());
-        return GRAPH_READ_UNREADABLE;
-    }
-    const int iKind = GetFileKind();
-    const bool bForceVolume = IsForceVolumeFile();
-    NanoscopeSensitivitySections_t sections;
-    for (std::size_t i = 1; i < m_arrCatalogue.size(); ++i)
-    {
-        const CString& strSection = m_arrCatalogue[i];
-        const CString strName = StripSectionNumber(strSection);
-        if (IsImageSection(strName))
-        {
-            if (bForceVolume)
-                sections[3] = strSection;
-            else if (CImageSTM* pImage = ReadImage(pStream, strSection, iKind, sections);
-                     pImage && !pReader->AddGraph(pImage, pGraphs, pContext))
-                break;
-        }
-        else if (IsCurveSection(strName) && IsForceVolumeSection(strSection))
-        {
-            bool bGoOn = true;
-            for (bool bFirstHalf : {true, false})
-                if (CImageSpectroscopyImaging* pVolume =
-                        ReadForceVolume(pStream, strSection, bFirstHalf, iKind, sections);
-                    pVolume && !pReader->AddGraph(pVolume, pGraphs, pContext))
-                {
-                    bGoOn = false;
-                    break;
-                }
-            if (!bGoOn)
-                break;
-        }
-        else if (IsCurveSection(strName))
-        {
-            if (CCurve* pCurve = ReadForceCurve(pStream, strSection, iKind, sections);
-                pCurve && !pReader->AddGraph(pCurve, pGraphs, pContext))
-                break;
-        }
-        else if (const int iSlot = SensitivitySlot(strName); iSlot >= 0)
-            sections[static_cast<std::size_t>(iSlot)] = strSection;
-    }
-    return GRAPH_READ_OK;
 }

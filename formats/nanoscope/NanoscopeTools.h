@@ -30,10 +30,11 @@ using NanoscopeSensitivitySections_t = std::array<CString, 4>;
 
 // The reader tool of Nanoscope files: a text header of backslash lines grouped under star lines
 // and ended by "\*File list end", the samples of each image or curve at the offset its section
-// names. One tool serves one file; the format table makes a fresh one for every read. Its members
-// spread over NanoscopeTools.cpp (header, catalogue, walk), NanoscopeToolsScales.cpp,
-// NanoscopeToolsImage.cpp, NanoscopeToolsCurves.cpp, NanoscopeToolsVolume.cpp and
-// NanoscopeToolsEarly.cpp (the "Data_File_Type" and binary di files).
+// names. One tool serves one file; the format table makes a fresh one for every read and walks its
+// sections. Its members spread over NanoscopeTools.cpp (header, catalogue, section builders),
+// NanoscopeToolsScales.cpp, NanoscopeToolsImage.cpp, NanoscopeToolsCurves.cpp,
+// NanoscopeToolsVolume.cpp and NanoscopeToolsEarly.cpp (the "Data_File_Type" and binary di
+// files).
 class CNanoscopeTools : public CNanoscopeParser
 {
 public:
@@ -44,9 +45,21 @@ public:
 
     static std::unique_ptr<CNanoscopeParser> Make();
 
-    int CountGraphs(CCommonStreamInterface* pStream) override;
-    int ReadNanoscopeFile(const CGraphReader* pReader, CCommonStreamInterface* pStream, CGraphArray* pGraphs,
-                          CGraphReaderContext* pContext) override;
+    int CountNanoscopeGraphs(CCommonStreamInterface* pStream) override;
+    void AddHeaderLine(const CString& strLine) override;
+    int GetSectionCount() const override { return static_cast<int>(m_arrCatalogue.size()); }
+    CString GetSectionTitle(int iSection) const override;
+    CString GetSectionString(int iSection, const CString& strKey) const override;
+    // The builders take their scales from the scan sections of each kind before the section (of
+    // which the walk's scan section is the last) and, in a force-volume file, from the last image
+    // section before it.
+    CImageSTM* ReadNanoscopeImage(CCommonStreamInterface* pStream, const CString& strTitle, int iSection,
+                                  const CString& strScanSection) override;
+    CCurve* ReadNanoscopeCurves(CCommonStreamInterface* pStream, const CString& strTitle, int iSection,
+                                const CString& strScanSection) override;
+    CImageSpectroscopyImaging* ReadNanoscopeForceVolume(CCommonStreamInterface* pStream,
+                                                        const CString& strTitle, int iSection,
+                                                        const CString& strScanSection, int iPart) override;
     CImageSTM* BuildDataFileImage(CCommonStreamInterface* pStream) override
     {
         return ReadTextHeaderImage(pStream);
@@ -98,6 +111,7 @@ private:
     void ReadHeader(CCommonStreamInterface* pStream);
     // The curve sections that hold a force volume give two data sets.
     bool IsForceVolumeSection(const CString& strSection) const;
+    NanoscopeSensitivitySections_t SensitivitySectionsBefore(int iSection) const;
 
     // Entries by section, then by key in lower case.
     std::map<CString, std::map<CString, CString>> m_mapSections;
@@ -105,11 +119,11 @@ private:
     bool m_bVersionRead = false;
     int m_iVersion = 0;
     CDateTime m_dtDate;
+    // The section the header lines given so far fill, and the sections opened.
+    CString m_strCurrentSection;
+    int m_iSectionCounter = 0;
 };
 
-// One header line of at most a few kilobytes; a longer run of bytes is read as several lines, so
-// a file without line ends never becomes one text. False at the end of the stream.
-bool ReadNanoscopeLine(CCommonStreamInterface* pStream, CString* pLine);
 // A data offset of the header as a position in a file of llLength bytes: truncated, or one past the
 // file's end when it lies beyond it (however large the number written).
 LONGLONG NanoscopeFileOffset(double lfOffset, LONGLONG llLength);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -10,7 +9,6 @@
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
-#include "files/GraphReaderContext.h"
 #include "formats/omicron/MatrixReader.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/FormattedString.h"
@@ -19,22 +17,8 @@
 
 namespace
 {
-constexpr LONGLONG VALUE_COUNT_AT = 60;
 constexpr LONGLONG VALUES_AT = 104;
 constexpr int VALUE_BYTES = 4;
-constexpr int MAX_DIRECTIONS = 4;
-
-LONGLONG SquareRoot(LONGLONG llValue)
-{
-    if (llValue <= 0)
-        return 0;
-    auto llRoot = static_cast<LONGLONG>(std::sqrt(static_cast<double>(llValue)));
-    while (llRoot * llRoot > llValue)
-        --llRoot;
-    while ((llRoot + 1) * (llRoot + 1) <= llValue)
-        ++llRoot;
-    return llRoot;
-}
 
 std::int32_t Value(const unsigned char* pBytes)
 {
@@ -75,157 +59,47 @@ struct FillMean_t
 };
 } // namespace
 
-CString CMatrixReader::GetMatrixChannel(const CString& strFileName)
+void CMatrixReader::LookUpChannel(const CString& strChannel, CString* pUnit, int* pFunction) const
 {
-    CString strA;
-    if (const int iUnderscore = strFileName.ReverseFind('_'); iUnderscore >= 0)
-    {
-        strA = strFileName.Mid(iUnderscore + 1);
-        if (const int iDot = strA.Find('.'); iDot >= 0)
-            strA = strA.Left(iDot);
-    }
-    if (strA != "mtrx")
-        return strA;
-    CString strB;
-    if (const int iDot = strFileName.ReverseFind('.'); iDot >= 0)
-    {
-        strB = strFileName.Mid(iDot + 1);
-        if (const int iUnderscore = strB.Find('_'); iUnderscore >= 0)
-            strB = strB.Left(iUnderscore);
-    }
-    return strB;
-}
-
-CString CMatrixReader::MatrixImageTitle(int iDirection, const CString& strChannel, const CString& strFileName)
-{
-    static const char* const FORMATS[] = {"%s TraceUp - %s", "%s RetraceUp - %s", "%s TraceDown - %s",
-                                          "%s RetraceDown - %s"};
-    CString strTitle;
-    if (iDirection >= 0 && iDirection < MAX_DIRECTIONS)
-        strTitle.Format(FORMATS[iDirection], strChannel.GetString(), strFileName.GetString());
-    return strTitle;
-}
-
-CString CMatrixReader::MatrixGridTitle(int iDirection, const CString& strChannel, const CString& strFileName)
-{
-    static const char* const FORMATS[] = {"%s CITS Forward TraceUp - %s", "%s CITS Backward TraceUp - %s",
-                                          "%s CITS Forward TraceDown - %s",
-                                          "%s CITS Backward RetraceDown - %s"};
-    CString strTitle;
-    if (iDirection >= 0 && iDirection < MAX_DIRECTIONS)
-        strTitle.Format(FORMATS[iDirection], strChannel.GetString(), strFileName.GetString());
-    return strTitle;
-}
-
-bool CMatrixReader::ReadValueCount(CCommonStreamInterface* pStream, LONGLONG* pCount) const
-{
-    std::int32_t n = 0;
-    const LONGLONG llValueBytes = pStream->GetLength() - VALUES_AT;
-    if (pStream->Seek(VALUE_COUNT_AT, 0) != VALUE_COUNT_AT || pStream->Read(&n, 4) != 4 || n < 0 ||
-        static_cast<LONGLONG>(n) * VALUE_BYTES > llValueBytes)
-    {
-        LogMessage("[CMatrixReader::ReadValueCount] The value count of %s does not fit the file",
-                   StreamName(pStream).GetString());
-        return false;
-    }
-    *pCount = n;
-    return true;
-}
-
-void CMatrixReader::LookUpChannel(CCommonStreamInterface* pStream, CString* pChannel, CString* pUnit,
-                                  int* pFunction) const
-{
-    *pChannel = GetMatrixChannel(StreamName(pStream));
     const auto& names = m_params.arrChannelNames;
-    const auto found = std::find(names.begin(), names.end(), *pChannel);
+    const auto found = std::find(names.begin(), names.end(), strChannel);
     const auto i = static_cast<std::size_t>(found - names.begin());
     *pUnit =
         found != names.end() && i < m_params.arrChannelUnits.size() ? m_params.arrChannelUnits[i] : CString();
     *pFunction = found != names.end() ? static_cast<int>(i) : 0;
 }
 
-int CMatrixReader::ComputeMatrixGridSize(LONGLONG n, int* pDirections) const
+int CMatrixReader::MatrixGridSide(LONGLONG llValues) const
 {
     const LONGLONG S = m_params.iSpectroscopyPoints;
-    *pDirections = 0;
-    if (n <= 0 || S < 1)
+    if (llValues <= 0 || S < 1)
         return 0;
-    const LONGLONG c = n / S;
+    const LONGLONG c = llValues / S;
     LONGLONG N = 0;
     if (!m_params.bRampReversal)
-        N = SquareRoot(c);
+        N = IntegerSquareRoot(c);
     else
     {
         // Up, or up and down: the grid that fits exactly, else the largest of the up frame.
-        const LONGLONG N2 = SquareRoot(c / 2);
-        const LONGLONG N4 = SquareRoot(c / 4);
-        N = S * N2 * N2 * 2 == n || S * N4 * N4 * 4 != n ? N2 : N4;
+        const LONGLONG N2 = IntegerSquareRoot(c / 2);
+        const LONGLONG N4 = IntegerSquareRoot(c / 4);
+        N = S * N2 * N2 * 2 == llValues || S * N4 * N4 * 4 != llValues ? N2 : N4;
     }
-    if (N < 1 || N > std::numeric_limits<int>::max())
-        return 0;
-    *pDirections = static_cast<int>(std::min<LONGLONG>(n / (S * N * N), MAX_DIRECTIONS));
-    return static_cast<int>(N);
+    return N >= 1 && N <= std::numeric_limits<int>::max() ? static_cast<int>(N) : 0;
 }
 
-bool CMatrixReader::BuildMatrixImages(const CGraphReader* pReader, CCommonStreamInterface* pDataStream,
-                                      CGraphArray* pGraphs, CGraphReaderContext* pContext, int* pAdded)
-{
-    if (!pReader || !pDataStream || !pGraphs || !pContext || !pAdded)
-        return false;
-    *pAdded = 0;
-    LONGLONG n = 0;
-    if (!ReadValueCount(pDataStream, &n))
-        return false;
-    if (m_params.iLines == 0 || m_params.iPointsPerLine == 0)
-    {
-        m_params.iLines = m_params.iPointsPerLine = static_cast<int>(SquareRoot(n / 4));
-        m_params.mWidth = CMeasure(1.0, "m");
-        m_params.mHeight = CMeasure(1.0, "m");
-        m_params.iGridMode = 0;
-    }
-    const LONGLONG L = m_params.iLines;
-    const LONGLONG P = m_params.iPointsPerLine;
-    const LONGLONG llValueBytes = pDataStream->GetLength() - VALUES_AT;
-    // A line of trace and retrace values lies in the file before anything is made.
-    if (L < 1 || P < 1 || P * 2 * VALUE_BYTES > llValueBytes)
-    {
-        LogMessage("[CMatrixReader::BuildMatrixImages] %lld lines of %lld points do not fit %s",
-                   static_cast<long long>(L), static_cast<long long>(P), StreamName(pDataStream).GetString());
-        return false;
-    }
-    const LONGLONG llFrame = L * P * 2 * VALUE_BYTES;
-    const int nDirections = llValueBytes > llFrame ? 4 : 2;
-    m_params.iDirections = nDirections;
-    if (pContext->IsModeCount())
-    {
-        *pAdded = nDirections;
-        return true;
-    }
-    pContext->SetKeepTitles(true);
-    CString strChannel, strUnit;
-    int iFunction = 0;
-    LookUpChannel(pDataStream, &strChannel, &strUnit, &iFunction);
-    for (int d = 0; d < nDirections; ++d)
-    {
-        const CString strTitle = MatrixImageTitle(d, strChannel, StreamName(pDataStream));
-        CImageSTM* pImage =
-            ReadMatrixImage(pDataStream, VALUES_AT + (d >= 2 ? llFrame : 0), d, strTitle, iFunction, strUnit);
-        if (!pImage)
-            return false;
-        ++*pAdded;
-        if (!pReader->AddGraph(pImage, pGraphs, pContext))
-            return pContext->IsModeFirst();
-    }
-    return true;
-}
-
-CImageSTM* CMatrixReader::ReadMatrixImage(CCommonStreamInterface* pStream, LONGLONG llFrameStart,
-                                          int iDirection, const CString& strTitle, int iFunction,
-                                          const CString& strUnit) const
+CImageSTM* CMatrixReader::ReadMatrixImageDirection(CCommonStreamInterface* pStream, int iDirection,
+                                                   bool bTrace, const CString& strChannel,
+                                                   const CString& strTitle)
 {
     const int L = m_params.iLines;
     const int P = m_params.iPointsPerLine;
-    const bool bTrace = iDirection % 2 == 0;
+    if (!pStream || L < 1 || P < 1)
+        return nullptr;
+    CString strUnit;
+    int iFunction = 0;
+    LookUpChannel(strChannel, &strUnit, &iFunction);
+    const LONGLONG llFrameStart = pStream->GetPosition();
     const bool bDown = iDirection >= 2;
     const LONGLONG llLineBytes = static_cast<LONGLONG>(P) * 2 * VALUE_BYTES;
     const LONGLONG llAvailable =
@@ -282,64 +156,22 @@ CImageSTM* CMatrixReader::ReadMatrixImage(CCommonStreamInterface* pStream, LONGL
     return pImage.release();
 }
 
-bool CMatrixReader::BuildMatrixGridSpectroscopy(const CGraphReader* pReader,
-                                                CCommonStreamInterface* pDataStream, int,
-                                                CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                                                int* pAdded)
-{
-    if (!pReader || !pDataStream || !pGraphs || !pContext || !pAdded)
-        return false;
-    *pAdded = 0;
-    LONGLONG n = 0;
-    if (!ReadValueCount(pDataStream, &n))
-        return false;
-    int nDirections = 0;
-    const int N = ComputeMatrixGridSize(n, &nDirections);
-    if (N == 0)
-    {
-        // No grid: the values are one curve.
-        const bool bBuild = !pContext->IsModeCount();
-        CCurve* pCurve = ReadMatrixCurve(pDataStream, bBuild);
-        if (bBuild && !pCurve)
-            return false;
-        *pAdded = 1;
-        return !pCurve || pReader->AddGraph(pCurve, pGraphs, pContext) || pContext->IsModeFirst();
-    }
-    if (pContext->IsModeCount())
-    {
-        *pAdded = nDirections;
-        return true;
-    }
-    pContext->SetKeepTitles(true);
-    CString strChannel, strUnit;
-    int iFunction = 0;
-    LookUpChannel(pDataStream, &strChannel, &strUnit, &iFunction);
-    for (int d = 0; d < nDirections; ++d)
-    {
-        const CString strTitle = MatrixGridTitle(d, strChannel, StreamName(pDataStream));
-        CImageSpectroscopyImaging* pMap =
-            ReadMatrixSpectroscopyMap(pDataStream, N, d, strTitle, iFunction, strUnit);
-        if (!pMap)
-            return false;
-        ++*pAdded;
-        if (!pReader->AddGraph(pMap, pGraphs, pContext))
-            return pContext->IsModeFirst();
-    }
-    return true;
-}
-
-CImageSpectroscopyImaging* CMatrixReader::ReadMatrixSpectroscopyMap(CCommonStreamInterface* pStream, int N,
-                                                                    int iDirection, const CString& strTitle,
-                                                                    int iFunction,
-                                                                    const CString& strUnit) const
+CImageSpectroscopyImaging* CMatrixReader::ReadMatrixGridDirection(CCommonStreamInterface* pStream, int N,
+                                                                  int iDirection, const CString& strChannel,
+                                                                  const CString& strTitle)
 {
     const int S = m_params.iSpectroscopyPoints;
+    if (!pStream || N < 1 || S < 1)
+        return nullptr;
+    CString strUnit;
+    int iFunction = 0;
+    LookUpChannel(strChannel, &strUnit, &iFunction);
     const bool bReversal = m_params.bRampReversal;
     const LONGLONG C = static_cast<LONGLONG>(S) * VALUE_BYTES;
     const LONGLONG llPixel = bReversal ? 2 * C : C;
     const LONGLONG llCurveOffset = bReversal && iDirection % 2 == 1 ? C : 0;
     const LONGLONG llGrid = static_cast<LONGLONG>(N) * N;
-    const LONGLONG llFrameStart = VALUES_AT + (iDirection >= 2 ? C * llGrid * 2 : 0);
+    const LONGLONG llFrameStart = pStream->GetPosition();
     const LONGLONG llAvailable =
         std::clamp<LONGLONG>(pStream->GetLength() - llFrameStart, 0, llGrid * llPixel);
     // The rows of pixels the file holds, at least one.
@@ -349,8 +181,7 @@ CImageSpectroscopyImaging* CMatrixReader::ReadMatrixSpectroscopyMap(CCommonStrea
     const int m = static_cast<int>(llLastWhole / N) + 1;
     if (S > CImageSpectroscopyImaging::MAX_POINTS_PER_RAMP)
     {
-        LogMessage("[CMatrixReader::ReadMatrixSpectroscopyMap] %d points a curve are more than a map holds",
-                   S);
+        LogMessage("[CMatrixReader::ReadMatrixGridDirection] %d points a curve are more than a map holds", S);
         return nullptr;
     }
     auto pMap = std::unique_ptr<CImageSpectroscopyImaging>(new (std::nothrow) CImageSpectroscopyImaging);
@@ -423,9 +254,11 @@ CCurve* CMatrixReader::ReadMatrixCurve(CCommonStreamInterface* pDataStream, bool
                    StreamName(pDataStream).GetString());
         return nullptr;
     }
-    CString strChannel, strUnit;
+    const CString strName = StreamName(pDataStream);
+    const CString strChannel = GetMatrixChannel(strName);
+    CString strUnit;
     int iFunction = 0;
-    LookUpChannel(pDataStream, &strChannel, &strUnit, &iFunction);
+    LookUpChannel(strChannel, &strUnit, &iFunction);
     auto pCurve = std::unique_ptr<CCurve>(new (std::nothrow) CCurve("", strUnit, 0));
     if (!pCurve || !pCurve->SetSize(1, P, true))
         return nullptr;
@@ -442,7 +275,7 @@ CCurve* CMatrixReader::ReadMatrixCurve(CCommonStreamInterface* pDataStream, bool
     pCurve->SetYAxisText(CFormattedString(strAxis, true));
     pCurve->UpdateLimits(false);
     CString strTitle;
-    strTitle.Format("%s Curve - %s", strChannel.GetString(), StreamName(pDataStream).GetString());
+    strTitle.Format("%s Curve - %s", strChannel.GetString(), strName.GetString());
     pCurve->SetTitle(strTitle);
     return pCurve.release();
 }

@@ -82,7 +82,7 @@ bool ReadFloat(CCommonStreamInterface* pStream, float* pValue)
 }
 } // namespace
 
-RhkPageParameters_t RhkPageParametersOf(const CRhk5PageRecord& record)
+RhkPageParameters_t RhkPageParametersOf(const RHKPageHeader& record)
 {
     RhkPageParameters_t parameters;
     InitRhkPageParameters(&parameters);
@@ -339,20 +339,30 @@ std::unique_ptr<CRhk5Parser> CRhk5Reader::Make()
     return std::make_unique<CRhk5Reader>();
 }
 
-CGraph* CRhk5Reader::BuildRhk5Page(CCommonStreamInterface* pStream, const CRhk5PageRecord& record, int iPage,
-                                   int nPages, CGraphReaderContext* pContext)
+CImageSTM* CRhk5Reader::BuildRHKSM4ImagePage(CCommonStreamInterface* pStream, const RHKPageHeader& record,
+                                             LONGLONG llDataSize, int nPages, int iPage,
+                                             const CString& strLabel, CGraphReaderContext* pContext)
 {
-    const RhkPageParameters_t parameters = RhkPageParametersOf(record);
-    if (IsRhk5LinePage(record.iLineType))
-        return ReadRhk5CurvePage(pStream, parameters, record.llDataOffset, record.iLineType, record.strLabel,
-                                 pContext);
-    return ReadRhk5ImagePage(pStream, parameters, record.llAfterStrings, nPages, iPage, record.strLabel,
+    RhkPageParameters_t parameters = RhkPageParametersOf(record);
+    parameters.m_llDataSize = llDataSize;
+    // The page's values begin behind its strings.
+    return ReadRhk5ImagePage(pStream, parameters, record.llAfterStrings, nPages, iPage, strLabel,
                              FileNameOf(pContext));
 }
 
-CGraph* CRhk5Reader::BuildRhk5Map(CCommonStreamInterface* pStream, const CRhk5PageRecord& record,
-                                  const CGraph* pCurve, CGraphReaderContext* pContext)
+CCurve* CRhk5Reader::BuildRHKSM4LinePage(CCommonStreamInterface* pStream, const RHKPageHeader& record,
+                                         LONGLONG llData, int iLineType, const CString& strLabel,
+                                         CGraphReaderContext* pContext)
 {
-    return BuildRhk5SpectroscopyMap(pStream, RhkPageParametersOf(record), dynamic_cast<const CCurve*>(pCurve),
-                                    record.llPositionTable, record.strLabel, pContext);
+    return ReadRhk5CurvePage(pStream, RhkPageParametersOf(record), llData, iLineType, strLabel, pContext);
+}
+
+CImageSpectroscopyImaging* CRhk5Reader::BuildRHKSM4GridImaging(CCommonStreamInterface* pStream,
+                                                               const RHKPageHeader& record,
+                                                               const CCurve* pCurve, LONGLONG llPositions,
+                                                               int, const CString& strLabel,
+                                                               CGraphReaderContext* pContext)
+{
+    return BuildRhk5SpectroscopyMap(pStream, RhkPageParametersOf(record), pCurve, llPositions, strLabel,
+                                    pContext);
 }

@@ -13,7 +13,7 @@ class CImageSpectroscopyImaging;
 class CImageSTM;
 
 // The parameters of a page of an object file.
-RhkPageParameters_t RhkPageParametersOf(const CRhk5PageRecord& record);
+RhkPageParameters_t RhkPageParametersOf(const RHKPageHeader& record);
 
 // The image of page iPage of nPages: rows of columns 32-bit integers at llData, each times the Z
 // scale, placed by the signs of the X and Y scales; null when the page index is out of range or the
@@ -39,10 +39,17 @@ CImageSpectroscopyImaging* BuildRhk5SpectroscopyMap(CCommonStreamInterface* pStr
 class CRhk5Reader : public CRhk5Parser
 {
 public:
-    CGraph* BuildRhk5Page(CCommonStreamInterface* pStream, const CRhk5PageRecord& record, int iPage,
-                          int nPages, CGraphReaderContext* pContext) override;
-    CGraph* BuildRhk5Map(CCommonStreamInterface* pStream, const CRhk5PageRecord& record, const CGraph* pCurve,
-                         CGraphReaderContext* pContext) override;
+    CImageSTM* BuildRHKSM4ImagePage(CCommonStreamInterface* pStream, const RHKPageHeader& record,
+                                    LONGLONG llDataSize, int nPages, int iPage, const CString& strLabel,
+                                    CGraphReaderContext* pContext) override;
+    CCurve* BuildRHKSM4LinePage(CCommonStreamInterface* pStream, const RHKPageHeader& record, LONGLONG llData,
+                                int iLineType, const CString& strLabel,
+                                CGraphReaderContext* pContext) override;
+    CImageSpectroscopyImaging* BuildRHKSM4GridImaging(CCommonStreamInterface* pStream,
+                                                      const RHKPageHeader& record, const CCurve* pCurve,
+                                                      LONGLONG llPositions, int nPages,
+                                                      const CString& strLabel,
+                                                      CGraphReaderContext* pContext) override;
 
     static std::unique_ptr<CRhk5Parser> Make();
 };

@@ -1,6 +1,6 @@
 #include "formats/tiff/JpkChannelSelection.h"
 
-#include "formats/tiff/TiffDirectories.h"
+#include "files/TiffDirectories.h"
 #include "formats/tiff/TiffVariants.h"
 #include "foundation/Logger.h"
 

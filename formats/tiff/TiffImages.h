@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "formats/tiff/TiffDirectories.h"
+#include "files/TiffDirectories.h"
 #include "platform/win/String.h"
 
 class CCommonStreamInterface;

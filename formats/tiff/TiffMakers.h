@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "files/TiffDirectories.h"
 #include "formats/tiff/TiffChannelSelection.h"
-#include "formats/tiff/TiffDirectories.h"
 
 class CCommonStreamInterface;
 class CImageSTM;

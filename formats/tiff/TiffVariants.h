@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/tiff/TiffDirectories.h"
+#include "files/TiffDirectories.h"
 #include "formats/tiff/TiffMakers.h"
 
 class CCommonStreamInterface;

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
 #include "data/Curve.h"
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
+#include "data/ImageSpectroscopyImaging.h"
 #include "files/ForeignBytes.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
@@ -22,23 +24,29 @@ namespace
 struct MatrixCalls_t
 {
     int nExperiments = 0;
-    int iGridSide = 0;
+    // The side the record answers for every grid file.
+    int iGridSide = 4;
+    // The sides the grid directions were read with.
+    std::vector<int> arrSides;
     bool bFailExperiment = false;
 };
 MatrixCalls_t g_calls;
 
-// The experiment block holds the points per curve; every payload is skipped by the length
-// that precedes it (the walk has just read it: the parser sees it again as the 4 bytes before).
+// The experiment block holds the points per curve, the lines and the points per line; every other
+// payload is skipped by the length that precedes it (the walk has just read it: the parser sees it
+// again as the 4 bytes before). Images take the raster and width the record holds.
 class CTestMatrixParameters : public CMatrixParameters
 {
 public:
     bool ParseMatrixExperiment(CCommonStreamInterface* pStream) override
     {
         ++g_calls.nExperiments;
-        std::int32_t points = 0;
-        if (g_calls.bFailExperiment || pStream->Read(&points, 4) != 4)
+        std::int32_t values[3] = {};
+        if (g_calls.bFailExperiment || pStream->Read(values, sizeof(values)) != sizeof(values))
             return false;
-        m_points = points;
+        m_params.iSpectroscopyPoints = values[0];
+        m_params.iLines = values[1];
+        m_params.iPointsPerLine = values[2];
         return true;
     }
     bool ParseMatrixDomp(CCommonStreamInterface*) override { return true; }
@@ -48,40 +56,31 @@ public:
         pStream->Seek(dwLength, 1);
         return true;
     }
-    int GetPointsPerCurve() const override { return m_points; }
     CCurve* ReadMatrixCurve(CCommonStreamInterface*, bool bBuild) override
     {
         return bBuild ? new CCurve("V", "nA", 0) : nullptr;
     }
-    bool BuildMatrixGridSpectroscopy(const CGraphReader* pReader, CCommonStreamInterface*, int n,
-                                     CGraphArray* pGraphs, CGraphReaderContext* pContext,
-                                     int* pAdded) override
+    // The grid side the record gives for a file's value count: one side for every count.
+    int MatrixGridSide(LONGLONG) const override { return g_calls.iGridSide; }
+    CImageSTM* ReadMatrixImageDirection(CCommonStreamInterface*, int, bool, const CString&,
+                                        const CString& strTitle) override
     {
-        g_calls.iGridSide = n;
-        pReader->AddGraph(new CCurve("V", "nA", 0), pGraphs, pContext);
-        *pAdded = 1;
-        return true;
+        auto* pImage = new CImageSTM();
+        pImage->SetSize(m_params.iLines, m_params.iPointsPerLine);
+        pImage->ZeroData();
+        pImage->SetXAmplitude(m_params.mWidth);
+        pImage->SetTitle(strTitle);
+        return pImage;
     }
-    // Two images a data file.
-    bool BuildMatrixImages(const CGraphReader* pReader, CCommonStreamInterface*, CGraphArray* pGraphs,
-                           CGraphReaderContext* pContext, int* pAdded) override
+    CImageSpectroscopyImaging* ReadMatrixGridDirection(CCommonStreamInterface*, int iSide, int,
+                                                       const CString&, const CString& strTitle) override
     {
-        *pAdded = 0;
-        for (int i = 0; i < 2; ++i)
-        {
-            auto* pImage = new CImageSTM();
-            pImage->SetSize(1, 2);
-            pImage->ZeroData();
-            ++*pAdded;
-            // Counting refuses every graph and still counts them all.
-            if (!pReader->AddGraph(pImage, pGraphs, pContext) && !pContext->IsModeCount())
-                break;
-        }
-        return true;
+        g_calls.arrSides.push_back(iSide);
+        auto* pMap = new CImageSpectroscopyImaging();
+        pMap->Reshape(iSide, iSide, m_params.iSpectroscopyPoints);
+        pMap->SetTitle(strTitle);
+        return pMap;
     }
-
-private:
-    int m_points = 0;
 };
 
 std::unique_ptr<CMatrixParameters> MakeTestRecord()
@@ -98,18 +97,21 @@ std::string Reference(const std::string& name, std::uint32_t count = 0)
     return "FERB" + Le32(0) + std::string(12, '\0') +
            Le32(count ? count : static_cast<std::uint32_t>(name.size())) + Utf16Le(name);
 }
-// A parameter file: its first (skipped) block, the experiment with the points per curve, the
-// blocks given, the end.
-std::string ParameterFile(const std::string& blocks, int points = 10)
+// A parameter file: its first (skipped) block, the experiment with the points per curve and the
+// raster, the blocks given, the end.
+std::string ParameterFile(const std::string& blocks, int points = 10, int lines = 0, int pointsPerLine = 0)
 {
     return "ONTMATRX0101" + Block("ATEM", "") + std::string(8, '\0') +
-           Block("APEE", Le32(static_cast<std::uint32_t>(points))) + blocks + Block("DEOE", "");
+           Block("APEE", Le32(static_cast<std::uint32_t>(points)) + Le32(static_cast<std::uint32_t>(lines)) +
+                             Le32(static_cast<std::uint32_t>(pointsPerLine))) +
+           blocks + Block("DEOE", "");
 }
-// A data file whose value count (at byte 60) is the given one.
-std::string DataFile(std::uint32_t values)
+// A data file whose value count (at byte 60) is the given one, with that many values of 4 bytes
+// unless another number of value bytes is given.
+std::string DataFile(std::uint32_t values, long long valueBytes = -1)
 {
-    std::string bytes = "ONTMATRX0101BKLD" + std::string(44, '\0') + Le32(values);
-    return bytes + std::string(16, '\0');
+    std::string bytes = "ONTMATRX0101BKLD" + std::string(44, '\0') + Le32(values) + std::string(40, '\0');
+    return bytes + std::string(static_cast<std::size_t>(valueBytes < 0 ? 4LL * values : valueBytes), '\0');
 }
 
 class MatrixParametersWalkTest : public ZoltAppTest
@@ -123,32 +125,39 @@ protected:
     }
     void TearDown() override
     {
+        TearDownGraphs();
         SetMatrixParametersMaker(nullptr);
         ZoltAppTest::TearDown();
     }
-    // Reads every graph of the file; their number in *pGraphs.
+    void TearDownGraphs()
+    {
+        for (CGraph* pGraph : m_graphs)
+            delete pGraph;
+        m_graphs.RemoveAll();
+    }
+    // Reads every graph of the file into m_graphs; their number in *pGraphs.
     int ReadAll(const std::string& name, const std::string& bytes, int* pGraphs, int* pCounted = nullptr)
     {
+        TearDownGraphs();
         CZoltStream stream;
         if (!stream.Open(CString(m_folder.WriteFile(name, bytes).c_str())))
             return -1;
         if (pCounted)
             GetGraphReader()->ReadSingleGraph(&stream, nullptr, pCounted, GRAPH_FILE_TYPE_NONE);
-        CGraphArray graphs;
-        const int iResult = GetGraphReader()->ReadAllGraphs(&stream, &graphs, false, GRAPH_FILE_TYPE_NONE);
-        *pGraphs = graphs.GetSize();
-        for (CGraph* pGraph : graphs)
-            delete pGraph;
+        const int iResult = GetGraphReader()->ReadAllGraphs(&stream, &m_graphs, false, GRAPH_FILE_TYPE_NONE);
+        *pGraphs = m_graphs.GetSize();
         return iResult;
     }
 
     CTemporaryFolder m_folder;
+    CGraphArray m_graphs;
 };
 } // namespace
 
 TEST_F(MatrixParametersWalkTest, DataFilesBesideTheParameterFileBecomeImagesCurvesAndGrids)
 {
-    m_folder.WriteFile("topo.mtrx", DataFile(0));
+    // 16 values and no raster in the experiment: 2 x 2 images, four directions.
+    m_folder.WriteFile("topo.mtrx", DataFile(16));
     // 30 values of 10 points: the square root of 3 makes no grid, so curves.
     m_folder.WriteFile("line(V).mtrx", DataFile(30));
     // 160 values of 10 points: a 4 x 4 grid.
@@ -158,20 +167,21 @@ TEST_F(MatrixParametersWalkTest, DataFilesBesideTheParameterFileBecomeImagesCurv
     EXPECT_EQ(ReadAll("run.mtrx", ParameterFile(Reference("topo.mtrx") + Reference("line(V).mtrx")), &nGraphs,
                       &nCounted),
               GRAPH_READ_OK);
-    EXPECT_EQ(nGraphs, 3);
-    EXPECT_EQ(nCounted, 3);
+    EXPECT_EQ(nGraphs, 5);
+    EXPECT_EQ(nCounted, 5);
     EXPECT_EQ(ReadAll("grid.mtrx", ParameterFile(Reference("grid(V).mtrx")), &nGraphs), GRAPH_READ_OK);
     EXPECT_EQ(nGraphs, 1);
-    EXPECT_EQ(g_calls.iGridSide, 4);
+    EXPECT_EQ(g_calls.arrSides, std::vector<int>{4});
     // Points per curve below 1 always read curves.
-    g_calls.iGridSide = 0;
+    g_calls.arrSides.clear();
     EXPECT_EQ(ReadAll("flat.mtrx", ParameterFile(Reference("grid(V).mtrx"), 0), &nGraphs), GRAPH_READ_OK);
-    EXPECT_EQ(g_calls.iGridSide, 0);
+    EXPECT_EQ(nGraphs, 1);
+    EXPECT_TRUE(g_calls.arrSides.empty());
     // The payload of an unknown tag is read as further tags, so the reference after it counts.
     EXPECT_EQ(
         ReadAll("unknown.mtrx", ParameterFile("ZZZZ" + Le32(100000) + Reference("topo.mtrx")), &nGraphs),
         GRAPH_READ_OK);
-    EXPECT_EQ(nGraphs, 2);
+    EXPECT_EQ(nGraphs, 4);
     // Only the first graph wanted: the walk stops as the reader is told to, and succeeds.
     CZoltStream stream;
     ASSERT_TRUE(stream.Open(
@@ -181,6 +191,109 @@ TEST_F(MatrixParametersWalkTest, DataFilesBesideTheParameterFileBecomeImagesCurv
               GRAPH_READ_OK);
     EXPECT_TRUE(pGraph);
     delete pGraph;
+}
+
+TEST_F(MatrixParametersWalkTest, ADataFileGivesAGraphForEachDirectionItsValuesHoldTitledAfterItsChannel)
+{
+    // The image and grid data files of a run: their directions, sizes and titles.
+    const std::string imageName = "run--1_1.Z_mtrx";
+    const std::string gridName = "run--2_1.I(V)_mtrx";
+    struct Case
+    {
+        const char* label;
+        std::string name;
+        std::string data;
+        int lines, pointsPerLine, gridSide;
+        std::vector<std::string> titles;
+        int rows, columns;
+    } cases[] = {
+        {"trace and retrace up",
+         imageName,
+         DataFile(64 * 64 * 2),
+         64,
+         64,
+         0,
+         {"Z TraceUp - ", "Z RetraceUp - "},
+         64,
+         64},
+        {"up and down: more values than the up frame",
+         imageName,
+         DataFile(64 * 64 * 4),
+         64,
+         64,
+         0,
+         {"Z TraceUp - ", "Z RetraceUp - ", "Z TraceDown - ", "Z RetraceDown - "},
+         64,
+         64},
+        {"one value beyond the up frame",
+         imageName,
+         DataFile(64 * 64 * 2, 64 * 64 * 8 + 4),
+         64,
+         64,
+         0,
+         {"Z TraceUp - ", "Z RetraceUp - ", "Z TraceDown - ", "Z RetraceDown - "},
+         64,
+         64},
+        {"no raster: a square of a quarter of the values",
+         imageName,
+         DataFile(4 * 100 * 100),
+         0,
+         0,
+         0,
+         {"Z TraceUp - ", "Z RetraceUp - ", "Z TraceDown - ", "Z RetraceDown - "},
+         100,
+         100},
+        {"three grids",
+         gridName,
+         DataFile(3 * 2 * 2 * 10),
+         0,
+         0,
+         2,
+         {"I(V) CITS Forward TraceUp - ", "I(V) CITS Backward TraceUp - ", "I(V) CITS Forward TraceDown - "},
+         2,
+         2},
+        {"at most four grids",
+         gridName,
+         DataFile(9 * 2 * 2 * 10),
+         0,
+         0,
+         2,
+         {"I(V) CITS Forward TraceUp - ", "I(V) CITS Backward TraceUp - ", "I(V) CITS Forward TraceDown - ",
+          "I(V) CITS Backward RetraceDown - "},
+         2,
+         2},
+    };
+    for (const Case& c : cases)
+    {
+        m_folder.WriteFile(c.name, c.data);
+        g_calls.iGridSide = c.gridSide;
+        int nGraphs = 0;
+        int nCounted = 0;
+        ASSERT_EQ(ReadAll("run.mtrx", ParameterFile(Reference(c.name), 10, c.lines, c.pointsPerLine),
+                          &nGraphs, &nCounted),
+                  GRAPH_READ_OK)
+            << c.label;
+        ASSERT_EQ(nGraphs, static_cast<int>(c.titles.size())) << c.label;
+        EXPECT_EQ(nCounted, nGraphs) << c.label;
+        for (int i = 0; i < nGraphs; ++i)
+        {
+            // The direction and channel, then the data file's path.
+            const CString title = m_graphs[i]->GetTitle();
+            EXPECT_EQ(title.Find(c.titles[i].c_str()), 0) << c.label << " " << title.GetString();
+            EXPECT_NE(title.Find(("/" + c.name).c_str()), -1) << c.label << " " << title.GetString();
+            if (const auto* pImage = dynamic_cast<const CImageSTM*>(m_graphs[i]))
+            {
+                EXPECT_EQ(pImage->GetRows(), c.rows) << c.label;
+                EXPECT_EQ(pImage->GetColumns(), c.columns) << c.label;
+                // A file without a raster is 1 m wide; the experiment's width stays otherwise.
+                EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue("m"), c.lines ? 0.0 : 1.0) << c.label;
+            }
+            else if (const auto* pMap = dynamic_cast<const CImageSpectroscopyImaging*>(m_graphs[i]))
+                EXPECT_EQ(pMap->GetNumberOfColumns(), c.columns) << c.label;
+            else
+                ADD_FAILURE() << c.label << ": graph " << i << " is neither an image nor a grid";
+        }
+    }
 }
 
 TEST_F(MatrixParametersWalkTest, DataFilesDirectlyAndWithoutAReaderAreRefusedWithTheirCodes)

@@ -47,6 +47,9 @@ TEST_F(MovImgReaderTest, AMovieKeepsItsFramesInTheFileWithItsHeader)
     EXPECT_EQ(pMovie->GetComments(), "frames");
     EXPECT_EQ(pMovie->GetNumberOfFilters(), 1);
     EXPECT_TRUE(pMovie->HasFileStream());
+    // Titled after its file and the size of its frames, the file name followed by " ()".
+    const CString title = pMovie->GetTitle();
+    EXPECT_NE(title.Find("/scan.mov () (30.0nm x 20.0nm)"), -1) << title.GetString();
     // The frames follow the header: frame 1 stands 4 samples above frame 0, and the frame matrix
     // holds each row mirrored.
     ASSERT_TRUE(pMovie->LoadFrame(0));

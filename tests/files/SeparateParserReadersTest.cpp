@@ -198,12 +198,24 @@ public:
 class CScriptedNanoscope : public CNanoscopeParser
 {
 public:
-    int CountGraphs(CCommonStreamInterface*) override { return ItemCount(); }
-    int ReadNanoscopeFile(const CGraphReader*, CCommonStreamInterface*, CGraphArray*,
-                          CGraphReaderContext*) override
+    int CountNanoscopeGraphs(CCommonStreamInterface*) override { return ItemCount(); }
+    // The section walk has its own test.
+    void AddHeaderLine(const CString&) override {}
+    int GetSectionCount() const override { return 0; }
+    CString GetSectionTitle(int) const override { return CString(); }
+    CString GetSectionString(int, const CString&) const override { return CString(); }
+    CImageSTM* ReadNanoscopeImage(CCommonStreamInterface*, const CString&, int, const CString&) override
     {
-        Call("section file");
-        return GRAPH_READ_OK;
+        return nullptr;
+    }
+    CCurve* ReadNanoscopeCurves(CCommonStreamInterface*, const CString&, int, const CString&) override
+    {
+        return nullptr;
+    }
+    CImageSpectroscopyImaging* ReadNanoscopeForceVolume(CCommonStreamInterface*, const CString&, int,
+                                                        const CString&, int) override
+    {
+        return nullptr;
     }
     int CountBinaryImages(CCommonStreamInterface*) override { return ItemCount(); }
     CImageSTM* BuildDataFileImage(CCommonStreamInterface*) override

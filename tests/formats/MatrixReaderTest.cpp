@@ -265,6 +265,54 @@ TEST_F(MatrixReaderTest, TheGridSearchTakesTheLargestGridTheValuesHold)
     EXPECT_EQ(Map(0)->GetNumberOfColumns(), 1);
 }
 
+TEST_F(MatrixReaderTest, ADataFileGivesTheDirectionsItsValuesHold)
+{
+    const struct
+    {
+        const char* pszCase;
+        std::string strBlocks;
+        std::string strName;
+        int nValues;
+        int nGraphs;
+        int nRows;
+        int nColumns;
+    } cases[] = {
+        {"up and down frames of 64 x 64", ImageBlocks(64, 64), "run--1_1.Z_mtrx", 64 * 64 * 4, 4, 64, 64},
+        {"only the up frame", ImageBlocks(64, 64), "run--1_1.Z_mtrx", 64 * 64 * 2, 2, 64, 64},
+        {"no points: a square of a quarter of the values", ImageBlocks(0, 0), "run--1_1.Z_mtrx",
+         4 * 100 * 100, 4, 100, 100},
+        {"three grids of 2 x 2", SpectroscopyBlocks(2, true), "run--2_1.I(V)_mtrx", 3 * 2 * 2 * 2, 3, 2, 2},
+    };
+    for (const auto& c : cases)
+    {
+        Write(c.strName, DataFile(Counting(c.nValues)));
+        ASSERT_EQ(Read(ParameterFile(c.strBlocks + Reference(c.strName))), GRAPH_READ_OK) << c.pszCase;
+        ASSERT_EQ(m_graphs.GetSize(), c.nGraphs) << c.pszCase;
+        for (int i = 0; i < c.nGraphs; ++i)
+            if (const CImageSTM* pImage = Image(i))
+            {
+                EXPECT_EQ(pImage->GetRows(), c.nRows) << c.pszCase;
+                EXPECT_EQ(pImage->GetColumns(), c.nColumns) << c.pszCase;
+            }
+            else if (const CImageSpectroscopyImaging* pMap = Map(i))
+            {
+                // Forward and backward curves alternate pixel by pixel: the third grid has the
+                // rows of the half frame the values hold.
+                EXPECT_EQ(pMap->GetNumberOfRows(), i < 2 ? c.nRows : c.nRows / 2) << c.pszCase;
+                EXPECT_EQ(pMap->GetNumberOfColumns(), c.nColumns) << c.pszCase;
+            }
+            else
+                ADD_FAILURE() << c.pszCase << ": graph " << i << " is neither an image nor a map";
+    }
+    // An experiment without points is 1 m square.
+    Write("run--1_1.Z_mtrx", DataFile(Counting(4 * 100 * 100)));
+    ASSERT_EQ(Read(ParameterFile(ImageBlocks(0, 0) + Reference("run--1_1.Z_mtrx"))), GRAPH_READ_OK);
+    ASSERT_EQ(m_graphs.GetSize(), 4);
+    EXPECT_DOUBLE_EQ(Image(0)->GetXAmplitude().GetValue("m"), 1.0);
+    EXPECT_DOUBLE_EQ(Image(0)->GetYAmplitude().GetValue("m"), 1.0);
+    EXPECT_NE(Image(3)->GetTitle().Find("Z RetraceDown - "), -1) << Image(3)->GetTitle().GetString();
+}
+
 TEST_F(MatrixReaderTest, ADamagedFileGivesThreeWithinTheAllocationBound)
 {
     const std::string strGood = ImageBlocks(2, 3);

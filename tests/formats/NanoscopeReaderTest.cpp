@@ -226,7 +226,7 @@ TEST_F(NanoscopeReaderTest, TheSectionsGiveTheirGraphsInFileOrder)
         CZoltStream stream;
         ASSERT_TRUE(stream.Open(strPath.c_str()));
         CNanoscopeTools tools;
-        EXPECT_EQ(tools.CountGraphs(&stream), c.nGraphs) << c.pszCase;
+        EXPECT_EQ(tools.CountNanoscopeGraphs(&stream), c.nGraphs) << c.pszCase;
         EXPECT_EQ(stream.GetPosition(), 0) << c.pszCase;
     }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/ForeignBytes.h"
-#include "formats/opd/OpdReader.h"
+#include "files/OpdParser.h"
 
 // OPD files written byte by byte: two bytes, the directory of the items, then their data.
 namespace opd_bytes

@@ -257,5 +257,7 @@ TEST_F(ForeignFilesTwoTour, AMovImgMovieOpensFromTheBrowserInAMovieWindowWithEac
     EXPECT_EQ(pMovie->GetNumberOfFrames(true), 4);
     EXPECT_EQ(pMovie->GetFrameRows(), 16);
     EXPECT_EQ(pMovie->GetFrameColumns(), 16);
+    // Its window is named after the file and the size of its frames.
+    EXPECT_NE(WindowTitles().find("growth.mov () ("), std::string::npos) << WindowTitles();
     EXPECT_TRUE(WaitForPicture(ActiveView(), "the movie", &TourPicture_t::ShowsSomething));
 }

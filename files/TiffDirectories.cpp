@@ -1,4 +1,4 @@
-#include "formats/tiff/TiffDirectories.h"
+#include "files/TiffDirectories.h"
 
 #include <algorithm>
 #include <cstdint>
