@@ -332,8 +332,9 @@ CDialogApproachBeetle::CDialogApproachBeetle(UINT nIDTemplate, const CString& st
     m_bSlowFrequencyKind = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
     m_bAttocubeKind = m_strKind == "Attocube";
     m_bAmplitudeStickKind = m_strKind == "Omicron NC-AFM" || m_strKind == "Inertial box";
+    // By the board's output, not by a name: the user may have renamed the channel.
     if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
-        m_pOutputChannel = pOutputs->FindChannel("Channel 1");
+        m_pOutputChannel = pOutputs->GetChannelByNumber(1);
     m_pEditAmplitude = MakeEdit(this, false);
     m_pEditDelayTime = MakeEdit(this, false);
     m_pEditInitialDelay = MakeEdit(this, false);
@@ -878,10 +879,9 @@ void CDialogApproachBeetle::LoadKindSettings()
         int n = static_cast<int>(pIni->GetNumber(m_strSection, "Inertial approach output channel"));
         if (n < 1 || n > MAX_STORED_OUTPUT_CHANNEL)
             n = FALLBACK_OUTPUT_CHANNEL;
-        CString strName;
-        strName.Format("Channel %d", n);
+        // The number written is the board's output, whatever the channel is called now.
         if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
-            if (CChannel* pChannel = pOutputs->FindChannel(strName))
+            if (CChannel* pChannel = pOutputs->GetChannelByNumber(n))
                 m_pOutputChannel = pChannel;
     }
     m_strWaveKind = pIni->GetString(m_strSection, GetWaveKindKey());

@@ -19,7 +19,8 @@
 namespace
 {
 // The inertial panel over the scripted board: an "Inertial" head by default, the document's
-// output channels "Channel 1" to "Channel 3".
+// outputs 1 to 3 named as the program names them ("X scan", "Y scan", "Z"), on the primaries
+// "Channel 1" to "Channel 3".
 class InertialPanelTest : public ApproachPanelTest<CDialogApproachBeetle>
 {
 protected:
@@ -30,11 +31,12 @@ protected:
         SetMotor(nullptr);
         m_head.m_strApproach = "Inertial";
         m_head.m_strType = "STM";
+        const char* const OUTPUT_NAMES[] = {"X scan", "Y scan", "Z"};
         for (int i = 0; i < 3; ++i)
         {
-            CString strName;
-            strName.Format("Channel %d", i + 1);
-            AddTestOutputChannel(*m_doc.GetChannelsManagerOutput(), strName, i);
+            CString strPrimary;
+            strPrimary.Format("Channel %d", i + 1);
+            AddTestOutputChannel(*m_doc.GetChannelsManagerOutput(), OUTPUT_NAMES[i], i, strPrimary);
         }
     }
     CDialogApproachBeetle& Panel(const char* pszKind = "Inertial")
@@ -155,16 +157,21 @@ TEST_F(InertialPanelTest, TheStoredModeOutputChannelAndWaveComeBackAndAreKeptOnC
                   c.nRadio != IDC_RADIO_BEETLE_CONTINUOUS)
             << "the number of steps counts in the stepping modes only";
     }
-    // A stored output outside the outputs a head can have falls back to output 14, which this
-    // document lacks: the first output stays.
+    // The stored number is the board's output, whatever that output is called: 3 is "Z". One
+    // outside the outputs a head can have falls back to output 14, which this document lacks: the
+    // first output stays.
     m_pIni->SetNumber("Beetle Approach", "Inertial approach output channel", 40);
     Panel();
     ASSERT_NE(m_pPanel->GetOutputChannel(), nullptr);
-    EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "Channel 1");
+    EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "X scan");
     m_pIni->SetNumber("Beetle Approach", "Inertial approach output channel", 3);
     m_pIni->SetString("Beetle Approach", "Approach kind", "Gaussian");
     Panel();
-    EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "Channel 3");
+    ASSERT_NE(m_pPanel->GetOutputChannel(), nullptr);
+    EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "Z");
+    CString strShown;
+    m_pPanel->GetDlgItemText(IDC_COMBO_OUTPUT_CHANNEL, strShown);
+    EXPECT_EQ(strShown, "Z");
     EXPECT_EQ(m_pPanel->IsDlgButtonChecked(IDC_RADIO_APPROACH_BEETLE_KIND_GAUSSIAN), BST_CHECKED);
 
     // Esc does not close the panel; the title bar does and keeps the values.
@@ -211,7 +218,7 @@ TEST_F(InertialPanelTest, AnApproachWritesItsBlockAndEndsWhenTheBoardHasMadeItsS
     EXPECT_EQ(BoardParameter(257), -1);
     EXPECT_EQ(BoardParameter(258), 1);
     EXPECT_EQ(BoardParameter(259), std::bit_cast<int>(50.0f));
-    EXPECT_EQ(BoardParameter(260), 1) << "\"Channel 2\" is output 1";
+    EXPECT_EQ(BoardParameter(260), 1) << "output 2, \"Y scan\", is the board's output 1";
     EXPECT_EQ(BoardParameter(262), 6);
     // The settings disabled under the motion.
     EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_COMBO_OUTPUT_CHANNEL)->IsWindowEnabled());
