@@ -251,6 +251,50 @@ TEST_F(InertialPanelTest, AnApproachWritesItsBlockAndEndsWhenTheBoardHasMadeItsS
     EXPECT_TRUE(m_pPanel->GetDlgItem(IDC_COMBO_OUTPUT_CHANNEL)->IsWindowEnabled());
 }
 
+TEST_F(InertialPanelTest, TheBlocksWaveOutputAndPolarityWordsFollowTheKind)
+{
+    struct Case_t
+    {
+        const char* pszKind;
+        const char* pszStoredWave;
+        int iWave;           // word 258
+        bool bSlowFrequency; // word 259 carries the slow frequency, else 0
+        int iOutput;         // word 260
+        int iPolarity;       // word 257, approaching (the slider's sign -1)
+    };
+    const Case_t CASES[] = {
+        {"Inertial", "Gaussian", 4, true, 2, 0},
+        {"Inertial Custom", "Sin", 2, false, 2, 0},
+        // The amplitude-stick boxes make their own wave.
+        {"Omicron NC-AFM", "Sin", 5, false, -1, 0},
+        {"Inertial box", "Ellipse", 5, false, -1, 0},
+        {"Beetle", "anything", 0, false, -1, 0},
+        // The sign of the move, turned where the slider sits on the XY outputs.
+        {"NC-AFM Interface", "Parabola", 1, false, -1, -1},
+        {"UNISOKU", "Parabola", 1, false, -1, 1},
+    };
+    m_pIni->SetNumber("Beetle Approach", "Inertial approach output channel", 3);
+    m_pIni->SetNumber("Beetle Approach", "Approach's slow frequency", 50.0);
+    for (const Case_t& c : CASES)
+    {
+        SCOPED_TRACE(c.pszKind);
+        m_pIni->SetString("Beetle Approach", "Approach kind", c.pszStoredWave);
+        Panel(c.pszKind);
+        m_pPanel->WriteMotionParameters(-CDialogApproachBeetle::DIRECTION_WITHDRAW);
+        EXPECT_EQ(BoardParameter(258), c.iWave);
+        EXPECT_EQ(BoardParameter(259), c.bSlowFrequency ? std::bit_cast<int>(50.0f) : 0);
+        EXPECT_EQ(BoardParameter(260), c.iOutput);
+        EXPECT_EQ(BoardParameter(257), c.iPolarity);
+    }
+    // A wave chosen on the panel reaches the block at once.
+    Panel("Inertial");
+    m_pPanel->WriteMotionParameters(-CDialogApproachBeetle::DIRECTION_WITHDRAW);
+    m_pPanel->SendMessage(WM_COMMAND, IDC_RADIO_APPROACH_BEETLE_KIND_ELLIPSE, 0);
+    m_pPanel->WriteMotionParameters(0);
+    EXPECT_EQ(BoardParameter(258), 3);
+    EXPECT_EQ(m_pPanel->GetWaveKind(), "Ellipse");
+}
+
 TEST_F(InertialPanelTest, EachRotationButtonShowsItsArrowAtRestAndItsCancelWhileItRotates)
 {
     Panel("Omicron NC-AFM");
