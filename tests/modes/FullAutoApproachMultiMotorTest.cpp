@@ -1,10 +1,14 @@
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "acquisition/ApproachMultipleMotorQvrn.h"
 #include "controls/ButtonMaxMinLevel.h"
 #include "data/CurveButtonPreviewWithTools.h"
 #include "dsp/DPRam.h"
+#include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
 #include "modes/DialogMultipleMotorQvrn.h"
 #include "modes/FullAutoApproachInterface.h"
 #include "modes/MultipleMotorPanelFixture.h"
@@ -16,6 +20,32 @@ namespace
 void ShortSleep(DWORD dwMs)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(dwMs >= 100 ? 0 : dwMs));
+}
+
+// The posts of the engine to its windows, as they would be delivered.
+struct Post_t
+{
+    int iWindow;
+    UINT message;
+    WPARAM wParam;
+};
+std::mutex g_postsMutex;
+std::vector<Post_t> g_arrPosts;
+
+BOOL KeepPost(int iWindow, UINT message, WPARAM wParam, LPARAM)
+{
+    const std::lock_guard<std::mutex> lock(g_postsMutex);
+    g_arrPosts.push_back({iWindow, message, wParam});
+    return TRUE;
+}
+
+bool WasPosted(int iWindow, UINT message, WPARAM wParam)
+{
+    const std::lock_guard<std::mutex> lock(g_postsMutex);
+    for (const Post_t& post : g_arrPosts)
+        if (post.iWindow == iWindow && post.message == message && post.wParam == wParam)
+            return true;
+    return false;
 }
 
 // A host without a window of its own, as the wizard's approach step is one: the procedure drives
@@ -120,5 +150,34 @@ TEST_F(FullAutoApproachMultiMotorTest, TheProcedureMovesAllThreeZMotorsInItsOwnD
     m_host.OnWithdrawButton(true, false);
     EXPECT_FALSE(m_pEngine->IsMotionRunning());
     EXPECT_EQ(m_pThread->GetAck(), THREAD_DO_SCANXY);
+    EXPECT_TRUE(MotorAtRest());
+}
+
+// The wizard's step hosts the procedure on an engine that has no process of its own for it: while
+// the step takes the notices, the engine's report that it reached the set point comes to it as
+// the procedure's notice, not as the approach panel's.
+TEST_F(FullAutoApproachMultiMotorTest, WhileTheWizardsStepTakesTheNoticesTheInRangeReportGoesToIt)
+{
+    CWnd page;
+    ASSERT_TRUE(page.CreateEx(0, nullptr, "step", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    {
+        const std::lock_guard<std::mutex> lock(g_postsMutex);
+        g_arrPosts.clear();
+    }
+    SetDspWindowPoster(KeepPost);
+    SetDspWindow(DSP_WINDOW_WIZARD_APPROACH_PAGE, page.GetSafeHwnd());
+    ASSERT_TRUE(m_host.OnApproachButton(true, true));
+    ASSERT_TRUE(ThreadIn(THREAD_DO_MOVE_FORWARD_DCMOTOR));
+    ASSERT_TRUE(WaitForBoardAction(DO_WAIT_FOR_CURRENT));
+    Board().SendWord(DPRAM_WORD_TRANSFER, DSP_APPROACH_SET_POINT_REACHED);
+    EXPECT_TRUE(Board().WaitUntil(
+        [] { return WasPosted(DSP_WINDOW_WIZARD_APPROACH_PAGE, WM_FULL_AUTO_APPROACH_IN_RANGE, 1); },
+        TEST_BOUND_MS));
+    EXPECT_FALSE(WasPosted(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_NOTIFY,
+                           reinterpret_cast<WPARAM>(CApproachMotor::IN_RANGE_TEXT)));
+    m_host.OnApproachButton(true, false);
+    SetDspWindow(DSP_WINDOW_WIZARD_APPROACH_PAGE, nullptr);
+    SetDspWindowPoster(nullptr);
+    page.DestroyWindow();
     EXPECT_TRUE(MotorAtRest());
 }
