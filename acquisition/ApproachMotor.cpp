@@ -398,7 +398,10 @@ int CApproachMotor::GetStopThresholdInDacUnits() const
 void CApproachMotor::PostApproachMessage(UINT fullAutoMessage, WPARAM wFullAuto, LPARAM lFullAuto,
                                          UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    if (IsFullAutoApproach())
+    // The wizard's step runs the procedure on engines that have no process of their own for it.
+    if (GetDspWindow(DSP_WINDOW_WIZARD_APPROACH_PAGE))
+        PostToDspWindow(DSP_WINDOW_WIZARD_APPROACH_PAGE, fullAutoMessage, wFullAuto, lFullAuto);
+    else if (IsFullAutoApproach())
         PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, fullAutoMessage, wFullAuto, lFullAuto);
     else
         PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, message, wParam, lParam);

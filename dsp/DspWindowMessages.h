@@ -94,6 +94,9 @@ enum eDspWindow
     DSP_WINDOW_PHOTODIODE_DIALOG,
     // The progress dialog of a running movie acquisition.
     DSP_WINDOW_MOVIE_PROGRESS_DIALOG,
+    // The acquisition wizard's approach step while it runs the full automatic approach: the
+    // approach engine's notices of the procedure go to it, whatever the engine.
+    DSP_WINDOW_WIZARD_APPROACH_PAGE,
     DSP_WINDOWS
 };
 

@@ -208,6 +208,8 @@ constexpr const char* ONLY_POSITIVE_KINDS[] = {"Omicron",
                                                "NC-AFM HVB",
                                                "UNISOKU"};
 constexpr const char* POLARITY_KINDS[] = {"Inertial", "Coarse XY motion", "Inertial Custom"};
+// The kinds whose polarity is the sign of the slider's last move, read back from the board.
+constexpr const char* BOARD_POLARITY_KINDS[] = {"NC-AFM Interface", "NC-AFM HVB", "UNISOKU"};
 
 template <std::size_t N> bool IsOneOf(const CString& strKind, const char* const (&names)[N])
 {
@@ -332,8 +334,12 @@ CDialogApproachBeetle::CDialogApproachBeetle(UINT nIDTemplate, const CString& st
     m_bSlowFrequencyKind = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
     m_bAttocubeKind = m_strKind == "Attocube";
     m_bAmplitudeStickKind = m_strKind == "Omicron NC-AFM" || m_strKind == "Inertial box";
+    m_bBoardPolarityKind = IsOneOf(m_strKind, BOARD_POLARITY_KINDS);
+    m_bCoarseXYKind = m_strKind == "Coarse XY motion";
+    m_bChannelOutputKind = m_bSlowFrequencyKind || m_strKind == "Inertial Custom";
+    // By the board's output, not by a name: the user may have renamed the channel.
     if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
-        m_pOutputChannel = pOutputs->FindChannel("Channel 1");
+        m_pOutputChannel = pOutputs->GetChannelByNumber(1);
     m_pEditAmplitude = MakeEdit(this, false);
     m_pEditDelayTime = MakeEdit(this, false);
     m_pEditInitialDelay = MakeEdit(this, false);
@@ -757,15 +763,12 @@ void CDialogApproachBeetle::ApplyKindLayout()
         GetDlgItem(IDC_EDIT_FREQUENCY)->EnableWindow(FALSE);
         GetDlgItem(IDC_SCROLL_FREQUENCY)->EnableWindow(FALSE);
         m_pEditDelayTime->SetValue(0.0);
-        m_strWaveKind = "Ramp";
+        SetWaveKind(WAVE_NAMES[0]);
         GetDlgItem(IDC_STATIC_GROUP_WAVE_TYPE)->EnableWindow(FALSE);
         for (const int nID : WAVE_RADIOS)
             GetDlgItem(nID)->EnableWindow(FALSE);
     }
-    int nWaveRadio = IDC_RADIO_APPROACH_BEETLE_KIND_RAMP;
-    for (std::size_t i = 1; i < std::size(WAVE_NAMES); ++i)
-        if (m_strWaveKind == WAVE_NAMES[i])
-            nWaveRadio = WAVE_RADIOS[i];
+    const int nWaveRadio = WAVE_RADIOS[m_iWaveNumber];
     const auto ShowWave = [&]
     {
         Show(IDC_STATIC_GROUP_WAVE_TYPE, true);
@@ -878,13 +881,12 @@ void CDialogApproachBeetle::LoadKindSettings()
         int n = static_cast<int>(pIni->GetNumber(m_strSection, "Inertial approach output channel"));
         if (n < 1 || n > MAX_STORED_OUTPUT_CHANNEL)
             n = FALLBACK_OUTPUT_CHANNEL;
-        CString strName;
-        strName.Format("Channel %d", n);
+        // The number written is the board's output, whatever the channel is called now.
         if (CChannelsManagerOutput* pOutputs = GetChannelsManagerOutput())
-            if (CChannel* pChannel = pOutputs->FindChannel(strName))
+            if (CChannel* pChannel = pOutputs->GetChannelByNumber(n))
                 m_pOutputChannel = pChannel;
     }
-    m_strWaveKind = pIni->GetString(m_strSection, GetWaveKindKey());
+    SetWaveKind(pIni->GetString(m_strSection, GetWaveKindKey()));
 }
 
 void CDialogApproachBeetle::SaveKindSettings()
@@ -1138,27 +1140,18 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     int iPolarity = IsOnlyPositive() ? 1 : (IsOnlyNegative() ? -1 : 0);
     const bool bSignedByDirection =
         m_bPolarityKind && m_nPolarityRadio == IDC_BEETLE_RADIO_POSITIVE_OR_NEGATIVE;
-    if (bSignedByDirection || m_strKind == "NC-AFM Interface" || m_strKind == "NC-AFM HVB" ||
-        m_strKind == "UNISOKU")
+    if (bSignedByDirection || m_bBoardPolarityKind)
     {
         iPolarity = pDPRam->GetDPRamParameter(251);
-        if (UsesXYOutputs() && !(bSignedByDirection && m_strKind == "Coarse XY motion"))
+        if (UsesXYOutputs() && !(bSignedByDirection && m_bCoarseXYKind))
             iPolarity = -iPolarity;
     }
     pDPRam->SetDPRamParameter(iPolarity, 257);
-    int iWave = 0;
-    if (m_strKind == "Omicron NC-AFM" || m_strKind == "Inertial box")
-        iWave = 5;
-    else
-        for (int i = 1; i < static_cast<int>(std::size(WAVE_NAMES)); ++i)
-            if (m_strWaveKind == WAVE_NAMES[i])
-                iWave = i;
-    pDPRam->SetDPRamParameter(iWave, 258);
-    const bool bInertialOutput = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
-    pDPRam->SetDPRamParameter(FloatWord(bInertialOutput ? GetMotionSlowFrequency() : 0.0), 259);
-    const bool bChannelOutput = bInertialOutput || m_strKind == "Inertial Custom";
+    // The boxes of the amplitude stick make their own wave, number 5.
+    pDPRam->SetDPRamParameter(m_bAmplitudeStickKind ? 5 : m_iWaveNumber.load(), 258);
+    pDPRam->SetDPRamParameter(FloatWord(m_bSlowFrequencyKind ? GetMotionSlowFrequency() : 0.0), 259);
     pDPRam->SetDPRamParameter(
-        bChannelOutput && m_pOutputChannel ? m_pOutputChannel->GetPrimaryNumber() - 1 : -1, 260);
+        m_bChannelOutputKind && m_pOutputChannel ? m_pOutputChannel->GetPrimaryNumber() - 1 : -1, 260);
     pDPRam->SetDPRamParameter(0, 261);
     pDPRam->SetDPRamParameter(GetApproachKindNumber(), 262);
     const CCommonLockIn* pLockIn = GetLockIn(0);
@@ -1898,11 +1891,21 @@ void CDialogApproachBeetle::OnPolarity(UINT nID)
     RefreshParametersWhileMoving();
 }
 
+void CDialogApproachBeetle::SetWaveKind(const CString& strWaveKind)
+{
+    m_strWaveKind = strWaveKind;
+    int iNumber = 0;
+    for (int i = 1; i < static_cast<int>(std::size(WAVE_NAMES)); ++i)
+        if (strWaveKind == WAVE_NAMES[i])
+            iNumber = i;
+    m_iWaveNumber = iNumber;
+}
+
 void CDialogApproachBeetle::OnWaveKind(UINT nID)
 {
     for (std::size_t i = 0; i < std::size(WAVE_RADIOS); ++i)
         if (static_cast<UINT>(WAVE_RADIOS[i]) == nID)
-            m_strWaveKind = WAVE_NAMES[i];
+            SetWaveKind(WAVE_NAMES[i]);
     RefreshParametersWhileMoving();
 }
 

@@ -226,6 +226,8 @@ protected:
     void OnDestroy();
     void OnDirectionButton(UINT nID);
     void OnMovementMode(UINT nID);
+    // The wave by its stored name, which also gives its number.
+    void SetWaveKind(const CString& strWaveKind);
     void OnWaveKind(UINT nID);
     void OnPolarity(UINT nID);
     void OnAmplitudeLimit();
@@ -336,9 +338,15 @@ private:
     bool m_bSlowFrequencyKind = false;
     bool m_bAttocubeKind = false;
     bool m_bAmplitudeStickKind = false;
+    bool m_bBoardPolarityKind = false;
+    bool m_bCoarseXYKind = false;
+    bool m_bChannelOutputKind = false;
     double m_lfStickReference1 = 0.0;
     double m_lfStickReference2 = 0.0;
+    // The wave as stored, and its number in the board's block (0, the ramp, for an unknown name):
+    // the acquisition thread reads the number while the panel may change the wave.
     CString m_strWaveKind;
+    std::atomic<int> m_iWaveNumber{0};
     CString m_strSection;
     bool m_bWithdrawalRestored = false;
     CComboBox m_comboOutputChannel;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/ApproachMultipleMotor.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -117,6 +118,22 @@ void CFullAutoApproachInterface::Move(bool bForward, bool bStart) const
         pEngine->ApproachOrWithdraw(bForward, bStart);
 }
 
+CApproachMultipleMotor* CFullAutoApproachInterface::ReadyMultiMotorPair(bool bForward) const
+{
+    if (!IsMultiMotorPair())
+        return nullptr;
+    CApproachMotor* pEngine = GetEngine();
+    if (!pEngine)
+        return nullptr;
+    pEngine->SetSamplesPerStep(2);
+    // Whatever the panel chose last, all three Z motors take the procedure's direction: a
+    // withdraw must never drive one of them towards the sample.
+    auto* pMultiple = dynamic_cast<CApproachMultipleMotor*>(pEngine);
+    if (pMultiple)
+        pMultiple->SetAllZMotors(bForward, true);
+    return pMultiple;
+}
+
 bool CFullAutoApproachInterface::CheckOrAskZGain(int& iNeeded, bool& bLow)
 {
     iNeeded = DEFAULT_NEEDED_Z_GAIN;
@@ -153,8 +170,7 @@ bool CFullAutoApproachInterface::OnApproachButton(bool bAfm, bool bChecked)
         SetStatusText("");
         return false;
     }
-    if (CApproachMotor* pEngine = GetEngine(); pEngine && IsMultiMotorPair())
-        pEngine->SetSamplesPerStep(2);
+    ReadyMultiMotorPair(true);
     int iNeeded = DEFAULT_NEEDED_Z_GAIN;
     bool bLowGain = false;
     if (!CheckOrAskZGain(iNeeded, bLowGain))
@@ -193,11 +209,12 @@ void CFullAutoApproachInterface::OnWithdrawButton(bool bAfm, bool bChecked)
 {
     const int nApproach = GetApproachButtonId();
     const int nWithdraw = GetWithdrawButtonId();
-    CApproachMotor* pEngine = GetEngine();
     if (!bChecked)
     {
-        if (IsMultiMotorPair() && pEngine)
-            pEngine->StopMotion();
+        // The motors' own motion ends with the driver's stop of every motor.
+        auto* pMultiple = IsMultiMotorPair() ? dynamic_cast<CApproachMultipleMotor*>(GetEngine()) : nullptr;
+        if (pMultiple)
+            pMultiple->StopPanelMotion();
         else
             Move(false, false);
         EnableNavigation(true);
@@ -213,8 +230,7 @@ void CFullAutoApproachInterface::OnWithdrawButton(bool bAfm, bool bChecked)
         SetStatusText("");
         return;
     }
-    if (pEngine && IsMultiMotorPair())
-        pEngine->SetSamplesPerStep(2);
+    CApproachMultipleMotor* pMultiple = ReadyMultiMotorPair(false);
     int iNeeded = DEFAULT_NEEDED_Z_GAIN;
     bool bLowGain = false;
     if (!CheckOrAskZGain(iNeeded, bLowGain))
@@ -228,7 +244,11 @@ void CFullAutoApproachInterface::OnWithdrawButton(bool bAfm, bool bChecked)
     if (bLowGain)
         RaiseZGain(iNeeded);
     PrepareFullAutoApproach(bAfm);
-    Move(false, true);
+    // The three motors of a step or piezo-motor head move back together, as their own motion.
+    if (pMultiple)
+        pMultiple->StartMultiMotorMotion(false);
+    else
+        Move(false, true);
     SetButtonTip(nWithdraw, WITHDRAW_RUNNING_TIP);
     if (DrivesButtonTexts())
     {

@@ -5,6 +5,7 @@
 #include "platform/win/Types.h"
 
 class CApproachMotor;
+class CApproachMultipleMotor;
 class CButtonMaxMinLevel;
 class CCurveButtonPreviewWithTools;
 class CDialogMotor;
@@ -165,6 +166,9 @@ protected:
     bool TakeStopRequest();
     // The engine's continuous motion; see ApproachOrWithdraw.
     void Move(bool bForward, bool bStart) const;
+    // On a step or piezo-motor head: two samples a step and all three Z motors on towards the
+    // sample (bForward) or away; that head's engine, null on any other head.
+    CApproachMultipleMotor* ReadyMultiMotorPair(bool bForward) const;
     // The Z gain check and, when it is low, the question; false when the user refused.
     bool CheckOrAskZGain(int& iNeeded, bool& bLow);
     static void RaiseZGain(int iNeeded);

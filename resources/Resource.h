@@ -2339,6 +2339,9 @@
 #define ID_ACQUISITION_SCAN_SHAPE_RAMP  38407
 #define ID_ACQUISITION_SCAN_SHAPE_SINE  38408
 #define ID_ACQUISITION_SCAN_SHAPE_PARABOLA 38409
+// The coarse XY motion panel and the gamepad's help, commands of the acquisition frame.
+#define ID_XY_COARSE_MOTION             39710
+#define ID_JOYSTICK_HELP                39711
 
 // Next default values for new objects
 //
@@ -3991,8 +3994,6 @@
 #define IDC_RADIO_YSIGN_NEGATIVE        10915
 #define IDC_STATIC_XSIGN                10916
 #define IDC_STATIC_YSIGN                10917
-#define ID_XY_COARSE_MOTION             39710
-#define ID_JOYSTICK_HELP                39711
 // The optical-microscope camera window
 #define IDD_DIALOG_WEBCAM_COMPRESSION   529
 #define IDD_DIALOG_WEBCAM_ADVANCED_SETTINGS 640

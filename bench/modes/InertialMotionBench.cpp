@@ -6,6 +6,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/Topo.h"
 #include "dsp/DPRam.h"
 #include "dsp/DummyDsp.h"
 #include "modes/DialogApproachBeetle.h"
@@ -31,6 +32,9 @@ public:
         SetHeadSettings(&m_head);
         m_piezo.SetZCalibration(10.0);
         SetActivePiezoSettings(&m_piezo);
+        // A Z gain as at the instrument: the withdraw speed's conversion then divides by it.
+        m_topo.SetZGain(10.0);
+        SetTopo(&m_topo);
         CGuiApplication::StartForTests();
         m_pPanel = std::make_unique<CDialogApproachBeetle>();
         m_pPanel->CreateHidden();
@@ -38,6 +42,7 @@ public:
     ~CInertialSetting()
     {
         m_pPanel.reset();
+        SetTopo(nullptr);
         SetActivePiezoSettings(nullptr);
         SetHeadSettings(nullptr);
         SetMicro(nullptr);
@@ -50,6 +55,7 @@ public:
     CMicro m_micro;
     CHeadSettings m_head;
     CPiezoSettings m_piezo;
+    CTopo m_topo;
     std::unique_ptr<CDialogApproachBeetle> m_pPanel;
 };
 

@@ -114,9 +114,14 @@ void CWizardPropertyPageApproach::TakeNotices(bool bTake)
     {
         m_hPanelWindow = GetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG);
         SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, GetSafeHwnd());
+        SetDspWindow(DSP_WINDOW_WIZARD_APPROACH_PAGE, GetSafeHwnd());
     }
-    else if (GetSafeHwnd() && GetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG) == GetSafeHwnd())
-        SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, m_hPanelWindow);
+    else
+    {
+        if (GetSafeHwnd() && GetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG) == GetSafeHwnd())
+            SetDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, m_hPanelWindow);
+        SetDspWindow(DSP_WINDOW_WIZARD_APPROACH_PAGE, nullptr);
+    }
     m_bTakingNotices = bTake;
 }
 
@@ -314,11 +319,13 @@ void CWizardPropertyPageApproach::OnResult(int iCode)
 
 bool CWizardPropertyPageApproach::RunApproach(bool bStart)
 {
+    // A single motor runs the procedure as its own process; every engine's notices come here.
     auto* pMotor = dynamic_cast<CApproachSingleMotor*>(GetMotor());
-    if (bStart && pMotor)
+    if (bStart)
     {
         TakeNotices(true);
-        pMotor->FullAutoApproach();
+        if (pMotor)
+            pMotor->FullAutoApproach();
     }
     const bool bRunning = OnApproachButton(IsAFM(), bStart);
     if (!bRunning)

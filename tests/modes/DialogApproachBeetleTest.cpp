@@ -19,7 +19,8 @@
 namespace
 {
 // The inertial panel over the scripted board: an "Inertial" head by default, the document's
-// output channels "Channel 1" to "Channel 3".
+// outputs 1 to 3 named as the program names them ("X scan", "Y scan", "Z"), on the primaries
+// "Channel 1" to "Channel 3".
 class InertialPanelTest : public ApproachPanelTest<CDialogApproachBeetle>
 {
 protected:
@@ -30,11 +31,12 @@ protected:
         SetMotor(nullptr);
         m_head.m_strApproach = "Inertial";
         m_head.m_strType = "STM";
+        const char* const OUTPUT_NAMES[] = {"X scan", "Y scan", "Z"};
         for (int i = 0; i < 3; ++i)
         {
-            CString strName;
-            strName.Format("Channel %d", i + 1);
-            AddTestOutputChannel(*m_doc.GetChannelsManagerOutput(), strName, i);
+            CString strPrimary;
+            strPrimary.Format("Channel %d", i + 1);
+            AddTestOutputChannel(*m_doc.GetChannelsManagerOutput(), OUTPUT_NAMES[i], i, strPrimary);
         }
     }
     CDialogApproachBeetle& Panel(const char* pszKind = "Inertial")
@@ -155,16 +157,21 @@ TEST_F(InertialPanelTest, TheStoredModeOutputChannelAndWaveComeBackAndAreKeptOnC
                   c.nRadio != IDC_RADIO_BEETLE_CONTINUOUS)
             << "the number of steps counts in the stepping modes only";
     }
-    // A stored output outside the outputs a head can have falls back to output 14, which this
-    // document lacks: the first output stays.
+    // The stored number is the board's output, whatever that output is called: 3 is "Z". One
+    // outside the outputs a head can have falls back to output 14, which this document lacks: the
+    // first output stays.
     m_pIni->SetNumber("Beetle Approach", "Inertial approach output channel", 40);
     Panel();
     ASSERT_NE(m_pPanel->GetOutputChannel(), nullptr);
-    EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "Channel 1");
+    EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "X scan");
     m_pIni->SetNumber("Beetle Approach", "Inertial approach output channel", 3);
     m_pIni->SetString("Beetle Approach", "Approach kind", "Gaussian");
     Panel();
-    EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "Channel 3");
+    ASSERT_NE(m_pPanel->GetOutputChannel(), nullptr);
+    EXPECT_EQ(m_pPanel->GetOutputChannel()->GetName(), "Z");
+    CString strShown;
+    m_pPanel->GetDlgItemText(IDC_COMBO_OUTPUT_CHANNEL, strShown);
+    EXPECT_EQ(strShown, "Z");
     EXPECT_EQ(m_pPanel->IsDlgButtonChecked(IDC_RADIO_APPROACH_BEETLE_KIND_GAUSSIAN), BST_CHECKED);
 
     // Esc does not close the panel; the title bar does and keeps the values.
@@ -211,7 +218,7 @@ TEST_F(InertialPanelTest, AnApproachWritesItsBlockAndEndsWhenTheBoardHasMadeItsS
     EXPECT_EQ(BoardParameter(257), -1);
     EXPECT_EQ(BoardParameter(258), 1);
     EXPECT_EQ(BoardParameter(259), std::bit_cast<int>(50.0f));
-    EXPECT_EQ(BoardParameter(260), 1) << "\"Channel 2\" is output 1";
+    EXPECT_EQ(BoardParameter(260), 1) << "output 2, \"Y scan\", is the board's output 1";
     EXPECT_EQ(BoardParameter(262), 6);
     // The settings disabled under the motion.
     EXPECT_FALSE(m_pPanel->GetDlgItem(IDC_COMBO_OUTPUT_CHANNEL)->IsWindowEnabled());
@@ -242,6 +249,50 @@ TEST_F(InertialPanelTest, AnApproachWritesItsBlockAndEndsWhenTheBoardHasMadeItsS
     EXPECT_FALSE(m_pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MENOS_Z));
     EXPECT_EQ(Text(IDC_BEETLE_CHECK_MENOS_Z), "Approach");
     EXPECT_TRUE(m_pPanel->GetDlgItem(IDC_COMBO_OUTPUT_CHANNEL)->IsWindowEnabled());
+}
+
+TEST_F(InertialPanelTest, TheBlocksWaveOutputAndPolarityWordsFollowTheKind)
+{
+    struct Case_t
+    {
+        const char* pszKind;
+        const char* pszStoredWave;
+        int iWave;           // word 258
+        bool bSlowFrequency; // word 259 carries the slow frequency, else 0
+        int iOutput;         // word 260
+        int iPolarity;       // word 257, approaching (the slider's sign -1)
+    };
+    const Case_t CASES[] = {
+        {"Inertial", "Gaussian", 4, true, 2, 0},
+        {"Inertial Custom", "Sin", 2, false, 2, 0},
+        // The amplitude-stick boxes make their own wave.
+        {"Omicron NC-AFM", "Sin", 5, false, -1, 0},
+        {"Inertial box", "Ellipse", 5, false, -1, 0},
+        {"Beetle", "anything", 0, false, -1, 0},
+        // The sign of the move, turned where the slider sits on the XY outputs.
+        {"NC-AFM Interface", "Parabola", 1, false, -1, -1},
+        {"UNISOKU", "Parabola", 1, false, -1, 1},
+    };
+    m_pIni->SetNumber("Beetle Approach", "Inertial approach output channel", 3);
+    m_pIni->SetNumber("Beetle Approach", "Approach's slow frequency", 50.0);
+    for (const Case_t& c : CASES)
+    {
+        SCOPED_TRACE(c.pszKind);
+        m_pIni->SetString("Beetle Approach", "Approach kind", c.pszStoredWave);
+        Panel(c.pszKind);
+        m_pPanel->WriteMotionParameters(-CDialogApproachBeetle::DIRECTION_WITHDRAW);
+        EXPECT_EQ(BoardParameter(258), c.iWave);
+        EXPECT_EQ(BoardParameter(259), c.bSlowFrequency ? std::bit_cast<int>(50.0f) : 0);
+        EXPECT_EQ(BoardParameter(260), c.iOutput);
+        EXPECT_EQ(BoardParameter(257), c.iPolarity);
+    }
+    // A wave chosen on the panel reaches the block at once.
+    Panel("Inertial");
+    m_pPanel->WriteMotionParameters(-CDialogApproachBeetle::DIRECTION_WITHDRAW);
+    m_pPanel->SendMessage(WM_COMMAND, IDC_RADIO_APPROACH_BEETLE_KIND_ELLIPSE, 0);
+    m_pPanel->WriteMotionParameters(0);
+    EXPECT_EQ(BoardParameter(258), 3);
+    EXPECT_EQ(m_pPanel->GetWaveKind(), "Ellipse");
 }
 
 TEST_F(InertialPanelTest, EachRotationButtonShowsItsArrowAtRestAndItsCancelWhileItRotates)

@@ -15,6 +15,9 @@ TEST(ResourceInfoTest, BuiltInHeaderNamesTheProgramsIdentifiers)
     EXPECT_EQ(info.GetIdName(1), "IDOK");
     EXPECT_EQ(info.GetIdName(12321), "ID_APPLY_NOW");
     EXPECT_EQ(info.GetIdName(12325), "ID_WIZFINISH");
+    // The acquisition frame's commands of the coarse XY panel and the gamepad's help.
+    EXPECT_EQ(info.GetIdName(ID_XY_COARSE_MOTION), "ID_XY_COARSE_MOTION");
+    EXPECT_EQ(info.GetIdName(ID_JOYSTICK_HELP), "ID_JOYSTICK_HELP");
     // Inside the table but not defined: no name at all.
     EXPECT_EQ(info.GetIdName(5000), "");
     EXPECT_EQ(info.GetIdName(57601), "ID_FILE_OPEN");

@@ -63,6 +63,8 @@ TEST_F(ApproachTour, TheInertialHeadsMovePanelApproachesUntilTheButtonIsReleased
     const CTourControls panel(pPanel, "the Move panel");
     EXPECT_EQ(panel.GetText(IDC_STATIC_APPROACH_NAME), "Inertial");
     EXPECT_EQ(panel.GetText(IDC_STATIC_BEETLE_AMPLITUDE), "Amplitude (a.u.):");
+    // The wave goes out on the board's output 1, whatever the user calls it.
+    EXPECT_EQ(panel.GetText(IDC_COMBO_OUTPUT_CHANNEL), "X scan");
     EXPECT_FALSE(panel.GetControl(IDC_BEETLE_CHECK_MAS_X)->IsWindowVisible())
         << "an inertial slider moves in Z only";
     ASSERT_TRUE(panel.Check(IDC_RADIO_BEETLE_CONTINUOUS, true));

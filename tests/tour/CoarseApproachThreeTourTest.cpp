@@ -13,6 +13,7 @@
 #include "dsp/DspInertialWords.h"
 #include "foundation/Logger.h"
 #include "modes/DialogApproachBeetle.h"
+#include "modes/DialogFineApproachParameters.h"
 #include "modes/DialogMultipleDCMotor.h"
 #include "modes/FullAutoApproachInterface.h"
 #include "resources/Resource.h"
@@ -133,6 +134,35 @@ TEST_F(CoarseApproachThreeTour, TheSnomHeadsInertialBoxWithdrawsAndItsFineApproa
     EXPECT_FALSE(panel.GetControl(IDC_CHECK_BEETLE_AUTO_APPROACH)->IsWindowVisible())
         << "the box's own wave has no stop condition";
     WithdrawBySteps(pPanel);
+    // The fine approach's values come from their dialog, behind the panel's "..." button: a
+    // withdraw time of 0 is refused there, Cancel keeps the panel's values and OK gives it the
+    // typed ones.
+    OnDialog("Fine approach parameters",
+             [](CTourControls& dialog)
+             {
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_FINE_APPROACH_STEPS, "3"));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(
+        Do("Fine approach's \"...\"", [&] { return panel.Press(IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS); }));
+    EXPECT_EQ(pPanel->GetFineApproachSteps(), 10) << "the shipped number of steps";
+    OnDialog("Fine approach parameters",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_FINE_APPROACH_WAIT_TIME), "100");
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_WITHDRAW_TIME, "0"));
+                 OnBox(CDialogFineApproachParameters::NO_WITHDRAW_TIME_TEXT, IDOK);
+                 ASSERT_TRUE(dialog.Press(IDOK));
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_WITHDRAW_TIME, "20"));
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_FINE_APPROACH_WAIT_TIME, "50"));
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_FINE_APPROACH_STEPS, "3"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(
+        Do("Fine approach's \"...\"", [&] { return panel.Press(IDC_BUTTON_BEETLE_FINE_APPROACH_SETTINGS); }));
+    EXPECT_DOUBLE_EQ(pPanel->GetFineApproachWithdrawTime(), 20.0);
+    EXPECT_DOUBLE_EQ(pPanel->GetFineApproachWaitTime(), 50.0);
+    EXPECT_EQ(pPanel->GetFineApproachSteps(), 3);
     // The board steps between the withdrawals of Z until the tip is in range; in range the tip
     // is withdrawn, so that the scan starts from safe.
     ApproachIntoRange(pPanel, IDC_CHECK_BEETLE_FINE_APPROACH);

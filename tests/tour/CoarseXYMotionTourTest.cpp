@@ -7,6 +7,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "common/LogLines.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -134,6 +135,8 @@ TEST_F(CoarseXYMotionTour, TheGeneralToolbarsButtonIsNamedAfterTheMirrorsAndOpen
     EXPECT_FALSE(pBar->SendMessage(TB_ISBUTTONHIDDEN, ID_XY_COARSE_MOTION, 0));
 
     ASSERT_TRUE(ToolBarButton(ID_XY_COARSE_MOTION));
+    EXPECT_TRUE(LogContains("[WM_COMMAND] Frame: CMainDAFrame, Button = ID_XY_COARSE_MOTION"))
+        << "the log names the command";
     ASSERT_TRUE(WaitFor("the mirror's panel", [] { return CoarsePanel() != nullptr; }));
     CDialogCoarseXYMotion* pPanel = CoarsePanel();
     ASSERT_TRUE(WaitFor("the mirror's panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
@@ -180,6 +183,7 @@ TEST_F(CoarseXYMotionTour, TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatT
 
     // The help shows the RumblePad, and holding its first button shows what it does here.
     ASSERT_TRUE(Menu("View/Cordless Controller Help"));
+    EXPECT_TRUE(LogContains("[WM_COMMAND] Frame: CMainDAFrame, Button = ID_JOYSTICK_HELP"));
     auto* pHelp = dynamic_cast<CDialogJoystickHelp*>(GetMainDAFrame()->GetJoystickHelpDialog());
     ASSERT_NE(pHelp, nullptr);
     ASSERT_NE(pHelp->GetPictureWindow(), nullptr);

@@ -25,13 +25,15 @@ inline constexpr DWORD PAGE_WAIT_MS = 20000;
 class WizardSheetTour : public TourTest
 {
 protected:
-    void PrepareWizardFace(const char* pszActiveHead = "1")
+    // pszHeadKeys: more lines of the section "Heads", each "    key: value\n".
+    void PrepareWizardFace(const char* pszActiveHead = "1", const char* pszHeadKeys = "")
     {
         {
             std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
             user << "[Acquisition Settings]\n\n    Advanced acquisition as default: No\n"
                     "    Ask for the default acquisition every time?: No\n\n"
-                 << "[Heads]\n\n    Active head: " << pszActiveHead << "\n";
+                 << "[Heads]\n\n    Active head: " << pszActiveHead << "\n"
+                 << pszHeadKeys;
         }
         ASSERT_TRUE(Start());
         for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
