@@ -15,6 +15,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/Units.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/LogSink.h"
@@ -171,6 +172,22 @@ Plane_t FitPlane(const CImageSTM& image)
     plane.perColumn = cc > 0.0 ? sc / cc : 0.0;
     plane.perRow = rr > 0.0 ? sr / rr : 0.0;
     return plane;
+}
+
+// The level of a sensor image at its centre in volts, the unit its result is shown in; a level in a
+// unit that is no voltage is shown as it is.
+double SensorLevelInVolts(const CImageSTM& image)
+{
+    const double level = FitPlane(image).level;
+    const double factor = ConvertUnitFactor(image.GetZUnit().GetString(), "V");
+    if (factor == -1.0)
+    {
+        LogMessage("[CDialogCLScanCalibration::CalculateResults] A sensor in %s is no voltage: its level "
+                   "stays in it",
+                   image.GetZUnit().GetString());
+        return level;
+    }
+    return level * factor;
 }
 
 double XYGain(const CImageSTM& image)
@@ -812,8 +829,8 @@ bool CDialogCLScanCalibration::CalculateResults()
     bool bCouplingsUsable[2] = {true, true};
     for (int i = 0; i < 2; ++i)
     {
-        offsets[0] += FitPlane(*pPages[i]->GetImage(Page::SLOT_SENSOR_X)).level / 2.0;
-        offsets[1] += FitPlane(*pPages[i]->GetImage(Page::SLOT_SENSOR_Y)).level / 2.0;
+        offsets[0] += SensorLevelInVolts(*pPages[i]->GetImage(Page::SLOT_SENSOR_X)) / 2.0;
+        offsets[1] += SensorLevelInVolts(*pPages[i]->GetImage(Page::SLOT_SENSOR_Y)) / 2.0;
         const Plane_t xPlane = FitPlane(*pPages[i]->GetImage(Page::SLOT_X_SCAN));
         const Plane_t yPlane = FitPlane(*pPages[i]->GetImage(Page::SLOT_Y_SCAN));
         bCouplingsUsable[0] = bCouplingsUsable[0] && xPlane.perColumn != 0.0;

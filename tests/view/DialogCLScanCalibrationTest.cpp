@@ -201,8 +201,9 @@ TEST_F(DialogCLScanCalibrationTest, AForwardSetFillsSetOneAndGivesEveryResultFro
                             EXPECT_NEAR(pCal->GetYg().GetValue(nullptr), 20.0 / (0.25 * 2.0), 1e-9);
                             EXPECT_NEAR(pCal->GetCouplingYinX(), 1.0, 1e-9);
                             EXPECT_NEAR(pCal->GetCouplingXinY(), 1.0, 1e-9);
-                            EXPECT_NEAR(pCal->GetX0(), 0.25, 1e-12);
-                            EXPECT_NEAR(pCal->GetY0(), 0.5, 1e-12);
+                            // The sensors' levels in millivolts, shown in volts.
+                            EXPECT_NEAR(pCal->GetX0(), 0.25e-3, 1e-15);
+                            EXPECT_NEAR(pCal->GetY0(), 0.5e-3, 1e-15);
                             EXPECT_NEAR(Value(pDialog, IDC_EDIT_CLSCAN_CAL_PIEZO_X), 1200.0, 1e-4);
                             EXPECT_NEAR(Value(pDialog, IDC_EDIT_CLSCAN_CAL_XG), 20.0, 1e-4);
                             CString label;
@@ -322,8 +323,9 @@ TEST_F(DialogCLScanCalibrationTest, OnlyExactChannelsArePlacedAndTwoCompleteSets
         100, [](int c, int r) { return 2.0 * c + 0.02 * r; }, "CH 5", CMeasure(4.0, "V"), -1));
     Open(NewScanImage(
         100, [](int c, int r) { return 0.03 * c + 3.0 * r; }, "CH 6", CMeasure(8.0, "V"), -1));
+    // Its X sensor in volts.
     Open(NewScanImage(
-        100, [](int, int) { return 0.75; }, "CH 9", CMeasure(500.0, "mV"), -1));
+        100, [](int, int) { return 0.75; }, "CH 9", CMeasure(0.5, "V"), -1));
     Open(NewScanImage(
         100, [](int, int) { return 1.5; }, "CH 10", CMeasure(250.0, "mV"), -1));
     Open(NewScanImage(100, Bumps, "Topography", CMeasure(10.0, "nm"), -1));
@@ -353,7 +355,8 @@ TEST_F(DialogCLScanCalibrationTest, OnlyExactChannelsArePlacedAndTwoCompleteSets
                     ASSERT_TRUE(pCal->CalculateResults());
                     // (12000 + 6000) / 2 nm over (10 + 20) / 2 V.
                     EXPECT_NEAR(pCal->GetPiezoX().GetValue(nullptr), 9000.0 / 15.0, 1e-9);
-                    EXPECT_NEAR(pCal->GetX0(), (0.25 + 0.75) / 2.0, 1e-12);
+                    // 0.25 mV and 0.75 V.
+                    EXPECT_NEAR(pCal->GetX0(), (0.25e-3 + 0.75) / 2.0, 1e-12);
                     EXPECT_NEAR(pCal->GetCouplingYinX(), 1.0, 1e-9);
                     pDialog->EndDialog(IDOK);
                 }));
