@@ -190,6 +190,16 @@ double SensorLevelInVolts(const CImageSTM& image)
     return level * factor;
 }
 
+// The image's X amplitude in nanometres, the unit of the grating pitch and of the vectors' lengths; an
+// amplitude in no length unit counts as it is.
+double AmplitudeInNanometres(const CImageSTM& image)
+{
+    const CMeasure amplitude = image.GetXAmplitude();
+    const double factor = ConvertUnitFactor(amplitude.GetUnit().GetString(), "nm");
+    return factor == -1.0 ? amplitude.GetNormalized().GetValue(nullptr)
+                          : amplitude.GetValue(nullptr) * factor;
+}
+
 double XYGain(const CImageSTM& image)
 {
     CImageHeader* pHeader = image.GetHeader();
@@ -555,7 +565,7 @@ void CDialogCLScanCalibration::SuggestVectors(int iSet)
 
 double CDialogCLScanCalibration::LatticeScale(const CImageSTM& image) const
 {
-    return image.GetXAmplitude().GetNormalized().GetValue(nullptr) / (image.GetColumns() + 1);
+    return AmplitudeInNanometres(image) / (image.GetColumns() + 1);
 }
 
 void CDialogCLScanCalibration::UpdateLayerFromPoints(CGraphicLayerLattice* pLayer,
@@ -652,7 +662,7 @@ void CDialogCLScanCalibration::UpdateLatticeFromParameters(int iWhich)
     const CImageSTM* pImage = m_apLatticeImage[s].get();
     if (!pLayer || !pImage || !m_buttonLattice.GetGraph())
         return;
-    const double amplitude = pImage->GetXAmplitude().GetNormalized().GetValue(nullptr);
+    const double amplitude = AmplitudeInNanometres(*pImage);
     if (amplitude == 0.0)
         return;
     const int v = iWhich == 1 || iWhich == 3 ? 1 : 0;

@@ -178,7 +178,8 @@ TEST_F(ScannerCalibrationTour, TheForwardSetGivesResultsVectorsMarkedByHandAndSe
                        IDC_EDIT_CLSCAN_CAL_PIEZO_Y, IDC_EDIT_CLSCAN_CAL_GALGA_X, IDC_EDIT_CLSCAN_CAL_GALGA_Y,
                        IDC_EDIT_CLSCAN_CAL_ACOPLAMIENTO_X, IDC_EDIT_CLSCAN_CAL_ACOPLAMIENTO_Y,
                        IDC_EDIT_CLSCAN_CAL_XG, IDC_EDIT_CLSCAN_CAL_YG, IDC_EDIT_CLSCAN_CAL_X0,
-                       IDC_EDIT_CLSCAN_CAL_Y0, IDC_EDIT_CLSCAN_CAL_FAST_SLOW_CAL_RATIO})
+                       IDC_EDIT_CLSCAN_CAL_Y0, IDC_EDIT_CLSCAN_CAL_FAST_SLOW_CAL_RATIO,
+                       IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, IDC_EDIT_CLSCAN_CAL_V2_MODULE_TOTAL})
                      figures[nID] = StringToDouble(dialog.GetText(nID));
                  for (int nID :
                       {IDC_STATIC_CLSCAN_CAL_PIEZOX, IDC_STATIC_CLSCAN_CAL_GALGAX, IDC_STATIC_CLSCANCAL_X0})
@@ -243,6 +244,10 @@ TEST_F(ScannerCalibrationTour, TheForwardSetGivesResultsVectorsMarkedByHandAndSe
                     {IDC_EDIT_CLSCAN_CAL_Y0, 0.125}};
     for (const auto& figure : expected)
         EXPECT_NEAR(figures[figure.nID], figure.lfValue, 0.5e-4 + 1e-9) << figure.nID;
+    // Each vector spans one pitch of 16 of the 96 columns, measured in nanometres as the grating's
+    // pitch is (over the width plus one).
+    for (int nID : {IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, IDC_EDIT_CLSCAN_CAL_V2_MODULE_TOTAL})
+        EXPECT_NEAR(figures[nID], 16.0 * 18000.0 / 97.0, 0.005 + 1e-9) << nID;
     EXPECT_EQ(labels[IDC_STATIC_CLSCAN_CAL_PIEZOX], "Cal. Piezo X (nm/V): ");
     EXPECT_EQ(labels[IDC_STATIC_CLSCAN_CAL_GALGAX], "Cal. Sensor X (mV/nm): ");
     EXPECT_EQ(labels[IDC_STATIC_CLSCANCAL_X0], "X0 (V):");

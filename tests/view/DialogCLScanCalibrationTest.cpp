@@ -247,10 +247,11 @@ TEST_F(DialogCLScanCalibrationTest, TheParametersKeepLengthTimesPitchesAndIgnore
                             EXPECT_NEAR(Value(pDialog, IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL), 10.0, 1e-9);
                             EXPECT_NEAR(Point(pCal, 0, 1).x, before.x, 1e-9);
                             EXPECT_NEAR(Point(pCal, 0, 1).y, before.y, 1e-9);
-                            // Lengths are in the image's normalised unit, here um.
-                            Type(pDialog, IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, 12.0);
-                            EXPECT_NEAR(pCal->GetModuleA(0), 3.0, 1e-9);
-                            // 12 um over 24 um of 100 pixels (101 in the scale): 50.5 pixels, down.
+                            // Lengths are in nanometres, as the grating's pitch and the label are,
+                            // whatever unit the scan's size reads best in (here um).
+                            Type(pDialog, IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, 12000.0);
+                            EXPECT_NEAR(pCal->GetModuleA(0), 3000.0, 1e-9);
+                            // 12000 nm over 24000 nm of 100 pixels (101 in the scale): 50.5 pixels, down.
                             EXPECT_NEAR(Point(pCal, 0, 1).x, 50.0, 1e-4);
                             EXPECT_NEAR(Point(pCal, 0, 1).y, 50.0 + 50.5, 1e-4);
 
