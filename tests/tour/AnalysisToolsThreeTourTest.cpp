@@ -176,6 +176,7 @@ TEST_F(AnalysisToolsThreeTour,
     long discarded = -1;
     long restored = -1;
     std::vector<int> innerLines;
+    std::vector<COLORREF> blackLines;
     CString strWhileDiscarding;
     CString strAfterRightClick;
     OnDialog("Mesh Average - " + PathText(m_path) + " (64.0nm x 64.0nm) (nm)",
@@ -227,6 +228,13 @@ TEST_F(AnalysisToolsThreeTour,
                  const std::vector<int> first = turned(cell.y);
                  const std::vector<int> second = turned(cell.y + 2);
                  innerLines = first.size() > second.size() ? first : second;
+                 // With a black lattice the discarded cell's net is black too.
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_BLACKNET, true));
+                 const TourPicture_t pictureBlack = Shown(pPreview);
+                 const int y = first.size() > second.size() ? cell.y : cell.y + 2;
+                 for (int x : innerLines)
+                     blackLines.push_back(pictureBlack.At(x, y));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_BLACKNET, false));
                  // The right button ends the discarding; the cell stays crossed out.
                  tour_input::RightClick(pPreview, &cell);
                  strAfterRightClick = StatusPane(2);
@@ -238,6 +246,7 @@ TEST_F(AnalysisToolsThreeTour,
     ASSERT_EQ(innerLines.size(), static_cast<std::size_t>(CButtonLattice::CELL_SUBDIVISIONS - 1));
     for (std::size_t i = 2; i < innerLines.size(); ++i)
         EXPECT_NEAR(innerLines[i] - innerLines[i - 1], innerLines[1] - innerLines[0], 1);
+    EXPECT_EQ(blackLines, std::vector<COLORREF>(innerLines.size(), RGB(0, 0, 0)));
     EXPECT_EQ(restored, before);
     EXPECT_EQ(strWhileDiscarding, CButtonLattice::TEXT_RIGHT_BUTTON_ENDS_DISCARDING);
     EXPECT_EQ(strAfterRightClick, CButtonLattice::TEXT_ARROW_KEYS);
