@@ -214,12 +214,12 @@ BOOL CDialogPSD::ComputeFromCurve(const CCurve* pCurve)
     pPsd->SetXUnit(xUnit);
     pPsd->SetYUnit(yUnit);
     pPsd->UpdateLimits(false);
-    m_bTwoDimensional = false;
-    return SetUpFromPsd(pPsd.get());
+    return SetUpFromPsd(pPsd.get(), false);
 }
 
-BOOL CDialogPSD::SetUpFromPsd(const CCurve* pPsd)
+BOOL CDialogPSD::SetUpFromPsd(const CCurve* pPsd, bool bTwoDimensional)
 {
+    m_bTwoDimensional = bTwoDimensional;
     if (!pPsd || pPsd->GetNumberOfPoints(0) < 2)
     {
         LogMessage("[CDialogPSD] A spectrum of fewer than 2 points: nothing shown");

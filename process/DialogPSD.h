@@ -43,8 +43,9 @@ public:
     // The one-dimensional PSD of the curve's first line, then the common set-up; FALSE (logged)
     // with fewer than MIN_POINTS points or a zero X range.
     BOOL ComputeFromCurve(const CCurve* pCurve);
-    // The common set-up from a ready PSD of two lines (line 0 the density over k).
-    BOOL SetUpFromPsd(const CCurve* pPsd);
+    // The common set-up from a ready PSD of two lines (line 0 the density over k): a radial
+    // (two-dimensional, isotropic) spectrum, or one of profiles, integrates as such.
+    BOOL SetUpFromPsd(const CCurve* pPsd, bool bTwoDimensional);
     // The RMS over the points [iFirst, iEnd) of a PSD curve.
     static double Rms(const CCurve& psd, int iFirst, int iEnd, bool bTwoDimensional);
 

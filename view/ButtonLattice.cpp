@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/GraphicLayerLattice.h"
 #include "data/ImageSTM.h"
@@ -444,36 +445,42 @@ void CButtonLattice::DrawCells(CDC* pDC, const CImageSTM& image, double sx, doub
     const double height = image.GetYAmplitude().GetValue(nullptr);
     if (width == 0.0 || height == 0.0)
         return;
-    // The cell's outline, crossed out by its diagonals when discarded.
-    auto draw = [&](CPoint cell, bool bCrossed)
+    // The lattice's net, five lines a vector, over the cell alone: each line runs from one side of the
+    // cell to the opposite one.
+    auto draw = [&](CPoint cell)
     {
-        POINT corners[4];
-        const int steps[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int k = 0; k < 4; ++k)
+        auto shown = [&](double s, double t)
         {
-            int pixel[2];
-            LatticeToPixel(columns, rows, frame, width, height, cell.x + steps[k][0], cell.y + steps[k][1],
-                           pixel);
-            corners[k] = {static_cast<int>((pixel[0] + 0.5) * sx),
-                          static_cast<int>((rows - 1 - pixel[1] + 0.5) * sy)};
+            const double column =
+                (frame.ox + (cell.x + s) * frame.ux + (cell.y + t) * frame.vx) * columns / width;
+            const double row = (frame.oy + (cell.x + s) * frame.uy + (cell.y + t) * frame.vy) * rows / height;
+            return POINT{RoundToNearestInt(column * sx), RoundToNearestInt((rows - 1 - row) * sy)};
+        };
+        for (int k = 0; k <= CELL_SUBDIVISIONS; ++k)
+        {
+            const double f = static_cast<double>(k) / CELL_SUBDIVISIONS;
+            for (const auto& [from, to] :
+                 {std::pair{shown(0.0, f), shown(1.0, f)}, std::pair{shown(f, 0.0), shown(f, 1.0)}})
+            {
+                pDC->MoveTo(from.x, from.y);
+                pDC->LineTo(to.x, to.y);
+            }
         }
-        pDC->MoveTo(corners[3].x, corners[3].y);
-        for (const POINT& corner : corners)
-            pDC->LineTo(corner.x, corner.y);
-        if (!bCrossed)
-            return;
-        pDC->LineTo(corners[2].x, corners[2].y);
-        pDC->MoveTo(corners[1].x, corners[1].y);
-        pDC->LineTo(corners[3].x, corners[3].y);
     };
-    CPen pen(PS_SOLID, 1, IMAGE_POINT_COLOR);
+    const CGraphicLayerLattice* pLayer = m_pDialog ? m_pDialog->GetCurrentLayer() : nullptr;
+    CPen pen(PS_SOLID, 1, pLayer && pLayer->IsBlackNet() ? RGB(0, 0, 0) : IMAGE_POINT_COLOR);
     CPen* pOld = pDC->SelectObject(&pen);
     for (int n = 0; n < m_arrDiscarded.GetSize(); ++n)
-        draw(m_arrDiscarded[n], true);
+        draw(m_arrDiscarded[n]);
+    // Dotted and inverting, so that it shows over any colour.
     CPen hover(PS_DOT, 1, RGB(255, 255, 255));
-    pDC->SelectObject(&hover);
     if (bHover)
-        draw(m_ptHoverCell, false);
+    {
+        pDC->SelectObject(&hover);
+        const int mode = pDC->SetROP2(R2_NOT);
+        draw(m_ptHoverCell);
+        pDC->SetROP2(mode);
+    }
     pDC->SelectObject(pOld);
 }
 

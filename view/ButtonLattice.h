@@ -32,6 +32,8 @@ public:
     static constexpr int MAX_PAIRS = 120;
     static constexpr COLORREF IMAGE_POINT_COLOR = RGB(40, 252, 80);
     static constexpr COLORREF VERTEX_COLOR = RGB(252, 40, 40);
+    // Lines a vector of the net drawn over a discarded cell, or the cell under the mouse.
+    static constexpr int CELL_SUBDIVISIONS = 5;
     static constexpr const char* MESSAGE_NO_VERTEX = "There is NOT any vertex in the Find-Window";
     static constexpr const char* MESSAGE_TOO_MANY_PAIRS = "You have select too many points!";
     static constexpr const char* TEXT_MARK_IMAGE_POINT = "Mark an Image Point";

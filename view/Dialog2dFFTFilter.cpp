@@ -888,7 +888,8 @@ void CDialog2dFFTFilter::OnPsd()
     if (!ComputePsd(m_iStoredFFTType))
         return;
     CDialogPSD dialog(m_pSourceImage, this);
-    if (dialog.SetUpFromPsd(m_pPsdCurve.get()))
+    // Only the whole image's transform gives a radial spectrum; the others average profiles.
+    if (dialog.SetUpFromPsd(m_pPsdCurve.get(), m_iStoredFFTType == 0))
         dialog.DoModal();
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/Units.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/win/LogSink.h"
@@ -171,6 +172,32 @@ Plane_t FitPlane(const CImageSTM& image)
     plane.perColumn = cc > 0.0 ? sc / cc : 0.0;
     plane.perRow = rr > 0.0 ? sr / rr : 0.0;
     return plane;
+}
+
+// The level of a sensor image at its centre in volts, the unit its result is shown in; a level in a
+// unit that is no voltage is shown as it is.
+double SensorLevelInVolts(const CImageSTM& image)
+{
+    const double level = FitPlane(image).level;
+    const double factor = ConvertUnitFactor(image.GetZUnit().GetString(), "V");
+    if (factor == -1.0)
+    {
+        LogMessage("[CDialogCLScanCalibration::CalculateResults] A sensor in %s is no voltage: its level "
+                   "stays in it",
+                   image.GetZUnit().GetString());
+        return level;
+    }
+    return level * factor;
+}
+
+// The image's X amplitude in nanometres, the unit of the grating pitch and of the vectors' lengths; an
+// amplitude in no length unit counts as it is.
+double AmplitudeInNanometres(const CImageSTM& image)
+{
+    const CMeasure amplitude = image.GetXAmplitude();
+    const double factor = ConvertUnitFactor(amplitude.GetUnit().GetString(), "nm");
+    return factor == -1.0 ? amplitude.GetNormalized().GetValue(nullptr)
+                          : amplitude.GetValue(nullptr) * factor;
 }
 
 double XYGain(const CImageSTM& image)
@@ -538,7 +565,7 @@ void CDialogCLScanCalibration::SuggestVectors(int iSet)
 
 double CDialogCLScanCalibration::LatticeScale(const CImageSTM& image) const
 {
-    return image.GetXAmplitude().GetNormalized().GetValue(nullptr) / (image.GetColumns() + 1);
+    return AmplitudeInNanometres(image) / (image.GetColumns() + 1);
 }
 
 void CDialogCLScanCalibration::UpdateLayerFromPoints(CGraphicLayerLattice* pLayer,
@@ -635,7 +662,7 @@ void CDialogCLScanCalibration::UpdateLatticeFromParameters(int iWhich)
     const CImageSTM* pImage = m_apLatticeImage[s].get();
     if (!pLayer || !pImage || !m_buttonLattice.GetGraph())
         return;
-    const double amplitude = pImage->GetXAmplitude().GetNormalized().GetValue(nullptr);
+    const double amplitude = AmplitudeInNanometres(*pImage);
     if (amplitude == 0.0)
         return;
     const int v = iWhich == 1 || iWhich == 3 ? 1 : 0;
@@ -812,8 +839,8 @@ bool CDialogCLScanCalibration::CalculateResults()
     bool bCouplingsUsable[2] = {true, true};
     for (int i = 0; i < 2; ++i)
     {
-        offsets[0] += FitPlane(*pPages[i]->GetImage(Page::SLOT_SENSOR_X)).level / 2.0;
-        offsets[1] += FitPlane(*pPages[i]->GetImage(Page::SLOT_SENSOR_Y)).level / 2.0;
+        offsets[0] += SensorLevelInVolts(*pPages[i]->GetImage(Page::SLOT_SENSOR_X)) / 2.0;
+        offsets[1] += SensorLevelInVolts(*pPages[i]->GetImage(Page::SLOT_SENSOR_Y)) / 2.0;
         const Plane_t xPlane = FitPlane(*pPages[i]->GetImage(Page::SLOT_X_SCAN));
         const Plane_t yPlane = FitPlane(*pPages[i]->GetImage(Page::SLOT_Y_SCAN));
         bCouplingsUsable[0] = bCouplingsUsable[0] && xPlane.perColumn != 0.0;

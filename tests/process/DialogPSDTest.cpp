@@ -140,7 +140,7 @@ TEST_F(DialogPSDTest, FitOfAPowerLawProfileAndBetweenTheCursors)
     pPsd->UpdateLimits(false);
     auto pSource = MakeProfile(8, 1.0, "nm", "nm", [](int) { return 0.0; });
     m_pDialog = std::make_unique<CDialogPSD>(pSource.get(), nullptr);
-    ASSERT_TRUE(m_pDialog->SetUpFromPsd(pPsd.get()));
+    ASSERT_TRUE(m_pDialog->SetUpFromPsd(pPsd.get(), true));
     ASSERT_TRUE(m_pDialog->Create(IDD_DIALOG_PSD));
     PumpPendingMessages();
     EXPECT_TRUE(m_pDialog->IsTwoDimensional());

@@ -6,6 +6,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -174,6 +175,8 @@ TEST_F(AnalysisToolsThreeTour,
     long before = -1;
     long discarded = -1;
     long restored = -1;
+    std::vector<int> innerLines;
+    std::vector<COLORREF> blackLines;
     CString strWhileDiscarding;
     CString strAfterRightClick;
     OnDialog("Mesh Average - " + PathText(m_path) + " (64.0nm x 64.0nm) (nm)",
@@ -188,6 +191,9 @@ TEST_F(AnalysisToolsThreeTour,
                                                          CButtonLattice::IMAGE_POINT_COLOR));
                  };
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_DISCARD));
+                 const POINT elsewhere = GridPoint(pPreview, CPoint(10, 10));
+                 tour_input::MoveMouse(pPreview, &elsewhere);
+                 const TourPicture_t pictureKept = Shown(pPreview);
                  // The cell under the mouse shows dotted, and the bar says how to end.
                  const POINT cell = GridPoint(pPreview, CPoint(34, 30));
                  tour_input::MoveMouse(pPreview, &cell);
@@ -198,6 +204,37 @@ TEST_F(AnalysisToolsThreeTour,
                  tour_input::Click(pPreview, &cell);
                  restored = greens();
                  tour_input::Click(pPreview, &cell);
+                 tour_input::MoveMouse(pPreview, &elsewhere);
+                 const TourPicture_t pictureDiscarded = Shown(pPreview);
+                 ASSERT_EQ(pictureDiscarded.cx, pictureKept.cx);
+                 // A row across the discarded cell crosses the lines of its net along the second
+                 // vector, evenly spaced; those inside the cell are new: runs of pixels turned green.
+                 // Of two rows 2 pixels apart at most one lies on a line along the first vector.
+                 auto turned = [&](int y)
+                 {
+                     std::vector<int> starts;
+                     bool bInRun = false;
+                     for (int x = 0; x < pictureDiscarded.cx; ++x)
+                     {
+                         const bool bTurned =
+                             pictureDiscarded.At(x, y) == CButtonLattice::IMAGE_POINT_COLOR &&
+                             pictureKept.At(x, y) != CButtonLattice::IMAGE_POINT_COLOR;
+                         if (bTurned && !bInRun)
+                             starts.push_back(x);
+                         bInRun = bTurned;
+                     }
+                     return starts;
+                 };
+                 const std::vector<int> first = turned(cell.y);
+                 const std::vector<int> second = turned(cell.y + 2);
+                 innerLines = first.size() > second.size() ? first : second;
+                 // With a black lattice the discarded cell's net is black too.
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_BLACKNET, true));
+                 const TourPicture_t pictureBlack = Shown(pPreview);
+                 const int y = first.size() > second.size() ? cell.y : cell.y + 2;
+                 for (int x : innerLines)
+                     blackLines.push_back(pictureBlack.At(x, y));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_BLACKNET, false));
                  // The right button ends the discarding; the cell stays crossed out.
                  tour_input::RightClick(pPreview, &cell);
                  strAfterRightClick = StatusPane(2);
@@ -206,6 +243,10 @@ TEST_F(AnalysisToolsThreeTour,
              });
     ASSERT_TRUE(Menu("Process/Mesh Average..."));
     EXPECT_GT(discarded, before);
+    ASSERT_EQ(innerLines.size(), static_cast<std::size_t>(CButtonLattice::CELL_SUBDIVISIONS - 1));
+    for (std::size_t i = 2; i < innerLines.size(); ++i)
+        EXPECT_NEAR(innerLines[i] - innerLines[i - 1], innerLines[1] - innerLines[0], 1);
+    EXPECT_EQ(blackLines, std::vector<COLORREF>(innerLines.size(), RGB(0, 0, 0)));
     EXPECT_EQ(restored, before);
     EXPECT_EQ(strWhileDiscarding, CButtonLattice::TEXT_RIGHT_BUTTON_ENDS_DISCARDING);
     EXPECT_EQ(strAfterRightClick, CButtonLattice::TEXT_ARROW_KEYS);

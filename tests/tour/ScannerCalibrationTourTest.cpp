@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "foundation/Measure.h"
+#include "foundation/NumberTexts.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
@@ -41,6 +43,9 @@ protected:
             for (int c = 0; c < SIZE; ++c)
                 image.m_mxData[r][c] = value(c, r);
         image.UpdateLimits();
+        // The values span the Z amplitude, as those of an acquired channel do.
+        if (image.GetMaximum() > image.GetMinimum())
+            image.ScaleData(zAmplitude.GetValue(nullptr) / (image.GetMaximum() - image.GetMinimum()));
         image.SetXAmplitude(CMeasure(18000.0, "nm"));
         image.SetYAmplitude(CMeasure(18000.0, "nm"));
         image.SetZAmplitude(zAmplitude);
@@ -71,10 +76,11 @@ protected:
               WriteScan(
                   "yscan.stp", [](int c, int r) { return 0.03 * c + 3.0 * r; }, "CH 6", CMeasure(4.0, "V"),
                   1),
+              // Each position sensor's signal rises along its own axis.
               WriteScan(
-                  "xsensor.stp", [](int, int) { return 0.25; }, "CH 9", CMeasure(500.0, "mV"), 1),
+                  "xsensor.stp", [](int c, int) { return c; }, "CH 9", CMeasure(500.0, "mV"), 1),
               WriteScan(
-                  "ysensor.stp", [](int, int) { return 0.5; }, "CH 10", CMeasure(250.0, "mV"), 1),
+                  "ysensor.stp", [](int, int r) { return r; }, "CH 10", CMeasure(250.0, "mV"), 1),
               WriteScan("backward.stp", bumps, "Topography", CMeasure(10.0, "nm"), -1),
               WriteScan("grating.stp", bumps, "Topography", CMeasure(10.0, "nm"), 1)})
             if (!result)
@@ -153,21 +159,31 @@ protected:
 TEST_F(ScannerCalibrationTour, TheForwardSetGivesResultsVectorsMarkedByHandAndSetTwoTakesAChosenTopography)
 {
     ASSERT_TRUE(OpenScans());
-    CString strPiezoX;
     CString strV1Angle;
     CString strV2Angle;
     CString strSet2Title;
     CString strSet2Chosen;
     CString strSizeX;
     bool bSelfCorrelation = false;
+    std::map<int, double> figures;
+    std::map<int, CString> labels;
     OnDialog("Closed loop scanner calibration",
              [&](CTourControls& dialog)
              {
                  EXPECT_TRUE(dialog.GetText(IDC_EDIT_CLSCAN_CAL_TITLE4).Find("xscan") >= 0);
                  EXPECT_TRUE(dialog.GetText(IDC_EDIT_CLSCAN_CAL_TITLE3).Find("ysensor") >= 0);
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_CLSCAN_CALCULATE_RESULTS));
-                 strPiezoX = dialog.GetText(IDC_EDIT_CLSCAN_CAL_PIEZO_X);
-
+                 for (int nID :
+                      {IDC_EDIT_CLSCAN_CAL_AMPL_X, IDC_EDIT_CLSCAN_CAL_AMPL_Y, IDC_EDIT_CLSCAN_CAL_PIEZO_X,
+                       IDC_EDIT_CLSCAN_CAL_PIEZO_Y, IDC_EDIT_CLSCAN_CAL_GALGA_X, IDC_EDIT_CLSCAN_CAL_GALGA_Y,
+                       IDC_EDIT_CLSCAN_CAL_ACOPLAMIENTO_X, IDC_EDIT_CLSCAN_CAL_ACOPLAMIENTO_Y,
+                       IDC_EDIT_CLSCAN_CAL_XG, IDC_EDIT_CLSCAN_CAL_YG, IDC_EDIT_CLSCAN_CAL_X0,
+                       IDC_EDIT_CLSCAN_CAL_Y0, IDC_EDIT_CLSCAN_CAL_FAST_SLOW_CAL_RATIO,
+                       IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, IDC_EDIT_CLSCAN_CAL_V2_MODULE_TOTAL})
+                     figures[nID] = StringToDouble(dialog.GetText(nID));
+                 for (int nID :
+                      {IDC_STATIC_CLSCAN_CAL_PIEZOX, IDC_STATIC_CLSCAN_CAL_GALGAX, IDC_STATIC_CLSCANCAL_X0})
+                     labels[nID] = dialog.GetText(nID);
                  // The origin in the middle, V1 to its right and V2 above it.
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_CLSCAN_CAL_DRAW_VECTORS));
                  CWnd* pLattice = dialog.GetControl(IDC_CLSCAN_CALIBRATION_BUTTON_IM);
@@ -201,14 +217,40 @@ TEST_F(ScannerCalibrationTour, TheForwardSetGivesResultsVectorsMarkedByHandAndSe
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     ASSERT_TRUE(Menu("Process/Closed Loop Scan Calibration..."));
-    EXPECT_NE(strPiezoX, "");
-    EXPECT_NE(strPiezoX, "0.0000");
     EXPECT_NEAR(std::stod(strV1Angle.GetString()), 0.0, 1e-9);
     EXPECT_NEAR(std::stod(strV2Angle.GetString()), 90.0, 1e-9);
     EXPECT_TRUE(bSelfCorrelation);
     EXPECT_TRUE(strSet2Title.Find("backward") >= 0) << strSet2Title.GetString();
     EXPECT_TRUE(strSet2Chosen.Find("grating") >= 0) << strSet2Chosen.GetString();
     EXPECT_EQ(StatusPane(0), "Ready");
+    // The suggested lattice finds the 3000 nm pitch: six pitches each way. The drives span 2 V and
+    // 4 V at an XY gain of 5, the sensors 500 mV and 250 mV about levels of 250 mV and 125 mV.
+    const struct
+    {
+        int nID;
+        double lfValue;
+    } expected[] = {{IDC_EDIT_CLSCAN_CAL_AMPL_X, 18000.0},
+                    {IDC_EDIT_CLSCAN_CAL_AMPL_Y, 18000.0},
+                    {IDC_EDIT_CLSCAN_CAL_PIEZO_X, 18000.0 / 10.0},
+                    {IDC_EDIT_CLSCAN_CAL_PIEZO_Y, 18000.0 / 20.0},
+                    {IDC_EDIT_CLSCAN_CAL_GALGA_X, 500.0 / 18000.0},
+                    {IDC_EDIT_CLSCAN_CAL_GALGA_Y, 250.0 / 18000.0},
+                    {IDC_EDIT_CLSCAN_CAL_ACOPLAMIENTO_X, 1.0},
+                    {IDC_EDIT_CLSCAN_CAL_ACOPLAMIENTO_Y, 1.0},
+                    {IDC_EDIT_CLSCAN_CAL_FAST_SLOW_CAL_RATIO, 2.0},
+                    {IDC_EDIT_CLSCAN_CAL_XG, 10.0 / 0.5},
+                    {IDC_EDIT_CLSCAN_CAL_YG, 20.0 / (0.25 * 2.0)},
+                    {IDC_EDIT_CLSCAN_CAL_X0, 0.25},
+                    {IDC_EDIT_CLSCAN_CAL_Y0, 0.125}};
+    for (const auto& figure : expected)
+        EXPECT_NEAR(figures[figure.nID], figure.lfValue, 0.5e-4 + 1e-9) << figure.nID;
+    // Each vector spans one pitch of 16 of the 96 columns, measured in nanometres as the grating's
+    // pitch is (over the width plus one).
+    for (int nID : {IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, IDC_EDIT_CLSCAN_CAL_V2_MODULE_TOTAL})
+        EXPECT_NEAR(figures[nID], 16.0 * 18000.0 / 97.0, 0.005 + 1e-9) << nID;
+    EXPECT_EQ(labels[IDC_STATIC_CLSCAN_CAL_PIEZOX], "Cal. Piezo X (nm/V): ");
+    EXPECT_EQ(labels[IDC_STATIC_CLSCAN_CAL_GALGAX], "Cal. Sensor X (mV/nm): ");
+    EXPECT_EQ(labels[IDC_STATIC_CLSCANCAL_X0], "X0 (V):");
 }
 
 TEST_F(ScannerCalibrationTour, WithOnlyAGratingTheResultsAskForTheMissingImages)

@@ -19,6 +19,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
+#include "process/DialogPSD.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
 #include "shell/ZoltMainFrame.h"
@@ -307,6 +308,43 @@ TEST_F(Dialog2dFFTFilterTest, ThePowerSpectralDensityPeaksAtTheSineFrequency)
     EXPECT_STREQ(pCurve->GetXUnit(), InvertUnit("nm"));
     EXPECT_NE(pCurve->GetXUnit().Find("1/nm"), -1);
     EXPECT_EQ(pCurve->GetNumberOfPoints(0), 1 + static_cast<int>(0.5 * std::sqrt(2.0) * 128));
+}
+
+TEST_F(Dialog2dFFTFilterTest, ThePSDButtonsTotalRmsIsTheSinesWhetherTheSpectrumIsRadialOrOfProfiles)
+{
+    // A sine of 1 nm amplitude has an RMS of 1/sqrt(2) nm. The profiles' spectra give it exactly;
+    // the radial one averages rings of the spectrum, which is close.
+    struct Case_t
+    {
+        int iType;
+        bool bAlongRows;
+        double lfTolerance;
+    };
+    for (const Case_t& test : {Case_t{0, false, 0.03}, Case_t{1, false, 1e-9}, Case_t{2, true, 1e-9}})
+    {
+        SCOPED_TRACE(test.iType);
+        auto pImage = MakeImage(
+            128, 128, [&](int r, int c) { return std::sin(TWO_PI * 8 * (test.bAlongRows ? r : c) / 128.0); });
+        Open(pImage.get());
+        Choose(IDC_COMBO_2DFFT_TYPE, test.iType);
+        m_pDialog->ChangeFFTType(test.iType);
+        double lfRms = NAN;
+        bool bTwoDimensional = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                if (auto* pPsd = dynamic_cast<CDialogPSD*>(pDialog))
+                {
+                    lfRms = pPsd->GetTotalRms().GetValue("nm");
+                    bTwoDimensional = pPsd->IsTwoDimensional();
+                }
+                pDialog->EndDialog(IDCANCEL);
+            });
+        m_pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_PSD);
+        SetDialogTestHook({});
+        EXPECT_NEAR(lfRms, 1.0 / std::sqrt(2.0), test.lfTolerance / std::sqrt(2.0));
+        EXPECT_EQ(bTwoDimensional, test.iType == 0);
+    }
 }
 
 // Takes the graph of a new image document over, as the application does.

@@ -201,8 +201,9 @@ TEST_F(DialogCLScanCalibrationTest, AForwardSetFillsSetOneAndGivesEveryResultFro
                             EXPECT_NEAR(pCal->GetYg().GetValue(nullptr), 20.0 / (0.25 * 2.0), 1e-9);
                             EXPECT_NEAR(pCal->GetCouplingYinX(), 1.0, 1e-9);
                             EXPECT_NEAR(pCal->GetCouplingXinY(), 1.0, 1e-9);
-                            EXPECT_NEAR(pCal->GetX0(), 0.25, 1e-12);
-                            EXPECT_NEAR(pCal->GetY0(), 0.5, 1e-12);
+                            // The sensors' levels in millivolts, shown in volts.
+                            EXPECT_NEAR(pCal->GetX0(), 0.25e-3, 1e-15);
+                            EXPECT_NEAR(pCal->GetY0(), 0.5e-3, 1e-15);
                             EXPECT_NEAR(Value(pDialog, IDC_EDIT_CLSCAN_CAL_PIEZO_X), 1200.0, 1e-4);
                             EXPECT_NEAR(Value(pDialog, IDC_EDIT_CLSCAN_CAL_XG), 20.0, 1e-4);
                             CString label;
@@ -246,10 +247,11 @@ TEST_F(DialogCLScanCalibrationTest, TheParametersKeepLengthTimesPitchesAndIgnore
                             EXPECT_NEAR(Value(pDialog, IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL), 10.0, 1e-9);
                             EXPECT_NEAR(Point(pCal, 0, 1).x, before.x, 1e-9);
                             EXPECT_NEAR(Point(pCal, 0, 1).y, before.y, 1e-9);
-                            // Lengths are in the image's normalised unit, here um.
-                            Type(pDialog, IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, 12.0);
-                            EXPECT_NEAR(pCal->GetModuleA(0), 3.0, 1e-9);
-                            // 12 um over 24 um of 100 pixels (101 in the scale): 50.5 pixels, down.
+                            // Lengths are in nanometres, as the grating's pitch and the label are,
+                            // whatever unit the scan's size reads best in (here um).
+                            Type(pDialog, IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, 12000.0);
+                            EXPECT_NEAR(pCal->GetModuleA(0), 3000.0, 1e-9);
+                            // 12000 nm over 24000 nm of 100 pixels (101 in the scale): 50.5 pixels, down.
                             EXPECT_NEAR(Point(pCal, 0, 1).x, 50.0, 1e-4);
                             EXPECT_NEAR(Point(pCal, 0, 1).y, 50.0 + 50.5, 1e-4);
 
@@ -322,8 +324,9 @@ TEST_F(DialogCLScanCalibrationTest, OnlyExactChannelsArePlacedAndTwoCompleteSets
         100, [](int c, int r) { return 2.0 * c + 0.02 * r; }, "CH 5", CMeasure(4.0, "V"), -1));
     Open(NewScanImage(
         100, [](int c, int r) { return 0.03 * c + 3.0 * r; }, "CH 6", CMeasure(8.0, "V"), -1));
+    // Its X sensor in volts.
     Open(NewScanImage(
-        100, [](int, int) { return 0.75; }, "CH 9", CMeasure(500.0, "mV"), -1));
+        100, [](int, int) { return 0.75; }, "CH 9", CMeasure(0.5, "V"), -1));
     Open(NewScanImage(
         100, [](int, int) { return 1.5; }, "CH 10", CMeasure(250.0, "mV"), -1));
     Open(NewScanImage(100, Bumps, "Topography", CMeasure(10.0, "nm"), -1));
@@ -353,7 +356,8 @@ TEST_F(DialogCLScanCalibrationTest, OnlyExactChannelsArePlacedAndTwoCompleteSets
                     ASSERT_TRUE(pCal->CalculateResults());
                     // (12000 + 6000) / 2 nm over (10 + 20) / 2 V.
                     EXPECT_NEAR(pCal->GetPiezoX().GetValue(nullptr), 9000.0 / 15.0, 1e-9);
-                    EXPECT_NEAR(pCal->GetX0(), (0.25 + 0.75) / 2.0, 1e-12);
+                    // 0.25 mV and 0.75 V.
+                    EXPECT_NEAR(pCal->GetX0(), (0.25e-3 + 0.75) / 2.0, 1e-12);
                     EXPECT_NEAR(pCal->GetCouplingYinX(), 1.0, 1e-9);
                     pDialog->EndDialog(IDOK);
                 }));

@@ -940,3 +940,61 @@ TEST_F(LatticeDialogTest, AClickOutsideAMarkingMovesTheLatticeCentreOrTheVectors
                             Click(pDialog, IDC_LATTICE_CANCEL);
                         }));
 }
+
+TEST_F(LatticeDialogTest, TinyFlatAndOneColumnImagesMarkAndDiscardWithoutFault)
+{
+    struct Tiny_t
+    {
+        const char* pszName;
+        int iRows;
+        int iColumns;
+        bool bFlat;
+    };
+    for (const Tiny_t& tiny : {Tiny_t{"1 x 1", 1, 1, false}, Tiny_t{"2 x 2", 2, 2, false},
+                               Tiny_t{"flat", 8, 8, true}, Tiny_t{"one column", 8, 1, false}})
+    {
+        SCOPED_TRACE(tiny.pszName);
+        auto* pImage = new CImageSTM;
+        pImage->SetSize(tiny.iRows, tiny.iColumns);
+        for (int r = 0; r < tiny.iRows; ++r)
+            for (int c = 0; c < tiny.iColumns; ++c)
+                pImage->m_mxData[r][c] = tiny.bFlat ? 0.0 : r + 2.0 * c;
+        pImage->UpdateLimits();
+        pImage->SetXAmplitude(CMeasure(tiny.iColumns, "nm"));
+        pImage->SetYAmplitude(CMeasure(tiny.iRows, "nm"));
+        pImage->SetZAmplitude(CMeasure(1.0, "nm"));
+        CDocument* pDoc = m_pApp->OpenGraphInNewDocument(pImage, false);
+        auto* pView = pDoc ? dynamic_cast<CSTMView*>(pDoc->GetFirstView()) : nullptr;
+        ASSERT_NE(pView, nullptr);
+        // Each dialog takes the image, and its preview stands every marking.
+        for (UINT nCommand : {ID_PROCESS_MESH_AVG, ID_PROCESS_LATTICE})
+            EXPECT_TRUE(Command(
+                pView, nCommand,
+                [&](CDialog* pDialog)
+                {
+                    CDialogLattice* pLattice = Lattice(pDialog);
+                    ASSERT_NE(pLattice, nullptr);
+                    CButtonLattice& preview = pLattice->GetLatticePreview();
+                    for (int iState : {CButtonLattice::STATE_DISCARD, CButtonLattice::STATE_MARK_VECTORS,
+                                       CButtonLattice::STATE_MARK_PAIRS})
+                    {
+                        preview.SetState(iState);
+                        for (const CPoint& grid : {CPoint(0, 0), CPoint(tiny.iColumns - 1, tiny.iRows - 1),
+                                                   CPoint(0, 0), CPoint(1000, 1000)})
+                        {
+                            CRect client;
+                            preview.GetClientRect(&client);
+                            preview.SendMessage(WM_MOUSEMOVE, 0,
+                                                MAKELPARAM(client.Width() / 2, client.Height() / 2));
+                            preview.ClickAt(grid);
+                            preview.RedrawWindow();
+                            PumpPendingMessages();
+                        }
+                        preview.EndMarking();
+                    }
+                    pLattice->GetLatticePreview().RedrawWindow();
+                    Click(pDialog, IDC_LATTICE_CANCEL);
+                }));
+        m_arrBoxes.clear();
+    }
+}
