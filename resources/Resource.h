@@ -4174,6 +4174,8 @@
 #define IDI_ICON_MOVE_TOP_DOWN_LEFT     28910
 #define IDI_ICON_MOVE_TOP_DOWN_RIGHT    28911
 #define IDI_ICON_MOVE_CENTER            28912
+// The XY merge dialog's search picture.
+#define IDI_ICON_BULB                   28913
 // The lattice dialog's five drawing-colour buttons.
 #define IDC_BUTTON_COLOR1               16613
 #define IDC_BUTTON_COLOR2               16614

@@ -355,6 +355,17 @@ def move_icon(size, dx, dy, corner=False):
     return picture
 
 
+def bulb_icon(size):
+    """A lit bulb over its screw base: the XY merge's search for the partner channel."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = size / 16
+    picture.ball(size / 2, 6 * unit, 5 * unit, (250, 210, 40))
+    for i, y in enumerate(range(round(11 * unit), round(15 * unit))):
+        shade = METAL if (i // max(1, round(unit))) % 2 == 0 else (150, 156, 170)
+        picture.rect(round(5.5 * unit), y, round(10.5 * unit), y + 1, shade)
+    return picture
+
+
 def text_symbol_icon(size):
     """A Greek capital omega, for the Symbol font's characters."""
     picture = Picture(size, size, (255, 255, 255))
@@ -942,6 +953,8 @@ ICONS = [
     ("MoveTopDownLeft.ico", 28910, (16, 32), lambda size: move_icon(size, -1, 1, True)),
     ("MoveTopDownRight.ico", 28911, (16, 32), lambda size: move_icon(size, 1, 1, True)),
     ("MoveCenter.ico", 28912, (16, 32), lambda size: move_icon(size, 0, 0)),
+    # The XY merge's search buttons.
+    ("Bulb.ico", 28913, (16, 32), bulb_icon),
     # The scan bar's state buttons and the viewer settings' auto scale and directions (channel 1
     # blue, channel 2 red).
     ("DriftCorrectionOn.ico", 756, (16, 32), lambda size: drift_icon(size, True)),
