@@ -5,6 +5,8 @@
 #include "foundation/Rounding.h"
 #include "foundation/Units.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
 
 namespace
@@ -114,8 +116,9 @@ LRESULT CDialogRedim::OnNumericFocusLost(WPARAM, LPARAM lParam)
     if (pEdit != &m_editNewRows && pEdit != &m_editNewColumns)
         return 0;
     ReadControls();
-    // A click on a mode has not reached the buttons yet when the field loses the focus to it.
-    if (const CWnd* pFocus = CWnd::GetFocus())
+    // A click on a mode has not reached the buttons yet when the field loses the focus to it. The
+    // Tab key takes the focus to the group's first button whatever mode is checked: no choice.
+    if (const CWnd* pFocus = CWnd::GetFocus(); pFocus && (GetKeyState(VK_LBUTTON) & 0x8000))
         for (int i = 0; i < 3; ++i)
             if (pFocus == GetDlgItem(MODE_RADIOS[i]))
                 m_iMode = i;

@@ -4161,6 +4161,22 @@
 #define IDI_ICON_TEXT_SUB               16610
 #define IDI_ICON_TEXT_SUPER             16611
 #define IDI_ICON_TEXT_GREEK             16612
+// The scale bar dialog's move pictures.
+#define IDI_ICON_MOVE_UP                28900
+#define IDI_ICON_MOVE_DOWN              28901
+#define IDI_ICON_MOVE_LEFT              28902
+#define IDI_ICON_MOVE_RIGHT             28903
+#define IDI_ICON_MOVE_UP_LEFT           28904
+#define IDI_ICON_MOVE_UP_RIGHT          28905
+#define IDI_ICON_MOVE_DOWN_LEFT         28906
+#define IDI_ICON_MOVE_DOWN_RIGHT        28907
+#define IDI_ICON_MOVE_TOP_UP_LEFT       28908
+#define IDI_ICON_MOVE_TOP_UP_RIGHT      28909
+#define IDI_ICON_MOVE_TOP_DOWN_LEFT     28910
+#define IDI_ICON_MOVE_TOP_DOWN_RIGHT    28911
+#define IDI_ICON_MOVE_CENTER            28912
+// The XY merge dialog's search picture.
+#define IDI_ICON_BULB                   28913
 // The lattice dialog's five drawing-colour buttons.
 #define IDC_BUTTON_COLOR1               16613
 #define IDC_BUTTON_COLOR2               16614

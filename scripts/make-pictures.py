@@ -308,6 +308,64 @@ def text_script_icon(size, superscript):
     return picture
 
 
+def move_icon(size, dx, dy, corner=False):
+    """The scale bar's moves: an arrow along (dx, dy), a dot for the centre, or for a corner the
+    image's outline with the bar in that corner."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = size / 16
+    width = max(1, size // 12)
+    if corner:
+        margin = round(2 * unit)
+        picture.frame(margin, margin, size - margin, size - margin, AXIS_INK, width)
+        bar_width, bar_height = round(6 * unit), max(2, round(2 * unit))
+        inset = margin + width + round(unit)
+        x0 = inset if dx < 0 else size - inset - bar_width
+        y0 = inset if dy < 0 else size - inset - bar_height
+        picture.rect(x0, y0, x0 + bar_width, y0 + bar_height, AXIS_MARK)
+        return picture
+    centre = size / 2
+    if dx == 0 and dy == 0:
+        radius = 3 * unit
+        for y in range(size):
+            for x in range(size):
+                if math.hypot(x + 0.5 - centre, y + 0.5 - centre) <= radius:
+                    picture.set(x, y, AXIS_MARK)
+        return picture
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+    tip = (centre + 6 * unit * ux, centre + 6 * unit * uy)
+    tail = (centre - 6 * unit * ux, centre - 6 * unit * uy)
+    head = 5 * unit
+    base = (tip[0] - head * ux, tip[1] - head * uy)
+    picture.line(round(tail[0]), round(tail[1]), round(base[0]), round(base[1]), AXIS_INK, width)
+    corners = [tip, (base[0] - head * 0.6 * uy, base[1] + head * 0.6 * ux),
+               (base[0] + head * 0.6 * uy, base[1] - head * 0.6 * ux)]
+
+    def inside(px, py):
+        signs = []
+        for i in range(3):
+            (ax, ay), (bx, by) = corners[i], corners[(i + 1) % 3]
+            signs.append((bx - ax) * (py - ay) - (by - ay) * (px - ax))
+        return all(v >= 0 for v in signs) or all(v <= 0 for v in signs)
+
+    for y in range(size):
+        for x in range(size):
+            if inside(x + 0.5, y + 0.5):
+                picture.set(x, y, AXIS_INK)
+    return picture
+
+
+def bulb_icon(size):
+    """A lit bulb over its screw base: the XY merge's search for the partner channel."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = size / 16
+    picture.ball(size / 2, 6 * unit, 5 * unit, (250, 210, 40))
+    for i, y in enumerate(range(round(11 * unit), round(15 * unit))):
+        shade = METAL if (i // max(1, round(unit))) % 2 == 0 else (150, 156, 170)
+        picture.rect(round(5.5 * unit), y, round(10.5 * unit), y + 1, shade)
+    return picture
+
+
 def text_symbol_icon(size):
     """A Greek capital omega, for the Symbol font's characters."""
     picture = Picture(size, size, (255, 255, 255))
@@ -881,6 +939,22 @@ ICONS = [
     ("TextSub.ico", 16610, (16, 32), lambda size: text_script_icon(size, False)),
     ("TextSuper.ico", 16611, (16, 32), lambda size: text_script_icon(size, True)),
     ("TextSymbol.ico", 16612, (16, 32), text_symbol_icon),
+    # The scale bar's moves: one step each way, the centre, and the four corners.
+    ("MoveUp.ico", 28900, (16, 32), lambda size: move_icon(size, 0, -1)),
+    ("MoveDown.ico", 28901, (16, 32), lambda size: move_icon(size, 0, 1)),
+    ("MoveLeft.ico", 28902, (16, 32), lambda size: move_icon(size, -1, 0)),
+    ("MoveRight.ico", 28903, (16, 32), lambda size: move_icon(size, 1, 0)),
+    ("MoveUpLeft.ico", 28904, (16, 32), lambda size: move_icon(size, -1, -1)),
+    ("MoveUpRight.ico", 28905, (16, 32), lambda size: move_icon(size, 1, -1)),
+    ("MoveDownLeft.ico", 28906, (16, 32), lambda size: move_icon(size, -1, 1)),
+    ("MoveDownRight.ico", 28907, (16, 32), lambda size: move_icon(size, 1, 1)),
+    ("MoveTopUpLeft.ico", 28908, (16, 32), lambda size: move_icon(size, -1, -1, True)),
+    ("MoveTopUpRight.ico", 28909, (16, 32), lambda size: move_icon(size, 1, -1, True)),
+    ("MoveTopDownLeft.ico", 28910, (16, 32), lambda size: move_icon(size, -1, 1, True)),
+    ("MoveTopDownRight.ico", 28911, (16, 32), lambda size: move_icon(size, 1, 1, True)),
+    ("MoveCenter.ico", 28912, (16, 32), lambda size: move_icon(size, 0, 0)),
+    # The XY merge's search buttons.
+    ("Bulb.ico", 28913, (16, 32), bulb_icon),
     # The scan bar's state buttons and the viewer settings' auto scale and directions (channel 1
     # blue, channel 2 red).
     ("DriftCorrectionOn.ico", 756, (16, 32), lambda size: drift_icon(size, True)),

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "controls/ControlHelpers.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
@@ -15,6 +16,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -29,6 +31,8 @@ constexpr int PREVIEW_PHASE = 2;
 constexpr int PREVIEW_AMPLITUDE = 3;
 constexpr UINT SIDE_BUTTON[] = {IDC_MP_BUTTON_X, IDC_MP_BUTTON_Y};
 constexpr UINT SEARCH_BUTTON[] = {IDC_MP_BUTTON_X2, IDC_MP_BUTTON_Y2};
+// The share of a search button its bulb takes.
+constexpr double SEARCH_ICON_FRACTION = 0.9;
 constexpr UINT NAME_EDIT[] = {IDC_MP_ED1, IDC_MP_ED2};
 
 // The captions of the phase controls in degrees and in radians.
@@ -76,6 +80,7 @@ template <class Key> void KeepSmallest(std::vector<CImageSTM*>& candidates, Key 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogDynamicXYMerge, CDialogResizing)
+ON_WM_DESTROY()
 ON_COMMAND_RANGE(IDC_MP_BUTTON_X, IDC_MP_BUTTON_X, &CDialogDynamicXYMerge::OnSideButton)
 ON_COMMAND_RANGE(IDC_MP_BUTTON_Y, IDC_MP_BUTTON_Y, &CDialogDynamicXYMerge::OnSideButton)
 ON_COMMAND_RANGE(IDC_MP_BUTTON_X2, IDC_MP_BUTTON_X2, &CDialogDynamicXYMerge::OnSearchButton)
@@ -163,12 +168,12 @@ CDialogDynamicXYMerge::CDialogDynamicXYMerge(CSTMView* pView)
          {"Edit", "", ES_READONLY, 20, 6, 110, 12, IDC_MP_ED1},
          {"Button", "", BS_OWNERDRAW, 7, 22, 100, 100, IDC_MP_IM1},
          {"Button", CAPTION_SWAP, WS_TABSTOP, 7, 126, 80, 14, IDC_MP_BUTTON_X},
-         {"Button", "...", WS_TABSTOP, 90, 126, 17, 14, IDC_MP_BUTTON_X2},
+         {"Button", "", WS_TABSTOP, 90, 126, 17, 14, IDC_MP_BUTTON_X2},
          {"Static", "Y:", 0, 140, 8, 12, 10, IDC_MP_ST2},
          {"Edit", "", ES_READONLY, 153, 6, 110, 12, IDC_MP_ED2},
          {"Button", "", BS_OWNERDRAW, 140, 22, 100, 100, IDC_MP_IM2},
          {"Button", CAPTION_CHOOSE, WS_TABSTOP, 140, 126, 80, 14, IDC_MP_BUTTON_Y},
-         {"Button", "...", WS_TABSTOP, 223, 126, 17, 14, IDC_MP_BUTTON_Y2},
+         {"Button", "", WS_TABSTOP, 223, 126, 17, 14, IDC_MP_BUTTON_Y2},
          {"Button", "Phase Configuration : ", BS_GROUPBOX, 273, 4, 140, 140, IDC_STATIC},
          {"Static", "Unit :", 0, 280, 16, 60, 10, IDC_STATIC},
          {"Button", "Degrees (Deg)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 280, 28, 70, 10,
@@ -200,6 +205,14 @@ CImageSTM* CDialogDynamicXYMerge::GetViewImage() const
     return m_pView ? m_pView->GetImage() : nullptr;
 }
 
+void CDialogDynamicXYMerge::OnDestroy()
+{
+    // The buttons' pictures stay their setter's.
+    for (UINT nID : SEARCH_BUTTON)
+        DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(nID)));
+    CDialogResizing::OnDestroy();
+}
+
 void CDialogDynamicXYMerge::DoDataExchange(CDataExchange* pDX)
 {
     CDialogResizing::DoDataExchange(pDX);
@@ -211,6 +224,8 @@ BOOL CDialogDynamicXYMerge::OnInitDialog()
 {
     CDialogResizing::OnInitDialog();
     SetWindowText(CAPTION);
+    for (UINT nID : SEARCH_BUTTON)
+        SetButtonIcon(IDI_ICON_BULB, dynamic_cast<CButton*>(GetDlgItem(nID)), SEARCH_ICON_FRACTION);
     CImageSTM* pImage = GetViewImage();
     if (!pImage)
         return TRUE;

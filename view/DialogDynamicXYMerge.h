@@ -55,6 +55,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnCancel() override;
+    void OnDestroy();
     void OnSideButton(UINT nID);
     void OnSearchButton(UINT nID);
     void OnUnit(UINT nID);

@@ -7,10 +7,12 @@
 #include <tuple>
 #include <utility>
 
+#include "controls/ControlHelpers.h"
 #include "controls/NumericColorEdit.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
@@ -26,39 +28,37 @@ constexpr int SIZE_DIGITS = 6;
 constexpr int SIZE_DECIMALS = 2;
 constexpr int ABSOLUTE_SIGNIFICANT_DIGITS = 2;
 constexpr COLORREF YELLOW = RGB(255, 255, 0);
+// Pixels of a move button left around its picture.
+constexpr int ICON_MARGIN = 4;
 
-// Each move button: the bands of the preview it steps towards (one or two), and whether it
-// repeats the steps into a corner. The centre button has no band.
+// Each move button: its picture, the bands of the preview it steps towards (one or two), and
+// whether it repeats the steps into a corner. The centre button has no band.
 struct Move_t
 {
     UINT nID;
+    UINT nIcon;
     int iVertical;
     int iHorizontal;
     bool bToCorner;
 };
 constexpr int NO_BAND = 0;
+using B = CButtonPreviewWithTools;
 constexpr Move_t MOVES[] = {
-    {IDC_BUTTON_EDIT_SCALE_BAR_UP, CButtonPreviewWithTools::BAND_TOP, NO_BAND, false},
-    {IDC_BUTTON_EDIT_SCALE_BAR_DOWN, CButtonPreviewWithTools::BAND_BOTTOM, NO_BAND, false},
-    {IDC_BUTTON_EDIT_SCALE_BAR_LEFT, NO_BAND, CButtonPreviewWithTools::BAND_LEFT, false},
-    {IDC_BUTTON_EDIT_SCALE_BAR_RIGHT, NO_BAND, CButtonPreviewWithTools::BAND_RIGHT, false},
-    {IDC_BUTTON_EDIT_SCALE_BAR_UP_LEFT, CButtonPreviewWithTools::BAND_TOP, CButtonPreviewWithTools::BAND_LEFT,
-     false},
-    {IDC_BUTTON_EDIT_SCALE_BAR_UP_RIGHT, CButtonPreviewWithTools::BAND_TOP,
-     CButtonPreviewWithTools::BAND_RIGHT, false},
-    {IDC_BUTTON_EDIT_SCALE_BAR_DOWN_LEFT, CButtonPreviewWithTools::BAND_BOTTOM,
-     CButtonPreviewWithTools::BAND_LEFT, false},
-    {IDC_BUTTON_EDIT_SCALE_BAR_DOWN_RIGHT, CButtonPreviewWithTools::BAND_BOTTOM,
-     CButtonPreviewWithTools::BAND_RIGHT, false},
-    {IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_LEFT, CButtonPreviewWithTools::BAND_TOP,
-     CButtonPreviewWithTools::BAND_LEFT, true},
-    {IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_RIGHT, CButtonPreviewWithTools::BAND_TOP,
-     CButtonPreviewWithTools::BAND_RIGHT, true},
-    {IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_LEFT, CButtonPreviewWithTools::BAND_BOTTOM,
-     CButtonPreviewWithTools::BAND_LEFT, true},
-    {IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_RIGHT, CButtonPreviewWithTools::BAND_BOTTOM,
-     CButtonPreviewWithTools::BAND_RIGHT, true},
-    {IDC_BUTTON_EDIT_SCALE_BAR_CENTER, NO_BAND, NO_BAND, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_UP, IDI_ICON_MOVE_UP, B::BAND_TOP, NO_BAND, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_DOWN, IDI_ICON_MOVE_DOWN, B::BAND_BOTTOM, NO_BAND, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_LEFT, IDI_ICON_MOVE_LEFT, NO_BAND, B::BAND_LEFT, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_RIGHT, IDI_ICON_MOVE_RIGHT, NO_BAND, B::BAND_RIGHT, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_UP_LEFT, IDI_ICON_MOVE_UP_LEFT, B::BAND_TOP, B::BAND_LEFT, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_UP_RIGHT, IDI_ICON_MOVE_UP_RIGHT, B::BAND_TOP, B::BAND_RIGHT, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_DOWN_LEFT, IDI_ICON_MOVE_DOWN_LEFT, B::BAND_BOTTOM, B::BAND_LEFT, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_DOWN_RIGHT, IDI_ICON_MOVE_DOWN_RIGHT, B::BAND_BOTTOM, B::BAND_RIGHT, false},
+    {IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_LEFT, IDI_ICON_MOVE_TOP_UP_LEFT, B::BAND_TOP, B::BAND_LEFT, true},
+    {IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_RIGHT, IDI_ICON_MOVE_TOP_UP_RIGHT, B::BAND_TOP, B::BAND_RIGHT, true},
+    {IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_LEFT, IDI_ICON_MOVE_TOP_DOWN_LEFT, B::BAND_BOTTOM, B::BAND_LEFT,
+     true},
+    {IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_RIGHT, IDI_ICON_MOVE_TOP_DOWN_RIGHT, B::BAND_BOTTOM, B::BAND_RIGHT,
+     true},
+    {IDC_BUTTON_EDIT_SCALE_BAR_CENTER, IDI_ICON_MOVE_CENTER, NO_BAND, NO_BAND, false},
 };
 
 // The bands a refused place lies in, by the preview's failure code: the corners top-left,
@@ -70,7 +70,6 @@ struct PushBack_t
 };
 PushBack_t PushBackOf(int iFailureCode)
 {
-    using B = CButtonPreviewWithTools;
     switch (iFailureCode)
     {
     case 1:
@@ -94,7 +93,6 @@ PushBack_t PushBackOf(int iFailureCode)
 // Away from a band is towards the opposite one.
 int OppositeOf(int iBand)
 {
-    using B = CButtonPreviewWithTools;
     switch (iBand)
     {
     case B::BAND_TOP:
@@ -110,6 +108,7 @@ int OppositeOf(int iBand)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogScaleBar, CDialogResizing)
+ON_WM_DESTROY()
 ON_COMMAND(ID_SCALE_OK, &CDialogScaleBar::OnScaleOK)
 ON_COMMAND(IDC_CHECK_SHOW_SCALE_BAR, &CDialogScaleBar::OnShowScaleBar)
 ON_COMMAND(IDC_CHECK_USE_DEFAULT_COLOR, &CDialogScaleBar::OnUseDefaultColor)
@@ -127,7 +126,6 @@ CDialogScaleBar::CDialogScaleBar(CSTMView* pView)
     for (auto* ppEdit : {&m_pEditX, &m_pEditY})
         ppEdit->reset(new (std::nothrow) CNumericColorEdit(this, RGB(255, 255, 255), RGB(200, 200, 200),
                                                            YELLOW, RGB(255, 255, 200), RGB(0, 0, 0)));
-    // The arrows are drawn as text: the program carries no icons for them.
     SetTemplateInDialogUnits(
         243, 261,
         {{"Button", "Show scale bar", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 7, 100, 10, IDC_CHECK_SHOW_SCALE_BAR},
@@ -144,19 +142,19 @@ CDialogScaleBar::CDialogScaleBar(CSTMView* pView)
          {"Edit", "", ES_RIGHT | WS_TABSTOP, 60, 69, 50, 12, IDC_Y_AXIS_MEASURE},
          {"Static", "", 0, 114, 71, 30, 10, IDC_Y_AXIS_UNIT},
          {"Button", "", BS_OWNERDRAW, 7, 88, 150, 150, IDC_EDIT_SCALE_BAR_IMAGE},
-         {"Button", "\\", WS_TABSTOP, 165, 96, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_UP_LEFT},
-         {"Button", "^", WS_TABSTOP, 189, 96, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_UP},
-         {"Button", "/", WS_TABSTOP, 213, 96, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_UP_RIGHT},
-         {"Button", "<", WS_TABSTOP, 165, 114, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_LEFT},
-         {"Button", "o", WS_TABSTOP, 189, 114, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_CENTER},
-         {"Button", ">", WS_TABSTOP, 213, 114, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_RIGHT},
-         {"Button", "/", WS_TABSTOP, 165, 132, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_DOWN_LEFT},
-         {"Button", "v", WS_TABSTOP, 189, 132, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_DOWN},
-         {"Button", "\\", WS_TABSTOP, 213, 132, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_DOWN_RIGHT},
-         {"Button", "Top left", WS_TABSTOP, 165, 160, 34, 16, IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_LEFT},
-         {"Button", "Top right", WS_TABSTOP, 201, 160, 34, 16, IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_RIGHT},
-         {"Button", "Bottom left", WS_TABSTOP, 165, 178, 34, 16, IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_LEFT},
-         {"Button", "Bottom right", WS_TABSTOP, 201, 178, 34, 16, IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_RIGHT},
+         {"Button", "", WS_TABSTOP, 165, 96, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_UP_LEFT},
+         {"Button", "", WS_TABSTOP, 189, 96, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_UP},
+         {"Button", "", WS_TABSTOP, 213, 96, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_UP_RIGHT},
+         {"Button", "", WS_TABSTOP, 165, 114, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_LEFT},
+         {"Button", "", WS_TABSTOP, 189, 114, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_CENTER},
+         {"Button", "", WS_TABSTOP, 213, 114, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_RIGHT},
+         {"Button", "", WS_TABSTOP, 165, 132, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_DOWN_LEFT},
+         {"Button", "", WS_TABSTOP, 189, 132, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_DOWN},
+         {"Button", "", WS_TABSTOP, 213, 132, 22, 16, IDC_BUTTON_EDIT_SCALE_BAR_DOWN_RIGHT},
+         {"Button", "", WS_TABSTOP, 165, 160, 34, 16, IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_LEFT},
+         {"Button", "", WS_TABSTOP, 201, 160, 34, 16, IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_RIGHT},
+         {"Button", "", WS_TABSTOP, 165, 178, 34, 16, IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_LEFT},
+         {"Button", "", WS_TABSTOP, 201, 178, 34, 16, IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_RIGHT},
          {"Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 130, 242, 50, 14, ID_SCALE_OK},
          {"Button", "Cancel", WS_TABSTOP, 186, 242, 50, 14, IDCANCEL}});
 }
@@ -194,6 +192,15 @@ BOOL CDialogScaleBar::OnInitDialog()
 {
     CDialogResizing::OnInitDialog();
     SetWindowText(CAPTION);
+    for (const Move_t& move : MOVES)
+        if (auto* pButton = dynamic_cast<CButton*>(GetDlgItem(move.nID)))
+        {
+            // Square, so that the arrows keep their slopes.
+            CRect rect;
+            pButton->GetClientRect(&rect);
+            const int side = std::max(1, std::min(rect.Width(), rect.Height()) - ICON_MARGIN);
+            SetButtonIconSized(move.nIcon, pButton, side, side);
+        }
     m_pComboType = dynamic_cast<CComboBox*>(GetDlgItem(IDC_COMBO_SCALE_TYPE));
     CGraphicLayerScalebar* pLayer = GetLayer();
     CImageSTM* pImage = m_pView ? m_pView->GetImage() : nullptr;
@@ -534,6 +541,14 @@ void CDialogScaleBar::OnScaleTypeChanged()
 void CDialogScaleBar::OnScaleOK()
 {
     OnOK();
+}
+
+void CDialogScaleBar::OnDestroy()
+{
+    // The buttons' pictures stay their setter's.
+    for (const Move_t& move : MOVES)
+        DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(move.nID)));
+    CDialogResizing::OnDestroy();
 }
 
 void CDialogScaleBar::OnOK()

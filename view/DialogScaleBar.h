@@ -56,6 +56,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
 
+    void OnDestroy();
     void OnScaleOK();
     void OnShowScaleBar();
     void OnUseDefaultColor();

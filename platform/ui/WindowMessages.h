@@ -161,6 +161,7 @@ inline constexpr UINT MK_CONTROL = 0x0008;
 inline constexpr UINT MK_MBUTTON = 0x0010;
 
 // Virtual keys of the key messages; letters and digits are their upper-case ASCII codes.
+inline constexpr UINT VK_LBUTTON = 0x01;
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;

@@ -2175,6 +2175,8 @@ void CWnd::OnVScroll(UINT, UINT, CScrollBar*)
 
 short GetKeyState(int nVirtKey)
 {
+    if (nVirtKey == static_cast<int>(VK_LBUTTON))
+        return (QGuiApplication::mouseButtons() & Qt::LeftButton) ? static_cast<short>(0x8000) : 0;
     const Qt::KeyboardModifier modifier = nVirtKey == static_cast<int>(VK_SHIFT)     ? Qt::ShiftModifier
                                           : nVirtKey == static_cast<int>(VK_CONTROL) ? Qt::ControlModifier
                                           : nVirtKey == static_cast<int>(VK_MENU)    ? Qt::AltModifier

@@ -427,7 +427,8 @@ HWND RealChildWindowFromPoint(HWND hwndParent, POINT ptParentClientCoords);
 // RGN_ERROR when the window has none.
 int GetWindowRgn(HWND hWnd, HRGN hRgn);
 // GUI thread: the state of a key at the input message being handled, as the desktop reported it
-// (the high bit set while the key is down); VK_SHIFT, VK_CONTROL and VK_MENU are known.
+// (the high bit set while the key is down); VK_SHIFT, VK_CONTROL, VK_MENU and the left mouse
+// button, VK_LBUTTON, are known.
 short GetKeyState(int nVirtKey);
 // For platform code: TRUE while a window's handler runs on this thread.
 BOOL IsHandlingMessage();

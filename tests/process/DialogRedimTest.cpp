@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/GuiTest.h"
+#include "platform/ui/MessagePump.h"
 #include "process/DialogRedim.h"
 #include "resources/Resource.h"
 
@@ -44,4 +45,27 @@ TEST_F(DialogRedimTest, TheOtherSideFollowsTheAspectRatioOfTheMode)
     ASSERT_TRUE(volts.Create(IDD_DIALOG_REDIM));
     EXPECT_FALSE(volts.GetDlgItem(IDC_RADIO_REDIM_BY_AMPLITUDE)->IsWindowEnabled());
     volts.DestroyWindow();
+}
+
+// Tab out of the last size field goes to the first mode button, whatever mode is checked: that is
+// no choice of that mode, so the typed size keeps the mode the user checked.
+TEST_F(DialogRedimTest, TabbingOntoTheModeButtonsKeepsTheCheckedMode)
+{
+    CDialogRedim dialog(CMeasure(100.0, "nm"), CMeasure(50.0, "nm"), nullptr, 64, 128);
+    ASSERT_TRUE(dialog.Create(IDD_DIALOG_REDIM));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.CheckDlgButton(IDC_RADIO_REDIM_BY_POINTS, BST_UNCHECKED);
+    dialog.CheckDlgButton(IDC_RADIO_REDIM_DISABLED, BST_CHECKED);
+    auto* pRows = dynamic_cast<CNumericEdit*>(dialog.GetDlgItem(IDC_NEW_ROWS));
+    ASSERT_NE(pRows, nullptr);
+    pRows->SetValue(8193);
+    CWnd* pFirstMode = dialog.GetDlgItem(IDC_RADIO_REDIM_BY_POINTS);
+    pFirstMode->SetFocus();
+    PumpPendingMessages();
+    ASSERT_EQ(CWnd::GetFocus(), pFirstMode);
+    dialog.SendMessage(WM_NUMERIC_FOCUS_LOST, 0, reinterpret_cast<LPARAM>(pRows));
+    EXPECT_EQ(dialog.m_iMode, CDialogRedim::MODE_DISABLED);
+    EXPECT_EQ(dialog.m_iNewRows, 8193);
+    EXPECT_EQ(dialog.m_iNewColumns, 128);
+    dialog.DestroyWindow();
 }

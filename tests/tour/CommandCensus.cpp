@@ -278,7 +278,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_Y_AVERAGE, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheYAverageOpensTheAverageProfileInACurveWindow"},
         // menu Process/Filter/Redimension and a toolbar button
-        {"Analysis/IDR_STM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "ImageDialogsFourTour.RedimensionRefusesMoreThan8192RowsAndOpensAnImageOf8192"},
         // menu Process/Filter/Duplicate and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_DUPLICATE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Equalize...
@@ -290,7 +291,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_GAUSSIAN_SMOOTH, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheGaussianSmoothOpensItsResultAndTheXDistanceSetsY"},
         // menu Process/Filter/Multiple Gaussian smooth...
-        {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_GAUSSIAN_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_GAUSSIAN_SMOOTH, CensusKind_e::EXERCISED,
+         "ImageDialogsFourTour.MultipleGaussianSmoothOpensASmoothedImageOfEachChosenImage"},
         // menu Process/Filter/Popcorn...
         {"Analysis/IDR_STM", ID_FILTER_POPCORN, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Spot Cleaner
@@ -312,7 +314,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Filter/Merge XYZ...
         {"Analysis/IDR_STM", ID_FILTER_MERGE_XYZ, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Recalibrate... and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_RECALIBRATE_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_RECALIBRATE_IMAGE, CensusKind_e::EXERCISED,
+         "ImageDialogsFourTour.RecalibrateKnowsRelativeFromAbsoluteHeightsAndOpensACopyOfTheNewWidth"},
         // menu Process/Filter/Recalibrate Multiple ...
         {"Analysis/IDR_STM", ID_FILTER_RECALIBRATEMULTIPLE_IMAGES, CensusKind_e::EXERCISED,
          "ImageDialogsTour.RecalibrateMultipleOpensARecalibratedCopyOfEachChosenImage"},
@@ -353,10 +356,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_MESH_AVG, CensusKind_e::EXERCISED,
          "LatticeTour.TheMeshAverageOpensTheAveragedCellAndATiledImage"},
         // menu Process/Multiple Lattice...
-        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_LATTICE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_LATTICE, CensusKind_e::EXERCISED,
+         "ImageDialogsFourTour.MultipleLatticeAndMeshAverageShowTheirDialogTwiceAndCorrectEachChosenImage"},
         // menu Process/Multiple Mesh Average...
         {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_MESH_AVG, CensusKind_e::EXERCISED,
-         "LatticeTour.MultipleMeshAverageWithOnlyOneImageOpenSaysSo"},
+         "LatticeTour.MultipleMeshAverageWithOnlyOneImageOpenSaysSo, ImageDialogsFourTour."
+         "MultipleLatticeAndMeshAverageShowTheirDialogTwiceAndCorrectEachChosenImage"},
         // menu Process/Scan linearization...
         {"Analysis/IDR_STM", ID_PROCESS_LINEARIZE_PARABOLIC, CensusKind_e::EXERCISED,
          "LatticeTour.ScanLinearizationPairsAMarkedGratingAndOpensTheResult, "

@@ -4,6 +4,7 @@
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
 #include "platform/ui/ColorDialog.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 #include "view/DialogScaleBar.h"
@@ -69,51 +70,56 @@ protected:
 };
 } // namespace
 
-TEST_F(DialogScaleBarTest, ArrowStepsStopAtTheMarginAndTheCornersAndCentreStayInside)
+TEST_F(DialogScaleBarTest, TheArrowsShowTheirPicturesAndTheirStepsStopAtTheMarginAndTheCornersStayInside)
 {
     CSTMView* pView = OpenRamp();
     ASSERT_NE(pView, nullptr);
     pView->GetScaleBarLayer()->SetActive(TRUE);
-    ASSERT_TRUE(Edit(pView,
-                     [&](CDialogScaleBar* pDialog)
-                     {
-                         // A bar of 20 %: its middle keeps 1.1 x 10 % from each side.
-                         const double limit = 1.0 - 1.1 * 0.1;
-                         for (int i = 0; i < 200; ++i)
-                             Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_RIGHT);
-                         const CRealPoint right = pDialog->GetPosition();
-                         EXPECT_GT(right.x, limit - PIXEL);
-                         EXPECT_LE(right.x, limit + CDialogScaleBar::STEP + PIXEL);
-                         EXPECT_EQ(pView->GetScaleBarPosition(), right);
+    ASSERT_TRUE(
+        Edit(pView,
+             [&](CDialogScaleBar* pDialog)
+             {
+                 // Every move button shows its picture (a picture missing from the
+                 // program would leave a blank button).
+                 for (UINT nID = IDC_BUTTON_EDIT_SCALE_BAR_UP; nID <= IDC_BUTTON_EDIT_SCALE_BAR_CENTER; ++nID)
+                     EXPECT_NE(pDialog->GetDlgItem(nID)->SendMessage(BM_GETIMAGE, IMAGE_ICON), 0) << nID;
+                 // A bar of 20 %: its middle keeps 1.1 x 10 % from each side.
+                 const double limit = 1.0 - 1.1 * 0.1;
+                 for (int i = 0; i < 200; ++i)
+                     Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_RIGHT);
+                 const CRealPoint right = pDialog->GetPosition();
+                 EXPECT_GT(right.x, limit - PIXEL);
+                 EXPECT_LE(right.x, limit + CDialogScaleBar::STEP + PIXEL);
+                 EXPECT_EQ(pView->GetScaleBarPosition(), right);
 
-                         Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_LEFT);
-                         const CRealPoint corner = pDialog->GetPosition();
-                         for (double coordinate : {corner.x, corner.y})
-                         {
-                             EXPECT_GT(coordinate, 0.11 - CDialogScaleBar::STEP - PIXEL);
-                             EXPECT_LE(coordinate, 0.11 + CDialogScaleBar::STEP + PIXEL);
-                         }
-                         EXPECT_EQ(pView->GetScaleBarPosition(), corner);
-                         // Up is refused in the corner, so the diagonal does not move at all,
-                         // while a plain step to the right does.
-                         Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_UP_RIGHT);
-                         EXPECT_EQ(pDialog->GetPosition(), corner);
-                         Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_RIGHT);
-                         EXPECT_NEAR(pDialog->GetPosition().x, corner.x + CDialogScaleBar::STEP, 1e-12);
-                         Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_DOWN_RIGHT);
-                         EXPECT_NEAR(pDialog->GetPosition().x, corner.x + 2 * CDialogScaleBar::STEP, 1e-12);
-                         EXPECT_NEAR(pDialog->GetPosition().y, corner.y + CDialogScaleBar::STEP, 1e-12);
+                 Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_TOP_UP_LEFT);
+                 const CRealPoint corner = pDialog->GetPosition();
+                 for (double coordinate : {corner.x, corner.y})
+                 {
+                     EXPECT_GT(coordinate, 0.11 - CDialogScaleBar::STEP - PIXEL);
+                     EXPECT_LE(coordinate, 0.11 + CDialogScaleBar::STEP + PIXEL);
+                 }
+                 EXPECT_EQ(pView->GetScaleBarPosition(), corner);
+                 // Up is refused in the corner, so the diagonal does not move at all,
+                 // while a plain step to the right does.
+                 Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_UP_RIGHT);
+                 EXPECT_EQ(pDialog->GetPosition(), corner);
+                 Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_RIGHT);
+                 EXPECT_NEAR(pDialog->GetPosition().x, corner.x + CDialogScaleBar::STEP, 1e-12);
+                 Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_DOWN_RIGHT);
+                 EXPECT_NEAR(pDialog->GetPosition().x, corner.x + 2 * CDialogScaleBar::STEP, 1e-12);
+                 EXPECT_NEAR(pDialog->GetPosition().y, corner.y + CDialogScaleBar::STEP, 1e-12);
 
-                         Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_RIGHT);
-                         const CRealPoint far = pDialog->GetPosition();
-                         EXPECT_GT(far.x, 0.5);
-                         EXPECT_GT(far.y, 0.5);
-                         EXPECT_LE(far.x, 1.0);
-                         EXPECT_LE(far.y, 1.0);
-                         Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_CENTER);
-                         EXPECT_EQ(pView->GetScaleBarPosition(), CRealPoint(0.5, 0.5));
-                         Click(pDialog, ID_SCALE_OK);
-                     }));
+                 Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_TOP_DOWN_RIGHT);
+                 const CRealPoint far = pDialog->GetPosition();
+                 EXPECT_GT(far.x, 0.5);
+                 EXPECT_GT(far.y, 0.5);
+                 EXPECT_LE(far.x, 1.0);
+                 EXPECT_LE(far.y, 1.0);
+                 Click(pDialog, IDC_BUTTON_EDIT_SCALE_BAR_CENTER);
+                 EXPECT_EQ(pView->GetScaleBarPosition(), CRealPoint(0.5, 0.5));
+                 Click(pDialog, ID_SCALE_OK);
+             }));
     EXPECT_EQ(pView->GetScaleBarPosition(), CRealPoint(0.5, 0.5));
 }
 

@@ -7,6 +7,7 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/ImageHeader.h"
+#include "platform/ui/ControlMessages.h"
 #include "view/DialogDynamicXYMerge.h"
 #include "view/ImageDialogsTest.h"
 
@@ -130,20 +131,23 @@ TEST_F(DynamicXYMergeTest, AY16ImageFindsItsBestX15PartnerAndOKOpensAmplitudeAnd
     const int documents = DocumentCount();
     CString names[2];
     double centres[2] = {};
-    ASSERT_TRUE(Command(pView, ID_PROCESS_DYNAMIC_XY_MERGE,
-                        [&](CDialog* pDialog)
-                        {
-                            ASSERT_NE(dynamic_cast<D*>(pDialog), nullptr) << "a choice came";
-                            names[0] = ItemText(pDialog, IDC_MP_ED1);
-                            names[1] = ItemText(pDialog, IDC_MP_ED2);
-                            auto* pCentre =
-                                dynamic_cast<CNumericEdit*>(pDialog->GetDlgItem(IDC_EDIT_SCAN_PHASE));
-                            Click(pDialog, IDC_RADIO_UNIT2);
-                            centres[0] = pCentre->GetValue();
-                            Click(pDialog, IDC_RADIO_UNIT1);
-                            centres[1] = pCentre->GetValue();
-                            Click(pDialog, IDC_MP_BUTTON_OK);
-                        }));
+    ASSERT_TRUE(
+        Command(pView, ID_PROCESS_DYNAMIC_XY_MERGE,
+                [&](CDialog* pDialog)
+                {
+                    ASSERT_NE(dynamic_cast<D*>(pDialog), nullptr) << "a choice came";
+                    names[0] = ItemText(pDialog, IDC_MP_ED1);
+                    names[1] = ItemText(pDialog, IDC_MP_ED2);
+                    for (UINT nSearch : {IDC_MP_BUTTON_X2, IDC_MP_BUTTON_Y2})
+                        EXPECT_NE(pDialog->GetDlgItem(nSearch)->SendMessage(BM_GETIMAGE, IMAGE_ICON), 0)
+                            << "the search button's bulb";
+                    auto* pCentre = dynamic_cast<CNumericEdit*>(pDialog->GetDlgItem(IDC_EDIT_SCAN_PHASE));
+                    Click(pDialog, IDC_RADIO_UNIT2);
+                    centres[0] = pCentre->GetValue();
+                    Click(pDialog, IDC_RADIO_UNIT1);
+                    centres[1] = pCentre->GetValue();
+                    Click(pDialog, IDC_MP_BUTTON_OK);
+                }));
     EXPECT_EQ(names[0], "partner");
     EXPECT_EQ(names[1], "y");
     EXPECT_NEAR(centres[0], 3.14, 0.005);
