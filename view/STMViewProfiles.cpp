@@ -336,15 +336,14 @@ void CSTMView::RestoreProfile(CGraphicLayerProfiles* pLayer)
         AttachProfile(pLayer, nullptr, false);
 }
 
-void CSTMView::BeginProfile(int column, int row)
+bool CSTMView::BeginProfile(int column, int row)
 {
     if (m_bMultipleProfile)
     {
         m_arrLinePoints.RemoveAll();
         m_arrLinePoints.Add(CPoint(column, row));
         m_arrLinePoints.Add(CPoint(column, row));
-        BeginMultipleProfile();
-        return;
+        return BeginMultipleProfile();
     }
     m_arrLinePoints.RemoveAll();
     DrawToolFigure();
@@ -352,23 +351,33 @@ void CSTMView::BeginProfile(int column, int row)
     m_arrLinePoints.Add(CPoint(column, row));
     m_arrLinePoints.Add(CPoint(column, row));
     auto* pLayer = new (std::nothrow) CGraphicLayerProfiles;
-    if (!pLayer)
-        return;
-    if (!AttachProfile(pLayer, nullptr, true))
+    if (pLayer && AttachProfile(pLayer, nullptr, true))
     {
-        delete pLayer;
-        return;
+        m_pCurrentProfile = pLayer;
+        return true;
     }
-    m_pCurrentProfile = pLayer;
+    // Without a curve window there is no profile to draw: the tool ends.
+    if (pLayer)
+        pLayer->SetProfileWindow(nullptr);
+    delete pLayer;
+    m_iToolKind = TOOL_NONE;
+    EndTool(TOOL_STATE_LINE_ENDED);
+    return false;
 }
 
-void CSTMView::BeginMultipleProfile()
+bool CSTMView::BeginMultipleProfile()
 {
     std::vector<CCurveView*> windows;
     std::vector<CGraphicLayerProfiles*> layers;
     bool bFailed = false;
     for (CSTMView* pView : m_arrProfileViews)
     {
+        // An image closed since it was chosen gets no profile: the multiple profile fails.
+        if (!IsOpenImageView(pView))
+        {
+            bFailed = true;
+            break;
+        }
         auto* pLayer = new (std::nothrow) CGraphicLayerProfiles;
         auto* pWindow = pLayer ? dynamic_cast<CCurveView*>(
                                      pView->AttachProfile(pLayer, this, pView == m_arrProfileViews.back()))
@@ -388,20 +397,21 @@ void CSTMView::BeginMultipleProfile()
     }
     if (bFailed)
     {
-        for (size_t i = 0; i < layers.size(); ++i)
-        {
-            if (auto* pOwner = dynamic_cast<CSTMView*>(layers[i]->GetView()))
+        // Every chosen image still open leaves the profile tool, so that its profiles can be
+        // taken by the mouse again.
+        for (CSTMView* pView : m_arrProfileViews)
+            if (IsOpenImageView(pView))
             {
-                pOwner->SetCurrentProfile(nullptr);
-                pOwner->m_iToolKind = TOOL_NONE;
+                pView->SetCurrentProfile(nullptr);
+                pView->m_iToolKind = TOOL_NONE;
             }
-            AbandonProfile(layers[i]);
-        }
+        for (CGraphicLayerProfiles* pLayer : layers)
+            AbandonProfile(pLayer);
         m_bMultipleProfile = false;
         m_arrProfileViews.clear();
         EndTool(TOOL_STATE_LINE_ENDED);
         ShowMessageBoxCaption(MESSAGE_NO_PROFILES, MB_OK | MB_ICONHAND, "Error");
-        return;
+        return false;
     }
     for (CCurveView* pWindow : windows)
         for (CCurveView* pOther : windows)
@@ -411,6 +421,7 @@ void CSTMView::BeginMultipleProfile()
     if (ReadBool(KEY_AUTOTILE_MULTIPLE_PROFILE))
         if (auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); pMain && pMain->m_hWndMDIClient)
             ::SendMessage(pMain->m_hWndMDIClient, WM_MDITILE, 0, 0);
+    return true;
 }
 
 void CSTMView::OnProcessMultipleProfile()

@@ -1477,6 +1477,45 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
+TEST_F(STMViewProfilesTest, AnImageClosedBeforeTheMultipleProfilesFirstClickMakesNoProfiles)
+{
+    std::vector<CSTMView*> views;
+    for (int i = 0; i < 3; ++i)
+        views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+    ASSERT_TRUE(views[0] && views[1] && views[2]);
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                return;
+            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+        });
+    CSTMView* pLead = views[2];
+    const int windows = CurveWindowCount();
+    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
+    SetDialogTestHook({});
+    ASSERT_TRUE(pLead->IsMultipleProfile());
+    // The second image goes while the tool waits for its first click.
+    views[1]->GetDocument()->SetModifiedFlag(FALSE);
+    views[1]->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    Click(pLead, PointOf(pLead->GetImage(), 4, 4));
+    PumpPendingMessages();
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Impossible to create profiles");
+    EXPECT_FALSE(pLead->IsMultipleProfile());
+    EXPECT_EQ(CurveWindowCount(), windows);
+    // Both images left the profile tool: the chosen one that never got its profile too.
+    for (CSTMView* pView : {views[0], views[2]})
+    {
+        EXPECT_TRUE(Profiles(pView).empty());
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+    }
+}
+
 TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepTheirOrder)
 {
     CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
