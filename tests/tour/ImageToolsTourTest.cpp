@@ -357,4 +357,34 @@ TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScr
                    }));
     ASSERT_TRUE(WaitFor("the polygon's image", [&] { return Windows().size() == windows + 1; }))
         << WindowTitles();
+
+    // Multiple Profile once more, but high.stp is closed before the line's first click: no image
+    // gets a profile, the program says so, and the remaining image has left the tool.
+    ASSERT_TRUE(Activate(pLowWindow));
+    const int layers = pLow->GetLayerCount();
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Profile..."));
+    // The image, then its profile's curve.
+    OnBox("Save changes to high", IDNO);
+    OnBox("Save changes to ", IDNO);
+    const CWnd* pHighWindow = pHigh->GetParentFrame();
+    ASSERT_TRUE(Do("closing high.stp with its window's close box",
+                   [pHigh]
+                   {
+                       pHigh->GetParentFrame()->SendMessage(WM_CLOSE);
+                       return ::testing::AssertionSuccess();
+                   }));
+    const std::vector<CMDIChildWnd*> open = Windows();
+    ASSERT_EQ(std::find(open.begin(), open.end(), pHighWindow), open.end()) << WindowTitles();
+    ASSERT_TRUE(Activate(pLowWindow));
+    OnBox("Impossible to create profiles", IDOK);
+    ASSERT_TRUE(Do("clicking the line's first point",
+                   [pLow, a]
+                   {
+                       tour_input::Click(pLow, &a);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pLow->GetLayerCount(), layers);
+    EXPECT_EQ(pLow->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    EXPECT_EQ(pLow->GetToolKind(), CSTMView::TOOL_NONE);
 }
