@@ -111,6 +111,7 @@ void CSTMView::OnDestroy()
     if (m_bToolClipsCursor)
         ReleaseToolClip();
     CloseProfileWindows();
+    ForgetMultipleProfile();
     if (CImageSTM* pImage = GetImage(); pImage && pImage->m_hDrawDib)
     {
         DrawDibClose(static_cast<HDRAWDIB>(pImage->m_hDrawDib));

@@ -504,6 +504,8 @@ private:
     // the multiple profile. False when none could be made: the tool has ended then.
     bool BeginProfile(int column, int row);
     bool BeginMultipleProfile();
+    // The multiple profile waiting for its line given up: the other chosen images leave the tool.
+    void ForgetMultipleProfile();
     // The left button on the current profile: an unselected one comes to the front with its curve
     // window, a selected one's vertex or marker keeps the cursor in the drawn image; then its select
     // step.

@@ -296,6 +296,7 @@ void CSTMView::EndRunningTool()
     m_iRegionPurpose = REGION_PURPOSE_NONE;
     m_arrLinePoints.RemoveAll();
     ForgetMultipleZoom();
+    ForgetMultipleProfile();
 }
 
 void CSTMView::SwitchToTopView()
@@ -893,6 +894,7 @@ void CSTMView::OnRButtonDown(UINT, CPoint)
         m_iToolKind = TOOL_NONE;
         m_bWaveletLine = false;
         EndTool(TOOL_STATE_LINE_ENDED);
+        ForgetMultipleProfile();
         return;
     }
     if (IsRectangleState(state))

@@ -397,18 +397,13 @@ bool CSTMView::BeginMultipleProfile()
     }
     if (bFailed)
     {
-        // Every chosen image still open leaves the profile tool, so that its profiles can be
-        // taken by the mouse again.
-        for (CSTMView* pView : m_arrProfileViews)
-            if (IsOpenImageView(pView))
-            {
-                pView->SetCurrentProfile(nullptr);
-                pView->m_iToolKind = TOOL_NONE;
-            }
+        for (CGraphicLayerProfiles* pLayer : layers)
+            if (auto* pOwner = dynamic_cast<CSTMView*>(pLayer->GetView()))
+                pOwner->SetCurrentProfile(nullptr);
         for (CGraphicLayerProfiles* pLayer : layers)
             AbandonProfile(pLayer);
-        m_bMultipleProfile = false;
-        m_arrProfileViews.clear();
+        ForgetMultipleProfile();
+        m_iToolKind = TOOL_NONE;
         EndTool(TOOL_STATE_LINE_ENDED);
         ShowMessageBoxCaption(MESSAGE_NO_PROFILES, MB_OK | MB_ICONHAND, "Error");
         return false;
@@ -424,6 +419,18 @@ bool CSTMView::BeginMultipleProfile()
     return true;
 }
 
+void CSTMView::ForgetMultipleProfile()
+{
+    // The other chosen images were put in the profile tool to wait for this view's line; those
+    // still waiting leave it, so that their profiles can be taken by the mouse again.
+    for (CSTMView* pView : m_arrProfileViews)
+        if (pView != this && IsOpenImageView(pView) && pView->m_iToolKind == TOOL_PROFILE &&
+            pView->GetToolState() == TOOL_STATE_IDLE)
+            pView->m_iToolKind = TOOL_NONE;
+    m_bMultipleProfile = false;
+    m_arrProfileViews.clear();
+}
+
 void CSTMView::OnProcessMultipleProfile()
 {
     CImageSTM* pImage = GetImage();
@@ -431,7 +438,6 @@ void CSTMView::OnProcessMultipleProfile()
     if (!pImage || !pDocument)
         return;
     EndRunningTool();
-    m_arrProfileViews.clear();
     std::unique_ptr<CArray<CGraph*>> pSimilar(GetSimilarOpenImages(pImage, SORT_BY_DATE_BUT_FIRST, true));
     if (!pSimilar)
         return;

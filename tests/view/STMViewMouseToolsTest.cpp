@@ -699,6 +699,21 @@ protected:
         Mouse(pView, WM_LBUTTONDOWN, point.x, point.y, MK_LBUTTON);
         Mouse(pView, WM_LBUTTONUP, point.x, point.y);
     }
+    // Process > Multiple Profile... in the view, with every offered image chosen.
+    static void StartMultipleProfile(CSTMView* pView)
+    {
+        SetDialogTestHook(
+            [](CDialog* pDialog)
+            {
+                if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                    return;
+                for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                    pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                         reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+            });
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
+        SetDialogTestHook({});
+    }
     // A profile through the matrix points, ended by a right click after a move to the last one.
     CGraphicLayerProfiles* DrawProfile(CSTMView* pView, std::initializer_list<CPoint> points)
     {
@@ -1368,19 +1383,9 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     for (int i = 0; i < 3; ++i)
         views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
     ASSERT_TRUE(views[0] && views[1] && views[2]);
-    SetDialogTestHook(
-        [](CDialog* pDialog)
-        {
-            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
-                return;
-            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
-                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
-        });
     CSTMView* pLead = views[2];
     const int windows = CurveWindowCount();
-    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
-    SetDialogTestHook({});
+    StartMultipleProfile(pLead);
     ASSERT_TRUE(pLead->IsMultipleProfile());
     CImageSTM* pImage = pLead->GetImage();
     const CPoint a = PointOf(pImage, 4, 4);
@@ -1396,17 +1401,7 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     EXPECT_EQ(CurveWindowCount(), windows);
 
     SetLastPointWithRightButton(true);
-    SetDialogTestHook(
-        [](CDialog* pDialog)
-        {
-            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
-                return;
-            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
-                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
-        });
-    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
-    SetDialogTestHook({});
+    StartMultipleProfile(pLead);
     Click(pLead, a);
     Mouse(pLead, WM_MOUSEMOVE, b.x, b.y);
     Mouse(pLead, WM_RBUTTONDOWN, b.x, b.y);
@@ -1483,19 +1478,9 @@ TEST_F(STMViewProfilesTest, AnImageClosedBeforeTheMultipleProfilesFirstClickMake
     for (int i = 0; i < 3; ++i)
         views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
     ASSERT_TRUE(views[0] && views[1] && views[2]);
-    SetDialogTestHook(
-        [](CDialog* pDialog)
-        {
-            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
-                return;
-            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
-                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
-        });
     CSTMView* pLead = views[2];
     const int windows = CurveWindowCount();
-    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
-    SetDialogTestHook({});
+    StartMultipleProfile(pLead);
     ASSERT_TRUE(pLead->IsMultipleProfile());
     // The second image goes while the tool waits for its first click.
     views[1]->GetDocument()->SetModifiedFlag(FALSE);
@@ -1513,6 +1498,73 @@ TEST_F(STMViewProfilesTest, AnImageClosedBeforeTheMultipleProfilesFirstClickMake
         EXPECT_TRUE(Profiles(pView).empty());
         EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
         EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+    }
+}
+
+TEST_F(STMViewProfilesTest, AMultipleProfileGivenUpBeforeItsFirstClickLeavesEveryImageOutOfIt)
+{
+    struct Case_t
+    {
+        const char* pszHow;
+        std::function<void(CSTMView*)> giveUp;
+        // The lead is still open: a single profile drawn in it afterwards stays its own.
+        bool bLeadStays;
+    };
+    const std::vector<Case_t> cases = {
+        {"the right button",
+         [](CSTMView* pLead)
+         {
+             const CPoint at = PointOf(pLead->GetImage(), 8, 8);
+             Mouse(pLead, WM_MOUSEMOVE, at.x, at.y);
+             Mouse(pLead, WM_RBUTTONDOWN, at.x, at.y);
+             PumpPendingMessages();
+         },
+         true},
+        {"another tool", [](CSTMView* pLead) { pLead->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM); }, true},
+        {"the lead closed",
+         [](CSTMView* pLead)
+         {
+             pLead->GetDocument()->SetModifiedFlag(FALSE);
+             pLead->GetParentFrame()->SendMessage(WM_CLOSE);
+             PumpPendingMessages();
+         },
+         false},
+    };
+    for (const Case_t& test : cases)
+    {
+        SCOPED_TRACE(test.pszHow);
+        std::vector<CSTMView*> views;
+        for (int i = 0; i < 3; ++i)
+            views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+        ASSERT_TRUE(views[0] && views[1] && views[2]);
+        CSTMView* pLead = views[2];
+        StartMultipleProfile(pLead);
+        ASSERT_TRUE(pLead->IsMultipleProfile());
+        ASSERT_EQ(views[0]->GetToolKind(), CSTMView::TOOL_PROFILE);
+        test.giveUp(pLead);
+        for (CSTMView* pView : {views[0], views[1]})
+            EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+        if (test.bLeadStays)
+        {
+            EXPECT_FALSE(pLead->IsMultipleProfile());
+            // The zoom that took over ends with the right button.
+            if (pLead->GetToolState() != CSTMView::TOOL_STATE_IDLE)
+                Mouse(pLead, WM_RBUTTONDOWN, 1, 1);
+            ASSERT_NE(DrawProfile(pLead, {{4, 4}, {20, 12}, {28, 20}}), nullptr);
+            for (CSTMView* pView : {views[0], views[1]})
+                EXPECT_TRUE(Profiles(pView).empty());
+        }
+        EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+        for (CSTMView* pView : views)
+            if (pView != pLead || test.bLeadStays)
+            {
+                for (CGraphicLayerProfiles* pLayer : Profiles(pView))
+                    if (auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()))
+                        pWindow->GetDocument()->SetModifiedFlag(FALSE);
+                pView->GetDocument()->SetModifiedFlag(FALSE);
+                pView->GetParentFrame()->SendMessage(WM_CLOSE);
+            }
+        PumpPendingMessages();
     }
 }
 
