@@ -13,6 +13,7 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "data/CurveProfile.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
@@ -1566,6 +1567,87 @@ TEST_F(STMViewProfilesTest, AMultipleProfileGivenUpBeforeItsFirstClickLeavesEver
             }
         PumpPendingMessages();
     }
+}
+
+// The application's documents, except that only the first curves get a window of their own.
+class CCurveWindowsRunOut : public CGraphDocumentOpener
+{
+public:
+    CCurveWindowsRunOut(CGraphDocumentOpener* pReal, int iWindows) : m_pReal(pReal), m_iLeft(iWindows) {}
+    bool OpenDocumentFile(const CString& path, int iType) override
+    {
+        return m_pReal->OpenDocumentFile(path, iType);
+    }
+    bool OpenMovieWithFilters(const CString& movie, const CString& filter) override
+    {
+        return m_pReal->OpenMovieWithFilters(movie, filter);
+    }
+    CWnd* OpenGraphInNewDocument(CGraph* pGraph, bool bModified) override
+    {
+        return m_iLeft-- > 0 ? m_pReal->OpenGraphInNewDocument(pGraph, bModified) : nullptr;
+    }
+    CDocument* OpenGraphInImageDocument(CGraph* pGraph, const CString& process, const CString& path) override
+    {
+        return m_pReal->OpenGraphInImageDocument(pGraph, process, path);
+    }
+    CView* FindViewOfGraph(const CGraph* pGraph) override { return m_pReal->FindViewOfGraph(pGraph); }
+    CArray<CGraph*>* GetOpenGraphs() override { return m_pReal->GetOpenGraphs(); }
+
+private:
+    CGraphDocumentOpener* m_pReal;
+    int m_iLeft;
+};
+
+TEST_F(STMViewProfilesTest,
+       AProfileWhoseCurveWindowCannotBeMadeEndsTheToolAndAMultipleOneKeepsNoneOfItsWindows)
+{
+    std::vector<CSTMView*> views;
+    for (int i = 0; i < 3; ++i)
+        views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+    ASSERT_TRUE(views[0] && views[1] && views[2]);
+    CSTMView* pLead = views[2];
+    CGraphDocumentOpener* pReal = GetGraphDocumentOpener();
+    ASSERT_NE(pReal, nullptr);
+    const int windows = CurveWindowCount();
+    const CPoint a = PointOf(pLead->GetImage(), 4, 4);
+    const CPoint b = PointOf(pLead->GetImage(), 20, 12);
+    // Windows for none, then for the first chosen image only.
+    for (const int iWindows : {0, 1})
+    {
+        SCOPED_TRACE(iWindows);
+        m_arrBoxes.clear();
+        CCurveWindowsRunOut opener(pReal, iWindows);
+        if (iWindows == 0)
+            pLead->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+        else
+            StartMultipleProfile(pLead);
+        SetGraphDocumentOpener(&opener);
+        Click(pLead, a);
+        SetGraphDocumentOpener(pReal);
+        PumpPendingMessages();
+        ASSERT_FALSE(m_arrBoxes.empty());
+        EXPECT_EQ(m_arrBoxes.front(), "Cannot create a new curve");
+        EXPECT_EQ(m_arrBoxes.back(),
+                  iWindows == 0 ? "Cannot create a new curve" : "Impossible to create profiles");
+        EXPECT_EQ(CurveWindowCount(), windows);
+        for (CSTMView* pView : views)
+        {
+            EXPECT_TRUE(Profiles(pView).empty());
+            EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+            EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+            EXPECT_EQ(pView->GetCurrentProfile(), nullptr);
+        }
+        // The line's next points and its end find no tool: nothing is drawn.
+        Mouse(pLead, WM_MOUSEMOVE, b.x, b.y);
+        Click(pLead, b);
+        Mouse(pLead, WM_RBUTTONDOWN, b.x, b.y);
+        PumpPendingMessages();
+        EXPECT_TRUE(Profiles(pLead).empty());
+    }
+    // With windows again, a profile is drawn as ever.
+    m_arrBoxes.clear();
+    EXPECT_NE(DrawProfile(pLead, {{4, 4}, {20, 12}, {28, 20}}), nullptr);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
 TEST_F(STMViewProfilesTest, TheMeasuringMarkersAreDraggedAlongTheLineAndKeepTheirOrder)
