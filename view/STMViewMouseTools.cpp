@@ -292,6 +292,7 @@ void CSTMView::EndRunningTool()
     EndTool(IsRectangleState(state) ? TOOL_STATE_RECTANGLE_ENDED : TOOL_STATE_LINE_ENDED);
     m_rotateAngle.Reset();
     m_iToolKind = TOOL_NONE;
+    m_bWaveletLine = false;
     ClearMarkedRegions();
     m_iRegionPurpose = REGION_PURPOSE_NONE;
     m_arrLinePoints.RemoveAll();

@@ -1791,6 +1791,15 @@ TEST_F(STMViewProfilesTest, AWaveletLineEndsAtItsSecondClickAndItsHiddenProfileG
     EXPECT_EQ(CurveWindowCount(), windows);
     EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+
+    // A wavelet line given up for another tool leaves no wavelet behind for the next line, which
+    // a multiple profile would otherwise hide and end at its second click.
+    SetWaveletAnalysisRunner([](CImageSTM*, CCurve*, double, int, int, CWnd*) { return true; });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_STM_WAVELET);
+    ASSERT_TRUE(pView->IsWaveletLine());
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    SetWaveletAnalysisRunner({});
+    EXPECT_FALSE(pView->IsWaveletLine());
 }
 
 TEST(ImageProfileWalkTest, EveryDirectionWalksFromTheFirstPointToTheLast)
