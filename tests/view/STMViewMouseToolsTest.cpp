@@ -859,6 +859,47 @@ TEST_F(STMViewProfilesTest, AShortLineIsAbandonedUnlessItsTwoPointsDifferAndTheR
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
+TEST_F(STMViewProfilesTest, AnImageClosedWhileItsProfileLineIsDrawnTakesTheLineAndItsCurveWindowAlong)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    const CImageSTM* pImage = pView->GetImage();
+    const int windows = CurveWindowCount();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+    Click(pView, PointOf(pImage, 4, 4));
+    const CPoint moved = PointOf(pImage, 20, 12);
+    Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y);
+    ASSERT_NE(pView->GetCurrentProfile(), nullptr);
+    ASSERT_EQ(CurveWindowCount(), windows + 1);
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    pView->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    // The line's window went with it, asking nothing: no window is left speaking of a gone image.
+    EXPECT_EQ(CurveWindowCount(), windows);
+
+    // So does the line of one image of a multiple profile drawn from another, whose line goes on.
+    CSTMView* pOther = OpenImageOf(64, [](int r, int c) { return r - c; });
+    CSTMView* pLead = OpenImageOf(64, [](int r, int c) { return r * c; });
+    ASSERT_TRUE(pOther && pLead);
+    StartMultipleProfile(pLead);
+    Click(pLead, PointOf(pLead->GetImage(), 4, 4));
+    Mouse(pLead, WM_MOUSEMOVE, moved.x, moved.y);
+    ASSERT_EQ(CurveWindowCount(), windows + 2);
+    pOther->GetDocument()->SetModifiedFlag(FALSE);
+    pOther->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(CurveWindowCount(), windows + 1);
+    const CPoint end = PointOf(pLead->GetImage(), 30, 20);
+    Mouse(pLead, WM_MOUSEMOVE, end.x, end.y);
+    Click(pLead, end);
+    Mouse(pLead, WM_MOUSEMOVE, end.x + 3, end.y + 3);
+    Mouse(pLead, WM_RBUTTONDOWN, end.x + 3, end.y + 3);
+    PumpPendingMessages();
+    ASSERT_EQ(Profiles(pLead).size(), 1u);
+    EXPECT_EQ(PointsOf(Profiles(pLead)[0]), (std::vector<CPoint>{{4, 4}, {30, 20}}));
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
 TEST_F(STMViewProfilesTest, TheKeysMoveTheSelectedProfileInsideTheImageAndDeleteRemovesItWithItsWindow)
 {
     CSTMView* pView = OpenImageOf(32, [](int r, int c) { return r + c; });
