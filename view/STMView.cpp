@@ -6,6 +6,7 @@
 
 #include "data/Graph.h"
 #include "data/GraphicLayer.h"
+#include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
@@ -110,7 +111,14 @@ void CSTMView::OnDestroy()
     // A tool still running keeps the cursor inside this image: the confinement goes with it.
     if (m_bToolClipsCursor)
         ReleaseToolClip();
+    // A line still being drawn, here or from another image of a multiple profile, is not among
+    // the layers yet: its window goes with it, or it would be left holding the gone profile.
+    if (m_iToolKind == TOOL_PROFILE && GetToolState() == TOOL_STATE_LINE_DRAWN && m_pCurrentProfile &&
+        std::find(m_arrLayers.begin(), m_arrLayers.end(), static_cast<CGraphicLayer*>(m_pCurrentProfile)) ==
+            m_arrLayers.end())
+        AbandonProfile(m_pCurrentProfile);
     CloseProfileWindows();
+    ForgetMultipleProfile();
     if (CImageSTM* pImage = GetImage(); pImage && pImage->m_hDrawDib)
     {
         DrawDibClose(static_cast<HDRAWDIB>(pImage->m_hDrawDib));

@@ -501,9 +501,11 @@ private:
     void ForEachLinkedProfile(CGraphicLayerProfiles* pLayer,
                               const std::function<void(CSTMView*, CGraphicLayerProfiles*)>& action);
     // A left click in the line state of the profile tool: a new profile, or one in every view of
-    // the multiple profile.
-    void BeginProfile(int column, int row);
-    void BeginMultipleProfile();
+    // the multiple profile. False when none could be made: the tool has ended then.
+    bool BeginProfile(int column, int row);
+    bool BeginMultipleProfile();
+    // The multiple profile waiting for its line given up: the other chosen images leave the tool.
+    void ForgetMultipleProfile();
     // The left button on the current profile: an unselected one comes to the front with its curve
     // window, a selected one's vertex or marker keeps the cursor in the drawn image; then its select
     // step.
@@ -567,6 +569,9 @@ private:
     void DrawToolFigure(bool bFollower = false);
     // The chosen views of the multiple zoom that are still open, this one left out.
     std::vector<CSTMView*> GetLiveZoomFollowers() const;
+    // Whether a view chosen for a tool of several images still shows an open image of this view's
+    // kind: the user may close it while the tool waits.
+    bool IsOpenImageView(const CSTMView* pView) const;
     void ForgetMultipleZoom();
     // The zoom of the rectangle between the anchor and the second corner, in a new window.
     void MakeZoomResult();

@@ -237,24 +237,29 @@ void CSTMView::OnProcessMultipleZoom()
     OnProcessZoom();
 }
 
+bool CSTMView::IsOpenImageView(const CSTMView* pView) const
+{
+    const CDocument* pDocument = GetDocument();
+    const CDocTemplate* pTemplate = pDocument ? pDocument->GetDocTemplate() : nullptr;
+    if (!pTemplate || !pView)
+        return false;
+    // A chosen window closed since is no longer among the template's documents.
+    const std::vector<CDocument*> documents = pTemplate->GetDocuments();
+    return std::any_of(documents.begin(), documents.end(),
+                       [pView](const CDocument* pDoc) { return pDoc->GetFirstView() == pView; });
+}
+
 std::vector<CSTMView*> CSTMView::GetLiveZoomFollowers() const
 {
     std::vector<CSTMView*> followers;
-    const CDocument* pDocument = GetDocument();
-    const CDocTemplate* pTemplate = pDocument ? pDocument->GetDocTemplate() : nullptr;
     const CImageSTM* pImage = GetImage();
-    if (!pTemplate || !pImage)
+    if (!pImage)
         return followers;
-    // A chosen window closed since is no longer among the template's documents.
-    const std::vector<CDocument*> documents = pTemplate->GetDocuments();
     for (CSTMView* pView : m_arrZoomViews)
     {
         if (pView == this)
             continue;
-        const bool bOpen =
-            std::any_of(documents.begin(), documents.end(),
-                        [pView](const CDocument* pDoc) { return pDoc->GetFirstView() == pView; });
-        const CImageSTM* pOther = bOpen ? pView->GetImage() : nullptr;
+        const CImageSTM* pOther = IsOpenImageView(pView) ? pView->GetImage() : nullptr;
         if (pOther && pOther->GetRows() == pImage->GetRows() && pOther->GetColumns() == pImage->GetColumns())
             followers.push_back(pView);
     }
@@ -287,10 +292,12 @@ void CSTMView::EndRunningTool()
     EndTool(IsRectangleState(state) ? TOOL_STATE_RECTANGLE_ENDED : TOOL_STATE_LINE_ENDED);
     m_rotateAngle.Reset();
     m_iToolKind = TOOL_NONE;
+    m_bWaveletLine = false;
     ClearMarkedRegions();
     m_iRegionPurpose = REGION_PURPOSE_NONE;
     m_arrLinePoints.RemoveAll();
     ForgetMultipleZoom();
+    ForgetMultipleProfile();
 }
 
 void CSTMView::SwitchToTopView()
@@ -716,8 +723,8 @@ void CSTMView::OnLButtonDown(UINT, CPoint point)
         int row = 0;
         const POINT& current = pImage->m_ptMarkers[POINT_CURRENT];
         pImage->BitmapToMatrix(current.x, current.y, &column, &row, true);
-        if (state == TOOL_STATE_LINE_WAIT && m_iToolKind == TOOL_PROFILE)
-            BeginProfile(column, row);
+        if (state == TOOL_STATE_LINE_WAIT && m_iToolKind == TOOL_PROFILE && !BeginProfile(column, row))
+            return;
         AddLinePoint(m_iToolKind == TOOL_PROFILE ? m_pCurrentProfile : nullptr, column, row);
         // A wavelet line is a single segment: its second click ends it.
         if (m_bWaveletLine && m_iToolKind == TOOL_PROFILE && m_arrLinePoints.GetSize() == 3)
@@ -888,6 +895,7 @@ void CSTMView::OnRButtonDown(UINT, CPoint)
         m_iToolKind = TOOL_NONE;
         m_bWaveletLine = false;
         EndTool(TOOL_STATE_LINE_ENDED);
+        ForgetMultipleProfile();
         return;
     }
     if (IsRectangleState(state))

@@ -336,15 +336,14 @@ void CSTMView::RestoreProfile(CGraphicLayerProfiles* pLayer)
         AttachProfile(pLayer, nullptr, false);
 }
 
-void CSTMView::BeginProfile(int column, int row)
+bool CSTMView::BeginProfile(int column, int row)
 {
     if (m_bMultipleProfile)
     {
         m_arrLinePoints.RemoveAll();
         m_arrLinePoints.Add(CPoint(column, row));
         m_arrLinePoints.Add(CPoint(column, row));
-        BeginMultipleProfile();
-        return;
+        return BeginMultipleProfile();
     }
     m_arrLinePoints.RemoveAll();
     DrawToolFigure();
@@ -352,23 +351,33 @@ void CSTMView::BeginProfile(int column, int row)
     m_arrLinePoints.Add(CPoint(column, row));
     m_arrLinePoints.Add(CPoint(column, row));
     auto* pLayer = new (std::nothrow) CGraphicLayerProfiles;
-    if (!pLayer)
-        return;
-    if (!AttachProfile(pLayer, nullptr, true))
+    if (pLayer && AttachProfile(pLayer, nullptr, true))
     {
-        delete pLayer;
-        return;
+        m_pCurrentProfile = pLayer;
+        return true;
     }
-    m_pCurrentProfile = pLayer;
+    // Without a curve window there is no profile to draw: the tool ends.
+    if (pLayer)
+        pLayer->SetProfileWindow(nullptr);
+    delete pLayer;
+    m_iToolKind = TOOL_NONE;
+    EndTool(TOOL_STATE_LINE_ENDED);
+    return false;
 }
 
-void CSTMView::BeginMultipleProfile()
+bool CSTMView::BeginMultipleProfile()
 {
     std::vector<CCurveView*> windows;
     std::vector<CGraphicLayerProfiles*> layers;
     bool bFailed = false;
     for (CSTMView* pView : m_arrProfileViews)
     {
+        // An image closed since it was chosen gets no profile: the multiple profile fails.
+        if (!IsOpenImageView(pView))
+        {
+            bFailed = true;
+            break;
+        }
         auto* pLayer = new (std::nothrow) CGraphicLayerProfiles;
         auto* pWindow = pLayer ? dynamic_cast<CCurveView*>(
                                      pView->AttachProfile(pLayer, this, pView == m_arrProfileViews.back()))
@@ -388,20 +397,16 @@ void CSTMView::BeginMultipleProfile()
     }
     if (bFailed)
     {
-        for (size_t i = 0; i < layers.size(); ++i)
-        {
-            if (auto* pOwner = dynamic_cast<CSTMView*>(layers[i]->GetView()))
-            {
+        for (CGraphicLayerProfiles* pLayer : layers)
+            if (auto* pOwner = dynamic_cast<CSTMView*>(pLayer->GetView()))
                 pOwner->SetCurrentProfile(nullptr);
-                pOwner->m_iToolKind = TOOL_NONE;
-            }
-            AbandonProfile(layers[i]);
-        }
-        m_bMultipleProfile = false;
-        m_arrProfileViews.clear();
+        for (CGraphicLayerProfiles* pLayer : layers)
+            AbandonProfile(pLayer);
+        ForgetMultipleProfile();
+        m_iToolKind = TOOL_NONE;
         EndTool(TOOL_STATE_LINE_ENDED);
         ShowMessageBoxCaption(MESSAGE_NO_PROFILES, MB_OK | MB_ICONHAND, "Error");
-        return;
+        return false;
     }
     for (CCurveView* pWindow : windows)
         for (CCurveView* pOther : windows)
@@ -411,6 +416,19 @@ void CSTMView::BeginMultipleProfile()
     if (ReadBool(KEY_AUTOTILE_MULTIPLE_PROFILE))
         if (auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); pMain && pMain->m_hWndMDIClient)
             ::SendMessage(pMain->m_hWndMDIClient, WM_MDITILE, 0, 0);
+    return true;
+}
+
+void CSTMView::ForgetMultipleProfile()
+{
+    // The other chosen images were put in the profile tool to wait for this view's line; those
+    // still waiting leave it, so that their profiles can be taken by the mouse again.
+    for (CSTMView* pView : m_arrProfileViews)
+        if (pView != this && IsOpenImageView(pView) && pView->m_iToolKind == TOOL_PROFILE &&
+            pView->GetToolState() == TOOL_STATE_IDLE)
+            pView->m_iToolKind = TOOL_NONE;
+    m_bMultipleProfile = false;
+    m_arrProfileViews.clear();
 }
 
 void CSTMView::OnProcessMultipleProfile()
@@ -420,7 +438,6 @@ void CSTMView::OnProcessMultipleProfile()
     if (!pImage || !pDocument)
         return;
     EndRunningTool();
-    m_arrProfileViews.clear();
     std::unique_ptr<CArray<CGraph*>> pSimilar(GetSimilarOpenImages(pImage, SORT_BY_DATE_BUT_FIRST, true));
     if (!pSimilar)
         return;

@@ -357,4 +357,61 @@ TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScr
                    }));
     ASSERT_TRUE(WaitFor("the polygon's image", [&] { return Windows().size() == windows + 1; }))
         << WindowTitles();
+
+    // Multiple Profile given up with the right button: the next Profile is low.stp's alone.
+    ASSERT_TRUE(Activate(pLowWindow));
+    const int highLayers = pHigh->GetLayerCount();
+    int layers = pLow->GetLayerCount();
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Profile..."));
+    ASSERT_TRUE(Do("giving the multiple profile up with the right button",
+                   [pLow, a]
+                   {
+                       MouseAt(pLow, WM_MOUSEMOVE, a);
+                       MouseAt(pLow, WM_RBUTTONDOWN, a, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(Menu("Process/Profile"));
+    ASSERT_TRUE(Do("drawing a single profile",
+                   [pLow, a, b]
+                   {
+                       tour_input::Click(pLow, &a);
+                       MouseAt(pLow, WM_MOUSEMOVE, b);
+                       tour_input::Click(pLow, &b);
+                       MouseAt(pLow, WM_MOUSEMOVE, CPoint(b.x + 5, b.y));
+                       MouseAt(pLow, WM_RBUTTONDOWN, CPoint(b.x + 5, b.y), MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pLow->GetLayerCount(), layers + 1);
+    EXPECT_EQ(pHigh->GetLayerCount(), highLayers);
+
+    // Multiple Profile once more, but high.stp is closed before the line's first click: no image
+    // gets a profile, the program says so, and the remaining image has left the tool.
+    ASSERT_TRUE(Activate(pLowWindow));
+    layers = pLow->GetLayerCount();
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Profile..."));
+    // The image, then its profile's curve.
+    OnBox("Save changes to high", IDNO);
+    OnBox("Save changes to ", IDNO);
+    const CWnd* pHighWindow = pHigh->GetParentFrame();
+    ASSERT_TRUE(Do("closing high.stp with its window's close box",
+                   [pHigh]
+                   {
+                       pHigh->GetParentFrame()->SendMessage(WM_CLOSE);
+                       return ::testing::AssertionSuccess();
+                   }));
+    const std::vector<CMDIChildWnd*> open = Windows();
+    ASSERT_EQ(std::find(open.begin(), open.end(), pHighWindow), open.end()) << WindowTitles();
+    ASSERT_TRUE(Activate(pLowWindow));
+    OnBox("Impossible to create profiles", IDOK);
+    ASSERT_TRUE(Do("clicking the line's first point",
+                   [pLow, a]
+                   {
+                       tour_input::Click(pLow, &a);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pLow->GetLayerCount(), layers);
+    EXPECT_EQ(pLow->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+    EXPECT_EQ(pLow->GetToolKind(), CSTMView::TOOL_NONE);
 }

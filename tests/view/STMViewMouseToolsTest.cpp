@@ -13,6 +13,7 @@
 
 #include "app/GraphDocumentsTest.h"
 #include "data/CurveProfile.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
@@ -699,6 +700,21 @@ protected:
         Mouse(pView, WM_LBUTTONDOWN, point.x, point.y, MK_LBUTTON);
         Mouse(pView, WM_LBUTTONUP, point.x, point.y);
     }
+    // Process > Multiple Profile... in the view, with every offered image chosen.
+    static void StartMultipleProfile(CSTMView* pView)
+    {
+        SetDialogTestHook(
+            [](CDialog* pDialog)
+            {
+                if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+                    return;
+                for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
+                    pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                                         reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
+            });
+        pView->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
+        SetDialogTestHook({});
+    }
     // A profile through the matrix points, ended by a right click after a move to the last one.
     CGraphicLayerProfiles* DrawProfile(CSTMView* pView, std::initializer_list<CPoint> points)
     {
@@ -840,6 +856,47 @@ TEST_F(STMViewProfilesTest, AShortLineIsAbandonedUnlessItsTwoPointsDifferAndTheR
             EXPECT_EQ(PointsOf(Profiles(pView).back()), (std::vector<CPoint>{{5, 5}, {20, 25}}));
         }
     }
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AnImageClosedWhileItsProfileLineIsDrawnTakesTheLineAndItsCurveWindowAlong)
+{
+    CSTMView* pView = OpenImageOf(64, [](int r, int c) { return r + c; });
+    ASSERT_NE(pView, nullptr);
+    const CImageSTM* pImage = pView->GetImage();
+    const int windows = CurveWindowCount();
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+    Click(pView, PointOf(pImage, 4, 4));
+    const CPoint moved = PointOf(pImage, 20, 12);
+    Mouse(pView, WM_MOUSEMOVE, moved.x, moved.y);
+    ASSERT_NE(pView->GetCurrentProfile(), nullptr);
+    ASSERT_EQ(CurveWindowCount(), windows + 1);
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    pView->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    // The line's window went with it, asking nothing: no window is left speaking of a gone image.
+    EXPECT_EQ(CurveWindowCount(), windows);
+
+    // So does the line of one image of a multiple profile drawn from another, whose line goes on.
+    CSTMView* pOther = OpenImageOf(64, [](int r, int c) { return r - c; });
+    CSTMView* pLead = OpenImageOf(64, [](int r, int c) { return r * c; });
+    ASSERT_TRUE(pOther && pLead);
+    StartMultipleProfile(pLead);
+    Click(pLead, PointOf(pLead->GetImage(), 4, 4));
+    Mouse(pLead, WM_MOUSEMOVE, moved.x, moved.y);
+    ASSERT_EQ(CurveWindowCount(), windows + 2);
+    pOther->GetDocument()->SetModifiedFlag(FALSE);
+    pOther->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    EXPECT_EQ(CurveWindowCount(), windows + 1);
+    const CPoint end = PointOf(pLead->GetImage(), 30, 20);
+    Mouse(pLead, WM_MOUSEMOVE, end.x, end.y);
+    Click(pLead, end);
+    Mouse(pLead, WM_MOUSEMOVE, end.x + 3, end.y + 3);
+    Mouse(pLead, WM_RBUTTONDOWN, end.x + 3, end.y + 3);
+    PumpPendingMessages();
+    ASSERT_EQ(Profiles(pLead).size(), 1u);
+    EXPECT_EQ(PointsOf(Profiles(pLead)[0]), (std::vector<CPoint>{{4, 4}, {30, 20}}));
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
@@ -1368,19 +1425,9 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     for (int i = 0; i < 3; ++i)
         views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
     ASSERT_TRUE(views[0] && views[1] && views[2]);
-    SetDialogTestHook(
-        [](CDialog* pDialog)
-        {
-            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
-                return;
-            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
-                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
-        });
     CSTMView* pLead = views[2];
     const int windows = CurveWindowCount();
-    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
-    SetDialogTestHook({});
+    StartMultipleProfile(pLead);
     ASSERT_TRUE(pLead->IsMultipleProfile());
     CImageSTM* pImage = pLead->GetImage();
     const CPoint a = PointOf(pImage, 4, 4);
@@ -1396,17 +1443,7 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     EXPECT_EQ(CurveWindowCount(), windows);
 
     SetLastPointWithRightButton(true);
-    SetDialogTestHook(
-        [](CDialog* pDialog)
-        {
-            if (!dynamic_cast<CImageSTMSelectDialog*>(pDialog))
-                return;
-            for (const int nID : {IDC_BUTTON_STM_SELECT_ALL, IDOK})
-                pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(pDialog->GetDlgItem(nID)->m_hWnd));
-        });
-    pLead->SendMessage(WM_COMMAND, ID_PROCESS_MULTIPLE_PROFILE);
-    SetDialogTestHook({});
+    StartMultipleProfile(pLead);
     Click(pLead, a);
     Mouse(pLead, WM_MOUSEMOVE, b.x, b.y);
     Mouse(pLead, WM_RBUTTONDOWN, b.x, b.y);
@@ -1474,6 +1511,183 @@ TEST_F(STMViewProfilesTest, AMultipleProfileDrawsLinkedProfilesWhoseVertexMovesI
     views[1]->GetParentFrame()->SendMessage(WM_CLOSE);
     PumpPendingMessages();
     EXPECT_EQ(CurveWindowCount(), windows + 2);
+    EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+}
+
+TEST_F(STMViewProfilesTest, AnImageClosedBeforeTheMultipleProfilesFirstClickMakesNoProfiles)
+{
+    std::vector<CSTMView*> views;
+    for (int i = 0; i < 3; ++i)
+        views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+    ASSERT_TRUE(views[0] && views[1] && views[2]);
+    CSTMView* pLead = views[2];
+    const int windows = CurveWindowCount();
+    StartMultipleProfile(pLead);
+    ASSERT_TRUE(pLead->IsMultipleProfile());
+    // The second image goes while the tool waits for its first click.
+    views[1]->GetDocument()->SetModifiedFlag(FALSE);
+    views[1]->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPendingMessages();
+    Click(pLead, PointOf(pLead->GetImage(), 4, 4));
+    PumpPendingMessages();
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Impossible to create profiles");
+    EXPECT_FALSE(pLead->IsMultipleProfile());
+    EXPECT_EQ(CurveWindowCount(), windows);
+    // Both images left the profile tool: the chosen one that never got its profile too.
+    for (CSTMView* pView : {views[0], views[2]})
+    {
+        EXPECT_TRUE(Profiles(pView).empty());
+        EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+        EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+    }
+}
+
+TEST_F(STMViewProfilesTest, AMultipleProfileGivenUpBeforeItsFirstClickLeavesEveryImageOutOfIt)
+{
+    struct Case_t
+    {
+        const char* pszHow;
+        std::function<void(CSTMView*)> giveUp;
+        // The lead is still open: a single profile drawn in it afterwards stays its own.
+        bool bLeadStays;
+    };
+    const std::vector<Case_t> cases = {
+        {"the right button",
+         [](CSTMView* pLead)
+         {
+             const CPoint at = PointOf(pLead->GetImage(), 8, 8);
+             Mouse(pLead, WM_MOUSEMOVE, at.x, at.y);
+             Mouse(pLead, WM_RBUTTONDOWN, at.x, at.y);
+             PumpPendingMessages();
+         },
+         true},
+        {"another tool", [](CSTMView* pLead) { pLead->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM); }, true},
+        {"the lead closed",
+         [](CSTMView* pLead)
+         {
+             pLead->GetDocument()->SetModifiedFlag(FALSE);
+             pLead->GetParentFrame()->SendMessage(WM_CLOSE);
+             PumpPendingMessages();
+         },
+         false},
+    };
+    for (const Case_t& test : cases)
+    {
+        SCOPED_TRACE(test.pszHow);
+        std::vector<CSTMView*> views;
+        for (int i = 0; i < 3; ++i)
+            views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+        ASSERT_TRUE(views[0] && views[1] && views[2]);
+        CSTMView* pLead = views[2];
+        StartMultipleProfile(pLead);
+        ASSERT_TRUE(pLead->IsMultipleProfile());
+        ASSERT_EQ(views[0]->GetToolKind(), CSTMView::TOOL_PROFILE);
+        test.giveUp(pLead);
+        for (CSTMView* pView : {views[0], views[1]})
+            EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+        if (test.bLeadStays)
+        {
+            EXPECT_FALSE(pLead->IsMultipleProfile());
+            // The zoom that took over ends with the right button.
+            if (pLead->GetToolState() != CSTMView::TOOL_STATE_IDLE)
+                Mouse(pLead, WM_RBUTTONDOWN, 1, 1);
+            ASSERT_NE(DrawProfile(pLead, {{4, 4}, {20, 12}, {28, 20}}), nullptr);
+            for (CSTMView* pView : {views[0], views[1]})
+                EXPECT_TRUE(Profiles(pView).empty());
+        }
+        EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+        for (CSTMView* pView : views)
+            if (pView != pLead || test.bLeadStays)
+            {
+                for (CGraphicLayerProfiles* pLayer : Profiles(pView))
+                    if (auto* pWindow = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()))
+                        pWindow->GetDocument()->SetModifiedFlag(FALSE);
+                pView->GetDocument()->SetModifiedFlag(FALSE);
+                pView->GetParentFrame()->SendMessage(WM_CLOSE);
+            }
+        PumpPendingMessages();
+    }
+}
+
+// The application's documents, except that only the first curves get a window of their own.
+class CCurveWindowsRunOut : public CGraphDocumentOpener
+{
+public:
+    CCurveWindowsRunOut(CGraphDocumentOpener* pReal, int iWindows) : m_pReal(pReal), m_iLeft(iWindows) {}
+    bool OpenDocumentFile(const CString& path, int iType) override
+    {
+        return m_pReal->OpenDocumentFile(path, iType);
+    }
+    bool OpenMovieWithFilters(const CString& movie, const CString& filter) override
+    {
+        return m_pReal->OpenMovieWithFilters(movie, filter);
+    }
+    CWnd* OpenGraphInNewDocument(CGraph* pGraph, bool bModified) override
+    {
+        return m_iLeft-- > 0 ? m_pReal->OpenGraphInNewDocument(pGraph, bModified) : nullptr;
+    }
+    CDocument* OpenGraphInImageDocument(CGraph* pGraph, const CString& process, const CString& path) override
+    {
+        return m_pReal->OpenGraphInImageDocument(pGraph, process, path);
+    }
+    CView* FindViewOfGraph(const CGraph* pGraph) override { return m_pReal->FindViewOfGraph(pGraph); }
+    CArray<CGraph*>* GetOpenGraphs() override { return m_pReal->GetOpenGraphs(); }
+
+private:
+    CGraphDocumentOpener* m_pReal;
+    int m_iLeft;
+};
+
+TEST_F(STMViewProfilesTest,
+       AProfileWhoseCurveWindowCannotBeMadeEndsTheToolAndAMultipleOneKeepsNoneOfItsWindows)
+{
+    std::vector<CSTMView*> views;
+    for (int i = 0; i < 3; ++i)
+        views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+    ASSERT_TRUE(views[0] && views[1] && views[2]);
+    CSTMView* pLead = views[2];
+    CGraphDocumentOpener* pReal = GetGraphDocumentOpener();
+    ASSERT_NE(pReal, nullptr);
+    const int windows = CurveWindowCount();
+    const CPoint a = PointOf(pLead->GetImage(), 4, 4);
+    const CPoint b = PointOf(pLead->GetImage(), 20, 12);
+    // Windows for none, then for the first chosen image only.
+    for (const int iWindows : {0, 1})
+    {
+        SCOPED_TRACE(iWindows);
+        m_arrBoxes.clear();
+        CCurveWindowsRunOut opener(pReal, iWindows);
+        if (iWindows == 0)
+            pLead->SendMessage(WM_COMMAND, ID_PROCESS_PROFILE);
+        else
+            StartMultipleProfile(pLead);
+        SetGraphDocumentOpener(&opener);
+        Click(pLead, a);
+        SetGraphDocumentOpener(pReal);
+        PumpPendingMessages();
+        ASSERT_FALSE(m_arrBoxes.empty());
+        EXPECT_EQ(m_arrBoxes.front(), "Cannot create a new curve");
+        EXPECT_EQ(m_arrBoxes.back(),
+                  iWindows == 0 ? "Cannot create a new curve" : "Impossible to create profiles");
+        EXPECT_EQ(CurveWindowCount(), windows);
+        for (CSTMView* pView : views)
+        {
+            EXPECT_TRUE(Profiles(pView).empty());
+            EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+            EXPECT_EQ(pView->GetToolKind(), CSTMView::TOOL_NONE);
+            EXPECT_EQ(pView->GetCurrentProfile(), nullptr);
+        }
+        // The line's next points and its end find no tool: nothing is drawn.
+        Mouse(pLead, WM_MOUSEMOVE, b.x, b.y);
+        Click(pLead, b);
+        Mouse(pLead, WM_RBUTTONDOWN, b.x, b.y);
+        PumpPendingMessages();
+        EXPECT_TRUE(Profiles(pLead).empty());
+    }
+    // With windows again, a profile is drawn as ever.
+    m_arrBoxes.clear();
+    EXPECT_NE(DrawProfile(pLead, {{4, 4}, {20, 12}, {28, 20}}), nullptr);
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
 }
 
@@ -1618,6 +1832,15 @@ TEST_F(STMViewProfilesTest, AWaveletLineEndsAtItsSecondClickAndItsHiddenProfileG
     EXPECT_EQ(CurveWindowCount(), windows);
     EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+
+    // A wavelet line given up for another tool leaves no wavelet behind for the next line, which
+    // a multiple profile would otherwise hide and end at its second click.
+    SetWaveletAnalysisRunner([](CImageSTM*, CCurve*, double, int, int, CWnd*) { return true; });
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_STM_WAVELET);
+    ASSERT_TRUE(pView->IsWaveletLine());
+    pView->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    SetWaveletAnalysisRunner({});
+    EXPECT_FALSE(pView->IsWaveletLine());
 }
 
 TEST(ImageProfileWalkTest, EveryDirectionWalksFromTheFirstPointToTheLast)
