@@ -20,6 +20,7 @@
 #include "litho/expression/FormulaEditor.h"
 #include "litho/expression/FunctionGeneratorCompiler.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -197,6 +198,56 @@ TEST_F(DialogPolynomialTest, AnImageSourceGivesItsGridAndTheFormulaComputesTheIm
             EXPECT_EQ(m_arrBoxes.size(), 1u);
             EXPECT_EQ(m_arrBoxes.empty() ? CString() : m_arrBoxes[0], "Division by zero.\n");
             EXPECT_EQ(dialog.GetPreviewGraph(), pImage);
+        });
+}
+
+TEST_F(DialogPolynomialTest, TheUnitsReadAsTheSourceIsBestReadAndAChosenUnitIsTheResultsAndTheNextDialogs)
+{
+    // 2000 nm x 500 nm from X 1000 nm: the width reads best in µm, the height in nm.
+    m_image.SetXAmplitude(CMeasure(2000.0, "nm"));
+    m_image.SetYAmplitude(CMeasure(500.0, "nm"));
+    m_image.SetXOffset(CMeasure(1000.0, "nm"));
+    m_image.SetYOffset(CMeasure(0.0, "nm"));
+    m_image.SetZAmplitude(CMeasure(3.0, "nA"));
+    const auto unit = [](CDialogPolynomial& dialog, UINT nID)
+    {
+        CString strUnit;
+        dialog.GetDlgItem(static_cast<int>(nID))->GetWindowText(strUnit);
+        return strUnit;
+    };
+    Run(&m_image,
+        [&unit](CDialogPolynomial& dialog)
+        {
+            EXPECT_EQ(unit(dialog, IDC_COMBO_X_UNIT), CString("\xB5m"));
+            EXPECT_EQ(unit(dialog, IDC_COMBO_Y_UNIT), "nm");
+            EXPECT_EQ(unit(dialog, IDC_COMBO_Z_UNIT), "nA");
+            EXPECT_DOUBLE_EQ(dialog.GetMinX(), 1.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMaxX(), 3.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMinY(), 0.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMaxY(), 500.0);
+
+            auto* pZUnit = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_COMBO_Z_UNIT));
+            ASSERT_GE(pZUnit->SelectString(-1, "pA"), 0);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_Z_UNIT, CBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(pZUnit->GetSafeHwnd()));
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            const auto* pImage = dynamic_cast<const CImageSTM*>(dialog.GetPreviewGraph());
+            ASSERT_NE(pImage, nullptr);
+            EXPECT_EQ(pImage->GetXAmplitude().GetUnit(), CString("\xB5m"));
+            EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue(""), 2.0);
+            EXPECT_EQ(pImage->GetYOffset().GetUnit(), "nm");
+            EXPECT_EQ(pImage->GetZAmplitude().GetUnit(), "pA");
+            // The title gives each side in the unit it reads best in.
+            EXPECT_NE(pImage->GetTitle().Find("(2.0\xB5m x 500.0nm)"), -1) << pImage->GetTitle().GetString();
+        });
+    // Without a source the next dialog starts with the units the last one ended with.
+    Run(nullptr,
+        [&unit](CDialogPolynomial& dialog)
+        {
+            EXPECT_EQ(unit(dialog, IDC_COMBO_X_UNIT), CString("\xB5m"));
+            EXPECT_EQ(unit(dialog, IDC_COMBO_Z_UNIT), "pA");
+            EXPECT_DOUBLE_EQ(dialog.GetMaxX(), 3.0);
         });
 }
 
