@@ -6,6 +6,8 @@
 #include <QTextEdit>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "common/GuiTest.h"
@@ -74,6 +76,38 @@ public:
 
     std::vector<CGraph*> m_arrGraphs;
 };
+
+// The windows "Create Window" opens: each graph kept, or none while it refuses.
+class CKeepingOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString&, int) override { return false; }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    CWnd* OpenGraphInNewDocument(CGraph* pGraph, bool bModified) override
+    {
+        if (!m_bAccept)
+            return nullptr;
+        m_arrGraphs.emplace_back(pGraph);
+        m_arrModified.push_back(bModified);
+        return &m_window;
+    }
+
+    bool m_bAccept = true;
+    std::vector<std::unique_ptr<CGraph>> m_arrGraphs;
+    std::vector<bool> m_arrModified;
+    CWnd m_window;
+};
+
+// The running number of a generated window's title: 1 for the plain name, else its suffix.
+int GeneratedNumber(const CString& strTitle)
+{
+    const CString strName = "Generated Function";
+    if (strTitle == strName)
+        return 1;
+    if (strTitle.Left(strName.GetLength() + 1) != strName + " ")
+        return -1;
+    return std::atoi(strTitle.Mid(strName.GetLength() + 1).GetString());
+}
 
 // A press of the left button on the middle of character i of the expression.
 void PressOnCharacter(CDialogPolynomial& dialog, int i)
@@ -249,6 +283,37 @@ TEST_F(DialogPolynomialTest, TheUnitsReadAsTheSourceIsBestReadAndAChosenUnitIsTh
             EXPECT_EQ(unit(dialog, IDC_COMBO_Z_UNIT), "pA");
             EXPECT_DOUBLE_EQ(dialog.GetMaxX(), 3.0);
         });
+}
+
+TEST_F(DialogPolynomialTest, EachCreatedWindowTakesTheNextNumberAndARefusedOneTakesNone)
+{
+    CKeepingOpener opener;
+    SetGraphDocumentOpener(&opener);
+    Run(&m_image,
+        [&opener](CDialogPolynomial& dialog)
+        {
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            dialog.SendMessage(WM_COMMAND, IDCREATE, 0);
+            dialog.SendMessage(WM_COMMAND, IDCREATE, 0);
+            opener.m_bAccept = false;
+            dialog.SendMessage(WM_COMMAND, IDCREATE, 0);
+            opener.m_bAccept = true;
+            dialog.SendMessage(WM_COMMAND, IDCREATE, 0);
+            // Each window holds a copy: the preview stays the dialog's.
+            ASSERT_NE(dialog.GetPreviewGraph(), nullptr);
+            for (const auto& pGraph : opener.m_arrGraphs)
+                EXPECT_NE(pGraph.get(), dialog.GetPreviewGraph());
+        });
+    SetGraphDocumentOpener(nullptr);
+    ASSERT_EQ(opener.m_arrGraphs.size(), 3u);
+    const int iFirst = GeneratedNumber(opener.m_arrGraphs[0]->GetTitle());
+    EXPECT_GE(iFirst, 1) << opener.m_arrGraphs[0]->GetTitle().GetString();
+    EXPECT_EQ(GeneratedNumber(opener.m_arrGraphs[1]->GetTitle()), iFirst + 1);
+    EXPECT_EQ(GeneratedNumber(opener.m_arrGraphs[2]->GetTitle()), iFirst + 2);
+    EXPECT_EQ(opener.m_arrModified, std::vector<bool>(3, true));
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "The new document could not be created.");
 }
 
 TEST_F(DialogPolynomialTest, StopEndsALongRunAndTheLastResultStays)
