@@ -316,6 +316,40 @@ TEST_F(DialogPolynomialTest, EachCreatedWindowTakesTheNextNumberAndARefusedOneTa
     EXPECT_EQ(m_arrBoxes[0], "The new document could not be created.");
 }
 
+TEST_F(DialogPolynomialTest, KeepAspectRatioFollowsTheTypedCountAndIsAppliedWhenChecked)
+{
+    // The image spans 4 nm x 2 nm: equal pixel pitches give half as many rows as columns.
+    Run(&m_image,
+        [](CDialogPolynomial& dialog)
+        {
+            const auto type = [&dialog](UINT nID, const char* pszText)
+            { dialog.GetDlgItem(static_cast<int>(nID))->SetWindowText(pszText); };
+            const auto text = [&dialog](UINT nID)
+            {
+                CString strText;
+                dialog.GetDlgItem(static_cast<int>(nID))->GetWindowText(strText);
+                return strText;
+            };
+            type(IDC_EDIT_Y_POINTS, "10");
+            EXPECT_EQ(text(IDC_EDIT_X_POINTS), "20");
+            type(IDC_EDIT_X_POINTS, "30");
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "15");
+            // Unchecked, the counts are free; checking it again rounds 3 x 0.5 up to 2 rows.
+            auto* pKeep = static_cast<CButton*>(dialog.GetDlgItem(IDC_CHECK_KEEP_ASPECT_RATIO));
+            pKeep->SetCheck(BST_UNCHECKED);
+            dialog.SendMessage(WM_COMMAND, IDC_CHECK_KEEP_ASPECT_RATIO, 0);
+            type(IDC_EDIT_X_POINTS, "3");
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "15");
+            pKeep->SetCheck(BST_CHECKED);
+            dialog.SendMessage(WM_COMMAND, IDC_CHECK_KEEP_ASPECT_RATIO, 0);
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "2");
+            // A curve has no rows to keep in step.
+            dialog.SendMessage(WM_COMMAND, IDC_RADIO_FX, 0);
+            type(IDC_EDIT_X_POINTS, "40");
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "2");
+        });
+}
+
 TEST_F(DialogPolynomialTest, StopEndsALongRunAndTheLastResultStays)
 {
     Run(nullptr,
