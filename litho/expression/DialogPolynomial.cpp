@@ -268,8 +268,9 @@ void CDialogPolynomial::TakeSourceDefaults()
     }
     else if (const auto* pImage = dynamic_cast<const CImageSTM*>(m_pSource))
     {
-        const CMeasure xAmplitude = pImage->GetXAmplitude();
-        const CMeasure yAmplitude = pImage->GetYAmplitude();
+        // The limits are given in the unit the amplitude reads best in: a 2000 nm image spans 2 µm.
+        const CMeasure xAmplitude = pImage->GetXAmplitude().GetNormalized();
+        const CMeasure yAmplitude = pImage->GetYAmplitude().GetNormalized();
         s_tstrUnits[0] = xAmplitude.GetUnit();
         s_tstrUnits[1] = yAmplitude.GetUnit();
         s_tstrUnits[2] = pImage->GetZAmplitude().GetUnit();

@@ -6,6 +6,8 @@
 #include <QTextEdit>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "common/GuiTest.h"
@@ -20,6 +22,7 @@
 #include "litho/expression/FormulaEditor.h"
 #include "litho/expression/FunctionGeneratorCompiler.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -73,6 +76,38 @@ public:
 
     std::vector<CGraph*> m_arrGraphs;
 };
+
+// The windows "Create Window" opens: each graph kept, or none while it refuses.
+class CKeepingOpener : public CGraphDocumentOpener
+{
+public:
+    bool OpenDocumentFile(const CString&, int) override { return false; }
+    bool OpenMovieWithFilters(const CString&, const CString&) override { return false; }
+    CWnd* OpenGraphInNewDocument(CGraph* pGraph, bool bModified) override
+    {
+        if (!m_bAccept)
+            return nullptr;
+        m_arrGraphs.emplace_back(pGraph);
+        m_arrModified.push_back(bModified);
+        return &m_window;
+    }
+
+    bool m_bAccept = true;
+    std::vector<std::unique_ptr<CGraph>> m_arrGraphs;
+    std::vector<bool> m_arrModified;
+    CWnd m_window;
+};
+
+// The running number of a generated window's title: 1 for the plain name, else its suffix.
+int GeneratedNumber(const CString& strTitle)
+{
+    const CString strName = "Generated Function";
+    if (strTitle == strName)
+        return 1;
+    if (strTitle.Left(strName.GetLength() + 1) != strName + " ")
+        return -1;
+    return std::atoi(strTitle.Mid(strName.GetLength() + 1).GetString());
+}
 
 // A press of the left button on the middle of character i of the expression.
 void PressOnCharacter(CDialogPolynomial& dialog, int i)
@@ -197,6 +232,121 @@ TEST_F(DialogPolynomialTest, AnImageSourceGivesItsGridAndTheFormulaComputesTheIm
             EXPECT_EQ(m_arrBoxes.size(), 1u);
             EXPECT_EQ(m_arrBoxes.empty() ? CString() : m_arrBoxes[0], "Division by zero.\n");
             EXPECT_EQ(dialog.GetPreviewGraph(), pImage);
+        });
+}
+
+TEST_F(DialogPolynomialTest, TheUnitsReadAsTheSourceIsBestReadAndAChosenUnitIsTheResultsAndTheNextDialogs)
+{
+    // 2000 nm x 500 nm from X 1000 nm: the width reads best in µm, the height in nm.
+    m_image.SetXAmplitude(CMeasure(2000.0, "nm"));
+    m_image.SetYAmplitude(CMeasure(500.0, "nm"));
+    m_image.SetXOffset(CMeasure(1000.0, "nm"));
+    m_image.SetYOffset(CMeasure(0.0, "nm"));
+    m_image.SetZAmplitude(CMeasure(3.0, "nA"));
+    const auto unit = [](CDialogPolynomial& dialog, UINT nID)
+    {
+        CString strUnit;
+        dialog.GetDlgItem(static_cast<int>(nID))->GetWindowText(strUnit);
+        return strUnit;
+    };
+    Run(&m_image,
+        [&unit](CDialogPolynomial& dialog)
+        {
+            EXPECT_EQ(unit(dialog, IDC_COMBO_X_UNIT), CString("\xB5m"));
+            EXPECT_EQ(unit(dialog, IDC_COMBO_Y_UNIT), "nm");
+            EXPECT_EQ(unit(dialog, IDC_COMBO_Z_UNIT), "nA");
+            EXPECT_DOUBLE_EQ(dialog.GetMinX(), 1.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMaxX(), 3.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMinY(), 0.0);
+            EXPECT_DOUBLE_EQ(dialog.GetMaxY(), 500.0);
+
+            auto* pZUnit = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_COMBO_Z_UNIT));
+            ASSERT_GE(pZUnit->SelectString(-1, "pA"), 0);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_Z_UNIT, CBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(pZUnit->GetSafeHwnd()));
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            const auto* pImage = dynamic_cast<const CImageSTM*>(dialog.GetPreviewGraph());
+            ASSERT_NE(pImage, nullptr);
+            EXPECT_EQ(pImage->GetXAmplitude().GetUnit(), CString("\xB5m"));
+            EXPECT_DOUBLE_EQ(pImage->GetXAmplitude().GetValue(""), 2.0);
+            EXPECT_EQ(pImage->GetYOffset().GetUnit(), "nm");
+            EXPECT_EQ(pImage->GetZAmplitude().GetUnit(), "pA");
+            // The title gives each side in the unit it reads best in.
+            EXPECT_NE(pImage->GetTitle().Find("(2.0\xB5m x 500.0nm)"), -1) << pImage->GetTitle().GetString();
+        });
+    // Without a source the next dialog starts with the units the last one ended with.
+    Run(nullptr,
+        [&unit](CDialogPolynomial& dialog)
+        {
+            EXPECT_EQ(unit(dialog, IDC_COMBO_X_UNIT), CString("\xB5m"));
+            EXPECT_EQ(unit(dialog, IDC_COMBO_Z_UNIT), "pA");
+            EXPECT_DOUBLE_EQ(dialog.GetMaxX(), 3.0);
+        });
+}
+
+TEST_F(DialogPolynomialTest, EachCreatedWindowTakesTheNextNumberAndARefusedOneTakesNone)
+{
+    CKeepingOpener opener;
+    SetGraphDocumentOpener(&opener);
+    Run(&m_image,
+        [&opener](CDialogPolynomial& dialog)
+        {
+            Type(dialog, "x");
+            ASSERT_TRUE(Apply(dialog));
+            dialog.SendMessage(WM_COMMAND, IDCREATE, 0);
+            dialog.SendMessage(WM_COMMAND, IDCREATE, 0);
+            opener.m_bAccept = false;
+            dialog.SendMessage(WM_COMMAND, IDCREATE, 0);
+            opener.m_bAccept = true;
+            dialog.SendMessage(WM_COMMAND, IDCREATE, 0);
+            // Each window holds a copy: the preview stays the dialog's.
+            ASSERT_NE(dialog.GetPreviewGraph(), nullptr);
+            for (const auto& pGraph : opener.m_arrGraphs)
+                EXPECT_NE(pGraph.get(), dialog.GetPreviewGraph());
+        });
+    SetGraphDocumentOpener(nullptr);
+    ASSERT_EQ(opener.m_arrGraphs.size(), 3u);
+    const int iFirst = GeneratedNumber(opener.m_arrGraphs[0]->GetTitle());
+    EXPECT_GE(iFirst, 1) << opener.m_arrGraphs[0]->GetTitle().GetString();
+    EXPECT_EQ(GeneratedNumber(opener.m_arrGraphs[1]->GetTitle()), iFirst + 1);
+    EXPECT_EQ(GeneratedNumber(opener.m_arrGraphs[2]->GetTitle()), iFirst + 2);
+    EXPECT_EQ(opener.m_arrModified, std::vector<bool>(3, true));
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "The new document could not be created.");
+}
+
+TEST_F(DialogPolynomialTest, KeepAspectRatioFollowsTheTypedCountAndIsAppliedWhenChecked)
+{
+    // The image spans 4 nm x 2 nm: equal pixel pitches give half as many rows as columns.
+    Run(&m_image,
+        [](CDialogPolynomial& dialog)
+        {
+            const auto type = [&dialog](UINT nID, const char* pszText)
+            { dialog.GetDlgItem(static_cast<int>(nID))->SetWindowText(pszText); };
+            const auto text = [&dialog](UINT nID)
+            {
+                CString strText;
+                dialog.GetDlgItem(static_cast<int>(nID))->GetWindowText(strText);
+                return strText;
+            };
+            type(IDC_EDIT_Y_POINTS, "10");
+            EXPECT_EQ(text(IDC_EDIT_X_POINTS), "20");
+            type(IDC_EDIT_X_POINTS, "30");
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "15");
+            // Unchecked, the counts are free; checking it again rounds 3 x 0.5 up to 2 rows.
+            auto* pKeep = static_cast<CButton*>(dialog.GetDlgItem(IDC_CHECK_KEEP_ASPECT_RATIO));
+            pKeep->SetCheck(BST_UNCHECKED);
+            dialog.SendMessage(WM_COMMAND, IDC_CHECK_KEEP_ASPECT_RATIO, 0);
+            type(IDC_EDIT_X_POINTS, "3");
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "15");
+            pKeep->SetCheck(BST_CHECKED);
+            dialog.SendMessage(WM_COMMAND, IDC_CHECK_KEEP_ASPECT_RATIO, 0);
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "2");
+            // A curve has no rows to keep in step.
+            dialog.SendMessage(WM_COMMAND, IDC_RADIO_FX, 0);
+            type(IDC_EDIT_X_POINTS, "40");
+            EXPECT_EQ(text(IDC_EDIT_Y_POINTS), "2");
         });
 }
 
