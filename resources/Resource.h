@@ -2343,16 +2343,6 @@
 #define ID_XY_COARSE_MOTION             39710
 #define ID_JOYSTICK_HELP                39711
 
-// Next default values for new objects
-//
-#ifdef APSTUDIO_INVOKED
-#ifndef APSTUDIO_READONLY_SYMBOLS
-#define _APS_NEXT_RESOURCE_VALUE        819
-#define _APS_NEXT_COMMAND_VALUE         40468
-#define _APS_NEXT_CONTROL_VALUE         1001
-#define _APS_NEXT_SYMED_VALUE           101
-#endif
-#endif
 
 // The scale bar dialog of the image view: its template and controls.
 #define IDD_DIALOG_EDIT_SCALE_BAR       400
@@ -4255,3 +4245,17 @@
 // The photodiode window's laser, off and on.
 #define IDB_BITMAP_PHOTODIODE_LASER_OFF 28700
 #define IDB_BITMAP_PHOTODIODE_LASER_ON  28701
+
+// New definitions go above this section: the program reads this header for its identifiers' names
+// (the log's command names) and stops here.
+
+// Next default values for new objects
+//
+#ifdef APSTUDIO_INVOKED
+#ifndef APSTUDIO_READONLY_SYMBOLS
+#define _APS_NEXT_RESOURCE_VALUE        819
+#define _APS_NEXT_COMMAND_VALUE         40468
+#define _APS_NEXT_CONTROL_VALUE         1001
+#define _APS_NEXT_SYMED_VALUE           101
+#endif
+#endif

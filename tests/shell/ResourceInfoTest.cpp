@@ -27,6 +27,8 @@ TEST(ResourceInfoTest, BuiltInHeaderNamesTheProgramsIdentifiers)
     EXPECT_EQ(info.GetIdName(-1), "<0xffffffff>");
 }
 
+// The whole header, not only the part the reader takes: a definition added below the editor's
+// section would be logged by its number.
 TEST(ResourceInfoTest, EveryDefinitionOfTheBuiltInHeaderMapsBackToItsName)
 {
     HRSRC hResource = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_USER_FILE_RESOURCE_H), "USER_FILE");
@@ -44,11 +46,9 @@ TEST(ResourceInfoTest, EveryDefinitionOfTheBuiltInHeaderMapsBackToItsName)
         CString line = header.Mid(start, end - start);
         start = end + 1;
         line.Trim();
-        if (line == "#ifdef APSTUDIO_INVOKED")
-            break;
         CString name;
         int value = 0;
-        if (!CResourceInfo::ParseDefineLine(line, &name, &value))
+        if (!CResourceInfo::ParseDefineLine(line, &name, &value) || name.Find("_APS_") == 0)
             continue;
         ++definitions;
         ASSERT_LT(value, CResourceInfo::RESOURCE_ID_TABLE_SIZE) << name.GetString();

@@ -143,12 +143,19 @@ TEST_F(InterferometerCalibrationTour,
              [&](CTourControls& dialog)
              {
                  ASSERT_TRUE(dialog.Type(IDC_EDIT_INTERFEROMETER_CAL_AMPLITUDE_IV, "0.5\n"));
+                 // A sweep made before the amplitude was typed can show a result of its own: the
+                 // one of the typed sweep is the fringe's middle.
                  ASSERT_TRUE(PumpMessagesUntil(
-                     [&dialog] {
+                     [&dialog]
+                     {
                          return std::isfinite(
-                             StringToDouble(dialog.GetText(IDC_EDIT_INTERFEROMETER_CAL_CALCULATED)));
+                                    StringToDouble(dialog.GetText(IDC_EDIT_INTERFEROMETER_CAL_CALCULATED))) &&
+                                std::fabs(
+                                    StringToDouble(dialog.GetText(IDC_EDIT_INTERFEROMETER_CAL_SET_POINT)) -
+                                    2.5) < 0.05;
                      },
-                     SWEEPS_BOUND_MS));
+                     SWEEPS_BOUND_MS))
+                     << "the set point shown is " << dialog.GetText(IDC_EDIT_INTERFEROMETER_CAL_SET_POINT);
                  strSetPoint = dialog.GetText(IDC_EDIT_INTERFEROMETER_CAL_SET_POINT);
                  ASSERT_TRUE(dialog.Press(IDC_RADIO_INTEFEROMETER_CAL_SECOND_FEEDBACK));
                  ASSERT_TRUE(dialog.Press(IDC_BUTTON_INTERFEROMETER_CAL_APPLY_FEEDBACK));
