@@ -35,6 +35,12 @@ public:
     // at every frame end.
     int GetState() const { return m_iState; }
     void SetState(int iState) { m_iState = iState; }
+    // One frame end at a time waits for the progress dialog: the DSP thread claims the post, the
+    // dialog gives it back as it takes the frame. A GUI thread behind the scan thus takes the newest
+    // frame once, instead of a backlog that would store the same image as several frames (and keep
+    // it from its other messages). False when a frame end still waits.
+    bool ClaimFramePost() { return !m_bFramePosted.exchange(true); }
+    void ReleaseFramePost() { m_bFramePosted = false; }
     int GetNumberOfFrames() const { return m_iNumberOfFrames; }
     void SetNumberOfFrames(int iFrames) { m_iNumberOfFrames = iFrames; }
     double GetInitialBias() const { return m_lfInitialBias; }
@@ -75,6 +81,7 @@ private:
     static double ForFeedback(const CMeasure& setPoint);
 
     std::atomic<int> m_iState{0};
+    std::atomic<bool> m_bFramePosted{false};
     int m_iNumberOfFrames = 0;
     double m_lfInitialBias = 0.0;
     double m_lfFinalBias = 0.0;

@@ -547,17 +547,25 @@ void CThreadDSP::OnFrameFinished(bool bFastFrame)
 
 void CThreadDSP::PostMovieFrameAcquired()
 {
-    const CMovieAcquisitionData* pMovie = GetMovieAcquisitionData();
+    CMovieAcquisitionData* pMovie = GetMovieAcquisitionData();
     if (!pMovie || pMovie->GetState() != MOVIE_STATE_RUNNING)
         return;
+    if (!pMovie->ClaimFramePost())
+    {
+        LogMessage("[CThreadDSP::PostMovieFrameAcquired] Frame %d is not stored: the movie still stores the "
+                   "one before",
+                   m_iFramesFinished.load());
+        return;
+    }
     const CMicro* pMicro = GetMicro();
     const CScanningOffsets* pOffsets = GetScanningOffsets();
     const double lfX = pMicro && pOffsets ? pMicro->XOffsetNanometersToDAC(pOffsets->GetXOffset()) : 0.0;
     const double lfY = pMicro && pOffsets ? pMicro->YOffsetNanometersToDAC(pOffsets->GetYOffset()) : 0.0;
     // A dialog already gone takes nothing: the post fails without a window.
-    PostToDspWindow(DSP_WINDOW_MOVIE_PROGRESS_DIALOG, WM_MOVIE_FRAME_ACQUIRED,
-                    static_cast<WPARAM>(static_cast<LPARAM>(RoundToNearestInt(lfX))),
-                    static_cast<LPARAM>(RoundToNearestInt(lfY)));
+    if (!PostToDspWindow(DSP_WINDOW_MOVIE_PROGRESS_DIALOG, WM_MOVIE_FRAME_ACQUIRED,
+                         static_cast<WPARAM>(static_cast<LPARAM>(RoundToNearestInt(lfX))),
+                         static_cast<LPARAM>(RoundToNearestInt(lfY))))
+        pMovie->ReleaseFramePost();
 }
 
 void CThreadDSP::SaveAtFrameEnd(CFastAcqModeImageInfo* pInfo)

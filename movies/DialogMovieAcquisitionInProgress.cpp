@@ -253,6 +253,9 @@ BOOL CDialogMovieAcquisitionInProgress::OnInitDialog()
     if (const CSavingOptions* pSaving = GetSavingOptions())
         m_pProgress.reset(new (std::nothrow) CProgressInStatus(
             "Saving " + pSaving->GetNameWithNumber() + "_(...)." + MOVIE_EXTENSION, nFrames));
+    // A frame end posted to an earlier run's dialog that went before taking it holds no claim.
+    if (pData)
+        pData->ReleaseFramePost();
     SetDspWindow(DSP_WINDOW_MOVIE_PROGRESS_DIALOG, GetSafeHwnd());
     if (pData)
         pData->SetState(MOVIE_STATE_RUNNING);
@@ -353,7 +356,10 @@ LRESULT CDialogMovieAcquisitionInProgress::OnMovieFrameAcquired(WPARAM wParam, L
 
 LRESULT CDialogMovieAcquisitionInProgress::OnFrameAcquired(WPARAM wParam, LPARAM lParam)
 {
-    const CMovieAcquisitionData* pData = GetMovieAcquisitionData();
+    CMovieAcquisitionData* pData = GetMovieAcquisitionData();
+    // The next frame end may be posted from here on.
+    if (pData)
+        pData->ReleaseFramePost();
     if (m_bClosing || !pData || pData->GetState() != MOVIE_STATE_RUNNING)
         return 0;
     const int k = m_iFrameCounter;

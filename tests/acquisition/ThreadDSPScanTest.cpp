@@ -4,6 +4,7 @@
 
 #include "ThreadDSPFixture.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
@@ -99,6 +100,44 @@ TEST_F(ThreadDSPScanTest, AFinishedImageAsksTheFrameToFitTheLiveViewersOnlyWhile
     ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
     EXPECT_EQ(thread.GetFramesFinished(), 2);
     EXPECT_EQ(PostsOf(WM_AUTO_SCALE_VIEWERS).size(), 1U);
+    ASSERT_TRUE(FinishThread());
+}
+
+// A movie's frame end waits for its dialog one at a time: frames that end while the dialog has not
+// taken the last are not posted (the image they would store is already the next one's), and the
+// next frame end after the dialog took it is.
+TEST_F(ThreadDSPScanTest, AMovieFrameEndIsPostedOnlyOnceTheDialogTookTheLast)
+{
+    Board(POINTS);
+    CDADoc& doc = InstallDocument(POINTS, {0, 1});
+    ASSERT_NE(doc.m_pMovieAcquisitionData, nullptr);
+    CMovieAcquisitionData& movie = *doc.m_pMovieAcquisitionData;
+    movie.SetState(MOVIE_STATE_RUNNING);
+    std::vector<DspDataBlock> arrBlocks;
+    for (int iLine = 0; iLine < POINTS; ++iLine)
+        arrBlocks.push_back(Line(iLine));
+    CThreadDSP& thread = StartThread();
+    // Two frames end before the dialog takes the first; then it takes it and a third ends.
+    for (int iFrame = 1; iFrame <= 3; ++iFrame)
+    {
+        if (iFrame == 3)
+            movie.ReleaseFramePost();
+        ScriptScan(arrBlocks);
+        thread.SetAction(THREAD_DO_SCANXY);
+        ASSERT_TRUE(WaitForLines(static_cast<std::size_t>(iFrame) * POINTS)) << iFrame;
+        ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+        ASSERT_EQ(thread.GetFramesFinished(), iFrame);
+        EXPECT_EQ(PostsOf(WM_MOVIE_FRAME_ACQUIRED).size(), iFrame < 3 ? 1U : 2U) << iFrame;
+    }
+    // A run that is not recording posts nothing and claims nothing.
+    movie.ReleaseFramePost();
+    movie.SetState(MOVIE_STATE_IDLE);
+    ScriptScan(arrBlocks);
+    thread.SetAction(THREAD_DO_SCANXY);
+    ASSERT_TRUE(WaitForLines(4U * POINTS));
+    ASSERT_TRUE(m_pMicro->StopThread(FALSE, FALSE, TRUE));
+    EXPECT_EQ(PostsOf(WM_MOVIE_FRAME_ACQUIRED).size(), 2U);
+    EXPECT_TRUE(movie.ClaimFramePost());
     ASSERT_TRUE(FinishThread());
 }
 

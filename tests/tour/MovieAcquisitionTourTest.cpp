@@ -60,8 +60,8 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
     // More than the most frames is held at the most.
     EXPECT_FALSE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "6000")) << "the field kept 6000 frames";
     EXPECT_EQ(setup.GetText(IDC_EDIT_NUMBEROFFRAMES), "5000");
-    // Far more frames than the tour waits for: a loaded machine hands the GUI thread a whole
-    // backlog of frames at once, and a short run would be over before its third frame is looked at.
+    // Far more frames than the tour waits for: a short run would be over before its third frame
+    // is looked at.
     ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "1000"));
     ASSERT_TRUE(setup.Check(IDC_CHECK_PARAMETER_EVOLUTION, true));
     ASSERT_TRUE(setup.Type(IDC_EDIT_FINAL_BIAS, "150"));

@@ -79,9 +79,9 @@ TEST_F(MovieDriftTour, TheToolbarsMovieButtonStartsARunThatCorrelatesItsFramesAn
     CDialogMovieAcquisition* pSetup = Frame()->m_pDialogMovieAcquisition;
     ASSERT_TRUE(pSetup && pSetup->IsWindowVisible()) << "the movie button showed no setup dialog";
     const CTourControls setup(pSetup, "the Movie Acquisition dialog");
-    // A loaded machine hands the GUI thread a backlog of frames at once, and the run must outlast
-    // the tour's look at its correlation; a run far longer would hold a pump that is that far
-    // behind for as long as it lasts.
+    // The run must outlast the tour's look at its correlation. However loaded the machine, the
+    // dialog has at most one frame end waiting (those ending meanwhile are skipped), so the pump
+    // keeps up with the tour.
     ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "1000"));
     ASSERT_TRUE(setup.Choose(IDC_COMBO_XYDRIFTCORRECTION, "Correlate first frame"));
     ASSERT_TRUE(setup.Press(ID_BUTTON_START));
