@@ -25,10 +25,10 @@ constexpr std::uint32_t END_OF_DATA_BYTE = 130;
 constexpr int ATOMS_MAX = 10000;
 // An atom line holds five numbers of at least one character each.
 constexpr int ATOM_LINE_MIN = 5;
-// The data are read in blocks of several of the stream's buffers, so that all but the first go
+// The data are read in blocks of two of the stream's buffers, so that all but the first go
 // from the file straight into the block; their values go to the data set in batches small enough
 // to stay in the cache between the two copies.
-constexpr std::size_t DATA_BLOCK_BYTES = 4 * static_cast<std::size_t>(CZoltStream::BUFFER_SIZE);
+constexpr std::size_t DATA_BLOCK_BYTES = 2 * static_cast<std::size_t>(CZoltStream::BUFFER_SIZE);
 constexpr std::size_t VALUE_BATCH_BYTES = 65536;
 
 // How one grid variant frames its records.
@@ -136,32 +136,8 @@ public:
     // held from the current one on (false when the file cannot be read).
     bool Hold(std::size_t count, std::size_t* pHeld)
     {
-        std::size_t held = m_size - m_next;
-        if (held < count && m_llUnread > 0)
-        {
-            // A whole block at least, never more than the file holds, so that a damaged length
-            // allocates nothing beyond it.
-            const std::size_t wanted = static_cast<std::size_t>(std::min<LONGLONG>(
-                m_llUnread, static_cast<LONGLONG>(std::max(count - held, DATA_BLOCK_BYTES))));
-            if (held + wanted > m_capacity)
-            {
-                // Left uninitialised: the file's bytes fill it.
-                std::unique_ptr<std::uint8_t[]> pLarger(new std::uint8_t[held + wanted]);
-                std::copy_n(m_pBytes.get() + m_next, held, pLarger.get());
-                m_pBytes = std::move(pLarger);
-                m_capacity = held + wanted;
-            }
-            else
-                std::memmove(m_pBytes.get(), m_pBytes.get() + m_next, held);
-            m_next = 0;
-            m_size = held;
-            if (!m_pStream->ReadExactly(m_pBytes.get() + held, wanted))
-                return false;
-            m_size = held += wanted;
-            m_llUnread -= static_cast<LONGLONG>(wanted);
-        }
-        *pHeld = held;
-        return true;
+        *pHeld = m_size - m_next;
+        return *pHeld >= count || m_llUnread == 0 || Refill(count, pHeld);
     }
     const std::uint8_t* Current() const { return m_pBytes.get() + m_next; }
     void Skip(std::size_t count) { m_next += count; }
@@ -170,6 +146,34 @@ public:
     LONGLONG Position() const { return m_pStream->GetPosition() - static_cast<LONGLONG>(m_size - m_next); }
 
 private:
+    // Hold when the bytes held are too few and the file has more.
+    bool Refill(std::size_t count, std::size_t* pHeld)
+    {
+        std::size_t held = m_size - m_next;
+        // A whole block at least, never more than the file holds, so that a damaged length
+        // allocates nothing beyond it.
+        const std::size_t wanted = static_cast<std::size_t>(
+            std::min<LONGLONG>(m_llUnread, static_cast<LONGLONG>(std::max(count - held, DATA_BLOCK_BYTES))));
+        if (held + wanted > m_capacity)
+        {
+            // Left uninitialised: the file's bytes fill it.
+            std::unique_ptr<std::uint8_t[]> pLarger(new std::uint8_t[held + wanted]);
+            std::copy_n(m_pBytes.get() + m_next, held, pLarger.get());
+            m_pBytes = std::move(pLarger);
+            m_capacity = held + wanted;
+        }
+        else
+            std::memmove(m_pBytes.get(), m_pBytes.get() + m_next, held);
+        m_next = 0;
+        m_size = held;
+        if (!m_pStream->ReadExactly(m_pBytes.get() + held, wanted))
+            return false;
+        m_size = held += wanted;
+        m_llUnread -= static_cast<LONGLONG>(wanted);
+        *pHeld = held;
+        return true;
+    }
+
     CZoltStream* m_pStream;
     // The bytes of the file after those held.
     LONGLONG m_llUnread;
