@@ -25,6 +25,11 @@ constexpr std::uint32_t END_OF_DATA_BYTE = 130;
 constexpr int ATOMS_MAX = 10000;
 // An atom line holds five numbers of at least one character each.
 constexpr int ATOM_LINE_MIN = 5;
+// The data are read in blocks of two of the stream's buffers, so that all but the first go
+// from the file straight into the block; their values go to the data set in batches small enough
+// to stay in the cache between the two copies.
+constexpr std::size_t DATA_BLOCK_BYTES = 2 * static_cast<std::size_t>(CZoltStream::BUFFER_SIZE);
+constexpr std::size_t VALUE_BATCH_BYTES = 65536;
 
 // How one grid variant frames its records.
 struct GridLayout
@@ -120,50 +125,172 @@ bool ReadGridHeader(CZoltStream* pStream, const GridLayout& layout, CIsoSurfaceB
     return true;
 }
 
+// The bytes of the data records, taken from the file a block at a time so that a record costs no
+// read of its own; a record that does not fit in what is held is completed with the next block.
+class CGridBytes
+{
+public:
+    explicit CGridBytes(CZoltStream* pStream) : m_pStream(pStream), m_llUnread(BytesLeft(pStream)) {}
+
+    // Makes count bytes held from the current one on, or every byte the file has left; the bytes
+    // held from the current one on (false when the file cannot be read).
+    bool Hold(std::size_t count, std::size_t* pHeld)
+    {
+        *pHeld = m_size - m_next;
+        return *pHeld >= count || m_llUnread == 0 || Refill(count, pHeld);
+    }
+    const std::uint8_t* Current() const { return m_pBytes.get() + m_next; }
+    void Skip(std::size_t count) { m_next += count; }
+    // The bytes not held yet and those held from the current one on.
+    LONGLONG Left() const { return m_llUnread + static_cast<LONGLONG>(m_size - m_next); }
+    LONGLONG Position() const { return m_pStream->GetPosition() - static_cast<LONGLONG>(m_size - m_next); }
+
+private:
+    // Hold when the bytes held are too few and the file has more.
+    bool Refill(std::size_t count, std::size_t* pHeld)
+    {
+        std::size_t held = m_size - m_next;
+        // A whole block at least, never more than the file holds, so that a damaged length
+        // allocates nothing beyond it.
+        const std::size_t wanted = static_cast<std::size_t>(
+            std::min<LONGLONG>(m_llUnread, static_cast<LONGLONG>(std::max(count - held, DATA_BLOCK_BYTES))));
+        if (held + wanted > m_capacity)
+        {
+            // Left uninitialised: the file's bytes fill it.
+            std::unique_ptr<std::uint8_t[]> pLarger(new std::uint8_t[held + wanted]);
+            std::copy_n(m_pBytes.get() + m_next, held, pLarger.get());
+            m_pBytes = std::move(pLarger);
+            m_capacity = held + wanted;
+        }
+        else
+            std::memmove(m_pBytes.get(), m_pBytes.get() + m_next, held);
+        m_next = 0;
+        m_size = held;
+        if (!m_pStream->ReadExactly(m_pBytes.get() + held, wanted))
+            return false;
+        m_size = held += wanted;
+        m_llUnread -= static_cast<LONGLONG>(wanted);
+        *pHeld = held;
+        return true;
+    }
+
+    CZoltStream* m_pStream;
+    // The bytes of the file after those held.
+    LONGLONG m_llUnread;
+    std::unique_ptr<std::uint8_t[]> m_pBytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+    std::size_t m_next = 0;
+};
+
+// A record's bytes in pieces of a size known here, which the compiler copies without a call: the
+// records are short and many.
+void CopyBytes(const std::uint8_t* pFrom, std::size_t count, void* pTo)
+{
+    constexpr std::size_t PIECE = 16;
+    auto* pOut = static_cast<std::uint8_t*>(pTo);
+    std::size_t done = 0;
+    for (; done + PIECE <= count; done += PIECE)
+        std::memcpy(pOut + done, pFrom + done, PIECE);
+    for (; done < count; ++done)
+        pOut[done] = pFrom[done];
+}
+
+// A record length at the current byte; false when fewer bytes than a length are left.
+bool TakeLength(CGridBytes* pBytes, const GridLayout& layout, std::uint32_t* pLength)
+{
+    std::size_t held = 0;
+    if (!pBytes->Hold(layout.lengthBytes, &held) || held < layout.lengthBytes)
+        return false;
+    if (layout.lengthBytes == 1)
+        *pLength = *pBytes->Current();
+    else
+    {
+        std::uint8_t word[4];
+        std::copy_n(pBytes->Current(), 4, word);
+        if (layout.bBigEndian)
+            std::reverse(word, word + 4);
+        std::memcpy(pLength, word, 4);
+    }
+    pBytes->Skip(layout.lengthBytes);
+    return true;
+}
+
 // The data records, each value going to the next point, x fastest; false for a damaged record.
+// The values of the records of a block go to the data set at once.
 bool ReadGridData(CZoltStream* pStream, const GridLayout& layout, CIsoSurfaceBuilder* pBuilder,
                   const int* pSize)
 {
     const LONGLONG llPoints = LONGLONG{pSize[0]} * pSize[1] * pSize[2];
     LONGLONG llPoint = 0;
-    std::vector<float> values;
+    CGridBytes bytes(pStream);
+    // The values of consecutive records, uninitialised until they are copied in.
+    std::unique_ptr<float[]> pBatch;
+    std::size_t batchCapacity = 0;
+    std::size_t batched = 0;
+    auto deliver = [&]()
+    {
+        if (batched == 0)
+            return;
+        if (layout.bBigEndian)
+            for (std::size_t i = 0; i < batched; ++i)
+            {
+                auto* pBytes = reinterpret_cast<std::uint8_t*>(&pBatch[i]);
+                std::reverse(pBytes, pBytes + sizeof(float));
+            }
+        const auto llCount = static_cast<LONGLONG>(batched);
+        pBuilder->SetGridValues(pSize, llPoint - llCount, pBatch.get(), llCount);
+        batched = 0;
+    };
     for (;;)
     {
         std::uint32_t length = 0;
-        if (!ReadLength(pStream, layout, &length))
+        if (!TakeLength(&bytes, layout, &length))
         {
+            deliver();
             if (!layout.bEndByte)
                 return true;
             LogMessage("[CGraphReader::%s] The data end without their closing byte", layout.pReaderName);
             return false;
         }
         if (layout.bEndByte && length == END_OF_DATA_BYTE)
+        {
+            deliver();
             return true;
+        }
         const LONGLONG llCount = length / sizeof(float);
-        if (static_cast<LONGLONG>(length) > BytesLeft(pStream) || llPoint + llCount > llPoints)
+        if (static_cast<LONGLONG>(length) > bytes.Left() || llPoint + llCount > llPoints)
         {
             LogMessage("[CGraphReader::%s] A record of %u bytes at %lld reaches beyond the file or the grid",
-                       layout.pReaderName, length, static_cast<long long>(pStream->GetPosition()));
+                       layout.pReaderName, length, static_cast<long long>(bytes.Position()));
             return false;
         }
-        // The record's floats at once.
-        values.resize(static_cast<std::size_t>(llCount));
-        if (!pStream->ReadExactly(values.data(), values.size() * sizeof(float)))
+        // The record's floats, then its closing length right after them.
+        const std::size_t valueBytes = static_cast<std::size_t>(llCount) * sizeof(float);
+        std::size_t held = 0;
+        if (!bytes.Hold(valueBytes, &held) || held < valueBytes)
             return false;
-        if (layout.bBigEndian)
-            for (float& value : values)
+        const auto count = static_cast<std::size_t>(llCount);
+        if (batched + count > batchCapacity)
+        {
+            deliver();
+            if (count > batchCapacity)
             {
-                auto* pBytes = reinterpret_cast<std::uint8_t*>(&value);
-                std::reverse(pBytes, pBytes + sizeof(float));
+                batchCapacity = std::max(count, VALUE_BATCH_BYTES / sizeof(float));
+                pBatch.reset(new float[batchCapacity]);
             }
-        if (!ExpectLength(pStream, layout, length))
+        }
+        CopyBytes(bytes.Current(), valueBytes, pBatch.get() + batched);
+        batched += count;
+        bytes.Skip(valueBytes);
+        llPoint += llCount;
+        std::uint32_t closing = 0;
+        if (!TakeLength(&bytes, layout, &closing) || closing != length)
         {
             LogMessage("[CGraphReader::%s] A record of %u bytes closes with another length",
                        layout.pReaderName, length);
             return false;
         }
-        pBuilder->SetGridValues(pSize, llPoint, values.data(), llCount);
-        llPoint += llCount;
     }
 }
 

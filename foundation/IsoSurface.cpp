@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -42,6 +43,45 @@ constexpr TetrahedronCase_t TETRAHEDRON_CASES[8] = {
     {2, {{{1, 2}, {1, 3}, {2, 4}}, {{1, 3}, {2, 4}, {3, 4}}}},
     {1, {{{1, 4}, {2, 4}, {3, 4}}}},
 };
+
+// Marks the samples of a row above the iso value with 1, the others with 0; the count above, and
+// in pFinite whether every sample is finite. Runs of a fixed length, read as bit patterns, let the
+// compiler take many samples at once: a finite float's magnitude bits lie at or below those of
+// the largest one.
+int SortRow(const float* __restrict pRow, std::uint8_t* __restrict pAbove, int n, float fIsoValue,
+            bool* pFinite)
+{
+    constexpr int RUN = 16;
+    constexpr std::uint32_t MAGNITUDE = 0x7FFFFFFF;
+    constexpr std::uint32_t LARGEST = 0x7F7FFFFF;
+    int nAbove = 0;
+    unsigned uNotFinite = 0;
+    int i = 0;
+    for (; i + RUN <= n; i += RUN)
+    {
+        std::uint8_t run[RUN];
+        for (int r = 0; r < RUN; ++r)
+        {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, pRow + i + r, sizeof(bits));
+            uNotFinite |= (bits & MAGNITUDE) > LARGEST ? 1U : 0U;
+            run[r] = pRow[i + r] > fIsoValue ? 1 : 0;
+        }
+        int nRun = 0;
+        for (std::uint8_t above : run)
+            nRun += above;
+        std::memcpy(pAbove + i, run, RUN);
+        nAbove += nRun;
+    }
+    for (; i < n; ++i)
+    {
+        uNotFinite |= std::fabs(pRow[i]) <= std::numeric_limits<float>::max() ? 0U : 1U;
+        pAbove[i] = pRow[i] > fIsoValue ? 1 : 0;
+        nAbove += pAbove[i];
+    }
+    *pFinite = uNotFinite == 0;
+    return nAbove;
+}
 
 // How many triangles a cube gives, from which of its corners lie above the iso value (bit c - 1
 // for corner c): what the tetrahedra would cut, without placing a corner.
@@ -200,18 +240,10 @@ int ExtractIsoSurface(const float origin[3], const float matrix[9], int na, int 
     }
     for (std::size_t r = 0; r < rowsAbove.size(); ++r)
     {
-        // A row is sorted without a branch, so that it runs many samples at once; a sample that is
-        // not finite is looked for only once the row shows one.
+        // A sample that is not finite is looked for only once its row shows one.
         const float* const pRow = pValues + r * static_cast<std::size_t>(na);
-        std::uint8_t* const pAbove = &above[r * static_cast<std::size_t>(na)];
-        int nAbove = 0;
         bool bFinite = true;
-        for (int i = 0; i < na; ++i)
-        {
-            bFinite &= std::fabs(pRow[i]) <= std::numeric_limits<float>::max();
-            pAbove[i] = pRow[i] > fIsoValue ? 1 : 0;
-            nAbove += pAbove[i];
-        }
+        const int nAbove = SortRow(pRow, &above[r * static_cast<std::size_t>(na)], na, fIsoValue, &bFinite);
         if (!bFinite)
         {
             const std::size_t s = static_cast<std::size_t>(

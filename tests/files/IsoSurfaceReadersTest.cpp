@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +266,58 @@ TEST_F(IsoSurfaceReadersTest, DamagedGridsAreRefusedWith3)
         EXPECT_EQ(Read("grid.bin", c.bytes, &graphs, c.pReader), GRAPH_READ_UNREADABLE);
         EXPECT_TRUE(graphs.IsEmpty());
         DeleteGraphs(&graphs);
+    }
+}
+
+// The points 0, 1, 2, ... of a grid larger than the readers' blocks, in records of 7 values (so
+// that blocks end inside records), with one record of 20000 values where the layout allows it.
+TEST_F(IsoSurfaceReadersTest, GridsOfManyMegabytesReadWholeAcrossTheirBlocks)
+{
+    constexpr int NX = 1000;
+    constexpr int NY = 100;
+    constexpr int NZ = 12;
+    auto records = [](bool bLongRecord)
+    {
+        std::vector<std::vector<float>> list;
+        for (int point = 0; point < NX * NY * NZ;)
+        {
+            const int count = std::min(bLongRecord && point == 700000 ? 20000 : 7, NX * NY * NZ - point);
+            list.emplace_back();
+            for (int i = 0; i < count; ++i)
+                list.back().push_back(static_cast<float>(point++));
+        }
+        return list;
+    };
+    std::vector<float> expected(NX * NY * NZ);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        expected[i] = static_cast<float>(i);
+    const std::string little = UnformattedGrid(false, NX, NY, NZ, 1, records(true));
+    std::string closingDiffers = little;
+    closingDiffers[closingDiffers.size() - 4] = 27;
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        GraphFileReader_t pReader;
+        int iResult;
+    } cases[] = {
+        {"little-endian", little, &CGraphReader::ReadUnformattedGridFile, GRAPH_READ_OK},
+        {"big-endian", UnformattedGrid(true, NX, NY, NZ, 1, records(true)),
+         &CGraphReader::ReadUnformattedGridSwappedFile, GRAPH_READ_OK},
+        {"one-byte records", KhGrid(NX, NY, NZ, 1, records(false)) + END_BYTE, &CGraphReader::ReadKhGridFile,
+         GRAPH_READ_OK},
+        {"the last record closed by another length", closingDiffers, &CGraphReader::ReadUnformattedGridFile,
+         GRAPH_READ_UNREADABLE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_GT(c.bytes.size(), 4U * CZoltStream::BUFFER_SIZE);
+        CGraphArray graphs;
+        ASSERT_EQ(Read("grid.bin", c.bytes, &graphs, c.pReader), c.iResult);
+        DeleteGraphs(&graphs);
+        if (c.iResult == GRAPH_READ_OK)
+            EXPECT_TRUE(m_built.grid == expected);
     }
 }
 

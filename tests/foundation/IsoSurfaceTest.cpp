@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "common/ProcessLogTest.h"
@@ -257,6 +258,36 @@ TEST_F(IsoSurfaceTest, BadFieldsAndArgumentsGiveCodes)
     EXPECT_EQ(ExtractIsoSurface(ORIGIN, cell, 4, 4, 4, values.data(), 0.5f, false, nullptr, 100,
                                 ISO_SURFACE_COUNT, nullptr, nullptr),
               -1);
+}
+
+TEST_F(IsoSurfaceTest, ASampleThatIsNotFiniteIsFoundAnywhereInAWideRowAndTheLargestFloatIsNot)
+{
+    // Rows of 20 samples are sorted 16 at a time and then one by one: the sample goes in the first
+    // row's run, at its end, among the last four, and in another row's run.
+    constexpr int NA = 20;
+    const float cell[9] = {NA, 0, 0, 0, 4, 0, 0, 0, 4};
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float largest = std::numeric_limits<float>::max();
+    int count = 0;
+    for (int iSample : {3, 15, 18, 2 * NA + 9})
+        for (float fBad : {std::numeric_limits<float>::quiet_NaN(), infinity, -infinity})
+        {
+            SCOPED_TRACE(testing::Message() << "sample " << iSample << ": " << fBad);
+            std::vector<float> values(NA * 16, 0.0f);
+            values[static_cast<std::size_t>(iSample)] = fBad;
+            EXPECT_EQ(ExtractIsoSurface(ORIGIN, cell, NA, 4, 4, values.data(), 0.5f, false, &count, 100,
+                                        ISO_SURFACE_COUNT, nullptr, nullptr),
+                      -2);
+            EXPECT_TRUE(LogContains(("[ExtractIsoSurface] Sample " + std::to_string(iSample) + " ").c_str()));
+            // The largest floats are finite: one above the iso value cuts its 8 cubes, 6 triangles
+            // each at most; the lowest cuts none.
+            const float fLargest = fBad < 0 ? -largest : largest;
+            values[static_cast<std::size_t>(iSample)] = fLargest;
+            EXPECT_EQ(ExtractIsoSurface(ORIGIN, cell, NA, 4, 4, values.data(), 0.5f, false, &count, 100,
+                                        ISO_SURFACE_COUNT, nullptr, nullptr),
+                      0);
+            EXPECT_EQ(count > 0, fLargest > 0);
+        }
 }
 
 TEST_F(IsoSurfaceTest, TetrahedronCasesAndTheirComplements)
