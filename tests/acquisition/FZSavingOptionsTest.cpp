@@ -69,17 +69,23 @@ protected:
     CSavingOptions m_options;
 };
 
-std::unique_ptr<CImageSTM> ReadImageFile(const fs::path& path)
+// The one graph of a saved file, with a failure when the file does not open or read.
+std::unique_ptr<CGraph> ReadGraphFile(const fs::path& path)
 {
     CZoltStream stream;
     EXPECT_TRUE(stream.Open(path.string().c_str())) << path;
-    const CGraphReader reader;
     CGraph* pGraph = nullptr;
-    EXPECT_EQ(reader.ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK) << path;
-    std::unique_ptr<CGraph> pOwned(pGraph);
+    EXPECT_EQ(CGraphReader().ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK)
+        << path;
+    return std::unique_ptr<CGraph>(pGraph);
+}
+
+std::unique_ptr<CImageSTM> ReadImageFile(const fs::path& path)
+{
+    std::unique_ptr<CGraph> pGraph = ReadGraphFile(path);
     if (!pGraph || !pGraph->IsImageSTM())
         return nullptr;
-    return std::unique_ptr<CImageSTM>(static_cast<CImageSTM*>(pOwned.release()));
+    return std::unique_ptr<CImageSTM>(static_cast<CImageSTM*>(pGraph.release()));
 }
 
 // The one file of the folder whose name ends so; empty with a failure when there is not one.
@@ -464,14 +470,10 @@ TEST_F(FZSavingOptionsTest, ACurveSetHoldsEveryCurveOfTheRunWithItsPlaceTurnedIn
     options.SetSaveFlags(0, CFZSavingOptions::SAVE_IMAGE_WITH_CURVES);
     options.SaveCurves(true, false, false, -1, false);
     EXPECT_EQ(m_arrMessages.back(), "Saved successfully");
-    const fs::path path = OnlyFileEndingIn(m_folder.Path(), "_Normal Force.f.curves");
-    CZoltStream stream;
-    ASSERT_TRUE(stream.Open(path.string().c_str())) << path;
-    CGraph* pGraph = nullptr;
-    EXPECT_EQ(CGraphReader().ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
-    const std::unique_ptr<CGraph> pOwned(pGraph);
+    const std::unique_ptr<CGraph> pGraph =
+        ReadGraphFile(OnlyFileEndingIn(m_folder.Path(), "_Normal Force.f.curves"));
     ASSERT_TRUE(pGraph && pGraph->IsLithoCurves());
-    const auto* pCurves = static_cast<const CLithoCurves*>(pGraph);
+    const auto* pCurves = static_cast<const CLithoCurves*>(pGraph.get());
     ASSERT_EQ(pCurves->GetCurveCount(), 4);
     // Without a scan angle (100 c, 0) turns into (0, 100 c); without a scan size nothing shifts.
     EXPECT_EQ(pCurves->GetCurve(2)->GetHeader()->GetString(CCurve::SECTION_MISCELLANEOUS,
@@ -512,14 +514,10 @@ TEST_F(FZSavingOptionsTest, AllCurvesShownSaveAsOneFileWhileTheAverageImagesAndC
     EXPECT_EQ(pAverage->GetNumberOfLines(), 2) << "the average carries the lines of other curves";
     EXPECT_EQ(pAverage->GetY(0, 3), Scaled(1003));
 
-    const fs::path path = OnlyFileEndingIn(m_folder.Path(), "_Normal Force.f.curves");
-    CZoltStream stream;
-    ASSERT_TRUE(stream.Open(path.string().c_str())) << path;
-    CGraph* pGraph = nullptr;
-    EXPECT_EQ(CGraphReader().ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
-    const std::unique_ptr<CGraph> pOwned(pGraph);
+    const std::unique_ptr<CGraph> pGraph =
+        ReadGraphFile(OnlyFileEndingIn(m_folder.Path(), "_Normal Force.f.curves"));
     ASSERT_TRUE(pGraph && pGraph->IsLithoCurves());
-    const auto* pCurves = static_cast<const CLithoCurves*>(pGraph);
+    const auto* pCurves = static_cast<const CLithoCurves*>(pGraph.get());
     ASSERT_EQ(pCurves->GetCurveCount(), 3);
     for (int c = 0; c < 3; c++)
     {

@@ -34,6 +34,14 @@ protected:
         layout.iLines = iLines;
         return CScriptedDsp::MakeLineBlock(layout);
     }
+    // The blocks of a whole frame, a line each, from the bottom.
+    static std::vector<DspDataBlock> Frame()
+    {
+        std::vector<DspDataBlock> arrBlocks;
+        for (int iLine = 0; iLine < POINTS; ++iLine)
+            arrBlocks.push_back(Line(iLine));
+        return arrBlocks;
+    }
     // Every sample of the image equals the surface of the channel, direction and retrace flag;
     // rows beyond iRows hold 0.
     static ::testing::AssertionResult Holds(const CImageSTMAcquired* pImage, int iChannel, bool bForward,
@@ -79,9 +87,7 @@ TEST_F(ThreadDSPScanTest, AFinishedImageAsksTheFrameToFitTheLiveViewersOnlyWhile
     Board(POINTS);
     InstallDocument(POINTS, {0, 1});
     // The first image ends with the setting on, the second (from the bottom again) with it off.
-    std::vector<DspDataBlock> arrBlocks;
-    for (int iLine = 0; iLine < POINTS; ++iLine)
-        arrBlocks.push_back(Line(iLine));
+    const std::vector<DspDataBlock> arrBlocks = Frame();
     ScriptScan(arrBlocks);
     CThreadDSP& thread = StartThread();
     thread.SetAction(THREAD_DO_SCANXY);
@@ -113,9 +119,7 @@ TEST_F(ThreadDSPScanTest, AMovieFrameEndIsPostedOnlyOnceTheDialogTookTheLast)
     ASSERT_NE(doc.m_pMovieAcquisitionData, nullptr);
     CMovieAcquisitionData& movie = *doc.m_pMovieAcquisitionData;
     movie.SetState(MOVIE_STATE_RUNNING);
-    std::vector<DspDataBlock> arrBlocks;
-    for (int iLine = 0; iLine < POINTS; ++iLine)
-        arrBlocks.push_back(Line(iLine));
+    const std::vector<DspDataBlock> arrBlocks = Frame();
     CThreadDSP& thread = StartThread();
     // Two frames end before the dialog takes the first; then it takes it and a third ends.
     for (int iFrame = 1; iFrame <= 3; ++iFrame)
@@ -145,9 +149,7 @@ TEST_F(ThreadDSPScanTest, WholeScanFillsTheImagesLineByLine)
 {
     CScriptedDsp& board = Board(POINTS);
     CDADoc& doc = InstallDocument(POINTS, {0, 1});
-    std::vector<DspDataBlock> arrBlocks;
-    for (int iLine = 0; iLine < POINTS; ++iLine)
-        arrBlocks.push_back(Line(iLine));
+    const std::vector<DspDataBlock> arrBlocks = Frame();
     ScriptScan(arrBlocks);
     CThreadDSP& thread = StartThread();
     thread.SetAction(THREAD_DO_SCANXY);
