@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/AtomTrackingData.h"
@@ -23,6 +26,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/Topo.h"
 #include "app/ZoltApp.h"
@@ -36,6 +40,7 @@
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
 #include "console/DialogPiezoresponse.h"
+#include "console/DialogScanOptions.h"
 #include "console/DialogSnomSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
@@ -43,8 +48,12 @@
 #include "console/PageDACurveView.h"
 #include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
+#include "data/ZoltImage.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
+#include "files/GraphReader.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/ZoltStream.h"
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -348,6 +357,43 @@ TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggest
     EXPECT_EQ(bar.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
     ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+}
+
+TEST_F(SpecialModesTour, AnImageSavedWhileTheScanJumpsRecordsTheJumpItWasTakenWith)
+{
+    ChooseHead("AFM");
+    const std::filesystem::path saved = DataFolder() / "scans";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    const CTourControls jumping(pFrame->GetViewBar(ID_SCANNING_JUMPING), "the jumping bar");
+    ASSERT_TRUE(jumping.Type(IDC_EDIT_JUMPING_Z_JUMP_OFF, "30\n"));
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    const CTourControls options(pFrame->GetViewBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar");
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_JUMPING));
+    ASSERT_TRUE(GetScanOptions() && GetScanOptions()->m_bJumpingMode);
+
+    // Held, the scan's Save writes what it took; every image names its jump.
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    const CTourControls control(pFrame->GetViewBar(ID_CONTROL), "the Control bar");
+    ASSERT_TRUE(control.Press(IDSAVE));
+    ASSERT_TRUE(WaitFor("the saved images", [&saved] { return !FilesIn(saved).empty(); }));
+    for (const std::string& strName : FilesIn(saved))
+    {
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open((saved / strName).string().c_str())) << strName;
+        CGraph* pRead = nullptr;
+        CGraphReader().ReadSingleGraph(&stream, &pRead, nullptr, GRAPH_FILE_TYPE_NONE);
+        const std::unique_ptr<CGraph> pOwned(pRead);
+        const auto* pImage = dynamic_cast<const CZoltImage*>(pRead);
+        ASSERT_NE(pImage, nullptr) << strName << " holds no image";
+        CImageHeader* pHeader = pImage->GetHeader();
+        ASSERT_NE(pHeader, nullptr) << strName;
+        EXPECT_DOUBLE_EQ(pHeader->GetMeasure("Jumping settings", "Jump off").GetValue("nm"), 30.0) << strName;
+    }
 }
 
 TEST_F(SpecialModesTour, TheJumpingLimitFollowsTheScanBarsSetPointIntoItsNextUnit)
