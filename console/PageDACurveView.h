@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "acquisition/CurveAccessors.h"
 #include "controls/PropertyPageResizing.h"
@@ -82,6 +83,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnButtonDoIt();
     void OnDestroy();
+    // The icons follow the buttons' new sizes.
+    void OnSize(UINT nType, int cx, int cy);
     LRESULT OnAcquisitionStarted(WPARAM wParam, LPARAM lParam);
     LRESULT OnCurveAcquired(WPARAM wParam, LPARAM lParam);
     LRESULT OnAcquisitionFinished(WPARAM wParam, LPARAM lParam);
@@ -107,6 +110,11 @@ private:
     // and those controls disabled.
     void SetRunningControls(bool bRunning);
     void EmptyPreviews();
+    // The save icons on save-all and the views' save buttons, and the saving check boxes'
+    // pictures, at the buttons' present sizes; nothing before the page's window exists.
+    void SetButtonIcons();
+    // The buttons that carry an icon.
+    std::vector<UINT> IconButtons() const;
     // The display curves remade for the show mode and filled with what it shows.
     void RefreshViews();
     void SetAxisTexts();
