@@ -405,7 +405,14 @@ CCurve* CFZDAData::NewCurve(const CString& strXUnit, const CString& strYUnit) co
 
 void CFZDAData::CreateCurves(int iViews, int iPoints, int iLines)
 {
-    if (iViews == m_iPreviousNumberOfViews && iPoints == m_iNumberOfPoints)
+    // The same layout again keeps its curves, but only when they are there in that shape: a
+    // change of the number of views frees them, and the Simple level asks for one view whatever
+    // the number stored.
+    const int iHeld = std::clamp(iViews, 0, static_cast<int>(m_ppCurves.size()));
+    const bool bAllHeld = std::all_of(m_ppCurves.begin(), m_ppCurves.begin() + iHeld,
+                                      [](const auto& pCurve) { return pCurve != nullptr; });
+    if (iViews == m_iPreviousNumberOfViews && iPoints == m_iNumberOfPoints && iLines == m_iNumberOfLines &&
+        iHeld == iViews && bAllHeld)
         return;
     m_iNumberOfLines = iLines;
     const CCurveAcqSettings* pSettings = GetCurrentSettings();
