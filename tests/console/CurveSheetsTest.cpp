@@ -605,6 +605,54 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
 
 namespace
 {
+// Four views chosen on the Options tab free the one view's curve; the Simple level then asks for
+// one view again, of the same points, and its run must still have a curve to show and save.
+TEST_F(CurveSheetsTest, AfterTheViewsChangedTheSimpleLevelStillShowsAndSavesItsCurve)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    pData->SetNumberOfViews(4);
+    pData->SetNumberOfViews(1);
+    for (CCurveAcqSettings* pSettings : {pData->m_pSettings, pData->m_pBasicSettings})
+    {
+        pSettings->m_iNumberOfPoints = 16;
+        pSettings->m_iNumberOfSamples = 1;
+        pSettings->m_bForwardAndBackward = true;
+    }
+    pData->SetCustomXChannel(0, false);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pSheet->GetCurveViewPage())));
+    ASSERT_NE(pData->GetCurveToBuild(0), nullptr);
+    CPageDAViewSettings* pOptions = pSheet->GetViewSettingsPage();
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pOptions)));
+    auto* pViews = static_cast<CComboBox*>(pOptions->GetDlgItem(IDC_COMBO_NUMBER_OF_VIEWS));
+    ASSERT_EQ(pViews->SelectString(-1, "4"), 2);
+    pOptions->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_NUMBER_OF_VIEWS, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(pViews->GetSafeHwnd()));
+    ASSERT_EQ(pData->GetNumberOfViews(true), 4);
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pSheet->GetSelectionPage())));
+    pSheet->GetSelectionPage()->SendMessage(WM_COMMAND, IDC_RADIO_BASIC, 0);
+    PumpPendingMessages();
+    CPageDAFZSimpleParameters* pPage = SimplePage(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pPage)));
+    ASSERT_NE(pData->GetCurveToBuild(0), nullptr);
+
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    CWnd* pSave = pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE);
+    ASSERT_TRUE(PumpMessagesUntil([pSave] { return pSave->IsWindowEnabled() != FALSE; }, 20000));
+    const CCurve* pShown = pPage->GetShownCurve();
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_EQ(pShown->GetNumberOfLines(), 2);
+    EXPECT_EQ(pShown->GetNumberOfPoints(0), 16);
+    EXPECT_FALSE(pPage->SaveDisplayedCurve(false).IsEmpty());
+}
+} // namespace
+
+namespace
+{
 TEST_F(CurveSheetsTest, TheLevelPageChangesTheLevelAndGenericCurvesShowTheirFileLevelZeroAsAdvanced)
 {
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
@@ -1022,53 +1070,5 @@ TEST_F(CurveSheetsTest, TheProcessPageOfAnIVRunDerivesAndUndoesTheDerivativeBefo
     pSheet->SendMessage(WM_CURVE_LEVEL_ADVANCED, 0, 0);
     EXPECT_FALSE(pProcess->HasNewData());
     Command(ID_VIEW_IV);
-}
-} // namespace
-
-namespace
-{
-// Four views chosen on the Options tab free the one view's curve; the Simple level then asks for
-// one view again, of the same points, and its run must still have a curve to show and save.
-TEST_F(CurveSheetsTest, AfterTheViewsChangedTheSimpleLevelStillShowsAndSavesItsCurve)
-{
-    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
-    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
-    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
-    pData->SetNumberOfViews(4);
-    pData->SetNumberOfViews(1);
-    for (CCurveAcqSettings* pSettings : {pData->m_pSettings, pData->m_pBasicSettings})
-    {
-        pSettings->m_iNumberOfPoints = 16;
-        pSettings->m_iNumberOfSamples = 1;
-        pSettings->m_bForwardAndBackward = true;
-    }
-    pData->SetCustomXChannel(0, false);
-    Command(ID_VIEW_FZ);
-    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
-    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pSheet->GetCurveViewPage())));
-    ASSERT_NE(pData->GetCurveToBuild(0), nullptr);
-    CPageDAViewSettings* pOptions = pSheet->GetViewSettingsPage();
-    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pOptions)));
-    auto* pViews = static_cast<CComboBox*>(pOptions->GetDlgItem(IDC_COMBO_NUMBER_OF_VIEWS));
-    ASSERT_EQ(pViews->SelectString(-1, "4"), 2);
-    pOptions->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_NUMBER_OF_VIEWS, CBN_SELCHANGE),
-                          reinterpret_cast<LPARAM>(pViews->GetSafeHwnd()));
-    ASSERT_EQ(pData->GetNumberOfViews(true), 4);
-    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pSheet->GetSelectionPage())));
-    pSheet->GetSelectionPage()->SendMessage(WM_COMMAND, IDC_RADIO_BASIC, 0);
-    PumpPendingMessages();
-    CPageDAFZSimpleParameters* pPage = SimplePage(CURVE_KIND_FZ);
-    ASSERT_NE(pPage, nullptr);
-    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pPage)));
-    ASSERT_NE(pData->GetCurveToBuild(0), nullptr);
-
-    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
-    CWnd* pSave = pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE);
-    ASSERT_TRUE(PumpMessagesUntil([pSave] { return pSave->IsWindowEnabled() != FALSE; }, 20000));
-    const CCurve* pShown = pPage->GetShownCurve();
-    ASSERT_NE(pShown, nullptr);
-    EXPECT_EQ(pShown->GetNumberOfLines(), 2);
-    EXPECT_EQ(pShown->GetNumberOfPoints(0), 16);
-    EXPECT_FALSE(pPage->SaveDisplayedCurve(false).IsEmpty());
 }
 } // namespace
