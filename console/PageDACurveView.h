@@ -16,8 +16,8 @@ class CFZDAData;
 class CFZSavingOptions;
 class CNumericColorEdit;
 
-// The labels and tooltips of the four saving check boxes (curves, average, image, with the image),
-// as every curve page that saves shows them.
+// The labels and tooltips of the four saving check boxes (curves, average, image, with the image):
+// every curve page that saves gives them these tooltips; pages without their pictures show the labels.
 inline constexpr const char* CURVE_SAVE_CHECK_TEXTS[4] = {"C", "A", "3D", "L"};
 inline constexpr const char* CURVE_SAVE_CHECK_TIPS[4] = {
     "Saves all the acquired curves.", "Saves the average curve.",
