@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "acquisition/CurveAccessors.h"
 #include "controls/PropertyPageResizing.h"
@@ -15,8 +16,8 @@ class CFZDAData;
 class CFZSavingOptions;
 class CNumericColorEdit;
 
-// The labels and tooltips of the four saving check boxes (curves, average, image, with the image),
-// as every curve page that saves shows them.
+// The labels and tooltips of the four saving check boxes (curves, average, image, with the image):
+// every curve page that saves gives them these tooltips; pages without their pictures show the labels.
 inline constexpr const char* CURVE_SAVE_CHECK_TEXTS[4] = {"C", "A", "3D", "L"};
 inline constexpr const char* CURVE_SAVE_CHECK_TIPS[4] = {
     "Saves all the acquired curves.", "Saves the average curve.",
@@ -82,6 +83,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnButtonDoIt();
     void OnDestroy();
+    // The icons follow the buttons' new sizes.
+    void OnSize(UINT nType, int cx, int cy);
     LRESULT OnAcquisitionStarted(WPARAM wParam, LPARAM lParam);
     LRESULT OnCurveAcquired(WPARAM wParam, LPARAM lParam);
     LRESULT OnAcquisitionFinished(WPARAM wParam, LPARAM lParam);
@@ -107,6 +110,11 @@ private:
     // and those controls disabled.
     void SetRunningControls(bool bRunning);
     void EmptyPreviews();
+    // The save icons on save-all and the views' save buttons, and the saving check boxes'
+    // pictures, at the buttons' present sizes; nothing before the page's window exists.
+    void SetButtonIcons();
+    // The buttons that carry an icon.
+    std::vector<UINT> IconButtons() const;
     // The display curves remade for the show mode and filled with what it shows.
     void RefreshViews();
     void SetAxisTexts();
