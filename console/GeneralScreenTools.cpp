@@ -199,6 +199,13 @@ void CGeneralScreenView::EndTool(int iKind)
         ClipCursor(nullptr);
         ::ReleaseCapture();
     }
+    if (iKind == MOUSE_TOOL_SCAN_LINE)
+    {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        ShowHandCursor(cursor);
+    }
     for (int iPane = FIRST_TOOL_PANE; iPane <= LAST_TOOL_PANE; ++iPane)
         SetToolStatus(iPane, CString());
     Invalidate();
@@ -333,12 +340,13 @@ void CGeneralScreenView::OnMouseMove(UINT nFlags, CPoint point)
     const int iTool = GetActiveTool();
     if (iTool < 0)
     {
-        ShowTipCursor(point);
+        ShowHandCursor(point);
         return;
     }
     ShowPositionReadouts(iTool, point);
     if (IsScanLineToolActive())
     {
+        ShowHandCursor(point);
         CString strLine;
         strLine.Format("Scan Line: %i", ScanLineAt(point.y));
         SetToolStatus(SCAN_LINE_PANE, strLine);
