@@ -26,6 +26,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ParametersFile.h"
 #include "foundation/SystemHelpers.h"
+#include "modes/wizard/WizardDAData.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Cursor.h"
@@ -475,13 +476,18 @@ void CGeneralScreenView::FinishTool(int iKind)
     switch (iKind)
     {
     case MOUSE_TOOL_ZOOM:
-        if (pBar)
-            pBar->OnZoomSelected(position, corner, image, bOsci);
-        break;
     case MOUSE_TOOL_CENTRE:
-        if (pBar)
-            pBar->OnCentreSelected(position, image, bOsci);
+    {
+        const bool bApplied =
+            pBar && (iKind == MOUSE_TOOL_ZOOM ? pBar->OnZoomSelected(position, corner, image, bOsci)
+                                              : pBar->OnCentreSelected(position, image, bOsci));
+        // The wizard levels the new scan area as it does after a new size.
+        const CMainDAFrame* pFrame = GetMainDAFrame();
+        if (CWizardDAData* pWizard = GetWizardDAData();
+            bApplied && pFrame && pFrame->m_bIsWizardDAFrame && pWizard)
+            pWizard->AdjustTiltAfterScanChange(false);
         break;
+    }
     case MOUSE_TOOL_SCAN_LINE:
     {
         const int iLine = ScanLineAt(position.y);
