@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -7,7 +8,9 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "common/LogLines.h"
 #include "console/ConsoleAccessors.h"
+#include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "modes/wizard/DialogWizardDA.h"
@@ -32,7 +35,7 @@ protected:
 };
 } // namespace
 
-TEST_F(WizardTour, TheWizardBarSetsTheImageQualityOfTheRunningScan)
+TEST_F(WizardTour, TheWizardBarSetsTheImageQualityOfTheRunningScanAndAZoomAsksItToLevelTheNewArea)
 {
     ChooseWizardMode();
     ASSERT_TRUE(Start());
@@ -67,6 +70,35 @@ TEST_F(WizardTour, TheWizardBarSetsTheImageQualityOfTheRunningScan)
     EXPECT_NEAR(GetXOffset(), 0.1 * lfSize, 1e-6);
     ASSERT_TRUE(Do("Center", [&] { return bar.Press(IDC_WIZARD_BUTTON_CENTER); }));
     EXPECT_NEAR(GetXOffset(), 0.0, 1e-9);
+
+    // A new size, and the general screen's Zoom, which takes its square: each time the wizard is
+    // asked to level the new area; the simulated board measures nothing, so it is not swept.
+    constexpr char NO_TILT[] = "[WIZARD] No tilt adjustment without a board that measures";
+    const int iAsked = CountLogLines(NO_TILT);
+    ASSERT_TRUE(bar.Type(IDC_WIZARD_EDIT_SIZE, "1000\n"));
+    ASSERT_TRUE(WaitFor("the 1000 nm scan", [&] { return std::abs(pTopo->GetSize() - 1000.0) < 1e-6; }))
+        << pTopo->GetSize();
+    EXPECT_EQ(CountLogLines(NO_TILT), iAsked + 1);
+    auto* pScreen = dynamic_cast<CGeneralScreenView*>(pFrame->GetChannelViewer(0));
+    ASSERT_NE(pScreen, nullptr);
+    const RECT image = pScreen->GetImageRect(0);
+    const auto ClickAt = [&](double u, double v)
+    {
+        const POINT point{image.left + static_cast<LONG>(std::lround((image.right - image.left) * u)),
+                          image.top + static_cast<LONG>(std::lround((image.bottom - image.top) * v))};
+        return Do("a click in the general screen's image",
+                  [&]
+                  {
+                      tour_input::Click(pScreen, &point);
+                      return ::testing::AssertionSuccess();
+                  });
+    };
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_ZOOM));
+    ASSERT_TRUE(ClickAt(0.5, 0.5));
+    ASSERT_TRUE(ClickAt(0.75, 0.75));
+    EXPECT_TRUE(WaitFor("the zoomed scan", [&] { return std::abs(pTopo->GetSize() - 500.0) < 10.0; }))
+        << pTopo->GetSize();
+    EXPECT_EQ(CountLogLines(NO_TILT), iAsked + 2);
 
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
