@@ -1,7 +1,13 @@
 #include "devices/DirectXPreviewHelper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZOLT_YUYV_AVX2 1
+#endif
 
 #include "foundation/Logger.h"
 #include "platform/ui/WindowHandles.h"
@@ -43,6 +49,93 @@ inline void YuvPairToBgr(int y0, int y1, int u, int v, BYTE* pPixels)
     pPixels[3] = pClamp[(c1 + iBlue) >> 8];
     pPixels[4] = pClamp[(c1 + iGreen) >> 8];
     pPixels[5] = pClamp[(c1 + iRed) >> 8];
+}
+
+// The pixels of a YUYV row, pair by pair, from the first given on; an odd last one is grey.
+void ConvertYuyvPairs(const BYTE* pSource, BYTE* pTarget, int iWidth)
+{
+    for (int x = 0; x + 1 < iWidth; x += 2, pSource += 4, pTarget += 6)
+        YuvPairToBgr(pSource[0], pSource[2], pSource[1], pSource[3], pTarget);
+    if (iWidth % 2)
+    {
+        BYTE pair[6];
+        YuvPairToBgr(pSource[0], pSource[0], 128, 128, pair);
+        std::memcpy(pTarget, pair, 3);
+    }
+}
+
+#ifdef ZOLT_YUYV_AVX2
+// The sums of YuvPairToBgr for eight pixels in each half: the luma terms of the first four
+// (lower) and the last four (upper) against each pair's chroma term, shifted and packed to 16 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i YuvChannel(__m256i chroma, __m256i weights,
+                                                                         __m256i lumaLow, __m256i lumaHigh)
+{
+    const __m256i pairs = _mm256_madd_epi16(chroma, weights);
+    const __m256i low = _mm256_srai_epi32(_mm256_add_epi32(lumaLow, _mm256_unpacklo_epi32(pairs, pairs)), 8);
+    const __m256i high =
+        _mm256_srai_epi32(_mm256_add_epi32(lumaHigh, _mm256_unpackhi_epi32(pairs, pairs)), 8);
+    return _mm256_packs_epi32(low, high);
+}
+
+// Weights of two 16-bit factors summed into 32 bits by _mm256_madd_epi16.
+constexpr int Weights(int iFirst, int iSecond)
+{
+    return static_cast<int>((static_cast<unsigned>(static_cast<uint16_t>(iSecond)) << 16) |
+                            static_cast<uint16_t>(iFirst));
+}
+
+// YuvPairToBgr sixteen pixels at a time, bit for bit: the same sums in 32 bits, and the packs'
+// saturation as its clamp. Each block writes four bytes beyond its 48, which the next block or
+// the pairs after it write again, so a row needs two pixels after its last block.
+__attribute__((target("avx2"))) void ConvertYuyvRowAvx2(const BYTE* pSource, BYTE* pTarget, int iWidth)
+{
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i lumaOffset = _mm256_set1_epi16(16);
+    const __m256i chromaOffset = _mm256_set1_epi16(128);
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i lumaWeights = _mm256_set1_epi32(Weights(298, 128));
+    const __m256i blueWeights = _mm256_set1_epi32(Weights(516, 0));
+    const __m256i greenWeights = _mm256_set1_epi32(Weights(-100, -208));
+    const __m256i redWeights = _mm256_set1_epi32(Weights(0, 409));
+    // Blue, green, red and a zero per pixel become the pixel's three bytes.
+    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2,
+                                             4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 18 <= iWidth; x += 16, pSource += 32, pTarget += 48)
+    {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource));
+        const __m256i luma = _mm256_sub_epi16(_mm256_and_si256(source, lowBytes), lumaOffset);
+        const __m256i chroma = _mm256_sub_epi16(_mm256_srli_epi16(source, 8), chromaOffset);
+        const __m256i lumaLow = _mm256_madd_epi16(_mm256_unpacklo_epi16(luma, ones), lumaWeights);
+        const __m256i lumaHigh = _mm256_madd_epi16(_mm256_unpackhi_epi16(luma, ones), lumaWeights);
+        const __m256i blueGreen = _mm256_packus_epi16(YuvChannel(chroma, blueWeights, lumaLow, lumaHigh),
+                                                      YuvChannel(chroma, greenWeights, lumaLow, lumaHigh));
+        const __m256i red = _mm256_packus_epi16(YuvChannel(chroma, redWeights, lumaLow, lumaHigh), zero);
+        const __m256i blueGreenPairs = _mm256_unpacklo_epi8(blueGreen, _mm256_srli_si256(blueGreen, 8));
+        const __m256i redPairs = _mm256_unpacklo_epi8(red, zero);
+        const __m256i first = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(blueGreenPairs, redPairs), compact);
+        const __m256i second = _mm256_shuffle_epi8(_mm256_unpackhi_epi16(blueGreenPairs, redPairs), compact);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget), _mm256_castsi256_si128(first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget + 12), _mm256_castsi256_si128(second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget + 24), _mm256_extracti128_si256(first, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget + 36), _mm256_extracti128_si256(second, 1));
+    }
+    ConvertYuyvPairs(pSource, pTarget, iWidth - x);
+}
+#endif
+
+void ConvertYuyvRow(const BYTE* pSource, BYTE* pTarget, int iWidth)
+{
+#ifdef ZOLT_YUYV_AVX2
+    static const bool bAvx2 = __builtin_cpu_supports("avx2");
+    if (bAvx2)
+    {
+        ConvertYuyvRowAvx2(pSource, pTarget, iWidth);
+        return;
+    }
+#endif
+    ConvertYuyvPairs(pSource, pTarget, iWidth);
 }
 } // namespace
 
@@ -119,15 +212,7 @@ bool CDirectXPreviewHelper::ConvertFrame(const VideoFrame_t& frame, BYTE* pBits)
         switch (frame.dwFormat)
         {
         case VIDEO_FORMAT_YUYV:
-            for (int x = 0; x + 1 < frame.iWidth; x += 2, pSource += 4, pTarget += 6)
-                YuvPairToBgr(pSource[0], pSource[2], pSource[1], pSource[3], pTarget);
-            // An odd last pixel has no chroma pair of its own: it is grey.
-            if (frame.iWidth % 2)
-            {
-                BYTE pair[6];
-                YuvPairToBgr(pSource[0], pSource[0], 128, 128, pair);
-                std::memcpy(pTarget, pair, 3);
-            }
+            ConvertYuyvRow(pSource, pTarget, frame.iWidth);
             break;
         case VIDEO_FORMAT_BGR24:
             std::memcpy(pTarget, pSource, static_cast<size_t>(frame.iWidth) * 3);
