@@ -2245,11 +2245,13 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SpecialModesThreeTour."
          "TheElectrochemistryBarDrivesTheCellsLinesAndTipAndTheNextSessionStartsWhereItEnded"},
         // menu View/CAL9500 Temperature Controller and a toolbar button
-        {"Acquisition", ID_CAL9500, CensusKind_e::NOT_TOURED,
-         "enabled when a CAL 9500 answers on a serial port at the start"},
+        {"Acquisition", ID_CAL9500, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour."
+         "AChillerAndATemperatureControllerOnTheSerialPortsBringTheirBarsAndTheChillerReadsEither"},
         // menu View/Minichiller and a toolbar button
-        {"Acquisition", ID_MINICHILLER, CensusKind_e::NOT_TOURED,
-         "enabled when a chiller answers on a serial port at the start"},
+        {"Acquisition", ID_MINICHILLER, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour."
+         "AChillerAndATemperatureControllerOnTheSerialPortsBringTheirBarsAndTheChillerReadsEither"},
         // menu View/Environment and a toolbar button
         {"Acquisition", ID_ENVIRONMENT, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar"},
