@@ -1,7 +1,6 @@
 #include "devices/DirectXPreviewHelper.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -65,61 +64,65 @@ void ConvertYuyvPairs(const BYTE* pSource, BYTE* pTarget, int iWidth)
 }
 
 #ifdef ZOLT_YUYV_AVX2
-// The sums of YuvPairToBgr for eight pixels in each half: the luma terms of the first four
-// (lower) and the last four (upper) against each pair's chroma term, shifted and packed to 16 bits.
-__attribute__((target("avx2"), always_inline)) inline __m256i YuvChannel(__m256i chroma, __m256i weights,
-                                                                         __m256i lumaLow, __m256i lumaHigh)
-{
-    const __m256i pairs = _mm256_madd_epi16(chroma, weights);
-    const __m256i low = _mm256_srai_epi32(_mm256_add_epi32(lumaLow, _mm256_unpacklo_epi32(pairs, pairs)), 8);
-    const __m256i high =
-        _mm256_srai_epi32(_mm256_add_epi32(lumaHigh, _mm256_unpackhi_epi32(pairs, pairs)), 8);
-    return _mm256_packs_epi32(low, high);
-}
-
-// Weights of two 16-bit factors summed into 32 bits by _mm256_madd_epi16.
-constexpr int Weights(int iFirst, int iSecond)
-{
-    return static_cast<int>((static_cast<unsigned>(static_cast<uint16_t>(iSecond)) << 16) |
-                            static_cast<uint16_t>(iFirst));
-}
-
-// YuvPairToBgr sixteen pixels at a time, bit for bit: the same sums in 32 bits, and the packs'
-// saturation as its clamp. Each block writes four bytes beyond its 48, which the next block or
-// the pairs after it write again, so a row needs two pixels after its last block.
+// YuvPairToBgr sixteen pixels at a time, bit for bit, in 16-bit lanes. With c = 298 (y - 16) + 128,
+// d = u - 128 and e = v - 128, the weights' multiples of 256 leave the shift as whole terms:
+//   blue  = (c + 516 d) >> 8           = (y - 16) + 2 d + ((k + 4 d) >> 8)
+//   green = (c - 100 d - 208 e) >> 8   = (y - 16) - e + ((k - 100 d + 48 e) >> 8)
+//   red   = (c + 409 e) >> 8           = (y - 16) + e + ((k + 153 e) >> 8)
+// where k = 42 (y - 16) + 128; every sum stays within 16 bits, and the packs' saturation is the
+// clamp. A block's stores write four bytes beyond its 48, which the next block writes again; the
+// row's last block goes through a buffer of its own instead, as the row may end there.
 __attribute__((target("avx2"))) void ConvertYuyvRowAvx2(const BYTE* pSource, BYTE* pTarget, int iWidth)
 {
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
     const __m256i lumaOffset = _mm256_set1_epi16(16);
-    const __m256i chromaOffset = _mm256_set1_epi16(128);
-    const __m256i ones = _mm256_set1_epi16(1);
-    const __m256i lumaWeights = _mm256_set1_epi32(Weights(298, 128));
-    const __m256i blueWeights = _mm256_set1_epi32(Weights(516, 0));
-    const __m256i greenWeights = _mm256_set1_epi32(Weights(-100, -208));
-    const __m256i redWeights = _mm256_set1_epi32(Weights(0, 409));
+    const __m256i half = _mm256_set1_epi16(128);
+    // Each pixel's u and v, of its pair, as 16-bit lanes.
+    const __m256i blueChroma = _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1, 1,
+                                                -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1);
+    const __m256i redChroma = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3,
+                                               -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    const __m256i lumaRest = _mm256_set1_epi16(42);
+    const __m256i greenBlueRest = _mm256_set1_epi16(-100);
+    const __m256i greenRedRest = _mm256_set1_epi16(48);
+    const __m256i redRest = _mm256_set1_epi16(153);
     // Blue, green, red and a zero per pixel become the pixel's three bytes.
     const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2,
                                              4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i zero = _mm256_setzero_si256();
     int x = 0;
-    for (; x + 18 <= iWidth; x += 16, pSource += 32, pTarget += 48)
+    for (; x + 16 <= iWidth; x += 16, pSource += 32, pTarget += 48)
     {
         const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource));
-        const __m256i luma = _mm256_sub_epi16(_mm256_and_si256(source, lowBytes), lumaOffset);
-        const __m256i chroma = _mm256_sub_epi16(_mm256_srli_epi16(source, 8), chromaOffset);
-        const __m256i lumaLow = _mm256_madd_epi16(_mm256_unpacklo_epi16(luma, ones), lumaWeights);
-        const __m256i lumaHigh = _mm256_madd_epi16(_mm256_unpackhi_epi16(luma, ones), lumaWeights);
-        const __m256i blueGreen = _mm256_packus_epi16(YuvChannel(chroma, blueWeights, lumaLow, lumaHigh),
-                                                      YuvChannel(chroma, greenWeights, lumaLow, lumaHigh));
-        const __m256i red = _mm256_packus_epi16(YuvChannel(chroma, redWeights, lumaLow, lumaHigh), zero);
+        const __m256i y = _mm256_sub_epi16(_mm256_and_si256(source, lowBytes), lumaOffset);
+        const __m256i d = _mm256_sub_epi16(_mm256_shuffle_epi8(source, blueChroma), half);
+        const __m256i e = _mm256_sub_epi16(_mm256_shuffle_epi8(source, redChroma), half);
+        const __m256i k = _mm256_add_epi16(_mm256_mullo_epi16(y, lumaRest), half);
+        const __m256i blue =
+            _mm256_add_epi16(_mm256_add_epi16(y, _mm256_add_epi16(d, d)),
+                             _mm256_srai_epi16(_mm256_add_epi16(k, _mm256_slli_epi16(d, 2)), 8));
+        const __m256i green = _mm256_add_epi16(
+            _mm256_sub_epi16(y, e),
+            _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(k, _mm256_mullo_epi16(d, greenBlueRest)),
+                                               _mm256_mullo_epi16(e, greenRedRest)),
+                              8));
+        const __m256i red =
+            _mm256_add_epi16(_mm256_add_epi16(y, e),
+                             _mm256_srai_epi16(_mm256_add_epi16(k, _mm256_mullo_epi16(e, redRest)), 8));
+        const __m256i blueGreen = _mm256_packus_epi16(blue, green);
+        const __m256i redBytes = _mm256_packus_epi16(red, zero);
         const __m256i blueGreenPairs = _mm256_unpacklo_epi8(blueGreen, _mm256_srli_si256(blueGreen, 8));
-        const __m256i redPairs = _mm256_unpacklo_epi8(red, zero);
+        const __m256i redPairs = _mm256_unpacklo_epi8(redBytes, zero);
         const __m256i first = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(blueGreenPairs, redPairs), compact);
         const __m256i second = _mm256_shuffle_epi8(_mm256_unpackhi_epi16(blueGreenPairs, redPairs), compact);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget), _mm256_castsi256_si128(first));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget + 12), _mm256_castsi256_si128(second));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget + 24), _mm256_extracti128_si256(first, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget + 36), _mm256_extracti128_si256(second, 1));
+        BYTE last[64];
+        BYTE* pBlock = x + 18 <= iWidth ? pTarget : last;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock), _mm256_castsi256_si128(first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + 12), _mm256_castsi256_si128(second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + 24), _mm256_extracti128_si256(first, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + 36), _mm256_extracti128_si256(second, 1));
+        if (pBlock == last)
+            std::memcpy(pTarget, last, 48);
     }
     ConvertYuyvPairs(pSource, pTarget, iWidth - x);
 }
