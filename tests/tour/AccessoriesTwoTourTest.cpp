@@ -142,8 +142,10 @@ TEST_F(AccessoriesTwoTour,
     controller.SetRegister(28, 212);
     {
         std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        // The temperature sources are read every second.
         user << "[Serial Ports]\n\n    COM1: " << chiller.GetSlavePath()
-             << "\n    COM2: " << controller.GetSlavePath() << "\n\n";
+             << "\n    COM2: " << controller.GetSlavePath()
+             << "\n\n[Environment]\n\n    Update period: 1\n\n";
     }
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
@@ -175,7 +177,8 @@ TEST_F(AccessoriesTwoTour,
     }
     auto* pControllerBar = dynamic_cast<CDialogCAL9500*>(Bar(ID_CAL9500));
     ASSERT_NE(pControllerBar, nullptr);
-    EXPECT_TRUE(Near(pControllerBar->GetMeasuredTemperatureEdit()->GetValue(), 21.2));
+    EXPECT_TRUE(WaitFor("the controller's temperature shown", [&]
+                        { return Near(pControllerBar->GetMeasuredTemperatureEdit()->GetValue(), 21.2); }));
 
     // The chiller regulates on its own bath or on the controller's sample temperature.
     auto* pChillerBar = dynamic_cast<CDialogMinichiller*>(Bar(ID_MINICHILLER));
