@@ -346,10 +346,15 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
         return nullptr;
     const int lines = pReference->GetNumberOfLines();
     const int points = pReference->GetNumberOfPoints(-1);
-    if (GetNumberOfLines() < lines || GetNumberOfPoints(-1) < points)
+    // Point i of the sample is compared with point i of the reference: both must hold the same.
+    bool bSameShape = GetNumberOfLines() == lines && GetNumberOfPoints(-1) == points;
+    for (int j = 0; bSameShape && j < lines; ++j)
+        bSameShape = GetNumberOfPoints(j) == pReference->GetNumberOfPoints(j);
+    if (!bSameShape)
     {
-        LogMessage("[CCurveFZ::CreateIndentationCurve] \"%s\" has fewer points than the reference \"%s\"",
-                   GetTitle().GetString(), pReference->GetTitle().GetString());
+        LogMessage(
+            "[CCurveFZ::CreateIndentationCurve] \"%s\" and the reference \"%s\" differ in lines or points",
+            GetTitle().GetString(), pReference->GetTitle().GetString());
         return nullptr;
     }
     CImageHeader* pSampleHeader = GetHeader();
@@ -384,15 +389,17 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
     if (!pIndentation->SetSize(lines, points, true))
         return nullptr;
     for (int j = 0; j < lines; ++j)
-        for (int i = 0; i < points; ++i)
+    {
+        pIndentation->SetNumberOfPoints(j, GetNumberOfPoints(j));
+        for (int i = 0; i < GetNumberOfPoints(j); ++i)
         {
             const double s = GetY(j, i);
             const double r = pReference->GetY(j, i);
-            if (bForce)
-                pIndentation->SetPoint(j, i, (r - s) / -k, s);
-            else
-                pIndentation->SetPoint(j, i, (r - s * -k * c) / -k, -(s * k * c));
+            // Volts become force as the calibration turns them: it stores its factor as k c.
+            const double f = bForce ? s : s * k * c;
+            pIndentation->SetPoint(j, i, (f - r) / k, f);
         }
+    }
     pIndentation->SortLinesByX(true);
     pIndentation->UpdateLimits(false);
     pIndentation->GetHeader()->SetNumber(SECTION_MISCELLANEOUS, KEY_LEVER_K, k);

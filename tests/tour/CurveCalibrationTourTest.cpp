@@ -19,7 +19,8 @@
 namespace
 {
 // A force curve as the acquisition saves it: approach and retraction over 20 nm, the deflection
-// in volts, with the lever's constant; calibrated, also with the calibration's lever and constant.
+// in volts, with the lever's constant; calibrated, also with the lever and constant a calibration
+// of 25 nm/V with that lever stores (its 50 nN/V as -2 N/m times -25).
 bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0, bool bCalibrated = true)
 {
     CCurveFZ curve("nm", "V", 0);
@@ -34,8 +35,9 @@ bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0,
     curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, "Force constant", 2.0);
     if (bCalibrated)
     {
-        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, 2.0);
-        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, 25.0);
+        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, -2.0);
+        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT,
+                                     -25.0);
     }
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
@@ -216,7 +218,9 @@ TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentation
 }
 
 // A reference never calibrated is calibrated on the way: the nanoindentation asks, the force-curve
-// calibration takes the typed sensitivity, and the reference's own window shows it in force.
+// calibration takes the typed sensitivity, and the reference's own window shows it in force. The
+// soft sample deflects the lever half as much as the hard reference once in contact: 10 nm of Z
+// past the contact indent it 5 nm, under the 10 nN its own calibration gives.
 TEST_F(CurveCalibrationTour, AnUncalibratedReferenceIsCalibratedWhenChosen)
 {
     ASSERT_TRUE(WriteForceCurve(DataFolder() / "soft.fz.cur", 0.5));
@@ -245,7 +249,14 @@ TEST_F(CurveCalibrationTour, AnUncalibratedReferenceIsCalibratedWhenChosen)
              });
     ASSERT_TRUE(Menu("Process/Nanoindentation..."));
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
-    EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
+    CMDIChildWnd* pIndentationWindow = WindowTitled("Indentation curve");
+    ASSERT_NE(pIndentationWindow, nullptr) << WindowTitles();
+    auto* pIndentationView = dynamic_cast<CCurveView*>(ViewOf(pIndentationWindow));
+    ASSERT_NE(pIndentationView, nullptr);
+    const CCurve* pIndentation = pIndentationView->GetCurve();
+    EXPECT_NEAR(pIndentation->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 0.0, 1e-9);
+    EXPECT_NEAR(pIndentation->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 5.0, 1e-6);
+    EXPECT_NEAR(pIndentation->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 10.0, 1e-6);
     auto* pView = dynamic_cast<CCurveView*>(ViewOf(pHard));
     ASSERT_NE(pView, nullptr);
     const CCurve* pReference = pView->GetCurve();
