@@ -335,6 +335,12 @@ double CCurveFZ::GetAdhesion() const
     return pY[0] - *std::min_element(pY, pY + n);
 }
 
+double CCurveFZ::DeflectionToVolts(const CString& unit)
+{
+    const double lfFactor = ConvertUnitFactor(unit.GetString(), "V");
+    return lfFactor > 0.0 ? lfFactor : 1.0;
+}
+
 bool CCurveFZ::HasLimitValue() const
 {
     return GetHeader()->HasKey(SECTION_LIMIT_SETTINGS, KEY_LIMIT_VALUE);
@@ -373,6 +379,7 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
     }
     const bool bForce = IsForceUnit(GetYRange().GetUnit()) != FALSE;
     const double c = bForce ? 0.0 : either(KEY_CALIBRATION_CONSTANT);
+    const double toVolts = bForce ? 1.0 : DeflectionToVolts(GetYUnit());
     std::unique_ptr<CCurveFZ> pIndentation;
     try
     {
@@ -395,8 +402,8 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
         {
             const double s = GetY(j, i);
             const double r = pReference->GetY(j, i);
-            // Volts become force as the calibration turns them: it stores its factor as k c.
-            const double f = bForce ? s : s * k * c;
+            // A deflection becomes force as the calibration turns it: the factor per volt is k c.
+            const double f = bForce ? s : s * toVolts * k * c;
             pIndentation->SetPoint(j, i, (f - r) / k, f);
         }
     }

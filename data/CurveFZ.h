@@ -68,6 +68,9 @@ public:
     double FitSlope(bool bUseLimits, double* pLower, double* pUpper, double* pBuffer) const;
     // Y of the first point of line 0 minus its smallest Y; 0 without points.
     double GetAdhesion() const;
+    // The factor that takes a deflection of the unit into volts, which the calibration's factor is
+    // per; 1 for a unit that is no voltage (a deflection in nm is taken as it stands).
+    static double DeflectionToVolts(const CString& unit);
     // Whether the acquisition limited the force ("Limit Value" of "Limit Settings").
     bool HasLimitValue() const;
     // The indentation curve of this sample curve against the reference, the caller's: the sample's

@@ -375,6 +375,8 @@ BOOL CCurve::Calibrate()
         return TRUE;
     const double lever = factor > 0 ? -leverConstant : leverConstant;
     const double magnitude = static_cast<float>(std::fabs(factor));
+    // The factor is force per volt, as the dialog fitted the slope in volts.
+    const double scale = magnitude * CCurveFZ::DeflectionToVolts(GetYUnit());
     static_cast<CCurveFZ*>(this)->m_lfForceConstant = lever;
     m_pHeader->SetNumber(SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, lever);
     m_pHeader->SetNumber(SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, magnitude / lever);
@@ -384,7 +386,7 @@ BOOL CCurve::Calibrate()
             return FALSE;
         for (int i = 0; i < GetNumberOfLines(); ++i)
             for (int j = 0; j < GetNumberOfPoints(-1); ++j)
-                m_mxY[i][j] *= magnitude;
+                m_mxY[i][j] *= scale;
     }
     SetYUnit(CALIBRATED_Y_UNIT);
     AddProcessToHeader("Calibrate");

@@ -362,6 +362,22 @@ TEST_F(CurveProcessesTest, CalibrationScalesByThePositiveFactorAndStoresNegative
     ExpectLine(YOf(*pCurve, 1), {2, 4});
     EXPECT_EQ(Processes(*pCurve), "Calibrate");
     EXPECT_FALSE(pCurve->CanProcess("Calibrate", 0)) << "the Y unit is a force now";
+
+    // The factor is per volt: a deflection in mV is taken in volts; one in nm (already a distance,
+    // the factor then being the lever's constant) as it stands.
+    m_dialogs.m_bSwap = false;
+    const struct
+    {
+        const char* pszUnit;
+        double lfForceOfOne;
+    } units[] = {{"V", 2.0}, {"mV", 0.002}, {"nm", 2.0}};
+    for (const auto& unit : units)
+    {
+        auto pDeflection = Make<CCurveFZ>({{0, 1}}, {{1, 2}}, "nm", unit.pszUnit);
+        ASSERT_TRUE(Apply(pDeflection.get(), "Calibrate")) << unit.pszUnit;
+        ExpectLine(YOf(*pDeflection, 0), {unit.lfForceOfOne, 2 * unit.lfForceOfOne});
+        EXPECT_EQ(pDeflection->GetYUnit(), "nN") << unit.pszUnit;
+    }
 }
 
 TEST_F(CurveProcessesTest, ForceDistanceViewMovesXByTheDeflection)
