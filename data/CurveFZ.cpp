@@ -337,8 +337,7 @@ double CCurveFZ::GetAdhesion() const
 
 double CCurveFZ::DeflectionToVolts(const CString& unit)
 {
-    const double lfFactor = ConvertUnitFactor(unit.GetString(), "V");
-    return lfFactor > 0.0 ? lfFactor : 1.0;
+    return ConvertUnitFactorOrOne(unit, "V");
 }
 
 bool CCurveFZ::HasLimitValue() const
@@ -380,6 +379,8 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
     const bool bForce = IsForceUnit(GetYRange().GetUnit()) != FALSE;
     const double c = bForce ? 0.0 : either(KEY_CALIBRATION_CONSTANT);
     const double toVolts = bForce ? 1.0 : DeflectionToVolts(GetYUnit());
+    // Force over the lever's constant is in nm (nN and N/m); the result keeps the reference's X unit.
+    const double nanometresToX = ConvertUnitFactorOrOne("nm", pReference->GetXUnit().GetString());
     std::unique_ptr<CCurveFZ> pIndentation;
     try
     {
@@ -404,7 +405,7 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
             const double r = pReference->GetY(j, i);
             // A deflection becomes force as the calibration turns it: the factor per volt is k c.
             const double f = bForce ? s : s * toVolts * k * c;
-            pIndentation->SetPoint(j, i, (f - r) / k, f);
+            pIndentation->SetPoint(j, i, (f - r) / k * nanometresToX, f);
         }
     }
     pIndentation->SortLinesByX(true);

@@ -736,6 +736,10 @@ BOOL CCurve::ShowForceDistance()
         LogMessage("[CCurve::ShowForceDistance] \"%s\" has no force constant", GetTitle().GetString());
         return FALSE;
     }
+    // Force over the lever's constant is the deflection, in nm for nN and N/m; Z may be in another
+    // length unit.
+    const double lfToNanonewtons = ConvertUnitFactorOrOne(GetYUnit(), "nN");
+    const double lfNanometresToX = ConvertUnitFactorOrOne("nm", GetXUnit().GetString());
     {
         CCurveDataLock lock(this, "CCurve::ShowForceDistance");
         if (!lock.IsLocked())
@@ -746,7 +750,7 @@ BOOL CCurve::ShowForceDistance()
         for (int i = 0; i < lines; ++i)
             for (int j = 0; j < width; ++j)
             {
-                double x = m_mxX[i][j] + m_mxY[i][j] / k;
+                double x = m_mxX[i][j] + m_mxY[i][j] * lfToNanonewtons / k * lfNanometresToX;
                 if (k < 0)
                     x = -x;
                 m_mxX[i][j] = x;

@@ -62,13 +62,6 @@ bool IsForwardMode(int iMode)
            iMode == CButtonCalibrateCurve::MODE_ONE_LINE_FORWARD;
 }
 
-// The factor from the unit to the other, 1 when there is none.
-double FactorOr1(const CString& from, const char* pszTo)
-{
-    const double lfFactor = ConvertUnitFactor(from.GetString(), pszTo);
-    return lfFactor == -1.0 ? 1.0 : lfFactor;
-}
-
 std::vector<CDialog::UnitItem_t> Layout()
 {
     std::vector<CDialog::UnitItem_t> items = {
@@ -357,8 +350,8 @@ void CDialogCalibrateCurve::Recalibrate()
         int b = m_preview.GetRightIndex();
         if (a > b)
             std::swap(a, b);
-        const double lfX = FactorOr1(m_pCurve->GetXUnit(), "nm");
-        const double lfY = FactorOr1(m_pCurve->GetYUnit(), "V");
+        const double lfX = ConvertUnitFactorOrOne(m_pCurve->GetXUnit(), "nm");
+        const double lfY = ConvertUnitFactorOrOne(m_pCurve->GetYUnit(), "V");
         const int iMode = m_preview.GetDisplayMode();
         const int line = m_preview.GetModeLine();
         const bool bAverage = iMode == CButtonCalibrateCurve::MODE_AVERAGE;

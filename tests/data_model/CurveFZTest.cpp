@@ -325,13 +325,15 @@ TEST_F(CurveFZTest, IndentationCurveInVoltsAndInForces)
     const CRealPoint expected[] = {{0.0, 0.0}, {5.0, 10.0}, {10.0, 20.0}};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(pIndentation->GetPoint(1, i), expected[i]) << i;
-    // The same half deflection recorded in mV.
+    // The same half deflection recorded in mV, against a reference whose Z is in micrometres.
     auto pMillivolts = MakeCurve({{0.0, 250.0, 500.0}, {0.0, 250.0, 500.0}}, {}, "mV");
+    pReference->SetXUnit("\xB5m");
     std::unique_ptr<CCurveFZ> pFromMillivolts(pMillivolts->CreateIndentationCurve(pReference.get()));
     ASSERT_TRUE(pFromMillivolts);
+    EXPECT_EQ(pFromMillivolts->GetXUnit(), "\xB5m");
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_NEAR(pFromMillivolts->GetX(0, i), expected[i].x, 1e-12) << "mV, " << i;
+        EXPECT_NEAR(pFromMillivolts->GetX(0, i), expected[i].x / 1000.0, 1e-12) << "mV, " << i;
         EXPECT_NEAR(pFromMillivolts->GetY(0, i), expected[i].y, 1e-12) << "mV, " << i;
     }
     EXPECT_EQ(pIndentation->GetHeader()->GetNumber("Miscellaneous", "Lever k"), -2.0);

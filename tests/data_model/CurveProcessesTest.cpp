@@ -395,6 +395,12 @@ TEST_F(CurveProcessesTest, ForceDistanceViewMovesXByTheDeflection)
     EXPECT_FALSE(pWithoutConstant->ShowForceDistance()) << "no division by a force constant of 0";
     ExpectLine(XOf(*pWithoutConstant, 0), {0, 1});
 
+    // The deflection is in nm; a Z in micrometres takes it in micrometres.
+    auto pMicrometres = Make<CCurveFZ>({{0, 0.001, 0.002}}, {{4, 2, 0}}, "\xB5m", "nN");
+    pMicrometres->m_lfForceConstant = -2.0;
+    ASSERT_TRUE(Apply(pMicrometres.get(), "Show Force/Distance"));
+    ExpectLine(XOf(*pMicrometres, 0), {0.004, 0.002, 0});
+
     // A curve calibrated and saved comes back with the lever's constant in its header alone.
     auto pReopened = Make<CCurveFZ>({{0, 1, 2}}, {{4, 2, 0}}, "nm", "nN");
     pReopened->GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, -2.0);
