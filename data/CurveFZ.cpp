@@ -378,8 +378,13 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
     }
     const bool bForce = IsForceUnit(GetYRange().GetUnit()) != FALSE;
     const double c = bForce ? 0.0 : either(KEY_CALIBRATION_CONSTANT);
-    const double toVolts = bForce ? 1.0 : DeflectionToVolts(GetYUnit());
-    // Force over the lever's constant is in nm (nN and N/m); the result keeps the reference's X unit.
+    // Both forces are taken in nN, so that their difference over the lever's constant (N/m) is in nm;
+    // a deflection becomes force as the calibration turns it, k c per volt. The result keeps the
+    // reference's units.
+    const double sampleToNanonewtons =
+        bForce ? ConvertUnitFactorOrOne(GetYUnit(), "nN") : DeflectionToVolts(GetYUnit()) * k * c;
+    const double referenceToNanonewtons = ConvertUnitFactorOrOne(pReference->GetYUnit(), "nN");
+    const double nanonewtonsToY = ConvertUnitFactorOrOne("nN", pReference->GetYUnit().GetString());
     const double nanometresToX = ConvertUnitFactorOrOne("nm", pReference->GetXUnit().GetString());
     std::unique_ptr<CCurveFZ> pIndentation;
     try
@@ -401,11 +406,9 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
         pIndentation->SetNumberOfPoints(j, GetNumberOfPoints(j));
         for (int i = 0; i < GetNumberOfPoints(j); ++i)
         {
-            const double s = GetY(j, i);
-            const double r = pReference->GetY(j, i);
-            // A deflection becomes force as the calibration turns it: the factor per volt is k c.
-            const double f = bForce ? s : s * toVolts * k * c;
-            pIndentation->SetPoint(j, i, (f - r) / k * nanometresToX, f);
+            const double f = GetY(j, i) * sampleToNanonewtons;
+            const double fReference = pReference->GetY(j, i) * referenceToNanonewtons;
+            pIndentation->SetPoint(j, i, (f - fReference) / k * nanometresToX, f * nanonewtonsToY);
         }
     }
     pIndentation->SortLinesByX(true);

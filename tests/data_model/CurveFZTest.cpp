@@ -350,6 +350,14 @@ TEST_F(CurveFZTest, IndentationCurveInVoltsAndInForces)
     EXPECT_EQ(pForceIndentation->GetPoint(0, 0), CRealPoint(-1.25, 0.5));
     EXPECT_EQ(pForceIndentation->GetPoint(0, 2), CRealPoint(-0.5, 2.0));
     EXPECT_EQ(pForceIndentation->GetHeader()->GetNumber("Miscellaneous", "Cal. constant"), 0.0);
+
+    // Forces of other prefixes are taken in nN: 2000 pN against 3 nN.
+    auto pPiconewtons = MakeCurve({{1000.0, 2000.0, 500.0}}, {}, "pN");
+    pPiconewtons->GetHeader()->SetNumber("Miscellaneous", "Lever k", 2.0);
+    std::unique_ptr<CCurveFZ> pFromPiconewtons(pPiconewtons->CreateIndentationCurve(pForceReference.get()));
+    ASSERT_TRUE(pFromPiconewtons);
+    EXPECT_NEAR(pFromPiconewtons->GetX(0, 2), -0.5, 1e-12);
+    EXPECT_NEAR(pFromPiconewtons->GetY(0, 2), 2.0, 1e-12);
 }
 
 TEST_F(CurveFZTest, IndentationCurveRefusesOtherShapesAndMissingLeverConstants)
