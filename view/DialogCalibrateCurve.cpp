@@ -201,7 +201,7 @@ BOOL CDialogCalibrateCurve::OnInitDialog()
         return TRUE;
     const CString xUnit = m_pCurve->GetXUnit();
     const CString yUnit = m_pCurve->GetYUnit();
-    if (yUnit == "nm")
+    if (IsLengthUnit(yUnit))
     {
         // Already calibrated: the sensitivity is one.
         for (const UINT nID :
@@ -338,9 +338,10 @@ void CDialogCalibrateCurve::Recalibrate()
         (iFlags & CButtonCalibrateCurve::MARGIN_LEFT) && (iFlags & CButtonCalibrateCurve::MARGIN_RIGHT);
     if ((iFlags != 0 && !bBoth) || (iFlags == 0 && factorText.IsEmpty() && inverseText.IsEmpty()))
         return;
-    if (m_pCurve->GetYUnit() == "nm")
+    // A deflection already in a length: the lever's constant turns it into force, per nm.
+    if (IsLengthUnit(m_pCurve->GetYUnit()))
     {
-        m_lfForceFactor = m_editLever.GetValue();
+        m_lfForceFactor = m_editLever.GetValue() * ConvertUnitFactorOrOne(m_pCurve->GetYUnit(), "nm");
         return;
     }
     double lfSlope = 0.0;
