@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "controls/CollapsiblePanel.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/Measure.h"
+#include "modes/calibration/DialogLinearize.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
@@ -173,6 +175,20 @@ TEST_F(LatticeTour, ScanLinearizationPairsAMarkedGratingAndOpensTheResult)
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_ASSIGN));
                  iPairs = pTool->GetPairs().GetPairCount();
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_FIT));
+                 // While a feature is being removed nothing applies the fit; Undo gives Apply back.
+                 auto* pLinearize = dynamic_cast<CDialogLinearize*>(dialog.GetWindow());
+                 ASSERT_NE(pLinearize, nullptr);
+                 const CCollapsiblePanel* pAdvanced =
+                     pLinearize->FindPanel(static_cast<int>(IDC_LINEARIZE_SEPARATOR));
+                 ASSERT_NE(pAdvanced, nullptr);
+                 tour_input::ClickHeader(pLinearize, *pAdvanced);
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_ELIMINATE, true));
+                 EXPECT_EQ(dialog.GetText(IDC_CHECK_ELIMINATE), "Finish");
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_LINEARIZE_APPLY));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_FIT));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_UNDO));
+                 EXPECT_FALSE(dialog.IsChecked(IDC_CHECK_ELIMINATE));
+                 EXPECT_EQ(dialog.GetText(IDC_CHECK_ELIMINATE), "Eliminate Point");
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_LINEARIZE_APPLY));
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
