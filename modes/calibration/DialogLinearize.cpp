@@ -369,7 +369,7 @@ void CDialogLinearize::OnToggle(UINT nID)
         }
         // Nothing may correct or apply the lattice while its marks are being edited.
         m_bApplyWasEnabled = IsControlEnabled(IDC_BUTTON_LINEARIZE_APPLY);
-        m_bCorrectVectorsWasEnabled = IsControlEnabled(IDC_BUTTON_CORRECT_VECTORS);
+        m_bCorrectWasEnabled = IsControlEnabled(IDC_BUTTON_CORRECT_VECTORS);
         if (toggle.bLastThreeNeedTheFit)
             m_bFitWasEnabled = IsControlEnabled(IDC_BUTTON_FIT);
         EnableControl(IDC_BUTTON_LINEARIZE_APPLY, false);
@@ -391,7 +391,7 @@ void CDialogLinearize::ReleaseToggle(std::size_t iToggle)
         if (i < ALWAYS_LOCKED || !toggle.bLastThreeNeedTheFit || m_bFitWasEnabled)
             EnableControl(toggle.arrLocked[i], true);
     EnableControl(IDC_BUTTON_LINEARIZE_APPLY, m_bApplyWasEnabled);
-    EnableControl(IDC_BUTTON_CORRECT_VECTORS, m_bCorrectVectorsWasEnabled);
+    EnableControl(IDC_BUTTON_CORRECT_VECTORS, m_bCorrectWasEnabled);
     SetDlgItemText(toggle.nID, toggle.pszText);
 }
 

@@ -159,7 +159,7 @@ private:
     bool m_bFitRunning = false;
     // How Apply, Correct Vectors and Non Linear Fit stood when the last toggle was checked.
     bool m_bApplyWasEnabled = false;
-    bool m_bCorrectVectorsWasEnabled = false;
+    bool m_bCorrectWasEnabled = false;
     bool m_bFitWasEnabled = false;
     CCommonThread m_thread{"Dialog Linearize"};
 };
