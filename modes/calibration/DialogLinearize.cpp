@@ -277,6 +277,7 @@ BOOL CDialogLinearize::OnInitDialog()
                     IDC_BUTTON_CORRECT_VECTORS, IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT,
                     IDC_CHECK_ELIMINATE_PAIR, IDC_CHECK_MANUAL_ASSIGN, IDC_BUTTON_UNDO})
         EnableControl(nID, false);
+    EnableApplyByCoefficients();
     AddPanel(static_cast<int>(IDC_LINEARIZE_SEPARATOR), false, false);
     m_bInitialised = true;
     return TRUE;
@@ -581,14 +582,36 @@ LRESULT CDialogLinearize::OnNumericChanged(WPARAM, LPARAM lParam)
 {
     if (!m_bInitialised || !IsParabolic())
         return 0;
+    bool bCoefficient = false;
     for (std::size_t i = 0; i < COEFFICIENTS; ++i)
     {
         if (reinterpret_cast<CNumericEdit*>(lParam) == &m_tEditsA[i])
+        {
             m_tfA[i] = static_cast<float>(m_tEditsA[i].GetValue());
+            bCoefficient = true;
+        }
         if (reinterpret_cast<CNumericEdit*>(lParam) == &m_tEditsB[i])
+        {
             m_tfB[i] = static_cast<float>(m_tEditsB[i].GetValue());
+            bCoefficient = true;
+        }
     }
+    if (bCoefficient)
+        EnableApplyByCoefficients();
     return 0;
+}
+
+void CDialogLinearize::EnableApplyByCoefficients()
+{
+    // Without any coefficient the correction would fold the whole image onto its first pixel.
+    const auto isZero = [](float f) { return f == 0.0f; };
+    const bool bAny =
+        !std::all_of(m_tfA.begin(), m_tfA.end(), isZero) || !std::all_of(m_tfB.begin(), m_tfB.end(), isZero);
+    // While a toggle edits the marks, Apply comes back as its release finds it.
+    if (IsControlEnabled(IDC_BUTTON_UNDO))
+        m_bApplyWasEnabled = bAny;
+    else
+        EnableControl(IDC_BUTTON_LINEARIZE_APPLY, bAny);
 }
 
 void CDialogLinearize::OnApply()
@@ -675,6 +698,7 @@ void CDialogLinearize::OnLoad()
     {
         ReadFileCoefficients();
         ShowCoefficients();
+        EnableApplyByCoefficients();
     }
 }
 

@@ -130,6 +130,8 @@ private:
     // What a toggle of index iToggle held disabled comes back, Apply and Correct Vectors as they were
     // before it, and its caption.
     void ReleaseToggle(std::size_t iToggle);
+    // Apply only with coefficients to apply.
+    void EnableApplyByCoefficients();
     void WarnMissingDirections() const;
     // The coefficients from the piezo calibration file's current set, and the edits showing them.
     void ReadFileCoefficients();

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/PiezoFile.h"
 #include "common/DistortedGrating.h"
 #include "controls/CollapsiblePanel.h"
+#include "controls/NumericEdit.h"
 #include "data/ImageSTM.h"
 #include "modes/calibration/DialogLinearize.h"
 #include "platform/ui/ClientDC.h"
@@ -122,6 +124,33 @@ TEST_F(LinearizeDialogTest, OKBeforeAnyApplyAndCancelAfterOneOpenNoImage)
                             }));
         EXPECT_EQ(DocumentCount(), documents);
     }
+}
+
+// Zero coefficients would fold the image onto its first pixel: Apply waits for a coefficient, typed
+// or fitted.
+TEST_F(LinearizeDialogTest, ApplyWaitsForACoefficient)
+{
+    CPiezoFile* pFile = GetPiezoFile();
+    ASSERT_NE(pFile, nullptr);
+    const float tfZeros[3] = {0.0f, 0.0f, 0.0f};
+    pFile->SetCoefficients(tfZeros, tfZeros, tfZeros, tfZeros);
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            CWnd* pApply = pDialog->GetDlgItem(IDC_BUTTON_LINEARIZE_APPLY);
+                            EXPECT_FALSE(pApply->IsWindowEnabled());
+                            auto* pA1 = dynamic_cast<CNumericEdit*>(pDialog->GetDlgItem(IDC_EDIT1_COEA1));
+                            ASSERT_NE(pA1, nullptr);
+                            pA1->SetValue(1.0);
+                            pDialog->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(pA1));
+                            EXPECT_TRUE(pApply->IsWindowEnabled());
+                            pA1->SetValue(0.0);
+                            pDialog->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(pA1));
+                            EXPECT_FALSE(pApply->IsWindowEnabled());
+                            Click(pDialog, IDCANCEL);
+                        }));
 }
 
 TEST_F(LinearizeDialogTest, TheRatioAndAngleSetTheSecondVectorAndReadBack)
