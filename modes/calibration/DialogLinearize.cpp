@@ -46,19 +46,47 @@ constexpr const char* B_LABELS[] = {"b0:", "b1:", "b2:"};
 // The controls a running fit holds disabled.
 constexpr UINT LOCKED_CONTROLS[] = {IDCANCEL, IDC_BUTTON_IMG1, IDC_BUTTON_COPY_C_I_TO_ACQUISITION};
 
-// The toggles of the marked points' edits, in the order Undo looks at them.
+// The toggles of the marked points' edits, in the order Undo looks at them, with the controls each
+// holds disabled while it is checked. The points' toggles hold the last three only when the fit was
+// enabled: before any pair exists those stay disabled when the toggle is released.
 struct Toggle_t
 {
     int nID;
     const char* pszText;
     bool bElimination;
     int iKind;
+    std::array<int, 6> arrLocked;
+    bool bLastThreeNeedTheFit;
 };
-constexpr Toggle_t TOGGLES[] = {
-    {IDC_CHECK_ELIMINATE, "Eliminate Point", true, CButtonLinearize::KIND_POINTS},
-    {IDC_CHECK_ADD_POINT, "Add Point", false, CButtonLinearize::KIND_POINTS},
-    {IDC_CHECK_ELIMINATE_PAIR, "Eliminate Pair", true, CButtonLinearize::KIND_PAIRS},
-    {IDC_CHECK_MANUAL_ASSIGN, "Manual Assign", false, CButtonLinearize::KIND_PAIRS}};
+constexpr std::size_t ALWAYS_LOCKED = 3;
+constexpr Toggle_t TOGGLES[] = {{IDC_CHECK_ELIMINATE,
+                                 "Eliminate Point",
+                                 true,
+                                 CButtonLinearize::KIND_POINTS,
+                                 {IDC_BUTTON_VECTORS, IDC_CHECK_ADD_POINT, IDC_BUTTON_ASSIGN,
+                                  IDC_CHECK_ELIMINATE_PAIR, IDC_BUTTON_FIT, IDC_CHECK_MANUAL_ASSIGN},
+                                 true},
+                                {IDC_CHECK_ADD_POINT,
+                                 "Add Point",
+                                 false,
+                                 CButtonLinearize::KIND_POINTS,
+                                 {IDC_BUTTON_VECTORS, IDC_CHECK_ELIMINATE, IDC_BUTTON_ASSIGN,
+                                  IDC_CHECK_ELIMINATE_PAIR, IDC_BUTTON_FIT, IDC_CHECK_MANUAL_ASSIGN},
+                                 true},
+                                {IDC_CHECK_ELIMINATE_PAIR,
+                                 "Eliminate Pair",
+                                 true,
+                                 CButtonLinearize::KIND_PAIRS,
+                                 {IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT, IDC_BUTTON_VECTORS,
+                                  IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT, IDC_CHECK_MANUAL_ASSIGN},
+                                 false},
+                                {IDC_CHECK_MANUAL_ASSIGN,
+                                 "Manual Assign",
+                                 false,
+                                 CButtonLinearize::KIND_PAIRS,
+                                 {IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT, IDC_CHECK_ELIMINATE_PAIR,
+                                  IDC_BUTTON_VECTORS, IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT},
+                                 false}};
 
 // Posts the notice; a point that cannot be posted is freed here.
 void Notify(HWND hWnd, WPARAM wParam, CRealPoint* pPoint = nullptr)
@@ -249,6 +277,7 @@ BOOL CDialogLinearize::OnInitDialog()
                     IDC_BUTTON_CORRECT_VECTORS, IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT,
                     IDC_CHECK_ELIMINATE_PAIR, IDC_CHECK_MANUAL_ASSIGN, IDC_BUTTON_UNDO})
         EnableControl(nID, false);
+    EnableApplyByCoefficients();
     AddPanel(static_cast<int>(IDC_LINEARIZE_SEPARATOR), false, false);
     m_bInitialised = true;
     return TRUE;
@@ -258,6 +287,12 @@ void CDialogLinearize::EnableControl(int nID, bool bEnable)
 {
     if (CWnd* pItem = m_hWnd ? GetDlgItem(nID) : nullptr)
         pItem->EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+bool CDialogLinearize::IsControlEnabled(int nID) const
+{
+    const CWnd* pItem = m_hWnd ? GetDlgItem(nID) : nullptr;
+    return pItem && pItem->IsWindowEnabled();
 }
 
 void CDialogLinearize::WarnMissingDirections() const
@@ -289,8 +324,10 @@ void CDialogLinearize::OnMarkVectors()
 {
     m_tool.Reset(true);
     m_tool.m_bToolsEnabled = true;
+    // New vectors make every pair and coefficient of the old ones stale.
     for (int nID : {IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT, IDC_BUTTON_SET_VECTORS_LINEARIZE,
-                    IDC_BUTTON_CORRECT_VECTORS, IDC_CHECK_ELIMINATE_PAIR, IDC_CHECK_MANUAL_ASSIGN})
+                    IDC_BUTTON_CORRECT_VECTORS, IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT,
+                    IDC_CHECK_ELIMINATE_PAIR, IDC_CHECK_MANUAL_ASSIGN, IDC_BUTTON_LINEARIZE_APPLY})
         EnableControl(nID, false);
     EnableControl(IDC_BUTTON_AUTO_ORIGIN, true);
     m_tool.Invalidate();
@@ -315,8 +352,9 @@ void CDialogLinearize::OnCorrectVectors()
 
 void CDialogLinearize::OnToggle(UINT nID)
 {
-    for (const Toggle_t& toggle : TOGGLES)
+    for (std::size_t iToggle = 0; iToggle < std::size(TOGGLES); ++iToggle)
     {
+        const Toggle_t& toggle = TOGGLES[iToggle];
         if (static_cast<int>(nID) != toggle.nID)
             continue;
         const bool bStart = IsDlgButtonChecked(toggle.nID) != 0;
@@ -324,34 +362,57 @@ void CDialogLinearize::OnToggle(UINT nID)
             m_tool.EliminationMode(bStart, toggle.iKind);
         else
             m_tool.AdditionMode(bStart, toggle.iKind);
-        SetDlgItemText(toggle.nID, bStart ? "Finish" : toggle.pszText);
-        for (const Toggle_t& other : TOGGLES)
-            if (other.nID != toggle.nID)
-                EnableControl(other.nID, !bStart);
-        for (int nOther : {IDC_BUTTON_VECTORS, IDC_BUTTON_ASSIGN, IDC_BUTTON_FIT})
-            EnableControl(nOther, !bStart);
-        EnableControl(IDC_BUTTON_UNDO, bStart);
+        if (!bStart)
+        {
+            ReleaseToggle(iToggle);
+            EnableControl(IDC_BUTTON_UNDO, false);
+            return;
+        }
+        // Nothing may correct or apply the lattice while its marks are being edited.
+        m_bApplyWasEnabled = IsControlEnabled(IDC_BUTTON_LINEARIZE_APPLY);
+        m_bCorrectWasEnabled = IsControlEnabled(IDC_BUTTON_CORRECT_VECTORS);
+        if (toggle.bLastThreeNeedTheFit)
+            m_bFitWasEnabled = IsControlEnabled(IDC_BUTTON_FIT);
+        EnableControl(IDC_BUTTON_LINEARIZE_APPLY, false);
+        EnableControl(IDC_BUTTON_CORRECT_VECTORS, false);
+        for (std::size_t i = 0; i < toggle.arrLocked.size(); ++i)
+            if (i < ALWAYS_LOCKED || !toggle.bLastThreeNeedTheFit || m_bFitWasEnabled)
+                EnableControl(toggle.arrLocked[i], false);
+        SetDlgItemText(toggle.nID, "Finish");
+        EnableControl(IDC_BUTTON_UNDO, true);
+        m_tool.Invalidate();
+        return;
     }
+}
+
+void CDialogLinearize::ReleaseToggle(std::size_t iToggle)
+{
+    const Toggle_t& toggle = TOGGLES[iToggle];
+    for (std::size_t i = 0; i < toggle.arrLocked.size(); ++i)
+        if (i < ALWAYS_LOCKED || !toggle.bLastThreeNeedTheFit || m_bFitWasEnabled)
+            EnableControl(toggle.arrLocked[i], true);
+    EnableControl(IDC_BUTTON_LINEARIZE_APPLY, m_bApplyWasEnabled);
+    EnableControl(IDC_BUTTON_CORRECT_VECTORS, m_bCorrectWasEnabled);
+    SetDlgItemText(toggle.nID, toggle.pszText);
 }
 
 void CDialogLinearize::OnUndo()
 {
-    // The selection of the edit under way goes; what was finished stays.
-    for (const Toggle_t& toggle : TOGGLES)
+    // The selection of the edit under way goes; what was finished stays. Each toggle released
+    // enables others, which are then undone too.
+    for (std::size_t iToggle = 0; iToggle < std::size(TOGGLES); ++iToggle)
     {
-        if (!IsDlgButtonChecked(toggle.nID))
+        const Toggle_t& toggle = TOGGLES[iToggle];
+        if (!IsControlEnabled(toggle.nID))
             continue;
         if (toggle.bElimination)
             m_tool.ClearEliminationSelection();
         else
             m_tool.ClearAdditionSelection();
         CheckDlgButton(toggle.nID, 0);
-        SetDlgItemText(toggle.nID, toggle.pszText);
+        ReleaseToggle(iToggle);
+        EnableControl(IDC_BUTTON_ASSIGN, true);
     }
-    for (const Toggle_t& toggle : TOGGLES)
-        EnableControl(toggle.nID, true);
-    for (int nID : {IDC_BUTTON_VECTORS, IDC_BUTTON_ASSIGN})
-        EnableControl(nID, true);
     EnableControl(IDC_BUTTON_UNDO, false);
 }
 
@@ -448,6 +509,7 @@ void CDialogLinearize::ShowPairsFit()
             m_tfB[static_cast<std::size_t>(i)] = pairs.GetCoefficients(1)[static_cast<std::size_t>(i)];
         }
     ShowCoefficients();
+    EnableControl(IDC_BUTTON_LINEARIZE_APPLY, true);
 }
 
 void CDialogLinearize::StopFit()
@@ -520,14 +582,36 @@ LRESULT CDialogLinearize::OnNumericChanged(WPARAM, LPARAM lParam)
 {
     if (!m_bInitialised || !IsParabolic())
         return 0;
+    bool bCoefficient = false;
     for (std::size_t i = 0; i < COEFFICIENTS; ++i)
     {
         if (reinterpret_cast<CNumericEdit*>(lParam) == &m_tEditsA[i])
+        {
             m_tfA[i] = static_cast<float>(m_tEditsA[i].GetValue());
+            bCoefficient = true;
+        }
         if (reinterpret_cast<CNumericEdit*>(lParam) == &m_tEditsB[i])
+        {
             m_tfB[i] = static_cast<float>(m_tEditsB[i].GetValue());
+            bCoefficient = true;
+        }
     }
+    if (bCoefficient)
+        EnableApplyByCoefficients();
     return 0;
+}
+
+void CDialogLinearize::EnableApplyByCoefficients()
+{
+    // Without any coefficient the correction would fold the whole image onto its first pixel.
+    const auto isZero = [](float f) { return f == 0.0f; };
+    const bool bAny =
+        !std::all_of(m_tfA.begin(), m_tfA.end(), isZero) || !std::all_of(m_tfB.begin(), m_tfB.end(), isZero);
+    // While a toggle edits the marks, Apply comes back as its release finds it.
+    if (IsControlEnabled(IDC_BUTTON_UNDO))
+        m_bApplyWasEnabled = bAny;
+    else
+        EnableControl(IDC_BUTTON_LINEARIZE_APPLY, bAny);
 }
 
 void CDialogLinearize::OnApply()
@@ -614,6 +698,7 @@ void CDialogLinearize::OnLoad()
     {
         ReadFileCoefficients();
         ShowCoefficients();
+        EnableApplyByCoefficients();
     }
 }
 

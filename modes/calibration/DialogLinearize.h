@@ -126,6 +126,12 @@ private:
     void StopFit();
     void EnableFitControls(bool bEnable);
     void EnableControl(int nID, bool bEnable);
+    bool IsControlEnabled(int nID) const;
+    // What a toggle of index iToggle held disabled comes back, Apply and Correct Vectors as they were
+    // before it, and its caption.
+    void ReleaseToggle(std::size_t iToggle);
+    // Apply only with coefficients to apply.
+    void EnableApplyByCoefficients();
     void WarnMissingDirections() const;
     // The coefficients from the piezo calibration file's current set, and the edits showing them.
     void ReadFileCoefficients();
@@ -153,5 +159,9 @@ private:
     std::unique_ptr<CProgressInStatus> m_pProgress;
     std::atomic<HWND> m_hNotified{nullptr};
     bool m_bFitRunning = false;
+    // How Apply, Correct Vectors and Non Linear Fit stood when the last toggle was checked.
+    bool m_bApplyWasEnabled = false;
+    bool m_bCorrectWasEnabled = false;
+    bool m_bFitWasEnabled = false;
     CCommonThread m_thread{"Dialog Linearize"};
 };

@@ -46,7 +46,10 @@ BOOL CDialogLoadPiezoValues::OnInitDialog()
         m_listNames.AddString(arrNames[i]);
     if (CWnd* pLoad = GetDlgItem(static_cast<int>(ID_BUTTON_LOAD)))
         pLoad->EnableWindow(m_bCanLoad ? TRUE : FALSE);
-    OnLoad();
+    // Opening makes the first set current; with no set stored there is nothing to load, and no
+    // name typed yet to call invalid.
+    if (!m_strName.IsEmpty())
+        OnLoad();
     SetListBoxHorizontalExtent(&m_listNames);
     return TRUE;
 }

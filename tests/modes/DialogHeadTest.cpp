@@ -177,6 +177,75 @@ TEST_F(DialogHeadTest, ANegativeActiveHeadIsABadFileAndAnUnchangedCancelAsksNoth
     EXPECT_EQ(m_active.GetApproach(), "Beetle");
 }
 
+// Approaches that cannot take high voltage hide its group and take the permission away at opening;
+// the low-voltage unit rules both high-voltage boxes out; a typed name renames the head at once without
+// making Cancel ask.
+TEST_F(DialogHeadTest, TheHighVoltageRulesOfTheApproachAndTheLowVoltageUnitAndARenameThatAsksNothing)
+{
+    WriteSettings("[Heads]\r\n"
+                  "    Active head: 0\r\n"
+                  "    Head 0 Name: Interface STM\r\n"
+                  "    Head 0 Type: STM\r\n"
+                  "    Head 0 Approach: NC-AFM Interface\r\n"
+                  "    Head 0 High voltage bias: Yes\r\n"
+                  "    Head 1 Name: Motor AFM\r\n"
+                  "    Head 1 Type: AFM\r\n"
+                  "    Head 1 Approach: DC Motor\r\n"
+                  "    Head 1 High voltage bias: Yes\r\n"
+                  "    Head 1 High voltage bias initial activation: Yes\r\n");
+    const UINT HIGH_VOLTAGE_GROUP[] = {IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS_ON,
+                                       IDC_STATIC_HIGH_VOLTAGE_BIAS};
+    Run(
+        [&](CDialogHead& dialog)
+        {
+            for (UINT nID : HIGH_VOLTAGE_GROUP)
+                EXPECT_FALSE(IsVisible(dialog, nID)) << nID;
+            ASSERT_NE(dialog.GetEditedHead(), nullptr);
+            EXPECT_FALSE(dialog.GetEditedHead()->m_bHighVoltageBiasAllowed);
+
+            auto* pCombo =
+                static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(ID_COMBO_MICROSCOPE_NAME)));
+            ASSERT_GE(SelectComboStringExact(pCombo, -1, "Motor AFM"), 0);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(ID_COMBO_MICROSCOPE_NAME, CBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(pCombo->GetSafeHwnd()));
+            for (UINT nID : HIGH_VOLTAGE_GROUP)
+                EXPECT_TRUE(IsVisible(dialog, nID)) << nID;
+            EXPECT_EQ(dialog.IsDlgButtonChecked(static_cast<int>(IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS_ON)),
+                      BST_CHECKED);
+            dialog.CheckDlgButton(static_cast<int>(IDC_CHECK_TESSAREL_LV), BST_CHECKED);
+            Press(dialog, IDC_CHECK_TESSAREL_LV);
+            EXPECT_EQ(dialog.IsDlgButtonChecked(static_cast<int>(IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS_ON)),
+                      BST_UNCHECKED);
+            EXPECT_FALSE(IsEnabled(dialog, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS_ON));
+            EXPECT_FALSE(IsEnabled(dialog, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS));
+            dialog.CheckDlgButton(static_cast<int>(IDC_CHECK_TESSAREL_LV), BST_UNCHECKED);
+            Press(dialog, IDC_CHECK_TESSAREL_LV);
+            EXPECT_TRUE(IsEnabled(dialog, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS_ON));
+            EXPECT_TRUE(IsEnabled(dialog, IDC_CHECK_HEAD_HIGH_VOLTAGE_BIAS));
+            Press(dialog, ID_CANCELAR);
+        });
+
+    m_arrTexts.clear();
+    EXPECT_EQ(Run(
+                  [&](CDialogHead& dialog)
+                  {
+                      auto* pCombo = static_cast<CComboBox*>(
+                          dialog.GetDlgItem(static_cast<int>(ID_COMBO_MICROSCOPE_NAME)));
+                      pCombo->SetWindowText("Tip STM");
+                      dialog.SendMessage(WM_COMMAND, MAKEWPARAM(ID_COMBO_MICROSCOPE_NAME, CBN_EDITCHANGE),
+                                         reinterpret_cast<LPARAM>(pCombo->GetSafeHwnd()));
+                      ASSERT_NE(dialog.GetEditedHead(), nullptr);
+                      EXPECT_EQ(dialog.GetEditedHead()->GetName(false), "Tip STM");
+                      // The list names the head anew.
+                      CString strFirst;
+                      pCombo->GetLBText(0, strFirst);
+                      EXPECT_EQ(strFirst, "Tip STM");
+                      Press(dialog, ID_CANCELAR);
+                  }),
+              -1);
+    EXPECT_TRUE(m_arrTexts.empty());
+}
+
 TEST_F(DialogHeadTest, TheAdvancedPanelFoldsEverythingBelowTheTypeAndChangesWhileFoldedShowOnlyOnceUnfolded)
 {
     Run(

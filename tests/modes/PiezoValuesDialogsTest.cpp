@@ -156,6 +156,36 @@ TEST_F(PiezoValuesDialogsTest, SaveUnderANewNameWritesOneSetAndAnExistingNameAsk
     EXPECT_EQ(m_pFile->GetNumber("Stack", CPiezoFile::KEY_SET_COUNT), 1.0);
 }
 
+TEST_F(PiezoValuesDialogsTest, WithNoStoredSetBothDialogsOpenEmptyAndSayNothingUntilLoadIsPressed)
+{
+    m_pFile->RemoveSection("Tube");
+    CDialogLoadPiezoValues load(nullptr, CString(), true);
+    Run(load,
+        [&]
+        {
+            EXPECT_TRUE(Items(load, IDC_LIST_LOAD_PIEZO).empty());
+            EXPECT_TRUE(Items(load, IDC_LIST_COEFFICIENTS).empty());
+            CString strName;
+            load.GetDlgItemText(static_cast<int>(IDC_EDIT_PIEZO_NAME), strName);
+            EXPECT_EQ(strName, "");
+            EXPECT_TRUE(m_arrTexts.empty());
+            // Pressed with no name, Load says so.
+            Press(load, ID_BUTTON_LOAD);
+            EXPECT_EQ(m_arrTexts, std::vector<CString>{"No Valid Name. Please type another"});
+            Press(load, IDCANCEL);
+        });
+    CDialogSavePiezoValues save(nullptr);
+    Run(save,
+        [&]
+        {
+            EXPECT_TRUE(Items(save, IDC_LIST_SAVE_PIEZO).empty());
+            CString strName;
+            save.GetDlgItemText(static_cast<int>(IDC_EDIT_PIEZO_NAME), strName);
+            EXPECT_EQ(strName, "");
+            Press(save, IDCANCEL);
+        });
+}
+
 TEST_F(PiezoValuesDialogsTest, TheLinearizationShowsTheCurrentSetLoadsANamedOneAndOkHandsBackAnUnchangedCopy)
 {
     CImageSTM image;

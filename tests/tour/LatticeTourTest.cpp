@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
+#include "acquisition/PiezoFile.h"
+#include "controls/CollapsiblePanel.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
 #include "foundation/Measure.h"
+#include "modes/calibration/DialogLinearize.h"
+#include "modes/calibration/DialogSavePiezoValues.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
@@ -154,6 +158,10 @@ TEST_F(LatticeTour, ScanLinearizationPairsAMarkedGratingAndOpensTheResult)
     grating.SetYAmplitude(CMeasure(640.0, "nm"));
     grating.SetZAmplitude(CMeasure(1.0, "nm"));
     grating.SetLinearCalibrationImage();
+    // Lines at 5 Hz, scanned forward and up.
+    grating.SetXFrequency(CMeasure(5.0, "Hz"));
+    grating.SetXScanDirection(1);
+    grating.SetYScanDirection(1);
     ASSERT_TRUE(grating.SaveToFile(PathText(DataFolder() / "grating.stp")));
     ASSERT_TRUE(Start({(DataFolder() / "grating.stp").string()}));
     const size_t windows = Windows().size();
@@ -173,11 +181,37 @@ TEST_F(LatticeTour, ScanLinearizationPairsAMarkedGratingAndOpensTheResult)
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_ASSIGN));
                  iPairs = pTool->GetPairs().GetPairCount();
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_FIT));
+                 // While a feature is being removed nothing applies the fit; Undo gives Apply back.
+                 auto* pLinearize = dynamic_cast<CDialogLinearize*>(dialog.GetWindow());
+                 ASSERT_NE(pLinearize, nullptr);
+                 const CCollapsiblePanel* pAdvanced =
+                     pLinearize->FindPanel(static_cast<int>(IDC_LINEARIZE_SEPARATOR));
+                 ASSERT_NE(pAdvanced, nullptr);
+                 tour_input::ClickHeader(pLinearize, *pAdvanced);
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_ELIMINATE, true));
+                 EXPECT_EQ(dialog.GetText(IDC_CHECK_ELIMINATE), "Finish");
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_LINEARIZE_APPLY));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_FIT));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_UNDO));
+                 EXPECT_FALSE(dialog.IsChecked(IDC_CHECK_ELIMINATE));
+                 EXPECT_EQ(dialog.GetText(IDC_CHECK_ELIMINATE), "Eliminate Point");
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_LINEARIZE_APPLY));
+                 // The fitted set is kept with the scan it was measured on.
+                 OnDialog(CDialogSavePiezoValues::CAPTION,
+                          [](CTourControls& save)
+                          {
+                              EXPECT_TRUE(save.Type(IDC_EDIT_PIEZO_NAME, "Lattice"));
+                              EXPECT_TRUE(save.Press(IDC_BUTTON_SAVE_PIEZO_VALUES_OK));
+                          });
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_SAVES));
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     ASSERT_TRUE(Menu("Process/Scan linearization..."));
     EXPECT_EQ(iPairs, 49);
+    CPiezoFile file;
+    EXPECT_EQ(file.GetString("Lattice", "Original image direction x0"), "Forward");
+    EXPECT_EQ(file.GetString("Lattice", "Original image direction y0"), "Up");
+    EXPECT_DOUBLE_EQ(file.GetNumber("Lattice", "Original image frequency (Hz)_0"), 5.0);
     ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
     EXPECT_NE(WindowTitled("NLLC"), nullptr) << WindowTitles();
 }

@@ -140,6 +140,10 @@ TEST_F(ScannerLinearizationTour,
     OnDialog(CDialogLinearize::CAPTION_PARABOLIC,
              [&](CTourControls& dialog)
              {
+                 // The saved set holds no coefficient yet: Apply waits for one.
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_LINEARIZE_APPLY));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT1_COEA1, "1"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT1_COEB1, "1"));
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_LINEARIZE_APPLY));
                  EXPECT_TRUE(dialog.Press(IDOK));
              });

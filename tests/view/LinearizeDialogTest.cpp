@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
+#include "acquisition/PiezoFile.h"
 #include "common/DistortedGrating.h"
 #include "controls/CollapsiblePanel.h"
+#include "controls/NumericEdit.h"
 #include "data/ImageSTM.h"
 #include "modes/calibration/DialogLinearize.h"
 #include "platform/ui/ClientDC.h"
@@ -120,6 +124,33 @@ TEST_F(LinearizeDialogTest, OKBeforeAnyApplyAndCancelAfterOneOpenNoImage)
                             }));
         EXPECT_EQ(DocumentCount(), documents);
     }
+}
+
+// Zero coefficients would fold the image onto its first pixel: Apply waits for a coefficient, typed
+// or fitted.
+TEST_F(LinearizeDialogTest, ApplyWaitsForACoefficient)
+{
+    CPiezoFile* pFile = GetPiezoFile();
+    ASSERT_NE(pFile, nullptr);
+    const float tfZeros[3] = {0.0f, 0.0f, 0.0f};
+    pFile->SetCoefficients(tfZeros, tfZeros, tfZeros, tfZeros);
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+                        [&](CDialog* pDialog)
+                        {
+                            CWnd* pApply = pDialog->GetDlgItem(IDC_BUTTON_LINEARIZE_APPLY);
+                            EXPECT_FALSE(pApply->IsWindowEnabled());
+                            auto* pA1 = dynamic_cast<CNumericEdit*>(pDialog->GetDlgItem(IDC_EDIT1_COEA1));
+                            ASSERT_NE(pA1, nullptr);
+                            pA1->SetValue(1.0);
+                            pDialog->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(pA1));
+                            EXPECT_TRUE(pApply->IsWindowEnabled());
+                            pA1->SetValue(0.0);
+                            pDialog->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(pA1));
+                            EXPECT_FALSE(pApply->IsWindowEnabled());
+                            Click(pDialog, IDCANCEL);
+                        }));
 }
 
 TEST_F(LinearizeDialogTest, TheRatioAndAngleSetTheSecondVectorAndReadBack)
@@ -239,6 +270,100 @@ TEST_F(LinearizeDialogTest, EliminatingWritesTenThousandAndAddingWritesOne)
                             EXPECT_FALSE(pDialog->IsDlgButtonChecked(IDC_CHECK_ADD_POINT));
                             Click(pDialog, IDCANCEL);
                         }));
+}
+
+// While a toggle edits the marks nothing corrects or applies the lattice; releasing it gives back only
+// what was there before: before any pair exists the fit and the pairs' toggles stay disabled. Undo
+// releases every toggle and brings back Apply as it was.
+TEST_F(LinearizeDialogTest, AToggleHoldsApplyAndGivesBackOnlyWhatItsPairsAllowAndUndoReleasesThemAll)
+{
+    CSTMView* pView = OpenGrating();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(
+        pView, ID_PROCESS_LINEARIZE_PARABOLIC,
+        [&](CDialog* pDialog)
+        {
+            auto* pLinearize = dynamic_cast<CDialogLinearize*>(pDialog);
+            ASSERT_NE(pLinearize, nullptr);
+            CButtonLinearize& tool = pLinearize->GetTool();
+            const auto enabled = [pDialog](int nID)
+            { return pDialog->GetDlgItem(nID)->IsWindowEnabled() != 0; };
+            const auto expect = [&](const char* pszWhen, std::initializer_list<std::pair<int, bool>> states)
+            {
+                for (const auto& [nID, bEnabled] : states)
+                    EXPECT_EQ(enabled(nID), bEnabled) << pszWhen << ": control " << nID;
+            };
+            auto toggle = [&](int nID)
+            {
+                pDialog->CheckDlgButton(nID, pDialog->IsDlgButtonChecked(nID) ? 0 : 1);
+                Click(pDialog, nID);
+            };
+            Click(pDialog, IDC_BUTTON_VECTORS);
+            for (CPoint pixel : {CPoint(20, 20), CPoint(30, 20), CPoint(20, 30)})
+                tool.ClickAt(pixel);
+            expect("vectors marked", {{IDC_CHECK_ELIMINATE, true},
+                                      {IDC_CHECK_ADD_POINT, true},
+                                      {IDC_BUTTON_FIT, false},
+                                      {IDC_CHECK_ELIMINATE_PAIR, false},
+                                      {IDC_BUTTON_LINEARIZE_APPLY, false}});
+            toggle(IDC_CHECK_ELIMINATE);
+            expect("eliminating before the pairs", {{IDC_BUTTON_VECTORS, false},
+                                                    {IDC_CHECK_ADD_POINT, false},
+                                                    {IDC_BUTTON_ASSIGN, false},
+                                                    {IDC_BUTTON_UNDO, true}});
+            toggle(IDC_CHECK_ELIMINATE);
+            expect("released before the pairs", {{IDC_BUTTON_VECTORS, true},
+                                                 {IDC_CHECK_ADD_POINT, true},
+                                                 {IDC_BUTTON_ASSIGN, true},
+                                                 {IDC_BUTTON_FIT, false},
+                                                 {IDC_CHECK_ELIMINATE_PAIR, false},
+                                                 {IDC_CHECK_MANUAL_ASSIGN, false},
+                                                 {IDC_BUTTON_UNDO, false}});
+
+            Click(pDialog, IDC_BUTTON_ASSIGN);
+            Click(pDialog, IDC_BUTTON_FIT);
+            expect("fitted", {{IDC_BUTTON_LINEARIZE_APPLY, true}, {IDC_BUTTON_CORRECT_VECTORS, true}});
+            toggle(IDC_CHECK_ADD_POINT);
+            expect("adding after the fit", {{IDC_BUTTON_LINEARIZE_APPLY, false},
+                                            {IDC_BUTTON_CORRECT_VECTORS, false},
+                                            {IDC_BUTTON_FIT, false},
+                                            {IDC_CHECK_ELIMINATE, false},
+                                            {IDC_CHECK_ELIMINATE_PAIR, false},
+                                            {IDC_CHECK_MANUAL_ASSIGN, false}});
+            tool.ClickAt(CPoint(5, 5));
+            Click(pDialog, IDC_BUTTON_UNDO);
+            EXPECT_EQ(tool.GetAdditionCount(), 0);
+            for (int nID : {IDC_CHECK_ELIMINATE, IDC_CHECK_ADD_POINT, IDC_CHECK_ELIMINATE_PAIR,
+                            IDC_CHECK_MANUAL_ASSIGN})
+            {
+                EXPECT_TRUE(enabled(nID)) << nID;
+                EXPECT_FALSE(pDialog->IsDlgButtonChecked(nID)) << nID;
+            }
+            EXPECT_EQ(ItemText(pDialog, IDC_CHECK_ADD_POINT), "Add Point");
+            expect("undone", {{IDC_BUTTON_LINEARIZE_APPLY, true},
+                              {IDC_BUTTON_CORRECT_VECTORS, true},
+                              {IDC_BUTTON_FIT, true},
+                              {IDC_BUTTON_ASSIGN, true},
+                              {IDC_BUTTON_UNDO, false}});
+
+            toggle(IDC_CHECK_MANUAL_ASSIGN);
+            expect("assigning by hand", {{IDC_CHECK_ELIMINATE, false},
+                                         {IDC_CHECK_ELIMINATE_PAIR, false},
+                                         {IDC_BUTTON_FIT, false},
+                                         {IDC_BUTTON_LINEARIZE_APPLY, false}});
+            toggle(IDC_CHECK_MANUAL_ASSIGN);
+            expect("released after the fit", {{IDC_CHECK_ELIMINATE, true},
+                                              {IDC_CHECK_ELIMINATE_PAIR, true},
+                                              {IDC_BUTTON_FIT, true},
+                                              {IDC_BUTTON_LINEARIZE_APPLY, true}});
+            // New vectors make the pairs and the fit stale.
+            Click(pDialog, IDC_BUTTON_VECTORS);
+            expect("marking again", {{IDC_CHECK_ELIMINATE, false},
+                                     {IDC_CHECK_ADD_POINT, false},
+                                     {IDC_BUTTON_FIT, false},
+                                     {IDC_BUTTON_LINEARIZE_APPLY, false}});
+            Click(pDialog, IDCANCEL);
+        }));
 }
 
 // What the tool shows: the features as black crosses, a green marker at a mark while the vectors are marked,
