@@ -479,6 +479,8 @@ TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_Z_INC));
     EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
     EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_CUSTOM));
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_Z_INC, IDI_ICON_GREEN));
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_CUSTOM, IDI_ICON_RED));
     EXPECT_TRUE(WaitFor("the lists of the links that are on to lock",
                         [&bar]
                         {
@@ -489,6 +491,7 @@ TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN));
     EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_XY));
     EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN, IDI_ICON_RED));
 }
 
 TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds)
@@ -504,6 +507,7 @@ TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIs
     const CTourControls panel(pPanel, "the Atom Tracking panel");
     // Tracking holds the tip on a feature: the scan must be stopped first.
     EXPECT_FALSE(panel.IsEnabled(IDC_BUTTON_AT_ACTIVE));
+    EXPECT_TRUE(panel.ShowsPicture(IDC_BUTTON_AT_ACTIVE, IDI_ICON_GRAY));
     ASSERT_TRUE(panel.Type(IDC_EDIT_RADIUS, "0.5\n"));
     ASSERT_TRUE(panel.Press(IDC_RADIO_CIRCLE));
     const CAtomTrackingData* pData = GetAtomTrackingData();
@@ -516,6 +520,7 @@ TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIs
     ASSERT_TRUE(Do("a click on ON", [&] { return panel.Press(IDC_BUTTON_AT_ACTIVE); }));
     EXPECT_TRUE(pData->m_bTrackingOn);
     EXPECT_TRUE(panel.IsChecked(IDC_BUTTON_AT_ACTIVE));
+    EXPECT_TRUE(panel.ShowsPicture(IDC_BUTTON_AT_ACTIVE, IDI_ICON_GREEN));
     // Nor does the wizard take the microscope from a running tracking.
     OnBox("Please, stop the Atom Tracking to allow the 'Wizard Mode'.", IDOK);
     ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
