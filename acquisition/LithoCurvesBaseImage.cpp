@@ -12,6 +12,7 @@
 #include "data/LithoCurves.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
+#include "platform/win/LastError.h"
 
 std::unique_ptr<CImageSTM> MakeLithoCurvesBaseImage()
 {
@@ -55,8 +56,11 @@ bool SaveLithoCurvesOverAcquisition(CLithoCurves* pCurves, const CString& path)
     pCurves->SetBaseImage(MakeLithoCurvesBaseImage());
     if (!CGraph::SaveNativeFileThroughTemporaryFile(pCurves, path))
     {
+        // The log line must not hide why the write failed from the caller's message.
+        const DWORD dwError = GetLastError();
         LogMessage("[SaveLithoCurvesOverAcquisition] The lithography curves could not be saved to %s",
                    path.GetString());
+        SetLastError(dwError);
         return false;
     }
     return true;

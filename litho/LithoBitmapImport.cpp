@@ -1,7 +1,10 @@
 #include "litho/LithoBitmapImport.h"
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "files/DataSectionHelpers.h"
 #include "files/LithographyBitmapImporter.h"
@@ -222,6 +225,8 @@ std::unique_ptr<CLithoInstBlock> BuildLithoBitmapPoints(const LithoBitmap_t& bit
         GetSteps(bitmap, lfDistance, lfDesignSize, &lfStepX, &lfStepY);
         if (pProgress)
             pProgress->SetRange(CountLithoBitmapRows(bitmap, lfDistance, lfDesignSize));
+        // The points are gathered first: the block then takes them all into room made once.
+        std::vector<std::unique_ptr<CLithoInstPoint>> arrPoints;
         // The grid positions are multiples of the steps, not running sums, so that a long row does
         // not drift by the rounding of each step.
         for (long long iRow = 0;; ++iRow)
@@ -239,12 +244,19 @@ std::unique_ptr<CLithoInstBlock> BuildLithoBitmapPoints(const LithoBitmap_t& bit
                     continue;
                 std::unique_ptr<CLithoInstPoint> pPoint(
                     CreatePointInstruction(bitmap.iWidth, bitmap.iHeight, x, y, lfAreaWidth, lfAreaHeight));
-                if (pBlock->AddChild(pPoint.get()) < 0)
-                    return nullptr;
-                pPoint.release();
+                arrPoints.push_back(std::move(pPoint));
             }
             if (pProgress)
                 pProgress->StepIt();
+        }
+        if (arrPoints.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+            !pBlock->ReserveChildren(static_cast<int>(arrPoints.size())))
+            return nullptr;
+        for (std::unique_ptr<CLithoInstPoint>& pPoint : arrPoints)
+        {
+            if (pBlock->AddChild(pPoint.get()) < 0)
+                return nullptr;
+            pPoint.release();
         }
         return pBlock;
     }

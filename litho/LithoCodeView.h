@@ -128,9 +128,11 @@ public:
     // The figure's stretch of the text regenerated in place: 0; -1 without tokens or when the new
     // text does not scan.
     int ReplaceInstructionText(CLithoInstruction* pInstruction);
-    // The same into a copy of the editor's text (LF line ends), which the caller sets once after
-    // many replacements; the editor is not touched.
-    int ReplaceInstructionText(CLithoInstruction* pInstruction, CString* pSource);
+    // The figures' stretches of a copy of the editor's text (LF line ends) regenerated in one
+    // pass: the number replaced. Each figure's tokens follow its new text; the rest of the
+    // program keeps its old token places, so the caller sets the text and compiles it. The
+    // editor is not touched.
+    int ReplaceInstructionTexts(const std::vector<CLithoInstruction*>& figures, CString* pSource);
     // The figure's stretch from its first token to its last character removed: true.
     bool RemoveInstructionText(CLithoInstruction* pInstruction);
 

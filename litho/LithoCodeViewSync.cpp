@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
 #include "litho/compiler/LithoCompiler.h"
@@ -30,6 +34,31 @@ bool TokenizeInto(CLithoInstruction* pInstruction, const CString& text, int iPos
     if (!pCompiler->Tokenize(WithoutCarriageReturns(text), tokens, nullptr, iLine, iPosition))
         return false;
     pInstruction->SetTokens(&tokens);
+    return true;
+}
+
+// A figure's text made anew from its arguments, for its stretch of the old text.
+struct Regenerated_t
+{
+    CLithoInstruction* pInstruction = nullptr;
+    int iStart = -1;
+    int iEnd = -1;
+    int iLine = 0;
+    CString text;
+};
+
+bool Regenerate(CLithoInstruction* pInstruction, Regenerated_t* pFigure)
+{
+    if (!pInstruction || pInstruction->GetTokenCount() == 0)
+        return false;
+    pFigure->pInstruction = pInstruction;
+    pInstruction->GetTextRange(&pFigure->iStart, &pFigure->iEnd);
+    pFigure->iLine = pInstruction->GetToken(0).GetLineNumber();
+    // The text is generated while the tokens still point into the old text, which blocks copy from.
+    pFigure->text = WithoutCarriageReturns(pInstruction->GetSourceCode(1, false));
+    // The first line's indentation already stands in the editor.
+    if (pFigure->text.Left(4) == "    ")
+        pFigure->text = pFigure->text.Mid(4);
     return true;
 }
 
@@ -109,33 +138,66 @@ bool CLithoCodeView::InsertInstructionText(CLithoInstruction* pInstruction)
 
 int CLithoCodeView::ReplaceInstructionText(CLithoInstruction* pInstruction)
 {
-    CString source = GetSourceText();
-    const int iResult = ReplaceInstructionText(pInstruction, &source);
-    if (iResult == 0)
-        SetSourceText(source);
-    return iResult;
+    Regenerated_t figure;
+    if (!Regenerate(pInstruction, &figure))
+        return -1;
+    pInstruction->SetTokens(nullptr);
+    ShiftTokens(figure.text.GetLength() - (figure.iEnd - figure.iStart + 1), figure.iStart);
+    if (!TokenizeInto(pInstruction, figure.text, figure.iStart, figure.iLine))
+        return -1;
+    const CString source = GetSourceText();
+    SetSourceText(source.Left(figure.iStart) + figure.text + source.Mid(figure.iEnd + 1));
+    return 0;
 }
 
-int CLithoCodeView::ReplaceInstructionText(CLithoInstruction* pInstruction, CString* pSource)
+int CLithoCodeView::ReplaceInstructionTexts(const std::vector<CLithoInstruction*>& figures, CString* pSource)
 {
-    if (!pSource || !pInstruction || pInstruction->GetTokenCount() == 0)
-        return -1;
-    int iStart = -1;
-    int iEnd = -1;
-    pInstruction->GetTextRange(&iStart, &iEnd);
-    const int iLine = pInstruction->GetToken(0).GetLineNumber();
-    const int iOldLength = iEnd - iStart + 1;
-    // The text is generated while the tokens still point into the old text, which blocks copy from.
-    CString generated = WithoutCarriageReturns(pInstruction->GetSourceCode(1, false));
-    // The first line's indentation already stands in the editor.
-    if (generated.Left(4) == "    ")
-        generated = generated.Mid(4);
-    pInstruction->SetTokens(nullptr);
-    ShiftTokens(generated.GetLength() - iOldLength, iStart);
-    if (!TokenizeInto(pInstruction, generated, iStart, iLine))
-        return -1;
-    *pSource = pSource->Left(iStart) + generated + pSource->Mid(iEnd + 1);
-    return 0;
+    if (!pSource)
+        return 0;
+    std::vector<Regenerated_t> parts;
+    parts.reserve(figures.size());
+    for (CLithoInstruction* pFigure : figures)
+    {
+        Regenerated_t figure;
+        if (Regenerate(pFigure, &figure) && figure.iStart >= 0 && figure.iEnd < pSource->GetLength())
+            parts.push_back(figure);
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const Regenerated_t& a, const Regenerated_t& b) { return a.iStart < b.iStart; });
+    // One pass in the order of the text: each figure's new place follows from what the figures
+    // before it grew or shrank, and the text is copied once however many figures change.
+    const std::string& old = pSource->StdString();
+    std::string text;
+    text.reserve(old.size() + old.size() / 8);
+    std::size_t copied = 0;
+    int iShift = 0;
+    int iLines = 0;
+    int iReplaced = 0;
+    for (Regenerated_t& figure : parts)
+    {
+        const auto start = static_cast<std::size_t>(figure.iStart);
+        const auto end = static_cast<std::size_t>(figure.iEnd) + 1;
+        // A stretch inside one already replaced (a figure nested in another) stays as it was.
+        if (start < copied)
+            continue;
+        text.append(old, copied, start - copied);
+        copied = end;
+        const std::string& generated = figure.text.StdString();
+        if (!TokenizeInto(figure.pInstruction, figure.text, figure.iStart + iShift, figure.iLine + iLines))
+        {
+            text.append(old, start, end - start);
+            continue;
+        }
+        text += generated;
+        iShift += static_cast<int>(generated.size()) - static_cast<int>(end - start);
+        iLines += static_cast<int>(std::count(generated.begin(), generated.end(), '\n') -
+                                   std::count(old.begin() + static_cast<std::ptrdiff_t>(start),
+                                              old.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+        ++iReplaced;
+    }
+    text.append(old, copied, std::string::npos);
+    *pSource = CString(std::string_view(text));
+    return iReplaced;
 }
 
 bool CLithoCodeView::RemoveInstructionText(CLithoInstruction* pInstruction)

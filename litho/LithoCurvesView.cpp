@@ -41,6 +41,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 namespace
@@ -292,6 +293,12 @@ void CLithoCurvesView::EndExtractMode()
     Invalidate(FALSE);
 }
 
+void CLithoCurvesView::CancelExtractMode()
+{
+    EndExtractMode();
+    m_iHovered = m_iPreviousHovered = -1;
+}
+
 int CLithoCurvesView::FindNearestCurve(CPoint matrix) const
 {
     const CLithoCurves* pCurves = GetLithoCurves();
@@ -384,10 +391,16 @@ void CLithoCurvesView::OnLButtonDown(UINT nFlags, CPoint point)
 void CLithoCurvesView::OnRButtonDown(UINT nFlags, CPoint point)
 {
     CZoltView::OnRButtonDown(nFlags, point);
-    if (!m_bExtractMode)
-        return;
-    EndExtractMode();
-    m_iHovered = m_iPreviousHovered = -1;
+    if (m_bExtractMode)
+        CancelExtractMode();
+}
+
+void CLithoCurvesView::OnKillFocus(CWnd* pNewWnd)
+{
+    // Another window, a box or a menu taking the keyboard frees the cursor as the right button does.
+    if (m_bExtractMode)
+        CancelExtractMode();
+    CZoltView::OnKillFocus(pNewWnd);
 }
 
 void CLithoCurvesView::OpenCurveCopy(int i) const

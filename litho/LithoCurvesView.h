@@ -82,11 +82,14 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnKillFocus(CWnd* pNewWnd);
     DECLARE_MESSAGE_MAP()
 
 private:
     // Extract mode ends: the cursor is free again and the status text empty.
     void EndExtractMode();
+    // The same, nothing left hovered: the mode given up without a pick.
+    void CancelExtractMode();
     // The curve as a curve document titled after its index and the curves.
     void OpenCurveCopy(int i) const;
 

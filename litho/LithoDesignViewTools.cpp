@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "foundation/DrawingHelpers.h"
 #include "litho/DialogLithoCircles.h"
@@ -473,14 +474,16 @@ void CLithoDesignView::TransformSelection(const std::function<void(CLithoInstruc
     CLithoCodeView* pCode = GetCodeView();
     if (!pSelection || pSelection->IsEmpty() || !pCode)
         return;
-    // The figures' texts are replaced in one copy of the text, which the editor then takes once.
-    CString source = pCode->GetSourceText();
+    // The figures' texts are replaced in one copy of the text, which the editor then takes once;
+    // the compile after it places every token anew.
+    std::vector<CLithoInstruction*> figures;
     for (int i = 0; i < pSelection->GetChildCount(); ++i)
     {
-        CLithoInstruction* pFigure = pSelection->GetChild(i);
-        transform(pFigure);
-        pCode->ReplaceInstructionText(pFigure, &source);
+        figures.push_back(pSelection->GetChild(i));
+        transform(figures.back());
     }
+    CString source = pCode->GetSourceText();
+    pCode->ReplaceInstructionTexts(figures, &source);
     pCode->SetSourceText(source);
     Recompile();
     Invalidate(TRUE);

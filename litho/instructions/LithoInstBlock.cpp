@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "acquisition/GlobalAccessors.h"
@@ -111,21 +112,30 @@ void CLithoInstBlock::CopyChildrenFrom(const CLithoInstBlock& other)
     }
 }
 
+bool CLithoInstBlock::ReserveChildren(int iCount)
+{
+    if (iCount <= m_block.m_iCapacity)
+        return true;
+    const long long steps = (static_cast<long long>(iCount) + CHILD_SLOTS_STEP - 1) / CHILD_SLOTS_STEP;
+    if (steps * CHILD_SLOTS_STEP > std::numeric_limits<int>::max())
+        return false;
+    const int capacity = static_cast<int>(steps * CHILD_SLOTS_STEP);
+    auto** ppChildren = new (std::nothrow) LithoNode_t*[static_cast<std::size_t>(capacity)]();
+    if (!ppChildren)
+        return false;
+    std::copy(m_block.m_ppChildren, m_block.m_ppChildren + m_block.m_iCount, ppChildren);
+    delete[] m_block.m_ppChildren;
+    m_block.m_ppChildren = ppChildren;
+    m_block.m_iCapacity = capacity;
+    return true;
+}
+
 int CLithoInstBlock::AddChild(CLithoInstruction* pChild)
 {
     if (!pChild)
         return -1;
-    if (m_block.m_iCount >= m_block.m_iCapacity)
-    {
-        const int capacity = m_block.m_iCapacity + CHILD_SLOTS_STEP;
-        auto** ppChildren = new (std::nothrow) LithoNode_t*[static_cast<std::size_t>(capacity)]();
-        if (!ppChildren)
-            return -1;
-        std::copy(m_block.m_ppChildren, m_block.m_ppChildren + m_block.m_iCount, ppChildren);
-        delete[] m_block.m_ppChildren;
-        m_block.m_ppChildren = ppChildren;
-        m_block.m_iCapacity = capacity;
-    }
+    if (m_block.m_iCount >= m_block.m_iCapacity && !ReserveChildren(m_block.m_iCapacity + 1))
+        return -1;
     m_block.m_ppChildren[m_block.m_iCount] = pChild->GetNode();
     return m_block.m_iCount++;
 }

@@ -21,6 +21,9 @@ public:
 
     // The child's index; -1 without memory (the child stays the caller's then).
     int AddChild(CLithoInstruction* pChild);
+    // Room for iCount children in all, in whole steps of the growth, so that a block filled with
+    // many figures at once is not copied over at every step: false when memory cannot be had.
+    bool ReserveChildren(int iCount);
     // Out-of-range indices are ignored. RemoveChild gives the child back to the caller.
     void RemoveChild(int iIndex);
     void DeleteChild(int iIndex);

@@ -12,10 +12,13 @@
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/LithoCurves.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/Measure.h"
+#include "foundation/SystemHelpers.h"
 #include "litho/instructions/LithoInstruction.h"
 #include "litho/run/LithoProgram.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/win/CriticalSection.h"
 
 namespace
@@ -180,7 +183,12 @@ bool LithoSaveCurves()
     // A run's number moves on even when its file fails: the next run never writes over it.
     const CString path = LithoCurvesFilePath();
     pOptions->IncrementFileNumber();
-    return SaveLithoCurvesOverAcquisition(pCurves.get(), path);
+    if (SaveLithoCurvesOverAcquisition(pCurves.get(), path))
+        return true;
+    // The run's thread opens no window: the acquisition frame tells why the curves were not kept.
+    PostMessageBoxToAcquisitionFrame(FormatErrorMessage(CLithoCurves::MESSAGE_SAVE_FAILED, "", true),
+                                     MB_ICONHAND | MB_OK);
+    return false;
 }
 
 CString LithoCurvesFilePath()

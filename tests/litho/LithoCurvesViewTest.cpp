@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "foundation/ImageHeader.h"
 #include "litho/LithoCurvesView.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/MouseCapture.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "view/CurveWindowTest.h"
@@ -152,6 +154,55 @@ TEST_F(LithoCurvesViewTest, AClickInExtractModeOpensEveryCurveTakenAtThePixelPic
     pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, AtPixel(pView, 5, 5));
     PumpPendingMessages();
     EXPECT_EQ(Curves().size(), 2u);
+}
+
+TEST_F(LithoCurvesViewTest, ExtractModeFreesTheCursorOnEveryWayOut)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CLithoCurvesView*)> leave;
+        bool bPicks;
+    };
+    const std::vector<Case> cases = {
+        {"a pick",
+         [](CLithoCurvesView* pView)
+         { pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, AtPixel(pView, 5, 5)); },
+         true},
+        {"the right button",
+         [](CLithoCurvesView* pView) { pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, 0); }, false},
+        {"the keyboard taken elsewhere",
+         [](CLithoCurvesView* pView) { pView->SendMessage(WM_KILLFOCUS, 0, 0); }, false},
+        {"another window made active",
+         [](CLithoCurvesView* pView) { pView->OnActivateView(FALSE, nullptr, pView); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CLithoCurvesView* pView = Open({{50, 50}});
+        ASSERT_NE(pView, nullptr);
+        Command(pView, ID_PROCESS_EXTRACT_CURVE);
+        ASSERT_TRUE(pView->IsExtractMode());
+        RECT confined{};
+        ASSERT_TRUE(GetClipCursor(&confined));
+        pView->SendMessage(WM_MOUSEMOVE, 0, AtPixel(pView, 5, 5));
+        ASSERT_EQ(pView->GetHoveredCurve(), 0);
+        const size_t before = Curves().size();
+        c.leave(pView);
+        PumpPendingMessages();
+        EXPECT_FALSE(pView->IsExtractMode());
+        EXPECT_FALSE(GetClipCursor(&confined));
+        EXPECT_EQ(Curves().size(), before + (c.bPicks ? 1u : 0u));
+    }
+    // A window closed in extract mode leaves the cursor free.
+    CLithoCurvesView* pView = Open({{50, 50}});
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_PROCESS_EXTRACT_CURVE);
+    RECT confined{};
+    ASSERT_TRUE(GetClipCursor(&confined));
+    pView->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    PumpPendingMessages();
+    EXPECT_FALSE(GetClipCursor(&confined));
 }
 
 TEST_F(LithoCurvesViewTest, AllCurvesInOneTakeTheirCommonUnitsOrGeneralOnes)

@@ -26,6 +26,7 @@
 #include "dsp/DspWindowMessages.h"
 #include "dsp/DummyDsp.h"
 #include "files/GraphReader.h"
+#include "foundation/AfxMessageBoxInfo.h"
 #include "foundation/ZoltMessages.h"
 #include "foundation/ZoltStream.h"
 #include "litho/LithoDesignView.h"
@@ -51,6 +52,7 @@ struct Post_t
     double lfValue;
 };
 std::vector<Post_t> s_arrPosts;
+std::vector<CString> s_arrPostedBoxes;
 
 // Takes the heap double over as the bar would.
 BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
@@ -63,6 +65,13 @@ BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (lParam)
             delete reinterpret_cast<CString*>(wParam);
+        return TRUE;
+    }
+    if (message == WM_SHOW_MESSAGE_BOX)
+    {
+        const auto* pInfo = reinterpret_cast<const CAfxMessageBoxInfo*>(wParam);
+        s_arrPostedBoxes.push_back(pInfo->m_strText);
+        delete pInfo;
         return TRUE;
     }
     const auto* pValue = reinterpret_cast<const double*>(wParam);
@@ -118,6 +127,7 @@ protected:
         m_view.SetDesignSize(CMeasure(1.0, "\xB5m"));
         SetLithoDesignView(&m_view);
         s_arrPosts.clear();
+        s_arrPostedBoxes.clear();
         SetDspWindowPoster(RecordPost);
     }
     void TearDown() override
@@ -427,6 +437,36 @@ TEST_F(LithoRealRunTest, RecordedLinesAndRampsMakeOneLithographyCurvesFileOfTheR
     ASSERT_EQ(pCurves->GetCurveCount(), 2);
     EXPECT_EQ(pCurves->GetCurveKind(0), CLithoCurves::KIND_STROKE);
     EXPECT_EQ(pCurves->GetCurveKind(1), CLithoCurves::KIND_POINT);
+    SetSavingOptions(nullptr);
+    SetDADoc(nullptr);
+}
+
+TEST_F(LithoRealRunTest, CurvesThatCannotBeWrittenAreToldThroughTheAcquisitionFrame)
+{
+    CDADoc document;
+    AddInputChannels(document, 3);
+    SetDADoc(&document);
+    CTemporaryFolder folder;
+    CSavingOptions options;
+    options.SetFolder((folder.Path() / "gone").string().c_str());
+    options.SetName("run");
+    options.SetNumber("0007");
+    SetSavingOptions(&options);
+    LithoClearRunCurves();
+    const std::vector<int> arrChannels = {3};
+    m_board.Deliver(PointBlock(4));
+    m_thread.RecordLineCurves(4, 0, 0, 300, 400, &arrChannels);
+    ASSERT_EQ(LithoGetRunCurveCount(), 1);
+
+    EXPECT_FALSE(LithoSaveCurves());
+    // The run's thread showed nothing itself: the frame is asked to, with the system's reason.
+    ASSERT_EQ(s_arrPostedBoxes.size(), 1u);
+    const CString message = CLithoCurves::MESSAGE_SAVE_FAILED;
+    EXPECT_EQ(s_arrPostedBoxes[0].Find(message), 0);
+    EXPECT_GT(s_arrPostedBoxes[0].GetLength(), message.GetLength()) << s_arrPostedBoxes[0].GetString();
+    // The number moved on all the same, and nothing was left half written.
+    EXPECT_EQ(options.GetNumber(), "0008");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "gone"));
     SetSavingOptions(nullptr);
     SetDADoc(nullptr);
 }

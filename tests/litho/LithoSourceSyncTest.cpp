@@ -115,6 +115,40 @@ TEST_F(LithoSourceSyncTest, ALongerReplacementMovesEveryLaterToken)
     EXPECT_EQ(CodeView()->ReplaceInstructionText(&loose), -1);
 }
 
+TEST_F(LithoSourceSyncTest, ManyFiguresAreReplacedInOnePassWhateverTheirOrderInTheSelection)
+{
+    ASSERT_TRUE(Apply("begin\n    Point (point = (1, 2))\n    Point (point = (3, 4))\n"
+                      "    Point (point = (55, 6))\nend\n"));
+    ASSERT_EQ(Program()->GetChildCount(), 3);
+    auto* pFirst = dynamic_cast<CLithoInstPoint*>(Child(0));
+    auto* pThird = dynamic_cast<CLithoInstPoint*>(Child(2));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pThird, nullptr);
+    // The first grows by three characters and the third shrinks by one, listed last to first;
+    // a loose figure without tokens has no stretch and is passed over.
+    pFirst->SetPosition(1000, 2);
+    pThird->SetPosition(7, 6);
+    CLithoInstPoint loose;
+    CString source = CodeView()->GetSourceText();
+    EXPECT_EQ(CodeView()->ReplaceInstructionTexts({pThird, &loose, pFirst}, &source), 2);
+    const CString expected = "begin\n    Point (point = (1000, 2))\n    Point (point = (3, 4))\n"
+                             "    Point (point = (7, 6))\nend\n";
+    EXPECT_EQ(source, expected);
+    // Each figure's tokens stand on its new text, the later one moved by what the first grew.
+    EXPECT_EQ(FirstPosition(pFirst), 10);
+    EXPECT_EQ(FirstPosition(pThird), expected.Find("Point (point = (7"));
+    int start = -1;
+    int end = -1;
+    pThird->GetTextRange(&start, &end);
+    EXPECT_EQ(source.Mid(start, end - start + 1), "Point (point = (7, 6))");
+    EXPECT_EQ(pThird->GetToken(0).GetLineNumber(), 4);
+    // The editor is not touched; the text set and compiled gives the same figures.
+    EXPECT_NE(CodeView()->GetSourceText(), expected);
+    ASSERT_TRUE(Apply(source));
+    EXPECT_EQ(CodeView()->GetSourceText(), expected);
+    EXPECT_EQ(CodeView()->ReplaceInstructionTexts({}, nullptr), 0);
+}
+
 TEST_F(LithoSourceSyncTest, RemovingLeavesTheIndentationAndTheLineEnd)
 {
     ASSERT_TRUE(Apply(TWO_POINTS));

@@ -243,6 +243,13 @@ TEST_F(LithoSourceTextTest, BlocksGrowAndKeepTheirOrder)
     EXPECT_EQ(block.GetBlock()->m_iCapacity, 80);
     EXPECT_EQ(block.GetChild(40), children[40]);
     EXPECT_EQ(block.GetChild(0), children[0]);
+    // Room made ahead comes in whole steps and keeps the children; less than there is changes nothing.
+    EXPECT_TRUE(block.ReserveChildren(81));
+    EXPECT_EQ(block.GetBlock()->m_iCapacity, 120);
+    EXPECT_TRUE(block.ReserveChildren(10));
+    EXPECT_EQ(block.GetBlock()->m_iCapacity, 120);
+    EXPECT_EQ(block.GetChild(40), children[40]);
+    EXPECT_EQ(block.GetChildCount(), 41);
     block.RemoveChild(-1);
     block.RemoveChild(41);
     EXPECT_EQ(block.GetChildCount(), 41);
