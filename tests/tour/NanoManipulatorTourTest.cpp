@@ -226,7 +226,7 @@ TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTh
     EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
 }
 
-TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoint)
+TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePointButNotBeyondTheScannersReach)
 {
     ASSERT_TRUE(ConnectTheClient());
     // A scan of 500 nm to move in.
@@ -245,6 +245,29 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
         ASSERT_TRUE(m_client.Send("nmm Microscope MarkImage", ""));
         ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InImgMode", nAnswers + 1));
         EXPECT_TRUE(m_client.Of("nmm Microscope PointResultData").empty()) << far.first << ", " << far.second;
+    }
+    // Regions beyond the scanner's reach (a millimetre away, and 10 mm wide) are refused as the
+    // Control bar refuses them typed: the scan keeps its size and centre, and the client hears the
+    // region it has.
+    ASSERT_NE(GetTopo(), nullptr);
+    const double lfXOffset = GetXOffset();
+    const double lfYOffset = GetYOffset();
+    for (const std::vector<float>& far : {std::vector<float>{1e6f - 50, 1e6f - 50, 1e6f + 50, 1e6f + 50},
+                                          std::vector<float>{-5e6f, -5e6f, 5e6f, 5e6f}})
+    {
+        CVrpnWriter region;
+        for (const float fCorner : far)
+            region.Float32(fCorner);
+        const std::size_t nRegions = m_client.Of("nmm Microscope SetRegionClipped").size();
+        ASSERT_TRUE(m_client.Send("nmm Microscope SetRegionNM", region.GetBytes()));
+        ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", nRegions + 1));
+        EXPECT_EQ(GetTopo()->GetSize(), 500.0) << far[2];
+        EXPECT_EQ(GetXOffset(), lfXOffset) << far[2];
+        EXPECT_EQ(GetYOffset(), lfYOffset) << far[2];
+        const std::string reported = m_client.Of("nmm Microscope SetRegionClipped").back().payload;
+        CVrpnReader corners(reported.data(), static_cast<int>(reported.size()));
+        EXPECT_EQ(corners.Float32(), static_cast<float>(lfXOffset - 250)) << far[2];
+        EXPECT_EQ(corners.Float32(), static_cast<float>(lfYOffset - 250)) << far[2];
     }
 
     // The tip sent to a point of the scan: the board moves it and the client gets its readings
