@@ -270,6 +270,22 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
         EXPECT_EQ(corners.Float32(), static_cast<float>(lfYOffset - 250)) << far[2];
     }
 
+    // A small region at the scanner's edge, then a large one that fits only around its own centre:
+    // each is judged where it goes.
+    const float fEdge = static_cast<float>(GetTopo()->GetMaximumScanSize() / 2 - 60);
+    for (const std::vector<float>& reachable :
+         {std::vector<float>{fEdge - 50, -50, fEdge + 50, 50}, std::vector<float>{-500, -500, 500, 500}})
+    {
+        CVrpnWriter region;
+        for (const float fCorner : reachable)
+            region.Float32(fCorner);
+        const std::size_t nRegions = m_client.Of("nmm Microscope SetRegionClipped").size();
+        ASSERT_TRUE(m_client.Send("nmm Microscope SetRegionNM", region.GetBytes()));
+        ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", nRegions + 1));
+        EXPECT_EQ(GetTopo()->GetSize(), reachable[2] - reachable[0]);
+        EXPECT_EQ(GetXOffset(), (reachable[0] + reachable[2]) / 2);
+    }
+
     // The tip sent to a point of the scan: the board moves it and the client gets its readings
     // there, at the point it asked for.
     CVrpnWriter target;
