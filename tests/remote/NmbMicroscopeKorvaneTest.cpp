@@ -441,8 +441,12 @@ TEST_F(NmbMicroscopeKorvaneTest, BrokenControlMessagesApplyNothing)
     for (int i = 0; i < 7; ++i)
         ASSERT_TRUE(m_client.Send(NMM_AFM_CONTROL_NAMES[i], std::string(AFM_LENGTHS[i] - 1, '\1')));
     for (int i = 0; i < 31; ++i)
+    {
         if (SPM_LENGTHS[i] > 0)
+        {
             ASSERT_TRUE(m_client.Send(NMM_SPM_CONTROL_NAMES[i], std::string(SPM_LENGTHS[i] - 1, '\1')));
+        }
+    }
     m_client.ReadFor(100);
     EXPECT_TRUE(m_instrument.m_calls.empty());
     EXPECT_TRUE(m_instrument.m_visited.empty());
