@@ -111,7 +111,9 @@ protected:
         const CMainDAFrame* pFrame = App()->GetMainDAFrame();
         CZoltDialogBar* pBar = pFrame ? pFrame->GetViewBar(nCommand) : nullptr;
         if (pBar && !pBar->IsWindowVisible())
+        {
             EXPECT_TRUE(Menu(pszMenuItem));
+        }
         return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
     }
     // A mode report with the P that the client got after its first nFrom reports of the type; its
@@ -252,15 +254,20 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
     ASSERT_NE(GetTopo(), nullptr);
     const double lfXOffset = GetXOffset();
     const double lfYOffset = GetYOffset();
+    // The client asks for a region and waits for the one the server reports back.
+    const auto askRegion = [this](const std::vector<float>& corners)
+    {
+        CVrpnWriter region;
+        for (const float fCorner : corners)
+            region.Float32(fCorner);
+        const std::size_t nRegions = m_client.Of("nmm Microscope SetRegionClipped").size();
+        return m_client.Send("nmm Microscope SetRegionNM", region.GetBytes()) &&
+               m_client.WaitForType("nmm Microscope SetRegionClipped", nRegions + 1);
+    };
     for (const std::vector<float>& far : {std::vector<float>{1e6f - 50, 1e6f - 50, 1e6f + 50, 1e6f + 50},
                                           std::vector<float>{-5e6f, -5e6f, 5e6f, 5e6f}})
     {
-        CVrpnWriter region;
-        for (const float fCorner : far)
-            region.Float32(fCorner);
-        const std::size_t nRegions = m_client.Of("nmm Microscope SetRegionClipped").size();
-        ASSERT_TRUE(m_client.Send("nmm Microscope SetRegionNM", region.GetBytes()));
-        ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", nRegions + 1));
+        ASSERT_TRUE(askRegion(far));
         EXPECT_EQ(GetTopo()->GetSize(), 500.0) << far[2];
         EXPECT_EQ(GetXOffset(), lfXOffset) << far[2];
         EXPECT_EQ(GetYOffset(), lfYOffset) << far[2];
@@ -276,12 +283,7 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
     for (const std::vector<float>& reachable :
          {std::vector<float>{fEdge - 50, -50, fEdge + 50, 50}, std::vector<float>{-500, -500, 500, 500}})
     {
-        CVrpnWriter region;
-        for (const float fCorner : reachable)
-            region.Float32(fCorner);
-        const std::size_t nRegions = m_client.Of("nmm Microscope SetRegionClipped").size();
-        ASSERT_TRUE(m_client.Send("nmm Microscope SetRegionNM", region.GetBytes()));
-        ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", nRegions + 1));
+        ASSERT_TRUE(askRegion(reachable));
         EXPECT_EQ(GetTopo()->GetSize(), reachable[2] - reachable[0]);
         EXPECT_EQ(GetXOffset(), (reachable[0] + reachable[2]) / 2);
     }
