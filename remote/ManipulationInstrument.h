@@ -17,7 +17,8 @@ public:
     virtual void GetScanRegion(float tfRegion[4]) = 0;
     // nm/s.
     virtual double GetScanRate() = 0;
-    virtual void SetScanRegion(float fXMin, float fXMax, float fYMin, float fYMax) = 0;
+    // FALSE, nothing applied, when the square lies beyond the scanner's reach.
+    virtual bool SetScanRegion(float fXMin, float fXMax, float fYMin, float fYMax) = 0;
     // FALSE when the scan has no size to divide the rate by.
     virtual bool SetScanRate(double lfRate) = 0;
     virtual void SetSetPoint(double lfSetPoint) = 0;

@@ -1,8 +1,10 @@
 #include "remote/NanoManipulator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "acquisition/Channel.h"
@@ -29,6 +31,7 @@
 #include "foundation/ActionNames.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
+#include "foundation/MathConstants.h"
 #include "platform/kits/VrpnConnection.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/win/Time.h"
@@ -306,20 +309,33 @@ double CNanoManipulator::GetScanRate()
     return pTopo ? pTopo->GetSize() * (pTopo->m_lfFrequency * 2) : 0.0;
 }
 
-void CNanoManipulator::SetScanRegion(float fXMin, float fXMax, float fYMin, float /*fYMax*/)
+bool CNanoManipulator::SetScanRegion(float fXMin, float fXMax, float fYMin, float /*fYMax*/)
 {
     // The scan is square: its side is the width.
     const double lfSize = static_cast<double>(fXMax) - fXMin;
     const double lfX = fXMin + lfSize / 2;
     const double lfY = fYMin + lfSize / 2;
+    // The offsets are set directly, past the scan bar's range checks: the square must lie within
+    // the scanner's reach at the scan's angle and gain, as the bar demands of a size or offsets
+    // typed into it. Set on the GUI thread, so that the answer outlives an abandoned wait.
+    const auto pbApplied = std::make_shared<std::atomic<bool>>(false);
     OnGuiThread(
-        [lfSize, lfX, lfY]
+        [lfSize, lfX, lfY, pbApplied]
         {
+            const CTopo* pTopo = GetTopo();
+            const CPiezoSettings* pPiezo = GetActivePiezoSettings();
+            if (!pTopo || !pPiezo)
+                return;
+            const double lfAngle = (pTopo->m_lfAngle + pPiezo->GetAngle()) * PI_SINGLE / 180.0;
+            if (!CTopo::IsChangeAllowed("Size", lfSize, lfSize, pTopo->GetXYGain(), lfX, lfY, lfAngle))
+                return;
             SendToScanBar(WM_SET_SCAN_SIZE, lfSize);
             SetScanningXYOffsets(lfX, lfY, true);
             if (CTopoDlgBar* pBar = GetTopoDlgBar())
                 pBar->OnSend();
+            *pbApplied = true;
         });
+    return *pbApplied;
 }
 
 bool CNanoManipulator::SetScanRate(double lfRate)

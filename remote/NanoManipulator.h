@@ -61,7 +61,7 @@ public:
     // The instrument the device drives (worker).
     void GetScanRegion(float tfRegion[4]) override;
     double GetScanRate() override;
-    void SetScanRegion(float fXMin, float fXMax, float fYMin, float fYMax) override;
+    bool SetScanRegion(float fXMin, float fXMax, float fYMin, float fYMax) override;
     bool SetScanRate(double lfRate) override;
     void SetSetPoint(double lfSetPoint) override;
     void SetGains(double lfP, double lfI) override;

@@ -675,12 +675,18 @@ void CNmbMicroscopeKorvane::OnSetRegionNM(const VrpnMessage_t& message)
         spm_report_latest_region();
         return;
     }
+    ConsoleLog(3, "X-min received : %f", tfValues[0]);
+    ConsoleLog(3, "Y-min received : %f", tfValues[1]);
+    ConsoleLog(3, "X-max received : %f", tfValues[2]);
+    ConsoleLog(3, "Y-max received : %f", tfValues[3]);
+    if (!m_pOwner->SetScanRegion(tfValues[0], tfValues[2], tfValues[1], tfValues[3]))
+    {
+        LogMessage("[CNmbMicroscopeKorvane::OnSetRegionNM] The region (%g, %g) - (%g, %g) nm refused",
+                   tfValues[0], tfValues[1], tfValues[2], tfValues[3]);
+        spm_report_latest_region();
+        return;
+    }
     std::copy(tfValues, tfValues + 4, m_fRegion);
-    ConsoleLog(3, "X-min received : %f", m_fRegion[0]);
-    ConsoleLog(3, "Y-min received : %f", m_fRegion[1]);
-    ConsoleLog(3, "X-max received : %f", m_fRegion[2]);
-    ConsoleLog(3, "Y-max received : %f", m_fRegion[3]);
-    m_pOwner->SetScanRegion(m_fRegion[0], m_fRegion[2], m_fRegion[1], m_fRegion[3]);
     spm_report_region_clipped(m_fRegion);
 }
 

@@ -41,7 +41,9 @@ protected:
     {
         m_client.Close();
         if (m_pServer)
+        {
             EXPECT_TRUE(m_pServer->Stop());
+        }
         m_pServer.reset();
         SetNanoManipulatorPortForTests(-1);
         SetTopo(nullptr);

@@ -26,13 +26,16 @@ public:
             tfRegion[i] = m_tfRegion[i];
     }
     double GetScanRate() override { return m_lfRate; }
-    void SetScanRegion(float fXMin, float fXMax, float fYMin, float fYMax) override
+    bool SetScanRegion(float fXMin, float fXMax, float fYMin, float fYMax) override
     {
+        if (!m_bRegionInReach)
+            return false;
         m_calls.push_back("region");
         m_tfApplied[0] = fXMin;
         m_tfApplied[1] = fXMax;
         m_tfApplied[2] = fYMin;
         m_tfApplied[3] = fYMax;
+        return true;
     }
     bool SetScanRate(double lfRate) override
     {
@@ -104,6 +107,7 @@ public:
     bool m_bLockIn = true;
     bool m_bDynamic = false;
     bool m_bMoves = true;
+    bool m_bRegionInReach = true;
     std::string m_strDescription = "Korvane: AFM - Medium_1";
     int m_iResolution = 256;
     int m_iStabilization = 0;
@@ -361,6 +365,14 @@ TEST_F(NmbMicroscopeKorvaneTest, TheRegionTheClientSetsIsAppliedAsASquareAndRepo
               (std::vector<float>{-50, -50, 50, 50}));
     SendAndServe("nmm Microscope SetRateNM", Floats({500}));
     EXPECT_EQ(m_instrument.m_lfRate, 500);
+
+    // A region the instrument cannot reach is not kept: the current one goes back.
+    m_instrument.m_bRegionInReach = false;
+    m_client.ClearReceived();
+    SendAndServe("nmm Microscope SetRegionNM", Floats({1e6f, 1e6f, 1e6f + 100, 1e6f + 100}));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped"));
+    EXPECT_EQ(ReadFloats(m_client.Of("nmm Microscope SetRegionClipped")[0].payload, 0, 4),
+              (std::vector<float>{-50, -50, 50, 50}));
 }
 
 TEST_F(NmbMicroscopeKorvaneTest, ContactModeIsReportedAfterTheStabilizationTime)
@@ -429,8 +441,12 @@ TEST_F(NmbMicroscopeKorvaneTest, BrokenControlMessagesApplyNothing)
     for (int i = 0; i < 7; ++i)
         ASSERT_TRUE(m_client.Send(NMM_AFM_CONTROL_NAMES[i], std::string(AFM_LENGTHS[i] - 1, '\1')));
     for (int i = 0; i < 31; ++i)
+    {
         if (SPM_LENGTHS[i] > 0)
+        {
             ASSERT_TRUE(m_client.Send(NMM_SPM_CONTROL_NAMES[i], std::string(SPM_LENGTHS[i] - 1, '\1')));
+        }
+    }
     m_client.ReadFor(100);
     EXPECT_TRUE(m_instrument.m_calls.empty());
     EXPECT_TRUE(m_instrument.m_visited.empty());

@@ -111,7 +111,9 @@ protected:
         const CMainDAFrame* pFrame = App()->GetMainDAFrame();
         CZoltDialogBar* pBar = pFrame ? pFrame->GetViewBar(nCommand) : nullptr;
         if (pBar && !pBar->IsWindowVisible())
+        {
             EXPECT_TRUE(Menu(pszMenuItem));
+        }
         return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
     }
     // A mode report with the P that the client got after its first nFrom reports of the type; its
@@ -226,7 +228,7 @@ TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTh
     EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
 }
 
-TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoint)
+TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePointButNotBeyondTheScannersReach)
 {
     ASSERT_TRUE(ConnectTheClient());
     // A scan of 500 nm to move in.
@@ -245,6 +247,45 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
         ASSERT_TRUE(m_client.Send("nmm Microscope MarkImage", ""));
         ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InImgMode", nAnswers + 1));
         EXPECT_TRUE(m_client.Of("nmm Microscope PointResultData").empty()) << far.first << ", " << far.second;
+    }
+    // Regions beyond the scanner's reach (a millimetre away, and 10 mm wide) are refused as the
+    // Control bar refuses them typed: the scan keeps its size and centre, and the client hears the
+    // region it has.
+    ASSERT_NE(GetTopo(), nullptr);
+    const double lfXOffset = GetXOffset();
+    const double lfYOffset = GetYOffset();
+    // The client asks for a region and waits for the one the server reports back.
+    const auto askRegion = [this](const std::vector<float>& corners)
+    {
+        CVrpnWriter region;
+        for (const float fCorner : corners)
+            region.Float32(fCorner);
+        const std::size_t nRegions = m_client.Of("nmm Microscope SetRegionClipped").size();
+        return m_client.Send("nmm Microscope SetRegionNM", region.GetBytes()) &&
+               m_client.WaitForType("nmm Microscope SetRegionClipped", nRegions + 1);
+    };
+    for (const std::vector<float>& far : {std::vector<float>{1e6f - 50, 1e6f - 50, 1e6f + 50, 1e6f + 50},
+                                          std::vector<float>{-5e6f, -5e6f, 5e6f, 5e6f}})
+    {
+        ASSERT_TRUE(askRegion(far));
+        EXPECT_EQ(GetTopo()->GetSize(), 500.0) << far[2];
+        EXPECT_EQ(GetXOffset(), lfXOffset) << far[2];
+        EXPECT_EQ(GetYOffset(), lfYOffset) << far[2];
+        const std::string reported = m_client.Of("nmm Microscope SetRegionClipped").back().payload;
+        CVrpnReader corners(reported.data(), static_cast<int>(reported.size()));
+        EXPECT_EQ(corners.Float32(), static_cast<float>(lfXOffset - 250)) << far[2];
+        EXPECT_EQ(corners.Float32(), static_cast<float>(lfYOffset - 250)) << far[2];
+    }
+
+    // A small region at the scanner's edge, then a large one that fits only around its own centre:
+    // each is judged where it goes.
+    const float fEdge = static_cast<float>(GetTopo()->GetMaximumScanSize() / 2 - 60);
+    for (const std::vector<float>& reachable :
+         {std::vector<float>{fEdge - 50, -50, fEdge + 50, 50}, std::vector<float>{-500, -500, 500, 500}})
+    {
+        ASSERT_TRUE(askRegion(reachable));
+        EXPECT_EQ(GetTopo()->GetSize(), reachable[2] - reachable[0]);
+        EXPECT_EQ(GetXOffset(), (reachable[0] + reachable[2]) / 2);
     }
 
     // The tip sent to a point of the scan: the board moves it and the client gets its readings
