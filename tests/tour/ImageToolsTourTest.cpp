@@ -385,6 +385,37 @@ TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScr
     EXPECT_EQ(pLow->GetLayerCount(), layers + 1);
     EXPECT_EQ(pHigh->GetLayerCount(), highLayers);
 
+    // Multiple Profile, but high.stp takes up a Zoom from its own menu before the line's first
+    // click: it leaves the profile, its zoom goes on, and low.stp's line is drawn without it.
+    ASSERT_TRUE(Activate(pLowWindow));
+    layers = pLow->GetLayerCount();
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Profile..."));
+    ASSERT_TRUE(Activate("high.stp"));
+    ASSERT_TRUE(Menu("Process/Zoom"));
+    EXPECT_EQ(pHigh->GetToolKind(), CSTMView::TOOL_NONE);
+    ASSERT_TRUE(Activate(pLowWindow));
+    ASSERT_TRUE(Do("drawing the line of the multiple profile",
+                   [pLow, a, b]
+                   {
+                       tour_input::Click(pLow, &a);
+                       MouseAt(pLow, WM_MOUSEMOVE, b);
+                       tour_input::Click(pLow, &b);
+                       MouseAt(pLow, WM_RBUTTONDOWN, b, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pLow->GetLayerCount(), layers + 1);
+    EXPECT_EQ(pHigh->GetLayerCount(), highLayers);
+    EXPECT_EQ(pHigh->GetToolState(), CSTMView::TOOL_STATE_RECTANGLE_WAIT);
+    ASSERT_TRUE(Activate("high.stp"));
+    ASSERT_TRUE(Do("ending high.stp's zoom with the right button",
+                   [pHigh, a]
+                   {
+                       MouseAt(pHigh, WM_RBUTTONDOWN, a, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pHigh->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+
     // Multiple Profile once more, but high.stp is closed before the line's first click: no image
     // gets a profile, the program says so, and the remaining image has left the tool.
     ASSERT_TRUE(Activate(pLowWindow));
