@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
 #include "platform/ui/ClientDC.h"
+#include "process/GraphProcessRotate.h"
+#include "resources/Resource.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMView.h"
@@ -17,7 +20,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A profile dragged over a large image, as a microscopist follows a feature with its end.
+// The image window's mouse tools as a microscopist meets them: a profile dragged over a large
+// image to follow a feature with its end, the rotation line and the mesh average's origin.
 class ImageToolsFourTour : public TourTest
 {
 protected:
@@ -55,7 +59,127 @@ bool WriteLargeImage(const fs::path& path)
     image.SetZAmplitude(CMeasure(1.0, "nm"));
     return image.SaveToFile(path.string().c_str()) != FALSE;
 }
+constexpr int LATTICE_SIDE = 64;
+constexpr int LATTICE_CELL = 16;
+
+// A square lattice of round bumps, four cells of 16 points a side, over 16 nm.
+bool WriteLattice(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(LATTICE_SIDE, LATTICE_SIDE);
+    for (int r = 0; r < LATTICE_SIDE; ++r)
+        for (int c = 0; c < LATTICE_SIDE; ++c)
+        {
+            const double dc = (c % LATTICE_CELL) - LATTICE_CELL / 2.0;
+            const double dr = (r % LATTICE_CELL) - LATTICE_CELL / 2.0;
+            image.m_mxData[r][c] = std::exp(-(dc * dc + dr * dr) / 8.0);
+        }
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(16.0, "nm"));
+    image.SetYAmplitude(CMeasure(16.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// A plain slope along the columns, with no lattice to find.
+bool WriteSlope(const fs::path& path)
+{
+    CImageSTM image;
+    image.SetSize(LATTICE_SIDE, LATTICE_SIDE);
+    for (int r = 0; r < LATTICE_SIDE; ++r)
+        for (int c = 0; c < LATTICE_SIDE; ++c)
+            image.m_mxData[r][c] = c / (LATTICE_SIDE - 1.0);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(16.0, "nm"));
+    image.SetYAmplitude(CMeasure(16.0, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
 } // namespace
+
+TEST_F(ImageToolsFourTour, ARotationLineTurnsTheImageAndAMeshAverageClickAveragesItsLatticeCell)
+{
+    ASSERT_TRUE(WriteLattice(DataFolder() / "lattice.stp"));
+    ASSERT_TRUE(WriteSlope(DataFolder() / "slope.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "lattice.stp").string(), (DataFolder() / "slope.stp").string()}));
+    ASSERT_TRUE(WaitFor("both images", [] { return Windows().size() == 2; })) << WindowTitles();
+    ASSERT_TRUE(Activate("lattice.stp"));
+    CSTMView* pView = FrontImage();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(WaitForPicture(pView, "the lattice",
+                               [](const TourPicture_t& shown) { return shown.ShowsSomething(); }));
+
+    // Rotate Angle with a horizontal reference: a click on one point draws no line and the tool
+    // waits; a click on a second point turns the image by the line's angle into a new window.
+    OnDialog("Filtering Rotation", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(ID_HORIZONTAL)); });
+    ASSERT_TRUE(Menu("Process/Filter/Rotate Angle..."));
+    const CPoint start = ImagePoint(pView, 10, 40);
+    const CPoint end = ImagePoint(pView, 50, 30);
+    ASSERT_TRUE(Do("clicking the line's first end",
+                   [pView, start]
+                   {
+                       MouseAt(pView, WM_MOUSEMOVE, start);
+                       tour_input::Click(pView, &start);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(Windows().size(), 2u) << WindowTitles();
+    EXPECT_TRUE(pView->GetRotateAngleMeasurer().IsWaiting());
+    ASSERT_TRUE(Do("clicking the line's second end",
+                   [pView, end]
+                   {
+                       MouseAt(pView, WM_MOUSEMOVE, end);
+                       tour_input::Click(pView, &end);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the turned image", [] { return Windows().size() == 3; })) << WindowTitles();
+    auto* pTurned = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pTurned, nullptr);
+    ASSERT_NE(pTurned, pView);
+    int rows = 0;
+    int columns = 0;
+    CGraphProcessRotate::GetTurnedSize(
+        LATTICE_SIDE, LATTICE_SIDE,
+        std::atan2(static_cast<double>(end.y - start.y), static_cast<double>(end.x - start.x)), &rows,
+        &columns);
+    EXPECT_EQ(pTurned->GetImage()->GetRows(), rows);
+    EXPECT_EQ(pTurned->GetImage()->GetColumns(), columns);
+    EXPECT_EQ(pView->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+
+    // Auto Mesh Average: the click in the lattice gives the mean cell in a new window.
+    ASSERT_TRUE(Activate("lattice.stp"));
+    ASSERT_TRUE(Menu("Process/Auto Mesh Average..."));
+    EXPECT_EQ(StatusPane(0), "Click mouse left button to set origin");
+    const CPoint middle = ImagePoint(pView, 32, 32);
+    ASSERT_TRUE(Do("clicking the origin of the mesh",
+                   [pView, middle]
+                   {
+                       MouseAt(pView, WM_MOUSEMOVE, middle);
+                       tour_input::Click(pView, &middle);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the mean cell", [] { return Windows().size() == 4; })) << WindowTitles();
+    auto* pCell = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pCell, nullptr);
+    EXPECT_NEAR(pCell->GetImage()->GetColumns(), LATTICE_CELL, 1);
+    EXPECT_NEAR(pCell->GetImage()->GetRows(), LATTICE_CELL, 1);
+
+    // On the slope there is no lattice: the program says so, suggests a plane and opens nothing.
+    ASSERT_TRUE(Activate("slope.stp"));
+    CSTMView* pSlope = FrontImage();
+    ASSERT_NE(pSlope, nullptr);
+    ASSERT_TRUE(Menu("Process/Auto Mesh Average..."));
+    const CPoint inSlope = ImagePoint(pSlope, 20, 20);
+    OnBox("Cannot process the image. Please, try to apply a 'Plane' filter first.", IDOK);
+    ASSERT_TRUE(Do("clicking the origin of the mesh on the slope",
+                   [pSlope, inSlope]
+                   {
+                       MouseAt(pSlope, WM_MOUSEMOVE, inSlope);
+                       tour_input::Click(pSlope, &inSlope);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(Windows().size(), 4u) << WindowTitles();
+    EXPECT_EQ(pSlope->GetToolState(), CSTMView::TOOL_STATE_IDLE);
+}
 
 TEST_F(ImageToolsFourTour, AProfilesEndDraggedOverALargeImageTakesItsLineAndCurveAlongAndLeavesNoTrail)
 {
