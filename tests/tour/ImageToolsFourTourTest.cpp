@@ -12,6 +12,7 @@
 #include "platform/ui/ClientDC.h"
 #include "process/GraphProcessRotate.h"
 #include "resources/Resource.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMView.h"
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 namespace
 {
 // The image window's mouse tools as a microscopist meets them: a profile dragged over a large
-// image to follow a feature with its end, the rotation line and the mesh average's origin.
+// image to follow a feature with its end, the profile's own menu, the rotation line and the mesh
+// average's origin.
 class ImageToolsFourTour : public TourTest
 {
 protected:
@@ -29,6 +31,20 @@ protected:
     static void MouseAt(CWnd* pWnd, UINT nMessage, const CPoint& point, UINT nFlags = 0)
     {
         pWnd->SendMessage(nMessage, nFlags, MAKELPARAM(point.x, point.y));
+    }
+    static CGraphicLayerProfiles* FirstProfile(const CSTMView* pView)
+    {
+        for (int i = 0; i < pView->GetLayerCount(); ++i)
+            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
+                return pLayer;
+        return nullptr;
+    }
+    static std::vector<CPoint> PointsOf(const CGraphicLayerProfiles* pLayer)
+    {
+        std::vector<CPoint> arrPoints;
+        for (int i = 0; pLayer && i < pLayer->GetPoints().GetSize(); ++i)
+            arrPoints.push_back(pLayer->GetPoints()[i]);
+        return arrPoints;
     }
     // What the window holds between the two points now, without painting it first.
     static std::vector<COLORREF> HeldBetween(CWnd* pWnd, const CPoint& a, const CPoint& b)
@@ -96,6 +112,99 @@ bool WriteSlope(const fs::path& path)
     return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 } // namespace
+
+TEST_F(ImageToolsFourTour, TheProfilesMenuAddsAndRemovesAPointFlipsAndTurnsTheLineAndRemovesIt)
+{
+    // 128 x 64 points: a level line across the lower half.
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CSTMView* pView = FrontImage();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(WaitForPicture(pView, "the image",
+                               [](const TourPicture_t& shown) { return shown.ShowsSomething(); }));
+    ASSERT_TRUE(Menu("Process/Profile"));
+    const CPoint start = ImagePoint(pView, 20, 20);
+    const CPoint end = ImagePoint(pView, 100, 20);
+    ASSERT_TRUE(Do("drawing a level profile with two clicks and ending it with the right button",
+                   [pView, start, end]
+                   {
+                       tour_input::Click(pView, &start);
+                       MouseAt(pView, WM_MOUSEMOVE, end);
+                       tour_input::Click(pView, &end);
+                       MouseAt(pView, WM_RBUTTONDOWN, end, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    CGraphicLayerProfiles* pLayer = FirstProfile(pView);
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_NE(pLayer->GetProfileWindow(), nullptr) << "the profile has no curve window";
+    const std::vector<CPoint> drawn = PointsOf(pLayer);
+    ASSERT_EQ(drawn.size(), 2u);
+    ASSERT_EQ(drawn[0].y, drawn[1].y);
+    const std::size_t windows = Windows().size();
+    ASSERT_TRUE(Activate("ramp.stp"));
+    const CPoint middle = ImagePoint(pView, (drawn[0].x + drawn[1].x) / 2, drawn[0].y);
+    ASSERT_TRUE(Do("a click on the profile",
+                   [pView, middle]
+                   {
+                       tour_input::MoveMouse(pView, &middle);
+                       tour_input::Click(pView, &middle);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(pLayer->IsSelected());
+
+    // A point added in the middle of the line, then taken away again.
+    ASSERT_TRUE(ChooseFromContextMenu(pView, middle, "Add point"));
+    std::vector<CPoint> points = PointsOf(pLayer);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0], drawn[0]);
+    EXPECT_EQ(points[1].y, drawn[0].y);
+    EXPECT_NEAR(points[1].x, (drawn[0].x + drawn[1].x) / 2, 1);
+    EXPECT_EQ(points[2], drawn[1]);
+    ASSERT_TRUE(ChooseFromContextMenu(pView, ImagePoint(pView, points[1].x, points[1].y), "Remove point"));
+    EXPECT_EQ(PointsOf(pLayer), drawn);
+
+    // Flipped vertically: the same line as far above the middle row as it lay below it.
+    ASSERT_TRUE(ChooseFromContextMenu(pView, middle, "Flip vertically"));
+    points = PointsOf(pLayer);
+    ASSERT_EQ(points.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(points[i].x, drawn[i].x) << i;
+        EXPECT_EQ(points[i].y, 64 - drawn[i].y) << i;
+    }
+
+    // Turned half round about its middle by the mouse, kept by the button: its ends change places.
+    const std::vector<CPoint> flipped = points;
+    const CPoint right = ImagePoint(pView, flipped[1].x, flipped[1].y);
+    const CPoint left = ImagePoint(pView, flipped[0].x, flipped[0].y);
+    ASSERT_TRUE(ChooseFromContextMenu(pView, right, "Rotate profile"));
+    ASSERT_TRUE(pView->IsRotatingProfile());
+    ASSERT_TRUE(Do("turning the profile with the mouse and letting the button go",
+                   [pView, left]
+                   {
+                       MouseAt(pView, WM_MOUSEMOVE, left);
+                       MouseAt(pView, WM_LBUTTONUP, left);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_FALSE(pView->IsRotatingProfile());
+    points = PointsOf(pLayer);
+    ASSERT_EQ(points.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NEAR(points[i].x, flipped[1 - i].x, 1) << i;
+        EXPECT_NEAR(points[i].y, flipped[1 - i].y, 1) << i;
+    }
+
+    // Removed from its menu, the profile takes its curve window along, which first asks whether to
+    // keep its curve.
+    const CPoint turnedMiddle =
+        ImagePoint(pView, (points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2);
+    OnBox("Save changes to ", IDNO);
+    ASSERT_TRUE(ChooseFromContextMenu(pView, turnedMiddle, "Remove profile"));
+    EXPECT_EQ(FirstProfile(pView), nullptr);
+    ASSERT_TRUE(WaitFor("the curve window to close", [windows] { return Windows().size() == windows - 1; }))
+        << WindowTitles();
+}
 
 TEST_F(ImageToolsFourTour, ARotationLineTurnsTheImageAndAMeshAverageClickAveragesItsLatticeCell)
 {
@@ -201,9 +310,7 @@ TEST_F(ImageToolsFourTour, AProfilesEndDraggedOverALargeImageTakesItsLineAndCurv
                        MouseAt(pView, WM_RBUTTONDOWN, end, MK_RBUTTON);
                        return ::testing::AssertionSuccess();
                    }));
-    CGraphicLayerProfiles* pLayer = nullptr;
-    for (int i = 0; i < pView->GetLayerCount() && !pLayer; ++i)
-        pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i));
+    CGraphicLayerProfiles* pLayer = FirstProfile(pView);
     ASSERT_NE(pLayer, nullptr);
     auto* pCurve = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
     ASSERT_NE(pCurve, nullptr) << "the profile has no curve window";
