@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "data/Curve.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ClientDC.h"
 #include "process/GraphProcessRotate.h"
 #include "resources/Resource.h"
+#include "tour/ImageToolsTour.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
@@ -24,28 +26,9 @@ namespace
 // The image window's mouse tools as a microscopist meets them: a profile dragged over a large
 // image to follow a feature with its end, the profile's own menu, the rotation line and the mesh
 // average's origin.
-class ImageToolsFourTour : public TourTest
+class ImageToolsFourTour : public ImageToolsTour
 {
 protected:
-    static CSTMView* FrontImage() { return dynamic_cast<CSTMView*>(ActiveView()); }
-    static void MouseAt(CWnd* pWnd, UINT nMessage, const CPoint& point, UINT nFlags = 0)
-    {
-        pWnd->SendMessage(nMessage, nFlags, MAKELPARAM(point.x, point.y));
-    }
-    static CGraphicLayerProfiles* FirstProfile(const CSTMView* pView)
-    {
-        for (int i = 0; i < pView->GetLayerCount(); ++i)
-            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
-                return pLayer;
-        return nullptr;
-    }
-    static std::vector<CPoint> PointsOf(const CGraphicLayerProfiles* pLayer)
-    {
-        std::vector<CPoint> arrPoints;
-        for (int i = 0; pLayer && i < pLayer->GetPoints().GetSize(); ++i)
-            arrPoints.push_back(pLayer->GetPoints()[i]);
-        return arrPoints;
-    }
     // What the window holds between the two points now, without painting it first.
     static std::vector<COLORREF> HeldBetween(CWnd* pWnd, const CPoint& a, const CPoint& b)
     {
@@ -125,15 +108,8 @@ TEST_F(ImageToolsFourTour, TheProfilesMenuAddsAndRemovesAPointFlipsAndTurnsTheLi
     ASSERT_TRUE(Menu("Process/Profile"));
     const CPoint start = ImagePoint(pView, 20, 20);
     const CPoint end = ImagePoint(pView, 100, 20);
-    ASSERT_TRUE(Do("drawing a level profile with two clicks and ending it with the right button",
-                   [pView, start, end]
-                   {
-                       tour_input::Click(pView, &start);
-                       MouseAt(pView, WM_MOUSEMOVE, end);
-                       tour_input::Click(pView, &end);
-                       MouseAt(pView, WM_RBUTTONDOWN, end, MK_RBUTTON);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(DrawLine("drawing a level profile with two clicks and ending it with the right button", pView,
+                         start, end));
     CGraphicLayerProfiles* pLayer = FirstProfile(pView);
     ASSERT_NE(pLayer, nullptr);
     ASSERT_NE(pLayer->GetProfileWindow(), nullptr) << "the profile has no curve window";
@@ -301,15 +277,8 @@ TEST_F(ImageToolsFourTour, AProfilesEndDraggedOverALargeImageTakesItsLineAndCurv
     ASSERT_TRUE(Menu("Process/Profile"));
     const CPoint start = ImagePoint(pView, 100, 500);
     const CPoint end = ImagePoint(pView, 900, 500);
-    ASSERT_TRUE(Do("drawing a level profile with two clicks and ending it with the right button",
-                   [pView, start, end]
-                   {
-                       tour_input::Click(pView, &start);
-                       MouseAt(pView, WM_MOUSEMOVE, end);
-                       tour_input::Click(pView, &end);
-                       MouseAt(pView, WM_RBUTTONDOWN, end, MK_RBUTTON);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(DrawLine("drawing a level profile with two clicks and ending it with the right button", pView,
+                         start, end));
     CGraphicLayerProfiles* pLayer = FirstProfile(pView);
     ASSERT_NE(pLayer, nullptr);
     auto* pCurve = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
