@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,56 +44,44 @@ protected:
 
 constexpr int SIDE = 1024;
 
+// A square image of side x side points over widthNm, each point at its height (in nm).
+bool WriteSquare(const fs::path& path, int side, double widthNm,
+                 const std::function<double(int, int)>& height)
+{
+    CImageSTM image;
+    image.SetSize(side, side);
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c)
+            image.m_mxData[r][c] = height(r, c);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(widthNm, "nm"));
+    image.SetYAmplitude(CMeasure(widthNm, "nm"));
+    image.SetZAmplitude(CMeasure(1.0, "nm"));
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
 // 1024 x 1024 points over 1 µm whose value differs from each neighbour's, so that a line left
 // behind shows.
 bool WriteLargeImage(const fs::path& path)
 {
-    CImageSTM image;
-    image.SetSize(SIDE, SIDE);
-    for (int r = 0; r < SIDE; ++r)
-        for (int c = 0; c < SIDE; ++c)
-            image.m_mxData[r][c] = ((r * 13 + c * 7) % 97) / 97.0;
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(1000.0, "nm"));
-    image.SetYAmplitude(CMeasure(1000.0, "nm"));
-    image.SetZAmplitude(CMeasure(1.0, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
+    return WriteSquare(path, SIDE, 1000.0, [](int r, int c) { return ((r * 13 + c * 7) % 97) / 97.0; });
 }
+
 constexpr int LATTICE_SIDE = 64;
 constexpr int LATTICE_CELL = 16;
 
-// A square lattice of round bumps, four cells of 16 points a side, over 16 nm.
-bool WriteLattice(const fs::path& path)
+// A square lattice of round bumps, four cells of 16 points a side.
+double LatticeBump(int r, int c)
 {
-    CImageSTM image;
-    image.SetSize(LATTICE_SIDE, LATTICE_SIDE);
-    for (int r = 0; r < LATTICE_SIDE; ++r)
-        for (int c = 0; c < LATTICE_SIDE; ++c)
-        {
-            const double dc = (c % LATTICE_CELL) - LATTICE_CELL / 2.0;
-            const double dr = (r % LATTICE_CELL) - LATTICE_CELL / 2.0;
-            image.m_mxData[r][c] = std::exp(-(dc * dc + dr * dr) / 8.0);
-        }
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(16.0, "nm"));
-    image.SetYAmplitude(CMeasure(16.0, "nm"));
-    image.SetZAmplitude(CMeasure(1.0, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
+    const double dc = (c % LATTICE_CELL) - LATTICE_CELL / 2.0;
+    const double dr = (r % LATTICE_CELL) - LATTICE_CELL / 2.0;
+    return std::exp(-(dc * dc + dr * dr) / 8.0);
 }
 
 // A plain slope along the columns, with no lattice to find.
-bool WriteSlope(const fs::path& path)
+double Slope(int, int c)
 {
-    CImageSTM image;
-    image.SetSize(LATTICE_SIDE, LATTICE_SIDE);
-    for (int r = 0; r < LATTICE_SIDE; ++r)
-        for (int c = 0; c < LATTICE_SIDE; ++c)
-            image.m_mxData[r][c] = c / (LATTICE_SIDE - 1.0);
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(16.0, "nm"));
-    image.SetYAmplitude(CMeasure(16.0, "nm"));
-    image.SetZAmplitude(CMeasure(1.0, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
+    return c / (LATTICE_SIDE - 1.0);
 }
 } // namespace
 
@@ -184,8 +173,8 @@ TEST_F(ImageToolsFourTour, TheProfilesMenuAddsAndRemovesAPointFlipsAndTurnsTheLi
 
 TEST_F(ImageToolsFourTour, ARotationLineTurnsTheImageAndAMeshAverageClickAveragesItsLatticeCell)
 {
-    ASSERT_TRUE(WriteLattice(DataFolder() / "lattice.stp"));
-    ASSERT_TRUE(WriteSlope(DataFolder() / "slope.stp"));
+    ASSERT_TRUE(WriteSquare(DataFolder() / "lattice.stp", LATTICE_SIDE, 16.0, LatticeBump));
+    ASSERT_TRUE(WriteSquare(DataFolder() / "slope.stp", LATTICE_SIDE, 16.0, Slope));
     ASSERT_TRUE(Start({(DataFolder() / "lattice.stp").string(), (DataFolder() / "slope.stp").string()}));
     ASSERT_TRUE(WaitFor("both images", [] { return Windows().size() == 2; })) << WindowTitles();
     ASSERT_TRUE(Activate("lattice.stp"));
