@@ -108,13 +108,7 @@ TEST_F(ImageToolsFourTour, TheProfilesMenuAddsAndRemovesAPointFlipsAndTurnsTheLi
     const std::size_t windows = Windows().size();
     ASSERT_TRUE(Activate("ramp.stp"));
     const CPoint middle = ImagePoint(pView, (drawn[0].x + drawn[1].x) / 2, drawn[0].y);
-    ASSERT_TRUE(Do("a click on the profile",
-                   [pView, middle]
-                   {
-                       tour_input::MoveMouse(pView, &middle);
-                       tour_input::Click(pView, &middle);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(ClickOn("a click on the profile", pView, middle));
     ASSERT_TRUE(pLayer->IsSelected());
 
     // A point added in the middle of the line, then taken away again.
@@ -189,22 +183,10 @@ TEST_F(ImageToolsFourTour, ARotationLineTurnsTheImageAndAMeshAverageClickAverage
     ASSERT_TRUE(Menu("Process/Filter/Rotate Angle..."));
     const CPoint start = ImagePoint(pView, 10, 40);
     const CPoint end = ImagePoint(pView, 50, 30);
-    ASSERT_TRUE(Do("clicking the line's first end",
-                   [pView, start]
-                   {
-                       MouseAt(pView, WM_MOUSEMOVE, start);
-                       tour_input::Click(pView, &start);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(ClickOn("clicking the line's first end", pView, start));
     EXPECT_EQ(Windows().size(), 2u) << WindowTitles();
     EXPECT_TRUE(pView->GetRotateAngleMeasurer().IsWaiting());
-    ASSERT_TRUE(Do("clicking the line's second end",
-                   [pView, end]
-                   {
-                       MouseAt(pView, WM_MOUSEMOVE, end);
-                       tour_input::Click(pView, &end);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(ClickOn("clicking the line's second end", pView, end));
     ASSERT_TRUE(WaitFor("the turned image", [] { return Windows().size() == 3; })) << WindowTitles();
     auto* pTurned = dynamic_cast<CSTMView*>(ActiveView());
     ASSERT_NE(pTurned, nullptr);
@@ -224,13 +206,7 @@ TEST_F(ImageToolsFourTour, ARotationLineTurnsTheImageAndAMeshAverageClickAverage
     ASSERT_TRUE(Menu("Process/Auto Mesh Average..."));
     EXPECT_EQ(StatusPane(0), "Click mouse left button to set origin");
     const CPoint middle = ImagePoint(pView, 32, 32);
-    ASSERT_TRUE(Do("clicking the origin of the mesh",
-                   [pView, middle]
-                   {
-                       MouseAt(pView, WM_MOUSEMOVE, middle);
-                       tour_input::Click(pView, &middle);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(ClickOn("clicking the origin of the mesh", pView, middle));
     ASSERT_TRUE(WaitFor("the mean cell", [] { return Windows().size() == 4; })) << WindowTitles();
     auto* pCell = dynamic_cast<CSTMView*>(ActiveView());
     ASSERT_NE(pCell, nullptr);
@@ -244,13 +220,7 @@ TEST_F(ImageToolsFourTour, ARotationLineTurnsTheImageAndAMeshAverageClickAverage
     ASSERT_TRUE(Menu("Process/Auto Mesh Average..."));
     const CPoint inSlope = ImagePoint(pSlope, 20, 20);
     OnBox("Cannot process the image. Please, try to apply a 'Plane' filter first.", IDOK);
-    ASSERT_TRUE(Do("clicking the origin of the mesh on the slope",
-                   [pSlope, inSlope]
-                   {
-                       MouseAt(pSlope, WM_MOUSEMOVE, inSlope);
-                       tour_input::Click(pSlope, &inSlope);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(ClickOn("clicking the origin of the mesh on the slope", pSlope, inSlope));
     EXPECT_EQ(Windows().size(), 4u) << WindowTitles();
     EXPECT_EQ(pSlope->GetToolState(), CSTMView::TOOL_STATE_IDLE);
 }

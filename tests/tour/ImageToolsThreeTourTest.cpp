@@ -200,13 +200,7 @@ TEST_F(ImageToolsThreeTour, AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAnd
     ASSERT_TRUE(Activate(pSecond));
     const CPoint middle =
         ImagePoint(pSecondView, (arrDrawn[0].x + arrDrawn[1].x) / 2, (arrDrawn[0].y + arrDrawn[1].y) / 2);
-    ASSERT_TRUE(Do("a click on the pasted profile",
-                   [pSecondView, middle]
-                   {
-                       tour_input::MoveMouse(pSecondView, &middle);
-                       tour_input::Click(pSecondView, &middle);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(ClickOn("a click on the pasted profile", pSecondView, middle));
     ASSERT_TRUE(pPasted->IsSelected());
     ASSERT_TRUE(ChooseFromContextMenu(pSecondView, middle, "Flip horizontally"));
     const std::vector<CPoint> arrFlipped = PointsOf(pPasted);

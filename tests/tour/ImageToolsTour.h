@@ -33,6 +33,17 @@ protected:
     {
         pWnd->SendMessage(nMessage, nFlags, MAKELPARAM(point.x, point.y));
     }
+    // The mouse moved onto the point and clicked there.
+    ::testing::AssertionResult ClickOn(const std::string& strAction, CWnd* pView, const CPoint& point)
+    {
+        return Do(strAction,
+                  [pView, point]
+                  {
+                      tour_input::MoveMouse(pView, &point);
+                      tour_input::Click(pView, &point);
+                      return ::testing::AssertionSuccess();
+                  });
+    }
     // A line of two clicks, the second after the mouse moved there, ended with the right button
     // at the second point: how a profile or the line of a multiple profile is drawn.
     ::testing::AssertionResult DrawLine(const std::string& strAction, CWnd* pView, const CPoint& first,
