@@ -158,7 +158,8 @@ void CDialogEquali::ComputeHistogram()
             for (int c = 0; c < m_pSource->GetColumns(); ++c)
             {
                 const double v = m_pSource->m_mxData[r][c];
-                if (v < minimum || v > maximum)
+                // Written so that a missing value (NaN) is left out of the counts and the mean.
+                if (!(v >= minimum && v <= maximum))
                     continue;
                 const int bin = range > 0.0 ? static_cast<int>(std::floor((v - minimum) / range * BINS)) : 0;
                 ++m_arrCounts[std::clamp(bin, 0, BINS - 1)];

@@ -314,6 +314,10 @@ void CSTMView::SwitchToTopView()
 
 void CSTMView::StartTool(int iWaitingState)
 {
+    // A rectangle is never a profile line: an image chosen for another view's multiple profile
+    // that takes up a rectangle tool leaves that profile, and its clicks reach no linked profile.
+    if (IsRectangleState(iWaitingState) && m_iToolKind == TOOL_PROFILE)
+        m_iToolKind = TOOL_NONE;
     SetToolState(TOOL_STATE_START);
     DrawToolFigure();
     SetToolState(iWaitingState);

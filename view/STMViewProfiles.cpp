@@ -387,6 +387,9 @@ bool CSTMView::BeginMultipleProfile()
             bFailed = true;
             break;
         }
+        // One that has taken up another tool since has left the multiple profile.
+        if (pView != this && (pView->m_iToolKind != TOOL_PROFILE || pView->GetToolState() != TOOL_STATE_IDLE))
+            continue;
         auto* pLayer = new (std::nothrow) CGraphicLayerProfiles;
         auto* pWindow = pLayer ? dynamic_cast<CCurveView*>(
                                      pView->AttachProfile(pLayer, this, pView == m_arrProfileViews.back()))

@@ -273,7 +273,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ImageToolsThreeTour."
          "FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAndAZoomTakesTheRegionsValues"},
         // menu Process/Filter/Rotate Angle... and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_ROTATEANGLE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_ROTATEANGLE, CensusKind_e::EXERCISED,
+         "ImageToolsFourTour.ARotationLineTurnsTheImageAndAMeshAverageClickAveragesItsLatticeCell"},
         // menu Process/Filter/Y Average
         {"Analysis/IDR_STM", ID_FILTER_Y_AVERAGE, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheYAverageOpensTheAverageProfileInACurveWindow"},
@@ -335,7 +336,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Filter/Align Images...
         {"Analysis/IDR_STM", ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Auto Mesh Average...
-        {"Analysis/IDR_STM", ID_PROCESS_AUTO_MESH_AVG, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_AUTO_MESH_AVG, CensusKind_e::EXERCISED,
+         "ImageToolsFourTour.ARotationLineTurnsTheImageAndAMeshAverageClickAveragesItsLatticeCell"},
         // menu Process/Dynamic XY Merge...
         {"Analysis/IDR_STM", ID_PROCESS_DYNAMIC_XY_MERGE, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheDynamicXYMergeFindsTheYPartnerAndOpensAmplitudeAndPhase"},

@@ -22,6 +22,7 @@
 #include "process/DialogFlooding.h"
 #include "process/ImageSTMFlooded.h"
 #include "resources/Resource.h"
+#include "tour/ImageToolsTour.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/STMView.h"
@@ -58,24 +59,9 @@ bool WriteBowlWithBump(const fs::path& path)
     return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 
-class ImageToolsThreeTour : public TourTest
+class ImageToolsThreeTour : public ImageToolsTour
 {
 protected:
-    // The palette folder as the program ships it, beside the program.
-    static CGraphicLayerProfiles* FirstProfile(const CSTMView* pView)
-    {
-        for (int i = 0; pView && i < pView->GetLayerCount(); ++i)
-            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
-                return pLayer;
-        return nullptr;
-    }
-    static std::vector<CPoint> PointsOf(const CGraphicLayerProfiles* pLayer)
-    {
-        std::vector<CPoint> arrPoints;
-        for (int i = 0; pLayer && i < pLayer->GetPoints().GetSize(); ++i)
-            arrPoints.push_back(pLayer->GetPoints()[i]);
-        return arrPoints;
-    }
     // The left button pressed at one point and let go at the other, as a rectangle is marked.
     ::testing::AssertionResult DragRectangle(CWnd* pView, const CPoint& from, const CPoint& to)
     {
@@ -214,13 +200,7 @@ TEST_F(ImageToolsThreeTour, AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAnd
     ASSERT_TRUE(Activate(pSecond));
     const CPoint middle =
         ImagePoint(pSecondView, (arrDrawn[0].x + arrDrawn[1].x) / 2, (arrDrawn[0].y + arrDrawn[1].y) / 2);
-    ASSERT_TRUE(Do("a click on the pasted profile",
-                   [pSecondView, middle]
-                   {
-                       tour_input::MoveMouse(pSecondView, &middle);
-                       tour_input::Click(pSecondView, &middle);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(ClickOn("a click on the pasted profile", pSecondView, middle));
     ASSERT_TRUE(pPasted->IsSelected());
     ASSERT_TRUE(ChooseFromContextMenu(pSecondView, middle, "Flip horizontally"));
     const std::vector<CPoint> arrFlipped = PointsOf(pPasted);

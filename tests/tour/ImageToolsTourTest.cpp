@@ -18,6 +18,7 @@
 #include "movies/MovView.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
+#include "tour/ImageToolsTour.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
@@ -27,31 +28,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The image window's tools as a microscopist meets them: the measuring markers of a profile, the
-// equalisation of a movie, and a spectrum measured and turned back into its image.
-class ImageToolsTour : public TourTest
-{
-protected:
-    static CGraphicLayerProfiles* FirstProfile(const CSTMView* pView)
-    {
-        for (int i = 0; i < pView->GetLayerCount(); ++i)
-            if (auto* pLayer = dynamic_cast<CGraphicLayerProfiles*>(pView->GetLayer(i)))
-                return pLayer;
-        return nullptr;
-    }
-    static CSTMView* FrontImage() { return dynamic_cast<CSTMView*>(ActiveView()); }
-    static CImageMovie* FrontMovie()
-    {
-        auto* pView = dynamic_cast<CMovView*>(ActiveView());
-        return pView ? pView->GetMovie() : nullptr;
-    }
-    // The mouse, as the hand moves it with the left button held or not.
-    static void MouseAt(CWnd* pWnd, UINT nMessage, const CPoint& point, UINT nFlags = 0)
-    {
-        pWnd->SendMessage(nMessage, nFlags, MAKELPARAM(point.x, point.y));
-    }
-};
-
 // A movie of four frames of 8 x 8 cells: a tilted plane that rises from frame to frame.
 bool WriteTiltedMovie(const fs::path& path)
 {
@@ -121,15 +97,8 @@ TEST_F(ImageToolsTour, AProfilesMeasuringMarkerIsDraggedAlongItInTheImageAndTheC
     ASSERT_TRUE(Menu("Process/Profile"));
     const CPoint start = ImagePoint(pView, 10, 20);
     const CPoint end = ImagePoint(pView, 110, 20);
-    ASSERT_TRUE(Do("drawing a level profile with two clicks and ending it with the right button",
-                   [pView, start, end]
-                   {
-                       tour_input::Click(pView, &start);
-                       MouseAt(pView, WM_MOUSEMOVE, end);
-                       tour_input::Click(pView, &end);
-                       MouseAt(pView, WM_RBUTTONDOWN, end, MK_RBUTTON);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(DrawLine("drawing a level profile with two clicks and ending it with the right button", pView,
+                         start, end));
     CGraphicLayerProfiles* pLayer = FirstProfile(pView);
     ASSERT_NE(pLayer, nullptr);
     auto* pCurve = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
@@ -274,15 +243,7 @@ TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScr
     ASSERT_TRUE(Menu("Process/Multiple Profile..."));
     const CPoint a = ImagePoint(pLow, 10, 20);
     const CPoint b = ImagePoint(pLow, 100, 40);
-    ASSERT_TRUE(Do("drawing the line of the multiple profile",
-                   [pLow, a, b]
-                   {
-                       tour_input::Click(pLow, &a);
-                       MouseAt(pLow, WM_MOUSEMOVE, b);
-                       tour_input::Click(pLow, &b);
-                       MouseAt(pLow, WM_RBUTTONDOWN, b, MK_RBUTTON);
-                       return ::testing::AssertionSuccess();
-                   }));
+    ASSERT_TRUE(DrawLine("drawing the line of the multiple profile", pLow, a, b));
     for (CSTMView* pView : {pLow, pHigh})
     {
         CGraphicLayerProfiles* pLayer = FirstProfile(pView);
@@ -384,6 +345,29 @@ TEST_F(ImageToolsTour, TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScr
                    }));
     EXPECT_EQ(pLow->GetLayerCount(), layers + 1);
     EXPECT_EQ(pHigh->GetLayerCount(), highLayers);
+
+    // Multiple Profile, but high.stp takes up a Zoom from its own menu before the line's first
+    // click: it leaves the profile, its zoom goes on, and low.stp's line is drawn without it.
+    ASSERT_TRUE(Activate(pLowWindow));
+    layers = pLow->GetLayerCount();
+    OnDialog("SPM IMAGE Selection", ChooseAll);
+    ASSERT_TRUE(Menu("Process/Multiple Profile..."));
+    ASSERT_TRUE(Activate("high.stp"));
+    ASSERT_TRUE(Menu("Process/Zoom"));
+    EXPECT_EQ(pHigh->GetToolKind(), CSTMView::TOOL_NONE);
+    ASSERT_TRUE(Activate(pLowWindow));
+    ASSERT_TRUE(DrawLine("drawing the line of the multiple profile", pLow, a, b));
+    EXPECT_EQ(pLow->GetLayerCount(), layers + 1);
+    EXPECT_EQ(pHigh->GetLayerCount(), highLayers);
+    EXPECT_EQ(pHigh->GetToolState(), CSTMView::TOOL_STATE_RECTANGLE_WAIT);
+    ASSERT_TRUE(Activate("high.stp"));
+    ASSERT_TRUE(Do("ending high.stp's zoom with the right button",
+                   [pHigh, a]
+                   {
+                       MouseAt(pHigh, WM_RBUTTONDOWN, a, MK_RBUTTON);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pHigh->GetToolState(), CSTMView::TOOL_STATE_IDLE);
 
     // Multiple Profile once more, but high.stp is closed before the line's first click: no image
     // gets a profile, the program says so, and the remaining image has left the tool.

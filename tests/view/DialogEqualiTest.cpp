@@ -20,10 +20,12 @@ namespace
 constexpr int SIDE = 20;
 
 // Heights in nm: 90 % of the values at 5, 5 % at 0 and 5 % at 10; or, spread, 0 .. 9 evenly;
-// or flat at 3.
+// or flat at 3; or the first with a missing value (NaN) in place of one 5 in 20.
 double Height(int iKind, int r, int c)
 {
     const int i = r * SIDE + c;
+    if (iKind == 3)
+        return i % 20 == 2 ? std::nan("") : Height(0, r, c);
     if (iKind == 0)
         return i % 20 == 0 ? 0.0 : i % 20 == 1 ? 10.0 : 5.0;
     if (iKind == 1)
@@ -98,6 +100,8 @@ protected:
 TEST_F(DialogEqualiTest, TheDefaultWindowIsTheMeanTwoDeviationsEachWayCutToTheDataAndOkOpensTheClampedImage)
 {
     const double sigma = std::sqrt(0.1 * 25.0);
+    // 380 values: 20 at 0, 20 at 10 and 340 at 5.
+    const double sigmaWithoutNaN = std::sqrt(40.0 * 25.0 / 380.0);
     const struct
     {
         int iKind;
@@ -110,6 +114,11 @@ TEST_F(DialogEqualiTest, TheDefaultWindowIsTheMeanTwoDeviationsEachWayCutToTheDa
         {1, 0.0, 1.0, {{0, 40}, {11, 40}, {99, 40}, {50, 0}}},
         // A flat image counts everything in bin 0, keeps 0 and 1 and stays as it is.
         {2, 0.0, 1.0, {{0, 400}, {1, 0}}},
+        // Missing values are neither counted nor in the mean and stay missing in the result.
+        {3,
+         (5.0 - 2 * sigmaWithoutNaN) / 10.0,
+         (5.0 + 2 * sigmaWithoutNaN) / 10.0,
+         {{0, 20}, {50, 340}, {99, 20}}},
     };
     for (const auto& test : cases)
     {
@@ -141,9 +150,15 @@ TEST_F(DialogEqualiTest, TheDefaultWindowIsTheMeanTwoDeviationsEachWayCutToTheDa
         for (int r = 0; r < SIDE; ++r)
             for (int c = 0; c < SIDE; ++c)
             {
-                EXPECT_EQ(pSource->m_mxData[r][c], Height(test.iKind, r, c));
-                const double expected =
-                    test.iKind == 2 ? 3.0 : std::clamp(Height(test.iKind, r, c), lower, upper);
+                const double height = Height(test.iKind, r, c);
+                if (std::isnan(height))
+                {
+                    EXPECT_TRUE(std::isnan(pSource->m_mxData[r][c]));
+                    EXPECT_TRUE(std::isnan(pResult->m_mxData[r][c])) << r << ", " << c;
+                    continue;
+                }
+                EXPECT_EQ(pSource->m_mxData[r][c], height);
+                const double expected = test.iKind == 2 ? 3.0 : std::clamp(height, lower, upper);
                 EXPECT_NEAR(pResult->m_mxData[r][c], expected, 1e-9) << r << ", " << c;
             }
     }

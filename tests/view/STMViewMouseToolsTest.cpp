@@ -1610,6 +1610,62 @@ TEST_F(STMViewProfilesTest, AMultipleProfileGivenUpBeforeItsFirstClickLeavesEver
     }
 }
 
+TEST_F(STMViewProfilesTest, AChosenImageThatTakesUpAZoomWhileTheMultipleProfileWaitsLeavesIt)
+{
+    // The zoom drawn in the chosen image before the lead's first click, or still waiting then.
+    for (const bool bZoomMade : {true, false})
+    {
+        SCOPED_TRACE(bZoomMade ? "zoom made" : "zoom waiting");
+        std::vector<CSTMView*> views;
+        for (int i = 0; i < 3; ++i)
+            views.push_back(OpenImageOf(32, [i](int r, int c) { return i * 1000.0 + r + c; }));
+        ASSERT_TRUE(views[0] && views[1] && views[2]);
+        CSTMView* pLead = views[2];
+        CSTMView* pZooming = views[0];
+        StartMultipleProfile(pLead);
+        ASSERT_EQ(pZooming->GetToolKind(), CSTMView::TOOL_PROFILE);
+        pZooming->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+        EXPECT_EQ(pZooming->GetToolKind(), CSTMView::TOOL_NONE) << "a zoom is no profile line";
+        const int documents = ImageDocumentCount();
+        if (bZoomMade)
+        {
+            const CPoint from = PointOf(pZooming->GetImage(), 4, 4);
+            const CPoint to = PointOf(pZooming->GetImage(), 20, 20);
+            Drag(pZooming, from.x, from.y, to.x, to.y);
+            PumpPendingMessages();
+            ASSERT_EQ(ImageDocumentCount(), documents + 1);
+            EXPECT_EQ(NewestImage()->GetColumns(), 17);
+        }
+        const int zoomState = pZooming->GetToolState();
+        // The lead's line goes over the images still waiting for it.
+        Click(pLead, PointOf(pLead->GetImage(), 4, 4));
+        const CPoint end = PointOf(pLead->GetImage(), 20, 12);
+        Click(pLead, end);
+        Mouse(pLead, WM_RBUTTONDOWN, end.x, end.y);
+        PumpPendingMessages();
+        EXPECT_EQ(Profiles(pLead).size(), 1u);
+        EXPECT_EQ(Profiles(views[1]).size(), 1u);
+        EXPECT_TRUE(Profiles(pZooming).empty());
+        EXPECT_EQ(pZooming->GetToolState(), zoomState);
+        EXPECT_EQ(pZooming->GetToolKind(), CSTMView::TOOL_NONE);
+        EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+        if (!bZoomMade)
+            Mouse(pZooming, WM_RBUTTONDOWN, 1, 1);
+        // Every image and curve window goes unsaved, so that the next case chooses afresh.
+        for (CZoltMultiDocTemplate* pTemplate :
+             {m_pApp->m_pDocTemplateCurveProfile, m_pApp->m_pDocTemplateSTM})
+            while (!pTemplate->GetDocuments().empty())
+            {
+                CDocument* pDoc = pTemplate->GetDocuments().front();
+                pDoc->SetModifiedFlag(FALSE);
+                CView* pView = pDoc->GetFirstView();
+                ASSERT_NE(pView, nullptr);
+                pView->GetParentFrame()->SendMessage(WM_CLOSE);
+                PumpPendingMessages();
+            }
+    }
+}
+
 // The application's documents, except that only the first curves get a window of their own.
 class CCurveWindowsRunOut : public CGraphDocumentOpener
 {
