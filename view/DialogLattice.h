@@ -89,20 +89,20 @@ public:
     // held within the image.
     void StepCentre(UINT nKey, bool bShift);
     int GetLookFor() const;
-    bool IsShowingFFT() const;
+    bool IsTransformedViewShown() const;
     // A pick on the 2D FFT shown (a grid point, x from the left, y from the top): the grid point one
     // period of the picked frequency from the image's centre, in the direction of the pick; the
     // centre itself for the FFT's zero frequency.
-    CPoint FftPeakToPoint(CPoint grid) const;
+    CPoint ConvertTransformedPoint(CPoint grid) const;
     // The zoom around a centre in the image's units.
-    void UpdateZoom(double x, double y);
+    void ShowZoomAt(double x, double y);
     // The vectors from three grid points (x from the left, y from the top) of a grid of width x
     // height: stored in the lattice layer, shown as lengths and angles; in mesh mode the pattern
     // follows.
     void SetVectors(double x0, double y0, double x1, double y1, double x2, double y2, int width, int height);
     // The origin and the two vector ends of the current layer in the image's units (y up from the
     // last row); false without a layer or image.
-    bool GetVectorPointsInUnits(CRealPoint* pOrigin, CRealPoint* pEnd1, CRealPoint* pEnd2) const;
+    bool GetVectorsPhysical(CRealPoint* pOrigin, CRealPoint* pEnd1, CRealPoint* pEnd2) const;
     // The one averaged cell of the current vectors from the source copy (mesh mode, "Pattern"
     // shown, vectors ready); a failed run keeps the last pattern.
     void UpdatePatternPreview();
