@@ -362,6 +362,47 @@ TEST_F(Dialog2dFFTFilterTest, ThePSDButtonsTotalRmsIsTheSinesWhetherTheSpectrumI
     }
 }
 
+TEST_F(Dialog2dFFTFilterTest, TinyFlatAndOneColumnImagesGoThroughThePSDButtonOfEveryTypeWithoutFault)
+{
+    struct Case_t
+    {
+        int rows;
+        int columns;
+        bool bFlat;
+    };
+    for (const Case_t& test : {Case_t{1, 1, false}, Case_t{2, 2, false}, Case_t{8, 8, true},
+                               Case_t{8, 1, false}, Case_t{1, 8, false}})
+    {
+        auto pImage = MakeImage(test.rows, test.columns,
+                                [&](int r, int c) { return test.bFlat ? 2.0 : std::sin(r + 2.0 * c); });
+        Open(pImage.get());
+        for (int iType = 0; iType <= 4; ++iType)
+        {
+            SCOPED_TRACE(testing::Message() << test.rows << " x " << test.columns << ", type " << iType);
+            Choose(IDC_COMBO_2DFFT_TYPE, iType);
+            m_pDialog->ChangeFFTType(iType);
+            double lfRms = NAN;
+            SetDialogTestHook(
+                [&](CDialog* pDialog)
+                {
+                    if (auto* pPsd = dynamic_cast<CDialogPSD*>(pDialog))
+                        lfRms = pPsd->GetTotalRms().GetValue("nm");
+                    pDialog->EndDialog(IDCANCEL);
+                });
+            m_pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_PSD);
+            SetDialogTestHook({});
+            // A spectrum too short for the dialog opens nothing; one that opens has a finite RMS.
+            if (!std::isnan(lfRms))
+                EXPECT_TRUE(std::isfinite(lfRms));
+            const CCurve* pCurve = m_pDialog->GetPsdCurve();
+            for (int i = 0; i < pCurve->GetNumberOfPoints(0); ++i)
+                EXPECT_TRUE(std::isfinite(pCurve->GetX(0, i)) && std::isfinite(pCurve->GetY(0, i))) << i;
+        }
+        m_pDialog->DestroyWindow();
+        m_pDialog.reset();
+    }
+}
+
 // Takes the graph of a new image document over, as the application does.
 class CTakingOpener : public CGraphDocumentOpener
 {
