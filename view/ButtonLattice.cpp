@@ -313,9 +313,8 @@ void CButtonLattice::ClickAt(CPoint grid)
     {
         // On the spectrum a pick is a frequency: the lattice point one period from the centre.
         const CPoint pick = Snapped(grid);
-        m_arrPicks[m_nPicks++] = m_pDialog && m_pDialog->IsTransformedViewShown()
-                                     ? m_pDialog->ConvertTransformedPoint(pick)
-                                     : pick;
+        m_arrPicks[m_nPicks++] =
+            m_pDialog && m_pDialog->IsShowingFFT() ? m_pDialog->FftPeakToPoint(pick) : pick;
         if (m_nPicks < 3)
         {
             ShowStatus(m_nPicks == 1 ? TEXT_SECOND_POINT : TEXT_THIRD_POINT);
@@ -414,7 +413,7 @@ bool CButtonLattice::MeshFrame(LatticeFrame_t* pFrame) const
     CRealPoint origin;
     CRealPoint end1;
     CRealPoint end2;
-    if (!m_pDialog || !m_pDialog->GetVectorsPhysical(&origin, &end1, &end2))
+    if (!m_pDialog || !m_pDialog->GetVectorPointsInUnits(&origin, &end1, &end2))
         return false;
     *pFrame = {origin.x,          origin.y,          end1.x - origin.x,
                end1.y - origin.y, end2.x - origin.x, end2.y - origin.y};

@@ -317,13 +317,13 @@ int CDialogLattice::GetLookFor() const
     return pCombo ? std::max(0, pCombo->GetCurSel()) : LOOK_FOR_NONE;
 }
 
-bool CDialogLattice::IsTransformedViewShown() const
+bool CDialogLattice::IsShowingFFT() const
 {
     auto* pCombo = m_hWnd ? dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_IMAGE_TO_SHOW)) : nullptr;
     return pCombo && pCombo->GetCurSel() == SHOW_FFT;
 }
 
-CPoint CDialogLattice::ConvertTransformedPoint(CPoint grid) const
+CPoint CDialogLattice::FftPeakToPoint(CPoint grid) const
 {
     const int columns = GridWidth();
     const int rows = GridHeight();
@@ -725,10 +725,10 @@ void CDialogLattice::UpdateControls()
     m_editWindowSize.SetValue(m_iWindowSize, false, true);
     if (auto* pType = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_TYPE)))
         pType->SetCurSel(std::clamp(r.m_iType, 0, 7));
-    ShowZoomAt(m_lfCentreX, m_lfCentreY);
+    UpdateZoom(m_lfCentreX, m_lfCentreY);
 }
 
-void CDialogLattice::ShowZoomAt(double x, double y)
+void CDialogLattice::UpdateZoom(double x, double y)
 {
     if (!m_bShowZoom || !m_pZoom || !m_pDisplayed || XAmplitude() == 0.0 || YAmplitude() == 0.0)
         return;
@@ -955,7 +955,7 @@ void CDialogLattice::CopyInto(const CImageSTM* pFrom)
             m_pDisplayed->m_mxData[r][c] = pFrom->m_mxData[r][c];
     m_pDisplayed->UpdateZAmplitude();
     Redraw();
-    ShowZoomAt(m_lfCentreX, m_lfCentreY);
+    UpdateZoom(m_lfCentreX, m_lfCentreY);
 }
 
 void CDialogLattice::OnImageToShowChanged()
@@ -1007,7 +1007,7 @@ void CDialogLattice::OnActiveLayerChanged()
     {
         ShowInZoomPreview(m_pZoom.get());
         EnableControl(IDC_LATTICE_RESET, false);
-        ShowZoomAt(m_lfCentreX, m_lfCentreY);
+        UpdateZoom(m_lfCentreX, m_lfCentreY);
     }
 }
 
@@ -1086,7 +1086,7 @@ void CDialogLattice::OnShowZoom()
 {
     m_bShowZoom = IsDlgButtonChecked(IDC_LATTICE_SHOWZOOM) != 0;
     if (m_bShowZoom)
-        ShowZoomAt(m_lfCentreX, m_lfCentreY);
+        UpdateZoom(m_lfCentreX, m_lfCentreY);
     else
         ShowInZoomPreview(nullptr);
 }
@@ -1140,7 +1140,7 @@ void CDialogLattice::SetVectors(double x0, double y0, double x1, double y1, doub
     CRealPoint o;
     CRealPoint e1;
     CRealPoint e2;
-    if (GetVectorsPhysical(&o, &e1, &e2))
+    if (GetVectorPointsInUnits(&o, &e1, &e2))
     {
         const CRealPoint v1 = e1 - o;
         const CRealPoint v2 = e2 - o;
@@ -1165,7 +1165,7 @@ void CDialogLattice::SetVectors(double x0, double y0, double x1, double y1, doub
         UpdatePatternPreview();
 }
 
-bool CDialogLattice::GetVectorsPhysical(CRealPoint* pOrigin, CRealPoint* pEnd1, CRealPoint* pEnd2) const
+bool CDialogLattice::GetVectorPointsInUnits(CRealPoint* pOrigin, CRealPoint* pEnd1, CRealPoint* pEnd2) const
 {
     RescaleLayer();
     const double w = GridWidth();
@@ -1190,7 +1190,7 @@ CGraphProcessMeshAverage* CDialogLattice::NewMeshAverage(int iKind) const
     CRealPoint o;
     CRealPoint e1;
     CRealPoint e2;
-    if (!GetVectorsPhysical(&o, &e1, &e2))
+    if (!GetVectorPointsInUnits(&o, &e1, &e2))
         return nullptr;
     auto* pProcess = new (std::nothrow)
         CGraphProcessMeshAverage(iKind != 0, false, o, e1, e2, m_preview.GetDiscardedCells(), 0, 0);
@@ -1378,7 +1378,7 @@ LRESULT CDialogLattice::OnNumericChanged(WPARAM, LPARAM lParam)
             if (m_pZoom)
                 m_pZoom->SetPalette(m_pDisplayed->GetPalette());
         }
-        ShowZoomAt(m_lfCentreX, m_lfCentreY);
+        UpdateZoom(m_lfCentreX, m_lfCentreY);
         return 0;
     }
     if (pEdit == &m_editHorizontal || pEdit == &m_editVertical)
@@ -1441,7 +1441,7 @@ LRESULT CDialogLattice::OnNumericChanged(WPARAM, LPARAM lParam)
     if (m_bVectorMode)
         ApplyVectorLengths();
     UpdateRelativeValues(m_pCurrentLayer);
-    ShowZoomAt(m_lfCentreX, m_lfCentreY);
+    UpdateZoom(m_lfCentreX, m_lfCentreY);
     Redraw();
     if (IsMeshAverageMode())
         UpdatePatternPreview();

@@ -92,20 +92,20 @@ public:
     // Entry index (from 0) of "Active Layer:" chosen as the user chooses it; in mesh-average mode
     // entry 1 shows the averaged cell.
     void SelectActiveLayer(int index);
-    bool IsTransformedViewShown() const;
+    bool IsShowingFFT() const;
     // A pick on the 2D FFT shown (a grid point, x from the left, y from the top): the grid point one
     // period of the picked frequency from the image's centre, in the direction of the pick; the
     // centre itself for the FFT's zero frequency.
-    CPoint ConvertTransformedPoint(CPoint grid) const;
+    CPoint FftPeakToPoint(CPoint grid) const;
     // The zoom around a centre in the image's units.
-    void ShowZoomAt(double x, double y);
+    void UpdateZoom(double x, double y);
     // The vectors from three grid points (x from the left, y from the top) of a grid of width x
     // height: stored in the lattice layer, shown as lengths and angles; in mesh mode the pattern
     // follows.
     void SetVectors(double x0, double y0, double x1, double y1, double x2, double y2, int width, int height);
     // The origin and the two vector ends of the current layer in the image's units (y up from the
     // last row); false without a layer or image.
-    bool GetVectorsPhysical(CRealPoint* pOrigin, CRealPoint* pEnd1, CRealPoint* pEnd2) const;
+    bool GetVectorPointsInUnits(CRealPoint* pOrigin, CRealPoint* pEnd1, CRealPoint* pEnd2) const;
     // The one averaged cell of the current vectors from the source copy (mesh mode, "Pattern"
     // shown, vectors ready); a failed run keeps the last pattern.
     void UpdatePatternPreview();

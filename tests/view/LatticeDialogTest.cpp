@@ -390,7 +390,7 @@ TEST_F(LatticeDialogTest, MarksOnTheSpectrumPeaksGiveTheLatticeVectorsOfTheirPer
                             CDialogLattice* pLattice = Lattice(pDialog);
                             ASSERT_NE(pLattice, nullptr);
                             Choose(pDialog, IDC_LATTICE_IMAGE_TO_SHOW, CDialogLattice::SHOW_FFT);
-                            ASSERT_TRUE(pLattice->IsTransformedViewShown());
+                            ASSERT_TRUE(pLattice->IsShowingFFT());
                             Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
                             pDialog->CheckDlgButton(IDC_LATTICE_VECTOR, 1);
                             Click(pDialog, IDC_LATTICE_VECTOR);
@@ -407,7 +407,7 @@ TEST_F(LatticeDialogTest, MarksOnTheSpectrumPeaksGiveTheLatticeVectorsOfTheirPer
                             EXPECT_NEAR(Value(pDialog, IDC_LATTICE_DISTANCE), 8.0, 1e-3);
                             EXPECT_NEAR(std::fabs(Value(pDialog, IDC_LATTICE_V2ANGLE)), 90.0, 1e-2);
                             // A peak off the axes: one period along its diagonal.
-                            EXPECT_EQ(pLattice->ConvertTransformedPoint(CPoint(39, 39)), CPoint(36, 36));
+                            EXPECT_EQ(pLattice->FftPeakToPoint(CPoint(39, 39)), CPoint(36, 36));
                             Click(pDialog, IDC_LATTICE_CANCEL);
                         }));
 }
@@ -440,12 +440,12 @@ TEST_F(LatticeDialogTest, ThreeClicksMarkTheVectorsAndTheLayersDialogOpensOnTheD
                     EXPECT_NEAR(Value(pDialog, IDC_LATTICE_DISTANCE), 8.0, 1e-3);
                     EXPECT_NEAR(Value(pDialog, IDC_LATTICE_V2ANGLE), 90.0, 1e-2);
                     CRealPoint o, e1, e2;
-                    ASSERT_TRUE(pLattice->GetVectorsPhysical(&o, &e1, &e2));
+                    ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
                     EXPECT_DOUBLE_EQ(o.x, 20.0);
                     EXPECT_DOUBLE_EQ(o.y, 64.0 - 41.0);
                     // A typed length moves the end along its vector.
                     Type(pDialog, IDC_LATTICE_ELEMENT_NUM, 5.0);
-                    ASSERT_TRUE(pLattice->GetVectorsPhysical(&o, &e1, &e2));
+                    ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
                     EXPECT_NEAR(e1.x - o.x, 5.0, 1e-9);
                     EXPECT_NEAR(e1.y - o.y, 0.0, 1e-9);
                     // A typed value keeps its vector's colour.
@@ -802,7 +802,7 @@ TEST_F(LatticeDialogTest, TheArrowKeysMoveTheMarkingPointWithinThePictureAndEnte
                             EXPECT_EQ(preview.GetPickCount(), 2);
                             preview.ClickAt(CPoint(60, 2));
                             CRealPoint o, e1, e2;
-                            ASSERT_TRUE(pLattice->GetVectorsPhysical(&o, &e1, &e2));
+                            ASSERT_TRUE(pLattice->GetVectorPointsInUnits(&o, &e1, &e2));
                             EXPECT_NEAR(e1.x - o.x, 2.0, 1e-9);
                             EXPECT_NEAR(e1.y - o.y, 1.0, 1e-9);
                             Click(pDialog, IDC_LATTICE_CANCEL);
