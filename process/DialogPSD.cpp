@@ -491,7 +491,8 @@ void CDialogPSD::UpdateCursorReadouts()
                 FormatNumberDecimals(w1.GetValue("") * factor, 3).GetString(),
                 FormatNumberDecimals(w2.GetValue("") * factor, 3).GetString());
     SetStatusPane(2, text);
-    text.Format("RMS between cursors=%.2f %s", GetRmsBetweenCursors(), m_pPsdCurve->GetYUnit().GetString());
+    // An RMS is a height, as the total RMS is, not a density.
+    text.Format("RMS between cursors=%.2f %s", GetRmsBetweenCursors(), m_strHeightUnit.GetString());
     SetStatusPane(3, text);
 }
 

@@ -348,6 +348,12 @@ void CButtonLattice::ClickAt(CPoint grid)
         }
         m_pDialog->SetVectors(m_arrPicks[0].x, m_arrPicks[0].y, m_arrPicks[1].x, m_arrPicks[1].y,
                               m_arrPicks[2].x, m_arrPicks[2].y, pImage->GetColumns(), pImage->GetRows());
+        // Mesh average shows the cell the new vectors average at once.
+        if (m_pDialog->IsMeshAverageMode())
+        {
+            m_pDialog->SelectActiveLayer(MESH_PATTERN_ENTRY);
+            m_pDialog->UpdatePatternPreview();
+        }
         return;
     }
     if (m_iState == STATE_NONE)

@@ -51,6 +51,8 @@ public:
     // The find window's half-size over a correlation image while the calibration marks.
     static constexpr int CALIBRATION_FIND_HALF = 7;
     static constexpr UINT WM_LATTICE_VECTORS_MARKED = WM_APP + 0xE4;
+    // The entry of the mesh-average dialog's "Active Layer:" that shows the averaged cell.
+    static constexpr int MESH_PATTERN_ENTRY = 1;
 
     CButtonLattice() = default;
     ~CButtonLattice() override;

@@ -25,7 +25,6 @@
 
 namespace
 {
-constexpr double PI_SINGLE = 3.1415927410125732;
 constexpr double TWO_PI_SINGLE = 6.2831854820251465;
 constexpr int ZOOM_SLIDER_MIN = 100;
 constexpr int ZOOM_SLIDER_MAX = 1600;
@@ -746,7 +745,9 @@ BOOL CDialog2dFFTFilter::ComputePsd(int iFFTType)
     const double range = m_pSourceCopy->GetMaximum() - m_pSourceCopy->GetMinimum();
     const double zs = range != 0.0 ? z.GetValue("") / range : 0.0;
     const double Lx = lx.GetValue("");
-    const double step = Lx != 0.0 ? 1.0 / Lx : 0.0;
+    // A column runs along Y, so its wave numbers step by the reciprocal of the image's height.
+    const double length = iFFTType == 0 || IsRowType(iFFTType) ? Lx : ly;
+    const double step = length != 0.0 ? 1.0 / length : 0.0;
     auto power = [&](int r, int c)
     {
         const double re = zs * m_mxRawReal[r][c];
@@ -822,10 +823,12 @@ BOOL CDialog2dFFTFilter::ComputePsd(int iFFTType)
     const CString xUnit = "1/" + lx.GetUnit();
     m_pPsdCurve->SetXUnit(xUnit);
     m_pPsdCurve->SetXAxisText(CFormattedString("k[" + xUnit + "]", true));
-    m_pPsdCurve->SetYUnit(MultiplyUnits(PowerUnit(z.GetUnit(), 2.0f), lx.GetUnit()));
+    // The radial spectrum is normalised by an area, a profile's by a length.
+    const CString strLength = lx.GetUnit();
+    m_pPsdCurve->SetYUnit(
+        MultiplyUnits(PowerUnit(z.GetUnit(), 2.0f), strLength, iFFTType == 0 ? strLength : CString()));
     m_pPsdCurve->SetYAxisText(CFormattedString("PSD[#y]", false));
     m_pPsdCurve->SetXUnit(InvertUnit(lx.GetUnit()));
-    (void)PI_SINGLE;
     return TRUE;
 }
 

@@ -978,6 +978,15 @@ void CDialogLattice::OnResetImage()
     m_preview.ClearCorrections();
 }
 
+void CDialogLattice::SelectActiveLayer(int index)
+{
+    auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_ACTIVE_LAYER));
+    if (!pCombo || index < 0 || index >= pCombo->GetCount())
+        return;
+    pCombo->SetCurSel(index);
+    OnActiveLayerChanged();
+}
+
 void CDialogLattice::OnActiveLayerChanged()
 {
     auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LATTICE_ACTIVE_LAYER));

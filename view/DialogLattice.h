@@ -89,6 +89,9 @@ public:
     // held within the image.
     void StepCentre(UINT nKey, bool bShift);
     int GetLookFor() const;
+    // Entry index (from 0) of "Active Layer:" chosen as the user chooses it; in mesh-average mode
+    // entry 1 shows the averaged cell.
+    void SelectActiveLayer(int index);
     bool IsShowingFFT() const;
     // A pick on the 2D FFT shown (a grid point, x from the left, y from the top): the grid point one
     // period of the picked frequency from the image's centre, in the direction of the pick; the

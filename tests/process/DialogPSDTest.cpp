@@ -138,7 +138,7 @@ TEST_F(DialogPSDTest, FitOfAPowerLawProfileAndBetweenTheCursors)
     for (int i = 0; i < 40; ++i)
         pPsd->SetPoint(0, i, i * 0.1, i == 0 ? 0.0 : 5.0 * std::pow(i * 0.1, -2.0));
     pPsd->UpdateLimits(false);
-    auto pSource = MakeProfile(8, 1.0, "nm", "nm", [](int) { return 0.0; });
+    auto pSource = MakeProfile(8, 1.0, "nm", "nm", [](int i) { return i; });
     m_pDialog = std::make_unique<CDialogPSD>(pSource.get(), nullptr);
     ASSERT_TRUE(m_pDialog->SetUpFromPsd(pPsd.get(), true));
     ASSERT_TRUE(m_pDialog->Create(IDD_DIALOG_PSD));
@@ -165,7 +165,10 @@ TEST_F(DialogPSDTest, FitOfAPowerLawProfileAndBetweenTheCursors)
     for (int i = 5; i < 20; ++i)
         sum += pPsd->GetY(0, i) * 0.1 * i;
     EXPECT_NEAR(m_pDialog->GetRmsBetweenCursors(), std::sqrt(2.0 * 3.1415927 * 0.1 * sum), 1e-9);
-    EXPECT_NE(Pane(3).Find("RMS between cursors="), -1);
+    // In the source's height unit, as the total RMS, not in the density's.
+    CString rms;
+    rms.Format("RMS between cursors=%.2f nm", m_pDialog->GetRmsBetweenCursors());
+    EXPECT_EQ(Pane(3), rms);
     EXPECT_NE(Pane(1).Find("Vertical lines at:("), -1);
     EXPECT_NE(Pane(2).Find("Vertical lines at Wavelength(nm):(2,0.5)"), -1) << Pane(2).GetString();
 }

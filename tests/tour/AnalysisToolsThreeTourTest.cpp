@@ -168,6 +168,39 @@ TEST_F(AnalysisToolsThreeTour,
     EXPECT_EQ(strVectorsAngle, "angle v1-v2: 45 Degrees");
 }
 
+TEST_F(AnalysisToolsThreeTour, VectorsMarkedWithTheMouseInTheMeshAverageShowTheirAveragedCellAtOnce)
+{
+    ASSERT_TRUE(OpenBumps());
+    CString strWhileMarking;
+    CString strAfterMarking;
+    bool bZoomChanged = false;
+    OnDialog("Mesh Average - " + PathText(m_path) + " (64.0nm x 64.0nm) (nm)",
+             [&](CTourControls& dialog)
+             {
+                 CWnd* pPreview = dialog.GetControl(IDC_LATTICE_IMAGE);
+                 CWnd* pZoom = dialog.GetControl(IDC_BUTTON_ZOOMLATTICE);
+                 ASSERT_NE(pPreview, nullptr);
+                 ASSERT_NE(pZoom, nullptr);
+                 EXPECT_TRUE(dialog.Choose(IDC_LATTICE_LOOK_FOR, "None"));
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_MARK_VECTORS));
+                 strWhileMarking = dialog.GetText(IDC_LATTICE_ACTIVE_LAYER);
+                 const TourPicture_t zoomWhileMarking = Shown(pZoom);
+                 // Two bumps along each axis from the first: cells of 16 nm.
+                 for (const CPoint& grid : {CPoint(19, 19), CPoint(35, 19), CPoint(19, 35)})
+                 {
+                     const POINT point = GridPoint(pPreview, grid);
+                     tour_input::Click(pPreview, &point);
+                 }
+                 strAfterMarking = dialog.GetText(IDC_LATTICE_ACTIVE_LAYER);
+                 bZoomChanged = Shown(pZoom).arrPixels != zoomWhileMarking.arrPixels;
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Mesh Average..."));
+    EXPECT_EQ(strWhileMarking, "Zoom");
+    EXPECT_EQ(strAfterMarking, "Pattern");
+    EXPECT_TRUE(bZoomChanged) << "the averaged cell takes the zoom's place";
+}
+
 TEST_F(AnalysisToolsThreeTour,
        TheMeshAverageShowsTheCellUnderTheMouseAndCrossesOutEachDiscardedOneUntilItIsClickedAgain)
 {

@@ -308,23 +308,32 @@ TEST_F(Dialog2dFFTFilterTest, ThePowerSpectralDensityPeaksAtTheSineFrequency)
     EXPECT_STREQ(pCurve->GetXUnit(), InvertUnit("nm"));
     EXPECT_NE(pCurve->GetXUnit().Find("1/nm"), -1);
     EXPECT_EQ(pCurve->GetNumberOfPoints(0), 1 + static_cast<int>(0.5 * std::sqrt(2.0) * 128));
+    // Height squared times the area it is normalised by; a profile's spectrum has a length.
+    EXPECT_STREQ(pCurve->GetYUnit(), "nm^4");
+    ASSERT_TRUE(m_pDialog->ComputePsd(1));
+    EXPECT_STREQ(m_pDialog->GetPsdCurve()->GetYUnit(), "nm\xB3");
 }
 
 TEST_F(Dialog2dFFTFilterTest, ThePSDButtonsTotalRmsIsTheSinesWhetherTheSpectrumIsRadialOrOfProfiles)
 {
     // A sine of 1 nm amplitude has an RMS of 1/sqrt(2) nm. The profiles' spectra give it exactly;
-    // the radial one averages rings of the spectrum, which is close.
+    // the radial one averages rings of the spectrum, which is close. An image twice as high as wide
+    // (in nm, on a square grid) has the columns' sine of 8 periods at 8 / 256 nm, not 8 / 128 nm.
     struct Case_t
     {
         int iType;
         bool bAlongRows;
         double lfTolerance;
+        double lfHeight;
     };
-    for (const Case_t& test : {Case_t{0, false, 0.03}, Case_t{1, false, 1e-9}, Case_t{2, true, 1e-9}})
+    for (const Case_t& test :
+         {Case_t{0, false, 0.03, 128.0}, Case_t{1, false, 1e-9, 128.0}, Case_t{2, true, 1e-9, 128.0},
+          Case_t{1, false, 1e-9, 256.0}, Case_t{2, true, 1e-9, 256.0}})
     {
-        SCOPED_TRACE(test.iType);
+        SCOPED_TRACE(testing::Message() << test.iType << " " << test.lfHeight);
         auto pImage = MakeImage(
             128, 128, [&](int r, int c) { return std::sin(TWO_PI * 8 * (test.bAlongRows ? r : c) / 128.0); });
+        pImage->SetYAmplitude(CMeasure(test.lfHeight, "nm"));
         Open(pImage.get());
         Choose(IDC_COMBO_2DFFT_TYPE, test.iType);
         m_pDialog->ChangeFFTType(test.iType);
@@ -344,6 +353,53 @@ TEST_F(Dialog2dFFTFilterTest, ThePSDButtonsTotalRmsIsTheSinesWhetherTheSpectrumI
         SetDialogTestHook({});
         EXPECT_NEAR(lfRms, 1.0 / std::sqrt(2.0), test.lfTolerance / std::sqrt(2.0));
         EXPECT_EQ(bTwoDimensional, test.iType == 0);
+        const CCurve* pCurve = m_pDialog->GetPsdCurve();
+        int iPeak = 0;
+        for (int i = 1; i < pCurve->GetNumberOfPoints(0); ++i)
+            if (pCurve->GetY(0, i) > pCurve->GetY(0, iPeak))
+                iPeak = i;
+        EXPECT_NEAR(pCurve->GetX(0, iPeak), 8.0 / (test.bAlongRows ? test.lfHeight : 128.0), 1e-12);
+    }
+}
+
+TEST_F(Dialog2dFFTFilterTest, TinyFlatAndOneColumnImagesGoThroughThePSDButtonOfEveryTypeWithoutFault)
+{
+    struct Case_t
+    {
+        int rows;
+        int columns;
+        bool bFlat;
+    };
+    for (const Case_t& test : {Case_t{1, 1, false}, Case_t{2, 2, false}, Case_t{8, 8, true},
+                               Case_t{8, 1, false}, Case_t{1, 8, false}})
+    {
+        auto pImage = MakeImage(test.rows, test.columns,
+                                [&](int r, int c) { return test.bFlat ? 2.0 : std::sin(r + 2.0 * c); });
+        Open(pImage.get());
+        for (int iType = 0; iType <= 4; ++iType)
+        {
+            SCOPED_TRACE(testing::Message() << test.rows << " x " << test.columns << ", type " << iType);
+            Choose(IDC_COMBO_2DFFT_TYPE, iType);
+            m_pDialog->ChangeFFTType(iType);
+            double lfRms = NAN;
+            SetDialogTestHook(
+                [&](CDialog* pDialog)
+                {
+                    if (auto* pPsd = dynamic_cast<CDialogPSD*>(pDialog))
+                        lfRms = pPsd->GetTotalRms().GetValue("nm");
+                    pDialog->EndDialog(IDCANCEL);
+                });
+            m_pDialog->SendMessage(WM_COMMAND, IDC_BUTTON_PSD);
+            SetDialogTestHook({});
+            // A spectrum too short for the dialog opens nothing; one that opens has a finite RMS.
+            if (!std::isnan(lfRms))
+                EXPECT_TRUE(std::isfinite(lfRms));
+            const CCurve* pCurve = m_pDialog->GetPsdCurve();
+            for (int i = 0; i < pCurve->GetNumberOfPoints(0); ++i)
+                EXPECT_TRUE(std::isfinite(pCurve->GetX(0, i)) && std::isfinite(pCurve->GetY(0, i))) << i;
+        }
+        m_pDialog->DestroyWindow();
+        m_pDialog.reset();
     }
 }
 

@@ -555,6 +555,33 @@ TEST_F(LatticeDialogTest, MeshAverageSingleCellAndACustomSizedTiling)
     EXPECT_NEAR(pTiled->GetXAmplitude().GetValue("nm"), 40.0, 1e-9);
 }
 
+TEST_F(LatticeDialogTest, VectorsMarkedByHandInMeshAverageShowTheirAveragedCellAtOnce)
+{
+    CSTMView* pView = OpenBumps(32, 8);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Command(pView, ID_PROCESS_MESH_AVG,
+                        [&](CDialog* pDialog)
+                        {
+                            CDialogLattice* pLattice = Lattice(pDialog);
+                            ASSERT_NE(pLattice, nullptr);
+                            auto* pCombo =
+                                dynamic_cast<CComboBox*>(pDialog->GetDlgItem(IDC_LATTICE_ACTIVE_LAYER));
+                            ASSERT_NE(pCombo, nullptr);
+                            // Each pick snaps to the bump beside it.
+                            Type(pDialog, IDC_LATTICE_WIN_SIZE, 5);
+                            Click(pDialog, IDC_LATTICE_MARK_VECTORS);
+                            EXPECT_EQ(pCombo->GetCurSel(), 0) << "the zoom while marking";
+                            EXPECT_EQ(pLattice->GetPattern(), nullptr);
+                            CButtonLattice& preview = pLattice->GetLatticePreview();
+                            for (const CPoint& point : {CPoint(4, 4), CPoint(12, 4), CPoint(4, 12)})
+                                preview.ClickAt(point);
+                            EXPECT_EQ(preview.GetState(), CButtonLattice::STATE_NONE);
+                            EXPECT_EQ(pCombo->GetCurSel(), CButtonLattice::MESH_PATTERN_ENTRY);
+                            EXPECT_NE(pLattice->GetPattern(), nullptr);
+                            Click(pDialog, IDC_LATTICE_CANCEL);
+                        }));
+}
+
 TEST_F(LatticeDialogTest, WithoutALatticeFoundTheVectorsStartAtQuartersAndMarkVectorsDropsThePattern)
 {
     // A flat image has no peaks to find.
