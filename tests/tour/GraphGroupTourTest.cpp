@@ -38,8 +38,11 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
     TourPicture_t shown;
     ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's first image", ShowsSomething, &shown));
 
+    // Each image process of the menu turns the picture and joins the chain.
     for (const char* pszMenu :
-         {"Process/Image/Reverse", "Process/Image/Rotate90", "Display/3D", "Display/2D"})
+         {"Process/Image/Reverse", "Process/Image/Rotate90", "Process/Image/Horizontal Mirror",
+          "Process/Image/Vertical Mirror", "Process/Image/Rotate-90", "Process/Image/Global Plane",
+          "Process/Image/Smooth", "Display/3D", "Display/2D"})
     {
         const TourPicture_t before = shown;
         ASSERT_TRUE(Menu(pszMenu));
@@ -77,7 +80,24 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
         written.push_back(entry.path());
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].extension(), ".bmp");
-    EXPECT_EQ(written[0].filename().string().rfind("first.stp _Reverse _Rotate", 0), 0u) << written[0];
+    const std::string strWritten = written[0].filename().string();
+    EXPECT_EQ(strWritten.rfind("first.stp _Reverse _Rotate", 0), 0u) << written[0];
+    for (const char* pszProcess : {"_Horizontal Mirror _Vertical Mirror _Rotate", "_Plane _Smooth _Rotate"})
+        EXPECT_NE(strWritten.find(pszProcess), std::string::npos) << pszProcess << " not in " << written[0];
+
+    // Image to Curve shows the image's curve: the image processes are greyed, Curve to Image is offered.
+    {
+        const TourPicture_t before = shown;
+        ASSERT_TRUE(Menu("Process/Image/Image to Curve"));
+        ASSERT_TRUE(WaitForPicture(
+            ViewOf(pGroup), "the group's curve",
+            [&before](const TourPicture_t& now) { return !(now == before); }, &shown));
+        EXPECT_FALSE(Menu("Process/Image/Smooth"));
+        EXPECT_FALSE(Menu("Display/3D"));
+        ASSERT_TRUE(Menu("Process/Curve/Curve to Image"));
+        ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the curve made an image again", ShowsSomething));
+        ASSERT_TRUE(Menu("Process/Image/Reverse"));
+    }
 
     OnFileDialog(PathText(DataFolder() / "set.zq"));
     ASSERT_TRUE(Menu("File/Save As..."));
