@@ -28,6 +28,7 @@ class GraphGroupTour : public TourTest
 TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "second.stp"));
     ASSERT_TRUE(Start());
 
     OnFileDialog(PathText(DataFolder() / "first.stp"));
@@ -66,6 +67,11 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW_GRAPH_GROUP));
                  EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, 20000));
                  EXPECT_EQ(dialog.GetText(IDC_BUTTON_PREVIEW_GRAPH_GROUP), "Preview");
+                 // Remove Last takes the last process off the dialog's chain; Cancel keeps the window's.
+                 const std::size_t nProcesses = dialog.GetItems(IDC_LIST_PROCESSES_IN_GROUP).size();
+                 EXPECT_EQ(nProcesses, 8u);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_LAST_PROCESS));
+                 EXPECT_EQ(dialog.GetItems(IDC_LIST_PROCESSES_IN_GROUP).size(), nProcesses - 1);
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("Display/Info..."));
@@ -112,7 +118,31 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
     ASSERT_TRUE(OpenListedFile("set.zq"));
     CMDIChildWnd* pReopened = WindowTitled("set.zq (1 files)");
     ASSERT_NE(pReopened, nullptr) << "the group file opened no window; there are " << WindowTitles();
-    ASSERT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened group", ShowsSomething));
-    // Opened without processes, it closes without a question.
+    TourPicture_t reopened;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened group", ShowsSomething, &reopened));
+
+    ASSERT_TRUE(Activate(pReopened));
+    // The information dialog's file menu adds a member and makes it the representative: after OK the
+    // window counts it and shows it.
+    OnFileDialog(PathText(DataFolder() / "second.stp"));
+    OnDialog("Group Information",
+             [this](CTourControls& dialog)
+             {
+                 CWnd* pFiles = dialog.GetControl(IDC_LIST_FILES_IN_GROUP);
+                 EXPECT_TRUE(ChooseFromContextMenu(pFiles, "Add files..."));
+                 ASSERT_EQ(dialog.GetItems(IDC_LIST_FILES_IN_GROUP).size(), 2u);
+                 EXPECT_TRUE(dialog.Choose(IDC_LIST_FILES_IN_GROUP, "1"));
+                 EXPECT_TRUE(ChooseFromContextMenu(pFiles, "Set this file as representative"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_EQ(Title(pReopened), "set.zq (2 files)");
+    ASSERT_TRUE(WaitForPicture(ViewOf(pReopened), "the group's new representative",
+                               [&reopened](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == reopened); }));
+    // Changed members are offered for saving on closing; Yes saves the group file under the name chosen.
+    OnBox("Save changes to", IDYES);
+    OnFileDialog(PathText(DataFolder() / "two.zq"));
     ASSERT_TRUE(CloseWindow(pReopened));
+    EXPECT_NE(tour_files::ReadBytes(DataFolder() / "two.zq").find("second.stp"), std::string::npos);
 }
