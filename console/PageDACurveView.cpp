@@ -83,16 +83,6 @@ constexpr UINT SAVE_CHECKS[CPageDACurveView::MAX_VIEWS][4] = {
     {IDC_CHECK_V6_CURVES, IDC_CHECK_V6_AVERAGE, IDC_CHECK_V6_3DMODES, IDC_CHECK_V6_LITHOCURVES},
     {IDC_CHECK_V7_CURVES, IDC_CHECK_V7_AVERAGE, IDC_CHECK_V7_3DMODES, IDC_CHECK_V7_LITHOCURVES},
     {IDC_CHECK_V8_CURVES, IDC_CHECK_V8_AVERAGE, IDC_CHECK_V8_3DMODES, IDC_CHECK_V8_LITHOCURVES}};
-// The pictures of the four saving check boxes, and the share of the box each fills.
-struct SaveCheckIcon_t
-{
-    UINT nIcon;
-    double lfFraction;
-};
-constexpr SaveCheckIcon_t SAVE_CHECK_ICONS[4] = {{IDI_ICON_FZ_CURVES_21, 0.75},
-                                                 {IDI_ICON_FZ_AVERAGE_21, 0.75},
-                                                 {IDI_ICON_FZ_3DMODES_18, 0.65},
-                                                 {IDI_ICON_FZ_LITHOCURVES_18, 0.65}};
 
 // The previews share the area above the common controls; under each its save button (not with a
 // single view) and its four saving check boxes, push buttons that show their pictures.
@@ -222,9 +212,9 @@ void CPageDACurveView::SetButtonIcons()
                                static_cast<int>(rectFirst.Width() * SAVE_ICON_FRACTION),
                                static_cast<int>(rectFirst.Height() * SAVE_ICON_FRACTION));
         for (int k = 0; k < 4; ++k)
-            SetButtonIcon(SAVE_CHECK_ICONS[k].nIcon,
+            SetButtonIcon(CURVE_SAVE_CHECK_ICONS[k].nIcon,
                           static_cast<CButton*>(GetDlgItem(static_cast<int>(SAVE_CHECKS[i][k]))),
-                          SAVE_CHECK_ICONS[k].lfFraction);
+                          CURVE_SAVE_CHECK_ICONS[k].lfFraction);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "controls/PropertyPageResizing.h"
 #include "data/CurveButtonPreviewWithTools.h"
 #include "platform/win/String.h"
+#include "resources/Resource.h"
 
 class CCurve;
 class CCurveAcqSettings;
@@ -16,9 +17,17 @@ class CFZDAData;
 class CFZSavingOptions;
 class CNumericColorEdit;
 
-// The labels and tooltips of the four saving check boxes (curves, average, image, with the image):
-// every curve page that saves gives them these tooltips; pages without their pictures show the labels.
-inline constexpr const char* CURVE_SAVE_CHECK_TEXTS[4] = {"C", "A", "3D", "L"};
+// The pictures and tooltips of the four saving check boxes (curves, average, image, with the
+// image), push buttons on every curve page that saves; each picture fills its share of the box.
+struct CurveSaveCheckIcon_t
+{
+    UINT nIcon;
+    double lfFraction;
+};
+inline constexpr CurveSaveCheckIcon_t CURVE_SAVE_CHECK_ICONS[4] = {{IDI_ICON_FZ_CURVES_21, 0.75},
+                                                                   {IDI_ICON_FZ_AVERAGE_21, 0.75},
+                                                                   {IDI_ICON_FZ_3DMODES_18, 0.65},
+                                                                   {IDI_ICON_FZ_LITHOCURVES_18, 0.65}};
 inline constexpr const char* CURVE_SAVE_CHECK_TIPS[4] = {
     "Saves all the acquired curves.", "Saves the average curve.",
     "Saves all the acquired curves as an image<br>(each curve as a line of the image).",

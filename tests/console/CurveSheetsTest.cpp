@@ -905,6 +905,22 @@ TEST_F(CurveSheetsTest, TheIVPageBrowsesAveragesDerivesAndSavesTheIVCurvesOfARun
     // "S" writes curve 2's IV curves as derivatives, as the tab shows them.
     pPage->SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(pCurveBar->GetSafeHwnd()));
     EXPECT_EQ(pPage->GetCurveNumber(), 1);
+    // The saving check boxes show the pictures of the views' ones, the image ones smaller.
+    const std::pair<UINT, double> pictures[] = {{IDC_CHECK_IV_CURVES, 0.75},
+                                                {IDC_CHECK_IV_AVERAGE, 0.75},
+                                                {IDC_CHECK_IV_3DMODES, 0.65},
+                                                {IDC_CHECK_IV_LITHOCURVES, 0.65}};
+    for (const auto& [nID, lfFraction] : pictures)
+    {
+        CWnd* pCheck = pPage->GetDlgItem(static_cast<int>(nID));
+        ASSERT_NE(pCheck, nullptr);
+        CRect rectClient;
+        pCheck->GetClientRect(&rectClient);
+        SIZE size{0, 0};
+        GetIconSize(reinterpret_cast<HICON>(pCheck->SendMessage(BM_GETIMAGE, IMAGE_ICON)), &size);
+        EXPECT_EQ(size.cx, static_cast<int>(rectClient.Width() * lfFraction)) << nID;
+        EXPECT_GT(size.cy, 0) << nID;
+    }
     pPage->CheckDlgButton(IDC_CHECK_IV_CURVES, 1);
     pPage->SendMessage(WM_COMMAND, IDC_CHECK_IV_CURVES, 0);
     pPage->CheckDlgButton(IDC_CHECK_IV_3DMODES, 1);
