@@ -36,6 +36,8 @@ struct ThumbnailResult_t
     CGraph* pGraph = nullptr;
     int iGraphCount = 0;
     CBitmap* pPicture = nullptr;
+    // A movie's frame size, the second line under its picture.
+    CString strSizeText;
 };
 
 // The thumbnail pane's worker, the "Browser" thread: it reads the first graph of each file of the
