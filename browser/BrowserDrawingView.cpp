@@ -478,7 +478,7 @@ void CBrowserDrawingView::TakeThumbnail(CFileItem* pItem, ThumbnailResult_t& res
 {
     SetItemGraph(pItem, std::exchange(result.pGraph, nullptr), result.iGraphCount);
     pItem->SetBitmap(std::unique_ptr<CBitmap>(std::exchange(result.pPicture, nullptr)));
-    if (pItem->GetGraph() && pItem->GetGraph()->IsMovie())
+    if (pItem->GetGraph() && !pItem->GetGraph()->IsImageSTM() && !result.strSizeText.IsEmpty())
         pItem->m_strInfo1 = result.strSizeText;
 }
 

@@ -71,7 +71,8 @@ public:
     // Takes the graph: an image gets its size text and, from an STM head or with a current, the
     // bias line.
     static void SetItemGraph(CFileItem* pItem, CGraph* pGraph, int iGraphCount);
-    // The item takes the read's graph (SetItemGraph), its picture and a movie's frame size.
+    // The item takes the read's graph (SetItemGraph), its picture and, for a movie, map or CITM
+    // data set, the size of the frame or topography drawn.
     static void TakeThumbnail(CFileItem* pItem, ThumbnailResult_t& result);
     // 3 for an image from an STM head or with a current, 2 for another image, a CITM or a movie,
     // else 1.

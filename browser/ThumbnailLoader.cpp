@@ -45,6 +45,17 @@ private:
     CRITICAL_SECTION* m_pLock;
 };
 
+// The topography a map or a CITM data set is shown by; null for another graph.
+CImageSTM* TopographyOf(CGraph* pGraph)
+{
+    if (auto* pMap =
+            pGraph->IsSpectroscopyImaging() ? dynamic_cast<CImageSpectroscopyImaging*>(pGraph) : nullptr)
+        return pMap->GetTopography();
+    if (auto* pCitm = pGraph->IsCitm() ? dynamic_cast<CImageCitm*>(pGraph) : nullptr)
+        return pCitm->GetTopography();
+    return nullptr;
+}
+
 // The image a thumbnail of the graph shows, in the palette when one is given: an image with the
 // program's filters applied.
 void PrepareImage(CImageSTM* pImage, const CSTMPalette* pPalette)
@@ -225,6 +236,8 @@ ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize 
         if (pFrame)
             result.strSizeText = pFrame->GetSizeText();
     }
+    else if (const CImageSTM* pTopography = result.pGraph ? TopographyOf(result.pGraph) : nullptr)
+        result.strSizeText = pTopography->GetSizeText();
     else if (result.pGraph && result.pGraph->IsCurve() && pCurveSettings)
     {
         // A copy with a row for each of the curve's lines; lines the settings lack take the
@@ -259,19 +272,6 @@ void CThumbnailLoader::Deliver(ThumbnailResult_t result)
     }
     ::PostMessage(m_hNotify, m_nMessage, 0, 0);
 }
-
-namespace
-{
-CImageSTM* TopographyOf(CGraph* pGraph)
-{
-    if (auto* pMap =
-            pGraph->IsSpectroscopyImaging() ? dynamic_cast<CImageSpectroscopyImaging*>(pGraph) : nullptr)
-        return pMap->GetTopography();
-    if (auto* pCitm = pGraph->IsCitm() ? dynamic_cast<CImageCitm*>(pGraph) : nullptr)
-        return pCitm->GetTopography();
-    return nullptr;
-}
-} // namespace
 
 CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
 {

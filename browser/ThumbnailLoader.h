@@ -36,7 +36,7 @@ struct ThumbnailResult_t
     CGraph* pGraph = nullptr;
     int iGraphCount = 0;
     CBitmap* pPicture = nullptr;
-    // A movie's frame size, the second line under its picture.
+    // The size of what shows a graph that is no image: a movie's frame, a map's topography.
     CString strSizeText;
 };
 
