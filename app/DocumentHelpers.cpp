@@ -80,8 +80,5 @@ int ApplyFiltersToImageCopy(CImageSTM* pImage, bool bPlane, bool bDerivative, bo
 int ApplyFiltersToMovie(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
                         bool bEqualize)
 {
-    if (!pMovie || !(bPlane || bDerivative || bReverse || bFlatten || bEqualize))
-        return 0;
-    LogMessage("[ApplyFiltersToMovie] Movies are not part of the program yet");
-    return -1;
+    return ApplyMovieFilters(pMovie, bPlane, bDerivative, bReverse, bFlatten, bEqualize);
 }

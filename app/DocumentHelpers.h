@@ -35,7 +35,6 @@ int ApplyAutomaticProcesses(CGraph* pGraph);
 // the failed process's code (or -1), logged, with the image unchanged.
 int ApplyFiltersToImageCopy(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
                             bool bEqualize);
-// The same on a movie in place, each filter recorded once in its process list. -1, logged, while
-// movies are not part of the program; 0 when none is asked for.
+// The same as filters of a movie in place (ApplyMovieFilters).
 int ApplyFiltersToMovie(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
                         bool bEqualize);

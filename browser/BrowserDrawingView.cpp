@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "browser/BrowserFilterView.h"
+#include "browser/BrowserFilters.h"
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
 #include "browser/DialogGraphPreview.h"
@@ -16,6 +17,7 @@
 #include "curves/CurveDrawingSettingsPropertySheet.h"
 #include "data/Curve.h"
 #include "data/Graph.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "files/FileItem.h"
@@ -434,6 +436,10 @@ void CBrowserDrawingView::PreviewGraph(const CFileItem& item, const CString& str
     }
     // The dialog shows a copy: the thumbnail keeps its own graph.
     std::unique_ptr<CGraph> pCopy(CGraph::CreateCopy(item.GetGraph()));
+    // A movie's frames are previewed through the program's filters, as its thumbnail is.
+    const CBrowserFilters* pFilters = GetBrowserFilters();
+    if (auto* pMovie = dynamic_cast<CImageMovie*>(pCopy.get()); pMovie && pFilters)
+        pFilters->ApplyTo(pMovie);
     std::unique_ptr<CDialogGraphPreview> pDialog(
         CreateGraphPreviewDialog(pCopy.get(), item.GetNumberOfGraphs(), strPath, this));
     if (pDialog)
@@ -458,8 +464,7 @@ LRESULT CBrowserDrawingView::OnThumbnailsReady(WPARAM, LPARAM)
             continue;
         }
         CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(result.iIndex)];
-        SetItemGraph(&item, std::exchange(result.pGraph, nullptr), result.iGraphCount);
-        item.SetBitmap(std::unique_ptr<CBitmap>(std::exchange(result.pPicture, nullptr)));
+        TakeThumbnail(&item, result);
         AddItemToolTip(result.iIndex, item);
         CRect rcShown(item.m_rect.left - 2, item.m_rect.top - 2, item.m_rect.right + 2,
                       item.m_rect.bottom + 3 * GetLineHeight() + 2);
@@ -467,6 +472,14 @@ LRESULT CBrowserDrawingView::OnThumbnailsReady(WPARAM, LPARAM)
         InvalidateRect(&rcShown, FALSE);
     }
     return 0;
+}
+
+void CBrowserDrawingView::TakeThumbnail(CFileItem* pItem, ThumbnailResult_t& result)
+{
+    SetItemGraph(pItem, std::exchange(result.pGraph, nullptr), result.iGraphCount);
+    pItem->SetBitmap(std::unique_ptr<CBitmap>(std::exchange(result.pPicture, nullptr)));
+    if (pItem->GetGraph() && !pItem->GetGraph()->IsImageSTM() && !result.strSizeText.IsEmpty())
+        pItem->m_strInfo1 = result.strSizeText;
 }
 
 void CBrowserDrawingView::SetItemGraph(CFileItem* pItem, CGraph* pGraph, int iGraphCount)
@@ -667,10 +680,7 @@ void CBrowserDrawingView::PrintThumbnailPage(CDC* pDC, const CRect& rcPage, int 
                 AppendPathName(m_strFolder, item.GetPath()), CSize(item.m_rect.Width(), item.m_rect.Height()),
                 m_pPalette.get(), m_pCurveSettings.get());
             if (result.pGraph)
-            {
-                SetItemGraph(&item, std::exchange(result.pGraph, nullptr), result.iGraphCount);
-                item.SetBitmap(std::unique_ptr<CBitmap>(std::exchange(result.pPicture, nullptr)));
-            }
+                TakeThumbnail(&item, result);
             CThumbnailLoader::FreeResult(result);
         }
         if (CBitmap* pPicture = item.GetBitmap())

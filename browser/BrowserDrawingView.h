@@ -23,6 +23,7 @@ class CParametersFile;
 class CSTMPalette;
 class CThumbnailLoader;
 class CZoltDoc;
+struct ThumbnailResult_t;
 
 // The browser's right pane: the files chosen with Show as a grid of thumbnails, each with up to
 // three lines of text under it. The "Browser" loader reads and draws only the visible ones, one
@@ -70,6 +71,9 @@ public:
     // Takes the graph: an image gets its size text and, from an STM head or with a current, the
     // bias line.
     static void SetItemGraph(CFileItem* pItem, CGraph* pGraph, int iGraphCount);
+    // The item takes the read's graph (SetItemGraph), its picture and, for a movie, map or CITM
+    // data set, the size of the frame or topography drawn.
+    static void TakeThumbnail(CFileItem* pItem, ThumbnailResult_t& result);
     // 3 for an image from an STM head or with a current, 2 for another image, a CITM or a movie,
     // else 1.
     static int GetTextLineCount(const CGraph* pGraph);

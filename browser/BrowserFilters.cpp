@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
@@ -45,6 +46,11 @@ int CBrowserFilters::ApplyTo(CImageSTM* pImage) const
     return ApplyImageFilters(pImage, m_bPlane, m_bDerivative, m_bReverse, m_bFlatten, m_bEqualize);
 }
 
+int CBrowserFilters::ApplyTo(CImageMovie* pMovie) const
+{
+    return ApplyMovieFilters(pMovie, m_bPlane, m_bDerivative, m_bReverse, m_bFlatten, m_bEqualize);
+}
+
 int ApplyImageFilters(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
                       bool bEqualize)
 {
@@ -84,4 +90,60 @@ int ApplyImageFilters(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bRe
     }
     pImage->CopyFrom(static_cast<const CImageSTM*>(pCurrent.get()));
     return 0;
+}
+
+int ApplyMovieFilters(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
+                      bool bEqualize)
+{
+    if (!pMovie || !(bPlane || bDerivative || bReverse || bFlatten || bEqualize))
+        return 0;
+    // Each filter works on every frame as it loads; the plane's offsets and the equalize limits are
+    // taken from the frames as the filters before them leave them.
+    const struct
+    {
+        bool bOn;
+        const char* pszName;
+        BOOL (*pAdd)(CImageMovie&);
+    } steps[] = {
+        {bPlane, "Plane", [](CImageMovie& movie) { return movie.AddPlaneFilter(nullptr, 0.0f, 0.0f); }},
+        {bDerivative, "Derivative",
+         [](CImageMovie& movie)
+         {
+             movie.AddDerivativeFilter();
+             return TRUE;
+         }},
+        {bReverse, "Reverse",
+         [](CImageMovie& movie)
+         {
+             movie.AddReverseFilter();
+             return TRUE;
+         }},
+        {bFlatten, "Flatten",
+         [](CImageMovie& movie)
+         {
+             movie.AddFlattenFilter(FLATTEN_SUBTRACT_LINE, FLATTEN_DIRECTION_ROWS);
+             return TRUE;
+         }},
+        {bEqualize, "Equalize",
+         [](CImageMovie& movie)
+         {
+             movie.AddEqualizeFilter(FALSE, 0.0f, 0.0f);
+             return TRUE;
+         }}};
+    int iResult = 0;
+    for (const auto& step : steps)
+    {
+        if (!step.bOn)
+            continue;
+        if (!step.pAdd(*pMovie))
+        {
+            LogMessage("[ApplyMovieFilters] The filter \"%s\" was not added to %s", step.pszName,
+                       pMovie->GetTitle().GetString());
+            iResult = -1;
+            continue;
+        }
+        pMovie->AddProcess(step.pszName);
+    }
+    pMovie->LoadFrame(-1);
+    return iResult;
 }

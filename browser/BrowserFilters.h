@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+class CImageMovie;
 class CImageSTM;
 
 // The browser's preview filters, which are also the processes applied to every image the program
@@ -28,6 +29,8 @@ public:
     void SetEqualize(bool bOn) { m_bEqualize = bOn; }
     // The filters switched on, on a copy of the image that it then takes over (ApplyImageFilters).
     int ApplyTo(CImageSTM* pImage) const;
+    // The filters switched on as filters of the movie (ApplyMovieFilters).
+    int ApplyTo(CImageMovie* pMovie) const;
     bool IsAnyOn() const { return m_bDerivative || m_bPlane || m_bReverse || m_bFlatten || m_bEqualize; }
 
 private:
@@ -54,4 +57,9 @@ CBrowserFilters* GetBrowserFilters();
 // on a copy that the image then takes over, each recorded in its process list under its name. 0;
 // the failed process's code (or -1), logged, with the image unchanged. Any thread.
 int ApplyImageFilters(CImageSTM* pImage, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
+                      bool bEqualize);
+// The same as filters of a movie in place, which every frame goes through as it loads, each
+// recorded once in its process list; the current frame is loaded again. 0; -1, logged, when a
+// filter could not be added (the others stay). The plane fit reads every frame.
+int ApplyMovieFilters(CImageMovie* pMovie, bool bPlane, bool bDerivative, bool bReverse, bool bFlatten,
                       bool bEqualize);

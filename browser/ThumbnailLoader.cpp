@@ -11,6 +11,7 @@
 #include "data/Graph.h"
 #include "data/ImageCitm.h"
 #include "data/ImageIsoSurface.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
@@ -43,6 +44,44 @@ public:
 private:
     CRITICAL_SECTION* m_pLock;
 };
+
+// The topography a map or a CITM data set is shown by; null for another graph.
+CImageSTM* TopographyOf(CGraph* pGraph)
+{
+    if (auto* pMap =
+            pGraph->IsSpectroscopyImaging() ? dynamic_cast<CImageSpectroscopyImaging*>(pGraph) : nullptr)
+        return pMap->GetTopography();
+    if (auto* pCitm = pGraph->IsCitm() ? dynamic_cast<CImageCitm*>(pGraph) : nullptr)
+        return pCitm->GetTopography();
+    return nullptr;
+}
+
+// The image a thumbnail of the graph shows, in the palette when one is given: an image with the
+// program's filters applied.
+void PrepareImage(CImageSTM* pImage, const CSTMPalette* pPalette)
+{
+    if (const CBrowserFilters* pFilters = GetBrowserFilters())
+        pFilters->ApplyTo(pImage);
+    if (pPalette)
+        pImage->SetPalette(pPalette);
+}
+
+// A movie is shown by its first frame that takes part, an image of its own in the movie's view
+// type and 3D parameters. The movie's file is closed after the read: a copy opens it again.
+std::unique_ptr<CImageSTM> FirstFrameOf(CImageMovie* pMovie, const CSTMPalette* pPalette)
+{
+    pMovie->ReadViewSettings(nullptr);
+    pMovie->SetCurrentFrame(pMovie->GetFirstFrame(false), TRUE);
+    std::unique_ptr<CImageSTM> pFrame = pMovie->GetCurrentFrameImage();
+    pMovie->CloseFileStream();
+    if (!pFrame)
+        return nullptr;
+    pFrame->UpdateLimits();
+    PrepareImage(pFrame.get(), pPalette);
+    pFrame->SetViewType(pMovie->GetViewType() ? 1 : 0);
+    pFrame->Set3DParam(pMovie->Get3DParam());
+    return pFrame;
+}
 } // namespace
 
 CThumbnailLoader* CThumbnailLoader::Create(HWND hNotify, UINT nMessage)
@@ -184,15 +223,21 @@ ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize 
     stream.Close();
     if (result.iGraphCount > MOST_GRAPHS_WANTED)
         result.iGraphCount = MOST_GRAPHS_WANTED;
+    std::unique_ptr<CImageSTM> pFrame;
     if (result.pGraph && result.pGraph->IsImageSTM())
     {
         auto* pImage = static_cast<CImageSTM*>(result.pGraph);
         pImage->ReadViewSettings();
-        if (const CBrowserFilters* pFilters = GetBrowserFilters())
-            pFilters->ApplyTo(pImage);
-        if (pPalette)
-            pImage->SetPalette(pPalette);
+        PrepareImage(pImage, pPalette);
     }
+    else if (result.pGraph && result.pGraph->IsMovie())
+    {
+        pFrame = FirstFrameOf(static_cast<CImageMovie*>(result.pGraph), pPalette);
+        if (pFrame)
+            result.strSizeText = pFrame->GetSizeText();
+    }
+    else if (const CImageSTM* pTopography = result.pGraph ? TopographyOf(result.pGraph) : nullptr)
+        result.strSizeText = pTopography->GetSizeText();
     else if (result.pGraph && result.pGraph->IsCurve() && pCurveSettings)
     {
         // A copy with a row for each of the curve's lines; lines the settings lack take the
@@ -204,7 +249,7 @@ ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize 
         pCurve->SetDrawingSettings(&settings);
     }
     if (result.pGraph && (!stillWanted || stillWanted()))
-        result.pPicture = RenderPicture(result.pGraph, size);
+        result.pPicture = RenderPicture(pFrame ? pFrame.get() : result.pGraph, size);
     return result;
 }
 
@@ -227,19 +272,6 @@ void CThumbnailLoader::Deliver(ThumbnailResult_t result)
     }
     ::PostMessage(m_hNotify, m_nMessage, 0, 0);
 }
-
-namespace
-{
-CImageSTM* TopographyOf(CGraph* pGraph)
-{
-    if (auto* pMap =
-            pGraph->IsSpectroscopyImaging() ? dynamic_cast<CImageSpectroscopyImaging*>(pGraph) : nullptr)
-        return pMap->GetTopography();
-    if (auto* pCitm = pGraph->IsCitm() ? dynamic_cast<CImageCitm*>(pGraph) : nullptr)
-        return pCitm->GetTopography();
-    return nullptr;
-}
-} // namespace
 
 CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
 {

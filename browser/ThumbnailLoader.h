@@ -36,6 +36,8 @@ struct ThumbnailResult_t
     CGraph* pGraph = nullptr;
     int iGraphCount = 0;
     CBitmap* pPicture = nullptr;
+    // The size of what shows a graph that is no image: a movie's frame, a map's topography.
+    CString strSizeText;
 };
 
 // The thumbnail pane's worker, the "Browser" thread: it reads the first graph of each file of the

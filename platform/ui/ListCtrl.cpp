@@ -69,6 +69,14 @@ BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
     return CWnd::Create("SysListView32", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
+LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CONTEXTMENU)
+        if (CWnd* pParent = GetParent())
+            return pParent->SendMessage(WM_CONTEXTMENU, wParam, lParam);
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
 QWidget* CListCtrl::CreateWidget(QWidget* pParentWidget, DWORD dwStyle)
 {
     auto* pTree = new QTreeWidget(pParentWidget);

@@ -99,6 +99,9 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* pParentWidget, DWORD dwStyle) override;
+    // A right click the list leaves goes on to its parent as WM_CONTEXTMENU naming the list, as the
+    // system's list does: the dialog or view that holds the list offers the menu.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void ShowItemImage(int nItem) const;

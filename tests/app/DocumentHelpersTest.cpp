@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/DocumentHelpers.h"
 #include "app/GraphDocumentsTest.h"
 #include "app/GraphLists.h"
 #include "app/MainFrame.h"
 #include "browser/BrowserFilters.h"
+#include "common/MovieFiles.h"
+#include "common/TemporaryFolder.h"
 #include "data/ImageSTM.h"
 #include "litho/compiler/PolynomialLithoCompiler.h"
 #include "platform/win/Array.h"
@@ -113,5 +117,53 @@ TEST_F(DocumentHelpersTest, TheProgramsFiltersProcessAnOpenedImageInTheirOrderUn
             EXPECT_NEAR(pImage->m_mxData[r][c], lfSlope, 1e-9);
     ASSERT_EQ(ApplyFiltersToImageCopy(pImage, false, false, true, false, false), 0);
     EXPECT_NEAR(pImage->m_mxData[1][1], -lfSlope, 1e-9);
+}
+
+TEST_F(DocumentHelpersTest, TheProgramsFiltersGoThroughEveryFrameOfAnOpenedMovieAndNameItsTitle)
+{
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    CBrowserFilters* pFilters = m_pApp->GetBrowserFilters();
+    ASSERT_NE(pFilters, nullptr);
+    const auto Spread = [](const std::vector<double>& values)
+    {
+        const auto [pLow, pHigh] = std::minmax_element(values.begin(), values.end());
+        return *pHigh - *pLow;
+    };
+
+    // Each frame of a tilted movie, levelled by the plane fitted to the movie, is flat.
+    std::unique_ptr<CImageMovie> pTilted =
+        ReadMovieFile(folder.WriteFile("tilted.mpp", MovieBytes(TiltedMovie())));
+    ASSERT_NE(pTilted, nullptr);
+    pFilters->SetPlane(true);
+    EXPECT_EQ(ApplyAutomaticProcesses(pTilted.get()), 0);
+    pFilters->SetPlane(false);
+    EXPECT_NE(pTilted->GetTitle().Find("Plane"), -1) << pTilted->GetTitle().GetString();
+    for (int f = 0; f < 4; ++f)
+    {
+        ASSERT_TRUE(pTilted->LoadFrame(f));
+        EXPECT_NEAR(Spread(LoadedFrame(*pTilted)), 0.0, 1e-4) << "frame " << f;
+    }
+
+    // Reversed, every frame changes sign; the derivative and reverse are named in their order.
+    const MovieFile_t steps = SampledMovie(3, 4, 4, [](int f, int, int c) { return c + 10.0 * f; });
+    std::unique_ptr<CImageMovie> pSteps = ReadMovieFile(folder.WriteFile("steps.mpp", MovieBytes(steps)));
+    ASSERT_NE(pSteps, nullptr);
+    EXPECT_EQ(ApplyFiltersToMovie(pSteps.get(), false, false, true, false, false), 0);
+    for (int f = 0; f < 3; ++f)
+    {
+        ASSERT_TRUE(pSteps->LoadFrame(f));
+        std::vector<double> expected;
+        for (double v : steps.frames[static_cast<std::size_t>(f)])
+            expected.push_back(-v);
+        EXPECT_EQ(LoadedFrame(*pSteps), expected) << "frame " << f;
+    }
+    std::unique_ptr<CImageMovie> pBoth = ReadMovieFile(folder.WriteFile("both.mpp", MovieBytes(steps)));
+    ASSERT_NE(pBoth, nullptr);
+    EXPECT_EQ(ApplyFiltersToMovie(pBoth.get(), false, true, true, false, false), 0);
+    const CString strTitle = pBoth->GetTitle();
+    EXPECT_NE(strTitle.Find("Derivative"), -1) << strTitle.GetString();
+    EXPECT_GT(strTitle.Find("Reverse"), strTitle.Find("Derivative")) << strTitle.GetString();
+    EXPECT_EQ(pBoth->GetNumberOfFilters(), 2);
 }
 } // namespace

@@ -29,6 +29,7 @@
 #include "browser/DialogSessionPreview.h"
 #include "browser/ShellTree.h"
 #include "common/Environment.h"
+#include "common/MovieFiles.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "controls/NumericEdit.h"
@@ -39,6 +40,7 @@
 #include "curves/CurveScaleSettings.h"
 #include "curves/CurveScaleSettingsPage.h"
 #include "data/Curve.h"
+#include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "files/FileItem.h"
@@ -826,6 +828,48 @@ TEST_F(BrowserTest, TheLoaderReadsTheVisibleThumbnailsAndAnUnreadableFileKeepsOn
     ASSERT_TRUE(WaitForVisibleGraphs(2));
     EXPECT_NE(Items()[0]->GetGraph()->GetTitle().Find("Plane"), -1)
         << Items()[0]->GetGraph()->GetTitle().GetString();
+}
+
+TEST_F(BrowserTest, AMovieShowsItsFirstFrameThroughTheFiltersWithTheFramesSizeAndItsFileClosed)
+{
+    MovieFile_t movie = TiltedMovie();
+    movie.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 50 nm\r\n    Y Amplitude: 20 nm\r\n";
+    Touch(m_browsed / "tilt.mpp", MovieBytes(movie));
+    Start();
+    Browse(m_browsed);
+    ChooseType(1);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    const auto* pMovie = dynamic_cast<const CImageMovie*>(Items()[0]->GetGraph());
+    ASSERT_NE(pMovie, nullptr);
+    EXPECT_FALSE(pMovie->HasFileStream()) << "the thumbnail keeps no file open";
+    EXPECT_EQ(Items()[0]->m_strInfo1, "50nm x 20nm");
+    EXPECT_EQ(CBrowserDrawingView::GetTextLineCount(pMovie), 2);
+    // The picture's corner, the frame's lowest value, turns to its highest under Reverse.
+    const auto CornerAndCentre = [this]
+    {
+        CBitmap* pPicture = Items()[0]->GetBitmap();
+        CClientDC screen(Drawing());
+        CDC dc;
+        if (!pPicture || !dc.CreateCompatibleDC(&screen))
+            return std::vector<COLORREF>{};
+        CBitmap* pOld = dc.SelectObject(pPicture);
+        const CRect rc = Items()[0]->m_rect;
+        std::vector<COLORREF> colours = {dc.GetPixel(2, 2), dc.GetPixel(rc.Width() / 2, rc.Height() / 2)};
+        dc.SelectObject(pOld);
+        return colours;
+    };
+    const std::vector<COLORREF> plain = CornerAndCentre();
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_NE(plain[0], RGB(255, 255, 255)) << "the frame is drawn";
+    EXPECT_NE(plain[0], plain[1]);
+    ClickCheck(IDC_REVERSE);
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    const std::vector<COLORREF> reversed = CornerAndCentre();
+    ASSERT_EQ(reversed.size(), 2u);
+    EXPECT_NE(reversed[0], plain[0]);
+    ClickCheck(IDC_REVERSE);
 }
 
 TEST_F(BrowserTest, ScrollingFreesTheThumbnailsThatLeftAndKeepsTheOthersAndPauseReadsNothing)

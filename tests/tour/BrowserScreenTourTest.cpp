@@ -368,3 +368,47 @@ TEST_F(BrowserScreenTour, ControlVInTheBrowserPastesTheImageOnTheClipboardAsAWin
     EXPECT_EQ(pBrowser->GetFilterView()->GetFileMask(), "scan");
     EXPECT_EQ(CountDocuments(), nBefore + 1);
 }
+
+TEST_F(BrowserScreenTour, StopPausesTheThumbnailsAndTheFilterBoxesProcessTheMovieAndImageThatLoadOpens)
+{
+    ASSERT_TRUE(tour_files::WriteMovie(DataFolder() / "tilt.mpp"));
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start());
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("tilt.mpp", &pThumbnails));
+    // A movie's thumbnail is its first frame, its size under the name.
+    EXPECT_FALSE(FirstThumbnail(pThumbnails).m_strInfo1.IsEmpty());
+    {
+        CTourControls browser(ActiveWindow(), "the browser");
+        EXPECT_EQ(browser.GetText(IDC_STOP), "Stop");
+        ASSERT_TRUE(browser.Press(IDC_STOP));
+        EXPECT_EQ(browser.GetText(IDC_STOP), "Continue");
+        EXPECT_TRUE(pThumbnails->IsPaused());
+        ASSERT_TRUE(browser.Press(IDC_STOP));
+        EXPECT_EQ(browser.GetText(IDC_STOP), "Stop");
+        EXPECT_FALSE(pThumbnails->IsPaused());
+    }
+
+    // Derivative and Reverse go through every frame of the movie Load opens, named in its title.
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_DERIVATIVE, true));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_REVERSE, true));
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "tilt.mpp"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_LOAD));
+    CMDIChildWnd* pMovie = WindowTitled(":Derivative :Reverse");
+    ASSERT_NE(pMovie, nullptr) << "the filters left no mark on the movie; there are " << WindowTitles();
+    EXPECT_NE(dynamic_cast<CBrowserFrame*>(ActiveWindow()), nullptr) << "Load keeps the browser in front";
+    ASSERT_TRUE(WaitForPicture(ViewOf(pMovie), "the filtered movie", ShowsSomething));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_DERIVATIVE, false));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_REVERSE, false));
+
+    // Flatten and Equalize on an image.
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_CHECK_FLATTEN, true));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_EQUALIZE, true));
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "ramp.stp"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_LOAD));
+    EXPECT_NE(WindowTitled(":Flatten :Equalize"), nullptr) << "there are " << WindowTitles();
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_CHECK_FLATTEN, false));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_EQUALIZE, false));
+}

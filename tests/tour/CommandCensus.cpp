@@ -1172,9 +1172,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_GROUP_DISPLAY_DEFAULT_2D_3D, CensusKind_e::EXERCISED,
          "GroupsTwoTour.AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard"},
         // menu Process/Image/Global Plane and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_PLANE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_PLANE, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Process/Image/Horizontal Mirror and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Process/Image/Reverse and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_REVERSE, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
@@ -1185,13 +1187,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_ROTATE180, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Process/Image/Rotate-90 and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Process/Image/Smooth and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_SMOOTH, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Process/Image/Vertical Mirror and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Process/Image/Image to Curve
-        {"Analysis/IDR_GRAPH_GROUP", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu Process/Curve/Curve to Image
         {"Analysis/IDR_GRAPH_GROUP", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
          "GroupsTwoTour.AGroupOfCurvesTurnsIntoImagesThatTheImageProcessesServeAndTheExportSavesAsImages"},

@@ -573,7 +573,7 @@ TEST_F(CommandCensusTour, TheGenericCurveWindow)
            [this] { return FrontOrOpen("census.gen.cur", DataFolder() / "census.gen.cur"); });
 }
 
-TEST_F(CommandCensusTour, TheCurveGroupWindow)
+TEST_F(CommandCensusTour, TheImageGroupWindow)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "grouped.stp"));
     Census("Analysis/IDR_GRAPH_GROUP",

@@ -28,6 +28,7 @@ class GraphGroupTour : public TourTest
 TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "second.stp"));
     ASSERT_TRUE(Start());
 
     OnFileDialog(PathText(DataFolder() / "first.stp"));
@@ -38,8 +39,11 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
     TourPicture_t shown;
     ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the group's first image", ShowsSomething, &shown));
 
+    // Each image process of the menu turns the picture and joins the chain.
     for (const char* pszMenu :
-         {"Process/Image/Reverse", "Process/Image/Rotate90", "Display/3D", "Display/2D"})
+         {"Process/Image/Reverse", "Process/Image/Rotate90", "Process/Image/Horizontal Mirror",
+          "Process/Image/Vertical Mirror", "Process/Image/Rotate-90", "Process/Image/Global Plane",
+          "Process/Image/Smooth", "Display/3D", "Display/2D"})
     {
         const TourPicture_t before = shown;
         ASSERT_TRUE(Menu(pszMenu));
@@ -63,6 +67,11 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW_GRAPH_GROUP));
                  EXPECT_TRUE(PumpMessagesUntil([&dialog] { return dialog.IsEnabled(IDCANCEL); }, 20000));
                  EXPECT_EQ(dialog.GetText(IDC_BUTTON_PREVIEW_GRAPH_GROUP), "Preview");
+                 // Remove Last takes the last process off the dialog's chain; Cancel keeps the window's.
+                 const std::size_t nProcesses = dialog.GetItems(IDC_LIST_PROCESSES_IN_GROUP).size();
+                 EXPECT_EQ(nProcesses, 8u);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_LAST_PROCESS));
+                 EXPECT_EQ(dialog.GetItems(IDC_LIST_PROCESSES_IN_GROUP).size(), nProcesses - 1);
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("Display/Info..."));
@@ -77,7 +86,24 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
         written.push_back(entry.path());
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].extension(), ".bmp");
-    EXPECT_EQ(written[0].filename().string().rfind("first.stp _Reverse _Rotate", 0), 0u) << written[0];
+    const std::string strWritten = written[0].filename().string();
+    EXPECT_EQ(strWritten.rfind("first.stp _Reverse _Rotate", 0), 0u) << written[0];
+    for (const char* pszProcess : {"_Horizontal Mirror _Vertical Mirror _Rotate", "_Plane _Smooth _Rotate"})
+        EXPECT_NE(strWritten.find(pszProcess), std::string::npos) << pszProcess << " not in " << written[0];
+
+    // Image to Curve shows the image's curve: the image processes are greyed, Curve to Image is offered.
+    {
+        const TourPicture_t before = shown;
+        ASSERT_TRUE(Menu("Process/Image/Image to Curve"));
+        ASSERT_TRUE(WaitForPicture(
+            ViewOf(pGroup), "the group's curve",
+            [&before](const TourPicture_t& now) { return !(now == before); }, &shown));
+        EXPECT_FALSE(Menu("Process/Image/Smooth"));
+        EXPECT_FALSE(Menu("Display/3D"));
+        ASSERT_TRUE(Menu("Process/Curve/Curve to Image"));
+        ASSERT_TRUE(WaitForPicture(ViewOf(pGroup), "the curve made an image again", ShowsSomething));
+        ASSERT_TRUE(Menu("Process/Image/Reverse"));
+    }
 
     OnFileDialog(PathText(DataFolder() / "set.zq"));
     ASSERT_TRUE(Menu("File/Save As..."));
@@ -92,7 +118,31 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
     ASSERT_TRUE(OpenListedFile("set.zq"));
     CMDIChildWnd* pReopened = WindowTitled("set.zq (1 files)");
     ASSERT_NE(pReopened, nullptr) << "the group file opened no window; there are " << WindowTitles();
-    ASSERT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened group", ShowsSomething));
-    // Opened without processes, it closes without a question.
+    TourPicture_t reopened;
+    ASSERT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened group", ShowsSomething, &reopened));
+
+    ASSERT_TRUE(Activate(pReopened));
+    // The information dialog's file menu adds a member and makes it the representative: after OK the
+    // window counts it and shows it.
+    OnFileDialog(PathText(DataFolder() / "second.stp"));
+    OnDialog("Group Information",
+             [this](CTourControls& dialog)
+             {
+                 CWnd* pFiles = dialog.GetControl(IDC_LIST_FILES_IN_GROUP);
+                 EXPECT_TRUE(ChooseFromContextMenu(pFiles, "Add files..."));
+                 ASSERT_EQ(dialog.GetItems(IDC_LIST_FILES_IN_GROUP).size(), 2u);
+                 EXPECT_TRUE(dialog.Choose(IDC_LIST_FILES_IN_GROUP, "1"));
+                 EXPECT_TRUE(ChooseFromContextMenu(pFiles, "Set this file as representative"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_EQ(Title(pReopened), "set.zq (2 files)");
+    ASSERT_TRUE(WaitForPicture(ViewOf(pReopened), "the group's new representative",
+                               [&reopened](const TourPicture_t& now)
+                               { return ShowsSomething(now) && !(now == reopened); }));
+    // Changed members are offered for saving on closing; Yes saves the group file under the name chosen.
+    OnBox("Save changes to", IDYES);
+    OnFileDialog(PathText(DataFolder() / "two.zq"));
     ASSERT_TRUE(CloseWindow(pReopened));
+    EXPECT_NE(tour_files::ReadBytes(DataFolder() / "two.zq").find("second.stp"), std::string::npos);
 }

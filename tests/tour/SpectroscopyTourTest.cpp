@@ -696,6 +696,8 @@ TEST_F(SpectroscopyTour, TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLo
         ASSERT_TRUE(WaitFor(
             "the thumbnail read", [&]
             { return pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->GetGraph() != nullptr; }));
+        // Under the name, the size of the topography the thumbnail shows.
+        EXPECT_NE(pThumbnails->GetBrowserDocument()->m_arrFileItems.front()->m_strInfo1.Find(" x "), -1);
         bool bShown = false;
         // A file read for its thumbnail is titled with its path.
         OnDialog("Info: " + PathText(DataFolder() / file.pszFile) + file.pszTitleEnd,

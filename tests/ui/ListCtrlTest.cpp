@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -34,6 +36,12 @@ public:
                 {pNotification->iItem, pNotification->uNewState, pNotification->uOldState});
         return CDialog::OnNotify(wParam, lParam, pResult);
     }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CONTEXTMENU)
+            m_arrMenuWindows.push_back(reinterpret_cast<HWND>(wParam));
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
 
     struct Change_t
     {
@@ -43,6 +51,7 @@ public:
         bool operator==(const Change_t&) const = default;
     };
     std::vector<Change_t> m_arrChanges;
+    std::vector<HWND> m_arrMenuWindows;
 };
 
 using ListCtrlTest = FrameTest;
@@ -104,4 +113,28 @@ TEST_F(ListCtrlTest, ReportRowsKeepTheirTextsSelectionsAndColours)
     const UINT selected = LVIS_SELECTED;
     EXPECT_EQ(arrChanges, (std::vector<CReportDialog::Change_t>{
                               {0, selected, 0u}, {2, selected, 0u}, {0, 0u, selected}}));
+}
+
+TEST_F(ListCtrlTest, ARightClickOnTheListAsksItsDialogForTheMenuNamingTheList)
+{
+    CReportDialog dialog;
+    HWND hList = nullptr;
+    std::vector<HWND> arrMenuWindows;
+    SetDialogTestHook(
+        [&](CDialog* pDialog)
+        {
+            CWnd* pList = pDialog->GetDlgItem(IDC_PROBE_REPORT);
+            ASSERT_NE(pList, nullptr);
+            hList = pList->GetSafeHwnd();
+            QWidget* pWidget = pList->GetWidget();
+            const QPoint ptInside(20, 20);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, ptInside, pWidget->mapToGlobal(ptInside));
+            QCoreApplication::sendEvent(pWidget, &event);
+            arrMenuWindows = dialog.m_arrMenuWindows;
+            pDialog->EndDialog(IDOK);
+        });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    SetDialogTestHook({});
+    ASSERT_NE(hList, nullptr);
+    EXPECT_EQ(arrMenuWindows, std::vector<HWND>{hList});
 }
