@@ -2498,13 +2498,16 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ScanModesTwoTour.FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAndPutsThePreviousSetBack"},
         // the general screen's toolbar
         {"Acquisition", 39660, CensusKind_e::EXERCISED,
-         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+         "GeneralScreenToolsTour."
+         "MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLineMovesTheTip"},
         // the general screen's toolbar
         {"Acquisition", 39661, CensusKind_e::EXERCISED,
-         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+         "GeneralScreenToolsTour."
+         "MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLineMovesTheTip"},
         // the general screen's toolbar
         {"Acquisition", 39662, CensusKind_e::EXERCISED,
-         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+         "GeneralScreenToolsTour."
+         "MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLineMovesTheTip"},
         // the general screen's toolbar
         {"Acquisition", 39663, CensusKind_e::EXERCISED,
          "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
@@ -2580,7 +2583,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // toolbar <0xe800>
-        {"Acquisition", ID_CHANNELS_SCAN_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_CHANNELS_SCAN_LINE, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour."
+         "MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLineMovesTheTip"},
         // toolbar <0xe800>
         {"Acquisition", ID_CHANNELS_SCAN_LINE_DIRECTION, CensusKind_e::EXERCISED,
          "LiveViewsThreeTour.TheSlowDirectionButtonSendsTheNextLinesBackTheWayTheyCameAndTurnsTheArrow"},

@@ -5,6 +5,7 @@
 
 #include "acquisition/AcquisitionPoints.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 
 #include "console/GeneralScreenView.h"
@@ -93,10 +94,12 @@ protected:
     }
     int Points() const { return Screen()->GetAcquisitionPoints()->GetNumberOfPoints(); }
     static double Size() { return GetTopo() ? GetTopo()->GetSize() : -1.0; }
+    static int Line() { return GetThreadDSP()->GetCurrentLine(); }
 };
 } // namespace
 
-TEST_F(GeneralScreenToolsTour, MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare)
+TEST_F(GeneralScreenToolsTour,
+       MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLineMovesTheTip)
 {
     ASSERT_TRUE(StartScan());
     ASSERT_DOUBLE_EQ(Size(), 500.0);
@@ -144,6 +147,22 @@ TEST_F(GeneralScreenToolsTour, MeasureReadsDistancesCentreMovesTheScanAndZoomTak
     ASSERT_TRUE(RightClick());
     EXPECT_FALSE(Screen()->GetTool(MOUSE_TOOL_ZOOM).IsActive());
     EXPECT_NEAR(Size(), 250.0, 5.0);
+
+    // Scan line: the scan goes on from the line clicked, a third of the image or more away
+    // from the one it was on (the top edge is line 0).
+    const int n = CParentChannelsView::GetPointCount();
+    ASSERT_GT(n, 12);
+    ASSERT_TRUE(ToolBarButton(ID_CHANNELS_SCAN_LINE));
+    EXPECT_TRUE(Screen()->IsScanLineToolActive());
+    EXPECT_EQ(StatusPane(1), CGeneralScreenView::SCAN_LINE_PROMPT);
+    const double lfAt = Line() < n / 2 ? 0.9 : 0.1;
+    const int iPicked = Screen()->ScanLineAt(At(0.5, lfAt).y);
+    ASSERT_GE(std::abs(iPicked - Line()), n / 3) << "line " << Line() << ", picked " << iPicked;
+    ASSERT_TRUE(ClickAt(0.5, lfAt));
+    EXPECT_FALSE(Screen()->IsScanLineToolActive());
+    EXPECT_EQ(StatusPane(1), "");
+    // The click returns once the DSP thread has taken the tip there; the scan then goes on.
+    EXPECT_LE(std::abs(Line() - iPicked), n / 6) << "line " << Line() << ", picked " << iPicked;
 
     // On the paused scan the measure's band shows over the image and goes with the tool.
     ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
