@@ -4245,6 +4245,8 @@
 // The photodiode window's laser, off and on.
 #define IDB_BITMAP_PHOTODIODE_LASER_OFF 28700
 #define IDB_BITMAP_PHOTODIODE_LASER_ON  28701
+#define IDB_BITMAP_ZSTABILIZATION       29900
+#define IDC_STATIC_LONG_TIME_Z_EXPLANATION 29901
 
 // New definitions go above this section: the program reads this header for its identifiers' names
 // (the log's command names) and stops here.

@@ -256,6 +256,11 @@ TEST_F(FeedbackLoopsTour, TheLongTimeZStabilisationStartsAndStopsFromItsDialog)
                  // Neither a curve nor the gamepad may move the tip the dialog holds.
                  EXPECT_FALSE(pCurves->IsWindowEnabled());
                  EXPECT_TRUE(WaitFor("the gamepad paused", [&] { return !gamepad.IsPolling(); }));
+                 // Beside the explanation, its example of a band of 40 %.
+                 auto* pDialog = dynamic_cast<CDialogLongTimeZStabilization*>(dialog.GetWindow());
+                 ASSERT_NE(pDialog, nullptr);
+                 EXPECT_EQ(pDialog->GetPicture().GetBitmapID(), static_cast<UINT>(IDB_BITMAP_ZSTABILIZATION));
+                 EXPECT_GE(Shown(&pDialog->GetPicture()).CountColours(), 5);
                  EXPECT_EQ(dialog.GetText(IDC_EDIT_PERCENTAGE), "40");
                  EXPECT_TRUE(dialog.Type(IDC_EDIT_PERCENTAGE, "60"));
                  EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE));
