@@ -78,6 +78,14 @@ protected:
         StartShownFrame("PositionWindow");
     }
     CPositionView* Toggle() const { return ToggleWindow(ID_POSITION, &CMainDAFrame::m_pPositionView); }
+    // The XY picture of the window opened on a started acquisition; null when either fails.
+    CButtonXYPosition* StartWithPicture()
+    {
+        if (!m_pFrame->StartAcquisition(TRUE, ""))
+            return nullptr;
+        CPositionView* pView = Toggle();
+        return pView ? &pView->GetXYButton() : nullptr;
+    }
 };
 } // namespace
 
@@ -153,10 +161,9 @@ TEST_F(PositionViewTest, TheAcquisitionsEndClosesTheWindow)
 
 TEST_F(PositionViewTest, APickThatIsCancelledOrNotMovedLeavesTheScanAsItWas)
 {
-    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
-    CPositionView* pView = Toggle();
-    ASSERT_NE(pView, nullptr);
-    CButtonXYPosition& picture = pView->GetXYButton();
+    CButtonXYPosition* pPicture = StartWithPicture();
+    ASSERT_NE(pPicture, nullptr);
+    CButtonXYPosition& picture = *pPicture;
     CTopo* pTopo = GetTopo();
     ASSERT_NE(pTopo, nullptr);
     const CScanningOffsets* pOffsets = GetScanningOffsets();
@@ -189,10 +196,9 @@ TEST_F(PositionViewTest, APickThatIsCancelledOrNotMovedLeavesTheScanAsItWas)
 
 TEST_F(PositionViewTest, AnAnglePickTheRangeRefusesKeepsShowingAndCommitsTheLastAllowedAngle)
 {
-    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
-    CPositionView* pView = Toggle();
-    ASSERT_NE(pView, nullptr);
-    CButtonXYPosition& picture = pView->GetXYButton();
+    CButtonXYPosition* pPicture = StartWithPicture();
+    ASSERT_NE(pPicture, nullptr);
+    CButtonXYPosition& picture = *pPicture;
     CTopo* pTopo = GetTopo();
     ASSERT_NE(pTopo, nullptr);
     const CElectronics* pUnit = GetElectronics();
