@@ -41,6 +41,15 @@ struct GridRule_t
 };
 constexpr GridRule_t GRID_RULES[] = {{1, 1, 1}, {4, 2, 2}, {9, 3, 3}, {16, 4, 4}, {25, 5, 5}, {2, 2, 1},
                                      {3, 3, 1}, {6, 3, 2}, {8, 4, 2}, {12, 4, 3}, {15, 5, 3}, {20, 5, 4}};
+
+// A window key of the file, or of the shipped defaults under a layout file.
+bool HasWindowKey(const CParametersFile& file, const CString& strKey)
+{
+    if (strKey.IsEmpty())
+        return false;
+    const auto* pPair = dynamic_cast<const CIniFile*>(&file);
+    return file.HasKey(GENERAL_SETTINGS, strKey) || (pPair && pPair->HasDefault(GENERAL_SETTINGS, strKey));
+}
 } // namespace
 
 CChannelsViewerSettings::CChannelsViewerSettings(int iWindow) : m_iWindow(iWindow)
@@ -172,17 +181,14 @@ CString CChannelsViewerSettings::GetWidthKey() const
 void CChannelsViewerSettings::Read(CParametersFile& file)
 {
     const CString strVisible = GetVisibleKey();
-    const bool bVisible =
-        !file.HasKey(GENERAL_SETTINGS, strVisible) || file.GetBool(GENERAL_SETTINGS, strVisible);
+    const bool bVisible = !HasWindowKey(file, strVisible) || file.GetBool(GENERAL_SETTINGS, strVisible);
     SetVisible(false);
     const CString strViews = GetNumberOfViewsKey();
-    int n = !strViews.IsEmpty() && file.HasKey(GENERAL_SETTINGS, strViews)
-                ? static_cast<int>(file.GetNumber(GENERAL_SETTINGS, strViews))
-                : 1;
+    const int n =
+        HasWindowKey(file, strViews) ? static_cast<int>(file.GetNumber(GENERAL_SETTINGS, strViews)) : 1;
     SetNumberOfViews(IsAllowedNumberOfViews(n) ? n : 1);
     const CString strHorizontal = GetHorizontalKey();
-    SetHorizontal(strHorizontal.IsEmpty() || !file.HasKey(GENERAL_SETTINGS, strHorizontal) ||
-                  file.GetBool(GENERAL_SETTINGS, strHorizontal));
+    SetHorizontal(!HasWindowKey(file, strHorizontal) || file.GetBool(GENERAL_SETTINGS, strHorizontal));
     for (const std::unique_ptr<CViewerSettings>& pView : m_arrViews)
         pView->Read(file);
     // The general screen is always shown after a read.

@@ -144,7 +144,8 @@ void CPlaneScan::SetActive(bool bActive)
             if (pMicro && pMicro->m_bAcquisitionStopped && pDPRam)
             {
                 const POINT point = pMicro->GetCurrentPoint();
-                const double lfMove = GetPlaneZ(0, 0) - GetPlaneZ(point.x, point.y) - m_lfStartupHeightDAC;
+                const PlaneDAC_t plane = GetPlaneDAC();
+                const double lfMove = plane.ZAt(0, 0) - plane.ZAt(point.x, point.y) - m_lfStartupHeightDAC;
                 pDPRam->SetDPRamParameter(static_cast<int>(lfMove), 1, TRUE);
                 pDPRam->SetDPRamParameter(10000, 2, TRUE);
                 pDPRam->SetDPRamWord2(0);

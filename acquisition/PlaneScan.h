@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/win/Types.h"
 
@@ -39,19 +40,34 @@ public:
     void RefreshDACForms();
     void SetZOffsetDAC(int iOffset) { m_iZOffsetDAC = iOffset; }
     void SetAngle(double lfAngle) { m_lfAngle = lfAngle; }
-    // The plane's Z in DAC units at the XY DAC point, truncated into the int range (0 when it
-    // is not finite). Inline, so that the plane over a grid of points costs about its multiply-add.
-    int GetPlaneZ(int x, int y) const
+    // The plane in DAC units as one reading of its settings: its Z at the XY DAC origin and its
+    // slopes. A plain value, so that Z over a grid of points costs about its multiply-add.
+    struct PlaneDAC_t
     {
-        const double lfZ = m_lfStartupHeightDAC.load(std::memory_order_relaxed) +
-                           m_iZOffsetDAC.load(std::memory_order_relaxed) +
-                           m_lfSlopeXDAC.load(std::memory_order_relaxed) * x +
-                           m_lfSlopeYDAC.load(std::memory_order_relaxed) * y;
-        if (!std::isfinite(lfZ))
-            return 0;
-        return static_cast<int>(
-            std::clamp(lfZ, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+        double lfZ0 = 0.0;
+        double lfSlopeX = 0.0;
+        double lfSlopeY = 0.0;
+
+        // Z at the XY DAC point, truncated into the int range (0 when it is not finite). Without
+        // branches, so that a grid of points costs about its multiply-add: NaN and the infinities
+        // fail the finite test.
+        int ZAt(int x, int y) const
+        {
+            constexpr double LOWEST = INT32_MIN;
+            constexpr double HIGHEST = INT32_MAX;
+            const double lfZ = lfZ0 + lfSlopeX * x + lfSlopeY * y;
+            const double lfHeld = lfZ < LOWEST ? LOWEST : (lfZ > HIGHEST ? HIGHEST : lfZ);
+            return std::abs(lfZ) <= std::numeric_limits<double>::max() ? static_cast<int>(lfHeld) : 0;
+        }
+    };
+    PlaneDAC_t GetPlaneDAC() const
+    {
+        return {m_lfStartupHeightDAC.load(std::memory_order_relaxed) +
+                    m_iZOffsetDAC.load(std::memory_order_relaxed),
+                m_lfSlopeXDAC.load(std::memory_order_relaxed), m_lfSlopeYDAC.load(std::memory_order_relaxed)};
     }
+    // The plane's Z in DAC units at the XY DAC point; a grid of points reads the plane once instead.
+    int GetPlaneZ(int x, int y) const { return GetPlaneDAC().ZAt(x, y); }
     // Word 87 (the plane's Z at the origin) and floats 12 and 13 (the DAC slopes).
     void WriteToBoard(CDPRam& dpram) const;
     // Switches the mode with the DSP thread stopped: on opens the Z loop and puts the plane at the

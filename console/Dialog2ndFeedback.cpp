@@ -82,41 +82,33 @@ constexpr EditRow_t EDIT_ROWS[CDialog2ndFeedback::EDITS] = {
     {IDC_EDIT_CH_OUT, 0, "Feedback output channel value", 4, 0.1},
 };
 
-// The page's template in dialog units (left, top, right, bottom).
-struct Item_t
-{
-    const char* pszClass;
-    const char* pszText;
-    DWORD dwStyle;
-    RECT rect;
-    UINT nID;
-};
+// The page's template in dialog units (left, top, width, height).
 constexpr DWORD EDIT_STYLE = ES_LEFT | WS_BORDER | WS_TABSTOP;
 constexpr DWORD COMBO_STYLE = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-constexpr Item_t ITEMS[] = {
-    {"Button", "Feedback", BS_PUSHBUTTON | WS_TABSTOP, {4, 4, 24, 22}, IDC_BUTTON_FEEDBACK_ON_OFF},
-    {"Static", "2nd Linear Feedback", SS_LEFT, {28, 9, 140, 19}, IDC_STATIC_FEEDBACK_KIND},
-    {"Static", "Set Point(V):", SS_LEFT, {4, 28, 54, 38}, IDC_LABEL_SET_POINT},
-    {"Edit", "", EDIT_STYLE, {56, 26, 106, 38}, IDC_EDIT_SET_POINT},
-    {"ScrollBar", "", SBS_HORZ, {108, 26, 120, 38}, IDC_SCROLL_SET_POINT},
-    {"Static", "(P, I) gain:", SS_LEFT, {4, 42, 44, 52}, IDC_STATIC},
-    {"Static", "1e", SS_LEFT, {46, 42, 54, 52}, IDC_STATIC},
-    {"Edit", "", EDIT_STYLE, {56, 40, 86, 52}, IDC_EDIT_FEEDBACK_GAIN},
-    {"ScrollBar", "", SBS_HORZ, {88, 40, 100, 52}, IDC_SCROLL_FEEDBACK_GAIN},
-    {"Static", "P :", SS_LEFT, {4, 56, 14, 66}, IDC_LABEL_P},
-    {"Edit", "", EDIT_STYLE, {16, 54, 56, 66}, IDC_EDIT_P},
-    {"ScrollBar", "", SBS_HORZ, {58, 54, 70, 66}, IDC_SCROLL_P},
-    {"Static", "I :", SS_LEFT, {74, 56, 84, 66}, IDC_LABEL_I},
-    {"Edit", "", EDIT_STYLE, {86, 54, 126, 66}, IDC_EDIT_I},
-    {"ScrollBar", "", SBS_HORZ, {128, 54, 140, 66}, IDC_SCROLL_I},
-    {"Static", "Input channel:", SS_LEFT, {4, 70, 54, 80}, IDC_STATIC},
-    {"ComboBox", "", COMBO_STYLE, {56, 68, 140, 160}, IDC_COMBO_FEEDBACK_CHANNEL_IN},
-    {"Static", "Output channel:", SS_LEFT, {4, 84, 54, 94}, IDC_STATIC},
-    {"ComboBox", "", COMBO_STYLE, {56, 82, 140, 174}, IDC_COMBO_FEEDBACK_CHANNEL_OUT},
-    {"Static", "Ch.Out(V):", SS_LEFT, {4, 98, 42, 108}, IDC_STATIC},
-    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, {44, 96, 84, 108}, IDC_EDIT_CH_OUT},
-    {"Button", "", BS_OWNERDRAW, {88, 96, 140, 108}, IDC_BUTTON_LEVEL},
-    {"Button", "&Update", BS_PUSHBUTTON | WS_TABSTOP, {88, 110, 140, 122}, IDC_BUTTON_UPDATE},
+const CDialog::UnitItem_t ITEMS[] = {
+    {"Button", "Feedback", BS_PUSHBUTTON | WS_TABSTOP, 4, 4, 20, 18, IDC_BUTTON_FEEDBACK_ON_OFF},
+    {"Static", "2nd Linear Feedback", SS_LEFT, 28, 9, 112, 10, IDC_STATIC_FEEDBACK_KIND},
+    {"Static", "Set Point(V):", SS_LEFT, 4, 28, 50, 10, IDC_LABEL_SET_POINT},
+    {"Edit", "", EDIT_STYLE, 56, 26, 50, 12, IDC_EDIT_SET_POINT},
+    {"ScrollBar", "", SBS_HORZ, 108, 26, 12, 12, IDC_SCROLL_SET_POINT},
+    {"Static", "(P, I) gain:", SS_LEFT, 4, 42, 40, 10, IDC_STATIC},
+    {"Static", "1e", SS_LEFT, 46, 42, 8, 10, IDC_STATIC},
+    {"Edit", "", EDIT_STYLE, 56, 40, 30, 12, IDC_EDIT_FEEDBACK_GAIN},
+    {"ScrollBar", "", SBS_HORZ, 88, 40, 12, 12, IDC_SCROLL_FEEDBACK_GAIN},
+    {"Static", "P :", SS_LEFT, 4, 56, 10, 10, IDC_LABEL_P},
+    {"Edit", "", EDIT_STYLE, 16, 54, 40, 12, IDC_EDIT_P},
+    {"ScrollBar", "", SBS_HORZ, 58, 54, 12, 12, IDC_SCROLL_P},
+    {"Static", "I :", SS_LEFT, 74, 56, 10, 10, IDC_LABEL_I},
+    {"Edit", "", EDIT_STYLE, 86, 54, 40, 12, IDC_EDIT_I},
+    {"ScrollBar", "", SBS_HORZ, 128, 54, 12, 12, IDC_SCROLL_I},
+    {"Static", "Input channel:", SS_LEFT, 4, 70, 50, 10, IDC_STATIC},
+    {"ComboBox", "", COMBO_STYLE, 56, 68, 84, 92, IDC_COMBO_FEEDBACK_CHANNEL_IN},
+    {"Static", "Output channel:", SS_LEFT, 4, 84, 50, 10, IDC_STATIC},
+    {"ComboBox", "", COMBO_STYLE, 56, 82, 84, 92, IDC_COMBO_FEEDBACK_CHANNEL_OUT},
+    {"Static", "Ch.Out(V):", SS_LEFT, 4, 98, 38, 10, IDC_STATIC},
+    {"Edit", "", ES_LEFT | WS_BORDER | ES_READONLY, 44, 96, 40, 12, IDC_EDIT_CH_OUT},
+    {"Button", "", BS_OWNERDRAW, 88, 96, 52, 12, IDC_BUTTON_LEVEL},
+    {"Button", "&Update", BS_PUSHBUTTON | WS_TABSTOP, 88, 110, 52, 12, IDC_BUTTON_UPDATE},
 };
 
 std::unique_ptr<CNumericColorEdit> MakeEdit(CWnd* pParent)
@@ -135,9 +127,7 @@ CDialog2ndFeedback::CDialog2ndFeedback(C2ndFeedback* pLoop, CWnd* pParent)
 {
     for (std::unique_ptr<CNumericColorEdit>& pEdit : m_tpEdits)
         pEdit = MakeEdit(this);
-    SetTemplateSize(144, 126);
-    for (const Item_t& item : ITEMS)
-        AddItem(item.pszClass, item.pszText, item.dwStyle, item.rect, item.nID);
+    SetTemplateInDialogUnits(144, 126, {std::begin(ITEMS), std::end(ITEMS)});
 }
 
 CDialog2ndFeedback::~CDialog2ndFeedback()

@@ -7,6 +7,7 @@
 #include "acquisition/LongTimeZStabilizationData.h"
 #include "controls/NumericEdit.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/Static.h"
 #include "resources/Resource.h"
 
 BEGIN_MESSAGE_MAP(CDialogLongTimeZStabilization, CZoltDialog)
@@ -34,18 +35,19 @@ CDialogLongTimeZStabilization::CDialogLongTimeZStabilization(CWnd* pParent)
       m_pPercentage(std::make_unique<CNumericEdit>(this)), m_pTime(std::make_unique<CNumericEdit>(this))
 {
     const std::vector<UnitItem_t> arrItems = {
-        {"Static", EXPLANATION, SS_LEFT, 7, 7, 226, 34, IDC_STATIC},
-        {"Static", "Stabilization Range (%):", SS_LEFT, 7, 48, 100, 10, IDC_STATIC},
-        {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 110, 46, 40, 12, IDC_EDIT_PERCENTAGE},
-        {"ScrollBar", "", SBS_HORZ, 152, 46, 16, 12, IDC_SCROLL_PERCENTAGE},
-        {"Static", "Recovery Time (seconds):", SS_LEFT, 7, 64, 100, 10, IDC_STATIC},
-        {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 110, 62, 40, 12, IDC_EDIT_TIME},
-        {"ScrollBar", "", SBS_HORZ, 152, 62, 16, 12, IDC_SCROLL_TIME},
-        {"Button", "Start", BS_PUSHBUTTON | WS_TABSTOP, 110, 82, 58, 14,
+        {"Static", "", SS_OWNERDRAW, 7, 7, 48, 104, IDC_STATIC_INFO},
+        {"Static", EXPLANATION, SS_LEFT, 60, 7, 173, 54, IDC_STATIC_LONG_TIME_Z_EXPLANATION},
+        {"Static", "Stabilization Range (%):", SS_LEFT, 60, 68, 104, 10, IDC_STATIC},
+        {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 166, 66, 36, 12, IDC_EDIT_PERCENTAGE},
+        {"ScrollBar", "", SBS_HORZ, 204, 66, 16, 12, IDC_SCROLL_PERCENTAGE},
+        {"Static", "Recovery Time (seconds):", SS_LEFT, 60, 84, 104, 10, IDC_STATIC},
+        {"Edit", "", ES_LEFT | WS_BORDER | WS_TABSTOP, 166, 82, 36, 12, IDC_EDIT_TIME},
+        {"ScrollBar", "", SBS_HORZ, 204, 82, 16, 12, IDC_SCROLL_TIME},
+        {"Button", "Start", BS_PUSHBUTTON | WS_TABSTOP, 110, 100, 58, 14,
          IDC_LONG_TIME_Z_STABILIZATION_ACTIVE},
-        {"Button", "Exit", BS_PUSHBUTTON | WS_TABSTOP, 175, 82, 58, 14, IDC_LONG_TIME_Z_STABILIZATION_EXIT},
+        {"Button", "Exit", BS_PUSHBUTTON | WS_TABSTOP, 175, 100, 58, 14, IDC_LONG_TIME_Z_STABILIZATION_EXIT},
     };
-    SetTemplateInDialogUnits(240, 104, arrItems);
+    SetTemplateInDialogUnits(240, 120, arrItems);
 }
 
 CDialogLongTimeZStabilization::~CDialogLongTimeZStabilization() = default;
@@ -54,6 +56,12 @@ BOOL CDialogLongTimeZStabilization::OnInitDialog()
 {
     CZoltDialog::OnInitDialog();
     SetWindowText(CAPTION);
+    m_picture.SubclassDlgItem(IDC_STATIC_INFO, this);
+    m_picture.SetBitmapID(IDB_BITMAP_ZSTABILIZATION);
+    // The explanation breaks into lines.
+    if (auto* pExplanation =
+            dynamic_cast<CStatic*>(GetDlgItem(static_cast<int>(IDC_STATIC_LONG_TIME_Z_EXPLANATION))))
+        pExplanation->SetWordWrap(true);
     const CLongTimeZStabilizationData* pData = GetLongTimeZStabilizationData();
     const struct
     {

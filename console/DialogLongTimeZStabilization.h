@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "controls/StaticBitmap.h"
 #include "platform/win/Types.h"
 #include "shell/ZoltDialog.h"
 
@@ -26,6 +27,7 @@ public:
     BOOL OnInitDialog() override;
     CNumericEdit* GetPercentageEdit() const { return m_pPercentage.get(); }
     CNumericEdit* GetTimeEdit() const { return m_pTime.get(); }
+    CStaticBitmap& GetPicture() { return m_picture; }
     void OnActive();
 
 protected:
@@ -41,4 +43,6 @@ private:
 
     std::unique_ptr<CNumericEdit> m_pPercentage;
     std::unique_ptr<CNumericEdit> m_pTime;
+    // The example of a band of 40 %.
+    CStaticBitmap m_picture;
 };

@@ -24,8 +24,6 @@ constexpr int LONG_TIP_MS = 10000;
 constexpr int ANY_DIGITS = 7;
 constexpr int STEP_ADDITIVE = 0;
 constexpr int STEP_MULTIPLICATIVE = 1;
-// The "Scan Z" group's height.
-constexpr int MODES_HEIGHT = 32;
 
 // An edit of the bar: value name, label, edit and spin, format, steps and where it sits.
 struct EditRow_t
@@ -220,7 +218,7 @@ CNumericColorEdit* CDialogScanOptions::GetEdit(int iEdit) const
 BOOL CDialogScanOptions::OnInitDialog()
 {
     const int iModesTop = m_bNormalForceGroup ? 192 : 108;
-    const CRect extent = DialogUnitRect(0, 0, 152, iModesTop + MODES_HEIGHT);
+    const CRect extent = DialogUnitRect(0, 0, 152, iModesTop + GetModesHeight());
     m_sizeDefault = CSize(extent.Width(), extent.Height());
     for (int i = 0; i < EDITS; ++i)
     {

@@ -167,6 +167,8 @@ private:
     void RefreshSynchronization();
     // The "Scan Z" group under the bar's other controls, from the height y (dialog units).
     BOOL CreateModeButtons(int y);
+    // The "Scan Z" group's height with its margin, in dialog units: a row for each two buttons.
+    int GetModesHeight() const;
     void InitModeButtons();
 
     bool m_bNormalForceGroup = true;

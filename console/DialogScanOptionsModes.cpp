@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 #include "acquisition/ChannelInput.h"
@@ -58,7 +60,13 @@ constexpr ModeButton_t MODE_BUTTONS[] = {
     {IDC_CHECK_SCAN_OPTIONS_RETRACE, "Retrace: No", "Activates / deactivates Retrace mode.", true},
     {IDC_CHECK_SCAN_OPTIONS_CITS, "CITS: No", "Activates / deactivates CITS mode.", true},
 };
-constexpr int MODE_BUTTON_WIDTH = 36;
+// Two buttons a row, wide enough for their texts.
+constexpr int MODE_BUTTONS_A_ROW = 2;
+constexpr int MODE_BUTTON_WIDTH = 72;
+constexpr int MODE_BUTTON_ROW = 15;
+// The group with one row, and the bar's margin below it.
+constexpr int MODES_ONE_ROW_HEIGHT = 32;
+constexpr int MODES_MARGIN = 4;
 
 // The panels and lists that show what the mode acquires, and the document's images.
 void RefreshAfterModeChange()
@@ -149,21 +157,33 @@ bool CDialogScanOptions::ChangeScanningMode(int iCode)
 
 BOOL CDialogScanOptions::CreateModeButtons(int y)
 {
-    const DialogButtonRow_t group{IDC_STATIC_SCAN_OPTIONS_SCAN_Z, "Scan Z", BS_GROUPBOX, 2, y, 148, 28};
+    const DialogButtonRow_t group{IDC_STATIC_SCAN_OPTIONS_SCAN_Z, "Scan Z", BS_GROUPBOX, 2, y, 148,
+                                  GetModesHeight() - MODES_MARGIN};
     if (!CreateDialogButton(group, this, m_arrControls))
         return FALSE;
-    int x = 6;
+    int iShown = 0;
     for (const ModeButton_t& button : MODE_BUTTONS)
     {
         if (!m_bNormalForceGroup && !button.bOnSTM)
             continue;
+        const int x = 6 + iShown % MODE_BUTTONS_A_ROW * MODE_BUTTON_WIDTH;
+        const int yButton = y + 11 + iShown / MODE_BUTTONS_A_ROW * MODE_BUTTON_ROW;
         const DialogButtonRow_t row{
-            button.nID, button.pszText, BS_AUTOCHECKBOX | BS_PUSHLIKE, x, y + 11, MODE_BUTTON_WIDTH - 2, 13};
+            button.nID, button.pszText, BS_AUTOCHECKBOX | BS_PUSHLIKE, x, yButton, MODE_BUTTON_WIDTH - 2, 13};
         if (!CreateDialogButton(row, this, m_arrControls))
             return FALSE;
-        x += MODE_BUTTON_WIDTH;
+        ++iShown;
     }
     return TRUE;
+}
+
+int CDialogScanOptions::GetModesHeight() const
+{
+    const auto iShown =
+        std::count_if(std::begin(MODE_BUTTONS), std::end(MODE_BUTTONS),
+                      [this](const ModeButton_t& button) { return m_bNormalForceGroup || button.bOnSTM; });
+    const auto iRows = std::max<std::ptrdiff_t>(1, (iShown + MODE_BUTTONS_A_ROW - 1) / MODE_BUTTONS_A_ROW);
+    return MODES_ONE_ROW_HEIGHT + static_cast<int>(iRows - 1) * MODE_BUTTON_ROW;
 }
 
 void CDialogScanOptions::InitModeButtons()

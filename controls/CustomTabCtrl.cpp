@@ -1,7 +1,7 @@
 #include "controls/CustomTabCtrl.h"
 
 #include "foundation/Logger.h"
-#include "platform/ui/ClientDC.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/Dialog.h"
 #include "shell/TabControlPageInterface.h"
 
@@ -45,11 +45,11 @@ void CCustomTabCtrl::AddPage(CWnd* pPage, UINT nIDTemplate, const CString& strTi
     if (pTabPage)
     {
         pTabPage->SetTabPage(true);
-        if (CDC* pDC = GetDC())
-        {
-            pTabPage->SetPageBackground(pDC->GetBkColor());
-            ReleaseDC(pDC);
-        }
+        // The colour every DC of the control starts with, read from a DC of its own: a DC of the
+        // control's window would leave it a picture that then stands in for the tabs it draws.
+        CDC dc;
+        if (dc.CreateCompatibleDC(nullptr))
+            pTabPage->SetPageBackground(dc.GetBkColor());
     }
     PlacePage(GetPageCount() - 1);
 }

@@ -4245,6 +4245,9 @@
 // The photodiode window's laser, off and on.
 #define IDB_BITMAP_PHOTODIODE_LASER_OFF 28700
 #define IDB_BITMAP_PHOTODIODE_LASER_ON  28701
+// The long-time Z stabilisation dialog's example picture and its explanation.
+#define IDB_BITMAP_ZSTABILIZATION       29900
+#define IDC_STATIC_LONG_TIME_Z_EXPLANATION 29901
 // The curve views' saving check boxes: all curves, the average, as an image, with the image.
 #define IDI_ICON_FZ_CURVES_21           30100
 #define IDI_ICON_FZ_AVERAGE_21          30101

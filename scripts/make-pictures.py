@@ -1282,6 +1282,32 @@ def photodiode_laser(on):
     return picture
 
 
+def z_stabilization():
+    """The long-time Z stabilisation's example: the scanner's Z range as a bar, the band Z is kept
+    in (40 % of the range on each side of the middle) in green, a Z that drifted above it in red,
+    and the coarse motor's step that brings Z back towards the middle."""
+    picture = Picture(72, 136, (255, 255, 255))
+    x0, x1, top, bottom = 10, 34, 6, 130
+    middle = (top + bottom) // 2
+    band = round((bottom - top) // 2 * 0.4)
+    picture.rect(x0, top, x1, bottom, (225, 225, 232))
+    picture.rect(x0 + 1, middle - band, x1 - 1, middle + band, (150, 220, 150))
+    picture.frame(x0, top, x1, bottom, INK)
+    for y in (middle - band, middle + band):
+        picture.rect(x0 + 1, y, x1 - 1, y + 1, (30, 140, 60))
+    dotted(picture, x0 + 1, x1 - 1, middle, INK)
+    z = top + 14
+    picture.rect(x0 + 1, z, x1 - 1, z + 3, (220, 30, 30))
+    # The step: an arrow from the drifted Z down into the band.
+    arrow_x = x1 + 8
+    picture.rect(arrow_x, z + 1, arrow_x + 2, middle - band + 6, INK)
+    for row in range(5):
+        picture.rect(arrow_x - 4 + row, middle - band + 2 + row, arrow_x + 6 - row, middle - band + 3 + row, INK)
+    for y in (middle - band - 3, middle + band - 3):
+        picture.text(x1 + 20, y, "40", (30, 140, 60))
+    return picture
+
+
 # File name, resource id, builder; in the collection's slot order.
 PICTURES = [
     ("head.bmp", 427, lambda: head(False)),
@@ -1323,6 +1349,7 @@ PICTURES = [
     ("etching-found.bmp", 15234, lambda: etching_picture("found")),
     ("photodiode-laser-off.bmp", 28700, lambda: photodiode_laser(False)),
     ("photodiode-laser-on.bmp", 28701, lambda: photodiode_laser(True)),
+    ("z-stabilization.bmp", 29900, z_stabilization),
 ]
 
 

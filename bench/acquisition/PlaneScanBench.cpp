@@ -41,8 +41,24 @@ public:
     CPlaneScan m_plane;
 };
 
-// The plane's Z at every point of a 1024 x 1024 grid of DAC points.
+// The plane's Z at every point of a 1024 x 1024 grid of DAC points, the plane read once a pass.
 void BM_PlaneZOverTheGrid(benchmark::State& state)
+{
+    CPlaneSetting setting;
+    for (auto _ : state)
+    {
+        const CPlaneScan::PlaneDAC_t plane = setting.m_plane.GetPlaneDAC();
+        long long llSum = 0;
+        for (int y = 0; y < GRID; ++y)
+            for (int x = 0; x < GRID; ++x)
+                llSum += plane.ZAt(x, y);
+        benchmark::DoNotOptimize(llSum);
+    }
+}
+BENCHMARK(BM_PlaneZOverTheGrid)->Unit(benchmark::kMillisecond);
+
+// The same grid asking the settings at every point, as a single point's Z does.
+void BM_PlaneZPointByPoint(benchmark::State& state)
 {
     CPlaneSetting setting;
     for (auto _ : state)
@@ -54,7 +70,7 @@ void BM_PlaneZOverTheGrid(benchmark::State& state)
         benchmark::DoNotOptimize(llSum);
     }
 }
-BENCHMARK(BM_PlaneZOverTheGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaneZPointByPoint)->Unit(benchmark::kMillisecond);
 
 // Yardstick: the same plane as a plain multiply-add of its slopes, truncated.
 void BM_PlaneZMultiplyAddLoop(benchmark::State& state)

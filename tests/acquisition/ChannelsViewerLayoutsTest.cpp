@@ -126,5 +126,13 @@ TEST_F(ChannelsViewerLayoutsTest, AChosenFileIsReadWithItsLimits)
     EXPECT_TRUE(manager.SaveLayout(strSaved.c_str()));
     EXPECT_TRUE(std::filesystem::exists(strSaved));
     EXPECT_EQ(manager.GetLayoutFileName(), strSaved.c_str());
+
+    // The window keys only the defaults file beside it holds are read as well.
+    m_folder.WriteFile("DefaultBare.view", "[General Settings]\n\n    Channels viewer visible: No\n"
+                                           "    Number of views: 6\n    Horizontal: No\n");
+    manager.LoadLayout(m_folder.WriteFile("Bare.view", "[Image 1]\n\n    Osci: No\n").c_str());
+    EXPECT_EQ(pLayout->GetNumberOfViews(), 6);
+    EXPECT_FALSE(pLayout->IsHorizontal());
+    EXPECT_FALSE(pLayout->IsVisible());
 }
 } // namespace

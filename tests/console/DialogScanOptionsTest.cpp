@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -147,6 +148,50 @@ TEST_F(DialogScanOptionsTest, StartsFromTheOptionsAndRegistersItself)
     for (const UINT nID : {IDC_SEPARATOR, IDC_CHECK_NFOC_ENABLED, IDC_EDIT_SCAN_OPTIONS_Z_LIFT})
         EXPECT_EQ(m_pBar->GetDlgItem(static_cast<int>(nID)), nullptr) << nID;
     EXPECT_NE(Edit(CDialogScanOptions::EDIT_ROUND_PERCENT), nullptr);
+}
+
+// The "Scan Z" switches of both heads: each shows its whole text, none covers another and all lie
+// in their group.
+TEST_F(DialogScanOptionsTest, TheModeSwitchesShowTheirTextsInsideTheirGroup)
+{
+    for (const auto& [pszHead, iSwitches] : {std::pair{HEAD_TYPE_AFM, 4U}, std::pair{HEAD_TYPE_STM, 2U}})
+    {
+        m_head.m_strType = pszHead;
+        MakeBar();
+        CWnd* pGroup = m_pBar->GetDlgItem(IDC_STATIC_SCAN_OPTIONS_SCAN_Z);
+        ASSERT_NE(pGroup, nullptr) << pszHead;
+        CRect group;
+        pGroup->GetWindowRect(&group);
+        m_pBar->ScreenToClient(&group);
+        std::vector<CRect> buttons;
+        for (const UINT nID : {IDC_CHECK_SCAN_OPTIONS_DYNAMIC, IDC_CHECK_SCAN_OPTIONS_JUMPING,
+                               IDC_CHECK_SCAN_OPTIONS_RETRACE, IDC_CHECK_SCAN_OPTIONS_CITS})
+        {
+            CWnd* pButton = m_pBar->GetDlgItem(static_cast<int>(nID));
+            if (pButton == nullptr)
+                continue;
+            CRect rect;
+            pButton->GetWindowRect(&rect);
+            m_pBar->ScreenToClient(&rect);
+            EXPECT_TRUE(rect.left >= group.left && rect.right <= group.right && rect.top >= group.top &&
+                        rect.bottom <= group.bottom)
+                << pszHead << " " << nID;
+            for (const CRect& other : buttons)
+                EXPECT_TRUE(rect.right <= other.left || other.right <= rect.left ||
+                            rect.bottom <= other.top || other.bottom <= rect.top)
+                    << pszHead << " " << nID;
+            buttons.push_back(rect);
+            CDC* pDC = pButton->GetDC();
+            ASSERT_NE(pDC, nullptr);
+            CFont* pOld = pDC->SelectObject(pButton->GetFont());
+            const int iText = pDC->GetTextExtent(Text(nID)).cx;
+            pDC->SelectObject(pOld);
+            pButton->ReleaseDC(pDC);
+            EXPECT_LT(iText, rect.Width()) << pszHead << " " << nID;
+        }
+        EXPECT_EQ(buttons.size(), iSwitches) << pszHead;
+        DestroyBar();
+    }
 }
 
 TEST_F(DialogScanOptionsTest, DirectionRadiosSetTheModes)

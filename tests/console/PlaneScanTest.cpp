@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -58,6 +60,32 @@ protected:
     CDialogPlaneScan* m_pBar = nullptr;
 };
 } // namespace
+
+// The plane's Z truncates toward zero, is held to the int range and is 0 where it is not finite.
+TEST(PlaneDACTest, ZTruncatesIsHeldToTheIntRangeAndIsZeroWhereNotFinite)
+{
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        CPlaneScan::PlaneDAC_t plane;
+        int x;
+        int y;
+        int iZ;
+    } CASES[] = {
+        {{10.0, 0.5, -0.25}, 3, 4, 10},
+        {{-10.0, 0.5, 0.0}, 3, 0, -8},
+        {{0.0, 1e9, 0.0}, 10, 0, INT32_MAX},
+        {{0.0, 1e9, 0.0}, -10, 0, INT32_MIN},
+        {{0.0, 1e308, 1e308}, 1000, 1000, 0},
+        {{INF, 0.0, 0.0}, 0, 0, 0},
+        {{0.0, INF, 0.0}, 0, 5, 0},
+        {{0.0, NOT_A_NUMBER, 0.0}, 1, 1, 0},
+        {{0.0, 1e308, -1e308}, 1000, 1000, 0},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(c.plane.ZAt(c.x, c.y), c.iZ) << c.plane.lfZ0 << " " << c.plane.lfSlopeX << " " << c.x;
+}
 
 TEST_F(PlaneScanTest, ThePlanesZAndSlopesGoToTheBoardInDACUnits)
 {

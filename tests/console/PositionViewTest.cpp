@@ -3,6 +3,7 @@
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/Position.h"
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/Topo.h"
 #include "common/SimulatedFrameTest.h"
@@ -12,8 +13,11 @@
 #include "console/MainDAFrame.h"
 #include "console/PositionSettings.h"
 #include "console/PositionView.h"
+#include "controls/ZoltStatusBar.h"
 #include "data/ImageSTMTrans.h"
 #include "data/STMPalette.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
@@ -74,6 +78,14 @@ protected:
         StartShownFrame("PositionWindow");
     }
     CPositionView* Toggle() const { return ToggleWindow(ID_POSITION, &CMainDAFrame::m_pPositionView); }
+    // The XY picture of the window opened on a started acquisition; null when either fails.
+    CButtonXYPosition* StartWithPicture()
+    {
+        if (!m_pFrame->StartAcquisition(TRUE, ""))
+            return nullptr;
+        CPositionView* pView = Toggle();
+        return pView ? &pView->GetXYButton() : nullptr;
+    }
 };
 } // namespace
 
@@ -149,10 +161,9 @@ TEST_F(PositionViewTest, TheAcquisitionsEndClosesTheWindow)
 
 TEST_F(PositionViewTest, APickThatIsCancelledOrNotMovedLeavesTheScanAsItWas)
 {
-    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
-    CPositionView* pView = Toggle();
-    ASSERT_NE(pView, nullptr);
-    CButtonXYPosition& picture = pView->GetXYButton();
+    CButtonXYPosition* pPicture = StartWithPicture();
+    ASSERT_NE(pPicture, nullptr);
+    CButtonXYPosition& picture = *pPicture;
     CTopo* pTopo = GetTopo();
     ASSERT_NE(pTopo, nullptr);
     const CScanningOffsets* pOffsets = GetScanningOffsets();
@@ -181,6 +192,73 @@ TEST_F(PositionViewTest, APickThatIsCancelledOrNotMovedLeavesTheScanAsItWas)
     PumpPendingMessages();
     EXPECT_DOUBLE_EQ(pTopo->m_lfAngle, lfAngle);
     EXPECT_FALSE(picture.Commit()) << "nothing left to commit";
+}
+
+TEST_F(PositionViewTest, AnAnglePickTheRangeRefusesKeepsShowingAndCommitsTheLastAllowedAngle)
+{
+    CButtonXYPosition* pPicture = StartWithPicture();
+    ASSERT_NE(pPicture, nullptr);
+    CButtonXYPosition& picture = *pPicture;
+    CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    const CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    // The largest gain, so that the square fills most of the picture and a turn of a few pixels
+    // is a degree or two; the scan at 0 degrees, 98 % of the largest size the range allows.
+    pTopo->SetXYGain(pUnit->GetMaxXGainValue());
+    pTopo->m_lfAngle = 0.0;
+    CPosition area;
+    pTopo->GetPosition(&area);
+    const double lfMounting = GetActivePiezoSettings()->GetAngle();
+    const double lfRadians = lfMounting * 0.017453293;
+    const auto Allowed = [&](const char* pszName, double lfValue)
+    {
+        return CTopo::IsChangeAllowed(pszName, lfValue, area.m_lfSize, area.m_lfXYGain, area.m_lfXOffset,
+                                      area.m_lfYOffset, lfRadians);
+    };
+    double lfLow = 0.0;
+    double lfHigh = 1e7;
+    for (int i = 0; i < 60; ++i)
+        (Allowed("Size", (lfLow + lfHigh) / 2.0) ? lfLow : lfHigh) = (lfLow + lfHigh) / 2.0;
+    ASSERT_GT(lfLow, 0.0);
+    pTopo->SetSize(lfLow * 0.98);
+    pTopo->GetPosition(&area);
+
+    CRect rc;
+    picture.GetClientRect(&rc);
+    const SIZE client = {rc.Width(), rc.Height()};
+    CButtonXYPosition::Geometry_t geometry;
+    ASSERT_TRUE(CButtonXYPosition::GetGeometry(area, &geometry));
+    const CPoint centre = CButtonXYPosition::GetCentre(geometry, area, client);
+    const CPoint handle = CButtonXYPosition::GetScanSquare(geometry, area, client)[2];
+    picture.SetMouseMode(CButtonXYPosition::PICK_ANGLE);
+    ASSERT_EQ(picture.GetInteraction(), CButtonXYPosition::PICK_ANGLE);
+
+    // A small clockwise turn that the range takes; then one of about 27 degrees, which puts
+    // the corners out of the range: the first angle stays, shown and committed.
+    const CPoint small(handle.x, handle.y + 2);
+    const double lfSmall = CButtonXYPosition::GetTurn(centre, handle, small);
+    ASSERT_GT(lfSmall, 0.0);
+    ASSERT_TRUE(Allowed("Angle", lfSmall)) << lfSmall;
+    picture.TrackTo(small);
+    EXPECT_DOUBLE_EQ(picture.GetPending().m_lfAngle, lfSmall);
+    // Half as far from the centre, so that the point lies inside the picture: the turn is alike.
+    const int dx = handle.x - centre.x;
+    const int dy = handle.y - centre.y;
+    const CPoint wide(centre.x + (dx - dy / 2) / 2, centre.y + (dy + dx / 2) / 2);
+    const double lfWide = CButtonXYPosition::GetTurn(centre, handle, wide);
+    ASSERT_GT(lfWide, 20.0);
+    ASSERT_FALSE(Allowed("Angle", lfWide)) << lfWide;
+    picture.TrackTo(wide);
+    EXPECT_DOUBLE_EQ(picture.GetPending().m_lfAngle, lfSmall);
+    PumpPendingMessages();
+    CString strShown;
+    strShown.Format("Angle: %.3lf \xBA", lfSmall);
+    ASSERT_NE(m_pFrame->GetStatusBar(), nullptr);
+    EXPECT_EQ(m_pFrame->GetStatusBar()->GetPaneText(3), strShown);
+    EXPECT_TRUE(picture.Commit());
+    PumpPendingMessages();
+    EXPECT_NEAR(pTopo->m_lfAngle, lfSmall, 1e-3);
 }
 
 TEST_F(PositionViewTest, TheFinishedImagesLieUnderThePictureUntilHiddenOrDiscarded)

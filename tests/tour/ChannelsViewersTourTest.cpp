@@ -66,6 +66,25 @@ TEST_F(ChannelsViewersTour, TheViewMenuShowsEachViewerItsBarLaysItOutAndItsFrame
     ASSERT_TRUE(Menu("View/Channels Viewer (1st)"));
     CMDIChildWnd* pFirst = WindowTitled(CHANNELS_VIEWER_1_TITLE);
     ASSERT_NE(pFirst, nullptr) << WindowTitles();
+    // A first start shows the topography and the tunnelling head's current, each both ways,
+    // none of them saved.
+    const struct
+    {
+        const char* pszChannel;
+        int iDirection;
+    } SHOWN[] = {{"Topography", VIEWER_DIRECTION_FORWARD},
+                 {"Topography", VIEWER_DIRECTION_BACKWARD},
+                 {"Current", VIEWER_DIRECTION_FORWARD},
+                 {"Current", VIEWER_DIRECTION_BACKWARD}};
+    ASSERT_EQ(Layout(1)->GetNumberOfViews(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        const CViewerSettings* pView = Layout(1)->GetView(i);
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(pView->GetChannelSettings(0)->GetChannelName(), SHOWN[i].pszChannel) << "view " << i;
+        EXPECT_EQ(pView->GetChannelSettings(0)->GetDirection(), SHOWN[i].iDirection) << "view " << i;
+        EXPECT_FALSE(pView->IsSave()) << "view " << i;
+    }
     // Widened as the user does: one view's narrowest frame cuts the bar's last button.
     pFirst->SetWindowPos(nullptr, 0, 0, 600, 600, SWP_NOMOVE | SWP_NOZORDER);
     PumpPendingMessages();
@@ -100,7 +119,7 @@ TEST_F(ChannelsViewersTour, TheViewerSettingsBarLaysOutAViewerAndSetsAViewsModeA
     EXPECT_FALSE(bar.IsEnabled(IDC_COMBO_VS_NUM_VIEWS));
     ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_GENERAL_WINDOW, "1st"));
     ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_NUM_VIEWS, "4"));
-    EXPECT_EQ(Layout(1)->GetNumberOfViews(), 4);
+    ASSERT_EQ(Layout(1)->GetNumberOfViews(), 4);
     ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_LAYOUT, "Vertical"));
     EXPECT_FALSE(Layout(1)->IsHorizontal());
     ASSERT_TRUE(bar.Choose(IDC_COMBO_VS_VIEW_INDEX, "3"));

@@ -2183,7 +2183,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/2nd Feedback and a toolbar button
         {"Acquisition", ID_2nd_CONTROLLER, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "FeedbackLoopsTour.AnAuxiliaryLoopIsSetAndSwitchedFromItsPage"},
+         "FeedbackLoopsTour.AnAuxiliaryLoopIsSetAndSwitchedFromItsPageAndEachLoopsTabShowsItsPage"},
         // menu View/XY Feedback and a toolbar button
         {"Acquisition", ID_DIALOG_FEEDBACK_XY, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "

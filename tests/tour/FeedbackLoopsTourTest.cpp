@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/CurveAccessors.h"
@@ -20,7 +21,10 @@
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "console/PSFrameFZ.h"
+#include "controls/CustomTabCtrl.h"
+#include "controls/DialogLayout.h"
 #include "platform/kits/Joystick.h"
+#include "platform/win/Rect.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -79,7 +83,7 @@ TEST_F(FeedbackLoopsTour, TheZLoopIsSetFromTheFeedbackBarAndAskedBeforeItIsRemov
     Finish();
 }
 
-TEST_F(FeedbackLoopsTour, AnAuxiliaryLoopIsSetAndSwitchedFromItsPage)
+TEST_F(FeedbackLoopsTour, AnAuxiliaryLoopIsSetAndSwitchedFromItsPageAndEachLoopsTabShowsItsPage)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
@@ -91,6 +95,52 @@ TEST_F(FeedbackLoopsTour, AnAuxiliaryLoopIsSetAndSwitchedFromItsPage)
     ASSERT_NE(pPage, nullptr);
     C2ndFeedback* pLoop = Get2ndFeedback(0);
     ASSERT_EQ(pPage->GetLoop(), pLoop);
+
+    // The page is laid out in dialog units, as the bar around it.
+    CWnd* pUpdate = pPage->GetDlgItem(IDC_BUTTON_UPDATE);
+    ASSERT_NE(pUpdate, nullptr);
+    CRect rcUpdate;
+    pUpdate->GetWindowRect(&rcUpdate);
+    pPage->ScreenToClient(&rcUpdate);
+    EXPECT_EQ(rcUpdate, DialogUnitRect(88, 110, 52, 12));
+    // The loops' tabs are drawn, and a click on "3rd" shows the third loop's page.
+    CCustomTabCtrl* pTabs = pBar->GetTabs();
+    ASSERT_EQ(pTabs->GetItemCount(), 3);
+    const TourPicture_t tabs = Shown(pTabs);
+    for (int i = 0; i < 3; ++i)
+    {
+        CRect rcTab;
+        ASSERT_TRUE(pTabs->GetItemRect(i, &rcTab));
+        std::set<COLORREF> colours;
+        for (int y = rcTab.top; y < rcTab.bottom && y < tabs.cy; ++y)
+            for (int x = rcTab.left; x < rcTab.right && x < tabs.cx; ++x)
+                colours.insert(tabs.At(x, y));
+        EXPECT_GE(colours.size(), 4U) << "tab " << i << " is not drawn";
+    }
+    const auto TabMiddle = [pTabs](int i)
+    {
+        CRect rcTab;
+        pTabs->GetItemRect(i, &rcTab);
+        return CPoint((rcTab.left + rcTab.right) / 2, (rcTab.top + rcTab.bottom) / 2);
+    };
+    const CPoint third = TabMiddle(1);
+    ASSERT_TRUE(Do("the 3rd tab clicked",
+                   [&]
+                   {
+                       tour_input::Click(pTabs, &third);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(pTabs->GetCurrentPage(), pBar->GetPage(1));
+    EXPECT_TRUE(pBar->GetPage(1)->IsWindowVisible());
+    EXPECT_FALSE(pPage->IsWindowVisible());
+    const CPoint second = TabMiddle(0);
+    ASSERT_TRUE(Do("the 2nd tab clicked",
+                   [&]
+                   {
+                       tour_input::Click(pTabs, &second);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(pPage->IsWindowVisible());
 
     CTourControls page(pPage, CDialog2ndFeedback::CAPTION);
     ASSERT_TRUE(page.Type(IDC_EDIT_FEEDBACK_GAIN, "-4"));
@@ -206,6 +256,11 @@ TEST_F(FeedbackLoopsTour, TheLongTimeZStabilisationStartsAndStopsFromItsDialog)
                  // Neither a curve nor the gamepad may move the tip the dialog holds.
                  EXPECT_FALSE(pCurves->IsWindowEnabled());
                  EXPECT_TRUE(WaitFor("the gamepad paused", [&] { return !gamepad.IsPolling(); }));
+                 // Beside the explanation, its example of a band of 40 %.
+                 auto* pDialog = dynamic_cast<CDialogLongTimeZStabilization*>(dialog.GetWindow());
+                 ASSERT_NE(pDialog, nullptr);
+                 EXPECT_EQ(pDialog->GetPicture().GetBitmapID(), static_cast<UINT>(IDB_BITMAP_ZSTABILIZATION));
+                 EXPECT_GE(Shown(&pDialog->GetPicture()).CountColours(), 5);
                  EXPECT_EQ(dialog.GetText(IDC_EDIT_PERCENTAGE), "40");
                  EXPECT_TRUE(dialog.Type(IDC_EDIT_PERCENTAGE, "60"));
                  EXPECT_TRUE(dialog.Press(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE));

@@ -7,6 +7,7 @@
 
 #include "acquisition/AcquisitionPoints.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 
 #include "console/GeneralScreenView.h"
@@ -99,6 +100,7 @@ protected:
     }
     int Points() const { return Screen()->GetAcquisitionPoints()->GetNumberOfPoints(); }
     static double Size() { return GetTopo() ? GetTopo()->GetSize() : -1.0; }
+    static int Line() { return GetThreadDSP()->GetCurrentLine(); }
 };
 } // namespace
 
@@ -166,6 +168,8 @@ TEST_F(GeneralScreenToolsTour, MeasureReadsDistancesCentreMovesTheScanZoomTakesT
         ASSERT_TRUE(ClickAt(0.5, lfV));
         EXPECT_FALSE(Screen()->GetTool(MOUSE_TOOL_SCAN_LINE).IsActive());
         EXPECT_EQ(GetDsp()->m_iNumPointScanLine.load(), iLine);
+        // The click returns once the DSP thread has taken the tip there; the scan goes on from it.
+        EXPECT_LE(std::abs(Line() - iLine), iLines / 6) << "line " << Line() << ", picked " << iLine;
         EXPECT_EQ(StatusPane(2), "");
         EXPECT_EQ(GetWindowCursor(Screen()->GetSafeHwnd()), nullptr) << "the hand stayed after the tool";
     }
