@@ -14,6 +14,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/Units.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -171,8 +172,9 @@ int CGraphReader::ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGr
                 lfSmallest = std::min(lfSmallest, static_cast<double>(*pValue));
                 pImage->m_mxData[r][columns - 1 - c] = *pValue * lfTransfer;
             }
-        pImage->SetMaximum(lfLargest * lfTransfer);
-        pImage->SetMinimum(lfSmallest * lfTransfer);
+        // A negative coefficient turns the largest value into the lowest height.
+        pImage->SetMaximum(std::max(lfLargest * lfTransfer, lfSmallest * lfTransfer));
+        pImage->SetMinimum(std::min(lfLargest * lfTransfer, lfSmallest * lfTransfer));
         const CMeasure span(pImage->GetMaximum() - pImage->GetMinimum(), header.zTransfer.GetUnit());
         pImage->SetZAmplitude(span * CMeasure(1.0, "V"));
         pImage->SetComments("");
@@ -184,8 +186,12 @@ int CGraphReader::ReadDataVersionTextFile(CZoltStream* pStream, CGraphArray* pGr
         pImage->SetAngle(header.lfRotation);
         pImage->SetAcquisitionChannel(header.channel);
         // A scan of no range has no line frequency to speak of.
+        // The rate is taken in the range's length per second, so that a rate in um/s over a range
+        // in nm is not read a thousand times too slow.
         const double lfRange = header.xRange.GetValue("");
-        const double lfRate = header.rate.GetValue("");
+        const double lfRate =
+            header.rate.GetValue("") *
+            ConvertUnitFactorOrOne(header.rate.GetUnit(), (header.xRange.GetUnit() + "/s").GetString());
         pImage->SetXFrequency(CMeasure(lfRange != 0.0 ? lfRate / (2.0 * lfRange) : 0.0, "Hz"));
         AddGraph(pImage.release(), pGraphs, pContext);
         return GRAPH_READ_OK;

@@ -11,6 +11,7 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/RowValues.h"
+#include "foundation/Units.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -222,7 +223,10 @@ int CGraphReader::ReadParkInstrumentsFile(CZoltStream* pStream, CGraphArray* pGr
         if (file.head == "AFM" || file.head == "STM")
             pImage->SetHeadType(file.head);
         pImage->UpdateDACRange();
-        pImage->SetZCalibration(CMeasure(file.lfZScale * 32768.0 / 3.0, "\xB5m/V"));
+        // The scale is in the Z unit per count: the calibration per volt is in that unit too, so a
+        // file in nm is not read as a thousand times too steep.
+        const CString zCalibrationUnit = IsLengthUnit(file.units[0]) ? file.units[0] + "/V" : "\xB5m/V";
+        pImage->SetZCalibration(CMeasure(file.lfZScale * 32768.0 / 3.0, zCalibrationUnit));
         pImage->SetVersion("1.0 (April 2000)");
         pImage->SetComments("Converted from Park Instruments files");
         AddGraph(pImage.release(), pGraphs, pContext);

@@ -94,6 +94,39 @@ TEST_F(PointAndKeyReadersTest, AKeyValueImageAtItsDataOffset)
     EXPECT_DOUBLE_EQ(Image(0)->GetXFrequency().GetValue("Hz"), 0.0);
 }
 
+TEST_F(PointAndKeyReadersTest, AKeyValueImageKeepsItsHeightsAndLineRateWhateverItsSignsAndUnits)
+{
+    const struct
+    {
+        const char* pszTransfer;
+        const char* pszRange;
+        const char* pszRate;
+        double lfMaximum;
+        double lfMinimum;
+        double lfFrequency;
+    } cases[] = {
+        // A negative coefficient turns the values over: 3 is the lowest height, -1 the highest.
+        {"ZTransferCoefficient=-2 nm/V", "ScanRangeX=10 \xB5m", "ScanningRate=20 \xB5m/s", 2.0, -6.0, 1.0},
+        // The rate in another length than the range's.
+        {"ZTransferCoefficient=1 nm/V", "ScanRangeX=500 nm", "ScanningRate=1 \xB5m/s", 3.0, -1.0, 1.0},
+        // A rate of no length unit is taken as it stands.
+        {"ZTransferCoefficient=1 nm/V", "ScanRangeX=5 \xB5m", "ScanningRate=20", 3.0, -1.0, 2.0},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(Read("scan.dat",
+                       KeyValue({"ResolutionX=3", "ResolutionY=1", c.pszTransfer, c.pszRange, c.pszRate},
+                                "[Data]\r\n" + Floats({3, -1, 0}))),
+                  GRAPH_READ_OK)
+            << c.pszTransfer;
+        const CImageSTM* pImage = Image(0);
+        EXPECT_DOUBLE_EQ(pImage->GetMaximum(), c.lfMaximum) << c.pszTransfer;
+        EXPECT_DOUBLE_EQ(pImage->GetMinimum(), c.lfMinimum) << c.pszTransfer;
+        EXPECT_DOUBLE_EQ(pImage->GetZAmplitude().GetValue("nm"), c.lfMaximum - c.lfMinimum) << c.pszTransfer;
+        EXPECT_NEAR(pImage->GetXFrequency().GetValue("Hz"), c.lfFrequency, 1e-9) << c.pszRange;
+    }
+}
+
 TEST_F(PointAndKeyReadersTest, DamagedKeyValueFilesAreRefused)
 {
     const std::string values = "[Data]\r\n" + Floats({1, 2, 3, 4});

@@ -151,6 +151,33 @@ TEST_F(ParkTaggedReaderTest, OrderAndDescriptionsDecideWhatIsRead)
     }
 }
 
+TEST_F(ParkTaggedReaderTest, TheZCalibrationIsPerVoltInTheZUnit)
+{
+    // The scale counts Z units per raw unit: 0.5 nm per unit is 0.5 * 32768 / 3 nm/V, not uV.
+    const struct
+    {
+        std::string units;
+        const char* pszCalibrationUnit;
+    } cases[] = {
+        {std::string("um\0nm\0nm", 9), "\xB5m/V"},
+        {std::string("nm\0nm\0nm", 9), "nm/V"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(Read(ParkTagged({{102, 900, DESCRIPTION},
+                                   {701, 0, Size(1, 2)},
+                                   {702, 0, Pixels({3, 7})},
+                                   {705, 0, c.units},
+                                   {900, 0, Block(0.5f)}})),
+                  GRAPH_READ_OK)
+            << c.pszCalibrationUnit;
+        ASSERT_NE(Image(), nullptr);
+        EXPECT_EQ(Image()->GetZAmplitude().GetUnit(), c.units.substr(0, 2) == "um" ? "\xB5m" : "nm");
+        EXPECT_NEAR(Image()->GetZCalibrationInUnit(c.pszCalibrationUnit), 0.5 * 32768 / 3, 0.01)
+            << c.pszCalibrationUnit;
+    }
+}
+
 TEST_F(ParkTaggedReaderTest, AnImageListReadsTheFilesItsRecordsName)
 {
     std::string first;
