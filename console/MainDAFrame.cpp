@@ -324,16 +324,6 @@ namespace
 constexpr int ACQUISITION_STATUS_PANES = 5;
 constexpr const char* APPROACH_OMICRON_NC_AFM = "Omicron NC-AFM";
 constexpr int WAIT_TEXT_MAX_LENGTH = 255;
-// The last numbers of the keyboard's and the mouse's messages.
-constexpr UINT KEY_MESSAGE_LAST = 0x0109;
-constexpr UINT MOUSE_MESSAGE_LAST = 0x020E;
-
-bool IsInputMessage(UINT message)
-{
-    return (message >= WM_KEYDOWN && message <= KEY_MESSAGE_LAST) ||
-           (message >= WM_MOUSEMOVE && message <= MOUSE_MESSAGE_LAST) || message == WM_CONTEXTMENU;
-}
-
 // The registered frame's broadcast, for the floors below that tell the panels of a change.
 void BroadcastOfRegisteredFrame(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
 {

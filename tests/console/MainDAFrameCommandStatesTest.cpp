@@ -3,10 +3,13 @@
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDigitalGainsAndOffsets.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDialogBar.h"
 #include "shell/ZoltToolBar.h"
 
 namespace
@@ -135,6 +138,44 @@ TEST_F(MainDAFrameCommandStatesTest, TheScanBarIsGreyedAsAWholeWhileItsListFails
     m_pFrame->AddEnableConditions(IDD_DIALOG_TOPO, 179);
     m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     EXPECT_TRUE(pBar->IsWindowEnabled());
+}
+
+TEST_F(MainDAFrameCommandStatesTest, ABarsControlsFollowTheBarsOwnListsOnTheIdlePassAndBeforeInputOnly)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_DIGITAL_GAINS_AND_OFFSETS);
+    PumpPendingMessages();
+    CZoltDialogBar* pBar = m_pFrame->GetViewBar(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS);
+    ASSERT_TRUE(pBar && pBar->IsWindowVisible());
+    CWnd* pButton = pBar->GetDlgItem(IDC_BUTTON_UPDATE_VALUES);
+    ASSERT_NE(pButton, nullptr);
+    const auto idle = [this] { m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE); };
+    const auto pretranslate = [this, pButton](UINT message)
+    {
+        MSG msg{};
+        msg.hwnd = pButton->GetSafeHwnd();
+        msg.message = message;
+        CWnd::WalkPreTranslateTree(m_pFrame->GetSafeHwnd(), &msg);
+    };
+    // The frame has no command for the bar's buttons: its idle pass leaves them to the bar.
+    idle();
+    EXPECT_TRUE(pButton->IsWindowEnabled());
+    // A list of the bar's own that cannot hold (the second head is never used) greys the button
+    // before the next key or click and on the idle pass, not before each posted message.
+    pBar->AddEnableConditions(IDC_BUTTON_UPDATE_VALUES, 2);
+    pretranslate(WM_APP + 1);
+    EXPECT_TRUE(pButton->IsWindowEnabled());
+    pretranslate(WM_LBUTTONDOWN);
+    EXPECT_FALSE(pButton->IsWindowEnabled());
+    pBar->AddEnableConditions(IDC_BUTTON_UPDATE_VALUES, 179);
+    pretranslate(WM_APP + 1);
+    EXPECT_FALSE(pButton->IsWindowEnabled());
+    idle();
+    EXPECT_TRUE(pButton->IsWindowEnabled());
+    pBar->AddEnableConditions(IDC_BUTTON_UPDATE_VALUES, 2);
+    idle();
+    EXPECT_FALSE(pButton->IsWindowEnabled());
 }
 
 TEST_F(MainDAFrameCommandStatesTest, AToolbarButtonFollowsTheFramesListsAndItsTipNamesThem)

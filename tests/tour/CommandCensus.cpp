@@ -2230,7 +2230,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SettingsPanelsThreeTour.TheInputGainsAndOffsetsWindowSendsTheUnitsNearestOffsetCode"},
         // menu View/Digital Gains and Offsets and a toolbar button
         {"Acquisition", ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, CensusKind_e::EXERCISED,
-         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "AcquisitionBarsTour.TheDigitalGainsBarsButtonsTakeWhatIsTypedIntoTheRecord"},
         // menu View/Digital signals
         {"Acquisition", ID_VIEW_TESSAREL_DIGITAL_SIGNALS, CensusKind_e::TRIGGERED, ""},
         // menu View/Tessarel rear BNC outputs and a toolbar button
