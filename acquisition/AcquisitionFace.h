@@ -22,4 +22,7 @@ public:
     virtual CLiveWindow* GetLiveWindow(int iWindow) const = 0;
     // The viewer settings bar reloads its controls when it shows that live window.
     virtual void RefreshViewerSettings(int iWindow) = 0;
+    // True while a coarse motion drives the scanner's X and Y outputs: the inertial approach panel
+    // shown, or the coarse XY motion panel open.
+    virtual bool IsCoarseMotionOnXY() const = 0;
 };

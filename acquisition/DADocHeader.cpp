@@ -14,6 +14,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
@@ -100,6 +101,61 @@ void FillPiezoresponseSection(CImageHeader& header)
     header.SetMeasure(SECTION, "Bias AC Frequency", CMeasure(pPFM->GetBiasACFrequency() / 1000.0, "KHz"));
     header.SetMeasure(SECTION, "Time constant", CMeasure(pPFM->GetTimeConstant(), "ms"));
     header.SetBool(SECTION, "Amplifier", pPFM->IsAmplifier());
+}
+
+// The non-contact channels of jumping mode are the sixteen numbered inputs taken in the air.
+bool IsNonContactChannel(const CString& strPrimary)
+{
+    constexpr int NON_CONTACT_CHANNELS = 16;
+    for (int n = 1; n <= NON_CONTACT_CHANNELS; ++n)
+    {
+        CString strName;
+        strName.Format("Channel %d Air", n);
+        if (strPrimary == strName)
+            return true;
+    }
+    return false;
+}
+
+// While the scan jumps: how it jumps, and what the image's own channel was computed from.
+void FillJumpingSection(const CImageSTMAcquired& image, CImageHeader& header)
+{
+    const CScanOptions* pOptions = GetScanOptions();
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    if (!pOptions || !pOptions->m_bJumpingMode || !pJumping)
+        return;
+    constexpr const char* SECTION = "Jumping settings";
+    const int iOffset = pJumping->m_iOffsetCorrection;
+    header.SetMeasure(SECTION, "Jump off", CMeasure(pJumping->m_lfJumpOff, "nm"));
+    header.SetInt(SECTION, "Jump sample", pJumping->GetJumpSample());
+    header.SetInt(SECTION, "Control cycles", pJumping->GetControlCycles());
+    header.SetString(SECTION, "Offset correction",
+                     iOffset == CJumpingSettings::OFFSET_FAST   ? "Fast"
+                     : iOffset == CJumpingSettings::OFFSET_SLOW ? "Slow"
+                                                                : "None");
+    header.SetBool(SECTION, "Bias Always On", pJumping->m_bBiasAlwaysOn);
+    header.SetMeasure(SECTION, "Adhesion region", CMeasure(pJumping->m_lfAdhesionRegion, "nm"));
+    header.SetBool(SECTION, "Z constant speed", pJumping->m_bConstantSpeed);
+    header.SetBool(SECTION, "Z stop moving if limit reached", pJumping->m_bStopAtLimit);
+    header.SetMeasure(SECTION, "Z stop moving limit", pJumping->GetLimit());
+    header.SetNumber(SECTION, "Z stop moving dragging factor", pJumping->m_lfDraggingFactor);
+    const CString strPrimary = image.GetAcquisitionPrimaryChannel();
+    if (image.IsTopography())
+        header.SetString(SECTION, "Topo data from", pJumping->GetDataSource());
+    if (IsNonContactChannel(strPrimary))
+    {
+        header.SetMeasure(SECTION, "Non contact distance", CMeasure(pJumping->m_lfNonContactDistance, "nm"));
+        header.SetInt(SECTION, "Non contact delay", pJumping->GetNonContactDelay());
+    }
+    if (strPrimary == "Stiffness")
+    {
+        if (!pJumping->m_bStiffnessAuto)
+        {
+            header.SetInt(SECTION, "Number of points for stiffness", pJumping->m_iStiffnessPoints);
+            header.SetInt(SECTION, "First points for stiffness", pJumping->m_iStiffnessFirstPoint);
+        }
+        header.SetNumber(SECTION, "Stiffness normalization factor", pJumping->m_lfStiffnessNormalization);
+    }
 }
 
 void FillAuxiliaryLoopSections(CImageHeader& header)
@@ -312,6 +368,7 @@ void CDADoc::FillAcquisitionHeader(CImageSTMAcquired* pImage, CChannel* pChannel
         pImage->SetPreampGain(CMeasure(head.GetPreamplifierGain(), "mV/nA"));
     FillLockInSections(header);
     FillPiezoresponseSection(header);
+    FillJumpingSection(*pImage, header);
     FillFeedbackSection(pImage);
     FillAntiParachutingSection(header);
     if (int iSerialNumber = 0; GetControlUnitSerialNumber(&iSerialNumber) && iSerialNumber > 0)

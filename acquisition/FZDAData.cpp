@@ -405,14 +405,22 @@ CCurve* CFZDAData::NewCurve(const CString& strXUnit, const CString& strYUnit) co
 
 void CFZDAData::CreateCurves(int iViews, int iPoints, int iLines)
 {
-    if (iViews == m_iPreviousNumberOfViews && iPoints == m_iNumberOfPoints)
+    // The Simple level shows one view even where no view is stored: it has its slot.
+    const auto iSlots = static_cast<size_t>(std::clamp(GetNumberOfViews(false), 0, MAX_VIEWS));
+    // The same layout again keeps its curves, but only while every view that has room holds its
+    // curve: a change of the number of views frees them, and the Simple level asks for one view
+    // whatever number is stored.
+    const int iRoom = std::clamp(iViews, 0, static_cast<int>(std::max(m_ppCurves.size(), iSlots)));
+    const bool bAllHeld = static_cast<int>(m_ppCurves.size()) >= iRoom &&
+                          std::all_of(m_ppCurves.begin(), m_ppCurves.begin() + iRoom,
+                                      [](const auto& pCurve) { return pCurve != nullptr; });
+    if (iViews == m_iPreviousNumberOfViews && iPoints == m_iNumberOfPoints && iLines == m_iNumberOfLines &&
+        bAllHeld)
         return;
     m_iNumberOfLines = iLines;
     const CCurveAcqSettings* pSettings = GetCurrentSettings();
     const CChannel* pOutput = pSettings ? pSettings->GetOutputChannel() : nullptr;
     const CString strXUnit = pOutput ? pOutput->GetUnitName() : CString();
-    // The Simple level shows one view even where no view is stored: it has its slot.
-    const auto iSlots = static_cast<size_t>(std::clamp(GetNumberOfViews(false), 0, MAX_VIEWS));
     if (m_ppCurves.size() < iSlots)
         m_ppCurves.resize(iSlots);
     // Never more curves than there are views to hold them.

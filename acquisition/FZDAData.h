@@ -67,7 +67,8 @@ public:
     void SetSelectedView(int iView) { m_iSelectedView = iView; }
 
     // Remakes the display curves of the views, never more than there are views; nothing when
-    // neither the views (as before the last SetNumberOfViews) nor the points changed.
+    // neither the views (as before the last SetNumberOfViews), the points nor the lines changed
+    // and every view asked for that has room holds its curve.
     void CreateCurves(int iViews, int iPoints, int iLines);
     // Null outside the views or before CreateCurves; the extents brought up to date.
     CCurve* GetCurve(int i);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/GlobalAccessors.h"
@@ -70,7 +71,9 @@ void CGainsManager::UpdateXYGains()
 
 void CGainsManager::SetScanWindow(double lfSize, double lfAngle, double lfRoundPercent)
 {
-    if (!m_bAutomatic)
+    // A coarse motion on the X and Y outputs needs the gain it started with.
+    const CAcquisitionFace* pFace = GetAcquisitionFace();
+    if (!m_bAutomatic || !pFace || pFace->IsCoarseMotionOnXY())
         return;
     m_lfScanSize = lfSize;
     m_lfScanAngle = lfAngle;

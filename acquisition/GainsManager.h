@@ -26,7 +26,8 @@ public:
     // The gains for the present scan (size, angle, round percent).
     void UpdateXYGains();
     // The gains for a scan of the size (nm), angle (degrees) and round percent; nothing unless
-    // automatic.
+    // automatic, nor without the acquisition face or while a coarse motion drives the X and Y
+    // outputs (the window is not kept either).
     void SetScanWindow(double lfSize, double lfAngle, double lfRoundPercent);
 
     double GetCurrentXYGain() const;

@@ -1,5 +1,7 @@
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <new>
 
 #include "acquisition/DADoc.h"
@@ -18,33 +20,74 @@ namespace
 constexpr int SLOTS = 2;
 constexpr int LINES_UPWARD = -1;
 constexpr int SAMPLE_LIMIT = 32767;
+// Samples are split and summed in blocks of this many: a loop of a fixed count is one the
+// compiler of a release build turns into vector code, which a loop over a row of any length
+// is not, so the split runs at about the speed of a copy.
+constexpr int LANES = 16;
+// Two samples to a word, slot 0's first in the host's memory order, as in a line block.
+constexpr unsigned FIRST_SHIFT = std::endian::native == std::endian::little ? 0U : 16U;
+constexpr unsigned SECOND_SHIFT = 16U - FIRST_SHIFT;
 
-// The extremes and the sum of one channel's samples over the rows added so far.
-struct RowLevels_t
+// The extremes and the sum of one channel's samples over the rows added so far, lane by lane; a
+// row of fewer than 65536 samples sums within an int in each lane.
+struct ChannelLevels_t
 {
-    int iMinimum = SAMPLE_LIMIT;
-    int iMaximum = -SAMPLE_LIMIT;
+    short tsMinimum[LANES];
+    short tsMaximum[LANES];
+    int tiRowSum[LANES];
     long long llSum = 0;
 
-    // Plain comparisons, so that the loop vectorises; a row of fewer than 65536 samples sums
-    // within an int.
-    void Add(const short* psRow, int n)
+    ChannelLevels_t()
     {
-        int iLow = iMinimum;
-        int iHigh = iMaximum;
-        int iSum = 0;
-        for (int c = 0; c < n; ++c)
-        {
-            const int v = psRow[c];
-            iLow = v < iLow ? v : iLow;
-            iHigh = v > iHigh ? v : iHigh;
-            iSum += v;
-        }
-        iMinimum = iLow;
-        iMaximum = iHigh;
-        llSum += iSum;
+        std::fill(std::begin(tsMinimum), std::end(tsMinimum), static_cast<short>(SAMPLE_LIMIT));
+        std::fill(std::begin(tsMaximum), std::end(tsMaximum), static_cast<short>(-SAMPLE_LIMIT));
+        std::fill(std::begin(tiRowSum), std::end(tiRowSum), 0);
     }
+    void EndRow()
+    {
+        for (int& iSum : tiRowSum)
+        {
+            llSum += iSum;
+            iSum = 0;
+        }
+    }
+    int GetMinimum() const { return *std::min_element(std::begin(tsMinimum), std::end(tsMinimum)); }
+    int GetMaximum() const { return *std::max_element(std::begin(tsMaximum), std::end(tsMaximum)); }
 };
+
+// COUNT words into the two rows, each sample into its lane's levels.
+template <int COUNT>
+void SplitWords(const int* __restrict piWords, short* __restrict psFirst, short* __restrict psSecond,
+                ChannelLevels_t& __restrict first, ChannelLevels_t& __restrict second)
+{
+    for (int k = 0; k < COUNT; ++k)
+    {
+        const auto uWord = static_cast<std::uint32_t>(piWords[k]);
+        const auto s0 = static_cast<short>(static_cast<std::uint16_t>(uWord >> FIRST_SHIFT));
+        const auto s1 = static_cast<short>(static_cast<std::uint16_t>(uWord >> SECOND_SHIFT));
+        psFirst[k] = s0;
+        psSecond[k] = s1;
+        first.tsMinimum[k] = s0 < first.tsMinimum[k] ? s0 : first.tsMinimum[k];
+        first.tsMaximum[k] = s0 > first.tsMaximum[k] ? s0 : first.tsMaximum[k];
+        first.tiRowSum[k] += s0;
+        second.tsMinimum[k] = s1 < second.tsMinimum[k] ? s1 : second.tsMinimum[k];
+        second.tsMaximum[k] = s1 > second.tsMaximum[k] ? s1 : second.tsMaximum[k];
+        second.tiRowSum[k] += s1;
+    }
+}
+
+// One row of words into the two channels' rows: whole blocks, then the rest one by one.
+void SplitRow(const int* piWords, int iPoints, short* psFirst, short* psSecond, ChannelLevels_t& first,
+              ChannelLevels_t& second)
+{
+    int c = 0;
+    for (; c + LANES <= iPoints; c += LANES)
+        SplitWords<LANES>(piWords + c, psFirst + c, psSecond + c, first, second);
+    for (; c < iPoints; ++c)
+        SplitWords<1>(piWords + c, psFirst + c, psSecond + c, first, second);
+    first.EndRow();
+    second.EndRow();
+}
 } // namespace
 
 BOOL CThreadDSP::ProcessFastFrame(CDsp* pDsp, const int* piHeader, int iHeaderWords, const int* piPayload,
@@ -90,11 +133,8 @@ BOOL CThreadDSP::ProcessFastFrame(CDsp* pDsp, const int* piHeader, int iHeaderWo
             tpImages[iDirection][iSlot] = pImage;
         }
 
-    // Two samples to a word, slot 0's first in the host's memory order, as in a line block: one
-    // row of words at a time into a buffer the cache holds, split into the two images' rows.
-    m_arrSamples.resize(2 * static_cast<std::size_t>(iPoints));
-    const std::size_t rowBytes = static_cast<std::size_t>(iPoints) * sizeof(int);
-    RowLevels_t tLevels[SLOTS];
+    m_arrSamples.resize(static_cast<std::size_t>(iPoints));
+    ChannelLevels_t tLevels[SLOTS];
     const bool bUpward = piHeader[DSP_LINE_HEADER_DIRECTION] == LINES_UPWARD;
     if (!pDoc->LockMutex(DADOC_MUTEX_LINE_COPY, "CThreadDSP::ProcessFastFrame"))
         return FALSE;
@@ -102,22 +142,17 @@ BOOL CThreadDSP::ProcessFastFrame(CDsp* pDsp, const int* piHeader, int iHeaderWo
     for (int iDirection = 0; iDirection < iDirections; ++iDirection)
         for (int i = 0; i < iPoints; ++i, piRowWords += iPoints)
         {
-            std::memcpy(m_arrSamples.data(), piRowWords, rowBytes);
             const int iRow = bUpward ? i : iPoints - 1 - i;
-            short* psFirst = tpImages[iDirection][0]->m_mxData[iRow];
             short* psSecond = tpImages[iDirection][1]->m_mxData[iRow];
-            const short* psSample = m_arrSamples.data();
-            for (int c = 0; c < iPoints; ++c)
-            {
-                psFirst[c] = psSample[2 * c];
-                psSecond[c] = psSample[2 * c + 1];
-            }
-            tLevels[0].Add(psFirst, iPoints);
-            tLevels[1].Add(psSecond, iPoints);
+            // One channel chosen for both slots keeps the second slot's samples.
+            short* psFirst = tpImages[iDirection][0] == tpImages[iDirection][1]
+                                 ? m_arrSamples.data()
+                                 : tpImages[iDirection][0]->m_mxData[iRow];
+            SplitRow(piRowWords, iPoints, psFirst, psSecond, tLevels[0], tLevels[1]);
         }
     pDoc->ReleaseMutex(DADOC_MUTEX_LINE_COPY);
-    const int tiMinimum[SLOTS] = {tLevels[0].iMinimum, tLevels[1].iMinimum};
-    const int tiMaximum[SLOTS] = {tLevels[0].iMaximum, tLevels[1].iMaximum};
+    const int tiMinimum[SLOTS] = {tLevels[0].GetMinimum(), tLevels[1].GetMinimum()};
+    const int tiMaximum[SLOTS] = {tLevels[0].GetMaximum(), tLevels[1].GetMaximum()};
     const int tiMean[SLOTS] = {static_cast<int>(tLevels[0].llSum / llWords),
                                static_cast<int>(tLevels[1].llSum / llWords)};
     m_fastFrameInfo.Update(tiMinimum, tiMaximum, tiMean, piHeader[DSP_HEADER_INT_FOR_DPRAM],

@@ -26,6 +26,7 @@
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
 #include "console/TopoDlgBar.h"
+#include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "devices/CommonLockIn.h"
@@ -83,7 +84,7 @@ constexpr EditRow_t ROWS[] = {
 
 constexpr DWORD CHECK_PUSH = BS_AUTOCHECKBOX | BS_PUSHLIKE;
 constexpr DialogButtonRow_t BUTTONS[] = {
-    {IDC_BUTTON_3D_MODES_ACTIVE, "Start", CHECK_PUSH, 4, 4, 40, 14},
+    {IDC_BUTTON_3D_MODES_ACTIVE, "", CHECK_PUSH, 4, 4, 16, 14},
     {IDC_STATIC, "Scanning channels", BS_GROUPBOX, 2, 20, 156, 36},
     {IDC_STATIC_3D_MODES_FAST_SCAN, "Fast Scan (nm)", BS_GROUPBOX, 2, 56, 156, 40},
     {IDC_STATIC_3D_MODES_SLOW_SCAN, "Slow Scan (nm)", BS_GROUPBOX, 2, 100, 156, 40},
@@ -147,6 +148,7 @@ int s_iJumpingAnswer = IDYES;
 
 BEGIN_MESSAGE_MAP(CDialog3dModes, CZoltDialogBar)
 ON_WM_HSCROLL()
+ON_WM_DESTROY()
 ON_COMMAND(IDSEND, &CDialog3dModes::OnApply)
 ON_COMMAND(IDC_BUTTON_3D_MODES_ACTIVE, &CDialog3dModes::OnStartStop)
 ON_COMMAND(IDC_CHECK_FEED_BACK_CLOSE_ON_TOP, &CDialog3dModes::OnFeedbackCheck)
@@ -638,11 +640,15 @@ void CDialog3dModes::RefreshStartButton()
 {
     const C3dModes* p3dModes = Get3dModes();
     const bool bActive = p3dModes && p3dModes->IsActive();
-    const int nID = static_cast<int>(IDC_BUTTON_3D_MODES_ACTIVE);
-    if (!GetDlgItem(nID))
-        return;
-    CheckDlgButton(nID, bActive ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemText(nID, bActive ? "Stop" : "Start");
+    SetSwitch(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_3D_MODES_ACTIVE))), bActive, true,
+              &m_iStartLamp);
+}
+
+void CDialog3dModes::OnDestroy()
+{
+    DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_3D_MODES_ACTIVE))));
+    m_iStartLamp = 0;
+    CZoltDialogBar::OnDestroy();
 }
 
 void CDialog3dModes::ShowModeEnded()

@@ -75,6 +75,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnDestroy();
     void OnAxesChanged();
     void OnFeedbackCheck();
     void OnAuto();
@@ -121,6 +122,8 @@ private:
     bool m_bFrequencyItemsAdded = false;
     // The points per line the acquisition point was chosen for.
     int m_iPoints = 0;
+    // The lamp the start button shows.
+    int m_iStartLamp = 0;
 };
 
 // The acquisition frame's 3D modes bar; null while the frame has none.

@@ -89,7 +89,7 @@ std::vector<CDialog::UnitItem_t> MakeTemplate()
 {
     constexpr DWORD EDIT_STYLE = WS_BORDER | WS_TABSTOP | ES_LEFT;
     std::vector<CDialog::UnitItem_t> arrItems = {
-        {"Button", "ON", BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 6, 6, 36, 20, IDC_BUTTON_AT_ACTIVE},
+        {"Button", "", BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 6, 6, 22, 20, IDC_BUTTON_AT_ACTIVE},
         {"Button", "Spiral", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 50, 6, 60, 10, IDC_RADIO_SPHERE},
         {"Button", "Circumference", BS_AUTORADIOBUTTON, 50, 18, 60, 10, IDC_RADIO_CIRCLE},
         {"Static", "Radius (nm):", SS_LEFT, 6, 36, 70, 10, IDC_STATIC},
@@ -256,6 +256,8 @@ void CDialogAtomTracking::OnDestroy()
     KillTimer(TIMER_ID);
     for (const UINT nID : SAVE_IDS)
         DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(static_cast<int>(nID))));
+    DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(IDC_BUTTON_AT_ACTIVE)));
+    m_iOnLamp = 0;
     CDialogResizing::OnDestroy();
 }
 
@@ -273,13 +275,14 @@ void CDialogAtomTracking::ShowAlgorithmControls()
 
 void CDialogAtomTracking::UpdateOnButton()
 {
-    if (CWnd* pButton = GetDlgItem(IDC_BUTTON_AT_ACTIVE))
+    if (auto* pButton = dynamic_cast<CButton*>(GetDlgItem(IDC_BUTTON_AT_ACTIVE)))
     {
         const CAtomTrackingData* pData = GetAtomTrackingData();
         const bool bPressed = pData && (pData->m_bTrackingOn || pData->m_bCurveAcquisitionActive);
-        pButton->SendMessage(BM_SETCHECK, bPressed ? BST_CHECKED : BST_UNCHECKED, 0);
         const CMicro* pMicro = GetMicro();
-        pButton->EnableWindow(pMicro && pMicro->m_bAcquisitionStopped ? TRUE : FALSE);
+        const bool bAvailable = pMicro && pMicro->m_bAcquisitionStopped;
+        SetSwitch(pButton, bPressed, bAvailable, &m_iOnLamp);
+        pButton->EnableWindow(bAvailable ? TRUE : FALSE);
     }
     if (GetSafeHwnd())
         SetFocus();

@@ -109,6 +109,8 @@ private:
     std::array<std::unique_ptr<CCurve>, CURVES> m_tpCurves;
     bool m_bInitialising = true;
     bool m_bTrackedOnce = false;
+    // The lamp the ON button shows.
+    int m_iOnLamp = 0;
     int m_iSavedAction = 0;
     // The mailbox action once tracking started, which the watch expects to stay.
     int m_iTrackingAction = 0;

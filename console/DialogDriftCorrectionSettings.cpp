@@ -58,17 +58,17 @@ const std::vector<CDialog::UnitItem_t> BAR_ITEMS = {
     {"Button", "Update", PUSH, 132, 4, 44, 14, IDC_BUTTON_UPDATE},
     {"Button", "Z Drift", BS_GROUPBOX, 2, 48, 176, 46, IDC_SEPARATOR_DRIFT_CORRECTION_SETTINGS_Z},
     {"Static", "Discrete:", LABEL, 6, 60, 40, 10, IDC_STATIC},
-    {"Button", "ON", SWITCH, 148, 58, 26, 12, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION},
+    {"Button", "", SWITCH, 160, 58, 14, 12, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION},
     {"Static", "Z (nm/s):", LABEL, 6, 76, 40, 10, IDC_STATIC},
     {"Edit", "", EDIT, 48, 74, 56, 12, IDC_EDIT_DRIFT_CORRECTION_Z_SPEED},
     {"ScrollBar", "", SCROLL, 106, 74, 14, 12, IDC_SCROLL_DRIFT_CORRECTION_Z_SPEED},
     {"Button", "Auto", CHECK, 122, 75, 24, 10, IDC_CHECK_CONTINUOUS_DRIFT_AUTO_Z},
-    {"Button", "ON", SWITCH, 148, 74, 26, 12, IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z},
+    {"Button", "", SWITCH, 160, 74, 14, 12, IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z},
     {"Button", "XY Drift discrete", BS_GROUPBOX, 2, 96, 176, 88, IDC_STATIC_DISCRETE_DRIFT},
     {"Static", "Image:", LABEL, 6, 110, 30, 10, IDC_STATIC},
     {"ComboBox", "", LIST, 38, 108, 58, 60, IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE},
     {"Button", "Reset", PUSH, 98, 108, 46, 12, IDC_BUTTON_DRIFT_CORRECTION_REFERENCE_RESET_CURRENT},
-    {"Button", "ON", SWITCH, 148, 108, 26, 12, IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE},
+    {"Button", "", SWITCH, 160, 108, 14, 12, IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE},
     {"Static", "Channel:", LABEL, 6, 126, 30, 10, IDC_STATIC},
     {"ComboBox", "", LIST, 38, 124, 96, 60, IDC_COMBO_DRIFT_CORRECTION_REFERENCE_CHANNEL},
     {"Button", "Auto", CHECK, 138, 125, 30, 10, IDC_CHECK_DRIFT_CORRECTION_REFERENCE_CHANNEL_AUTO},
@@ -82,7 +82,7 @@ const std::vector<CDialog::UnitItem_t> BAR_ITEMS = {
     {"Button", "Auto", RADIO | WS_GROUP, 6, 200, 32, 10, IDC_RADIO_DRIFT_AUTO},
     {"Button", "Standard", RADIO, 40, 200, 44, 10, IDC_RADIO_DRIFT_STANDARD},
     {"Button", "Fine", RADIO, 86, 200, 30, 10, IDC_RADIO_DRIFT_FINE},
-    {"Button", "ON", SWITCH, 148, 198, 26, 12, IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE},
+    {"Button", "", SWITCH, 160, 198, 14, 12, IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE},
     {"Static", "X (nm/s):", LABEL, 6, 216, 40, 10, IDC_STATIC},
     {"Edit", "", EDIT, 48, 214, 56, 12, IDC_EDIT_DRIFT_CORRECTION_X_SPEED},
     {"ScrollBar", "", SCROLL, 106, 214, 14, 12, IDC_SCROLL_DRIFT_CORRECTION_X_SPEED},
@@ -157,6 +157,10 @@ void ShowApplied(CNumericColorEdit* pEdit, double lfValue)
     pEdit->RefreshColor(false, true);
 }
 
+// The ON switches, in the order of the lamps the panel keeps.
+constexpr UINT SWITCH_IDS[] = {
+    IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE, IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE,
+    IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogDriftCorrectionSettings, CZoltDialogBar)
@@ -218,6 +222,9 @@ void CDialogDriftCorrectionSettings::OnDestroy()
     // The Z-offset switch's picture is the panel's own.
     DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(IDC_CHECK_TOPO_Z_OFFSET_HARDWARE)));
     m_nZOffsetIcon = 0;
+    for (const UINT nID : SWITCH_IDS)
+        DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(nID))));
+    m_tiSwitchLamps.fill(0);
     CZoltDialogBar::OnDestroy();
 }
 
@@ -338,11 +345,12 @@ void CDialogDriftCorrectionSettings::UpdateSwitches()
     const CDriftCorrectionSettings* pSettings = GetDriftCorrectionSettings();
     if (!pSettings)
         return;
-    SetButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE,
-                    pSettings->m_bContinuousXY || pSettings->m_iType == CDriftCorrectionSettings::SUSPENDED);
-    SetButtonTicked(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE, pSettings->m_bDiscrete);
-    SetButtonTicked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z, pSettings->m_bContinuousZ);
-    SetButtonTicked(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION, pSettings->m_bAutoZOffsetCorrection);
+    const bool tbOn[SWITCHES] = {
+        pSettings->m_bContinuousXY || pSettings->m_iType == CDriftCorrectionSettings::SUSPENDED,
+        pSettings->m_bDiscrete, pSettings->m_bContinuousZ, pSettings->m_bAutoZOffsetCorrection};
+    for (std::size_t i = 0; i < SWITCHES; ++i)
+        SetSwitch(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(SWITCH_IDS[i]))), tbOn[i], true,
+                  &m_tiSwitchLamps[i]);
 }
 
 void CDialogDriftCorrectionSettings::UpdateResetButton()

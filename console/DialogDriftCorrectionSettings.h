@@ -111,4 +111,7 @@ private:
     std::vector<std::unique_ptr<CWnd>> m_arrControls;
     // The picture the Z-offset switch shows (0 before the first).
     UINT m_nZOffsetIcon = 0;
+    // The lamps the four ON switches show: continuous XY, discrete XY, continuous Z, Z offset.
+    static constexpr std::size_t SWITCHES = 4;
+    std::array<int, SWITCHES> m_tiSwitchLamps{};
 };

@@ -11,6 +11,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
+#include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "dsp/DspAccessors.h"
 #include "platform/ui/Button.h"
@@ -53,10 +54,10 @@ constexpr UINT LINK_BUTTONS[] = {IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN, IDC_BUTTON_A
 constexpr DWORD CHECK_PUSH = BS_AUTOCHECKBOX | BS_PUSHLIKE;
 constexpr DialogButtonRow_t BUTTONS[] = {
     {IDC_STATIC_SEPARATOR_CUSTOM2, "Displacements", BS_GROUPBOX, 4, 4, 152, 64},
-    {IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN, "On", CHECK_PUSH, 134, 22, 20, 14},
-    {IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_Z_INC, "On", CHECK_PUSH, 134, 50, 20, 14},
+    {IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN, "", CHECK_PUSH, 134, 22, 20, 14},
+    {IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_Z_INC, "", CHECK_PUSH, 134, 50, 20, 14},
     {IDC_STATIC_SEPARATOR_CUSTOM, "Custom", BS_GROUPBOX, 4, 72, 152, 46},
-    {IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_CUSTOM, "On", CHECK_PUSH, 134, 90, 20, 14},
+    {IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_CUSTOM, "", CHECK_PUSH, 134, 90, 20, 14},
 };
 
 // The names a list offers: for the inputs, the acquired channels measured on a stream (any
@@ -106,6 +107,7 @@ int ListOfID(UINT nID)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDialogExternalScanSettings, CDialogBarResizing)
+ON_WM_DESTROY()
 ON_COMMAND_RANGE(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN, IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_CUSTOM,
                  &CDialogExternalScanSettings::OnLinkButton)
 ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_COMBO_EXTERNAL_SCAN_X, IDC_COMBO_EXTERNAL_SCAN_CUSTOM_OUTPUT,
@@ -241,5 +243,17 @@ void CDialogExternalScanSettings::OnUpdateLinkButton(CCmdUI* pCmdUI)
 {
     const CExternalScanSettings* pSettings = GetExternalScannerSettings();
     pCmdUI->Enable(pSettings != nullptr);
-    pCmdUI->SetCheck(pSettings && pSettings->IsActive(LinkOfButton(pCmdUI->m_nID)) ? 1 : 0);
+    const int iLink = LinkOfButton(pCmdUI->m_nID);
+    if (iLink >= 0)
+        SetSwitch(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(pCmdUI->m_nID))),
+                  pSettings && pSettings->IsActive(iLink), true,
+                  &m_tiLinkLamps[static_cast<std::size_t>(iLink)]);
+}
+
+void CDialogExternalScanSettings::OnDestroy()
+{
+    for (const UINT nID : LINK_BUTTONS)
+        DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(nID))));
+    m_tiLinkLamps.fill(0);
+    CDialogBarResizing::OnDestroy();
 }

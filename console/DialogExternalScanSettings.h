@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/ExternalScanSettings.h"
 #include "controls/DialogBarResizing.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/win/String.h"
@@ -66,6 +67,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnDestroy();
     void OnListChanged(UINT nID);
     void OnLinkButton(UINT nID);
     void OnUpdateList(CCmdUI* pCmdUI);
@@ -76,4 +78,6 @@ protected:
 private:
     std::array<std::unique_ptr<CComboBox>, LISTS> m_tpLists;
     std::vector<std::unique_ptr<CWnd>> m_arrControls;
+    // The lamp each link's switch shows.
+    std::array<int, CExternalScanSettings::LINKS> m_tiLinkLamps{};
 };

@@ -13,6 +13,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/ControlHelpers.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "dsp/Dsp.h"
@@ -37,7 +38,7 @@ constexpr int CONDITION_NO_GENERAL_SPECTROSCOPY_IMAGING = 213;
 constexpr int CONDITION_NO_PI_SEARCH = 146;
 
 constexpr DialogButtonRow_t BUTTONS[] = {
-    {IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, "Falx Scan", BS_AUTOCHECKBOX | BS_PUSHLIKE, 4, 4, 60, 14},
+    {IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, "", BS_AUTOCHECKBOX | BS_PUSHLIKE, 4, 4, 16, 14},
     {IDC_STATIC, "Allowed channels:", BS_GROUPBOX, 2, 40, 146, 44},
 };
 
@@ -66,6 +67,7 @@ template <typename Work> void WithThreadHeld(Work work)
 
 BEGIN_MESSAGE_MAP(CDialogFastAcqMode, CZoltDialogBar)
 ON_WM_HSCROLL()
+ON_WM_DESTROY()
 ON_COMMAND(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, &CDialogFastAcqMode::OnActivateButton)
 ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_COMBO_FAST_ACQ_MODE_CHN_0, IDC_COMBO_FAST_ACQ_MODE_CHN_1,
                  &CDialogFastAcqMode::OnChannelChanged)
@@ -143,12 +145,19 @@ void CDialogFastAcqMode::FillChannelLists()
     }
 }
 
+void CDialogFastAcqMode::OnDestroy()
+{
+    DestroyButtonIcon(
+        dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE))));
+    m_iActiveLamp = 0;
+    CZoltDialogBar::OnDestroy();
+}
+
 void CDialogFastAcqMode::RefreshButton()
 {
     const CFastAcqModeSettings* pSettings = GetFastAcqModeSettings();
-    if (GetDlgItem(static_cast<int>(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE)))
-        CheckDlgButton(static_cast<int>(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE),
-                       pSettings && pSettings->IsActive() ? BST_CHECKED : BST_UNCHECKED);
+    SetSwitch(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE))),
+              pSettings && pSettings->IsActive(), true, &m_iActiveLamp);
     if (CMainDAFrame* pFrame = GetMainDAFrame())
         pFrame->UpdateChannelViewerLayers();
 }

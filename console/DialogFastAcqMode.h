@@ -42,6 +42,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnDestroy();
     void OnActivateButton();
     void OnChannelChanged(UINT nID);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -63,6 +64,8 @@ private:
     std::vector<std::unique_ptr<CWnd>> m_arrControls;
     bool m_bDontAskPoints = false;
     int m_iPointsAnswer = IDYES;
+    // The lamp the switch shows.
+    int m_iActiveLamp = 0;
 };
 
 // The acquisition frame's Falx Scan bar; null while the frame has none.

@@ -43,7 +43,7 @@ constexpr DWORD SCROLL = SBS_HORZ;
 constexpr DWORD LIST = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
 const std::vector<CDialog::UnitItem_t> BAR_ITEMS = {
-    {"Button", "Thermovoltage", SWITCH, 4, 4, 70, 14, IDC_BUTTON_TV_ACTIVE},
+    {"Button", "", SWITCH, 4, 4, 16, 14, IDC_BUTTON_TV_ACTIVE},
     {"Button", "Update", PUSH, 130, 4, 44, 14, IDC_BUTTON_TV_UPDATE},
     {"Button", "Change SetPoint", CHECK, 4, 24, 80, 10, IDC_CHECK_TV_CHANGE_SP},
     {"Static", "Value (V):", LABEL, 8, 38, 60, 10, IDC_STATIC_TV_SP_VALUE},
@@ -201,6 +201,7 @@ bool SetPointFrequency()
 
 BEGIN_MESSAGE_MAP(CDialogThermoVoltage, CZoltDialogBar)
 ON_WM_HSCROLL()
+ON_WM_DESTROY()
 ON_COMMAND(IDC_BUTTON_TV_ACTIVE, &CDialogThermoVoltage::OnActive)
 ON_COMMAND(IDC_BUTTON_TV_UPDATE, &CDialogThermoVoltage::OnUpdateEdits)
 ON_COMMAND_RANGE(IDC_CHECK_TV_CHANGE_SP, IDC_CHECK_TV_CHANGE_SP, &CDialogThermoVoltage::OnFlag)
@@ -260,7 +261,15 @@ void CDialogThermoVoltage::InitToolTips()
 void CDialogThermoVoltage::RefreshActiveButton()
 {
     const CThermoVoltageSettings* pSettings = Settings();
-    SetButtonTicked(IDC_BUTTON_TV_ACTIVE, pSettings && pSettings->IsActive());
+    SetSwitch(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_TV_ACTIVE))),
+              pSettings && pSettings->IsActive(), true, &m_iActiveLamp);
+}
+
+void CDialogThermoVoltage::OnDestroy()
+{
+    DestroyButtonIcon(dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_TV_ACTIVE))));
+    m_iActiveLamp = 0;
+    CZoltDialogBar::OnDestroy();
 }
 
 void CDialogThermoVoltage::RefreshSetPointLabel()

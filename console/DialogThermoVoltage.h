@@ -57,6 +57,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnDestroy();
     void OnActive();
     void OnFlag(UINT nID);
     void OnOutputChanged(UINT nID);
@@ -76,6 +77,8 @@ private:
 
     std::array<std::unique_ptr<CNumericColorEdit>, EDITS> m_tpEdits;
     std::vector<std::unique_ptr<CWnd>> m_arrControls;
+    // The lamp the switch shows.
+    int m_iActiveLamp = 0;
 };
 
 // The acquisition frame's thermovoltage bar; null while the frame has none.

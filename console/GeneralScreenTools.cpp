@@ -26,6 +26,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ParametersFile.h"
 #include "foundation/SystemHelpers.h"
+#include "modes/wizard/WizardDAData.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Cursor.h"
@@ -199,6 +200,13 @@ void CGeneralScreenView::EndTool(int iKind)
         ClipCursor(nullptr);
         ::ReleaseCapture();
     }
+    if (iKind == MOUSE_TOOL_SCAN_LINE)
+    {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        ShowHandCursor(cursor);
+    }
     for (int iPane = FIRST_TOOL_PANE; iPane <= LAST_TOOL_PANE; ++iPane)
         SetToolStatus(iPane, CString());
     Invalidate();
@@ -333,12 +341,13 @@ void CGeneralScreenView::OnMouseMove(UINT nFlags, CPoint point)
     const int iTool = GetActiveTool();
     if (iTool < 0)
     {
-        ShowTipCursor(point);
+        ShowHandCursor(point);
         return;
     }
     ShowPositionReadouts(iTool, point);
     if (IsScanLineToolActive())
     {
+        ShowHandCursor(point);
         CString strLine;
         strLine.Format("Scan Line: %i", ScanLineAt(point.y));
         SetToolStatus(SCAN_LINE_PANE, strLine);
@@ -467,13 +476,18 @@ void CGeneralScreenView::FinishTool(int iKind)
     switch (iKind)
     {
     case MOUSE_TOOL_ZOOM:
-        if (pBar)
-            pBar->OnZoomSelected(position, corner, image, bOsci);
-        break;
     case MOUSE_TOOL_CENTRE:
-        if (pBar)
-            pBar->OnCentreSelected(position, image, bOsci);
+    {
+        const bool bApplied =
+            pBar && (iKind == MOUSE_TOOL_ZOOM ? pBar->OnZoomSelected(position, corner, image, bOsci)
+                                              : pBar->OnCentreSelected(position, image, bOsci));
+        // The wizard levels the new scan area as it does after a new size.
+        const CMainDAFrame* pFrame = GetMainDAFrame();
+        if (CWizardDAData* pWizard = GetWizardDAData();
+            bApplied && pFrame && pFrame->m_bIsWizardDAFrame && pWizard)
+            pWizard->AdjustTiltAfterScanChange(false);
         break;
+    }
     case MOUSE_TOOL_SCAN_LINE:
     {
         const int iLine = ScanLineAt(position.y);

@@ -210,8 +210,9 @@ private:
     bool BeginTipDrag(CPoint point);
     // The tip marker of a paused scan, no lithography moving the tip, is under the point.
     bool IsOnDraggableTip(CPoint point) const;
-    // An open hand over a marker that can be dragged, the hand with the cross while it is.
-    void ShowTipCursor(CPoint point);
+    // An open hand over a marker that can be dragged, the hand with the cross while it is and
+    // while the scan-line tool picks a line; the window's own cursor elsewhere.
+    void ShowHandCursor(CPoint point);
     void DragTipTo(CPoint point);
     void EndTipDrag(CPoint point);
     // A move to (x, y) nm at the speed (nm/s) that takes longer than ten seconds asks first, unless
@@ -223,7 +224,7 @@ private:
     bool m_bTipDragging = false;
     bool m_bTipMarked = false;
     bool m_bDoNotAskLongMove = false;
-    bool m_bTipCursorShown = false;
+    bool m_bHandCursorShown = false;
     CPoint m_ptTip;
     RECT m_rcTipMarker{};
     std::array<std::unique_ptr<CMouseTool>, MOUSE_TOOL_COUNT> m_arrTools;

@@ -131,20 +131,20 @@ bool CGeneralScreenView::BeginTipDrag(CPoint point)
         return false;
     m_bTipDragging = true;
     ::SetCapture(GetSafeHwnd());
-    ShowTipCursor(point);
+    ShowHandCursor(point);
     Invalidate(FALSE);
     return true;
 }
 
-void CGeneralScreenView::ShowTipCursor(CPoint point)
+void CGeneralScreenView::ShowHandCursor(CPoint point)
 {
-    const UINT nShape = m_bTipDragging            ? IDC_CURSOR_HAND_CROSS
-                        : IsOnDraggableTip(point) ? IDC_CURSOR_HAND_OPENED
-                                                  : 0;
+    const UINT nShape = m_bTipDragging || IsScanLineToolActive() ? IDC_CURSOR_HAND_CROSS
+                        : IsOnDraggableTip(point)                ? IDC_CURSOR_HAND_OPENED
+                                                                 : 0;
     // The window's own cursor is given back only after a hand showed.
-    if (!nShape && !m_bTipCursorShown)
+    if (!nShape && !m_bHandCursorShown)
         return;
-    m_bTipCursorShown = nShape != 0;
+    m_bHandCursorShown = nShape != 0;
     SetWindowCursor(GetSafeHwnd(),
                     nShape ? LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(static_cast<int>(nShape)))
                            : nullptr);
@@ -167,7 +167,7 @@ void CGeneralScreenView::EndTipDrag(CPoint point)
     DragTipTo(point);
     m_bTipDragging = false;
     ::ReleaseCapture();
-    ShowTipCursor(point);
+    ShowHandCursor(point);
     CMicro* pMicro = GetMicro();
     double lfX = 0.0;
     double lfY = 0.0;

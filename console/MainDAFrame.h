@@ -879,6 +879,7 @@ public:
     void ShowExtraChannelViewers(int nCmdShow);
     CLiveWindow* GetLiveWindow(int iWindow) const override;
     void RefreshViewerSettings(int iWindow) override;
+    bool IsCoarseMotionOnXY() const override;
     // Item 0 of the general screen's layout and its first channel slot; null without them.
     CViewerSettings* GetFirstChannelsViewerItem() const;
     CViewerChannelSettings* GetFirstChannelsViewerSubItem() const;

@@ -114,6 +114,14 @@ void CMainDAFrame::OnUpdateXYCoarseMotion(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_pDialogCoarseXYMotion ? 1 : 0);
 }
 
+bool CMainDAFrame::IsCoarseMotionOnXY() const
+{
+    if (m_pDialogCoarseXYMotion)
+        return true;
+    const auto* pInertial = dynamic_cast<const CDialogApproachBeetle*>(m_pDialogApproachMotor);
+    return pInertial && pInertial->GetSafeHwnd() && pInertial->IsWindowVisible();
+}
+
 LRESULT CMainDAFrame::OnJoystickPov(WPARAM wParam, LPARAM lParam)
 {
     if (!GetHeadSettings())

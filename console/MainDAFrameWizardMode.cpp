@@ -15,6 +15,7 @@
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "console/WebCamDoc.h"
 #include "controls/WizardMessageBoxes.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
@@ -163,6 +164,8 @@ void CMainDAFrame::LoadWizard()
                 m_pTopoDlgBar->ShowBar(TRUE, false);
         }
     }
+    if (auto* pWebCamDoc = dynamic_cast<CWebCamDoc*>(m_pWebCamDoc))
+        pWebCamDoc->RefreshToolbar();
     ShowStatusPanes();
     LogMessage("[CMainDAFrame::LoadWizard] Exits(2)");
 }

@@ -85,7 +85,7 @@ constexpr UINT SAVE_CHECKS[CPageDACurveView::MAX_VIEWS][4] = {
     {IDC_CHECK_V8_CURVES, IDC_CHECK_V8_AVERAGE, IDC_CHECK_V8_3DMODES, IDC_CHECK_V8_LITHOCURVES}};
 
 // The previews share the area above the common controls; under each its save button (not with a
-// single view) and its four saving check boxes.
+// single view) and its four saving check boxes, push buttons that show their pictures.
 std::vector<CDialog::UnitItem_t> TemplateItems(const Layout_t& layout)
 {
     std::vector<CDialog::UnitItem_t> items;
@@ -101,12 +101,12 @@ std::vector<CDialog::UnitItem_t> TemplateItems(const Layout_t& layout)
         int xStrip = x;
         if (layout.iViews > 1)
         {
-            items.push_back({"Button", "S", WS_TABSTOP, xStrip, y + cyCell - 14, 14, 11, SAVE_BUTTONS[i]});
+            items.push_back({"Button", "", WS_TABSTOP, xStrip, y + cyCell - 14, 14, 11, SAVE_BUTTONS[i]});
             xStrip += 16;
         }
         for (int k = 0; k < 4; ++k)
-            items.push_back({"Button", CURVE_SAVE_CHECK_TEXTS[k], BS_AUTOCHECKBOX | WS_TABSTOP,
-                             xStrip + k * 22, y + cyCell - 13, 21, 10, SAVE_CHECKS[i][k]});
+            items.push_back({"Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, xStrip + k * 16,
+                             y + cyCell - 14, 14, 11, SAVE_CHECKS[i][k]});
     }
     const std::vector<CDialog::UnitItem_t> common = {
         {"Button", "Show curves", BS_GROUPBOX, 5, 208, 170, 56, IDC_STATIC},
@@ -130,6 +130,7 @@ std::vector<CDialog::UnitItem_t> TemplateItems(const Layout_t& layout)
 
 BEGIN_MESSAGE_MAP(CPageDACurveView, CPropertyPageResizing)
 ON_WM_HSCROLL()
+ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_COMMAND(IDC_BUTTON_DA_CURVES_DO_IT, &CPageDACurveView::OnButtonDoIt)
 ON_COMMAND_RANGE(IDC_RADIO_FZ_NORMAL, IDC_RADIO_FZ_ALL, &CPageDACurveView::OnRadioShow)
@@ -170,9 +171,51 @@ CPageDACurveView::~CPageDACurveView()
 
 void CPageDACurveView::OnDestroy()
 {
-    // A button does not own its picture: the page frees the Save icon it set.
-    DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(IDC_BUTTON_SAVEALL)));
+    // A button does not own its picture: the page frees the icons it set.
+    for (const UINT nID : IconButtons())
+        DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(static_cast<int>(nID))));
     CPropertyPageResizing::OnDestroy();
+}
+
+void CPageDACurveView::OnSize(UINT nType, int cx, int cy)
+{
+    CPropertyPageResizing::OnSize(nType, cx, cy);
+    SetButtonIcons();
+}
+
+std::vector<UINT> CPageDACurveView::IconButtons() const
+{
+    std::vector<UINT> arrIds = {IDC_BUTTON_SAVEALL};
+    for (int i = 0; i < GetTemplateViews(); ++i)
+    {
+        if (GetTemplateViews() > 1)
+            arrIds.push_back(SAVE_BUTTONS[i]);
+        arrIds.insert(arrIds.end(), std::begin(SAVE_CHECKS[i]), std::end(SAVE_CHECKS[i]));
+    }
+    return arrIds;
+}
+
+void CPageDACurveView::SetButtonIcons()
+{
+    if (!GetSafeHwnd())
+        return;
+    SetButtonIcon(IDI_ICON_SAVE, static_cast<CButton*>(GetDlgItem(IDC_BUTTON_SAVEALL)), SAVE_ICON_FRACTION);
+    // Every view's save icon takes the first button's size, so that the views' rows stay even.
+    CRect rectFirst;
+    if (const CWnd* pFirstSave = GetDlgItem(static_cast<int>(SAVE_BUTTONS[0])))
+        pFirstSave->GetClientRect(&rectFirst);
+    for (int i = 0; i < GetTemplateViews(); ++i)
+    {
+        if (GetTemplateViews() > 1)
+            SetButtonIconSized(IDI_ICON_SAVE,
+                               static_cast<CButton*>(GetDlgItem(static_cast<int>(SAVE_BUTTONS[i]))),
+                               static_cast<int>(rectFirst.Width() * SAVE_ICON_FRACTION),
+                               static_cast<int>(rectFirst.Height() * SAVE_ICON_FRACTION));
+        for (int k = 0; k < 4; ++k)
+            SetButtonIcon(CURVE_SAVE_CHECK_ICONS[k].nIcon,
+                          static_cast<CButton*>(GetDlgItem(static_cast<int>(SAVE_CHECKS[i][k]))),
+                          CURVE_SAVE_CHECK_ICONS[k].lfFraction);
+    }
 }
 
 UINT CPageDACurveView::TemplateForViews(int iViews)
@@ -293,7 +336,7 @@ BOOL CPageDACurveView::OnInitDialog()
             pOptions->SetSaveIV(false);
     }
     CheckDlgButton(IDC_CHECK_USE_CURVE_IN_HISTOGRAM, 1);
-    SetButtonIcon(IDI_ICON_SAVE, static_cast<CButton*>(GetDlgItem(IDC_BUTTON_SAVEALL)), SAVE_ICON_FRACTION);
+    SetButtonIcons();
     if (!IsCurveAcquisitionEnabled())
         if (CWnd* pDo = GetDlgItem(IDC_BUTTON_DA_CURVES_DO_IT))
             pDo->EnableWindow(FALSE);
@@ -317,7 +360,7 @@ BOOL CPageDACurveView::OnInitDialog()
 BOOL CPageDACurveView::OnSetActive()
 {
     const BOOL bResult = CPropertyPageResizing::OnSetActive();
-    SetButtonIcon(IDI_ICON_SAVE, static_cast<CButton*>(GetDlgItem(IDC_BUTTON_SAVEALL)), SAVE_ICON_FRACTION);
+    SetButtonIcons();
     return bResult;
 }
 

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "acquisition/CurveAccessors.h"
 #include "controls/PropertyPageResizing.h"
 #include "data/CurveButtonPreviewWithTools.h"
 #include "platform/win/String.h"
+#include "resources/Resource.h"
 
 class CCurve;
 class CCurveAcqSettings;
@@ -15,9 +17,17 @@ class CFZDAData;
 class CFZSavingOptions;
 class CNumericColorEdit;
 
-// The labels and tooltips of the four saving check boxes (curves, average, image, with the image),
-// as every curve page that saves shows them.
-inline constexpr const char* CURVE_SAVE_CHECK_TEXTS[4] = {"C", "A", "3D", "L"};
+// The pictures and tooltips of the four saving check boxes (curves, average, image, with the
+// image), push buttons on every curve page that saves; each picture fills its share of the box.
+struct CurveSaveCheckIcon_t
+{
+    UINT nIcon;
+    double lfFraction;
+};
+inline constexpr CurveSaveCheckIcon_t CURVE_SAVE_CHECK_ICONS[4] = {{IDI_ICON_FZ_CURVES_21, 0.75},
+                                                                   {IDI_ICON_FZ_AVERAGE_21, 0.75},
+                                                                   {IDI_ICON_FZ_3DMODES_18, 0.65},
+                                                                   {IDI_ICON_FZ_LITHOCURVES_18, 0.65}};
 inline constexpr const char* CURVE_SAVE_CHECK_TIPS[4] = {
     "Saves all the acquired curves.", "Saves the average curve.",
     "Saves all the acquired curves as an image<br>(each curve as a line of the image).",
@@ -82,6 +92,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnButtonDoIt();
     void OnDestroy();
+    // The icons follow the buttons' new sizes.
+    void OnSize(UINT nType, int cx, int cy);
     LRESULT OnAcquisitionStarted(WPARAM wParam, LPARAM lParam);
     LRESULT OnCurveAcquired(WPARAM wParam, LPARAM lParam);
     LRESULT OnAcquisitionFinished(WPARAM wParam, LPARAM lParam);
@@ -107,6 +119,11 @@ private:
     // and those controls disabled.
     void SetRunningControls(bool bRunning);
     void EmptyPreviews();
+    // The save icons on save-all and the views' save buttons, and the saving check boxes'
+    // pictures, at the buttons' present sizes; nothing before the page's window exists.
+    void SetButtonIcons();
+    // The buttons that carry an icon.
+    std::vector<UINT> IconButtons() const;
     // The display curves remade for the show mode and filled with what it shows.
     void RefreshViews();
     void SetAxisTexts();

@@ -55,13 +55,10 @@ const std::vector<CDialog::UnitItem_t>& TemplateItems()
         {"Button", "S", WS_TABSTOP, 138, 245, 18, 16, IDC_BUTTON_IV_SAVE_THIS},
         {"Button", "Save curves", BS_GROUPBOX, 180, 200, 85, 64, IDC_STATIC},
         {"Button", "S", WS_TABSTOP, 186, 212, 22, 18, IDC_BUTTON_IV_SAVE},
-        {"Button", CURVE_SAVE_CHECK_TEXTS[0], BS_AUTOCHECKBOX | WS_TABSTOP, 186, 234, 30, 10,
-         IDC_CHECK_IV_CURVES},
-        {"Button", CURVE_SAVE_CHECK_TEXTS[1], BS_AUTOCHECKBOX | WS_TABSTOP, 222, 234, 30, 10,
-         IDC_CHECK_IV_AVERAGE},
-        {"Button", CURVE_SAVE_CHECK_TEXTS[2], BS_AUTOCHECKBOX | WS_TABSTOP, 186, 248, 30, 10,
-         IDC_CHECK_IV_3DMODES},
-        {"Button", CURVE_SAVE_CHECK_TEXTS[3], BS_AUTOCHECKBOX | WS_TABSTOP, 222, 248, 30, 10,
+        {"Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 186, 233, 18, 12, IDC_CHECK_IV_CURVES},
+        {"Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 222, 233, 18, 12, IDC_CHECK_IV_AVERAGE},
+        {"Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 186, 247, 18, 12, IDC_CHECK_IV_3DMODES},
+        {"Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 222, 247, 18, 12,
          IDC_CHECK_IV_LITHOCURVES},
         {"Button", "Do Curve", WS_TABSTOP, 5, 270, 260, 24, IDC_BUTTON_DA_CURVES_DO_IT2},
     };
@@ -107,10 +104,21 @@ CPageDAFZ_IV::~CPageDAFZ_IV()
 
 void CPageDAFZ_IV::OnDestroy()
 {
-    // A button does not own its picture: the page frees the Save icons it set.
-    for (const int nID : {IDC_BUTTON_IV_SAVE, IDC_BUTTON_IV_SAVE_THIS})
-        DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(nID)));
+    // A button does not own its picture: the page frees the icons it set.
+    for (const UINT nID : {IDC_BUTTON_IV_SAVE, IDC_BUTTON_IV_SAVE_THIS, IDC_CHECK_IV_CURVES,
+                           IDC_CHECK_IV_AVERAGE, IDC_CHECK_IV_3DMODES, IDC_CHECK_IV_LITHOCURVES})
+        DestroyButtonIcon(static_cast<CButton*>(GetDlgItem(static_cast<int>(nID))));
     CCurveFZPropertyPage::OnDestroy();
+}
+
+void CPageDAFZ_IV::SetButtonIcons()
+{
+    for (const int nID : {IDC_BUTTON_IV_SAVE, IDC_BUTTON_IV_SAVE_THIS})
+        SetButtonIcon(IDI_ICON_SAVE, static_cast<CButton*>(GetDlgItem(nID)), SAVE_ICON_FRACTION);
+    for (int k = 0; k < 4; ++k)
+        SetButtonIcon(CURVE_SAVE_CHECK_ICONS[k].nIcon,
+                      static_cast<CButton*>(GetDlgItem(static_cast<int>(SAVE_CHECKS[k]))),
+                      CURVE_SAVE_CHECK_ICONS[k].lfFraction);
 }
 
 void CPageDAFZ_IV::DoDataExchange(CDataExchange* pDX)
@@ -164,8 +172,7 @@ BOOL CPageDAFZ_IV::OnInitDialog()
     m_preview.SetGraph(nullptr);
     m_preview.SetCrosshairMode(true, false);
     m_preview.InitPreview();
-    for (const int nID : {IDC_BUTTON_IV_SAVE, IDC_BUTTON_IV_SAVE_THIS})
-        SetButtonIcon(IDI_ICON_SAVE, static_cast<CButton*>(GetDlgItem(nID)), SAVE_ICON_FRACTION);
+    SetButtonIcons();
     LoadIVSaveFlags();
     if (!IsCurveAcquisitionEnabled())
         EnableItems(this, {IDC_BUTTON_DA_CURVES_DO_IT2}, false);
@@ -180,8 +187,7 @@ BOOL CPageDAFZ_IV::OnInitDialog()
 BOOL CPageDAFZ_IV::OnSetActive()
 {
     const BOOL bResult = CCurveFZPropertyPage::OnSetActive();
-    for (const int nID : {IDC_BUTTON_IV_SAVE, IDC_BUTTON_IV_SAVE_THIS})
-        SetButtonIcon(IDI_ICON_SAVE, static_cast<CButton*>(GetDlgItem(nID)), SAVE_ICON_FRACTION);
+    SetButtonIcons();
     if (m_bNewData)
     {
         SetRunMaxima();

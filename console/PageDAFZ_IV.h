@@ -59,6 +59,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The save icons and the saving check boxes' pictures, at the buttons' present sizes.
+    void SetButtonIcons();
     CCurveAcqSettings* GetSettings() const;
     CCurveDAArray* GetAcquiredCurves() const;
     // The display IV curve filled with (iCurve, iIV) and shown.

@@ -11,4 +11,8 @@ class CWebCamDoc : public CZoltDoc
 public:
     CWebCamDoc();
     ~CWebCamDoc() override;
+
+    // The window's toolbar shows and hides its buttons again as the face's mode has them kept:
+    // the wizard keeps a list of its own.
+    void RefreshToolbar();
 };

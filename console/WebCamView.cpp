@@ -24,6 +24,7 @@
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/ToolbarHelpers.h"
 #include "shell/ZoltFileDialog.h"
 #include "shell/ZoltToolBar.h"
 
@@ -104,7 +105,18 @@ int CWebCamView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pToolBar = std::make_unique<CZoltToolBar>(IDR_WEBCAM);
     if (!m_pToolBar->Create(GetParentFrame()))
         m_pToolBar.reset();
+    else
+        ApplyToolbarHideShowSettings(m_pToolBar.get(), IDR_WEBCAM);
     return 0;
+}
+
+void CWebCamView::ApplyToolbarSettings()
+{
+    if (!m_pToolBar)
+        return;
+    ApplyToolbarHideShowSettings(m_pToolBar.get(), IDR_WEBCAM);
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->RecalcLayout();
 }
 
 void CWebCamView::OnInitialUpdate()

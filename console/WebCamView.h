@@ -38,6 +38,8 @@ public:
 
     CWebCamWrapper* GetCamera() const { return m_pCamera.get(); }
     CZoltToolBar* GetToolBar() const { return m_pToolBar.get(); }
+    // The toolbar's buttons shown and hidden as the settings keep them for the face's mode.
+    void ApplyToolbarSettings();
     int GetDeviceIndex() const { return m_iDeviceIndex; }
     bool IsPreviewing() const;
     bool IsRecording() const;

@@ -26,6 +26,12 @@ constexpr LPCSTR RT_ANICURSORS = "ANICURSORS";
 // The new list box window carries this id while it passes to the old list box object, so that no
 // other window of the parent with the same id is taken instead.
 constexpr int RECREATE_PASSING_ID = -2;
+
+// The state lamp of an on/off button without pictures of its own.
+int DefaultLamp(bool bOn, bool bAvailable)
+{
+    return !bAvailable ? IDI_ICON_GRAY : bOn ? IDI_ICON_GREEN : IDI_ICON_RED;
+}
 } // namespace
 
 int EnableGroupBoxControls(CWnd* pGroupBox, BOOL bEnable, bool bPostToParent)
@@ -185,11 +191,20 @@ int SetCheckButtonIcon(CButton* pButton, bool bOn, bool bAvailable, int iIconOn,
         return 0;
     int iIcon = bOn ? iIconOn : iIconOff;
     if (iIconOn == -1 && iIconOff == -1)
-        iIcon = !bAvailable ? IDI_ICON_GRAY : bOn ? IDI_ICON_GREEN : IDI_ICON_RED;
+        iIcon = DefaultLamp(bOn, bAvailable);
     if (lfFraction == CHECK_BUTTON_ICON_DEFAULT_FRACTION)
         lfFraction = CHECK_BUTTON_ICON_FRACTION;
     SetButtonIcon(static_cast<UINT>(iIcon), pButton, lfFraction);
     return iIcon;
+}
+
+void SetSwitch(CButton* pButton, bool bOn, bool bAvailable, int* piShown)
+{
+    if (!pButton || !pButton->GetSafeHwnd() || !piShown)
+        return;
+    if (DefaultLamp(bOn, bAvailable) != *piShown)
+        *piShown = SetCheckButtonIcon(pButton, bOn, bAvailable, -1, -1, CHECK_BUTTON_ICON_DEFAULT_FRACTION);
+    pButton->SetCheck(bOn ? BST_CHECKED : BST_UNCHECKED);
 }
 
 int SetListBoxHorizontalExtent(CListBox* pListBox)

@@ -42,6 +42,10 @@ void SetButtonIcons(CWnd* pDialog, const int* piIconIds, const int* piControlIds
 // shown, 0 for a null button.
 int SetCheckButtonIcon(CButton* pButton, bool bOn, bool bAvailable, int iIconOn, int iIconOff,
                        double lfFraction);
+// An on/off switch of a panel: SetCheckButtonIcon's state lamp at the usual size and the button's
+// check state. *piShown holds the lamp the button shows (0 before the first); the lamp is loaded
+// only when it changes, so that a switch refreshed on every idle pass costs nothing.
+void SetSwitch(CButton* pButton, bool bOn, bool bAvailable, int* piShown);
 // Lets the list scroll across its widest text (plus one average character of its font); the
 // extent set, 0 for an empty list.
 int SetListBoxHorizontalExtent(CListBox* pListBox);

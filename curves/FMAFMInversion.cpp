@@ -97,8 +97,7 @@ CFormattedString GammaAxisText()
 // The factor from the unit to volts; 1 when there is none.
 double FactorToVolts(const CString& unit)
 {
-    const double lfFactor = ConvertUnitFactor(unit.GetString(), "V");
-    return lfFactor == -1.0 ? 1.0 : lfFactor;
+    return ConvertUnitFactorOrOne(unit, "V");
 }
 
 bool AllFinite(const std::vector<double>& values)

@@ -34,6 +34,12 @@ std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineT
     std::unique_ptr<CCurve> pSpectrum(ColumnAverageCurve(pSquared.get()));
     if (!pSpectrum)
         return nullptr;
+    // The transform pads the rows with empty ones up to a square: the mean is over the image's own
+    // rows, or an image of fewer lines than points would show a weaker noise.
+    const double lfPaddedRows = static_cast<double>(pSquared->GetRows()) / image.GetRows();
+    double* pPower = pSpectrum->GetYLine(0);
+    for (int i = 0; i < pSpectrum->GetNumberOfPoints(0); ++i)
+        pPower[i] *= lfPaddedRows;
     pSpectrum->SetXUnit("Hz");
     pSpectrum->SetYUnit(MultiplyUnits(unit, unit));
     pSpectrum->SetXAxisText(CFormattedString("Freq[#x]", false));

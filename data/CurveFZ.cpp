@@ -335,6 +335,11 @@ double CCurveFZ::GetAdhesion() const
     return pY[0] - *std::min_element(pY, pY + n);
 }
 
+double CCurveFZ::DeflectionToVolts(const CString& unit)
+{
+    return ConvertUnitFactorOrOne(unit, "V");
+}
+
 bool CCurveFZ::HasLimitValue() const
 {
     return GetHeader()->HasKey(SECTION_LIMIT_SETTINGS, KEY_LIMIT_VALUE);
@@ -346,10 +351,15 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
         return nullptr;
     const int lines = pReference->GetNumberOfLines();
     const int points = pReference->GetNumberOfPoints(-1);
-    if (GetNumberOfLines() < lines || GetNumberOfPoints(-1) < points)
+    // Point i of the sample is compared with point i of the reference: both must hold the same.
+    bool bSameShape = GetNumberOfLines() == lines && GetNumberOfPoints(-1) == points;
+    for (int j = 0; bSameShape && j < lines; ++j)
+        bSameShape = GetNumberOfPoints(j) == pReference->GetNumberOfPoints(j);
+    if (!bSameShape)
     {
-        LogMessage("[CCurveFZ::CreateIndentationCurve] \"%s\" has fewer points than the reference \"%s\"",
-                   GetTitle().GetString(), pReference->GetTitle().GetString());
+        LogMessage(
+            "[CCurveFZ::CreateIndentationCurve] \"%s\" and the reference \"%s\" differ in lines or points",
+            GetTitle().GetString(), pReference->GetTitle().GetString());
         return nullptr;
     }
     CImageHeader* pSampleHeader = GetHeader();
@@ -368,6 +378,14 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
     }
     const bool bForce = IsForceUnit(GetYRange().GetUnit()) != FALSE;
     const double c = bForce ? 0.0 : either(KEY_CALIBRATION_CONSTANT);
+    // Both forces are taken in nN, so that their difference over the lever's constant (N/m) is in nm;
+    // a deflection becomes force as the calibration turns it, k c per volt. The result keeps the
+    // reference's units.
+    const double sampleToNanonewtons =
+        bForce ? ConvertUnitFactorOrOne(GetYUnit(), "nN") : DeflectionToVolts(GetYUnit()) * k * c;
+    const double referenceToNanonewtons = ConvertUnitFactorOrOne(pReference->GetYUnit(), "nN");
+    const double nanonewtonsToY = ConvertUnitFactorOrOne("nN", pReference->GetYUnit().GetString());
+    const double nanometresToX = ConvertUnitFactorOrOne("nm", pReference->GetXUnit().GetString());
     std::unique_ptr<CCurveFZ> pIndentation;
     try
     {
@@ -384,15 +402,15 @@ CCurveFZ* CCurveFZ::CreateIndentationCurve(const CCurve* pReference) const
     if (!pIndentation->SetSize(lines, points, true))
         return nullptr;
     for (int j = 0; j < lines; ++j)
-        for (int i = 0; i < points; ++i)
+    {
+        pIndentation->SetNumberOfPoints(j, GetNumberOfPoints(j));
+        for (int i = 0; i < GetNumberOfPoints(j); ++i)
         {
-            const double s = GetY(j, i);
-            const double r = pReference->GetY(j, i);
-            if (bForce)
-                pIndentation->SetPoint(j, i, (r - s) / -k, s);
-            else
-                pIndentation->SetPoint(j, i, (r - s * -k * c) / -k, -(s * k * c));
+            const double f = GetY(j, i) * sampleToNanonewtons;
+            const double fReference = pReference->GetY(j, i) * referenceToNanonewtons;
+            pIndentation->SetPoint(j, i, (f - fReference) / k * nanometresToX, f * nanonewtonsToY);
         }
+    }
     pIndentation->SortLinesByX(true);
     pIndentation->UpdateLimits(false);
     pIndentation->GetHeader()->SetNumber(SECTION_MISCELLANEOUS, KEY_LEVER_K, k);

@@ -68,11 +68,15 @@ public:
     double FitSlope(bool bUseLimits, double* pLower, double* pUpper, double* pBuffer) const;
     // Y of the first point of line 0 minus its smallest Y; 0 without points.
     double GetAdhesion() const;
+    // The factor that takes a deflection of the unit into volts, which the calibration's factor is
+    // per; 1 for a unit that is no voltage (a deflection in nm is taken as it stands).
+    static double DeflectionToVolts(const CString& unit);
     // Whether the acquisition limited the force ("Limit Value" of "Limit Settings").
     bool HasLimitValue() const;
-    // The indentation curve of this sample curve against the reference, the caller's; null when the
-    // sample has fewer lines or points than the reference, neither header has a lever constant, or
-    // there is no memory.
+    // The indentation curve of this sample curve against the reference, the caller's: the sample's
+    // force F against (F - Fref) / k, with volts turned into force by k c as the calibration stores
+    // them. Null when the two differ in lines or points per line, neither header has a lever
+    // constant, or there is no memory.
     CCurveFZ* CreateIndentationCurve(const CCurve* pReference) const;
 
     bool m_bShowSignificantPoints = false;

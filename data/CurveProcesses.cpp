@@ -375,6 +375,8 @@ BOOL CCurve::Calibrate()
         return TRUE;
     const double lever = factor > 0 ? -leverConstant : leverConstant;
     const double magnitude = static_cast<float>(std::fabs(factor));
+    // The factor is force per volt, as the dialog fitted the slope in volts.
+    const double scale = magnitude * CCurveFZ::DeflectionToVolts(GetYUnit());
     static_cast<CCurveFZ*>(this)->m_lfForceConstant = lever;
     m_pHeader->SetNumber(SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, lever);
     m_pHeader->SetNumber(SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, magnitude / lever);
@@ -384,7 +386,7 @@ BOOL CCurve::Calibrate()
             return FALSE;
         for (int i = 0; i < GetNumberOfLines(); ++i)
             for (int j = 0; j < GetNumberOfPoints(-1); ++j)
-                m_mxY[i][j] *= magnitude;
+                m_mxY[i][j] *= scale;
     }
     SetYUnit(CALIBRATED_Y_UNIT);
     AddProcessToHeader("Calibrate");
@@ -734,6 +736,10 @@ BOOL CCurve::ShowForceDistance()
         LogMessage("[CCurve::ShowForceDistance] \"%s\" has no force constant", GetTitle().GetString());
         return FALSE;
     }
+    // Force over the lever's constant is the deflection, in nm for nN and N/m; Z may be in another
+    // length unit.
+    const double lfToNanonewtons = ConvertUnitFactorOrOne(GetYUnit(), "nN");
+    const double lfNanometresToX = ConvertUnitFactorOrOne("nm", GetXUnit().GetString());
     {
         CCurveDataLock lock(this, "CCurve::ShowForceDistance");
         if (!lock.IsLocked())
@@ -744,7 +750,7 @@ BOOL CCurve::ShowForceDistance()
         for (int i = 0; i < lines; ++i)
             for (int j = 0; j < width; ++j)
             {
-                double x = m_mxX[i][j] + m_mxY[i][j] / k;
+                double x = m_mxX[i][j] + m_mxY[i][j] * lfToNanonewtons / k * lfNanometresToX;
                 if (k < 0)
                     x = -x;
                 m_mxX[i][j] = x;

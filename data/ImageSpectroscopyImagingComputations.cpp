@@ -447,13 +447,45 @@ void CImageSpectroscopyImaging::CalculateStiffnessAndAdhesion(CImageSTM* pStiffn
     const std::vector<double> x = RampValues(n);
     for (int i = 0; i < n; ++i)
         pX[n - 1 - i] = x[static_cast<std::size_t>(i)];
-    auto pProgress = MakeProgress("Calculating Stiffness and Adhesion...", iColumns);
-    for (int c = 0; c < iColumns; ++c)
+    // Each image is one row-major block. A pixel's curve lies across all of them, so the curves of
+    // a whole row are gathered first, reading each image's row in order, and then fitted one by one.
+    std::vector<const double*> bases(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
     {
-        for (int r = 0; r < iRows; ++r)
+        const CMx<double>& image = m_arrDataImages[static_cast<std::size_t>(i)];
+        if (image.GetHeight() < iRows || image.GetWidth() != iColumns)
         {
-            for (int i = 0; i < n; ++i)
-                pY[n - 1 - i] = m_arrDataImages[static_cast<std::size_t>(i)][r][c];
+            LogMessage("[CImageSpectroscopyImaging::CalculateStiffnessAndAdhesion] Image %d is not %d x %d",
+                       i, iColumns, iRows);
+            return;
+        }
+        bases[static_cast<std::size_t>(i)] = iRows > 0 ? image[0] : nullptr;
+    }
+    std::vector<double> rowCurves;
+    try
+    {
+        rowCurves.resize(static_cast<std::size_t>(iColumns) * n);
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage(
+            "[CImageSpectroscopyImaging::CalculateStiffnessAndAdhesion] No memory for %d curves of %d points",
+            iColumns, n);
+        return;
+    }
+    auto pProgress = MakeProgress("Calculating Stiffness and Adhesion...", iRows);
+    for (int r = 0; r < iRows; ++r)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const double* pRow = bases[static_cast<std::size_t>(i)] + static_cast<std::size_t>(r) * iColumns;
+            double* pPoint = rowCurves.data() + (n - 1 - i);
+            for (int c = 0; c < iColumns; ++c)
+                pPoint[static_cast<std::size_t>(c) * n] = pRow[c];
+        }
+        for (int c = 0; c < iColumns; ++c)
+        {
+            std::copy_n(rowCurves.data() + static_cast<std::size_t>(c) * n, n, pY);
             double lfLower = lfLowerFraction;
             double lfUpper = lfUpperFraction;
             pStiffness->m_mxData[r][c] = pCurve->FitSlope(iFitMode != 0, &lfLower, &lfUpper, scratch.data());

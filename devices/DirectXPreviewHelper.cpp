@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZOLT_YUYV_AVX2 1
+#endif
+
 #include "foundation/Logger.h"
 #include "platform/ui/WindowHandles.h"
 #include "platform/win/File.h"
@@ -43,6 +48,97 @@ inline void YuvPairToBgr(int y0, int y1, int u, int v, BYTE* pPixels)
     pPixels[3] = pClamp[(c1 + iBlue) >> 8];
     pPixels[4] = pClamp[(c1 + iGreen) >> 8];
     pPixels[5] = pClamp[(c1 + iRed) >> 8];
+}
+
+// The pixels of a YUYV row, pair by pair, from the first given on; an odd last one is grey.
+void ConvertYuyvPairs(const BYTE* pSource, BYTE* pTarget, int iWidth)
+{
+    for (int x = 0; x + 1 < iWidth; x += 2, pSource += 4, pTarget += 6)
+        YuvPairToBgr(pSource[0], pSource[2], pSource[1], pSource[3], pTarget);
+    if (iWidth % 2)
+    {
+        BYTE pair[6];
+        YuvPairToBgr(pSource[0], pSource[0], 128, 128, pair);
+        std::memcpy(pTarget, pair, 3);
+    }
+}
+
+#ifdef ZOLT_YUYV_AVX2
+// YuvPairToBgr sixteen pixels at a time, bit for bit, in 16-bit lanes. With c = 298 (y - 16) + 128,
+// d = u - 128 and e = v - 128, the weights' multiples of 256 leave the shift as whole terms:
+//   blue  = (c + 516 d) >> 8           = (y - 16) + 2 d + ((k + 4 d) >> 8)
+//   green = (c - 100 d - 208 e) >> 8   = (y - 16) - e + ((k - 100 d + 48 e) >> 8)
+//   red   = (c + 409 e) >> 8           = (y - 16) + e + ((k + 153 e) >> 8)
+// where k = 42 (y - 16) + 128; every sum stays within 16 bits, and the packs' saturation is the
+// clamp. A block's stores write four bytes beyond its 48, which the next block writes again; the
+// row's last block goes through a buffer of its own instead, as the row may end there.
+__attribute__((target("avx2"))) void ConvertYuyvRowAvx2(const BYTE* pSource, BYTE* pTarget, int iWidth)
+{
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i lumaOffset = _mm256_set1_epi16(16);
+    const __m256i half = _mm256_set1_epi16(128);
+    // Each pixel's u and v, of its pair, as 16-bit lanes.
+    const __m256i blueChroma = _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1, 1,
+                                                -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1);
+    const __m256i redChroma = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3,
+                                               -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    const __m256i lumaRest = _mm256_set1_epi16(42);
+    const __m256i greenBlueRest = _mm256_set1_epi16(-100);
+    const __m256i greenRedRest = _mm256_set1_epi16(48);
+    const __m256i redRest = _mm256_set1_epi16(153);
+    // Blue, green, red and a zero per pixel become the pixel's three bytes.
+    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2,
+                                             4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 16 <= iWidth; x += 16, pSource += 32, pTarget += 48)
+    {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSource));
+        const __m256i y = _mm256_sub_epi16(_mm256_and_si256(source, lowBytes), lumaOffset);
+        const __m256i d = _mm256_sub_epi16(_mm256_shuffle_epi8(source, blueChroma), half);
+        const __m256i e = _mm256_sub_epi16(_mm256_shuffle_epi8(source, redChroma), half);
+        const __m256i k = _mm256_add_epi16(_mm256_mullo_epi16(y, lumaRest), half);
+        const __m256i blue =
+            _mm256_add_epi16(_mm256_add_epi16(y, _mm256_add_epi16(d, d)),
+                             _mm256_srai_epi16(_mm256_add_epi16(k, _mm256_slli_epi16(d, 2)), 8));
+        const __m256i green = _mm256_add_epi16(
+            _mm256_sub_epi16(y, e),
+            _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(k, _mm256_mullo_epi16(d, greenBlueRest)),
+                                               _mm256_mullo_epi16(e, greenRedRest)),
+                              8));
+        const __m256i red =
+            _mm256_add_epi16(_mm256_add_epi16(y, e),
+                             _mm256_srai_epi16(_mm256_add_epi16(k, _mm256_mullo_epi16(e, redRest)), 8));
+        const __m256i blueGreen = _mm256_packus_epi16(blue, green);
+        const __m256i redBytes = _mm256_packus_epi16(red, zero);
+        const __m256i blueGreenPairs = _mm256_unpacklo_epi8(blueGreen, _mm256_srli_si256(blueGreen, 8));
+        const __m256i redPairs = _mm256_unpacklo_epi8(redBytes, zero);
+        const __m256i first = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(blueGreenPairs, redPairs), compact);
+        const __m256i second = _mm256_shuffle_epi8(_mm256_unpackhi_epi16(blueGreenPairs, redPairs), compact);
+        BYTE last[64];
+        BYTE* pBlock = x + 18 <= iWidth ? pTarget : last;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock), _mm256_castsi256_si128(first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + 12), _mm256_castsi256_si128(second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + 24), _mm256_extracti128_si256(first, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + 36), _mm256_extracti128_si256(second, 1));
+        if (pBlock == last)
+            std::memcpy(pTarget, last, 48);
+    }
+    ConvertYuyvPairs(pSource, pTarget, iWidth - x);
+}
+#endif
+
+void ConvertYuyvRow(const BYTE* pSource, BYTE* pTarget, int iWidth)
+{
+#ifdef ZOLT_YUYV_AVX2
+    static const bool bAvx2 = __builtin_cpu_supports("avx2");
+    if (bAvx2)
+    {
+        ConvertYuyvRowAvx2(pSource, pTarget, iWidth);
+        return;
+    }
+#endif
+    ConvertYuyvPairs(pSource, pTarget, iWidth);
 }
 } // namespace
 
@@ -119,15 +215,7 @@ bool CDirectXPreviewHelper::ConvertFrame(const VideoFrame_t& frame, BYTE* pBits)
         switch (frame.dwFormat)
         {
         case VIDEO_FORMAT_YUYV:
-            for (int x = 0; x + 1 < frame.iWidth; x += 2, pSource += 4, pTarget += 6)
-                YuvPairToBgr(pSource[0], pSource[2], pSource[1], pSource[3], pTarget);
-            // An odd last pixel has no chroma pair of its own: it is grey.
-            if (frame.iWidth % 2)
-            {
-                BYTE pair[6];
-                YuvPairToBgr(pSource[0], pSource[0], 128, 128, pair);
-                std::memcpy(pTarget, pair, 3);
-            }
+            ConvertYuyvRow(pSource, pTarget, frame.iWidth);
             break;
         case VIDEO_FORMAT_BGR24:
             std::memcpy(pTarget, pSource, static_cast<size_t>(frame.iWidth) * 3);

@@ -444,6 +444,12 @@ double ConvertUnitFactor(const char* pszFrom, const char* pszTo)
     }
 }
 
+double ConvertUnitFactorOrOne(const CString& strFrom, const char* pszTo)
+{
+    const double lfFactor = ConvertUnitFactor(strFrom.GetString(), pszTo);
+    return lfFactor == -1.0 ? 1.0 : lfFactor;
+}
+
 CStringsArray* GetKnownUnits()
 {
     try

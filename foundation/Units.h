@@ -38,6 +38,8 @@ double PowerUnitFactor(const UnitTerm_t& from, const UnitTerm_t& to);
 // The factor that takes a value in the first unit to the second, or -1 when they cannot be converted.
 // Any thread may convert; factors are cached per ordered pair of unit texts.
 double ConvertUnitFactor(const char* pszFrom, const char* pszTo);
+// The same factor, or 1 when the units cannot be converted: values are then taken as they stand.
+double ConvertUnitFactorOrOne(const CString& strFrom, const char* pszTo);
 
 // A new array of the unit texts offered in unit choosers; the caller deletes it. Null when out of memory.
 CStringsArray* GetKnownUnits();

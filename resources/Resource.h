@@ -4245,6 +4245,11 @@
 // The photodiode window's laser, off and on.
 #define IDB_BITMAP_PHOTODIODE_LASER_OFF 28700
 #define IDB_BITMAP_PHOTODIODE_LASER_ON  28701
+// The curve views' saving check boxes: all curves, the average, as an image, with the image.
+#define IDI_ICON_FZ_CURVES_21           30100
+#define IDI_ICON_FZ_AVERAGE_21          30101
+#define IDI_ICON_FZ_3DMODES_18          30102
+#define IDI_ICON_FZ_LITHOCURVES_18      30103
 
 // New definitions go above this section: the program reads this header for its identifiers' names
 // (the log's command names) and stops here.

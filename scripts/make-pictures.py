@@ -899,6 +899,54 @@ def topography_step_icon(size, step):
             picture.line(8 * unit - half, apex - 5 * unit + i, 8 * unit + half, apex - 5 * unit + i, METAL)
     return picture
 
+def force_curve_points(size, unit, lift):
+    """A force curve's approach over the icon: flat until the contact, then rising; lift moves it
+    up by whole units."""
+    contact = 9 * unit
+    points = []
+    for x in range(2 * unit, size - 2 * unit + 1):
+        y = size - 4 * unit - lift * unit
+        if x > contact:
+            y -= round((x - contact) * 1.4)
+        points.append((x, max(unit, y)))
+    return points
+
+
+def draw_points(picture, points, colour, width):
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        picture.line(x0, y0, x1, y1, colour, width)
+
+
+def curve_saving_icon(size, kind):
+    """The curve views' saving choices: every curve (three force curves), their average (one bold
+    curve over faint ones), all curves as an image (a curve a line) and the curves with the main
+    channel's image."""
+    picture = Picture(size, size, (255, 255, 255))
+    unit = max(1, size // 16)
+    if kind == "curves":
+        for lift, colour in ((0, CURVE_BLUE), (2, (200, 60, 40)), (4, (40, 150, 60))):
+            draw_points(picture, force_curve_points(size, unit, lift), colour, unit)
+    elif kind == "average":
+        for lift in (0, 4):
+            draw_points(picture, force_curve_points(size, unit, lift), (170, 180, 200), unit)
+        draw_points(picture, force_curve_points(size, unit, 2), CURVE_BLUE, 2 * unit)
+    elif kind == "image":
+        rows = 6
+        for row in range(rows):
+            shade = 60 + row * 30
+            y0 = 2 * unit + row * (size - 4 * unit) // rows
+            y1 = 2 * unit + (row + 1) * (size - 4 * unit) // rows
+            for x in range(2 * unit, size - 2 * unit):
+                ramp = (x - 2 * unit) / max(1, size - 4 * unit)
+                picture.rect(x, y0, x + 1, y1, (min(255, shade + round(80 * ramp)), shade // 2 + 40, 40))
+        picture.frame(2 * unit, 2 * unit, size - 2 * unit, size - 2 * unit, AXIS_INK, unit)
+    else:
+        picture.rect(unit, unit, 9 * unit, 9 * unit, SAMPLE_GOLD)
+        picture.frame(unit, unit, 9 * unit, 9 * unit, AXIS_INK, unit)
+        draw_points(picture, force_curve_points(size, unit, 0), CURVE_BLUE, unit + unit // 2)
+    return picture
+
+
 # File name, resource id, sizes, builder.
 ICONS = [
     ("ZoltMain.ico", 252, (16, 32, 48), program_icon),
@@ -1001,6 +1049,11 @@ ICONS = [
     ("WizardTopographyStep1.ico", 17626, (32,), lambda size: topography_step_icon(size, 1)),
     ("WizardTopographyStep2.ico", 17627, (32,), lambda size: topography_step_icon(size, 2)),
     ("WizardTopographyStep3.ico", 17628, (32,), lambda size: topography_step_icon(size, 3)),
+    # The curve views' saving choices, each view's four check boxes.
+    ("CurveSaveCurves.ico", 30100, (16, 32), lambda size: curve_saving_icon(size, "curves")),
+    ("CurveSaveAverage.ico", 30101, (16, 32), lambda size: curve_saving_icon(size, "average")),
+    ("CurveSaveImage.ico", 30102, (16, 32), lambda size: curve_saving_icon(size, "image")),
+    ("CurveSaveWithImage.ico", 30103, (16, 32), lambda size: curve_saving_icon(size, "with image")),
 ]
 
 # The mouse cursors over an image's profiles, 32 x 32: white shapes with a black edge on a clear

@@ -62,13 +62,6 @@ bool IsForwardMode(int iMode)
            iMode == CButtonCalibrateCurve::MODE_ONE_LINE_FORWARD;
 }
 
-// The factor from the unit to the other, 1 when there is none.
-double FactorOr1(const CString& from, const char* pszTo)
-{
-    const double lfFactor = ConvertUnitFactor(from.GetString(), pszTo);
-    return lfFactor == -1.0 ? 1.0 : lfFactor;
-}
-
 std::vector<CDialog::UnitItem_t> Layout()
 {
     std::vector<CDialog::UnitItem_t> items = {
@@ -208,7 +201,7 @@ BOOL CDialogCalibrateCurve::OnInitDialog()
         return TRUE;
     const CString xUnit = m_pCurve->GetXUnit();
     const CString yUnit = m_pCurve->GetYUnit();
-    if (yUnit == "nm")
+    if (IsLengthUnit(yUnit))
     {
         // Already calibrated: the sensitivity is one.
         for (const UINT nID :
@@ -345,9 +338,10 @@ void CDialogCalibrateCurve::Recalibrate()
         (iFlags & CButtonCalibrateCurve::MARGIN_LEFT) && (iFlags & CButtonCalibrateCurve::MARGIN_RIGHT);
     if ((iFlags != 0 && !bBoth) || (iFlags == 0 && factorText.IsEmpty() && inverseText.IsEmpty()))
         return;
-    if (m_pCurve->GetYUnit() == "nm")
+    // A deflection already in a length: the lever's constant turns it into force, per nm.
+    if (IsLengthUnit(m_pCurve->GetYUnit()))
     {
-        m_lfForceFactor = m_editLever.GetValue();
+        m_lfForceFactor = m_editLever.GetValue() * ConvertUnitFactorOrOne(m_pCurve->GetYUnit(), "nm");
         return;
     }
     double lfSlope = 0.0;
@@ -357,8 +351,8 @@ void CDialogCalibrateCurve::Recalibrate()
         int b = m_preview.GetRightIndex();
         if (a > b)
             std::swap(a, b);
-        const double lfX = FactorOr1(m_pCurve->GetXUnit(), "nm");
-        const double lfY = FactorOr1(m_pCurve->GetYUnit(), "V");
+        const double lfX = ConvertUnitFactorOrOne(m_pCurve->GetXUnit(), "nm");
+        const double lfY = ConvertUnitFactorOrOne(m_pCurve->GetYUnit(), "V");
         const int iMode = m_preview.GetDisplayMode();
         const int line = m_preview.GetModeLine();
         const bool bAverage = iMode == CButtonCalibrateCurve::MODE_AVERAGE;

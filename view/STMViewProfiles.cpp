@@ -244,6 +244,15 @@ CWnd* CSTMView::UpdateProfileCurve(CGraphicLayerProfiles* pLayer, bool bPropagat
         pImage->BuildProfile(pLayer, pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE, pOld);
     if (!pCurve)
         return nullptr;
+    // The curve is named after its image, so that its window's title and the question when it
+    // closes say what it is, and it carries the points it was taken along.
+    const CArray<CPoint>& layerPoints = pLayer->GetPoints();
+    CArray<POINT> points;
+    points.SetSize(layerPoints.GetSize());
+    for (INT_PTR k = 0; k < layerPoints.GetSize(); ++k)
+        points[k] = layerPoints[k];
+    pCurve->SetProfileInformation(pImage, pLayer->GetKind() == CGraphicLayerProfiles::KIND_AVERAGE,
+                                  pImage->GetTitle(), points);
     if (m_iToolKind != TOOL_PROFILE)
         InvalidateProfile(pLayer);
     if (!bNewWindow)

@@ -425,10 +425,8 @@ bool CDialogWizardDA::ChangeSizeNow()
                                         pTopo->m_lfAngle, pTopo->m_lfAngle, 0);
     pTopo->SetSize(lfSize);
     SendToTopoBar(WM_SET_SCAN_SIZE, lfSize);
-    // The simulated board answers no sweeps: its tilt would only wait for them.
-    const CDsp* pDsp = GetDsp();
-    if (CWizardDAData* pData = WizardData(); pData && pDsp && !pDsp->IsSimulation())
-        pData->AdjustTilt(true);
+    if (CWizardDAData* pData = WizardData())
+        pData->AdjustTiltAfterScanChange(true);
     pTopo->DoThreadAction(THREAD_DO_UP);
     SendMessage(WM_WIZARD_PROGRESS, 2, 0);
     GetEdit(EDIT_SIZE)->RefreshColor(false, true);

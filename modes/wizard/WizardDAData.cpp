@@ -183,6 +183,18 @@ void CWizardDAData::SetMainViewerStopped(bool bStop)
         pScreen->SetStopGo(bStop);
 }
 
+bool CWizardDAData::AdjustTiltAfterScanChange(bool bReportProgress)
+{
+    const CDsp* pDsp = GetDsp();
+    if (!pDsp || pDsp->IsSimulation())
+    {
+        LogMessage("[WIZARD] No tilt adjustment without a board that measures");
+        return false;
+    }
+    AdjustTilt(bReportProgress);
+    return true;
+}
+
 void CWizardDAData::AdjustTilt(bool bReportProgress)
 {
     CMicro* pMicro = GetMicro();

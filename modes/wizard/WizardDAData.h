@@ -93,6 +93,9 @@ public:
     // offset; then the automatic feedback search is started. bReportProgress steps the wizard
     // bar's progress four times.
     void AdjustTilt(bool bReportProgress);
+    // The tilt adjusted again for a scan the user changed (its size, a zoom, a new centre); false,
+    // with a log line, on the simulated board, whose flat answers would only wait out the sweeps.
+    bool AdjustTiltAfterScanChange(bool bReportProgress);
     // The Z gain that fits a span of raw 16-bit Z values into a tenth of the full range at gain
     // 15; never below 1.
     static double ZGainForSpan(int iSpan);

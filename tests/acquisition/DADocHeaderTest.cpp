@@ -20,6 +20,7 @@
 #include "acquisition/FeedbackZScanner.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RearBNCData.h"
@@ -718,6 +719,90 @@ TEST_F(DADocHeaderTest, TheAntiParachutingCorrectionIsRecordedOnlyWhenOnWithTheV
     EXPECT_DOUBLE_EQ(pCubic->GetHeader()->GetNumber("Feedback settings", "Antiparachuting Cubic Gain 1"),
                      9.0);
     EXPECT_FALSE(Has(*pCubic, "Feedback settings", "Antiparachuting Threshold Min"));
+}
+
+TEST_F(DADocHeaderTest, AJumpingImageRecordsHowItJumpedAndWhatItsOwnChannelWasComputedFrom)
+{
+    CJumpingSettings jumping;
+    SetJumpingSettings(&jumping);
+    jumping.m_lfJumpOff = 40.0;
+    jumping.SetJumpSample(50);
+    jumping.SetControlCycles(12);
+    jumping.m_iOffsetCorrection = CJumpingSettings::OFFSET_SLOW;
+    jumping.m_bBiasAlwaysOn = true;
+    jumping.m_lfAdhesionRegion = 15.0;
+    jumping.m_bStopAtLimit = true;
+    jumping.SetLimit(CMeasure(0.75, "nA"), false);
+    jumping.m_lfDraggingFactor = 1.5;
+    jumping.SetDataSource(CJumpingSettings::SOURCE_AVERAGE);
+    jumping.m_lfNonContactDistance = 8.0;
+    jumping.SetNonContactDelay(3);
+    jumping.m_iStiffnessPoints = 6;
+    jumping.m_iStiffnessFirstPoint = 2;
+    jumping.m_lfStiffnessNormalization = 0.5;
+    const auto filled = [this](const char* pszPrimary)
+    {
+        auto pImage = MakeImage(true);
+        pImage->SetAcquisitionPrimaryChannel(pszPrimary);
+        m_doc.FillAcquisitionHeader(pImage.get(), &m_channel, nullptr);
+        return pImage;
+    };
+    constexpr const char* SECTION = "Jumping settings";
+    // Not jumping: no section, whatever the settings hold.
+    EXPECT_FALSE(filled("Topography")->GetHeader()->HasSection(SECTION));
+
+    m_scanOptions.m_bJumpingMode = true;
+    const auto pTopography = filled("Topography");
+    CImageHeader& header = *pTopography->GetHeader();
+    EXPECT_DOUBLE_EQ(header.GetMeasure(SECTION, "Jump off").GetValue("nm"), 40.0);
+    EXPECT_EQ(Value(*pTopography, SECTION, "Jump sample"), "50");
+    EXPECT_EQ(Value(*pTopography, SECTION, "Control cycles"), "12");
+    EXPECT_EQ(Value(*pTopography, SECTION, "Offset correction"), "Slow");
+    EXPECT_EQ(Value(*pTopography, SECTION, "Bias Always On"), "Yes");
+    EXPECT_DOUBLE_EQ(header.GetMeasure(SECTION, "Adhesion region").GetValue("nm"), 15.0);
+    EXPECT_EQ(Value(*pTopography, SECTION, "Z constant speed"), "No");
+    EXPECT_EQ(Value(*pTopography, SECTION, "Z stop moving if limit reached"), "Yes");
+    EXPECT_DOUBLE_EQ(header.GetMeasure(SECTION, "Z stop moving limit").GetValue("pA"), 750.0);
+    EXPECT_DOUBLE_EQ(header.GetNumber(SECTION, "Z stop moving dragging factor"), 1.5);
+
+    // The keys that belong to one kind of channel only (N non-contact, S stiffness points, F the
+    // stiffness normalisation, T the topography's source).
+    struct Case_t
+    {
+        const char* pszPrimary;
+        bool bAuto;
+        const char* pszKeys;
+    };
+    for (const Case_t& test : {Case_t{"Topography", false, "T"}, Case_t{"Channel 1 Air", false, "N"},
+                               Case_t{"Channel 16 Air", false, "N"}, Case_t{"Channel 17 Air", false, ""},
+                               Case_t{"channel 3 air", false, ""}, Case_t{"Stiffness", false, "SF"},
+                               Case_t{"Stiffness", true, "F"}})
+    {
+        jumping.m_bStiffnessAuto = test.bAuto;
+        const auto pImage = filled(test.pszPrimary);
+        const CString strKeys(test.pszKeys);
+        const auto expect = [&](const char* pszKey, char cKind)
+        {
+            EXPECT_EQ(Has(*pImage, SECTION, pszKey), strKeys.Find(cKind) >= 0)
+                << test.pszPrimary << (test.bAuto ? " (auto)" : "") << ": " << pszKey;
+        };
+        expect("Topo data from", 'T');
+        expect("Non contact distance", 'N');
+        expect("Non contact delay", 'N');
+        expect("Number of points for stiffness", 'S');
+        expect("First points for stiffness", 'S');
+        expect("Stiffness normalization factor", 'F');
+    }
+    EXPECT_EQ(Value(*pTopography, SECTION, "Topo data from"), CJumpingSettings::SOURCE_AVERAGE);
+    const auto pAir = filled("Channel 16 Air");
+    EXPECT_DOUBLE_EQ(pAir->GetHeader()->GetMeasure(SECTION, "Non contact distance").GetValue("nm"), 8.0);
+    EXPECT_EQ(Value(*pAir, SECTION, "Non contact delay"), "3");
+    jumping.m_bStiffnessAuto = false;
+    const auto pStiffness = filled("Stiffness");
+    EXPECT_EQ(Value(*pStiffness, SECTION, "Number of points for stiffness"), "6");
+    EXPECT_EQ(Value(*pStiffness, SECTION, "First points for stiffness"), "2");
+    EXPECT_DOUBLE_EQ(pStiffness->GetHeader()->GetNumber(SECTION, "Stiffness normalization factor"), 0.5);
+    SetJumpingSettings(nullptr);
 }
 
 TEST_F(DADocHeaderTest, TheRearOutputsShownByTheBarAreRecordedUnderTheirChannelsNames)

@@ -85,7 +85,7 @@ TEST_F(FZDADataTest, TheSimpleLevelShowsOneViewAndStoresOnlyViewZero)
     EXPECT_EQ(pCurve->GetX(0, 0), 5.0);
 }
 
-TEST_F(FZDADataTest, CreateCurvesFollowsTheViewsBeforeTheLastChangeAndNeverOutgrowsThem)
+TEST_F(FZDADataTest, CreateCurvesKeepsTheCurvesOfTheSameLayoutWhileTheyAreThereAndNeverOutgrowsTheViews)
 {
     OpenPair(CURVE_KIND_FZ, "");
     CFZDAData data(CURVE_KIND_NAME_FZ);
@@ -101,9 +101,18 @@ TEST_F(FZDADataTest, CreateCurvesFollowsTheViewsBeforeTheLastChangeAndNeverOutgr
 
     data.SetNumberOfViews(2);
     EXPECT_EQ(data.GetCurve(0), nullptr);
-    // 4 was the count before the change and 256 the last points: nothing is built.
+    // 4 was the count before the change and 256 the last points, but the change freed the
+    // curves: they are built again, and then kept while asked for in the same shape; other lines
+    // make them again.
     data.CreateCurves(4, 256, 2);
-    EXPECT_EQ(data.GetCurve(0), nullptr);
+    CCurve* pBuilt = data.GetCurve(0);
+    ASSERT_NE(pBuilt, nullptr);
+    data.CreateCurves(4, 256, 2);
+    EXPECT_EQ(data.GetCurve(0), pBuilt);
+    data.CreateCurves(4, 256, 1);
+    EXPECT_EQ(data.GetNumberOfLines(), 1);
+    ASSERT_NE(data.GetCurve(0), nullptr);
+    EXPECT_EQ(data.GetCurve(0)->GetNumberOfLines(), 1);
     // More views than the data hold build only those there is room for.
     data.CreateCurves(6, 32, 1);
     EXPECT_NE(data.GetCurve(1), nullptr);

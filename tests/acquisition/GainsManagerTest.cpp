@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/TestAcquisitionFace.h"
+
 #include "acquisition/DADoc.h"
 #include "acquisition/FeedbackXY.h"
 #include "acquisition/GainsManager.h"
@@ -17,7 +19,7 @@ namespace
 constexpr double STEP = 1.0 / 17.0;
 
 // The gains manager over a scanner of 100 nm/V on both axes and a unit of full gain 15, without a
-// board: a change of gain reaches the scan parameters.
+// board, beside an acquisition face: a change of gain reaches the scan parameters.
 class GainsManagerTest : public ::testing::Test
 {
 protected:
@@ -53,6 +55,7 @@ protected:
     CTopo m_topo;
     CScanOptions m_options;
     CGainsManager m_gains;
+    CTestAcquisitionFace m_face;
 };
 } // namespace
 
@@ -143,4 +146,21 @@ TEST_F(GainsManagerTest, OffItKeepsNothingAndOnItPicksAtOnce)
     EXPECT_TRUE(m_gains.IsXYGainChangeNeeded());
     EXPECT_DOUBLE_EQ(m_gains.ChooseXYGain(), m_unit.GetMaxXGainValue());
     SetDADoc(nullptr);
+}
+
+TEST_F(GainsManagerTest, NoGainChangesWhileACoarseMotionDrivesTheXYOutputsOrWithoutTheAcquisitionFace)
+{
+    // 1000 nm with a gain of 1 would come down to 0.635.
+    SetCurrentGain(1.0);
+    m_face.m_bCoarseMotionOnXY = true;
+    m_gains.SetScanWindow(1000.0, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(m_topo.m_lfXYGain, 1.0);
+    EXPECT_DOUBLE_EQ(m_gains.m_lfScanSize, 0.0) << "the window is not even kept";
+    m_face.m_bCoarseMotionOnXY = false;
+    SetAcquisitionFace(nullptr);
+    m_gains.SetScanWindow(1000.0, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(m_topo.m_lfXYGain, 1.0);
+    SetAcquisitionFace(&m_face);
+    m_gains.SetScanWindow(1000.0, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(m_topo.m_lfXYGain, 1.2 * 9 * STEP);
 }

@@ -63,17 +63,19 @@ protected:
             response.arrBlocks.push_back({block, 1, 1});
         m_pScripted->SetResponse(response);
     }
-    // Every row of the images holds the frame's stored row that the order puts there.
-    static ::testing::AssertionResult Holds(const CDADoc& doc, bool bUpward)
+    // Every row of the images holds the frame's stored row that the order puts there; one channel
+    // in both slots holds slot 1's samples.
+    static ::testing::AssertionResult Holds(const CDADoc& doc, bool bUpward, int iPoints = POINTS,
+                                            bool bOneChannel = false)
     {
         for (int d = 0; d < 2; ++d)
-            for (int iSlot = 0; iSlot < 2; ++iSlot)
+            for (int iSlot = bOneChannel ? 1 : 0; iSlot < 2; ++iSlot)
             {
-                const CImageSTMAcquired* pImage = doc.GetAcquiredImage(d == 0, iSlot);
-                for (int i = 0; i < POINTS; ++i)
-                    for (int c = 0; c < POINTS; ++c)
+                const CImageSTMAcquired* pImage = doc.GetAcquiredImage(d == 0, bOneChannel ? 0 : iSlot);
+                for (int i = 0; i < iPoints; ++i)
+                    for (int c = 0; c < iPoints; ++c)
                     {
-                        const int iRow = bUpward ? i : POINTS - 1 - i;
+                        const int iRow = bUpward ? i : iPoints - 1 - i;
                         const short expected =
                             static_cast<short>(iSlot == 0 ? Sample(d, i, c) : -Sample(d, i, c));
                         if (pImage->m_mxData[iRow][c] != expected)
@@ -117,6 +119,43 @@ TEST_F(ThreadDSPFastFramesTest, AFrameGoesIntoBothChannelsImagesRowByRowWithItsS
     EXPECT_EQ(arrAsked[0].wParam, 1U);
     m_fast.SetActive(false);
     ASSERT_TRUE(FinishThread());
+}
+
+// Rows are split in blocks of samples: a row of any length keeps its last samples and their
+// statistics, and a channel chosen for both slots keeps the second slot's samples.
+TEST_F(ThreadDSPFastFramesTest, RowsOfAnyLengthAndOneChannelInBothSlotsKeepEverySampleAndItsStatistics)
+{
+    struct Case_t
+    {
+        int iPoints;
+        bool bUpward;
+        bool bOneChannel;
+    };
+    CScriptedDsp& board = Board(POINTS);
+    CThreadDSP& thread = CreateThread();
+    for (const Case_t& c : {Case_t{21, false, false}, Case_t{17, true, false}, Case_t{5, false, true},
+                            Case_t{POINTS, true, true}})
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << c.iPoints << " points" << (c.bOneChannel ? ", one channel" : ""));
+        const CDADoc& doc = InstallDocument(c.iPoints, {0, 1});
+        m_fast.SetAllowedChannel(1, c.bOneChannel ? 0 : 1);
+        const DspDataBlock block = Frame(c.iPoints, c.bUpward);
+        ASSERT_TRUE(thread.ProcessFastFrame(&board, block.data(), DSP_BLOCK_HEADER_WORDS,
+                                            block.data() + DSP_BLOCK_HEADER_WORDS,
+                                            static_cast<int>(block.size()) - DSP_BLOCK_HEADER_WORDS));
+        EXPECT_TRUE(Holds(doc, c.bUpward, c.iPoints, c.bOneChannel));
+        // Samples d x 5000 + i x 64 + c over both directions: their largest and their mean.
+        const int iLargest = 5000 + (c.iPoints - 1) * 65;
+        const int iMean = static_cast<int>(2500 + 32.0 * (c.iPoints - 1) + (c.iPoints - 1) / 2.0);
+        const CFastAcqModeImageInfo& info = thread.GetFastFrameInfo();
+        EXPECT_EQ(info.m_aiMinimum[0], 0);
+        EXPECT_EQ(info.m_aiMaximum[0], iLargest);
+        EXPECT_EQ(info.m_aiMinimum[1], -iLargest);
+        EXPECT_EQ(info.m_aiMaximum[1], 0);
+        EXPECT_EQ(info.GetMean(0), iMean);
+        EXPECT_EQ(info.GetMean(1), -iMean);
+    }
 }
 
 TEST_F(ThreadDSPFastFramesTest, FramesThatDoNotFitTheBlockTheirWordsOrTheImagesAreDroppedBeforeAnyCopy)

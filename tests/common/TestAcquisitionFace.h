@@ -33,8 +33,10 @@ public:
     }
     CLiveWindow* GetLiveWindow(int) const override { return nullptr; }
     void RefreshViewerSettings(int) override {}
+    bool IsCoarseMotionOnXY() const override { return m_bCoarseMotionOnXY; }
 
     int m_iSavingOptionsShown = 0;
+    bool m_bCoarseMotionOnXY = false;
 
 private:
     std::function<void()> m_savingOptions;

@@ -50,6 +50,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/ListBox.h"
 #include "resources/Resource.h"
 #include "shell/DialogMessages.h"
@@ -532,6 +533,46 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     EXPECT_EQ(pSheet->GetPageIndex(pSheet->GetProcessPage()), 5);
     ASSERT_TRUE(pSheet->SetActivePage(4));
     EXPECT_NE(pSix->GetDlgItem(IDC_BUT_DA_CR_VIEW_6_1 + 5), nullptr);
+    // Every view's save button carries the save icon at the first one's size, and its saving
+    // check boxes their pictures, the image ones smaller; a larger page makes them larger.
+    const auto iconSize = [pSix](UINT nID)
+    {
+        CWnd* pButton = pSix->GetDlgItem(static_cast<int>(nID));
+        SIZE size{0, 0};
+        if (pButton)
+            GetIconSize(reinterpret_cast<HICON>(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON)), &size);
+        return size;
+    };
+    const auto clientSize = [pSix](UINT nID)
+    {
+        CRect rect;
+        pSix->GetDlgItem(static_cast<int>(nID))->GetClientRect(&rect);
+        return SIZE{rect.Width(), rect.Height()};
+    };
+    const UINT views[][5] = {{IDC_BUTTON_V1_SAVE, IDC_CHECK_V1_CURVES, IDC_CHECK_V1_AVERAGE,
+                              IDC_CHECK_V1_3DMODES, IDC_CHECK_V1_LITHOCURVES},
+                             {IDC_BUTTON_V6_SAVE, IDC_CHECK_V6_CURVES, IDC_CHECK_V6_AVERAGE,
+                              IDC_CHECK_V6_3DMODES, IDC_CHECK_V6_LITHOCURVES}};
+    const double fractions[5] = {0.9, 0.75, 0.75, 0.65, 0.65};
+    const int iWidthBefore = iconSize(IDC_CHECK_V1_CURVES).cx;
+    for (int iPass = 0; iPass < 2; ++iPass)
+    {
+        for (const auto& view : views)
+            for (int k = 0; k < 5; ++k)
+            {
+                const SIZE client = clientSize(k == 0 ? IDC_BUTTON_V1_SAVE : view[k]);
+                EXPECT_EQ(iconSize(view[k]).cx, static_cast<int>(client.cx * fractions[k])) << view[k];
+                EXPECT_EQ(iconSize(view[k]).cy, static_cast<int>(client.cy * fractions[k])) << view[k];
+            }
+        EXPECT_GT(iconSize(IDC_BUTTON_SAVEALL).cx, 0);
+        CWnd* pCurveFrame = m_pFrame->GetCurveFrame(CURVE_KIND_FZ);
+        CRect rectFrame;
+        pCurveFrame->GetWindowRect(&rectFrame);
+        pCurveFrame->SetWindowPos(nullptr, 0, 0, rectFrame.Width() * 2, rectFrame.Height() * 2,
+                                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpPendingMessages();
+    }
+    EXPECT_GT(iconSize(IDC_CHECK_V1_CURVES).cx, iWidthBefore);
 
     // The Simple level takes the simple page in place of the Advanced ones; with no curve taken
     // a remote save finds its save disabled.
@@ -559,6 +600,54 @@ TEST_F(CurveSheetsTest, TheSheetFollowsTheNumberOfViewsTheLevelAndRefusesASaveIt
     pGC->SendMessage(WM_CURVE_LEVEL_SIMPLE, 0, 0);
     EXPECT_EQ(pGC->GetPageCount(), 1);
     Command(ID_VIEW_GC);
+}
+} // namespace
+
+namespace
+{
+// Four views chosen on the Options tab free the one view's curve; the Simple level then asks for
+// one view again, of the same points, and its run must still have a curve to show and save.
+TEST_F(CurveSheetsTest, AfterTheViewsChangedTheSimpleLevelStillShowsAndSavesItsCurve)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    CFZDAData* pData = GetCurveDAData(CURVE_KIND_FZ);
+    SetLevel(CURVE_KIND_FZ, CFZDAData::LEVEL_ADVANCED);
+    pData->SetNumberOfViews(4);
+    pData->SetNumberOfViews(1);
+    for (CCurveAcqSettings* pSettings : {pData->m_pSettings, pData->m_pBasicSettings})
+    {
+        pSettings->m_iNumberOfPoints = 16;
+        pSettings->m_iNumberOfSamples = 1;
+        pSettings->m_bForwardAndBackward = true;
+    }
+    pData->SetCustomXChannel(0, false);
+    Command(ID_VIEW_FZ);
+    CModelessPropertySheetFZ* pSheet = m_pFrame->GetCurveFrame(CURVE_KIND_FZ)->GetSheet();
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pSheet->GetCurveViewPage())));
+    ASSERT_NE(pData->GetCurveToBuild(0), nullptr);
+    CPageDAViewSettings* pOptions = pSheet->GetViewSettingsPage();
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pOptions)));
+    auto* pViews = static_cast<CComboBox*>(pOptions->GetDlgItem(IDC_COMBO_NUMBER_OF_VIEWS));
+    ASSERT_EQ(pViews->SelectString(-1, "4"), 2);
+    pOptions->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_NUMBER_OF_VIEWS, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(pViews->GetSafeHwnd()));
+    ASSERT_EQ(pData->GetNumberOfViews(true), 4);
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pSheet->GetSelectionPage())));
+    pSheet->GetSelectionPage()->SendMessage(WM_COMMAND, IDC_RADIO_BASIC, 0);
+    PumpPendingMessages();
+    CPageDAFZSimpleParameters* pPage = SimplePage(CURVE_KIND_FZ);
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_TRUE(pSheet->SetActivePage(pSheet->GetPageIndex(pPage)));
+    ASSERT_NE(pData->GetCurveToBuild(0), nullptr);
+
+    pPage->SendMessage(WM_COMMAND, IDC_BUTTON_FZ_DO_IT, 0);
+    CWnd* pSave = pPage->GetDlgItem(IDC_BUTTON_PROCESSFZ_SAVE);
+    ASSERT_TRUE(PumpMessagesUntil([pSave] { return pSave->IsWindowEnabled() != FALSE; }, 20000));
+    const CCurve* pShown = pPage->GetShownCurve();
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_EQ(pShown->GetNumberOfLines(), 2);
+    EXPECT_EQ(pShown->GetNumberOfPoints(0), 16);
+    EXPECT_FALSE(pPage->SaveDisplayedCurve(false).IsEmpty());
 }
 } // namespace
 
@@ -816,6 +905,22 @@ TEST_F(CurveSheetsTest, TheIVPageBrowsesAveragesDerivesAndSavesTheIVCurvesOfARun
     // "S" writes curve 2's IV curves as derivatives, as the tab shows them.
     pPage->SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(pCurveBar->GetSafeHwnd()));
     EXPECT_EQ(pPage->GetCurveNumber(), 1);
+    // The saving check boxes show the pictures of the views' ones, the image ones smaller.
+    const std::pair<UINT, double> pictures[] = {{IDC_CHECK_IV_CURVES, 0.75},
+                                                {IDC_CHECK_IV_AVERAGE, 0.75},
+                                                {IDC_CHECK_IV_3DMODES, 0.65},
+                                                {IDC_CHECK_IV_LITHOCURVES, 0.65}};
+    for (const auto& [nID, lfFraction] : pictures)
+    {
+        CWnd* pCheck = pPage->GetDlgItem(static_cast<int>(nID));
+        ASSERT_NE(pCheck, nullptr);
+        CRect rectClient;
+        pCheck->GetClientRect(&rectClient);
+        SIZE size{0, 0};
+        GetIconSize(reinterpret_cast<HICON>(pCheck->SendMessage(BM_GETIMAGE, IMAGE_ICON)), &size);
+        EXPECT_EQ(size.cx, static_cast<int>(rectClient.Width() * lfFraction)) << nID;
+        EXPECT_GT(size.cy, 0) << nID;
+    }
     pPage->CheckDlgButton(IDC_CHECK_IV_CURVES, 1);
     pPage->SendMessage(WM_COMMAND, IDC_CHECK_IV_CURVES, 0);
     pPage->CheckDlgButton(IDC_CHECK_IV_3DMODES, 1);

@@ -12,6 +12,7 @@
 #include "common/LogLines.h"
 #include "common/ProgramFolderTest.h"
 #include "console/MainDAFrame.h"
+#include "controls/ZoltStatusBar.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/FirmwareServerHost.h"
@@ -216,6 +217,20 @@ TEST_F(MainDAFrameRelayTest, TheFirmwareServersLastPacketShowsForThreeSecondsInP
     s_pServer = nullptr;
     CCommonThread::EndAndDelete(pServer.release());
     SetClockHook(nullptr);
+}
+
+TEST_F(MainDAFrameRelayTest, EveryResizeLeavesTheStatusBarItsFivePanes)
+{
+    CZoltStatusBar* pStatusBar = m_pFrame->GetStatusBar();
+    ASSERT_NE(pStatusBar, nullptr);
+    EXPECT_EQ(pStatusBar->GetPaneCount(), 5);
+    m_pFrame->SetStatusPanes(2, TRUE);
+    ASSERT_EQ(pStatusBar->GetPaneCount(), 2);
+    CRect rect;
+    m_pFrame->GetWindowRect(&rect);
+    m_pFrame->MoveWindow(rect.left, rect.top, rect.Width() - 40, rect.Height() - 30);
+    PumpPendingMessages();
+    EXPECT_EQ(pStatusBar->GetPaneCount(), 5);
 }
 
 TEST_F(MainDAFrameRelayTest, TheBoardsBlockOfChannelValuesIsKeptAndItsCopyFreed)

@@ -20,6 +20,7 @@ constexpr UINT IDC_SECOND = 0x7E43;
 constexpr UINT IDC_LIST = 0x7E44;
 constexpr UINT IDC_BEFORE = 0x7E45;
 constexpr UINT IDC_AFTER = 0x7E46;
+constexpr UINT IDC_SWITCH = 0x7E47;
 
 class ControlHelpersIconsTest : public GuiTest
 {
@@ -30,6 +31,8 @@ protected:
         m_dialog.SetTemplateSize(300, 300);
         ASSERT_TRUE(m_dialog.AddItem("Button", "", BS_PUSHBUTTON, {10, 10, 50, 40}, IDC_LAMP));
         ASSERT_TRUE(m_dialog.AddItem("Button", "", BS_PUSHBUTTON, {60, 10, 90, 30}, IDC_SECOND));
+        ASSERT_TRUE(
+            m_dialog.AddItem("Button", "", BS_AUTOCHECKBOX | BS_PUSHLIKE, {100, 10, 130, 40}, IDC_SWITCH));
         ASSERT_TRUE(m_dialog.Create(IDD_ICONS));
         m_pLamp = dynamic_cast<CButton*>(m_dialog.GetDlgItem(IDC_LAMP));
         ASSERT_NE(nullptr, m_pLamp);
@@ -37,7 +40,7 @@ protected:
     void TearDown() override
     {
         // A button's icon stays its setter's.
-        for (UINT nID : {IDC_LAMP, IDC_SECOND})
+        for (UINT nID : {IDC_LAMP, IDC_SECOND, IDC_SWITCH})
             DestroyIcon(Image(m_dialog.GetDlgItem(static_cast<int>(nID))));
         m_dialog.DestroyWindow();
         GuiTest::TearDown();
@@ -113,6 +116,33 @@ TEST_F(ControlHelpersIconsTest, ACheckButtonShowsTheLampOfItsState)
                       2 * (test.iChannel == 0 ? centre.green() : centre.red()));
     }
     EXPECT_EQ(0, SetCheckButtonIcon(nullptr, true, true, -1, -1, -1));
+}
+
+// A switch refreshed on every idle pass keeps its picture until its lamp changes.
+TEST_F(ControlHelpersIconsTest, ASwitchTakesItsCheckAndLoadsItsLampOnlyWhenTheLampChanges)
+{
+    auto* pSwitch = dynamic_cast<CButton*>(m_dialog.GetDlgItem(IDC_SWITCH));
+    ASSERT_NE(nullptr, pSwitch);
+    int iShown = 0;
+    SetSwitch(pSwitch, true, true, &iShown);
+    EXPECT_EQ(iShown, IDI_ICON_GREEN);
+    EXPECT_EQ(pSwitch->GetCheck(), BST_CHECKED);
+    const HICON hGreen = Image(pSwitch);
+    ASSERT_NE(nullptr, LookUpIcon(hGreen));
+    SetSwitch(pSwitch, true, true, &iShown);
+    EXPECT_EQ(Image(pSwitch), hGreen) << "the same lamp is not loaded again";
+    SetSwitch(pSwitch, false, true, &iShown);
+    EXPECT_EQ(iShown, IDI_ICON_RED);
+    EXPECT_EQ(pSwitch->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(nullptr, LookUpIcon(hGreen));
+    // Not available: grey, whatever the state; the check still follows it.
+    SetSwitch(pSwitch, true, false, &iShown);
+    EXPECT_EQ(iShown, IDI_ICON_GRAY);
+    EXPECT_EQ(pSwitch->GetCheck(), BST_CHECKED);
+    SetSwitch(nullptr, false, true, &iShown);
+    SetSwitch(pSwitch, false, true, nullptr);
+    EXPECT_EQ(iShown, IDI_ICON_GRAY);
+    EXPECT_EQ(pSwitch->GetCheck(), BST_CHECKED) << "nothing without the lamp's keeper";
 }
 
 TEST_F(ControlHelpersIconsTest, AButtonsIconIsDestroyedByItsSetter)

@@ -296,29 +296,48 @@ TEST_F(CurveFZTest, AdhesionAndLimitValue)
 
 TEST_F(CurveFZTest, IndentationCurveInVoltsAndInForces)
 {
-    // Sample and reference of two lines; the sample's lever constant 0 defers to the reference's.
-    auto pSample = MakeCurve({{1.0, 2.0, 0.5}, {1.0, 1.0, 1.0}});
-    auto pReference = MakeCurve({{3.0, 3.0, 3.0}, {2.0, 4.0, 6.0}});
+    // A reference calibrated at 40 nN/V with a 2 N/m lever, as the calibration stores it: "Lever k"
+    // -2, "Cal. constant" 40 / -2. The sample in volts, its lever constant 0: line 0 deflects as
+    // much as the reference (no indentation), line 1 half as much.
+    auto pSample = MakeCurve({{0.0, 0.5, 1.0}, {0.0, 0.25, 0.5}});
+    auto pReference = MakeCurve({{0.0, 20.0, 40.0}, {0.0, 20.0, 40.0}}, {}, "nN");
     pSample->SetTitle("sample");
     pReference->SetXAxisText(CFormattedString("Zr[#x]", true));
     pSample->GetHeader()->SetNumber("Miscellaneous", "Lever k", 0.0);
-    pSample->GetHeader()->SetNumber("Miscellaneous", "Cal. constant", 2.0);
-    pReference->GetHeader()->SetNumber("Miscellaneous", "Lever k", 0.5);
-    pReference->GetHeader()->SetNumber("Miscellaneous", "Cal. constant", 7.0);
+    pReference->GetHeader()->SetNumber("Miscellaneous", "Lever k", -2.0);
+    pReference->GetHeader()->SetNumber("Miscellaneous", "Cal. constant", -20.0);
     std::unique_ptr<CCurveFZ> pIndentation(pSample->CreateIndentationCurve(pReference.get()));
     ASSERT_TRUE(pIndentation);
     EXPECT_EQ(pIndentation->GetTitle(), "Indentation Curve");
     EXPECT_EQ(pIndentation->GetXAxisText(false).GetText(), "Zr[#x]");
+    EXPECT_EQ(pIndentation->GetYUnit(), "nN");
     ASSERT_EQ(pIndentation->GetNumberOfLines(), 2);
     ASSERT_EQ(pIndentation->GetNumberOfPoints(-1), 3);
-    // X = (R - S (-k) c) / (-k), Y = -(S k c) with k 0.5, c 2: S 1, 2, 0.5 against R 3 give
-    // X -8, -10, -7 and Y -1, -2, -0.5; sorted by X.
-    const CRealPoint expected[] = {{-10.0, -2.0}, {-8.0, -1.0}, {-7.0, -0.5}};
+    // F = 40 nN/V x S, as the calibration turns volts into force; X = (F - Fref) / k.
+    double lfForces = 0.0;
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(pIndentation->GetPoint(0, i), expected[i]) << i;
-    EXPECT_EQ(pIndentation->GetPoint(1, 0), CRealPoint(-14.0, -1.0));
-    EXPECT_EQ(pIndentation->GetHeader()->GetNumber("Miscellaneous", "Lever k"), 0.5);
-    EXPECT_EQ(pIndentation->GetHeader()->GetNumber("Miscellaneous", "Cal. constant"), 2.0);
+    {
+        EXPECT_EQ(pIndentation->GetX(0, i), 0.0) << "the reference's own deflection indents nothing, " << i;
+        lfForces += pIndentation->GetY(0, i);
+    }
+    EXPECT_EQ(lfForces, 60.0) << "0, 20 and 40 nN";
+    // Line 1: F 0, 10, 20 nN against 0, 20, 40: indentations 0, 5 and 10 nm.
+    const CRealPoint expected[] = {{0.0, 0.0}, {5.0, 10.0}, {10.0, 20.0}};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pIndentation->GetPoint(1, i), expected[i]) << i;
+    // The same half deflection recorded in mV, against a reference whose Z is in micrometres.
+    auto pMillivolts = MakeCurve({{0.0, 250.0, 500.0}, {0.0, 250.0, 500.0}}, {}, "mV");
+    pReference->SetXUnit("\xB5m");
+    std::unique_ptr<CCurveFZ> pFromMillivolts(pMillivolts->CreateIndentationCurve(pReference.get()));
+    ASSERT_TRUE(pFromMillivolts);
+    EXPECT_EQ(pFromMillivolts->GetXUnit(), "\xB5m");
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(pFromMillivolts->GetX(0, i), expected[i].x / 1000.0, 1e-12) << "mV, " << i;
+        EXPECT_NEAR(pFromMillivolts->GetY(0, i), expected[i].y, 1e-12) << "mV, " << i;
+    }
+    EXPECT_EQ(pIndentation->GetHeader()->GetNumber("Miscellaneous", "Lever k"), -2.0);
+    EXPECT_EQ(pIndentation->GetHeader()->GetNumber("Miscellaneous", "Cal. constant"), -20.0);
     EXPECT_EQ(pIndentation->GetHeader()->GetString("General Info", "Curve processes"), "Calibrate");
 
     // In forces: X = (R - S) / (-k), Y = S; the calibration constant stays 0.
@@ -331,9 +350,17 @@ TEST_F(CurveFZTest, IndentationCurveInVoltsAndInForces)
     EXPECT_EQ(pForceIndentation->GetPoint(0, 0), CRealPoint(-1.25, 0.5));
     EXPECT_EQ(pForceIndentation->GetPoint(0, 2), CRealPoint(-0.5, 2.0));
     EXPECT_EQ(pForceIndentation->GetHeader()->GetNumber("Miscellaneous", "Cal. constant"), 0.0);
+
+    // Forces of other prefixes are taken in nN: 2000 pN against 3 nN.
+    auto pPiconewtons = MakeCurve({{1000.0, 2000.0, 500.0}}, {}, "pN");
+    pPiconewtons->GetHeader()->SetNumber("Miscellaneous", "Lever k", 2.0);
+    std::unique_ptr<CCurveFZ> pFromPiconewtons(pPiconewtons->CreateIndentationCurve(pForceReference.get()));
+    ASSERT_TRUE(pFromPiconewtons);
+    EXPECT_NEAR(pFromPiconewtons->GetX(0, 2), -0.5, 1e-12);
+    EXPECT_NEAR(pFromPiconewtons->GetY(0, 2), 2.0, 1e-12);
 }
 
-TEST_F(CurveFZTest, IndentationCurveRefusesSmallSamplesAndMissingLeverConstants)
+TEST_F(CurveFZTest, IndentationCurveRefusesOtherShapesAndMissingLeverConstants)
 {
     auto pReference = MakeCurve({{3.0, 3.0, 3.0}, {2.0, 4.0, 6.0}});
     pReference->GetHeader()->SetNumber("Miscellaneous", "Lever k", 0.5);
@@ -346,8 +373,14 @@ TEST_F(CurveFZTest, IndentationCurveRefusesSmallSamplesAndMissingLeverConstants)
     EXPECT_EQ(pSample->CreateIndentationCurve(pReference.get()), nullptr) << "no lever constant in either";
     EXPECT_EQ(pSample->CreateIndentationCurve(nullptr), nullptr);
     pSample->GetHeader()->SetNumber("Miscellaneous", "Lever k", 1.0);
-    std::unique_ptr<CCurveFZ> pLarger(pSample->CreateIndentationCurve(pReference.get()));
-    ASSERT_TRUE(pLarger) << "a larger sample is read as far as the reference goes";
-    EXPECT_EQ(pLarger->GetNumberOfLines(), 2);
-    EXPECT_EQ(pLarger->GetNumberOfPoints(-1), 3);
+    EXPECT_EQ(pSample->CreateIndentationCurve(pReference.get()), nullptr) << "a larger sample";
+    // The same width, but line 1 of the sample ends early.
+    auto pShortLine = MakeCurve({{1.0, 2.0, 3.0}, {1.0, 2.0, 3.0}});
+    pShortLine->GetHeader()->SetNumber("Miscellaneous", "Lever k", 1.0);
+    pShortLine->SetNumberOfPoints(1, 2);
+    EXPECT_EQ(pShortLine->CreateIndentationCurve(pReference.get()), nullptr) << "a shorter line";
+    pReference->SetNumberOfPoints(1, 2);
+    std::unique_ptr<CCurveFZ> pSameShape(pShortLine->CreateIndentationCurve(pReference.get()));
+    ASSERT_TRUE(pSameShape) << "the same points per line";
+    EXPECT_EQ(pSameShape->GetNumberOfPoints(1), 2);
 }

@@ -362,6 +362,22 @@ TEST_F(CurveProcessesTest, CalibrationScalesByThePositiveFactorAndStoresNegative
     ExpectLine(YOf(*pCurve, 1), {2, 4});
     EXPECT_EQ(Processes(*pCurve), "Calibrate");
     EXPECT_FALSE(pCurve->CanProcess("Calibrate", 0)) << "the Y unit is a force now";
+
+    // The factor is per volt: a deflection in mV is taken in volts; one in nm (already a distance,
+    // the factor then being the lever's constant) as it stands.
+    m_dialogs.m_bSwap = false;
+    const struct
+    {
+        const char* pszUnit;
+        double lfForceOfOne;
+    } units[] = {{"V", 2.0}, {"mV", 0.002}, {"nm", 2.0}};
+    for (const auto& unit : units)
+    {
+        auto pDeflection = Make<CCurveFZ>({{0, 1}}, {{1, 2}}, "nm", unit.pszUnit);
+        ASSERT_TRUE(Apply(pDeflection.get(), "Calibrate")) << unit.pszUnit;
+        ExpectLine(YOf(*pDeflection, 0), {unit.lfForceOfOne, 2 * unit.lfForceOfOne});
+        EXPECT_EQ(pDeflection->GetYUnit(), "nN") << unit.pszUnit;
+    }
 }
 
 TEST_F(CurveProcessesTest, ForceDistanceViewMovesXByTheDeflection)
@@ -378,6 +394,12 @@ TEST_F(CurveProcessesTest, ForceDistanceViewMovesXByTheDeflection)
     auto pWithoutConstant = Make<CCurveFZ>({{0, 1}}, {{4, 2}}, "nm", "nN");
     EXPECT_FALSE(pWithoutConstant->ShowForceDistance()) << "no division by a force constant of 0";
     ExpectLine(XOf(*pWithoutConstant, 0), {0, 1});
+
+    // The deflection is in nm; a Z in micrometres takes it in micrometres.
+    auto pMicrometres = Make<CCurveFZ>({{0, 0.001, 0.002}}, {{4, 2, 0}}, "\xB5m", "nN");
+    pMicrometres->m_lfForceConstant = -2.0;
+    ASSERT_TRUE(Apply(pMicrometres.get(), "Show Force/Distance"));
+    ExpectLine(XOf(*pMicrometres, 0), {0.004, 0.002, 0});
 
     // A curve calibrated and saved comes back with the lever's constant in its header alone.
     auto pReopened = Make<CCurveFZ>({{0, 1, 2}}, {{4, 2, 0}}, "nm", "nN");

@@ -327,10 +327,10 @@ TEST(ImageSpectroscopyImagingTest, ZoomingKeepsASubRegion)
 
 TEST(ImageSpectroscopyImagingTest, StraightForceCurvesGiveTheirSlopeAsStiffness)
 {
-    // Deflection falling with the ramp at a slope that grows with the column.
+    // Deflection falling with the ramp at a slope that grows with the column and the row.
     auto pMap = MakeDataSet(
-        2, 3, 20, [](int c, int, int k) { return -(c + 1) * 0.5 * k; }, [](int k) { return 0.1 * k; }, "nm",
-        "V");
+        2, 3, 20, [](int c, int r, int k) { return -(c + 1 + 10 * r) * 0.5 * k; },
+        [](int k) { return 0.1 * k; }, "nm", "V");
     CImageSTM stiffness;
     CImageSTM adhesion;
     adhesion.SetSize(2, 3);
@@ -339,9 +339,19 @@ TEST(ImageSpectroscopyImagingTest, StraightForceCurvesGiveTheirSlopeAsStiffness)
     curve.SetSize(1, 20, true);
     pMap->CalculateStiffnessAndAdhesion(&stiffness, &adhesion, &curve, 1, 0.0, 1.0, false);
     ASSERT_EQ(stiffness.GetColumns(), 3);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(stiffness.m_mxData[1][c], (c + 1) * 5.0, 1e-9) << c;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(stiffness.m_mxData[r][c], (c + 1 + 10 * r) * 5.0, 1e-9) << r << ", " << c;
     EXPECT_EQ(adhesion.m_mxData[1][2], -7) << "no adhesion asked for";
+
+    // A dip of its own at each pixel, far from the curve's first point: the adhesion is its depth.
+    auto pDips = MakeDataSet(
+        2, 3, 20, [](int c, int r, int k) { return k == 10 ? -(1.0 + 3 * r + c) : 0.0; },
+        [](int k) { return 0.1 * k; }, "nm", "V");
+    pDips->CalculateStiffnessAndAdhesion(&stiffness, &adhesion, &curve, 0, 0.0, 1.0, true);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(adhesion.m_mxData[r][c], 1.0 + 3 * r + c) << r << ", " << c;
 }
 
 TEST(ImageSpectroscopyImagingTest, CurvesTakeTheClassOfTheirKindOfData)

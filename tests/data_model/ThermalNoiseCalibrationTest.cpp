@@ -184,3 +184,17 @@ TEST_F(ThermalNoiseCalibrationTest, WhatWouldGiveNoNumberIsRefusedAndWritesNothi
     EXPECT_FALSE(ThermalNoiseCalibration(m_pOn.get(), m_pOff.get(), &k, 300.0, 2.0, 5.0, &q, nullptr, true));
     EXPECT_EQ(dynamic, -1.0);
 }
+
+// The spectrum is the mean over the image's rows: the same rows repeated four times give the same k.
+TEST_F(ThermalNoiseCalibrationTest, TheSpectrumIsTheMeanOfTheImagesOwnRows)
+{
+    const Result_t fromSixteen = Run(true, 0.0, 50.0);
+    ASSERT_TRUE(fromSixteen.bDone);
+    const auto pOn = MakeImage(64, 64, [this](int r, int c) { return m_pOn->m_mxData[r % 16][c]; });
+    const auto pOff = MakeImage(64, 64, [this](int r, int c) { return m_pOff->m_mxData[r % 16][c]; });
+    Result_t fromSixtyFour{FALSE, 0.0, 50.0, -1.0};
+    fromSixtyFour.bDone = ThermalNoiseCalibration(pOn.get(), pOff.get(), &fromSixtyFour.k, 300.0, 2.0, 5.0,
+                                                  &fromSixtyFour.q, &fromSixtyFour.dynamic, true);
+    ASSERT_TRUE(fromSixtyFour.bDone);
+    EXPECT_NEAR(fromSixtyFour.k, fromSixteen.k, 1e-9 * fromSixteen.k);
+}

@@ -10,6 +10,7 @@
 #include "devices/EnvironmentData.h"
 #include "devices/EnvironmentDataPiezomotor.h"
 #include "devices/EnvironmentDataQvrn.h"
+#include "devices/Minichiller.h"
 #include "devices/TessarelBench.h"
 
 namespace
@@ -81,8 +82,11 @@ TEST_F(EnvironmentDataTest, BothVariantsAskTheControlUnitOnItsLine)
     EXPECT_DOUBLE_EQ(qvrn.GetHumidity(), 0.0);
 }
 
-TEST_F(EnvironmentDataTest, TheUnitMakesTheSensorsOfItsHeadsMotorHardware)
+TEST_F(EnvironmentDataTest,
+       TheUnitMakesTheSensorsOfItsHeadsMotorHardwareWhichTheChillerOffersAsTheHeadChassis)
 {
+    // The chiller found on no port still keeps the source it regulates on.
+    CMinichiller chiller;
     CHeadSettings head;
     SetHeadSettings(&head);
     struct
@@ -106,6 +110,17 @@ TEST_F(EnvironmentDataTest, TheUnitMakesTheSensorsOfItsHeadsMotorHardware)
         const CString strName = pSensors ? pSensors->GetThreadName() : CString();
         EXPECT_EQ(strName,
                   test.pszSource ? CString("Temperature Controller (") + test.pszSource + ")" : CString())
+            << test.pszApproach;
+        // "Head Chassis" is offered and chosen only while the head has its sensors.
+        const CStringsArray arrOffered = chiller.GetOfferedSampleSources();
+        EXPECT_EQ(arrOffered.GetSize(), pSensors ? 2 : 1) << test.pszApproach;
+        EXPECT_EQ(arrOffered[arrOffered.GetSize() - 1], pSensors ? "Head Chassis" : "Minichiller")
+            << test.pszApproach;
+        chiller.SetSampleSource("Head Chassis");
+        EXPECT_EQ(chiller.GetSampleSourceName(), pSensors ? "Head Chassis" : "Minichiller")
+            << test.pszApproach;
+        EXPECT_EQ(chiller.GetSampleSource(), pSensors ? static_cast<CTemperatureController*>(pSensors)
+                                                      : static_cast<CTemperatureController*>(&chiller))
             << test.pszApproach;
         SetElectronics(nullptr);
     }

@@ -114,6 +114,48 @@ TEST(WebCamPreviewTest, FrameTimesAndConversionsFollowTheirRules)
     EXPECT_FALSE(CDirectXPreviewHelper::ConvertFrame(frame, bits));
 }
 
+TEST(WebCamPreviewTest, EveryYuyvPixelGetsItsStudioRangeColourWhereverItLiesInTheRow)
+{
+    // BT.601 studio range in 8-bit fixed point, clamped: the colour of one pixel.
+    const auto Reference = [](int y, int u, int v, BYTE* pPixel)
+    {
+        const int c = 298 * (y - 16) + 128;
+        const int d = u - 128;
+        const int e = v - 128;
+        pPixel[0] = static_cast<BYTE>(std::clamp((c + 516 * d) >> 8, 0, 255));
+        pPixel[1] = static_cast<BYTE>(std::clamp((c - 100 * d - 208 * e) >> 8, 0, 255));
+        pPixel[2] = static_cast<BYTE>(std::clamp((c + 409 * e) >> 8, 0, 255));
+    };
+    // Widths around the blocks the rows are converted in, and values over the whole byte range,
+    // the extremes included; the rows' padding keeps what it held.
+    constexpr BYTE PADDING = 0xA5;
+    for (const int iWidth : {1, 2, 15, 16, 17, 18, 19, 33, 34, 35, 50, 641})
+    {
+        SCOPED_TRACE(iWidth);
+        constexpr int HEIGHT = 3;
+        const int iStride = (iWidth + 1) / 2 * 4;
+        std::vector<BYTE> arrYuyv(static_cast<size_t>(iStride) * HEIGHT);
+        for (size_t i = 0; i < arrYuyv.size(); ++i)
+            arrYuyv[i] = i % 5 == 0 ? 0 : i % 7 == 0 ? 255 : static_cast<BYTE>(i * 37 + i / 3);
+        const DWORD dwRowBytes = CDirectXPreviewHelper::GetRowBytes(iWidth);
+        std::vector<BYTE> arrBits(static_cast<size_t>(dwRowBytes) * HEIGHT, PADDING);
+        const VideoFrame_t frame{
+            arrYuyv.data(), static_cast<DWORD>(arrYuyv.size()), iWidth, HEIGHT, iStride, VIDEO_FORMAT_YUYV};
+        ASSERT_TRUE(CDirectXPreviewHelper::ConvertFrame(frame, arrBits.data()));
+        std::vector<BYTE> arrExpected(arrBits.size(), PADDING);
+        for (int iRow = 0; iRow < HEIGHT; ++iRow)
+            for (int x = 0; x < iWidth; ++x)
+            {
+                const BYTE* pPair = &arrYuyv[static_cast<size_t>(iRow * iStride + x / 2 * 4)];
+                // A last pixel without a pair of its own is grey.
+                const bool bAlone = x + 1 == iWidth && iWidth % 2;
+                Reference(pPair[x % 2 * 2], bAlone ? 128 : pPair[1], bAlone ? 128 : pPair[3],
+                          &arrExpected[(HEIGHT - 1 - iRow) * dwRowBytes + static_cast<size_t>(x) * 3]);
+            }
+        EXPECT_EQ(arrBits, arrExpected);
+    }
+}
+
 TEST(WebCamPreviewTest, ACameraOfJpegPicturesGivesTheirBitmapsAndAPictureOfAnotherSizeIsDropped)
 {
     CxImage source;

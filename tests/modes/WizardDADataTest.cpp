@@ -22,6 +22,7 @@
 #include "devices/LockIn.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DummyDsp.h"
 #include "dsp/ScriptedDsp.h"
 #include "foundation/IniFile.h"
 #include "modes/wizard/WizardDAData.h"
@@ -341,6 +342,28 @@ TEST_F(WizardTiltTest, AFlatSweepOffersTheWizardAndCancelStillSetsTheZGain)
     data.AdjustTilt(false);
     EXPECT_FALSE(m_arrBoxes.empty());
     EXPECT_DOUBLE_EQ(m_topo.GetZGain(), 3.0);
+}
+
+TEST_F(WizardTiltTest, AScanChangeLevelsTheScanOnABoardThatMeasuresAndNotOnTheSimulatedOne)
+{
+    SweepsRead(std::vector<int>(SWEEP_WORDS, 4000));
+    AnswerBoxes(IDNO);
+    CWizardDAData data;
+    EXPECT_TRUE(data.AdjustTiltAfterScanChange(false));
+    EXPECT_TRUE(LogContains("[WIZARD] AdjustTilt"));
+    EXPECT_NEAR(m_topo.GetZGain(), 9.155, 15.0 / 255.0);
+
+    // The simulated board's sweeps are flat: nothing is swept and the gain stays.
+    m_unit.SetZGainValue(3.0, false);
+    CDummyDsp simulated;
+    SetDsp(&simulated);
+    EXPECT_FALSE(data.AdjustTiltAfterScanChange(false));
+    EXPECT_TRUE(LogContains("[WIZARD] No tilt adjustment without a board that measures"));
+    EXPECT_DOUBLE_EQ(m_topo.GetZGain(), 3.0);
+    SetDsp(nullptr);
+    EXPECT_FALSE(data.AdjustTiltAfterScanChange(false));
+    EXPECT_DOUBLE_EQ(m_topo.GetZGain(), 3.0);
+    SetDsp(m_pBoard.get());
 }
 
 TEST_F(WizardTiltTest, TheSpanOfBothSweepsSetsTheZGainAndTheMeanTheZOffset)

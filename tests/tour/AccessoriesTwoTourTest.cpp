@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <span>
@@ -12,11 +13,16 @@
 #include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
 #include "common/CompanionPeer.h"
+#include "console/DialogCAL9500.h"
 #include "console/DialogEnvironment.h"
+#include "console/DialogMinichiller.h"
 #include "console/DialogZoltSolutionsTM.h"
 #include "console/MainDAFrame.h"
 #include "controls/NumericColorEdit.h"
+#include "devices/CAL9500.h"
 #include "devices/EnvironmentData.h"
+#include "devices/Minichiller.h"
+#include "devices/SerialDeviceManager.h"
 #include "devices/ZoltSolutionsTM.h"
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
@@ -26,6 +32,9 @@
 #include "shell/ToolBarButtons.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
+
+#include "devices/MinichillerSimulator.h"
+#include "devices/ModbusControllerSimulator.h"
 
 namespace
 {
@@ -120,6 +129,68 @@ TEST_F(AccessoriesTwoTour, AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar)
     EXPECT_FALSE(pBar->IsWindowVisible());
     Finish();
     EXPECT_EQ(GetEnvironmentData(), nullptr);
+}
+
+TEST_F(AccessoriesTwoTour,
+       AChillerAndATemperatureControllerOnTheSerialPortsBringTheirBarsAndTheChillerReadsEither)
+{
+    CMinichillerSimulator chiller;
+    CModbusControllerSimulator controller;
+    ASSERT_FALSE(chiller.GetSlavePath().empty());
+    ASSERT_FALSE(controller.GetSlavePath().empty());
+    // The controller measures 21.2 degrees (in tenths).
+    controller.SetRegister(28, 212);
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        // The temperature sources are read every second.
+        user << "[Serial Ports]\n\n    COM1: " << chiller.GetSlavePath()
+             << "\n    COM2: " << controller.GetSlavePath()
+             << "\n\n[Environment]\n\n    Update period: 1\n\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    // Each start looks for the accessories, which answer within a short pause: on a loaded machine
+    // a reply may miss it, and a user would start again.
+    for (int iStart = 1; iStart < 3 && !(GetCAL9500() && GetMinichiller()); ++iStart)
+    {
+        Finish();
+        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+        ASSERT_TRUE(Menu("Acquisition/Start"));
+    }
+    ASSERT_NE(GetCAL9500(), nullptr) << "no CAL 9500 found on COM2";
+    ASSERT_NE(GetMinichiller(), nullptr) << "no chiller found on COM1";
+
+    // Each bar from its View item: shown or hidden, then back as it was, and at last shown.
+    for (const UINT nID : {ID_CAL9500, ID_MINICHILLER})
+    {
+        const char* pszItem = nID == ID_CAL9500 ? "View/CAL9500 Temperature Controller" : "View/Minichiller";
+        CZoltDialogBar* pBar = Bar(nID);
+        ASSERT_NE(pBar, nullptr) << pszItem;
+        const bool bShown = pBar->IsWindowVisible() != FALSE;
+        ASSERT_TRUE(Menu(pszItem));
+        EXPECT_NE(pBar->IsWindowVisible() != FALSE, bShown) << pszItem;
+        ASSERT_TRUE(Menu(pszItem));
+        EXPECT_EQ(pBar->IsWindowVisible() != FALSE, bShown) << pszItem;
+        if (!bShown)
+            ASSERT_TRUE(Menu(pszItem));
+        EXPECT_TRUE(pBar->IsWindowVisible()) << pszItem;
+    }
+    auto* pControllerBar = dynamic_cast<CDialogCAL9500*>(Bar(ID_CAL9500));
+    ASSERT_NE(pControllerBar, nullptr);
+    EXPECT_TRUE(WaitFor("the controller's temperature shown", [&]
+                        { return Near(pControllerBar->GetMeasuredTemperatureEdit()->GetValue(), 21.2); }));
+
+    // The chiller regulates on its own bath or on the controller's sample temperature.
+    auto* pChillerBar = dynamic_cast<CDialogMinichiller*>(Bar(ID_MINICHILLER));
+    ASSERT_NE(pChillerBar, nullptr);
+    CTourControls bar(pChillerBar, "the chiller's bar");
+    EXPECT_EQ(bar.GetItems(IDC_COMBO_MINICHILLER_SOURCE), (std::vector<CString>{"Minichiller", "CAL 9500"}));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_MINICHILLER_SOURCE, "CAL 9500"));
+    EXPECT_EQ(GetMinichiller()->GetSampleSourceName(), "CAL 9500");
+    EXPECT_EQ(GetMinichiller()->GetSampleSource(), GetCAL9500());
+    Finish();
+    EXPECT_EQ(GetCAL9500(), nullptr);
+    EXPECT_EQ(GetMinichiller(), nullptr);
 }
 
 TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)

@@ -8,6 +8,8 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
+#include "console/TopoDlgBar.h"
+#include "devices/Electronics.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
@@ -104,7 +106,8 @@ TEST_F(CoarseApproachTour, TheGamepadsTriggerAndRightStickWithdrawTheInertialSli
     EXPECT_FALSE(panel.IsChecked(IDC_BEETLE_CHECK_MAS_Z));
 }
 
-TEST_F(CoarseApproachTour, AnOmicronNcAfmHeadsRotationButtonsShowTheirArrowAtRestAndTheirCancelWhileTurning)
+TEST_F(CoarseApproachTour,
+       AnOmicronNcAfmHeadsRotationButtonsShowTheirArrowAtRestAndTheirCancelWhileTurningOnTheXYGainTheyFound)
 {
     {
         std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
@@ -141,6 +144,22 @@ TEST_F(CoarseApproachTour, AnOmicronNcAfmHeadsRotationButtonsShowTheirArrowAtRes
     ASSERT_TRUE(WaitFor("the turn stopped", [&] { return !pPanel->IsMoving(); }));
     EXPECT_EQ(pPanel->GetRotationIcon(false), static_cast<UINT>(IDI_ICON_ROTATE_CCW));
     EXPECT_NE(GetDPRam()->GetDPRamActionAck(), DO_APPROACH_BEETLE) << "the board turned on";
+
+    // The ramp turns on the scanner's X and Y outputs: while the panel shows, the automatic XY
+    // gain leaves their gain alone; once it is closed, the gain follows the scan at once.
+    const CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    const double lfGain = pUnit->GetXGainValue();
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "10"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    ASSERT_TRUE(scanBar.Check(IDC_CHECK_XY_GAIN_AUTO, true));
+    EXPECT_DOUBLE_EQ(pUnit->GetXGainValue(), lfGain);
+    ASSERT_TRUE(scanBar.Check(IDC_CHECK_XY_GAIN_AUTO, false));
+    ASSERT_TRUE(Menu("View/Approach"));
+    ASSERT_TRUE(WaitFor("the Move panel hidden", [&] { return pPanel->IsWindowVisible() == FALSE; }));
+    ASSERT_TRUE(scanBar.Check(IDC_CHECK_XY_GAIN_AUTO, true));
+    EXPECT_LT(pUnit->GetXGainValue(), lfGain) << "a scan of 10 nm takes a small gain";
 }
 
 TEST_F(CoarseApproachTour, AnAttocubeHeadsMovePanelNamesItsControllerAndStepsItsZPositioner)

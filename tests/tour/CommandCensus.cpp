@@ -2246,11 +2246,13 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SpecialModesThreeTour."
          "TheElectrochemistryBarDrivesTheCellsLinesAndTipAndTheNextSessionStartsWhereItEnded"},
         // menu View/CAL9500 Temperature Controller and a toolbar button
-        {"Acquisition", ID_CAL9500, CensusKind_e::NOT_TOURED,
-         "enabled when a CAL 9500 answers on a serial port at the start"},
+        {"Acquisition", ID_CAL9500, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour."
+         "AChillerAndATemperatureControllerOnTheSerialPortsBringTheirBarsAndTheChillerReadsEither"},
         // menu View/Minichiller and a toolbar button
-        {"Acquisition", ID_MINICHILLER, CensusKind_e::NOT_TOURED,
-         "enabled when a chiller answers on a serial port at the start"},
+        {"Acquisition", ID_MINICHILLER, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour."
+         "AChillerAndATemperatureControllerOnTheSerialPortsBringTheirBarsAndTheChillerReadsEither"},
         // menu View/Environment and a toolbar button
         {"Acquisition", ID_ENVIRONMENT, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar"},
@@ -2440,19 +2442,23 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures and "
          "105 more"},
         // menu Advanced/Ampliq/Communication/Internal
-        {"Acquisition", ID_ACQUISITION_AMPLIQ_COMM_INTERNAL, CensusKind_e::CANNOT_WORK_HERE,
-         "no Ampliq control unit on this machine"},
+        {"Acquisition", ID_ACQUISITION_AMPLIQ_COMM_INTERNAL, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour."
+         "TheChoicesBeforeTheStartReachTheBoardAndTheUpdateAsksFirstThenSendsTheFirmware"},
         // menu Advanced/Ampliq/Communication/USB
-        {"Acquisition", ID_ACQUISITION_AMPLIQ_COMM_USB, CensusKind_e::CANNOT_WORK_HERE,
-         "no Ampliq control unit on this machine"},
+        {"Acquisition", ID_ACQUISITION_AMPLIQ_COMM_USB, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour."
+         "TheChoicesBeforeTheStartReachTheBoardAndTheUpdateAsksFirstThenSendsTheFirmware"},
         // menu Advanced/Ampliq/Secure Button connected
         {"Acquisition", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED, CensusKind_e::TRIGGERED, ""},
         // menu Advanced/Harvinex/Harvinex Firmware Protection
-        {"Acquisition", ID_HARVINEX_FIRMWARE_PROTECTION, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_HARVINEX_FIRMWARE_PROTECTION, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour."
+         "TheChoicesBeforeTheStartReachTheBoardAndTheUpdateAsksFirstThenSendsTheFirmware"},
         // menu Advanced/Harvinex/Update Harvinex Firmware
         {"Acquisition", ID_UPDATE_HARVINEX_FIRMWARE, CensusKind_e::EXERCISED,
-         "HarvinexFirmwareTour.TheUpdateAsksFirstAndOnOkSendsTheDspFoldersFirmwareToTheBoard"},
+         "HarvinexFirmwareTour."
+         "TheChoicesBeforeTheStartReachTheBoardAndTheUpdateAsksFirstThenSendsTheFirmware"},
         // menu Advanced/Harvinex/Harvinex Tests...
         {"Acquisition", ID_ACQUISITION_C6678_TESTS, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},
@@ -2499,13 +2505,16 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ScanModesTwoTour.FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAndPutsThePreviousSetBack"},
         // the general screen's toolbar
         {"Acquisition", 39660, CensusKind_e::EXERCISED,
-         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+         "GeneralScreenToolsTour."
+         "MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLinePicksALine"},
         // the general screen's toolbar
         {"Acquisition", 39661, CensusKind_e::EXERCISED,
-         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+         "GeneralScreenToolsTour."
+         "MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLinePicksALine"},
         // the general screen's toolbar
         {"Acquisition", 39662, CensusKind_e::EXERCISED,
-         "GeneralScreenToolsTour.MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare"},
+         "GeneralScreenToolsTour."
+         "MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLinePicksALine"},
         // the general screen's toolbar
         {"Acquisition", 39663, CensusKind_e::EXERCISED,
          "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
@@ -2581,7 +2590,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // toolbar <0xe800>
-        {"Acquisition", ID_CHANNELS_SCAN_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_CHANNELS_SCAN_LINE, CensusKind_e::EXERCISED,
+         "GeneralScreenToolsTour."
+         "MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLinePicksALine"},
         // toolbar <0xe800>
         {"Acquisition", ID_CHANNELS_SCAN_LINE_DIRECTION, CensusKind_e::EXERCISED,
          "LiveViewsThreeTour.TheSlowDirectionButtonSendsTheNextLinesBackTheWayTheyCameAndTurnsTheArrow"},

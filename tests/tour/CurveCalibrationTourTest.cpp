@@ -19,23 +19,28 @@
 namespace
 {
 // A force curve as the acquisition saves it: approach and retraction over 20 nm, the deflection
-// in volts, with the lever's constant; calibrated, also with the calibration's lever and constant.
-bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0, bool bCalibrated = true)
+// in volts, with the lever's constant; calibrated, also with the lever and constant a calibration
+// of 25 nm/V with that lever stores (its 50 nN/V as -2 N/m times -25).
+bool WriteForceCurve(const std::filesystem::path& path, double lfSoftness = 1.0, bool bCalibrated = true,
+                     bool bMillivolts = false)
 {
-    CCurveFZ curve("nm", "V", 0);
+    CCurveFZ curve("nm", bMillivolts ? "mV" : "V", 0);
+    const double lfVolt = bMillivolts ? 1000.0 : 1.0;
     constexpr int POINTS = 41;
     curve.SetSize(2, POINTS, true);
     for (int line = 0; line < 2; ++line)
         for (int i = 0; i < POINTS; ++i)
         {
             const double z = 20.0 * i / (POINTS - 1);
-            curve.SetPoint(line, i, z, z < 10.0 ? 0.0 : 0.04 * lfSoftness * (z - 10.0) - 0.01 * line);
+            curve.SetPoint(line, i, z,
+                           z < 10.0 ? 0.0 : lfVolt * (0.04 * lfSoftness * (z - 10.0) - 0.01 * line));
         }
     curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, "Force constant", 2.0);
     if (bCalibrated)
     {
-        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, 2.0);
-        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT, 25.0);
+        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_LEVER_K, -2.0);
+        curve.GetHeader()->SetNumber(CCurve::SECTION_MISCELLANEOUS, CCurveFZ::KEY_CALIBRATION_CONSTANT,
+                                     -25.0);
     }
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
@@ -70,29 +75,37 @@ class CurveCalibrationTour : public TourTest
 };
 
 // A microscopist calibrates a force curve from its window: the sensitivity typed into the dialog
-// turns the deflection into force.
+// turns the deflection into force, 50 nN per volt with the 2 N/m lever: 0.4 V, or 400 mV in a
+// file that keeps millivolts, at the deepest point give 20 nN.
 TEST_F(CurveCalibrationTour, AForceCurveIsCalibratedFromItsProcessMenu)
 {
     ASSERT_TRUE(WriteForceCurve(DataFolder() / "approach.fz.cur"));
-    ASSERT_TRUE(Start({(DataFolder() / "approach.fz.cur").string()}));
-    CMDIChildWnd* pWindow = WindowTitled("approach.fz.cur");
-    ASSERT_NE(pWindow, nullptr) << "the curve has no window; there are " << WindowTitles();
-    ASSERT_TRUE(Activate("approach.fz.cur"));
-    OnDialog("Calibrate FZ curve",
-             [](CTourControls& calibrate)
-             {
-                 EXPECT_EQ(calibrate.GetText(IDC_SELECTFZ_LEVER), "2");
-                 EXPECT_TRUE(calibrate.Press(IDC_ACOTAFZ_BACKING));
-                 EXPECT_TRUE(calibrate.Press(IDC_SIGNIFICANT_POINTS));
-                 EXPECT_TRUE(calibrate.IsEnabled(IDC_CHECK_CONTACT_POINT));
-                 EXPECT_TRUE(calibrate.Type(IDC_EDIT_FACTOR, "25"));
-                 EXPECT_EQ(calibrate.GetText(IDC_EDIT_INV_FACTOR), "0.04000");
-                 EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
-             });
-    ASSERT_TRUE(Menu("Process/Calibrate..."));
-    auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
-    ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(pView->GetCurve()->GetYUnit(), "nN");
+    ASSERT_TRUE(WriteForceCurve(DataFolder() / "millivolts.fz.cur", 1.0, false, true));
+    ASSERT_TRUE(
+        Start({(DataFolder() / "approach.fz.cur").string(), (DataFolder() / "millivolts.fz.cur").string()}));
+    for (const char* pszFile : {"approach.fz.cur", "millivolts.fz.cur"})
+    {
+        CMDIChildWnd* pWindow = WindowTitled(pszFile);
+        ASSERT_NE(pWindow, nullptr) << "the curve has no window; there are " << WindowTitles();
+        ASSERT_TRUE(Activate(pszFile));
+        OnDialog("Calibrate FZ curve",
+                 [](CTourControls& calibrate)
+                 {
+                     EXPECT_EQ(calibrate.GetText(IDC_SELECTFZ_LEVER), "2");
+                     EXPECT_TRUE(calibrate.Press(IDC_ACOTAFZ_BACKING));
+                     EXPECT_TRUE(calibrate.Press(IDC_SIGNIFICANT_POINTS));
+                     EXPECT_TRUE(calibrate.IsEnabled(IDC_CHECK_CONTACT_POINT));
+                     EXPECT_TRUE(calibrate.Type(IDC_EDIT_FACTOR, "25"));
+                     EXPECT_EQ(calibrate.GetText(IDC_EDIT_INV_FACTOR), "0.04000");
+                     EXPECT_TRUE(calibrate.Press(IDC_BUTTON_ACOTAFZ_OK));
+                 });
+        ASSERT_TRUE(Menu("Process/Calibrate..."));
+        auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
+        ASSERT_NE(pView, nullptr);
+        const CCurve* pCurve = pView->GetCurve();
+        EXPECT_EQ(pCurve->GetYUnit(), "nN") << pszFile;
+        EXPECT_NEAR(pCurve->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 20.0, 1e-4) << pszFile;
+    }
 }
 
 // A force curve calibrated and saved earlier opens in force with the lever's constant its
@@ -216,7 +229,9 @@ TEST_F(CurveCalibrationTour, ASoftSampleAgainstAHardReferenceGivesItsIndentation
 }
 
 // A reference never calibrated is calibrated on the way: the nanoindentation asks, the force-curve
-// calibration takes the typed sensitivity, and the reference's own window shows it in force.
+// calibration takes the typed sensitivity, and the reference's own window shows it in force. The
+// soft sample deflects the lever half as much as the hard reference once in contact: 10 nm of Z
+// past the contact indent it 5 nm, under the 10 nN its own calibration gives.
 TEST_F(CurveCalibrationTour, AnUncalibratedReferenceIsCalibratedWhenChosen)
 {
     ASSERT_TRUE(WriteForceCurve(DataFolder() / "soft.fz.cur", 0.5));
@@ -245,7 +260,14 @@ TEST_F(CurveCalibrationTour, AnUncalibratedReferenceIsCalibratedWhenChosen)
              });
     ASSERT_TRUE(Menu("Process/Nanoindentation..."));
     EXPECT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
-    EXPECT_NE(WindowTitled("Indentation curve"), nullptr) << WindowTitles();
+    CMDIChildWnd* pIndentationWindow = WindowTitled("Indentation curve");
+    ASSERT_NE(pIndentationWindow, nullptr) << WindowTitles();
+    auto* pIndentationView = dynamic_cast<CCurveView*>(ViewOf(pIndentationWindow));
+    ASSERT_NE(pIndentationView, nullptr);
+    const CCurve* pIndentation = pIndentationView->GetCurve();
+    EXPECT_NEAR(pIndentation->GetMinX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 0.0, 1e-9);
+    EXPECT_NEAR(pIndentation->GetMaxX(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 5.0, 1e-6);
+    EXPECT_NEAR(pIndentation->GetMaxY(CCurve::SCALE_LINEAR, CCurve::SCALE_LINEAR), 10.0, 1e-6);
     auto* pView = dynamic_cast<CCurveView*>(ViewOf(pHard));
     ASSERT_NE(pView, nullptr);
     const CCurve* pReference = pView->GetCurve();

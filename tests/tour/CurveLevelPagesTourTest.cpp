@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,6 +128,19 @@ TEST_F(CurveLevelPagesTour, SixViewsChosenOnTheOptionsTabGiveTheCurvesTabSixView
     EXPECT_EQ(pSheet->GetCurveViewPage()->GetTemplateViews(), 6);
     ASSERT_TRUE(ClickTab(pSheet, "Curves"));
     EXPECT_TRUE(pSheet->GetCurveViewPage()->IsWindowVisible());
+    // The sixth view's saving choices show their pictures: the image choice an image shaded to
+    // orange.
+    CWnd* pImageChoice = pSheet->GetCurveViewPage()->GetDlgItem(IDC_CHECK_V6_3DMODES);
+    ASSERT_NE(pImageChoice, nullptr);
+    EXPECT_TRUE(WaitForPicture(pImageChoice, "the sixth view's image choice",
+                               [](const TourPicture_t& picture)
+                               {
+                                   return std::any_of(picture.arrPixels.begin(), picture.arrPixels.end(),
+                                                      [](COLORREF c) {
+                                                          return GetRValue(c) >= 200 && GetGValue(c) >= 100 &&
+                                                                 GetGValue(c) <= 170 && GetBValue(c) <= 60;
+                                                      });
+                               }));
     ASSERT_TRUE(Menu("View/FZ"));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));

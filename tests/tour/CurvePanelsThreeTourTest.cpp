@@ -23,11 +23,9 @@
 #include "litho/run/LithoThread.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/IconData.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
-#include "platform/win/Module.h"
 #include "remote/ManipulationToolBar.h"
 #include "remote/ManipulationView.h"
 #include "resources/Resource.h"
@@ -116,29 +114,7 @@ protected:
 // The button of the window shows the program's picture of that id, and no text beside it.
 ::testing::AssertionResult ShowsPicture(CWnd* pWindow, UINT nButton, UINT nIcon)
 {
-    CWnd* pButton = pWindow ? pWindow->GetDlgItem(static_cast<int>(nButton)) : nullptr;
-    if (!pButton)
-        return ::testing::AssertionFailure() << "no button " << nButton;
-    CString strText;
-    pButton->GetWindowText(strText);
-    if (!strText.IsEmpty())
-        return ::testing::AssertionFailure()
-               << "button " << nButton << " says \"" << strText.GetString() << "\"";
-    const HICON__* pShown =
-        LookUpIcon(reinterpret_cast<HICON>(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0)));
-    if (!pShown || pShown->arrFrames.empty())
-        return ::testing::AssertionFailure() << "button " << nButton << " shows no picture";
-    const QImage& shown = pShown->arrFrames.front().image;
-    const auto hExpected =
-        static_cast<HICON>(LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<int>(nIcon)),
-                                     IMAGE_ICON, shown.width(), shown.height(), LR_DEFAULTCOLOR));
-    const HICON__* pExpected = LookUpIcon(hExpected);
-    const bool bSame =
-        pExpected && !pExpected->arrFrames.empty() && pExpected->arrFrames.front().image == shown;
-    DestroyIcon(hExpected);
-    if (!bSame)
-        return ::testing::AssertionFailure() << "button " << nButton << " does not show picture " << nIcon;
-    return ::testing::AssertionSuccess();
+    return CTourControls(pWindow, "the bar").ShowsPicture(nButton, nIcon);
 }
 
 bool SamePoint(POINT a, POINT b)

@@ -100,6 +100,8 @@ TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTa
     ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
     EXPECT_TRUE(pSettings->m_bContinuousXY);
     EXPECT_TRUE(panel.IsChecked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
+    EXPECT_TRUE(panel.ShowsPicture(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE, IDI_ICON_GREEN));
+    EXPECT_TRUE(panel.ShowsPicture(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE, IDI_ICON_RED));
     EXPECT_FALSE(panel.IsEnabled(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
     EXPECT_FALSE(panel.IsEnabled(IDC_COMBO_DRIFT_CORRECTION_REFERENCE_IMAGE));
     ASSERT_TRUE(panel.Press(IDC_BUTTON_UPDATE));
@@ -115,6 +117,7 @@ TEST_F(DriftCorrectionTour, TheOffsetsPanelSetsTheReferenceAndRatesAndTheBoardTa
     // Off again: the discrete correction may be switched on, and then synchronises the images.
     ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
     EXPECT_FALSE(pSettings->m_bContinuousXY);
+    EXPECT_TRUE(panel.ShowsPicture(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE, IDI_ICON_RED));
     ASSERT_TRUE(panel.Press(IDC_CHECK_DISCRETE_DRIFT_CORRECTION_ACTIVE));
     EXPECT_TRUE(pSettings->m_bDiscrete);
     // The correction moves the X and Y offsets: they are not typed meanwhile.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "acquisition/AcquisitionPoints.h"
 #include "acquisition/GlobalAccessors.h"
@@ -10,9 +12,13 @@
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "foundation/ParametersFile.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/ToolBarTypes.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/Module.h"
 #include "resources/Resource.h"
 #include "shell/ZoltToolBar.h"
 #include "tour/TourControls.h"
@@ -96,7 +102,7 @@ protected:
 };
 } // namespace
 
-TEST_F(GeneralScreenToolsTour, MeasureReadsDistancesCentreMovesTheScanAndZoomTakesTheSquare)
+TEST_F(GeneralScreenToolsTour, MeasureReadsDistancesCentreMovesTheScanZoomTakesTheSquareAndScanLinePicksALine)
 {
     ASSERT_TRUE(StartScan());
     ASSERT_DOUBLE_EQ(Size(), 500.0);
@@ -144,6 +150,25 @@ TEST_F(GeneralScreenToolsTour, MeasureReadsDistancesCentreMovesTheScanAndZoomTak
     ASSERT_TRUE(RightClick());
     EXPECT_FALSE(Screen()->GetTool(MOUSE_TOOL_ZOOM).IsActive());
     EXPECT_NEAR(Size(), 250.0, 5.0);
+
+    // Scan Line: the hand with the cross reads the line under it; a click sends the tip there, and
+    // the image's top edge is line 0.
+    const HCURSOR hHandCross = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDC_CURSOR_HAND_CROSS));
+    ASSERT_NE(hHandCross, nullptr);
+    const int iLines = GetDsp()->m_iNumPoints.load();
+    for (const auto& [lfV, iLine] : {std::pair{0.75, iLines * 3 / 4}, std::pair{0.0, 0}})
+    {
+        ASSERT_TRUE(ToolBarButton(ID_CHANNELS_SCAN_LINE));
+        EXPECT_EQ(StatusPane(1), "Select Point (Right Button to Cancel)");
+        ASSERT_TRUE(MoveTo(0.5, lfV));
+        EXPECT_EQ(GetWindowCursor(Screen()->GetSafeHwnd()), hHandCross);
+        EXPECT_EQ(StatusPane(2), CString(("Scan Line: " + std::to_string(iLine)).c_str()));
+        ASSERT_TRUE(ClickAt(0.5, lfV));
+        EXPECT_FALSE(Screen()->GetTool(MOUSE_TOOL_SCAN_LINE).IsActive());
+        EXPECT_EQ(GetDsp()->m_iNumPointScanLine.load(), iLine);
+        EXPECT_EQ(StatusPane(2), "");
+        EXPECT_EQ(GetWindowCursor(Screen()->GetSafeHwnd()), nullptr) << "the hand stayed after the tool";
+    }
 
     // On the paused scan the measure's band shows over the image and goes with the tool.
     ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));

@@ -414,6 +414,8 @@ TEST_F(ImageDialogsTour, TheYAverageOpensTheAverageProfileInACurveWindow)
     ASSERT_NE(pView->GetCurrentProfile(), nullptr);
     CWnd* pCurveWindow = pView->GetCurrentProfile()->GetProfileWindow();
     ASSERT_NE(pCurveWindow, nullptr);
+    // Named after its image, so that its window and the question when it closes say what it is.
+    EXPECT_EQ(Title(pCurveWindow->GetParent()), "Y Average from " + Title(pImageView->GetParent()));
     EXPECT_TRUE(WaitForPicture(pCurveWindow, "the average profile", ShowsSomething));
 }
 

@@ -83,6 +83,7 @@ TEST_F(ImageToolsFourTour, AProfilesEndDraggedOverALargeImageTakesItsLineAndCurv
     ASSERT_NE(pLayer, nullptr);
     auto* pCurve = dynamic_cast<CCurveView*>(pLayer->GetProfileWindow());
     ASSERT_NE(pCurve, nullptr) << "the profile has no curve window";
+    EXPECT_EQ(Title(pCurve->GetParent()), "Profile from " + Title(pView->GetParent()));
     ASSERT_TRUE(Activate("large.stp"));
 
     // The end held and taken down, up and down again in steps, the button still down.

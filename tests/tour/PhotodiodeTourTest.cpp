@@ -83,7 +83,7 @@ TEST_F(PhotodiodeTour, TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindow
         OnBox("Caution! Laser will be turned on for photodiode tune", IDOK);
     ASSERT_TRUE(window.Press(IDC_CHECK_TUNE));
     EXPECT_FALSE(pModes->IsActive());
-    EXPECT_EQ(modesBar.GetText(IDC_BUTTON_3D_MODES_ACTIVE), "Start");
+    EXPECT_TRUE(modesBar.ShowsPicture(IDC_BUTTON_3D_MODES_ACTIVE, IDI_ICON_RED));
     EXPECT_EQ(pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
     EXPECT_TRUE(pUnit->IsLaserOn());
     EXPECT_TRUE(window.IsChecked(IDC_RADIO_PHOTODIODE_LASER_ON));

@@ -108,7 +108,7 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
     const bool bFeedbackBefore = GetFeedback()->IsOn();
     ASSERT_TRUE(bar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
     EXPECT_TRUE(p3dModes->IsActive());
-    EXPECT_EQ(bar.GetText(IDC_BUTTON_3D_MODES_ACTIVE), "Stop");
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_3D_MODES_ACTIVE, IDI_ICON_GREEN));
     const CDPRam* pDPRam = GetDPRam();
     ASSERT_NE(pDPRam, nullptr);
     EXPECT_EQ(pDPRam->GetDPRamParameter(56), 1);
@@ -133,7 +133,7 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
 
     ASSERT_TRUE(bar.Press(IDC_BUTTON_3D_MODES_ACTIVE));
     EXPECT_FALSE(p3dModes->IsActive());
-    EXPECT_EQ(bar.GetText(IDC_BUTTON_3D_MODES_ACTIVE), "Start");
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_3D_MODES_ACTIVE, IDI_ICON_RED));
     EXPECT_EQ(GetFeedback()->IsOn(), bFeedbackBefore);
     EXPECT_TRUE(WaitFor("the feedback switch free again",
                         [&] { return feedback.IsEnabled(IDC_BUTTON_FEEDBACK_ON_OFF); }));
@@ -230,8 +230,10 @@ TEST_F(ScanModePanelsTour, FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedA
     EXPECT_DOUBLE_EQ(pSettings->GetFastFrequency(), 8.0);
 
     OnBox("Number of points will be reduced to 256", IDYES);
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, IDI_ICON_RED));
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
     EXPECT_TRUE(pSettings->IsActive());
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, IDI_ICON_GREEN));
     EXPECT_TRUE(WaitFor("256 points applied", [&] { return pTopo->m_iPoints == 256; }));
     // The scan takes the achievable line frequency next to the speed.
     EXPECT_NEAR(pTopo->m_lfFrequency.load(), 8.0, 0.5);
@@ -240,6 +242,7 @@ TEST_F(ScanModePanelsTour, FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedA
 
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
     EXPECT_FALSE(pSettings->IsActive());
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, IDI_ICON_RED));
     EXPECT_TRUE(arrowShown());
     EXPECT_TRUE(
         WaitFor("one line per second", [&] { return std::fabs(pTopo->m_lfFrequency.load() - 1.0) < 0.05; }));

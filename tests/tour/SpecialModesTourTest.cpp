@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/AtomTrackingData.h"
@@ -23,6 +26,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/Topo.h"
 #include "app/ZoltApp.h"
@@ -36,6 +40,7 @@
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
 #include "console/DialogPiezoresponse.h"
+#include "console/DialogScanOptions.h"
 #include "console/DialogSnomSettings.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
@@ -43,8 +48,12 @@
 #include "console/PageDACurveView.h"
 #include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
+#include "data/ZoltImage.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
+#include "files/GraphReader.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/ZoltStream.h"
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -350,6 +359,43 @@ TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggest
     EXPECT_FALSE(pBar->IsWindowVisible());
 }
 
+TEST_F(SpecialModesTour, AnImageSavedWhileTheScanJumpsRecordsTheJumpItWasTakenWith)
+{
+    ChooseHead("AFM");
+    const std::filesystem::path saved = DataFolder() / "scans";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    const CTourControls jumping(pFrame->GetViewBar(ID_SCANNING_JUMPING), "the jumping bar");
+    ASSERT_TRUE(jumping.Type(IDC_EDIT_JUMPING_Z_JUMP_OFF, "30\n"));
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    const CTourControls options(pFrame->GetViewBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar");
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_JUMPING));
+    ASSERT_TRUE(GetScanOptions() && GetScanOptions()->m_bJumpingMode);
+
+    // Held, the scan's Save writes what it took; every image names its jump.
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    const CTourControls control(pFrame->GetViewBar(ID_CONTROL), "the Control bar");
+    ASSERT_TRUE(control.Press(IDSAVE));
+    ASSERT_TRUE(WaitFor("the saved images", [&saved] { return !FilesIn(saved).empty(); }));
+    for (const std::string& strName : FilesIn(saved))
+    {
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open((saved / strName).string().c_str())) << strName;
+        CGraph* pRead = nullptr;
+        CGraphReader().ReadSingleGraph(&stream, &pRead, nullptr, GRAPH_FILE_TYPE_NONE);
+        const std::unique_ptr<CGraph> pOwned(pRead);
+        const auto* pImage = dynamic_cast<const CZoltImage*>(pRead);
+        ASSERT_NE(pImage, nullptr) << strName << " holds no image";
+        CImageHeader* pHeader = pImage->GetHeader();
+        ASSERT_NE(pHeader, nullptr) << strName;
+        EXPECT_DOUBLE_EQ(pHeader->GetMeasure("Jumping settings", "Jump off").GetValue("nm"), 30.0) << strName;
+    }
+}
+
 TEST_F(SpecialModesTour, TheJumpingLimitFollowsTheScanBarsSetPointIntoItsNextUnit)
 {
     ChooseHead("AFM");
@@ -433,6 +479,8 @@ TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_Z_INC));
     EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
     EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_CUSTOM));
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_Z_INC, IDI_ICON_GREEN));
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN_CUSTOM, IDI_ICON_RED));
     EXPECT_TRUE(WaitFor("the lists of the links that are on to lock",
                         [&bar]
                         {
@@ -443,6 +491,7 @@ TEST_F(SpecialModesTour, TheExternalScanBarSwitchesEachLinkAndLocksItsChannels)
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN));
     EXPECT_FALSE(pSettings->IsActive(CExternalScanSettings::LINK_XY));
     EXPECT_TRUE(pSettings->IsActive(CExternalScanSettings::LINK_Z));
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_EXTERNAL_SCAN, IDI_ICON_RED));
 }
 
 TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds)
@@ -458,6 +507,7 @@ TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIs
     const CTourControls panel(pPanel, "the Atom Tracking panel");
     // Tracking holds the tip on a feature: the scan must be stopped first.
     EXPECT_FALSE(panel.IsEnabled(IDC_BUTTON_AT_ACTIVE));
+    EXPECT_TRUE(panel.ShowsPicture(IDC_BUTTON_AT_ACTIVE, IDI_ICON_GRAY));
     ASSERT_TRUE(panel.Type(IDC_EDIT_RADIUS, "0.5\n"));
     ASSERT_TRUE(panel.Press(IDC_RADIO_CIRCLE));
     const CAtomTrackingData* pData = GetAtomTrackingData();
@@ -470,6 +520,7 @@ TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIs
     ASSERT_TRUE(Do("a click on ON", [&] { return panel.Press(IDC_BUTTON_AT_ACTIVE); }));
     EXPECT_TRUE(pData->m_bTrackingOn);
     EXPECT_TRUE(panel.IsChecked(IDC_BUTTON_AT_ACTIVE));
+    EXPECT_TRUE(panel.ShowsPicture(IDC_BUTTON_AT_ACTIVE, IDI_ICON_GREEN));
     // Nor does the wizard take the microscope from a running tracking.
     OnBox("Please, stop the Atom Tracking to allow the 'Wizard Mode'.", IDOK);
     ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));

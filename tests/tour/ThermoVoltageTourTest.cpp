@@ -73,6 +73,7 @@ TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequ
     ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
     EXPECT_TRUE(pSettings->IsActive());
     EXPECT_TRUE(bar.IsChecked(IDC_BUTTON_TV_ACTIVE));
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_TV_ACTIVE, IDI_ICON_GREEN));
     const CDPRam* pDPRam = GetDPRam();
     ASSERT_NE(pDPRam, nullptr);
     EXPECT_EQ(pDPRam->GetDPRamParameter(0), 4);
@@ -101,6 +102,7 @@ TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequ
     EXPECT_FALSE(pSettings->IsActive());
     EXPECT_EQ(pDPRam->GetDPRamParameter(0), 0);
     EXPECT_FALSE(bar.IsChecked(IDC_BUTTON_TV_ACTIVE));
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_TV_ACTIVE, IDI_ICON_RED));
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));

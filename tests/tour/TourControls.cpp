@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,11 +16,14 @@
 
 #include "controls/CollapsiblePanel.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/Icon.h"
+#include "platform/ui/IconData.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win/Module.h"
 #include "shell/ResourceInfo.h"
 
 namespace
@@ -546,4 +550,33 @@ bool CTourControls::IsChecked(UINT nID) const
     CWnd* pControl = GetControl(nID);
     auto* pButton = pControl ? qobject_cast<QAbstractButton*>(pControl->GetWidget()) : nullptr;
     return pButton && pButton->isChecked();
+}
+
+::testing::AssertionResult CTourControls::ShowsPicture(UINT nID, UINT nIcon) const
+{
+    CWnd* pButton = GetControl(nID);
+    if (!pButton)
+        return ::testing::AssertionFailure() << m_strName.GetString() << " has no button " << nID;
+    CString strText;
+    pButton->GetWindowText(strText);
+    if (!strText.IsEmpty())
+        return ::testing::AssertionFailure() << "button " << nID << " of " << m_strName.GetString()
+                                             << " says \"" << strText.GetString() << "\"";
+    const HICON__* pShown =
+        LookUpIcon(reinterpret_cast<HICON>(pButton->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0)));
+    if (!pShown || pShown->arrFrames.empty())
+        return ::testing::AssertionFailure()
+               << "button " << nID << " of " << m_strName.GetString() << " shows no picture";
+    const QImage& shown = pShown->arrFrames.front().image;
+    const auto hExpected =
+        static_cast<HICON>(LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<int>(nIcon)),
+                                     IMAGE_ICON, shown.width(), shown.height(), LR_DEFAULTCOLOR));
+    const HICON__* pExpected = LookUpIcon(hExpected);
+    const bool bSame =
+        pExpected && !pExpected->arrFrames.empty() && pExpected->arrFrames.front().image == shown;
+    DestroyIcon(hExpected);
+    if (!bSame)
+        return ::testing::AssertionFailure()
+               << "button " << nID << " of " << m_strName.GetString() << " does not show picture " << nIcon;
+    return ::testing::AssertionSuccess();
 }

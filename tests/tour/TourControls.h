@@ -55,6 +55,8 @@ public:
     std::vector<CString> GetItems(UINT nID) const;
     bool IsEnabled(UINT nID) const;
     bool IsChecked(UINT nID) const;
+    // The button shows the program's picture of the id, and no text beside it.
+    ::testing::AssertionResult ShowsPicture(UINT nID, UINT nIcon) const;
 
 private:
     // The control, shown and enabled, or the failure that says why it cannot be used.

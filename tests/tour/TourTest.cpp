@@ -945,10 +945,14 @@ std::vector<CMDIChildWnd*> TourTest::Windows()
 
 CMDIChildWnd* TourTest::WindowTitled(const CString& strPart)
 {
+    // Of the windows whose titles hold the part, the shortest title names the window itself: a
+    // profile's curve window carries its image's whole title in its own.
+    CMDIChildWnd* pFound = nullptr;
     for (CMDIChildWnd* pChild : Windows())
-        if (Title(pChild).Find(strPart) >= 0)
-            return pChild;
-    return nullptr;
+        if (const CString strTitle = Title(pChild);
+            strTitle.Find(strPart) >= 0 && (!pFound || strTitle.GetLength() < Title(pFound).GetLength()))
+            pFound = pChild;
+    return pFound;
 }
 
 std::string TourTest::WindowTitles()

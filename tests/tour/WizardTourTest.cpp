@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -7,12 +8,18 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "common/LogLines.h"
+#include "common/TestVideoCapture.h"
 #include "console/ConsoleAccessors.h"
+#include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "console/WebCamView.h"
 #include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardDAData.h"
+#include "platform/ui/Document.h"
 #include "resources/Resource.h"
+#include "shell/ZoltToolBar.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -32,7 +39,7 @@ protected:
 };
 } // namespace
 
-TEST_F(WizardTour, TheWizardBarSetsTheImageQualityOfTheRunningScan)
+TEST_F(WizardTour, TheWizardBarSetsTheImageQualityOfTheRunningScanAndAZoomAsksItToLevelTheNewArea)
 {
     ChooseWizardMode();
     ASSERT_TRUE(Start());
@@ -68,6 +75,35 @@ TEST_F(WizardTour, TheWizardBarSetsTheImageQualityOfTheRunningScan)
     ASSERT_TRUE(Do("Center", [&] { return bar.Press(IDC_WIZARD_BUTTON_CENTER); }));
     EXPECT_NEAR(GetXOffset(), 0.0, 1e-9);
 
+    // A new size, and the general screen's Zoom, which takes its square: each time the wizard is
+    // asked to level the new area; the simulated board measures nothing, so it is not swept.
+    constexpr char NO_TILT[] = "[WIZARD] No tilt adjustment without a board that measures";
+    const int iAsked = CountLogLines(NO_TILT);
+    ASSERT_TRUE(bar.Type(IDC_WIZARD_EDIT_SIZE, "1000\n"));
+    ASSERT_TRUE(WaitFor("the 1000 nm scan", [&] { return std::abs(pTopo->GetSize() - 1000.0) < 1e-6; }))
+        << pTopo->GetSize();
+    EXPECT_EQ(CountLogLines(NO_TILT), iAsked + 1);
+    auto* pScreen = dynamic_cast<CGeneralScreenView*>(pFrame->GetChannelViewer(0));
+    ASSERT_NE(pScreen, nullptr);
+    const RECT image = pScreen->GetImageRect(0);
+    const auto ClickAt = [&](double u, double v)
+    {
+        const POINT point{image.left + static_cast<LONG>(std::lround((image.right - image.left) * u)),
+                          image.top + static_cast<LONG>(std::lround((image.bottom - image.top) * v))};
+        return Do("a click in the general screen's image",
+                  [&]
+                  {
+                      tour_input::Click(pScreen, &point);
+                      return ::testing::AssertionSuccess();
+                  });
+    };
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_ZOOM));
+    ASSERT_TRUE(ClickAt(0.5, 0.5));
+    ASSERT_TRUE(ClickAt(0.75, 0.75));
+    EXPECT_TRUE(WaitFor("the zoomed scan", [&] { return std::abs(pTopo->GetSize() - 500.0) < 10.0; }))
+        << pTopo->GetSize();
+    EXPECT_EQ(CountLogLines(NO_TILT), iAsked + 2);
+
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
@@ -80,7 +116,14 @@ TEST_F(WizardTour, TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace)
                 "    Show how to return to the Acquisition Wizard?: Yes\n\n"
                 // The shipped AFM head, which approaches by its DC motor.
                 "[Heads]\n\n    Active head: 1\n";
+        // The camera window's toolbar, without Reset size in the advanced face and without
+        // Snapshot in the wizard.
+        std::ofstream toolbars(ProgramFolder() / "Ini" / "Toolbar.ini");
+        toolbars << "[Toolbars Hide/Show Button]\n\n    Optical Microscope Toolbar DA Hide: "
+                 << ID_WEBCAM_RESET_SIZE
+                 << "\n    Optical Microscope Toolbar DAW Hide: " << ID_BUTTON_WEBCAM_SAVE_PICTURE << "\n";
     }
+    const CTestVideoCapture camera({});
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     CMainDAFrame* pFrame = GetMainDAFrame();
@@ -90,12 +133,25 @@ TEST_F(WizardTour, TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace)
     ASSERT_NE(pFrame->m_pTopoDlgBar, nullptr);
     ASSERT_TRUE(
         WaitFor("the scan bar shown", [&] { return pFrame->m_pTopoDlgBar->IsWindowVisible() != FALSE; }));
+    // The camera window stays open over the changes of mode; its toolbar follows each.
+    ASSERT_TRUE(Menu("View/Optical Microscope"));
+    const auto CameraButtonHidden = [pFrame](UINT nID)
+    {
+        const auto* pView =
+            pFrame->m_pWebCamDoc ? dynamic_cast<CWebCamView*>(pFrame->m_pWebCamDoc->GetFirstView()) : nullptr;
+        const CZoltToolBar* pBar = pView ? pView->GetToolBar() : nullptr;
+        return pBar && pBar->IsButtonHidden(pBar->CommandToIndex(nID));
+    };
+    EXPECT_TRUE(CameraButtonHidden(ID_WEBCAM_RESET_SIZE));
+    EXPECT_FALSE(CameraButtonHidden(ID_BUTTON_WEBCAM_SAVE_PICTURE));
 
     ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
     EXPECT_TRUE(pFrame->m_bIsWizardDAFrame);
     EXPECT_TRUE(WaitFor("the wizard bar shown",
                         [&] { return pFrame->m_pWizardDialogDA->IsWindowVisible() != FALSE; }));
     EXPECT_FALSE(pFrame->m_pTopoDlgBar->IsWindowVisible());
+    EXPECT_FALSE(CameraButtonHidden(ID_WEBCAM_RESET_SIZE));
+    EXPECT_TRUE(CameraButtonHidden(ID_BUTTON_WEBCAM_SAVE_PICTURE));
 
     OnBox("look up for the wizard's blue hat in the toolbar.", IDOK);
     ASSERT_TRUE(Menu("Acquisition/Change Mode"));
@@ -103,6 +159,9 @@ TEST_F(WizardTour, TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace)
     EXPECT_TRUE(
         WaitFor("the scan bar back", [&] { return pFrame->m_pTopoDlgBar->IsWindowVisible() != FALSE; }));
     EXPECT_FALSE(pFrame->m_pWizardDialogDA->IsWindowVisible());
+    EXPECT_TRUE(CameraButtonHidden(ID_WEBCAM_RESET_SIZE));
+    EXPECT_FALSE(CameraButtonHidden(ID_BUTTON_WEBCAM_SAVE_PICTURE));
+    ASSERT_TRUE(Menu("View/Optical Microscope"));
 
     // A retrace scan keeps the acquiring face out of the wizard, with its reason.
     ASSERT_NE(GetScanOptions(), nullptr);

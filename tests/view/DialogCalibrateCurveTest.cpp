@@ -237,26 +237,34 @@ TEST_F(DialogCalibrateCurveTest, ATypedSensitivityGivesItsInverseAndZeroIsRefuse
 }
 
 // A curve already in nm is calibrated: the sensitivity is one, and nothing of it can be changed.
-TEST_F(DialogCalibrateCurveTest, ACurveInNanometresIsShownAsCalibrated)
+TEST_F(DialogCalibrateCurveTest, ADeflectionInALengthIsShownAsCalibrated)
 {
-    auto pCurve = Curve(2, 11, "nm");
-    Run(
-        pCurve.get(), 0.0, true,
-        [](CDialogCalibrateCurve* pDialog)
-        {
-            EXPECT_EQ(Text(pDialog, IDC_EDIT_FACTOR), "1");
-            EXPECT_EQ(Text(pDialog, IDC_EDIT_INV_FACTOR), "1");
-            for (const int nID :
-                 {IDC_SELECTFZ_LEVER, IDC_EDIT_FACTOR, IDC_EDIT_INV_FACTOR, IDC_SELECTFZ_SCROLLBAR})
-                EXPECT_FALSE(Enabled(pDialog, nID)) << nID;
-            Click(pDialog, IDC_BUTTON_ACOTAFZ_OK);
-        },
-        [](const CDialogCalibrateCurve& dialog, int iResult)
-        {
-            EXPECT_EQ(iResult, IDOK);
-            // The factor is the lever's own.
-            EXPECT_NEAR(dialog.GetForceFactor(), 1.0, 1e-9);
-        });
+    // The factor is the lever's own per nm of deflection: 1 N/m gives 1 nN per nm, 0.1 per angstrom.
+    const struct
+    {
+        const char* pszUnit;
+        double lfFactor;
+    } units[] = {{"nm", 1.0}, {"\xC5", 0.1}, {"\xB5m", 1000.0}};
+    for (const auto& unit : units)
+    {
+        auto pCurve = Curve(2, 11, unit.pszUnit);
+        Run(
+            pCurve.get(), 0.0, true,
+            [](CDialogCalibrateCurve* pDialog)
+            {
+                EXPECT_EQ(Text(pDialog, IDC_EDIT_FACTOR), "1");
+                EXPECT_EQ(Text(pDialog, IDC_EDIT_INV_FACTOR), "1");
+                for (const int nID :
+                     {IDC_SELECTFZ_LEVER, IDC_EDIT_FACTOR, IDC_EDIT_INV_FACTOR, IDC_SELECTFZ_SCROLLBAR})
+                    EXPECT_FALSE(Enabled(pDialog, nID)) << nID;
+                Click(pDialog, IDC_BUTTON_ACOTAFZ_OK);
+            },
+            [&unit](const CDialogCalibrateCurve& dialog, int iResult)
+            {
+                EXPECT_EQ(iResult, IDOK) << unit.pszUnit;
+                EXPECT_NEAR(dialog.GetForceFactor(), unit.lfFactor, 1e-9) << unit.pszUnit;
+            });
+    }
 }
 
 // The average hides both lines; the backward line renames the rows; a point dragged and then

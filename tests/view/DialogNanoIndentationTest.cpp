@@ -64,13 +64,14 @@ protected:
     std::vector<CString> m_arrBoxes;
 };
 
-// A sample in volts against a reference in nN: the force is -k c V, the indentation
-// (F - Fref) / k; OK without Apply computes it and opens it as "Indentation curve".
+// A sample in volts, with the constants a calibration of 6 nN/V and a 2 N/m lever stores (-2 and
+// 6 / -2), against a reference in nN: the force is k c V, the indentation (F - Fref) / k; OK
+// without Apply computes it and opens it as "Indentation curve".
 TEST_F(DialogNanoIndentationTest, OKWithAReferenceComputesTheIndentationAndOpensIt)
 {
-    CCurveView* pSample = OpenForceCurve("V", 0.1, 2.0, 3.0, "soft");
+    CCurveView* pSample = OpenForceCurve("V", 0.1, -2.0, -3.0, "soft");
     ASSERT_NE(pSample, nullptr);
-    ASSERT_NE(OpenForceCurve("nN", -0.2, 2.0, 0.0, "hard"), nullptr);
+    ASSERT_NE(OpenForceCurve("nN", 0.8, -2.0, 0.0, "hard"), nullptr);
     const std::vector<CSTMDoc*> before = CurveDocuments();
     Run(pSample,
         [](CDialogNanoIndentation* pDialog)
@@ -87,13 +88,13 @@ TEST_F(DialogNanoIndentationTest, OKWithAReferenceComputesTheIndentationAndOpens
     const CCurve* pResult = opened[0];
     EXPECT_EQ(pResult->GetTitle(), CDialogNanoIndentation::RESULT_TITLE);
     ASSERT_EQ(pResult->GetNumberOfLines(), 2);
-    // At 10 nm on line 0: F = -2 x 3 x 1 V = -6, Fref = -2: X = (-6 + 2) / 2 = -2.
+    // At 10 nm on line 0: F = -2 x -3 x 1 V = 6 nN, Fref = 8 nN: the tip sank X = (6 - 8) / -2 = 1 nm.
     bool bFound = false;
     for (int i = 0; i < pResult->GetNumberOfPoints(0); ++i)
-        if (std::abs(pResult->GetY(0, i) + 6.0) < 1e-9)
+        if (std::abs(pResult->GetY(0, i) - 6.0) < 1e-9)
         {
             bFound = true;
-            EXPECT_NEAR(pResult->GetX(0, i), -2.0, 1e-9);
+            EXPECT_NEAR(pResult->GetX(0, i), 1.0, 1e-9);
         }
     EXPECT_TRUE(bFound);
     // The sample's window is unchanged.
