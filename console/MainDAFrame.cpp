@@ -51,7 +51,9 @@
 #include "litho/run/LithoThread.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/GuiApplication.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/InputMessages.h"
 #include "platform/ui/Menu.h"
 #include "platform/win/Array.h"
 #include "platform/win/Files.h"
@@ -295,6 +297,7 @@ ON_UPDATE_COMMAND_UI(ID_XY_COARSE_MOTION, &CMainDAFrame::OnUpdateXYCoarseMotion)
 ON_COMMAND(ID_JOYSTICK_HELP, &CMainDAFrame::OnJoystickHelp)
 ON_UPDATE_COMMAND_UI(ID_JOYSTICK_HELP, &CMainDAFrame::OnUpdateJoystickHelp)
 ON_MESSAGE(WM_JOYSTICK_POV, &CMainDAFrame::OnJoystickPov)
+ON_MESSAGE(WM_DISPLAYCHANGE, &CMainDAFrame::OnDisplayChange)
 ON_COMMAND(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnUpdateMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_ATOM_TRACKING, &CMainDAFrame::OnUpdateAtomTracking)

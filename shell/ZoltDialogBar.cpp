@@ -5,6 +5,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DockContext.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/InputMessages.h"
 #include "platform/ui/TabCtrl.h"
 #include "shell/DialogMessages.h"
 #include "shell/ZoltDialog.h"

@@ -238,15 +238,6 @@ constexpr int GET_Y_LPARAM(LPARAM value)
     return static_cast<short>(HIWORD(static_cast<UINT_PTR>(value)));
 }
 
-// A key's, the mouse's or a context menu's message: one through which the user acts on a window.
-constexpr bool IsInputMessage(UINT message)
-{
-    constexpr UINT KEY_MESSAGE_LAST = 0x0109;
-    constexpr UINT MOUSE_MESSAGE_LAST = 0x020E;
-    return (message >= WM_KEYDOWN && message <= KEY_MESSAGE_LAST) ||
-           (message >= WM_MOUSEMOVE && message <= MOUSE_MESSAGE_LAST) || message == WM_CONTEXTMENU;
-}
-
 // A message as the queue hands it to PreTranslateMessage: the window, the message, its two
 // parameters, the tick count when it was made and the cursor position in screen coordinates.
 struct MSG
