@@ -118,11 +118,7 @@ TEST_F(AcquisitionBarsTour, TheDigitalGainsBarsButtonsTakeWhatIsTypedIntoTheReco
     std::ofstream(ProgramFolder() / "Ini" / "Zolt.ini", std::ios::app)
         << "[Digital Gains and Offsets]\n    Offset 1: 2\n    Gain 1: 4\n";
     ASSERT_TRUE(Start());
-    for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
-                                "Advanced/Control Unit Selection/Simulation"})
-        ASSERT_TRUE(Menu(pszItem));
-    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/Digital Gains and Offsets"));
     ASSERT_TRUE(Shows(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS));
     const DigitalGainsAndOffsetsData_t* pData = DAFrame()->GetDigitalGainsAndOffsetsData();
