@@ -284,11 +284,6 @@ void CDialog3dModes::InitToolTips()
     UpdateValidRanges();
 }
 
-void CDialog3dModes::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialog3dModes::FillAxisLists()
 {
     for (const bool bFast : {true, false})

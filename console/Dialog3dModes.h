@@ -47,7 +47,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialog3dModes"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     CRemoteControlResponse* OnRemoteCommand(CRemoteControlCommandInfo* pCommand) override;
 
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }

@@ -121,9 +121,3 @@ LRESULT CDialogCommentsAcquisition::OnClearComments(WPARAM, LPARAM)
         ClearText();
     return 0;
 }
-
-void CDialogCommentsAcquisition::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The frame has no handlers for the bar's two controls, which serve throughout the acquisition.
-    UpdateDialogControls(this, FALSE);
-}

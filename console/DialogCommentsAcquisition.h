@@ -32,7 +32,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogCommentsAcquisition"; }
     // The light yellow editor that tells every change, and the caption "Comments".
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CRichEditCtrl* GetEditor() const { return m_pEditor.get(); }
     CButton* GetKeepBox() const { return m_pKeep.get(); }

@@ -307,11 +307,6 @@ void CDialogDriftCorrectionSettings::InitToolTips()
     SetDialogDriftCorrectionSettings(this);
 }
 
-void CDialogDriftCorrectionSettings::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 CComboBox* CDialogDriftCorrectionSettings::Combo(UINT nID) const
 {
     return dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID)));

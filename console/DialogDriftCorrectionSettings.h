@@ -48,7 +48,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogDriftCorrectionSettings"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }
 

@@ -370,11 +370,6 @@ void CDialogEFM::OnDestroy()
     CDialogBarResizing::OnDestroy();
 }
 
-void CDialogEFM::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogEFM::Show(int iEdit, double lfValue)
 {
     CNumericColorEdit* pEdit = GetEdit(iEdit);

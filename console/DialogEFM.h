@@ -61,7 +61,6 @@ public:
     CIVSettings* GetIVSettings() const { return m_pIVSettings.get(); }
     // Once the window exists: edits, input, Auto boxes, panels and conditions; all values applied.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void OnLineAcquired(int iLine) override { ShowSurfacePotential(iLine); }
 
     CNumericColorEdit* GetEdit(int iEdit) const;

@@ -156,11 +156,6 @@ void CDialogElectrochemistry::InitToolTips()
     SetWindowText(TITLE);
 }
 
-void CDialogElectrochemistry::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogElectrochemistry::UpdateFromChannels()
 {
     if (!GetSafeHwnd())

@@ -9,7 +9,6 @@
 #include "shell/ZoltDialogBar.h"
 
 class CChannel;
-class CFrameWnd;
 class CNumericColorEdit;
 
 inline constexpr UINT IDD_DIALOG_ELECTROCHEMISTRY = 588;
@@ -35,8 +34,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogElectrochemistry"; }
 
     void InitToolTips() override;
-    // The bar answers for its controls: the frame knows none of their commands.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // Each voltage edit whose output channel exists takes the channel's name and unit in its label
     // and the channel's span of +-10 V as its enforced range.
     void UpdateFromChannels();

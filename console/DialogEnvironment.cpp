@@ -169,11 +169,6 @@ void CDialogEnvironment::OnDestroy()
     CDialogBarResizing::OnDestroy();
 }
 
-void CDialogEnvironment::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogEnvironment::ApplyUpdatePeriod(bool bPolling)
 {
     m_pUpdatePeriod->EnableWindow(bPolling ? TRUE : FALSE);

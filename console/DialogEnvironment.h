@@ -48,8 +48,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogEnvironment"; }
 
     void InitToolTips() override;
-    // The bar answers for its save button's state: the frame knows nothing of it.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     void OnStartPause();
     void OnReset();

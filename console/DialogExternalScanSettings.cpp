@@ -208,11 +208,6 @@ void CDialogExternalScanSettings::OnListChanged(UINT nID)
     UpdateLinkToolTips();
 }
 
-void CDialogExternalScanSettings::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogExternalScanSettings::UpdateLinkToolTips()
 {
     const CExternalScanSettings* pSettings = GetExternalScannerSettings();

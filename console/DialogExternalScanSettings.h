@@ -58,7 +58,6 @@ public:
     // The X and Y link off, the lists filled with the stored names (else their first entry, which
     // is stored), the custom group collapsible, the tooltips.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     CComboBox* GetList(int iList) const;
     // The lists filled again from the channels managers, each on its stored name (else its first
     // entry, which is stored).

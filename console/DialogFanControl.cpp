@@ -99,11 +99,6 @@ void CDialogFanControl::OnHScroll(UINT /*nSBCode*/, UINT /*nPos*/, CScrollBar* p
     ApplyFanSpeed();
 }
 
-void CDialogFanControl::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogFanControl::OnUpdateSlider(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_bFanOn ? TRUE : FALSE);

@@ -9,7 +9,6 @@
 
 class CButton;
 class CCmdUI;
-class CFrameWnd;
 class CScrollBar;
 class CSliderCtrl;
 class CStatic;
@@ -32,8 +31,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogFanControl"; }
 
     void InitToolTips() override;
-    // The bar answers for its slider's state: the frame knows nothing of it.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // The unit's fans at the speed while they are on, stopped while they are off.
     void ApplyFanSpeed();
 

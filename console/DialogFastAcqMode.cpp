@@ -128,11 +128,6 @@ void CDialogFastAcqMode::InitToolTips()
     RefreshButton();
 }
 
-void CDialogFastAcqMode::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogFastAcqMode::FillChannelLists()
 {
     const CFastAcqModeSettings* pSettings = GetFastAcqModeSettings();

@@ -34,7 +34,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogFastAcqMode"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetFrequencyEdit() const { return m_pEditFrequency.get(); }
     // The switch: on or off as the mode is now. False when the mode stayed as it was.

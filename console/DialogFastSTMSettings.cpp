@@ -38,11 +38,6 @@ void CDialogFastSTMSettings::InitToolTips()
     SetWindowText(CAPTION);
 }
 
-void CDialogFastSTMSettings::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogFastSTMSettings::OnUpdateFastScan(CCmdUI* pCmdUI)
 {
     const CFastSTMSettings* pSettings = GetFastSTMSettings();

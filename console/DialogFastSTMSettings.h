@@ -26,8 +26,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogFastSTMSettings"; }
     // The check box shows the settings' state once the controls exist.
     void InitToolTips() override;
-    // The bar answers for its own controls.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
 protected:
     BOOL OnInitDialog() override;

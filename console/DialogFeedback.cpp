@@ -420,11 +420,6 @@ void CDialogFeedback::OnDestroy()
     CZoltDialogBar::OnDestroy();
 }
 
-void CDialogFeedback::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 CString CDialogFeedback::GetToolTipText(UINT nID)
 {
     ToolTipRecord record;

@@ -59,7 +59,6 @@ public:
     // The first call configures the edits from the feedback object; every call refreshes the
     // buttons, the kind text, the channel list and the head's choice of radios or text.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }
     CZoltComboBox& GetChannelCombo() { return m_comboChannel; }

@@ -142,11 +142,6 @@ void CDialogFeedbackXY::InitToolTips()
     FillCombos();
 }
 
-void CDialogFeedbackXY::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogFeedbackXY::OnDestroy()
 {
     if (auto* pButton = static_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_FEEDBACK_ON_OFF))))

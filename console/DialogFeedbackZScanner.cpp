@@ -150,11 +150,6 @@ void CDialogFeedbackZScanner::InitToolTips()
     FillCombos();
 }
 
-void CDialogFeedbackZScanner::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogFeedbackZScanner::OnDestroy()
 {
     if (auto* pButton = static_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_FEEDBACK_ON_OFF))))

@@ -37,7 +37,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogFeedbackZScanner"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }
     UINT GetOnOffIcon() const { return m_nOnOffIcon; }

@@ -42,11 +42,6 @@ CDialogInputChannels::CDialogInputChannels() : m_pTabs(std::make_unique<CCustomT
 
 CDialogInputChannels::~CDialogInputChannels() = default;
 
-void CDialogInputChannels::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL /*bDisableIfNoHndler*/)
-{
-    CZoltDialogBar::OnUpdateCmdUI(pTarget, FALSE);
-}
-
 BOOL CDialogInputChannels::OnInitDialog()
 {
     const CRect extent = DialogUnitRect(0, 0, 160, 96);

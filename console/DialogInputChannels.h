@@ -38,8 +38,6 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    // The tabs and their pages have no command of the frame's: its idle update leaves them enabled.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // WM_INPUT_GAIN_CHANGED: every page shows the unit's values again.
     LRESULT OnInputParametersChanged(WPARAM wParam, LPARAM lParam);
 

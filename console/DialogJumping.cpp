@@ -302,11 +302,6 @@ void CDialogJumping::InitToolTips()
     UpdateToolTips();
 }
 
-void CDialogJumping::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogJumping::ShowApplied(int iEdit, double lfValue)
 {
     CNumericColorEdit* pEdit = GetEdit(iEdit);

@@ -95,7 +95,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogJumping"; }
     // The controls from the jumping settings once they exist.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     CNumericColorEdit* GetEdit(int iEdit) const;
 
     // An edit's value into the settings with what follows from it, then taken as reference.

@@ -213,11 +213,6 @@ void CDialogMinichiller::OnDestroy()
     CDialogBarResizing::OnDestroy();
 }
 
-void CDialogMinichiller::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogMinichiller::DrawFeedbackButton(const CMinichiller& chiller)
 {
     m_iFeedbackIcon = SetCheckButtonIcon(m_pFeedbackButton.get(), chiller.IsFeedbackOn(), true,

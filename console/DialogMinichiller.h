@@ -48,8 +48,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogMinichiller"; }
 
     void InitToolTips() override;
-    // The bar answers for its set point's state: the frame knows nothing of it.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // The set point (only while the loop is off), then the loop's desired temperature and gains.
     void OnUpdate();
 

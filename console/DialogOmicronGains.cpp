@@ -207,11 +207,6 @@ void CDialogOmicronGains::InitToolTips()
         SetPanelState(static_cast<int>(IDC_PANEL_OMICRON_LASER_POWER_CONTROL), false, false);
 }
 
-void CDialogOmicronGains::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogOmicronGains::ApplyLaserSetPoint(double lfFraction)
 {
     CThreadDSP* pThread = GetThreadDSP();

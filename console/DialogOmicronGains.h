@@ -32,7 +32,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogOmicronGains"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit() const { return m_pEditLaserSetPoint.get(); }
     // Sends the laser power (a fraction) with the DSP thread idle: DAC 0 while the laser is off.

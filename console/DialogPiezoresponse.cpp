@@ -366,11 +366,6 @@ void CDialogPiezoresponse::InitToolTips()
     AddPanel(static_cast<int>(IDC_PANEL_PFM), true, false);
 }
 
-void CDialogPiezoresponse::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogPiezoresponse::OnUpdateControl(CCmdUI* pCmdUI)
 {
     if (!OnUpdateItem(pCmdUI) && !HasConditions(pCmdUI->m_nID))

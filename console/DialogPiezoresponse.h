@@ -63,7 +63,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogPiezoresponse"; }
     // The edits, checks, conditions and tooltips once the controls exist.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     CNumericColorEdit* GetEdit(int iEdit) const;
 
     // The cable connections a switch-on in the mode asks the user to check, in their order:

@@ -142,11 +142,6 @@ void CDialogPlaneScan::InitToolTips()
     RefreshActiveButton();
 }
 
-void CDialogPlaneScan::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogPlaneScan::RefreshActiveButton()
 {
     const CPlaneScan* pPlane = GetPlaneScan();

@@ -40,7 +40,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogPlaneScan"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }
     // "Update": the height and both slopes (their signs reversed) to the plane, at the scan angle.

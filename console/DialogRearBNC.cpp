@@ -131,11 +131,6 @@ void CDialogRearBNC::InitToolTips()
     UpdateLabelsAndRanges();
 }
 
-void CDialogRearBNC::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogRearBNC::SetOutputValue(unsigned k, double lfValue)
 {
     if (k >= OUTPUTS || !m_pEditOutput[k]->GetSafeHwnd())

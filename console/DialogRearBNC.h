@@ -33,7 +33,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogRearBNC"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit(unsigned k) const { return k < OUTPUTS ? m_pEditOutput[k].get() : nullptr; }
     // Shows the value in edit k as the applied one; sends nothing. k above 2 is ignored.

@@ -287,13 +287,6 @@ void CDialogRetrace::InitToolTips()
     SetDialogRetrace(this);
 }
 
-void CDialogRetrace::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The bar answers for its controls: the frame knows neither their conditions nor their
-    // handlers.
-    UpdateDialogControls(this, FALSE);
-}
-
 int CDialogRetrace::EditIndex(const CNumericEdit* pEdit) const
 {
     for (int i = 0; i < EDITS; ++i)

@@ -85,7 +85,6 @@ public:
     // The bar's initialisation once its controls exist: the edits, radios, switches, slider and
     // tooltips from the retrace settings.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit(int iEdit) const;
     CStaticIconActive* GetActivityIcon() { return &m_iconActive; }

@@ -309,13 +309,6 @@ void CDialogScanOptions::InitToolTips()
     SetDialogScanOptions(this);
 }
 
-void CDialogScanOptions::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The bar answers for its controls: the frame knows neither their conditions nor their
-    // handlers.
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogScanOptions::SetButtonCheck(UINT nID, bool bChecked)
 {
     if (GetSafeHwnd() && GetDlgItem(static_cast<int>(nID)))

@@ -93,7 +93,6 @@ public:
     // The bar's initialisation once its controls exist: edits, radios, caption, panel, tooltips
     // and conditions.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // Null for an edit the bar lacks.
     CNumericColorEdit* GetEdit(int iEdit) const;

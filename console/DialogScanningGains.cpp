@@ -143,12 +143,6 @@ void CDialogScanningGains::InitToolTips()
     SetDialogScanningGains(this);
 }
 
-void CDialogScanningGains::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The bar answers for its controls: the frame knows none of their handlers.
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogScanningGains::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollBar)
 {
     if ((nSBCode != SB_LINELEFT && nSBCode != SB_LINERIGHT) || !pScrollBar)

@@ -37,7 +37,6 @@ public:
     // The bar's initialisation once its controls exist: the edits configured as the scan control
     // bar's, their values and the tooltips.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The Z and the XY gain edits, in that order.
     enum eEdit

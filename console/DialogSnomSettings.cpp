@@ -59,11 +59,6 @@ void CDialogSnomSettings::InitToolTips()
     SetWindowText(CAPTION);
 }
 
-void CDialogSnomSettings::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogSnomSettings::OnUpdateGain(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(GetSnomSettings() != nullptr);

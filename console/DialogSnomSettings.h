@@ -34,8 +34,6 @@ public:
     // The edit once the controls exist, with the settings' gain.
     void InitToolTips() override;
     CNumericEdit* GetEdit() const { return m_pEdit.get(); }
-    // The bar answers for its own controls.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
 protected:
     BOOL OnInitDialog() override;

@@ -258,11 +258,6 @@ void CDialogThermoVoltage::InitToolTips()
     RefreshActiveButton();
 }
 
-void CDialogThermoVoltage::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogThermoVoltage::RefreshActiveButton()
 {
     const CThermoVoltageSettings* pSettings = Settings();

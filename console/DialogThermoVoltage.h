@@ -42,7 +42,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogThermoVoltage"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }
     // The scan frequency that gives every point its time (1 / (2 x points x time per point)); 0

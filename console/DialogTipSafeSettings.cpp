@@ -213,11 +213,6 @@ void CDialogTipSafeSettings::OnDestroy()
     CZoltDialogBar::OnDestroy();
 }
 
-void CDialogTipSafeSettings::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 double CDialogTipSafeSettings::GetHalfRange()
 {
     const CMainDAFrame* pFrame = GetMainDAFrame();

@@ -10,7 +10,6 @@
 
 class CButton;
 class CChannel;
-class CFrameWnd;
 class CNumericColorEdit;
 class CScrollBar;
 class CTipSafeSettings;
@@ -29,7 +28,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogTipSafeSettings"; }
 
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // The bar's heading; for the bar itself, while tip safe is on and its channel exists, the
     // range of the signal in which measuring is allowed.
     CString GetToolTipHeader(UINT nID) override;

@@ -332,12 +332,6 @@ void CDialogViewerSettings::OnDestroy()
     CDialogBarResizing::OnDestroy();
 }
 
-void CDialogViewerSettings::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The bar answers for its controls: the frame knows none of their handlers.
-    UpdateDialogControls(this, FALSE);
-}
-
 bool CDialogViewerSettings::IsShowing(int iWindow, int iView) const
 {
     return m_iWindow == iWindow && (iView == -1 || m_iView == iView);

@@ -34,7 +34,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogViewerSettings"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // Whether the bar shows that window and, unless iView is -1, that view of it.
     bool IsShowing(int iWindow, int iView) const;

@@ -100,11 +100,6 @@ void CDialogVirtualChannels::ShowSelection()
                    m_iSelection == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void CDialogVirtualChannels::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogVirtualChannels::OnUpdateFactor()
 {
     if (CChannelsVirtualData* pData = GetChannelsVirtualData())

@@ -8,7 +8,6 @@
 #include "shell/ZoltDialogBar.h"
 
 class CCmdUI;
-class CFrameWnd;
 class CNumericColorEdit;
 
 // The acquisition frame's "Virtual Channels" panel: the fraction of the normal force taken from
@@ -25,7 +24,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogVirtualChannels"; }
 
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetFactorEdit() const { return m_pEditFactor.get(); }
     int GetSelection() const { return m_iSelection; }

@@ -51,7 +51,9 @@
 #include "litho/run/LithoThread.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/GuiApplication.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/InputMessages.h"
 #include "platform/ui/Menu.h"
 #include "platform/win/Array.h"
 #include "platform/win/Files.h"
@@ -295,6 +297,7 @@ ON_UPDATE_COMMAND_UI(ID_XY_COARSE_MOTION, &CMainDAFrame::OnUpdateXYCoarseMotion)
 ON_COMMAND(ID_JOYSTICK_HELP, &CMainDAFrame::OnJoystickHelp)
 ON_UPDATE_COMMAND_UI(ID_JOYSTICK_HELP, &CMainDAFrame::OnUpdateJoystickHelp)
 ON_MESSAGE(WM_JOYSTICK_POV, &CMainDAFrame::OnJoystickPov)
+ON_MESSAGE(WM_DISPLAYCHANGE, &CMainDAFrame::OnDisplayChange)
 ON_COMMAND(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_MOVIE_ACQUISITION, &CMainDAFrame::OnUpdateMovieAcquisition)
 ON_UPDATE_COMMAND_UI(ID_ATOM_TRACKING, &CMainDAFrame::OnUpdateAtomTracking)
@@ -324,16 +327,6 @@ namespace
 constexpr int ACQUISITION_STATUS_PANES = 5;
 constexpr const char* APPROACH_OMICRON_NC_AFM = "Omicron NC-AFM";
 constexpr int WAIT_TEXT_MAX_LENGTH = 255;
-// The last numbers of the keyboard's and the mouse's messages.
-constexpr UINT KEY_MESSAGE_LAST = 0x0109;
-constexpr UINT MOUSE_MESSAGE_LAST = 0x020E;
-
-bool IsInputMessage(UINT message)
-{
-    return (message >= WM_KEYDOWN && message <= KEY_MESSAGE_LAST) ||
-           (message >= WM_MOUSEMOVE && message <= MOUSE_MESSAGE_LAST) || message == WM_CONTEXTMENU;
-}
-
 // The registered frame's broadcast, for the floors below that tell the panels of a change.
 void BroadcastOfRegisteredFrame(UINT message, WPARAM wParam, LPARAM lParam, bool bSend)
 {

@@ -162,6 +162,9 @@ public:
     // From "Toolbar.ini" the records of bars the frame lacks go.
     void OnLoadDockState(CDockState& state, const CString& strIniFile) override;
     static void RemoveFloatingLockInBars(CDockState& state);
+    // WM_DISPLAYCHANGE: while acquiring, the bars' layout is written to "ControlBars.ini" and read
+    // back, so that the bars take their places on the new screen; without an acquisition nothing.
+    LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
     // Panes 1 to 4 show in advanced mode only (emptied for the wizard).
     void ShowStatusPanes();
     // The toolbars of the head's type; TRUE.

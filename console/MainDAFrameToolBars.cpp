@@ -202,6 +202,16 @@ void CMainDAFrame::LoadBarStateFromIni(const CString& strProfile, int iDropLockI
     SetDockState(state);
 }
 
+LRESULT CMainDAFrame::OnDisplayChange(WPARAM, LPARAM)
+{
+    if (!m_pDADoc || m_uiLastToolBarId == 0)
+        return 0;
+    SaveOrLoadBarState(m_uiLastToolBarId, true, CONTROL_BARS_INI, 0);
+    SaveOrLoadBarState(m_uiLastToolBarId, false, CONTROL_BARS_INI, 0);
+    m_bBarState = true;
+    return 0;
+}
+
 void CMainDAFrame::OnLoadDockState(CDockState& state, const CString& strIniFile)
 {
     if (strIniFile != TOOLBAR_INI)

@@ -389,13 +389,6 @@ void CTopoDlgBar::AddControlConditions()
     }
 }
 
-void CTopoDlgBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The bar answers for its controls: the frame knows neither their conditions nor their
-    // handlers.
-    UpdateDialogControls(this, FALSE);
-}
-
 void CTopoDlgBar::OnUpdateSend(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_bEnabled);

@@ -161,8 +161,6 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // The messages with a heap double, by their table; the rest by the message map.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The bar's controls follow their conditions and its own update handlers.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The allowed values of a gain edit for the control unit's maximum gain value: 0.06, 0.29
     // and 1 to 15, those above the maximum dropped and the maximum appended when it is below 15.

@@ -313,11 +313,6 @@ void CValuesDlgBar::OnDestroy()
     CZoltDialogBar::OnDestroy();
 }
 
-void CValuesDlgBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CValuesDlgBar::OnRowChannelChosen(void* pData, const void* pArgument)
 {
     const auto* pRow = static_cast<const RowOwner_t*>(pData);

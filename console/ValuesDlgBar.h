@@ -56,7 +56,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CValuesDlgBar"; }
     // Once: the rows' channels from the settings, the edits, lists and level bars.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void OnLineAcquired(int iLine) override { UpdateValues(iLine, false); }
 
     // The statistics of the line; without force only when the refresh counter says so.

@@ -220,12 +220,6 @@ void CDialogLithoSettings::InitToolTips()
     OnUpdateSettings();
 }
 
-void CDialogLithoSettings::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    // The bar answers for its controls: the frame knows none of their handlers.
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogLithoSettings::ReadControls()
 {
     m_bShowTipPosition = m_checkShowTipPosition.GetCheck() != 0 ? TRUE : FALSE;

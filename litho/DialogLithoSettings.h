@@ -12,7 +12,6 @@
 #include "shell/ZoltDialogBar.h"
 
 class CCmdUI;
-class CFrameWnd;
 class CNumericColorEdit;
 class CScrollBar;
 
@@ -49,7 +48,6 @@ public:
     // Once the window exists: the fields from the settings, the configurations listed and
     // selected, and the values applied once.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The fields' values; the size in nm.
     CMeasure GetSize() const;

@@ -376,11 +376,6 @@ void CDialogDynamicSmall::OnDestroy()
     CDialogBarResizing::OnDestroy();
 }
 
-void CDialogDynamicSmall::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogDynamicSmall::SetPLLMode(bool bAnalog)
 {
     for (const int i : {BAR_EDIT_PHASE_P, BAR_EDIT_PHASE_I})

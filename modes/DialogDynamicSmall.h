@@ -52,7 +52,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogDynamicSmall"; }
     // Once the window exists: the edits, the PLL mode, title, panels, tooltips and conditions.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetBarEdit(int iEdit) const;
     // The bar's own edit of a scroll bar, null for any other.

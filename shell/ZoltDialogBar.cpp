@@ -5,6 +5,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DockContext.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/InputMessages.h"
 #include "platform/ui/TabCtrl.h"
 #include "shell/DialogMessages.h"
 #include "shell/ZoltDialog.h"
@@ -64,9 +65,20 @@ LRESULT CZoltDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CZoltDialogBar::PreTranslateMessage(MSG* pMsg)
 {
-    UpdateDialogControls(this, FALSE);
+    // The controls are right before a key or a click can reach them. The flood of a running
+    // scan's posted messages (a line, a value, a frame) need not pay for a pass each: the idle
+    // pass after them brings the controls up to date.
+    if (pMsg && IsInputMessage(pMsg->message))
+        UpdateDialogControls(this, FALSE);
     RelayEvent(pMsg);
     return CDialogBarCollapsible::PreTranslateMessage(pMsg);
+}
+
+void CZoltDialogBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
+{
+    // The bar answers for its controls: the frame knows neither their conditions nor their
+    // handlers, and would grey every button it has no command for.
+    UpdateDialogControls(this, FALSE);
 }
 
 INT_PTR CZoltDialogBar::HitTestControls(CPoint point) const

@@ -54,6 +54,8 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The idle pass: the bar's own update handlers and condition lists set its controls.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The control under the client point, -1 for empty space or a tab control.
     INT_PTR HitTestControls(CPoint point) const;

@@ -213,11 +213,6 @@ void CDialogCITSSettings::InitToolTips()
     SetWindowText(CAPTION);
 }
 
-void CDialogCITSSettings::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogCITSSettings::UpdateFromSettings(bool bValues)
 {
     if (!GetSafeHwnd() || m_bInitializing)

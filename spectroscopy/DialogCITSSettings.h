@@ -46,7 +46,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogCITSSettings"; }
     void InitToolTips() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The edits into the "CITS" mode: of the two voltages the one nearer the scan's bias starts
     // the ramp (voltage 1 when both are as near).

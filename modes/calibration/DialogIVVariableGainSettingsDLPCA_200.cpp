@@ -114,11 +114,6 @@ void CDialogIVVariableGainSettingsDLPCA_200::InitToolTips()
     SendDLPCA200Settings();
 }
 
-void CDialogIVVariableGainSettingsDLPCA_200::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogIVVariableGainSettingsDLPCA_200::SendDLPCA200Settings()
 {
     const CIVVariableGainSettings* pSettings = GetIVVariableGainSettings();

@@ -27,7 +27,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogIVVariableGainSettingsDLPCA_200"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The converter takes the index (0 to 6; others are ignored); with bSend the amplifier gets
     // it too. The panels hear that the input gain changed.

@@ -117,11 +117,6 @@ void CDialogIVVariableGainSettingsKorvane::InitToolTips()
     }
 }
 
-void CDialogIVVariableGainSettingsKorvane::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogIVVariableGainSettingsKorvane::SetGain(int iIndex)
 {
     CIVVariableGainSettings* pSettings = GetIVVariableGainSettings();

@@ -30,7 +30,6 @@ public:
 
     const char* GetRuntimeClassName() const override { return "CDialogIVVariableGainSettingsKorvane"; }
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The converter takes the index (0 to 3; others are ignored) and the two outputs of the index
     // are sent; the panels hear that the input gain changed.

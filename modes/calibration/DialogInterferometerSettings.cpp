@@ -59,12 +59,6 @@ void CDialogInterferometerSettings::InitToolTips()
     SetWindowText(CAPTION);
 }
 
-void CDialogInterferometerSettings::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The frame has no handler for the bar's edit, which serves with or without a document.
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogInterferometerSettings::Apply()
 {
     if (CInterferometerSettings* pSettings = GetInterferometerSettings())

@@ -28,7 +28,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogInterferometerSettings"; }
     // The edit from the stored voltage, its limits and steps, and the caption.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericEdit* GetVoltageEdit() const { return m_pEditVoltage.get(); }
 

@@ -91,12 +91,6 @@ void CDialogNonLinearSettings::InitToolTips()
     SetWindowText(CAPTION);
 }
 
-void CDialogNonLinearSettings::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The frame has no handler for the bar's button, which serves with or without a document.
-    UpdateDialogControls(this, FALSE);
-}
-
 void CDialogNonLinearSettings::Apply(const CNumericColorEdit* pEdit)
 {
     if (CNonLinearData* pData = GetNonLinearData())

@@ -39,7 +39,6 @@ public:
     const char* GetRuntimeClassName() const override { return "CDialogNonLinearSettings"; }
     // The edits from the document's constants and the caption.
     void InitToolTips() override;
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CNumericColorEdit* GetCEdit() const { return m_pEditC.get(); }
     CNumericColorEdit* GetIEdit() const { return m_pEditI.get(); }

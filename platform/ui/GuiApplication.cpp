@@ -1,6 +1,7 @@
 #include "platform/ui/GuiApplication.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <clocale>
@@ -8,21 +9,44 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/WindowMessages.h"
 #include "platform/ui/Wnd.h"
 
 namespace
 {
-// Every top-level window hears when the application becomes active or another one does.
-void SendActivateApp(Qt::ApplicationState state)
+// The handles first: a receiver may open or close windows.
+void SendToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (state != Qt::ApplicationActive && state != Qt::ApplicationInactive)
-        return;
     std::vector<HWND> arrWindows;
     for (const QWidget* pWidget : QApplication::topLevelWidgets())
         if (const CWnd* pWnd = CWnd::FromWidget(pWidget))
             arrWindows.push_back(pWnd->m_hWnd);
     for (const HWND hWnd : arrWindows)
-        ::SendMessage(hWnd, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? TRUE : FALSE, 0);
+        ::SendMessage(hWnd, message, wParam, lParam);
+}
+
+// Every top-level window hears when the application becomes active or another one does.
+void SendActivateApp(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive || state == Qt::ApplicationInactive)
+        SendToTopLevelWindows(WM_ACTIVATEAPP, state == Qt::ApplicationActive ? TRUE : FALSE, 0);
+}
+
+void SendDisplayChange()
+{
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    if (!pScreen)
+        return;
+    const QRect geometry = pScreen->geometry();
+    SendToTopLevelWindows(
+        WM_DISPLAYCHANGE, static_cast<WPARAM>(pScreen->depth()),
+        MAKELPARAM(static_cast<UINT>(geometry.width()), static_cast<UINT>(geometry.height())));
+}
+
+void WatchScreen(QApplication* pApplication, QScreen* pScreen)
+{
+    QObject::connect(pScreen, &QScreen::geometryChanged, pApplication,
+                     [](const QRect&) { SendDisplayChange(); });
 }
 } // namespace
 
@@ -30,8 +54,18 @@ CGuiApplication::CGuiApplication(int& argc, char** argv)
     : m_pApplication(std::make_unique<QApplication>(argc, argv))
 {
     std::setlocale(LC_NUMERIC, "C");
-    QObject::connect(m_pApplication.get(), &QGuiApplication::applicationStateChanged, m_pApplication.get(),
-                     &SendActivateApp);
+    QApplication* pApplication = m_pApplication.get();
+    QObject::connect(pApplication, &QGuiApplication::applicationStateChanged, pApplication, &SendActivateApp);
+    for (QScreen* pScreen : QGuiApplication::screens())
+        WatchScreen(pApplication, pScreen);
+    QObject::connect(pApplication, &QGuiApplication::screenAdded, pApplication,
+                     [pApplication](QScreen* pScreen)
+                     {
+                         WatchScreen(pApplication, pScreen);
+                         SendDisplayChange();
+                     });
+    QObject::connect(pApplication, &QGuiApplication::primaryScreenChanged, pApplication,
+                     [](QScreen*) { SendDisplayChange(); });
 }
 
 CGuiApplication::~CGuiApplication() = default;

@@ -6,10 +6,14 @@
 
 class QApplication;
 
+// Sent to every top-level window when a screen's size or colour depth changed: wParam the primary
+// screen's bits per pixel, lParam its width in the low word and its height in the high one.
+inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+
 // The Qt application of the process. The thread that makes it is the GUI thread, the only one
 // that touches windows. Its top-level windows hear of it becoming active or inactive
-// (WM_ACTIVATEAPP). Qt takes the locale from the environment when it starts; numbers then go
-// back to the C locale.
+// (WM_ACTIVATEAPP) and of the screens changing (WM_DISPLAYCHANGE). Qt takes the locale from the
+// environment when it starts; numbers then go back to the C locale.
 class CGuiApplication
 {
 public:

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "common/ProgramFolderTest.h"
 #include "common/RecordingCmdUI.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDigitalGainsAndOffsets.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "movies/DialogMovieAcquisitionInProgress.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDialogBar.h"
 #include "shell/ZoltToolBar.h"
 
 namespace
@@ -31,6 +37,7 @@ protected:
             m_pFrame->FinishAcquisition();
         SetMessageBoxTestHook({});
         ProgramFolderTest::TearDown();
+        SetHeadSettings(nullptr);
     }
     // 1 enabled, 0 disabled; the check mark in pnChecked.
     int Enabled(UINT nID, int* pnChecked = nullptr)
@@ -43,7 +50,17 @@ protected:
         return state.m_iEnabled;
     }
 
+    // A key that the frame translates: the bars follow their lists before it.
+    void PressKey() const
+    {
+        MSG msg{};
+        msg.hwnd = m_pFrame->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        CWnd::WalkPreTranslateTree(msg.hwnd, &msg);
+    }
+
     CMainDAFrame* m_pFrame = nullptr;
+    CHeadSettings m_head;
 };
 } // namespace
 
@@ -70,6 +87,11 @@ TEST_F(MainDAFrameCommandStatesTest, TheListsFollowTheStartAndTheFinish)
         {ID_UPDATE_HARVINEX_FIRMWARE, 0, 0},
         {ID_STREAMER_ACQUISITION, 0, 0},
         {ID_ACQUISITION_C6678_LPF, 0, 0},
+        {ID_ACQUISITION_HARVINEX_ADC_EMIF, 0, 0},
+        {ID_ACQUISITION_HARVINEX_ADC_EMIF_EDMA, 0, 0},
+        {ID_ACQUISITION_HARVINEX_ADC_SRIO, 0, 0},
+        {ID_ACQUISITION_HARVINEX_DAC_EMIF, 0, 0},
+        {ID_ACQUISITION_HARVINEX_DAC_EMIF_EDMA, 0, 0},
         // The second head's photodiode never is.
         {ID_ACQUISITION_PHOTODIODE_2ND, 0, 0},
     };
@@ -137,6 +159,44 @@ TEST_F(MainDAFrameCommandStatesTest, TheScanBarIsGreyedAsAWholeWhileItsListFails
     EXPECT_TRUE(pBar->IsWindowEnabled());
 }
 
+TEST_F(MainDAFrameCommandStatesTest, ABarsControlsFollowTheBarsOwnListsOnTheIdlePassAndBeforeInputOnly)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_DIGITAL_GAINS_AND_OFFSETS);
+    PumpPendingMessages();
+    CZoltDialogBar* pBar = m_pFrame->GetViewBar(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS);
+    ASSERT_TRUE(pBar && pBar->IsWindowVisible());
+    CWnd* pButton = pBar->GetDlgItem(IDC_BUTTON_UPDATE_VALUES);
+    ASSERT_NE(pButton, nullptr);
+    const auto idle = [this] { m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE); };
+    const auto pretranslate = [this, pButton](UINT message)
+    {
+        MSG msg{};
+        msg.hwnd = pButton->GetSafeHwnd();
+        msg.message = message;
+        CWnd::WalkPreTranslateTree(m_pFrame->GetSafeHwnd(), &msg);
+    };
+    // The frame has no command for the bar's buttons: its idle pass leaves them to the bar.
+    idle();
+    EXPECT_TRUE(pButton->IsWindowEnabled());
+    // A list of the bar's own that cannot hold (the second head is never used) greys the button
+    // before the next key or click and on the idle pass, not before each posted message.
+    pBar->AddEnableConditions(IDC_BUTTON_UPDATE_VALUES, 2);
+    pretranslate(WM_APP + 1);
+    EXPECT_TRUE(pButton->IsWindowEnabled());
+    pretranslate(WM_LBUTTONDOWN);
+    EXPECT_FALSE(pButton->IsWindowEnabled());
+    pBar->AddEnableConditions(IDC_BUTTON_UPDATE_VALUES, 179);
+    pretranslate(WM_APP + 1);
+    EXPECT_FALSE(pButton->IsWindowEnabled());
+    idle();
+    EXPECT_TRUE(pButton->IsWindowEnabled());
+    pBar->AddEnableConditions(IDC_BUTTON_UPDATE_VALUES, 2);
+    idle();
+    EXPECT_FALSE(pButton->IsWindowEnabled());
+}
+
 TEST_F(MainDAFrameCommandStatesTest, AToolbarButtonFollowsTheFramesListsAndItsTipNamesThem)
 {
     ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
@@ -150,4 +210,37 @@ TEST_F(MainDAFrameCommandStatesTest, AToolbarButtonFollowsTheFramesListsAndItsTi
     const CString strTip = pBar->GetConditionsText(pBar, ID_SCANNING_RETRACE);
     EXPECT_NE(strTip.Find("2nd Head must be used."), -1) << strTip.GetString();
     EXPECT_NE(strTip.Find("Movie acquisition cannot be active."), -1) << strTip.GetString();
+}
+
+TEST_F(MainDAFrameCommandStatesTest, AMovieInProgressGreysThePositionWindowAndTheScanBarButNotTheForceCurves)
+{
+    // A head that approaches by one motor: the scan bar then waits for the movie, the coarse
+    // motion, the curves and the motor.
+    m_head.m_strApproach = "DC Motor";
+    m_head.m_strType = "AFM";
+    SetHeadSettings(&m_head);
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    ASSERT_NE(m_pFrame->GetApproachPanel(), nullptr);
+    CWnd* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    PressKey();
+    EXPECT_TRUE(pScanBar->IsWindowEnabled());
+    EXPECT_EQ(Enabled(ID_POSITION), 1);
+    EXPECT_EQ(Enabled(ID_VIEW_FZ), 1);
+    {
+        // A movie runs while its progress window exists.
+        CDialogMovieAcquisitionInProgress movie(m_pFrame);
+        m_pFrame->m_pDialogMovieAcquisitionInProgress = &movie;
+        EXPECT_EQ(Enabled(ID_POSITION), 0);
+        EXPECT_EQ(Enabled(ID_VIEW_FZ), 1);
+        PressKey();
+        EXPECT_FALSE(pScanBar->IsWindowEnabled());
+        const CString strTip = m_pFrame->GetConditionsText(m_pFrame, ID_POSITION);
+        EXPECT_NE(strTip.Find("Movie acquisition cannot be active."), -1) << strTip.GetString();
+    }
+    // The movie's end gives both back.
+    EXPECT_EQ(m_pFrame->m_pDialogMovieAcquisitionInProgress, nullptr);
+    EXPECT_EQ(Enabled(ID_POSITION), 1);
+    PressKey();
+    EXPECT_TRUE(pScanBar->IsWindowEnabled());
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <utility>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
@@ -12,6 +16,7 @@
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "devices/Electronics.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
@@ -224,4 +229,41 @@ TEST_F(MainDAFrameControlBarsTest, TheFiltersCommandTogglesTheUnitsFiltersBar)
     EXPECT_FALSE(pBar->IsWindowVisible());
     ASSERT_TRUE(m_pFrame->FinishAcquisition());
     EXPECT_EQ(m_pFrame->GetViewBar(ID_DIALOG_HIGH_VOLTAGE_FILTERS), nullptr);
+}
+
+TEST_F(MainDAFrameControlBarsTest, AScreenChangeWritesTheBarsLayoutAndPlacesThemAgainOnlyWhileAcquiring)
+{
+    CIniFile* pLayout = m_pApp->GetControlBarsIniFile();
+    ASSERT_NE(pLayout, nullptr);
+    QScreen* pScreen = QGuiApplication::primaryScreen();
+    ASSERT_NE(pScreen, nullptr);
+    const CString strSummary = "Zolt - Acquisition - Advanced-Summary";
+    const auto screenChanged = [pScreen] { emit pScreen->geometryChanged(pScreen->geometry()); };
+
+    screenChanged();
+    EXPECT_FALSE(pLayout->HasSection(strSummary));
+    EXPECT_FALSE(m_pFrame->m_bBarState);
+
+    // The bars' layout is kept under the frame's toolbar set, as the program's start makes it.
+    m_pFrame->SetToolBarsForResource(IDR_DAFRAME_AFM, true);
+    SetAcquisitionBarMakers(&ALL_MAKERS);
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    ASSERT_NE(m_pFrame->m_pTopoDlgBar, nullptr);
+    const auto places = [this]
+    {
+        std::vector<std::pair<bool, bool>> arrPlaces;
+        for (int i = 0; i < m_pFrame->m_arrayDialogBar.GetSize(); ++i)
+        {
+            const CZoltDialogBar* pBar = m_pFrame->m_arrayDialogBar[i];
+            arrPlaces.emplace_back(pBar->IsInDockBar() != FALSE, pBar->IsWindowVisible() != FALSE);
+        }
+        return arrPlaces;
+    };
+    const std::vector<std::pair<bool, bool>> arrBefore = places();
+    EXPECT_FALSE(pLayout->HasSection(strSummary));
+    screenChanged();
+    EXPECT_TRUE(pLayout->HasSection(strSummary));
+    EXPECT_TRUE(m_pFrame->m_bBarState);
+    // Every bar keeps its dock and its shown state.
+    EXPECT_EQ(places(), arrBefore);
 }

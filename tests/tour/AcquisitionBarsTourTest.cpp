@@ -3,10 +3,12 @@
 #include <fstream>
 
 #include "acquisition/Channel.h"
+#include "acquisition/DigitalGainsAndOffsets.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/OmicronGains.h"
 #include "acquisition/RearBNCData.h"
 #include "app/ZoltApp.h"
+#include "console/DialogDigitalGainsAndOffsets.h"
 #include "console/DialogOmicronGains.h"
 #include "console/DialogRearBNC.h"
 #include "console/MainDAFrame.h"
@@ -109,4 +111,30 @@ TEST_F(AcquisitionBarsTour, TheRearOutputsAndOmicronBarsOpenFromTheViewMenuAndAp
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_FALSE(Menu("View/Tessarel rear BNC outputs"));
+}
+
+TEST_F(AcquisitionBarsTour, TheDigitalGainsBarsButtonsTakeWhatIsTypedIntoTheRecord)
+{
+    std::ofstream(ProgramFolder() / "Ini" / "Zolt.ini", std::ios::app)
+        << "[Digital Gains and Offsets]\n    Offset 1: 2\n    Gain 1: 4\n";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Digital Gains and Offsets"));
+    ASSERT_TRUE(Shows(ID_VIEW_DIGITAL_GAINS_AND_OFFSETS));
+    const DigitalGainsAndOffsetsData_t* pData = DAFrame()->GetDigitalGainsAndOffsetsData();
+    ASSERT_NE(pData, nullptr);
+    // The bar's buttons have no command of the frame's; the idle passes leave them usable.
+    CTourControls bar(DAFrame()->m_pDialogDigitalGainsAndOffsets, "Digital Gains and Offsets (Inputs)");
+    ASSERT_TRUE(bar.Type(IDC_EDIT_DIGITAL_GAIN0 + 3, "2.5"));
+    EXPECT_DOUBLE_EQ(pData->gains[2], 1.0);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE_VALUES));
+    EXPECT_DOUBLE_EQ(pData->gains[2], 2.5);
+    EXPECT_DOUBLE_EQ(pData->gains[1], 4.0);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_INIT_VALUES));
+    EXPECT_DOUBLE_EQ(pData->gains[1], 1.0);
+    EXPECT_DOUBLE_EQ(pData->gains[2], 1.0);
+    EXPECT_DOUBLE_EQ(pData->offsets[1], 0.0);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

@@ -2156,7 +2156,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "WizardSheetTour.SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne, "
          "WizardSheetTour.StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage and 2 more"},
         // menu Acquisition/Advanced Mode
-        {"Acquisition", ID_DATA_ADQUISITION_ADVANCED, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_DATA_ADQUISITION_ADVANCED, CensusKind_e::EXERCISED,
+         "FrameToolWindowsTour.TheAdvancedModeCommandTakesTheWizardFaceBackToTheAdvancedOne"},
         // menu Acquisition/Change Mode
         {"Acquisition", ID_CHANGE_DA_MODE, CensusKind_e::EXERCISED,
          "WizardTour.TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace"},
@@ -2238,9 +2239,11 @@ const std::vector<CensusRow_t>& CommandCensus()
          "SettingsPanelsThreeTour.TheInputGainsAndOffsetsWindowSendsTheUnitsNearestOffsetCode"},
         // menu View/Digital Gains and Offsets and a toolbar button
         {"Acquisition", ID_VIEW_DIGITAL_GAINS_AND_OFFSETS, CensusKind_e::EXERCISED,
-         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
+         "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
+         "AcquisitionBarsTour.TheDigitalGainsBarsButtonsTakeWhatIsTypedIntoTheRecord"},
         // menu View/Digital signals
-        {"Acquisition", ID_VIEW_TESSAREL_DIGITAL_SIGNALS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_VIEW_TESSAREL_DIGITAL_SIGNALS, CensusKind_e::EXERCISED,
+         "FrameToolWindowsTour.TheDigitalSignalsWindowOpensFromItsMenuAndGoesByTheMenuAgainOrItsOkButton"},
         // menu View/Tessarel rear BNC outputs and a toolbar button
         {"Acquisition", ID_VIEW_TESSAREL_REAR_BNC, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
@@ -2376,7 +2379,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39400, CensusKind_e::EXERCISED,
          "DynamicBarsTour.TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy"},
         // menu Scanning/BNC monitors
-        {"Acquisition", ID_TESSAREL_BNC_MONITORS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_TESSAREL_BNC_MONITORS, CensusKind_e::EXERCISED,
+         "FrameToolWindowsTour.TheSimulatedUnitsBncMonitorsOpenTheTessarelRouting"},
         // menu Scanning/Scan options and a toolbar button
         {"Acquisition", ID_SCANNING_GENERAL_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "

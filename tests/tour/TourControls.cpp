@@ -278,6 +278,18 @@ void ClickHeader(CWnd* pWnd, const CCollapsiblePanel& group)
 }
 } // namespace tour_input
 
+namespace
+{
+// A click, then the update pass that the program's loop runs once the click is handled and the
+// loop is idle: the window's controls show the states the click left.
+void ClickThenIdle(CWnd* pControl)
+{
+    tour_input::Click(pControl);
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->OnIdle(0);
+}
+} // namespace
+
 CTourControls::CTourControls(CWnd* pWindow, const CString& strName)
     : m_pWindow(pWindow), m_hWnd(pWindow ? pWindow->GetSafeHwnd() : nullptr), m_strName(strName)
 {
@@ -348,7 +360,7 @@ CWnd* CTourControls::GetControl(UINT nID) const
         return reached;
     if (!qobject_cast<QAbstractButton*>(pControl->GetWidget()))
         return Failure(nID, "not a button");
-    tour_input::Click(pControl);
+    ClickThenIdle(pControl);
     return ::testing::AssertionSuccess();
 }
 
@@ -360,14 +372,9 @@ CWnd* CTourControls::GetControl(UINT nID) const
     auto* pButton = qobject_cast<QAbstractButton*>(pControl->GetWidget());
     if (!pButton || !pButton->isCheckable())
         return Failure(nID, "not a check box");
-    // A three-state box may pass through its third state first. A box that its window ticks from
-    // the state a click made follows at the update pass the program's loop runs once it is idle.
+    // A three-state box may pass through its third state first.
     for (int i = 0; i < 3 && pButton->isChecked() != bChecked; ++i)
-    {
-        tour_input::Click(pControl);
-        if (CWinApp* pApp = AfxGetApp())
-            pApp->OnIdle(0);
-    }
+        ClickThenIdle(pControl);
     if (pButton->isChecked() != bChecked)
         return Failure(nID, bChecked ? "does not take the tick" : "keeps its tick");
     return ::testing::AssertionSuccess();

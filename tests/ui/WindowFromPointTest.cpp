@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/GuiApplication.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/Wnd.h"
 
@@ -26,6 +28,7 @@ class CRecordingWnd : public CWnd
 public:
     std::vector<UINT> m_arrMessages;
     std::vector<BOOL> m_arrActivations;
+    std::vector<LPARAM> m_arrDisplaySizes;
 
 protected:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
@@ -41,6 +44,11 @@ protected:
             m_arrMessages.push_back(WM_MOUSEMOVE);
     }
     void OnActivateApp(BOOL bActive, DWORD) { m_arrActivations.push_back(bActive); }
+    LRESULT OnDisplayChange(WPARAM, LPARAM lParam)
+    {
+        m_arrDisplaySizes.push_back(lParam);
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -48,6 +56,7 @@ BEGIN_MESSAGE_MAP(CRecordingWnd, CWnd)
 ON_WM_SETCURSOR()
 ON_WM_MOUSEMOVE()
 ON_WM_ACTIVATEAPP()
+ON_MESSAGE(WM_DISPLAYCHANGE, &CRecordingWnd::OnDisplayChange)
 END_MESSAGE_MAP()
 
 class WindowFromPointTest : public GuiTest
@@ -169,5 +178,19 @@ TEST_F(WindowFromPointTest, TopLevelWindowsHearTheApplicationTurnActiveOrInactiv
     emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
     emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ((std::vector<BOOL>{FALSE, TRUE}), wnd.m_arrActivations);
+    wnd.DestroyWindow();
+}
+
+TEST_F(WindowFromPointTest, TopLevelWindowsHearTheScreenChangeWithItsNewSize)
+{
+    QScreen* pScreen = QGuiApplication::primaryScreen();
+    ASSERT_NE(pScreen, nullptr);
+    CRecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Top", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    emit pScreen->geometryChanged(pScreen->geometry());
+    const QRect geometry = pScreen->geometry();
+    EXPECT_EQ((std::vector<LPARAM>{
+                  MAKELPARAM(static_cast<UINT>(geometry.width()), static_cast<UINT>(geometry.height()))}),
+              wnd.m_arrDisplaySizes);
     wnd.DestroyWindow();
 }
