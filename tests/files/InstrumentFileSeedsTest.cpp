@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/ForeignReadFixture.h"
+#include "files/SeedTitles.h"
 #include "fuzz/InstrumentFileSeeds.h"
 
 namespace
@@ -40,12 +41,7 @@ TEST_F(InstrumentFileSeedsTest, EachRowsGraphsAreTitledByTheFileTheirSizeAndThei
 {
     constexpr const char* UM = "\xB5m";
     constexpr const char* A = "\xC5";
-    const auto size = [](double x, const char* xUnit, double y, const char* yUnit)
-    {
-        CString text;
-        text.Format("(%.1lf%s x %.1lf%s)", x, xUnit, y, yUnit);
-        return std::string(text.GetString());
-    };
+    const auto size = seed_titles::ScanSize;
     const auto pair = [](const std::string& first, const std::string& second) {
         return std::vector<std::string>{"input Image 1. " + first, "input Image 2. " + second};
     };
@@ -101,11 +97,7 @@ TEST_F(InstrumentFileSeedsTest, EachRowsGraphsAreTitledByTheFileTheirSizeAndThei
         std::vector<std::string> got;
         for (const auto& pGraph : read.arrGraphs)
             got.push_back(pGraph->GetTitle().GetString());
-        const std::string folderPart = path.substr(0, path.size() - std::string("input").size());
-        std::vector<std::string> wanted;
-        for (const std::string& title : expected->second)
-            wanted.push_back(folderPart + title + " :converted");
-        EXPECT_EQ(got, wanted) << seed.strName;
+        EXPECT_EQ(got, seed_titles::ConvertedTitles(path, "input", expected->second)) << seed.strName;
     }
     EXPECT_EQ(nChecked, static_cast<int>(titles.size()));
 }
