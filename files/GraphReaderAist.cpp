@@ -70,6 +70,8 @@ std::unique_ptr<CImageSTM> ReadRasterImage(CZoltStream* pStream, const Raster_t&
         return nullptr;
     auto pImage = std::make_unique<CImageSTM>();
     pImage->SetSize(raster.rows, raster.columns);
+    if (pImage->GetRows() != raster.rows || pImage->GetColumns() != raster.columns)
+        return nullptr;
     std::vector<double> row(static_cast<std::size_t>(raster.columns));
     for (int r = 0; r < raster.rows; ++r)
     {

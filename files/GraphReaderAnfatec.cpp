@@ -11,6 +11,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -95,15 +96,6 @@ bool ReadParameters(CZoltStream* pStream, AnfatecParameters_t* pParameters, cons
     return true;
 }
 
-// The parameter file's folder with its separator: data files are looked for there only.
-CString FolderOf(const CString& path)
-{
-    const int slash = path.ReverseFind('/');
-    const int backslash = path.ReverseFind('\\');
-    const int cut = slash > backslash ? slash : backslash;
-    return cut < 0 ? CString() : path.Left(cut + 1);
-}
-
 bool IsPlainName(const CString& name)
 {
     return !name.IsEmpty() && name.Find('/') < 0 && name.Find('\\') < 0 && name.Find("..") < 0;
@@ -133,7 +125,8 @@ int CGraphReader::ReadAnfatecFile(CZoltStream* pStream, CGraphArray* pGraphs,
         return RefuseForeignFile(READER, name, "it states no image size");
     const int rows = static_cast<int>(llRows);
     const int columns = static_cast<int>(llColumns);
-    const CString folder = FolderOf(name);
+    // Data files are looked for in the parameter file's folder only.
+    const CString folder = GetFolderOfPath(name);
     for (std::size_t n = 0; n < parameters.arrFileNames.size(); ++n)
     {
         const CString& fileName = parameters.arrFileNames[n];

@@ -88,11 +88,16 @@ int CGraphReader::ReadAsylumFile(CZoltStream* pStream, CGraphArray* pGraphs,
         return RefuseForeignFile(READER, name, "its data type is not one of the wave types read");
     if (layout.points <= 0 || layout.columns < 0)
         return RefuseForeignFile(READER, name, "its point or column count is not positive");
-    // Every count in 64 bits, and the values inside the file, before anything is allocated.
-    const LONGLONG llBytes = LONGLONG{layout.columns} * layout.points * width;
+    // Every count in 64 bits, and the values inside the file, before anything is allocated: a
+    // column must fit in the file before the columns are multiplied by it.
+    const LONGLONG llLength = pStream->GetLength();
+    const LONGLONG llColumnBytes = LONGLONG{layout.points} * width;
+    if (llColumnBytes > llLength || layout.columns > llLength / llColumnBytes)
+        return RefuseForeignFile(READER, name, "its values lie outside the file");
+    const LONGLONG llBytes = layout.columns * llColumnBytes;
     const LONGLONG llFirst =
         layout.bForce ? LONGLONG{layout.recordSize} - llBytes + 64 : LONGLONG{layout.recordSize} - llBytes;
-    if (llFirst < 0 || llFirst + llBytes > pStream->GetLength())
+    if (llFirst < 0 || llFirst + llBytes > llLength)
         return RefuseForeignFile(READER, name, "its values lie outside the file");
     const int nCurves = layout.bForce ? layout.columns - 1 : 1;
     for (int i = 0; i < nCurves; ++i)

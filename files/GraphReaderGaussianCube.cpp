@@ -1,9 +1,13 @@
+#include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "data/Graph.h"
@@ -54,6 +58,32 @@ bool ReadAxisLine(CZoltStream* pStream, CubeAxis_t* pAxis)
 bool IsSeparator(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+// A value piece as a single-precision number, or the previous value when it is none. A magnitude
+// beyond single precision keeps its sign at the largest float, one below it becomes 0: the plain
+// conversion would leave such a piece at 0 whatever its size.
+float ReadPiece(const char* pBegin, const char* pEnd, float fPrevious)
+{
+    const char* pNumber = pBegin < pEnd && *pBegin == '+' ? pBegin + 1 : pBegin;
+    float fRead = 0.0F;
+    const std::from_chars_result narrow = std::from_chars(pNumber, pEnd, fRead);
+    if (narrow.ptr == pNumber)
+        return fPrevious;
+    if (narrow.ec != std::errc::result_out_of_range)
+        return fRead;
+    const bool bNegative = *pNumber == '-';
+    double lfRead = 0.0;
+    if (std::from_chars(pNumber, pEnd, lfRead).ec != std::errc{})
+    {
+        // Beyond double precision too: an exponent's sign tells a huge value from a tiny one.
+        const std::string_view piece(pNumber, static_cast<std::size_t>(narrow.ptr - pNumber));
+        const bool bTiny =
+            piece.find("e-") != std::string_view::npos || piece.find("E-") != std::string_view::npos;
+        lfRead = bTiny ? 0.0 : DBL_MAX;
+    }
+    const double lfMagnitude = std::fabs(lfRead) > FLT_MAX ? FLT_MAX : std::fabs(lfRead);
+    return static_cast<float>(bNegative ? -lfMagnitude : lfMagnitude);
 }
 
 constexpr const char* READER = "ReadGaussianCubeFile";
@@ -185,10 +215,7 @@ int CGraphReader::ReadGaussianCubeFile(CZoltStream* pStream, CGraphArray* pGraph
                     const char* pPiece = p;
                     while (p < pEnd && !IsSeparator(*p))
                         ++p;
-                    float fRead = 0.0F;
-                    const char* pNumber = *pPiece == '+' ? pPiece + 1 : pPiece;
-                    if (std::from_chars(pNumber, p, fRead).ptr != pNumber)
-                        fValue = fRead;
+                    fValue = ReadPiece(pPiece, p, fValue);
                     pBuilder->SetGridValue(i, j, k, fValue);
                 }
             pContext->StepProgress();

@@ -84,8 +84,9 @@ int CGraphReader::ReadInt16StackFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const int columns = words[1];
     const int nImages = words[2];
     const LONGLONG llImageBytes = 2 * LONGLONG{rows} * columns;
-    // The stack must lie inside the file; its length is one of the format's.
-    if (rows <= 0 || columns <= 0 || llImageBytes * nImages > pStream->GetLength())
+    // The stack must lie inside the file after its header, before any image is made: a file of
+    // exactly the images' length, which the detector takes, lacks the header's 16 bytes.
+    if (rows <= 0 || columns <= 0 || llImageBytes * nImages > pStream->GetLength() - IMAGES_AT)
         return RefuseForeignFile(READER, name, "its images do not fit in the file");
     const LONGLONG llTrailerAt = IMAGES_AT + llImageBytes * nImages;
     SxmTrailer_t trailer;

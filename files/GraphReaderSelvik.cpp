@@ -9,6 +9,7 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/ZoltStream.h"
 
 namespace
@@ -199,10 +200,13 @@ int CGraphReader::ReadSelvikLaboratoryFile(CZoltStream* pStream, CGraphArray* pG
     if (!header.bHasVolume)
         return RefuseForeignFile(READER, name, "it states no data volume");
 
-    // The data file beside it: the header's name with "dat" for its last three characters.
-    if (name.GetLength() < 3)
+    // The data file beside it: the header's name with "dat" for its last three characters. A name
+    // shorter than that would reach into the name of its folder, so the folder is cut off first.
+    const CString folder = GetFolderOfPath(name);
+    const CString fileName = name.Mid(folder.GetLength());
+    if (fileName.GetLength() < 3)
         return RefuseForeignFile(READER, name, "its name leaves no data file");
-    const CString dataName = name.Left(name.GetLength() - 3) + "dat";
+    const CString dataName = folder + fileName.Left(fileName.GetLength() - 3) + "dat";
     CZoltStream data;
     if (!data.Open(dataName))
     {

@@ -149,9 +149,11 @@ CImageSTM* CNanoscopeTools::ReadImage(CCommonStreamInterface* pStream, const CSt
     const int iHeight = iLastRow - iFirstRow + 1;
     const LONGLONG llLength = pStream->GetLength();
     const bool bText = iFileKind == NANOSCOPE_FILE_FORCE_TEXT;
-    // Every sample the image takes lies in the file before anything is allocated.
-    const LONGLONG llNeeded = bText ? llRows * llColumns * TEXT_BYTES_PER_VALUE : llRows * llColumns * iBytes;
-    if ((bText ? llNeeded > llLength : llNeeded > llLength - llOffset))
+    // Every sample the image takes lies in the file before anything is allocated. Rows and columns
+    // are each below 2^31, so their product stays in 64 bits; it is divided into, not multiplied.
+    const LONGLONG llValueBytes = bText ? TEXT_BYTES_PER_VALUE : iBytes;
+    const LONGLONG llAvailable = bText ? llLength : llLength - llOffset;
+    if (llAvailable < 0 || llRows * llColumns > llAvailable / llValueBytes)
     {
         LogMessage("[CNanoscopeTools::ReadImage] %s: %d x %d samples do not fit the file",
                    strSection.GetString(), iColumns, iRows);

@@ -182,15 +182,19 @@ CImageSTM* ReadTiffStrips(CCommonStreamInterface* pStream, const TiffImageTags_t
     const int iBytes = tags.m_iBytesPerSample;
     const int iSamples = std::max(tags.m_iSamplesPerPixel, 1);
     const LONGLONG llLength = pStream->GetLength();
-    const LONGLONG llRowBytes = static_cast<LONGLONG>(iColumns) * iBytes * iSamples;
-    // Every pixel's samples fit the file, and every strip begins inside it.
-    if (iRows < 1 || iColumns < 1 || iBytes < 1 || tags.m_arrStripOffsets.empty() ||
-        llRowBytes * iRows > llLength ||
+    // Every pixel's samples fit the file, and every strip begins inside it. Each count is held
+    // against the file before the next multiplies it, so no product leaves 64 bits.
+    const LONGLONG llPixelBytes = static_cast<LONGLONG>(iBytes) * iSamples;
+    const bool bSamplesFit = iRows >= 1 && iColumns >= 1 && iBytes >= 1 && llPixelBytes <= llLength &&
+                             iColumns <= llLength / llPixelBytes &&
+                             iRows <= llLength / (iColumns * llPixelBytes);
+    const LONGLONG llRowBytes = bSamplesFit ? iColumns * llPixelBytes : 0;
+    if (!bSamplesFit || tags.m_arrStripOffsets.empty() ||
         std::any_of(tags.m_arrStripOffsets.begin(), tags.m_arrStripOffsets.end(),
                     [llLength](int iOffset) { return static_cast<std::uint32_t>(iOffset) > llLength; }))
     {
-        LogMessage("[ReadTiffStrips] %d x %d samples of %d bytes do not fit the %lld bytes of the file",
-                   iColumns, iRows, iBytes * iSamples, static_cast<long long>(llLength));
+        LogMessage("[ReadTiffStrips] %d x %d samples of %lld bytes do not fit the %lld bytes of the file",
+                   iColumns, iRows, static_cast<long long>(llPixelBytes), static_cast<long long>(llLength));
         return nullptr;
     }
     auto pImage = std::unique_ptr<CImageSTM>(new (std::nothrow) CImageSTM);

@@ -9,6 +9,7 @@
 #include "data/Graph.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/SeedTitles.h"
 #include "foundation/ZoltStream.h"
 #include "fuzz/FormatTableReaderSeeds.h"
 #include "fuzz/InstrumentFileSeeds.h"
@@ -50,12 +51,7 @@ TEST_F(FormatTableSeedsTest, EachRowsGraphsAreTitledByTheFileTheirSizeAndTheirOw
 {
     constexpr const char* UM = "\xB5m";
     constexpr const char* A = "\xC5";
-    const auto size = [](double x, const char* xUnit, double y, const char* yUnit)
-    {
-        CString text;
-        text.Format("(%.1lf%s x %.1lf%s)", x, xUnit, y, yUnit);
-        return std::string(text.GetString());
-    };
+    const auto size = seed_titles::ScanSize;
     const std::map<std::string, std::vector<std::string>> titles = {
         {"quellbrandt-integers", {"input " + size(2, "nm", 2, "nm")}},
         {"quellbrandt-floats", {"input " + size(2, "nm", 2, "nm")}},
@@ -111,11 +107,7 @@ TEST_F(FormatTableSeedsTest, EachRowsGraphsAreTitledByTheFileTheirSizeAndTheirOw
             read.push_back(pGraph->GetTitle().GetString());
             delete pGraph;
         }
-        std::vector<std::string> wanted;
-        const std::string folderPart = path.substr(0, path.size() - std::string("input").size());
-        for (const std::string& title : expected->second)
-            wanted.push_back(folderPart + title + " :converted");
-        EXPECT_EQ(read, wanted) << seed.strName;
+        EXPECT_EQ(read, seed_titles::ConvertedTitles(path, "input", expected->second)) << seed.strName;
     }
     UnregisterImageProcesses();
 }

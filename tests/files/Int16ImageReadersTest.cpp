@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LogLines.h"
 #include "files/ForeignBytes.h"
 #include "files/ForeignReadFixture.h"
 #include "foundation/ImageHeader.h"
@@ -199,4 +200,14 @@ TEST_F(Int16ImageReadersTest, AnImageSxmStackWithoutATrailerHasSizesOfOneNanomet
     EXPECT_DOUBLE_EQ(read.Image(1)->GetXAmplitude().GetValue("nm"), 1.0);
     EXPECT_DOUBLE_EQ(read.Image(1)->GetZAmplitude().GetValue("nm"), 1.0);
     ExpectRefused("stack.sxm", {{"shorter than 512 bytes", SxmFile(4, 4, {std::vector<int>(16, 1)}, -1)}});
+}
+
+TEST_F(Int16ImageReadersTest, AnImageSxmFileOfExactlyItsImagesLengthLacksItsHeaderAndIsRefusedBeforeAnyImage)
+{
+    // 16 x 16 x 1 values in 512 bytes: the length the detector takes with no header at all.
+    std::string bytes = Words({16, 16, 1});
+    bytes.resize(512, '\0');
+    ExpectRefused("bare.sxm", {{"exactly the images' bytes", bytes}});
+    EXPECT_TRUE(LogContains("bare.sxm is refused: its images do not fit in the file"));
+    EXPECT_FALSE(LogContains("bare.sxm is refused: an image ends early"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <memory>
 #include <string>
 #include <vector>
@@ -479,6 +480,21 @@ TEST_F(IsoSurfaceReadersTest, ACubeFileGivesItsBoxInBohrItsAtomsAndItsValuesAxis
     // Relative to the origin, in Bohr.
     EXPECT_NEAR(m_built.positions[0], 1.0, 1e-9);
     EXPECT_NEAR(m_built.positions[2], -1.0, 1e-9);
+}
+
+TEST_F(IsoSurfaceReadersTest, CubeValuesBeyondSinglePrecisionKeepTheirSignAtTheLargestFloatAndTinyOnesAre0)
+{
+    CGraphArray graphs;
+    ASSERT_EQ(Read("density.cube", Cube(BOHR_COUNTS, ONE_ATOM, "1e40 -1e40 1e-50\n+1e400 -1e400 -1e-400\n"),
+                   &graphs),
+              GRAPH_READ_OK);
+    for (CGraph* pGraph : graphs)
+        delete pGraph;
+    ASSERT_EQ(m_built.grid.size(), 6U);
+    const float expected[] = {FLT_MAX, -FLT_MAX, 0.0F};
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(m_built.grid.at(static_cast<std::size_t>(k * 2 + i)), expected[k]) << i << ", " << k;
 }
 
 TEST_F(IsoSurfaceReadersTest, NegativeCountsAlongTheFirstAxesMeanAngstroms)

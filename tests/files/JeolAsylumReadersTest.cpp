@@ -210,6 +210,9 @@ TEST_F(JeolAsylumReadersTest, WavesOfOtherTypesOrNamesAreNotRead)
     // Complex values are a format not read; another name is not a profile of this row at all.
     EXPECT_EQ(Read("complex.ibw", ForceBytes(1, 2, {{1, 2}, {3, 4}})).iResult, GRAPH_READ_UNKNOWN_FORMAT);
     const Read_t other = Read("other.ibw", ProfileBytes(2, 3, {1, 2, 3}, "OtherWaves!"));
+    // Their bytes are more than 64 bits hold.
+    std::string manyColumns = ForceBytes(4, 0x7FFFFFFF, {{1, 2}, {3, 4}});
+    manyColumns.replace(136, 4, Le32s(0x7FFFFFFF));
     EXPECT_NE(other.iResult, GRAPH_READ_OK);
     EXPECT_TRUE(other.arrGraphs.empty());
     ExpectRefused("bad.ibw",
@@ -221,6 +224,7 @@ TEST_F(JeolAsylumReadersTest, WavesOfOtherTypesOrNamesAreNotRead)
                       {"values before the file", ForceBytes(2, 2, {{1, 2}, {3, 4}}, -100)},
                       {"a record size of 2^31 - 1", ForceBytes(2, 2, {{1, 2}, {3, 4}}, 0x7FFFFFFF)},
                       {"2^31 - 1 points", ForceBytes(2, 0x7FFFFFFF, {{1, 2}, {3, 4}})},
+                      {"2^31 - 1 columns of 2^31 - 1 doubles", manyColumns},
                       {"cut in its header", ProfileBytes(2, 3, {1, 2, 3}).substr(0, 60)},
                   });
 }

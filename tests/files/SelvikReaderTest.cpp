@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,11 @@ TEST_F(SelvikReaderTest, DamagedPairsAreRefused)
         const std::string header = SelvikHeader(c.layout);
         ExpectRefused("scan.inf", {{c.pszName, header}});
     }
+    // A name of fewer than three letters takes no data file from the name of its folder: "in/xy"
+    // would otherwise read "indat" beside the folder.
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.Path() / "in"));
+    Write("indat", Codes(CODES));
+    ExpectRefused("in/xy", {{"a name of two letters", SelvikHeader(SelvikLayout_t())}});
     // Without its data file the header alone is refused.
     ExpectRefused("alone.inf", {{"no data file", SelvikHeader(SelvikLayout_t())}});
     ExpectRefused("cut.inf",

@@ -682,6 +682,25 @@ TEST_F(SeparateParserReadersTest, TitlesOfNanonisSpectroscopyAndXmlGraphsAreTheP
     }
 }
 
+// The table names what a reader read only when the reader succeeded: the image an Omicron
+// parameter file gave before its empty one stays as the reader made it.
+TEST_F(SeparateParserReadersTest, Row86GraphsAreNamedAfterSuccessOnly)
+{
+    const std::string omicron = "; Omicron SPM Control parameters\r\n";
+    CGraphArray graphs;
+    ASSERT_EQ(ReadFile(omicron, {true, {GRAPH, GRAPH}, {}}, &graphs), GRAPH_READ_OK);
+    ASSERT_EQ(graphs.GetSize(), 2);
+    EXPECT_EQ(graphs[0]->m_strSourceName, CString(m_path.c_str()));
+    EXPECT_GT(graphs[1]->m_strTitle.Find(" :converted"), 0) << graphs[1]->m_strTitle.GetString();
+    DeleteGraphs(&graphs);
+
+    ASSERT_EQ(ReadFile(omicron, {true, {GRAPH, EMPTY_IMAGE, GRAPH}, {}}, &graphs), GRAPH_READ_PARTIAL);
+    ASSERT_EQ(graphs.GetSize(), 1);
+    EXPECT_TRUE(graphs[0]->m_strSourceName.IsEmpty());
+    EXPECT_EQ(graphs[0]->m_strTitle.Find(" :converted"), -1) << graphs[0]->m_strTitle.GetString();
+    DeleteGraphs(&graphs);
+}
+
 TEST_F(SeparateParserReadersTest, SwitchedOffRowsAndRowsWithoutAParserRefuseWith5)
 {
     const struct

@@ -402,6 +402,14 @@ TEST_F(TiffReaderTest, DamagedFilesAreRefusedWithinTheirSize)
         {"a strip beyond the file", Changed([&](Tiff_t& f) { Tag(f, 273) = f.Long(273, 0x7FFFFF00); })},
         {"2^31 - 1 columns",
          Changed([&](Tiff_t& f) { Tag(f, 256) = f.Entry(256, TIFF_LONG, 1, f.U32(0x7FFFFFFF)); })},
+        {"2^31 - 1 columns of 2^31 - 1 samples of 8 bytes", Changed(
+                                                                [&](Tiff_t& f)
+                                                                {
+                                                                    Tag(f, 256) = f.Long(256, 0x7FFFFFFF);
+                                                                    Tag(f, 258) = f.Short(258, 64);
+                                                                    f.directories[0].push_back(
+                                                                        f.Long(277, 0x7FFFFFFF));
+                                                                })},
         {"rows and columns of 65535", Changed(
                                           [&](Tiff_t& f)
                                           {
