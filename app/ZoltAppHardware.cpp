@@ -1,6 +1,8 @@
 #include "acquisition/GlobalAccessors.h"
 #include "app/HardwareSummary.h"
 #include "app/ZoltApp.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
 #include "devices/Tessarel.h"
 #include "devices/Vaxi.h"
 #include "dsp/DPRam.h"
@@ -9,11 +11,20 @@
 
 namespace
 {
-// The control units are not part of the program yet: the acquisition has none, and so no
-// lock-in board, and no detector finds one.
-bool GetAcquisitionControlUnit(CString* /*pstrUnit*/, int* /*pnLockIns*/, int* /*piAmpliqModel*/)
+// The model an Ampliq unit reports of itself.
+constexpr int AMPLIQ_REPORTED_MODEL = 2;
+
+// The acquisition's control unit by its name, lock-in boards and model; false while there is no
+// unit or its first lock-in board does not exist, which leaves the shared words as they were.
+bool GetAcquisitionControlUnit(CString* pstrUnit, int* pnLockIns, int* piAmpliqModel)
 {
-    return false;
+    CElectronics* pElectronics = GetElectronics();
+    if (!pElectronics || !GetLockIn(0))
+        return false;
+    *pstrUnit = pElectronics->GetModelName();
+    *pnLockIns = pElectronics->GetLockInCount();
+    *piAmpliqModel = AMPLIQ_REPORTED_MODEL;
+    return true;
 }
 
 BOOL DetectAmpliq(BOOL* pbAtLeastOneLockIn, BOOL* pbTwoLockIns)

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadSettings.h"
 #include "app/HardwareSummary.h"
 #include "app/InstanceRegistry.h"
 #include "app/ZoltApp.h"
@@ -12,7 +15,11 @@
 #include "common/LogLines.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/DummyElectronics.h"
+#include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
 #include "dsp/DspFactory.h"
 #include "foundation/Logger.h"
 #include "platform/ui/MessagePump.h"
@@ -224,4 +231,62 @@ TEST_F(AppHardwareTest, OnlyTheAcquisitionFaceAndTheEndOfAnAcquisitionWriteTheRe
     EXPECT_EQ(pRegistry->GetRecord()->iAcquisitionOwner, ACQUISITION_OWNER_FINISHED);
     EXPECT_EQ(pRegistry->GetOldRecord()->iAcquisitionOwner, ACQUISITION_OWNER_FINISHED);
     EXPECT_EQ(pRegistry->IsAcquisitionRunningInAnyInstance(), 2);
+}
+
+namespace
+{
+// A simulated unit under another name, with the lock-in boards the test gives it.
+class CNamedUnit : public CDummyElectronics
+{
+public:
+    CNamedUnit(const char* pszName, int nLockIns) : m_strName(pszName)
+    {
+        for (int i = 0; i < nLockIns; ++i)
+            AddLockIn(i, std::unique_ptr<CCommonLockIn>(CreateLockIn(i)));
+    }
+    CString GetModelName() override { return m_strName; }
+
+private:
+    CString m_strName;
+};
+} // namespace
+
+TEST_F(AppHardwareTest, AnAcquisitionsControlUnitIsWrittenByItsNameAndLockInBoards)
+{
+    const struct
+    {
+        const char* pszUnit;
+        int nLockIns;
+        DWORD dwWord;
+    } cases[] = {
+        {"Tessarel", 1, 4},
+        {"Tessarel", 2, 8},
+        {"Ampliq", 1, 64},
+        {"Tessarel (SIM)", 2, 0},
+        // Without its first lock-in board the unit is not asked: the word stays as it was.
+        {"Tessarel", 0, 99},
+    };
+    CHeadSettings head;
+    SetHeadSettings(&head);
+    CDADoc document;
+    SetDADoc(&document);
+    CDPRam dpram;
+    SetDPRam(&dpram);
+    CInstanceRegistry* pRegistry = m_pApp->GetInstanceRegistry();
+    for (const auto& c : cases)
+    {
+        CNamedUnit unit(c.pszUnit, c.nLockIns);
+        SetElectronics(&unit);
+        const DWORD dwUnset = 99;
+        ASSERT_TRUE(pRegistry->UpdateSharedTimeStamp(FALSE, nullptr, &dwUnset));
+        m_pApp->UpdateSharedHardwareInfo(TRUE);
+        SetElectronics(nullptr);
+        EXPECT_EQ(pRegistry->GetRecord()->dwElectronics, c.dwWord) << c.pszUnit << " " << c.nLockIns;
+        EXPECT_EQ(pRegistry->GetOldRecord()->iAcquisitionOwner, ACQUISITION_OWNER_FINISHED);
+    }
+    // No real board is present: the DSP word says none.
+    EXPECT_EQ(pRegistry->GetRecord()->dwDsp, 0u);
+    SetDPRam(nullptr);
+    SetDADoc(nullptr);
+    SetHeadSettings(nullptr);
 }
