@@ -841,5 +841,9 @@ TEST_F(AnalysisTour, TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt)
     EXPECT_EQ(strPoints, "100");
     CMDIChildWnd* pCurve = WindowTitled("Bearing Plot from ");
     ASSERT_NE(pCurve, nullptr) << "OK opened no bearing curve; there are " << WindowTitles();
-    EXPECT_TRUE(WaitForPicture(ViewOf(pCurve), "the bearing curve", ShowsSomething));
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(pCurve));
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(WaitForPicture(pView, "the bearing curve", ShowsSomething))
+        << "; the curve has " << (pView->GetCurve() ? pView->GetCurve()->GetNumberOfLines() : -1)
+        << " lines of " << (pView->GetCurve() ? pView->GetCurve()->GetNumberOfPoints(-1) : -1) << " points";
 }
