@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <vector>
 
 #include "acquisition/Channel.h"
@@ -542,6 +546,50 @@ TEST_F(SpectroscopyImagingLiveViewTest, EachFilterCommandOfTheToolbarChangesWhat
     notice.iDelta = 1;
     m_pView->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
     EXPECT_EQ(m_pData->GetShownImage(0), m_pData->GetNumberOfPointsPerRamp());
+}
+
+TEST_F(SpectroscopyImagingLiveViewTest, TheRangeEditsRefuseAMinusSignAndAFifthDigitAndStopAtTheirMaximum)
+{
+    auto typed = [](CNumericColorEdit* pEdit, const char* pszKeys)
+    {
+        pEdit->SetWindowText("");
+        pEdit->SetSel(0, 0);
+        for (const char* p = pszKeys; *p; ++p)
+        {
+            const int iKey = *p == '.'   ? static_cast<int>(Qt::Key_Period)
+                             : *p == '-' ? static_cast<int>(Qt::Key_Minus)
+                                         : static_cast<int>(*p);
+            QKeyEvent press(QEvent::KeyPress, iKey, Qt::NoModifier, QString(QChar(*p)));
+            QCoreApplication::sendEvent(pEdit->GetWidget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, iKey, Qt::NoModifier, QString(QChar(*p)));
+            QCoreApplication::sendEvent(pEdit->GetWidget(), &release);
+        }
+        CString strText;
+        pEdit->GetWindowText(strText);
+        return strText;
+    };
+    for (int r = 0; r < m_pData->GetNumberOfRows(); ++r)
+        FillRow(r, 100 * r);
+    const struct
+    {
+        CNumericColorEdit* pEdit;
+        int iImage;
+    } ranges[] = {{m_pView->GetTopoRangeEdit(), 0}, {m_pView->GetInputRangeEdit(), 1}};
+    for (const auto& range : ranges)
+    {
+        CNumericColorEdit* pEdit = range.pEdit;
+        ASSERT_TRUE(pEdit);
+        EXPECT_EQ(typed(pEdit, "-5"), "5") << "no minus sign";
+        EXPECT_EQ(typed(pEdit, "12345"), "1234") << "four digits before the point";
+        const std::vector<BYTE> before = Bits(range.iImage);
+        EXPECT_EQ(typed(pEdit, "0.5"), "0.5");
+        EXPECT_DOUBLE_EQ(pEdit->GetValue(), 0.5) << "the typed range is the edit's value";
+        EXPECT_NE(Bits(range.iImage), before) << "and the map is drawn with it";
+        EXPECT_TRUE(pEdit->SetValue(CSpectroscopyImagingAcquisitionView::MAX_RANGE));
+        EXPECT_DOUBLE_EQ(pEdit->GetValue(), CSpectroscopyImagingAcquisitionView::MAX_RANGE) << "set";
+        EXPECT_DOUBLE_EQ(pEdit->Step(true), CSpectroscopyImagingAcquisitionView::MAX_RANGE);
+        EXPECT_DOUBLE_EQ(pEdit->GetValue(), CSpectroscopyImagingAcquisitionView::MAX_RANGE);
+    }
 }
 
 TEST_F(SpectroscopyImagingLiveViewTest, TheRampCommandsFollowTheScanAndTheRamps)
