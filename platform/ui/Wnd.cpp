@@ -1036,8 +1036,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT nID = LOWORD(wParam);
-    if (nID == 0)
-        return FALSE;
+    // A control's notification goes back to the control first, whatever its id: a control made
+    // with id 0 still handles its own changes.
     if (lParam)
     {
         LRESULT lResult = 0;
@@ -1045,6 +1045,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         if (pChild && pChild != this && pChild->OnChildNotify(WM_COMMAND, wParam, lParam, &lResult))
             return TRUE;
     }
+    if (nID == 0)
+        return FALSE;
     // Menus and accelerators send no control handle; their code is a plain command.
     const int nCode = lParam ? HIWORD(wParam) : CN_COMMAND;
     return OnCmdMsg(nID, nCode, nullptr, nullptr);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <vector>
 
 #include "acquisition/Channel.h"
@@ -24,6 +28,8 @@
 #include "dsp/DPRam.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/ScriptedDsp.h"
+#include "foundation/IniFile.h"
+#include "foundation/WindowPlacementText.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -542,6 +548,101 @@ TEST_F(SpectroscopyImagingLiveViewTest, EachFilterCommandOfTheToolbarChangesWhat
     notice.iDelta = 1;
     m_pView->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
     EXPECT_EQ(m_pData->GetShownImage(0), m_pData->GetNumberOfPointsPerRamp());
+}
+
+TEST_F(SpectroscopyImagingLiveViewTest, TheRangeEditsRefuseAMinusSignAndAFifthDigitAndStopAtTheirMaximum)
+{
+    auto typed = [](CNumericColorEdit* pEdit, const char* pszKeys)
+    {
+        pEdit->SetWindowText("");
+        pEdit->SetSel(0, 0);
+        for (const char* p = pszKeys; *p; ++p)
+        {
+            const int iKey = *p == '.'   ? static_cast<int>(Qt::Key_Period)
+                             : *p == '-' ? static_cast<int>(Qt::Key_Minus)
+                                         : static_cast<int>(*p);
+            QKeyEvent press(QEvent::KeyPress, iKey, Qt::NoModifier, QString(QChar(*p)));
+            QCoreApplication::sendEvent(pEdit->GetWidget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, iKey, Qt::NoModifier, QString(QChar(*p)));
+            QCoreApplication::sendEvent(pEdit->GetWidget(), &release);
+        }
+        CString strText;
+        pEdit->GetWindowText(strText);
+        return strText;
+    };
+    for (int r = 0; r < m_pData->GetNumberOfRows(); ++r)
+        FillRow(r, 100 * r);
+    const struct
+    {
+        CNumericColorEdit* pEdit;
+        int iImage;
+    } ranges[] = {{m_pView->GetTopoRangeEdit(), 0}, {m_pView->GetInputRangeEdit(), 1}};
+    for (const auto& range : ranges)
+    {
+        CNumericColorEdit* pEdit = range.pEdit;
+        ASSERT_TRUE(pEdit);
+        EXPECT_EQ(typed(pEdit, "-5"), "5") << "no minus sign";
+        EXPECT_EQ(typed(pEdit, "12345"), "1234") << "four digits before the point";
+        const std::vector<BYTE> before = Bits(range.iImage);
+        EXPECT_EQ(typed(pEdit, "0.5"), "0.5");
+        EXPECT_DOUBLE_EQ(pEdit->GetValue(), 0.5) << "the typed range is the edit's value";
+        EXPECT_NE(Bits(range.iImage), before) << "and the map is drawn with it";
+        EXPECT_TRUE(pEdit->SetValue(CSpectroscopyImagingAcquisitionView::MAX_RANGE));
+        EXPECT_DOUBLE_EQ(pEdit->GetValue(), CSpectroscopyImagingAcquisitionView::MAX_RANGE) << "set";
+        EXPECT_DOUBLE_EQ(pEdit->Step(true), CSpectroscopyImagingAcquisitionView::MAX_RANGE);
+        EXPECT_DOUBLE_EQ(pEdit->GetValue(), CSpectroscopyImagingAcquisitionView::MAX_RANGE);
+    }
+}
+
+TEST_F(SpectroscopyImagingLiveViewTest, TheNextViewOpensWithTheRangesTypedAndARestoredPlacementOfItsOwn)
+{
+    using View_t = CSpectroscopyImagingAcquisitionView;
+    CIniFile* pIni = GetIniFile();
+    ASSERT_TRUE(pIni);
+    // The views of both scan directions keep the same ranges.
+    for (int iDirection : {1, 2})
+        if (auto* pView = dynamic_cast<View_t*>(m_pFrame->GetSpectroscopyImagingAcquisitionView(iDirection)))
+        {
+            pView->GetTopoRangeEdit()->SetValue(0.5);
+            pView->GetInputRangeEdit()->SetValue(2.5);
+        }
+    WINDOWPLACEMENT maximised{};
+    maximised.length = sizeof(maximised);
+    maximised.showCmd = SW_SHOWMAXIMIZED;
+    maximised.rcNormalPosition = {20, 30, 420, 330};
+    WINDOWPLACEMENT offScreen = maximised;
+    offScreen.showCmd = SW_SHOWNORMAL;
+    offScreen.rcNormalPosition = {-1, 30, 399, 330};
+    auto reopen = [this](const WINDOWPLACEMENT& stored)
+    {
+        m_pFrame->CloseSpectroscopyImagingAcquisitionViews();
+        PumpPendingMessages();
+        GetIniFile()->SetString(View_t::PLACEMENT_SECTION, View_t::PLACEMENT_KEY,
+                                FormatWindowPlacement(stored));
+        for (int i = 0; i < 2; ++i)
+            m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE, BN_CLICKED),
+                                0);
+        GetMicro()->StopThread(FALSE, FALSE, TRUE);
+        PumpPendingMessages();
+        m_pView = ForwardView();
+        WINDOWPLACEMENT shown{};
+        shown.length = sizeof(shown);
+        if (m_pView)
+            m_pView->GetParentFrame()->GetWindowPlacement(&shown);
+        return shown;
+    };
+    const WINDOWPLACEMENT first = reopen(maximised);
+    ASSERT_TRUE(m_pView);
+    EXPECT_DOUBLE_EQ(pIni->GetNumber(View_t::VIEWER_SECTION, "Topo Range (nm)"), 0.5);
+    EXPECT_DOUBLE_EQ(m_pView->GetTopoRangeEdit()->GetValue(), 0.5);
+    EXPECT_DOUBLE_EQ(m_pView->GetInputRangeEdit()->GetValue(), 2.5);
+    EXPECT_FALSE(m_pView->GetParentFrame()->IsZoomed()) << "a maximised placement opens restored";
+    // The square frame fits its width to the map; the place is the stored one.
+    EXPECT_EQ(CPoint(first.rcNormalPosition.left, first.rcNormalPosition.top), CPoint(20, 30));
+
+    const WINDOWPLACEMENT second = reopen(offScreen);
+    ASSERT_TRUE(m_pView);
+    EXPECT_NE(second.rcNormalPosition.left, -1) << "a placement off the left edge is not taken";
 }
 
 TEST_F(SpectroscopyImagingLiveViewTest, TheRampCommandsFollowTheScanAndTheRamps)

@@ -143,6 +143,33 @@ TEST_F(SpectroscopyImagingViewCurvesTest, ASelectedPointFollowsTheMouseInOneCurv
     EXPECT_EQ(Curves().size(), 1u) << "one curve window for the whole selection";
 }
 
+TEST_F(SpectroscopyImagingViewCurvesTest, APointBeyondTheMapGivesTheCurveOfTheNearestEdgePixel)
+{
+    CSpectroscopyImagingView* pView = Open(Map(4, 5, 3));
+    ASSERT_TRUE(pView);
+    // Three pixels beyond a corner, along the diagonal from the next pixel inwards.
+    auto beyond = [pView](int c, int r, int dc, int dr)
+    {
+        const POINT at = PixelCentre(pView, c, r);
+        const POINT inner = PixelCentre(pView, c - dc, r - dr);
+        return POINT{at.x + 3 * (at.x - inner.x), at.y + 3 * (at.y - inner.y)};
+    };
+    const struct
+    {
+        int c, r, dc, dr;
+    } corners[] = {{0, 0, -1, -1}, {4, 3, 1, 1}, {4, 0, 1, -1}};
+    for (const auto& corner : corners)
+    {
+        SCOPED_TRACE(testing::Message() << corner.c << "," << corner.r);
+        Command(pView, ID_SPECTROSCOPY_IMAGING_PROCESS_PLOT_POINT);
+        const POINT outside = beyond(corner.c, corner.r, corner.dc, corner.dr);
+        Mouse(pView, WM_MOUSEMOVE, outside);
+        Mouse(pView, WM_LBUTTONDOWN, outside);
+        PumpPendingMessages();
+        ExpectPixelLine(CurveOf(pView->GetCurveWindow()), 0, corner.c, corner.r, 3);
+    }
+}
+
 TEST_F(SpectroscopyImagingViewCurvesTest, MultiplePointsGiveALineEachAndTheRightButtonEndsThem)
 {
     CSpectroscopyImagingView* pView = Open(Map(4, 5, 2));

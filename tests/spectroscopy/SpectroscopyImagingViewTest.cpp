@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -345,6 +348,71 @@ TEST_F(SpectroscopyImagingViewTest, TheProfileToolOpensTheTopographyAndTheCrossS
     std::sort(row.begin(), row.end());
     EXPECT_EQ(row, (std::vector<double>{221, 222, 223, 224, 225, 226}));
     auto* pTopographyView = dynamic_cast<CSTMView*>(m_pApp->FindViewOfGraph(images[images.size() - 2]));
+    ASSERT_TRUE(pTopographyView);
+    EXPECT_TRUE(pTopographyView->FindLayer(LAYER_NAME_PROFILES));
+}
+
+TEST_F(SpectroscopyImagingViewTest, AProfileDrawnWithShiftKeepsToItsStartsRowOrColumn)
+{
+    // The map's value at (column, row, point) is 100 point + 10 row + column; the cross section's
+    // row of point 2 holds the pixels the profile crossed.
+    struct Case_t
+    {
+        const char* pszName;
+        int c1;
+        int r1;
+        std::vector<double> expected;
+    } cases[] = {
+        {"nearer the start's row", 6, 3, {221, 222, 223, 224, 225, 226}},
+        {"nearer the start's column", 2, 5, {221, 231, 241, 251}},
+    };
+    for (const Case_t& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        CSpectroscopyImagingView* pView = Open(Map(6, 8, 3));
+        ASSERT_TRUE(pView);
+        Command(pView, ID_PROCESS_PROFILE);
+        Mouse(pView, WM_MOUSEMOVE, PixelCentre(pView, 1, 2));
+        Mouse(pView, WM_LBUTTONDOWN, PixelCentre(pView, 1, 2));
+        const POINT end = PixelCentre(pView, test.c1, test.r1);
+        QWidget* pWidget = pView->GetWidget();
+        QMouseEvent shifted(QEvent::MouseMove, QPointF(end.x, end.y),
+                            pWidget->mapToGlobal(QPointF(end.x, end.y)), Qt::NoButton, Qt::NoButton,
+                            Qt::ShiftModifier);
+        QApplication::sendEvent(pWidget, &shifted);
+        Mouse(pView, WM_LBUTTONDOWN, end);
+        QMouseEvent released(QEvent::MouseMove, QPointF(end.x, end.y),
+                             pWidget->mapToGlobal(QPointF(end.x, end.y)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &released);
+        PumpPendingMessages();
+        const auto images = GraphsOf<CImageSTM>(m_pApp->m_pDocTemplateSTM);
+        ASSERT_FALSE(images.empty());
+        const CImageSTM* pSection = images.back();
+        ASSERT_EQ(pSection->GetRows(), 3);
+        ASSERT_EQ(pSection->GetColumns(), static_cast<int>(test.expected.size()));
+        std::vector<double> row(pSection->m_mxData[2], pSection->m_mxData[2] + pSection->GetColumns());
+        std::sort(row.begin(), row.end());
+        EXPECT_EQ(row, test.expected);
+    }
+}
+
+TEST_F(SpectroscopyImagingViewTest, AProfileEndingWhereItStartsOpensTheTopographyAloneWithItsLayer)
+{
+    CSpectroscopyImagingView* pView = Open(Map(6, 8, 3));
+    ASSERT_TRUE(pView);
+    const std::size_t before = GraphsOf<CImageSTM>(m_pApp->m_pDocTemplateSTM).size();
+    Command(pView, ID_PROCESS_PROFILE);
+    for (int i = 0; i < 2; ++i)
+    {
+        Mouse(pView, WM_MOUSEMOVE, PixelCentre(pView, 3, 3));
+        Mouse(pView, WM_LBUTTONDOWN, PixelCentre(pView, 3, 3));
+    }
+    PumpPendingMessages();
+    EXPECT_EQ(pView->GetTool(), CSpectroscopyImagingView::TOOL_NONE);
+    const auto images = GraphsOf<CImageSTM>(m_pApp->m_pDocTemplateSTM);
+    ASSERT_EQ(images.size(), before + 1) << "the topography but no cross section";
+    auto* pTopographyView = dynamic_cast<CSTMView*>(m_pApp->FindViewOfGraph(images.back()));
     ASSERT_TRUE(pTopographyView);
     EXPECT_TRUE(pTopographyView->FindLayer(LAYER_NAME_PROFILES));
 }

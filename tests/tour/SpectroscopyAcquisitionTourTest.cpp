@@ -9,6 +9,7 @@
 #include "console/TopoDlgBar.h"
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
+#include "controls/NumericColorEdit.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/ScrollBar.h"
@@ -94,6 +95,26 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
     ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET));
     EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map without its line offsets taken off",
                                [&stopped](const TourPicture_t& shown) { return !(shown == stopped); }));
+    // A topography range typed in the header redraws the map with it.
+    auto* pLiveView = dynamic_cast<CSpectroscopyImagingAcquisitionView*>(ViewOf(pLive));
+    ASSERT_NE(pLiveView, nullptr);
+    CNumericColorEdit* pRange = pLiveView->GetTopoRangeEdit();
+    ASSERT_TRUE(pRange && pRange->IsWindowVisible()) << "the live map shows no topography range";
+    TourPicture_t filtered;
+    ASSERT_TRUE(WaitForSteadyPicture(ViewOf(pLive), "the filtered map", &filtered));
+    ASSERT_TRUE(Do("the topography range typed",
+                   [&]
+                   {
+                       tour_input::Click(pRange);
+                       tour_input::PressKey(pRange, VK_HOME);
+                       for (int i = 0; i < 12; ++i)
+                           tour_input::PressKey(pRange, VK_DELETE);
+                       tour_input::TypeKeys(pRange, "0.5");
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_DOUBLE_EQ(pRange->GetValue(), 0.5);
+    EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map drawn with the typed range",
+                               [&filtered](const TourPicture_t& shown) { return !(shown == filtered); }));
 
     // Save writes the map at once.
     const CTourControls control(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
