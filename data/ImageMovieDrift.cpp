@@ -3,16 +3,20 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/LatticeCorrectionList.h"
 #include "data/MovFilter.h"
+#include "foundation/FormattedString.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/RealPointWithUnits.h"
 
@@ -24,9 +28,34 @@ CString OffsetKey(const char* pszFormat, int i)
     key.Format(pszFormat, i);
     return key;
 }
+
+// A curve of one line of n points at (0, 0); null without memory.
+std::unique_ptr<CCurve> OneLineCurve(const CString& xUnit, const CString& yUnit, int n, const char* pszXAxis,
+                                     const char* pszYAxis)
+{
+    std::unique_ptr<CCurve> pCurve(new (std::nothrow) CCurve(xUnit, yUnit, 0));
+    if (!pCurve || !pCurve->SetSize(1, std::max(n, 0), true))
+        return nullptr;
+    for (int i = 0; i < n; ++i)
+        pCurve->SetPoint(0, i, 0.0, 0.0);
+    pCurve->SetXAxisText(CFormattedString(pszXAxis, true));
+    pCurve->SetYAxisText(CFormattedString(pszYAxis, true));
+    return pCurve;
+}
+
+// The curve in a curve window of its own, which keeps it; dropped when none opens.
+void ShowCurve(std::unique_ptr<CCurve> pCurve, const CString& title)
+{
+    if (!pCurve)
+        return;
+    pCurve->SetTitle(title);
+    pCurve->UpdateLimits(false);
+    if (OpenGraphInNewDocument(pCurve.get()))
+        pCurve.release();
+}
 } // namespace
 
-BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPadding)
+BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, BOOL bShowCurves, int iPadding)
 {
     const int iFirst = GetFirstFrame(false);
     const int n = std::min(GetNumberOfFrames(true), MAX_FRAMES);
@@ -143,6 +172,14 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
     long long maxX = 0;
     long long maxY = 0;
     CImageHeader* pHeader = GetHeader();
+    const CString xUnit = xAmplitude.GetUnit();
+    const CString yUnit = yAmplitude.GetUnit();
+    std::unique_ptr<CCurve> pLocal =
+        bShowCurves ? OneLineCurve(xUnit, yUnit, n, "X Displacement [#x]", "Y Displacement [#y]") : nullptr;
+    std::unique_ptr<CCurve> pTotal =
+        bShowCurves ? OneLineCurve(xUnit, yUnit, n, "X Displacement [#x]", "Y Displacement [#y]") : nullptr;
+    // No frame had an offset before: the local and the total displacements are one curve.
+    bool bSingle = true;
     for (int i = 0; i < n; ++i)
     {
         CPoint& d = displacements[static_cast<size_t>(i)];
@@ -167,6 +204,15 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
             pHeader->RemoveKey(SECTION_OFFSETS_LIST, oldKey);
         }
         pHeader->SetRealPointWithUnits(SECTION_OFFSETS_LIST, key, total);
+        const double lfTotalX = total.x.GetValue(xUnit.GetString());
+        const double lfTotalY = total.y.GetValue(yUnit.GetString());
+        if (lfTotalX != local.x.GetValue("") || lfTotalY != local.y.GetValue(""))
+            bSingle = false;
+        if (pLocal && pTotal)
+        {
+            pLocal->SetPoint(0, i, local.x.GetValue(""), local.y.GetValue(""));
+            pTotal->SetPoint(0, i, lfTotalX, lfTotalY);
+        }
     }
     const int iWidth = static_cast<int>(std::min<long long>(iColumns + maxX, CMovFilter::MAX_SIDE));
     const int iHeight = static_cast<int>(std::min<long long>(iRows + maxY, CMovFilter::MAX_SIDE));
@@ -192,6 +238,26 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
     ++m_iNumberOfFilters;
     RecalculateMaximumAndMinimum(TRUE, TRUE);
     m_bRedraw = TRUE;
+    if (bShowCurves)
+    {
+        const CString base = GetDocumentBaseName(GetTitle(), false, false);
+        if (bSingle)
+            ShowCurve(std::move(pLocal), DISPLACEMENT_TITLE + base);
+        else
+        {
+            ShowCurve(std::move(pLocal), LOCAL_DISPLACEMENT_TITLE + base);
+            ShowCurve(std::move(pTotal), TOTAL_DISPLACEMENT_TITLE + base);
+        }
+        // Point p is the p-th enabled frame: its time since the first and its mean height above it.
+        std::unique_ptr<CCurve> pHeights =
+            OneLineCurve("s", "nm", static_cast<int>(heights.size()), "Time [#x]", "Z Displacement [#y]");
+        if (pHeights)
+        {
+            for (size_t p = 0; p < heights.size(); ++p)
+                pHeights->SetPoint(0, static_cast<int>(p), heights[p].first, heights[p].second);
+            ShowCurve(std::move(pHeights), Z_DISPLACEMENT_TITLE);
+        }
+    }
     return TRUE;
 }
 
@@ -224,7 +290,7 @@ BOOL CImageMovie::ComputeAutoLatticeCorrections(std::vector<CLatticeCorrectionLi
     else
     {
         CImageMovie copy(this);
-        if (copy.CorrectDrift(DRIFT_HEURISTIC, -1.0, CMovFilter::PADDING_MIDDLE))
+        if (copy.CorrectDrift(DRIFT_HEURISTIC, -1.0, FALSE, CMovFilter::PADDING_MIDDLE))
             pOffsets.reset(copy.CreateOffsetsCurve());
     }
     if (!pOffsets || pOffsets->GetNumberOfPoints(0) < n)

@@ -70,7 +70,7 @@ TEST_F(MovieDriftTest, EveryMethodBringsTheWanderingSpotToOnePlace)
         SCOPED_TRACE(iMethod);
         auto pMovie = Movie(spots);
         ASSERT_TRUE(pMovie);
-        ASSERT_TRUE(pMovie->CorrectDrift(iMethod, -1.0, CMovFilter::PADDING_MIDDLE));
+        ASSERT_TRUE(pMovie->CorrectDrift(iMethod, -1.0, FALSE, CMovFilter::PADDING_MIDDLE));
         ASSERT_EQ(pMovie->GetNumberOfFilters(), 1);
         // The spot moved 3 columns and 3 rows at most: the canvas holds every frame.
         EXPECT_EQ(pMovie->GetFilters()[0]->GetTargetColumns(), 16 + 3);
@@ -89,7 +89,8 @@ TEST_F(MovieDriftTest, OffsetsAddToThoseOfTheHeaderAndTheHeightDriftIsListed)
         Movie({{6, 6}, {8, 6}, {8, 6}}, "\r\n[Offsets List]\r\n\r\n    Frame 000 offset: (1 nm, 2 nm)\r\n");
     ASSERT_TRUE(pMovie);
     pMovie->GetHeader()->SetString("Offsets List", "Frame 1 offset", "(10 nm, 0 nm)");
-    ASSERT_TRUE(pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, CMovFilter::PADDING_MIDDLE));
+    ASSERT_TRUE(
+        pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, FALSE, CMovFilter::PADDING_MIDDLE));
     CImageHeader* pHeader = pMovie->GetHeader();
     EXPECT_FALSE(pHeader->HasKey("Offsets List", "Frame 1 offset"));
     const CRealPointWithUnits first = pHeader->GetRealPointWithUnits("Offsets List", "Frame 000 offset");
@@ -108,7 +109,7 @@ TEST_F(MovieDriftTest, AMovieWithoutEnabledFramesIsLeftAlone)
     ASSERT_TRUE(pMovie);
     pMovie->EnableFrame(0, false);
     pMovie->EnableFrame(1, false);
-    EXPECT_FALSE(pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, 0));
+    EXPECT_FALSE(pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, FALSE, 0));
     EXPECT_EQ(pMovie->GetNumberOfFilters(), 0);
     EXPECT_FALSE(pMovie->GetHeader()->HasKey("Offsets List", "Frame 000 offset"));
 }
