@@ -19,6 +19,7 @@
 #include "foundation/PathHelpers.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/RealPointWithUnits.h"
+#include "foundation/Units.h"
 
 namespace
 {
@@ -76,6 +77,11 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, BOOL bShow
     if (!pReference)
         return FALSE;
     const double lfZ0 = pReference->GetMeanValue();
+    // The heights are listed in nm: frames in another length are converted, a unit that is no
+    // length (a current map) keeps its values.
+    double lfToNanometres = ConvertUnitFactor(GetZAmplitude().GetUnit().GetString(), "nm");
+    if (lfToNanometres <= 0.0)
+        lfToNanometres = 1.0;
     const double lfT0 = m_FramesTimes.GetTime(iFirst).GetValue("s");
     if (iMethod == DRIFT_PREVIOUS_FRAME)
         pReference.reset();
@@ -111,7 +117,8 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, BOOL bShow
             bFailed = true;
             break;
         }
-        heights.emplace_back(m_FramesTimes.GetTime(i).GetValue("s") - lfT0, pCurrent->GetMeanValue() - lfZ0);
+        heights.emplace_back(m_FramesTimes.GetTime(i).GetValue("s") - lfT0,
+                             (pCurrent->GetMeanValue() - lfZ0) * lfToNanometres);
         double lfBest = -DBL_MAX;
         int bl = 0;
         int bk = 0;

@@ -103,6 +103,36 @@ TEST_F(MovieDriftTest, OffsetsAddToThoseOfTheHeaderAndTheHeightDriftIsListed)
     EXPECT_FALSE(pHeader->HasKey("Z Rate List", "Frame 000 rate (nm/s)"));
 }
 
+TEST_F(MovieDriftTest, TheHeightDriftIsListedInNanometresWhateverTheFramesLength)
+{
+    // Each frame 2 units above the one before.
+    for (const auto& [pszUnit, lfStep] :
+         {std::pair{"nm", 2.0}, std::pair{"\xB5m", 2000.0}, std::pair{"\xC5", 0.2}, std::pair{"nA", 2.0}})
+    {
+        SCOPED_TRACE(pszUnit);
+        MovieFile_t file;
+        file.iRows = 16;
+        file.iColumns = 16;
+        for (int f = 0; f < 3; ++f)
+        {
+            std::vector<double> frame = Spot(16, 6, 6);
+            for (double& lfValue : frame)
+                lfValue += 2.0 * f;
+            file.frames.push_back(frame);
+        }
+        file.strGeneralLines = "    Total Time: 2 s\r\n    Z Amplitude: 104 " + std::string(pszUnit) + "\r\n";
+        file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 16 nm\r\n    Y Amplitude: 16 nm\r\n";
+        auto pMovie = ReadMovieFile(m_folder.WriteFile("heights.mpp", MovieBytes(file)));
+        ASSERT_TRUE(pMovie);
+        ASSERT_TRUE(
+            pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, FALSE, CMovFilter::PADDING_MIDDLE));
+        CImageHeader* pHeader = pMovie->GetHeader();
+        EXPECT_NEAR(pHeader->GetNumber("Z Offsets List", "Frame 001 Z offset (nm)"), lfStep, 1e-6 * lfStep);
+        EXPECT_NEAR(pHeader->GetNumber("Z Offsets List", "Frame 002 Z offset (nm)"), 2.0 * lfStep,
+                    1e-6 * lfStep);
+    }
+}
+
 TEST_F(MovieDriftTest, AMovieWithoutEnabledFramesIsLeftAlone)
 {
     auto pMovie = Movie({{6, 6}, {8, 7}});
