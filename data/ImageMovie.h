@@ -367,6 +367,8 @@ public:
     // units of the X and Y amplitudes, frames before the first one at (0, 0). A new curve of the
     // caller's, null without memory.
     static constexpr const char* OFFSETS_CURVE_TITLE = "Offsets Curve from %s header";
+    static constexpr const char* X_DISPLACEMENT_AXIS = "X Displacement [#x]";
+    static constexpr const char* Y_DISPLACEMENT_AXIS = "Y Displacement [#y]";
     CCurve* CreateOffsetsCurve() const;
     // The header holds the offset of the stored first frame.
     bool HasOffsetsInHeader() const;
@@ -507,6 +509,9 @@ public:
 private:
     // A count stored as a number: 0 for none or a negative one, INT_MAX at most.
     static int TruncatedCount(double lfValue);
+    // A curve of one line of n points at (0, 0) with its axis texts; null without memory.
+    static std::unique_ptr<CCurve> NewOneLineCurve(const CString& xUnit, const CString& yUnit, int n,
+                                                   const char* pszXAxis, const char* pszYAxis);
     // The colour range of a frame's drawing.
     void GetDisplayRange(int iFrame, double* pMinimum, double* pMaximum) const;
     void FillTopViewBitmap(double lfMinimum, double lfMaximum);

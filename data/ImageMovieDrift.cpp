@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "data/Curve.h"
@@ -12,7 +11,6 @@
 #include "data/ImageSTM.h"
 #include "data/LatticeCorrectionList.h"
 #include "data/MovFilter.h"
-#include "foundation/FormattedString.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
@@ -28,20 +26,6 @@ CString OffsetKey(const char* pszFormat, int i)
     CString key;
     key.Format(pszFormat, i);
     return key;
-}
-
-// A curve of one line of n points at (0, 0); null without memory.
-std::unique_ptr<CCurve> OneLineCurve(const CString& xUnit, const CString& yUnit, int n, const char* pszXAxis,
-                                     const char* pszYAxis)
-{
-    std::unique_ptr<CCurve> pCurve(new (std::nothrow) CCurve(xUnit, yUnit, 0));
-    if (!pCurve || !pCurve->SetSize(1, std::max(n, 0), true))
-        return nullptr;
-    for (int i = 0; i < n; ++i)
-        pCurve->SetPoint(0, i, 0.0, 0.0);
-    pCurve->SetXAxisText(CFormattedString(pszXAxis, true));
-    pCurve->SetYAxisText(CFormattedString(pszYAxis, true));
-    return pCurve;
 }
 
 // The curve in a curve window of its own, which keeps it; dropped when none opens.
@@ -182,9 +166,9 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, BOOL bShow
     const CString xUnit = xAmplitude.GetUnit();
     const CString yUnit = yAmplitude.GetUnit();
     std::unique_ptr<CCurve> pLocal =
-        bShowCurves ? OneLineCurve(xUnit, yUnit, n, "X Displacement [#x]", "Y Displacement [#y]") : nullptr;
+        bShowCurves ? NewOneLineCurve(xUnit, yUnit, n, X_DISPLACEMENT_AXIS, Y_DISPLACEMENT_AXIS) : nullptr;
     std::unique_ptr<CCurve> pTotal =
-        bShowCurves ? OneLineCurve(xUnit, yUnit, n, "X Displacement [#x]", "Y Displacement [#y]") : nullptr;
+        bShowCurves ? NewOneLineCurve(xUnit, yUnit, n, X_DISPLACEMENT_AXIS, Y_DISPLACEMENT_AXIS) : nullptr;
     // No frame had an offset before: the local and the total displacements are one curve.
     bool bSingle = true;
     for (int i = 0; i < n; ++i)
@@ -257,7 +241,7 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, BOOL bShow
         }
         // Point p is the p-th enabled frame: its time since the first and its mean height above it.
         std::unique_ptr<CCurve> pHeights =
-            OneLineCurve("s", "nm", static_cast<int>(heights.size()), "Time [#x]", "Z Displacement [#y]");
+            NewOneLineCurve("s", "nm", static_cast<int>(heights.size()), "Time [#x]", "Z Displacement [#y]");
         if (pHeights)
         {
             for (size_t p = 0; p < heights.size(); ++p)
