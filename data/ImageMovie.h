@@ -348,19 +348,27 @@ public:
     // the amplitudes grow with it, and the header gains each frame's total offset ("Offsets List")
     // and its height drift since the first frame ("Z Rate List", "Z Offsets List"). Frames must
     // be square. FALSE, the movie unchanged, without an enabled frame or when a frame image
-    // cannot be made.
+    // cannot be made. With bShowCurves the drift found opens in curve windows: the displacement of
+    // each frame (with the offsets it had before beside it, when it had any) and the height drift
+    // against time.
     static constexpr int DRIFT_FIRST_FRAME = 1;
     static constexpr int DRIFT_PREVIOUS_FRAME = 2;
     static constexpr int DRIFT_HEURISTIC = 3;
     static constexpr const char* PROGRESS_DRIFT = "Calculating drift correction";
     static constexpr const char* SECTION_Z_RATE_LIST = "Z Rate List";
     static constexpr const char* SECTION_Z_OFFSETS_LIST = "Z Offsets List";
-    BOOL CorrectDrift(int iMethod, double lfInfluenceRadius, int iPadding);
+    static constexpr const char* DISPLACEMENT_TITLE = "Displacement from ";
+    static constexpr const char* LOCAL_DISPLACEMENT_TITLE = "Local Displacement from ";
+    static constexpr const char* TOTAL_DISPLACEMENT_TITLE = "Total Displacement from ";
+    static constexpr const char* Z_DISPLACEMENT_TITLE = "Z Displacement vs Time";
+    BOOL CorrectDrift(int iMethod, double lfInfluenceRadius, BOOL bShowCurves, int iPadding);
 
     // The drift path of "Offsets List": point i is frame i's offset ("Frame %03i offset") in the
     // units of the X and Y amplitudes, frames before the first one at (0, 0). A new curve of the
     // caller's, null without memory.
     static constexpr const char* OFFSETS_CURVE_TITLE = "Offsets Curve from %s header";
+    static constexpr const char* X_DISPLACEMENT_AXIS = "X Displacement [#x]";
+    static constexpr const char* Y_DISPLACEMENT_AXIS = "Y Displacement [#y]";
     CCurve* CreateOffsetsCurve() const;
     // The header holds the offset of the stored first frame.
     bool HasOffsetsInHeader() const;
@@ -501,6 +509,9 @@ public:
 private:
     // A count stored as a number: 0 for none or a negative one, INT_MAX at most.
     static int TruncatedCount(double lfValue);
+    // A curve of one line of n points at (0, 0) with its axis texts; null without memory.
+    static std::unique_ptr<CCurve> NewOneLineCurve(const CString& xUnit, const CString& yUnit, int n,
+                                                   const char* pszXAxis, const char* pszYAxis);
     // The colour range of a frame's drawing.
     void GetDisplayRange(int iFrame, double* pMinimum, double* pMaximum) const;
     void FillTopViewBitmap(double lfMinimum, double lfMaximum);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Curve.h"
+#include "data/GraphDocumentOpener.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/LatticeCorrectionList.h"
@@ -13,8 +14,10 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/LeastSquaresFits.h"
 #include "foundation/Logger.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/ProgressInterface.h"
 #include "foundation/RealPointWithUnits.h"
+#include "foundation/Units.h"
 
 namespace
 {
@@ -24,9 +27,20 @@ CString OffsetKey(const char* pszFormat, int i)
     key.Format(pszFormat, i);
     return key;
 }
+
+// The curve in a curve window of its own, which keeps it; dropped when none opens.
+void ShowCurve(std::unique_ptr<CCurve> pCurve, const CString& title)
+{
+    if (!pCurve)
+        return;
+    pCurve->SetTitle(title);
+    pCurve->UpdateLimits(false);
+    if (OpenGraphInNewDocument(pCurve.get()))
+        pCurve.release();
+}
 } // namespace
 
-BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPadding)
+BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, BOOL bShowCurves, int iPadding)
 {
     const int iFirst = GetFirstFrame(false);
     const int n = std::min(GetNumberOfFrames(true), MAX_FRAMES);
@@ -47,6 +61,11 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
     if (!pReference)
         return FALSE;
     const double lfZ0 = pReference->GetMeanValue();
+    // The heights are listed in nm: frames in another length are converted, a unit that is no
+    // length (a current map) keeps its values.
+    double lfToNanometres = ConvertUnitFactor(GetZAmplitude().GetUnit().GetString(), "nm");
+    if (lfToNanometres <= 0.0)
+        lfToNanometres = 1.0;
     const double lfT0 = m_FramesTimes.GetTime(iFirst).GetValue("s");
     if (iMethod == DRIFT_PREVIOUS_FRAME)
         pReference.reset();
@@ -82,7 +101,8 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
             bFailed = true;
             break;
         }
-        heights.emplace_back(m_FramesTimes.GetTime(i).GetValue("s") - lfT0, pCurrent->GetMeanValue() - lfZ0);
+        heights.emplace_back(m_FramesTimes.GetTime(i).GetValue("s") - lfT0,
+                             (pCurrent->GetMeanValue() - lfZ0) * lfToNanometres);
         double lfBest = -DBL_MAX;
         int bl = 0;
         int bk = 0;
@@ -143,6 +163,14 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
     long long maxX = 0;
     long long maxY = 0;
     CImageHeader* pHeader = GetHeader();
+    const CString xUnit = xAmplitude.GetUnit();
+    const CString yUnit = yAmplitude.GetUnit();
+    std::unique_ptr<CCurve> pLocal =
+        bShowCurves ? NewOneLineCurve(xUnit, yUnit, n, X_DISPLACEMENT_AXIS, Y_DISPLACEMENT_AXIS) : nullptr;
+    std::unique_ptr<CCurve> pTotal =
+        bShowCurves ? NewOneLineCurve(xUnit, yUnit, n, X_DISPLACEMENT_AXIS, Y_DISPLACEMENT_AXIS) : nullptr;
+    // No frame had an offset before: the local and the total displacements are one curve.
+    bool bSingle = true;
     for (int i = 0; i < n; ++i)
     {
         CPoint& d = displacements[static_cast<size_t>(i)];
@@ -167,6 +195,15 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
             pHeader->RemoveKey(SECTION_OFFSETS_LIST, oldKey);
         }
         pHeader->SetRealPointWithUnits(SECTION_OFFSETS_LIST, key, total);
+        const double lfTotalX = total.x.GetValue(xUnit.GetString());
+        const double lfTotalY = total.y.GetValue(yUnit.GetString());
+        if (lfTotalX != local.x.GetValue("") || lfTotalY != local.y.GetValue(""))
+            bSingle = false;
+        if (pLocal && pTotal)
+        {
+            pLocal->SetPoint(0, i, local.x.GetValue(""), local.y.GetValue(""));
+            pTotal->SetPoint(0, i, lfTotalX, lfTotalY);
+        }
     }
     const int iWidth = static_cast<int>(std::min<long long>(iColumns + maxX, CMovFilter::MAX_SIDE));
     const int iHeight = static_cast<int>(std::min<long long>(iRows + maxY, CMovFilter::MAX_SIDE));
@@ -192,6 +229,26 @@ BOOL CImageMovie::CorrectDrift(int iMethod, double lfInfluenceRadius, int iPaddi
     ++m_iNumberOfFilters;
     RecalculateMaximumAndMinimum(TRUE, TRUE);
     m_bRedraw = TRUE;
+    if (bShowCurves)
+    {
+        const CString base = GetDocumentBaseName(GetTitle(), false, false);
+        if (bSingle)
+            ShowCurve(std::move(pLocal), DISPLACEMENT_TITLE + base);
+        else
+        {
+            ShowCurve(std::move(pLocal), LOCAL_DISPLACEMENT_TITLE + base);
+            ShowCurve(std::move(pTotal), TOTAL_DISPLACEMENT_TITLE + base);
+        }
+        // Point p is the p-th enabled frame: its time since the first and its mean height above it.
+        std::unique_ptr<CCurve> pHeights =
+            NewOneLineCurve("s", "nm", static_cast<int>(heights.size()), "Time [#x]", "Z Displacement [#y]");
+        if (pHeights)
+        {
+            for (size_t p = 0; p < heights.size(); ++p)
+                pHeights->SetPoint(0, static_cast<int>(p), heights[p].first, heights[p].second);
+            ShowCurve(std::move(pHeights), Z_DISPLACEMENT_TITLE);
+        }
+    }
     return TRUE;
 }
 
@@ -224,7 +281,7 @@ BOOL CImageMovie::ComputeAutoLatticeCorrections(std::vector<CLatticeCorrectionLi
     else
     {
         CImageMovie copy(this);
-        if (copy.CorrectDrift(DRIFT_HEURISTIC, -1.0, CMovFilter::PADDING_MIDDLE))
+        if (copy.CorrectDrift(DRIFT_HEURISTIC, -1.0, FALSE, CMovFilter::PADDING_MIDDLE))
             pOffsets.reset(copy.CreateOffsetsCurve());
     }
     if (!pOffsets || pOffsets->GetNumberOfPoints(0) < n)

@@ -286,7 +286,9 @@ void CImageMovie::SetTimeProfileHeader(CImageSTM* pImage, double lfLength)
     pImage->SetYAmplitude(-total);
     header.SetMeasure(SECTION_GENERAL_INFO, CImageSTM::KEY_Y_STARTING_OFFSET, total.GetNormalized());
     pImage->SetNumberOfColumns(pImage->GetColumns());
-    pImage->SetNumberOfRows(GetNumberOfFrames(true));
+    // One row per enabled frame: counting the disabled ones too would write a file whose header
+    // promises more rows than it holds, and that file would not read back.
+    pImage->SetNumberOfRows(pImage->GetRows());
     RemoveMovieItems(header);
     header.RemoveKey(SECTION_MISCELLANEOUS, "Acquired with version");
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "data/Curve.h"
@@ -24,25 +25,33 @@ bool CImageMovie::HasOffsetsInHeader() const
     return GetHeader()->HasKey(SECTION_OFFSETS_LIST, OffsetKey(m_iFirstFrame));
 }
 
+std::unique_ptr<CCurve> CImageMovie::NewOneLineCurve(const CString& xUnit, const CString& yUnit, int n,
+                                                     const char* pszXAxis, const char* pszYAxis)
+{
+    std::unique_ptr<CCurve> pCurve(new (std::nothrow) CCurve(xUnit, yUnit, 0));
+    if (!pCurve || !pCurve->SetSize(1, std::max(n, 0), true))
+        return nullptr;
+    for (int i = 0; i < n; ++i)
+        pCurve->SetPoint(0, i, 0.0, 0.0);
+    pCurve->SetXAxisText(CFormattedString(pszXAxis, true));
+    pCurve->SetYAxisText(CFormattedString(pszYAxis, true));
+    return pCurve;
+}
+
 CCurve* CImageMovie::CreateOffsetsCurve() const
 {
     const CString xUnit = GetXAmplitude().GetUnit();
     const CString yUnit = GetYAmplitude().GetUnit();
     const int n = std::max(GetNumberOfFrames(true), 0);
-    auto* pCurve = new (std::nothrow) CCurve(xUnit, yUnit, 0);
-    if (!pCurve || !pCurve->SetSize(1, n, true))
-    {
-        delete pCurve;
+    std::unique_ptr<CCurve> pOwned =
+        NewOneLineCurve(xUnit, yUnit, n, X_DISPLACEMENT_AXIS, Y_DISPLACEMENT_AXIS);
+    if (!pOwned)
         return nullptr;
-    }
-    for (int i = 0; i < n; ++i)
-        pCurve->SetPoint(0, i, 0.0, 0.0);
+    CCurve* pCurve = pOwned.release();
     CString title;
     title.Format(OFFSETS_CURVE_TITLE, GetDocumentBaseName(GetTitle(), false, false).GetString());
     pCurve->SetTitle(title);
     pCurve->SetSourceName(GetSourceName());
-    pCurve->SetXAxisText(CFormattedString("X Displacement [#x]", true));
-    pCurve->SetYAxisText(CFormattedString("Y Displacement [#y]", true));
     CImageHeader* pHeader = GetHeader();
     double lfXFactor = 1.0;
     double lfYFactor = 1.0;

@@ -230,7 +230,7 @@ void CDialogMovieAdvancedDriftCorrection::OnOK()
     const double lfRadius =
         pRadius && pRadius->IsWindowEnabled() && m_pEditRadius ? m_pEditRadius->GetValue() : -1.0;
     auto pCopy = std::make_unique<CImageMovie>(pMovie);
-    if (!pCopy->CorrectDrift(iMethod, lfRadius, GetPaddingCode()))
+    if (!pCopy->CorrectDrift(iMethod, lfRadius, m_pImageView ? FALSE : TRUE, GetPaddingCode()))
         return;
     const int iProcess = iMethod - CImageMovie::DRIFT_FIRST_FRAME;
     if (m_pImageView)

@@ -300,8 +300,10 @@ void CMovView::CorrectDrift(int iMethod, const char* pszProcessName)
     if ((iRows & (iRows - 1)) != 0 &&
         ShowMessageBox(QUESTION_NOT_POWER_OF_TWO, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    OpenProcessedCopy(pszProcessName, [iMethod](CImageMovie& movie)
-                      { return movie.CorrectDrift(iMethod, -1.0, CMovFilter::PADDING_MIDDLE) != FALSE; });
+    OpenProcessedCopy(pszProcessName,
+                      [iMethod](CImageMovie& movie) {
+                          return movie.CorrectDrift(iMethod, -1.0, TRUE, CMovFilter::PADDING_MIDDLE) != FALSE;
+                      });
 }
 
 void CMovView::OnDriftCorrectionFirstFrame()

@@ -70,7 +70,7 @@ TEST_F(MovieDriftTest, EveryMethodBringsTheWanderingSpotToOnePlace)
         SCOPED_TRACE(iMethod);
         auto pMovie = Movie(spots);
         ASSERT_TRUE(pMovie);
-        ASSERT_TRUE(pMovie->CorrectDrift(iMethod, -1.0, CMovFilter::PADDING_MIDDLE));
+        ASSERT_TRUE(pMovie->CorrectDrift(iMethod, -1.0, FALSE, CMovFilter::PADDING_MIDDLE));
         ASSERT_EQ(pMovie->GetNumberOfFilters(), 1);
         // The spot moved 3 columns and 3 rows at most: the canvas holds every frame.
         EXPECT_EQ(pMovie->GetFilters()[0]->GetTargetColumns(), 16 + 3);
@@ -89,7 +89,8 @@ TEST_F(MovieDriftTest, OffsetsAddToThoseOfTheHeaderAndTheHeightDriftIsListed)
         Movie({{6, 6}, {8, 6}, {8, 6}}, "\r\n[Offsets List]\r\n\r\n    Frame 000 offset: (1 nm, 2 nm)\r\n");
     ASSERT_TRUE(pMovie);
     pMovie->GetHeader()->SetString("Offsets List", "Frame 1 offset", "(10 nm, 0 nm)");
-    ASSERT_TRUE(pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, CMovFilter::PADDING_MIDDLE));
+    ASSERT_TRUE(
+        pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, FALSE, CMovFilter::PADDING_MIDDLE));
     CImageHeader* pHeader = pMovie->GetHeader();
     EXPECT_FALSE(pHeader->HasKey("Offsets List", "Frame 1 offset"));
     const CRealPointWithUnits first = pHeader->GetRealPointWithUnits("Offsets List", "Frame 000 offset");
@@ -102,13 +103,43 @@ TEST_F(MovieDriftTest, OffsetsAddToThoseOfTheHeaderAndTheHeightDriftIsListed)
     EXPECT_FALSE(pHeader->HasKey("Z Rate List", "Frame 000 rate (nm/s)"));
 }
 
+TEST_F(MovieDriftTest, TheHeightDriftIsListedInNanometresWhateverTheFramesLength)
+{
+    // Each frame 2 units above the one before.
+    for (const auto& [pszUnit, lfStep] :
+         {std::pair{"nm", 2.0}, std::pair{"\xB5m", 2000.0}, std::pair{"\xC5", 0.2}, std::pair{"nA", 2.0}})
+    {
+        SCOPED_TRACE(pszUnit);
+        MovieFile_t file;
+        file.iRows = 16;
+        file.iColumns = 16;
+        for (int f = 0; f < 3; ++f)
+        {
+            std::vector<double> frame = Spot(16, 6, 6);
+            for (double& lfValue : frame)
+                lfValue += 2.0 * f;
+            file.frames.push_back(frame);
+        }
+        file.strGeneralLines = "    Total Time: 2 s\r\n    Z Amplitude: 104 " + std::string(pszUnit) + "\r\n";
+        file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 16 nm\r\n    Y Amplitude: 16 nm\r\n";
+        auto pMovie = ReadMovieFile(m_folder.WriteFile("heights.mpp", MovieBytes(file)));
+        ASSERT_TRUE(pMovie);
+        ASSERT_TRUE(
+            pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, FALSE, CMovFilter::PADDING_MIDDLE));
+        CImageHeader* pHeader = pMovie->GetHeader();
+        EXPECT_NEAR(pHeader->GetNumber("Z Offsets List", "Frame 001 Z offset (nm)"), lfStep, 1e-6 * lfStep);
+        EXPECT_NEAR(pHeader->GetNumber("Z Offsets List", "Frame 002 Z offset (nm)"), 2.0 * lfStep,
+                    1e-6 * lfStep);
+    }
+}
+
 TEST_F(MovieDriftTest, AMovieWithoutEnabledFramesIsLeftAlone)
 {
     auto pMovie = Movie({{6, 6}, {8, 7}});
     ASSERT_TRUE(pMovie);
     pMovie->EnableFrame(0, false);
     pMovie->EnableFrame(1, false);
-    EXPECT_FALSE(pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, 0));
+    EXPECT_FALSE(pMovie->CorrectDrift(CImageMovie::DRIFT_FIRST_FRAME, -1.0, FALSE, 0));
     EXPECT_EQ(pMovie->GetNumberOfFilters(), 0);
     EXPECT_FALSE(pMovie->GetHeader()->HasKey("Offsets List", "Frame 000 offset"));
 }

@@ -177,6 +177,21 @@ TEST_F(MovieFrameImagesTest, AProfileAcrossFramesHasARowPerFrameTheFirstAtTheBot
     ASSERT_TRUE(pShort);
     EXPECT_EQ(pShort->GetRows(), 3);
     EXPECT_EQ(pShort->m_mxData[0][0], 350.0) << "the last frame on top";
+    // Its header counts the rows it holds, so that the saved profile reads back.
+    EXPECT_EQ(pShort->GetHeader()->GetNumber("General Info", "Number of rows"), 3.0);
+    const std::string path = PathOf("short-profile.stm");
+    ASSERT_TRUE(CGraph::SaveNativeFileThroughTemporaryFile(pShort.get(), path.c_str()));
+    {
+        CZoltStream stream;
+        ASSERT_TRUE(stream.Open(path.c_str()));
+        CGraph* pGraph = nullptr;
+        ASSERT_EQ(GetGraphReader()->ReadSingleGraph(&stream, &pGraph, nullptr, GRAPH_FILE_TYPE_NONE), 0);
+        std::unique_ptr<CGraph> pOwned(pGraph);
+        auto* pRead = dynamic_cast<CImageSTM*>(pGraph);
+        ASSERT_TRUE(pRead);
+        ASSERT_EQ(pRead->GetRows(), 3);
+        EXPECT_EQ(pRead->m_mxData[0][0], 350.0);
+    }
 
     // A line of no length samples its one cell; a single point is no line.
     std::unique_ptr<CImageSTM> pDot = pMovie->CreateProfileAcrossFrames({CPoint(4, 4), CPoint(4, 4)});

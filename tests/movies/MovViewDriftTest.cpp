@@ -43,7 +43,7 @@ protected:
         PumpPendingMessages();
         GraphDocumentsTest::TearDown();
     }
-    CMovView* OpenMovie(const char* name, int iRows, int iColumns)
+    CMovView* OpenMovie(const char* name, int iRows, int iColumns, const std::string& otherSections = "")
     {
         MovieFile_t file;
         file.iRows = iRows;
@@ -56,6 +56,7 @@ protected:
             file.frames.push_back(frame);
         }
         file.strGeneralLines = "    Total Time: 2 s\r\n";
+        file.strOtherSections = otherSections;
         const std::string path = m_folder.WriteFile(name, MovieBytes(file));
         auto* pDoc = dynamic_cast<CSTMDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
         auto* pView = pDoc ? dynamic_cast<CMovView*>(pDoc->GetFirstView()) : nullptr;
@@ -103,6 +104,61 @@ TEST_F(MovViewDriftTest, BothCorrelationsOpenACorrectedCopyOfASquareMovie)
     pCorrected->SendMessage(WM_COMMAND, ID_MOVIE_PROCESS_EXTRACT_OFFSETS_CURVE_FROM_MOVIE_HEADER);
     EXPECT_EQ(m_pApp->m_pDocTemplateCurve->GetDocuments().size(), uCurves + 1);
     EXPECT_EQ(pView->GetMovie()->GetNumberOfFilters(), 0);
+}
+
+// The titles of the curve windows opened from uFirst on, and their curves.
+std::vector<std::pair<std::string, CCurve*>> CurvesFrom(CDocTemplate* pTemplate, size_t uFirst)
+{
+    std::vector<std::pair<std::string, CCurve*>> curves;
+    const auto& documents = pTemplate->GetDocuments();
+    for (size_t i = uFirst; i < documents.size(); ++i)
+    {
+        auto* pDoc = dynamic_cast<CSTMDoc*>(documents[i]);
+        auto* pCurve = pDoc ? dynamic_cast<CCurve*>(pDoc->GetGraph()) : nullptr;
+        if (pCurve)
+            curves.emplace_back(pCurve->GetTitle().GetString(), pCurve);
+    }
+    return curves;
+}
+
+TEST_F(MovViewDriftTest, TheDriftFoundOpensAsTheDisplacementAndTheHeightDriftCurves)
+{
+    CMovView* pView = OpenMovie("path.mpp", 16, 16,
+                                "\r\n[Control]\r\n\r\n    X Amplitude: 32 nm\r\n    Y Amplitude: 16 nm\r\n");
+    ASSERT_NE(pView, nullptr);
+    const size_t uCurves = m_pApp->m_pDocTemplateCurve->GetDocuments().size();
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME);
+    auto curves = CurvesFrom(m_pApp->m_pDocTemplateCurve, uCurves);
+    ASSERT_EQ(curves.size(), 2u) << "no offsets before: one displacement curve and the height drift";
+    EXPECT_EQ(curves[0].first.rfind(CImageMovie::DISPLACEMENT_TITLE, 0), 0u) << curves[0].first;
+    EXPECT_EQ(curves[0].first.substr(curves[0].first.size() - 4), "path") << "the movie's base name";
+    EXPECT_EQ(curves[1].first, CImageMovie::Z_DISPLACEMENT_TITLE);
+    const CCurve& path = *curves[0].second;
+    ASSERT_EQ(path.GetNumberOfPoints(0), 3) << "a point per frame";
+    // The peak walks one column and one row a frame: frame 2 lies 2 pixels from frame 0 each way,
+    // 4 nm across and 2 nm down.
+    EXPECT_NEAR(std::abs(path.GetX(0, 2) - path.GetX(0, 0)), 4.0, 1e-9);
+    EXPECT_NEAR(std::abs(path.GetY(0, 2) - path.GetY(0, 0)), 2.0, 1e-9);
+    const CCurve& heights = *curves[1].second;
+    ASSERT_EQ(heights.GetNumberOfPoints(0), 3);
+    EXPECT_EQ(heights.GetXUnit(), CString("s"));
+    EXPECT_NEAR(heights.GetX(0, 0), 0.0, 1e-9);
+    EXPECT_NEAR(heights.GetX(0, 2), 2.0, 1e-9) << "the second frame one second after the first";
+    EXPECT_NEAR(heights.GetY(0, 1), 0.0, 1e-9) << "the frames have one mean height";
+
+    // The corrected copy holds offsets: correcting it again shows the local and the total paths.
+    auto* pCorrected =
+        dynamic_cast<CMovView*>(m_pApp->m_pDocTemplateMov->GetDocuments().back()->GetFirstView());
+    ASSERT_NE(pCorrected, nullptr);
+    const size_t uAgain = m_pApp->m_pDocTemplateCurve->GetDocuments().size();
+    pCorrected->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION);
+    curves = CurvesFrom(m_pApp->m_pDocTemplateCurve, uAgain);
+    std::vector<std::string> titles;
+    for (const auto& [title, pCurve] : curves)
+        titles.push_back(title.substr(0, title.find(" from ")));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Local Displacement", "Total Displacement",
+                                                "Z Displacement vs Time"}));
+    EXPECT_TRUE(m_arrBoxes.empty());
 }
 
 TEST_F(MovViewDriftTest, OtherMoviesAreRefusedOrAskFirst)

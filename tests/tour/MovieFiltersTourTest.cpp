@@ -187,6 +187,10 @@ TEST_F(MovieFiltersTour, DriftCorrectionOpensTheCorrectedMovie)
     ASSERT_EQ(FrontMovie()->GetNumberOfFilters(), 1);
     EXPECT_EQ(FrontMovie()->GetFilters()[0]->GetType(), CMovFilter::KIND_DRIFT);
     EXPECT_TRUE(FrontMovie()->GetHeader()->HasKey("Offsets List", "Frame 003 offset"));
+    // The drift found opens beside it: the path of the frames and their height against time.
+    const std::string titles = WindowTitles();
+    EXPECT_NE(titles.find("Displacement from "), std::string::npos) << titles;
+    EXPECT_NE(titles.find("Z Displacement vs Time"), std::string::npos) << titles;
 
     // The corrected movie's offsets become a curve.
     const size_t uWindows = Windows().size();
