@@ -30,7 +30,9 @@ std::vector<std::string> WithoutGuids(const std::vector<std::string>& rows, size
     {
         const std::string strGuid = Field(strRow, iField);
         std::string strCopy = strRow;
-        if (std::regex_match(strGuid, GUID_TEXT) && strGuid.find("1111") == std::string::npos)
+        // A fresh GUID is random (version 4): the fixed one the template keeps is not of that form,
+        // and a fresh one may hold any run of digits.
+        if (std::regex_match(strGuid, GUID_TEXT))
             strCopy.replace(strCopy.find(strGuid), strGuid.size(), "GUID");
         result.push_back(strCopy);
     }
