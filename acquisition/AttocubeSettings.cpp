@@ -1,9 +1,8 @@
 #include "acquisition/AttocubeSettings.h"
 
-#include <cmath>
-
 #include "acquisition/GlobalAccessors.h"
 #include "foundation/IniFile.h"
+#include "foundation/Rounding.h"
 
 CAttocubeSettings::Axes_t CAttocubeSettings::Axes()
 {
@@ -16,8 +15,10 @@ CAttocubeSettings::CAttocubeSettings()
     if (!pIni)
         return;
     for (const auto& [pszKey, pAxis] : Axes())
+        // A hand-edited number beyond the int range, or no number, still gives an axis: held to the
+        // range, and no positioner for what is not a number.
         if (pIni->HasKey(SECTION, pszKey))
-            pAxis->store(static_cast<int>(std::trunc(pIni->GetNumber(SECTION, pszKey))));
+            pAxis->store(SaturateToInt(pIni->GetNumber(SECTION, pszKey)));
 }
 
 CAttocubeSettings::~CAttocubeSettings()

@@ -109,8 +109,16 @@ void CBaseMultiplePiezomotor::MovePiezomotor(int iProcess, int iSpeed, int iStep
     {
         if (onPoll)
             onPoll();
+        // A box that no longer answers may still be moving: it gets the stop once.
         if (!pUnit->QueryMotor("AN?", strReply))
+        {
+            LogMessage(
+                "[CBaseMultiplePiezomotor::MovePiezomotor] The box did not answer \"AN?\" during a move of "
+                "%d steps: it is stopped",
+                iSteps);
+            StopAll();
             return;
+        }
         const int iLeft = std::atoi(strReply.GetString());
         if (iLeft == 0 || iLeft == iSteps)
             return;

@@ -100,7 +100,8 @@ TEST_F(MultipleMotorDriverTest, TheStepMotorsGetTheTessarelsMotorCommandsAndAnot
                                         ":MOTORES:MOVEMOTOR 5 0 0 1", ":MOTORES:ACTIVAMOTOR 0"}));
 }
 
-TEST_F(MultipleMotorDriverTest, ThePiezoMotorBoxMovesItsMotorsAndACountThatSticksEndsInItsBound)
+TEST_F(MultipleMotorDriverTest,
+       ThePiezoMotorBoxMovesItsMotorsAndACountThatSticksOrABoxThatFallsSilentEndsStopped)
 {
     CControlUnitSimulator& simulator = Connect();
     CBaseMultiplePiezomotor driver;
@@ -145,4 +146,16 @@ TEST_F(MultipleMotorDriverTest, ThePiezoMotorBoxMovesItsMotorsAndACountThatStick
     EXPECT_TRUE(driver.IsLimitSwitchOn());
     simulator.SetReply("MOT HF?", "0\r");
     EXPECT_FALSE(driver.IsLimitSwitchOn());
+    simulator.ClearRecords();
+
+    // A box that stops answering during a counted move is not left moving: it gets the stop once.
+    simulator.SetMode(CControlUnitSimulator::Mode::Silent);
+    const char* pszSilent =
+        "[CBaseMultiplePiezomotor::MovePiezomotor] The box did not answer \"AN?\" during a "
+        "move of 7 steps: it is stopped";
+    const int iSilentLines = CountLogLines(pszSilent);
+    driver.MovePiezomotor(MPP_WithdrawZ1Fast, 20, 7);
+    EXPECT_EQ(WireUpTo(simulator, "MOT MP 0"),
+              (std::vector<std::string>{"MOT AN 7", "MOT MM 1 256 20 1", "MOT AN?", "MOT MP 0"}));
+    EXPECT_EQ(CountLogLines(pszSilent), iSilentLines + 1);
 }
