@@ -71,6 +71,14 @@ protected:
         m_pSheet->ShowWindow(SW_SHOW);
         PumpPendingMessages();
     }
+    // The paths page of a 20 x 20 image and its pane, with the pane's client rectangle.
+    CButtonPWTDraw& OpenPathsPane(CRect* pClient)
+    {
+        Open(20, 20, 2);
+        CButtonPWTDraw& pane = m_pSheet->GetPathsPage()->GetPathsPane();
+        pane.GetClientRect(pClient);
+        return pane;
+    }
     bool Enabled(int nID) const
     {
         CWnd* pButton = m_pSheet->GetDlgItem(nID);
@@ -286,11 +294,9 @@ namespace
 {
 TEST_F(FlattenSheetTest, AMovedPathStaysWhereItWasMovedWhenThePaneIsResized)
 {
-    Open(20, 20, 2);
-    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
-    CButtonPWTDraw& pane = pPaths->GetPathsPane();
     CRect client;
-    pane.GetClientRect(&client);
+    CButtonPWTDraw& pane = OpenPathsPane(&client);
+    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
     for (int i = 0; i < 2; ++i)
     {
         pane.StartPath(20 + 40 * i, 4, 2 + i, 0);
@@ -402,11 +408,9 @@ void ClickPane(CWnd& pane, int x, int y)
 // one pixel past it, and a dragged inner vertex stays strictly between its neighbours.
 TEST_F(FlattenSheetTest, ClickedAndDraggedVerticesKeepThePathAdvancingInItsDirection)
 {
-    Open(20, 20, 2);
-    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
-    CButtonPWTDraw& pane = pPaths->GetPathsPane();
     CRect client;
-    pane.GetClientRect(&client);
+    CButtonPWTDraw& pane = OpenPathsPane(&client);
+    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
     ASSERT_GT(client.Height(), 120);
     ASSERT_EQ(pPaths->GetDirection(), 0) << "rows: a path runs downwards";
 
