@@ -71,6 +71,14 @@ protected:
         m_pSheet->ShowWindow(SW_SHOW);
         PumpPendingMessages();
     }
+    // The paths page of a 20 x 20 image and its pane, with the pane's client rectangle.
+    CButtonPWTDraw& OpenPathsPane(CRect* pClient)
+    {
+        Open(20, 20, 2);
+        CButtonPWTDraw& pane = m_pSheet->GetPathsPage()->GetPathsPane();
+        pane.GetClientRect(pClient);
+        return pane;
+    }
     bool Enabled(int nID) const
     {
         CWnd* pButton = m_pSheet->GetDlgItem(nID);
@@ -286,11 +294,9 @@ namespace
 {
 TEST_F(FlattenSheetTest, AMovedPathStaysWhereItWasMovedWhenThePaneIsResized)
 {
-    Open(20, 20, 2);
-    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
-    CButtonPWTDraw& pane = pPaths->GetPathsPane();
     CRect client;
-    pane.GetClientRect(&client);
+    CButtonPWTDraw& pane = OpenPathsPane(&client);
+    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
     for (int i = 0; i < 2; ++i)
     {
         pane.StartPath(20 + 40 * i, 4, 2 + i, 0);
@@ -385,5 +391,58 @@ TEST_F(FlattenSheetTest, NewGeometryStartsAtThePanesCentreAndItsRubberMovesByInv
     EXPECT_EQ(PanePixel(regions, 10, 30), Inverted(edge));
     regions.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(40, 20));
     EXPECT_EQ(PanePixel(regions, 10, 30), edge);
+}
+} // namespace
+
+namespace
+{
+void ClickPane(CWnd& pane, int x, int y)
+{
+    pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PumpPendingMessages();
+    pane.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    PumpPendingMessages();
+}
+
+// A path drawn by clicks always advances in its direction: a click behind the last vertex lands
+// one pixel past it, and a dragged inner vertex stays strictly between its neighbours.
+TEST_F(FlattenSheetTest, ClickedAndDraggedVerticesKeepThePathAdvancingInItsDirection)
+{
+    CRect client;
+    CButtonPWTDraw& pane = OpenPathsPane(&client);
+    CPathsFlattenPage* pPaths = m_pSheet->GetPathsPage();
+    ASSERT_GT(client.Height(), 120);
+    ASSERT_EQ(pPaths->GetDirection(), 0) << "rows: a path runs downwards";
+
+    Click(pPaths, IDC_NEW_PATH);
+    PumpPendingMessages();
+    ClickPane(pane, 40, 30);
+    ClickPane(pane, 50, 10);
+    ClickPane(pane, 60, 90);
+    ASSERT_EQ(pane.GetPathCount(), 1);
+    const CFlattenPath* pPath = pane.GetPath(0);
+    ASSERT_EQ(pPath->GetSize(), 3);
+    EXPECT_EQ(pPath->GetPoint(0), CPoint(40, 30));
+    EXPECT_EQ(pPath->GetPoint(1), CPoint(50, 31)) << "a click above the last vertex lands just below it";
+    EXPECT_EQ(pPath->GetPoint(2), CPoint(60, 90));
+    pane.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(60, 90));
+    PumpPendingMessages();
+    ASSERT_EQ(pane.GetCompletedPathCount(), 1);
+
+    // The inner vertex grabbed and dragged past each neighbour stops one pixel short of it.
+    const CPoint inner = pPath->GetPoint(1);
+    pane.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inner.x, inner.y));
+    pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inner.x, inner.y));
+    PumpPendingMessages();
+    ASSERT_EQ(pane.GetState(), CButtonPWTDraw::STATE_MOVE_VERTEX);
+    pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(inner.x, 120));
+    EXPECT_EQ(pPath->GetPoint(1).y, 89);
+    pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(inner.x + 3, 2));
+    EXPECT_EQ(pPath->GetPoint(1), CPoint(inner.x + 3, 31));
+    pane.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inner.x + 3, 31));
+    PumpPendingMessages();
+    EXPECT_EQ(pane.GetState(), CButtonPWTDraw::STATE_IDLE);
+    EXPECT_EQ(pPath->GetPoint(0), CPoint(40, 30)) << "the neighbours stay";
+    EXPECT_EQ(pPath->GetPoint(2), CPoint(60, 90));
 }
 } // namespace

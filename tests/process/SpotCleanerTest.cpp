@@ -303,3 +303,26 @@ TEST_F(DialogSpotCleanerTest, APatchShownUnderTheBoxGoesWhenTheCursorLeavesTheVi
     MoveOver(*m_pDialog, 2, 2);
     EXPECT_TRUE(source.IsMouseInside());
 }
+
+// An image twice as wide as high shows in a picture of the same 2 : 1 shape, and the patch under the
+// box is scaled with it, so what the user sees pasted has the image's proportions.
+TEST_F(DialogSpotCleanerTest, AWideImageShowsAndPastesInItsOwnProportions)
+{
+    Open(MakeFilterImage(128, 256, Ramp));
+    CButtonSpotCleaner& source = m_pDialog->GetSourceView();
+    source.RedrawWindow();
+    PumpPendingMessages();
+    const int width = source.GetPreviewWidth();
+    const int height = source.GetPreviewHeight();
+    ASSERT_GT(height, 10);
+    EXPECT_NEAR(width, 2 * height, 1) << width << " x " << height;
+
+    CImageSTM patch;
+    patch.SetSize(8, 16);
+    source.SetPatch(&patch, 256, 128);
+    const SIZE shown = source.GetPatchSize();
+    EXPECT_NEAR(shown.cx, 16.0 * width / 256, 1.0);
+    EXPECT_NEAR(shown.cy, 8.0 * height / 128, 1.0);
+    EXPECT_NEAR(shown.cx, 2 * shown.cy, 1);
+    source.SetPatch(nullptr, 256, 128);
+}
