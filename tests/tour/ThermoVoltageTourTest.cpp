@@ -69,6 +69,20 @@ TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequ
     EXPECT_NEAR(pSettings->GetTotalTime(), 0.013, 1e-12);
     const double lfFrequencyBefore = GetTopo()->m_lfFrequency;
 
+    // An output another loop drives refuses the mode, even with its step not ticked.
+    C2ndFeedback* pThirdLoop = Get2ndFeedback(1);
+    ASSERT_NE(pThirdLoop, nullptr);
+    CChannel* pThirdsOutput = pThirdLoop->GetOutputChannel();
+    pThirdLoop->SetOutputChannel(pSettings->GetOutputChannel(1));
+    pThirdLoop->SetOn(true);
+    ASSERT_TRUE(bar.Check(IDC_CHECK_TV_OUTPUT_CHN_1, false));
+    OnBox("Output channel is being used by 3rd feedback loop", IDOK);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
+    EXPECT_FALSE(pSettings->IsActive());
+    pThirdLoop->SetOn(false);
+    pThirdLoop->SetOutputChannel(pThirdsOutput);
+    ASSERT_TRUE(bar.Check(IDC_CHECK_TV_OUTPUT_CHN_1, true));
+
     // On: the board takes scanning mode 4 and the scan slows to the points' time.
     ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
     EXPECT_TRUE(pSettings->IsActive());
@@ -96,11 +110,14 @@ TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequ
     ASSERT_TRUE(
         CTourControls(pLoops->GetPage(0), CDialog2ndFeedback::CAPTION).Press(IDC_BUTTON_FEEDBACK_ON_OFF));
     EXPECT_EQ(Get2ndFeedback(0)->IsOn(), bLoopOn);
+    // Its outputs are the mode's: a loop cannot take one.
+    EXPECT_EQ(pSettings->GetOutputChannel(1)->GetUsage(), OUTPUT_USAGE_THERMOVOLTAGE);
 
     // Off: back to normal scanning.
     ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
     EXPECT_FALSE(pSettings->IsActive());
     EXPECT_EQ(pDPRam->GetDPRamParameter(0), 0);
+    EXPECT_EQ(pSettings->GetOutputChannel(1)->GetUsage(), OUTPUT_USAGE_NONE);
     EXPECT_FALSE(bar.IsChecked(IDC_BUTTON_TV_ACTIVE));
     EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_TV_ACTIVE, IDI_ICON_RED));
 
