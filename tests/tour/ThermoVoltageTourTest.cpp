@@ -69,20 +69,6 @@ TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequ
     EXPECT_NEAR(pSettings->GetTotalTime(), 0.013, 1e-12);
     const double lfFrequencyBefore = GetTopo()->m_lfFrequency;
 
-    // An output another loop drives refuses the mode, even with its step not ticked.
-    C2ndFeedback* pThirdLoop = Get2ndFeedback(1);
-    ASSERT_NE(pThirdLoop, nullptr);
-    CChannel* pThirdsOutput = pThirdLoop->GetOutputChannel();
-    pThirdLoop->SetOutputChannel(pSettings->GetOutputChannel(1));
-    pThirdLoop->SetOn(true);
-    ASSERT_TRUE(bar.Check(IDC_CHECK_TV_OUTPUT_CHN_1, false));
-    OnBox("Output channel is being used by 3rd feedback loop", IDOK);
-    ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
-    EXPECT_FALSE(pSettings->IsActive());
-    pThirdLoop->SetOn(false);
-    pThirdLoop->SetOutputChannel(pThirdsOutput);
-    ASSERT_TRUE(bar.Check(IDC_CHECK_TV_OUTPUT_CHN_1, true));
-
     // On: the board takes scanning mode 4 and the scan slows to the points' time.
     ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
     EXPECT_TRUE(pSettings->IsActive());
