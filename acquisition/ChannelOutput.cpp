@@ -13,6 +13,7 @@
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/Topo.h"
 #include "foundation/Units.h"
 
@@ -129,6 +130,12 @@ int CChannelOutput::GetUsage() const
         pPiezo && pPiezo->GetAuxZScannerMode() != AUX_Z_SCANNER_MAIN &&
         i == pPiezo->m_iAuxZScannerChannelIndex)
         return OUTPUT_USAGE_AUXILIARY_Z;
+    // While thermovoltage runs, the board steps both of its outputs at every point, whether or not
+    // their steps are ticked.
+    if (const CThermoVoltageSettings* pThermo = GetThermoVoltageSettings(); pThermo && pThermo->IsActive())
+        for (int iOutput = 0; iOutput < CThermoVoltageSettings::OUTPUTS; ++iOutput)
+            if (pThermo->GetOutputChannel(iOutput) == this)
+                return OUTPUT_USAGE_THERMOVOLTAGE;
     // Piezoresponse excites the sample through the bias.
     if (const CPiezoresponseSettings* pPFM = GetPiezoresponseSettings();
         pPFM && pPFM->IsActive() && i == PFM_OUTPUT)

@@ -710,6 +710,12 @@ CFeedbackXY* GetFeedbackXY()
     return pDoc ? pDoc->m_pFeedbackXY.get() : nullptr;
 }
 
+CThermoVoltageSettings* GetThermoVoltageSettings()
+{
+    const CDADoc* pDoc = GetDADoc();
+    return pDoc ? pDoc->m_pThermoVoltageSettings : nullptr;
+}
+
 CFeedbackZScanner* GetFeedbackZScanner()
 {
     const CDADoc* pDoc = GetDADoc();

@@ -221,6 +221,9 @@ class CFeedbackXY;
 class CFeedbackZScanner;
 CFeedbackXY* GetFeedbackXY();
 CFeedbackZScanner* GetFeedbackZScanner();
+// The thermovoltage settings of the acquisition document; null without one.
+class CThermoVoltageSettings;
+CThermoVoltageSettings* GetThermoVoltageSettings();
 // The long-time Z stabilisation of the acquisition document; null without one.
 class CLongTimeZStabilizationData;
 CLongTimeZStabilizationData* GetLongTimeZStabilizationData();

@@ -387,9 +387,9 @@ void CDialogThermoVoltage::OnActive()
     const bool bOn = !pSettings->IsActive();
     if (bOn)
     {
+        // Both outputs become the mode's, ticked or not: neither may be another's.
         for (int i = 0; i < CThermoVoltageSettings::OUTPUTS; ++i)
-            if (const CString strUser = OtherUserOf(pSettings->GetOutputChannel(i));
-                pSettings->IsUseOutputChannel(i) && !strUser.IsEmpty())
+            if (const CString strUser = OtherUserOf(pSettings->GetOutputChannel(i)); !strUser.IsEmpty())
             {
                 ShowMessageBox("Output channel is being used by " + strUser, MB_OK | MB_ICONEXCLAMATION);
                 RefreshActiveButton();

@@ -2,15 +2,19 @@
 
 #include <bit>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
 #include "acquisition/2ndFeedbackPage.h"
 #include "acquisition/ChannelNames.h"
+#include "acquisition/ChannelOutput.h"
+#include "acquisition/ChannelsManagerOutput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "common/LogLines.h"
@@ -194,6 +198,38 @@ TEST_F(SecondFeedbackTest, ASecondLoopOnTheSameOutputIsRefused)
     Loop(1).SetOutputChannelNumber(5);
     EXPECT_TRUE(Loop(1).SwitchOnOff(true));
     EXPECT_TRUE(Loop(1).IsOn());
+}
+
+TEST_F(SecondFeedbackTest, ThermovoltageHoldsBothItsOutputsOnlyWhileItRuns)
+{
+    MakeLoops(true);
+    CThermoVoltageSettings thermo;
+    CChannelsManagerOutput& outputs = *m_doc.GetChannelsManagerOutput();
+    auto* pBias = dynamic_cast<CChannelOutput*>(outputs.GetChannelByNumber(4));
+    auto* pSecond = dynamic_cast<CChannelOutput*>(outputs.GetChannelByNumber(6));
+    ASSERT_NE(pBias, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    thermo.SetOutputChannel(0, pBias);
+    thermo.SetOutputChannel(1, pSecond);
+    // Neither step is ticked: the board still drives both outputs while the mode runs.
+    thermo.SetActive(true);
+    CThermoVoltageSettings* pDocumentsOwn = std::exchange(m_doc.m_pThermoVoltageSettings, &thermo);
+    EXPECT_EQ(GetThermoVoltageSettings(), &thermo);
+    EXPECT_EQ(pBias->GetUsage(), OUTPUT_USAGE_THERMOVOLTAGE);
+    EXPECT_EQ(pSecond->GetUsage(), OUTPUT_USAGE_THERMOVOLTAGE);
+    EXPECT_EQ(dynamic_cast<CChannelOutput*>(outputs.GetChannelByNumber(5))->GetUsage(), OUTPUT_USAGE_NONE);
+    EXPECT_FALSE(Loop(0).SwitchOnOff(true));
+    EXPECT_FALSE(Loop(0).IsOn());
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0].strText, "Output channel is being used by Thermovoltage");
+
+    // Switched off, the outputs are free again.
+    thermo.SetActive(false);
+    EXPECT_EQ(pBias->GetUsage(), OUTPUT_USAGE_NONE);
+    EXPECT_EQ(pSecond->GetUsage(), OUTPUT_USAGE_NONE);
+    EXPECT_TRUE(Loop(0).SwitchOnOff(true));
+    EXPECT_TRUE(Loop(0).IsOn());
+    m_doc.m_pThermoVoltageSettings = pDocumentsOwn;
 }
 
 TEST_F(SecondFeedbackTest, SwitchingOffTheBiasOutputRestoresTheBiasOfTheLatestSwitchOn)

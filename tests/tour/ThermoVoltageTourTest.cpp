@@ -96,11 +96,14 @@ TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequ
     ASSERT_TRUE(
         CTourControls(pLoops->GetPage(0), CDialog2ndFeedback::CAPTION).Press(IDC_BUTTON_FEEDBACK_ON_OFF));
     EXPECT_EQ(Get2ndFeedback(0)->IsOn(), bLoopOn);
+    // Its outputs are the mode's: a loop cannot take one.
+    EXPECT_EQ(pSettings->GetOutputChannel(1)->GetUsage(), OUTPUT_USAGE_THERMOVOLTAGE);
 
     // Off: back to normal scanning.
     ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
     EXPECT_FALSE(pSettings->IsActive());
     EXPECT_EQ(pDPRam->GetDPRamParameter(0), 0);
+    EXPECT_EQ(pSettings->GetOutputChannel(1)->GetUsage(), OUTPUT_USAGE_NONE);
     EXPECT_FALSE(bar.IsChecked(IDC_BUTTON_TV_ACTIVE));
     EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_TV_ACTIVE, IDI_ICON_RED));
 
