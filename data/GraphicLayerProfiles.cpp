@@ -100,7 +100,8 @@ void CGraphicLayerProfiles::CopyState(const CGraphicLayerProfiles& source)
 
 void CGraphicLayerProfiles::SetInfluenceRadiusLookFor(int iLookFor)
 {
-    m_iLookFor = iLookFor;
+    // A type the sampling does not know would give a profile of zeros: it looks for the maximum.
+    m_iLookFor = iLookFor >= LOOK_FOR_MAXIMUM && iLookFor <= LOOK_FOR_MEAN ? iLookFor : LOOK_FOR_MAXIMUM;
     if (iLookFor == LOOK_FOR_MEAN)
         m_bShowSignificantPoints = false;
 }

@@ -187,6 +187,14 @@ TEST_F(GraphicLayerProfilesTest, InfluenceRadiiFromHeadersAndPastedTextsStayWith
         EXPECT_TRUE(pasted.IsUsingInfluenceRadius());
         EXPECT_EQ(pasted.GetInfluenceRadius(), c.expected) << c.radius;
 
+        // A look type the sampling does not know looks for the maximum.
+        CString unknownLook(described);
+        unknownLook.Replace("Type of Look for Curve :0; ", "Type of Look for Curve :7; ");
+        CGraphicLayerProfiles unknown;
+        ASSERT_TRUE(unknown.SetFromDescription(unknownLook, 0, 0)) << c.radius;
+        EXPECT_EQ(unknown.GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MAXIMUM);
+        EXPECT_EQ(pasted.GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MINIMUM);
+
         // The profile is sampled along the image, looking as far as the radius allows.
         int count = 0;
         pImage->SampleProfileSegment(0, 0, 0, 7, 7, &count, false, nullptr, &read);
