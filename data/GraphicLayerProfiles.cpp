@@ -100,7 +100,8 @@ void CGraphicLayerProfiles::CopyState(const CGraphicLayerProfiles& source)
 
 void CGraphicLayerProfiles::SetInfluenceRadiusLookFor(int iLookFor)
 {
-    m_iLookFor = iLookFor;
+    // A type the sampling does not know would give a profile of zeros: it looks for the maximum.
+    m_iLookFor = iLookFor >= LOOK_FOR_MAXIMUM && iLookFor <= LOOK_FOR_MEAN ? iLookFor : LOOK_FOR_MAXIMUM;
     if (iLookFor == LOOK_FOR_MEAN)
         m_bShowSignificantPoints = false;
 }
@@ -188,7 +189,7 @@ bool CGraphicLayerProfiles::SetFromDescription(const CString& description, int d
     m_bUseInfluenceRadius = GetItem(description, ITEM_USE_INFLUENCE).Left(3) == "Yes";
     if (m_bUseInfluenceRadius)
     {
-        m_iInfluenceRadius = SaturateToInt(StringToDouble(GetItem(description, ITEM_RADIUS)));
+        SetInfluenceRadius(SaturateToInt(StringToDouble(GetItem(description, ITEM_RADIUS))));
         SetInfluenceRadiusLookFor(SaturateToInt(StringToDouble(GetItem(description, ITEM_LOOK_FOR))));
     }
     return true;
@@ -775,9 +776,9 @@ bool CGraphicLayerProfiles::ParseProfileText(const CString& text, ProfileText_t*
         else if (ReadKey(line, KEY_INFLUENCE, &value))
             profile.bUseInfluenceRadius = value.CompareNoCase("Yes") == 0;
         else if (ReadKey(line, KEY_RADIUS, &value))
-            profile.iInfluenceRadius = static_cast<int>(StringToDouble(value));
+            profile.iInfluenceRadius = SaturateToInt(StringToDouble(value));
         else if (ReadKey(line, KEY_LOOK_FOR, &value))
-            profile.iLookFor = static_cast<int>(StringToDouble(value));
+            profile.iLookFor = SaturateToInt(StringToDouble(value));
         else if (ReadKey(line, KEY_PARENT, &value))
             profile.hParentWindow = std::strtoull(value.GetString(), nullptr, 16);
         else
@@ -829,7 +830,7 @@ bool CGraphicLayerProfiles::SetFromText(const ProfileText_t& profile, int dx, in
     }
     m_arrPoints.Copy(points);
     m_bUseInfluenceRadius = profile.bUseInfluenceRadius;
-    m_iInfluenceRadius = profile.iInfluenceRadius;
+    SetInfluenceRadius(profile.iInfluenceRadius);
     SetInfluenceRadiusLookFor(profile.iLookFor);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "data/GraphicLayer.h"
 #include "data/ProfileCross.h"
 #include "foundation/RealPoint.h"
@@ -28,6 +30,9 @@ public:
     static constexpr int KIND_LINE = 0;
     static constexpr int KIND_AVERAGE = 1;
     static constexpr int DEFAULT_INFLUENCE_RADIUS = 4;
+    // An influence radius reaches across the widest image at most: a larger one from a damaged
+    // header or a pasted text looks at nothing more, only longer (2r + 1 pixels a sample).
+    static constexpr int MAX_INFLUENCE_RADIUS = 16384;
     // Where the placement of the profile window's frame is kept beside the layer's entry.
     static constexpr const char* SECTION_PLACEMENT = "Profiles";
     static constexpr const char* SECTION_SETTINGS = "Representation Settings";
@@ -165,7 +170,10 @@ public:
     bool IsUsingInfluenceRadius() const { return m_bUseInfluenceRadius; }
     void SetUsingInfluenceRadius(bool bUse) { m_bUseInfluenceRadius = bUse; }
     int GetInfluenceRadius() const { return m_iInfluenceRadius; }
-    void SetInfluenceRadius(int iRadius) { m_iInfluenceRadius = iRadius; }
+    void SetInfluenceRadius(int iRadius)
+    {
+        m_iInfluenceRadius = std::clamp(iRadius, 0, MAX_INFLUENCE_RADIUS);
+    }
     int GetInfluenceRadiusLookFor() const { return m_iLookFor; }
     // The mean has no significant points: choosing it hides them.
     void SetInfluenceRadiusLookFor(int iLookFor);

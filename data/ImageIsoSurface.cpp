@@ -13,6 +13,7 @@
 #include "foundation/IsoSurface.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/Rounding.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/WaitCursor.h"
@@ -91,9 +92,14 @@ CImageIsoSurface::CImageIsoSurface()
 {
     if (CIniFile* pIni = GetIniFile())
     {
-        m_iCellsV1 = static_cast<int>(pIni->GetNumber(C3DParam::SECTION_ISO_SURFACE, KEY_CELLS_V1));
-        m_iCellsV2 = static_cast<int>(pIni->GetNumber(C3DParam::SECTION_ISO_SURFACE, KEY_CELLS_V2));
-        m_iCellsV3 = static_cast<int>(pIni->GetNumber(C3DParam::SECTION_ISO_SURFACE, KEY_CELLS_V3));
+        const auto cells = [pIni](const char* pszKey)
+        {
+            return std::clamp(SaturateToInt(pIni->GetNumber(C3DParam::SECTION_ISO_SURFACE, pszKey)),
+                              MIN_CELL_COPIES, MAX_CELL_COPIES);
+        };
+        m_iCellsV1 = cells(KEY_CELLS_V1);
+        m_iCellsV2 = cells(KEY_CELLS_V2);
+        m_iCellsV3 = cells(KEY_CELLS_V3);
         m_lfIsoValue = pIni->GetNumber(CImageSTM::SECTION_REPRESENTATION_SETTINGS, KEY_INITIAL_ISO_VALUE);
     }
     if (m_lfIsoValue == 0.0)

@@ -27,6 +27,10 @@ public:
     static constexpr int MAX_BONDS = 20;
     // The cell and its 26 neighbours, as bond entries name them.
     static constexpr int PERIODIC_IMAGES = 27;
+    // Copies of the cell drawn along each vector: a damaged settings file would otherwise have every
+    // rendering draw its count cubed.
+    static constexpr int MIN_CELL_COPIES = 1;
+    static constexpr int MAX_CELL_COPIES = 9;
     static constexpr const char* KEY_CELLS_V1 = "Number of cells v1";
     static constexpr const char* KEY_CELLS_V2 = "Number of cells v2";
     static constexpr const char* KEY_CELLS_V3 = "Number of cells v3";

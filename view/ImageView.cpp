@@ -5,6 +5,7 @@
 #include "data/CommonSTMViewInterface.h"
 #include "data/GraphicLayerProfiles.h"
 #include "foundation/IniFile.h"
+#include "foundation/Rounding.h"
 #include "platform/ui/FrameWnd.h"
 
 IMPLEMENT_DYNCREATE(CImageView)
@@ -83,9 +84,9 @@ CWnd* CImageView::AttachProfile(CGraphicLayerProfiles* pLayer, CImageView* pSour
                 pLayer->SetShowSignificantPoints(
                     pIni->GetBool(SECTION_REPRESENTATION_SETTINGS, KEY_SHOW_SIGNIFICANT));
                 pLayer->SetInfluenceRadius(
-                    static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION_SETTINGS, KEY_INFLUENCE_RADIUS)));
+                    SaturateToInt(pIni->GetNumber(SECTION_REPRESENTATION_SETTINGS, KEY_INFLUENCE_RADIUS)));
                 pLayer->SetInfluenceRadiusLookFor(
-                    static_cast<int>(pIni->GetNumber(SECTION_REPRESENTATION_SETTINGS, KEY_LOOK_FOR)));
+                    SaturateToInt(pIni->GetNumber(SECTION_REPRESENTATION_SETTINGS, KEY_LOOK_FOR)));
             }
         }
     }

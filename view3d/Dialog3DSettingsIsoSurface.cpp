@@ -57,12 +57,12 @@ struct Field_t
 };
 
 constexpr Field_t FIELDS[CDialog3DSettingsIsoSurface::FIELD_COUNT] = {
-    {IDC_EDIT_CELLS_V1, IDC_SCROLLBAR_CELLS_V1, 0, "V1 Lattice", 0, 1, 9, 1, 1, 1, nullptr,
-     &CImageIsoSurface::m_iCellsV1},
-    {IDC_EDIT_CELLS_V2, IDC_SCROLLBAR_CELLS_V2, 0, "V2 Lattice", 0, 1, 9, 1, 1, 1, nullptr,
-     &CImageIsoSurface::m_iCellsV2},
-    {IDC_EDIT_CELLS_V3, IDC_SCROLLBAR_CELLS_V3, 0, "V3 Lattice", 0, 1, 9, 1, 1, 1, nullptr,
-     &CImageIsoSurface::m_iCellsV3},
+    {IDC_EDIT_CELLS_V1, IDC_SCROLLBAR_CELLS_V1, 0, "V1 Lattice", 0, CImageIsoSurface::MIN_CELL_COPIES,
+     CImageIsoSurface::MAX_CELL_COPIES, 1, 1, 1, nullptr, &CImageIsoSurface::m_iCellsV1},
+    {IDC_EDIT_CELLS_V2, IDC_SCROLLBAR_CELLS_V2, 0, "V2 Lattice", 0, CImageIsoSurface::MIN_CELL_COPIES,
+     CImageIsoSurface::MAX_CELL_COPIES, 1, 1, 1, nullptr, &CImageIsoSurface::m_iCellsV2},
+    {IDC_EDIT_CELLS_V3, IDC_SCROLLBAR_CELLS_V3, 0, "V3 Lattice", 0, CImageIsoSurface::MIN_CELL_COPIES,
+     CImageIsoSurface::MAX_CELL_COPIES, 1, 1, 1, nullptr, &CImageIsoSurface::m_iCellsV3},
     {IDC_EDIT_XOFFSET, IDC_SCROLLBAR_XOFFSET, 0, "X Offset", 2, -512, 512, 20, 2, 0.2, &C3DParam::m_fOffsetX,
      nullptr},
     {IDC_EDIT_YOFFSET, IDC_SCROLLBAR_YOFFSET, 0, "Y Offset", 2, -512, 512, 20, 2, 0.2, &C3DParam::m_fOffsetY,

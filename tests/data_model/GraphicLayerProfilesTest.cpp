@@ -147,6 +147,61 @@ TEST_F(GraphicLayerProfilesTest, DamagedDescriptionsStopWhereTheyFail)
     }
 }
 
+// A radius from a damaged header or a pasted text is a loop of 2r + 1 pixels at every sample: one
+// of two billion overflowed that count and ran the profile on nearly without end.
+TEST_F(GraphicLayerProfilesTest, InfluenceRadiiFromHeadersAndPastedTextsStayWithinTheImages)
+{
+    const struct
+    {
+        const char* radius;
+        int expected;
+    } cases[] = {
+        {"7", 7},
+        {"-5", 0},
+        {"2000000000", CGraphicLayerProfiles::MAX_INFLUENCE_RADIUS},
+        {"1e300", CGraphicLayerProfiles::MAX_INFLUENCE_RADIUS},
+    };
+    auto pImage = MakeTestImage(8, 8, {});
+    pImage->SetXAmplitude(CMeasure(8.0, "nm"));
+    pImage->SetYAmplitude(CMeasure(8.0, "nm"));
+    for (const auto& c : cases)
+    {
+        CString described(TWO_POINTS);
+        described.Replace("Using Influence Radius: No; ", "Using Influence Radius: Yes; Number of Influence "
+                                                          "Radius Points: " +
+                                                              CString(c.radius) +
+                                                              "; Type of Look for Curve :0; ");
+        CGraphicLayerProfiles read;
+        read.SetImage(pImage.get());
+        ASSERT_TRUE(read.SetFromDescription(described, 0, 0)) << c.radius;
+        EXPECT_EQ(read.GetInfluenceRadius(), c.expected) << c.radius;
+
+        CString text = "XUnit: nm\r\nYUnit: nm\r\nNumber of points: 2\r\nUsing influence radius: Yes\r\n"
+                       "Number of influence radius points: " +
+                       CString(c.radius) + "\r\nType of look for curve: 1\r\n1 2\r\n5 6\r\n";
+        CGraphicLayerProfiles::ProfileText_t profile;
+        ASSERT_TRUE(CGraphicLayerProfiles::ParseProfileText(text, &profile)) << c.radius;
+        CGraphicLayerProfiles pasted;
+        pasted.SetImage(pImage.get());
+        ASSERT_TRUE(pasted.SetFromText(profile, 0, 0)) << c.radius;
+        EXPECT_TRUE(pasted.IsUsingInfluenceRadius());
+        EXPECT_EQ(pasted.GetInfluenceRadius(), c.expected) << c.radius;
+
+        // A look type the sampling does not know looks for the maximum.
+        CString unknownLook(described);
+        unknownLook.Replace("Type of Look for Curve :0; ", "Type of Look for Curve :7; ");
+        CGraphicLayerProfiles unknown;
+        ASSERT_TRUE(unknown.SetFromDescription(unknownLook, 0, 0)) << c.radius;
+        EXPECT_EQ(unknown.GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MAXIMUM);
+        EXPECT_EQ(pasted.GetInfluenceRadiusLookFor(), CGraphicLayerProfiles::LOOK_FOR_MINIMUM);
+
+        // The profile is sampled along the image, looking as far as the radius allows.
+        int count = 0;
+        pImage->SampleProfileSegment(0, 0, 0, 7, 7, &count, false, nullptr, &read);
+        EXPECT_EQ(count, 8) << c.radius;
+    }
+}
+
 TEST_F(GraphicLayerProfilesTest, TheHeaderKeepsTheLayerAtItsIndexWithItsWindowPlacement)
 {
     CImageSTM image;

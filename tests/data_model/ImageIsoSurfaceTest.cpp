@@ -19,6 +19,7 @@
 #include "data/STMPalette.h"
 #include "data_model/SceneTest.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/IniFile.h"
 #include "platform/ui/OffscreenGLContext.h"
 
 namespace
@@ -80,6 +81,42 @@ TEST_F(ImageIsoSurfaceTest, TheReducedCopyKeepsAtMost128PointsAnAxisAndAtLeastOn
         EXPECT_EQ(pReduced->m_iNy, c.expected[1]) << c.n[0];
         EXPECT_EQ(pReduced->m_iNz, c.expected[2]) << c.n[0];
         EXPECT_EQ(pReduced->m_fV1[0], pSource->m_fV1[0]);
+    }
+}
+
+// Every rendering draws the cell as many times as the three counts multiply to: counts from a
+// damaged settings file stay within what the 3D settings dialog offers.
+TEST_F(ImageIsoSurfaceTest, CellCopiesFromTheSettingsStayWithinWhatTheDialogOffers)
+{
+    const struct
+    {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"3", 3},
+        {"2.9", 2},
+        {"0", CImageIsoSurface::MIN_CELL_COPIES},
+        {"-4", CImageIsoSurface::MIN_CELL_COPIES},
+        {"1000000", CImageIsoSurface::MAX_CELL_COPIES},
+        {"1e300", CImageIsoSurface::MAX_CELL_COPIES},
+    };
+    for (const auto& c : cases)
+    {
+        m_folder.WriteFile("Zolt.ini", std::string("[3D Iso Surface Representation Params]\n"
+                                                   "    Number of cells v1: ") +
+                                           c.text + "\n    Number of cells v2: " + c.text +
+                                           "\n    Number of cells v3: 2\n");
+        const CString folder = m_folder.Path().string().c_str();
+        CIniFile ini("Zolt.ini", "", true, folder, true, folder, false);
+        ini.m_bSaveOnDestroy = false;
+        ini.m_bWarningsOff = true;
+        CIniFile* pOld = GetIniFile();
+        SetIniFile(&ini);
+        const CImageIsoSurface surface;
+        SetIniFile(pOld);
+        EXPECT_EQ(surface.m_iCellsV1, c.expected) << c.text;
+        EXPECT_EQ(surface.m_iCellsV2, c.expected) << c.text;
+        EXPECT_EQ(surface.m_iCellsV3, 2) << c.text;
     }
 }
 
