@@ -116,7 +116,10 @@ void CDrawingSettings::SetKind(int iKind, bool bReload)
     m_pUserColors->SetSectionName(section);
     if (bReload)
     {
+        // The user set starts again from the new kind's defaults, as a new one does: what the file
+        // leaves out must not keep the old kind's values (a preview's copy would keep no axes).
         LoadDefaultsFromDefaultFile();
+        LoadUserFromDefaultFile();
         ReadSettings(GetIniFile(), "");
     }
 }

@@ -1,5 +1,6 @@
 #include <new>
 
+#include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/CurveHistogram.h"
 #include "data/GraphDocumentOpener.h"
@@ -136,6 +137,8 @@ void CSTMView::OnStmProcessBearingPlot()
     auto* pCurve = pResult ? new (std::nothrow) CCurve(pResult) : nullptr;
     if (!pCurve)
         return;
+    // The copy carries the preview's drawing settings; its window draws as curve windows do.
+    pCurve->GetDrawingSettings()->SetKind(CDrawingSettings::KIND_CURVE_STAND_ALONE, true);
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
     if (!pOpener || !pOpener->OpenGraphInNewDocument(pCurve, true))
     {

@@ -98,6 +98,23 @@ TEST_F(DrawingSettingsTest, ScalesReadTheDefaultsAndThenTheUserFile)
     EXPECT_FALSE(defaults.IsAxisShown()) << "a key the defaults lack reads false";
 }
 
+// A curve shown in a dialog's preview takes the dialogs' scales (no axes here); its copy for a
+// window of its own must show the stand-alone scales even where the user file holds none of them.
+TEST_F(DrawingSettingsTest, AKindReloadedTakesTheNewKindsDefaultsWhereTheUserFileIsSilent)
+{
+    UseSettings(
+        Section(STAND_ALONE, "    Left scale, Show axis: Yes\r\n    Left scale, Size of margin: 40\r\n") +
+        Section("Drawing settings for curve in dialogs",
+                "    Left scale, Show axis: No\r\n    Left scale, Size of margin: 0\r\n"));
+    CCurveDrawingSettings settings(0);
+    settings.SetKind(CDrawingSettings::KIND_CURVE_IN_DIALOGS, true);
+    settings.SetDefaultScales();
+    ASSERT_FALSE(settings.GetScaleSettings(1)->IsAxisShown());
+    settings.SetKind(CDrawingSettings::KIND_CURVE_STAND_ALONE, true);
+    EXPECT_TRUE(settings.GetScaleSettings(1)->IsAxisShown());
+    EXPECT_EQ(settings.GetScaleSettings(1)->GetMarginSize(), 40);
+}
+
 TEST_F(DrawingSettingsTest, ColourLinesRepeatTheLinesTheDefaultsDefine)
 {
     std::string body;

@@ -15,6 +15,7 @@
 
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
+#include "curves/CurveDrawingSettings.h"
 #include "data/Curve.h"
 #include "data/CurveHistogram.h"
 #include "files/FileItem.h"
@@ -843,6 +844,9 @@ TEST_F(AnalysisTour, TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt)
     ASSERT_NE(pCurve, nullptr) << "OK opened no bearing curve; there are " << WindowTitles();
     auto* pView = dynamic_cast<CCurveView*>(ViewOf(pCurve));
     ASSERT_NE(pView, nullptr);
+    // The window draws the curve as curve windows do, not as the dialog's preview did.
+    ASSERT_NE(pView->GetCurve(), nullptr);
+    EXPECT_EQ(pView->GetCurve()->GetDrawingSettings()->GetKind(), CDrawingSettings::KIND_CURVE_STAND_ALONE);
     EXPECT_TRUE(WaitForPicture(pView, "the bearing curve", ShowsSomething))
         << "; the curve has " << (pView->GetCurve() ? pView->GetCurve()->GetNumberOfLines() : -1)
         << " lines of " << (pView->GetCurve() ? pView->GetCurve()->GetNumberOfPoints(-1) : -1) << " points";
