@@ -551,7 +551,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_FZ", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_FZ", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -675,7 +676,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -719,8 +721,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
@@ -767,7 +769,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print...
@@ -801,8 +804,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Drawing settings... and a toolbar button
@@ -825,8 +828,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // toolbar "Histogram Toolbar"
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_NORMAL, CensusKind_e::KNOWN_GAP,
-         "a histogram has only its normal state, so the button shows it again"},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.AHistogramsNormalButtonKeepsItsDrawingSettingsAndResetBringsBackItsFirstLook"},
         // toolbar "Histogram Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_DERIVATE, CensusKind_e::NOT_TOURED,
          "disabled: a histogram takes no derivative"},
@@ -837,15 +840,15 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
          "disabled: only current curves take a logarithm"},
         // toolbar "Histogram Toolbar"
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_RESET, CensusKind_e::KNOWN_GAP,
-         "the histogram toolbar offers Reset, which its menu leaves out; on a fresh window there "
-         "is nothing to undo"},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.AHistogramsNormalButtonKeepsItsDrawingSettingsAndResetBringsBackItsFirstLook"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_IZ", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_IZ", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -903,8 +906,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_IZ", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_IZ", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE_IZ", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_IZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
@@ -944,7 +947,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_ZV", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_ZV", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -998,8 +1002,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_ZV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_ZV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE_ZV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_ZV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
@@ -1042,7 +1046,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -1097,8 +1102,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
