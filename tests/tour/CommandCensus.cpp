@@ -612,15 +612,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Extract Line...
-        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
          "CurveCalibrationTour.TwoForceCurvesAreRecalibratedTogetherAndMerged"},
@@ -637,13 +641,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
@@ -711,7 +719,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
@@ -729,13 +738,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
@@ -890,15 +903,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Extract Line...
-        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
@@ -911,15 +928,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_IZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
@@ -986,15 +1008,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Extract Line...
-        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
@@ -1007,15 +1033,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_ZV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
@@ -1086,15 +1117,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Extract Line...
-        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
@@ -1107,15 +1142,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Redimension
         {"Analysis/IDR_CURVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...

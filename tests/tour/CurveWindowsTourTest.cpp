@@ -8,10 +8,12 @@
 
 #include "data/Curve.h"
 #include "data/Graph.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolBarTypes.h"
+#include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -34,6 +36,12 @@ protected:
             if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
                 arrNew.push_back(pWindow);
         return arrNew;
+    }
+    // The curve the window in front shows.
+    static const CCurve* FrontCurve()
+    {
+        const auto* pView = dynamic_cast<CCurveView*>(ActiveView());
+        return pView ? pView->GetCurve() : nullptr;
     }
     // Whether a toolbar of the main window shows the command's button pressed.
     static bool IsButtonChecked(UINT nID)
@@ -276,5 +284,96 @@ TEST_F(CurveWindowsTour, EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsK
         EXPECT_TRUE((pCurve->*kind.pfnIsState)()) << pCurve->GetStateName().GetString();
         EXPECT_TRUE(WaitForPicture(ViewOf(pReopened), "the curve opened again", ShowsSomething));
         ASSERT_TRUE(CloseWindow(pReopened));
+    }
+}
+
+namespace
+{
+struct InPlaceKind_t
+{
+    const char* pszFile;
+    bool (*pfnWrite)(const fs::path&);
+    // The kinds whose menus convert the curve into an image and extract its lines.
+    bool bConversions;
+};
+
+constexpr InPlaceKind_t IN_PLACE_KINDS[] = {
+    {"force.fz.cur", tour_files::WriteForceCurve, true},
+    {"line.prf.cur", tour_files::WriteProfileCurve, false},
+    {"approach.iz.cur", tour_files::WriteCurrentDistanceCurve, true},
+    {"spectrum.zv.cur", tour_files::WriteHeightVoltageCurve, true},
+    {"signal.gen.cur", tour_files::WriteGenericCurve, true},
+};
+} // namespace
+
+// In the window of each kind the curve's own processes change it in place and Reset brings it back
+// as it opened; the tools say in the status bar what to do; the curve becomes an image and gives
+// its lines in windows of their own.
+TEST_F(CurveWindowsTour, EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions)
+{
+    std::vector<std::string> arrFiles;
+    for (const InPlaceKind_t& kind : IN_PLACE_KINDS)
+    {
+        ASSERT_TRUE(kind.pfnWrite(DataFolder() / kind.pszFile)) << kind.pszFile;
+        arrFiles.push_back((DataFolder() / kind.pszFile).string());
+    }
+    ASSERT_TRUE(Start(arrFiles));
+    for (const InPlaceKind_t& kind : IN_PLACE_KINDS)
+    {
+        SCOPED_TRACE(kind.pszFile);
+        CMDIChildWnd* pWindow = WindowTitled(kind.pszFile);
+        ASSERT_NE(pWindow, nullptr) << WindowTitles();
+        ASSERT_TRUE(Activate(pWindow));
+        ASSERT_NE(FrontCurve(), nullptr);
+        // The files' curves: X = 0 .. 20, flat up to X = 10 and rising after it.
+        const double lfY15 = FrontCurve()->GetY(0, 15);
+        const double lfY10 = FrontCurve()->GetY(0, 10);
+        ASSERT_GT(lfY15, 0.0);
+
+        ASSERT_TRUE(Menu("Process/Reverse"));
+        EXPECT_DOUBLE_EQ(FrontCurve()->GetY(0, 15), -lfY15);
+        EXPECT_TRUE(ActiveView()->GetDocument()->IsModified());
+        ASSERT_TRUE(Menu("Process/Reverse X Axis"));
+        EXPECT_DOUBLE_EQ(FrontCurve()->GetX(0, 0), 20.0);
+        EXPECT_DOUBLE_EQ(FrontCurve()->GetX(0, 20), 0.0);
+        ASSERT_TRUE(Menu("Process/Smooth"));
+        EXPECT_NE(FrontCurve()->GetY(0, 10), -lfY10) << "the bend at X = 10 is smoothed";
+        ASSERT_TRUE(Menu("Process/Reset"));
+        EXPECT_DOUBLE_EQ(FrontCurve()->GetY(0, 15), lfY15);
+        EXPECT_DOUBLE_EQ(FrontCurve()->GetY(0, 10), lfY10);
+        EXPECT_DOUBLE_EQ(FrontCurve()->GetX(0, 0), 0.0);
+
+        ASSERT_TRUE(Menu("Process/Measure point"));
+        EXPECT_EQ(StatusPane(0), "Move the mouse for measuring points");
+        ASSERT_TRUE(Menu("Process/Measure point"));
+        ASSERT_TRUE(Menu("Process/Measure distance"));
+        EXPECT_EQ(StatusPane(0), "Select a cross and click it");
+        EXPECT_GE(StatusPane(1).Find("Distances: ("), 0) << StatusPane(1).GetString();
+        ASSERT_TRUE(Menu("Process/Measure distance"));
+        EXPECT_EQ(StatusPane(1), "");
+        ASSERT_TRUE(Menu("Process/Zoom"));
+        EXPECT_EQ(StatusPane(0), "Click mouse left button and drag cursor");
+        tour_input::PressKey(ActiveView(), VK_ESCAPE);
+
+        if (!kind.bConversions)
+            continue;
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        ASSERT_TRUE(Menu("Process/Curve to Image"));
+        ASSERT_EQ(NewWindows(arrBefore).size(), 1u) << WindowTitles();
+        EXPECT_NE(Title(NewWindows(arrBefore).front()).Find("curve to image"), -1) << WindowTitles();
+        ASSERT_TRUE(Activate(pWindow));
+        OnDialog("Extract Line From Curve",
+                 [](CTourControls& extract)
+                 {
+                     EXPECT_TRUE(extract.Press(IDOK));
+                     EXPECT_TRUE(extract.Press(IDCANCEL));
+                 });
+        ASSERT_TRUE(Menu("Process/Extract Line..."));
+        ASSERT_EQ(NewWindows(arrBefore).size(), 2u) << WindowTitles();
+        for (CMDIChildWnd* pNew : NewWindows(arrBefore))
+        {
+            OnBox("Save changes to", IDNO);
+            ASSERT_TRUE(CloseWindow(pNew));
+        }
     }
 }
