@@ -568,16 +568,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Copy as image
         {"Analysis/IDR_CURVE_FZ", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
         // menu Display/dF/dZ and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Forward
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Backward
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Forw + Back
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
          "always disabled: Forward and Backward together show both sweeps"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Calibrate...
@@ -672,7 +676,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // toolbar "FZ Curve Display Toolbar"
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_NORMAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // toolbar "FZ Curve Display Toolbar"
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
          "disabled: only a current-voltage curve takes a normalised derivative"},
@@ -886,14 +891,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
         // menu Display/Forward
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Backward
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Forw + Back
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
          "always disabled: Forward and Backward together show both sweeps"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Show Barrier height
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_DISPLAY_PHI, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour."
@@ -992,14 +1000,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
         // menu Display/Forward
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_FORWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Backward
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Forw + Back
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
          "always disabled: Forward and Backward together show both sweeps"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Offset

@@ -377,3 +377,70 @@ TEST_F(CurveWindowsTour, EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpens
         }
     }
 }
+
+namespace
+{
+struct SweepKind_t
+{
+    const char* pszFile;
+    bool (*pfnWrite)(const fs::path&);
+    const char* pszDerivative;
+};
+
+constexpr SweepKind_t SWEEP_KINDS[] = {
+    {"force.fz.cur", tour_files::WriteForceCurve, "dF/dZ"},
+    {"approach.iz.cur", tour_files::WriteCurrentDistanceCurve, "dI/dZ"},
+    {"spectrum.zv.cur", tour_files::WriteHeightVoltageCurve, "dZ/dV"},
+};
+} // namespace
+
+// A curve of two sweeps in the force, I(Z) and Z(V) windows: Backward hides the second sweep,
+// Average adds the mean of both, and both undone show the curve as it opened; the derivative
+// shows another picture and the normal button of the kind's toolbar the curve again.
+TEST_F(CurveWindowsTour, TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow)
+{
+    std::vector<std::string> arrFiles;
+    for (const SweepKind_t& kind : SWEEP_KINDS)
+    {
+        ASSERT_TRUE(kind.pfnWrite(DataFolder() / kind.pszFile)) << kind.pszFile;
+        arrFiles.push_back((DataFolder() / kind.pszFile).string());
+    }
+    ASSERT_TRUE(Start(arrFiles));
+    for (const SweepKind_t& kind : SWEEP_KINDS)
+    {
+        SCOPED_TRACE(kind.pszFile);
+        CMDIChildWnd* pWindow = WindowTitled(kind.pszFile);
+        ASSERT_NE(pWindow, nullptr) << WindowTitles();
+        ASSERT_TRUE(Activate(pWindow));
+        CView* pView = ViewOf(pWindow);
+        TourPicture_t opened;
+        ASSERT_TRUE(WaitForPicture(pView, "both sweeps", ShowsSomething, &opened));
+        const auto differsFrom = [](const TourPicture_t& before)
+        { return [before](const TourPicture_t& now) { return ShowsSomething(now) && !(now == before); }; };
+
+        ASSERT_TRUE(Menu("Display/Backward"));
+        EXPECT_TRUE(FrontCurve()->IsLineVisible(0));
+        EXPECT_FALSE(FrontCurve()->IsLineVisible(1));
+        TourPicture_t forward;
+        EXPECT_TRUE(WaitForPicture(pView, "the forward sweep alone", differsFrom(opened), &forward));
+        ASSERT_TRUE(Menu("Display/Average"));
+        EXPECT_TRUE(FrontCurve()->IsAverageShown());
+        EXPECT_TRUE(WaitForPicture(pView, "the forward sweep and the average", differsFrom(forward)));
+        ASSERT_TRUE(Menu("Display/Average"));
+        ASSERT_TRUE(Menu("Display/Backward"));
+        EXPECT_TRUE(FrontCurve()->IsLineVisible(1));
+        EXPECT_TRUE(WaitForPicture(pView, "both sweeps again",
+                                   [&opened](const TourPicture_t& now) { return now == opened; }));
+        ASSERT_TRUE(Menu("Display/Forward"));
+        EXPECT_FALSE(FrontCurve()->IsLineVisible(0));
+        ASSERT_TRUE(Menu("Display/Forward"));
+
+        ASSERT_TRUE(Menu(std::vector<std::string>{"Display", kind.pszDerivative}));
+        EXPECT_TRUE(FrontCurve()->IsDerivateState());
+        EXPECT_TRUE(WaitForPicture(pView, "the derivative", differsFrom(opened)));
+        ASSERT_TRUE(ToolBarButton(ID_CURVE_SHOW_NORMAL));
+        EXPECT_TRUE(FrontCurve()->IsNormalState());
+        EXPECT_TRUE(WaitForPicture(pView, "the curve again",
+                                   [&opened](const TourPicture_t& now) { return now == opened; }));
+    }
+}
