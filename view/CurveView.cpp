@@ -1048,7 +1048,7 @@ void CCurveView::OnDrawingSettings()
         return;
     if (!pCurve->ChangeDrawingSettings(this))
     {
-        ShowMessage("Error doing process in curve\n");
+        ShowMessage(MESSAGE_PROCESS_ERROR);
         return;
     }
     // The base copy draws as the shown curve, so that another display state keeps the settings.

@@ -65,6 +65,8 @@ public:
     static constexpr int SCALE_LINEAR = 2;
     static constexpr int TITLE_X = 0;
     static constexpr int TITLE_Y = 1;
+    // What the window says when a process of its curve gives nothing.
+    static constexpr const char* MESSAGE_PROCESS_ERROR = "Error doing process in curve\n";
 
     CCurveView();
     ~CCurveView() override;
@@ -156,7 +158,7 @@ public:
 
     // The named process on the shown curve: in the normal display state on the base copy, which
     // the shown curve then copies; in the other states on the shown curve alone. FALSE after
-    // "Error doing process in curve\n".
+    // MESSAGE_PROCESS_ERROR.
     BOOL ApplyProcess(const CString& strName);
     // The curve's information and comments in the "Info" dialog, on a copy whose edited comments
     // the curve takes on OK; false only when the curve cannot be copied.

@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr const char* MESSAGE_PROCESS_ERROR = "Error doing process in curve\n";
 constexpr const char* MESSAGE_TOO_MANY_POINTS = "Number of points too big. Please change settings\n";
 
 // The processes after which the curve holds other values than its file.

@@ -25,11 +25,15 @@
 
 namespace
 {
-// A new window for the computed graph, in front; the graph is deleted when none opens.
+// A new window for the computed graph, in front; the graph is deleted when none opens. A process
+// that gave nothing (a line too short to resample) says so rather than leave the user waiting.
 void OpenInFront(CGraph* pGraph, const char* pszCaller)
 {
     if (!pGraph)
+    {
+        ShowMessage(CCurveView::MESSAGE_PROCESS_ERROR);
         return;
+    }
     CView* pView = OpenGraphInNewDocument(pGraph);
     if (!pView)
     {

@@ -551,7 +551,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_FZ", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_FZ", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -567,16 +568,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Copy as image
         {"Analysis/IDR_CURVE_FZ", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
         // menu Display/dF/dZ and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Forward
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Backward
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Forw + Back
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
          "always disabled: Forward and Backward together show both sweeps"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Calibrate...
@@ -611,15 +616,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Extract Line...
-        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
          "CurveCalibrationTour.TwoForceCurvesAreRecalibratedTogetherAndMerged"},
@@ -636,13 +645,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
@@ -663,7 +676,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // toolbar "FZ Curve Display Toolbar"
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_NORMAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // toolbar "FZ Curve Display Toolbar"
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
          "disabled: only a current-voltage curve takes a normalised derivative"},
@@ -675,7 +689,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -709,7 +724,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
@@ -719,21 +735,25 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
@@ -767,7 +787,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print...
@@ -801,8 +822,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Drawing settings... and a toolbar button
@@ -825,8 +846,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // toolbar "Histogram Toolbar"
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_NORMAL, CensusKind_e::KNOWN_GAP,
-         "a histogram has only its normal state, so the button shows it again"},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.AHistogramsNormalButtonKeepsItsDrawingSettingsAndResetBringsBackItsFirstLook"},
         // toolbar "Histogram Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_DERIVATE, CensusKind_e::NOT_TOURED,
          "disabled: a histogram takes no derivative"},
@@ -837,15 +858,15 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
          "disabled: only current curves take a logarithm"},
         // toolbar "Histogram Toolbar"
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_RESET, CensusKind_e::KNOWN_GAP,
-         "the histogram toolbar offers Reset, which its menu leaves out; on a fresh window there "
-         "is nothing to undo"},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.AHistogramsNormalButtonKeepsItsDrawingSettingsAndResetBringsBackItsFirstLook"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_IZ", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_IZ", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -870,14 +891,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
         // menu Display/Forward
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_FORWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Backward
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_BACKWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Forw + Back
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
          "always disabled: Forward and Backward together show both sweeps"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Show Barrier height
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_DISPLAY_PHI, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour."
@@ -887,15 +911,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Extract Line...
-        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
@@ -903,20 +931,25 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_IZ", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_IZ", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE_IZ", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_IZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
@@ -944,7 +977,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE_ZV", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE_ZV", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -966,14 +1000,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
         // menu Display/Forward
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_FORWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_FORWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Backward
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_BACKWARD, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Forw + Back
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_FORWBACK, CensusKind_e::NOT_TOURED,
          "always disabled: Forward and Backward together show both sweeps"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Offset
@@ -982,15 +1019,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Extract Line...
-        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
@@ -998,20 +1039,25 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE_ZV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE_ZV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE_ZV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE_ZV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
@@ -1042,7 +1088,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_CURVE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
         {"Analysis/IDR_CURVE", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Print... and a toolbar button
@@ -1081,15 +1128,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image
-        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Extract Line...
-        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
         // menu Process/Measure distance and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_MEASURELINE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Measure point and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
         {"Analysis/IDR_CURVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Power Spectrum Density...
@@ -1097,20 +1148,25 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...
-        {"Analysis/IDR_CURVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::NOT_TOURED,
-         "enabled with two curves open; the census opens one"},
+        {"Analysis/IDR_CURVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
         {"Analysis/IDR_CURVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
         // menu Process/Reset and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_RESET, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_RESET, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse
-        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Reverse X Axis
-        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE_X, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_REVERSE_X, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Smooth
-        {"Analysis/IDR_CURVE", ID_CURVE_SMOOTH, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_SMOOTH, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Zoom and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_ZOOM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
+         "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...

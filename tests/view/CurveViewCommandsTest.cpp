@@ -524,6 +524,27 @@ TEST_F(CurveViewCommandsTest, AFailedProcessSaysSoAndKeepsTheCurveShown)
     EXPECT_TRUE(pView->GetCurve()->IsNormalState());
 }
 
+TEST_F(CurveViewCommandsTest, AResamplingThatGivesNothingSaysSoAndOpensNoWindow)
+{
+    // A single point has no line to resample.
+    CCurveView* pView = Open<CCurveIV>([](double x) { return x; }, 1);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(m_pApp->m_pDocTemplateCurveIV, nullptr);
+    const size_t nCurves = m_pApp->m_pDocTemplateCurveIV->GetDocuments().size();
+    SetDialogTestHook(
+        [](CDialog* pDialog)
+        {
+            pDialog->SetDlgItemText(IDC_NEW_NUM_POINTS, "5");
+            pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    Command(pView, ID_PROCESS_FILTER_REDIMENSION);
+    SetDialogTestHook({});
+    ASSERT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(m_arrBoxes[0], "Error doing process in curve\n");
+    EXPECT_EQ(m_pApp->m_pDocTemplateCurveIV->GetDocuments().size(), nCurves);
+    EXPECT_EQ(pView->GetCurve()->GetNumberOfPoints(0), 1);
+}
+
 TEST_F(CurveViewCommandsTest, ARepeatedCommandRunsOnceOnEveryLinkedView)
 {
     CCurveView* pFirst = Open<CCurveIV>([](double x) { return std::sin(x); }, 31);
