@@ -101,6 +101,26 @@ bool CAcquisitionDspHost::GetScanOffsetDAC(CPoint* pOffset) const
     return true;
 }
 
+bool CAcquisitionDspHost::LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const
+{
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return false;
+    const double lfX = GetXOffset();
+    const double lfY = GetYOffset();
+    double lfFeatureX = 0.0;
+    double lfFeatureY = 0.0;
+    CThreadDSP::NearestSimulatedFeature(lfX, lfY, bMinimum, &lfFeatureX, &lfFeatureY);
+    const auto toDAC = [pMicro](double lfXNanometers, double lfYNanometers)
+    {
+        return CPoint(RoundToNearestInt(pMicro->XNanometersToDAC(lfXNanometers)),
+                      RoundToNearestInt(pMicro->YNanometersToDAC(lfYNanometers)));
+    };
+    *pOffset = toDAC(lfX, lfY);
+    *pFeature = toDAC(lfFeatureX, lfFeatureY);
+    return true;
+}
+
 bool CAcquisitionDspHost::GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const
 {
     pPoints->clear();

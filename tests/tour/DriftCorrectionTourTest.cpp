@@ -167,21 +167,18 @@ TEST_F(DriftCorrectionTour, SwitchingTheContinuousCorrectionWhileAtomTrackingRun
     ASSERT_NE(pData, nullptr);
     ASSERT_TRUE(pData->m_bTrackingOn);
 
-    // The board reports the tracked feature; switching the continuous correction on starts a new
-    // record from where the track went.
-    auto report = [pData]
-    {
-        for (int i = 0; i < 3; ++i)
-            pData->AddPoint(100 * i, -50 * i, 1000 * i, 10 * i, -10 * i);
-    };
-    report();
-    ASSERT_EQ(pData->m_iNumSamples, 3);
+    // The simulated board reports the tracked feature; switching the continuous correction on
+    // starts a new record from where the track went.
+    constexpr int STEPS = 20;
+    const auto recorded = [pData] { return pData->m_iNumSamples >= STEPS; };
+    ASSERT_TRUE(WaitFor("the board's tracking steps", recorded));
     ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
-    EXPECT_TRUE(WaitFor("the record restarted", [pData] { return pData->m_iNumSamples == 0; }));
+    EXPECT_TRUE(WaitFor("the record restarted", [pData] { return pData->m_iNumSamples < STEPS; }));
     EXPECT_TRUE(pData->m_bTrackingOn) << "the correction's own actions do not stop the tracking";
 
-    // Off again, from the scan bar's offsets.
-    report();
+    // Off again, from the scan bar's offsets; the board's actions that end the correction end its
+    // tracking too, so the new record stays empty.
+    ASSERT_TRUE(WaitFor("the board's tracking steps", recorded));
     ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
     EXPECT_TRUE(WaitFor("the record restarted", [pData] { return pData->m_iNumSamples == 0; }));
 
