@@ -2298,7 +2298,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_ATOM_TRACKING, CensusKind_e::EXERCISED,
          "DriftCorrectionTour.SwitchingTheContinuousCorrectionWhileAtomTrackingRunsRestartsTheTrackingRecord,"
          " SpecialModesTour."
-         "TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds"},
+         "TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds and 1 more"},
         // menu View/Movie Acquisition
         {"Acquisition", 39930, CensusKind_e::EXERCISED,
          "MovieAcquisitionTour.CancelAnsweredYesDeletesTheMovieFilesAndTheCommandOpensTheSetupAgain, "
