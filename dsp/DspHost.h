@@ -54,6 +54,8 @@ public:
                                 int iOption) = 0;
     // The scan offset in DAC units that the microscope object last sent; false without the object.
     virtual bool GetScanOffsetDAC(CPoint* pOffset) const = 0;
+    // The scan's Z offset in the board's offset units; false without the microscope object.
+    virtual bool GetZOffsetDAC(int* piOffset) const = 0;
     // The main channel viewer's acquisition points in DAC units, rounded and held within the
     // converters' range, in their order; empty when there are none. False when there are points
     // but no microscope object to place them.

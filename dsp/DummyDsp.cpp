@@ -109,6 +109,11 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
     case DO_UPDATE_Z_FROM_DSP:
         SetShadowWord(DPRAM_WORD_BLOCK_INT, GetTipZ());
         break;
+    case DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION:
+    case DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION_Z:
+        EndMotions();
+        AnswerOffsetsAfterCorrection(iCode == DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION_Z);
+        break;
     case DO_ATOM_TRACKING:
         EndMotions();
         StartTracking();
@@ -243,6 +248,15 @@ int CDummyDsp::AnswerRead(int iIndex, int iShadow) const
     int iExpected = TIP_APPROACHING;
     m_iTip.compare_exchange_strong(iExpected, TIP_IN_RANGE);
     return DSP_APPROACH_SET_POINT_REACHED;
+}
+
+void CDummyDsp::AnswerOffsetsAfterCorrection(bool bZ)
+{
+    // The sample does not drift: the board stands where the host last sent it.
+    CPoint offset;
+    int iZ = 0;
+    if (bZ ? GetDspHost().GetZOffsetDAC(&iZ) : GetDspHost().GetScanOffsetDAC(&offset))
+        SetShadowWord(DPRAM_WORD_TRANSFER, bZ ? iZ : PackDspOffsets(offset.x, offset.y));
 }
 
 float CDummyDsp::TrackingFloat(int i) const

@@ -18,8 +18,8 @@ class CCommonThread;
 // An inertial slider's withdraw leaves the tip far; its counted steps end after some polls of
 // word 2, and an automatic approach towards the sample ends there in range; a continuous motion
 // without it runs until the host stops it. The board's step approach echoes its action after some
-// polls of the echo, with the tip in range. Its atom tracking runs over the scan's simulated
-// surface (StartTracking) until the next action.
+// polls of the echo, with the tip in range. Its sample does not drift; its atom tracking runs over the scan's
+// simulated surface (StartTracking) until the next action.
 class CDummyDsp : public CDsp
 {
 public:
@@ -92,6 +92,9 @@ private:
     void StartInertialMotion();
     int AnswerInertialWord2() const;
     int AnswerStepApproachEcho(int iShadow) const;
+    // Word 2 when a continuous drift correction ends: the XY offsets (packed) or the Z offset the
+    // board stands at.
+    void AnswerOffsetsAfterCorrection(bool bZ);
     // From the scan's offsets the tracked offset climbs to the nearest feature of the simulated
     // surface the host names (a top; a hollow when the circumference searches the minimum, float 45
     // positive), while the tip runs the circumference (int 188 set) or the spiral of int 187

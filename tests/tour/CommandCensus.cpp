@@ -2409,7 +2409,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_DIALOG_DRIFT_CORRECTION_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "DriftCorrectionTour.SwitchingTheContinuousCorrectionWhileAtomTrackingRunsRestartsTheTrackingRecord "
-         "and 1 more"},
+         "and 2 more"},
         // menu Snom/Snom Settings and a toolbar button
         {"Acquisition", ID_ACQUISITION_SNOM_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
