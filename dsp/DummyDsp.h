@@ -18,8 +18,8 @@ class CCommonThread;
 // An inertial slider's withdraw leaves the tip far; its counted steps end after some polls of
 // word 2, and an automatic approach towards the sample ends there in range; a continuous motion
 // without it runs until the host stops it. The board's step approach echoes its action after some
-// polls of the echo, with the tip in range. Its sample does not drift; its atom tracking runs over the scan's
-// simulated surface (StartTracking) until the next action.
+// polls of the echo, with the tip in range. Its sample does not drift; its atom tracking runs
+// over the scan's simulated surface (StartTracking) until the next action.
 class CDummyDsp : public CDsp
 {
 public:
