@@ -11,6 +11,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "devices/Electronics.h"
 #include "foundation/MessageBoxes.h"
@@ -98,6 +99,36 @@ bool CAcquisitionDspHost::GetScanOffsetDAC(CPoint* pOffset) const
     if (!pMicro)
         return false;
     *pOffset = CPoint(pMicro->m_iXOffsetDSP, pMicro->m_iYOffsetDSP);
+    return true;
+}
+
+bool CAcquisitionDspHost::GetZOffsetDAC(int* piOffset) const
+{
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return false;
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    *piOffset = RoundToNearestInt(pMicro->ZOffsetNanometersToDAC(pOffsets ? pOffsets->GetZOffset() : 0.0));
+    return true;
+}
+
+bool CAcquisitionDspHost::LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const
+{
+    const CMicro* pMicro = GetMicro();
+    if (!pMicro)
+        return false;
+    const double lfX = GetXOffset();
+    const double lfY = GetYOffset();
+    double lfFeatureX = 0.0;
+    double lfFeatureY = 0.0;
+    CThreadDSP::NearestSimulatedFeature(lfX, lfY, bMinimum, &lfFeatureX, &lfFeatureY);
+    const auto toDAC = [pMicro](double lfXNanometers, double lfYNanometers)
+    {
+        return CPoint(RoundToNearestInt(pMicro->XNanometersToDAC(lfXNanometers)),
+                      RoundToNearestInt(pMicro->YNanometersToDAC(lfYNanometers)));
+    };
+    *pOffset = toDAC(lfX, lfY);
+    *pFeature = toDAC(lfFeatureX, lfFeatureY);
     return true;
 }
 

@@ -19,6 +19,8 @@ public:
     int ReadAllChannels(int* piValues, int iCount, BOOL bInputsOnly, double lfAveragingSeconds,
                         int iOption) override;
     bool GetScanOffsetDAC(CPoint* pOffset) const override;
+    bool GetZOffsetDAC(int* piOffset) const override;
+    bool LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const override;
     bool GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const override;
     int GetOutputStream(const CChannel* pChannel, CString* pName) const override;
     int OutputValueToDAC(const CChannel* pChannel, double lfValue) const override;

@@ -50,8 +50,6 @@ public:
     // The ramp in jumping mode, stepped by the board's mailbox counts (one step every 10 units of
     // the longer axis). FALSE, logged, when no count came within the board's response bound.
     BOOL MoveOffsetJumping(int x0, int y0, int x1, int y1, bool bShowProgress);
-    // The board's target word: X in the high and Y in the low 16 bits.
-    static int PackOffsetTarget(int x, int y);
 
 private:
     // The board's word into the kept one: the lead action, then DO_GET_DIGITAL_SIGNAL.

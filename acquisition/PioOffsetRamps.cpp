@@ -77,11 +77,6 @@ void ShowHeadAndScanner()
 }
 } // namespace
 
-int CPio::PackOffsetTarget(int x, int y)
-{
-    return static_cast<int>((static_cast<unsigned int>(x) << 16) | (static_cast<unsigned int>(y) & 0xFFFFu));
-}
-
 BOOL CPio::MoveOffset(int x0, int y0, int x1, int y1, double lfOffsetSpeedNm, bool bShowProgress)
 {
     CDPRam* pDPRam = GetDPRam();
@@ -94,7 +89,7 @@ BOOL CPio::MoveOffset(int x0, int y0, int x1, int y1, double lfOffsetSpeedNm, bo
     pMicro->DoDSPAction(DO_PAUSE_DSP);
     const CScanOptions* pOptions = GetScanOptions();
     const bool bNonLinear = pOptions && pOptions->m_bNonLinearCorrection;
-    pDPRam->SetDPRamParameter(PackOffsetTarget(x1, y1), PARAMETER_TARGET);
+    pDPRam->SetDPRamParameter(PackDspOffsets(x1, y1), PARAMETER_TARGET);
     pDPRam->SetDPRamParameter((bShowProgress ? RAMP_MODE_PROGRESS : 0) +
                                   (bNonLinear ? RAMP_MODE_NON_LINEAR : 0),
                               PARAMETER_RAMP_MODE);
@@ -161,7 +156,7 @@ BOOL CPio::MoveOffsetJumping(int x0, int y0, int x1, int y1, bool bShowProgress)
         pDPRam->SetDPRamParameter(SaturateToInt(pMicro->ZNanometersToDAC(-pJumping->m_lfJumpOff, true, true)),
                                   PARAMETER_JUMP_OFF);
     }
-    pDPRam->SetDPRamParameter(PackOffsetTarget(x1, y1), PARAMETER_TARGET);
+    pDPRam->SetDPRamParameter(PackDspOffsets(x1, y1), PARAMETER_TARGET);
     pDPRam->SetDPRamArrayValue(JUMPING_RAMP_RATE, FLOAT_RAMP_RATE);
     pDPRam->SetActionAndWait(DO_CHANGE_OFFSET_JUMPING, ACTION_RETRY_MS);
 

@@ -150,6 +150,9 @@ public:
     // The height of the simulated board's surface at a point of the sample (nm), in converter
     // counts: a square lattice of bumps 125 nm apart.
     static short SimulatedSurface(double lfXNanometers, double lfYNanometers);
+    // The surface's top nearest to a point (nm), or with bMinimum its nearest hollow.
+    static void NearestSimulatedFeature(double lfXNanometers, double lfYNanometers, bool bMinimum,
+                                        double* plfXFeature, double* plfYFeature);
     // One direction of a spectroscopy-imaging line, iSamplesPerPoint samples a point: its
     // topography sample, the forward ramp of every curve and, with bBackwardRamps, their backward
     // ramps. The topography goes to the "Topography" image and to the curves' data sets, the ramps

@@ -306,6 +306,17 @@ short CThreadDSP::SimulatedSurface(double lfXNanometers, double lfYNanometers)
     return static_cast<short>(std::lround(SIMULATED_BUMP_COUNTS * (std::cos(lfX) + std::cos(lfY))));
 }
 
+void CThreadDSP::NearestSimulatedFeature(double lfXNanometers, double lfYNanometers, bool bMinimum,
+                                         double* plfXFeature, double* plfYFeature)
+{
+    // Tops lie on the lattice's points, hollows half a period off them along both axes.
+    const double lfShift = bMinimum ? SIMULATED_LATTICE_NM / 2.0 : 0.0;
+    const auto nearest = [lfShift](double lfNanometers)
+    { return lfShift + SIMULATED_LATTICE_NM * std::round((lfNanometers - lfShift) / SIMULATED_LATTICE_NM); };
+    *plfXFeature = nearest(lfXNanometers);
+    *plfYFeature = nearest(lfYNanometers);
+}
+
 BOOL CThreadDSP::WriteSimulatedLine()
 {
     CDsp* pDsp = GetDsp();

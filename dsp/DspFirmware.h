@@ -68,6 +68,13 @@ inline constexpr int DSP_BLOCK_FAST_ACQUISITION = 8;
 inline constexpr int DSP_BLOCK_TEST_RESULTS = 9;
 inline constexpr int DSP_BLOCK_ANALOG_COEFFICIENTS = 10;
 
+// An X and a Y offset in one word, X in the high half: the target of an offset ramp, and the
+// offsets the board answers in word 2 when a continuous drift correction ends.
+inline int PackDspOffsets(int x, int y)
+{
+    return static_cast<int>((static_cast<unsigned int>(x) << 16) | (static_cast<unsigned int>(y) & 0xFFFFu));
+}
+
 // Event records (blocks of kind 5): the type in block word 31, its arguments in words 32 to 36.
 inline constexpr int DSP_EVENT_TYPE_WORD = 31;
 inline constexpr int DSP_EVENT_FIRST_ARGUMENT = 32;

@@ -54,9 +54,15 @@ public:
                                 int iOption) = 0;
     // The scan offset in DAC units that the microscope object last sent; false without the object.
     virtual bool GetScanOffsetDAC(CPoint* pOffset) const = 0;
+    // The scan's Z offset in the board's offset units; false without the microscope object.
+    virtual bool GetZOffsetDAC(int* piOffset) const = 0;
     // The main channel viewer's acquisition points in DAC units, rounded and held within the
     // converters' range, in their order; empty when there are none. False when there are points
     // but no microscope object to place them.
+    // For the simulated board's atom tracking: the scan's offsets and the simulated surface's
+    // nearest top to them (with bMinimum its nearest hollow), in the scan's X and Y DAC units;
+    // false without the microscope object.
+    virtual bool LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const = 0;
     virtual bool GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const = 0;
     // The data stream of an output channel of the acquisition (negative: it has none), with its
     // name; the board holds the channel only as its caller's handle.

@@ -2,17 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "dsp/DspAccessors.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspHost.h"
 #include "dsp/DspInertialWords.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/ActionNames.h"
+#include "foundation/CommonThread.h"
+#include "foundation/Logger.h"
+#include "platform/win/Time.h"
 
 namespace
 {
 constexpr double SIMULATED_SAMPLING_FREQUENCY = 16666.6666666667;
 constexpr double PI = 3.14159265358979323846;
+// The parameters of DO_ATOM_TRACKING the simulated tracking reads.
+constexpr int TRACKING_FLOAT_RADIUS = 43;
+constexpr int TRACKING_FLOAT_CIRCLE_CONSTANT = 45;
+constexpr int TRACKING_INT_SAMPLES = 185;
+constexpr int TRACKING_INT_POINTS = 187;
+constexpr int TRACKING_INT_CIRCUMFERENCE = 188;
+constexpr double DAC_SPAN = 32767.0;
+// How often a tracking run looks at its stop flag while it waits for its next step.
+constexpr DWORD TRACKING_POLL_MS = 5;
 
 // A block of the kind with the words, all 0.
 DspDataBlock DataBlock(int iKind, int iWords)
@@ -26,6 +40,7 @@ DspDataBlock DataBlock(int iKind, int iWords)
 
 CDummyDsp::~CDummyDsp()
 {
+    StopTracking();
     ClearNewData();
 }
 
@@ -51,6 +66,8 @@ void CDummyDsp::WriteDPRamWord(int iIndex, int iValue)
 
 void CDummyDsp::TakeSimulatedAction(int iCode)
 {
+    // Any action, a new tracking too, ends the tracking run before it.
+    StopTracking();
     switch (iCode)
     {
     case DO_CONTROL_OPENED_LOOP:
@@ -91,6 +108,15 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         break;
     case DO_UPDATE_Z_FROM_DSP:
         SetShadowWord(DPRAM_WORD_BLOCK_INT, GetTipZ());
+        break;
+    case DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION:
+    case DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION_Z:
+        EndMotions();
+        AnswerOffsetsAfterCorrection(iCode == DO_INVALIDATE_CONTINUOUS_DRIFT_CORRECTION_Z);
+        break;
+    case DO_ATOM_TRACKING:
+        EndMotions();
+        StartTracking();
         break;
     case DO_READ_Z:
         // The Z watch's reading, in word 2.
@@ -222,6 +248,98 @@ int CDummyDsp::AnswerRead(int iIndex, int iShadow) const
     int iExpected = TIP_APPROACHING;
     m_iTip.compare_exchange_strong(iExpected, TIP_IN_RANGE);
     return DSP_APPROACH_SET_POINT_REACHED;
+}
+
+void CDummyDsp::AnswerOffsetsAfterCorrection(bool bZ)
+{
+    // The sample does not drift: the board stands where the host last sent it.
+    CPoint offset;
+    int iZ = 0;
+    if (bZ ? GetDspHost().GetZOffsetDAC(&iZ) : GetDspHost().GetScanOffsetDAC(&offset))
+        SetShadowWord(DPRAM_WORD_TRANSFER, bZ ? iZ : PackDspOffsets(offset.x, offset.y));
+}
+
+float CDummyDsp::TrackingFloat(int i) const
+{
+    float fValue = 0.0f;
+    ReadDPRam(DPRAM_FIRST_FLOAT_PARAMETER + i, &fValue);
+    return std::isfinite(fValue) ? fValue : 0.0f;
+}
+
+void CDummyDsp::StartTracking()
+{
+    const bool bCircumference = TestParameter(TRACKING_INT_CIRCUMFERENCE) != 0;
+    const bool bMinimum = bCircumference && TrackingFloat(TRACKING_FLOAT_CIRCLE_CONSTANT) > 0.0f;
+    if (!GetDspHost().LocateSimulatedFeature(bMinimum, &m_pntTrackedOffset, &m_pntTrackedFeature))
+        m_pntTrackedOffset = m_pntTrackedFeature = CPoint(0, 0);
+    const double lfSamplesMs = m_lfSamplingFrequency > 0.0
+                                   ? 1000.0 * TestParameter(TRACKING_INT_SAMPLES) / m_lfSamplingFrequency
+                                   : TRACKING_MAX_PERIOD_MS;
+    m_iTrackingPeriodMs = static_cast<int>(std::clamp(bCircumference ? lfSamplesMs : 2.0 * lfSamplesMs,
+                                                      static_cast<double>(TRACKING_MIN_PERIOD_MS),
+                                                      static_cast<double>(TRACKING_MAX_PERIOD_MS)));
+    m_pTrackingThread = new (std::nothrow) CCommonThread("Zolt Simulated Tracking");
+    if (!m_pTrackingThread)
+        return;
+    m_pTrackingThread->SetFunction(&CDummyDsp::TrackingThreadProc, this);
+    if (m_pTrackingThread->Start())
+        return;
+    LogMessage("[CDummyDsp::StartTracking] No thread for the tracking: it reports nothing");
+    delete m_pTrackingThread;
+    m_pTrackingThread = nullptr;
+}
+
+void CDummyDsp::StopTracking()
+{
+    if (m_pTrackingThread)
+        CCommonThread::EndAndDelete(m_pTrackingThread);
+    m_pTrackingThread = nullptr;
+}
+
+UINT CDummyDsp::TrackingThreadProc(CCommonThread* pThread)
+{
+    auto* pBoard = static_cast<CDummyDsp*>(pThread->m_pData);
+    const ULONGLONG ulStart = GetTickCount64();
+    for (int k = 0; !pThread->m_bStopThread; ++k)
+    {
+        const ULONGLONG ulDue =
+            static_cast<ULONGLONG>(k) * static_cast<ULONGLONG>(pBoard->m_iTrackingPeriodMs);
+        while (!pThread->m_bStopThread && GetTickCount64() - ulStart < ulDue)
+        {
+            pThread->KeepAlive();
+            Sleep(TRACKING_POLL_MS);
+        }
+        if (pThread->m_bStopThread)
+            break;
+        pBoard->ReportTrackingStep(k, static_cast<int>(std::min<ULONGLONG>(ulDue, 0x7FFFFFFF)));
+    }
+    return 0;
+}
+
+void CDummyDsp::ReportTrackingStep(int k, int iTimeMs)
+{
+    const bool bCircumference = TestParameter(TRACKING_INT_CIRCUMFERENCE) != 0;
+    const int iSpiralPoints = std::max(TestParameter(TRACKING_INT_POINTS), 1);
+    // A radius beyond the converters' span is held to it.
+    const double lfRadius = std::clamp<double>(TrackingFloat(TRACKING_FLOAT_RADIUS), -DAC_SPAN, DAC_SPAN);
+    const double lfReach = bCircumference ? lfRadius : lfRadius * (k % iSpiralPoints + 1) / iSpiralPoints;
+    const double lfAngle = 2.0 * PI * k / TRACKING_STEPS_A_ROUND;
+    DspDataBlock block = DataBlock(DSP_BLOCK_EVENT, DSP_EVENT_RECORD_WORDS - DSP_BLOCK_HEADER_WORDS);
+    const CPoint offset = m_pntTrackedOffset;
+    const int tiArguments[DSP_EVENT_ARGUMENTS] = {
+        offset.x + static_cast<int>(std::lround(lfReach * std::cos(lfAngle))),
+        offset.y + static_cast<int>(std::lround(lfReach * std::sin(lfAngle))), iTimeMs, offset.x, offset.y};
+    block[DSP_EVENT_TYPE_WORD] = DSP_EVENT_ATOM_TRACKING;
+    std::copy(std::begin(tiArguments), std::end(tiArguments), block.begin() + DSP_EVENT_FIRST_ARGUMENT);
+    OnDataBlock(std::move(block));
+    // The next step closes part of the way; the last units at once, so that it arrives.
+    const auto climb = [](LONG lFrom, LONG lTo)
+    {
+        const LONG lWay = lTo - lFrom;
+        return lFrom + (std::abs(lWay) < TRACKING_CLIMB_DIVISOR ? lWay : lWay / TRACKING_CLIMB_DIVISOR);
+    };
+    m_pntTrackedOffset =
+        CPoint(climb(offset.x, m_pntTrackedFeature.x), climb(offset.y, m_pntTrackedFeature.y));
 }
 
 int CDummyDsp::PollMailboxWord(int* piValue)

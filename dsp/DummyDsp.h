@@ -3,19 +3,23 @@
 #include <atomic>
 
 #include "dsp/Dsp.h"
+#include "platform/win/Point.h"
+
+class CCommonThread;
 
 // The simulated board, used when no real board is chosen or none could be opened: it keeps every
 // write in the DPRAM shadow, acknowledges every action at once and reports fixed rates; its only
-// data are the flat readings of a move that reads the channels and the analog tests' records, for
-// which every output is wired back to its input. The rest of the program knows it by IsSimulation
-// and by its generation 0.
+// data are the flat readings of a move that reads the channels, the analog tests' records, for
+// which every output is wired back to its input, and the steps of its atom tracking. The rest of
+// the program knows it by IsSimulation and by its generation 0.
 // It models a tip over a sample as far as the approach needs: the tip rests at the middle of the Z
 // range; a loop opened for a motion leaves it far, where the closed loop stretches Z out; a motor
 // approach reports the set point after some polls of its state, and the tip is then in range.
 // An inertial slider's withdraw leaves the tip far; its counted steps end after some polls of
 // word 2, and an automatic approach towards the sample ends there in range; a continuous motion
 // without it runs until the host stops it. The board's step approach echoes its action after some
-// polls of the echo, with the tip in range.
+// polls of the echo, with the tip in range. Its sample does not drift; its atom tracking runs
+// over the scan's simulated surface (StartTracking) until the next action.
 class CDummyDsp : public CDsp
 {
 public:
@@ -66,6 +70,15 @@ public:
     static constexpr double INPUT_CUT_OFF_HZ = 17700.0;
     static constexpr int MAX_TEST_POINTS = 65536;
 
+    // The atom tracking (DO_ATOM_TRACKING) reports one step a tracking period: the samples a
+    // point (int 185) over the sampling frequency, twice that on the spiral, held within these.
+    static constexpr int TRACKING_MIN_PERIOD_MS = 10;
+    static constexpr int TRACKING_MAX_PERIOD_MS = 1000;
+    // Each step the tracked offset closes this part of its way to the feature.
+    static constexpr int TRACKING_CLIMB_DIVISOR = 4;
+    // The circumference's tip turns by this many steps a round.
+    static constexpr int TRACKING_STEPS_A_ROUND = 8;
+
 protected:
     int AnswerRead(int iIndex, int iShadow) const override;
 
@@ -79,6 +92,19 @@ private:
     void StartInertialMotion();
     int AnswerInertialWord2() const;
     int AnswerStepApproachEcho(int iShadow) const;
+    // Word 2 when a continuous drift correction ends: the XY offsets (packed) or the Z offset the
+    // board stands at.
+    void AnswerOffsetsAfterCorrection(bool bZ);
+    // From the scan's offsets the tracked offset climbs to the nearest feature of the simulated
+    // surface the host names (a top; a hollow when the circumference searches the minimum, float 45
+    // positive), while the tip runs the circumference (int 188 set) or the spiral of int 187
+    // points around it at the radius of float 43. Without the host's answer it stays at the origin.
+    void StartTracking();
+    void StopTracking();
+    static UINT TrackingThreadProc(CCommonThread* pThread);
+    // Step k of the run: its event, stamped with the board's time since the start.
+    void ReportTrackingStep(int k, int iTimeMs);
+    float TrackingFloat(int i) const;
 
     // Changed by the reads that poll the approach, which are const.
     mutable std::atomic<int> m_iTip{TIP_RESTING};
@@ -89,4 +115,9 @@ private:
     mutable std::atomic<int> m_iInertialPolls{0};
     mutable std::atomic<bool> m_bInertialRunning{false};
     mutable std::atomic<int> m_iStepApproachPolls{0};
+    // The tracking run; its state is set before the thread starts and read by the thread alone.
+    CCommonThread* m_pTrackingThread = nullptr;
+    CPoint m_pntTrackedOffset;
+    CPoint m_pntTrackedFeature;
+    int m_iTrackingPeriodMs = TRACKING_MIN_PERIOD_MS;
 };

@@ -174,7 +174,7 @@ TEST(OffsetTargetWord, XGoesHighAndYLowWithItsLowSixteenBitsOnly)
         {0, -32768, 0x8000},
     };
     for (const auto& test : cases)
-        EXPECT_EQ(CPio::PackOffsetTarget(test.x, test.y), test.iWord) << test.x << ", " << test.y;
+        EXPECT_EQ(PackDspOffsets(test.x, test.y), test.iWord) << test.x << ", " << test.y;
 }
 
 TEST_F(MicroOffsetsTest, TheFirstChangeIsSentEvenWhenUnchangedTheSameOffsetLaterIsNotAndForceSends)
@@ -182,7 +182,7 @@ TEST_F(MicroOffsetsTest, TheFirstChangeIsSentEvenWhenUnchangedTheSameOffsetLater
     InstallBoard();
     EXPECT_EQ(m_pMicro->ChangeOffset(0.0, 0.0, true, false, false, false), CMicro::OFFSET_CHANGED);
     EXPECT_EQ(Ramps(), 1);
-    EXPECT_EQ(SentParameter(1), CPio::PackOffsetTarget(-ORIGIN, -ORIGIN));
+    EXPECT_EQ(SentParameter(1), PackDspOffsets(-ORIGIN, -ORIGIN));
     EXPECT_FALSE(m_pMicro->m_bFirstTimeChangeOffset);
 
     // 0.2 nm is less than one offset unit away.
@@ -193,7 +193,7 @@ TEST_F(MicroOffsetsTest, TheFirstChangeIsSentEvenWhenUnchangedTheSameOffsetLater
 
     EXPECT_EQ(m_pMicro->ChangeOffset(1000.0, -1000.0, true, false, false, false), CMicro::OFFSET_CHANGED);
     EXPECT_EQ(Ramps(), 3);
-    EXPECT_EQ(SentParameter(1), CPio::PackOffsetTarget(2184 - ORIGIN, -2184 - ORIGIN));
+    EXPECT_EQ(SentParameter(1), PackDspOffsets(2184 - ORIGIN, -2184 - ORIGIN));
     EXPECT_EQ(m_pOffsets->GetXOffset(), 1000.0);
     EXPECT_EQ(m_pOffsets->GetYOffset(), -1000.0);
     EXPECT_EQ(m_pMicro->m_iXOffsetActual, 2184 - ORIGIN);
@@ -209,7 +209,7 @@ TEST_F(MicroOffsetsTest, TheRampsWordsCarryTheTargetTheModeAndTheRate)
     InstallBoard();
     m_options.m_bNonLinearCorrection = true;
     ASSERT_TRUE(m_pio.MoveOffset(10, 20, 300, -400, 250.0, false));
-    EXPECT_EQ(SentParameter(1), CPio::PackOffsetTarget(300, -400));
+    EXPECT_EQ(SentParameter(1), PackDspOffsets(300, -400));
     EXPECT_EQ(SentParameter(3), 1);
     EXPECT_FLOAT_EQ(SentFloat(4), static_cast<float>(m_pMicro->XOffsetNanometersToDAC(250.0)));
     EXPECT_LT(m_pBoard->FindTransfer(DPRAM_WORD_ACTION, DO_PAUSE_DSP),
@@ -288,7 +288,7 @@ TEST_F(MicroOffsetsTest, TheJumpingRampStepsByTheBoardsCountsAndGivesUpWithoutTh
     EXPECT_EQ(Progress().arrPositions, (std::vector<int>{1, 2}));
     EXPECT_EQ(SentParameter(21), 12);
     EXPECT_EQ(SentParameter(23), 3);
-    EXPECT_EQ(SentParameter(1), CPio::PackOffsetTarget(25, 7));
+    EXPECT_EQ(SentParameter(1), PackDspOffsets(25, 7));
     EXPECT_FLOAT_EQ(SentFloat(4), 10.0f);
     EXPECT_GT(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_CHANGE_OFFSET_JUMPING), 0);
     EXPECT_NEAR(m_pOffsets->GetXOffset(), CMicro::OffsetUnitsToNanometers(25, true), 1e-9);

@@ -2354,7 +2354,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_ATOM_TRACKING, CensusKind_e::EXERCISED,
          "DriftCorrectionTour.SwitchingTheContinuousCorrectionWhileAtomTrackingRunsRestartsTheTrackingRecord,"
          " SpecialModesTour."
-         "TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds"},
+         "TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIsStoppedAndStaysUntilItEnds and 1 more"},
         // menu View/Movie Acquisition
         {"Acquisition", 39930, CensusKind_e::EXERCISED,
          "MovieAcquisitionTour.CancelAnsweredYesDeletesTheMovieFilesAndTheCommandOpensTheSetupAgain, "
@@ -2465,7 +2465,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_DIALOG_DRIFT_CORRECTION_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "DriftCorrectionTour.SwitchingTheContinuousCorrectionWhileAtomTrackingRunsRestartsTheTrackingRecord "
-         "and 1 more"},
+         "and 2 more"},
         // menu Snom/Snom Settings and a toolbar button
         {"Acquisition", ID_ACQUISITION_SNOM_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "

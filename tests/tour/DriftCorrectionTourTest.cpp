@@ -3,6 +3,7 @@
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanningOffsets.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
 #include "console/DialogDriftCorrectionSettings.h"
@@ -167,26 +168,62 @@ TEST_F(DriftCorrectionTour, SwitchingTheContinuousCorrectionWhileAtomTrackingRun
     ASSERT_NE(pData, nullptr);
     ASSERT_TRUE(pData->m_bTrackingOn);
 
-    // The board reports the tracked feature; switching the continuous correction on starts a new
-    // record from where the track went.
-    auto report = [pData]
-    {
-        for (int i = 0; i < 3; ++i)
-            pData->AddPoint(100 * i, -50 * i, 1000 * i, 10 * i, -10 * i);
-    };
-    report();
-    ASSERT_EQ(pData->m_iNumSamples, 3);
+    // The simulated board reports the tracked feature; switching the continuous correction on
+    // starts a new record from where the track went.
+    constexpr int STEPS = 20;
+    const auto recorded = [pData] { return pData->m_iNumSamples >= STEPS; };
+    ASSERT_TRUE(WaitFor("the board's tracking steps", recorded));
     ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
-    EXPECT_TRUE(WaitFor("the record restarted", [pData] { return pData->m_iNumSamples == 0; }));
+    EXPECT_TRUE(WaitFor("the record restarted", [pData] { return pData->m_iNumSamples < STEPS; }));
     EXPECT_TRUE(pData->m_bTrackingOn) << "the correction's own actions do not stop the tracking";
 
-    // Off again, from the scan bar's offsets.
-    report();
+    // Off again, from the scan bar's offsets; the board's actions that end the correction end its
+    // tracking too, so the new record stays empty.
+    ASSERT_TRUE(WaitFor("the board's tracking steps", recorded));
     ASSERT_TRUE(panel.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE));
     EXPECT_TRUE(WaitFor("the record restarted", [pData] { return pData->m_iNumSamples == 0; }));
 
     ASSERT_TRUE(Do("a click on ON", [&] { return tracking.Press(IDC_BUTTON_AT_ACTIVE); }));
     EXPECT_FALSE(pData->m_bTrackingOn);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(DriftCorrectionTour, SwitchingTheContinuousCorrectionsOffLeavesTheScanWhereTheBoardHoldsIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    ASSERT_TRUE(bar.Type(IDC_XOFF, "100"));
+    ASSERT_TRUE(bar.Type(IDC_YOFF, "-110"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    ASSERT_NE(pOffsets, nullptr);
+    ASSERT_TRUE(WaitFor("the scan at the typed offsets", [pOffsets]
+                        { return pOffsets->GetXOffset() == 100.0 && pOffsets->GetYOffset() == -110.0; }));
+    ASSERT_TRUE(bar.Type(IDC_ZOFF, "20"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    ASSERT_TRUE(WaitFor("the typed Z offset", [pOffsets] { return pOffsets->GetZOffset() != 0.0; }));
+    const double lfZ = pOffsets->GetZOffset();
+
+    CDialogDriftCorrectionSettings* pPanel = OpenPanel();
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, CDialogDriftCorrectionSettings::CAPTION);
+    // The simulated sample does not drift: when a correction ends, the board stands where the scan
+    // was, and the scan stays there.
+    for (const UINT nSwitch :
+         {IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE, IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z})
+    {
+        ASSERT_TRUE(panel.Press(nSwitch));
+        ASSERT_TRUE(panel.Press(nSwitch));
+        EXPECT_NEAR(pOffsets->GetXOffset(), 100.0, 0.5);
+        EXPECT_NEAR(pOffsets->GetYOffset(), -110.0, 0.5);
+        EXPECT_NEAR(pOffsets->GetZOffset(), lfZ, 0.5);
+    }
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

@@ -23,10 +23,12 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/JumpingSettings.h"
 #include "acquisition/MFMSettings.h"
+#include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoresponseSettings.h"
 #include "acquisition/Pio.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ScanningOffsets.h"
 #include "acquisition/SnomSettings.h"
 #include "acquisition/Topo.h"
 #include "app/ZoltApp.h"
@@ -48,6 +50,7 @@
 #include "console/PageDACurveView.h"
 #include "console/PageFZ.h"
 #include "console/TopoDlgBar.h"
+#include "data/Curve.h"
 #include "data/ZoltImage.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
@@ -533,6 +536,98 @@ TEST_F(SpecialModesTour, TheAtomTrackingPanelFromTheViewMenuTracksWhileTheScanIs
     EXPECT_FALSE(pData->m_bTrackingOn);
     ASSERT_TRUE(Menu("View/Atom Tracking"));
     EXPECT_EQ(GetDialogAtomTracking(), nullptr);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SpecialModesTour, OnTheSimulatedBoardTheTrackClimbsToTheNearestBumpAndStoppingCentresTheScanOnIt)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    // Off the lattice of bumps 125 nm apart: the nearest top lies at (125, -125) nm.
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    ASSERT_TRUE(bar.Type(IDC_XOFF, "100"));
+    ASSERT_TRUE(bar.Type(IDC_YOFF, "-110"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    ASSERT_NE(pOffsets, nullptr);
+    ASSERT_TRUE(WaitFor("the scan at the typed offsets", [pOffsets]
+                        { return pOffsets->GetXOffset() == 100.0 && pOffsets->GetYOffset() == -110.0; }));
+
+    ASSERT_TRUE(Menu("View/Atom Tracking"));
+    CDialogAtomTracking* pPanel = GetDialogAtomTracking();
+    ASSERT_NE(pPanel, nullptr);
+    const CTourControls panel(pPanel, "the Atom Tracking panel");
+    ASSERT_TRUE(panel.Press(IDC_RADIO_CIRCLE));
+    ASSERT_TRUE(panel.Type(IDC_EDIT_RADIUS, "2\n"));
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(Do("a click on ON", [&] { return panel.Press(IDC_BUTTON_AT_ACTIVE); }));
+    CAtomTrackingData* pData = GetAtomTrackingData();
+    ASSERT_NE(pData, nullptr);
+    ASSERT_TRUE(pData->m_bTrackingOn);
+
+    // The board's steps come in at the tracking frequency and the live curves show them; once the
+    // track has settled on the top, the sample shows no drift.
+    constexpr int STEPS = 90;
+    ASSERT_TRUE(WaitFor("the board's tracking steps", [pData] { return pData->m_iNumSamples >= STEPS; }));
+    const CCurve* pXY = pPanel->GetCurve(CDialogAtomTracking::CURVE_XY);
+    ASSERT_NE(pXY, nullptr);
+    // The refresh that drew them estimated the drift from the last two thirds of the track.
+    ASSERT_TRUE(WaitFor("the live track", [pXY] { return pXY->GetNumberOfPoints(0) >= STEPS; }));
+    EXPECT_NEAR(pData->GetDriftVelocityX(), 0.0, 1e-9);
+    EXPECT_NEAR(pData->GetDriftVelocityY(), 0.0, 1e-9);
+
+    ASSERT_TRUE(Do("a click on ON", [&] { return panel.Press(IDC_BUTTON_AT_ACTIVE); }));
+    EXPECT_FALSE(pData->m_bTrackingOn);
+    const int nSteps = pData->m_iNumSamples;
+    ASSERT_GE(nSteps, STEPS);
+    // The offset climbs from the scan's offsets to the top and stays there; the tip circles it at
+    // the radius; the board stamps its steps at the tracking period. Positions come in DAC units.
+    const CMicro* pMicro = GetMicro();
+    ASSERT_NE(pMicro, nullptr);
+    const double lfUnit = std::max(pMicro->XDACToNanometers(1.0), pMicro->YDACToNanometers(1.0));
+    EXPECT_NEAR(pData->m_arrDriftX[0], 100.0, lfUnit);
+    EXPECT_NEAR(pData->m_arrDriftY[0], -110.0, lfUnit);
+    for (int j = 1; j < nSteps; ++j)
+    {
+        EXPECT_LE(std::abs(pData->m_arrDriftX[j] - 125.0), std::abs(pData->m_arrDriftX[j - 1] - 125.0) + 1e-9)
+            << "step " << j;
+        EXPECT_NEAR(
+            std::hypot(pData->m_arrX[j] - pData->m_arrDriftX[j], pData->m_arrY[j] - pData->m_arrDriftY[j]),
+            2.0, lfUnit)
+            << "step " << j;
+        EXPECT_GE(pData->m_arrTime[j], pData->m_arrTime[j - 1]) << "step " << j;
+    }
+    EXPECT_NEAR(pData->m_arrDriftX[nSteps - 1], 125.0, lfUnit);
+    EXPECT_NEAR(pData->m_arrDriftY[nSteps - 1], -125.0, lfUnit);
+    // Stopped, the scan is centred on the top the track found.
+    EXPECT_NEAR(pOffsets->GetXOffset(), 125.0, 2.0 * lfUnit);
+    EXPECT_NEAR(pOffsets->GetYOffset(), -125.0, 2.0 * lfUnit);
+
+    // The whole record is saved, every step of it.
+    const std::filesystem::path saved = ProgramFolder() / "track-x.cur";
+    OnFileDialog(CString(saved.string().c_str()));
+    ASSERT_TRUE(Do("a click on Save X(t)", [&] { return panel.Press(ID_ATOM_TRACKING_SAVE_CURVE_XT); }));
+    CZoltStream stream;
+    ASSERT_TRUE(stream.Open(saved.string().c_str()));
+    CGraph* pRead = nullptr;
+    ASSERT_EQ(CGraphReader().ReadSingleGraph(&stream, &pRead, nullptr, GRAPH_FILE_TYPE_NONE), GRAPH_READ_OK);
+    const std::unique_ptr<CGraph> pOwned(pRead);
+    ASSERT_TRUE(pRead->IsCurve());
+    const auto* pCurve = static_cast<const CCurve*>(pRead);
+    EXPECT_EQ(pData->m_iNumSamples, nSteps) << "the board went on tracking";
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), nSteps);
+    for (int j = 0; j < nSteps; ++j)
+    {
+        EXPECT_DOUBLE_EQ(pCurve->GetX(0, j), pData->m_arrTime[j]) << "step " << j;
+        EXPECT_NEAR(pCurve->GetY(0, j), pData->m_arrX[j], 1e-9) << "step " << j;
+    }
+
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
