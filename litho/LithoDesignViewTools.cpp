@@ -485,7 +485,9 @@ void CLithoDesignView::TransformSelection(const std::function<void(CLithoInstruc
     CString source = pCode->GetSourceText();
     bool bTied = false;
     pCode->ReplaceInstructionTexts(figures, &source, bDragStep ? &bTied : nullptr);
-    pCode->SetSourceText(source);
+    // Only the stretch from the first figure's text to the last one's changes in the editor,
+    // which keeps its place in the text.
+    pCode->ReplaceChangedText(source);
     // A drag step whose program follows the new text needs no compile: the figures drawn are the
     // moved ones, and the release compiles the text once. Anything else compiles now.
     if (bTied)
