@@ -923,4 +923,29 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
         Command(ID_EDIT_UNDO);
         EXPECT_EQ(CodeView()->GetSourceText(), c.program);
     }
+
+    // The steps of a resize by the frame's right edge stay in step the same way.
+    const CString points = "begin\n    Point (point = (-100, -50))\n    Point (point = (100, 50))\n"
+                           "    Point (point = (300, -300))\nend\n";
+    ASSERT_TRUE(Apply(points));
+    Doc()->ClearSelection();
+    Doc()->AddToSelection(Program()->GetChild(0));
+    Doc()->AddToSelection(Program()->GetChild(1));
+    Doc()->MarkSelectionSelected();
+    Mouse(WM_MOUSEMOVE, 100, 0);
+    ASSERT_EQ(DesignView()->GetGrabbedEdges(), LITHO_EDGE_RIGHT);
+    Mouse(WM_LBUTTONDOWN, 100, 0);
+    for (int step = 1; step <= 3; ++step)
+    {
+        Manager()->SetModified(false);
+        Mouse(WM_MOUSEMOVE, 100 + 40 * step, 0);
+        EXPECT_FALSE(Manager()->IsModified()) << step;
+        ExpectProgramOfText(Program(), CodeView()->GetSourceText());
+    }
+    Mouse(WM_LBUTTONUP, 220, 0);
+    EXPECT_TRUE(Manager()->IsModified());
+    EXPECT_NEAR(PositionOf(Program()->GetChild(1)).x, 220, 2 * px);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(0)).x, -100, 2 * px);
+    EXPECT_EQ(PositionOf(Program()->GetChild(2)), CRealPoint(300, -300));
+    ExpectProgramOfText(Program(), CodeView()->GetSourceText());
 }
