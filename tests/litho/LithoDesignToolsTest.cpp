@@ -879,7 +879,7 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
              "\n    Point (point = (0, -300))\nend\n",
          1, true},
         {"a block of the program's variable",
-         "begin\n    float x\n    x = 5;\n    begin\n        x = 6;\n        Point (point = (0, 0))\n"
+         "begin\n    float x\n    x = 5;\n    begin\n        x = 6;\n        Point (point = (50, 40))\n"
          "    end\n    Point (point = (300, 0))\nend\n",
          1, false},
     };
@@ -896,6 +896,12 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
         CRealPoint topLeft;
         CRealPoint bottomRight;
         pFigure->GetBoundingBox(&topLeft, &bottomRight);
+        // A block's frame is its figures' alone, whatever else it holds.
+        if (!c.bAlone)
+        {
+            EXPECT_EQ(topLeft, CRealPoint(50, 40));
+            EXPECT_EQ(bottomRight, CRealPoint(50, 40));
+        }
         const CRealPoint centre((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2);
         Mouse(WM_MOUSEMOVE, centre.x, centre.y);
         ASSERT_TRUE(DesignView()->IsMoveArmed());
@@ -909,8 +915,11 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
             EXPECT_FALSE(CodeView()->HasPendingChanges());
             ExpectProgramOfText(Program(), CodeView()->GetSourceText());
         }
+        CRealPoint movedTopLeft;
         CRealPoint movedBottomRight;
-        Doc()->GetSelection()->GetBoundingBox(nullptr, &movedBottomRight);
+        Doc()->GetSelection()->GetBoundingBox(&movedTopLeft, &movedBottomRight);
+        EXPECT_NEAR(movedTopLeft.x, topLeft.x + 60, 2 * px);
+        EXPECT_NEAR(movedTopLeft.y, topLeft.y - 30, 2 * px);
         EXPECT_NEAR(movedBottomRight.x, bottomRight.x + 60, 2 * px);
         EXPECT_NEAR(movedBottomRight.y, bottomRight.y - 30, 2 * px);
         Manager()->SetModified(false);
