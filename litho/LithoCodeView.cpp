@@ -18,6 +18,7 @@
 #include "litho/LithoFrame.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/RichEditBarCompilingLithography.h"
+#include "litho/compiler/LithoCompiler.h"
 #include "litho/run/LithoRuntime.h"
 #include "litho/run/LithoThread.h"
 #include "platform/ui/ClientDC.h"

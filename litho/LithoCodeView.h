@@ -15,6 +15,7 @@ class CLithoInstruction;
 class CLithoInstBlock;
 class CLithoDrawingConfig;
 class CLithoCodeDoc;
+class CLithoCompiler;
 class CRichEditBarCompilingLithography;
 class CZoltToolBar;
 
@@ -131,8 +132,11 @@ public:
     // The figures' stretches of a copy of the editor's text (LF line ends) regenerated in one
     // pass: the number replaced. Each figure's tokens follow its new text; the rest of the
     // program keeps its old token places, so the caller sets the text and compiles it. The
-    // editor is not touched.
-    int ReplaceInstructionTexts(const std::vector<CLithoInstruction*>& figures, CString* pSource);
+    // editor is not touched. With pbTied, every token of the program is made to follow the new
+    // text when each figure's text compiles alone into the figure's own instructions: *pbTied
+    // then says that the program and the new text are in step without a compile.
+    int ReplaceInstructionTexts(const std::vector<CLithoInstruction*>& figures, CString* pSource,
+                                bool* pbTied = nullptr);
     // The figure's stretch from its first token to its last character removed: true.
     bool RemoveInstructionText(CLithoInstruction* pInstruction);
 
@@ -194,6 +198,8 @@ private:
     CString m_strFilePath = NO_FILE;
     CString m_strFolder;
     CRichEditBarCompilingLithography* m_pCompileBar = nullptr;
+    // Compiles moved figures' texts alone, with a symbol table of its own; made on first use.
+    std::unique_ptr<CLithoCompiler> m_pFigureCompiler;
     // The height in points, negative.
     LOGFONT m_logFont;
 };

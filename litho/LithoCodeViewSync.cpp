@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "litho/LithoCodeManager.h"
@@ -37,7 +39,8 @@ bool TokenizeInto(CLithoInstruction* pInstruction, const CString& text, int iPos
     return true;
 }
 
-// A figure's text made anew from its arguments, for its stretch of the old text.
+// A figure's text made anew from its arguments, for its stretch of the old text, and where that
+// text stands in the new one.
 struct Regenerated_t
 {
     CLithoInstruction* pInstruction = nullptr;
@@ -45,6 +48,11 @@ struct Regenerated_t
     int iEnd = -1;
     int iLine = 0;
     CString text;
+    int iNewStart = -1;
+    int iNewLine = 0;
+    // What this stretch and those before it grew by, in characters and in lines.
+    int iShiftAfter = 0;
+    int iLinesAfter = 0;
 };
 
 bool Regenerate(CLithoInstruction* pInstruction, Regenerated_t* pFigure)
@@ -66,6 +74,118 @@ void ShiftTokens(int iShift, int iStart)
 {
     if (CLithoCodeManager* pManager = GetLithoCodeManager())
         pManager->ShiftProgramTokens(iShift, iStart);
+}
+
+// The instruction and every instruction below it, in the order of the text.
+std::vector<CLithoInstruction*> Collected(CLithoInstruction* pInstruction)
+{
+    std::vector<CLithoInstruction*> instructions;
+    LithoWalk_t walk;
+    walk.pCollected = &instructions;
+    pInstruction->WalkPositions(LITHO_WALK_COLLECT, walk);
+    return instructions;
+}
+
+int LineEnds(const CString& text)
+{
+    const std::string& bytes = text.StdString();
+    return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// The tokens of the instructions a figure's new text compiled into, as the figure's own
+// instructions take them: the same instructions in the same order, or false.
+bool PairUp(CLithoInstruction* pFigure, CLithoInstruction* pCompiled,
+            std::vector<std::pair<CLithoInstruction*, CLithoInstruction*>>* pPairs)
+{
+    const std::vector<CLithoInstruction*> figure = Collected(pFigure);
+    const std::vector<CLithoInstruction*> compiled = Collected(pCompiled);
+    if (figure.size() != compiled.size())
+        return false;
+    for (std::size_t i = 0; i < figure.size(); ++i)
+    {
+        if (CString(figure[i]->GetRuntimeClassName()) != compiled[i]->GetRuntimeClassName())
+            return false;
+        pPairs->emplace_back(figure[i], compiled[i]);
+    }
+    return true;
+}
+
+// Every token of the program moved by what the replaced stretches before it grew or shrank, in
+// positions and in lines; the replaced figures' own tokens come from their new text after this.
+void ShiftAroundReplaced(CLithoInstBlock* pProgram, const std::vector<Regenerated_t>& replaced)
+{
+    for (CLithoInstruction* pInstruction : Collected(pProgram))
+    {
+        CArray<CToken>* pTokens = pInstruction->GetNode()->m_pTokens;
+        if (!pTokens)
+            continue;
+        for (CToken& token : *pTokens)
+        {
+            const auto after = std::upper_bound(replaced.begin(), replaced.end(), token.GetPosition(),
+                                                [](int iPosition, const Regenerated_t& figure)
+                                                { return iPosition <= figure.iEnd; });
+            if (after == replaced.begin())
+                continue;
+            token.SetPosition(token.GetPosition() + (after - 1)->iShiftAfter);
+            token.SetLineNumber(token.GetLineNumber() + (after - 1)->iLinesAfter);
+        }
+    }
+}
+
+// The program's tokens follow the new text without a compile of the whole of it: the replaced
+// figures' texts are compiled alone, each instruction of a figure takes the tokens of its
+// counterpart, and every other token moves by what the stretches before it grew. False, with the
+// tokens untouched, when the texts do not compile alone into the figures' own instructions (a
+// figure that uses the program's variables): the whole text must be compiled then.
+bool TieTokens(CLithoCompiler* pCompiler, const std::vector<Regenerated_t>& replaced)
+{
+    CLithoInstBlock* pProgram = Program();
+    if (!pCompiler || !pProgram)
+        return false;
+    CString alone = "begin\n";
+    std::vector<int> offsets;
+    std::vector<int> lines;
+    int iLine = 2;
+    for (const Regenerated_t& figure : replaced)
+    {
+        offsets.push_back(alone.GetLength());
+        lines.push_back(iLine);
+        alone += figure.text + "\n";
+        iLine += LineEnds(figure.text) + 1;
+    }
+    alone += "end\n";
+    const std::unique_ptr<CLithoInstBlock> pAlone(pCompiler->CompileText(alone));
+    if (!pAlone || pAlone->GetChildCount() != static_cast<int>(replaced.size()))
+        return false;
+    std::vector<std::pair<CLithoInstruction*, CLithoInstruction*>> pairs;
+    std::vector<std::size_t> firsts;
+    for (std::size_t i = 0; i < replaced.size(); ++i)
+    {
+        firsts.push_back(pairs.size());
+        if (!PairUp(replaced[i].pInstruction, pAlone->GetChild(static_cast<int>(i)), &pairs))
+            return false;
+    }
+    firsts.push_back(pairs.size());
+    ShiftAroundReplaced(pProgram, replaced);
+    for (std::size_t i = 0; i < replaced.size(); ++i)
+        for (std::size_t j = firsts[i]; j < firsts[i + 1]; ++j)
+        {
+            const CArray<CToken>* pCompiled = pairs[j].second->GetNode()->m_pTokens;
+            if (!pCompiled)
+            {
+                pairs[j].first->SetTokens(nullptr);
+                continue;
+            }
+            CArray<CToken> tokens;
+            tokens.Copy(*pCompiled);
+            for (CToken& token : tokens)
+            {
+                token.SetPosition(token.GetPosition() - offsets[i] + replaced[i].iNewStart);
+                token.SetLineNumber(token.GetLineNumber() - lines[i] + replaced[i].iNewLine);
+            }
+            pairs[j].first->SetTokens(&tokens);
+        }
+    return true;
 }
 } // namespace
 
@@ -150,8 +270,11 @@ int CLithoCodeView::ReplaceInstructionText(CLithoInstruction* pInstruction)
     return 0;
 }
 
-int CLithoCodeView::ReplaceInstructionTexts(const std::vector<CLithoInstruction*>& figures, CString* pSource)
+int CLithoCodeView::ReplaceInstructionTexts(const std::vector<CLithoInstruction*>& figures, CString* pSource,
+                                            bool* pbTied)
 {
+    if (pbTied)
+        *pbTied = false;
     if (!pSource)
         return 0;
     std::vector<Regenerated_t> parts;
@@ -172,7 +295,8 @@ int CLithoCodeView::ReplaceInstructionTexts(const std::vector<CLithoInstruction*
     std::size_t copied = 0;
     int iShift = 0;
     int iLines = 0;
-    int iReplaced = 0;
+    std::vector<Regenerated_t> replaced;
+    replaced.reserve(parts.size());
     for (Regenerated_t& figure : parts)
     {
         const auto start = static_cast<std::size_t>(figure.iStart);
@@ -189,15 +313,29 @@ int CLithoCodeView::ReplaceInstructionTexts(const std::vector<CLithoInstruction*
             continue;
         }
         text += generated;
+        figure.iNewStart = figure.iStart + iShift;
+        figure.iNewLine = figure.iLine + iLines;
         iShift += static_cast<int>(generated.size()) - static_cast<int>(end - start);
         iLines += static_cast<int>(std::count(generated.begin(), generated.end(), '\n') -
                                    std::count(old.begin() + static_cast<std::ptrdiff_t>(start),
                                               old.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-        ++iReplaced;
+        figure.iShiftAfter = iShift;
+        figure.iLinesAfter = iLines;
+        replaced.push_back(figure);
     }
     text.append(old, copied, std::string::npos);
     *pSource = CString(std::string_view(text));
-    return iReplaced;
+    if (pbTied && replaced.size() == figures.size())
+    {
+        if (!m_pFigureCompiler)
+        {
+            m_pFigureCompiler = std::make_unique<CLithoCompiler>();
+            // The figures alone declare nothing the program's table should hold.
+            m_pFigureCompiler->UseOwnSymbols();
+        }
+        *pbTied = TieTokens(m_pFigureCompiler.get(), replaced);
+    }
+    return static_cast<int>(replaced.size());
 }
 
 bool CLithoCodeView::RemoveInstructionText(CLithoInstruction* pInstruction)

@@ -217,9 +217,11 @@ private:
     void ClearAnchor() { m_anchor.reset(); }
     void BeginPlacing();
     // Every figure of the selection changed by the function, its text refreshed, then compiled.
-    void TransformSelection(const std::function<void(CLithoInstruction*)>& transform);
+    // A step of a drag compiles only the figures' new texts, when they compile alone, to keep
+    // the program's tokens in step: the release compiles the whole text.
+    void TransformSelection(const std::function<void(CLithoInstruction*)>& transform, bool bDragStep);
     // Every figure of the selection moved by the design offset, its text refreshed.
-    void MoveSelection(const CRealPoint& offset);
+    void MoveSelection(const CRealPoint& offset, bool bDragStep);
     // A drag left by the right button or a refused confirmation: the figures back where it began.
     void CancelDrag();
     // The edge flags and the move-armed flag of the mouse over the selection, and the cursor.

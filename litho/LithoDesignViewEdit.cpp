@@ -401,7 +401,8 @@ void CLithoDesignView::OnRotate()
             pFigure->Move(-centre.x, -centre.y);
             pFigure->Rotate(lfAngle);
             pFigure->Move(centre.x, centre.y);
-        });
+        },
+        false);
 }
 
 void CLithoDesignView::RestoreText(std::vector<CString>* pStack)

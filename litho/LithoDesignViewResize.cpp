@@ -129,7 +129,8 @@ void CLithoDesignView::ResizeSelection(CPoint point)
         {
             pFigure->Scale(resize.sx, resize.sy);
             pFigure->Move(resize.ox, resize.oy);
-        });
+        },
+        true);
 }
 
 void CLithoDesignView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -176,7 +177,7 @@ void CLithoDesignView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         m_ptLastMouse = cursor;
         const CRealPoint to = ClientToDesign(cursor, true);
         const CRealPoint from = ClientToDesign(old, true);
-        MoveSelection(CRealPoint(to.x - from.x, to.y - from.y));
+        MoveSelection(CRealPoint(to.x - from.x, to.y - from.y), false);
         ClearAnchor();
         m_iDragState = DRAG_NONE;
     }

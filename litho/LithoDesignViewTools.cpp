@@ -431,7 +431,7 @@ void CLithoDesignView::OnMouseMove(UINT nFlags, CPoint point)
         const CRealPoint to = ClientToDesign(point, true);
         const CRealPoint from = ClientToDesign(*m_anchor, true);
         if (to.x != from.x || to.y != from.y)
-            MoveSelection(CRealPoint(to.x - from.x, to.y - from.y));
+            MoveSelection(CRealPoint(to.x - from.x, to.y - from.y), true);
         SetAnchor(point);
         return;
     }
@@ -467,15 +467,15 @@ void CLithoDesignView::OnMouseMove(UINT nFlags, CPoint point)
     CSTMView::OnMouseMove(nFlags, point);
 }
 
-void CLithoDesignView::TransformSelection(const std::function<void(CLithoInstruction*)>& transform)
+void CLithoDesignView::TransformSelection(const std::function<void(CLithoInstruction*)>& transform,
+                                          bool bDragStep)
 {
     CLithoDesignDoc* pDoc = GetDesignDocument();
     CLithoInstBlock* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
     CLithoCodeView* pCode = GetCodeView();
     if (!pSelection || pSelection->IsEmpty() || !pCode)
         return;
-    // The figures' texts are replaced in one copy of the text, which the editor then takes once;
-    // the compile after it places every token anew.
+    // The figures' texts are replaced in one copy of the text, which the editor then takes once.
     std::vector<CLithoInstruction*> figures;
     for (int i = 0; i < pSelection->GetChildCount(); ++i)
     {
@@ -483,15 +483,24 @@ void CLithoDesignView::TransformSelection(const std::function<void(CLithoInstruc
         transform(figures.back());
     }
     CString source = pCode->GetSourceText();
-    pCode->ReplaceInstructionTexts(figures, &source);
-    pCode->SetSourceText(source);
-    Recompile();
+    bool bTied = false;
+    pCode->ReplaceInstructionTexts(figures, &source, bDragStep ? &bTied : nullptr);
+    // Only the stretch from the first figure's text to the last one's changes in the editor,
+    // which keeps its place in the text.
+    pCode->ReplaceChangedText(source);
+    // A drag step whose program follows the new text needs no compile: the figures drawn are the
+    // moved ones, and the release compiles the text once. Anything else compiles now.
+    if (bTied)
+        pCode->MarkTextApplied();
+    else
+        Recompile();
     Invalidate(TRUE);
 }
 
-void CLithoDesignView::MoveSelection(const CRealPoint& offset)
+void CLithoDesignView::MoveSelection(const CRealPoint& offset, bool bDragStep)
 {
-    TransformSelection([&offset](CLithoInstruction* pFigure) { pFigure->Move(offset.x, offset.y); });
+    TransformSelection([&offset](CLithoInstruction* pFigure) { pFigure->Move(offset.x, offset.y); },
+                       bDragStep);
 }
 
 void CLithoDesignView::OnRButtonDown(UINT nFlags, CPoint point)

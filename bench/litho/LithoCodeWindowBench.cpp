@@ -151,10 +151,10 @@ CString PointGrid(double lfSize)
     return text + "end\n";
 }
 
-// One step of a drag of 100 selected points in a 10,000-line program: the mouse a pixel further,
-// the figures moved, their text refreshed and the program recompiled. Yardstick: the compiler
-// alone on the same text.
-void DragStepOfAHundredFigures(benchmark::State& state)
+// Steps of a drag of 100 selected points in a 10,000-line program, each the mouse a pixel further:
+// the figures moved, their texts refreshed and the program kept in step with the text, measured
+// against the yardstick, which is given the code window.
+template <class TYardstick> void MeasureDragSteps(benchmark::State& state, TYardstick yardstick)
 {
     CLithoCodeView* pView = Program().View();
     CMainLithoFrame* pFrame = GetMainLithoFrame();
@@ -196,7 +196,6 @@ void DragStepOfAHundredFigures(benchmark::State& state)
         state.SkipWithError("the press did not start a move");
         return;
     }
-    CLithoCompiler compiler;
     int iStep = 0;
     MeasureAgainstYardstick(
         state,
@@ -206,12 +205,34 @@ void DragStepOfAHundredFigures(benchmark::State& state)
             mouse(WM_MOUSEMOVE, 4.5, 4.5, iStep % 2);
             return true;
         },
-        [&]
-        {
-            std::unique_ptr<CLithoInstBlock> pBlock(compiler.CompileText(pView->GetSourceText()));
-            return pBlock != nullptr;
-        });
+        [&] { return yardstick(pView); });
     mouse(WM_RBUTTONDOWN, 4.5, 4.5, 0);
 }
+
+// Yardstick: the compile of the whole text that each step once ran.
+void DragStepOfAHundredFigures(benchmark::State& state)
+{
+    CLithoCompiler compiler;
+    MeasureDragSteps(state,
+                     [&compiler](CLithoCodeView* pView)
+                     {
+                         std::unique_ptr<CLithoInstBlock> pBlock(
+                             compiler.CompileText(pView->GetSourceText()));
+                         return pBlock != nullptr;
+                     });
+}
 BENCHMARK(DragStepOfAHundredFigures)->Unit(benchmark::kMillisecond);
+
+// Yardstick: the editor given its own text once, which any step that shows the moved figures'
+// texts does at least.
+void DragStepAgainstTheEditorsText(benchmark::State& state)
+{
+    MeasureDragSteps(state,
+                     [](CLithoCodeView* pView)
+                     {
+                         pView->SetSourceText(pView->GetSourceText());
+                         return true;
+                     });
+}
+BENCHMARK(DragStepAgainstTheEditorsText)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -228,18 +228,28 @@ BOOL CLithoInstBlock::WalkPositions(int iMode, LithoWalk_t& walk)
 
 void CLithoInstBlock::GetBoundingBox(CRealPoint* pTopLeft, CRealPoint* pBottomRight) const
 {
-    if (IsEmpty())
-        return;
+    // The box is the figures': an assignment or a wait draws nothing and has no place.
     CRealPoint topLeft;
     CRealPoint bottomRight;
-    GetChild(0)->GetBoundingBox(&topLeft, &bottomRight);
-    for (int i = 1; i < m_block.m_iCount; ++i)
+    bool bFigure = false;
+    for (int i = 0; i < m_block.m_iCount; ++i)
     {
+        if (!GetChild(i)->HasDrawing())
+            continue;
         CRealPoint childTopLeft;
         CRealPoint childBottomRight;
         GetChild(i)->GetBoundingBox(&childTopLeft, &childBottomRight);
-        Widen(topLeft, bottomRight, childTopLeft, childBottomRight);
+        if (bFigure)
+            Widen(topLeft, bottomRight, childTopLeft, childBottomRight);
+        else
+        {
+            topLeft = childTopLeft;
+            bottomRight = childBottomRight;
+            bFigure = true;
+        }
     }
+    if (!bFigure)
+        return;
     if (pTopLeft)
         *pTopLeft = topLeft;
     if (pBottomRight)

@@ -87,6 +87,12 @@ void CLithoInstruction::DrawPreview(CDC* pDC, SIZE size, POINT origin)
 
 BOOL CLithoInstruction::WalkTokens(int iMode, LithoWalk_t& walk)
 {
+    if (iMode == LITHO_WALK_COLLECT)
+    {
+        if (walk.pCollected)
+            walk.pCollected->push_back(this);
+        return TRUE;
+    }
     if (!m_node.m_pTokens)
         return TRUE;
     CArray<CToken>& tokens = *m_node.m_pTokens;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "data/Graph.h"
 #include "foundation/CompilerValue.h"
 #include "foundation/RealPoint.h"
@@ -22,7 +24,9 @@ enum LithoWalkMode_t
     // iFirst: a character position; pFound receives the first instruction whose own tokens hold it.
     LITHO_WALK_FIND = 0,
     // iFirst: a shift, iSecond: a position; every token starting after the position moves.
-    LITHO_WALK_SHIFT = 1
+    LITHO_WALK_SHIFT = 1,
+    // pCollected receives every instruction the walk reaches, with or without tokens, in order.
+    LITHO_WALK_COLLECT = 2
 };
 
 struct LithoWalk_t
@@ -30,6 +34,7 @@ struct LithoWalk_t
     int iFirst = 0;
     int iSecond = 0;
     CLithoInstruction* pFound = nullptr;
+    std::vector<CLithoInstruction*>* pCollected = nullptr;
 };
 
 // The base of every instruction of a compiled lithography program: a graph, so that instruction

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "platform/ui/QtText.h"
 
@@ -119,8 +121,35 @@ void CRichEditView::SetWidgetText(const CString& strText)
 
 CString CRichEditView::GetWidgetText() const
 {
-    const QPlainTextEdit* pEdit = Edit(this);
-    return pEdit ? WithCrLf(FromQString(pEdit->toPlainText())) : CString();
+    // Every change of the text has passed through OnDocumentChanged, which keeps it.
+    return Edit(this) ? WithCrLf(m_strLastText) : CString();
+}
+
+void CRichEditView::ReplaceChangedText(const CString& strText)
+{
+    QPlainTextEdit* pEdit = Edit(this);
+    if (!pEdit)
+        return;
+    const CString strNew = WithLf(strText);
+    const std::string& next = strNew.StdString();
+    const std::string& last = m_strLastText.StdString();
+    const std::size_t nShorter = std::min(next.size(), last.size());
+    std::size_t nBegin = 0;
+    while (nBegin < nShorter && next[nBegin] == last[nBegin])
+        ++nBegin;
+    if (nBegin == next.size() && nBegin == last.size())
+        return;
+    std::size_t nEnd = 0;
+    while (nEnd < nShorter - nBegin && next[next.size() - 1 - nEnd] == last[last.size() - 1 - nEnd])
+        ++nEnd;
+    // Windows-1252 bytes are characters one for one, so the places hold in the document too.
+    QTextCursor cursor(pEdit->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(static_cast<int>(nBegin));
+    cursor.setPosition(static_cast<int>(last.size() - nEnd), QTextCursor::KeepAnchor);
+    cursor.insertText(ToQString(CString(std::string_view(next).substr(nBegin, next.size() - nEnd - nBegin))),
+                      QTextCharFormat());
+    cursor.endEditBlock();
 }
 
 int CRichEditView::GetTextLength() const

@@ -44,6 +44,11 @@ public:
     // Characters, with a line end counted as one.
     int GetTextLength() const;
     BOOL SetReadOnly(BOOL bReadOnly);
+    // The text (CR LF or LF line ends) put in place of the editor's by replacing only the stretch
+    // between what the two begin and end with alike: the caret, the scroll position and the
+    // colours outside that stretch stay, the new characters take the text colour, and EN_CHANGE
+    // comes once. A text equal to the editor's changes nothing.
+    void ReplaceChangedText(const CString& strText);
 
 protected:
     // The selection or the caret moved.
@@ -66,6 +71,7 @@ private:
     // A range as SetSel takes it, placed within the text: -1 for the start is the text's end.
     void PlaceRange(long* pnStart, long* pnEnd) const;
 
+    // The editor's text with LF line ends, as its last change left it.
     CString m_strLastText;
     bool m_bSelectionHidden = false;
     // A colour change is running: it leaves the text as it is.

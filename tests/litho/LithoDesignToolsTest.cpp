@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "LithoFaceTest.h"
 #include "common/RecordingCmdUI.h"
+#include "common/SourceFolders.h"
 #include "controls/DialogAskForValue.h"
 #include "controls/NumericEdit.h"
 #include "litho/DialogLithoCircles.h"
@@ -14,10 +17,13 @@
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoPatterns.h"
 #include "litho/LithoSettings.h"
+#include "litho/compiler/LithoCompiler.h"
+#include "litho/instructions/LithoExpressions.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
 #include "litho/instructions/LithoInstMultiline.h"
 #include "litho/instructions/LithoInstPoint.h"
+#include "litho/instructions/LithoInstText.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
@@ -50,6 +56,41 @@ CRealPoint PositionOf(const CLithoInstruction* pPoint)
     const auto* p = dynamic_cast<const CLithoInstPoint*>(pPoint);
     EXPECT_TRUE(p && p->EvaluatePosition(nullptr, &point));
     return point;
+}
+
+std::vector<CLithoInstruction*> Walked(CLithoInstruction* pRoot)
+{
+    std::vector<CLithoInstruction*> instructions;
+    LithoWalk_t walk;
+    walk.pCollected = &instructions;
+    pRoot->WalkPositions(LITHO_WALK_COLLECT, walk);
+    return instructions;
+}
+
+// The program holds the instructions and the tokens that a compile of the text would give it.
+void ExpectProgramOfText(CLithoInstBlock* pProgram, const CString& text)
+{
+    CLithoCompiler compiler;
+    compiler.UseOwnSymbols();
+    const std::unique_ptr<CLithoInstBlock> pCompiled(compiler.CompileText(text));
+    ASSERT_NE(pCompiled, nullptr) << text.GetString();
+    const std::vector<CLithoInstruction*> program = Walked(pProgram);
+    const std::vector<CLithoInstruction*> compiled = Walked(pCompiled.get());
+    ASSERT_EQ(program.size(), compiled.size()) << text.GetString();
+    for (std::size_t i = 0; i < program.size(); ++i)
+    {
+        EXPECT_STREQ(program[i]->GetRuntimeClassName(), compiled[i]->GetRuntimeClassName());
+        ASSERT_EQ(program[i]->GetTokenCount(), compiled[i]->GetTokenCount()) << i << text.GetString();
+        for (int t = 0; t < program[i]->GetTokenCount(); ++t)
+        {
+            const CToken mine = program[i]->GetToken(t);
+            const CToken theirs = compiled[i]->GetToken(t);
+            EXPECT_EQ(mine.GetPosition(), theirs.GetPosition()) << i << " " << theirs.GetText().GetString();
+            EXPECT_EQ(mine.GetLineNumber(), theirs.GetLineNumber())
+                << i << " " << theirs.GetText().GetString();
+            EXPECT_EQ(mine.GetText(), theirs.GetText());
+        }
+    }
 }
 
 class LithoDesignToolsTest : public LithoFaceTest
@@ -806,4 +847,114 @@ TEST_F(LithoDesignToolsTest, ArrowKeysMoveTheSelectionByAPixelOrAGridStepAndStop
     DesignView()->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(PositionOf(Program()->GetChild(0)), before);
     EXPECT_EQ(DesignView()->GetUndoDepth(), depth);
+}
+
+TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheReleaseCompilesIt)
+{
+    // The text is drawn in the font shipped in the lithography folder.
+    std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Litho" / "Normal.fnt",
+                               LithoFolder() / "Normal.fnt");
+    CString polygon = BuildLithoPolygons(4, 2, 1, 50, 80, 0)->GetSourceCode(1, true);
+    polygon.Remove('\r');
+    CLithoInstText text;
+    text.SetContents("Zo", LithoNumberConstant(60.0), LithoNumberConstant(-200.0), LithoNumberConstant(200.0),
+                     nullptr, "");
+    ASSERT_FALSE(text.IsEmpty());
+    const struct
+    {
+        const char* pszCase;
+        CString program;
+        int iFigure;
+        // The figure's text compiles alone, so the steps need no compile.
+        bool bAlone;
+    } cases[] = {
+        {"a point between two others",
+         "begin\n    Point (point = (-300, 0))\n    Point (point = (100, 100))\n"
+         "    Point (point = (300, 0))\nend\n",
+         1, true},
+        {"a polygon pattern before a line",
+         "begin\n" + polygon + "\n    Line (Begin = (-300, -300), End = (-200, -250))\nend\n", 0, true},
+        {"a text after a line",
+         "begin\n    Line (Begin = (300, 300), End = (350, 250))\n" + text.GetSourceCode(1, true) +
+             "\n    Point (point = (0, -300))\nend\n",
+         1, true},
+        {"a block of the program's variable",
+         "begin\n    float x\n    x = 5;\n    begin\n        x = 6;\n        Point (point = (50, 40))\n"
+         "    end\n    Point (point = (300, 0))\nend\n",
+         1, false},
+    };
+    const double px = PixelSize();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        ASSERT_TRUE(Apply(c.program));
+        CLithoInstruction* pFigure = Program()->GetChild(c.iFigure);
+        ASSERT_NE(pFigure, nullptr);
+        Doc()->ClearSelection();
+        Doc()->AddToSelection(pFigure);
+        Doc()->MarkSelectionSelected();
+        CRealPoint topLeft;
+        CRealPoint bottomRight;
+        pFigure->GetBoundingBox(&topLeft, &bottomRight);
+        // A block's frame is its figures' alone, whatever else it holds.
+        if (!c.bAlone)
+        {
+            EXPECT_EQ(topLeft, CRealPoint(50, 40));
+            EXPECT_EQ(bottomRight, CRealPoint(50, 40));
+        }
+        const CRealPoint centre((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2);
+        Mouse(WM_MOUSEMOVE, centre.x, centre.y);
+        ASSERT_TRUE(DesignView()->IsMoveArmed());
+        Mouse(WM_LBUTTONDOWN, centre.x, centre.y);
+        ASSERT_EQ(DesignView()->GetDragState(), CLithoDesignView::DRAG_MOVE);
+        for (int step = 1; step <= 3; ++step)
+        {
+            Manager()->SetModified(false);
+            Mouse(WM_MOUSEMOVE, centre.x + 20 * step, centre.y - 10 * step);
+            EXPECT_NE(Manager()->IsModified(), c.bAlone) << step;
+            EXPECT_FALSE(CodeView()->HasPendingChanges());
+            ExpectProgramOfText(Program(), CodeView()->GetSourceText());
+        }
+        CRealPoint movedTopLeft;
+        CRealPoint movedBottomRight;
+        Doc()->GetSelection()->GetBoundingBox(&movedTopLeft, &movedBottomRight);
+        EXPECT_NEAR(movedTopLeft.x, topLeft.x + 60, 2 * px);
+        EXPECT_NEAR(movedTopLeft.y, topLeft.y - 30, 2 * px);
+        EXPECT_NEAR(movedBottomRight.x, bottomRight.x + 60, 2 * px);
+        EXPECT_NEAR(movedBottomRight.y, bottomRight.y - 30, 2 * px);
+        Manager()->SetModified(false);
+        Mouse(WM_LBUTTONUP, centre.x + 60, centre.y - 30);
+        EXPECT_TRUE(Manager()->IsModified());
+        ExpectProgramOfText(Program(), CodeView()->GetSourceText());
+        ASSERT_EQ(Selected(), 1);
+        EXPECT_EQ(Doc()->GetSelection()->GetChild(0), Program()->GetChild(c.iFigure));
+        // Undo gives the text from before the drag.
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(CodeView()->GetSourceText(), c.program);
+    }
+
+    // The steps of a resize by the frame's right edge stay in step the same way.
+    const CString points = "begin\n    Point (point = (-100, -50))\n    Point (point = (100, 50))\n"
+                           "    Point (point = (300, -300))\nend\n";
+    ASSERT_TRUE(Apply(points));
+    Doc()->ClearSelection();
+    Doc()->AddToSelection(Program()->GetChild(0));
+    Doc()->AddToSelection(Program()->GetChild(1));
+    Doc()->MarkSelectionSelected();
+    Mouse(WM_MOUSEMOVE, 100, 0);
+    ASSERT_EQ(DesignView()->GetGrabbedEdges(), LITHO_EDGE_RIGHT);
+    Mouse(WM_LBUTTONDOWN, 100, 0);
+    for (int step = 1; step <= 3; ++step)
+    {
+        Manager()->SetModified(false);
+        Mouse(WM_MOUSEMOVE, 100 + 40 * step, 0);
+        EXPECT_FALSE(Manager()->IsModified()) << step;
+        ExpectProgramOfText(Program(), CodeView()->GetSourceText());
+    }
+    Mouse(WM_LBUTTONUP, 220, 0);
+    EXPECT_TRUE(Manager()->IsModified());
+    EXPECT_NEAR(PositionOf(Program()->GetChild(1)).x, 220, 2 * px);
+    EXPECT_NEAR(PositionOf(Program()->GetChild(0)).x, -100, 2 * px);
+    EXPECT_EQ(PositionOf(Program()->GetChild(2)), CRealPoint(300, -300));
+    ExpectProgramOfText(Program(), CodeView()->GetSourceText());
 }

@@ -1996,8 +1996,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Save Code as... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File
-        {"Lithography/IDR_LITHO_CODE", 57616, CensusKind_e::NOT_TOURED,
-         "enabled once a file was opened on this settings folder"},
+        {"Lithography/IDR_LITHO_CODE", 57616, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.TheCodeWindowsRecentFileBecomesTheDesignsBackground"},
         // menu File/Representation and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
         // menu File/Acquisition and a toolbar button
@@ -2077,8 +2077,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Save Code as...
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", 57616, CensusKind_e::NOT_TOURED,
-         "enabled once a file was opened on this settings folder"},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", 57616, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "TheConfigurationWindowsRecentFileBecomesTheDesignsBackgroundAndItsRotateTurnsTheDesign"},
         // menu File/Representation and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
         // menu File/Acquisition and a toolbar button
@@ -2117,8 +2118,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Transform/Rescale... and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_LITHO_RESCALE, CensusKind_e::TRIGGERED, ""},
         // menu Transform/Rotate... and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::NOT_TOURED,
-         "enabled with a figure in the program"},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour."
+         "TheConfigurationWindowsRecentFileBecomesTheDesignsBackgroundAndItsRotateTurnsTheDesign"},
         // menu Transform/Invert and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::TRIGGERED, ""},
         // menu Run/Go and a toolbar button

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/SourceFolders.h"
+#include "data/ImageSTM.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
@@ -15,6 +17,7 @@
 #include "resources/Resource.h"
 #include "tour/LithoDesignTour.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 
 namespace
 {
@@ -58,6 +61,48 @@ protected:
             return face;
         return Activate("Lithography design");
     }
+    // The lithography face started after a ramp image of 128 x 64 points was opened, so that the
+    // image is the first of the recent files, with a vertical line from (0, -200) to (0, 200)
+    // drawn on the design and the editor of that title in front.
+    void StartWithARecentImageAndALine(const CString& strEditorTitle, const char* pszToggle)
+    {
+        m_ramp = DataFolder() / "ramp.stp";
+        ASSERT_TRUE(tour_files::WriteRampImage(m_ramp));
+        ASSERT_TRUE(Start({m_ramp.string()}));
+        ASSERT_TRUE(Menu("Mode/Lithography"));
+        ASSERT_TRUE(Activate("Lithography design"));
+        ASSERT_TRUE(Menu("Plot/Line"));
+        ASSERT_TRUE(ClickAt(0, -200));
+        ASSERT_TRUE(ClickAt(0, 200));
+        ASSERT_EQ(Figures(), 1) << Source().GetString();
+        EXPECT_NE(BackgroundColumns(), 128);
+        ASSERT_TRUE(Menu(pszToggle));
+        ASSERT_TRUE(Activate(strEditorTitle));
+    }
+    static int BackgroundColumns()
+    {
+        const CLithoDesignView* pDesign = Design();
+        const auto* pImage =
+            pDesign ? dynamic_cast<const CImageSTM*>(pDesign->GetDesignDocument()->GetGraph()) : nullptr;
+        return pImage ? pImage->GetColumns() : 0;
+    }
+    // The recent image chosen from the File menu of the window in front becomes the design's
+    // background.
+    void OpenTheRecentImage()
+    {
+        ASSERT_TRUE(Menu(std::vector<std::string>{"File", "1 " + m_ramp.string()}));
+        EXPECT_TRUE(App()->IsLithographyMode());
+        EXPECT_EQ(BackgroundColumns(), 128);
+    }
+    static CRealPoint LineStart(int iChild)
+    {
+        const auto* pLine =
+            dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(iChild));
+        CRealPoint start(-1e9, -1e9);
+        if (pLine)
+            pLine->EvaluateStartPoint(nullptr, &start);
+        return start;
+    }
     ::testing::AssertionResult Idle()
     {
         return WaitFor("the simulated run's end",
@@ -68,6 +113,8 @@ protected:
                            return pThread && pThread->IsPaused() && !pThread->IsBusy();
                        });
     }
+
+    std::filesystem::path m_ramp;
 };
 } // namespace
 
@@ -388,4 +435,66 @@ TEST_F(LithoEditingTwoTour, TheSelectionsContextMenuRescalesOnlyTheSelectedFigur
     ASSERT_TRUE(Menu("Edit/Undo"));
     EXPECT_EQ(Figures(), 3) << Source().GetString();
     EXPECT_NE(Source().Find("(300, 200)"), -1) << Source().GetString();
+}
+
+TEST_F(LithoEditingTwoTour,
+       ALineDraggedOverTheDesignMovesInTheTextStepByStepWhileTheOtherStaysAndUndoPutsItBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithTwoLines(300));
+    const CString before = Source();
+    ASSERT_TRUE(ClickAt(-150, 0));
+    ASSERT_EQ(Selected(), 1);
+    // The drag's two steps each rewrite the line's text; the release compiles the program once.
+    const auto onTheDesign = [](double x, double y)
+    { return Design()->DesignToClient(CRealPoint(x, y), nullptr, nullptr); };
+    ASSERT_TRUE(Do("a drag of the selected line 100 nm up",
+                   [&onTheDesign]
+                   {
+                       tour_input::Drag(Design(), onTheDesign(-100, 0), onTheDesign(-100, 100));
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    EXPECT_NEAR(LineStart(0).x, -200, 1);
+    EXPECT_NEAR(LineStart(0).y, 100, 1);
+    EXPECT_EQ(LineStart(1), CRealPoint(300, -200));
+    EXPECT_EQ(Source().Find("(-200, 0)"), -1) << Source().GetString();
+    EXPECT_NE(Source().Find("(300, -200)"), -1) << Source().GetString();
+    // The code window's Apply, which has the text saved first, finds the same two lines in it.
+    ASSERT_TRUE(Menu("View/Source code"));
+    ASSERT_TRUE(Activate("Source code"));
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "dragged.litho"));
+    ASSERT_TRUE(Menu("Code/Apply"));
+    ASSERT_EQ(Figures(), 2) << Source().GetString();
+    EXPECT_NEAR(LineStart(0).y, 100, 1);
+    ASSERT_TRUE(Activate("Lithography design"));
+    ASSERT_TRUE(Menu("Edit/Undo"));
+    EXPECT_EQ(Source(), before);
+    EXPECT_EQ(LineStart(0), CRealPoint(-200, 0));
+}
+
+TEST_F(LithoEditingTwoTour, TheCodeWindowsRecentFileBecomesTheDesignsBackground)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithARecentImageAndALine("Source code", "View/Source code"));
+    ASSERT_NO_FATAL_FAILURE(OpenTheRecentImage());
+}
+
+TEST_F(LithoEditingTwoTour,
+       TheConfigurationWindowsRecentFileBecomesTheDesignsBackgroundAndItsRotateTurnsTheDesign)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithARecentImageAndALine("Start Drawing configuration", "View/Edit start draw conf"));
+    ASSERT_NO_FATAL_FAILURE(OpenTheRecentImage());
+    // Rotate from the configuration window turns the design's figures, and the text follows.
+    ASSERT_TRUE(Activate("Start Drawing configuration"));
+    OnDialog("Rotate Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_INSERT_VALUE_VALUE, "90"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Transform/Rotate..."));
+    EXPECT_NEAR(LineStart(0).x, 200, 1);
+    EXPECT_NEAR(LineStart(0).y, 0, 1);
+    EXPECT_EQ(Source().Find("(0, -200)"), -1) << Source().GetString();
 }

@@ -88,6 +88,58 @@ TEST_F(RichEditViewTest, LineEndsCountAsOneCharacterInsideAndAreCrLfOutside)
     EXPECT_EQ(text, "\xB5m \xC5");
 }
 
+TEST_F(RichEditViewTest, AChangedTextReplacesOnlyItsChangedStretchOnceKeepingTheCaretAndTheColoursAround)
+{
+    m_pView->SetWindowText("begin\r\n    Point (1, 2)\r\n    Point (3, 4)\r\nend\r\n");
+    CHARFORMAT2 red;
+    red.dwMask = CFM_COLOR;
+    red.crTextColor = RGB(252, 40, 40);
+    EXPECT_TRUE(m_pView->SetRangeCharFormat(0, 5, red));
+    EXPECT_TRUE(m_pView->SetRangeCharFormat(40, 43, red));
+    m_pView->SetSel(2, 2);
+    const int changes = m_parent.m_iChanges;
+    const struct
+    {
+        const char* pszCase;
+        const char* pszText;
+        const char* pszShown;
+    } cases[] = {
+        {"a figure longer", "begin\n    Point (100, 2)\n    Point (3, 4)\nend\n",
+         "begin\r\n    Point (100, 2)\r\n    Point (3, 4)\r\nend\r\n"},
+        {"two figures changed", "begin\r\n    Point (7, 2)\r\n    Point (3, 9)\r\nend\r\n",
+         "begin\r\n    Point (7, 2)\r\n    Point (3, 9)\r\nend\r\n"},
+        {"a line gone", "begin\r\n    Point (3, 9)\r\nend\r\n", "begin\r\n    Point (3, 9)\r\nend\r\n"},
+        {"Windows-1252 text", "begin\r\n    \xB5m\r\nend\r\n", "begin\r\n    \xB5m\r\nend\r\n"},
+        {"the same again", "begin\r\n    \xB5m\r\nend\r\n", "begin\r\n    \xB5m\r\nend\r\n"},
+    };
+    int expectedChanges = changes;
+    CString previous;
+    m_pView->GetWindowText(previous);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        m_pView->ReplaceChangedText(c.pszText);
+        CString text;
+        m_pView->GetWindowText(text);
+        EXPECT_EQ(text, c.pszShown);
+        if (text != previous)
+            ++expectedChanges;
+        EXPECT_EQ(m_parent.m_iChanges, expectedChanges);
+        previous = text;
+        // The unchanged beginning keeps its colour and the caret stays where it was.
+        EXPECT_EQ(m_pView->GetCharColor(0), RGB(252, 40, 40));
+        long nStart = 0;
+        long nEnd = 0;
+        m_pView->GetSel(nStart, nEnd);
+        EXPECT_EQ(nStart, 2);
+        EXPECT_EQ(nEnd, 2);
+    }
+    // The end's colour stayed through every change; the new characters have the text colour.
+    EXPECT_EQ(m_pView->GetCharColor(m_pView->GetTextLength() - 2), RGB(252, 40, 40));
+    EXPECT_NE(m_pView->GetCharColor(10), RGB(252, 40, 40));
+    EXPECT_EQ(m_pView->GetTextLength(), 17);
+}
+
 TEST_F(RichEditViewTest, ColouringKeepsTheSelectionAndNotifiesNothing)
 {
     m_pView->SetWindowText("begin\r\nend\r\n");
