@@ -411,7 +411,7 @@ BOOL CThreadDSP::CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, 
     const CChannelsManagerInput* pChannels = pDoc->GetChannelsManagerInput();
     const int iLine = GetCurrentLine();
     BOOL bCopied = TRUE;
-    // The rows to fill, by block column; the samples are then read once, in their order.
+    // The rows to fill, by block column.
     m_arrRows.clear();
     for (int j = 0; j < iChannels; ++j)
     {
@@ -428,11 +428,14 @@ BOOL CThreadDSP::CopyColumns(CDADoc* pDoc, const short* psSamples, int iPoints, 
         }
         m_arrRows.push_back({j, pImage->m_mxData[iLine]});
     }
-    for (int i = 0; i < iPoints; ++i)
+    // Row by row: each row is written straight through with a fixed stride over the samples,
+    // which the compiler keeps in registers, instead of looking up every row at every point.
+    for (const LineRow_t& row : m_arrRows)
     {
-        const short* psPoint = psSamples + static_cast<std::size_t>(i) * iChannels;
-        for (const LineRow_t& row : m_arrRows)
-            row.psRow[i] = psPoint[row.iColumn];
+        const short* psColumn = psSamples + row.iColumn;
+        short* psRow = row.psRow;
+        for (int i = 0; i < iPoints; ++i)
+            psRow[i] = psColumn[static_cast<std::size_t>(i) * iChannels];
     }
     return bCopied;
 }

@@ -74,6 +74,16 @@ BOOL CLayerChannelImage2D::DrawLine(CDC* pDC, int iLine, BOOL bLock)
     }
     const int m = pSlot->GetDirection();
     const bool bForward = m != VIEWER_DIRECTION_BACKWARD;
+    // Most lines of a scan finer than its window fall between two rows of pixels: they draw
+    // nothing, so they neither hold the images nor read their samples.
+    const RECT area = GetImageArea();
+    int iTop = 0;
+    int iBottom = 0;
+    GetBand(iLine, n, area.top, area.bottom, &iTop, &iBottom);
+    const int iBandWidth = area.right - area.left + 1;
+    const int P = std::min(n, iBandWidth);
+    if (P < 1 || iBottom < iTop)
+        return FALSE;
     CAcquiredImagesHold hold(*pDoc, bLock != FALSE, "CLayerChannelImage2D::DrawLine");
     if (!hold.IsHeld())
         return FALSE;
@@ -103,28 +113,34 @@ BOOL CLayerChannelImage2D::DrawLine(CDC* pDC, int iLine, BOOL bLock)
             return FALSE;
         m_iLineWidth = n;
     }
-    const RECT area = GetImageArea();
-    int iTop = 0;
-    int iBottom = 0;
-    GetBand(iLine, n, area.top, area.bottom, &iTop, &iBottom);
-    const int iBandWidth = area.right - area.left + 1;
-    const int P = std::min(n, iBandWidth);
-    if (P < 1 || iBottom < iTop)
-        return FALSE;
     const CSTMPalette* pPalette = pImage && pImage->GetPalette() ? pImage->GetPalette() : &GreyPalette();
-    BYTE* pbPixel = m_line.GetBits();
-    for (int i = 0; i < P; ++i, pbPixel += 3)
+    BYTE* pbBits = m_line.GetBits();
+    // Pixel s of the line shows sample s (n - 1) / (P - 1), stepped by whole and partial parts
+    // instead of a division at every pixel; backward lines fill the pixels from the right.
+    const int iSpan = std::max(P - 1, 1);
+    const int iWhole = P < 2 ? 0 : (n - 1) / iSpan;
+    const int iPart = P < 2 ? 0 : (n - 1) % iSpan;
+    const int iLast = std::max(iCount - 1, 0);
+    int iSample = 0;
+    int iRemainder = 0;
+    for (int s = 0; s < P; ++s)
     {
-        const int s = m == VIEWER_DIRECTION_FORWARD ? i : P - 1 - i;
-        const int U = std::min(P < 2 ? 0 : static_cast<int>(static_cast<long long>(s) * (n - 1) / (P - 1)),
-                               std::max(iCount - 1, 0));
+        const int U = std::min(iSample, iLast);
         const double lfIndex =
             std::trunc((arrSamples[U] - U * lfSlope - lfIntercept - lfMean) * lfGain) + 128.0;
         const int iIndex = std::isfinite(lfIndex) ? static_cast<int>(std::clamp(lfIndex, 0.0, 255.0)) : 128;
         const COLORREF color = pPalette->GetColor(iIndex);
+        BYTE* pbPixel = pbBits + 3 * (m == VIEWER_DIRECTION_FORWARD ? s : P - 1 - s);
         pbPixel[0] = GetBValue(color);
         pbPixel[1] = GetGValue(color);
         pbPixel[2] = GetRValue(color);
+        iSample += iWhole;
+        iRemainder += iPart;
+        if (iRemainder >= iSpan)
+        {
+            iRemainder -= iSpan;
+            ++iSample;
+        }
     }
     pDC->StretchBlt(area.left, iTop, iBandWidth, iBottom - iTop + 1, m_line.GetDC(), 0, 0, P, 1, SRCCOPY);
     return TRUE;

@@ -559,11 +559,20 @@ BOOL CDC::RestoreDC(int nSavedDC)
             if (hObject && i > index)
                 ReleaseGdiHandle(hObject);
     pState->arrSaved.resize(index);
-    // The saved objects come back through SelectObject, which counts their selection again.
+    // The saved objects come back through SelectObject, which counts their selection again. The
+    // bitmap still selected stays: selecting it anew would only end the drawing and start it
+    // again at the next call (a live window restores its DC for every layer of every line); its
+    // bits are written back all the same.
     for (HGDIOBJ hObject : {saved.hPen, saved.hBrush, saved.hFont, saved.hBitmap})
         if (hObject)
         {
-            SelectObject(hObject);
+            if (hObject == pState->s.hBitmap)
+            {
+                if (pState->pSurface)
+                    pState->pSurface->Flush();
+            }
+            else
+                SelectObject(hObject);
             ReleaseGdiHandle(hObject);
         }
     const DCSettings_t current = pState->s;

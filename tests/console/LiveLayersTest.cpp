@@ -24,6 +24,7 @@
 #include "console/LayerChannelImage2D.h"
 #include "console/LayerChannelImage3D.h"
 #include "console/LayerChannelOsci.h"
+#include "console/LayerChannelViewer.h"
 #include "console/LayeredImage.h"
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
@@ -193,6 +194,52 @@ TEST_F(LiveLayersTest, AGreyRampDrawsItsFourLevelsMirroredForBackwardLines)
     m_pChannel->SetEnabled(false);
     view.OnNewLine(screen.GetDC(), 2);
     EXPECT_EQ(screen.GetDC()->GetPixel(centre(0), centre(2)), RGB(128, 128, 128));
+}
+
+TEST_F(LiveLayersTest, ALineLongerThanItsWindowShowsEveryPixelsOwnSampleAndOnlyLinesThatReachARow)
+{
+    // 256 samples on fewer pixels: pixel k of the P shows sample k x 255 / (P - 1), from the
+    // right for backward lines; sample k lies k - 128 counts off the middle, so its level is k.
+    constexpr int n = 256;
+    m_board.m_iNumPoints = n;
+    std::vector<short> arrRamp(n);
+    for (int k = 0; k < n; ++k)
+        arrRamp[static_cast<std::size_t>(k)] = static_cast<short>(k - 128);
+    SetImage(arrRamp, true);
+    SetImage(arrRamp, false);
+    CGeneralScreenView view;
+    CViewerChannelSettings* pSlot = ShowTheChannel(view, [](CViewerSettings& settings)
+                                                   { settings.GetChannelSettings(0)->m_lfRange = 256.0; })
+                                        ->GetChannelSettings(0);
+    const int m = view.GetMargin();
+    const int P = 200 - 2 * m;
+    ASSERT_LT(P, n);
+    const COLORREF RED = RGB(255, 0, 0);
+    // Line 1 falls between two rows of pixels; line 2 has the row after line 0's.
+    int iTop = 0;
+    int iBottom = 0;
+    CLayerChannelViewer::GetBand(1, n, m, 199 - m, &iTop, &iBottom);
+    ASSERT_LT(iBottom, iTop);
+    CLayerChannelViewer::GetBand(2, n, m, 199 - m, &iTop, &iBottom);
+    ASSERT_EQ(iBottom, iTop);
+    for (const int iDirection : {VIEWER_DIRECTION_FORWARD, VIEWER_DIRECTION_BACKWARD})
+    {
+        pSlot->SetDirection(iDirection);
+        CSimpleDIB screen;
+        ASSERT_TRUE(screen.Create(200, 200, 24));
+        screen.GetDC()->FillSolidRect(0, 0, 200, 200, RED);
+        view.OnNewLine(screen.GetDC(), 1);
+        for (int y = m; y < 200 - m; ++y)
+            ASSERT_EQ(screen.GetDC()->GetPixel(m + P / 2, y), RED) << "line 1 drew row " << y;
+        view.OnNewLine(screen.GetDC(), 2);
+        for (int k = 0; k < P; ++k)
+        {
+            const int s = iDirection == VIEWER_DIRECTION_FORWARD ? k : P - 1 - k;
+            const BYTE level = static_cast<BYTE>(s * (n - 1) / (P - 1));
+            EXPECT_EQ(screen.GetDC()->GetPixel(m + k, iTop), RGB(level, level, level))
+                << "direction " << iDirection << " pixel " << k;
+        }
+    }
 }
 
 // The clock stands still unless the test moves it, or moves by the step at every reading.

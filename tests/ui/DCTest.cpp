@@ -586,6 +586,46 @@ TEST_F(DCTest, DibSectionBitsAndDrawingMeetAtFlush)
     EXPECT_EQ(GetDIBits(dc, hSection, 0, 2, copy.data(), &query, DIB_RGB_COLORS), 0);
 }
 
+// A DC restored after each layer keeps drawing on the bitmap it holds: what was drawn is in the
+// DIB section's bits at once, the clip of the saved state is gone, and a bitmap selected meanwhile
+// gives way to the saved one.
+TEST_F(DCTest, RestoringADCKeepsItsBitmapsDrawingAndGivesBackTheSavedBitmap)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 4, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* pvBits = nullptr;
+    HBITMAP hSection = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+    ASSERT_TRUE(hSection);
+    const auto* pBits = static_cast<const BYTE*>(pvBits);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = dc.SelectObject(hSection);
+    // Row 1 of the bits is the top row; 12 bytes a row.
+    const auto TopPixel = [&](int x)
+    { return RGB(pBits[12 + 3 * x + 2], pBits[12 + 3 * x + 1], pBits[12 + 3 * x]); };
+    int saved = dc.SaveDC();
+    dc.IntersectClipRect(0, 0, 1, 1);
+    dc.FillSolidRect(0, 0, 4, 1, RGB(1, 2, 3));
+    EXPECT_TRUE(dc.RestoreDC(saved));
+    EXPECT_EQ(TopPixel(0), RGB(1, 2, 3));
+    EXPECT_EQ(TopPixel(1), RGB(0, 0, 0));
+    dc.FillSolidRect(1, 0, 3, 1, RGB(4, 5, 6));
+    GdiFlush();
+    EXPECT_EQ(TopPixel(0), RGB(1, 2, 3));
+    EXPECT_EQ(TopPixel(3), RGB(4, 5, 6));
+
+    saved = dc.SaveDC();
+    CBitmap other;
+    ASSERT_TRUE(other.CreateCompatibleBitmap(&dc, 2, 2));
+    dc.SelectObject(&other);
+    dc.FillSolidRect(0, 0, 2, 2, RGB(7, 8, 9));
+    EXPECT_TRUE(dc.RestoreDC(saved));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(dc.GetPixel(3, 0), RGB(4, 5, 6));
+    dc.SelectObject(hOld);
+    EXPECT_TRUE(DeleteObject(hSection));
+}
+
 // GetPixel reads a DIB section's bits in place, in each of its row orders and pixel sizes.
 TEST_F(DCTest, GetPixelReadsADibSectionsBitsWhateverItsRowOrderAndDepth)
 {
