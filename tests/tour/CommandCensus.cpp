@@ -1764,8 +1764,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Function Generator...
         {"Analysis/IDR_BROWSER", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File
-        {"Analysis/IDR_BROWSER", 57616, CensusKind_e::NOT_TOURED,
-         "enabled once a file was opened on this settings folder"},
+        {"Analysis/IDR_BROWSER", 57616, CensusKind_e::EXERCISED,
+         "BrowserScreenTour."
+         "ARecentFileReopensFromTheBrowserAndASavedSessionShowsItsPictureThereWhoseInfoLoadsIt"},
         // menu File/Exit
         {"Analysis/IDR_BROWSER", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Paste
