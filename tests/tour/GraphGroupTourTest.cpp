@@ -146,3 +146,45 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
     ASSERT_TRUE(CloseWindow(pReopened));
     EXPECT_NE(tour_files::ReadBytes(DataFolder() / "two.zq").find("second.stp"), std::string::npos);
 }
+
+TEST_F(GraphGroupTour, AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgramEnds)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "second.stp"));
+    ASSERT_TRUE(Start());
+    OnFileDialog(PathText(DataFolder() / "first.stp"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    CMDIChildWnd* pGroup = WindowTitled("(1 files)");
+    ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
+    const fs::path saved = DataFolder() / "set.zq";
+    OnFileDialog(PathText(saved));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(saved)) << "Save As wrote no group file";
+
+    // A member added in the information dialog.
+    OnFileDialog(PathText(DataFolder() / "second.stp"));
+    OnDialog("Group Information",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(
+                     ChooseFromContextMenu(dialog.GetControl(IDC_LIST_FILES_IN_GROUP), "Add files..."));
+                 EXPECT_EQ(dialog.GetItems(IDC_LIST_FILES_IN_GROUP).size(), 2u);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_EQ(Title(pGroup), "set.zq (2 files)");
+
+    // Yes to the end's question writes the group into its file, no name asked, and the program ends.
+    OnBox("set.zq (2 files) not saved.\nDo you want to save it?", IDYES);
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    const std::string strSaved = tour_files::ReadBytes(saved);
+    EXPECT_NE(strSaved.find("Zolt Group File"), std::string::npos) << strSaved;
+    EXPECT_NE(strSaved.find("second.stp"), std::string::npos) << strSaved;
+
+    // The next start opens both members from it.
+    ASSERT_TRUE(Start({saved.string()}));
+    EXPECT_NE(WindowTitled("set.zq (2 files)"), nullptr) << WindowTitles();
+}
