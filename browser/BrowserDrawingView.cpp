@@ -191,6 +191,12 @@ void CBrowserDrawingView::ShowFiles(const std::vector<CString>& arrNames, const 
     SetPaused(false);
 }
 
+CString CBrowserDrawingView::GetItemFile(const CFileItem& item) const
+{
+    const CString& strPath = item.GetPath();
+    return !strPath.IsEmpty() && strPath[0] == '/' ? strPath : AppendPathName(m_strFolder, strPath);
+}
+
 void CBrowserDrawingView::UpdateScrollSizes()
 {
     const CZoltDoc* pDoc = GetBrowserDocument();
@@ -260,7 +266,7 @@ void CBrowserDrawingView::RequestPass()
         if (item.GetGraph() || item.GetBitmap())
             AddItemToolTip(static_cast<int>(k), item);
         else if (!m_bPaused)
-            arrJobs.push_back({static_cast<int>(k), AppendPathName(m_strFolder, item.GetPath()),
+            arrJobs.push_back({static_cast<int>(k), GetItemFile(item),
                                CSize(item.m_rect.Width(), item.m_rect.Height()), m_pPalette,
                                m_pCurveSettings});
     }
@@ -406,14 +412,14 @@ void CBrowserDrawingView::OnLButtonUp(UINT nFlags, CPoint point)
     {
         const CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(iItem)];
         const int iType = CGraph::GetFileTypeFromName(item.GetPath());
-        const CString strPath = AppendPathName(m_strFolder, item.GetPath());
+        const CString strPath = GetItemFile(item);
         if (item.GetGraph() || iType == GRAPH_FILE_TYPE_GROUP || iType == GRAPH_FILE_TYPE_SESSION)
         {
             CancelPass();
             if (iType == GRAPH_FILE_TYPE_SESSION)
             {
-                CDialogSessionPreview dialog(item.GetPath(), this);
-                dialog.SetFolder(m_strFolder);
+                CDialogSessionPreview dialog(GetFileNameWithExtension(strPath), this);
+                dialog.SetFolder(GetFolderOfPath(strPath));
                 dialog.DoModal();
             }
             else if (item.GetGraph())
@@ -717,8 +723,8 @@ void CBrowserDrawingView::PrintThumbnailPage(CDC* pDC, const CRect& rcPage, int 
         if (!item.GetGraph() && !item.GetBitmap())
         {
             ThumbnailResult_t result = CThumbnailLoader::ReadThumbnail(
-                AppendPathName(m_strFolder, item.GetPath()), CSize(item.m_rect.Width(), item.m_rect.Height()),
-                m_pPalette.get(), m_pCurveSettings.get());
+                GetItemFile(item), CSize(item.m_rect.Width(), item.m_rect.Height()), m_pPalette.get(),
+                m_pCurveSettings.get());
             if (result.pGraph || result.pPicture)
                 TakeThumbnail(&item, result);
             CThumbnailLoader::FreeResult(result);

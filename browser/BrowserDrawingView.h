@@ -51,8 +51,11 @@ public:
     CZoltDoc* GetBrowserDocument() const;
     // Character height and external leading of the text font in this view.
     int GetLineHeight();
-    // Lays the files out (their names, in the folder), scrolls to the top left and starts a pass.
+    // Lays the files out (their names, in the folder, or their paths from it), scrolls to the top
+    // left and starts a pass.
     void ShowFiles(const std::vector<CString>& arrNames, const CString& strFolder);
+    // The item's file: its path from the shown folder, or the whole path of one elsewhere.
+    CString GetItemFile(const CFileItem& item) const;
     int GetLayoutColumns() const { return m_iLayoutColumns; }
     const CString& GetFolder() const { return m_strFolder; }
     void UpdateScrollSizes();

@@ -832,6 +832,43 @@ TEST_F(BrowserTest, TheLoaderReadsTheVisibleThumbnailsAndAnUnreadableFileKeepsOn
         << Items()[0]->GetGraph()->GetTitle().GetString();
 }
 
+TEST_F(BrowserTest, FilesListedThroughAMaskWithAFolderShowAndOpenFromThatFolder)
+{
+    // The browsed folder holds a file of the same name that is no image.
+    Touch(m_browsed / "b.stp", "not an image");
+    fs::create_directories(m_browsed / "sub");
+    WriteTiltedImage(m_browsed / "sub" / "b.stp");
+    fs::create_directories(m_folder.Path() / "other");
+    WriteTiltedImage(m_folder.Path() / "other" / "c.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    for (const CString& strMask :
+         {CString("sub/b"), CString((m_folder.Path() / "other" / "c").string().c_str())})
+    {
+        SCOPED_TRACE(strMask.GetString());
+        Filter()->SetFileMask(strMask);
+        PumpPendingMessages();
+        ASSERT_EQ(ListedNames().size(), 1u);
+        Show({0});
+        ASSERT_EQ(Items().size(), 1u);
+        ASSERT_TRUE(WaitForVisibleGraphs(1)) << "the thumbnail read another file";
+        EXPECT_EQ(GetFileNameWithExtension(Drawing()->GetItemFile(*Items()[0])),
+                  CString(ListedNames()[0].c_str()));
+
+        // Its preview's OK opens that file.
+        SetDialogTestHook([](CDialog* pDialog) { pDialog->SendMessage(WM_COMMAND, IDOK, 0); });
+        const CRect rcFirst = Items()[0]->m_rect;
+        Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcFirst.left + 10, rcFirst.top + 10));
+        PumpPendingMessages();
+        SetDialogTestHook(nullptr);
+    }
+    EXPECT_EQ(Documents(m_pApp->m_pDocTemplateSTM).size(), 2u);
+    EXPECT_EQ(Drawing()->GetItemFile(*Items()[0]),
+              CString((m_folder.Path() / "other" / "c.stp").string().c_str()));
+}
+
 TEST_F(BrowserTest, AMovieShowsItsFirstFrameThroughTheFiltersWithTheFramesSizeAndItsFileClosed)
 {
     MovieFile_t movie = TiltedMovie();

@@ -462,3 +462,45 @@ TEST_F(BrowserScreenTour,
     EXPECT_NE(WindowTitled("ramp.stp"), nullptr)
         << "the session's Load opened nothing; there are " << WindowTitles();
 }
+
+TEST_F(BrowserScreenTour, AFileMaskWithAFolderPastedShowsAndOpensThatFoldersFilesAndAFolderTypedMovesTheTree)
+{
+    // A file of the same name in the browsed folder, which is no image.
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "ramp.stp", "not an image"));
+    fs::create_directories(DataFolder() / "scans");
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "scans" / "ramp.stp"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr);
+    QApplication::clipboard()->setText("scans/ramp");
+    ASSERT_TRUE(Do("Ctrl+V in the browser's file mask",
+                   [&]
+                   {
+                       CEdit& mask = pBrowser->GetFilterView()->m_editFileMask;
+                       mask.SetWindowText("");
+                       mask.SetFocus();
+                       tour_input::PressKey(&mask, 'V', true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_EQ(pBrowser->GetFilterView()->GetFileMask(), "scans/ramp");
+    ASSERT_EQ(ListedFiles(), std::vector<CString>{"ramp.stp"});
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "ramp.stp"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the image of the masked folder", ShowsSomething));
+    ASSERT_NE(FirstThumbnail(pThumbnails).GetGraph(), nullptr)
+        << "the thumbnail read the browsed folder's file";
+
+    // Its preview's Open opens the file of that folder.
+    OnDialog("Info: " + PathText(DataFolder() / "scans" / "ramp.stp") + " (100.0nm x 50.0nm)",
+             [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
+    EXPECT_NE(WindowTitled("scans/ramp.stp"), nullptr) << WindowTitles();
+
+    // The folder's name typed alone moves the tree to it.
+    ASSERT_TRUE(Activate(pBrowser));
+    ASSERT_TRUE(CTourControls(pBrowser, "the browser").Type(IDC_FILEFORM_FILE_NAME, "scans"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder() / "scans"));
+}
