@@ -1144,7 +1144,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_GRAPH_GROUP", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Images as group...
-        {"Analysis/IDR_GRAPH_GROUP", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgramEnds"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
@@ -1724,7 +1725,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_BROWSER", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Images as group...
-        {"Analysis/IDR_BROWSER", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgramEnds"},
         // menu File/Print...
         {"Analysis/IDR_BROWSER", ID_FILE_PRINT, CensusKind_e::EXERCISED,
          "GroupsTwoTour."

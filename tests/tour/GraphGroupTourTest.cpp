@@ -152,6 +152,8 @@ TEST_F(GraphGroupTour, AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgra
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
     ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "second.stp"));
     ASSERT_TRUE(Start());
+    // The browser's File menu makes the group.
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
     OnFileDialog(PathText(DataFolder() / "first.stp"));
     ASSERT_TRUE(Menu("File/Open Images as group..."));
     CMDIChildWnd* pGroup = WindowTitled("(1 files)");
@@ -173,6 +175,10 @@ TEST_F(GraphGroupTour, AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgra
              });
     ASSERT_TRUE(Menu("Display/Info..."));
     EXPECT_EQ(Title(pGroup), "set.zq (2 files)");
+    // The group window's File menu makes another group, which holds no change.
+    OnFileDialog(PathText(DataFolder() / "second.stp"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    EXPECT_EQ(Windows().size(), 3u) << WindowTitles();
 
     // Yes to the end's question writes the group into its file, no name asked, and the program ends.
     OnBox("set.zq (2 files) not saved.\nDo you want to save it?", IDYES);
