@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFrame.h"
+#include "files/FileItem.h"
+#include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
@@ -190,7 +196,27 @@ TEST_F(GraphGroupTour, AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgra
     EXPECT_NE(strSaved.find("Zolt Group File"), std::string::npos) << strSaved;
     EXPECT_NE(strSaved.find("second.stp"), std::string::npos) << strSaved;
 
-    // The next start opens both members from it.
-    ASSERT_TRUE(Start({saved.string()}));
-    EXPECT_NE(WindowTitled("set.zq (2 files)"), nullptr) << WindowTitles();
+    // After the next start a click on its thumbnail in the browser opens it with both members.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "set.zq"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    const std::vector<std::shared_ptr<CFileItem>>& arrItems =
+        pThumbnails->GetBrowserDocument()->m_arrFileItems;
+    ASSERT_EQ(arrItems.size(), 1u);
+    const CRect rcPicture = arrItems[0]->m_rect;
+    const POINT ptPicture = {rcPicture.left + rcPicture.Width() / 2, rcPicture.top + rcPicture.Height() / 2};
+    ASSERT_TRUE(Do("a click on the group file's thumbnail",
+                   [&]
+                   {
+                       tour_input::Click(pThumbnails, &ptPicture);
+                       return ::testing::AssertionSuccess();
+                   }));
+    CMDIChildWnd* pReopened = WindowTitled("set.zq (2 files)");
+    ASSERT_NE(pReopened, nullptr) << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened group", ShowsSomething));
 }
