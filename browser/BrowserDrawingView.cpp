@@ -601,11 +601,14 @@ bool CBrowserDrawingView::PlayRecordedPicture(CDC* pDC, const CFileItem& item, c
             std::clamp(lfPoints, 1.0, std::max(1.0, static_cast<double>(rect.Width()) / size.cx));
         size = CSize(static_cast<int>(size.cx * lfFactor), static_cast<int>(size.cy * lfFactor));
     }
+    // A copy draws the image, so that the picture it makes at the page's size goes with the copy
+    // and the thumbnail's image keeps no more than its small one.
+    const std::unique_ptr<CGraph> pCopy(pImage ? CGraph::CreateCopy(pGraph) : nullptr);
     CMetaFileDC recording;
-    if (!recording.CreateEnhanced(pDC, nullptr, nullptr, METAFILE_DESCRIPTION))
+    if ((pImage && !pCopy) || !recording.CreateEnhanced(pDC, nullptr, nullptr, METAFILE_DESCRIPTION))
         return false;
     recording.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
-    CThumbnailLoader::DrawGraph(&recording, pGraph, size);
+    CThumbnailLoader::DrawGraph(&recording, pCopy ? pCopy.get() : pGraph, size);
     const HENHMETAFILE hRecording = recording.CloseEnhanced();
     const bool bPlayed = hRecording && PlayEnhMetaFile(pDC->GetSafeHdc(), hRecording, &rect);
     DeleteEnhMetaFile(hRecording);
