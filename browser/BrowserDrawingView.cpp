@@ -559,8 +559,17 @@ void CBrowserDrawingView::DrawItemPreview(CDC* pDC, const CFileItem& item, const
     }
     if (item.GetNumberOfGraphs() > 1 && item.GetGraph())
     {
-        const CRect rcFrame(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
-        DrawRectangleFrame(pDC, rcFrame, MULTIPLE_GRAPHS_COLOR, R2_COPYPEN, PS_SOLID, 3);
+        // On a page the frame and the count grow with the picture, as the names do.
+        const int iScale =
+            bPage ? std::max(1, static_cast<int>(rect.Height() /
+                                                 std::max(1, static_cast<int>(item.m_rect.Height()))))
+                  : 1;
+        const CRect rcFrame(rect.left - iScale, rect.top - iScale, rect.right + iScale, rect.bottom + iScale);
+        DrawRectangleFrame(pDC, rcFrame, MULTIPLE_GRAPHS_COLOR, R2_COPYPEN, PS_SOLID, 3 * iScale);
+        CFont font;
+        CFont* pOldFont = nullptr;
+        if (bPage && CreateLogicalFont(font, 0, TEXT_FONT_HEIGHT * iScale, TEXT_FONT, 0, FW_NORMAL, false))
+            pOldFont = pDC->SelectObject(&font);
         CString strCount;
         strCount.Format("%d", item.GetNumberOfGraphs());
         const int iOldMode = pDC->SetBkMode(TRANSPARENT);
@@ -577,6 +586,8 @@ void CBrowserDrawingView::DrawItemPreview(CDC* pDC, const CFileItem& item, const
             pDC->DrawText(strCount, &rcCount, DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
         pDC->SetBkMode(iOldMode);
+        if (pOldFont)
+            pDC->SelectObject(pOldFont);
     }
 }
 

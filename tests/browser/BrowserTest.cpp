@@ -1227,6 +1227,34 @@ TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureI
     EXPECT_NE(dc.GetPixel(rcSingle.left + 64, rcSingle.top + 64), RGB(255, 255, 255));
     dc.SelectObject(pOld);
 
+    // On a page four times larger the frame is four times wider.
+    constexpr int SCALE = 4;
+    const CRect rcPage(0, 0, Drawing()->GetLayoutColumns() * 133 * SCALE, 1100);
+    CDC page;
+    ASSERT_TRUE(page.CreateCompatibleDC(&screen));
+    CBitmap sheet;
+    ASSERT_TRUE(sheet.CreateCompatibleBitmap(&screen, rcPage.Width(), rcPage.Height()));
+    pOld = page.SelectObject(&sheet);
+    page.FillSolidRect(0, 0, rcPage.Width(), rcPage.Height(), RGB(255, 255, 255));
+    Drawing()->ComputeItemsPerPage(&page, rcPage);
+    Drawing()->PrintThumbnailPage(&page, rcPage, 0);
+    CFont font;
+    ASSERT_TRUE(
+        CreateLogicalFont(font, 0, rcPage.Width() * 18 / 700, "Times New Roman", 0, FW_NORMAL, false));
+    CFont* pOldFont = page.SelectObject(&font);
+    TEXTMETRIC metrics{};
+    page.GetTextMetrics(&metrics);
+    page.SelectObject(pOldFont);
+    const int iBodyTop = 3 * (metrics.tmHeight + metrics.tmExternalLeading);
+    const int iMiddle = iBodyTop + (rcDouble.top + rcDouble.bottom) / 2 * SCALE;
+    EXPECT_EQ(page.GetPixel(rcDouble.left * SCALE - 2 * SCALE, iMiddle),
+              CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    EXPECT_EQ(page.GetPixel(rcDouble.right * SCALE + 2 * SCALE, iMiddle),
+              CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    EXPECT_NE(page.GetPixel(rcSingle.left * SCALE - 2 * SCALE, iMiddle),
+              CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    page.SelectObject(pOld);
+
     // Its Info offers to extract both; Cancel opens nothing.
     bool bInfo = false;
     bool bExtract = false;
