@@ -734,9 +734,10 @@ CDocument* CZoltApp::OpenFile(const CString& strPath, int iFileType, int iGraphI
     }
     else if (iFileType == GRAPH_FILE_TYPE_SESSION || iFileType == GRAPH_FILE_TYPE_GROUP)
     {
-        // Graph groups have no documents yet, and sessions none without the representation
-        // frame: they are refused once, plainly.
-        LogMessage("[CZoltApp::OpenFile] %s: sessions and graph groups do not open yet", strPath.GetString());
+        // Without the group template or the representation frame a group or a session has no
+        // window to open in: it is refused once, plainly.
+        LogMessage("[CZoltApp::OpenFile] %s: no window opens sessions or graph groups yet",
+                   strPath.GetString());
         strMessage = GetOpenErrorText(GRAPH_READ_IMPORT_DISABLED, strPath);
     }
     else if (!stream.Open(strPath))
@@ -906,7 +907,7 @@ CDocument* CZoltApp::OpenGraphGroupFile(const CString& strPath)
 {
     if (!m_pDocTemplateGraphGroup)
     {
-        LogMessage("[CZoltApp::OpenGraphGroupFile] Graph groups do not open yet: %s", strPath.GetString());
+        LogMessage("[CZoltApp::OpenGraphGroupFile] No group template to open %s", strPath.GetString());
         return nullptr;
     }
     CDocument* pDoc = m_pDocTemplateGraphGroup->OpenDocumentFile(strPath);

@@ -34,6 +34,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/MetaFileDC.h"
 #include "platform/ui/Pen.h"
 #include "platform/ui/Printing.h"
 #include "platform/win/Time.h"
@@ -190,6 +191,12 @@ void CBrowserDrawingView::ShowFiles(const std::vector<CString>& arrNames, const 
     SetPaused(false);
 }
 
+CString CBrowserDrawingView::GetItemFile(const CFileItem& item) const
+{
+    const CString& strPath = item.GetPath();
+    return !strPath.IsEmpty() && strPath[0] == '/' ? strPath : AppendPathName(m_strFolder, strPath);
+}
+
 void CBrowserDrawingView::UpdateScrollSizes()
 {
     const CZoltDoc* pDoc = GetBrowserDocument();
@@ -256,10 +263,10 @@ void CBrowserDrawingView::RequestPass()
                 item.FreeGraph();
             continue;
         }
-        if (item.GetGraph())
+        if (item.GetGraph() || item.GetBitmap())
             AddItemToolTip(static_cast<int>(k), item);
         else if (!m_bPaused)
-            arrJobs.push_back({static_cast<int>(k), AppendPathName(m_strFolder, item.GetPath()),
+            arrJobs.push_back({static_cast<int>(k), GetItemFile(item),
                                CSize(item.m_rect.Width(), item.m_rect.Height()), m_pPalette,
                                m_pCurveSettings});
     }
@@ -405,14 +412,14 @@ void CBrowserDrawingView::OnLButtonUp(UINT nFlags, CPoint point)
     {
         const CFileItem& item = *pDoc->m_arrFileItems[static_cast<std::size_t>(iItem)];
         const int iType = CGraph::GetFileTypeFromName(item.GetPath());
-        const CString strPath = AppendPathName(m_strFolder, item.GetPath());
+        const CString strPath = GetItemFile(item);
         if (item.GetGraph() || iType == GRAPH_FILE_TYPE_GROUP || iType == GRAPH_FILE_TYPE_SESSION)
         {
             CancelPass();
             if (iType == GRAPH_FILE_TYPE_SESSION)
             {
-                CDialogSessionPreview dialog(item.GetPath(), this);
-                dialog.SetFolder(m_strFolder);
+                CDialogSessionPreview dialog(GetFileNameWithExtension(strPath), this);
+                dialog.SetFolder(GetFolderOfPath(strPath));
                 dialog.DoModal();
             }
             else if (item.GetGraph())
@@ -458,7 +465,7 @@ LRESULT CBrowserDrawingView::OnThumbnailsReady(WPARAM, LPARAM)
     {
         const bool bCurrent = pDoc && result.iPass == m_pLoader->GetPass() && result.iIndex >= 0 &&
                               result.iIndex < static_cast<int>(pDoc->m_arrFileItems.size());
-        if (!bCurrent || !result.pGraph)
+        if (!bCurrent || (!result.pGraph && !result.pPicture))
         {
             CThumbnailLoader::FreeResult(result);
             continue;
@@ -511,11 +518,12 @@ int CBrowserDrawingView::GetTextLineCount(const CGraph* pGraph)
     return 1;
 }
 
-void CBrowserDrawingView::DrawItemText(CDC* pDC, CRect rect, const CFileItem& item, int iLineHeight) const
+void CBrowserDrawingView::DrawItemText(CDC* pDC, CRect rect, const CFileItem& item, int iFontHeight) const
 {
     CFont font;
-    if (!pDC || !CreateLogicalFont(font, 0, TEXT_FONT_HEIGHT, TEXT_FONT, 0, FW_NORMAL, false))
+    if (!pDC || !CreateLogicalFont(font, 0, std::max(1, iFontHeight), TEXT_FONT, 0, FW_NORMAL, false))
         return;
+    const int iLineHeight = MeasureLineHeight(pDC, std::max(1, iFontHeight));
     CFont* pOld = pDC->SelectObject(&font);
     rect.bottom = rect.top + 3 * iLineHeight;
     const int nLines = GetTextLineCount(item.GetGraph());
@@ -533,21 +541,35 @@ void CBrowserDrawingView::DrawItemText(CDC* pDC, CRect rect, const CFileItem& it
     pDC->SelectObject(pOld);
 }
 
-void CBrowserDrawingView::DrawItemPreview(CDC* pDC, const CFileItem& item, const CRect& rect) const
+void CBrowserDrawingView::DrawItemPreview(CDC* pDC, const CFileItem& item, const CRect& rect,
+                                          bool bPage) const
 {
-    CBitmap* pPicture = item.GetBitmap();
-    if (!pDC || !pPicture)
+    if (!pDC)
         return;
-    CDC memory;
-    if (!memory.CreateCompatibleDC(pDC))
-        return;
-    CBitmap* pOld = memory.SelectObject(pPicture);
-    pDC->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(pOld);
+    if (!bPage || !PlayRecordedPicture(pDC, item, rect))
+    {
+        CBitmap* pPicture = item.GetBitmap();
+        CDC memory;
+        if (!pPicture || !memory.CreateCompatibleDC(pDC))
+            return;
+        CBitmap* pOld = memory.SelectObject(pPicture);
+        pDC->StretchBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memory, 0, 0, item.m_rect.Width(),
+                        item.m_rect.Height(), SRCCOPY);
+        memory.SelectObject(pOld);
+    }
     if (item.GetNumberOfGraphs() > 1 && item.GetGraph())
     {
-        const CRect rcFrame(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
-        DrawRectangleFrame(pDC, rcFrame, MULTIPLE_GRAPHS_COLOR, R2_COPYPEN, PS_SOLID, 3);
+        // On a page the frame and the count grow with the picture, as the names do.
+        const int iScale =
+            bPage ? std::max(1, static_cast<int>(rect.Height() /
+                                                 std::max(1, static_cast<int>(item.m_rect.Height()))))
+                  : 1;
+        const CRect rcFrame(rect.left - iScale, rect.top - iScale, rect.right + iScale, rect.bottom + iScale);
+        DrawRectangleFrame(pDC, rcFrame, MULTIPLE_GRAPHS_COLOR, R2_COPYPEN, PS_SOLID, 3 * iScale);
+        CFont font;
+        CFont* pOldFont = nullptr;
+        if (bPage && CreateLogicalFont(font, 0, TEXT_FONT_HEIGHT * iScale, TEXT_FONT, 0, FW_NORMAL, false))
+            pOldFont = pDC->SelectObject(&font);
         CString strCount;
         strCount.Format("%d", item.GetNumberOfGraphs());
         const int iOldMode = pDC->SetBkMode(TRANSPARENT);
@@ -564,7 +586,44 @@ void CBrowserDrawingView::DrawItemPreview(CDC* pDC, const CFileItem& item, const
             pDC->DrawText(strCount, &rcCount, DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
         pDC->SetBkMode(iOldMode);
+        if (pOldFont)
+            pDC->SelectObject(pOldFont);
     }
+}
+
+bool CBrowserDrawingView::PlayRecordedPicture(CDC* pDC, const CFileItem& item, const CRect& rect)
+{
+    // A 2D image and a curve are drawn anew as a recording that the page scales. The image is
+    // drawn with as many pixels as it has points (at least the thumbnail's, at most the page's):
+    // the thumbnail's picture would leave most of them out. The curve is drawn at the thumbnail's
+    // size, so that its lines and texts keep their proportions. Other kinds stretch the picture
+    // rendered for the screen.
+    CGraph* pGraph = item.GetGraph();
+    const auto* pImage = pGraph && pGraph->IsImageSTM() ? static_cast<const CImageSTM*>(pGraph) : nullptr;
+    if (!pGraph || (pImage ? pImage->GetViewType() != 0 : !pGraph->IsCurve()))
+        return false;
+    CSize size(std::max(1, static_cast<int>(item.m_rect.Width())),
+               std::max(1, static_cast<int>(item.m_rect.Height())));
+    if (pImage)
+    {
+        const double lfPoints = std::max(static_cast<double>(pImage->GetColumns()) / size.cx,
+                                         static_cast<double>(pImage->GetRows()) / size.cy);
+        const double lfFactor =
+            std::clamp(lfPoints, 1.0, std::max(1.0, static_cast<double>(rect.Width()) / size.cx));
+        size = CSize(static_cast<int>(size.cx * lfFactor), static_cast<int>(size.cy * lfFactor));
+    }
+    // A copy draws the image, so that the picture it makes at the page's size goes with the copy
+    // and the thumbnail's image keeps no more than its small one.
+    const std::unique_ptr<CGraph> pCopy(pImage ? CGraph::CreateCopy(pGraph) : nullptr);
+    CMetaFileDC recording;
+    if ((pImage && !pCopy) || !recording.CreateEnhanced(pDC, nullptr, nullptr, METAFILE_DESCRIPTION))
+        return false;
+    recording.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+    CThumbnailLoader::DrawGraph(&recording, pCopy ? pCopy.get() : pGraph, size);
+    const HENHMETAFILE hRecording = recording.CloseEnhanced();
+    const bool bPlayed = hRecording && PlayEnhMetaFile(pDC->GetSafeHdc(), hRecording, &rect);
+    DeleteEnhMetaFile(hRecording);
+    return bPlayed;
 }
 
 void CBrowserDrawingView::OnDraw(CDC* pDC)
@@ -572,7 +631,8 @@ void CBrowserDrawingView::OnDraw(CDC* pDC)
     const CZoltDoc* pDoc = GetBrowserDocument();
     if (!pDC || !pDoc)
         return;
-    const int iLineHeight = GetLineHeight();
+    // Measured once: which items show depends on the text block's height.
+    GetLineHeight();
     for (const auto& pItem : pDoc->m_arrFileItems)
     {
         if (!IsItemVisible(*pItem))
@@ -580,7 +640,7 @@ void CBrowserDrawingView::OnDraw(CDC* pDC)
         CRect rect = pItem->m_rect;
         rect.OffsetRect(-m_ptScroll.x, -m_ptScroll.y);
         DrawItemPreview(pDC, *pItem, rect);
-        DrawItemText(pDC, CRect(rect.left, rect.bottom, rect.right, rect.bottom), *pItem, iLineHeight);
+        DrawItemText(pDC, CRect(rect.left, rect.bottom, rect.right, rect.bottom), *pItem, TEXT_FONT_HEIGHT);
     }
 }
 
@@ -674,30 +734,18 @@ void CBrowserDrawingView::PrintThumbnailPage(CDC* pDC, const CRect& rcPage, int 
                              rcBody.top + static_cast<int>((item.m_rect.top - iShift) * fScale),
                              rcBody.left + static_cast<int>(item.m_rect.right * fScale),
                              rcBody.top + static_cast<int>((item.m_rect.bottom - iShift) * fScale));
-        if (!item.GetGraph())
+        if (!item.GetGraph() && !item.GetBitmap())
         {
             ThumbnailResult_t result = CThumbnailLoader::ReadThumbnail(
-                AppendPathName(m_strFolder, item.GetPath()), CSize(item.m_rect.Width(), item.m_rect.Height()),
-                m_pPalette.get(), m_pCurveSettings.get());
-            if (result.pGraph)
+                GetItemFile(item), CSize(item.m_rect.Width(), item.m_rect.Height()), m_pPalette.get(),
+                m_pCurveSettings.get());
+            if (result.pGraph || result.pPicture)
                 TakeThumbnail(&item, result);
             CThumbnailLoader::FreeResult(result);
         }
-        if (CBitmap* pPicture = item.GetBitmap())
-        {
-            CDC memory;
-            if (memory.CreateCompatibleDC(pDC))
-            {
-                CBitmap* pOld = memory.SelectObject(pPicture);
-                pDC->StretchBlt(rcScaled.left, rcScaled.top, rcScaled.Width(), rcScaled.Height(), &memory, 0,
-                                0, item.m_rect.Width(), item.m_rect.Height(), SRCCOPY);
-                memory.SelectObject(pOld);
-            }
-        }
-        CFont font;
-        if (CreateLogicalFont(font, 0, std::max(1, iFontHeight), TEXT_FONT, 0, FW_NORMAL, false))
-            DrawItemText(pDC, CRect(rcScaled.left, rcScaled.bottom, rcScaled.right, rcScaled.bottom), item,
-                         iLine);
+        DrawItemPreview(pDC, item, rcScaled, true);
+        DrawItemText(pDC, CRect(rcScaled.left, rcScaled.bottom, rcScaled.right, rcScaled.bottom), item,
+                     iFontHeight);
     }
 }
 

@@ -41,6 +41,7 @@ public:
     static constexpr const char* TEXT_FONT = "Times New Roman";
     static constexpr int TEXT_FONT_HEIGHT = 14;
     static constexpr COLORREF MULTIPLE_GRAPHS_COLOR = RGB(40, 252, 80);
+    static constexpr const char* METAFILE_DESCRIPTION = "ZOLT";
     static constexpr const char* MESSAGE_BAD_PALETTE =
         "Error getting the palette. It was not a good palette file";
 
@@ -50,8 +51,11 @@ public:
     CZoltDoc* GetBrowserDocument() const;
     // Character height and external leading of the text font in this view.
     int GetLineHeight();
-    // Lays the files out (their names, in the folder), scrolls to the top left and starts a pass.
+    // Lays the files out (their names, in the folder, or their paths from it), scrolls to the top
+    // left and starts a pass.
     void ShowFiles(const std::vector<CString>& arrNames, const CString& strFolder);
+    // The item's file: its path from the shown folder, or the whole path of one elsewhere.
+    CString GetItemFile(const CFileItem& item) const;
     int GetLayoutColumns() const { return m_iLayoutColumns; }
     const CString& GetFolder() const { return m_strFolder; }
     void UpdateScrollSizes();
@@ -77,8 +81,13 @@ public:
     // 3 for an image from an STM head or with a current, 2 for another image, a CITM or a movie,
     // else 1.
     static int GetTextLineCount(const CGraph* pGraph);
-    void DrawItemText(CDC* pDC, CRect rect, const CFileItem& item, int iLineHeight) const;
-    void DrawItemPreview(CDC* pDC, const CFileItem& item, const CRect& rect) const;
+    // The item's three lines centred below the picture in the text font of the height (14 on the
+    // screen, scaled with the picture on a printed page); fewer lines sit lower.
+    void DrawItemText(CDC* pDC, CRect rect, const CFileItem& item, int iFontHeight) const;
+    // The item's picture into the rectangle, with the green frame and the count of a file of
+    // several graphs; on a printed page a 2D image or a curve is drawn anew at the page's
+    // resolution.
+    void DrawItemPreview(CDC* pDC, const CFileItem& item, const CRect& rect, bool bPage = false) const;
     void OnDraw(CDC* pDC) override;
     void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -139,6 +148,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // FALSE when the item's graph is of a kind that is not recorded.
+    static bool PlayRecordedPicture(CDC* pDC, const CFileItem& item, const CRect& rect);
     // The preview dialog of the item's kind (a lithography pattern's shows its text and extent), or
     // its file opened when the kind has none.
     void PreviewGraph(const CFileItem& item, const CString& strPath);

@@ -278,10 +278,16 @@ void CBrowserFilterView::ShowThumbnails()
     if (arrSelected.size() == 1)
         for (int i = arrSelected[0] + 1; i < list.GetItemCount(); ++i)
             arrSelected.push_back(i);
+    // A mask with a folder lists the files of that folder: each keeps its path from the browsed one.
     std::vector<CString> arrNames;
     arrNames.reserve(arrSelected.size());
+    const CString strPrefix = AppendPathName(pDoc->m_strFolder, "");
     for (const int i : arrSelected)
-        arrNames.push_back(list.GetItemText(i, 0));
+    {
+        const CString strPath = pList->GetRowPath(i);
+        arrNames.push_back(
+            strPath.Left(strPrefix.GetLength()) == strPrefix ? strPath.Mid(strPrefix.GetLength()) : strPath);
+    }
     m_iShownFileType = m_comboFileType.GetCurSel();
     pDrawing->ShowFiles(arrNames, pDoc->m_strFolder);
     if (m_buttonStop.GetSafeHwnd())

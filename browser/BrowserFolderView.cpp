@@ -276,6 +276,13 @@ void CBrowserFolderView::SortRows(int iColumn, int iSign)
     m_iSortSign = iSign;
 }
 
+CString CBrowserFolderView::GetRowPath(int iRow) const
+{
+    const CListCtrl& list = GetListCtrl();
+    const auto index = static_cast<std::size_t>(list.GetItemData(iRow));
+    return index < m_arrListedFiles.size() ? m_arrListedFiles[index].strPath : CString();
+}
+
 std::vector<CString> CBrowserFolderView::GetSelectedPaths() const
 {
     std::vector<CString> arrPaths;

@@ -55,6 +55,8 @@ public:
     static int GetSystemIconIndex(const CString& strPath);
     // The full paths of the selected rows, in list order.
     std::vector<CString> GetSelectedPaths() const;
+    // The full path of the file of a row.
+    CString GetRowPath(int iRow) const;
     // The selected files that hold several graphs, or a movie, offered for extraction into single
     // files; without any, says so.
     void OnExtractImages();

@@ -38,6 +38,33 @@ BOOL CGraphGroupDoc::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
+BOOL CGraphGroupDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    const CString strPath = lpszPathName ? lpszPathName : "";
+    if (strPath.IsEmpty() || !m_pGroup || !m_pGroup->SaveToFile(strPath))
+    {
+        CString strText;
+        strText.Format("Cannot save %s", strPath.GetString());
+        ShowMessageBoxCaption(strText, MB_ICONHAND, "Error");
+        return FALSE;
+    }
+    SetPathName(strPath, FALSE);
+    UpdateTitle(strPath);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CGraphGroupDoc::DoFileSave()
+{
+    // A group without a file is named in the group's own dialog.
+    if (GetPathName().IsEmpty())
+    {
+        CGraphGroupView* pView = GetGroupView();
+        return pView && pView->AskSaveGroupAs() ? TRUE : FALSE;
+    }
+    return OnSaveDocument(GetPathName());
+}
+
 BOOL CGraphGroupDoc::VetoClose()
 {
     const CGraphGroupView* pView = GetGroupView();

@@ -29,6 +29,12 @@ public:
     // A file that is not a group file leaves the group without files, which the application
     // reports.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // The group file, written through a temporary file (a failed write keeps the old one and says
+    // so); the window is named after it.
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // Saving a changed group when it closes or the program ends: to its file, or to one chosen
+    // in the group's Save As dialog.
+    BOOL DoFileSave() override;
     // Asks before a group with processes closes; No keeps it open.
     BOOL VetoClose() override;
 

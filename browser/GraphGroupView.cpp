@@ -10,7 +10,6 @@
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
-#include "foundation/MessageBoxes.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/StandardCommands.h"
@@ -438,30 +437,19 @@ void CGraphGroupView::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CGraphGroupView::OnFileSaveAs()
 {
-    const CGraphGroupDoc* pDoc = GetGroupDocument();
+    AskSaveGroupAs();
+}
+
+bool CGraphGroupView::AskSaveGroupAs()
+{
+    CGraphGroupDoc* pDoc = GetGroupDocument();
     if (!pDoc || !pDoc->GetGroup())
-        return;
+        return false;
     CString strFilter;
     strFilter.Format(GROUP_FILTER, CGraphGroup::FILE_EXTENSION, CGraphGroup::FILE_EXTENSION);
     const CString strName = pDoc->GetPathName().IsEmpty() ? CString("Group") : pDoc->GetPathName();
     CFileDialog dialog(FALSE, CGraphGroup::FILE_EXTENSION, strName, OFN_OVERWRITEPROMPT, strFilter, this);
     if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
-        return;
-    SaveGroupAs(dialog.GetPathName());
-}
-
-bool CGraphGroupView::SaveGroupAs(const CString& strPath)
-{
-    CGraphGroupDoc* pDoc = GetGroupDocument();
-    if (!pDoc || !pDoc->GetGroup() || !pDoc->GetGroup()->SaveToFile(strPath))
-    {
-        CString strText;
-        strText.Format("Cannot save %s", strPath.GetString());
-        ShowMessageBoxCaption(strText, MB_ICONHAND, "Error");
         return false;
-    }
-    pDoc->SetPathName(strPath, FALSE);
-    pDoc->UpdateTitle(strPath);
-    pDoc->SetModifiedFlag(FALSE);
-    return true;
+    return pDoc->OnSaveDocument(dialog.GetPathName()) != FALSE;
 }

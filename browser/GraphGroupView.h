@@ -81,8 +81,8 @@ public:
     void OnGroupExport();
     // Save As: the group file under a chosen name; the title follows it.
     void OnFileSaveAs();
-    // Saves the group to the path and names the window after it; false when it was not written.
-    bool SaveGroupAs(const CString& strPath);
+    // The same; false when the dialog was cancelled or the file not written.
+    bool AskSaveGroupAs();
 
 protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -1,5 +1,6 @@
 #include "browser/ThumbnailLoader.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -15,8 +16,10 @@
 #include "data/ImageSTM.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "files/GraphReader.h"
+#include "files/ZoltSessionFile.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
+#include "platform/kits/xImage.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DrawDib.h"
@@ -211,6 +214,12 @@ ThumbnailResult_t CThumbnailLoader::ReadThumbnail(const CString& strPath, CSize 
                                                   const std::function<bool()>& stillWanted)
 {
     ThumbnailResult_t result;
+    // A session holds no graph: its thumbnail is the picture stored in it, when it has one.
+    if (CGraph::GetFileTypeFromName(strPath) == GRAPH_FILE_TYPE_SESSION)
+    {
+        result.pPicture = RenderSessionPreview(strPath, size);
+        return result;
+    }
     const CGraphReader* pReader = GetGraphReader();
     CZoltStream stream;
     if (pReader && stream.Open(strPath) &&
@@ -275,7 +284,36 @@ void CThumbnailLoader::Deliver(ThumbnailResult_t result)
 
 CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
 {
-    if (!pGraph || size.cx < 1 || size.cy < 1)
+    if (!pGraph)
+        return nullptr;
+    return RenderOverWhite(size, [pGraph](CDC* pDC, CSize picture) { DrawGraph(pDC, pGraph, picture); });
+}
+
+CBitmap* CThumbnailLoader::RenderSessionPreview(const CString& strPath, CSize size)
+{
+    CZoltSessionFile session(strPath);
+    if (session.ReadFromSessionFile(strPath) != 0)
+        return nullptr;
+    const std::unique_ptr<CxImage> pPreview(session.CreatePreview());
+    if (!pPreview || !pPreview->IsValid())
+        return nullptr;
+    return RenderOverWhite(size,
+                           [&pPreview](CDC* pDC, CSize picture)
+                           {
+                               // Fitted into the square with its proportions, in the middle.
+                               const double lfWidth = pPreview->GetWidth();
+                               const double lfHeight = pPreview->GetHeight();
+                               const double lfScale = std::min(picture.cx / lfWidth, picture.cy / lfHeight);
+                               const int cx = std::max(1, static_cast<int>(lfWidth * lfScale));
+                               const int cy = std::max(1, static_cast<int>(lfHeight * lfScale));
+                               pPreview->Draw(pDC->GetSafeHdc(), (picture.cx - cx) / 2, (picture.cy - cy) / 2,
+                                              cx, cy, nullptr, true);
+                           });
+}
+
+CBitmap* CThumbnailLoader::RenderOverWhite(CSize size, const std::function<void(CDC*, CSize)>& draw)
+{
+    if (size.cx < 1 || size.cy < 1)
         return nullptr;
     CDC dc;
     auto* pBitmap = new (std::nothrow) CBitmap;
@@ -287,10 +325,17 @@ CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
     }
     CBitmap* pOld = dc.SelectObject(pBitmap);
     dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+    draw(&dc, size);
+    dc.SelectObject(pOld);
+    return pBitmap;
+}
+
+void CThumbnailLoader::DrawGraph(CDC* pDC, CGraph* pGraph, CSize size)
+{
     if (pGraph->IsImageSTM())
     {
         const HDRAWDIB hDrawDib = DrawDibOpen();
-        static_cast<CImageSTM*>(pGraph)->StretchDraw(&dc, hDrawDib, size.cx, size.cy, 0, 0, false);
+        static_cast<CImageSTM*>(pGraph)->StretchDraw(pDC, hDrawDib, size.cx, size.cy, 0, 0, false);
         DrawDibClose(hDrawDib);
     }
     else if (pGraph->IsIsoSurface())
@@ -301,25 +346,23 @@ CBitmap* CThumbnailLoader::RenderPicture(CGraph* pGraph, CSize size)
         if (pReduced)
         {
             const HDRAWDIB hDrawDib = DrawDibOpen();
-            pReduced->Draw(&dc, hDrawDib, size.cx, size.cy, POINT{0, 0});
+            pReduced->Draw(pDC, hDrawDib, size.cx, size.cy, POINT{0, 0});
             DrawDibClose(hDrawDib);
         }
     }
     else if (pGraph->IsCurve())
     {
         SIZE drawn = size;
-        static_cast<CCurve*>(pGraph)->Draw(&dc, drawn, POINT{0, 0}, false);
+        static_cast<CCurve*>(pGraph)->Draw(pDC, drawn, POINT{0, 0}, false);
     }
     else if (CImageSTM* pTopography = TopographyOf(pGraph))
     {
         // A map or a CITM data set by its topography: their cells take computations with
         // progress in the window, which this thread never touches.
         const HDRAWDIB hDrawDib = DrawDibOpen();
-        pTopography->StretchDraw(&dc, hDrawDib, size.cx, size.cy, 0, 0, false);
+        pTopography->StretchDraw(pDC, hDrawDib, size.cx, size.cy, 0, 0, false);
         DrawDibClose(hDrawDib);
     }
     else
-        pGraph->DrawFitted(&dc, size, 0);
-    dc.SelectObject(pOld);
-    return pBitmap;
+        pGraph->DrawFitted(pDC, size, 0);
 }

@@ -12,6 +12,7 @@
 #include "platform/win/Types.h"
 
 class CBitmap;
+class CDC;
 class CCurveDrawingSettings;
 class CGraph;
 class CSTMPalette;
@@ -73,8 +74,18 @@ public:
                                            const std::function<bool()>& stillWanted = nullptr);
     // The graph drawn fitted into a new picture of the size; null when it cannot be drawn.
     static CBitmap* RenderPicture(CGraph* pGraph, CSize size);
+    // The picture a session file stores, fitted into a new picture of the size; null for a file
+    // that cannot be read or stores none.
+    static CBitmap* RenderSessionPreview(const CString& strPath, CSize size);
+
+    // The graph drawn fitted into (0, 0) to the size of the DC, by its kind (a movie draws
+    // nothing: its picture is the frame read with it).
+    static void DrawGraph(CDC* pDC, CGraph* pGraph, CSize size);
 
 private:
+    // A new picture of the size, white, with what the function draws on it.
+    static CBitmap* RenderOverWhite(CSize size, const std::function<void(CDC*, CSize)>& draw);
+
     CThumbnailLoader(HWND hNotify, UINT nMessage);
     ~CThumbnailLoader();
     CThumbnailLoader(const CThumbnailLoader&) = delete;

@@ -44,11 +44,13 @@
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "files/FileItem.h"
+#include "foundation/Base64.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/FileTypes.h"
 #include "foundation/IniFile.h"
 #include "foundation/PathHelpers.h"
 #include "litho/LithoPreviewDialog.h"
+#include "platform/kits/xImage.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
@@ -830,6 +832,43 @@ TEST_F(BrowserTest, TheLoaderReadsTheVisibleThumbnailsAndAnUnreadableFileKeepsOn
         << Items()[0]->GetGraph()->GetTitle().GetString();
 }
 
+TEST_F(BrowserTest, FilesListedThroughAMaskWithAFolderShowAndOpenFromThatFolder)
+{
+    // The browsed folder holds a file of the same name that is no image.
+    Touch(m_browsed / "b.stp", "not an image");
+    fs::create_directories(m_browsed / "sub");
+    WriteTiltedImage(m_browsed / "sub" / "b.stp");
+    fs::create_directories(m_folder.Path() / "other");
+    WriteTiltedImage(m_folder.Path() / "other" / "c.stp");
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    for (const CString& strMask :
+         {CString("sub/b"), CString((m_folder.Path() / "other" / "c").string().c_str())})
+    {
+        SCOPED_TRACE(strMask.GetString());
+        Filter()->SetFileMask(strMask);
+        PumpPendingMessages();
+        ASSERT_EQ(ListedNames().size(), 1u);
+        Show({0});
+        ASSERT_EQ(Items().size(), 1u);
+        ASSERT_TRUE(WaitForVisibleGraphs(1)) << "the thumbnail read another file";
+        EXPECT_EQ(GetFileNameWithExtension(Drawing()->GetItemFile(*Items()[0])),
+                  CString(ListedNames()[0].c_str()));
+
+        // Its preview's OK opens that file.
+        SetDialogTestHook([](CDialog* pDialog) { pDialog->SendMessage(WM_COMMAND, IDOK, 0); });
+        const CRect rcFirst = Items()[0]->m_rect;
+        Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcFirst.left + 10, rcFirst.top + 10));
+        PumpPendingMessages();
+        SetDialogTestHook(nullptr);
+    }
+    EXPECT_EQ(Documents(m_pApp->m_pDocTemplateSTM).size(), 2u);
+    EXPECT_EQ(Drawing()->GetItemFile(*Items()[0]),
+              CString((m_folder.Path() / "other" / "c.stp").string().c_str()));
+}
+
 TEST_F(BrowserTest, AMovieShowsItsFirstFrameThroughTheFiltersWithTheFramesSizeAndItsFileClosed)
 {
     MovieFile_t movie = TiltedMovie();
@@ -1080,6 +1119,76 @@ TEST_F(BrowserTest, PrintingPutsTheRowsThatFitOnAPageAndSaysWhenAPageIsPastTheLa
     EXPECT_GT(fs::file_size(pdf), 0u);
 }
 
+TEST_F(BrowserTest, APrintedPageDrawsTheNamesAndTheImagesPointsAtThePagesScale)
+{
+    // A checkerboard of 256 x 256 points in two greys (one darker and one lighter point widen its
+    // range): a 128-pixel thumbnail cannot show its points, a page four times wider can.
+    {
+        CImageSTM image;
+        image.SetSize(256, 256);
+        for (int r = 0; r < 256; ++r)
+            for (int c = 0; c < 256; ++c)
+                image.m_mxData[r][c] = (r + c) % 2;
+        image.m_mxData[0][0] = -1;
+        image.m_mxData[255][255] = 2;
+        image.UpdateLimits();
+        image.SetZAmplitude(CMeasure(9.0, "nm"));
+        ASSERT_TRUE(image.SaveToFile((m_browsed / "fine.stp").string().c_str()));
+    }
+    Start();
+    Browse(m_browsed);
+    ChooseType(0);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 600, 300, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_TRUE(WaitForVisibleGraphs(1));
+    ASSERT_EQ(Drawing()->GetLayoutColumns(), 4);
+
+    // Four columns of 133 pixels on a page of 2128: everything four times larger.
+    constexpr int SCALE = 4;
+    const CRect rcPage(0, 0, 4 * 133 * SCALE, 1100);
+    CClientDC screen(Drawing());
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, rcPage.Width(), rcPage.Height()));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, rcPage.Width(), rcPage.Height(), RGB(255, 255, 255));
+    ASSERT_EQ(Drawing()->ComputeItemsPerPage(&dc, rcPage), 1);
+    Drawing()->PrintThumbnailPage(&dc, rcPage, 0);
+    CFont font;
+    ASSERT_TRUE(
+        CreateLogicalFont(font, 0, rcPage.Width() * 18 / 700, "Times New Roman", 0, FW_NORMAL, false));
+    CFont* pOldFont = dc.SelectObject(&font);
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(pOldFont);
+    const int iBodyTop = 3 * (metrics.tmHeight + metrics.tmExternalLeading);
+    const CRect rcPicture(5 * SCALE, iBodyTop + 5 * SCALE, 133 * SCALE, iBodyTop + 133 * SCALE);
+    const auto Grey = [&dc](int x, int y)
+    {
+        const COLORREF cr = dc.GetPixel(x, y);
+        return (GetRValue(cr) + GetGValue(cr) + GetBValue(cr)) / 3;
+    };
+    // Neighbouring points along a row differ on the page.
+    int nContrasts = 0;
+    const int y = (rcPicture.top + rcPicture.bottom) / 2;
+    for (int c = 1; c < 254; ++c)
+        nContrasts +=
+            std::abs(Grey(rcPicture.left + 2 * c + 1, y) - Grey(rcPicture.left + 2 * c + 3, y)) > 20;
+    EXPECT_GT(nContrasts, 200) << "the page shows the thumbnail's pixels, not the image's points";
+    // The name and the size under the picture are written in a font four times the screen's 14.
+    int nInkRows = 0;
+    for (int row = rcPicture.bottom + 2; row < rcPicture.bottom + 3 * 14 * SCALE * 3 / 2; ++row)
+    {
+        bool bInk = false;
+        for (int x = rcPicture.left; x < rcPicture.right && !bInk; ++x)
+            bInk = Grey(x, row) < 128;
+        nInkRows += bInk ? 1 : 0;
+    }
+    EXPECT_GT(nInkRows, 2 * 14 * SCALE / 2) << "the texts keep the screen's size on the page";
+    dc.SelectObject(pOld);
+}
+
 TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureItsNameAsATooltip)
 {
     // A scan of one channel both ways: two images.
@@ -1118,6 +1227,34 @@ TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureI
     EXPECT_NE(dc.GetPixel(rcSingle.left + 64, rcSingle.top + 64), RGB(255, 255, 255));
     dc.SelectObject(pOld);
 
+    // On a page four times larger the frame is four times wider.
+    constexpr int SCALE = 4;
+    const CRect rcPage(0, 0, Drawing()->GetLayoutColumns() * 133 * SCALE, 1100);
+    CDC page;
+    ASSERT_TRUE(page.CreateCompatibleDC(&screen));
+    CBitmap sheet;
+    ASSERT_TRUE(sheet.CreateCompatibleBitmap(&screen, rcPage.Width(), rcPage.Height()));
+    pOld = page.SelectObject(&sheet);
+    page.FillSolidRect(0, 0, rcPage.Width(), rcPage.Height(), RGB(255, 255, 255));
+    Drawing()->ComputeItemsPerPage(&page, rcPage);
+    Drawing()->PrintThumbnailPage(&page, rcPage, 0);
+    CFont font;
+    ASSERT_TRUE(
+        CreateLogicalFont(font, 0, rcPage.Width() * 18 / 700, "Times New Roman", 0, FW_NORMAL, false));
+    CFont* pOldFont = page.SelectObject(&font);
+    TEXTMETRIC metrics{};
+    page.GetTextMetrics(&metrics);
+    page.SelectObject(pOldFont);
+    const int iBodyTop = 3 * (metrics.tmHeight + metrics.tmExternalLeading);
+    const int iMiddle = iBodyTop + (rcDouble.top + rcDouble.bottom) / 2 * SCALE;
+    EXPECT_EQ(page.GetPixel(rcDouble.left * SCALE - 2 * SCALE, iMiddle),
+              CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    EXPECT_EQ(page.GetPixel(rcDouble.right * SCALE + 2 * SCALE, iMiddle),
+              CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    EXPECT_NE(page.GetPixel(rcSingle.left * SCALE - 2 * SCALE, iMiddle),
+              CBrowserDrawingView::MULTIPLE_GRAPHS_COLOR);
+    page.SelectObject(pOld);
+
     // Its Info offers to extract both; Cancel opens nothing.
     bool bInfo = false;
     bool bExtract = false;
@@ -1135,6 +1272,88 @@ TEST_F(BrowserTest, AFileOfTwoImagesShowsTheGreenFrameAndItsCountAndEachPictureI
     EXPECT_TRUE(bInfo) << "a click on an image's picture opens no Info";
     EXPECT_TRUE(bExtract) << "a file of two images offers no extraction";
     EXPECT_TRUE(Documents(m_pApp->m_pDocTemplateSTM).empty());
+}
+
+TEST_F(BrowserTest, ASessionsThumbnailIsThePictureItStoresAndAClickOnItShowsTheSessionsInfo)
+{
+    // A picture twice as wide as high: red on its left half, blue on its right.
+    CxImage picture;
+    ASSERT_TRUE(picture.Create(8, 4));
+    for (long x = 0; x < 8; ++x)
+        for (long y = 0; y < 4; ++y)
+            picture.SetPixelColor(x, y, x < 4 ? RGB(220, 0, 0) : RGB(0, 0, 220));
+    BYTE* pBytes = nullptr;
+    long lSize = 0;
+    ASSERT_TRUE(picture.Encode(pBytes, lSize, CXIMAGE_FORMAT_BMP));
+    const CString strData = Base64Encode(pBytes, static_cast<int>(lSize));
+    CxImage::FreeMemory(pBytes);
+    Touch(m_browsed / "bare.zolt", "[General]\r\nVersion: 1.0\r\n");
+    Touch(m_browsed / "shot.zolt", std::string("[General]\r\nVersion: 1.0\r\n[Preview]\r\n"
+                                               "Preview data format: base64/bmp\r\nPreview data: ") +
+                                       strData.GetString() + "\r\n");
+    Start();
+    Browse(m_browsed);
+    ChooseType(18);
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"bare.zolt", "shot.zolt"}));
+    Drawing()->SetWindowPos(nullptr, 0, 0, 700, 400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_EQ(Items().size(), 2u);
+    ASSERT_TRUE(PumpMessagesUntil([this] { return Items()[1]->GetBitmap() != nullptr; }, 20000));
+    EXPECT_EQ(Items()[1]->GetGraph(), nullptr);
+    // The session without a picture keeps only its name, tried again on the next pass.
+    EXPECT_EQ(Items()[0]->GetBitmap(), nullptr);
+    ASSERT_NE(Drawing()->GetToolTip(), nullptr);
+    EXPECT_EQ(Drawing()->GetToolTip()->GetToolCount(), 1);
+
+    // The picture keeps its proportions in the middle of the square, white above and below.
+    CRect rcClient;
+    Drawing()->GetClientRect(&rcClient);
+    CClientDC screen(Drawing());
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, rcClient.Width(), rcClient.Height()));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, rcClient.Width(), rcClient.Height(), RGB(255, 255, 255));
+    Drawing()->OnDraw(&dc);
+    const CRect rcShot = Items()[1]->m_rect;
+    const CPoint ptMiddle((rcShot.left + rcShot.right) / 2, (rcShot.top + rcShot.bottom) / 2);
+    const COLORREF crLeft = dc.GetPixel(rcShot.left + 10, ptMiddle.y);
+    const COLORREF crRight = dc.GetPixel(rcShot.right - 10, ptMiddle.y);
+    EXPECT_GT(GetRValue(crLeft), 180);
+    EXPECT_LT(GetBValue(crLeft), 60);
+    EXPECT_GT(GetBValue(crRight), 180);
+    EXPECT_LT(GetRValue(crRight), 60);
+    EXPECT_EQ(dc.GetPixel(ptMiddle.x, rcShot.top + 10), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(ptMiddle.x, rcShot.bottom - 10), RGB(255, 255, 255));
+    dc.SelectObject(pOld);
+
+    // A pass that follows keeps the picture and reads nothing again.
+    const CBitmap* pShown = Items()[1]->GetBitmap();
+    Drawing()->RequestPass();
+    PumpPendingMessages();
+    EXPECT_EQ(Items()[1]->GetBitmap(), pShown);
+
+    std::vector<CString> captions;
+    SetDialogTestHook(
+        [&captions](CDialog* pDialog)
+        {
+            auto* pInfo = dynamic_cast<CDialogSessionPreview*>(pDialog);
+            ASSERT_NE(pInfo, nullptr);
+            CString strCaption;
+            pInfo->GetWindowText(strCaption);
+            captions.push_back(strCaption + (pInfo->HasPicture() ? " with its picture" : ""));
+            pInfo->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    for (const auto& pItem : {Items()[1], Items()[0]})
+    {
+        const CPoint point((pItem->m_rect.left + pItem->m_rect.right) / 2,
+                           (pItem->m_rect.top + pItem->m_rect.bottom) / 2);
+        Drawing()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        PumpPendingMessages();
+    }
+    SetDialogTestHook(nullptr);
+    EXPECT_EQ(captions, (std::vector<CString>{"Info : shot.zolt with its picture", "Info : bare.zolt"}));
 }
 
 TEST_F(BrowserTest, AThumbnailPaletteShowsEveryImageInItInLaterBrowsersTooUntilItIsCleared)

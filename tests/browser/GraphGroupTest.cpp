@@ -552,6 +552,70 @@ TEST_F(GroupInfoTest, EditsOfTheFilesAndTheChainStayInTheDialogUntilOk)
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 
+TEST_F(GroupInfoTest, AChangedGroupIsSavedToItsFileWhenTheProgramEndsAndANewOneIsNamedInItsOwnDialog)
+{
+    const fs::path saved = m_folder.Path() / "set.zq";
+    std::vector<CString> dialogs;
+    fs::path chosen = saved;
+    SetFileDialogTestHook(
+        [&](const CFileDialog& dialog)
+        {
+            dialogs.push_back(dialog.GetDefaultExtension());
+            return CString(chosen.string().c_str());
+        });
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    ASSERT_TRUE(fs::exists(saved));
+    const auto RemoveLastFile = [this]
+    {
+        RunInfo(
+            [this](CDialogGroupInfo& dialog)
+            {
+                Select(dialog, m_pDoc->GetGroup()->GetNumberOfFiles() - 1);
+                dialog.OnRemoveFile();
+                dialog.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+        ASSERT_TRUE(m_pDoc->IsModified());
+    };
+    const auto FilesIn = [](const fs::path& path)
+    {
+        CGraphGroup group;
+        return group.ReadFromFile(path.string().c_str()) ? group.GetNumberOfFiles() : -1;
+    };
+    RemoveLastFile();
+
+    std::vector<CString> boxes;
+    RecordMessageBoxes(&boxes, IDYES);
+    // Yes at the end writes the group to its file; the window goes.
+    boxes.clear();
+    EXPECT_TRUE(m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_GO_ON, FALSE));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find("not saved"), -1) << boxes[0].GetString();
+    EXPECT_TRUE(Groups().empty());
+    EXPECT_EQ(FilesIn(saved), 4) << "the group file was not written whole";
+    EXPECT_EQ(dialogs.size(), 1u) << "a group with a file is saved to it without a question";
+
+    // A new group has no file yet: the group's own Save As dialog names it.
+    m_pDoc = NewGroupOf(m_arrFiles);
+    ASSERT_NE(m_pDoc, nullptr);
+    m_pView = m_pDoc->GetGroupView();
+    RemoveLastFile();
+    // A name in a folder that is not there: said, and the window stays with its changes.
+    chosen = m_folder.Path() / "gone" / "new.zq";
+    boxes.clear();
+    EXPECT_FALSE(m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_GO_ON, FALSE));
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1], CGraphGroup::FILE_EXTENSION);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], CString("Cannot save ") + chosen.string().c_str());
+    ASSERT_EQ(Groups().size(), 1u);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    chosen = m_folder.Path() / "new.zq";
+    EXPECT_TRUE(m_pApp->CloseAllDocumentsAsking(CLOSE_ANSWER_GO_ON, FALSE));
+    EXPECT_TRUE(Groups().empty());
+    EXPECT_EQ(FilesIn(chosen), 4);
+    SetMessageBoxTestHook({});
+}
+
 TEST_F(GroupInfoTest, APreviewRunsTheDialogsChainOnTheChosenFile)
 {
     RunInfo(

@@ -15,6 +15,7 @@
 #include "browser/BrowserFrame.h"
 #include "browser/BrowserSettings.h"
 #include "browser/BrowserTreeView.h"
+#include "browser/DialogSessionPreview.h"
 #include "browser/ShellTree.h"
 #include "common/Environment.h"
 #include "curves/CurveDrawingSettings.h"
@@ -411,4 +412,95 @@ TEST_F(BrowserScreenTour, StopPausesTheThumbnailsAndTheFilterBoxesProcessTheMovi
     EXPECT_NE(WindowTitled(":Flatten :Equalize"), nullptr) << "there are " << WindowTitles();
     ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_CHECK_FLATTEN, false));
     ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Check(IDC_EQUALIZE, false));
+}
+
+TEST_F(BrowserScreenTour,
+       ARecentFileReopensFromTheBrowserAndASavedSessionShowsItsPictureThereWhoseInfoLoadsIt)
+{
+    const fs::path ramp = DataFolder() / "ramp.stp";
+    ASSERT_TRUE(tour_files::WriteRampImage(ramp));
+    ASSERT_TRUE(Start({ramp.string()}));
+    // The browser's File menu reopens the file opened last.
+    ASSERT_TRUE(CloseWindow(WindowTitled("ramp.stp")));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_NE(dynamic_cast<CBrowserFrame*>(ActiveWindow()), nullptr);
+    ASSERT_TRUE(Menu(std::vector<std::string>{"File", "1 " + ramp.string()}));
+    ASSERT_NE(WindowTitled("ramp.stp"), nullptr) << WindowTitles();
+
+    const fs::path session = DataFolder() / "desk.zolt";
+    ASSERT_TRUE(Activate("ramp.stp"));
+    OnFileDialog(PathText(session));
+    ASSERT_TRUE(Menu("File/Save Session..."));
+    ASSERT_TRUE(fs::exists(session)) << "Save Session wrote nothing";
+    ASSERT_TRUE(CloseWindow(WindowTitled("ramp.stp")));
+
+    // The session's thumbnail is the picture it stores of the windows it keeps.
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("desk.zolt", &pThumbnails));
+    const CRect rcPicture = FirstThumbnail(pThumbnails).m_rect;
+    EXPECT_TRUE(WaitForPicture(pThumbnails, "the session's stored picture",
+                               [&rcPicture](const TourPicture_t& shown)
+                               {
+                                   TourPicture_t inside;
+                                   for (int y = rcPicture.top; y < rcPicture.bottom && y < shown.cy; ++y)
+                                       for (int x = rcPicture.left; x < rcPicture.right && x < shown.cx; ++x)
+                                           inside.arrPixels.push_back(shown.At(x, y));
+                                   return inside.ShowsSomething();
+                               }));
+
+    // A click on it shows the session's Info with that picture; Load opens its window again.
+    bool bPicture = false;
+    OnDialog("Info : desk.zolt",
+             [&bPicture](CTourControls& info)
+             {
+                 const auto* pInfo = dynamic_cast<const CDialogSessionPreview*>(info.GetWindow());
+                 bPicture = pInfo && pInfo->HasPicture();
+                 EXPECT_TRUE(info.Press(IDOK));
+             });
+    ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
+    EXPECT_TRUE(bPicture) << "the Info shows no picture";
+    EXPECT_NE(WindowTitled("ramp.stp"), nullptr)
+        << "the session's Load opened nothing; there are " << WindowTitles();
+}
+
+TEST_F(BrowserScreenTour, AFileMaskWithAFolderPastedShowsAndOpensThatFoldersFilesAndAFolderTypedMovesTheTree)
+{
+    // A file of the same name in the browsed folder, which is no image.
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "ramp.stp", "not an image"));
+    fs::create_directories(DataFolder() / "scans");
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "scans" / "ramp.stp"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr);
+    QApplication::clipboard()->setText("scans/ramp");
+    ASSERT_TRUE(Do("Ctrl+V in the browser's file mask",
+                   [&]
+                   {
+                       CEdit& mask = pBrowser->GetFilterView()->m_editFileMask;
+                       mask.SetWindowText("");
+                       mask.SetFocus();
+                       tour_input::PressKey(&mask, 'V', true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_EQ(pBrowser->GetFilterView()->GetFileMask(), "scans/ramp");
+    ASSERT_EQ(ListedFiles(), std::vector<CString>{"ramp.stp"});
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "ramp.stp"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    ASSERT_TRUE(WaitForPicture(pThumbnails, "the image of the masked folder", ShowsSomething));
+    ASSERT_NE(FirstThumbnail(pThumbnails).GetGraph(), nullptr)
+        << "the thumbnail read the browsed folder's file";
+
+    // Its preview's Open opens the file of that folder.
+    OnDialog("Info: " + PathText(DataFolder() / "scans" / "ramp.stp") + " (100.0nm x 50.0nm)",
+             [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
+    EXPECT_NE(WindowTitled("scans/ramp.stp"), nullptr) << WindowTitles();
+
+    // The folder's name typed alone moves the tree to it.
+    ASSERT_TRUE(Activate(pBrowser));
+    ASSERT_TRUE(CTourControls(pBrowser, "the browser").Type(IDC_FILEFORM_FILE_NAME, "scans"));
+    EXPECT_EQ(pBrowser->GetTreeView()->GetBrowserDocument()->m_strFolder, PathText(DataFolder() / "scans"));
 }

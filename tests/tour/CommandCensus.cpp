@@ -1200,7 +1200,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_GRAPH_GROUP", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Images as group...
-        {"Analysis/IDR_GRAPH_GROUP", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgramEnds"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
@@ -1780,7 +1781,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis/IDR_BROWSER", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Images as group...
-        {"Analysis/IDR_BROWSER", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
+         "GraphGroupTour.AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgramEnds"},
         // menu File/Print...
         {"Analysis/IDR_BROWSER", ID_FILE_PRINT, CensusKind_e::EXERCISED,
          "GroupsTwoTour."
@@ -1820,8 +1822,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Function Generator...
         {"Analysis/IDR_BROWSER", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File
-        {"Analysis/IDR_BROWSER", 57616, CensusKind_e::NOT_TOURED,
-         "enabled once a file was opened on this settings folder"},
+        {"Analysis/IDR_BROWSER", 57616, CensusKind_e::EXERCISED,
+         "BrowserScreenTour."
+         "ARecentFileReopensFromTheBrowserAndASavedSessionShowsItsPictureThereWhoseInfoLoadsIt"},
         // menu File/Exit
         {"Analysis/IDR_BROWSER", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Paste

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "browser/BrowserDrawingView.h"
+#include "browser/BrowserFrame.h"
+#include "files/FileItem.h"
+#include "platform/kits/ListViewEx.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "shell/ZoltDoc.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
@@ -145,4 +151,72 @@ TEST_F(GraphGroupTour, AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopened
     OnFileDialog(PathText(DataFolder() / "two.zq"));
     ASSERT_TRUE(CloseWindow(pReopened));
     EXPECT_NE(tour_files::ReadBytes(DataFolder() / "two.zq").find("second.stp"), std::string::npos);
+}
+
+TEST_F(GraphGroupTour, AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgramEnds)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "second.stp"));
+    ASSERT_TRUE(Start());
+    // The browser's File menu makes the group.
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    OnFileDialog(PathText(DataFolder() / "first.stp"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    CMDIChildWnd* pGroup = WindowTitled("(1 files)");
+    ASSERT_NE(pGroup, nullptr) << "no group window; there are " << WindowTitles();
+    const fs::path saved = DataFolder() / "set.zq";
+    OnFileDialog(PathText(saved));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(saved)) << "Save As wrote no group file";
+
+    // A member added in the information dialog.
+    OnFileDialog(PathText(DataFolder() / "second.stp"));
+    OnDialog("Group Information",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(
+                     ChooseFromContextMenu(dialog.GetControl(IDC_LIST_FILES_IN_GROUP), "Add files..."));
+                 EXPECT_EQ(dialog.GetItems(IDC_LIST_FILES_IN_GROUP).size(), 2u);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Info..."));
+    EXPECT_EQ(Title(pGroup), "set.zq (2 files)");
+    // The group window's File menu makes another group, which holds no change.
+    OnFileDialog(PathText(DataFolder() / "second.stp"));
+    ASSERT_TRUE(Menu("File/Open Images as group..."));
+    EXPECT_EQ(Windows().size(), 3u) << WindowTitles();
+
+    // Yes to the end's question writes the group into its file, no name asked, and the program ends.
+    OnBox("set.zq (2 files) not saved.\nDo you want to save it?", IDYES);
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    const std::string strSaved = tour_files::ReadBytes(saved);
+    EXPECT_NE(strSaved.find("Zolt Group File"), std::string::npos) << strSaved;
+    EXPECT_NE(strSaved.find("second.stp"), std::string::npos) << strSaved;
+
+    // After the next start a click on its thumbnail in the browser opens it with both members.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(
+        CTourControls(ActiveWindow(), "the browser").Choose(CListViewEx::LIST_VIEW_CONTROL_ID, "set.zq"));
+    ASSERT_TRUE(CTourControls(ActiveWindow(), "the browser").Press(IDC_EXECUTE));
+    auto* pBrowser = dynamic_cast<CBrowserFrame*>(ActiveWindow());
+    ASSERT_NE(pBrowser, nullptr) << "the browser left the front";
+    CBrowserDrawingView* pThumbnails = pBrowser->GetDrawingView();
+    const std::vector<std::shared_ptr<CFileItem>>& arrItems =
+        pThumbnails->GetBrowserDocument()->m_arrFileItems;
+    ASSERT_EQ(arrItems.size(), 1u);
+    const CRect rcPicture = arrItems[0]->m_rect;
+    const POINT ptPicture = {rcPicture.left + rcPicture.Width() / 2, rcPicture.top + rcPicture.Height() / 2};
+    ASSERT_TRUE(Do("a click on the group file's thumbnail",
+                   [&]
+                   {
+                       tour_input::Click(pThumbnails, &ptPicture);
+                       return ::testing::AssertionSuccess();
+                   }));
+    CMDIChildWnd* pReopened = WindowTitled("set.zq (2 files)");
+    ASSERT_NE(pReopened, nullptr) << WindowTitles();
+    EXPECT_TRUE(WaitForPicture(ViewOf(pReopened), "the reopened group", ShowsSomething));
 }
