@@ -2424,8 +2424,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39810, CensusKind_e::EXERCISED,
          "InterferometerCalibrationTour.TheSweepsCalibrateTheDeflectionOnceTheFeedbackIsHalted"},
         // menu Advanced/DSP Selection/Auto (Recommended)
-        {"Acquisition", ID_ACQUISITION_DSP_AUTO, CensusKind_e::NOT_TOURED,
-         "disabled while the acquisition runs"},
+        {"Acquisition", ID_ACQUISITION_DSP_AUTO, CensusKind_e::EXERCISED,
+         "CommandStatesTour."
+         "TheAutomaticChoicesFindNoHardwareHereStartTheSimulatedOnesAndAreKeptForTheNextRun"},
         // menu Advanced/DSP Selection/M6701
         {"Acquisition", ID_ACQUISITION_DSP_M6701, CensusKind_e::CANNOT_WORK_HERE,
          "the M6701 PCI board needs its maker's driver library, which does not exist on Linux"},
@@ -2441,8 +2442,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures and "
          "105 more"},
         // menu Advanced/Control Unit Selection/Auto (Recommended)
-        {"Acquisition", ID_ACQUISITION_ELECTRONICS_AUTO, CensusKind_e::NOT_TOURED,
-         "disabled while the acquisition runs"},
+        {"Acquisition", ID_ACQUISITION_ELECTRONICS_AUTO, CensusKind_e::EXERCISED,
+         "CommandStatesTour."
+         "TheAutomaticChoicesFindNoHardwareHereStartTheSimulatedOnesAndAreKeptForTheNextRun"},
         // menu Advanced/Control Unit Selection/Tessarel
         {"Acquisition", ID_ACQUISITION_ELECTRONICS_TESSAREL, CensusKind_e::CANNOT_WORK_HERE,
          "no Tessarel control unit on this machine: the tour runs on the simulated unit"},
