@@ -2105,8 +2105,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Open...
         {"Acquisition", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File
-        {"Acquisition", 57616, CensusKind_e::NOT_TOURED,
-         "enabled once a file was opened on this settings folder"},
+        {"Acquisition", 57616, CensusKind_e::EXERCISED,
+         "AcquisitionTour.ARecentFileOpensFromTheAcquisitionsFileMenuBesideTheLiveWindows"},
         // menu File/Exit
         {"Acquisition", ID_APP_EXIT, CensusKind_e::EXERCISED,
          "SpecialModesThreeTour."
@@ -2312,8 +2312,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39150, CensusKind_e::EXERCISED,
          "PhotodiodeTour.TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindowCloses"},
         // menu View/Photodiode (2nd head)
-        {"Acquisition", 39151, CensusKind_e::WAITS_FOR_ISSUE,
-         "the second head's photodiode window stays disabled: no head file offers a second head"},
+        {"Acquisition", 39151, CensusKind_e::CANNOT_WORK_HERE,
+         "no second head is ever in use: no head file says one is fitted, so its photodiode stays disabled"},
         // menu View/Position
         {"Acquisition", 39152, CensusKind_e::EXERCISED,
          "PositionTour.ThePositionWindowShowsTheZBarWhileScanningAndItsCloseBoxClosesIt"},
