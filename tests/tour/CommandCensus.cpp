@@ -1795,7 +1795,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "LithoEditingTwoTour."
          "TheDesignsPlotBarDrawsEveryFigureWhichItsFileMenuSavesAndOpensAndTheBarGoesWithTheDesign"},
         // menu File/Save... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheGridComesAndGoesFromTheViewMenuAndSaveWritesTheProgramTheDesignShows"},
         // menu File/Save code...
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
@@ -1845,7 +1846,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Edit Toolbar... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu View/Grid and a toolbar button and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_VIEW_GRID, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheGridComesAndGoesFromTheViewMenuAndSaveWritesTheProgramTheDesignShows"},
         // menu View/Edit start draw conf and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
          "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
