@@ -2467,7 +2467,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "HarvinexFirmwareTour."
          "TheChoicesBeforeTheStartReachTheBoardAndTheUpdateAsksFirstThenSendsTheFirmware"},
         // menu Advanced/Ampliq/Secure Button connected
-        {"Acquisition", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED, CensusKind_e::EXERCISED,
+         "CommandStatesTour."
+         "TheSecureButtonsChoiceIsMarkedBeforeAndDuringAnAcquisitionAndKeptForTheNextRun"},
         // menu Advanced/Harvinex/Harvinex Firmware Protection
         {"Acquisition", ID_HARVINEX_FIRMWARE_PROTECTION, CensusKind_e::EXERCISED,
          "HarvinexFirmwareTour."

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
@@ -101,4 +102,26 @@ TEST_F(CommandStatesTour, TheAutomaticChoicesFindNoHardwareHereStartTheSimulated
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     ASSERT_TRUE(Restart());
     ExpectChosen("Auto (Recommended)");
+}
+
+// Whether the Ampliq unit's secure button is wired is the user's to say at any time, before and
+// during an acquisition; the menu marks the answer and the next run keeps it.
+TEST_F(CommandStatesTour, TheSecureButtonsChoiceIsMarkedBeforeAndDuringAnAcquisitionAndKeptForTheNextRun)
+{
+    const std::vector<std::string> arrItem = {"Advanced", "Ampliq", "Secure Button connected"};
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    const int iFresh = MenuState(arrItem) & MF_CHECKED;
+    ASSERT_TRUE(Menu(arrItem));
+    EXPECT_NE(MenuState(arrItem) & MF_CHECKED, iFresh);
+    ASSERT_TRUE(Restart());
+    EXPECT_NE(MenuState(arrItem) & MF_CHECKED, iFresh);
+
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu(arrItem));
+    EXPECT_EQ(MenuState(arrItem) & MF_CHECKED, iFresh);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(MenuState(arrItem) & MF_CHECKED, iFresh);
 }
