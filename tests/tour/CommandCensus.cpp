@@ -1459,7 +1459,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_FILE_SAVEMOVIEAS, CensusKind_e::EXERCISED,
          "MovieFiltersTour.SaveAsWritesAnAviVideoAndAMovieFile"},
         // menu Display/Loop and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_LOOP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_LOOP, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.LoopLetsTheMovieRunOnPastItsLastFrameWhichWithoutItEndsThePlay"},
         // menu Display/Frame by Frame and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEBYFRAME, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.InfoAndTheToolBarSliderShowTheFrames, "
