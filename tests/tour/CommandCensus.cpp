@@ -253,19 +253,24 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_BUTTON_CORR_SETTINGS, CensusKind_e::EXERCISED,
          "ImageDialogsTour.CorrelationSettingsAreKeptAndTheCrossCorrelationOpensAsAnImage"},
         // menu Process/Filter/Horizontal Mirror and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Vertical Mirror and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Reverse and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_REVERSE, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Rotate90 and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_ROTATE90, CensusKind_e::EXERCISED,
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
          "AnalysisTour.YesAtTheEndSavesTheModifiedImageUnderTheChosenName"},
         // menu Process/Filter/Rotate180
-        {"Analysis/IDR_STM", ID_FILTER_ROTATE180, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_ROTATE180, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Rotate-90 and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Fit 2nd (global) and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Fit 2nd and a toolbar button
@@ -282,7 +287,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
          "ImageDialogsFourTour.RedimensionRefusesMoreThan8192RowsAndOpensAnImageOf8192"},
         // menu Process/Filter/Duplicate and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_DUPLICATE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_DUPLICATE, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Equalize...
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_EQUALIZE, CensusKind_e::EXERCISED,
          "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus"},

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/ImageSTM.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The image window's filters that move or turn the pixels over: each opens its result in a window
+// of its own, titled with the process, and leaves the image it ran on as it was.
+class ImageFiltersTour : public TourTest
+{
+protected:
+    static const CImageSTM* FrontImage()
+    {
+        const auto* pView = dynamic_cast<CSTMView*>(ActiveView());
+        return pView ? pView->GetImage() : nullptr;
+    }
+    // Every pixel of the image is the one value() gives for its row and column.
+    static ::testing::AssertionResult Holds(const CImageSTM& image, int iRows, int iColumns,
+                                            const std::function<double(int, int)>& value)
+    {
+        if (image.GetRows() != iRows || image.GetColumns() != iColumns)
+            return ::testing::AssertionFailure()
+                   << "the image has " << image.GetRows() << " x " << image.GetColumns() << " pixels";
+        for (int r = 0; r < iRows; ++r)
+            for (int c = 0; c < iColumns; ++c)
+                if (std::abs(image.m_mxData[r][c] - value(r, c)) > 1e-9)
+                    return ::testing::AssertionFailure() << "pixel (" << r << ", " << c << ") holds "
+                                                         << image.m_mxData[r][c] << ", not " << value(r, c);
+        return ::testing::AssertionSuccess();
+    }
+};
+} // namespace
+
+// Horizontal Mirror turns each line end to end, Vertical Mirror the lines' order, Reverse the
+// heights' sign, Rotate180 both orders, Rotate-90 the lines into columns, and Duplicate copies;
+// Rotate90 on the quarter turn gives the first image back.
+TEST_F(ImageFiltersTour, TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CMDIChildWnd* pSourceWindow = ActiveWindow();
+    ASSERT_NE(FrontImage(), nullptr);
+    const CImageSTM source(*FrontImage());
+    const int R = source.GetRows();
+    const int C = source.GetColumns();
+    const auto at = [&source](int r, int c) { return source.m_mxData[r][c]; };
+    const struct
+    {
+        const char* pszMenu;
+        const char* pszTitleEnd;
+        bool bTurned;
+        std::function<double(int, int)> value;
+    } filters[] = {
+        {"Process/Filter/Horizontal Mirror", "(100.0nm x 50.0nm) :Horizontal mirror", false,
+         [&](int r, int c) { return at(r, C - 1 - c); }},
+        {"Process/Filter/Vertical Mirror", "(100.0nm x 50.0nm) :Vertical mirror", false,
+         [&](int r, int c) { return at(R - 1 - r, c); }},
+        {"Process/Filter/Reverse", "(100.0nm x 50.0nm) :reverse", false,
+         [&](int r, int c) { return -at(r, c); }},
+        {"Process/Filter/Rotate180", "(100.0nm x 50.0nm) :rotate180", false,
+         [&](int r, int c) { return at(R - 1 - r, C - 1 - c); }},
+        {"Process/Filter/Rotate-90", "(50.0nm x 100.0nm) :rotate-90", true,
+         [&](int r, int c) { return at(c, C - 1 - r); }},
+        {"Process/Filter/Duplicate", "(100.0nm x 50.0nm) :duplicate", false, at},
+    };
+    for (const auto& filter : filters)
+    {
+        SCOPED_TRACE(filter.pszMenu);
+        const std::size_t nWindows = Windows().size();
+        ASSERT_TRUE(Activate(pSourceWindow));
+        ASSERT_TRUE(Menu(filter.pszMenu));
+        ASSERT_TRUE(WaitFor("the filtered image's window", [&] { return Windows().size() == nWindows + 1; }))
+            << WindowTitles();
+        EXPECT_NE(Title(ActiveWindow()).Find(filter.pszTitleEnd), -1) << Title(ActiveWindow()).GetString();
+        ASSERT_NE(FrontImage(), nullptr);
+        EXPECT_TRUE(Holds(*FrontImage(), filter.bTurned ? C : R, filter.bTurned ? R : C, filter.value));
+    }
+    ASSERT_TRUE(Activate(":rotate-90"));
+    ASSERT_TRUE(Menu("Process/Filter/Rotate90"));
+    EXPECT_NE(Title(ActiveWindow()).Find(":rotate-90 :rotate90"), -1) << Title(ActiveWindow()).GetString();
+    EXPECT_TRUE(Holds(*FrontImage(), R, C, at));
+    ASSERT_TRUE(Activate(pSourceWindow));
+    EXPECT_TRUE(Holds(*FrontImage(), R, C, at)) << "a filter changed the image it ran on";
+}
