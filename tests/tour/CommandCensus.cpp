@@ -142,7 +142,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Copy With Scale
         {"Analysis/IDR_STM", ID_EDIT_COPYWITHSCALE, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy Data Matrix
-        {"Analysis/IDR_STM", ID_EDIT_COPY_IMAGE_MATRIX, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_EDIT_COPY_IMAGE_MATRIX, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.CopyDataMatrixPutsTheHeightsOnTheClipboardLastRowAndLastColumnFirst"},
         // menu Edit/Paste Profile
         {"Analysis/IDR_STM", ID_PROCESSESONTHEPROFILE_PASTEPROFILE, CensusKind_e::EXERCISED,
          "ImageToolsThreeTour.AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAndFlippedThere"},
@@ -254,23 +255,23 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ImageDialogsTour.CorrelationSettingsAreKeptAndTheCrossCorrelationOpensAsAnImage"},
         // menu Process/Filter/Horizontal Mirror and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::EXERCISED,
-         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Vertical Mirror and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::EXERCISED,
-         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Reverse and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_REVERSE, CensusKind_e::EXERCISED,
-         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Rotate90 and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_ROTATE90, CensusKind_e::EXERCISED,
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
          "AnalysisTour.YesAtTheEndSavesTheModifiedImageUnderTheChosenName"},
         // menu Process/Filter/Rotate180
         {"Analysis/IDR_STM", ID_FILTER_ROTATE180, CensusKind_e::EXERCISED,
-         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Rotate-90 and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::EXERCISED,
-         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Fit 2nd (global) and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Fit 2nd and a toolbar button
@@ -288,7 +289,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ImageDialogsFourTour.RedimensionRefusesMoreThan8192RowsAndOpensAnImageOf8192"},
         // menu Process/Filter/Duplicate and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_DUPLICATE, CensusKind_e::EXERCISED,
-         "ImageFiltersTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Equalize...
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_EQUALIZE, CensusKind_e::EXERCISED,
          "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus"},

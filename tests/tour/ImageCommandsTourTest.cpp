@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/ImageSTM.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -15,9 +20,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The image window's filters that move or turn the pixels over: each opens its result in a window
-// of its own, titled with the process, and leaves the image it ran on as it was.
-class ImageFiltersTour : public TourTest
+// The image window's commands that move its pixels or hand them on: a filter opens its result in
+// a window of its own, titled with the process, and leaves the image it ran on as it was.
+class ImageCommandsTour : public TourTest
 {
 protected:
     static const CImageSTM* FrontImage()
@@ -45,7 +50,7 @@ protected:
 // Horizontal Mirror turns each line end to end, Vertical Mirror the lines' order, Reverse the
 // heights' sign, Rotate180 both orders, Rotate-90 the lines into columns, and Duplicate copies;
 // Rotate90 on the quarter turn gives the first image back.
-TEST_F(ImageFiltersTour, TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows)
+TEST_F(ImageCommandsTour, TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows)
 {
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
@@ -92,4 +97,36 @@ TEST_F(ImageFiltersTour, TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInN
     EXPECT_TRUE(Holds(*FrontImage(), R, C, at));
     ASSERT_TRUE(Activate(pSourceWindow));
     EXPECT_TRUE(Holds(*FrontImage(), R, C, at)) << "a filter changed the image it ran on";
+}
+
+// Copy Data Matrix puts the heights on the clipboard as text: a line per row from the last row to
+// the first, each from the last column to the first, the values apart by tabs.
+TEST_F(ImageCommandsTour, CopyDataMatrixPutsTheHeightsOnTheClipboardLastRowAndLastColumnFirst)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    ASSERT_NE(FrontImage(), nullptr);
+    const CImageSTM& image = *FrontImage();
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(Menu("Edit/Copy Data Matrix"));
+    std::istringstream text(QGuiApplication::clipboard()->text().toStdString());
+    std::vector<std::vector<double>> arrLines;
+    for (std::string strLine; std::getline(text, strLine);)
+    {
+        std::istringstream line(strLine);
+        std::vector<double> arrValues;
+        for (double lfValue = 0; line >> lfValue;)
+            arrValues.push_back(lfValue);
+        arrLines.push_back(arrValues);
+    }
+    const int R = image.GetRows();
+    const int C = image.GetColumns();
+    ASSERT_EQ(arrLines.size(), static_cast<std::size_t>(R));
+    for (int i = 0; i < R; ++i)
+    {
+        ASSERT_EQ(arrLines[i].size(), static_cast<std::size_t>(C)) << "line " << i;
+        for (int j = 0; j < C; ++j)
+            ASSERT_NEAR(arrLines[i][j], image.m_mxData[R - 1 - i][C - 1 - j], 1e-5)
+                << "line " << i << ", value " << j;
+    }
 }
