@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "data/ImageSTM.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/View.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/STMView.h"
@@ -128,5 +130,39 @@ TEST_F(ImageCommandsTour, CopyDataMatrixPutsTheHeightsOnTheClipboardLastRowAndLa
         for (int j = 0; j < C; ++j)
             ASSERT_NEAR(arrLines[i][j], image.m_mxData[R - 1 - i][C - 1 - j], 1e-5)
                 << "line " << i << ", value " << j;
+    }
+}
+
+// Window > Real Size gives the image a screen pixel per pixel along its tighter side: the view grows
+// or shrinks until the image's rows or columns just fill it. A maximised window is restored first.
+TEST_F(ImageCommandsTour, RealSizeFitsTheViewToTheImagesPixelsAndRestoresAMaximisedWindowFirst)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CMDIChildWnd* pWindow = ActiveWindow();
+    CView* pView = ActiveView();
+    ASSERT_NE(FrontImage(), nullptr);
+    const int R = FrontImage()->GetRows();
+    const int C = FrontImage()->GetColumns();
+    const auto fits = [pView, R, C]
+    {
+        CRect rcClient;
+        pView->GetClientRect(&rcClient);
+        return std::max(R - rcClient.Height(), C - rcClient.Width()) == 0;
+    };
+    for (const bool bMaximised : {false, true})
+    {
+        SCOPED_TRACE(bMaximised ? "maximised" : "as it opened");
+        if (bMaximised)
+            ASSERT_TRUE(Do("the window's maximise button",
+                           [pWindow]
+                           {
+                               pWindow->ShowWindow(SW_SHOWMAXIMIZED);
+                               return ::testing::AssertionSuccess();
+                           }));
+        ASSERT_FALSE(fits());
+        ASSERT_TRUE(Menu("Window/Real Size"));
+        EXPECT_TRUE(WaitFor("the view at the image's size", fits));
+        EXPECT_FALSE(pWindow->IsZoomed());
     }
 }
