@@ -97,7 +97,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        {"Analysis", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "AnalysisTour.TheToolbarsListHidesAndShowsABarAtTheTickOfItsBox"},
         // toolbar "Main Representation Toolbar"
         {"Analysis", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Open... and a toolbar button
