@@ -275,7 +275,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::EXERCISED,
          "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Fit 2nd (global) and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.FitSecondOrderGlobalFlattensASecondOrderSurfaceToZero"},
         // menu Process/Filter/Fit 2nd and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_FIT2ND, CensusKind_e::EXERCISED,
          "ImageToolsThreeTour."

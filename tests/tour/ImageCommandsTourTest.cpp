@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "tour/TourFiles.h"
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The image window's commands that move its pixels or hand them on: a filter opens its result in
-// a window of its own, titled with the process, and leaves the image it ran on as it was.
+// The image window's commands whose result is known pixel by pixel: a filter opens its result in a
+// window of its own, titled with the process, and leaves the image it ran on as it was.
 class ImageCommandsTour : public TourTest
 {
 protected:
@@ -32,16 +33,17 @@ protected:
         const auto* pView = dynamic_cast<CSTMView*>(ActiveView());
         return pView ? pView->GetImage() : nullptr;
     }
-    // Every pixel of the image is the one value() gives for its row and column.
+    // Every pixel of the image is the one value() gives for its row and column, within the tolerance.
     static ::testing::AssertionResult Holds(const CImageSTM& image, int iRows, int iColumns,
-                                            const std::function<double(int, int)>& value)
+                                            const std::function<double(int, int)>& value,
+                                            double lfTolerance = 1e-9)
     {
         if (image.GetRows() != iRows || image.GetColumns() != iColumns)
             return ::testing::AssertionFailure()
                    << "the image has " << image.GetRows() << " x " << image.GetColumns() << " pixels";
         for (int r = 0; r < iRows; ++r)
             for (int c = 0; c < iColumns; ++c)
-                if (std::abs(image.m_mxData[r][c] - value(r, c)) > 1e-9)
+                if (std::abs(image.m_mxData[r][c] - value(r, c)) > lfTolerance)
                     return ::testing::AssertionFailure() << "pixel (" << r << ", " << c << ") holds "
                                                          << image.m_mxData[r][c] << ", not " << value(r, c);
         return ::testing::AssertionSuccess();
@@ -165,4 +167,33 @@ TEST_F(ImageCommandsTour, RealSizeFitsTheViewToTheImagesPixelsAndRestoresAMaximi
         EXPECT_TRUE(WaitFor("the view at the image's size", fits));
         EXPECT_FALSE(pWindow->IsZoomed());
     }
+}
+
+// Fit 2nd (global) takes the second-order surface that best fits the whole image away: a tilted,
+// bowed and twisted surface with nothing else on it comes out flat at 0.
+TEST_F(ImageCommandsTour, FitSecondOrderGlobalFlattensASecondOrderSurfaceToZero)
+{
+    constexpr int SIDE = 64;
+    CImageSTM surface;
+    surface.SetSize(SIDE, SIDE);
+    for (int r = 0; r < SIDE; ++r)
+        for (int c = 0; c < SIDE; ++c)
+            surface.m_mxData[r][c] =
+                2.0 + 0.01 * r + 0.02 * c + 0.003 * r * c + 0.001 * r * r + 0.002 * c * c;
+    surface.UpdateLimits();
+    surface.SetXAmplitude(CMeasure(100.0, "nm"));
+    surface.SetYAmplitude(CMeasure(100.0, "nm"));
+    surface.SetZAmplitude(CMeasure(1.0, "nm"));
+    ASSERT_TRUE(surface.SaveToFile((DataFolder() / "bowl.stp").string().c_str()));
+    ASSERT_TRUE(Start({(DataFolder() / "bowl.stp").string()}));
+    const std::size_t nWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Filter/Fit 2nd (global)"));
+    ASSERT_TRUE(WaitFor("the flattened image's window", [&] { return Windows().size() == nWindows + 1; }))
+        << WindowTitles();
+    EXPECT_NE(Title(ActiveWindow()).Find(":global fit 2nd"), -1) << Title(ActiveWindow()).GetString();
+    ASSERT_NE(FrontImage(), nullptr);
+    // The fit is made in single precision: within a thousandth of a nanometre of a surface that
+    // rises 28 nm.
+    EXPECT_TRUE(Holds(
+        *FrontImage(), SIDE, SIDE, [](int, int) { return 0.0; }, 1e-3));
 }
