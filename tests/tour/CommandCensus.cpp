@@ -358,7 +358,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_FFT_MEASUREMENT, CensusKind_e::EXERCISED,
          "ImageToolsTour.ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage"},
         // menu Process/Image to Curve and a toolbar button
-        {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.ImageToCurveOpensACurveOfTheRowsWithTheLastColumnFirst"},
         // menu Process/Lattice... and a toolbar button
         {"Analysis/IDR_STM", ID_PROCESS_LATTICE, CensusKind_e::EXERCISED,
          "LatticeTour.ALatticeOverTheCorrelationOpensWithOKAndItsPreviewSavesAsABitmap, "

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/STMDoc.h"
 #include "view/STMView.h"
 
 namespace fs = std::filesystem;
@@ -196,4 +199,40 @@ TEST_F(ImageCommandsTour, FitSecondOrderGlobalFlattensASecondOrderSurfaceToZero)
     // rises 28 nm.
     EXPECT_TRUE(Holds(
         *FrontImage(), SIDE, SIDE, [](int, int) { return 0.0; }, 1e-3));
+}
+
+// Image to Curve opens a curve whose lines are the image's rows: point k of a line holds the
+// row's pixel counted from its last column, at k steps of the image's width over its columns.
+TEST_F(ImageCommandsTour, ImageToCurveOpensACurveOfTheRowsWithTheLastColumnFirst)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    ASSERT_NE(FrontImage(), nullptr);
+    const CImageSTM image(*FrontImage());
+    const int R = image.GetRows();
+    const int C = image.GetColumns();
+    ASSERT_TRUE(Menu("Process/Image to Curve"));
+    const CCurve* pCurve = nullptr;
+    ASSERT_TRUE(WaitFor("the curve's window",
+                        [&]
+                        {
+                            const auto* pView = dynamic_cast<CCurveView*>(ActiveView());
+                            const auto* pDoc = pView ? dynamic_cast<CSTMDoc*>(pView->GetDocument()) : nullptr;
+                            pCurve = pDoc ? dynamic_cast<const CCurve*>(pDoc->GetGraph()) : nullptr;
+                            return pCurve != nullptr;
+                        }))
+        << WindowTitles();
+    ASSERT_EQ(pCurve->GetNumberOfLines(), R);
+    const double lfStep = image.GetXAmplitude().GetValue("nm") / (C - 1);
+    for (int r = 0; r < R; ++r)
+    {
+        ASSERT_EQ(pCurve->GetNumberOfPoints(r), C) << "line " << r;
+        for (int k = 0; k < C; ++k)
+        {
+            ASSERT_NEAR(pCurve->GetY(r, k), image.m_mxData[r][C - 1 - k], 1e-6)
+                << "line " << r << ", point " << k;
+            ASSERT_NEAR(pCurve->GetX(r, k) - pCurve->GetX(r, 0), k * lfStep, 1e-6)
+                << "line " << r << ", point " << k;
+        }
+    }
 }
