@@ -208,7 +208,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_STM_WINDOW_REAL_SIZE, CensusKind_e::EXERCISED,
          "ImageCommandsTour.RealSizeFitsTheViewToTheImagesPixelsAndRestoresAMaximisedWindowFirst"},
         // ID_WINDOW_CASCADE: menu Window/Cascade and a toolbar button
-        {"Analysis/IDR_STM", 57650, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", 57650, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.CascadeLaysTheWindowsEachAStepFurtherRightAndDown"},
         // AFX_IDM_FIRST_MDICHILD: menu Window/1 census.stp (100.0nm x 50.0nm)
         {"Analysis/IDR_STM", 65280, CensusKind_e::EXERCISED,
          "ImageToolsThreeTour.TheWindowMenuOfAnImageBringsAnotherOpenImageToTheFront"},

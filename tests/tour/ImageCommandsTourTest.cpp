@@ -236,3 +236,41 @@ TEST_F(ImageCommandsTour, ImageToCurveOpensACurveOfTheRowsWithTheLastColumnFirst
         }
     }
 }
+
+// Window > Cascade lays the windows over each other, each a step further right and down than the
+// one behind it and of one size, also one the user moved away and made small.
+TEST_F(ImageCommandsTour, CascadeLaysTheWindowsEachAStepFurtherRightAndDown)
+{
+    for (const char* pszName : {"one.stp", "two.stp", "three.stp"})
+        ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / pszName));
+    ASSERT_TRUE(Start({(DataFolder() / "one.stp").string(), (DataFolder() / "two.stp").string(),
+                       (DataFolder() / "three.stp").string()}));
+    ASSERT_TRUE(WaitFor("the three images", [] { return Windows().size() == 3; })) << WindowTitles();
+    ASSERT_TRUE(Do("the last window dragged to the corner and made small",
+                   []
+                   {
+                       Windows().back()->MoveWindow(0, 0, 150, 120);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(Menu("Window/Cascade"));
+    std::vector<CRect> arrRects;
+    for (CMDIChildWnd* pWindow : Windows())
+    {
+        CRect rect;
+        pWindow->GetWindowRect(&rect);
+        arrRects.push_back(rect);
+    }
+    std::sort(arrRects.begin(), arrRects.end(),
+              [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    const int iStepX = arrRects[1].left - arrRects[0].left;
+    const int iStepY = arrRects[1].top - arrRects[0].top;
+    EXPECT_GT(iStepX, 0);
+    EXPECT_GT(iStepY, 0);
+    EXPECT_EQ(arrRects[2].left - arrRects[1].left, iStepX);
+    EXPECT_EQ(arrRects[2].top - arrRects[1].top, iStepY);
+    for (const CRect& rect : arrRects)
+    {
+        EXPECT_EQ(rect.Width(), arrRects[0].Width());
+        EXPECT_EQ(rect.Height(), arrRects[0].Height());
+    }
+}
