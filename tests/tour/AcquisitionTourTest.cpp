@@ -14,6 +14,7 @@
 #include "remote/DialogRemoteControlSettings.h"
 #include "remote/LoopbackClient.h"
 #include "resources/Resource.h"
+#include "tour/CommandCensus.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 
@@ -103,6 +104,33 @@ TEST_F(AcquisitionTour, AScanOnTheSimulatedBoardShowsItsLinesLiveAndSavesImagesT
         EXPECT_TRUE(WaitForPicture(ViewOf(pImage), "the saved image " + strName,
                                    [](const TourPicture_t& shown) { return shown.CountColours() >= 4; }));
     }
+}
+
+// A file opened at the desk joins the recent files, and the acquisition face's File menu opens it
+// again beside the live windows; in front it shows its own menus, and the live window in front
+// shows the acquisition's again.
+TEST_F(AcquisitionTour, ARecentFileOpensFromTheAcquisitionsFileMenuBesideTheLiveWindows)
+{
+    const fs::path ramp = DataFolder() / "ramp.stp";
+    ASSERT_TRUE(tour_files::WriteRampImage(ramp));
+    ASSERT_TRUE(Start({ramp.string()}));
+    ASSERT_TRUE(CloseWindow(WindowTitled("ramp.stp")));
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMDIChildWnd* pLive = WindowTitled("Main Channel");
+    ASSERT_NE(pLive, nullptr) << "the start opened no live window; there are " << WindowTitles();
+    ASSERT_EQ(WindowTitled("ramp.stp"), nullptr);
+
+    ASSERT_TRUE(Menu(std::vector<std::string>{"File", "1 " + ramp.string()}));
+    CMDIChildWnd* pImage = WindowTitled("ramp.stp");
+    ASSERT_NE(pImage, nullptr) << "the recent file opened no window; there are " << WindowTitles();
+    EXPECT_EQ(CensusWindow(nullptr), "Acquisition") << "the recent file left the acquisition face";
+    EXPECT_TRUE(WaitForPicture(ViewOf(pImage), "the recent image",
+                               [](const TourPicture_t& shown) { return shown.CountColours() >= 4; }));
+    EXPECT_GE(MenuState({"Process", "Filter"}), 0) << "the image in front does not offer its processes";
+    // The live window in front brings the acquisition's menus back.
+    ASSERT_TRUE(Activate(pLive));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
 TEST_F(AcquisitionTour, AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard)

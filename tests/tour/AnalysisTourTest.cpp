@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/View.h"
 #include "process/DialogFractalAnalysis.h"
 #include "process/DialogHistogram.h"
@@ -850,4 +852,39 @@ TEST_F(AnalysisTour, TheBearingPlotButtonPreviewsTheCurveAndOKOpensIt)
     EXPECT_TRUE(WaitForPicture(pView, "the bearing curve", ShowsSomething))
         << "; the curve has " << (pView->GetCurve() ? pView->GetCurve()->GetNumberOfLines() : -1)
         << " lines of " << (pView->GetCurve() ? pView->GetCurve()->GetNumberOfPoints(-1) : -1) << " points";
+}
+
+// The box of a toolbar in the "Show Toolbars" list hides the bar at once and shows it again, and the
+// list opens with the boxes of the bars shown ticked.
+TEST_F(AnalysisTour, TheToolbarsListHidesAndShowsABarAtTheTickOfItsBox)
+{
+    ASSERT_TRUE(Start());
+    CToolBar* pMain = nullptr;
+    for (CToolBar* pBar : ToolBars())
+        if (Title(pBar) == "Main Representation Toolbar")
+            pMain = pBar;
+    ASSERT_NE(pMain, nullptr) << "the main window shows no Main Representation Toolbar";
+    ASSERT_TRUE(pMain->IsWindowVisible());
+    OnDialog("Show Toolbars",
+             [pMain](CTourControls& dialog)
+             {
+                 CWnd* pList = dialog.GetControl(IDC_FRAME_TLBARS);
+                 auto* pWidget = pList ? qobject_cast<QListWidget*>(pList->GetWidget()) : nullptr;
+                 ASSERT_NE(pWidget, nullptr) << "the dialog shows no list of toolbars";
+                 const QList<QListWidgetItem*> items =
+                     pWidget->findItems("Main Representation Toolbar", Qt::MatchExactly);
+                 ASSERT_EQ(items.size(), 1);
+                 EXPECT_EQ(items.front()->checkState(), Qt::Checked);
+                 // Clicks on the item's box.
+                 for (const bool bShown : {false, true})
+                 {
+                     items.front()->setCheckState(bShown ? Qt::Checked : Qt::Unchecked);
+                     PumpPendingMessages();
+                     EXPECT_EQ(pMain->IsWindowVisible() != FALSE, bShown);
+                 }
+                 items.front()->setCheckState(Qt::Unchecked);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_TOOLBAR_LIST));
+    EXPECT_FALSE(pMain->IsWindowVisible()) << "OK showed the bar unticked again";
 }

@@ -97,7 +97,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        {"Analysis", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "AnalysisTour.TheToolbarsListHidesAndShowsABarAtTheTickOfItsBox"},
         // toolbar "Main Representation Toolbar"
         {"Analysis", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Open... and a toolbar button
@@ -142,7 +143,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Edit/Copy With Scale
         {"Analysis/IDR_STM", ID_EDIT_COPYWITHSCALE, CensusKind_e::TRIGGERED, ""},
         // menu Edit/Copy Data Matrix
-        {"Analysis/IDR_STM", ID_EDIT_COPY_IMAGE_MATRIX, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_EDIT_COPY_IMAGE_MATRIX, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.CopyDataMatrixPutsTheHeightsOnTheClipboardLastRowAndLastColumnFirst"},
         // menu Edit/Paste Profile
         {"Analysis/IDR_STM", ID_PROCESSESONTHEPROFILE_PASTEPROFILE, CensusKind_e::EXERCISED,
          "ImageToolsThreeTour.AProfileCopiedFromItsMenuIsPastedIntoAnotherImageAndFlippedThere"},
@@ -203,9 +205,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_SCREEN_AUTO_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
          "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
         // menu Window/Real Size and a toolbar button
-        {"Analysis/IDR_STM", ID_STM_WINDOW_REAL_SIZE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_STM_WINDOW_REAL_SIZE, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.RealSizeFitsTheViewToTheImagesPixelsAndRestoresAMaximisedWindowFirst"},
         // ID_WINDOW_CASCADE: menu Window/Cascade and a toolbar button
-        {"Analysis/IDR_STM", 57650, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", 57650, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.CascadeLaysTheWindowsEachAStepFurtherRightAndDown"},
         // AFX_IDM_FIRST_MDICHILD: menu Window/1 census.stp (100.0nm x 50.0nm)
         {"Analysis/IDR_STM", 65280, CensusKind_e::EXERCISED,
          "ImageToolsThreeTour.TheWindowMenuOfAnImageBringsAnotherOpenImageToTheFront"},
@@ -253,21 +257,27 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_BUTTON_CORR_SETTINGS, CensusKind_e::EXERCISED,
          "ImageDialogsTour.CorrelationSettingsAreKeptAndTheCrossCorrelationOpensAsAnImage"},
         // menu Process/Filter/Horizontal Mirror and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_HORIZONTAL_MIRROR, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Vertical Mirror and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_VERTICAL_MIRROR, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Reverse and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_REVERSE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_REVERSE, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Rotate90 and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_ROTATE90, CensusKind_e::EXERCISED,
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
          "AnalysisTour.YesAtTheEndSavesTheModifiedImageUnderTheChosenName"},
         // menu Process/Filter/Rotate180
-        {"Analysis/IDR_STM", ID_FILTER_ROTATE180, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_ROTATE180, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Rotate-90 and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_ROTATE_NEGATIVE_90, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Fit 2nd (global) and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_FIT2ND_GLOBAL, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.FitSecondOrderGlobalFlattensASecondOrderSurfaceToZero"},
         // menu Process/Filter/Fit 2nd and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_FIT2ND, CensusKind_e::EXERCISED,
          "ImageToolsThreeTour."
@@ -282,7 +292,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
          "ImageDialogsFourTour.RedimensionRefusesMoreThan8192RowsAndOpensAnImageOf8192"},
         // menu Process/Filter/Duplicate and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_DUPLICATE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_DUPLICATE, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Equalize...
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_EQUALIZE, CensusKind_e::EXERCISED,
          "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus"},
@@ -348,7 +359,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_FFT_MEASUREMENT, CensusKind_e::EXERCISED,
          "ImageToolsTour.ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage"},
         // menu Process/Image to Curve and a toolbar button
-        {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::EXERCISED,
+         "ImageCommandsTour.ImageToCurveOpensACurveOfTheRowsWithTheLastColumnFirst"},
         // menu Process/Lattice... and a toolbar button
         {"Analysis/IDR_STM", ID_PROCESS_LATTICE, CensusKind_e::EXERCISED,
          "LatticeTour.ALatticeOverTheCorrelationOpensWithOKAndItsPreviewSavesAsABitmap, "
@@ -1369,18 +1381,18 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/Extract Image
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
+         "SpectroscopyMapsImagesTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Replace Topo image...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE,
          CensusKind_e::EXERCISED,
-         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
+         "SpectroscopyMapsImagesTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Undo Replace Topo image
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_RESET_TOPO_IMAGE,
          CensusKind_e::EXERCISED,
-         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
+         "SpectroscopyMapsImagesTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Create Movie and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
+         "SpectroscopyMapsImagesTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Stiffness And Adhesion
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION,
          CensusKind_e::EXERCISED, "SpectroscopyTour.StiffnessAndAdhesionOpenTwoMapsFromAForceVolume"},
@@ -1475,11 +1487,13 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::EXERCISED,
          "SpectroscopyMapsFiltersTour.ACitsMapReversesItsIVCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Extract Image
-        {"Analysis/IDR_CITS", ID_CITS_EXTRACT_IMAGE, CensusKind_e::NOT_TOURED,
-         "no window handles it: the CITS map offers it disabled"},
+        {"Analysis/IDR_CITS", ID_CITS_EXTRACT_IMAGE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsImagesTour."
+         "ACitsMapsCurrentImageIsExtractedAndTakenAsItsTopographyWhichItsSaveKeeps"},
         // menu Process/Replace Topo image...
-        {"Analysis/IDR_CITS", ID_CITS_REPLACE_TOPO_IMAGE, CensusKind_e::NOT_TOURED,
-         "no window handles it: the CITS map offers it disabled"},
+        {"Analysis/IDR_CITS", ID_CITS_REPLACE_TOPO_IMAGE, CensusKind_e::EXERCISED,
+         "SpectroscopyMapsImagesTour."
+         "ACitsMapsCurrentImageIsExtractedAndTakenAsItsTopographyWhichItsSaveKeeps"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Analysis/IDR_CITS", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},
@@ -1514,7 +1528,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_FILE_SAVEMOVIEAS, CensusKind_e::EXERCISED,
          "MovieFiltersTour.SaveAsWritesAnAviVideoAndAMovieFile"},
         // menu Display/Loop and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_LOOP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_LOOP, CensusKind_e::EXERCISED,
+         "MovieAnalysisTour.LoopLetsTheMovieRunOnPastItsLastFrameWhichWithoutItEndsThePlay"},
         // menu Display/Frame by Frame and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_DISPLAY_FRAMEBYFRAME, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.InfoAndTheToolBarSliderShowTheFrames, "
@@ -1852,7 +1867,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "LithoEditingTwoTour."
          "TheDesignsPlotBarDrawsEveryFigureWhichItsFileMenuSavesAndOpensAndTheBarGoesWithTheDesign"},
         // menu File/Save... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheGridComesAndGoesFromTheViewMenuAndSaveWritesTheProgramTheDesignShows"},
         // menu File/Save code...
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_SAVE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
@@ -1902,7 +1918,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Edit Toolbar... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu View/Grid and a toolbar button and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_VIEW_GRID, CensusKind_e::EXERCISED,
+         "LithoDesignTour.TheGridComesAndGoesFromTheViewMenuAndSaveWritesTheProgramTheDesignShows"},
         // menu View/Edit start draw conf and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
          "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
@@ -2164,8 +2181,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Open...
         {"Acquisition", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
         // ID_FILE_MRU_FIRST: menu File/Recent File
-        {"Acquisition", 57616, CensusKind_e::NOT_TOURED,
-         "enabled once a file was opened on this settings folder"},
+        {"Acquisition", 57616, CensusKind_e::EXERCISED,
+         "AcquisitionTour.ARecentFileOpensFromTheAcquisitionsFileMenuBesideTheLiveWindows"},
         // menu File/Exit
         {"Acquisition", ID_APP_EXIT, CensusKind_e::EXERCISED,
          "SpecialModesThreeTour."
@@ -2371,8 +2388,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39150, CensusKind_e::EXERCISED,
          "PhotodiodeTour.TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindowCloses"},
         // menu View/Photodiode (2nd head)
-        {"Acquisition", 39151, CensusKind_e::WAITS_FOR_ISSUE,
-         "the second head's photodiode window stays disabled: no head file offers a second head"},
+        {"Acquisition", 39151, CensusKind_e::CANNOT_WORK_HERE,
+         "no second head is ever in use: no head file says one is fitted, so its photodiode stays disabled"},
         // menu View/Position
         {"Acquisition", 39152, CensusKind_e::EXERCISED,
          "PositionTour.ThePositionWindowShowsTheZBarWhileScanningAndItsCloseBoxClosesIt"},
@@ -2483,8 +2500,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39810, CensusKind_e::EXERCISED,
          "InterferometerCalibrationTour.TheSweepsCalibrateTheDeflectionOnceTheFeedbackIsHalted"},
         // menu Advanced/DSP Selection/Auto (Recommended)
-        {"Acquisition", ID_ACQUISITION_DSP_AUTO, CensusKind_e::NOT_TOURED,
-         "disabled while the acquisition runs"},
+        {"Acquisition", ID_ACQUISITION_DSP_AUTO, CensusKind_e::EXERCISED,
+         "CommandStatesTour."
+         "TheAutomaticChoicesFindNoHardwareHereStartTheSimulatedOnesAndAreKeptForTheNextRun"},
         // menu Advanced/DSP Selection/M6701
         {"Acquisition", ID_ACQUISITION_DSP_M6701, CensusKind_e::CANNOT_WORK_HERE,
          "the M6701 PCI board needs its maker's driver library, which does not exist on Linux"},
@@ -2500,8 +2518,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AccessoriesTwoTour.TheCompanionMonitorsBarAppearsWhenACompanionPostsAndShowsItsTemperatures and "
          "105 more"},
         // menu Advanced/Control Unit Selection/Auto (Recommended)
-        {"Acquisition", ID_ACQUISITION_ELECTRONICS_AUTO, CensusKind_e::NOT_TOURED,
-         "disabled while the acquisition runs"},
+        {"Acquisition", ID_ACQUISITION_ELECTRONICS_AUTO, CensusKind_e::EXERCISED,
+         "CommandStatesTour."
+         "TheAutomaticChoicesFindNoHardwareHereStartTheSimulatedOnesAndAreKeptForTheNextRun"},
         // menu Advanced/Control Unit Selection/Tessarel
         {"Acquisition", ID_ACQUISITION_ELECTRONICS_TESSAREL, CensusKind_e::CANNOT_WORK_HERE,
          "no Tessarel control unit on this machine: the tour runs on the simulated unit"},
@@ -2522,7 +2541,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "HarvinexFirmwareTour."
          "TheChoicesBeforeTheStartReachTheBoardAndTheUpdateAsksFirstThenSendsTheFirmware"},
         // menu Advanced/Ampliq/Secure Button connected
-        {"Acquisition", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ACQUISITION_AMPLIQ_SECURE_BUTTON_CONNECTED, CensusKind_e::EXERCISED,
+         "CommandStatesTour."
+         "TheSecureButtonsChoiceIsMarkedBeforeAndDuringAnAcquisitionAndKeptForTheNextRun"},
         // menu Advanced/Harvinex/Harvinex Firmware Protection
         {"Acquisition", ID_HARVINEX_FIRMWARE_PROTECTION, CensusKind_e::EXERCISED,
          "HarvinexFirmwareTour."

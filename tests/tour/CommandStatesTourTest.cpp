@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
+#include "dsp/Dsp.h"
+#include "dsp/DspAccessors.h"
+#include "platform/ui/Menu.h"
 #include "tour/TourTest.h"
 
 namespace
@@ -19,6 +25,27 @@ protected:
         if (std::string(result.message()).find("is disabled") == std::string::npos)
             return ::testing::AssertionFailure() << result.message();
         return ::testing::AssertionSuccess();
+    }
+    // The marks of the board's and the unit's choices, "Auto (Recommended)" or "Simulation".
+    static void ExpectChosen(const char* pszChoice)
+    {
+        for (const char* pszMenu : {"DSP Selection", "Control Unit Selection"})
+            for (const char* pszItem : {"Auto (Recommended)", "Simulation"})
+                EXPECT_EQ(MenuState({"Advanced", pszMenu, pszItem}) & MF_CHECKED,
+                          std::string(pszItem) == pszChoice ? MF_CHECKED : 0)
+                    << pszMenu << "/" << pszItem;
+    }
+    // File/Exit, and the program started again on the same settings, showing the acquisition face.
+    ::testing::AssertionResult Restart()
+    {
+        if (::testing::AssertionResult exited = Menu("File/Exit"); !exited)
+            return exited;
+        int iExitCode = -1;
+        if (::testing::AssertionResult ended = WaitForExit(&iExitCode); !ended)
+            return ended;
+        if (::testing::AssertionResult started = Start(); !started)
+            return started;
+        return Menu("Mode/Acquisition");
     }
 };
 } // namespace
@@ -43,4 +70,58 @@ TEST_F(CommandStatesTour, TheToolsWaitForAnAcquisitionAndTheHardwareChoicesForIt
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_TRUE(Greyed("Scanning/Retrace Settings"));
     ASSERT_TRUE(Menu("Advanced/DSP Selection/Simulation"));
+}
+
+// The automatic choices of the board and the unit are the first ones, and come back from the menu
+// after another; this computer has neither board nor unit, so the acquisition they start runs on
+// the simulated ones. Each choice is kept for the next run.
+TEST_F(CommandStatesTour, TheAutomaticChoicesFindNoHardwareHereStartTheSimulatedOnesAndAreKeptForTheNextRun)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    ExpectChosen("Auto (Recommended)");
+    ASSERT_TRUE(Menu("Advanced/DSP Selection/Simulation"));
+    ASSERT_TRUE(Menu("Advanced/Control Unit Selection/Simulation"));
+    ExpectChosen("Simulation");
+    ASSERT_TRUE(Restart());
+    ExpectChosen("Simulation");
+
+    ASSERT_TRUE(Menu("Advanced/DSP Selection/Auto (Recommended)"));
+    ASSERT_TRUE(Menu("Advanced/Control Unit Selection/Auto (Recommended)"));
+    ExpectChosen("Auto (Recommended)");
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    const CDsp* pDsp = GetDsp();
+    ASSERT_NE(pDsp, nullptr);
+    EXPECT_TRUE(pDsp->IsSimulation());
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    EXPECT_TRUE(pUnit->IsSimulation());
+    EXPECT_TRUE(Greyed("Advanced/DSP Selection/Auto (Recommended)"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    ASSERT_TRUE(Restart());
+    ExpectChosen("Auto (Recommended)");
+}
+
+// Whether the Ampliq unit's secure button is wired is the user's to say at any time, before and
+// during an acquisition; the menu marks the answer and the next run keeps it.
+TEST_F(CommandStatesTour, TheSecureButtonsChoiceIsMarkedBeforeAndDuringAnAcquisitionAndKeptForTheNextRun)
+{
+    const std::vector<std::string> arrItem = {"Advanced", "Ampliq", "Secure Button connected"};
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    const int iFresh = MenuState(arrItem) & MF_CHECKED;
+    ASSERT_TRUE(Menu(arrItem));
+    EXPECT_NE(MenuState(arrItem) & MF_CHECKED, iFresh);
+    ASSERT_TRUE(Restart());
+    EXPECT_NE(MenuState(arrItem) & MF_CHECKED, iFresh);
+
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu(arrItem));
+    EXPECT_EQ(MenuState(arrItem) & MF_CHECKED, iFresh);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(MenuState(arrItem) & MF_CHECKED, iFresh);
 }

@@ -75,6 +75,41 @@ TEST_F(LithoDesignTour, ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUn
     EXPECT_EQ(Figures(), 2) << Source().GetString();
 }
 
+// View > Grid takes the design's grid away and puts it back, with its check mark; File > Save...
+// writes the program the design shows, as its code window holds it, and names the file in the
+// frame's title.
+TEST_F(LithoDesignTour, TheGridComesAndGoesFromTheViewMenuAndSaveWritesTheProgramTheDesignShows)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_NE(Design(), nullptr) << "the lithography face shows no design; there are " << WindowTitles();
+    ASSERT_TRUE(Activate("Lithography design"));
+    TourPicture_t withGrid;
+    ASSERT_TRUE(WaitForSteadyPicture(Design(), "the design", &withGrid));
+    const int iGridChecked = MenuState({"View", "Grid"}) & MF_CHECKED;
+    ASSERT_TRUE(Menu("View/Grid"));
+    EXPECT_NE(MenuState({"View", "Grid"}) & MF_CHECKED, iGridChecked);
+    EXPECT_TRUE(WaitForPicture(Design(), "the design with its grid toggled",
+                               [&withGrid](const TourPicture_t& shown) { return !(shown == withGrid); }));
+    ASSERT_TRUE(Menu("View/Grid"));
+    EXPECT_EQ(MenuState({"View", "Grid"}) & MF_CHECKED, iGridChecked);
+    EXPECT_TRUE(WaitForPicture(Design(), "the design as it was",
+                               [&withGrid](const TourPicture_t& shown) { return shown == withGrid; }));
+
+    ASSERT_TRUE(Menu("Plot/Line"));
+    ASSERT_TRUE(ClickAt(-200, -200));
+    ASSERT_TRUE(ClickAt(200, 200));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+    const std::filesystem::path saved = DataFolder() / "line.litho";
+    OnFileDialog(PathText(saved));
+    ASSERT_TRUE(Menu("File/Save..."));
+    std::ifstream file(saved, std::ios::binary);
+    const std::string strSaved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(strSaved, std::string(Source().GetString()));
+    EXPECT_NE(strSaved.find("Line ("), std::string::npos) << strSaved;
+    EXPECT_NE(Title(MainWindow()).Find(PathText(saved)), -1) << Title(MainWindow()).GetString();
+}
+
 TEST_F(LithoDesignTour, TheColourSettingsOpenFromTheViewMenuAndTheirDotSizeDrawsTheDots)
 {
     ASSERT_TRUE(Start());

@@ -23,6 +23,7 @@
 #include "movies/MovieInformationToolBar.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/SliderCtrl.h"
 #include "resources/Resource.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
@@ -441,4 +442,40 @@ TEST_F(MovieAnalysisTour, TheAutomaticLatticeOpensACopyWithoutTheDriftsShear)
     ASSERT_EQ(FrontMovie()->GetNumberOfFilters(), 1);
     EXPECT_EQ(FrontMovie()->GetFilters()[0]->GetType(), CMovFilter::KIND_LATTICE);
     EXPECT_TRUE(FrontMovie()->LoadFrame(3));
+}
+
+// A movie opens playing in a loop. Without Loop the play ends at the last frame, and Frame Up
+// there stays; Loop again lets Frame Up go on from the last frame to the first, and the play run
+// on past it until Frame by Frame holds it.
+TEST_F(MovieAnalysisTour, LoopLetsTheMovieRunOnPastItsLastFrameWhichWithoutItEndsThePlay)
+{
+    ASSERT_TRUE(OpenPitMovie());
+    CImageMovie* pMovie = FrontMovie();
+    auto* pView = dynamic_cast<CMovView*>(ActiveView());
+    ASSERT_NE(pView, nullptr);
+    const std::vector<std::string> arrLoop = {"Display", "Loop"};
+    EXPECT_EQ(MenuState(arrLoop) & MF_CHECKED, MF_CHECKED);
+    EXPECT_TRUE(pView->IsPlaying());
+    ASSERT_TRUE(Menu(arrLoop));
+    EXPECT_EQ(MenuState(arrLoop) & MF_CHECKED, 0);
+    EXPECT_TRUE(WaitFor("the play's end at the last frame", [&] { return !pView->IsPlaying(); }));
+    EXPECT_EQ(pMovie->GetCurrentFrame(FALSE), 3);
+    ASSERT_TRUE(Menu("Display/Frame Up"));
+    EXPECT_EQ(pMovie->GetCurrentFrame(FALSE), 3);
+
+    ASSERT_TRUE(Menu(arrLoop));
+    EXPECT_EQ(MenuState(arrLoop) & MF_CHECKED, MF_CHECKED);
+    ASSERT_TRUE(Menu("Display/Frame Up"));
+    EXPECT_EQ(pMovie->GetCurrentFrame(FALSE), 0);
+    ASSERT_TRUE(Menu("Display/Continuous"));
+    bool bReachedLast = false;
+    EXPECT_TRUE(WaitFor("the play past the last frame",
+                        [&]
+                        {
+                            bReachedLast = bReachedLast || pMovie->GetCurrentFrame(FALSE) == 3;
+                            return bReachedLast && pMovie->GetCurrentFrame(FALSE) < 3;
+                        }));
+    EXPECT_TRUE(pView->IsPlaying());
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    EXPECT_FALSE(pView->IsPlaying());
 }
