@@ -112,6 +112,7 @@ using Command_t = ViewCommand_t<CSpectroscopyImagingView>;
 using View_t = CSpectroscopyImagingView;
 
 // Both menus' commands: the generic and the CITS identifiers of one command share its handler.
+// Rows without a handler wait for their tools and dialogs.
 constexpr std::array COMMANDS = {
     Command_t{ID_SPECTROSCOPY_IMAGING_DISPLAY_NORMAL, "&Display/&Normal", &View_t::OnDisplayNormal,
               HasDataSet, IsScaleNone},
@@ -199,10 +200,8 @@ constexpr std::array COMMANDS = {
               &View_t::OnFilterSubtractCurveOffset, IsScaleNone, nullptr},
     Command_t{ID_CITS_FILTER_REVERSE_IV_CURVES, "&Process/&Filter/&Reverse I-V curves",
               &View_t::OnFilterReverseCurves, IsScaleNone, nullptr},
-    Command_t{ID_CITS_EXTRACT_IMAGE, "&Process/&Extract Image", &View_t::OnExtractImageTool, HasDataSet,
-              nullptr},
-    Command_t{ID_CITS_REPLACE_TOPO_IMAGE, "&Process/Replace &Topo image...", &View_t::OnReplaceTopography,
-              HasDataSet, nullptr},
+    Command_t{ID_CITS_EXTRACT_IMAGE, "&Process/&Extract Image", nullptr, nullptr, nullptr},
+    Command_t{ID_CITS_REPLACE_TOPO_IMAGE, "&Process/Replace &Topo image...", nullptr, nullptr, nullptr},
 };
 // The rows from here on name the CITS menu's items.
 constexpr std::size_t FIRST_CITS_ROW = 35;

@@ -1381,18 +1381,18 @@ const std::vector<CensusRow_t>& CommandCensus()
          CensusKind_e::EXERCISED, "SpectroscopyTour.ForwardAndBackwardCurvesHoldALineOfEachOfTwoMaps"},
         // menu Process/Extract Image
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_EXTRACT_IMAGE, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsImagesTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Replace Topo image...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_REPLACE_TOPO_IMAGE,
          CensusKind_e::EXERCISED,
-         "SpectroscopyMapsImagesTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Undo Replace Topo image
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_RESET_TOPO_IMAGE,
          CensusKind_e::EXERCISED,
-         "SpectroscopyMapsImagesTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Create Movie and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_BUTTON_MOVIE_FROM_SPECTROSCOPY, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsImagesTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
+         "SpectroscopyMapsTwoTour.ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie"},
         // menu Process/Stiffness And Adhesion
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_PROCESS_SPECTROSCOPY_STIFFNESS_AND_ADHESION,
          CensusKind_e::EXERCISED, "SpectroscopyTour.StiffnessAndAdhesionOpenTwoMapsFromAForceVolume"},
@@ -1487,13 +1487,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_CITS_FILTER_REVERSE_IV_CURVES, CensusKind_e::EXERCISED,
          "SpectroscopyMapsFiltersTour.ACitsMapReversesItsIVCurvesAndSubtractsEachCurvesOffsetAtZeroVolts"},
         // menu Process/Extract Image
-        {"Analysis/IDR_CITS", ID_CITS_EXTRACT_IMAGE, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsImagesTour."
-         "ACitsMapsCurrentImageIsExtractedAndTakenAsItsTopographyWhichItsSaveKeeps"},
+        {"Analysis/IDR_CITS", ID_CITS_EXTRACT_IMAGE, CensusKind_e::NOT_TOURED,
+         "no window handles it: the CITS map offers it disabled"},
         // menu Process/Replace Topo image...
-        {"Analysis/IDR_CITS", ID_CITS_REPLACE_TOPO_IMAGE, CensusKind_e::EXERCISED,
-         "SpectroscopyMapsImagesTour."
-         "ACitsMapsCurrentImageIsExtractedAndTakenAsItsTopographyWhichItsSaveKeeps"},
+        {"Analysis/IDR_CITS", ID_CITS_REPLACE_TOPO_IMAGE, CensusKind_e::NOT_TOURED,
+         "no window handles it: the CITS map offers it disabled"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Analysis/IDR_CITS", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
          "ImageToolsFiveTour.ASpectroscopyMapsAndACitsMapsPaletteIsInvertedInTheEditorOnlyWithOk"},

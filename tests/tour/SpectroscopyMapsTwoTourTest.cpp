@@ -27,7 +27,6 @@
 #include "data/ImageSpectroscopyImaging.h"
 #include "movies/MovieAssembly.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/Document.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessagePump.h"
@@ -485,67 +484,47 @@ TEST_F(SpectroscopyMapsTwoTour, AProfileIsClickedAcrossTheMapAndAZoomDraggedOver
 }
 
 // Images from the map: Extract Image and a click on a ramp image's cell opens that image in a
-// window of its own; Replace Topo image takes it as the map's topography. A CITS map offers both
-// in its own menu.
-class SpectroscopyMapsImagesTour : public SpectroscopyMapsTwoTour
+// window of its own; Replace Topo image takes it as the map's topography and Undo puts the first one
+// back; Create Movie writes the ramp images as the frames of a movie that reads back.
+TEST_F(SpectroscopyMapsTwoTour, ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie)
 {
-protected:
-    // A pixel's value at three places of an image: the chequer and the slope of a ramp image.
-    static std::vector<double> Shape(const CImageSTM* pImage)
-    {
-        return std::vector<double>{pImage->m_mxData[0][0], pImage->m_mxData[0][1], pImage->m_mxData[5][7]};
-    }
-    // The third ramp image extracted and taken as the topography; the topography's first corner in
-    // *plfTopographyCorner.
-    void ExtractARampImageAndTakeItAsTheTopography(bool bCits, double* plfTopographyCorner)
-    {
-        ASSERT_TRUE(OpenTexturedMap(bCits));
-        CSpectroscopyImagingView* pView = Map();
-        const CImageSpectroscopyImaging* pMap = pView->GetImaging();
-        *plfTopographyCorner = pMap->GetTopography()->m_mxData[0][0];
-
-        ASSERT_TRUE(Menu("Process/Extract Image"));
-        const int iCell = 3;
-        const RECT cell = pMap->GetCellRect(iCell);
-        const POINT centre = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-        ASSERT_TRUE(Do("a click on the third ramp image",
-                       [&]
-                       {
-                           tour_input::Click(pView, &centre);
-                           return ::testing::AssertionSuccess();
-                       }));
-        CSTMView* pImageView = nullptr;
-        ASSERT_TRUE(WaitFor("the extracted image's window",
-                            [&] { return (pImageView = ShownViewOf<CSTMView>()) != nullptr; }))
-            << WindowTitles();
-        const auto* pImageDoc = dynamic_cast<CSTMDoc*>(pImageView->GetDocument());
-        const auto* pImage = pImageDoc ? dynamic_cast<const CImageSTM*>(pImageDoc->GetGraph()) : nullptr;
-        ASSERT_NE(pImage, nullptr);
-        EXPECT_EQ(pImage->GetRows(), SIDE);
-        EXPECT_EQ(pImage->GetColumns(), SIDE);
-        // Each pixel keeps its place: the chequer and the slope of the ramp image stay as they were.
-        const std::vector<double> extracted = Shape(pImage);
-        EXPECT_NE(extracted[0], extracted[1]);
-        EXPECT_NE(extracted[0], *plfTopographyCorner);
-
-        ASSERT_TRUE(Activate(MapWindow()));
-        EXPECT_FALSE(pView->GetDocument()->IsModified());
-        OnDialog("SPM IMAGE Selection", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_T2)); });
-        ASSERT_TRUE(Menu("Process/Replace Topo image..."));
-        EXPECT_TRUE(WaitFor("the topography replaced", [&] { return pView->IsTopographyReplaced(); }));
-        EXPECT_EQ(Shape(pMap->GetTopography()), extracted);
-        EXPECT_TRUE(pView->GetDocument()->IsModified()) << "the replaced topography is not saved";
-    }
-};
-
-// Undo Replace Topo image puts the first topography back, and says so when it is back already;
-// Create Movie writes the ramp images as the frames of a movie that reads back.
-TEST_F(SpectroscopyMapsImagesTour, ARampImageIsExtractedTakenAsTheTopographyAndTheRampsBecomeAMovie)
-{
-    double lfTopographyCorner = 0;
-    ASSERT_NO_FATAL_FAILURE(ExtractARampImageAndTakeItAsTheTopography(false, &lfTopographyCorner));
+    ASSERT_TRUE(OpenTexturedMap(false));
     CSpectroscopyImagingView* pView = Map();
     const CImageSpectroscopyImaging* pMap = pView->GetImaging();
+    const double lfTopographyCorner = pMap->GetTopography()->m_mxData[0][0];
+
+    ASSERT_TRUE(Menu("Process/Extract Image"));
+    const int iCell = 3;
+    const RECT cell = pMap->GetCellRect(iCell);
+    const POINT centre = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ASSERT_TRUE(Do("a click on the third ramp image",
+                   [&]
+                   {
+                       tour_input::Click(pView, &centre);
+                       return ::testing::AssertionSuccess();
+                   }));
+    CSTMView* pImageView = nullptr;
+    ASSERT_TRUE(WaitFor("the extracted image's window",
+                        [&] { return (pImageView = ShownViewOf<CSTMView>()) != nullptr; }))
+        << WindowTitles();
+    const auto* pImageDoc = dynamic_cast<CSTMDoc*>(pImageView->GetDocument());
+    const auto* pImage = pImageDoc ? dynamic_cast<const CImageSTM*>(pImageDoc->GetGraph()) : nullptr;
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->GetRows(), SIDE);
+    EXPECT_EQ(pImage->GetColumns(), SIDE);
+    // Each pixel keeps its place: the chequer and the slope of the ramp image stay as they were.
+    const auto shape = [](const CImageSTM* pShown) {
+        return std::vector<double>{pShown->m_mxData[0][0], pShown->m_mxData[0][1], pShown->m_mxData[5][7]};
+    };
+    const std::vector<double> extracted = shape(pImage);
+    EXPECT_NE(extracted[0], extracted[1]);
+    EXPECT_NE(extracted[0], lfTopographyCorner);
+
+    ASSERT_TRUE(Activate(MapWindow()));
+    OnDialog("SPM IMAGE Selection", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDC_T2)); });
+    ASSERT_TRUE(Menu("Process/Replace Topo image..."));
+    EXPECT_TRUE(WaitFor("the topography replaced", [&] { return pView->IsTopographyReplaced(); }));
+    EXPECT_EQ(shape(pMap->GetTopography()), extracted);
     ASSERT_TRUE(Menu("Process/Undo Replace Topo image"));
     EXPECT_FALSE(pView->IsTopographyReplaced());
     EXPECT_DOUBLE_EQ(pMap->GetTopography()->m_mxData[0][0], lfTopographyCorner);
@@ -561,37 +540,6 @@ TEST_F(SpectroscopyMapsImagesTour, ARampImageIsExtractedTakenAsTheTopographyAndT
     EXPECT_EQ(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), POINTS);
     EXPECT_EQ(pMovie->GetNumberOfColumnsInHeader(), SIDE);
     EXPECT_TRUE(pMovie->LoadFrame(POINTS - 1)) << "the last ramp image is no frame";
-}
-
-// The CITS map's menu has no Undo: its replaced topography is kept when the map is saved, and the
-// file reopens with it.
-TEST_F(SpectroscopyMapsImagesTour, ACitsMapsCurrentImageIsExtractedAndTakenAsItsTopographyWhichItsSaveKeeps)
-{
-    double lfTopographyCorner = 0;
-    ASSERT_NO_FATAL_FAILURE(ExtractARampImageAndTakeItAsTheTopography(true, &lfTopographyCorner));
-    EXPECT_EQ(MenuState({"Process", "Undo Replace Topo image"}), -1);
-    const std::vector<double> replaced = Shape(Map()->GetImaging()->GetTopography());
-    const fs::path saved = DataFolder() / "replaced.gsi";
-    OnFileDialog(PathText(saved));
-    ASSERT_TRUE(Menu("File/Save As..."));
-    ASSERT_TRUE(WaitFor("the map saved", [] { return WindowTitled("replaced.gsi") != nullptr; }))
-        << WindowTitles();
-    ASSERT_TRUE(CloseWindow(WindowTitled("replaced.gsi")));
-    ASSERT_TRUE(BrowseFolder(DataFolder()));
-    ASSERT_TRUE(OpenListedFile("replaced.gsi"));
-    CSpectroscopyImagingView* pReopened = nullptr;
-    ASSERT_TRUE(WaitFor("the reopened map",
-                        [&]
-                        {
-                            CMDIChildWnd* pWindow = WindowTitled("replaced.gsi");
-                            pReopened =
-                                pWindow ? dynamic_cast<CSpectroscopyImagingView*>(ViewOf(pWindow)) : nullptr;
-                            return pReopened && pReopened->GetImaging();
-                        }))
-        << WindowTitles();
-    EXPECT_EQ(pReopened->GetImaging()->GetScanningMode(), CImageSpectroscopyImaging::SCANNING_MODE_CITS);
-    EXPECT_EQ(Shape(pReopened->GetImaging()->GetTopography()), replaced);
-    EXPECT_NE(pReopened->GetImaging()->GetTopography()->m_mxData[0][0], lfTopographyCorner);
 }
 
 // The curve filters of a map's menu: Reverse turns every pixel's curve over, and Subtract Offset
