@@ -281,9 +281,12 @@ public:
     CDialog* m_pDialogJoystickHelp = nullptr;
     void OnJoystickHelp();
     void OnUpdateJoystickHelp(CCmdUI* pCmdUI);
+    // View > Digital signals: the control unit's digital outputs, while an acquisition runs.
     CDialogTessarelDigitalSignals* m_pDialogTessarelDigitalSignals = nullptr;
     void ToggleDialogTessarelDigitalSignals();
     void OnTessarelDigitalSignals();
+    // Checked while the window shows.
+    void OnUpdateTessarelDigitalSignals(CCmdUI* pCmdUI);
     // The text-command unit's input gains and offsets, while an acquisition runs with that unit.
     CDialogInputGainsAndOffsets* m_pDialogInputGainsAndOffsets = nullptr;
     void ToggleDialogInputGainsAndOffsets();
