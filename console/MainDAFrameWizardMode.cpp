@@ -4,12 +4,15 @@
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/FastAcqModeSettings.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/ManipulationSettings.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
@@ -17,11 +20,14 @@
 #include "console/TopoDlgBar.h"
 #include "console/WebCamDoc.h"
 #include "controls/WizardMessageBoxes.h"
+#include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WaitCursor.h"
+#include "remote/DialogNanoManipulator.h"
+#include "remote/RemoteControlThreadCommands.h"
 #include "resources/Resource.h"
 #include "shell/HeadTypeResources.h"
 #include "shell/ZoltDialogBar.h"
@@ -54,40 +60,121 @@ bool IsWizardHead(const CHeadSettings* pHead)
     const bool bApproach = pHead->GetApproach() == "DC Motor" || pHead->GetApproach() == "Multiple Motor";
     return bType && bApproach;
 }
+
+bool IsCurveRunning(const CCurveAcqSettings* pSettings)
+{
+    return pSettings && pSettings->m_pThread && !pSettings->m_pThread->IsStopped();
+}
+
+// A state that keeps the face out of wizard mode while it lasts, with the text that says so.
+struct WizardRefusal_t
+{
+    const char* pszText;
+    bool (*pfnHolds)(const CMainDAFrame& frame);
+};
+
+// Tested in this order, the first that holds is shown; the curve runs come after these.
+constexpr WizardRefusal_t WIZARD_REFUSALS[] = {
+    {TEXT_ONLY_AFM_OR_STM,
+     [](const CMainDAFrame& frame) { return frame.GetDADocument() && !IsWizardHead(GetHeadSettings()); }},
+    {"The Photodiode dialog should be closed to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame& frame) { return frame.m_pDialogPhotodiode != nullptr; }},
+    {"The Approach dialog should be closed to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame& frame)
+     {
+         const CDialog* pPanel = frame.GetApproachPanel();
+         return pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible();
+     }},
+    {"Please, disable the Retrace scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bRetraceMode;
+     }},
+    {"Please, disable the Jumping scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bJumpingMode;
+     }},
+    {"Please, disable the CITS scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame& frame)
+     {
+         const CDADoc* pDoc = frame.GetDADocument();
+         return pDoc && pDoc->GetSpectroscopyImagingSettings() &&
+                pDoc->GetSpectroscopyImagingSettings()->m_bActive;
+     }},
+    {"Please, disable the 3D Modes to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const C3dModes* pModes = Get3dModes();
+         return pModes && pModes->IsActive();
+     }},
+    {"Please, stop the Movie acquisition to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame& frame) { return frame.m_pDialogMovieAcquisitionInProgress != nullptr; }},
+};
+
+constexpr WizardRefusal_t WIZARD_LATE_REFUSALS[] = {
+    {"Please, stop the Lithography acquisition to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&) { return (GetLithoCodeState() & LITHO_STATE_RUNNING) != 0; }},
+    {"Please, stop the Plane Scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CPlaneScan* pPlane = GetPlaneScan();
+         return pPlane && pPlane->IsActive();
+     }},
+    {"Please, stop the Atom Tracking to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CAtomTrackingData* pTracking = GetAtomTrackingData();
+         return pTracking && pTracking->m_bTrackingOn;
+     }},
+    {"Please, stop the Nanomapulation to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CManipulationSettings* pSettings = GetManipulationSettings();
+         return pSettings && pSettings->m_bActive;
+     }},
+    {"Please, stop the EFM/KPM process to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CEFMData* pEFM = GetEFMData();
+         return pEFM && (pEFM->m_bEFMActive || pEFM->m_bKPMActive);
+     }},
+    {"Please, stop Force Calibration FZ Curve to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CForceCaliData* pCalibration = GetForceCaliData();
+         return pCalibration && IsCurveRunning(pCalibration->GetFZSettings());
+     }},
+    {"Please, stop the Remote Control Commands to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CRemoteControlThreadCommands* pServer = GetRemoteControlThreadCommands();
+         return pServer && pServer->IsConnected();
+     }},
+    {"Please, stop the Falx Scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+         return pFast && pFast->IsActive();
+     }},
+    {"Please, stop the NanoManipulator to allow the 'Wizard Mode'.", [](const CMainDAFrame& frame)
+     { return frame.m_pDialogNanoManipulator && frame.m_pDialogNanoManipulator->IsListening(); }},
+};
 } // namespace
 
 CString CMainDAFrame::GetWizardModeRefusal() const
 {
-    if (m_pDADoc && !IsWizardHead(GetHeadSettings()))
-        return TEXT_ONLY_AFM_OR_STM;
-    if (m_pDialogApproachMotor && m_pDialogApproachMotor->GetSafeHwnd() &&
-        m_pDialogApproachMotor->IsWindowVisible())
-        return "The Approach dialog should be closed to allow the 'Wizard Mode'.";
-    if (const CScanOptions* pOptions = GetScanOptions())
-    {
-        if (pOptions->m_bRetraceMode)
-            return "Please, disable the Retrace scan to allow the 'Wizard Mode'.";
-        if (pOptions->m_bJumpingMode)
-            return "Please, disable the Jumping scan to allow the 'Wizard Mode'.";
-    }
-    const CDADoc* pDoc = m_pDADoc;
-    if (pDoc && pDoc->GetSpectroscopyImagingSettings() && pDoc->GetSpectroscopyImagingSettings()->m_bActive)
-        return "Please, disable the CITS scan to allow the 'Wizard Mode'.";
-    if (const C3dModes* pModes = Get3dModes(); pModes && pModes->IsActive())
-        return "Please, disable the 3D Modes to allow the 'Wizard Mode'.";
+    for (const WizardRefusal_t& refusal : WIZARD_REFUSALS)
+        if (refusal.pfnHolds(*this))
+            return refusal.pszText;
     for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
         if (IsCurveKindRunning(iKind))
             return CURVE_REFUSALS[iKind];
-    if (GetLithoCodeState() & LITHO_STATE_RUNNING)
-        return "Please, stop the Lithography acquisition to allow the 'Wizard Mode'.";
-    if (const CPlaneScan* pPlane = GetPlaneScan(); pPlane && pPlane->IsActive())
-        return "Please, stop the Plane Scan to allow the 'Wizard Mode'.";
-    if (const CAtomTrackingData* pTracking = GetAtomTrackingData(); pTracking && pTracking->m_bTrackingOn)
-        return "Please, stop the Atom Tracking to allow the 'Wizard Mode'.";
-    if (const CEFMData* pEFM = GetEFMData(); pEFM && (pEFM->m_bEFMActive || pEFM->m_bKPMActive))
-        return "Please, stop the EFM/KPM process to allow the 'Wizard Mode'.";
-    if (const CFastAcqModeSettings* pFast = GetFastAcqModeSettings(); pFast && pFast->IsActive())
-        return "Please, stop the Falx Scan to allow the 'Wizard Mode'.";
+    for (const WizardRefusal_t& refusal : WIZARD_LATE_REFUSALS)
+        if (refusal.pfnHolds(*this))
+            return refusal.pszText;
     return CString();
 }
 

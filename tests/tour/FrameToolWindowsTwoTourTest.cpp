@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanOptions.h"
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogAtomTracking.h"
@@ -152,4 +153,33 @@ TEST_F(FrameToolWindowsTwoTour, EachToolWindowOpensFromItsMenuHearsTheBroadcasts
             EXPECT_FALSE(IsRelayed(hWindow, hParentFrame));
         EXPECT_FALSE(MenuState(MenuPath(row.pszMenu)) & MF_CHECKED);
     }
+}
+
+TEST_F(FrameToolWindowsTwoTour, AnOpenPhotodiodeWindowKeepsTheFaceOutOfWizardModeUntilItCloses)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = Frame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_FALSE(pFrame->m_bIsWizardDAFrame);
+    ASSERT_TRUE(Menu("View/Photodiode"));
+    ASSERT_NE(pFrame->m_pDialogPhotodiode, nullptr);
+
+    // With a retrace scan as well, the window is the reason given.
+    ASSERT_NE(GetScanOptions(), nullptr);
+    GetScanOptions()->m_bRetraceMode = true;
+    OnBox("The Photodiode dialog should be closed to allow the 'Wizard Mode'.", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    EXPECT_FALSE(pFrame->m_bIsWizardDAFrame);
+    GetScanOptions()->m_bRetraceMode = false;
+    OnBox("The Photodiode dialog should be closed to allow the 'Wizard Mode'.", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    EXPECT_FALSE(pFrame->m_bIsWizardDAFrame);
+
+    // Closed, the window lets the wizard face come.
+    ASSERT_TRUE(Menu("View/Photodiode"));
+    ASSERT_EQ(pFrame->m_pDialogPhotodiode, nullptr);
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    EXPECT_TRUE(pFrame->m_bIsWizardDAFrame);
 }
