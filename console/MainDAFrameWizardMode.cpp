@@ -1,4 +1,6 @@
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
@@ -17,15 +19,20 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "console/MainDAFrame.h"
+#include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
 #include "console/WebCamDoc.h"
+#include "console/ZoomPreviewView.h"
 #include "controls/WizardMessageBoxes.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowHandles.h"
 #include "remote/DialogNanoManipulator.h"
 #include "remote/RemoteControlThreadCommands.h"
 #include "resources/Resource.h"
@@ -243,6 +250,10 @@ void CMainDAFrame::LoadWizard()
         for (int i = 0; i < arrCurveFrames.GetSize(); ++i)
             if (CWnd* pFrame = arrCurveFrames[i]; pFrame && pFrame->GetSafeHwnd())
                 pFrame->ShowWindow(m_bIsWizardDAFrame ? SW_HIDE : SW_SHOW);
+        ShowToolWindowsForMode();
+        ShowExtraChannelViewers(m_bIsWizardDAFrame ? SW_HIDE : SW_SHOW);
+        // The wizard face leads the user without the gamepad.
+        PostMessage(WM_JOYSTICK_ENABLE, m_bIsWizardDAFrame ? 0 : 1, 0);
         if (!m_bIsWizardDAFrame && m_pDADoc && !m_bBarState)
         {
             // An advanced face without a saved layout shows the scan control.
@@ -255,6 +266,40 @@ void CMainDAFrame::LoadWizard()
         pWebCamDoc->RefreshToolbar();
     ShowStatusPanes();
     LogMessage("[CMainDAFrame::LoadWizard] Exits(2)");
+}
+
+void CMainDAFrame::ShowToolWindowsForMode()
+{
+    if (!m_bIsWizardDAFrame)
+    {
+        // Only what the wizard hid comes back: a window hidden by its own user stays so.
+        const std::vector<HWND> arrHidden = std::exchange(m_arrHiddenByWizard, {});
+        for (const HWND hWnd : arrHidden)
+            if (CWnd* pWnd = ::IsWindow(hWnd) ? CWnd::FromHandle(hWnd) : nullptr)
+                pWnd->ShowWindow(SW_SHOW);
+        return;
+    }
+    std::vector<HWND> arrWindows;
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
+            if (const CDialog* pDialog = m_arrayDialog[i])
+                arrWindows.push_back(pDialog->GetSafeHwnd());
+        for (int i = 0; i < m_arrayDialogFrames.GetSize(); ++i)
+            if (const CWnd* pFrame = m_arrayDialogFrames[i])
+                arrWindows.push_back(pFrame->GetSafeHwnd());
+    }
+    // The position and zoom-preview windows are tool frames too.
+    for (CView* pView : {static_cast<CView*>(m_pPositionView), static_cast<CView*>(m_pZoomPreviewView)})
+        if (const CFrameWnd* pFrame = pView ? pView->GetParentFrame() : nullptr)
+            arrWindows.push_back(pFrame->GetSafeHwnd());
+    for (const HWND hWnd : arrWindows)
+        if (CWnd* pWnd = hWnd && ::IsWindow(hWnd) ? CWnd::FromHandle(hWnd) : nullptr;
+            pWnd && pWnd->IsWindowVisible())
+        {
+            pWnd->ShowWindow(SW_HIDE);
+            m_arrHiddenByWizard.push_back(hWnd);
+        }
 }
 
 void CMainDAFrame::OnWizardMode()

@@ -23,6 +23,7 @@
 #include "controls/SplashScreenEx.h"
 #include "modes/DialogJoystickHelp.h"
 #include "movies/DialogMovieAcquisition.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "remote/ManipulationView.h"
@@ -182,4 +183,41 @@ TEST_F(FrameToolWindowsTwoTour, AnOpenPhotodiodeWindowKeepsTheFaceOutOfWizardMod
     ASSERT_EQ(pFrame->m_pDialogPhotodiode, nullptr);
     ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
     EXPECT_TRUE(pFrame->m_bIsWizardDAFrame);
+}
+
+TEST_F(FrameToolWindowsTwoTour, TheWizardFaceHidesTheOpenToolWindowsAndPausesTheGamepadUntilTheAdvancedFace)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = Frame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(GetJoystick(), nullptr);
+    ASSERT_TRUE(WaitFor("the gamepad polled", [] { return GetJoystick()->IsPolling(); }));
+    ASSERT_TRUE(Menu("View/Digital signals"));
+    ASSERT_TRUE(Menu("View/Position"));
+    CWnd* pSignals = pFrame->m_pDialogTessarelDigitalSignals;
+    ASSERT_NE(pSignals, nullptr);
+    ASSERT_NE(pFrame->m_pPositionView, nullptr);
+    CWnd* pPosition = pFrame->m_pPositionView->GetParentFrame();
+    ASSERT_NE(pPosition, nullptr);
+    ASSERT_TRUE(pSignals->IsWindowVisible() && pPosition->IsWindowVisible());
+
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    ASSERT_TRUE(pFrame->m_bIsWizardDAFrame);
+    EXPECT_TRUE(WaitFor("the tool windows hidden",
+                        [&] { return !pSignals->IsWindowVisible() && !pPosition->IsWindowVisible(); }));
+    EXPECT_TRUE(WaitFor("the gamepad paused", [] { return !GetJoystick()->IsPolling(); }));
+
+    OnBox("look up for the wizard's blue hat in the toolbar.", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Advanced Mode"));
+    ASSERT_FALSE(pFrame->m_bIsWizardDAFrame);
+    EXPECT_TRUE(WaitFor("the tool windows back",
+                        [&] { return pSignals->IsWindowVisible() && pPosition->IsWindowVisible(); }));
+    EXPECT_TRUE(WaitFor("the gamepad polled again", [] { return GetJoystick()->IsPolling(); }));
+    // They are the same windows, which their items close as before.
+    ASSERT_TRUE(Menu("View/Digital signals"));
+    EXPECT_EQ(pFrame->m_pDialogTessarelDigitalSignals, nullptr);
+    ASSERT_TRUE(Menu("View/Position"));
+    EXPECT_EQ(pFrame->m_pPositionView, nullptr);
 }
