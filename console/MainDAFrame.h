@@ -281,9 +281,12 @@ public:
     CDialog* m_pDialogJoystickHelp = nullptr;
     void OnJoystickHelp();
     void OnUpdateJoystickHelp(CCmdUI* pCmdUI);
+    // View > Digital signals: the control unit's digital outputs, while an acquisition runs.
     CDialogTessarelDigitalSignals* m_pDialogTessarelDigitalSignals = nullptr;
     void ToggleDialogTessarelDigitalSignals();
     void OnTessarelDigitalSignals();
+    // Checked while the window shows.
+    void OnUpdateTessarelDigitalSignals(CCmdUI* pCmdUI);
     // The text-command unit's input gains and offsets, while an acquisition runs with that unit.
     CDialogInputGainsAndOffsets* m_pDialogInputGainsAndOffsets = nullptr;
     void ToggleDialogInputGainsAndOffsets();
@@ -784,8 +787,9 @@ public:
     // The first such reason's text; empty when there is none.
     CString GetWizardModeRefusal() const;
     // During an acquisition: the wizard face prepared once per entry (the head's approach sign
-    // for the wizard's approach), every control bar but the wizard bar hidden, or the advanced
-    // layout's bars without the wizard bar; then the mode's status panes.
+    // for the wizard's approach), every control bar, tool window, curve frame and further channels
+    // viewer but the wizard bar hidden and the gamepad paused, or the advanced layout's bars and
+    // the windows the wizard hid back with the gamepad; then the mode's status panes.
     void LoadWizard();
 
 protected:
@@ -796,6 +800,12 @@ protected:
     void OnChangeDAMode();
     void OnUpdateWizardMode(CCmdUI* pCmdUI);
     void OnUpdateAdvancedMode(CCmdUI* pCmdUI);
+
+private:
+    // The open tool dialogs and tool frames that show hidden by the wizard face, or those it hid
+    // shown again by the advanced face.
+    void ShowToolWindowsForMode();
+    std::vector<HWND> m_arrHiddenByWizard;
 
     // The acquisition wizard's sheet (MainDAFrameWizardSheet.cpp).
 public:

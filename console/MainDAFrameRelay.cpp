@@ -6,6 +6,7 @@
 #include "console/MainDAFrame.h"
 #include "console/ParentChannelsView.h"
 #include "console/PositionView.h"
+#include "console/ZoomPreviewView.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/FirmwareServerHost.h"
 #include "dsp/TFTPThread.h"
@@ -71,6 +72,7 @@ void CMainDAFrame::CollectBroadcastWindows(std::vector<HWND>& arrWindows)
         AddLive(arrWindows, pViewer);
     AddLive(arrWindows, m_pDialogApproachMotor);
     AddLive(arrWindows, m_pPositionView);
+    AddLive(arrWindows, m_pZoomPreviewView);
     AddLive(arrWindows, GetSpectroscopyImagingAcquisitionView(0));
     AddLive(arrWindows, this);
     for (const CDialog* pPanel : m_tpDialogDynamic)

@@ -78,6 +78,13 @@ void CMainDAFrame::OnTessarelDigitalSignals()
     ToggleDialogTessarelDigitalSignals();
 }
 
+void CMainDAFrame::OnUpdateTessarelDigitalSignals(CCmdUI* pCmdUI)
+{
+    const CWnd* pWindow = m_pDialogTessarelDigitalSignals;
+    pCmdUI->Enable(m_pDADoc != nullptr ? TRUE : FALSE);
+    pCmdUI->SetCheck(pWindow && pWindow->GetSafeHwnd() && pWindow->IsWindowVisible() ? 1 : 0);
+}
+
 void CMainDAFrame::ToggleDialogInputGainsAndOffsets()
 {
     ToggleToolDialog(m_pDialogInputGainsAndOffsets, IDD_DIALOG_INPUT_GAINS_AND_OFFSETS);

@@ -1,27 +1,40 @@
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/FastAcqModeSettings.h"
+#include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/ManipulationSettings.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "console/MainDAFrame.h"
+#include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
 #include "console/WebCamDoc.h"
+#include "console/ZoomPreviewView.h"
 #include "controls/WizardMessageBoxes.h"
+#include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowHandles.h"
+#include "remote/DialogNanoManipulator.h"
+#include "remote/RemoteControlThreadCommands.h"
 #include "resources/Resource.h"
 #include "shell/HeadTypeResources.h"
 #include "shell/ZoltDialogBar.h"
@@ -54,40 +67,121 @@ bool IsWizardHead(const CHeadSettings* pHead)
     const bool bApproach = pHead->GetApproach() == "DC Motor" || pHead->GetApproach() == "Multiple Motor";
     return bType && bApproach;
 }
+
+bool IsCurveRunning(const CCurveAcqSettings* pSettings)
+{
+    return pSettings && pSettings->m_pThread && !pSettings->m_pThread->IsStopped();
+}
+
+// A state that keeps the face out of wizard mode while it lasts, with the text that says so.
+struct WizardRefusal_t
+{
+    const char* pszText;
+    bool (*pfnHolds)(const CMainDAFrame& frame);
+};
+
+// Tested in this order, the first that holds is shown; the curve runs come after these.
+constexpr WizardRefusal_t WIZARD_REFUSALS[] = {
+    {TEXT_ONLY_AFM_OR_STM,
+     [](const CMainDAFrame& frame) { return frame.GetDADocument() && !IsWizardHead(GetHeadSettings()); }},
+    {"The Photodiode dialog should be closed to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame& frame) { return frame.m_pDialogPhotodiode != nullptr; }},
+    {"The Approach dialog should be closed to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame& frame)
+     {
+         const CDialog* pPanel = frame.GetApproachPanel();
+         return pPanel && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible();
+     }},
+    {"Please, disable the Retrace scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bRetraceMode;
+     }},
+    {"Please, disable the Jumping scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CScanOptions* pOptions = GetScanOptions();
+         return pOptions && pOptions->m_bJumpingMode;
+     }},
+    {"Please, disable the CITS scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame& frame)
+     {
+         const CDADoc* pDoc = frame.GetDADocument();
+         return pDoc && pDoc->GetSpectroscopyImagingSettings() &&
+                pDoc->GetSpectroscopyImagingSettings()->m_bActive;
+     }},
+    {"Please, disable the 3D Modes to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const C3dModes* pModes = Get3dModes();
+         return pModes && pModes->IsActive();
+     }},
+    {"Please, stop the Movie acquisition to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame& frame) { return frame.m_pDialogMovieAcquisitionInProgress != nullptr; }},
+};
+
+constexpr WizardRefusal_t WIZARD_LATE_REFUSALS[] = {
+    {"Please, stop the Lithography acquisition to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&) { return (GetLithoCodeState() & LITHO_STATE_RUNNING) != 0; }},
+    {"Please, stop the Plane Scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CPlaneScan* pPlane = GetPlaneScan();
+         return pPlane && pPlane->IsActive();
+     }},
+    {"Please, stop the Atom Tracking to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CAtomTrackingData* pTracking = GetAtomTrackingData();
+         return pTracking && pTracking->m_bTrackingOn;
+     }},
+    {"Please, stop the Nanomapulation to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CManipulationSettings* pSettings = GetManipulationSettings();
+         return pSettings && pSettings->m_bActive;
+     }},
+    {"Please, stop the EFM/KPM process to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CEFMData* pEFM = GetEFMData();
+         return pEFM && (pEFM->m_bEFMActive || pEFM->m_bKPMActive);
+     }},
+    {"Please, stop Force Calibration FZ Curve to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CForceCaliData* pCalibration = GetForceCaliData();
+         return pCalibration && IsCurveRunning(pCalibration->GetFZSettings());
+     }},
+    {"Please, stop the Remote Control Commands to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CRemoteControlThreadCommands* pServer = GetRemoteControlThreadCommands();
+         return pServer && pServer->IsConnected();
+     }},
+    {"Please, stop the Falx Scan to allow the 'Wizard Mode'.",
+     [](const CMainDAFrame&)
+     {
+         const CFastAcqModeSettings* pFast = GetFastAcqModeSettings();
+         return pFast && pFast->IsActive();
+     }},
+    {"Please, stop the NanoManipulator to allow the 'Wizard Mode'.", [](const CMainDAFrame& frame)
+     { return frame.m_pDialogNanoManipulator && frame.m_pDialogNanoManipulator->IsListening(); }},
+};
 } // namespace
 
 CString CMainDAFrame::GetWizardModeRefusal() const
 {
-    if (m_pDADoc && !IsWizardHead(GetHeadSettings()))
-        return TEXT_ONLY_AFM_OR_STM;
-    if (m_pDialogApproachMotor && m_pDialogApproachMotor->GetSafeHwnd() &&
-        m_pDialogApproachMotor->IsWindowVisible())
-        return "The Approach dialog should be closed to allow the 'Wizard Mode'.";
-    if (const CScanOptions* pOptions = GetScanOptions())
-    {
-        if (pOptions->m_bRetraceMode)
-            return "Please, disable the Retrace scan to allow the 'Wizard Mode'.";
-        if (pOptions->m_bJumpingMode)
-            return "Please, disable the Jumping scan to allow the 'Wizard Mode'.";
-    }
-    const CDADoc* pDoc = m_pDADoc;
-    if (pDoc && pDoc->GetSpectroscopyImagingSettings() && pDoc->GetSpectroscopyImagingSettings()->m_bActive)
-        return "Please, disable the CITS scan to allow the 'Wizard Mode'.";
-    if (const C3dModes* pModes = Get3dModes(); pModes && pModes->IsActive())
-        return "Please, disable the 3D Modes to allow the 'Wizard Mode'.";
+    for (const WizardRefusal_t& refusal : WIZARD_REFUSALS)
+        if (refusal.pfnHolds(*this))
+            return refusal.pszText;
     for (int iKind = 0; iKind < CURVE_KIND_COUNT; ++iKind)
         if (IsCurveKindRunning(iKind))
             return CURVE_REFUSALS[iKind];
-    if (GetLithoCodeState() & LITHO_STATE_RUNNING)
-        return "Please, stop the Lithography acquisition to allow the 'Wizard Mode'.";
-    if (const CPlaneScan* pPlane = GetPlaneScan(); pPlane && pPlane->IsActive())
-        return "Please, stop the Plane Scan to allow the 'Wizard Mode'.";
-    if (const CAtomTrackingData* pTracking = GetAtomTrackingData(); pTracking && pTracking->m_bTrackingOn)
-        return "Please, stop the Atom Tracking to allow the 'Wizard Mode'.";
-    if (const CEFMData* pEFM = GetEFMData(); pEFM && (pEFM->m_bEFMActive || pEFM->m_bKPMActive))
-        return "Please, stop the EFM/KPM process to allow the 'Wizard Mode'.";
-    if (const CFastAcqModeSettings* pFast = GetFastAcqModeSettings(); pFast && pFast->IsActive())
-        return "Please, stop the Falx Scan to allow the 'Wizard Mode'.";
+    for (const WizardRefusal_t& refusal : WIZARD_LATE_REFUSALS)
+        if (refusal.pfnHolds(*this))
+            return refusal.pszText;
     return CString();
 }
 
@@ -156,6 +250,10 @@ void CMainDAFrame::LoadWizard()
         for (int i = 0; i < arrCurveFrames.GetSize(); ++i)
             if (CWnd* pFrame = arrCurveFrames[i]; pFrame && pFrame->GetSafeHwnd())
                 pFrame->ShowWindow(m_bIsWizardDAFrame ? SW_HIDE : SW_SHOW);
+        ShowToolWindowsForMode();
+        ShowExtraChannelViewers(m_bIsWizardDAFrame ? SW_HIDE : SW_SHOW);
+        // The wizard face leads the user without the gamepad.
+        PostMessage(WM_JOYSTICK_ENABLE, m_bIsWizardDAFrame ? 0 : 1, 0);
         if (!m_bIsWizardDAFrame && m_pDADoc && !m_bBarState)
         {
             // An advanced face without a saved layout shows the scan control.
@@ -168,6 +266,40 @@ void CMainDAFrame::LoadWizard()
         pWebCamDoc->RefreshToolbar();
     ShowStatusPanes();
     LogMessage("[CMainDAFrame::LoadWizard] Exits(2)");
+}
+
+void CMainDAFrame::ShowToolWindowsForMode()
+{
+    if (!m_bIsWizardDAFrame)
+    {
+        // Only what the wizard hid comes back: a window hidden by its own user stays so.
+        const std::vector<HWND> arrHidden = std::exchange(m_arrHiddenByWizard, {});
+        for (const HWND hWnd : arrHidden)
+            if (CWnd* pWnd = ::IsWindow(hWnd) ? CWnd::FromHandle(hWnd) : nullptr)
+                pWnd->ShowWindow(SW_SHOW);
+        return;
+    }
+    std::vector<HWND> arrWindows;
+    {
+        std::lock_guard<std::mutex> lock(m_mxDialogBars);
+        for (int i = 0; i < m_arrayDialog.GetSize(); ++i)
+            if (const CDialog* pDialog = m_arrayDialog[i])
+                arrWindows.push_back(pDialog->GetSafeHwnd());
+        for (int i = 0; i < m_arrayDialogFrames.GetSize(); ++i)
+            if (const CWnd* pFrame = m_arrayDialogFrames[i])
+                arrWindows.push_back(pFrame->GetSafeHwnd());
+    }
+    // The position and zoom-preview windows are tool frames too.
+    for (CView* pView : {static_cast<CView*>(m_pPositionView), static_cast<CView*>(m_pZoomPreviewView)})
+        if (const CFrameWnd* pFrame = pView ? pView->GetParentFrame() : nullptr)
+            arrWindows.push_back(pFrame->GetSafeHwnd());
+    for (const HWND hWnd : arrWindows)
+        if (CWnd* pWnd = hWnd && ::IsWindow(hWnd) ? CWnd::FromHandle(hWnd) : nullptr;
+            pWnd && pWnd->IsWindowVisible())
+        {
+            pWnd->ShowWindow(SW_HIDE);
+            m_arrHiddenByWizard.push_back(hWnd);
+        }
 }
 
 void CMainDAFrame::OnWizardMode()

@@ -10,6 +10,7 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/ManipulationSettings.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
@@ -151,6 +152,7 @@ TEST_F(MainDAFrameWizardModeTest, DuringAnAcquisitionEachRunningStateRefusesTheW
     ASSERT_NE(pFast, nullptr);
     ASSERT_NE(GetAtomTrackingData(), nullptr);
     ASSERT_NE(GetEFMData(), nullptr);
+    ASSERT_NE(GetManipulationSettings(), nullptr);
     const struct
     {
         const char* pszName;
@@ -190,6 +192,10 @@ TEST_F(MainDAFrameWizardModeTest, DuringAnAcquisitionEachRunningStateRefusesTheW
          [](bool bOn, CHeadSettings&, CScanOptions&, C3dModes&, CPlaneScan&, CFastAcqModeSettings&)
          { GetAtomTrackingData()->m_bTrackingOn = bOn; },
          "Please, stop the Atom Tracking to allow the 'Wizard Mode'."},
+        {"nanomanipulation",
+         [](bool bOn, CHeadSettings&, CScanOptions&, C3dModes&, CPlaneScan&, CFastAcqModeSettings&)
+         { GetManipulationSettings()->m_bActive = bOn; },
+         "Please, stop the Nanomapulation to allow the 'Wizard Mode'."},
         {"EFM",
          [](bool bOn, CHeadSettings&, CScanOptions&, C3dModes&, CPlaneScan&, CFastAcqModeSettings&)
          { GetEFMData()->m_bEFMActive = bOn; },
@@ -243,6 +249,15 @@ TEST_F(MainDAFrameWizardModeTest, OnlyTheFirstReasonIsShown)
     EXPECT_EQ(BoxTexts(),
               std::vector<CString>{"The Approach dialog should be closed to allow the 'Wizard Mode'."});
     Command(ID_APPROACH);
+    // The photodiode window comes before the retrace, and goes with its command.
+    Command(ID_ACQUISITION_PHOTODIODE);
+    ASSERT_NE(m_pFrame->m_pDialogPhotodiode, nullptr);
+    m_arrBoxes.clear();
+    Command(ID_DATA_ADQUISITION_WIZARD);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<CString>{"The Photodiode dialog should be closed to allow the 'Wizard Mode'."});
+    Command(ID_ACQUISITION_PHOTODIODE);
+    ASSERT_EQ(m_pFrame->m_pDialogPhotodiode, nullptr);
     m_arrBoxes.clear();
     Command(ID_DATA_ADQUISITION_WIZARD);
     EXPECT_EQ(BoxTexts(), std::vector<CString>{TEXT_RETRACE});
