@@ -96,9 +96,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_STM", ID_FILE_OPEN, CensusKind_e::EXERCISED,
@@ -403,9 +405,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Attach Curves to Image
         {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_LITHOCURVE, CensusKind_e::EXERCISED,
          "LithoCurvesTour.AttachCurvesToImageMakesLithographyCurvesOfTheImageAndTheChosenCurves"},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_STM", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_STM", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_STM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_STM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -537,9 +541,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IV", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IV", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -667,9 +673,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_FZ", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_FZ", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_FZ", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -765,9 +773,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -837,9 +847,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -961,9 +973,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IZ", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IZ", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IZ", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1069,9 +1083,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_ZV", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_ZV", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_ZV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1178,9 +1194,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1267,9 +1285,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // menu Mode/Lithography and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_GRAPH_GROUP", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_GRAPH_GROUP", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1403,9 +1423,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1492,9 +1514,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CITS", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CITS", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CITS", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CITS", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CITS", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1509,6 +1533,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_NEWMOVIE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu View/Toolbars...
+        {"Analysis/IDR_NEWMOVIE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar...
+        {"Analysis/IDR_NEWMOVIE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_FILE_SAVEMOVIEAS, CensusKind_e::EXERCISED,
          "MovieFiltersTour.SaveAsWritesAnAviVideoAndAMovieFile"},
@@ -1716,9 +1746,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_ISOSURFACE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_ISOSURFACE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_ISOSURFACE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_ISOSURFACE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_ISOSURFACE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1764,9 +1796,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_LITHO_CURVES", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_LITHO_CURVES", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_LITHO_CURVES", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_LITHO_CURVES", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_LITHO_CURVES", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1837,9 +1871,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_BROWSER", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_BROWSER", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_BROWSER", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_BROWSER", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Open... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::EXERCISED,
@@ -2685,6 +2721,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu View/Toolbars...
+        {"Analysis/IDR_CITM", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar...
+        {"Analysis/IDR_CITM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
         {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
          "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
