@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "formats/DialogHeuristicOpen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -176,7 +177,13 @@ CMainFrame::CMainFrame()
         {"Open Sess&ion...", ID_FILE_OPEN_SESSION},
         {"Function &Generator...", ID_POLYNOMIAL}};
     const MenuItemTemplate_t edit = {"&Edit", 0, MF_POPUP, {{"&Paste", ID_EDIT_PASTEFROMCLIPBOARD}}};
-    RegisterMainMenu(IDR_MAINFRAME_DEFAULT, {edit}, arrFileItems);
+    const auto registerMenu = [](UINT nIDResource, std::vector<MenuItemTemplate_t> arrMenus,
+                                 std::vector<MenuItemTemplate_t> arrFile)
+    {
+        AddToolbarCommandsToViewMenu(arrMenus);
+        RegisterMainMenu(nIDResource, std::move(arrMenus), std::move(arrFile));
+    };
+    registerMenu(IDR_MAINFRAME_DEFAULT, {edit}, arrFileItems);
     // The browser's: the same, the printing of its thumbnails, the refresh of its folders and the
     // palette of its thumbnails.
     std::vector<MenuItemTemplate_t> arrBrowserFileItems = arrFileItems;
@@ -184,24 +191,24 @@ CMainFrame::CMainFrame()
                                                            {"&Print...", ID_FILE_PRINT},
                                                            {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
                                                            {"Page S&etup...", ID_FILE_PAGE_SETUP}});
-    RegisterMainMenu(IDR_BROWSER,
-                     {// Ctrl+V outside a text field pastes the graph on the clipboard as a window.
-                      {"&Edit", 0, MF_POPUP, {{"&Paste\tCtrl+V", ID_EDIT_PASTEFROMCLIPBOARD}}},
-                      {"&View", 0, MF_POPUP, {{"&Refresh\tF5", ID_VIEW_REFRESH}}},
-                      {"&Screen",
-                       0,
-                       MF_POPUP,
-                       {{"&Image Size",
-                         0,
-                         MF_POPUP,
-                         {{"&Small", ID_BROWSER_THUMBNAILS_SIZE_64},
-                          {"&Medium", ID_BROWSER_THUMBNAILS_SIZE_128},
-                          {"&Large", ID_BROWSER_THUMBNAILS_SIZE_256},
-                          {"&Extra large", ID_BROWSER_THUMBNAILS_SIZE_512}}},
-                        {"&Curve Drawing settings...", ID_SCREEN_DRAWINGSETTINGS},
-                        {"Palette &Settings...", ID_SCREEN_LUT_SETTING},
-                        {"&Load Palette...", ID_FILES_SCREEN_LUT}}}},
-                     arrBrowserFileItems);
+    registerMenu(IDR_BROWSER,
+                 {// Ctrl+V outside a text field pastes the graph on the clipboard as a window.
+                  {"&Edit", 0, MF_POPUP, {{"&Paste\tCtrl+V", ID_EDIT_PASTEFROMCLIPBOARD}}},
+                  {"&View", 0, MF_POPUP, {{"&Refresh\tF5", ID_VIEW_REFRESH}}},
+                  {"&Screen",
+                   0,
+                   MF_POPUP,
+                   {{"&Image Size",
+                     0,
+                     MF_POPUP,
+                     {{"&Small", ID_BROWSER_THUMBNAILS_SIZE_64},
+                      {"&Medium", ID_BROWSER_THUMBNAILS_SIZE_128},
+                      {"&Large", ID_BROWSER_THUMBNAILS_SIZE_256},
+                      {"&Extra large", ID_BROWSER_THUMBNAILS_SIZE_512}}},
+                    {"&Curve Drawing settings...", ID_SCREEN_DRAWINGSETTINGS},
+                    {"Palette &Settings...", ID_SCREEN_LUT_SETTING},
+                    {"&Load Palette...", ID_FILES_SCREEN_LUT}}}},
+                 arrBrowserFileItems);
     for (int i = 0; i < TOOLBAR_SET_COUNT; ++i)
         m_arrMenus.push_back(std::make_unique<BCMenu>());
     m_pDefaultMenu = std::make_unique<BCMenu>();
@@ -365,6 +372,30 @@ std::vector<UINT> CMainFrame::GetToolBarSet(UINT nIDResource)
         if (nBar != 0)
             arrBars.push_back(nBar);
     return arrBars;
+}
+
+void CMainFrame::AddToolbarCommandsToViewMenu(std::vector<MenuItemTemplate_t>& menu)
+{
+    const auto popupNamed = [&menu](const char* pszText)
+    {
+        return std::find_if(menu.begin(), menu.end(),
+                            [pszText](const MenuItemTemplate_t& item)
+                            { return (item.nFlags & MF_POPUP) && item.strText == pszText; });
+    };
+    auto view = popupNamed("&View");
+    if (view == menu.end())
+    {
+        auto before = popupNamed("&Edit");
+        if (before == menu.end())
+            before = popupNamed("&File");
+        view = menu.insert(before == menu.end() ? menu.begin() : before + 1, {"&View", 0, MF_POPUP});
+    }
+    std::vector<MenuItemTemplate_t> arrItems = {{"&Toolbars...", ID_TOOLBAR_LIST},
+                                                {"&Edit Toolbar...", ID_VIEW_EDIT_TOOLBAR}};
+    if (!view->arrPopup.empty())
+        arrItems.emplace_back("", 0, MF_SEPARATOR);
+    view->arrPopup.insert(view->arrPopup.begin(), std::make_move_iterator(arrItems.begin()),
+                          std::make_move_iterator(arrItems.end()));
 }
 
 void CMainFrame::SetToolBarsForResource(UINT nIDResource, bool bForce)

@@ -45,6 +45,10 @@ public:
     // The toolbars shown for a document kind (the resource id of its template), in the order they
     // are made and docked; the default toolbar alone for any other id.
     static std::vector<UINT> GetToolBarSet(UINT nIDResource);
+    // The frame's toolbar dialogs at the head of the menu's View popup, which is made after Edit
+    // (after File without Edit) where the menu has none: every window of the face offers them
+    // there, so a toolbar hidden with the bar that holds their buttons can always come back.
+    static void AddToolbarCommandsToViewMenu(std::vector<MenuItemTemplate_t>& menu);
     // The set of the kind replaces the toolbars shown, unless it is shown already (bForce aside).
     void SetToolBarsForResource(UINT nIDResource, bool bForce) override;
     // The menu of a document kind, loaded once into the kind's own menu object with the icons of

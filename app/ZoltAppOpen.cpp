@@ -286,16 +286,23 @@ void RegisterDocumentMenus()
                                    [](const MenuItemTemplate_t& item) { return item.nID == ID_APP_EXIT; });
     if (exit != file.end() && exit != file.begin())
         std::rotate(exit - 1, exit + 1, file.end());
-    RegisterMenuResource(IDR_STM, std::move(image));
+    std::vector<std::pair<UINT, std::vector<MenuItemTemplate_t>>> arrKinds = {
+        {IDR_STM, std::move(image)},
+        {IDR_NEWMOVIE, CMovView::BuildMenu()},
+        {IDR_SPECTROSCOPY_IMAGING, CSpectroscopyImagingView::BuildMenu(false)},
+        {IDR_CITS, CSpectroscopyImagingView::BuildMenu(true)},
+        {IDR_CITM, CCitmView::BuildMenu()},
+        {IDR_GRAPH_GROUP, CGraphGroupView::BuildMenu()},
+        {IDR_ISOSURFACE, CIsoSurfaceView::BuildMenu()},
+        {IDR_LITHO_CURVES, CLithoCurvesView::BuildMenu()},
+    };
     for (const CurveTemplate_t& curve : CURVE_TEMPLATES)
-        RegisterMenuResource(curve.nIDResource, CCurveView::BuildMenu(curve.nIDResource));
-    RegisterMenuResource(IDR_NEWMOVIE, CMovView::BuildMenu());
-    RegisterMenuResource(IDR_SPECTROSCOPY_IMAGING, CSpectroscopyImagingView::BuildMenu(false));
-    RegisterMenuResource(IDR_CITS, CSpectroscopyImagingView::BuildMenu(true));
-    RegisterMenuResource(IDR_CITM, CCitmView::BuildMenu());
-    RegisterMenuResource(IDR_GRAPH_GROUP, CGraphGroupView::BuildMenu());
-    RegisterMenuResource(IDR_ISOSURFACE, CIsoSurfaceView::BuildMenu());
-    RegisterMenuResource(IDR_LITHO_CURVES, CLithoCurvesView::BuildMenu());
+        arrKinds.emplace_back(curve.nIDResource, CCurveView::BuildMenu(curve.nIDResource));
+    for (auto& [nIDResource, menu] : arrKinds)
+    {
+        CMainFrame::AddToolbarCommandsToViewMenu(menu);
+        RegisterMenuResource(nIDResource, std::move(menu));
+    }
 }
 } // namespace
 

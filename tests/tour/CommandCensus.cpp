@@ -96,10 +96,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
         {"Analysis", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
-         "AnalysisTour.TheToolbarsListHidesAndShowsABarAtTheTickOfItsBox"},
-        // toolbar "Main Representation Toolbar"
+         "AnalysisTour.TheToolbarsListHidesAndShowsABarAtTheTickOfItsBox, ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_STM", ID_FILE_OPEN, CensusKind_e::EXERCISED,
@@ -415,9 +416,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Attach Curves to Image
         {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_LITHOCURVE, CensusKind_e::EXERCISED,
          "LithoCurvesTour.AttachCurvesToImageMakesLithographyCurvesOfTheImageAndTheChosenCurves"},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_STM", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_STM", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_STM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_STM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -549,9 +552,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IV", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IV", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_IV", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -679,9 +684,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_FZ", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_FZ", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_FZ", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_FZ", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -777,9 +784,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -849,9 +858,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -973,9 +984,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IZ", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IZ", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_IZ", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IZ", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1081,9 +1094,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_ZV", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_ZV", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE_ZV", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_ZV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1190,9 +1205,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CURVE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CURVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1280,9 +1297,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // menu Mode/Lithography and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_GRAPH_GROUP", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_GRAPH_GROUP", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_GRAPH_GROUP", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1416,9 +1435,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1505,9 +1526,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CITS", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CITS", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_CITS", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_CITS", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CITS", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1522,6 +1545,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_NEWMOVIE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu View/Toolbars...
+        {"Analysis/IDR_NEWMOVIE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar...
+        {"Analysis/IDR_NEWMOVIE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_FILE_SAVEMOVIEAS, CensusKind_e::EXERCISED,
          "MovieFiltersTour.SaveAsWritesAnAviVideoAndAMovieFile"},
@@ -1730,9 +1759,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_ISOSURFACE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_ISOSURFACE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_ISOSURFACE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_ISOSURFACE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_ISOSURFACE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_ISOSURFACE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1778,9 +1809,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_LITHO_CURVES", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_LITHO_CURVES", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_LITHO_CURVES", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_LITHO_CURVES", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_LITHO_CURVES", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_LITHO_CURVES", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
@@ -1853,9 +1886,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_BROWSER", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
-        // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_BROWSER", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
-        // toolbar "Main Representation Toolbar"
+        // menu View/Toolbars... and a toolbar button
+        {"Analysis/IDR_BROWSER", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar... and a toolbar button
         {"Analysis/IDR_BROWSER", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Open... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::EXERCISED,
@@ -2707,6 +2742,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu View/Toolbars...
+        {"Analysis/IDR_CITM", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "ShowToolbarsTour."
+         "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
+        // menu View/Edit Toolbar...
+        {"Analysis/IDR_CITM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
         // menu File/Page Setup...
         {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
          "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},

@@ -474,6 +474,24 @@ CWnd* CTourControls::GetControl(UINT nID) const
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult CTourControls::Tick(UINT nID, const CString& strItem, bool bChecked) const
+{
+    if (::testing::AssertionResult chosen = Choose(nID, strItem); !chosen)
+        return chosen;
+    auto* pView = qobject_cast<QAbstractItemView*>(GetControl(nID)->GetWidget());
+    const QModelIndex index = FindItem(pView, ToQString(strItem));
+    const auto ticked = [&index] { return index.data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsUserCheckable))
+        return Failure(nID, "has no tick beside \"" + std::string(strItem.GetString()) + "\"");
+    // The space bar ticks the current item, as a click in its box does.
+    if (ticked() != bChecked)
+        SendKey(pView, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    PumpPendingMessages();
+    if (ticked() != bChecked)
+        return Failure(nID, "does not take the space bar on \"" + std::string(strItem.GetString()) + "\"");
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult CTourControls::ChooseTreePath(UINT nID, const std::vector<CString>& arrPath) const
 {
     CWnd* pControl = nullptr;

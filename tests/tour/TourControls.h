@@ -45,6 +45,8 @@ public:
 
     // Double-clicks the item of the list, as a user opens what it names.
     ::testing::AssertionResult Open(UINT nID, const CString& strItem) const;
+    // Ticks or clears the item of a check list, as the user does with the space bar on it.
+    ::testing::AssertionResult Tick(UINT nID, const CString& strItem, bool bChecked) const;
     // Clicks the items of the tree down the path of item texts, each opened before its children are
     // looked for; the last one ends selected.
     ::testing::AssertionResult ChooseTreePath(UINT nID, const std::vector<CString>& arrPath) const;
