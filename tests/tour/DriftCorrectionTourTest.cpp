@@ -193,18 +193,10 @@ TEST_F(DriftCorrectionTour, SwitchingTheContinuousCorrectionsOffLeavesTheScanWhe
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    CTopoDlgBar* pBar = GetTopoDlgBar();
-    ASSERT_NE(pBar, nullptr);
-    const CTourControls bar(pBar, CTopoDlgBar::CAPTION);
-    ASSERT_TRUE(bar.Type(IDC_EDIT_TOPO_SIZE, "500"));
-    ASSERT_TRUE(bar.Press(IDSEND));
-    ASSERT_TRUE(bar.Type(IDC_XOFF, "100"));
-    ASSERT_TRUE(bar.Type(IDC_YOFF, "-110"));
-    ASSERT_TRUE(bar.Press(IDSEND));
+    ASSERT_TRUE(ScanAtOffsets(500, 100, -110));
     const CScanningOffsets* pOffsets = GetScanningOffsets();
     ASSERT_NE(pOffsets, nullptr);
-    ASSERT_TRUE(WaitFor("the scan at the typed offsets", [pOffsets]
-                        { return pOffsets->GetXOffset() == 100.0 && pOffsets->GetYOffset() == -110.0; }));
+    const CTourControls bar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
     ASSERT_TRUE(bar.Type(IDC_ZOFF, "20"));
     ASSERT_TRUE(bar.Press(IDSEND));
     ASSERT_TRUE(WaitFor("the typed Z offset", [pOffsets] { return pOffsets->GetZOffset() != 0.0; }));

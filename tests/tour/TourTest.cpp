@@ -14,6 +14,8 @@
 #include <iostream>
 #include <set>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanningOffsets.h"
 #include "app/CommandLine.h"
 #include "app/MainFrame.h"
 #include "app/ZoltApp.h"
@@ -21,6 +23,7 @@
 #include "console/ConsoleAccessors.h"
 #include "console/DialogOpticalFiberEtching.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "controls/ZoltStatusBar.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
@@ -424,6 +427,31 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
             if (entry.is_regular_file())
                 arrNames.push_back(entry.path().filename().string());
     return arrNames;
+}
+
+::testing::AssertionResult TourTest::ScanAtOffsets(int nSize, int nXOffset, int nYOffset)
+{
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    const CScanningOffsets* pOffsets = GetScanningOffsets();
+    if (!pBar || !pOffsets)
+        return ::testing::AssertionFailure() << "no scan bar or no scanning offsets";
+    const CTourControls bar(pBar, CTopoDlgBar::CAPTION);
+    if (::testing::AssertionResult typed = bar.Type(IDC_EDIT_TOPO_SIZE, std::to_string(nSize).c_str());
+        !typed)
+        return typed;
+    if (::testing::AssertionResult sent = bar.Press(IDSEND); !sent)
+        return sent;
+    for (const auto& [nID, nOffset] : {std::pair{IDC_XOFF, nXOffset}, std::pair{IDC_YOFF, nYOffset}})
+        if (::testing::AssertionResult typed = bar.Type(nID, std::to_string(nOffset).c_str()); !typed)
+            return typed;
+    if (::testing::AssertionResult sent = bar.Press(IDSEND); !sent)
+        return sent;
+    return WaitFor("the scan at the typed offsets",
+                   [pOffsets, nXOffset, nYOffset]
+                   {
+                       return pOffsets->GetXOffset() == static_cast<double>(nXOffset) &&
+                              pOffsets->GetYOffset() == static_cast<double>(nYOffset);
+                   });
 }
 
 ::testing::AssertionResult TourTest::StartSimulatedAcquisition(const char* pszFaceCommand)

@@ -149,6 +149,9 @@ protected:
     // The acquisition face, shown by the command, started on the simulated board and control unit
     // chosen in its menu.
     ::testing::AssertionResult StartSimulatedAcquisition(const char* pszFaceCommand = "Mode/Acquisition");
+    // The scan bar's size in nm typed and sent, then its X and Y offsets; true once the scan stands
+    // at those offsets.
+    ::testing::AssertionResult ScanAtOffsets(int nSize, int nXOffset, int nYOffset);
     // The acquisition face started on the networked board of the loopback, with the simulated
     // unit: the program started, and the board through its boot dialogue.
     ::testing::AssertionResult StartOnTheNetworkedBoard(const CC6678LoopbackBoard& board);
