@@ -1093,6 +1093,10 @@ BOOL CMainDAFrame::StartAcquisition(BOOL bInteractive, const CString& /*strMicro
     ProgressInStatus(PROGRESS_END, 0);
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SendAcquisitionParameters();
+    // The scan bar's Update sends the scan settings and, in advanced mode, sets the scan going:
+    // the live windows fill from the start without the user pressing it.
+    if (m_pTopoDlgBar)
+        m_pTopoDlgBar->SendMessage(WM_COMMAND, IDSEND, 0);
     m_bIsInAdvancedAcquisition = !m_bIsWizardDAFrame;
     if (CDsp* pDsp = GetDsp())
         pDsp->ApplySettings();

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
 #include "common/GuiTest.h"
 #include "common/TemporaryFolder.h"
@@ -67,6 +69,18 @@ protected:
         pFrame->m_iAskBeforeFinish = 0;
         pFrame->m_bShowFinishFeedBack = false;
         pFrame->FinishAcquisition();
+    }
+
+    // The start sets the scan going; a test that scripts the board or watches what reaches it
+    // holds the scan first, so that no line runs beside what it drives. False when the DSP thread
+    // does not idle within the bound.
+    static bool HoldTheScan()
+    {
+        CThreadDSP* pThread = GetThreadDSP();
+        if (!pThread)
+            return false;
+        pThread->SetAction(THREAD_DO_NOTHING);
+        return PumpMessagesUntil([pThread] { return pThread->GetAck() == THREAD_DO_NOTHING; }, 20000);
     }
 
     // Under names that only this test's instances share.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -127,6 +128,18 @@ TEST_F(FreshInstallScanTest, TheShippedScannerTakesA500NmScanOf128Points)
     EXPECT_FALSE(Shown("not allowed"));
 }
 
+// The start itself applies the scan bar's values and sets the scan going: lines come with no
+// Update pressed.
+TEST_F(FreshInstallScanTest, TheStartSetsTheScanGoingWithNoUpdate)
+{
+    const CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_NE(pThread, nullptr);
+    EXPECT_EQ(pThread->GetAction(), THREAD_DO_SCANXY);
+    const int iStart = pThread->GetCurrentLine();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return std::abs(pThread->GetCurrentLine() - iStart) >= 4; }, 20000))
+        << "from line " << iStart << " to " << pThread->GetCurrentLine();
+}
+
 TEST_F(FreshInstallScanTest, SaveArmsOnTheShippedLayout)
 {
     ASSERT_NE(GetChannelsViewerManager(), nullptr);
@@ -154,7 +167,7 @@ TEST_F(FreshInstallScanTest, AScanOfTheSimulatedBoardIsSavedAndReopensWithItsSiz
     Spin(IDC_SCROLL_POINTS, SB_LINERIGHT);
     Spin(IDC_SCROLL_POINTS, SB_LINELEFT);
     ASSERT_EQ(m_pBar->GetEditByName("Points")->GetValue(), 128.0);
-    // Update starts the scan.
+    // Update gives the running scan its new size, points and speed.
     m_pBar->SendMessage(WM_COMMAND, IDSEND, 0);
     const CThreadDSP* pThread = GetThreadDSP();
     ASSERT_NE(pThread, nullptr);

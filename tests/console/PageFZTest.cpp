@@ -55,6 +55,7 @@ protected:
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
         ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+        ASSERT_TRUE(HoldTheScan());
     }
     void TearDown() override
     {

@@ -49,8 +49,7 @@ protected:
         m_pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(m_pFrame, nullptr);
         ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
-        ASSERT_NE(GetThreadDSP(), nullptr);
-        GetThreadDSP()->SetAction(THREAD_DO_NOTHING);
+        ASSERT_TRUE(HoldTheScan());
         m_pBar = dynamic_cast<CValuesDlgBar*>(m_pFrame->m_pValuesDlgBar);
         ASSERT_NE(m_pBar, nullptr);
         ASSERT_NE(Values(), nullptr);

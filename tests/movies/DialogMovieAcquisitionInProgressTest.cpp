@@ -49,6 +49,7 @@ SYSTEMTIME At(int iHour, int iMinute, int iSecond, int iMilliseconds)
 class DialogMovieAcquisitionInProgressTest : public ProgramFolderTest
 {
 protected:
+    static constexpr double FAST_LINE_RATE_HZ = 1000.0;
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
@@ -57,6 +58,10 @@ protected:
         CMainDAFrame* pFrame = m_pApp->GetMainDAFrame();
         ASSERT_NE(pFrame, nullptr);
         ASSERT_TRUE(pFrame->StartAcquisition(TRUE, ""));
+        // The simulated lines come as fast as the thread writes them, not at the scan's line
+        // rate: a frame takes a moment.
+        ASSERT_NE(GetThreadDSP(), nullptr);
+        GetThreadDSP()->UpdateSleepTime(FAST_LINE_RATE_HZ);
         m_pData = GetMovieAcquisitionData();
         ASSERT_NE(m_pData, nullptr);
         m_pData->SetXYDriftCorrectionMethod("OFF");

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -129,6 +132,29 @@ TEST_F(AcquisitionTour, ARecentFileOpensFromTheAcquisitionsFileMenuBesideTheLive
     EXPECT_GE(MenuState({"Process", "Filter"}), 0) << "the image in front does not offer its processes";
     // The live window in front brings the acquisition's menus back.
     ASSERT_TRUE(Activate(pLive));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// A fresh start, nothing typed: Acquisition/Start alone sets the scan going, and the main live
+// window grows line by line with no Update pressed.
+TEST_F(AcquisitionTour, AScanStartedAfterAFreshStartDrawsLiveLinesWithNoUpdate)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMDIChildWnd* pLive = WindowTitled("Main Channel");
+    ASSERT_NE(pLive, nullptr) << "the start opened no live window; there are " << WindowTitles();
+    const int iStart = GetThreadDSP()->GetCurrentLine();
+    EXPECT_TRUE(WaitFor("ten lines scanned",
+                        [iStart] { return std::abs(GetThreadDSP()->GetCurrentLine() - iStart) >= 10; }))
+        << "from line " << iStart << " to " << GetThreadDSP()->GetCurrentLine() << ", action "
+        << GetThreadDSP()->GetAction();
+    TourPicture_t first;
+    EXPECT_TRUE(WaitForPicture(
+        ViewOf(pLive), "the first lines of the scan",
+        [](const TourPicture_t& shown) { return shown.CountColours() >= 4; }, &first));
+    EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "more lines of the scan",
+                               [&first](const TourPicture_t& shown) { return !(shown == first); }));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
