@@ -149,10 +149,11 @@ TEST_F(CoarseApproachTour,
     // gain leaves their gain alone; once it is closed, the gain follows the scan at once.
     const CElectronics* pUnit = GetElectronics();
     ASSERT_NE(pUnit, nullptr);
-    const double lfGain = pUnit->GetXGainValue();
     const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
     ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "10"));
     ASSERT_TRUE(scanBar.Press(IDSEND));
+    // With the automatic gain off, Update applies the bar's own XY gain.
+    const double lfGain = pUnit->GetXGainValue();
     ASSERT_TRUE(scanBar.Check(IDC_CHECK_XY_GAIN_AUTO, true));
     EXPECT_DOUBLE_EQ(pUnit->GetXGainValue(), lfGain);
     ASSERT_TRUE(scanBar.Check(IDC_CHECK_XY_GAIN_AUTO, false));

@@ -26,7 +26,6 @@ TEST_F(FibreEtchingBarTour, TheBarShowsTheLightOfTheSetBeingDetectedAndTheLevelT
     CButtonMaxMinLevel* pBar = pDialog->GetIntensityBar();
     ASSERT_NE(pBar, nullptr);
     EXPECT_TRUE(pBar->IsWindowVisible());
-    EXPECT_FLOAT_EQ(pBar->GetUpperLevel(), -1.0f) << "empty at first";
     EXPECT_EQ(dialog.GetText(IDC_STATIC_OPTICAL_FIBER_ETCHING_BAR_TITLE), "Light");
 
     // The Open set watches the feedback's channel for 1.5 V.

@@ -42,6 +42,8 @@ protected:
             return result;
         if (auto result = StartSimulatedAcquisition(); !result)
             return result;
+        if (auto result = ScanAtLineRate(); !result)
+            return result;
         return SaveAcquisitionsInto(folder);
     }
 };

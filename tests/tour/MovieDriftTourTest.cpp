@@ -74,6 +74,7 @@ TEST_F(MovieDriftTour, TheToolbarsMovieButtonStartsARunThatCorrelatesItsFramesAn
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(SaveAcquisitionsInto(saved));
+    ASSERT_TRUE(ScanAtLineRate());
 
     ASSERT_TRUE(ToolBarButton(ID_MOVIE_ACQUISITION));
     CDialogMovieAcquisition* pSetup = Frame()->m_pDialogMovieAcquisition;

@@ -38,14 +38,22 @@ TEST_F(PositionLayersTour, TheAxesAreDashedAndTheMarginIsGreenBeyondTheConverter
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    const CTourControls control(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
-    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "2000"));
-    ASSERT_TRUE(control.Press(IDSEND));
-    // A round turn-around lengthens the margin beyond the square.
+    // With no round turn-around, the XY gain's scroll arrow takes it down to the least gain whose
+    // converter window holds a square of 3.9 µm; a round turn-around chosen after lengthens the
+    // margin beyond that window.
     ASSERT_TRUE(Menu("Scanning/Scan options"));
     CZoltDialogBar* pOptions = App()->GetMainDAFrame()->GetViewBar(ID_SCANNING_GENERAL_SETTINGS);
     ASSERT_NE(pOptions, nullptr);
     const CTourControls options(pOptions, CDialogScanOptions::CAPTION);
+    ASSERT_TRUE(options.Type(IDC_EDIT_SCAN_OPTIONS_ROUND, "0\n"));
+    const CTourControls control(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "3900"));
+    CWnd* pGainScroll = control.GetControl(IDC_SCROLL_XYGAIN);
+    ASSERT_NE(pGainScroll, nullptr);
+    for (int i = 0; i < 20; ++i)
+        GetTopoDlgBar()->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0),
+                                     reinterpret_cast<LPARAM>(pGainScroll->GetSafeHwnd()));
+    ASSERT_TRUE(control.Press(IDSEND));
     ASSERT_TRUE(options.Type(IDC_EDIT_SCAN_OPTIONS_ROUND, "80\n"));
     EXPECT_DOUBLE_EQ(GetScanOptions()->m_lfRoundPercent.load(), 80.0);
     ASSERT_TRUE(Menu("View/Position"));

@@ -429,6 +429,17 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
     return arrNames;
 }
 
+::testing::AssertionResult TourTest::ScanAtLineRate(const char* pszLinesPerSecond)
+{
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    if (!pBar)
+        return ::testing::AssertionFailure() << "no scan bar";
+    const CTourControls bar(pBar, CTopoDlgBar::CAPTION);
+    if (::testing::AssertionResult typed = bar.Type(IDC_FREQ, pszLinesPerSecond); !typed)
+        return typed;
+    return bar.Press(IDSEND);
+}
+
 ::testing::AssertionResult TourTest::ScanAtOffsets(int nSize, int nXOffset, int nYOffset)
 {
     CTopoDlgBar* pBar = GetTopoDlgBar();

@@ -152,6 +152,9 @@ protected:
     // The scan bar's size in nm typed and sent, then its X and Y offsets; true once the scan stands
     // at those offsets.
     ::testing::AssertionResult ScanAtOffsets(int nSize, int nXOffset, int nYOffset);
+    // The scan bar's line rate typed and sent: at 100 lines a second the simulated board gives a
+    // line about every millisecond, so a tour sees whole frames in moments.
+    ::testing::AssertionResult ScanAtLineRate(const char* pszLinesPerSecond = "100");
     // The acquisition face started on the networked board of the loopback, with the simulated
     // unit: the program started, and the board through its boot dialogue.
     ::testing::AssertionResult StartOnTheNetworkedBoard(const CC6678LoopbackBoard& board);
