@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "process/DialogPSD.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The analysis tools on the smallest images a microscopist may have in a window: a single point,
+// two by two, flat, and a lone column or row.
+class AnalysisToolsFiveTour : public TourTest
+{
+protected:
+    struct Tiny_t
+    {
+        const char* pszName;
+        int rows;
+        int columns;
+        bool bFlat;
+    };
+
+    ::testing::AssertionResult WriteTiny(const Tiny_t& tiny)
+    {
+        CImageSTM image;
+        image.SetSize(tiny.rows, tiny.columns);
+        for (int r = 0; r < tiny.rows; ++r)
+            for (int c = 0; c < tiny.columns; ++c)
+                image.m_mxData[r][c] = tiny.bFlat ? 1.0 : r + 2.0 * c;
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(10.0, "nm"));
+        image.SetYAmplitude(CMeasure(10.0, "nm"));
+        image.SetZAmplitude(CMeasure(tiny.bFlat ? 0.0 : image.GetMaximum() - image.GetMinimum(), "nm"));
+        // A forward topography, which the scanner calibration takes for its grating.
+        image.SetAcquisitionPrimaryChannel("Topography");
+        image.SetXScanDirection(1);
+        if (!image.SaveToFile((DataFolder() / tiny.pszName).string().c_str()))
+            return ::testing::AssertionFailure() << tiny.pszName << " could not be written";
+        return ::testing::AssertionSuccess();
+    }
+};
+} // namespace
+
+TEST_F(AnalysisToolsFiveTour, TinyFlatAndOneColumnImagesGoThroughEveryAnalysisDialog)
+{
+    const std::vector<Tiny_t> tinies = {{"point.stp", 1, 1, false},
+                                        {"square.stp", 2, 2, false},
+                                        {"flat.stp", 2, 2, true},
+                                        {"column.stp", 16, 1, false},
+                                        {"row.stp", 1, 16, false}};
+    std::vector<std::string> arrPaths;
+    for (const Tiny_t& tiny : tinies)
+    {
+        ASSERT_TRUE(WriteTiny(tiny));
+        arrPaths.push_back((DataFolder() / tiny.pszName).string());
+    }
+    ASSERT_TRUE(Start(arrPaths));
+    for (const Tiny_t& tiny : tinies)
+    {
+        SCOPED_TRACE(tiny.pszName);
+        CMDIChildWnd* pWindow = WindowTitled(tiny.pszName);
+        ASSERT_TRUE(Activate(pWindow)) << WindowTitles();
+        OnDialog("Flooding",
+                 [&](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
+                     for (UINT nID : {IDC_BUTTON_AREA_HISTOGRAM, IDC_BUTTON_VOLUME_HISTOGRAM,
+                                      IDC_BUTTON_PERIMETER_HISTOGRAM, IDC_BUTTON_AVERAGE_HEIGHT_HISTOGRAM,
+                                      IDC_BUTTON_MAXIMUM_HEIGHT_HISTOGRAM})
+                         if (dialog.IsEnabled(nID))
+                         {
+                             OnDialog("Histogram",
+                                      [](CTourControls& histogram) { EXPECT_TRUE(histogram.Press(IDOK)); });
+                             EXPECT_TRUE(dialog.Press(nID));
+                         }
+                     if (dialog.IsEnabled(IDC_BUTTON_FRACTAL_ANALYSIS))
+                     {
+                         OnDialog("Fractal Analysis",
+                                  [](CTourControls& fractal) { EXPECT_TRUE(fractal.Press(IDOK)); });
+                         EXPECT_TRUE(dialog.Press(IDC_BUTTON_FRACTAL_ANALYSIS));
+                     }
+                     if (dialog.IsEnabled(IDC_BUTTON_CREATE_CENTER_MAP))
+                         EXPECT_TRUE(dialog.Press(IDC_BUTTON_CREATE_CENTER_MAP));
+                     if (dialog.IsEnabled(ID_FLOODING_LOAD))
+                         EXPECT_TRUE(dialog.Press(ID_FLOODING_LOAD));
+                     EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
+                 });
+        EXPECT_TRUE(Menu("Process/Flooding..."));
+        ASSERT_TRUE(Activate(pWindow)) << WindowTitles();
+        OnDialog("Roughness Analysis",
+                 [](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Press(IDC_APPLY));
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        EXPECT_TRUE(Menu("Process/Roughness Analysis..."));
+        ASSERT_TRUE(Activate(pWindow)) << WindowTitles();
+        const bool bSmall = tiny.rows < 2 || tiny.columns < 2;
+        if (bSmall)
+            OnBox("Minimun size of the image is 2x2", IDOK);
+        else
+            OnDialog("Bearing Plot",
+                     [](CTourControls& dialog)
+                     {
+                         // The choices wait for the background run; a flat image starts none.
+                         EXPECT_TRUE(PumpMessagesUntil([&dialog]
+                                                       { return dialog.IsEnabled(ID_CANCEL_BEARING_PLOT); },
+                                                       static_cast<DWORD>(10000)));
+                         EXPECT_TRUE(dialog.Press(ID_CANCEL_BEARING_PLOT));
+                     });
+        EXPECT_TRUE(Menu("Process/Bearing Plot..."));
+        ASSERT_TRUE(Activate(pWindow)) << WindowTitles();
+        if (bSmall)
+            OnBox("Minimun size of the image is 2x2", IDOK);
+        else
+            OnDialog("Find local minima and maxima",
+                     [](CTourControls& dialog)
+                     {
+                         EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_X, "1000000"));
+                         EXPECT_TRUE(dialog.Type(IDC_EDIT_FIND_MIN_MAX_APERTURE_Y, "1000000"));
+                         tour_input::Click(dialog.GetControl(IDC_BUTTON_IMG_SOURCE));
+                         EXPECT_TRUE(dialog.Press(IDCANCEL));
+                     });
+        EXPECT_TRUE(Menu("Process/Find minima and maxima"));
+        ASSERT_TRUE(Activate(pWindow)) << WindowTitles();
+        OnDialog("Closed loop scanner calibration",
+                 [this](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_SUGGEST));
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_CLSCAN_CAL_OPTIMIZE_VECTORS));
+                     OnBox("There are not enough images to do the process", IDOK);
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_CLSCAN_CALCULATE_RESULTS));
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        EXPECT_TRUE(Menu("Process/Closed Loop Scan Calibration..."));
+        ASSERT_TRUE(Activate(pWindow)) << WindowTitles();
+        OnDialog("2d FFT filter",
+                 [](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_PSD));
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_EXIT));
+                 });
+        // A single point has a spectrum of one wave number, nothing to plot.
+        if (tiny.rows * tiny.columns == 1)
+            OnBox(CDialogPSD::MESSAGE_NO_SPECTRUM, IDOK);
+        else
+            OnDialog("Power Spectral Density",
+                     [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDCANCEL)); });
+        EXPECT_TRUE(Menu("Process/Filter/2D-FFT"));
+        // Closed, so that the calibration of the next image finds that one first.
+        ASSERT_TRUE(CloseWindow(pWindow));
+    }
+}
