@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
+#include "foundation/NumberTexts.h"
+#include "foundation/Units.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "process/DialogPSD.h"
@@ -158,5 +163,100 @@ TEST_F(AnalysisToolsFiveTour, TinyFlatAndOneColumnImagesGoThroughEveryAnalysisDi
         EXPECT_TRUE(Menu("Process/Filter/2D-FFT"));
         // Closed, so that the calibration of the next image finds that one first.
         ASSERT_TRUE(CloseWindow(pWindow));
+    }
+}
+
+// The roughness figures of made-up images, read from the dialog as the microscopist reads them,
+// against the moments of their heights computed here: a step, the same step in angstroms, a
+// ramp of every height once, and a step lifted by 100 nm whose heights count from its minimum.
+TEST_F(AnalysisToolsFiveTour, RoughnessFiguresOfMadeUpImagesMatchTheirMomentsComputedByHand)
+{
+    struct Case_t
+    {
+        const char* pszName;
+        std::function<double(int, int)> height;
+        const char* pszZUnit;
+        bool bRelative;
+    };
+    constexpr int SIZE = 64;
+    const std::vector<Case_t> cases = {
+        {"step.stp", [](int, int c) { return c < SIZE / 4 ? 0.0 : 2.0; }, "nm", false},
+        {"angstroms.stp", [](int, int c) { return c < SIZE / 4 ? 0.0 : 20.0; }, "\xC5", false},
+        {"ramp.stp", [](int r, int c) { return (r * SIZE + c) / (SIZE * SIZE - 1.0); }, "nm", false},
+        {"lifted.stp", [](int, int c) { return c < SIZE / 4 ? 100.0 : 102.0; }, "nm", true}};
+    std::vector<std::string> arrPaths;
+    for (const Case_t& test : cases)
+    {
+        CImageSTM image;
+        image.SetSize(SIZE, SIZE);
+        for (int r = 0; r < SIZE; ++r)
+            for (int c = 0; c < SIZE; ++c)
+                image.m_mxData[r][c] = test.height(r, c);
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(64.0, "nm"));
+        image.SetYAmplitude(CMeasure(64.0, "nm"));
+        image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), test.pszZUnit));
+        image.SetRelativeZValue(test.bRelative);
+        arrPaths.push_back((DataFolder() / test.pszName).string());
+        ASSERT_TRUE(image.SaveToFile(arrPaths.back().c_str()));
+    }
+    ASSERT_TRUE(Start(arrPaths));
+    for (const Case_t& test : cases)
+    {
+        SCOPED_TRACE(test.pszName);
+        // The figures by hand, in the image's own unit; heights of a relative image from its minimum.
+        std::vector<double> values;
+        for (int r = 0; r < SIZE; ++r)
+            for (int c = 0; c < SIZE; ++c)
+                values.push_back(test.height(r, c));
+        const double lowest = *std::min_element(values.begin(), values.end());
+        const double highest = *std::max_element(values.begin(), values.end());
+        const double reference = test.bRelative ? lowest : 0.0;
+        double mean = 0.0;
+        for (double v : values)
+            mean += v;
+        mean /= values.size();
+        double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0;
+        for (double v : values)
+        {
+            const double d = v - mean;
+            s1 += std::fabs(d);
+            s2 += d * d;
+            s3 += d * d * d;
+            s4 += d * d * d * d;
+        }
+        const double n = static_cast<double>(values.size());
+        const double rms = std::sqrt(s2 / n);
+        ASSERT_TRUE(Activate(test.pszName)) << WindowTitles();
+        std::map<UINT, double> figures;
+        CString strUnit;
+        OnDialog("Roughness Analysis",
+                 [&](CTourControls& dialog)
+                 {
+                     strUnit = dialog.GetText(IDC_ED_UNIT);
+                     for (UINT nID :
+                          {IDC_ED_AVERAGE, IDC_ED_SIGMA, IDC_EDIT_ROUGHNESS_AVERAGE, IDC_EDIT_SKEWNESS,
+                           IDC_EDIT_KURTOSIS, IDC_EDIT_PEAK_PEAK, IDC_EDIT_MAX_VALUE, IDC_EDIT_MIN_VALUE,
+                           IDC_ED_MINHEIGHT, IDC_ED_MAXHEIGHT})
+                         figures[nID] = StringToDouble(dialog.GetText(nID));
+                     EXPECT_TRUE(dialog.Press(IDCANCEL));
+                 });
+        ASSERT_TRUE(Menu("Process/Roughness Analysis..."));
+        // The dialog's heights are in the unit the Z amplitude reads best in.
+        const double f = ConvertUnitFactor(test.pszZUnit, strUnit.GetString());
+        ASSERT_GT(f, 0.0) << strUnit.GetString();
+        const std::map<UINT, double> expected = {{IDC_ED_AVERAGE, f * (mean - reference)},
+                                                 {IDC_ED_SIGMA, f * rms},
+                                                 {IDC_EDIT_ROUGHNESS_AVERAGE, f * s1 / n},
+                                                 {IDC_EDIT_SKEWNESS, s3 / (n * rms * rms * rms)},
+                                                 {IDC_EDIT_KURTOSIS, s4 / (n * rms * rms * rms * rms)},
+                                                 {IDC_EDIT_PEAK_PEAK, f * (highest - lowest)},
+                                                 {IDC_EDIT_MAX_VALUE, f * (highest - reference)},
+                                                 {IDC_EDIT_MIN_VALUE, f * (lowest - reference)},
+                                                 {IDC_ED_MINHEIGHT, f * (lowest - reference)},
+                                                 {IDC_ED_MAXHEIGHT, f * (highest - reference)}};
+        // The dialog rounds to 4 decimals.
+        for (const auto& [nID, value] : expected)
+            EXPECT_NEAR(figures[nID], value, 6e-5) << nID;
     }
 }
