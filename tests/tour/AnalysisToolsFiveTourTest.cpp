@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -259,4 +260,96 @@ TEST_F(AnalysisToolsFiveTour, RoughnessFiguresOfMadeUpImagesMatchTheirMomentsCom
         for (const auto& [nID, value] : expected)
             EXPECT_NEAR(figures[nID], value, 6e-5) << nID;
     }
+}
+
+// The picture of the minima and maxima shows the image turned half a turn, as the image window does:
+// a click where a pit shows finds the pit, its mark lands on it, and the saved position counts X
+// from the picture's left edge and Y from its bottom, as the image's amplitudes do.
+TEST_F(AnalysisToolsFiveTour, AClickWhereAPitShowsFindsItMarksItAndSavesWhereItLies)
+{
+    constexpr int SIZE = 64;
+    CImageSTM image;
+    image.SetSize(SIZE, SIZE);
+    // A pit of columns 8 to 13 and rows 48 to 53 in a plane that rises along both.
+    const auto bPit = [](int r, int c) { return c >= 8 && c < 14 && r >= 48 && r < 54; };
+    for (int r = 0; r < SIZE; ++r)
+        for (int c = 0; c < SIZE; ++c)
+            image.m_mxData[r][c] = bPit(r, c) ? -50.0 : 0.5 * (c + r);
+    image.UpdateLimits();
+    image.SetXAmplitude(CMeasure(63.0, "nm"));
+    image.SetYAmplitude(CMeasure(63.0, "nm"));
+    image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), "nm"));
+    const auto path = DataFolder() / "pit.stp";
+    ASSERT_TRUE(image.SaveToFile(path.string().c_str()));
+    ASSERT_TRUE(Start({path.string()}));
+    // The centre of the pixels of the colour, or of the darkest ones.
+    struct Spot_t
+    {
+        POINT centre{-1, -1};
+        long count = 0;
+    };
+    const auto Find = [](const TourPicture_t& picture, const std::function<bool(COLORREF)>& is)
+    {
+        Spot_t spot;
+        long sx = 0, sy = 0;
+        for (int y = 0; y < picture.cy; ++y)
+            for (int x = 0; x < picture.cx; ++x)
+                if (is(picture.At(x, y)))
+                {
+                    sx += x;
+                    sy += y;
+                    ++spot.count;
+                }
+        if (spot.count > 0)
+            spot.centre = POINT{static_cast<int>(sx / spot.count), static_cast<int>(sy / spot.count)};
+        return spot;
+    };
+    const auto Brightness = [](COLORREF colour)
+    { return GetRValue(colour) + GetGValue(colour) + GetBValue(colour); };
+    const auto saved = DataFolder() / "extrema.txt";
+    OnFileDialog(PathText(saved));
+    CString text;
+    Spot_t pit;
+    Spot_t mark;
+    int side = 0;
+    OnDialog("Find local minima and maxima",
+             [&](CTourControls& dialog)
+             {
+                 CWnd* pPreview = dialog.GetControl(IDC_BUTTON_IMG_SOURCE);
+                 const TourPicture_t before = Shown(pPreview);
+                 side = std::min(before.cx, before.cy);
+                 int darkest = 3 * 255;
+                 for (COLORREF colour : before.arrPixels)
+                     darkest = std::min(darkest, Brightness(colour));
+                 pit = Find(before, [&](COLORREF colour) { return Brightness(colour) == darkest; });
+                 ASSERT_GT(pit.count, 0);
+                 tour_input::MoveMouse(pPreview, &pit.centre);
+                 PumpPendingMessages();
+                 tour_input::Click(pPreview, &pit.centre);
+                 text = dialog.GetText(IDC_EDIT_FIND_MIN_MAX_TEXT);
+                 PumpPendingMessages();
+                 const TourPicture_t after = Shown(pPreview);
+                 mark = Find(after, [](COLORREF colour) { return colour == RGB(252, 40, 40); });
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_FIND_MIN_MAX_EXPORT));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Find minima and maxima"));
+    // The pit shows near the picture's right edge and top: its columns and rows run from there.
+    EXPECT_GT(pit.centre.x, side / 2);
+    EXPECT_LT(pit.centre.y, side / 2);
+    // Heights count from the image's minimum, the pit's floor.
+    EXPECT_EQ(text.Left(8), "Min = 0p") << text.GetString();
+    EXPECT_LT(std::abs(mark.centre.x - pit.centre.x), side / 16) << mark.centre.x << " " << pit.centre.x;
+    EXPECT_LT(std::abs(mark.centre.y - pit.centre.y), side / 16) << mark.centre.y << " " << pit.centre.y;
+    // 1 nm a pixel: the pit lies from 63 - 13 to 63 - 8 nm from the left, 48 to 53 nm from the bottom.
+    std::ifstream file(saved, std::ios::binary);
+    std::string header;
+    std::getline(file, header);
+    double xMin = 0.0, yMin = 0.0, zMin = 0.0;
+    file >> xMin >> yMin >> zMin;
+    EXPECT_GE(xMin, 50.0);
+    EXPECT_LE(xMin, 55.0);
+    EXPECT_GE(yMin, 48.0);
+    EXPECT_LE(yMin, 53.0);
+    EXPECT_EQ(zMin, 0.0);
 }
