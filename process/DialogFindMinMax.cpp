@@ -296,8 +296,9 @@ void CDialogFindMinMax::MouseAt(double lfX, double lfY)
         return;
     const int columns = m_pImage->GetColumns();
     const int rows = m_pImage->GetRows();
-    // Matrix rows count from the bottom of the picture, as the image shows them.
-    FillSearchArea(std::min(static_cast<int>(lfX * columns), columns - 1),
+    // The picture shows the matrix turned half a turn: its columns run from the right edge and its
+    // rows from the bottom.
+    FillSearchArea(columns - 1 - std::min(static_cast<int>(lfX * columns), columns - 1),
                    std::min(static_cast<int>(lfY * rows), rows - 1));
     if (m_hWnd)
         SetDlgItemText(IDC_EDIT_FIND_MIN_MAX_TEXT, GetExtremaText());
@@ -384,17 +385,19 @@ BOOL CDialogFindMinMax::SaveToFile(const CString& path) const
                 zUnit.GetString(), zUnit.GetString());
     const double xAmplitude = m_pImage->GetXAmplitude().GetValue("");
     const double yAmplitude = m_pImage->GetYAmplitude().GetValue("");
-    const int columns = std::max(m_pImage->GetColumns() - 1, 1);
+    const int lastColumn = m_pImage->GetColumns() - 1;
+    const int columns = std::max(lastColumn, 1);
     const int rows = std::max(m_pImage->GetRows() - 1, 1);
     const auto Z = [this](const CPoint& point)
     { return ZMeasure(m_pImage->m_mxData[point.y][point.x]).GetValue(""); };
+    // X from the picture's left edge, where the last column shows.
+    const auto X = [&](const CPoint& point) { return xAmplitude / columns * (lastColumn - point.x); };
     for (int i = 0; i < m_arrMaxima.GetSize(); ++i)
     {
         const CPoint& low = m_arrMinima[i];
         const CPoint& high = m_arrMaxima[i];
-        text.AppendFormat("%10g\t%10g\t%10g\t%10g\t%10g\t%10g\t%10g\r\n", xAmplitude / columns * low.x,
-                          yAmplitude / rows * low.y, Z(low), xAmplitude / columns * high.x,
-                          yAmplitude / rows * high.y, Z(high), Z(high) - Z(low));
+        text.AppendFormat("%10g\t%10g\t%10g\t%10g\t%10g\t%10g\t%10g\r\n", X(low), yAmplitude / rows * low.y,
+                          Z(low), X(high), yAmplitude / rows * high.y, Z(high), Z(high) - Z(low));
     }
     const bool bSaved =
         SaveThroughTemporaryFile(path,

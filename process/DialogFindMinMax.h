@@ -44,7 +44,8 @@ public:
     int GetApertureRows() const { return m_iAreaRows; }
     // The aperture centred on the matrix element (column, row): its values, minimum and maximum.
     void FillSearchArea(int iColumn, int iRow);
-    // The mouse over the preview at fractions of its size (x from the left, y from the bottom).
+    // The mouse over the preview at fractions of its size (x from the left, y from the bottom),
+    // over the picture that shows the last column at the left.
     void MouseAt(double lfX, double lfY);
     // The minimum and maximum of the aperture as a pair.
     void RecordPair();

@@ -158,6 +158,17 @@ int CDialogPSD::RunForCurve(const CCurve* pCurve, CWnd* pParent)
     return static_cast<int>(dialog.DoModal());
 }
 
+int CDialogPSD::RunForPsd(const CCurve* pPsd, bool bTwoDimensional, const CGraph* pSource, CWnd* pParent)
+{
+    CDialogPSD dialog(pSource, pParent);
+    if (!dialog.SetUpFromPsd(pPsd, bTwoDimensional))
+    {
+        ShowMessageBox(MESSAGE_NO_SPECTRUM, MB_OK | MB_ICONEXCLAMATION);
+        return IDCANCEL;
+    }
+    return static_cast<int>(dialog.DoModal());
+}
+
 BOOL CDialogPSD::ComputeFromCurve(const CCurve* pCurve)
 {
     const int n = pCurve ? pCurve->GetNumberOfPoints(0) : 0;

@@ -23,6 +23,8 @@ public:
     static constexpr const char* TITLE = "Power Spectral Density";
     static constexpr const char* MESSAGE_TOO_FEW_POINTS =
         "The power spectral density needs a profile of at least 4 points over a non-zero X range.";
+    static constexpr const char* MESSAGE_NO_SPECTRUM =
+        "The image is too small for a power spectral density: its spectrum has fewer than 2 points.";
     static constexpr const char* STATUS_CLIP = "Use mouse buttons to clip regions within the plot";
     static constexpr const char* KEY_TOTAL_RMS = "Total RMS";
     static constexpr const char* KEY_SLOPE = "Slope";
@@ -39,6 +41,9 @@ public:
     // of the curve's first line and the modal run. The dialog's result, IDCANCEL when nothing
     // was shown.
     static int RunForCurve(const CCurve* pCurve, CWnd* pParent);
+    // The 2D FFT filter's way in: its ready spectrum (null when it could make none) set up and
+    // run modally, or MESSAGE_NO_SPECTRUM and IDCANCEL when there is nothing to show.
+    static int RunForPsd(const CCurve* pPsd, bool bTwoDimensional, const CGraph* pSource, CWnd* pParent);
 
     // The one-dimensional PSD of the curve's first line, then the common set-up; FALSE (logged)
     // with fewer than MIN_POINTS points or a zero X range.

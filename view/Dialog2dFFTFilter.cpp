@@ -888,12 +888,10 @@ void CDialog2dFFTFilter::OnPsd()
     if (!IsLengthUnit(m_pSourceImage->GetZUnit()) &&
         ShowMessageBox(QUESTION_NOT_TOPOGRAPHY, MB_YESNO) != IDYES)
         return;
-    if (!ComputePsd(m_iStoredFFTType))
-        return;
-    CDialogPSD dialog(m_pSourceImage, this);
+    const bool bSpectrum = ComputePsd(m_iStoredFFTType) != FALSE;
     // Only the whole image's transform gives a radial spectrum; the others average profiles.
-    if (dialog.SetUpFromPsd(m_pPsdCurve.get(), m_iStoredFFTType == 0))
-        dialog.DoModal();
+    CDialogPSD::RunForPsd(bSpectrum ? m_pPsdCurve.get() : nullptr, m_iStoredFFTType == 0, m_pSourceImage,
+                          this);
 }
 
 void CDialog2dFFTFilter::OnCreateWindowRaw()

@@ -83,11 +83,13 @@ TEST_F(DialogFindMinMaxTest, AnApertureOverTheEdgeSearchesOnlyInsideAndShowsTheM
     EXPECT_TRUE(m_pDialog->SetAperture(1e12, 1e12));
     EXPECT_EQ(m_pDialog->GetApertureColumns(), 10);
     EXPECT_EQ(m_pDialog->GetApertureRows(), 10);
+    // The picture's middle shows column 4 (its columns run from the right edge), so the window
+    // of 10 columns starts at column -1.
     m_pDialog->MouseAt(0.5, 0.5);
-    EXPECT_EQ(m_pDialog->GetMaximumPoint(), CPoint(9, 9));
+    EXPECT_EQ(m_pDialog->GetMaximumPoint(), CPoint(8, 9));
     // Outside the preview nothing changes.
     m_pDialog->MouseAt(1.5, 0.5);
-    EXPECT_EQ(m_pDialog->GetMaximumPoint(), CPoint(9, 9));
+    EXPECT_EQ(m_pDialog->GetMaximumPoint(), CPoint(8, 9));
 }
 
 TEST_F(DialogFindMinMaxTest, TheFirstOfEqualMinimaInRowThenColumnOrderIsRecorded)
@@ -144,10 +146,11 @@ TEST_F(DialogFindMinMaxTest, TheSavedTextGivesPositionsAndHeightsRelativeToTheMi
     EXPECT_EQ(m_pDialog->GetExtremaText(), "Min = 2nm, Max = 11nm");
     const auto path = m_folder.Path() / "MinimaMaxima.txt";
     ASSERT_TRUE(m_pDialog->SaveToFile(path.string().c_str()));
-    // Minimum at column 1, row 0, maximum at column 4, row 3; 1 nm per column and row.
+    // Minimum at column 1, row 0, maximum at column 4, row 3; 1 nm per column and row, X counted
+    // from the last column, which the picture shows at its left edge.
     EXPECT_EQ(Bytes(path),
               "X_min(nm)\tY_min(nm)\tZ_min(nm)\tX_max(nm)\tY_max(nm)\tZ_max(nm)\tZ_diff(nm)\r\n"
-              "         1\t         0\t         2\t         4\t         3\t        11\t         9\r\n");
+              "         8\t         0\t         2\t         5\t         3\t        11\t         9\r\n");
     // A path in a folder that does not exist is refused, nothing written.
     EXPECT_FALSE(m_pDialog->SaveToFile((m_folder.Path() / "none" / "x.txt").string().c_str()));
 }

@@ -227,3 +227,36 @@ TEST_F(DialogPSDTest, ProfilesItCannotTakeAreRefused)
     EXPECT_EQ(CDialogPSD::RunForCurve(pGood.get(), nullptr), IDCANCEL);
     EXPECT_EQ(opened, 1);
 }
+
+TEST_F(DialogPSDTest, AReadySpectrumOfFewerThanTwoPointsIsRefusedWithAMessage)
+{
+    // What the 2D FFT filter makes of a one-point image, and no spectrum at all.
+    auto pSource = MakeProfile(4, 1.0, "nm", "nm", [](int i) { return i; });
+    auto pSinglePoint = std::make_unique<CCurve>("1/nm", "nm\xB3", 0);
+    pSinglePoint->SetSize(2, 1, true);
+    int opened = 0;
+    SetDialogTestHook(
+        [&opened](CDialog* pDialog)
+        {
+            ++opened;
+            pDialog->EndDialog(IDCANCEL);
+        });
+    for (const CCurve* pPsd :
+         {static_cast<const CCurve*>(pSinglePoint.get()), static_cast<const CCurve*>(nullptr)})
+    {
+        m_arrMessages.clear();
+        EXPECT_EQ(CDialogPSD::RunForPsd(pPsd, true, pSource.get(), nullptr), IDCANCEL);
+        ASSERT_EQ(m_arrMessages.size(), 1u);
+        EXPECT_EQ(m_arrMessages[0], CDialogPSD::MESSAGE_NO_SPECTRUM);
+    }
+    EXPECT_EQ(opened, 0);
+    // Two points are enough to be shown.
+    auto pTwoPoints = std::make_unique<CCurve>("1/nm", "nm\xB3", 0);
+    pTwoPoints->SetSize(2, 2, true);
+    pTwoPoints->SetPoint(0, 0, 0.0, 1.0);
+    pTwoPoints->SetPoint(0, 1, 1.0, 2.0);
+    m_arrMessages.clear();
+    EXPECT_EQ(CDialogPSD::RunForPsd(pTwoPoints.get(), true, pSource.get(), nullptr), IDCANCEL);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(m_arrMessages.empty());
+}

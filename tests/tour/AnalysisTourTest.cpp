@@ -753,12 +753,13 @@ TEST_F(AnalysisTour, ThePitsRoughnessBearingExtremaFloodingHistogramAndFractalMa
         std::ifstream file(extrema, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         // A 20 x 10 pixel aperture around the middle reaches the large pit's corner (column 40,
-        // row 30, 64 / 63 nm a pixel) and finds the plateau first at its own first row, 27.
+        // row 30, 64 / 63 nm a pixel, X counted from the last column) and finds the plateau first
+        // at its own first row, 27.
         const std::string header =
             "X_min(nm)\tY_min(nm)\tZ_min(nm)\tX_max(nm)\tY_max(nm)\tZ_max(nm)\tZ_diff(nm)\r\n";
         ASSERT_EQ(text.substr(0, header.size()), header);
         const std::string line = text.substr(header.size());
-        EXPECT_EQ(line.substr(0, 33), "   40.6349\t   30.4762\t         0\t") << line;
+        EXPECT_EQ(line.substr(0, 33), "   23.3651\t   30.4762\t         0\t") << line;
         EXPECT_EQ(line.substr(43), "\t   27.4286\t         1\t         1\r\n") << line;
     }
     EXPECT_EQ(strExtrema.Right(11), ", Max = 1nm") << strExtrema.GetString();
