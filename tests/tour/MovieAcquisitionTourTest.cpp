@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "app/ZoltApp.h"
+#include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "data/ImageMovie.h"
+#include "foundation/NumberTexts.h"
 #include "movies/DialogMovieAcquisition.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
+#include "movies/MovView.h"
 #include "movies/MovieAssembly.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
@@ -145,4 +150,53 @@ TEST_F(MovieAcquisitionTour, CancelAnsweredYesDeletesTheMovieFilesAndTheCommandO
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "the run outlived the acquisition";
     EXPECT_FALSE(MoviesIn(saved).empty()) << "the finish took the movie files away";
+}
+
+TEST_F(MovieAcquisitionTour, TheSetupFollowsTheScanBarsBiasAndAShortRunEndsByItselfWithItsBiasRamp)
+{
+    const fs::path saved = DataFolder() / "ramp";
+    ASSERT_TRUE(StartAndSaveInto(saved));
+    const CTourControls bar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_FREQ, "100"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    ASSERT_TRUE(Menu("View/Movie Acquisition"));
+    const CTourControls setup(Frame()->m_pDialogMovieAcquisition, "the Movie Acquisition dialog");
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "3"));
+    ASSERT_TRUE(setup.Check(IDC_CHECK_PARAMETER_EVOLUTION, true));
+    ASSERT_TRUE(setup.Type(IDC_EDIT_FINAL_BIAS, "300"));
+    // A bias sent from the scan bar while the setup is open is where the ramp now starts.
+    ASSERT_TRUE(bar.Type(IDC_BIAS, "200"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    EXPECT_TRUE(WaitFor("the increment from the new bias",
+                        [&] { return StringToDouble(setup.GetText(IDC_EDIT_BIAS_INCREMENT)) == 50.0; }))
+        << setup.GetText(IDC_EDIT_BIAS_INCREMENT).GetString();
+    ASSERT_TRUE(setup.Press(ID_BUTTON_START));
+    const CTourControls run(Frame()->m_pDialogMovieAcquisitionInProgress, "the progress dialog");
+    EXPECT_EQ(run.GetText(IDC_EDIT_MOV_ACQUISITION_BIAS_INCREMENT), "50.0000");
+
+    // Its three frames stored, the run ends by itself and keeps its file.
+    ASSERT_TRUE(WaitFor(
+        "the run's end after its last frame",
+        [this] { return Frame()->m_pDialogMovieAcquisitionInProgress == nullptr; }, 120000));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    const std::vector<std::string> arrMovies = MoviesIn(saved);
+    ASSERT_FALSE(arrMovies.empty()) << "the run kept no movie";
+
+    // Opened at the desk, the movie's frames step the bias from 200 mV to 300 mV.
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(arrMovies.front().c_str()));
+    CMovView* pView = nullptr;
+    ASSERT_TRUE(WaitFor("the movie's window", [&] { return (pView = ShownViewOf<CMovView>()) != nullptr; }));
+    CImageMovie* pMovie = pView->GetMovie();
+    ASSERT_NE(pMovie, nullptr);
+    ASSERT_EQ(pMovie->GetNumberOfFrames(false), 3);
+    EXPECT_GT(pMovie->GetTotalTime().GetValue("s"), 0.0);
+    EXPECT_DOUBLE_EQ(pMovie->GetInitialBias().GetValue("mV"), 200.0);
+    EXPECT_DOUBLE_EQ(pMovie->GetFinalBias().GetValue("mV"), 300.0);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_NEAR(pMovie->GetBiasAtFrame(f).GetValue("mV"), 200.0 + 50.0 * f, 1e-6) << "frame " << f;
+    for (int f = 0; f < 3; ++f)
+        EXPECT_TRUE(pMovie->LoadFrame(f)) << "frame " << f;
 }
