@@ -200,3 +200,59 @@ TEST_F(MovieAcquisitionTour, TheSetupFollowsTheScanBarsBiasAndAShortRunEndsByIts
     for (int f = 0; f < 3; ++f)
         EXPECT_TRUE(pMovie->LoadFrame(f)) << "frame " << f;
 }
+
+TEST_F(MovieAcquisitionTour, AMovieFileThatExistsIsReplacedOnlyWhenTheUserSaysYes)
+{
+    const fs::path saved = DataFolder() / "again";
+    ASSERT_TRUE(StartAndSaveInto(saved));
+    const CTourControls bar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_FREQ, "100"));
+    ASSERT_TRUE(bar.Press(IDSEND));
+    // The setup for a long run; the answers to the boxes Start brings are given before it.
+    const auto StartMovie = [this](int iAnswers, int iAnswer)
+    {
+        if (::testing::AssertionResult opened = Menu("View/Movie Acquisition"); !opened)
+            return opened;
+        const CTourControls setup(Frame()->m_pDialogMovieAcquisition, "the Movie Acquisition dialog");
+        if (::testing::AssertionResult typed = setup.Type(IDC_EDIT_NUMBEROFFRAMES, "1000"); !typed)
+            return typed;
+        for (int i = 0; i < iAnswers; ++i)
+            OnBox("ALREADY EXITS\nREPLACE ?", iAnswer);
+        return setup.Press(ID_BUTTON_START);
+    };
+    // A cancelled run takes its files away and leaves the file number as it was: the next run
+    // takes the same names, where files of the user's now lie.
+    ASSERT_TRUE(StartMovie(0, IDYES));
+    const std::vector<std::string> arrMovies = MoviesIn(saved);
+    ASSERT_FALSE(arrMovies.empty());
+    OnBox("Do you really want to cancel?", IDYES);
+    ASSERT_TRUE(CTourControls(Frame()->m_pDialogMovieAcquisitionInProgress, "the progress dialog")
+                    .Press(ID_BUTTON_CANCEL));
+    ASSERT_TRUE(WaitFor("the run to end",
+                        [this] { return Frame()->m_pDialogMovieAcquisitionInProgress == nullptr; }));
+    const std::string strKept = "a file of the user's";
+    for (const std::string& strName : arrMovies)
+        ASSERT_TRUE(tour_files::WriteBytes(saved / strName, strKept));
+
+    // No: the run does not start and the files stay as they were.
+    ASSERT_TRUE(StartMovie(1, IDNO));
+    EXPECT_TRUE(WaitFor("the refused run to close",
+                        [this] { return Frame()->m_pDialogMovieAcquisitionInProgress == nullptr; }));
+    for (const std::string& strName : arrMovies)
+        EXPECT_EQ(tour_files::ReadBytes(saved / strName), strKept) << strName;
+
+    // Yes to each: the run writes its movies over them.
+    ASSERT_TRUE(StartMovie(static_cast<int>(arrMovies.size()), IDYES));
+    ASSERT_NE(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "Yes did not start the run";
+    ASSERT_TRUE(WaitForMovieFrames(1, 60000));
+    ASSERT_TRUE(CTourControls(Frame()->m_pDialogMovieAcquisitionInProgress, "the progress dialog")
+                    .Press(ID_BUTTON_STOPANDSAVE));
+    for (const std::string& strName : arrMovies)
+    {
+        const std::unique_ptr<CImageMovie> pMovie = ReadMovieFromFile(PathText(saved / strName));
+        ASSERT_NE(pMovie, nullptr) << strName << " is not the run's movie";
+        EXPECT_GE(CImageMovie::GetNumberOfFramesInHeader(pMovie->GetHeader()), 1) << strName;
+    }
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
