@@ -178,6 +178,32 @@ TEST_F(MovieFiltersTour, RemoveFramesOpensTheShortenedMovie)
     EXPECT_NE(Title(ActiveWindow()).Find("remove frames"), -1) << Title(ActiveWindow()).GetString();
 }
 
+TEST_F(MovieFiltersTour, FileOpenInTheMovieWindowShowsTheBrowserWhereAnotherMovieOpens)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    MovieFile_t other = SampledMovie(2, 4, 4, [](int f, int r, int c) { return r + c + 10.0 * f; });
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "other.mpp", MovieBytes(other)));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    ASSERT_TRUE(Menu("File/Open..."));
+    ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("other.mpp"));
+    const CString otherPath = PathText(DataFolder() / "other.mpp");
+    const auto OtherMovie = [&otherPath]() -> CImageMovie*
+    {
+        for (CMDIChildWnd* pWindow : Windows())
+            if (auto* pView = dynamic_cast<CMovView*>(ViewOf(pWindow));
+                pView && pView->GetMovie() && pView->GetMovie()->GetFileName() == otherPath)
+                return pView->GetMovie();
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor("the other movie's window", [&] { return OtherMovie() != nullptr; }))
+        << WindowTitles();
+    EXPECT_EQ(OtherMovie()->GetNumberOfFrames(false), 2);
+    EXPECT_EQ(OtherMovie()->GetFrameColumns(), 4);
+}
+
 TEST_F(MovieFiltersTour, AMovieSavedWithoutItsFirstFrameKeepsTheOffsetsOfTheFramesItHolds)
 {
     // A drift-corrected movie: each frame's offset in the header, frame f at (f nm, 2f nm).
