@@ -165,7 +165,7 @@ int CDriftCorrectionSettings::ParseFrameSynchronization(const CString& strText)
 
 CString CDriftCorrectionSettings::FormatFrameSynchronization(int iMode)
 {
-    return iMode == 1 ? "On" : iMode == 0 ? "Off" : "Automatic";
+    return SYNC_NAMES[std::clamp(iMode, 0, FRAME_SYNCHRONIZATION_AUTOMATIC)];
 }
 
 int CDriftCorrectionSettings::GetFrameSynchronization() const
@@ -203,7 +203,7 @@ void CDriftCorrectionSettings::MoveScanOffsets(bool bUseGiven, double lfX, doubl
 
 CString CDriftCorrectionSettings::GetImageSyncModeText() const
 {
-    return SYNC_NAMES[std::clamp(m_iImageSyncMode, 0, 2)];
+    return FormatFrameSynchronization(m_iImageSyncMode);
 }
 
 void CDriftCorrectionSettings::SetImageSyncModeText(const CString& strText)

@@ -2,8 +2,10 @@
 #include <bit>
 #include <cfloat>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "data/CommonSTMViewInterface.h"
@@ -29,6 +31,44 @@ bool IsDoubleMovie(CImageHeader* pHeader)
 {
     return pHeader->GetString(CZoltImage::SECTION_GENERAL_INFO, KEY_IMAGE_DATA_TYPE) ==
            IMAGE_DATA_TYPE_DOUBLE;
+}
+
+// The header keeps a frame's offset ("Offsets List") and its values listed per frame (sections
+// "... list", such as the flooded areas and the environment readings) under the frame's number; the
+// file numbers the frames written from 0, so each entry takes its frame's new number and the
+// entries of frames left out go.
+void RenumberFrameEntries(CImageHeader* pHeader, const std::vector<int>& frames)
+{
+    const CStringsArray sections = pHeader->GetSections();
+    for (int s = 0; s < sections.GetSize(); ++s)
+    {
+        const CString section = sections[s];
+        const bool bList = section.GetLength() > 5 && section.Right(5) == " list";
+        if (section != CImageMovie::SECTION_OFFSETS_LIST && !bList)
+            continue;
+        const char* pszFormat = bList ? "Frame %03d" : "Frame %03d offset";
+        const auto KeyOf = [pszFormat](int iFrame)
+        {
+            CString key;
+            key.Format(pszFormat, iFrame);
+            return key;
+        };
+        std::vector<std::pair<CString, CString>> kept;
+        for (std::size_t k = 0; k < frames.size(); ++k)
+            if (const CString key = KeyOf(frames[k]); pHeader->HasKey(section, key))
+                kept.emplace_back(KeyOf(static_cast<int>(k)),
+                                  pHeader->GetString(section, key, "String", true));
+        const CStringsArray keys = pHeader->GetAllSectionKeys(section);
+        for (int i = 0; i < keys.GetSize(); ++i)
+        {
+            int iFrame = -1;
+            if (std::sscanf(keys[i].GetString(), "Frame %d", &iFrame) == 1 && iFrame >= 0 &&
+                KeyOf(iFrame) == keys[i])
+                pHeader->RemoveKey(section, keys[i]);
+        }
+        for (const auto& [key, text] : kept)
+            pHeader->SetString(section, key, text);
+    }
 }
 
 // Mirrors a row in place, four values at a time from both ends in the compilers' vector type, which
@@ -232,6 +272,7 @@ BOOL CImageMovie::Serialize(CFile* pFile)
         return FALSE;
     }
     CImageHeader written(*pHeader);
+    RenumberFrameEntries(&written, frames);
     m_FramesTimes.WriteToHeader(&written);
     m_3DParam.WriteToHeader(&written);
     if (m_bSaveViewSettings)

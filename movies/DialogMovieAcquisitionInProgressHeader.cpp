@@ -118,8 +118,8 @@ void CDialogMovieAcquisitionInProgress::WriteFrameHeader(CImageMovie& movie, con
         strKey.Format("Frame %03i offset", k);
         header.SetRealPointWithUnits(
             CImageMovie::SECTION_OFFSETS_LIST, strKey,
-            CRealPointWithUnits(CMeasure(pMicro->XDACToNanometers(m_iFrameOffsetX), "nm"),
-                                CMeasure(pMicro->YDACToNanometers(m_iFrameOffsetY), "nm")));
+            CRealPointWithUnits(CMeasure(pMicro->XOffsetDACToNanometers(m_iFrameOffsetX), "nm"),
+                                CMeasure(pMicro->YOffsetDACToNanometers(m_iFrameOffsetY), "nm")));
         header.SetString(SECTION_OFFSET_CORRECTION, "Frame synchronization",
                          pData ? pData->GetFrameSynchronizationText() : CString("Off"));
         header.SetString(SECTION_OFFSET_CORRECTION, "Reference frame",

@@ -91,7 +91,7 @@ TEST_F(MovieAcquisitionDataTest, TheDriftCorrectionBetweenFramesReadsItsTextsAnd
     CMovieAcquisitionData data;
     EXPECT_EQ(data.GetXYDriftCorrectionMethod(), 1);
     EXPECT_TRUE(data.IsFindLocalMaximum());
-    EXPECT_EQ(data.GetFrameSynchronizationText(), "Automatic");
+    EXPECT_EQ(data.GetFrameSynchronizationText(), "Auto");
     CScanOptions options;
     SetScanOptions(&options);
     options.m_bFrameSynchronization = true;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "common/NativeFileTest.h"
 #include "common/TemporaryFolder.h"
 #include "common/ZoltAppTest.h"
+#include "data/Curve.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
 #include "data/MovFilter.h"
@@ -164,6 +166,53 @@ TEST_F(NativeMovieFileTest, SavedOverItsOwnFileTheMovieReadsWhatItWrote)
     const std::vector<std::vector<double>> expected = {CountingFrame(2, 2, 10), CountingFrame(2, 2, 30),
                                                        CountingFrame(2, 2, 40)};
     EXPECT_EQ(EnabledFrames(*pMovie), expected);
+}
+
+TEST_F(NativeMovieFileTest, EachFramesOffsetAndListedValuesFollowItIntoItsNumberInTheSavedFile)
+{
+    MovieFile_t file;
+    for (int f = 0; f < 6; ++f)
+        file.frames.push_back({static_cast<double>(f)});
+    file.strOtherSections =
+        "\r\n[Control]\r\n\r\n    X Amplitude: 6 nm\r\n    Y Amplitude: 1 nm\r\n\r\n[Offsets List]\r\n\r\n";
+    for (int f = 0; f < 6; ++f)
+        file.strOtherSections +=
+            "    Frame 00" + std::to_string(f) + " offset: (" + std::to_string(f) + " nm, 0 nm)\r\n";
+    file.strOtherSections += "    Drift note: kept\r\n\r\n[Flooding - Area list]\r\n\r\n"
+                             "    Frame 002: 20 \xC5\xB2\r\n    Frame 004: 40 \xC5\xB2\r\n"
+                             "\r\n[Z Rate List]\r\n\r\n    Frame 001 rate (nm/s): 0.5\r\n";
+    auto pMovie = ReadMovieFile(Write("drifted.mpp", file));
+    ASSERT_TRUE(pMovie);
+    // Frames 2, 4 and 5 stay: the file numbers them 0, 1 and 2.
+    pMovie->SetFirstFrame(2);
+    pMovie->EnableFrame(3, false);
+    const std::string saved = PathOf("kept.mpp");
+    ASSERT_TRUE(pMovie->SaveToFile(saved.c_str()));
+
+    auto pBack = ReadMovieFile(saved);
+    ASSERT_TRUE(pBack);
+    ASSERT_EQ(pBack->GetNumberOfFrames(true), 3);
+    CImageHeader* pHeader = pBack->GetHeader();
+    const std::pair<const char*, const char*> offsets[] = {{"Frame 000 offset", "(2 nm, 0 nm)"},
+                                                           {"Frame 001 offset", "(4 nm, 0 nm)"},
+                                                           {"Frame 002 offset", "(5 nm, 0 nm)"},
+                                                           {"Frame 003 offset", ""},
+                                                           {"Frame 005 offset", ""},
+                                                           {"Drift note", "kept"}};
+    for (const auto& [pszKey, pszText] : offsets)
+        EXPECT_EQ(pHeader->GetString("Offsets List", pszKey), pszText) << pszKey;
+    EXPECT_EQ(pHeader->GetString("Flooding - Area list", "Frame 000"), "20 \xC5\xB2");
+    EXPECT_EQ(pHeader->GetString("Flooding - Area list", "Frame 001"), "40 \xC5\xB2");
+    EXPECT_FALSE(pHeader->HasKey("Flooding - Area list", "Frame 002"));
+    EXPECT_FALSE(pHeader->HasKey("Flooding - Area list", "Frame 004"));
+    // Counted from the first frame taking part already, the height drift keeps its keys.
+    EXPECT_EQ(pHeader->GetString("Z Rate List", "Frame 001 rate (nm/s)"), "0.5");
+
+    const std::unique_ptr<CCurve> pCurve(pBack->CreateOffsetsCurve());
+    ASSERT_NE(pCurve, nullptr);
+    const double lfExpected[] = {2.0, 4.0, 5.0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(pCurve->GetX(0, i), lfExpected[i]) << i;
 }
 
 TEST_F(NativeMovieFileTest, AFailedSaveKeepsTheOldFileAndSaysSo)

@@ -6,7 +6,9 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/MovieAcquisitionData.h"
 #include "acquisition/Topo.h"
 #include "common/MessageBoxRecorder.h"
@@ -23,6 +25,7 @@
 #include "dsp/ScriptedDsp.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/PathHelpers.h"
+#include "foundation/Rounding.h"
 #include "movies/DialogMovieAcquisition.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
 #include "movies/MovieAssembly.h"
@@ -94,12 +97,13 @@ protected:
         return *m_pScriptedBoard;
     }
     // The header of frame k (k frames stored before it), written by a run of the present data.
-    CImageHeader& HeaderOfFrame(int k, const CChannelInput* pChannel = nullptr)
+    CImageHeader& HeaderOfFrame(int k, const CChannelInput* pChannel = nullptr, int iXOffset = 0,
+                                int iYOffset = 0)
     {
         CDialogMovieAcquisitionInProgress run;
         run.SetFrameCounter(k);
         run.SetTimes(At(12, 0, 0, 0), At(12, 0, 3, 0));
-        run.SetFrameOffsets(0, 0);
+        run.SetFrameOffsets(iXOffset, iYOffset);
         run.WriteFrameHeader(m_movie, m_image, pChannel);
         return *m_movie.GetHeader();
     }
@@ -154,10 +158,22 @@ TEST_F(DialogMovieAcquisitionInProgressTest,
     EXPECT_FALSE(header.HasSection(CImageMovie::SECTION_OFFSETS_LIST));
     EXPECT_FALSE(header.HasSection("Offset correction"));
     m_pData->SetXYDriftCorrectionMethod("Correlate first frame");
-    HeaderOfFrame(2);
-    EXPECT_TRUE(header.HasKey(CImageMovie::SECTION_OFFSETS_LIST, "Frame 002 offset"));
+    m_pData->SetFrameSynchronization(CDriftCorrectionSettings::FRAME_SYNCHRONIZATION_AUTOMATIC);
+    // The scan stood at (20 nm, 30 nm): the offsets come in the board's offset words, as the DSP
+    // thread posts them at the frame's end.
+    const CMicro* pMicro = GetMicro();
+    ASSERT_NE(pMicro, nullptr);
+    HeaderOfFrame(2, nullptr, RoundToNearestInt(pMicro->XOffsetNanometersToDAC(20.0)),
+                  RoundToNearestInt(pMicro->YOffsetNanometersToDAC(30.0)));
+    ASSERT_TRUE(header.HasKey(CImageMovie::SECTION_OFFSETS_LIST, "Frame 002 offset"));
+    const CRealPointWithUnits offset =
+        header.GetRealPointWithUnits(CImageMovie::SECTION_OFFSETS_LIST, "Frame 002 offset");
+    // Within half of the board's offset word.
+    EXPECT_NEAR(offset.x.GetValue("nm"), 20.0, 0.5 / pMicro->XOffsetNanometersToDAC(1.0));
+    EXPECT_NEAR(offset.y.GetValue("nm"), 30.0, 0.5 / pMicro->YOffsetNanometersToDAC(1.0));
     EXPECT_EQ(Text("Offset correction", "Reference frame"), "First frame");
     EXPECT_EQ(Text("Offset correction", "Maximum drift correction"), "Off");
+    EXPECT_EQ(Text("Offset correction", "Frame synchronization"), "Auto");
 }
 
 TEST_F(DialogMovieAcquisitionInProgressTest, TheFirstHeaderHasNoConversionKeysAndAFrameHeaderHasItsChannels)

@@ -1540,7 +1540,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_PROCESS_SPECTROSCOPY_ZOOM, CensusKind_e::EXERCISED,
          "SpectroscopyMapsTwoTour.ACitsMapTakesItsIVCurvesFromAPointAnAreaAndSeveralAreas"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_NEWMOVIE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.FileOpenInTheMovieWindowShowsTheBrowserWhereAnotherMovieOpens"},
         // menu File/Heuristic Open...
         {"Analysis/IDR_NEWMOVIE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit

@@ -7,15 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "app/ZoltApp.h"
 #include "common/MovieFiles.h"
+#include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
 #include "data/ButtonPreview.h"
+#include "data/Curve.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTMAcquired.h"
 #include "data/MovFilter.h"
+#include "foundation/ImageHeader.h"
 #include "movies/DialogMovieAcquisition.h"
 #include "movies/DialogMovieAcquisitionInProgress.h"
+#include "movies/MovView.h"
 #include "movies/MovieAssembly.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
@@ -24,6 +31,7 @@
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 #include "view/ButtonLattice.h"
+#include "view/CurveView.h"
 #include "view/DialogLattice.h"
 
 namespace fs = std::filesystem;
@@ -183,3 +191,59 @@ TEST_F(MovieDriftTour, TheLatticeCommandGivesACopyWhoseFramesAllTakeTheMarkedCor
         EXPECT_TRUE(pCopy->LoadFrame(f)) << f;
 }
 } // namespace
+
+TEST_F(MovieDriftTour, ADriftCorrectedRunRecordsWhereTheScanStoodAtEachFrameAndItsOffsetsCurveShowsIt)
+{
+    const fs::path saved = DataFolder() / "drifted";
+    fs::create_directories(saved);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
+    const CTourControls bar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(bar.Type(IDC_FREQ, "100"));
+    ASSERT_TRUE(ScanAtOffsets(200, 20, 30));
+    ASSERT_TRUE(ToolBarButton(ID_MOVIE_ACQUISITION));
+    const CTourControls setup(Frame()->m_pDialogMovieAcquisition, "the Movie Acquisition dialog");
+    ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "3"));
+    ASSERT_TRUE(setup.Choose(IDC_COMBO_XYDRIFTCORRECTION, "Correlate first frame"));
+    ASSERT_TRUE(setup.Check(IDC_RADIO_FRAME_SYNCHRONIZATION_AUTO, true));
+    ASSERT_TRUE(setup.Press(ID_BUTTON_START));
+    ASSERT_TRUE(WaitFor(
+        "the run's end after its last frame",
+        [this] { return Frame()->m_pDialogMovieAcquisitionInProgress == nullptr; }, 120000));
+    // Half of the board's offset word, in which the frame's end reports where the scan stood.
+    const double lfWordX = 0.5 / GetMicro()->XOffsetNanometersToDAC(1.0);
+    const double lfWordY = 0.5 / GetMicro()->YOffsetNanometersToDAC(1.0);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    std::vector<std::string> arrMovies;
+    for (const std::string& strName : FilesIn(saved))
+        if (strName.ends_with(".MOV"))
+            arrMovies.push_back(strName);
+    ASSERT_FALSE(arrMovies.empty()) << "the run left no movie";
+
+    // At the desk: the header says how the run corrected, and the offsets curve is where the
+    // scan stood (the simulated surface is flat, so the correction never moved it).
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(arrMovies.front().c_str()));
+    CMovView* pView = nullptr;
+    ASSERT_TRUE(WaitFor("the movie's window", [&] { return (pView = ShownViewOf<CMovView>()) != nullptr; }));
+    CImageHeader* pHeader = pView->GetMovie()->GetHeader();
+    EXPECT_EQ(pHeader->GetString("Offset correction", "Frame synchronization"), "Auto");
+    EXPECT_EQ(pHeader->GetString("Offset correction", "Reference frame"), "First frame");
+    ASSERT_TRUE(Activate(arrMovies.front().c_str()));
+    const size_t uWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Extract offsets curve from header"));
+    ASSERT_TRUE(WaitFor("the offsets curve", [&] { return Windows().size() == uWindows + 1; }))
+        << WindowTitles();
+    const auto* pCurveView = dynamic_cast<CCurveView*>(ActiveView());
+    ASSERT_TRUE(pCurveView && pCurveView->GetCurve()) << Title(ActiveWindow()).GetString();
+    const CCurve* pCurve = pCurveView->GetCurve();
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(pCurve->GetX(0, i), 20.0, lfWordX) << "frame " << i;
+        EXPECT_NEAR(pCurve->GetY(0, i), 30.0, lfWordY) << "frame " << i;
+    }
+}

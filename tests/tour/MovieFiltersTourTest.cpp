@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/MovieFiles.h"
+#include "data/Curve.h"
 #include "data/ImageMovie.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
@@ -13,7 +14,9 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -173,6 +176,87 @@ TEST_F(MovieFiltersTour, RemoveFramesOpensTheShortenedMovie)
     ASSERT_NE(FrontMovie(), nullptr);
     EXPECT_EQ(FrontMovie()->GetNumberOfFrames(false), 2);
     EXPECT_NE(Title(ActiveWindow()).Find("remove frames"), -1) << Title(ActiveWindow()).GetString();
+}
+
+TEST_F(MovieFiltersTour, FileOpenInTheMovieWindowShowsTheBrowserWhereAnotherMovieOpens)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    MovieFile_t other = SampledMovie(2, 4, 4, [](int f, int r, int c) { return r + c + 10.0 * f; });
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "other.mpp", MovieBytes(other)));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    ASSERT_TRUE(Menu("File/Open..."));
+    ASSERT_TRUE(WaitFor("the browser", [this] { return App()->GetBrowserFrame() != nullptr; }));
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("other.mpp"));
+    const CString otherPath = PathText(DataFolder() / "other.mpp");
+    const auto OtherMovie = [&otherPath]() -> CImageMovie*
+    {
+        for (CMDIChildWnd* pWindow : Windows())
+            if (auto* pView = dynamic_cast<CMovView*>(ViewOf(pWindow));
+                pView && pView->GetMovie() && pView->GetMovie()->GetFileName() == otherPath)
+                return pView->GetMovie();
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor("the other movie's window", [&] { return OtherMovie() != nullptr; }))
+        << WindowTitles();
+    EXPECT_EQ(OtherMovie()->GetNumberOfFrames(false), 2);
+    EXPECT_EQ(OtherMovie()->GetFrameColumns(), 4);
+}
+
+TEST_F(MovieFiltersTour, AMovieSavedWithoutItsFirstFrameKeepsTheOffsetsOfTheFramesItHolds)
+{
+    // A drift-corrected movie: each frame's offset in the header, frame f at (f nm, 2f nm).
+    MovieFile_t file = TiltedMovie();
+    file.strGeneralLines = "    Total Time: 3 s\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 8 nm\r\n    Y Amplitude: 8 nm\r\n"
+                            "\r\n[Offsets List]\r\n\r\n";
+    for (int f = 0; f < 4; ++f)
+        file.strOtherSections += "    Frame 00" + std::to_string(f) + " offset: (" + std::to_string(f) +
+                                 " nm, " + std::to_string(2 * f) + " nm)\r\n";
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "drifted.mpp", MovieBytes(file)));
+    ASSERT_TRUE(Start({(DataFolder() / "drifted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Remove Movie Frames",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "0"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_FROM_FIRST_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Remove Frames..."));
+    ASSERT_TRUE(WaitFor("the movie without its first frame", [&] { return ActiveWindow() != pSource; }));
+    ASSERT_NE(FrontMovie(), nullptr);
+    ASSERT_EQ(FrontMovie()->GetNumberOfFrames(false), 3);
+
+    // Saved, the movie numbers its frames from 0 again, and their offsets with them.
+    const fs::path saved = DataFolder() / "kept.mpp";
+    OnFileDialog(
+        [&](CTourFileDialog& dialog)
+        {
+            dialog.ChooseType(1);
+            dialog.TypeName(PathText(saved));
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(WaitFor("the saved movie shown",
+                        [&] { return FrontMovie() && FrontMovie()->GetFileName() == PathText(saved); }));
+    EXPECT_EQ(FrontMovie()->GetNumberOfFrames(true), 3);
+    const size_t uWindows = Windows().size();
+    ASSERT_TRUE(Menu("Process/Extract offsets curve from header"));
+    ASSERT_TRUE(WaitFor("the offsets curve", [&] { return Windows().size() == uWindows + 1; }))
+        << WindowTitles();
+    const auto* pCurveView = dynamic_cast<CCurveView*>(ActiveView());
+    ASSERT_TRUE(pCurveView && pCurveView->GetCurve()) << Title(ActiveWindow()).GetString();
+    const CCurve* pCurve = pCurveView->GetCurve();
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_DOUBLE_EQ(pCurve->GetX(0, i), i + 1.0) << "frame " << i << " is the file's frame " << i + 1;
+        EXPECT_DOUBLE_EQ(pCurve->GetY(0, i), 2.0 * (i + 1)) << i;
+    }
 }
 
 TEST_F(MovieFiltersTour, DriftCorrectionOpensTheCorrectedMovie)
