@@ -158,9 +158,6 @@ TEST_F(MovieAcquisitionTour, TheSetupFollowsTheScanBarsBiasAndAShortRunEndsByIts
 {
     const fs::path saved = DataFolder() / "ramp";
     ASSERT_TRUE(StartAndSaveInto(saved));
-    const CTourControls bar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
-    ASSERT_TRUE(bar.Type(IDC_FREQ, "100"));
-    ASSERT_TRUE(bar.Press(IDSEND));
     ASSERT_TRUE(Menu("View/Movie Acquisition"));
     const CTourControls setup(Frame()->m_pDialogMovieAcquisition, "the Movie Acquisition dialog");
     ASSERT_TRUE(setup.Type(IDC_EDIT_NUMBEROFFRAMES, "3"));
@@ -207,9 +204,6 @@ TEST_F(MovieAcquisitionTour, AMovieFileThatExistsIsReplacedOnlyWhenTheUserSaysYe
 {
     const fs::path saved = DataFolder() / "again";
     ASSERT_TRUE(StartAndSaveInto(saved));
-    const CTourControls bar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
-    ASSERT_TRUE(bar.Type(IDC_FREQ, "100"));
-    ASSERT_TRUE(bar.Press(IDSEND));
     // The setup for a long run; the answers to the boxes Start brings are given before it.
     const auto StartMovie = [this](int iAnswers, int iAnswer)
     {
