@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
@@ -262,6 +264,43 @@ TEST_F(DynamicBarsTour, CenterOutputMovesTheExcitationToWhereThePLLLockedOnTheCa
     pUnit->SetFrequencyShiftHzPerVolt(0.0);
     ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
     EXPECT_NEAR(pUnit->GetFrequency(), 298000.0, 1.0);
+}
+
+TEST_F(DynamicBarsTour, FitTurnsThePhaseUntilTheCantileversReplyLiesWhollyOnX)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SwitchDynamicModeOn());
+    CCommonLockIn* pUnit = GetLockIn(0);
+    ASSERT_NE(pUnit, nullptr);
+    ASSERT_TRUE(pUnit->IsActive());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, "the Dynamic Settings bar");
+    // Near the resonance the reply has turned well away from the drive.
+    static_cast<void>(bar.Type(IDC_DYNAMIC_EDIT_FREQ, "299500\n"));
+    static_cast<void>(bar.Type(IDC_DYNAMIC_EDIT_PHASE, "0\n"));
+    ASSERT_NEAR(pUnit->GetPhase(), 0.0, 0.01);
+    const auto reply = [pUnit]
+    {
+        float tfReplies[4] = {};
+        CSimulatedDynamicBoard::Respond(pUnit->GetFrequency(), pUnit->GetAmplitude(), pUnit->GetPhase(),
+                                        tfReplies);
+        return std::pair<double, double>(tfReplies[1], tfReplies[0]);
+    };
+    const auto [lfXBefore, lfYBefore] = reply();
+    ASSERT_GT(std::fabs(lfYBefore), 0.1 * std::fabs(lfXBefore));
+    // Fit reads the unit's X and Y on the board's inputs and turns the phase by their angle and
+    // half a turn: the reply then lies on -X.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_DYNAMIC_TUNE_PHASE));
+    const auto [lfX, lfY] = reply();
+    EXPECT_LT(lfX, 0.0);
+    EXPECT_LT(std::fabs(lfY), 0.01 * std::fabs(lfX));
+    // The edit shows the phase to a tenth of a degree.
+    EXPECT_NEAR(atof(bar.GetText(IDC_DYNAMIC_EDIT_PHASE)), pUnit->GetPhase(), 0.05);
+    EXPECT_EQ(CountLogLines("[CCommonLockIn::AutoPhase] No channel values"), 0);
 }
 
 TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterEFMAndTheBiasOutputOutOfReach)
