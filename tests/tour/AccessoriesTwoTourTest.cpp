@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -29,6 +28,7 @@
 #include "devices/ZoltSolutionsTM.h"
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
+#include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogHead.h"
 #include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
@@ -264,7 +264,8 @@ TEST_F(AccessoriesTwoTour, TuneDspOffsetsAndGainsShowWhatTheBoardHoldsAndUpdateW
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_NE(GetThreadDSP(), nullptr);
     const int iActionBefore = GetThreadDSP()->GetAction();
-    const auto value = [](const CTourControls& dialog, UINT nID) { return std::atof(dialog.GetText(nID)); };
+    const auto value = [](const CTourControls& dialog, UINT nID)
+    { return StringToDouble(dialog.GetText(nID)); };
     const struct
     {
         const char* pszItem;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -27,6 +26,7 @@
 #include "devices/DynamicMessages.h"
 #include "devices/PLL.h"
 #include "devices/SimulatedDynamicBoard.h"
+#include "foundation/NumberTexts.h"
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
@@ -253,7 +253,8 @@ TEST_F(DynamicBarsTour, CenterOutputMovesTheExcitationToWhereThePLLLockedOnTheCa
     ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
     // One DAC unit of 1000 Hz/V is 0.3 Hz.
     EXPECT_NEAR(pUnit->GetFrequency(), CSimulatedDynamicBoard::RESONANCE_HZ, 1.0);
-    EXPECT_NEAR(atof(bar.GetText(IDC_DYNAMIC_EDIT_FREQ)), CSimulatedDynamicBoard::RESONANCE_HZ, 1.0);
+    EXPECT_NEAR(StringToDouble(bar.GetText(IDC_DYNAMIC_EDIT_FREQ)), CSimulatedDynamicBoard::RESONANCE_HZ,
+                1.0);
     // Centred, the PLL output is 0 and a second press leaves the frequency.
     const double lfCentred = pUnit->GetFrequency();
     ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
@@ -299,7 +300,7 @@ TEST_F(DynamicBarsTour, FitTurnsThePhaseUntilTheCantileversReplyLiesWhollyOnX)
     EXPECT_LT(lfX, 0.0);
     EXPECT_LT(std::fabs(lfY), 0.01 * std::fabs(lfX));
     // The edit shows the phase to a tenth of a degree.
-    EXPECT_NEAR(atof(bar.GetText(IDC_DYNAMIC_EDIT_PHASE)), pUnit->GetPhase(), 0.05);
+    EXPECT_NEAR(StringToDouble(bar.GetText(IDC_DYNAMIC_EDIT_PHASE)), pUnit->GetPhase(), 0.05);
     EXPECT_EQ(CountLogLines("[CCommonLockIn::AutoPhase] No channel values"), 0);
 }
 
