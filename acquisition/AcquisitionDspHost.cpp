@@ -6,6 +6,7 @@
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/Channel.h"
 #include "acquisition/FastAcqModeSettings.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
@@ -14,6 +15,7 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "devices/Electronics.h"
+#include "devices/SimulatedDynamicBoard.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Rounding.h"
 
@@ -130,6 +132,24 @@ bool CAcquisitionDspHost::LocateSimulatedFeature(bool bMinimum, CPoint* pOffset,
     *pOffset = toDAC(lfX, lfY);
     *pFeature = toDAC(lfFeatureX, lfFeatureY);
     return true;
+}
+
+void CAcquisitionDspHost::GetSimulatedInputs(bool bTipInRange, float* pfInputs, int iCount) const
+{
+    std::fill(pfInputs, pfInputs + std::max(iCount, 0), 0.0f);
+    for (int iUnit = 0; iUnit < 2; ++iUnit)
+        if (const auto* pBoard = dynamic_cast<const CSimulatedDynamicBoard*>(GetLockIn(iUnit)))
+            pBoard->DriveInputs(pfInputs, iCount);
+    // In range, the loop holds the feedback signal at the set point.
+    const CMicro* pMicro = GetMicro();
+    const CFeedback* pFeedback = GetFeedback();
+    const int iInput = pFeedback ? pFeedback->GetChannelNumber() - 1 : -1;
+    if (bTipInRange && pMicro && iInput >= 0 && iInput < iCount)
+    {
+        const int iSetPoint = pMicro->m_iChangeSetPointLastSetPoint;
+        if (iSetPoint != MICRO_NO_SET_POINT)
+            pfInputs[iInput] = static_cast<float>(iSetPoint);
+    }
 }
 
 bool CAcquisitionDspHost::GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const

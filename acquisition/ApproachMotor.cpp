@@ -110,7 +110,8 @@ BOOL ReadFeedbackChannel(double* plfRaw)
     CMicro* pMicro = GetMicro();
     const CFeedback* pFeedback = GetFeedback();
     float tfValues[DSP_ALL_CHANNEL_VALUES] = {};
-    const int iChannel = pFeedback ? pFeedback->GetChannelNumber() : -1;
+    // Input n is entry n - 1 of the read.
+    const int iChannel = pFeedback ? pFeedback->GetChannelNumber() - 1 : -1;
     if (!pMicro || iChannel < 0 || iChannel >= DSP_ALL_CHANNEL_VALUES ||
         pMicro->ReadAllChannelsFloat(tfValues, DSP_ALL_CHANNEL_VALUES, FALSE, CHANNEL_READ_AVERAGING_S, 0) <=
             iChannel ||

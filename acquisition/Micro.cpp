@@ -668,7 +668,7 @@ int CMicro::ReadAllChannels(int* piValues, int iCount, BOOL bInputsOnly, double 
 {
     CDPRam* pDPRam = GetDPRam();
     CDsp* pDsp = GetDsp();
-    if (!piValues || iCount <= 0 || !pDPRam || !pDsp || !pDPRam->IsDspBoardPresent())
+    if (!piValues || iCount <= 0 || !pDPRam || !pDsp)
         return 0;
     if (!pDPRam->SetActionAndWait(DO_PAUSE_DSP, ACTION_RETRY_MS))
         return 0;

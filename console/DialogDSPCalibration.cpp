@@ -1,6 +1,7 @@
 #include "console/DialogDSPCalibration.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
@@ -342,9 +343,11 @@ void CDialogDSPCalibration::OnUpdate()
 BOOL CDialogDSPCalibration::MeasureInputs(double* plfReadings)
 {
     CMicro* pMicro = GetMicro();
-    int tiWords[DSP_ALL_CHANNEL_VALUES] = {};
+    // Readings come as the board averages them: floats of DAC units.
+    float tfReadings[DSP_ALL_CHANNEL_VALUES] = {};
     if (!pMicro || !GetDsp() ||
-        pMicro->ReadAllChannels(tiWords, DSP_ALL_CHANNEL_VALUES, TRUE, 1.0, 0) < DSP_CALIBRATION_CHANNELS)
+        pMicro->ReadAllChannelsFloat(tfReadings, DSP_ALL_CHANNEL_VALUES, TRUE, 1.0, 0) <
+            DSP_CALIBRATION_CHANNELS)
     {
         LogMessage("[CDialogDSPCalibration] No reading of the inputs: the offsets stay as they are");
         return FALSE;
@@ -352,7 +355,8 @@ BOOL CDialogDSPCalibration::MeasureInputs(double* plfReadings)
     // The channels' digital offsets and inversions belong to the acquisition channels, which do
     // not keep them yet: they count as 0 and not inverted.
     for (int i = 0; i < DSP_CALIBRATION_CHANNELS; ++i)
-        plfReadings[i] = tiWords[i] * CDsp::GetVoltsPerDACUnit() * 1000.0;
+        plfReadings[i] =
+            std::isfinite(tfReadings[i]) ? tfReadings[i] * CDsp::GetVoltsPerDACUnit() * 1000.0 : 0.0;
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "console/DialogInputGainsAndOffsets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/ChannelsManagerInput.h"
@@ -157,23 +158,26 @@ void CDialogInputGainsAndOffsets::OnDefault()
     }
 }
 
-double CDialogInputGainsAndOffsets::ProposeOffset(double lfPresentVolts, int iReading, bool bReversed)
+double CDialogInputGainsAndOffsets::ProposeOffset(double lfPresentVolts, double lfDspReading, bool bReversed)
 {
-    const double lfReading = (bReversed ? -iReading : iReading) * CDsp::GetVoltsPerDACUnit();
+    const double lfReading = (bReversed ? -lfDspReading : lfDspReading) * CDsp::GetVoltsPerDACUnit();
     const double lfLimit = CTessarel::GetMaxInputGain();
     return CTessarel::RoundInputOffset(std::clamp(lfPresentVolts - lfReading, -lfLimit, lfLimit));
 }
 
-bool CDialogInputGainsAndOffsets::ReadInputsForTune(int* piReadings, const char* pszCaller)
+bool CDialogInputGainsAndOffsets::ReadInputsForTune(double* plfReadings, const char* pszCaller)
 {
     CMicro* pMicro = GetMicro();
     if (!pMicro)
         return false;
     const BOOL bStopped = pMicro->StopThread(TRUE, TRUE, TRUE);
+    float tfReadings[DSP_ALL_CHANNEL_VALUES] = {};
     const int iRead =
-        pMicro->ReadAllChannels(piReadings, DSP_ALL_CHANNEL_VALUES, TRUE, TUNE_AVERAGING_SECONDS, 0);
+        pMicro->ReadAllChannelsFloat(tfReadings, DSP_ALL_CHANNEL_VALUES, TRUE, TUNE_AVERAGING_SECONDS, 0);
     if (bStopped)
         pMicro->RestartThread();
+    for (int i = 0; i < DSP_ALL_CHANNEL_VALUES; ++i)
+        plfReadings[i] = std::isfinite(tfReadings[i]) ? tfReadings[i] : 0.0;
     // A tune from a reading that did not come would propose offsets from nothing.
     if (iRead >= TESSAREL_INPUTS)
         return true;
@@ -183,8 +187,8 @@ bool CDialogInputGainsAndOffsets::ReadInputsForTune(int* piReadings, const char*
 
 void CDialogInputGainsAndOffsets::OnAutotuneOffsets()
 {
-    int tiReadings[DSP_ALL_CHANNEL_VALUES] = {};
-    if (!ReadInputsForTune(tiReadings, "CDialogInputGainsAndOffsets::OnAutotuneOffsets"))
+    double tlfReadings[DSP_ALL_CHANNEL_VALUES] = {};
+    if (!ReadInputsForTune(tlfReadings, "CDialogInputGainsAndOffsets::OnAutotuneOffsets"))
         return;
     const CTessarel* pUnit = GetTessarel();
     if (!pUnit || !GetSafeHwnd())
@@ -195,7 +199,7 @@ void CDialogInputGainsAndOffsets::OnAutotuneOffsets()
         const CChannel* pChannel =
             pChannels ? pChannels->FindChannel(InputText("Channel %i", i), false) : nullptr;
         m_tpOffsetEdits[i]->SetValue(
-            ProposeOffset(pUnit->GetInputOffset(i), tiReadings[i], IsReverseChannel(pChannel)));
+            ProposeOffset(pUnit->GetInputOffset(i), tlfReadings[i], IsReverseChannel(pChannel)));
     }
 }
 

@@ -45,10 +45,11 @@ public:
 
     // The offset the tune proposes: the present one less the reading (DSP units, sign of the
     // channel applied), held within the largest gain's volts, at the unit's nearest code.
-    static double ProposeOffset(double lfPresentVolts, int iReading, bool bReversed);
-    // Every input read once for a tune, averaged, with the DSP thread held and given back its
-    // action after; false, logged under the caller's name, when fewer than the unit's inputs came.
-    static bool ReadInputsForTune(int* piReadings, const char* pszCaller);
+    static double ProposeOffset(double lfPresentVolts, double lfReading, bool bReversed);
+    // Every input read once for a tune, averaged (the board's floats of DSP units; one that is no
+    // number reads 0), with the DSP thread held and given back its action after; false, logged
+    // under the caller's name, when fewer than the unit's inputs came.
+    static bool ReadInputsForTune(double* plfReadings, const char* pszCaller);
 
 protected:
     void OnCancel() override;

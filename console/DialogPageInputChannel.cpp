@@ -122,13 +122,13 @@ void CDialogPageInputChannel::OnTuneOffset()
     const int iInput = GetInput();
     if (!pUnit || iInput < 0 || !GetSafeHwnd())
         return;
-    int tiReadings[DSP_ALL_CHANNEL_VALUES] = {};
-    if (!CDialogInputGainsAndOffsets::ReadInputsForTune(tiReadings,
+    double tlfReadings[DSP_ALL_CHANNEL_VALUES] = {};
+    if (!CDialogInputGainsAndOffsets::ReadInputsForTune(tlfReadings,
                                                         "CDialogPageInputChannel::OnTuneOffset") ||
         iInput >= DSP_ALL_CHANNEL_VALUES)
         return;
     m_pEditOffset->SetValue(CDialogInputGainsAndOffsets::ProposeOffset(
-        pUnit->GetInputOffset(iInput), tiReadings[iInput], m_pChannel->IsReverse()));
+        pUnit->GetInputOffset(iInput), tlfReadings[iInput], m_pChannel->IsReverse()));
 }
 
 bool CDialogPageInputChannel::RoundOffsetField(LPARAM lParam)

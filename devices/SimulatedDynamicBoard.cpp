@@ -1,12 +1,16 @@
 #include "devices/SimulatedDynamicBoard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+
+#include "devices/PLL.h"
 
 namespace
 {
 constexpr double DSP_UNITS_PER_VOLT = 32768.0 / 10.0;
 constexpr double PI = 3.14159265358979323846;
+constexpr double DAC_LIMIT = 32767.0;
 } // namespace
 
 CSimulatedDynamicBoard::CSimulatedDynamicBoard(int iUnitIndex) : CDynamicBoard(iUnitIndex, nullptr) {}
@@ -31,4 +35,24 @@ void CSimulatedDynamicBoard::Respond(double lfHz, float fDriveVolts, float fPhas
     pfReplies[1] = static_cast<float>(demodulated.real());
     pfReplies[2] = static_cast<float>(std::abs(demodulated));
     pfReplies[3] = 0.0f;
+}
+
+void CSimulatedDynamicBoard::DriveInputs(float* pfInputs, int iCount) const
+{
+    const auto put = [pfInputs, iCount](int i, double lfValue)
+    {
+        if (i >= 0 && i < iCount && std::isfinite(lfValue))
+            pfInputs[i] = static_cast<float>(std::clamp(lfValue, -DAC_LIMIT, DAC_LIMIT));
+    };
+    if (IsActive())
+    {
+        float tfReplies[4] = {};
+        Respond(GetFrequency(), GetAmplitude(), GetPhase(), tfReplies);
+        put(GetXChannel(), tfReplies[1]);
+        put(GetYChannel(), tfReplies[0]);
+    }
+    const CPLL* pPLL = GetPLL();
+    const double lfScale = GetFrequencyShiftHzPerVolt();
+    if (GetIndex() == 0 && pPLL && pPLL->IsActive() && lfScale != 0.0)
+        put(PLL_OUTPUT_INPUT, (RESONANCE_HZ - GetFrequency()) / lfScale * DSP_UNITS_PER_VOLT);
 }

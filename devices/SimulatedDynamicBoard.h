@@ -21,4 +21,12 @@ public:
     // The replies at lfHz, drive amplitude fDriveVolts and reference phase fPhaseDegrees, in DSP
     // units: quadrature, in-phase, amplitude, extra (0).
     static void Respond(double lfHz, float fDriveVolts, float fPhaseDegrees, float* pfReplies);
+
+    // The first unit's PLL output input, counted from 0.
+    static constexpr int PLL_OUTPUT_INPUT = 11;
+    // What the unit puts on the DSP board's first iCount inputs, in DAC units: while it drives,
+    // the cantilever's in-phase and quadrature replies on its X and Y channels; on the first
+    // unit with its PLL on, the PLL output, locked on the resonance: the distance from the
+    // unit's frequency over its frequency shift scale (0 without a scale).
+    void DriveInputs(float* pfInputs, int iCount) const;
 };

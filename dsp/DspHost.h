@@ -64,6 +64,10 @@ public:
     // false without the microscope object.
     virtual bool LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const = 0;
     virtual bool GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const = 0;
+    // For the simulated board's read of all channels: its iCount inputs in DAC units, as the
+    // simulated control unit's oscillation units drive them (the X and Y of each, the first's PLL
+    // output) and, with the tip in range, the feedback channel held at the set point; 0 elsewhere.
+    virtual void GetSimulatedInputs(bool bTipInRange, float* pfInputs, int iCount) const = 0;
     // The data stream of an output channel of the acquisition (negative: it has none), with its
     // name; the board holds the channel only as its caller's handle.
     virtual int GetOutputStream(const CChannel* pChannel, CString* pName) const = 0;

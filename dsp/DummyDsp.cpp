@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "dsp/DspAccessors.h"
@@ -12,6 +13,7 @@
 #include "foundation/ActionNames.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
+#include "foundation/MutexHold.h"
 #include "platform/win/Time.h"
 
 namespace
@@ -24,6 +26,10 @@ constexpr int TRACKING_FLOAT_CIRCLE_CONSTANT = 45;
 constexpr int TRACKING_INT_SAMPLES = 185;
 constexpr int TRACKING_INT_POINTS = 187;
 constexpr int TRACKING_INT_CIRCUMFERENCE = 188;
+// The option of a read of all channels.
+constexpr int READ_PARAMETER_OPTION = 16;
+constexpr int READ_OPTION_OFFSETS = 1;
+constexpr int READ_OPTION_GAINS = 2;
 constexpr double DAC_SPAN = 32767.0;
 // How often a tracking run looks at its stop flag while it waits for its next step.
 constexpr DWORD TRACKING_POLL_MS = 5;
@@ -117,6 +123,16 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
     case DO_ATOM_TRACKING:
         EndMotions();
         StartTracking();
+        break;
+    case DO_READ_ALL_M6701_INPUTS:
+    case DO_READ_ALL_M6701_INPUTS_AND_OUTPUTS:
+        EndMotions();
+        AnswerReadOfAllChannels();
+        break;
+    case DO_UPDATE_QUELL16_OFFSETS_FLASH:
+    case DO_UPDATE_QUELL16_GAINS_FLASH:
+        EndMotions();
+        TakeIntoFlash(iCode == DO_UPDATE_QUELL16_GAINS_FLASH);
         break;
     case DO_READ_Z:
         // The Z watch's reading, in word 2.
@@ -340,6 +356,83 @@ void CDummyDsp::ReportTrackingStep(int k, int iTimeMs)
     };
     m_pntTrackedOffset =
         CPoint(climb(offset.x, m_pntTrackedFeature.x), climb(offset.y, m_pntTrackedFeature.y));
+}
+
+std::array<int, 2 * CDummyDsp::FLASH_CHANNELS> CDummyDsp::FlashOfOnes()
+{
+    std::array<int, 2 * FLASH_CHANNELS> tiGains{};
+    tiGains.fill(FIXED_POINT_ONE);
+    return tiGains;
+}
+
+int CDummyDsp::ToDspFixedPoint(float fValue) const
+{
+    const double lfScaled = std::round(static_cast<double>(fValue) * FIXED_POINT_ONE);
+    return std::isfinite(lfScaled) ? static_cast<int>(std::clamp(lfScaled, -2147483647.0, 2147483647.0)) : 0;
+}
+
+float CDummyDsp::FromDspFixedPoint(int iValue) const
+{
+    return static_cast<float>(static_cast<double>(iValue) / FIXED_POINT_ONE);
+}
+
+void CDummyDsp::SendRawData(const void* pData, int iBytes)
+{
+    if (!pData || iBytes < 0)
+        return;
+    std::vector<int> arrWords(static_cast<std::size_t>(iBytes) / sizeof(int));
+    std::memcpy(arrWords.data(), pData, arrWords.size() * sizeof(int));
+    const CMutexHold hold(*this, DSP_MUTEX_ASSEMBLY, "CDummyDsp::SendRawData");
+    if (hold.IsHeld())
+        m_arrSentWords = std::move(arrWords);
+}
+
+void CDummyDsp::TakeIntoFlash(bool bGains)
+{
+    const CMutexHold hold(*this, DSP_MUTEX_ASSEMBLY, "CDummyDsp::TakeIntoFlash");
+    if (!hold.IsHeld())
+        return;
+    auto& tiFlash = bGains ? m_tiFlashGains : m_tiFlashOffsets;
+    if (m_arrSentWords.size() != tiFlash.size())
+    {
+        LogMessage("[CDummyDsp::TakeIntoFlash] %d words were sent, not %d: the flash keeps its %s",
+                   static_cast<int>(m_arrSentWords.size()), static_cast<int>(tiFlash.size()),
+                   bGains ? "gains" : "offsets");
+        return;
+    }
+    std::copy(m_arrSentWords.begin(), m_arrSentWords.end(), tiFlash.begin());
+}
+
+void CDummyDsp::AnswerReadOfAllChannels()
+{
+    const int iOption = TestParameter(READ_PARAMETER_OPTION);
+    if (iOption == READ_OPTION_OFFSETS || iOption == READ_OPTION_GAINS)
+    {
+        DspDataBlock block = DataBlock(DSP_BLOCK_ALL_CHANNELS, READ_WORDS);
+        {
+            const CMutexHold hold(*this, DSP_MUTEX_ASSEMBLY, "CDummyDsp::AnswerReadOfAllChannels");
+            if (!hold.IsHeld())
+                return;
+            const auto& tiFlash = iOption == READ_OPTION_GAINS ? m_tiFlashGains : m_tiFlashOffsets;
+            for (int i = 0; i < FLASH_CHANNELS; ++i)
+            {
+                block[static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + i)] =
+                    tiFlash[static_cast<std::size_t>(i)];
+                block[static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + READ_FIRST_OUTPUT + i)] =
+                    tiFlash[static_cast<std::size_t>(FLASH_CHANNELS + i)];
+            }
+        }
+        OnDataBlock(std::move(block));
+        return;
+    }
+    // The readings are floats, in DAC units, as a board averages them.
+    float tfInputs[INPUTS] = {};
+    GetDspHost().GetSimulatedInputs(m_iTip == TIP_IN_RANGE, tfInputs, INPUTS);
+    DspDataBlock block = DataBlock(DSP_BLOCK_ALL_CHANNELS, INPUTS);
+    for (int i = 0; i < INPUTS; ++i)
+        std::memcpy(&block[static_cast<std::size_t>(DSP_BLOCK_HEADER_WORDS + i)], &tfInputs[i],
+                    sizeof(float));
+    OnDataBlock(std::move(block));
 }
 
 int CDummyDsp::PollMailboxWord(int* piValue)

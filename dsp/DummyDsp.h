@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 #include "dsp/Dsp.h"
 #include "platform/win/Point.h"
@@ -20,6 +22,8 @@ class CCommonThread;
 // without it runs until the host stops it. The board's step approach echoes its action after some
 // polls of the echo, with the tip in range. Its sample does not drift; its atom tracking runs
 // over the scan's simulated surface (StartTracking) until the next action.
+// A read of all channels answers the inputs the host models (no outputs), or with option 1 or 2
+// the channel offsets or gains its flash holds: those of the last block of corrections sent.
 class CDummyDsp : public CDsp
 {
 public:
@@ -35,8 +39,11 @@ public:
     // The action word is echoed at once.
     void WriteDPRamWord(int iIndex, int iValue) override;
     DWORD GetResponseTimeout() const override { return 30000; }
-    int ToDspFixedPoint(float /*fValue*/) const override { return 1; }
-    float FromDspFixedPoint(int /*iValue*/) const override { return 1.0f; }
+    // Gains in 1/65536.
+    int ToDspFixedPoint(float fValue) const override;
+    float FromDspFixedPoint(int iValue) const override;
+    // Keeps the block for the flash actions.
+    void SendRawData(const void* pData, int iBytes) override;
     CString GetVersionText() override { return "Simulation"; }
     double GetMaxLoopFrequency() const override { return 100000.0; }
     double GetMaxSecondLoopFrequency() const override { return 20000.0; }
@@ -79,6 +86,14 @@ public:
     // The circumference's tip turns by this many steps a round.
     static constexpr int TRACKING_STEPS_A_ROUND = 8;
 
+    // A read of all channels: the inputs, then the outputs from word 18; the flash keeps 16 of
+    // each, sent inputs first, then outputs.
+    static constexpr int INPUTS = 18;
+    static constexpr int READ_WORDS = 34;
+    static constexpr int READ_FIRST_OUTPUT = 18;
+    static constexpr int FLASH_CHANNELS = 16;
+    static constexpr int FIXED_POINT_ONE = 65536;
+
 protected:
     int AnswerRead(int iIndex, int iShadow) const override;
 
@@ -105,6 +120,9 @@ private:
     // Step k of the run: its event, stamped with the board's time since the start.
     void ReportTrackingStep(int k, int iTimeMs);
     float TrackingFloat(int i) const;
+    void AnswerReadOfAllChannels();
+    // The last block sent becomes the flash's offsets or gains.
+    void TakeIntoFlash(bool bGains);
 
     // Changed by the reads that poll the approach, which are const.
     mutable std::atomic<int> m_iTip{TIP_RESTING};
@@ -120,4 +138,9 @@ private:
     CPoint m_pntTrackedOffset;
     CPoint m_pntTrackedFeature;
     int m_iTrackingPeriodMs = TRACKING_MIN_PERIOD_MS;
+    // Guarded by DSP_MUTEX_ASSEMBLY: the last block of raw data and the flash's corrections.
+    std::vector<int> m_arrSentWords;
+    std::array<int, 2 * FLASH_CHANNELS> m_tiFlashOffsets{};
+    std::array<int, 2 * FLASH_CHANNELS> m_tiFlashGains = FlashOfOnes();
+    static std::array<int, 2 * FLASH_CHANNELS> FlashOfOnes();
 };

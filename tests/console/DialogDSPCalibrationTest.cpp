@@ -156,10 +156,13 @@ TEST_F(DialogDSPCalibrationTest, AutotuneWritesMinusTheReadingOfTheTickedChannel
     EXPECT_EQ(m_arrTexts[0], "You must select at least one input channel");
     EXPECT_EQ(m_pBoard->CountTransfers(DPRAM_WORD_ACTION, DO_READ_ALL_M6701_INPUTS), 0);
 
-    // Inputs 1 and 3 read 328 units (about 100.1 mV); only input 3 is ticked.
+    // Inputs 1 and 3 read 328 units (about 100.1 mV), as floats; only input 3 is ticked.
+    const float fReading = 328.0f;
+    int iReading = 0;
+    std::memcpy(&iReading, &fReading, sizeof iReading);
     std::vector<int> arrInputs(18, 0);
-    arrInputs[0] = 328;
-    arrInputs[2] = 328;
+    arrInputs[0] = iReading;
+    arrInputs[2] = iReading;
     Answer(DO_READ_ALL_M6701_INPUTS, arrInputs);
     m_pDialog->CheckDlgButton(IDC_CHECK_DSP_INPUT1 + 2, BST_CHECKED);
     Click(IDC_BUTTON_DSP_AUTOTUNE_INPUTS);

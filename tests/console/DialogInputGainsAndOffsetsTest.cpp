@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -141,9 +142,10 @@ TEST_F(DialogInputGainsAndOffsetsTest, ScrollingStepsToACodeAndSendsNothing)
 TEST_F(DialogInputGainsAndOffsetsTest, AutotuneProposesOffsetsThatCancelTheReadings)
 {
     // Input 2 reads 0.3 V; input 3 reads 7 V over an offset of -5 V, which would ask for -12 V.
+    // The board gives its readings as floats.
     std::vector<int> arrReadings(DSP_ALL_CHANNEL_VALUES, 0);
-    arrReadings[1] = 983;
-    arrReadings[2] = 22938;
+    arrReadings[1] = std::bit_cast<int>(983.0f);
+    arrReadings[2] = std::bit_cast<int>(22938.0f);
     m_pUnit->SetInputOffsetCode(2, 1024);
     m_pScriptedBoard->SetResponse({DO_READ_ALL_M6701_INPUTS,
                                    true,

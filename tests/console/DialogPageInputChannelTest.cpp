@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -46,10 +47,11 @@ protected:
         m_pPage = std::make_unique<CDialogPageInputChannel>(m_pChannel.get(), nullptr);
         ASSERT_TRUE(m_pPage->Create(IDD_DIALOG_PAGE_INPUT_CHANNEL));
     }
+    // The board gives its readings as floats.
     void Reads(int iInput, int iReading)
     {
         std::vector<int> arrReadings(DSP_ALL_CHANNEL_VALUES, 0);
-        arrReadings[iInput] = iReading;
+        arrReadings[iInput] = std::bit_cast<int>(static_cast<float>(iReading));
         m_pScriptedBoard->SetResponse(
             {DO_READ_ALL_M6701_INPUTS,
              true,

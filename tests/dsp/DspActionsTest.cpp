@@ -11,6 +11,7 @@
 #include "acquisition/Topo.h"
 #include "common/TestChannels.h"
 #include "data/Curve.h"
+#include "dsp/DummyDsp.h"
 #include "foundation/Rounding.h"
 
 namespace
@@ -134,7 +135,7 @@ TEST_F(DspActionsTest, FailedMeasurementKeepsTheOffsets)
     EXPECT_TRUE(board.SendOffsetsToDsp());
 }
 
-TEST_F(DspActionsTest, ReadAllChannelsNeedsARealBoardAndAMailbox)
+TEST_F(DspActionsTest, ReadAllChannelsNeedsABoardAndAMailbox)
 {
     CScriptedDsp& board = Board();
     AnswerReadAll(board, Values(1));
@@ -150,8 +151,64 @@ TEST_F(DspActionsTest, ReadAllChannelsNeedsARealBoardAndAMailbox)
     EXPECT_EQ(tiValues[10], 0);
     EXPECT_EQ(m_pDPRam->GetDPRamParameter(16), 7);
 
+    // The simulated board reads its inputs, not its outputs.
     InstallSimulatedBoard();
-    EXPECT_EQ(m_pMicro->ReadAllChannels(tiValues, DSP_ALL_CHANNEL_VALUES, TRUE, 0.001, 0), 0);
+    EXPECT_EQ(m_pMicro->ReadAllChannels(tiValues, DSP_ALL_CHANNEL_VALUES, FALSE, 0.001, 0),
+              CDummyDsp::INPUTS);
+}
+
+TEST_F(DspActionsTest, SimulatedBoardsFlashKeepsTheLastCorrectionsSentAndReadsThemBack)
+{
+    CDsp& board = InstallSimulatedBoard();
+    InstallMailbox();
+    const auto read = [this](int iOption)
+    {
+        std::vector<int> arrWords(DSP_ALL_CHANNEL_VALUES, 12345);
+        EXPECT_EQ(m_pMicro->ReadAllChannels(arrWords.data(), DSP_ALL_CHANNEL_VALUES, FALSE, 0.001, iOption),
+                  DSP_ALL_CHANNEL_VALUES);
+        return arrWords;
+    };
+    // Untouched, the offsets are 0 and the gains 1.
+    EXPECT_EQ(read(1), std::vector<int>(DSP_ALL_CHANNEL_VALUES, 0));
+    EXPECT_FLOAT_EQ(board.FromDspFixedPoint(read(2)[33]), 1.0f);
+    EXPECT_EQ(board.ToDspFixedPoint(1.25f), 81920);
+
+    // Inputs first, then outputs; a read gives the outputs from word 18.
+    int tiSent[32] = {};
+    for (int i = 0; i < 32; ++i)
+        tiSent[i] = 100 + i;
+    struct Case_t
+    {
+        int iFlash;
+        int iOption;
+        int iOtherOption;
+    };
+    for (const Case_t& sent :
+         {Case_t{DO_UPDATE_QUELL16_OFFSETS_FLASH, 1, 2}, {DO_UPDATE_QUELL16_GAINS_FLASH, 2, 1}})
+    {
+        const std::vector<int> arrOther = read(sent.iOtherOption);
+        ASSERT_TRUE(board.SendDataBlockToDsp(tiSent, sizeof tiSent, TRUE));
+        ASSERT_TRUE(m_pDPRam->SetActionAndWait(sent.iFlash, 5));
+        const std::vector<int> arrHeld = read(sent.iOption);
+        EXPECT_EQ(arrHeld[0], 100);
+        EXPECT_EQ(arrHeld[15], 115);
+        EXPECT_EQ(arrHeld[16], 0);
+        EXPECT_EQ(arrHeld[18], 116);
+        EXPECT_EQ(arrHeld[33], 131);
+        EXPECT_EQ(read(sent.iOtherOption), arrOther);
+    }
+    // A block of another size is no set of corrections: the flash keeps its own.
+    const int tiShort[4] = {7, 7, 7, 7};
+    ASSERT_TRUE(board.SendDataBlockToDsp(tiShort, sizeof tiShort, TRUE));
+    ASSERT_TRUE(m_pDPRam->SetActionAndWait(DO_UPDATE_QUELL16_OFFSETS_FLASH, 5));
+    EXPECT_EQ(read(1)[0], 100);
+    EXPECT_EQ(CountLogLines("[CDummyDsp::TakeIntoFlash] 4 words were sent, not 32"), 1);
+
+    // A plain read gives the 18 inputs, as floats; without oscillation units they are at rest.
+    int tiValues[DSP_ALL_CHANNEL_VALUES] = {};
+    tiValues[0] = 5;
+    EXPECT_EQ(m_pMicro->ReadAllChannels(tiValues, DSP_ALL_CHANNEL_VALUES, TRUE, 0.001, 0), CDummyDsp::INPUTS);
+    EXPECT_EQ(tiValues[0], 0);
 }
 
 TEST_F(DspActionsTest, CorrectionSwitchTravelsBetweenPauseAndUpdate)

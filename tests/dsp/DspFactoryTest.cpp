@@ -133,8 +133,9 @@ TEST_F(DspFactoryTest, SimulatedBoardReportsFixedRates)
     EXPECT_EQ(board.GetResponseTimeout(), 30000u);
     EXPECT_EQ(board.GetSettingsSection(), "");
     EXPECT_EQ(board.GetVersionText(), "Simulation");
-    EXPECT_EQ(board.ToDspFixedPoint(12.5f), 1);
-    EXPECT_EQ(board.FromDspFixedPoint(77), 1.0f);
+    // Gains in 1/65536, so that a gain set in the DSP calibration reads back as it was set.
+    EXPECT_EQ(board.ToDspFixedPoint(12.5f), 819200);
+    EXPECT_EQ(board.FromDspFixedPoint(32768), 0.5f);
     EXPECT_TRUE(board.DspHasMockImageSupport());
     EXPECT_TRUE(board.CheckFirmwareVersion());
     EXPECT_TRUE(board.IsBoardReady());

@@ -124,7 +124,8 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
         m_scanOptions.m_bDynamicMode = test.bDynamic;
         m_scanOptions.m_bJumpingMode = test.bJumping;
         const float fRaw = test.fFeedbackRaw;
-        Board().SetChannelModel([fRaw](CScriptedLockInBoard&, float* pfValues) { pfValues[1] = fRaw; });
+        // Physical input 1 is the read's first entry.
+        Board().SetChannelModel([fRaw](CScriptedLockInBoard&, float* pfValues) { pfValues[0] = fRaw; });
         ASSERT_TRUE(m_pMotor->RunMotor(true, true));
         ASSERT_TRUE(WaitForApproachStart());
         Board().SendWord(DPRAM_WORD_GENERAL, test.iStopWord);

@@ -13,7 +13,9 @@
 #include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
 #include "common/CompanionPeer.h"
+#include "common/LogLines.h"
 #include "console/DialogCAL9500.h"
+#include "console/DialogDSPCalibration.h"
 #include "console/DialogEnvironment.h"
 #include "console/DialogMinichiller.h"
 #include "console/DialogZoltSolutionsTM.h"
@@ -26,6 +28,7 @@
 #include "devices/ZoltSolutionsTM.h"
 #include "dsp/Dsp.h"
 #include "foundation/IniFile.h"
+#include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogHead.h"
 #include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
@@ -253,6 +256,70 @@ TEST_F(AccessoriesTwoTour, ThePanelToolbarsButtonsShowAndHideTheirPanels)
     // The simulated unit has most of the panels.
     EXPECT_GT(iToggled, 20);
     Finish();
+}
+
+TEST_F(AccessoriesTwoTour, TuneDspOffsetsAndGainsShowWhatTheBoardHoldsAndUpdateWritesItThere)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetThreadDSP(), nullptr);
+    const int iActionBefore = GetThreadDSP()->GetAction();
+    const auto value = [](const CTourControls& dialog, UINT nID)
+    { return StringToDouble(dialog.GetText(nID)); };
+    const struct
+    {
+        const char* pszItem;
+        const char* pszCaption;
+        UINT nInput;
+        UINT nOutput;
+        // Typed into the input and the output, and what the board gives back of them.
+        const char* tpszTyped[2];
+        double tlfHeld[2];
+        double lfUntouched;
+    } arrCases[] = {
+        // 12.5 mV are 41 DAC units, 12.51 mV; -3 mV are -10, -3.05 mV.
+        {"Tune DSP offsets...",
+         "DSP Offsets",
+         IDC_EDIT_DSP_INPUT1 + 2,
+         IDC_EDIT_DSP_OUTPUT1 + 3,
+         {"12.5", "-3"},
+         {12.5, -3.1},
+         0.0},
+        {"Tune DSP gains...",
+         "DSP Gains",
+         IDC_EDIT_DSP_INPUT1,
+         IDC_EDIT_DSP_OUTPUT1 + 15,
+         {"1.25", "0.5"},
+         {1.25, 0.5},
+         1.0},
+    };
+    for (const auto& tuned : arrCases)
+    {
+        // The board's flash holds no corrections yet; Update sends the values typed to it.
+        OnDialog(tuned.pszCaption,
+                 [&](CTourControls& dialog)
+                 {
+                     EXPECT_DOUBLE_EQ(value(dialog, tuned.nInput), tuned.lfUntouched) << tuned.pszCaption;
+                     EXPECT_DOUBLE_EQ(value(dialog, tuned.nOutput), tuned.lfUntouched) << tuned.pszCaption;
+                     EXPECT_TRUE(dialog.Type(tuned.nInput, tuned.tpszTyped[0]));
+                     EXPECT_TRUE(dialog.Type(tuned.nOutput, tuned.tpszTyped[1]));
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_DSP_UPDATE));
+                     dialog.GetWindow()->SendMessage(WM_CLOSE);
+                 });
+        ASSERT_TRUE(Menu({"Advanced", "DSP calibration", tuned.pszItem}));
+        // Opened again, the dialog reads what the board took.
+        OnDialog(tuned.pszCaption,
+                 [&](CTourControls& dialog)
+                 {
+                     EXPECT_NEAR(value(dialog, tuned.nInput), tuned.tlfHeld[0], 1e-9) << tuned.pszCaption;
+                     EXPECT_NEAR(value(dialog, tuned.nOutput), tuned.tlfHeld[1], 1e-9) << tuned.pszCaption;
+                     EXPECT_DOUBLE_EQ(value(dialog, tuned.nInput + 1), tuned.lfUntouched) << tuned.pszCaption;
+                     dialog.GetWindow()->SendMessage(WM_CLOSE);
+                 });
+        ASSERT_TRUE(Menu({"Advanced", "DSP calibration", tuned.pszItem}));
+    }
+    EXPECT_EQ(GetThreadDSP()->GetAction(), iActionBefore);
+    EXPECT_EQ(CountLogLines("[CDialogDSPCalibration::OnUpdate]"), 0);
 }
 
 TEST_F(AccessoriesTwoTour, TheDspCalibrationMenuSwitchesTheBoardsCorrectionsWithTheScanGoingOnAfter)

@@ -2667,9 +2667,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39670, CensusKind_e::EXERCISED,
          "GeneralScreenToolsTour.AcquisitionPointsAreAddedAsAGridALineAndByClicksThenSavedRemovedAndLoaded"},
         // menu Advanced/DSP calibration/Tune DSP offsets...
-        {"Acquisition", ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ACQUISITION_TUNE_QUELL16_INPUT_OFFSETS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.TuneDspOffsetsAndGainsShowWhatTheBoardHoldsAndUpdateWritesItThere"},
         // menu Advanced/DSP calibration/Tune DSP gains...
-        {"Acquisition", ID_ACQUISITION_TUNE_QUELL16_GAINS, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_ACQUISITION_TUNE_QUELL16_GAINS, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.TuneDspOffsetsAndGainsShowWhatTheBoardHoldsAndUpdateWritesItThere"},
         // menu Advanced/DSP calibration/Low Pass Filters...
         {"Acquisition", ID_ACQUISITION_C6678_LPF, CensusKind_e::CANNOT_WORK_HERE,
          "no Harvinex board on this machine"},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/2ndFeedback.h"
@@ -23,6 +25,8 @@
 #include "devices/DeviceAccessors.h"
 #include "devices/DynamicMessages.h"
 #include "devices/PLL.h"
+#include "devices/SimulatedDynamicBoard.h"
+#include "foundation/NumberTexts.h"
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
@@ -218,7 +222,7 @@ TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
     EXPECT_TRUE(GetEFMData()->m_bEFMActive);
 }
 
-TEST_F(DynamicBarsTour, CenterOutputTakesTheExcitationFrequencyReadOnInput12AsTheUnitsFrequency)
+TEST_F(DynamicBarsTour, CenterOutputMovesTheExcitationToWhereThePLLLockedOnTheCantilever)
 {
     ChooseShippedHead(1);
     ASSERT_TRUE(Start());
@@ -235,24 +239,69 @@ TEST_F(DynamicBarsTour, CenterOutputTakesTheExcitationFrequencyReadOnInput12AsTh
     ASSERT_TRUE(bar.Check(IDC_PLL_CHECK_PLL, true));
     ASSERT_TRUE(WaitFor("Center Output enabled", [&bar] { return bar.IsEnabled(IDC_PLL_CENTER_OUTPUT); }));
 
-    // The simulated board answers no reading of all inputs, so the last reading of input 12 stays:
-    // the one set here stands for the board's PLL output, 1 kHz/V off the centre as a calibration
-    // of the frequency shift leaves it. The channel on that input gives it in hertz.
+    // The excitation 2 kHz below the simulated cantilever's resonance, with the frequency shift
+    // scale a tune leaves: the PLL, locked on the resonance, gives 2 V on input 12.
     CCommonLockIn* pUnit = GetLockIn(0);
     ASSERT_NE(pUnit, nullptr);
     pUnit->SetFrequencyShiftHzPerVolt(1000.0);
-    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
-    ASSERT_NE(pInputs, nullptr);
-    const CChannel* pFrequency = pInputs->FindChannel("Channel 12", false);
+    const CChannel* pFrequency = GetChannelsManagerInput()->FindChannel("Channel 12", false);
     ASSERT_NE(pFrequency, nullptr);
     EXPECT_EQ(pFrequency->GetName(), "Excitation frequency");
-    constexpr short RAW_READING = 3000;
-    pInputs->SetLastValue(12, RAW_READING);
-    const double lfBefore = pUnit->GetFrequency();
-    const double lfHz = pFrequency->DACToPhysical(RAW_READING);
-    ASSERT_GT(lfHz - lfBefore, 100.0);
+    // The board takes the frequency at its own step, which the edit then shows.
+    static_cast<void>(bar.Type(IDC_DYNAMIC_EDIT_FREQ, "298000\n"));
+    ASSERT_NEAR(pUnit->GetFrequency(), 298000.0, 1.0);
     ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
-    EXPECT_NEAR(pUnit->GetFrequency(), lfHz, 1.0);
+    // One DAC unit of 1000 Hz/V is 0.3 Hz.
+    EXPECT_NEAR(pUnit->GetFrequency(), CSimulatedDynamicBoard::RESONANCE_HZ, 1.0);
+    EXPECT_NEAR(StringToDouble(bar.GetText(IDC_DYNAMIC_EDIT_FREQ)), CSimulatedDynamicBoard::RESONANCE_HZ,
+                1.0);
+    // Centred, the PLL output is 0 and a second press leaves the frequency.
+    const double lfCentred = pUnit->GetFrequency();
+    ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
+    EXPECT_NEAR(pUnit->GetFrequency(), lfCentred, 1.0);
+    // A unit never tuned has no frequency shift scale: the press keeps the frequency typed.
+    static_cast<void>(bar.Type(IDC_DYNAMIC_EDIT_FREQ, "298000\n"));
+    ASSERT_NEAR(pUnit->GetFrequency(), 298000.0, 1.0);
+    pUnit->SetFrequencyShiftHzPerVolt(0.0);
+    ASSERT_TRUE(bar.Press(IDC_PLL_CENTER_OUTPUT));
+    EXPECT_NEAR(pUnit->GetFrequency(), 298000.0, 1.0);
+}
+
+TEST_F(DynamicBarsTour, FitTurnsThePhaseUntilTheCantileversReplyLiesWhollyOnX)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SwitchDynamicModeOn());
+    CCommonLockIn* pUnit = GetLockIn(0);
+    ASSERT_NE(pUnit, nullptr);
+    ASSERT_TRUE(pUnit->IsActive());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, "the Dynamic Settings bar");
+    // Near the resonance the reply has turned well away from the drive.
+    static_cast<void>(bar.Type(IDC_DYNAMIC_EDIT_FREQ, "299500\n"));
+    static_cast<void>(bar.Type(IDC_DYNAMIC_EDIT_PHASE, "0\n"));
+    ASSERT_NEAR(pUnit->GetPhase(), 0.0, 0.01);
+    const auto reply = [pUnit]
+    {
+        float tfReplies[4] = {};
+        CSimulatedDynamicBoard::Respond(pUnit->GetFrequency(), pUnit->GetAmplitude(), pUnit->GetPhase(),
+                                        tfReplies);
+        return std::pair<double, double>(tfReplies[1], tfReplies[0]);
+    };
+    const auto [lfXBefore, lfYBefore] = reply();
+    ASSERT_GT(std::fabs(lfYBefore), 0.1 * std::fabs(lfXBefore));
+    // Fit reads the unit's X and Y on the board's inputs and turns the phase by their angle and
+    // half a turn: the reply then lies on -X.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_DYNAMIC_TUNE_PHASE));
+    const auto [lfX, lfY] = reply();
+    EXPECT_LT(lfX, 0.0);
+    EXPECT_LT(std::fabs(lfY), 0.01 * std::fabs(lfX));
+    // The edit shows the phase to a tenth of a degree.
+    EXPECT_NEAR(StringToDouble(bar.GetText(IDC_DYNAMIC_EDIT_PHASE)), pUnit->GetPhase(), 0.05);
+    EXPECT_EQ(CountLogLines("[CCommonLockIn::AutoPhase] No channel values"), 0);
 }
 
 TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterEFMAndTheBiasOutputOutOfReach)
