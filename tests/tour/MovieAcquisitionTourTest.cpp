@@ -164,6 +164,7 @@ TEST_F(MovieAcquisitionTour, TheSetupFollowsTheScanBarsBiasAndAShortRunEndsByIts
     ASSERT_TRUE(setup.Check(IDC_CHECK_PARAMETER_EVOLUTION, true));
     ASSERT_TRUE(setup.Type(IDC_EDIT_FINAL_BIAS, "300"));
     // A bias sent from the scan bar while the setup is open is where the ramp now starts.
+    const CTourControls bar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
     ASSERT_TRUE(bar.Type(IDC_BIAS, "200"));
     ASSERT_TRUE(bar.Press(IDSEND));
     EXPECT_TRUE(WaitFor("the increment from the new bias",
