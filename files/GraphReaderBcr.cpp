@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "data/ImageSTM.h"
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/RowValues.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
@@ -90,24 +90,33 @@ long long WholeCount(double lfValue)
     return lfValue >= 1.0 && lfValue < 2147483648.0 ? static_cast<long long>(lfValue) : 0;
 }
 
-template <class T> T Value(const unsigned char* pBytes, bool bLittleEndian)
-{
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, pBytes, sizeof(T));
-    if (!bLittleEndian)
-        std::reverse(bytes, bytes + sizeof(T));
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
-
-// One row of the file into the image's row: the first value in the last column.
+// The values from the stream's position into the image, the first in the last column of each row,
+// each * scale. All of them in one read into memory that nothing fills first, turned in place when
+// their byte order is not the machine's; the limits are taken while
+// the values are stored.
 template <class T>
-void StoreRow(const unsigned char* pBytes, int columns, bool bLittleEndian, double lfScale, double* pRow)
+bool StoreValues(CZoltStream* pStream, bool bLittleEndian, double lfScale, CImageSTM* pImage)
 {
-    for (int c = 0; c < columns; ++c)
-        pRow[columns - 1 - c] =
-            Value<T>(pBytes + static_cast<std::size_t>(c) * sizeof(T), bLittleEndian) * lfScale;
+    const int rows = pImage->GetRows();
+    const int columns = pImage->GetColumns();
+    const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    const auto pValues = std::make_unique_for_overwrite<T[]>(pixels);
+    if (!pStream->ReadExactly(pValues.get(), pixels * sizeof(T)))
+        return false;
+    if (!bLittleEndian)
+    {
+        auto* pBytes = reinterpret_cast<unsigned char*>(pValues.get());
+        for (std::size_t i = 0; i < pixels; ++i)
+            std::reverse(pBytes + i * sizeof(T), pBytes + (i + 1) * sizeof(T));
+    }
+    RunningLimits_t running = StartLimits();
+    for (int r = 0; r < rows; ++r)
+        StoreScaledRowReversed(pValues.get() + static_cast<std::size_t>(r) * columns, columns, lfScale, 0.0,
+                               pImage->m_mxData[r], &running);
+    const RowExtremes_t<double> limits = FinishLimits(running);
+    pImage->SetMaximum(limits.max);
+    pImage->SetMinimum(limits.min);
+    return true;
 }
 
 constexpr const char* READER = "ReadBcrFile";
@@ -157,19 +166,12 @@ int CGraphReader::ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     const LONGLONG llData = llLength - llColumns * llRows * header.iWidth;
     if (pStream->Seek(llData, 0) != llData)
         return RefuseForeignFile(READER, name, "its data cannot be reached");
-    std::vector<unsigned char> row(static_cast<std::size_t>(columns) *
-                                   static_cast<std::size_t>(header.iWidth));
-    for (int r = 0; r < rows; ++r)
-    {
-        if (!pStream->ReadExactly(row.data(), row.size()))
-            return RefuseForeignFile(READER, name, "its data end early");
-        if (header.iWidth == 4)
-            StoreRow<float>(row.data(), columns, header.bLittleEndian, header.lfScale, pImage->m_mxData[r]);
-        else
-            StoreRow<std::int16_t>(row.data(), columns, header.bLittleEndian, header.lfScale,
-                                   pImage->m_mxData[r]);
-    }
-    pImage->UpdateLimits();
+    const bool bStored =
+        header.iWidth == 4
+            ? StoreValues<float>(pStream, header.bLittleEndian, header.lfScale, pImage.get())
+            : StoreValues<std::int16_t>(pStream, header.bLittleEndian, header.lfScale, pImage.get());
+    if (!bStored)
+        return RefuseForeignFile(READER, name, "its data end early");
     pImage->SetXAmplitude(CMeasure(header.lfXLength, header.strXUnit));
     pImage->SetYAmplitude(CMeasure(header.lfYLength, header.strYUnit));
     pImage->SetZAmplitude(CMeasure(pImage->GetMaximum() - pImage->GetMinimum(), header.strZUnit));
