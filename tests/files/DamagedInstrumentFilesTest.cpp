@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "files/ForeignReadFixture.h"
+#include "files/IsoSurfaceBuilder.h"
+#include "files/SpectroscopyImagingBuilder.h"
+#include "fuzz/FuzzDataSet.h"
 #include "fuzz/InstrumentFileSeeds.h"
+#include "fuzz/IsoSurfaceFuzzBuilder.h"
 
 // Every instrument file the format table reads, damaged as files get damaged: cut short at any
 // length, a count or offset field overwritten with a huge, negative or zero value, a number of a
@@ -97,6 +101,21 @@ std::vector<std::string> BinaryDamages(const std::string& bytes)
 class DamagedInstrumentFilesTest : public ForeignReadFixture
 {
 protected:
+    // The volume and grid rows build their data sets as the 3D view and the spectroscopy imaging
+    // would, so that their readers run to the end.
+    void SetUp() override
+    {
+        ForeignReadFixture::SetUp();
+        SetIsoSurfaceBuilderMaker(&MakeFuzzIsoSurface);
+        SetSpectroscopyImagingBuilderMaker(&MakeFuzzDataSet);
+    }
+    void TearDown() override
+    {
+        SetSpectroscopyImagingBuilderMaker(nullptr);
+        SetIsoSurfaceBuilderMaker(nullptr);
+        ForeignReadFixture::TearDown();
+    }
+
     // One damaged file read as File Open reads it; the failures name the seed and the damage.
     void ExpectSafe(const FuzzSeed_t& seed, const std::string& bytes, const std::string& damage) const
     {
@@ -127,8 +146,12 @@ TEST_F(DamagedInstrumentFilesTest, FilesCutShortAtAnyLengthAreAnsweredWithinThei
 {
     instrument_seeds::WriteSiblings(m_folder.Path());
     for (const FuzzSeed_t& seed : instrument_seeds::Seeds())
+    {
+        // Whole, with the builders, each seed is read by its reader: the cuts begin inside it.
+        EXPECT_EQ(Read("input", seed.bytes).iResult, GRAPH_READ_OK) << seed.strName;
         for (std::size_t length : CutLengths(seed.bytes.size()))
             ExpectSafe(seed, seed.bytes.substr(0, length), "cut at " + std::to_string(length));
+    }
 }
 
 TEST_F(DamagedInstrumentFilesTest, HugeNegativeAndZeroCountsOffsetsAndNumbersAreAnsweredWithinTheirBytes)
