@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "files/ForeignReadFixture.h"
 #include "files/IsoSurfaceBuilder.h"
 #include "files/SpectroscopyImagingBuilder.h"
+#include "fuzz/DamagedInputs.h"
 #include "fuzz/FuzzDataSet.h"
 #include "fuzz/InstrumentFileSeeds.h"
 #include "fuzz/IsoSurfaceFuzzBuilder.h"
@@ -28,74 +26,6 @@ bool IsAnswerOfADamagedFile(int iResult)
     return iResult == GRAPH_READ_OK || iResult == GRAPH_READ_PARTIAL || iResult == GRAPH_READ_UNREADABLE ||
            iResult == GRAPH_READ_UNKNOWN_FORMAT || iResult == GRAPH_READ_IMPORT_DISABLED ||
            iResult == GRAPH_READ_FULL_COLOR_BITMAP;
-}
-
-// Cut points: every length of a short file, a spread of lengths of a long one, and its last bytes.
-std::vector<std::size_t> CutLengths(std::size_t size)
-{
-    constexpr std::size_t SPREAD = 160;
-    std::vector<std::size_t> lengths;
-    const std::size_t step = std::max<std::size_t>(1, size / SPREAD);
-    for (std::size_t n = 0; n < size; n += step)
-        lengths.push_back(n);
-    for (std::size_t n = size > 16 ? size - 16 : 0; n < size; ++n)
-        lengths.push_back(n);
-    return lengths;
-}
-
-// 32-bit words that break counts, sizes and offsets.
-constexpr std::uint32_t HOSTILE_WORDS[] = {0x7FFFFFFFU, 0xFFFFFFFFU, 0x80000000U, 0U};
-// Numbers that break the counts and sizes of a text header.
-constexpr const char* HOSTILE_NUMBERS[] = {"2147483647", "-2147483648", "-1",
-                                           "0",          "1e300",       "99999999999999999999"};
-
-bool IsText(const std::string& bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) {
-                           return std::isprint(static_cast<unsigned char>(c)) || c == '\r' || c == '\n' ||
-                                  c == '\t';
-                       });
-}
-
-// The seed with each of its numbers (runs of digits) in turn replaced by each hostile number.
-std::vector<std::string> TextDamages(const std::string& bytes)
-{
-    std::vector<std::string> damaged;
-    for (std::size_t i = 0; i < bytes.size();)
-    {
-        if (!std::isdigit(static_cast<unsigned char>(bytes[i])))
-        {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[end])))
-            ++end;
-        for (const char* pszNumber : HOSTILE_NUMBERS)
-            damaged.push_back(bytes.substr(0, i) + pszNumber + bytes.substr(end));
-        i = end;
-    }
-    return damaged;
-}
-
-// The seed with each 4-byte field of its first bytes in turn overwritten by each hostile word, at
-// every second offset, so that 16-bit fields are hit at both halves.
-std::vector<std::string> BinaryDamages(const std::string& bytes)
-{
-    constexpr std::size_t HEADER_REACH = 1024;
-    // Long headers of fixed fields are hit at every eighth byte past the first 256.
-    constexpr std::size_t DENSE_REACH = 256;
-    std::vector<std::string> damaged;
-    const std::size_t reach = std::min(bytes.size(), HEADER_REACH);
-    for (std::size_t at = 0; at + 4 <= reach; at += at < DENSE_REACH ? 2 : 8)
-        for (std::uint32_t word : HOSTILE_WORDS)
-        {
-            std::string copy = bytes;
-            std::memcpy(copy.data() + at, &word, sizeof(word));
-            damaged.push_back(std::move(copy));
-        }
-    return damaged;
 }
 
 class DamagedInstrumentFilesTest : public ForeignReadFixture
@@ -149,7 +79,7 @@ TEST_F(DamagedInstrumentFilesTest, FilesCutShortAtAnyLengthAreAnsweredWithinThei
     {
         // Whole, with the builders, each seed is read by its reader: the cuts begin inside it.
         EXPECT_EQ(Read("input", seed.bytes).iResult, GRAPH_READ_OK) << seed.strName;
-        for (std::size_t length : CutLengths(seed.bytes.size()))
+        for (std::size_t length : damaged_inputs::CutLengths(seed.bytes.size()))
             ExpectSafe(seed, seed.bytes.substr(0, length), "cut at " + std::to_string(length));
     }
 }
@@ -159,8 +89,7 @@ TEST_F(DamagedInstrumentFilesTest, HugeNegativeAndZeroCountsOffsetsAndNumbersAre
     instrument_seeds::WriteSiblings(m_folder.Path());
     for (const FuzzSeed_t& seed : instrument_seeds::Seeds())
     {
-        const std::vector<std::string> damaged =
-            IsText(seed.bytes) ? TextDamages(seed.bytes) : BinaryDamages(seed.bytes);
+        const std::vector<std::string> damaged = damaged_inputs::FieldDamages(seed.bytes);
         for (std::size_t i = 0; i < damaged.size(); ++i)
             ExpectSafe(seed, damaged[i], "damage " + std::to_string(i));
     }
