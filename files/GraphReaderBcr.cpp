@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -7,7 +6,6 @@
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
-#include "files/RowValues.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
@@ -90,35 +88,6 @@ long long WholeCount(double lfValue)
     return lfValue >= 1.0 && lfValue < 2147483648.0 ? static_cast<long long>(lfValue) : 0;
 }
 
-// The values from the stream's position into the image, the first in the last column of each row,
-// each * scale. All of them in one read into memory that nothing fills first, turned in place when
-// their byte order is not the machine's; the limits are taken while
-// the values are stored.
-template <class T>
-bool StoreValues(CZoltStream* pStream, bool bLittleEndian, double lfScale, CImageSTM* pImage)
-{
-    const int rows = pImage->GetRows();
-    const int columns = pImage->GetColumns();
-    const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-    const auto pValues = std::make_unique_for_overwrite<T[]>(pixels);
-    if (!pStream->ReadExactly(pValues.get(), pixels * sizeof(T)))
-        return false;
-    if (!bLittleEndian)
-    {
-        auto* pBytes = reinterpret_cast<unsigned char*>(pValues.get());
-        for (std::size_t i = 0; i < pixels; ++i)
-            std::reverse(pBytes + i * sizeof(T), pBytes + (i + 1) * sizeof(T));
-    }
-    RunningLimits_t running = StartLimits();
-    for (int r = 0; r < rows; ++r)
-        StoreScaledRowReversed(pValues.get() + static_cast<std::size_t>(r) * columns, columns, lfScale, 0.0,
-                               pImage->m_mxData[r], &running);
-    const RowExtremes_t<double> limits = FinishLimits(running);
-    pImage->SetMaximum(limits.max);
-    pImage->SetMinimum(limits.min);
-    return true;
-}
-
 constexpr const char* READER = "ReadBcrFile";
 } // namespace
 
@@ -166,10 +135,12 @@ int CGraphReader::ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     const LONGLONG llData = llLength - llColumns * llRows * header.iWidth;
     if (pStream->Seek(llData, 0) != llData)
         return RefuseForeignFile(READER, name, "its data cannot be reached");
+    // Each row from its last column to its first.
     const bool bStored =
         header.iWidth == 4
-            ? StoreValues<float>(pStream, header.bLittleEndian, header.lfScale, pImage.get())
-            : StoreValues<std::int16_t>(pStream, header.bLittleEndian, header.lfScale, pImage.get());
+            ? ReadScaledRowsReversed<float>(pStream, !header.bLittleEndian, header.lfScale, 0.0, pImage.get())
+            : ReadScaledRowsReversed<std::int16_t>(pStream, !header.bLittleEndian, header.lfScale, 0.0,
+                                                   pImage.get());
     if (!bStored)
         return RefuseForeignFile(READER, name, "its data end early");
     pImage->SetXAmplitude(CMeasure(header.lfXLength, header.strXUnit));

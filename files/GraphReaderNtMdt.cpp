@@ -10,7 +10,6 @@
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
 #include "files/NtmdtCalibration.h"
-#include "files/RowValues.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltStream.h"
@@ -143,25 +142,12 @@ std::unique_ptr<CImageSTM> MakeImage(int rows, int columns)
 }
 
 // The image's values from llAt, each stored * scale + offset, row after row and every row right to
-// left. All of them in one read into memory that nothing fills first; the limits are taken
-// while the values are stored, so the image is walked once.
+// left.
 template <class T>
 bool StoreValues(CZoltStream* pStream, LONGLONG llAt, double lfScale, double lfOffset, CImageSTM* pImage)
 {
-    const int rows = pImage->GetRows();
-    const int columns = pImage->GetColumns();
-    const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-    const auto pValues = std::make_unique_for_overwrite<T[]>(pixels);
-    if (pStream->Seek(llAt, 0) != llAt || !pStream->ReadExactly(pValues.get(), pixels * sizeof(T)))
-        return false;
-    RunningLimits_t running = StartLimits();
-    for (int r = 0; r < rows; ++r)
-        StoreScaledRowReversed(pValues.get() + static_cast<std::size_t>(r) * columns, columns, lfScale,
-                               lfOffset, pImage->m_mxData[r], &running);
-    const RowExtremes_t<double> limits = FinishLimits(running);
-    pImage->SetMaximum(limits.max);
-    pImage->SetMinimum(limits.min);
-    return true;
+    return pStream->Seek(llAt, 0) == llAt &&
+           ReadScaledRowsReversed<T>(pStream, false, lfScale, lfOffset, pImage);
 }
 
 // StoreValues for the stored type of an MDA data type code.

@@ -104,6 +104,32 @@ TEST_F(BcrChannelTextReadersTest, BcrLimitsLeaveNaNsOutInRowsOfAnyWidth)
     EXPECT_TRUE(std::isnan(nans.Image(0)->GetMinimum()));
 }
 
+// Rows of a megabyte and more come in several pieces: each row still lands in its place.
+TEST_F(BcrChannelTextReadersTest, ATallBcrImageIsReadInPiecesEachRowInItsPlace)
+{
+    constexpr int COLUMNS = 131072;
+    constexpr int ROWS = 9;
+    std::string values;
+    values.reserve(static_cast<std::size_t>(COLUMNS) * ROWS * 2);
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < COLUMNS; ++c)
+            values += Le16(static_cast<unsigned>(100 * r + c % 7));
+    const Read_t read =
+        Read("tall.bcr", BcrFile("fileformat = bcrfstm\nxpixels = 131072\nypixels = 9\n", values));
+    ASSERT_EQ(read.iResult, GRAPH_READ_OK);
+    CImageSTM* pImage = read.Image(0);
+    ASSERT_EQ(pImage->GetRows(), ROWS);
+    ASSERT_EQ(pImage->GetColumns(), COLUMNS);
+    for (int r : {0, 3, 4, 7, 8})
+    {
+        // The first value of a row, c = 0, stands in its last column.
+        EXPECT_DOUBLE_EQ(pImage->m_mxData[r][COLUMNS - 1], 100.0 * r) << r;
+        EXPECT_DOUBLE_EQ(pImage->m_mxData[r][COLUMNS - 2], 100.0 * r + 1) << r;
+    }
+    EXPECT_DOUBLE_EQ(pImage->GetMinimum(), 0.0);
+    EXPECT_DOUBLE_EQ(pImage->GetMaximum(), 806.0);
+}
+
 TEST_F(BcrChannelTextReadersTest, DamagedBcrFilesAreRefused)
 {
     ExpectRefused(
