@@ -165,7 +165,8 @@ void CImageSTM::UpdateDACRange()
 
 void CImageSTM::ScaleData(double factor)
 {
-    for (int r = 0; r < GetRows(); ++r)
+    // A factor of 1 changes no value: a large image is not walked for nothing.
+    for (int r = 0; r < GetRows() && factor != 1.0; ++r)
     {
         double* pRow = m_mxData[r];
         for (int c = 0; c < GetColumns(); ++c)

@@ -11,6 +11,7 @@
 
 #include "files/BlockLineReader.h"
 #include "files/GraphReader.h"
+#include "files/RowValues.h"
 #include "foundation/CommonStreamInterface.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberTexts.h"
@@ -302,6 +303,53 @@ CImageSTM* ReadRawImageBlock(CCommonStreamInterface* pStream, int columns, int r
         return nullptr;
     }
 }
+
+template <class T>
+bool ReadScaledRowsReversed(CCommonStreamInterface* pStream, bool bReverseBytes, double lfScale,
+                            double lfOffset, CImageSTM* pImage)
+{
+    const int rows = pImage->GetRows();
+    const int columns = pImage->GetColumns();
+    if (!pStream || rows <= 0 || columns <= 0)
+        return false;
+    const std::size_t rowValues = static_cast<std::size_t>(columns);
+    const int piece = static_cast<int>(std::clamp<std::size_t>(
+        RAW_BLOCK_PIECE_BYTES / (rowValues * sizeof(T)), 1, static_cast<std::size_t>(rows)));
+    const auto pValues = std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(piece) * rowValues);
+    RunningLimits_t running = StartLimits();
+    for (int first = 0; first < rows; first += piece)
+    {
+        const int count = std::min(piece, rows - first);
+        const std::size_t values = static_cast<std::size_t>(count) * rowValues;
+        if (!pStream->ReadExactly(pValues.get(), values * sizeof(T)))
+            return false;
+        if (bReverseBytes)
+        {
+            auto* pBytes = reinterpret_cast<unsigned char*>(pValues.get());
+            for (std::size_t i = 0; i < values; ++i)
+                std::reverse(pBytes + i * sizeof(T), pBytes + (i + 1) * sizeof(T));
+        }
+        for (int k = 0; k < count; ++k)
+            StoreScaledRowReversed(pValues.get() + static_cast<std::size_t>(k) * rowValues, columns, lfScale,
+                                   lfOffset, pImage->m_mxData[first + k], &running);
+    }
+    const RowExtremes_t<double> limits = FinishLimits(running);
+    pImage->SetMaximum(limits.max);
+    pImage->SetMinimum(limits.min);
+    return true;
+}
+
+template bool ReadScaledRowsReversed<std::int8_t>(CCommonStreamInterface*, bool, double, double, CImageSTM*);
+template bool ReadScaledRowsReversed<std::uint8_t>(CCommonStreamInterface*, bool, double, double, CImageSTM*);
+template bool ReadScaledRowsReversed<std::int16_t>(CCommonStreamInterface*, bool, double, double, CImageSTM*);
+template bool ReadScaledRowsReversed<std::uint16_t>(CCommonStreamInterface*, bool, double, double,
+                                                    CImageSTM*);
+template bool ReadScaledRowsReversed<std::int32_t>(CCommonStreamInterface*, bool, double, double, CImageSTM*);
+template bool ReadScaledRowsReversed<std::uint32_t>(CCommonStreamInterface*, bool, double, double,
+                                                    CImageSTM*);
+template bool ReadScaledRowsReversed<std::int64_t>(CCommonStreamInterface*, bool, double, double, CImageSTM*);
+template bool ReadScaledRowsReversed<float>(CCommonStreamInterface*, bool, double, double, CImageSTM*);
+template bool ReadScaledRowsReversed<double>(CCommonStreamInterface*, bool, double, double, CImageSTM*);
 
 CImageSTM* ReadTextMatrixImage(CCommonStreamInterface* pStream, double lfXSize, double lfYSize,
                                bool bFlipColumns, bool bFlipRows, const CString& xUnit, const CString& yUnit,

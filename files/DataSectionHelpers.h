@@ -55,6 +55,15 @@ CImageSTM* ReadRawImageBlock(CCommonStreamInterface* pStream, int columns, int r
                              double lfYSize, double lfZSize, bool bUseZSize, int iFrame, const CString& xUnit,
                              const CString& yUnit, const CString& zUnit);
 
+// The image's rows x columns values of T from the stream's position, the first of each row in its
+// last column, each * scale + offset; with bReverseBytes each value's bytes are turned first. The
+// values come in pieces of about a megabyte, so nothing of the size of the file is allocated, and
+// the image takes its limits on the way, as UpdateLimits would find them. False when the stream
+// ends early. For the integer types of 8 to 64 bits, float and double.
+template <class T>
+bool ReadScaledRowsReversed(CCommonStreamInterface* pStream, bool bReverseBytes, double lfScale,
+                            double lfOffset, CImageSTM* pImage);
+
 // The numbers of every non-empty line to the end of the stream, one row a line, as many columns
 // as they divide into. Null for a single value or none.
 CImageSTM* ReadTextMatrixImage(CCommonStreamInterface* pStream, double lfXSize, double lfYSize,

@@ -1,8 +1,6 @@
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "data/ImageSTM.h"
 #include "files/DataSectionHelpers.h"
@@ -90,26 +88,6 @@ long long WholeCount(double lfValue)
     return lfValue >= 1.0 && lfValue < 2147483648.0 ? static_cast<long long>(lfValue) : 0;
 }
 
-template <class T> T Value(const unsigned char* pBytes, bool bLittleEndian)
-{
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, pBytes, sizeof(T));
-    if (!bLittleEndian)
-        std::reverse(bytes, bytes + sizeof(T));
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
-
-// One row of the file into the image's row: the first value in the last column.
-template <class T>
-void StoreRow(const unsigned char* pBytes, int columns, bool bLittleEndian, double lfScale, double* pRow)
-{
-    for (int c = 0; c < columns; ++c)
-        pRow[columns - 1 - c] =
-            Value<T>(pBytes + static_cast<std::size_t>(c) * sizeof(T), bLittleEndian) * lfScale;
-}
-
 constexpr const char* READER = "ReadBcrFile";
 } // namespace
 
@@ -157,19 +135,14 @@ int CGraphReader::ReadBcrFile(CZoltStream* pStream, CGraphArray* pGraphs, CGraph
     const LONGLONG llData = llLength - llColumns * llRows * header.iWidth;
     if (pStream->Seek(llData, 0) != llData)
         return RefuseForeignFile(READER, name, "its data cannot be reached");
-    std::vector<unsigned char> row(static_cast<std::size_t>(columns) *
-                                   static_cast<std::size_t>(header.iWidth));
-    for (int r = 0; r < rows; ++r)
-    {
-        if (!pStream->ReadExactly(row.data(), row.size()))
-            return RefuseForeignFile(READER, name, "its data end early");
-        if (header.iWidth == 4)
-            StoreRow<float>(row.data(), columns, header.bLittleEndian, header.lfScale, pImage->m_mxData[r]);
-        else
-            StoreRow<std::int16_t>(row.data(), columns, header.bLittleEndian, header.lfScale,
-                                   pImage->m_mxData[r]);
-    }
-    pImage->UpdateLimits();
+    // Each row from its last column to its first.
+    const bool bStored =
+        header.iWidth == 4
+            ? ReadScaledRowsReversed<float>(pStream, !header.bLittleEndian, header.lfScale, 0.0, pImage.get())
+            : ReadScaledRowsReversed<std::int16_t>(pStream, !header.bLittleEndian, header.lfScale, 0.0,
+                                                   pImage.get());
+    if (!bStored)
+        return RefuseForeignFile(READER, name, "its data end early");
     pImage->SetXAmplitude(CMeasure(header.lfXLength, header.strXUnit));
     pImage->SetYAmplitude(CMeasure(header.lfYLength, header.strYUnit));
     pImage->SetZAmplitude(CMeasure(pImage->GetMaximum() - pImage->GetMinimum(), header.strZUnit));

@@ -25,6 +25,8 @@ constexpr LONGLONG FIRST_FRAME_AT = 33;
 constexpr LONGLONG FRAME_HEADER_BYTES = 22;
 constexpr int FRAME_SCANNED = 0;
 constexpr int FRAME_MDA = 106;
+// The MDA data type of the scanned frames' signed 16-bit samples.
+constexpr int MDA_INT16 = -2;
 // The scanned frame's fields from F + 22 to the bias at F + 80.
 constexpr LONGLONG SCANNED_FIELDS_BYTES = 62;
 // The MDA header's fields from P to its block sizes' end.
@@ -98,38 +100,6 @@ int MdaValueBytes(int iDataType)
     }
 }
 
-template <class T> double Decode(const unsigned char* pBytes)
-{
-    T value;
-    std::memcpy(&value, pBytes, sizeof(T));
-    return static_cast<double>(value);
-}
-
-double DecodeMdaValue(const unsigned char* pBytes, int iDataType)
-{
-    switch (iDataType)
-    {
-    case -1:
-        return Decode<std::int8_t>(pBytes);
-    case 1:
-        return Decode<std::uint8_t>(pBytes);
-    case -2:
-        return Decode<std::int16_t>(pBytes);
-    case 2:
-        return Decode<std::uint16_t>(pBytes);
-    case -4:
-        return Decode<std::int32_t>(pBytes);
-    case 4:
-        return Decode<std::uint32_t>(pBytes);
-    case -8:
-        return Decode<std::int64_t>(pBytes);
-    case -5892:
-        return Decode<float>(pBytes);
-    default:
-        return Decode<double>(pBytes);
-    }
-}
-
 template <class T> T Field(const unsigned char* pBytes, int offset)
 {
     T value;
@@ -171,11 +141,46 @@ std::unique_ptr<CImageSTM> MakeImage(int rows, int columns)
     return pImage;
 }
 
-// rows x columns values of nBytes each from llAt, decoded and stored row after row, every row
-// right to left; null (logged) when they reach beyond the file.
+// The image's values from llAt, each stored * scale + offset, row after row and every row right to
+// left.
+template <class T>
+bool StoreValues(CZoltStream* pStream, LONGLONG llAt, double lfScale, double lfOffset, CImageSTM* pImage)
+{
+    return pStream->Seek(llAt, 0) == llAt &&
+           ReadScaledRowsReversed<T>(pStream, false, lfScale, lfOffset, pImage);
+}
+
+// StoreValues for the stored type of an MDA data type code.
+bool StoreMdaValues(CZoltStream* pStream, LONGLONG llAt, int iDataType, double lfScale, double lfOffset,
+                    CImageSTM* pImage)
+{
+    switch (iDataType)
+    {
+    case -1:
+        return StoreValues<std::int8_t>(pStream, llAt, lfScale, lfOffset, pImage);
+    case 1:
+        return StoreValues<std::uint8_t>(pStream, llAt, lfScale, lfOffset, pImage);
+    case -2:
+        return StoreValues<std::int16_t>(pStream, llAt, lfScale, lfOffset, pImage);
+    case 2:
+        return StoreValues<std::uint16_t>(pStream, llAt, lfScale, lfOffset, pImage);
+    case -4:
+        return StoreValues<std::int32_t>(pStream, llAt, lfScale, lfOffset, pImage);
+    case 4:
+        return StoreValues<std::uint32_t>(pStream, llAt, lfScale, lfOffset, pImage);
+    case -8:
+        return StoreValues<std::int64_t>(pStream, llAt, lfScale, lfOffset, pImage);
+    case -5892:
+        return StoreValues<float>(pStream, llAt, lfScale, lfOffset, pImage);
+    default:
+        return StoreValues<double>(pStream, llAt, lfScale, lfOffset, pImage);
+    }
+}
+
+// rows x columns values of nBytes each and of the MDA data type from llAt; null (logged) when they
+// reach beyond the file.
 std::unique_ptr<CImageSTM> ReadRows(CZoltStream* pStream, FrameRead_t& frame, LONGLONG llAt, int rows,
-                                    int columns, int nBytes, double (*pDecode)(const unsigned char*, int),
-                                    int iDataType, double lfScale, double lfOffset)
+                                    int columns, int nBytes, int iDataType, double lfScale, double lfOffset)
 {
     const LONGLONG llPixels = LONGLONG{rows} * columns;
     if (llAt < 0 || llPixels * nBytes > pStream->GetLength() - llAt)
@@ -190,29 +195,11 @@ std::unique_ptr<CImageSTM> ReadRows(CZoltStream* pStream, FrameRead_t& frame, LO
     {
         for (int r = 0; r < rows; ++r)
             std::fill(pImage->m_mxData[r], pImage->m_mxData[r] + columns, 0.0);
+        pImage->UpdateLimits();
     }
-    else
-    {
-        std::vector<unsigned char> row(static_cast<std::size_t>(columns) * static_cast<std::size_t>(nBytes));
-        pStream->Seek(llAt, 0);
-        for (int r = 0; r < rows; ++r)
-        {
-            if (!pStream->ReadExactly(row.data(), row.size()))
-                return SkipFrame(frame, "its data cannot be read");
-            double* pRow = pImage->m_mxData[r];
-            for (int i = 0; i < columns; ++i)
-                pRow[columns - 1 - i] =
-                    pDecode(row.data() + static_cast<std::size_t>(i) * nBytes, iDataType) * lfScale +
-                    lfOffset;
-        }
-    }
-    pImage->UpdateLimits();
+    else if (!StoreMdaValues(pStream, llAt, iDataType, lfScale, lfOffset, pImage.get()))
+        return SkipFrame(frame, "its data cannot be read");
     return pImage;
-}
-
-double DecodeInt16(const unsigned char* pBytes, int)
-{
-    return Decode<std::int16_t>(pBytes);
 }
 
 CMeasure Control(const unsigned char* pFields, int offset, const char* pszUnit)
@@ -241,7 +228,7 @@ std::unique_ptr<CImageSTM> ReadScannedFrame(CZoltStream* pStream, FrameRead_t& f
     const CString zUnit = CGraphReader::GetNtMdtUnitName(Field<std::int16_t>(fields, 28));
     const double lfZStep = Field<float>(fields, 24);
     auto pImage =
-        ReadRows(pStream, frame, llFrame + llVariable + 30, rows, columns, 2, &DecodeInt16, 0, lfZStep, 0.0);
+        ReadRows(pStream, frame, llFrame + llVariable + 30, rows, columns, 2, MDA_INT16, lfZStep, 0.0);
     if (!pImage)
         return nullptr;
     pImage->SetXOffset(Control(fields, 0, xUnit));
@@ -315,7 +302,7 @@ std::unique_ptr<CImageSTM> ReadMdaFrame(CZoltStream* pStream, FrameRead_t& frame
     if (nBytes == 0)
         LogMessage("[CGraphReader::%s] %s: frame %d has values of an unknown type %d: its image stays 0",
                    READER, frame.name.GetString(), frame.iFrame, z.m_iDataType);
-    auto pImage = ReadRows(pStream, frame, llRecord, rows, columns, nBytes, &DecodeMdaValue, z.m_iDataType,
+    auto pImage = ReadRows(pStream, frame, llRecord, rows, columns, nBytes, z.m_iDataType,
                            static_cast<float>(z.m_lfScale), z.m_lfOffset);
     if (!pImage)
         return nullptr;

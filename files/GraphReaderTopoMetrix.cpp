@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "data/ImageSTM.h"
 #include "files/DataSectionHelpers.h"
 #include "files/GraphReader.h"
 #include "files/GraphReaderContext.h"
+#include "files/RowValues.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 
@@ -54,29 +54,38 @@ bool FitsTheFile(int rows, int columns, LONGLONG llLength)
     return rows > 0 && columns > 0 && LONGLONG{rows} * columns <= 2 * llLength;
 }
 
-// The samples from the current position, stored reversed: the first is the last row's last
-// column. A file that ends early repeats the last sample it held for the rest.
-void ReadReversedSamples(CZoltStream* pStream, CImageSTM* pImage)
+// The samples from the current position as they are stored, the first being the last row's last
+// column, in one read into memory that nothing fills first; the image takes their limits. A file
+// that ends early repeats the last sample it held for the rest.
+std::unique_ptr<std::uint16_t[]> ReadSamples(CZoltStream* pStream, CImageSTM* pImage)
 {
     const int rows = pImage->GetRows();
     const int columns = pImage->GetColumns();
-    std::vector<std::uint16_t> samples(static_cast<std::size_t>(columns));
-    std::uint16_t last = 0;
-    for (int r = rows - 1; r >= 0; --r)
-    {
-        // A short read delivers nothing: ask only for what the file still holds.
-        const LONGLONG llLeft = std::max<LONGLONG>(pStream->GetLength() - pStream->GetPosition(), 0);
-        const unsigned bytes = static_cast<unsigned>(std::min<LONGLONG>(
-            static_cast<LONGLONG>(samples.size() * sizeof(std::uint16_t)), llLeft & ~LONGLONG{1}));
-        const unsigned got = bytes > 0 ? pStream->Read(samples.data(), bytes) / sizeof(std::uint16_t) : 0;
-        if (got > 0)
-            last = samples[got - 1];
-        std::fill(samples.begin() + got, samples.end(), last);
-        double* pRow = pImage->m_mxData[r];
-        for (int c = 0; c < columns; ++c)
-            pRow[columns - 1 - c] = samples[static_cast<std::size_t>(c)];
-    }
-    pImage->UpdateLimits();
+    const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    auto pSamples = std::make_unique_for_overwrite<std::uint16_t[]>(pixels);
+    // A short read delivers nothing: ask only for what the file still holds.
+    const LONGLONG llLeft = std::max<LONGLONG>(pStream->GetLength() - pStream->GetPosition(), 0);
+    const std::size_t bytes = static_cast<std::size_t>(
+        std::min<LONGLONG>(static_cast<LONGLONG>(pixels * sizeof(std::uint16_t)), llLeft & ~LONGLONG{1}));
+    const std::size_t got = bytes > 0 && pStream->ReadExactly(pSamples.get(), bytes) ? bytes / 2 : 0;
+    std::fill(pSamples.get() + got, pSamples.get() + pixels, got > 0 ? pSamples[got - 1] : std::uint16_t{0});
+    const ImageExtremes_t<std::uint16_t> extremes = FindImageExtremes(pSamples.get(), rows, columns);
+    pImage->SetMaximum(extremes.values.max);
+    pImage->SetMinimum(extremes.values.min);
+    return pSamples;
+}
+
+// The samples into the image, reversed, scaled as UpdateDACRange scales an image's values so that
+// their range is its Z amplitude.
+void StoreSamples(const std::uint16_t* pSamples, CImageSTM* pImage)
+{
+    const int rows = pImage->GetRows();
+    const int columns = pImage->GetColumns();
+    const double lfFactor = pImage->RecordDACRange();
+    for (int r = 0; r < rows; ++r)
+        StoreRowReversed(pSamples + static_cast<std::size_t>(rows - 1 - r) * columns, columns, lfFactor,
+                         pImage->m_mxData[r]);
+    pImage->ScaleLimits(lfFactor);
 }
 
 void FinishTopography(CImageSTM* pImage, const char* pszMaker)
@@ -128,7 +137,7 @@ int CGraphReader::ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
         return RefuseForeignFile(READER, name, "no memory for its image");
     pStream->Seek(static_cast<LONGLONG>(lfDataAt), 0);
-    ReadReversedSamples(pStream, pImage.get());
+    const std::unique_ptr<std::uint16_t[]> pSamples = ReadSamples(pStream, pImage.get());
     pImage->SetXAmplitude(CMeasure(lfXSize, xyUnit));
     pImage->SetYAmplitude(CMeasure(lfYSize, xyUnit));
     pImage->SetZAmplitude(CMeasure((lfRawA - lfRawB) * lfScale + lfOffset, zUnit));
@@ -137,7 +146,7 @@ int CGraphReader::ReadTopoMetrixFile(CZoltStream* pStream, CGraphArray* pGraphs,
     const CMeasure calibration =
         lfRange > 0.0 ? CMeasure(pImage->GetZAmplitude().GetValue("\xC5") * 65536.0 / 6.0 / lfRange, "\xC5/V")
                       : CMeasure(1.0, "nm/V");
-    pImage->UpdateDACRange();
+    StoreSamples(pSamples.get(), pImage.get());
     pImage->SetZGain(1.0);
     pImage->SetZCalibration(calibration);
     FinishTopography(pImage.get(), "TopoMetrix");
@@ -183,12 +192,12 @@ int CGraphReader::ReadSpmLabFile(CZoltStream* pStream, CGraphArray* pGraphs,
     if (pImage->GetRows() != rows || pImage->GetColumns() != columns)
         return RefuseForeignFile(READER, name, "no memory for its image");
     pStream->Seek(SPMLAB_DATA_AT, 0);
-    ReadReversedSamples(pStream, pImage.get());
+    const std::unique_ptr<std::uint16_t[]> pSamples = ReadSamples(pStream, pImage.get());
     pImage->SetZAmplitude(CMeasure((pImage->GetMaximum() - pImage->GetMinimum()) * extents[4], zUnit));
     pImage->SetXAmplitude(CMeasure(extents[1] - extents[0], xyUnit));
     pImage->SetYAmplitude(CMeasure(extents[3] - extents[2], xyUnit));
     SetForeignCalibrations(pImage.get());
-    pImage->UpdateDACRange();
+    StoreSamples(pSamples.get(), pImage.get());
     FinishTopography(pImage.get(), "SPMLab");
     AddGraph(pImage.release(), pGraphs, pContext);
     return GRAPH_READ_OK;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,65 @@ TEST_F(BcrChannelTextReadersTest, BcrRowsStandRightToLeftScaledWithTheirUnitsAnd
         EXPECT_NEAR(pImage->GetZAmplitude().GetValue("nm"), 2.5, 1e-9) << c.pszName;
         EXPECT_EQ(pImage->GetComments(), "Converted from BCR files") << c.pszName;
     }
+}
+
+// Rows wider than the reader's blocks of values, with NaNs among them: the limits and the Z
+// amplitude are those of the other values, as the image finds its own; a file of NaNs only has
+// NaN limits.
+TEST_F(BcrChannelTextReadersTest, BcrLimitsLeaveNaNsOutInRowsOfAnyWidth)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string keys = "xpixels = 11\nypixels = 2\nbit2nm = -2\nzunit = nm\n";
+    std::vector<float> values(22, 1.0F);
+    values[0] = nan;
+    values[5] = 4.0F;
+    values[10] = -3.0F;
+    values[21] = nan;
+    const Read_t read = Read("scan.bcr", BcrFile("fileformat = bcrf\n" + keys, Floats(values)));
+    ASSERT_EQ(read.iResult, GRAPH_READ_OK);
+    CImageSTM* pImage = read.Image(0);
+    ASSERT_EQ(pImage->GetColumns(), 11);
+    // Scaled by -2: 4 becomes the minimum -8, -3 the maximum 6; each row right to left.
+    EXPECT_DOUBLE_EQ(pImage->GetMaximum(), 6.0);
+    EXPECT_DOUBLE_EQ(pImage->GetMinimum(), -8.0);
+    EXPECT_NEAR(pImage->GetZAmplitude().GetValue("nm"), 14.0, 1e-9);
+    EXPECT_TRUE(std::isnan(pImage->m_mxData[0][10]));
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][5], -8.0);
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[0][0], 6.0);
+    EXPECT_TRUE(std::isnan(pImage->m_mxData[1][0]));
+    EXPECT_DOUBLE_EQ(pImage->m_mxData[1][10], -2.0);
+
+    const Read_t nans = Read("nan.bcr", BcrFile("fileformat = bcrf\nxpixels = 9\nypixels = 1\n",
+                                                Floats(std::vector<float>(9, nan))));
+    ASSERT_EQ(nans.iResult, GRAPH_READ_OK);
+    EXPECT_TRUE(std::isnan(nans.Image(0)->GetMaximum()));
+    EXPECT_TRUE(std::isnan(nans.Image(0)->GetMinimum()));
+}
+
+// Rows of a megabyte and more come in several pieces: each row still lands in its place.
+TEST_F(BcrChannelTextReadersTest, ATallBcrImageIsReadInPiecesEachRowInItsPlace)
+{
+    constexpr int COLUMNS = 131072;
+    constexpr int ROWS = 9;
+    std::string values;
+    values.reserve(static_cast<std::size_t>(COLUMNS) * ROWS * 2);
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < COLUMNS; ++c)
+            values += Le16(static_cast<unsigned>(100 * r + c % 7));
+    const Read_t read =
+        Read("tall.bcr", BcrFile("fileformat = bcrfstm\nxpixels = 131072\nypixels = 9\n", values));
+    ASSERT_EQ(read.iResult, GRAPH_READ_OK);
+    CImageSTM* pImage = read.Image(0);
+    ASSERT_EQ(pImage->GetRows(), ROWS);
+    ASSERT_EQ(pImage->GetColumns(), COLUMNS);
+    for (int r : {0, 3, 4, 7, 8})
+    {
+        // The first value of a row, c = 0, stands in its last column.
+        EXPECT_DOUBLE_EQ(pImage->m_mxData[r][COLUMNS - 1], 100.0 * r) << r;
+        EXPECT_DOUBLE_EQ(pImage->m_mxData[r][COLUMNS - 2], 100.0 * r + 1) << r;
+    }
+    EXPECT_DOUBLE_EQ(pImage->GetMinimum(), 0.0);
+    EXPECT_DOUBLE_EQ(pImage->GetMaximum(), 806.0);
 }
 
 TEST_F(BcrChannelTextReadersTest, DamagedBcrFilesAreRefused)

@@ -8,14 +8,18 @@
 #include <system_error>
 #include <vector>
 
+#include "fuzz/DamagedInputs.h"
 #include "fuzz/FuzzTarget.h"
 
 // Replays a fuzz target without libFuzzer: its seeds, then every file of each folder given, in
 // name order, each once. A fault ends the program through the sanitizers or the allocation watch,
-// after the line naming the input. With --write-seeds FOLDER the seeds are written there instead,
-// to start the fuzzer's corpus.
+// after the line naming the input. With --damaged-seeds first, each seed is also replayed damaged:
+// cut short and with its fields overwritten. With --write-seeds FOLDER the seeds are written there
+// instead, to start the fuzzer's corpus.
 namespace
 {
+constexpr std::size_t DAMAGES = 40;
+
 void Replay(const std::string& name, const std::string& bytes)
 {
     std::printf("%s (%zu bytes)\n", name.c_str(), bytes.size());
@@ -46,13 +50,34 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--write-seeds") == 0)
         return WriteSeeds(argv[2]) ? 0 : 1;
+    int iFirstFolder = 1;
+    const bool bDamaged = argc > 1 && std::strcmp(argv[1], "--damaged-seeds") == 0;
+    if (bDamaged)
+        ++iFirstFolder;
     int nReplayed = 0;
     for (const FuzzSeed_t& seed : FuzzSeeds())
     {
         Replay("seed " + seed.strName, seed.bytes);
         ++nReplayed;
+        if (!bDamaged)
+            continue;
+        // A few dozen of each kind a seed, so that the replay of some hundred seeds stays short.
+        for (std::size_t length :
+             damaged_inputs::Spread(damaged_inputs::CutLengths(seed.bytes.size()), DAMAGES))
+        {
+            Replay("seed " + seed.strName + " cut at " + std::to_string(length),
+                   seed.bytes.substr(0, length));
+            ++nReplayed;
+        }
+        const std::vector<std::string> damaged =
+            damaged_inputs::Spread(damaged_inputs::FieldDamages(seed.bytes), DAMAGES);
+        for (std::size_t k = 0; k < damaged.size(); ++k)
+        {
+            Replay("seed " + seed.strName + " damage " + std::to_string(k), damaged[k]);
+            ++nReplayed;
+        }
     }
-    for (int i = 1; i < argc; ++i)
+    for (int i = iFirstFolder; i < argc; ++i)
     {
         std::error_code error;
         std::vector<std::filesystem::path> files;
