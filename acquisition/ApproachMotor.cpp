@@ -98,10 +98,13 @@ bool IsDynamicMode()
     return pOptions && pOptions->m_bDynamicMode;
 }
 
-// The scan bar takes the set point (DSP V).
+// The scan bar takes the set point (DSP V) and frees it; a post that fails leaves it here.
 void PostSetPointToScanBar(double lfDspVolts)
 {
-    PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_SET_POINT, SetPointMessageParam(lfDspVolts), 0);
+    auto* pSetPoint = new (std::nothrow) double(lfDspVolts);
+    if (pSetPoint &&
+        !PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SCAN_BAR_SET_POINT, reinterpret_cast<WPARAM>(pSetPoint), 0))
+        delete pSetPoint;
 }
 
 // The feedback channel's averaged raw value; FALSE when no finite reading came.

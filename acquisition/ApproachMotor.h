@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -24,22 +23,9 @@ inline constexpr UINT WM_FULL_AUTO_APPROACH_STEP = 0x80F1;
 inline constexpr UINT WM_FULL_AUTO_APPROACH_UPDATE = 0x80F2;
 // To the scan bar: withdraw the tip after an approach (wParam 1).
 inline constexpr UINT WM_SCAN_BAR_WITHDRAW = 0x80A4;
-// To the scan bar: the new set point in DSP volts, its bits in wParam (SetPointOfMessage), so that
-// a message the bar never reads leaves nothing to free.
+// To the scan bar: the new set point in DSP volts, a heap double in wParam that the bar takes and
+// frees.
 inline constexpr UINT WM_SCAN_BAR_SET_POINT = 0x8079;
-static_assert(sizeof(WPARAM) >= sizeof(double), "a set point travels in the bits of wParam");
-inline WPARAM SetPointMessageParam(double lfDspVolts)
-{
-    WPARAM wParam = 0;
-    std::memcpy(&wParam, &lfDspVolts, sizeof(lfDspVolts));
-    return wParam;
-}
-inline double SetPointOfMessage(WPARAM wParam)
-{
-    double lfDspVolts = 0.0;
-    std::memcpy(&lfDspVolts, &wParam, sizeof(lfDspVolts));
-    return lfDspVolts;
-}
 // To the approach panel: the Z piezo moved, read it again.
 inline constexpr UINT WM_Z_POSITION_CHANGED = 0x8023;
 

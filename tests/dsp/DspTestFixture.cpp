@@ -1,5 +1,6 @@
 #include "DspTestFixture.h"
 
+#include "acquisition/ApproachMotor.h"
 #include "acquisition/FastAcqModeImageInfo.h"
 #include "acquisition/ScanMessages.h"
 #include "dsp/DummyDsp.h"
@@ -27,7 +28,7 @@ BOOL RecordPost(int iWindow, UINT message, WPARAM wParam, LPARAM lParam)
     // The receiver owns these records; no window takes them here.
     CString text;
     double lfValue = 0.0;
-    if (message == WM_SET_BIAS)
+    if (message == WM_SET_BIAS || (message == WM_SCAN_BAR_SET_POINT && iWindow == DSP_WINDOW_SCAN_BAR))
     {
         auto* pValue = reinterpret_cast<double*>(wParam);
         lfValue = *pValue;

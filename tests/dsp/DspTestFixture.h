@@ -22,7 +22,7 @@ struct PostedMessage_t
     LPARAM lParam;
     // The text of a posted message box or wait text, whose heap record the poster frees.
     CString strText;
-    // The value of a posted bias, whose heap double the poster frees.
+    // The value of a posted bias or scan-bar set point, whose heap double the poster frees.
     double lfValue = 0.0;
 };
 

@@ -141,8 +141,7 @@ TEST_F(ApproachEngineTest, AReachedSetPointIsHandedToTheScanBarByScanMode)
         else
         {
             ASSERT_EQ(arrSetPoints.size(), 1u) << test.bDynamic << " " << test.iStopWord;
-            EXPECT_NEAR(SetPointOfMessage(arrSetPoints[0].wParam), test.lfSetPointDacUnits * 10.0 / 32768.0,
-                        1e-6);
+            EXPECT_NEAR(arrSetPoints[0].lfValue, test.lfSetPointDacUnits * 10.0 / 32768.0, 1e-6);
         }
         EXPECT_EQ(PostsOf(WM_SCAN_BAR_WITHDRAW).size(), 1u);
         Board().SendWord(DPRAM_WORD_TRANSFER, 0);
