@@ -39,22 +39,6 @@ bool WriteTiltedMovie(const fs::path& path)
     return !out.fail();
 }
 
-// 128 x 64 points over 100 nm x 50 nm rising along the columns and the rows, to a height of
-// `top` nanometres.
-bool WriteRamp(const fs::path& path, double top)
-{
-    CImageSTM image;
-    image.SetSize(64, 128);
-    for (int r = 0; r < 64; ++r)
-        for (int c = 0; c < 128; ++c)
-            image.m_mxData[r][c] = top * (c + r) / (127.0 + 63.0);
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(100.0, "nm"));
-    image.SetYAmplitude(CMeasure(50.0, "nm"));
-    image.SetZAmplitude(CMeasure(top, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
-}
-
 // The selection of images of one size: every image offered, then OK.
 void ChooseAll(CTourControls& select)
 {

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/ImageSTM.h"
+#include "data/STMPalette.h"
+#include "foundation/UnitTexts.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+#include "tour/ImageToolsTour.h"
+#include "tour/TourControls.h"
+#include "view/DialogLut.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+// The palette editor's curves, the Z scale and the equalisation chart as a microscopist works
+// them with the mouse and the keyboard, each checked by what the image then shows and holds.
+class ImageToolsSixTour : public ImageToolsTour
+{
+protected:
+    static double Number(const CTourControls& dialog, UINT nID) { return std::atof(dialog.GetText(nID)); }
+    // The palette the editor shows in its preview, as OK would give it.
+    static const CSTMPalette* EditedPalette(const CTourControls& dialog)
+    {
+        const CWnd* pList = dialog.GetControl(IDC_LIST_BOX);
+        const auto* pEditor = pList ? dynamic_cast<const CDialogLut*>(pList->GetParent()) : nullptr;
+        return pEditor ? pEditor->GetPalette() : nullptr;
+    }
+    // A click of that button at the point of the control, the mouse moved there first: the
+    // equalisation chart reads where the mouse is, not where the click says.
+    static void ClickAt(CWnd* pControl, const POINT& point, bool bRight)
+    {
+        POINT screen = point;
+        pControl->ClientToScreen(&screen);
+        SetCursorPos(screen.x, screen.y);
+        if (bRight)
+            tour_input::RightClick(pControl, &point);
+        else
+            tour_input::Click(pControl, &point);
+    }
+    static CString Limits(double lfLower, double lfUpper)
+    {
+        CString text;
+        text.Format("(%.2lf nm,%.2lf nm)", lfLower, lfUpper);
+        return text;
+    }
+    // The default window's: its lower height, under a nanometre, reads in angstroms.
+    static CString DefaultLimits() { return CString("(6.52 ") + UNIT_TEXT_ANGSTROM + ",9.35 nm)"; }
+};
+
+TEST_F(ImageToolsSixTour,
+       TheRedCurveDraggedInThePaletteEditorIsUndoneRedoneAndReachesTheImageWithAPaintedIndex)
+{
+    ASSERT_TRUE(WriteRamp(DataFolder() / "ramp.stp", 10.0));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CSTMView* pView = FrontImage();
+    ASSERT_NE(pView, nullptr);
+    TourPicture_t grey;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the image in grey", [](const TourPicture_t& now) { return now.ShowsSomething(); }, &grey));
+
+    OnDialog("Palette settings",
+             [](CTourControls& dialog)
+             {
+                 CWnd* pCurves = dialog.GetControl(IDC_BUTTON_COLORLNS);
+                 ASSERT_NE(pCurves, nullptr);
+                 CRect client;
+                 pCurves->GetClientRect(&client);
+                 // The grey ramp's red curve crosses the editor's middle at index 128.
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_RED));
+                 const CPoint middle(client.Width() / 2, client.Height() / 2);
+                 tour_input::MoveMouse(pCurves, &middle);
+                 EXPECT_EQ(StatusPane(0), "Lut creating");
+                 EXPECT_EQ(StatusPane(1), "Palette index: 128");
+                 EXPECT_EQ(StatusPane(2), "Intensity: 128");
+                 ASSERT_FALSE(dialog.IsEnabled(IDC_BUTTON_UNDO));
+                 // Taken there and lifted to the top: full red at 128, green and blue as they were.
+                 tour_input::Drag(pCurves, middle, CPoint(middle.x, 0));
+                 ASSERT_NE(EditedPalette(dialog), nullptr);
+                 const PALETTEENTRY raised = EditedPalette(dialog)->GetEntry(128);
+                 EXPECT_EQ(raised.peRed, 255);
+                 EXPECT_EQ(raised.peGreen, 128);
+                 EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_RED));
+                 ASSERT_TRUE(dialog.Press(IDC_BUTTON_UNDO));
+                 EXPECT_EQ(EditedPalette(dialog)->GetEntry(128).peRed, 128);
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_UNDO));
+                 ASSERT_TRUE(dialog.Press(IDC_BUTTON_REDO));
+                 EXPECT_EQ(EditedPalette(dialog)->GetEntry(128).peRed, 255);
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_REDO));
+                 // Index 10 painted in the editor's own colour.
+                 EXPECT_TRUE(dialog.Press(IDC_CHECK_INDEX));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_INDEX, "10"));
+                 EXPECT_TRUE(dialog.Press(IDC_LUT_OK));
+             });
+    ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+    const CSTMPalette* pPalette = pView->GetImage()->GetPalette();
+    ASSERT_NE(pPalette, nullptr);
+    EXPECT_EQ(pPalette->GetEntry(128).peRed, 255);
+    EXPECT_EQ(pPalette->GetEntry(128).peBlue, 128);
+    EXPECT_TRUE(pPalette->m_bParticularIndex);
+    EXPECT_EQ(pPalette->m_iParticularIndex, 10);
+    const PALETTEENTRY painted = pPalette->GetEntry(10);
+    EXPECT_EQ(RGB(painted.peRed, painted.peGreen, painted.peBlue), RGB(43, 211, 255));
+    EXPECT_TRUE(WaitForPicture(pView, "the image in its edited palette",
+                               [&grey](const TourPicture_t& now)
+                               { return now.ShowsSomething() && !(now == grey); }));
+
+    // The editor opens with the painted index; Invert takes it to 245, and Cancel leaves the image.
+    OnDialog("Palette settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.IsChecked(IDC_CHECK_INDEX));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_INDEX), "10");
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_INVERT_PALETTE));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_INDEX), "245");
+                 ASSERT_NE(EditedPalette(dialog), nullptr);
+                 EXPECT_EQ(EditedPalette(dialog)->GetEntry(255 - 128).peRed, 255);
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+    EXPECT_EQ(pView->GetImage()->GetPalette()->m_iParticularIndex, 10);
+    EXPECT_EQ(pView->GetImage()->GetPalette()->GetEntry(128).peRed, 255);
+}
+
+TEST_F(ImageToolsSixTour, AZScaleTypedInItsDialogShowsAtOnceCancelGivesTheImageBackAndOkIsSavedWithIt)
+{
+    ASSERT_TRUE(WriteRamp(DataFolder() / "ramp.stp", 10.0));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CSTMView* pView = FrontImage();
+    ASSERT_NE(pView, nullptr);
+    const CImageSTM* pImage = pView->GetImage();
+    TourPicture_t own;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the image on its own Z scale", [](const TourPicture_t& now) { return now.ShowsSomething(); },
+        &own));
+
+    OnDialog("Z scale control",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_EQ(Number(dialog, IDC_EDIT_IMAGE_Z_SCALE), 10.0);
+                 EXPECT_EQ(Number(dialog, IDC_EDIT_USER_Z_SCALE_MAX), 10.0);
+                 // Return applies the typed amplitude: the palette spans half the heights.
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_USER_Z_SCALE, "5\n"));
+                 EXPECT_DOUBLE_EQ(pImage->GetZScaleFactor(), 2.0);
+                 EXPECT_EQ(Number(dialog, IDC_EDIT_USER_Z_SCALE_MAX), 5.0);
+                 EXPECT_FALSE(Shown(pView) == own);
+                 // The final range typed as its top and bottom heights.
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_USER_Z_SCALE_MAX, "8\n"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_USER_Z_SCALE_MIN, "2\n"));
+                 // The image header keeps the factor to six digits.
+                 EXPECT_NEAR(pImage->GetZScaleFactor(), 10.0 / 6.0, 1e-5);
+                 EXPECT_DOUBLE_EQ(pImage->GetZScaleOffset(), 2.0);
+                 EXPECT_EQ(Number(dialog, IDC_EDIT_USER_Z_SCALE), 6.0);
+                 // A top below the bottom: the range comes back from the amplitude and offset.
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_USER_Z_SCALE_MAX, "1"));
+                 CWnd* pMaximum = dialog.GetControl(IDC_EDIT_USER_Z_SCALE_MAX);
+                 ASSERT_NE(pMaximum, nullptr);
+                 pMaximum->SetFocus();
+                 tour_input::PressKey(pMaximum, VK_RETURN);
+                 EXPECT_EQ(Number(dialog, IDC_EDIT_USER_Z_SCALE_MAX), 8.0);
+                 EXPECT_EQ(Number(dialog, IDC_EDIT_USER_Z_SCALE_MIN), 2.0);
+                 EXPECT_NEAR(pImage->GetZScaleFactor(), 10.0 / 6.0, 1e-5);
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Screen/Z Scale Control"));
+    EXPECT_EQ(pImage->GetZScaleFactor(), 1.0);
+    EXPECT_EQ(pImage->GetZScaleOffset(), 0.0);
+    EXPECT_TRUE(WaitForPicture(pView, "the image on its own Z scale again",
+                               [&own](const TourPicture_t& now) { return now == own; }));
+
+    // Taken with OK: the palette editor labels its colour bar with the new range.
+    OnDialog("Z scale control",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_USER_Z_SCALE, "4\n"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_USER_Z_SCALE_OFFSET, "1\n"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_ZSCALE_OK));
+             });
+    ASSERT_TRUE(Menu("Screen/Z Scale Control"));
+    EXPECT_DOUBLE_EQ(pImage->GetZScaleFactor(), 2.5);
+    EXPECT_DOUBLE_EQ(pImage->GetZScaleOffset(), 1.0);
+    OnDialog("Palette settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_Z_MAX), "5.00 nm");
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_Z_MIN), "1.00 nm");
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+
+    // The scale goes into the file and comes back with it.
+    OnFileDialog(PathText(DataFolder() / "scaled.stp"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(CloseWindow(WindowTitled("scaled.stp")));
+    ASSERT_TRUE(Menu(std::vector<std::string>{"File", "1 " + (DataFolder() / "scaled.stp").string()}));
+    CSTMView* pReopened = FrontImage();
+    ASSERT_NE(pReopened, nullptr);
+    EXPECT_NE(Title(ActiveWindow()).Find("scaled.stp"), -1) << Title(ActiveWindow()).GetString();
+    EXPECT_DOUBLE_EQ(pReopened->GetImage()->GetZScaleFactor(), 2.5);
+    EXPECT_DOUBLE_EQ(pReopened->GetImage()->GetZScaleOffset(), 1.0);
+}
+
+TEST_F(ImageToolsSixTour,
+       ClicksOnTheEqualisationChartClipTheHeightsAndDefaultEqualizeGivesTheMeanTwoDeviationsBack)
+{
+    // The ramp's heights have the mean 5 nm and a deviation of 2.1742 nm.
+    ASSERT_TRUE(WriteRamp(DataFolder() / "ramp.stp", 10.0));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CSTMView* pView = FrontImage();
+    ASSERT_NE(pView, nullptr);
+    CMDIChildWnd* pSource = ActiveWindow();
+    const CString strDefault = DefaultLimits();
+    int width = 0;
+    const auto chartClick = [&width](CTourControls& dialog, double lfFraction, bool bRight)
+    {
+        CWnd* pChart = dialog.GetControl(IDC_BUTTON_EQUALIZE_HISTOGRAM);
+        if (!pChart)
+            return;
+        CRect client;
+        pChart->GetClientRect(&client);
+        width = client.Width();
+        ClickAt(pChart, CPoint(static_cast<int>(width * lfFraction), client.Height() / 2), bRight);
+    };
+    const auto height = [&width](double lfFraction)
+    { return 10.0 * static_cast<int>(width * lfFraction) / width; };
+
+    OnDialog("Equalize",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_EQ(StatusPane(0), "Use mouse buttons to clip regions within the plot");
+                 ASSERT_TRUE(WaitFor("the chart's limits", [&] { return StatusPane(1) == strDefault; }))
+                     << StatusPane(1).GetString();
+                 chartClick(dialog, 0.25, false);
+                 EXPECT_EQ(StatusPane(1), Limits(height(0.25), 9.35));
+                 chartClick(dialog, 0.75, true);
+                 EXPECT_EQ(StatusPane(1), Limits(height(0.25), height(0.75)));
+                 // Neither limit crosses the other.
+                 chartClick(dialog, 0.875, false);
+                 chartClick(dialog, 0.125, true);
+                 EXPECT_EQ(StatusPane(1), Limits(height(0.25), height(0.75)));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_DEFAULT_EQU));
+                 EXPECT_EQ(StatusPane(1), strDefault);
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Equalize..."));
+    EXPECT_EQ(ActiveWindow(), pSource) << "Cancel opens nothing: " << WindowTitles();
+
+    OnDialog("Equalize",
+             [&](CTourControls& dialog)
+             {
+                 chartClick(dialog, 0.25, false);
+                 chartClick(dialog, 0.75, true);
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Equalize..."));
+    ASSERT_NE(ActiveWindow(), pSource);
+    EXPECT_NE(Title(ActiveWindow()).Find(":equalize"), -1) << Title(ActiveWindow()).GetString();
+    CSTMView* pEqualised = FrontImage();
+    ASSERT_NE(pEqualised, nullptr);
+    EXPECT_NEAR(pEqualised->GetImage()->GetMinimum(), height(0.25), 1e-9);
+    EXPECT_NEAR(pEqualised->GetImage()->GetMaximum(), height(0.75), 1e-9);
+    EXPECT_EQ(pView->GetImage()->GetMinimum(), 0.0);
+    EXPECT_EQ(pView->GetImage()->GetMaximum(), 10.0);
+}
