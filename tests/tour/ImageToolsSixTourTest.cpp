@@ -7,6 +7,7 @@
 
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/UnitTexts.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -14,6 +15,7 @@
 #include "resources/Resource.h"
 #include "tour/ImageToolsTour.h"
 #include "tour/TourControls.h"
+#include "view/Button2dfft.h"
 #include "view/DialogLut.h"
 #include "view/STMView.h"
 
@@ -267,4 +269,65 @@ TEST_F(ImageToolsSixTour,
     EXPECT_NEAR(pEqualised->GetImage()->GetMaximum(), height(0.75), 1e-9);
     EXPECT_EQ(pView->GetImage()->GetMinimum(), 0.0);
     EXPECT_EQ(pView->GetImage()->GetMaximum(), 10.0);
+}
+
+TEST_F(ImageToolsSixTour, TheMeasuringRunReadsTheWaveNumberOfASinesPeakUnderTheMouseAndOkWritesItsConvention)
+{
+    // sin(2 pi 8 c / 128) over 100 nm: its peak lies 8 cells right of the spectrum's centre.
+    ASSERT_TRUE(WriteSine(DataFolder() / "sine.stp", 128));
+    ASSERT_TRUE(Start({(DataFolder() / "sine.stp").string()}));
+    CMDIChildWnd* pSource = ActiveWindow();
+    const struct
+    {
+        const char* pszFilterConvention;
+        const char* pszHeaderConvention;
+        const char* pszK;
+        const char* pszWavelength;
+    } cases[] = {
+        {"k= 1/wavelength", "k = 1/wavelength", "k = 0.08 1/nm", "1/k = 12.5 nm"},
+        {"k= 2Pi/wavelength", "k = 2Pi/wavelength", "k = 0.503 1/nm", "2Pi/k = 12.5 nm"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.pszFilterConvention);
+        ASSERT_TRUE(Activate(pSource));
+        OnDialog("2d FFT filter",
+                 [&test](CTourControls& filter)
+                 {
+                     EXPECT_TRUE(filter.Choose(IDC_COMBO_2DFFT_K_CONVENTION, test.pszFilterConvention));
+                     EXPECT_TRUE(filter.Press(IDC_BUTTON_CW1));
+                     EXPECT_TRUE(filter.Press(IDC_BUTTON_EXIT));
+                 });
+        ASSERT_TRUE(Menu("Process/Filter/2D-FFT"));
+        ASSERT_NE(ActiveWindow(), pSource) << WindowTitles();
+        CSTMView* pSpectrum = FrontImage();
+        ASSERT_NE(pSpectrum, nullptr);
+        CString strK;
+        CString strWavelength;
+        OnDialog("FFT Measuring",
+                 [&](CTourControls& dialog)
+                 {
+                     auto* pPicking = dynamic_cast<CButton2dfft*>(dialog.GetControl(IDC_BUTTON_IMAGESTMFFT));
+                     ASSERT_NE(pPicking, nullptr);
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_START));
+                     // The first point of the control that shows the peak's cell.
+                     int x = 0;
+                     int y = 0;
+                     pPicking->SpectrumToControl(64 + 8, 64, &x, &y);
+                     for (int X = 0, Y = 0; pPicking->ControlToSpectrum(x, y, &X, &Y), X < 64 + 8;)
+                         ++x;
+                     for (int X = 0, Y = 0; pPicking->ControlToSpectrum(x, y, &X, &Y), Y < 64;)
+                         ++y;
+                     const CPoint peak(x, y);
+                     tour_input::MoveMouse(pPicking, &peak);
+                     strK = StatusPane(1);
+                     strWavelength = StatusPane(2);
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("Process/Measure FFT"));
+        EXPECT_EQ(strK, test.pszK);
+        EXPECT_EQ(strWavelength, test.pszWavelength);
+        EXPECT_EQ(pSpectrum->GetImage()->GetHeader()->GetString("Miscellaneous", "K Convention"),
+                  test.pszHeaderConvention);
+    }
 }

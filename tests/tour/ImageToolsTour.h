@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,20 @@ protected:
         image.SetXAmplitude(CMeasure(100.0, "nm"));
         image.SetYAmplitude(CMeasure(50.0, "nm"));
         image.SetZAmplitude(CMeasure(top, "nm"));
+        return image.SaveToFile(path.string().c_str()) != FALSE;
+    }
+    // Eight periods of a sine along the columns of side x side points over 100 nm.
+    static bool WriteSine(const std::filesystem::path& path, int side)
+    {
+        CImageSTM image;
+        image.SetSize(side, side);
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c)
+                image.m_mxData[r][c] = std::sin(2 * 3.14159265358979 * 8 * c / side);
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(100.0, "nm"));
+        image.SetYAmplitude(CMeasure(100.0, "nm"));
+        image.SetZAmplitude(CMeasure(2.0, "nm"));
         return image.SaveToFile(path.string().c_str()) != FALSE;
     }
     static CSTMView* FrontImage() { return dynamic_cast<CSTMView*>(ActiveView()); }

@@ -53,21 +53,6 @@ double Sine(int c)
     return std::sin(2 * 3.14159265358979 * 8 * c / SINE_SIDE);
 }
 
-// Eight periods of a sine along the columns of 100 x 100 points over 100 nm; its transform is
-// padded to 128 x 128.
-bool WriteSineImage(const fs::path& path)
-{
-    CImageSTM image;
-    image.SetSize(SINE_SIDE, SINE_SIDE);
-    for (int r = 0; r < SINE_SIDE; ++r)
-        for (int c = 0; c < SINE_SIDE; ++c)
-            image.m_mxData[r][c] = Sine(c);
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(100.0, "nm"));
-    image.SetYAmplitude(CMeasure(100.0, "nm"));
-    image.SetZAmplitude(CMeasure(2.0, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
-}
 } // namespace
 
 TEST_F(ImageToolsTour, AProfilesMeasuringMarkerIsDraggedAlongItInTheImageAndTheCurvesCrossFollows)
@@ -149,7 +134,8 @@ TEST_F(ImageToolsTour, EqualizeInTheMovieWindowOpensACopyClippedToTheChosenHeigh
 
 TEST_F(ImageToolsTour, ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage)
 {
-    ASSERT_TRUE(WriteSineImage(DataFolder() / "sine.stp"));
+    // Its transform is padded to 128 x 128.
+    ASSERT_TRUE(WriteSine(DataFolder() / "sine.stp", SINE_SIDE));
     ASSERT_TRUE(Start({(DataFolder() / "sine.stp").string()}));
     ASSERT_NE(FrontImage(), nullptr);
 
