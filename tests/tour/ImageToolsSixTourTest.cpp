@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,11 +11,13 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/UnitTexts.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 #include "tour/ImageToolsTour.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 #include "view/Button2dfft.h"
 #include "view/DialogLut.h"
 #include "view/STMView.h"
@@ -26,6 +29,11 @@ namespace fs = std::filesystem;
 class ImageToolsSixTour : public ImageToolsTour
 {
 protected:
+    void TearDown() override
+    {
+        SetFolderBrowserTestHook({});
+        ImageToolsTour::TearDown();
+    }
     static double Number(const CTourControls& dialog, UINT nID) { return std::atof(dialog.GetText(nID)); }
     // The palette the editor shows in its preview, as OK would give it.
     static const CSTMPalette* EditedPalette(const CTourControls& dialog)
@@ -330,4 +338,63 @@ TEST_F(ImageToolsSixTour, TheMeasuringRunReadsTheWaveNumberOfASinesPeakUnderTheM
         EXPECT_EQ(pSpectrum->GetImage()->GetHeader()->GetString("Miscellaneous", "K Convention"),
                   test.pszHeaderConvention);
     }
+}
+
+TEST_F(ImageToolsSixTour, APaletteFolderChosenInTheEditorListsItsPalettesLoadsTheChosenOneAndTakesANewOne)
+{
+    // A folder of palettes: an inverted grey, two greys of which one has a mixed-case extension,
+    // and a file that holds no palette.
+    const fs::path folder = DataFolder() / "palettes";
+    fs::create_directories(folder);
+    CSTMPalette grey;
+    grey.CreateGrayPalette();
+    CSTMPalette inverted(grey);
+    inverted.Invert();
+    ASSERT_TRUE(inverted.Save((folder / "a.lut").string().c_str()));
+    ASSERT_TRUE(grey.Save((folder / "b.Lut").string().c_str()));
+    ASSERT_TRUE(grey.Save((folder / "c.PAL").string().c_str()));
+    ASSERT_TRUE(tour_files::WriteBytes(folder / "broken.lut", "no palette here\r\n"));
+    ASSERT_TRUE(WriteRamp(DataFolder() / "ramp.stp", 10.0));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CSTMView* pView = FrontImage();
+    ASSERT_NE(pView, nullptr);
+
+    SetFolderBrowserTestHook([folder](const FolderBrowserState_t&)
+                             { return CString(folder.string().c_str()); });
+    OnDialog(
+        "Palette settings",
+        [&](CTourControls& dialog)
+        {
+            EXPECT_TRUE(dialog.Press(IDC_LOAD));
+            EXPECT_EQ(dialog.GetText(IDC_TEXT_FOLDER), CString(folder.string().c_str()));
+            std::vector<CString> arrListed = dialog.GetItems(IDC_LIST_BOX);
+            std::sort(arrListed.begin(), arrListed.end());
+            EXPECT_EQ(arrListed, (std::vector<CString>{"a.lut", "broken.lut", "c.PAL"}));
+            // A file that is no palette changes nothing.
+            OnBox("This is not a good palette file.", IDOK);
+            EXPECT_TRUE(dialog.Choose(IDC_LIST_BOX, "broken.lut"));
+            ASSERT_NE(EditedPalette(dialog), nullptr);
+            EXPECT_EQ(EditedPalette(dialog)->GetEntry(0).peRed, 0);
+            EXPECT_TRUE(dialog.Choose(IDC_LIST_BOX, "a.lut"));
+            EXPECT_EQ(EditedPalette(dialog)->GetEntry(0).peRed, 255);
+            EXPECT_EQ(EditedPalette(dialog)->GetEntry(255).peBlue, 0);
+            // Saved under a bare name: the palette extension is proposed, and the list takes it.
+            OnFileDialog(
+                [](CTourFileDialog& save)
+                {
+                    save.TypeName("mine");
+                    save.Accept();
+                });
+            EXPECT_TRUE(dialog.Press(IDC_SAVE));
+            arrListed = dialog.GetItems(IDC_LIST_BOX);
+            EXPECT_NE(std::find(arrListed.begin(), arrListed.end(), CString("mine.pal")), arrListed.end())
+                << arrListed.size();
+            EXPECT_TRUE(dialog.Press(IDC_LUT_OK));
+        });
+    ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+    EXPECT_EQ(pView->GetImage()->GetPalette()->GetEntry(0).peRed, 255);
+    CSTMPalette saved;
+    ASSERT_TRUE(saved.Load((folder / "mine.pal").string().c_str()));
+    EXPECT_EQ(saved.GetEntry(0).peGreen, 255);
+    EXPECT_EQ(saved.GetEntry(255).peGreen, 0);
 }
