@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
@@ -19,6 +20,7 @@
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "view/Button2dfft.h"
+#include "view/CurveView.h"
 #include "view/DialogLut.h"
 #include "view/STMView.h"
 
@@ -397,4 +399,109 @@ TEST_F(ImageToolsSixTour, APaletteFolderChosenInTheEditorListsItsPalettesLoadsTh
     ASSERT_TRUE(saved.Load((folder / "mine.pal").string().c_str()));
     EXPECT_EQ(saved.GetEntry(0).peGreen, 255);
     EXPECT_EQ(saved.GetEntry(255).peGreen, 0);
+}
+
+TEST_F(ImageToolsSixTour,
+       AVertexDraggedOnOneOfThreeLinkedProfilesMovesAllAndTheyFollowAfterOneIsDeletedOrItsImageCloses)
+{
+    const std::vector<std::string> arrNames = {"low.stp", "middle.stp", "high.stp"};
+    std::vector<std::string> arrPaths;
+    for (size_t i = 0; i < arrNames.size(); ++i)
+    {
+        ASSERT_TRUE(WriteRamp(DataFolder() / arrNames[i], 1.0 + static_cast<double>(i)));
+        arrPaths.push_back((DataFolder() / arrNames[i]).string());
+    }
+    ASSERT_TRUE(Start(arrPaths));
+    std::vector<CSTMView*> arrViews;
+    for (const std::string& strName : arrNames)
+    {
+        arrViews.push_back(dynamic_cast<CSTMView*>(ViewOf(WindowTitled(strName.c_str()))));
+        ASSERT_NE(arrViews.back(), nullptr) << strName;
+    }
+    CSTMView* pLow = arrViews[0];
+    CSTMView* pMiddle = arrViews[1];
+    CSTMView* pHigh = arrViews[2];
+    ASSERT_TRUE(Activate("low.stp"));
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& select)
+             {
+                 EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Multiple Profile..."));
+    ASSERT_TRUE(DrawLine("drawing the line of the multiple profile", pLow, ImagePoint(pLow, 10, 20),
+                         ImagePoint(pLow, 100, 40)));
+    const auto curveOf = [](const CSTMView* pView)
+    {
+        const CGraphicLayerProfiles* pLayer = FirstProfile(pView);
+        return pLayer ? dynamic_cast<CCurveView*>(pLayer->GetProfileWindow()) : nullptr;
+    };
+    for (const CSTMView* pView : arrViews)
+    {
+        ASSERT_NE(curveOf(pView), nullptr);
+        EXPECT_EQ(curveOf(pView)->GetLinkedViewCount(), 3);
+    }
+    // The end of the middle image's profile: a click selects the linked profiles, a drag moves it.
+    const auto dragEnd = [this](CSTMView* pView, const CPoint& from, const CPoint& to)
+    {
+        return Do("taking a profile's end from one point to another",
+                  [pView, from, to]
+                  {
+                      tour_input::MoveMouse(pView, &from);
+                      tour_input::Click(pView, &from);
+                      tour_input::Drag(pView, from, to);
+                      return ::testing::AssertionSuccess();
+                  });
+    };
+    ASSERT_TRUE(Activate("middle.stp"));
+    ASSERT_TRUE(dragEnd(pMiddle, ImagePoint(pMiddle, 100, 40), ImagePoint(pMiddle, 60, 50)));
+    const std::vector<CPoint> arrMoved = {CPoint(10, 20), CPoint(60, 50)};
+    for (const CSTMView* pView : arrViews)
+    {
+        EXPECT_EQ(PointsOf(FirstProfile(pView)), arrMoved);
+        ASSERT_NE(curveOf(pView), nullptr);
+        EXPECT_EQ(curveOf(pView)->GetCurve()->GetNumberOfPoints(0), 51) << "one sample a column";
+    }
+
+    // Delete takes the middle profile and its window, whose curve is not kept; the other two go
+    // on moving together.
+    CWnd* pMiddleCurveFrame = curveOf(pMiddle)->GetParentFrame();
+    OnBox("Save changes", IDNO);
+    ASSERT_TRUE(Do("pressing Delete over the selected profile",
+                   [pMiddle]
+                   {
+                       tour_input::PressKey(pMiddle, VK_DELETE);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the middle profile gone", [&] { return FirstProfile(pMiddle) == nullptr; }));
+    const std::vector<CMDIChildWnd*> arrShown = Windows();
+    EXPECT_EQ(std::find(arrShown.begin(), arrShown.end(), pMiddleCurveFrame), arrShown.end());
+    ASSERT_TRUE(Activate("low.stp"));
+    ASSERT_TRUE(dragEnd(pLow, ImagePoint(pLow, 10, 20), ImagePoint(pLow, 20, 30)));
+    const std::vector<CPoint> arrAgain = {CPoint(20, 30), CPoint(60, 50)};
+    EXPECT_EQ(PointsOf(FirstProfile(pLow)), arrAgain);
+    EXPECT_EQ(PointsOf(FirstProfile(pHigh)), arrAgain);
+
+    // The high image closed takes its curve window along; the low profile still moves alone.
+    CMDIChildWnd* pHighWindow = WindowTitled("high.stp");
+    CWnd* pHighCurveFrame = curveOf(pHigh)->GetParentFrame();
+    // The image and its profile's curve each ask to be kept.
+    OnBox("Save changes", IDNO);
+    OnBox("Save changes", IDNO);
+    ASSERT_TRUE(CloseWindow(pHighWindow));
+    const std::vector<CMDIChildWnd*> arrLeft = Windows();
+    EXPECT_EQ(std::find(arrLeft.begin(), arrLeft.end(), pHighCurveFrame), arrLeft.end()) << WindowTitles();
+    ASSERT_TRUE(Activate("low.stp"));
+    ASSERT_TRUE(dragEnd(pLow, ImagePoint(pLow, 60, 50), ImagePoint(pLow, 70, 50)));
+    EXPECT_EQ(PointsOf(FirstProfile(pLow)), (std::vector<CPoint>{CPoint(20, 30), CPoint(70, 50)}));
+    EXPECT_EQ(curveOf(pLow)->GetCurve()->GetNumberOfPoints(0), 51);
+    // The keys move the selected profile a point at a time, Up towards the top row.
+    ASSERT_TRUE(Do("pressing Right and Up",
+                   [pLow]
+                   {
+                       tour_input::PressKey(pLow, VK_RIGHT);
+                       tour_input::PressKey(pLow, VK_UP);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(PointsOf(FirstProfile(pLow)), (std::vector<CPoint>{CPoint(21, 31), CPoint(71, 51)}));
 }
