@@ -2033,7 +2033,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_RUN_RESTART, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Screen/Palette Settings... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "ImageToolsSixTour.ThePaletteEditorOfTheLithographyDesignInvertsItsPaletteOnlyWithOk"},
         // menu Help/Help Topics and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "

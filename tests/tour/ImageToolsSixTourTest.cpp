@@ -11,6 +11,8 @@
 #include "data/STMPalette.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/UnitTexts.h"
+#include "litho/LithoDesignView.h"
+#include "litho/MainLithoFrame.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -504,4 +506,38 @@ TEST_F(ImageToolsSixTour,
                        return ::testing::AssertionSuccess();
                    }));
     EXPECT_EQ(PointsOf(FirstProfile(pLow)), (std::vector<CPoint>{CPoint(21, 31), CPoint(71, 51)}));
+}
+
+TEST_F(ImageToolsSixTour, ThePaletteEditorOfTheLithographyDesignInvertsItsPaletteOnlyWithOk)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    const CMainLithoFrame* pFrame = GetMainLithoFrame();
+    CLithoDesignView* pDesign = pFrame ? pFrame->GetDesignView() : nullptr;
+    ASSERT_NE(pDesign, nullptr);
+    ASSERT_NE(pDesign->GetImage(), nullptr);
+    const auto darkest = [pDesign]
+    {
+        const CSTMPalette* pPalette = pDesign->GetImage()->GetPalette();
+        return pPalette ? static_cast<int>(pPalette->GetEntry(0).peRed) : -1;
+    };
+    ASSERT_EQ(darkest(), 0);
+    // Inverted and cancelled, then inverted and taken.
+    const struct
+    {
+        UINT nEnd;
+        int iDarkest;
+    } ends[] = {{IDCANCEL, 0}, {IDC_LUT_OK, 255}};
+    for (const auto& end : ends)
+    {
+        SCOPED_TRACE(TourIdName(end.nEnd));
+        OnDialog("Palette settings",
+                 [&end](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_INVERT_PALETTE));
+                     EXPECT_TRUE(dialog.Press(end.nEnd));
+                 });
+        ASSERT_TRUE(Menu("Screen/Palette Settings..."));
+        EXPECT_EQ(darkest(), end.iDarkest);
+    }
 }
