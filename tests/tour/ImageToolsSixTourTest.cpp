@@ -541,3 +541,38 @@ TEST_F(ImageToolsSixTour, ThePaletteEditorOfTheLithographyDesignInvertsItsPalett
         EXPECT_EQ(darkest(), end.iDarkest);
     }
 }
+
+TEST_F(ImageToolsSixTour, EscapeDuringAProfilesTurnPutsItBackWhereItWas)
+{
+    ASSERT_TRUE(WriteRamp(DataFolder() / "ramp.stp", 10.0));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    CSTMView* pView = FrontImage();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Process/Profile"));
+    ASSERT_TRUE(
+        DrawLine("drawing a level profile", pView, ImagePoint(pView, 20, 20), ImagePoint(pView, 100, 20)));
+    CGraphicLayerProfiles* pLayer = FirstProfile(pView);
+    ASSERT_NE(pLayer, nullptr);
+    const std::vector<CPoint> drawn = PointsOf(pLayer);
+    ASSERT_TRUE(Activate("ramp.stp"));
+    ASSERT_TRUE(ClickOn("a click on the profile", pView, ImagePoint(pView, 60, 20)));
+    ASSERT_TRUE(ChooseFromContextMenu(pView, ImagePoint(pView, 100, 20), "Rotate profile"));
+    ASSERT_TRUE(pView->IsRotatingProfile());
+    // Turned a quarter round, Escape, then the button let go: the button keeps no turn.
+    const CPoint turned = ImagePoint(pView, 60, 50);
+    ASSERT_TRUE(Do("turning the profile with the mouse, pressing Escape and letting the button go",
+                   [pView, turned]
+                   {
+                       MouseAt(pView, WM_MOUSEMOVE, turned, MK_LBUTTON);
+                       tour_input::PressKey(pView, VK_ESCAPE);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_FALSE(pView->IsRotatingProfile());
+    ASSERT_TRUE(Do("letting the button go",
+                   [pView, turned]
+                   {
+                       MouseAt(pView, WM_LBUTTONUP, turned);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(PointsOf(pLayer), drawn);
+}
