@@ -20,6 +20,8 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/MouseCapture.h"
 #include "platform/ui/Pen.h"
 #include "platform/ui/WindowMessages.h"
@@ -54,6 +56,17 @@ constexpr int PANE_INSTRUCTION = 0;
 constexpr int PANE_MATRIX_POINT = 1;
 constexpr int PANE_REAL_POINT = 2;
 constexpr int PANE_VALUE = 3;
+
+// A press on the image gives its view the keyboard, as the desktop gives it to a view clicked, so
+// that Delete and the arrow keys reach the profile the press selected. Only a view of the active
+// window takes it: the keyboard moving there would activate its window under the press.
+void TakeKeyboard(CView* pView)
+{
+    auto* pFrame = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame());
+    const CMDIFrameWnd* pMain = pFrame ? pFrame->GetMDIFrame() : nullptr;
+    if (pMain && pMain->MDIGetActive() == pFrame && CWnd::GetFocus() != pView)
+        pView->SetFocus();
+}
 
 bool IsLineState(int iState)
 {
@@ -694,6 +707,7 @@ void CSTMView::OnMouseMove(UINT nFlags, CPoint point)
 
 void CSTMView::OnLButtonDown(UINT, CPoint point)
 {
+    TakeKeyboard(this);
     CImageSTM* pImage = GetImage();
     if (!pImage)
     {
@@ -795,6 +809,7 @@ void CSTMView::PressOnProfile(const CPoint& point)
                 if (CFrameWnd* pCurveFrame = pWindow->GetParentFrame())
                     pCurveFrame->ActivateFrame();
             pFrame->ActivateFrame();
+            TakeKeyboard(this);
         }
     }
     else if (m_iHitIndex != HIT_SEGMENT)
@@ -868,6 +883,7 @@ void CSTMView::OnLButtonUp(UINT, CPoint)
 
 void CSTMView::OnRButtonDown(UINT, CPoint)
 {
+    TakeKeyboard(this);
     const int state = GetToolState();
     if (m_iToolKind == TOOL_POLYGON)
     {

@@ -198,10 +198,12 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ImageDialogsTour.InfoShowsTheImageAndItsCommentsAndOpensTheFullHeader"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Analysis/IDR_STM", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
-         "AnalysisTour.ThePaletteOfAnImageChangesFromTheScreenMenu"},
+         "AnalysisTour.ThePaletteOfAnImageChangesFromTheScreenMenu, ImageToolsSixTour."
+         "TheRedCurveDraggedInThePaletteEditorIsUndoneRedoneAndReachesTheImageWithAPaintedIndex and 2 more"},
         // menu Screen/Z Scale Control and a toolbar button
         {"Analysis/IDR_STM", ID_SCREEN_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
-         "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus"},
+         "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus, ImageToolsSixTour."
+         "AZScaleTypedInItsDialogShowsAtOnceCancelGivesTheImageBackAndOkIsSavedWithIt"},
         // menu Screen/Auto Z Scale Control
         {"Analysis/IDR_STM", ID_SCREEN_AUTO_Z_SCALE_CONTROL, CensusKind_e::EXERCISED,
          "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
@@ -224,7 +226,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisToolsTour.TheProfileMenuCopiesTheInfluencePointsAndMeasuresOnTheCurve and 2 more"},
         // menu Process/Multiple Profile...
         {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_PROFILE, CensusKind_e::EXERCISED,
-         "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
+         "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus, "
+         "ImageToolsSixTour."
+         "AVertexDraggedOnOneOfThreeLinkedProfilesMovesAllAndTheyFollowAfterOneIsDeletedOrItsImageCloses"},
         // menu Process/Multiple Zoom
         {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_ZOOM, CensusKind_e::EXERCISED,
          "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
@@ -297,7 +301,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ImageCommandsTour.TheMirrorsTurnsReverseAndDuplicateOpenTheMovedPixelsInNewWindows"},
         // menu Process/Filter/Equalize...
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_EQUALIZE, CensusKind_e::EXERCISED,
-         "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus"},
+         "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus, ImageToolsSixTour."
+         "ClicksOnTheEqualisationChartClipTheHeightsAndDefaultEqualizeGivesTheMeanTwoDeviationsBack"},
         // menu Process/Filter/Matrix convolution...
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_MATRIX, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Gaussian smooth...
@@ -358,7 +363,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ImageToolsTour.ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage"},
         // menu Process/Measure FFT
         {"Analysis/IDR_STM", ID_PROCESS_FFT_MEASUREMENT, CensusKind_e::EXERCISED,
-         "ImageToolsTour.ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage"},
+         "ImageToolsTour.ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage, "
+         "ImageToolsSixTour."
+         "TheMeasuringRunReadsTheWaveNumberOfASinesPeakUnderTheMouseAndOkWritesItsConvention"},
         // menu Process/Image to Curve and a toolbar button
         {"Analysis/IDR_STM", ID_PROCESS_IMAGE_TO_CURVE, CensusKind_e::EXERCISED,
          "ImageCommandsTour.ImageToCurveOpensACurveOfTheRowsWithTheLastColumnFirst"},
@@ -2027,7 +2034,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_RUN_RESTART, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnLineRunsStepsAndRestarts"},
         // menu Screen/Palette Settings... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_SCREEN_LUT_SETTING, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_SCREEN_LUT_SETTING, CensusKind_e::EXERCISED,
+         "ImageToolsSixTour.ThePaletteEditorOfTheLithographyDesignInvertsItsPaletteOnlyWithOk"},
         // menu Help/Help Topics and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/GraphicLayerProfiles.h"
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 #include "view/STMView.h"
@@ -13,6 +17,35 @@
 class ImageToolsTour : public TourTest
 {
 protected:
+    // 128 x 64 points over 100 nm x 50 nm rising along the columns and the rows, to a height of
+    // `top` nanometres.
+    static bool WriteRamp(const std::filesystem::path& path, double top)
+    {
+        CImageSTM image;
+        image.SetSize(64, 128);
+        for (int r = 0; r < 64; ++r)
+            for (int c = 0; c < 128; ++c)
+                image.m_mxData[r][c] = top * (c + r) / (127.0 + 63.0);
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(100.0, "nm"));
+        image.SetYAmplitude(CMeasure(50.0, "nm"));
+        image.SetZAmplitude(CMeasure(top, "nm"));
+        return image.SaveToFile(path.string().c_str()) != FALSE;
+    }
+    // Eight periods of a sine along the columns of side x side points over 100 nm.
+    static bool WriteSine(const std::filesystem::path& path, int side)
+    {
+        CImageSTM image;
+        image.SetSize(side, side);
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c)
+                image.m_mxData[r][c] = std::sin(2 * 3.14159265358979 * 8 * c / side);
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(100.0, "nm"));
+        image.SetYAmplitude(CMeasure(100.0, "nm"));
+        image.SetZAmplitude(CMeasure(2.0, "nm"));
+        return image.SaveToFile(path.string().c_str()) != FALSE;
+    }
     static CSTMView* FrontImage() { return dynamic_cast<CSTMView*>(ActiveView()); }
     static CGraphicLayerProfiles* FirstProfile(const CSTMView* pView)
     {

@@ -39,22 +39,6 @@ bool WriteTiltedMovie(const fs::path& path)
     return !out.fail();
 }
 
-// 128 x 64 points over 100 nm x 50 nm rising along the columns and the rows, to a height of
-// `top` nanometres.
-bool WriteRamp(const fs::path& path, double top)
-{
-    CImageSTM image;
-    image.SetSize(64, 128);
-    for (int r = 0; r < 64; ++r)
-        for (int c = 0; c < 128; ++c)
-            image.m_mxData[r][c] = top * (c + r) / (127.0 + 63.0);
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(100.0, "nm"));
-    image.SetYAmplitude(CMeasure(50.0, "nm"));
-    image.SetZAmplitude(CMeasure(top, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
-}
-
 // The selection of images of one size: every image offered, then OK.
 void ChooseAll(CTourControls& select)
 {
@@ -69,21 +53,6 @@ double Sine(int c)
     return std::sin(2 * 3.14159265358979 * 8 * c / SINE_SIDE);
 }
 
-// Eight periods of a sine along the columns of 100 x 100 points over 100 nm; its transform is
-// padded to 128 x 128.
-bool WriteSineImage(const fs::path& path)
-{
-    CImageSTM image;
-    image.SetSize(SINE_SIDE, SINE_SIDE);
-    for (int r = 0; r < SINE_SIDE; ++r)
-        for (int c = 0; c < SINE_SIDE; ++c)
-            image.m_mxData[r][c] = Sine(c);
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(100.0, "nm"));
-    image.SetYAmplitude(CMeasure(100.0, "nm"));
-    image.SetZAmplitude(CMeasure(2.0, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
-}
 } // namespace
 
 TEST_F(ImageToolsTour, AProfilesMeasuringMarkerIsDraggedAlongItInTheImageAndTheCurvesCrossFollows)
@@ -165,7 +134,8 @@ TEST_F(ImageToolsTour, EqualizeInTheMovieWindowOpensACopyClippedToTheChosenHeigh
 
 TEST_F(ImageToolsTour, ASineSpectrumIsMeasuredAndItsRealAndImaginaryPartsTurnBackIntoTheImage)
 {
-    ASSERT_TRUE(WriteSineImage(DataFolder() / "sine.stp"));
+    // Its transform is padded to 128 x 128.
+    ASSERT_TRUE(WriteSine(DataFolder() / "sine.stp", SINE_SIDE));
     ASSERT_TRUE(Start({(DataFolder() / "sine.stp").string()}));
     ASSERT_NE(FrontImage(), nullptr);
 
