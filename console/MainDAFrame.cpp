@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
@@ -652,7 +653,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
 
 CMainDAFrame::CMainDAFrame()
 {
-    RegisterMainMenu(IDR_DAFRAME, AcquisitionMenus());
+    std::vector<MenuItemTemplate_t> arrMenus = AcquisitionMenus();
+    AddToolbarCommandsToViewMenu(arrMenus);
+    RegisterMainMenu(IDR_DAFRAME, std::move(arrMenus));
     SetKeyCommands({{{VK_F4}, ID_UPDATE_TOPO_CONTROL}, {{VK_F5}, ID_SETSAVE}});
     SetFrameTitle("");
     // The toolbar sets may change from now on.
