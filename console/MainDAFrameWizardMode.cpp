@@ -92,10 +92,14 @@ bool IsWizardHead(const CHeadSettings* pHead)
     return bType && bApproach;
 }
 
-// The bar's button clicked once the frame is back in its message loop, as the user would.
-void PostClick(CWnd* pBar, UINT nID)
+// The bar's button clicked as the user would: at once, or once the frame is back in its message
+// loop.
+void ClickButton(CWnd* pBar, UINT nID, bool bNow)
 {
-    if (CWnd* pButton = pBar->GetDlgItem(static_cast<int>(nID)))
+    CWnd* pButton = pBar->GetDlgItem(static_cast<int>(nID));
+    if (pButton && bNow)
+        pButton->SendMessage(BM_CLICK, 0, 0);
+    else if (pButton)
         pButton->PostMessage(BM_CLICK, 0, 0);
 }
 
@@ -342,11 +346,16 @@ void CMainDAFrame::PrepareWizardFace(BOOL bSecond)
         pDrift && m_pDialogDriftCorrectionSettings && m_pDialogDriftCorrectionSettings->GetSafeHwnd())
     {
         // The wizard corrects the Z drift between images, never along them: the bar's own
-        // switches do it, as a click would.
+        // switches do it, as a click would. The continuous correction holds the discrete one's
+        // switch: it goes first, and the bar's switches follow before the second click.
         if (pDrift->m_bContinuousZ)
-            PostClick(m_pDialogDriftCorrectionSettings, IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z);
+        {
+            ClickButton(m_pDialogDriftCorrectionSettings, IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z,
+                        true);
+            m_pDialogDriftCorrectionSettings->OnUpdateCmdUI(this, FALSE);
+        }
         if (!pDrift->m_bAutoZOffsetCorrection)
-            PostClick(m_pDialogDriftCorrectionSettings, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION);
+            ClickButton(m_pDialogDriftCorrectionSettings, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION, false);
     }
     if (bSecond)
         RunMainViewerAutoScale();

@@ -248,6 +248,9 @@ TEST_F(WizardTour, TheWizardFaceScansTheFlattenedTopographyAndALaterLoadOfItOnly
     EXPECT_TRUE(
         WaitFor("the Z drift no longer corrected along the image", [&] { return !pDrift->m_bContinuousZ; }));
     EXPECT_FALSE(driftBar.IsChecked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    EXPECT_TRUE(WaitFor("the Z offset corrected between images",
+                        [&] { return pDrift->m_bAutoZOffsetCorrection.load(); }));
+    EXPECT_TRUE(driftBar.IsChecked(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION));
     // The wizard's windows are tiled: the general screen, alone, fills the client.
     CRect client;
     CWnd::FromHandle(pFrame->m_hWndMDIClient)->GetClientRect(&client);
