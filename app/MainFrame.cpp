@@ -46,8 +46,6 @@
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "shell/DialogMoreWindows.h"
-#include "shell/DialogShowToolBar.h"
-#include "shell/EditToolBarPropertySheet.h"
 #include "shell/ZoltFileDialog.h"
 #include "shell/ZoltToolBar.h"
 #include "view/ImageRepresentationSettingsPage.h"
@@ -69,9 +67,6 @@ ON_COMMAND(ID_NEW_IMAGE_GROUP, &CMainFrame::OnNewImageGroup)
 ON_COMMAND(ID_POLYNOMIAL, &CMainFrame::OnFunctionGenerator)
 ON_COMMAND(ID_FILE_SAVE_SESSION, &CMainFrame::OnFileSaveSession)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTEFROMCLIPBOARD, &CMainFrame::OnUpdateEditPasteFromClipboard)
-ON_COMMAND(ID_TOOLBAR_LIST, &CMainFrame::OnToolbarList)
-ON_UPDATE_COMMAND_UI(ID_TOOLBAR_LIST, &CMainFrame::OnUpdateToolbarList)
-ON_COMMAND(ID_VIEW_EDIT_TOOLBAR, &CMainFrame::OnViewEditToolbar)
 ON_COMMAND_RANGE(ID_BROWSER_THUMBNAILS_SIZE_64, ID_BROWSER_THUMBNAILS_SIZE_512,
                  &CMainFrame::OnBrowserThumbnailsSize)
 ON_UPDATE_COMMAND_UI_RANGE(ID_BROWSER_THUMBNAILS_SIZE_64, ID_BROWSER_THUMBNAILS_SIZE_512,
@@ -374,30 +369,6 @@ std::vector<UINT> CMainFrame::GetToolBarSet(UINT nIDResource)
     return arrBars;
 }
 
-void CMainFrame::AddToolbarCommandsToViewMenu(std::vector<MenuItemTemplate_t>& menu)
-{
-    const auto popupNamed = [&menu](const char* pszText)
-    {
-        return std::find_if(menu.begin(), menu.end(),
-                            [pszText](const MenuItemTemplate_t& item)
-                            { return (item.nFlags & MF_POPUP) && item.strText == pszText; });
-    };
-    auto view = popupNamed("&View");
-    if (view == menu.end())
-    {
-        auto before = popupNamed("&Edit");
-        if (before == menu.end())
-            before = popupNamed("&File");
-        view = menu.insert(before == menu.end() ? menu.begin() : before + 1, {"&View", 0, MF_POPUP});
-    }
-    std::vector<MenuItemTemplate_t> arrItems = {{"&Toolbars...", ID_TOOLBAR_LIST},
-                                                {"&Edit Toolbar...", ID_VIEW_EDIT_TOOLBAR}};
-    if (!view->arrPopup.empty())
-        arrItems.emplace_back("", 0, MF_SEPARATOR);
-    view->arrPopup.insert(view->arrPopup.begin(), std::make_move_iterator(arrItems.begin()),
-                          std::make_move_iterator(arrItems.end()));
-}
-
 void CMainFrame::SetToolBarsForResource(UINT nIDResource, bool bForce)
 {
     if (!ChangeToolBars(nIDResource, bForce, "Toolbar.ini", true))
@@ -626,24 +597,6 @@ void CMainFrame::OnFileRepresentationSettings()
     CRepresentationSettingsPropertySheet sheet("Settings", this, 0);
     if (sheet.DoModal() == IDOK && sheet.GetImagePage()->WasConfirmed())
         CRepresentationSettingsPropertySheet::RedrawOpenImages();
-}
-
-void CMainFrame::OnToolbarList()
-{
-    CDialogShowToolBar dialog(this);
-    dialog.DoModal();
-}
-
-void CMainFrame::OnUpdateToolbarList(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(0);
-}
-
-void CMainFrame::OnViewEditToolbar()
-{
-    CEditToolBarPropertySheet sheet(&m_arrToolBars, &m_arrToolBarIds, "Edit ToolBar", nullptr, 0);
-    sheet.DoModal();
 }
 
 void CMainFrame::OnShellOpenCommand(const CString& strCommand)

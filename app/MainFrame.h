@@ -48,7 +48,6 @@ public:
     // The frame's toolbar dialogs at the head of the menu's View popup, which is made after Edit
     // (after File without Edit) where the menu has none: every window of the face offers them
     // there, so a toolbar hidden with the bar that holds their buttons can always come back.
-    static void AddToolbarCommandsToViewMenu(std::vector<MenuItemTemplate_t>& menu);
     // The set of the kind replaces the toolbars shown, unless it is shown already (bForce aside).
     void SetToolBarsForResource(UINT nIDResource, bool bForce) override;
     // The menu of a document kind, loaded once into the kind's own menu object with the icons of
@@ -136,9 +135,6 @@ protected:
     // The save-session dialog, then the session written with its comments and preview quality
     // while the application says a session is being saved; the documents not saved are named.
     void OnFileSaveSession();
-    void OnToolbarList();
-    void OnUpdateToolbarList(CCmdUI* pCmdUI);
-    void OnViewEditToolbar();
     // Screen > Image Size: the thumbnails' size, and the shown thumbnails laid out again at it.
     void OnBrowserThumbnailsSize(UINT nID);
     void OnUpdateBrowserThumbnailsSize(CCmdUI* pCmdUI);

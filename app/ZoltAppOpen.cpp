@@ -300,7 +300,7 @@ void RegisterDocumentMenus()
         arrKinds.emplace_back(curve.nIDResource, CCurveView::BuildMenu(curve.nIDResource));
     for (auto& [nIDResource, menu] : arrKinds)
     {
-        CMainFrame::AddToolbarCommandsToViewMenu(menu);
+        CZoltMainFrame::AddToolbarCommandsToViewMenu(menu);
         RegisterMenuResource(nIDResource, std::move(menu));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "acquisition/AcquisitionSettings.h"
@@ -129,6 +130,7 @@ ON_COMMAND(ID_APPROACH, &CMainDAFrame::OnApproach)
 ON_COMMAND(ID_DATA_ADQUISITION_WIZARD, &CMainDAFrame::OnWizardMode)
 ON_COMMAND(ID_DATA_ADQUISITION_ADVANCED, &CMainDAFrame::OnAdvancedMode)
 ON_COMMAND(ID_CHANGE_DA_MODE, &CMainDAFrame::OnChangeDAMode)
+ON_COMMAND(ID_WINDOW_TILE_VERT, &CMainDAFrame::OnWindowTileVert)
 ON_UPDATE_COMMAND_UI(ID_DATA_ADQUISITION_WIZARD, &CMainDAFrame::OnUpdateWizardMode)
 ON_UPDATE_COMMAND_UI(ID_DATA_ADQUISITION_ADVANCED, &CMainDAFrame::OnUpdateAdvancedMode)
 ON_COMMAND(ID_BUTTON_START_WIZARD, &CMainDAFrame::OnStartWizard)
@@ -651,7 +653,9 @@ std::vector<MenuItemTemplate_t> AcquisitionMenus()
 
 CMainDAFrame::CMainDAFrame()
 {
-    RegisterMainMenu(IDR_DAFRAME, AcquisitionMenus());
+    std::vector<MenuItemTemplate_t> arrMenus = AcquisitionMenus();
+    AddToolbarCommandsToViewMenu(arrMenus);
+    RegisterMainMenu(IDR_DAFRAME, std::move(arrMenus));
     SetKeyCommands({{{VK_F4}, ID_UPDATE_TOPO_CONTROL}, {{VK_F5}, ID_SETSAVE}});
     SetFrameTitle("");
     // The toolbar sets may change from now on.

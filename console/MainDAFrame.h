@@ -786,11 +786,17 @@ public:
     BOOL CanEnterWizardMode();
     // The first such reason's text; empty when there is none.
     CString GetWizardModeRefusal() const;
-    // During an acquisition: the wizard face prepared once per entry (the head's approach sign
-    // for the wizard's approach), every control bar, tool window, curve frame and further channels
-    // viewer but the wizard bar hidden and the gamepad paused, or the advanced layout's bars and
-    // the windows the wizard hid back with the gamepad; then the mode's status panes.
-    void LoadWizard();
+    // During an acquisition: the wizard face prepared once per entry under a held scan (the main
+    // viewer's topography, the wizard's scan directions, round percent, PI ratio, automatic gains,
+    // points and Z drift corrections, the head's approach sign), the scan resumed, every control
+    // bar, tool window, curve frame and further channels viewer but the wizard bar hidden, the
+    // gamepad paused, the windows tiled and, with bOffer, the wizard offered; a later load of the
+    // same entry only resumes the scan. Or the advanced layout's bars and the windows the wizard
+    // hid back with the gamepad. bSecond auto-scales the main viewer. Then the mode's status panes.
+    void LoadWizard(BOOL bOffer, BOOL bSecond);
+    // With a real board, an AFM head and bOffer in wizard mode, unless the laser is lit already:
+    // the laser switched on and the wizard offered, which Yes starts.
+    void OfferWizardStart(BOOL bOffer);
 
 protected:
     // ID_DATA_ADQUISITION_WIZARD, ID_DATA_ADQUISITION_ADVANCED and ID_CHANGE_DA_MODE (the other
@@ -798,6 +804,17 @@ protected:
     void OnWizardMode();
     void OnAdvancedMode();
     void OnChangeDAMode();
+    // ID_WINDOW_TILE_VERT: the live windows side by side.
+    void OnWindowTileVert();
+    // The parts of LoadWizard: the first wizard load's settings, the advanced face's bars and
+    // viewer refreshed, the main viewer's first window on the wizard's topography, the main
+    // viewer's caption, the scan going again, the main viewer's auto scale.
+    void PrepareWizardFace(BOOL bSecond);
+    void PrepareAdvancedFace();
+    void ShowTopographyInMainViewer();
+    void SetMainViewerTitle(const char* pszTitle);
+    void ResumeScanForWizard();
+    void RunMainViewerAutoScale();
     void OnUpdateWizardMode(CCmdUI* pCmdUI);
     void OnUpdateAdvancedMode(CCmdUI* pCmdUI);
 

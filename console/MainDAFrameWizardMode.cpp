@@ -5,30 +5,49 @@
 #include "acquisition/3dModes.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/AtomTrackingData.h"
+#include "acquisition/ChannelInput.h"
+#include "acquisition/ChannelsManagerInput.h"
 #include "acquisition/CurveAccessors.h"
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/DriftCorrectionSettings.h"
 #include "acquisition/EFMData.h"
 #include "acquisition/FastAcqModeSettings.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/ForceCaliData.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/ManipulationSettings.h"
+#include "acquisition/Micro.h"
+#include "acquisition/PhotodiodeData.h"
 #include "acquisition/PlaneScan.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThreadDSP.h"
+#include "acquisition/Topo.h"
+#include "acquisition/ViewerChannelSettings.h"
+#include "acquisition/ViewerSettings.h"
+#include "console/ConsoleAccessors.h"
+#include "console/DialogFeedback.h"
+#include "console/GeneralScreenToolbar.h"
+#include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/PositionView.h"
 #include "console/TopoDlgBar.h"
 #include "console/WebCamDoc.h"
 #include "console/ZoomPreviewView.h"
 #include "controls/WizardMessageBoxes.h"
+#include "devices/Electronics.h"
+#include "dsp/Dsp.h"
 #include "foundation/CommonThread.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBoxes.h"
+#include "modes/wizard/WizardDAData.h"
 #include "platform/kits/Joystick.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WaitCursor.h"
@@ -47,6 +66,11 @@ constexpr char TEXT_RETURN_TO_WIZARD[] =
     "<center>If you would like to return to the ' Wizard Mode '</center><br>"
     "<center>look up for the wizard's blue hat in the toolbar.</center>";
 constexpr char CAPTION_WIZARD_INFO[] = "Acquisition Wizard - Info";
+// The main viewer in the wizard: the levelled topography, so titled.
+constexpr char TEXT_WIZARD_VIEWER_TITLE[] = "Topography (nm): Flattened";
+constexpr char WIZARD_VIEWER_CHANNEL[] = "Topography";
+constexpr char WIZARD_VIEWER_UNIT[] = "nm";
+constexpr char WIZARD_VIEWER_FILTER[] = "Plane";
 // A lithography program runs while bit 0 of the lithography face's state is set.
 constexpr int LITHO_STATE_RUNNING = 0x1;
 
@@ -66,6 +90,17 @@ bool IsWizardHead(const CHeadSettings* pHead)
     const bool bType = pHead->GetType() == HEAD_TYPE_AFM || pHead->GetType() == HEAD_TYPE_STM;
     const bool bApproach = pHead->GetApproach() == "DC Motor" || pHead->GetApproach() == "Multiple Motor";
     return bType && bApproach;
+}
+
+// The bar's button clicked as the user would: at once, or once the frame is back in its message
+// loop.
+void ClickButton(CWnd* pBar, UINT nID, bool bNow)
+{
+    CWnd* pButton = pBar->GetDlgItem(static_cast<int>(nID));
+    if (pButton && bNow)
+        pButton->SendMessage(BM_CLICK, 0, 0);
+    else if (pButton)
+        pButton->PostMessage(BM_CLICK, 0, 0);
 }
 
 bool IsCurveRunning(const CCurveAcqSettings* pSettings)
@@ -210,29 +245,32 @@ BOOL CMainDAFrame::SetAcquisitionMode(BOOL bWizard)
                                    : GetAcquisitionResourceId(pHead ? pHead->GetType() : CString(), -1);
         SetToolBarsForResource(nResource, TRUE, bWizard, 0);
     }
-    LoadWizard();
+    LoadWizard(TRUE, TRUE);
     return TRUE;
 }
 
-void CMainDAFrame::LoadWizard()
+void CMainDAFrame::LoadWizard(BOOL bOffer, BOOL bSecond)
 {
     LogMessage("[CMainDAFrame::LoadWizard] Enters");
     if (m_pDADoc)
     {
-        if (m_bIsWizardDAFrame && m_bDAWInitialized)
-        {
-            LogMessage("[CMainDAFrame::LoadWizard] Exits (1)");
-            return;
-        }
         if (m_bIsWizardDAFrame)
         {
-            // The wizard approaches forward with the multiple-motor heads, backward with the others.
-            const CHeadSettings* pHead = GetHeadSettings();
-            const bool bForward = pHead && (pHead->GetApproach() == "Multiple Motor" ||
-                                            pHead->GetApproach() == "Multiple Piezomotor");
-            SetActiveHeadApproachSign(bForward ? 1 : -1);
-            m_bDAWInitialized = true;
+            // The face is changed under a held scan.
+            if (CMicro* pMicro = GetMicro(); pMicro && GetThreadDSP())
+                pMicro->SetThreadActionAndWait(THREAD_DO_NOTHING);
+            if (m_bDAWInitialized)
+            {
+                // Prepared already in this acquisition: the scan only goes on.
+                ResumeScanForWizard();
+                RunMainViewerAutoScale();
+                LogMessage("[CMainDAFrame::LoadWizard] Exits (1)");
+                return;
+            }
+            PrepareWizardFace(bSecond);
         }
+        else
+            PrepareAdvancedFace();
         CArray<CZoltDialogBar*> arrBars;
         CArray<CWnd*> arrCurveFrames;
         {
@@ -261,11 +299,139 @@ void CMainDAFrame::LoadWizard()
             if (m_pTopoDlgBar)
                 m_pTopoDlgBar->ShowBar(TRUE, false);
         }
+        SetMainViewerTitle(m_bIsWizardDAFrame ? TEXT_WIZARD_VIEWER_TITLE : GENERAL_SCREEN_TITLE);
+        if (m_bIsWizardDAFrame)
+        {
+            // The wizard's windows side by side.
+            PostMessage(WM_COMMAND, ID_WINDOW_TILE_VERT, 0);
+            OfferWizardStart(bOffer);
+        }
     }
     if (auto* pWebCamDoc = dynamic_cast<CWebCamDoc*>(m_pWebCamDoc))
         pWebCamDoc->RefreshToolbar();
     ShowStatusPanes();
     LogMessage("[CMainDAFrame::LoadWizard] Exits(2)");
+}
+
+void CMainDAFrame::PrepareWizardFace(BOOL bSecond)
+{
+    ShowTopographyInMainViewer();
+    if (CScanOptions* pOptions = GetScanOptions())
+    {
+        // The wizard scans every line both ways, from the bottom up, turning round by its share.
+        pOptions->SetYScanMode(0);
+        if (pOptions->m_iXScanMode != X_SCAN_FORWARD_BACKWARD)
+            pOptions->SetXScanMode(X_SCAN_FORWARD_BACKWARD);
+        pOptions->SetRoundPercent(CWizardDAData::GetAFMRoundPercent(), true);
+    }
+    // The wizard approaches forward with the multiple-motor heads, backward with the others.
+    const CHeadSettings* pHead = GetHeadSettings();
+    const bool bForward =
+        pHead && (pHead->GetApproach() == "Multiple Motor" || pHead->GetApproach() == "Multiple Piezomotor");
+    SetActiveHeadApproachSign(bForward ? 1 : -1);
+    if (CFeedback* pFeedback = GetFeedback())
+    {
+        // P and I keep the wizard's ratio; the values themselves stay the user's.
+        pFeedback->m_lfPIFactor = CWizardDAData::GetFeedbackRatio();
+        pFeedback->m_bPIConnected = CWizardDAData::IsAFMFeedbackRatioOn();
+        if (CDialogFeedback* pBar = GetDialogFeedback(); pBar && pBar->GetSafeHwnd())
+            pBar->UpdateChainButton();
+    }
+    if (CGainsManager* pGains = GetGainsManager())
+        pGains->SetAutomatic(true);
+    if (CWizardDAData* pWizard = GetWizardDAData())
+        pWizard->AdjustWizardNumPoints();
+    ResumeScanForWizard();
+    if (const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+        pDrift && m_pDialogDriftCorrectionSettings && m_pDialogDriftCorrectionSettings->GetSafeHwnd())
+    {
+        // The wizard corrects the Z drift between images, never along them: the bar's own
+        // switches do it, as a click would. The continuous correction holds the discrete one's
+        // switch: it goes first, and the bar's switches follow before the second click.
+        if (pDrift->m_bContinuousZ)
+        {
+            ClickButton(m_pDialogDriftCorrectionSettings, IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z,
+                        true);
+            m_pDialogDriftCorrectionSettings->OnUpdateCmdUI(this, FALSE);
+        }
+        if (!pDrift->m_bAutoZOffsetCorrection)
+            ClickButton(m_pDialogDriftCorrectionSettings, IDC_CHECK_AUTO_Z_OFFSET_CORRECTION, false);
+    }
+    if (bSecond)
+        RunMainViewerAutoScale();
+    m_bDAWInitialized = true;
+}
+
+void CMainDAFrame::PrepareAdvancedFace()
+{
+    if (m_pTopoDlgBar && m_pTopoDlgBar->GetSafeHwnd())
+    {
+        m_pTopoDlgBar->UpdateSaveButton();
+        m_pTopoDlgBar->UpdateToolTips();
+    }
+    if (CParentChannelsView* pViewer = GetChannelViewer(0); pViewer && pViewer->GetSafeHwnd())
+        pViewer->Invalidate();
+}
+
+void CMainDAFrame::ShowTopographyInMainViewer()
+{
+    CParentChannelsView* pViewer = GetChannelViewer(0);
+    CViewerSettings* pSettings = pViewer ? pViewer->GetWindowSettings(0) : nullptr;
+    CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    if (!pSettings || !pInputs)
+        return;
+    pInputs->EnableWizardChannels();
+    CViewerChannelSettings* pSlot = pSettings->GetChannelSettings(0);
+    if (auto* pChannel = dynamic_cast<CChannelInput*>(pInputs->FindChannel(WIZARD_VIEWER_CHANNEL)))
+        pSlot->SetChannel(pChannel);
+    pSlot->SetUnit(WIZARD_VIEWER_UNIT);
+    pSlot->m_strFilter = WIZARD_VIEWER_FILTER;
+    pViewer->Enable3DImageLayer(true);
+    pViewer->SyncTransparentColorLayer(0, true);
+    pViewer->RedrawLiveView(0);
+}
+
+void CMainDAFrame::SetMainViewerTitle(const char* pszTitle)
+{
+    const CParentChannelsView* pViewer = GetChannelViewer(0);
+    if (CFrameWnd* pFrame = pViewer ? pViewer->GetParentFrame() : nullptr; pFrame && pFrame->GetSafeHwnd())
+        pFrame->SetWindowText(pszTitle);
+}
+
+void CMainDAFrame::ResumeScanForWizard()
+{
+    if (auto* pScreen = dynamic_cast<CGeneralScreenView*>(GetChannelViewer(0)))
+        pScreen->Go();
+    if (CTopo* pTopo = GetTopo())
+        pTopo->m_bResumeScan = true;
+    CMicro* pMicro = GetMicro();
+    if (pMicro && GetThreadDSP() && !pMicro->SetThreadActionAndWait(THREAD_DO_SCANXY))
+        LogMessage("[CMainDAFrame::ResumeScanForWizard] The DSP thread did not take the scan back");
+}
+
+void CMainDAFrame::RunMainViewerAutoScale()
+{
+    const auto* pScreen = dynamic_cast<CGeneralScreenView*>(GetChannelViewer(0));
+    if (CGeneralScreenToolbar* pToolBar = pScreen ? pScreen->GetToolBar() : nullptr;
+        pToolBar && pToolBar->GetSafeHwnd())
+        pToolBar->SendMessage(WM_COMMAND, IDC_EDIT_WIZARD_AUTO, 0);
+}
+
+void CMainDAFrame::OfferWizardStart(BOOL bOffer)
+{
+    const CDsp* pDsp = GetDsp();
+    const CHeadSettings* pHead = GetHeadSettings();
+    if (!pDsp || pDsp->IsSimulation() || !bOffer || !m_bIsWizardDAFrame || !pHead ||
+        pHead->GetType() != HEAD_TYPE_AFM)
+        return;
+    // A lit laser tells that the wizard has led this user already.
+    const CElectronics* pUnit = GetElectronics();
+    if (pUnit && pUnit->IsLaserOn())
+        return;
+    if (CDADoc* pDoc = m_pDADoc; pDoc && pDoc->m_pPhotodiodeData)
+        pDoc->m_pPhotodiodeData->SetLaser(true);
+    if (CWizardDAData::AskStartWizard())
+        SendMessage(WM_COMMAND, ID_SET_START_WIZARD, 0);
 }
 
 void CMainDAFrame::ShowToolWindowsForMode()
@@ -331,6 +497,11 @@ void CMainDAFrame::OnChangeDAMode()
         OnAdvancedMode();
     else
         OnWizardMode();
+}
+
+void CMainDAFrame::OnWindowTileVert()
+{
+    MDITile(MDITILE_VERTICAL);
 }
 
 void CMainDAFrame::OnUpdateWizardMode(CCmdUI* pCmdUI)

@@ -29,8 +29,6 @@
 #include "platform/ui/StandardCommands.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
-#include "shell/DialogShowToolBar.h"
-#include "shell/EditToolBarPropertySheet.h"
 #include "shell/ZoltToolBar.h"
 
 BEGIN_MESSAGE_MAP(CMainLithoFrame, CZoltMainFrame)
@@ -38,8 +36,6 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_COMMAND(ID_FILE_SAVE_AS, &CMainLithoFrame::OnFileSaveAs)
-ON_COMMAND(ID_VIEW_EDIT_TOOLBAR, &CMainLithoFrame::OnViewEditToolbar)
-ON_COMMAND(ID_TOOLBAR_LIST, &CMainLithoFrame::OnToolbarList)
 ON_COMMAND(ID_VIEW_DESIGN_WINDOW, &CMainLithoFrame::OnViewDesignWindow)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DESIGN_WINDOW, &CMainLithoFrame::OnUpdateViewDesignWindow)
 ON_COMMAND(ID_VIEW_CODE_WINDOW, &CMainLithoFrame::OnViewCodeWindow)
@@ -315,18 +311,6 @@ void CMainLithoFrame::OnLoadDockState(CDockState& state, const CString& /*strIni
             state.m_arrBarInfo.RemoveAt(i);
         }
     }
-}
-
-void CMainLithoFrame::OnViewEditToolbar()
-{
-    CEditToolBarPropertySheet sheet(&m_arrToolBars, &m_arrToolBarIds, "Edit ToolBar", nullptr, 0);
-    sheet.DoModal();
-}
-
-void CMainLithoFrame::OnToolbarList()
-{
-    CDialogShowToolBar dialog(this);
-    dialog.DoModal();
 }
 
 void CMainLithoFrame::OnViewSettings()

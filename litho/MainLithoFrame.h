@@ -114,8 +114,6 @@ protected:
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
-    void OnViewEditToolbar();
-    void OnToolbarList();
     void OnViewSettings();
     void OnViewColorSettings();
     void OnUpdateViewColorSettings(CCmdUI* pCmdUI);

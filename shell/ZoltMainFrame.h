@@ -73,6 +73,9 @@ public:
     CZoltStatusBar* GetStatusBar() const { return m_pWndStatusBar; }
     // The frame's current toolbars, in the order they were made; the frame deletes them.
     CArray<CZoltToolBar*>& GetToolBars() { return m_arrToolBars; }
+    // Every main frame's View menu begins with "&Toolbars..." and "&Edit Toolbar...", which these
+    // frames answer; the popup is made after Edit (else File) when the menu has none.
+    static void AddToolbarCommandsToViewMenu(std::vector<MenuItemTemplate_t>& menu);
     // The set of the resource id: the derived frames call ChangeToolBars (id, force,
     // "Toolbar.ini", true), stop when it refuses, then make one toolbar per id of the set (each
     // docked beside the one before) and call LoadToolBarsLayout (0). Nothing here.
@@ -165,6 +168,11 @@ protected:
     // The items of the frame's menus and bars follow their conditions; items without any are
     // left to the rest of the route.
     void OnUpdateItemRange(CCmdUI* pCmdUI);
+    // ID_TOOLBAR_LIST: the frame's toolbars shown or hidden from their list; ID_VIEW_EDIT_TOOLBAR:
+    // their buttons chosen.
+    void OnToolbarList();
+    void OnUpdateToolbarList(CCmdUI* pCmdUI);
+    void OnViewEditToolbar();
 
     LRESULT OnShowMessageBox(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStatusText(WPARAM wParam, LPARAM lParam);

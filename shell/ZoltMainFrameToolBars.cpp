@@ -3,11 +3,14 @@
 
 #include "foundation/IniFile.h"
 #include "foundation/PathHelpers.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/DockState.h"
 #include "platform/ui/WinApp.h"
 #include "resources/Resource.h"
 #include "shell/CommonApp.h"
+#include "shell/DialogShowToolBar.h"
+#include "shell/EditToolBarPropertySheet.h"
 #include "shell/ToolbarHelpers.h"
 #include "shell/ToolbarNames.h"
 #include "shell/ZoltMainFrame.h"
@@ -347,4 +350,46 @@ BOOL CZoltMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         }
     }
     return CMDIFrameWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CZoltMainFrame::AddToolbarCommandsToViewMenu(std::vector<MenuItemTemplate_t>& menu)
+{
+    const auto popupNamed = [&menu](const char* pszText)
+    {
+        return std::find_if(menu.begin(), menu.end(),
+                            [pszText](const MenuItemTemplate_t& item)
+                            { return (item.nFlags & MF_POPUP) && item.strText == pszText; });
+    };
+    auto view = popupNamed("&View");
+    if (view == menu.end())
+    {
+        auto before = popupNamed("&Edit");
+        if (before == menu.end())
+            before = popupNamed("&File");
+        view = menu.insert(before == menu.end() ? menu.begin() : before + 1, {"&View", 0, MF_POPUP});
+    }
+    std::vector<MenuItemTemplate_t> arrItems = {{"&Toolbars...", ID_TOOLBAR_LIST},
+                                                {"&Edit Toolbar...", ID_VIEW_EDIT_TOOLBAR}};
+    if (!view->arrPopup.empty())
+        arrItems.emplace_back("", 0, MF_SEPARATOR);
+    view->arrPopup.insert(view->arrPopup.begin(), std::make_move_iterator(arrItems.begin()),
+                          std::make_move_iterator(arrItems.end()));
+}
+
+void CZoltMainFrame::OnToolbarList()
+{
+    CDialogShowToolBar dialog(this);
+    dialog.DoModal();
+}
+
+void CZoltMainFrame::OnUpdateToolbarList(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(0);
+}
+
+void CZoltMainFrame::OnViewEditToolbar()
+{
+    CEditToolBarPropertySheet sheet(&m_arrToolBars, &m_arrToolBarIds, "Edit ToolBar", nullptr, 0);
+    sheet.DoModal();
 }

@@ -261,7 +261,7 @@ void CWizardPropertyPageAcquire::FinishAcquire()
         pMicro->MoveXYToLineLeft();
     }
     if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->LoadWizard();
+        pFrame->LoadWizard(TRUE, FALSE);
     if (CTopo* pTopo = GetTopo())
         pTopo->DoThreadAction(THREAD_DO_UP);
 }

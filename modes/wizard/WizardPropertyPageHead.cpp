@@ -319,7 +319,7 @@ BOOL CWizardPropertyPageHead::OnWizardFinish()
     Log(": StartAcquisition");
     Start();
     if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->LoadWizard();
+        pFrame->LoadWizard(FALSE, TRUE);
     if (CTopo* pTopo = GetTopo())
         pTopo->DoThreadAction(THREAD_DO_UP);
     return TRUE;

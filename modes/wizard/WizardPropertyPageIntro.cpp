@@ -73,6 +73,6 @@ BOOL CWizardPropertyPageIntro::OnQueryCancel()
                       MB_USERICON, 1) != IDYES)
         return FALSE;
     if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->LoadWizard();
+        pFrame->LoadWizard(FALSE, TRUE);
     return TRUE;
 }

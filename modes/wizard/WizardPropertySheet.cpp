@@ -343,7 +343,7 @@ bool CWizardPropertySheet::ConfirmCancel()
                       MB_USERICON, 1) != IDYES)
         return false;
     if (CMainDAFrame* pFrame = GetMainDAFrame())
-        pFrame->LoadWizard();
+        pFrame->LoadWizard(FALSE, TRUE);
     if (CZoltDialogBar* pBar = CWizardDAData::GetWizardBar(); pBar && pBar->GetSafeHwnd())
         pBar->SendMessage(WM_TIMER, WIZARD_SIZE_TIMER, 0);
     return true;

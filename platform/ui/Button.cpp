@@ -272,6 +272,11 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SetCheck(static_cast<int>(wParam));
         return 0;
     }
+    if (message == BM_CLICK)
+    {
+        Click();
+        return 0;
+    }
     if (message == BM_SETIMAGE || message == BM_GETIMAGE)
         return SetOrGetImage(GetWidget(), message == BM_SETIMAGE, wParam, lParam);
     if (message == WM_PAINT && ButtonType(GetStyle()) == BS_OWNERDRAW)

@@ -16,6 +16,9 @@ inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
+// The button clicked as by the mouse: an automatic one changes its state and the parent hears
+// BN_CLICKED; a disabled button does nothing.
+inline constexpr UINT BM_CLICK = 0x00F5;
 // wParam IMAGE_ICON, lParam the icon (Icon.h); the icon stays the caller's. BM_SETIMAGE answers the
 // image set before.
 inline constexpr UINT BM_GETIMAGE = 0x00F6;

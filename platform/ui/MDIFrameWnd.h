@@ -33,6 +33,7 @@ inline constexpr UINT WM_MDIGETACTIVE = 0x0229;
 inline constexpr UINT AFX_IDM_WINDOW_FIRST = 0xE130;
 inline constexpr UINT AFX_IDM_WINDOW_LAST = 0xE13F;
 inline constexpr UINT ID_WINDOW_CASCADE = 0xE132;
+inline constexpr UINT ID_WINDOW_TILE_VERT = 0xE134;
 inline constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 inline constexpr int MDI_WINDOW_LIST_LENGTH = 9;
 inline constexpr UINT ID_WINDOW_MORE = AFX_IDM_FIRST_MDICHILD + MDI_WINDOW_LIST_LENGTH;

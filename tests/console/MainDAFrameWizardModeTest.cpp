@@ -18,6 +18,8 @@
 #include "common/RecordingCmdUI.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "devices/Electronics.h"
+#include "dsp/ScriptedDsp.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
@@ -344,6 +346,43 @@ TEST_F(MainDAFrameWizardModeTest, TheWizardGivesTheMultipleMotorHeadsTheForwardA
     }
     // A second preparation of the same entry leaves the head alone.
     m_head.m_iApproachSign = 1;
-    m_pFrame->LoadWizard();
+    m_pFrame->LoadWizard(FALSE, TRUE);
     EXPECT_EQ(m_head.GetApproachSign(), 1);
+}
+
+TEST_F(MainDAFrameWizardModeTest, TheWizardIsOfferedWithTheLaserLitOnlyForAnAFMHeadOnARealBoardWhenAsked)
+{
+    ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+    m_pFrame->SetIsWizardDAFrame(true);
+    CDsp* pSimulated = GetDsp();
+    CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    CScriptedDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    constexpr char OFFER[] = "would recomend you to start Zolt Acquisition Wizard";
+    const struct
+    {
+        const char* pszCase;
+        bool bRealBoard;
+        const char* pszType;
+        BOOL bOffer;
+        bool bLaserOn;
+        bool bOffered;
+    } cases[] = {{"offered", true, HEAD_TYPE_AFM, TRUE, false, true},
+                 {"simulated board", false, HEAD_TYPE_AFM, TRUE, false, false},
+                 {"STM head", true, HEAD_TYPE_STM, TRUE, false, false},
+                 {"not asked for", true, HEAD_TYPE_AFM, FALSE, false, false},
+                 {"laser lit", true, HEAD_TYPE_AFM, TRUE, true, false}};
+    for (const auto& test : cases)
+    {
+        SetDsp(test.bRealBoard ? &board : pSimulated);
+        m_head.m_strType = test.pszType;
+        pUnit->SetLaser(test.bLaserOn, false, false);
+        m_arrBoxes.clear();
+        m_pFrame->OfferWizardStart(test.bOffer);
+        const std::vector<CString> arrTexts = BoxTexts();
+        EXPECT_EQ(arrTexts.size() == 1 && arrTexts[0].Find(OFFER) >= 0, test.bOffered) << test.pszCase;
+        EXPECT_EQ(pUnit->IsLaserOn(), test.bOffered || test.bLaserOn) << test.pszCase;
+    }
+    SetDsp(pSimulated);
 }

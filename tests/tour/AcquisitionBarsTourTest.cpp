@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 #include <fstream>
 
 #include "acquisition/Channel.h"
@@ -16,7 +18,9 @@
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
 #include "resources/Resource.h"
+#include "shell/EditToolBarPropertySheet.h"
 #include "shell/ZoltDialogBar.h"
+#include "shell/ZoltToolBar.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -134,6 +138,55 @@ TEST_F(AcquisitionBarsTour, TheDigitalGainsBarsButtonsTakeWhatIsTypedIntoTheReco
     EXPECT_DOUBLE_EQ(pData->gains[1], 1.0);
     EXPECT_DOUBLE_EQ(pData->gains[2], 1.0);
     EXPECT_DOUBLE_EQ(pData->offsets[1], 0.0);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(AcquisitionBarsTour, TheViewMenuHidesAnAcquisitionToolbarFromItsListAndEditsItsButtons)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = DAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_GT(pFrame->GetToolBars().GetSize(), 0);
+    CZoltToolBar* pBar = pFrame->GetToolBars()[0];
+    ASSERT_TRUE(pBar && pBar->IsWindowVisible());
+    const QString strName = QString::fromUtf8(Title(pBar).GetString());
+    // The list ticks each toolbar that shows; a box unticked hides its bar, ticked shows it.
+    for (const bool bShown : {false, true})
+    {
+        OnDialog("Show Toolbars",
+                 [&](CTourControls& dialog)
+                 {
+                     CWnd* pList = dialog.GetControl(IDC_FRAME_TLBARS);
+                     auto* pWidget = pList ? qobject_cast<QListWidget*>(pList->GetWidget()) : nullptr;
+                     ASSERT_NE(pWidget, nullptr) << "the dialog shows no list of toolbars";
+                     const QList<QListWidgetItem*> items = pWidget->findItems(strName, Qt::MatchExactly);
+                     ASSERT_EQ(items.size(), 1) << strName.toStdString();
+                     EXPECT_EQ(items.front()->checkState(), bShown ? Qt::Unchecked : Qt::Checked);
+                     items.front()->setCheckState(bShown ? Qt::Checked : Qt::Unchecked);
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("View/Toolbars..."));
+        EXPECT_EQ(pBar->IsWindowVisible() != FALSE, bShown);
+    }
+    // One page per toolbar of the face; a button taken off its page leaves the bar at once.
+    OnDialog("Edit ToolBar",
+             [&](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CEditToolBarPropertySheet*>(sheet.GetWindow());
+                 ASSERT_NE(pSheet, nullptr);
+                 EXPECT_EQ(pSheet->GetPageCount(), pFrame->GetToolBars().GetSize());
+                 CEditToolBarPage* pPage = pSheet->GetToolBarPage(0);
+                 ASSERT_NE(pPage, nullptr);
+                 pPage->SelectItem(0);
+                 pPage->Toggle(true);
+                 EXPECT_TRUE(pPage->IsItemMissing(0));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("View/Edit Toolbar..."));
+    EXPECT_TRUE(pBar->IsButtonHidden(0));
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));

@@ -2290,6 +2290,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Acquisition/Save All
         {"Acquisition", 40395, CensusKind_e::EXERCISED,
          "WizardSheetTour.SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne"},
+        // menu View/Toolbars...
+        {"Acquisition", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "AcquisitionBarsTour.TheViewMenuHidesAnAcquisitionToolbarFromItsListAndEditsItsButtons"},
+        // menu View/Edit Toolbar...
+        {"Acquisition", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "AcquisitionBarsTour.TheViewMenuHidesAnAcquisitionToolbarFromItsListAndEditsItsButtons"},
         // menu View/Approach and a toolbar button
         {"Acquisition", ID_APPROACH, CensusKind_e::EXERCISED,
          "ApproachTour.TheAfmMotorHeadsPanelOffersTheFullAutomaticApproachAndItsZGainQuestion, "

@@ -327,7 +327,7 @@ TEST_F(
             ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
         });
     ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
-    CMDIChildWnd* pLive = WindowTitled("Main Channel");
+    CMDIChildWnd* pLive = WindowTitled("Topography (nm): Flattened");
     ASSERT_NE(pLive, nullptr) << "the wizard's image shows in no live window; there are " << WindowTitles();
     ASSERT_TRUE(WaitForPicture(ViewOf(pLive), "the wizard's first image",
                                [](const TourPicture_t& shown) { return shown.CountColours() >= 4; }));

@@ -5,12 +5,20 @@
 #include <regex>
 #include <string>
 
+#include "acquisition/DriftCorrectionSettings.h"
+#include "acquisition/Feedback.h"
+#include "acquisition/GainsManager.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
+#include "acquisition/ViewerChannelSettings.h"
+#include "acquisition/ViewerSettings.h"
 #include "common/LogLines.h"
 #include "common/TestVideoCapture.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogDriftCorrectionSettings.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -18,10 +26,12 @@
 #include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardDAData.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "shell/ZoltToolBar.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
+#include "tour/WizardSheetTour.h"
 
 namespace
 {
@@ -172,6 +182,102 @@ TEST_F(WizardTour, TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace)
     GetScanOptions()->m_bRetraceMode = false;
 
     // The advanced face asks before it finishes.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(WizardTour, TheWizardFaceScansTheFlattenedTopographyAndALaterLoadOfItOnlyResumesTheScan)
+{
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Acquisition Settings]\n\n    Advanced acquisition as default: Yes\n"
+                "    Ask for the default acquisition every time?: No\n"
+                "    Show how to return to the Acquisition Wizard?: No\n\n"
+                "[Heads]\n\n    Active head: 1\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_FALSE(pFrame->m_bIsWizardDAFrame);
+    ASSERT_NE(GetTopoDlgBar(), nullptr);
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_FREQ, "100"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    auto* pScreen = dynamic_cast<CGeneralScreenView*>(pFrame->GetChannelViewer(0));
+    ASSERT_NE(pScreen, nullptr);
+    CFrameWnd* pScreenFrame = pScreen->GetParentFrame();
+    ASSERT_NE(pScreenFrame, nullptr);
+    EXPECT_EQ(Title(pScreenFrame), CString(GENERAL_SCREEN_TITLE));
+
+    // The advanced face's own choices, which the wizard replaces: a scan up and down, forward
+    // only, with sharp turns; P and I free; fixed gains; the Z drift corrected along the image.
+    CScanOptions* pOptions = GetScanOptions();
+    CFeedback* pFeedback = GetFeedback();
+    CGainsManager* pGains = GetGainsManager();
+    const CDriftCorrectionSettings* pDrift = GetDriftCorrectionSettings();
+    ASSERT_TRUE(pOptions && pFeedback && pGains && pDrift);
+    pOptions->SetYScanMode(2);
+    pOptions->SetXScanMode(X_SCAN_ONLY_FORWARD);
+    pOptions->SetRoundPercent(5.0, false);
+    pFeedback->m_bPIConnected = false;
+    pGains->SetAutomatic(false);
+    ASSERT_TRUE(Menu("Scanning/Offsets"));
+    CDialogDriftCorrectionSettings* pDriftBar = GetDialogDriftCorrectionSettings();
+    ASSERT_NE(pDriftBar, nullptr);
+    const CTourControls driftBar(pDriftBar, CDialogDriftCorrectionSettings::CAPTION);
+    ASSERT_TRUE(driftBar.Press(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    ASSERT_TRUE(pDrift->m_bContinuousZ);
+    CViewerChannelSettings* pSlot = pScreen->GetWindowSettings(0)->GetChannelSettings(0);
+    pSlot->m_strFilter = "None";
+
+    ASSERT_TRUE(Menu("Acquisition/Wizard Mode"));
+    ASSERT_TRUE(pFrame->m_bIsWizardDAFrame);
+    EXPECT_EQ(Title(pScreenFrame), CString("Topography (nm): Flattened"));
+    EXPECT_EQ(pSlot->GetChannelName(), CString("Topography"));
+    EXPECT_EQ(pSlot->GetUnit(), CString("nm"));
+    EXPECT_EQ(pSlot->m_strFilter, CString("Plane"));
+    EXPECT_EQ(pOptions->m_iYScanMode.load(), 0);
+    EXPECT_EQ(pOptions->m_iXScanMode.load(), X_SCAN_FORWARD_BACKWARD);
+    EXPECT_DOUBLE_EQ(pOptions->m_lfRoundPercent.load(), 20.0);
+    EXPECT_TRUE(pFeedback->m_bPIConnected);
+    EXPECT_DOUBLE_EQ(pFeedback->m_lfPIFactor.load(), CWizardDAData::GetFeedbackRatio());
+    EXPECT_TRUE(pGains->IsAutomatic());
+    EXPECT_TRUE(GetTopo()->m_bResumeScan);
+    EXPECT_EQ(GetThreadDSP()->GetAction(), THREAD_DO_SCANXY);
+    EXPECT_TRUE(
+        WaitFor("the Z drift no longer corrected along the image", [&] { return !pDrift->m_bContinuousZ; }));
+    EXPECT_FALSE(driftBar.IsChecked(IDC_CHECK_CONTINUOUS_DRIFT_CORRECTION_ACTIVE_Z));
+    EXPECT_TRUE(WaitFor("the Z offset corrected between images",
+                        [&] { return pDrift->m_bAutoZOffsetCorrection.load(); }));
+    EXPECT_TRUE(driftBar.IsChecked(IDC_CHECK_AUTO_Z_OFFSET_CORRECTION));
+    // The wizard's windows are tiled: the general screen, alone, fills the client.
+    CRect client;
+    CWnd::FromHandle(pFrame->m_hWndMDIClient)->GetClientRect(&client);
+    EXPECT_TRUE(WaitFor("the windows tiled",
+                        [&]
+                        {
+                            CRect rect;
+                            pScreenFrame->GetWindowRect(&rect);
+                            return rect.Height() == client.Height();
+                        }));
+
+    // The user pauses the scan and looks at the derivative; a wizard step closed again resumes
+    // the scan and leaves the rest as it is.
+    ASSERT_TRUE(Activate(dynamic_cast<CMDIChildWnd*>(pScreenFrame)));
+    ASSERT_TRUE(ToolBarButton(ID_CHANNEL_STOP_GO));
+    ASSERT_TRUE(GetMicro()->IsPaused());
+    pSlot->m_strFilter = "Deri";
+    pOptions->SetYScanMode(2);
+    OnDialog(WIZARD_CAPTION, [](CTourControls& sheet) { ASSERT_TRUE(sheet.Press(IDCANCEL)); });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_LASER));
+    EXPECT_FALSE(GetMicro()->IsPaused());
+    EXPECT_EQ(GetThreadDSP()->GetAction(), THREAD_DO_SCANXY);
+    EXPECT_EQ(pSlot->m_strFilter, CString("Deri"));
+    EXPECT_EQ(pOptions->m_iYScanMode.load(), 2);
+
+    ASSERT_TRUE(Menu("Acquisition/Advanced Mode"));
+    EXPECT_EQ(Title(pScreenFrame), CString(GENERAL_SCREEN_TITLE));
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

@@ -145,3 +145,16 @@ TEST_F(RadioGroupTest, APushLikeRadioButtonIsAPushButtonThatKeepsTheRuleOfItsGro
     Click(IDC_P1);
     EXPECT_EQ(Checked(), "A1 P1 ");
 }
+
+TEST_F(RadioGroupTest, BMClickTicksAnEnabledBoxAsTheMouseWouldAndLeavesADisabledOneAlone)
+{
+    CWnd* pCheck = m_dialog.GetDlgItem(static_cast<int>(IDC_CHECK));
+    ASSERT_NE(pCheck, nullptr);
+    pCheck->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ(Checked(), "Check ");
+    pCheck->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ(Checked(), "");
+    pCheck->EnableWindow(FALSE);
+    pCheck->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ(Checked(), "");
+}
