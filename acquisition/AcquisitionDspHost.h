@@ -22,6 +22,7 @@ public:
     bool GetZOffsetDAC(int* piOffset) const override;
     bool LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const override;
     bool GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const override;
+    int GetCoarseZMotion(int iDriveWord) const override;
     int GetOutputStream(const CChannel* pChannel, CString* pName) const override;
     int OutputValueToDAC(const CChannel* pChannel, double lfValue) const override;
     void AddAtomTrackingSample(int iX, int iY, int iTimeMs, int iDriftX, int iDriftY) override;

@@ -64,6 +64,11 @@ public:
     // false without the microscope object.
     virtual bool LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const = 0;
     virtual bool GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const = 0;
+    // For the simulated board's tip: how a coarse motor's motion with the speed word iDriveWord
+    // moves the tip, in thirds of the full rate (a single motor, or the three Z motors of a head
+    // together): positive towards the sample, negative away; 0 when nothing moves in Z or there
+    // is no approach engine.
+    virtual int GetCoarseZMotion(int iDriveWord) const = 0;
     // The data stream of an output channel of the acquisition (negative: it has none), with its
     // name; the board holds the channel only as its caller's handle.
     virtual int GetOutputStream(const CChannel* pChannel, CString* pName) const = 0;
