@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/ApproachMultipleMotor.h"
+#include "acquisition/GlobalAccessors.h"
+#include "foundation/ActionNames.h"
+#include "modes/DialogMultipleDCMotor.h"
+#include "modes/FullAutoApproachInterface.h"
+#include "resources/Resource.h"
+#include "tour/MultiMotorApproachTour.h"
+#include "tour/TourControls.h"
+
+namespace
+{
+// The Z motors of every multi-motor head bring the tip to the surface on the simulated board and
+// take it away again, as the microscopist watches the Z piezo's position.
+class MultiMotorApproachThreeTour : public MultiMotorApproachTour
+{
+protected:
+    // The Z piezo's position, 0 to 65534: high is stretched out, far from the sample.
+    static int ZPosition() { return CFullAutoApproachInterface::ReadPosition(); }
+    static bool Far() { return ZPosition() > 0.95 * 65536.0; }
+    static bool InRange() { return ZPosition() > 0.5 * 65536.0 && ZPosition() < 0.6 * 65536.0; }
+    static bool Idle()
+    {
+        const CApproachMotor* pEngine = GetMotor();
+        return pEngine && !pEngine->IsBusy() && ThreadIn(THREAD_DO_SCANXY);
+    }
+
+    // The motion button held ticked until the tip is where the user wants it, then unticked.
+    void MoveUntil(const CTourControls& panel, UINT nButton, const char* pszWhere, bool (*where)())
+    {
+        ASSERT_TRUE(panel.Press(nButton));
+        EXPECT_TRUE(panel.IsChecked(nButton));
+        EXPECT_TRUE(WaitFor(pszWhere, where)) << ZPosition();
+        ASSERT_TRUE(panel.Press(nButton));
+        ASSERT_TRUE(WaitFor("the motors stopped and the scan back", &Idle));
+        EXPECT_FALSE(panel.IsChecked(nButton));
+    }
+    // One step of the button's motors, which ends by itself.
+    void Step(const CTourControls& panel, UINT nButton)
+    {
+        ASSERT_TRUE(panel.Press(nButton));
+        ASSERT_TRUE(WaitFor("the step done and the scan back", &Idle));
+        EXPECT_FALSE(panel.IsChecked(nButton));
+    }
+    // The fast approach of the ticked Z motors, after its warning and the laser's, until the tip
+    // is in range.
+    void ApproachFastIntoRange(const CTourControls& panel)
+    {
+        OnBox("Fast approach without controlling could destroy your tip", IDYES);
+        OnBox("Caution! Laser will be turned on for motion", IDOK);
+        MoveUntil(panel, IDC_CHECK_ZMINUS, "the tip in range", &InRange);
+        EXPECT_TRUE(InRange()) << "the loop holds the tip in range: " << ZPosition();
+    }
+};
+} // namespace
+
+TEST_F(MultiMotorApproachThreeTour, AThreeDCMotorHeadsZMotorsBringTheTipToTheSurfaceAlongOrOneByOne)
+{
+    CDialogMultipleDCMotor* pPanel = nullptr;
+    ASSERT_TRUE(OpenApproachPanel("Multiple DC Motor", &pPanel, "AFM"));
+    const CTourControls panel(pPanel, "the approach panel");
+    EXPECT_FALSE(InRange()) << ZPosition();
+    ApproachFastIntoRange(panel);
+
+    // In step motion Z1 alone takes the tip out of range by one step and brings it back by one.
+    ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION, true));
+    ASSERT_TRUE(panel.Type(IDC_EDIT_STEP_TIME, "300"));
+    Step(panel, IDC_CHECK_Z1PLUS);
+    EXPECT_TRUE(Far()) << ZPosition();
+    Step(panel, IDC_CHECK_Z1MINUS);
+    EXPECT_TRUE(InRange()) << ZPosition();
+    // The lateral motors leave the height as it is.
+    Step(panel, IDC_CHECK_XPLUS);
+    EXPECT_TRUE(InRange()) << ZPosition();
+
+    // Withdraw takes the three motors away: the closed loop stretches Z out at once.
+    ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION, false));
+    MoveUntil(panel, IDC_CHECK_ZPLUS, "the tip far", &Far);
+}
+
+TEST_F(MultiMotorApproachThreeTour, AStepMotorHeadsZMotorsBringTheTipToTheSurfaceAndWithdrawIt)
+{
+    CDialogMultipleDCMotor* pPanel = nullptr;
+    ASSERT_TRUE(OpenApproachPanel("Multiple Motor", &pPanel, "AFM"));
+    const CTourControls panel(pPanel, "the approach panel");
+    ApproachFastIntoRange(panel);
+    MoveUntil(panel, IDC_CHECK_ZPLUS, "the tip far", &Far);
+}
+
+TEST_F(MultiMotorApproachThreeTour, APiezoMotorHeadsSlowMotionsBringTheTipToTheSurfaceAndStepItAway)
+{
+    CDialogMultipleDCMotor* pPanel = nullptr;
+    ASSERT_TRUE(OpenApproachPanel("Multiple Piezomotor", &pPanel, "AFM"));
+    const CTourControls panel(pPanel, "the approach panel");
+    ApproachFastIntoRange(panel);
+    Step(panel, IDC_CHECK_PIEZOMOTOR_SLOW_WITHDRAW_STEP);
+    EXPECT_TRUE(Far()) << ZPosition();
+    Step(panel, IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP);
+    EXPECT_TRUE(InRange()) << ZPosition();
+}
