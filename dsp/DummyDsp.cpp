@@ -182,9 +182,32 @@ void CDummyDsp::EndMotions()
     int iExpected = TIP_APPROACHING;
     if (m_iTip.compare_exchange_strong(iExpected, TIP_FAR))
         PlaceTip(TIP_FAR);
-    const int iParts = m_iMotorParts.exchange(0);
+    EndMotion(m_boardMotion);
+}
+
+void CDummyDsp::StartMotion(RunningMotion_t& motion, int iParts)
+{
+    EndMotion(motion);
+    motion.ulStart = GetTickCount64();
+    motion.iParts = iParts;
+}
+
+void CDummyDsp::EndMotion(RunningMotion_t& motion)
+{
+    const int iParts = motion.iParts.exchange(0);
     if (iParts != 0)
-        MoveTip(iParts, GetTickCount64() - m_ulMotorStart);
+        MoveTip(iParts, GetTickCount64() - motion.ulStart);
+}
+
+void CDummyDsp::RunUnitMotion(int iParts)
+{
+    StartMotion(m_unitMotion, iParts);
+}
+
+void CDummyDsp::MoveTipByUnit(int iParts, int iMs)
+{
+    EndMotion(m_unitMotion);
+    MoveTip(iParts, static_cast<ULONGLONG>(std::max(iMs, 0)));
 }
 
 void CDummyDsp::PlaceTip(int iTip) const
@@ -196,8 +219,7 @@ void CDummyDsp::PlaceTip(int iTip) const
 void CDummyDsp::StartMotorMotion()
 {
     EndMotions();
-    m_ulMotorStart = GetTickCount64();
-    m_iMotorParts = GetDspHost().GetCoarseZMotion(TestParameter(MOTOR_PARAMETER_SPEED));
+    StartMotion(m_boardMotion, GetDspHost().GetCoarseZMotion(TestParameter(MOTOR_PARAMETER_SPEED)));
 }
 
 void CDummyDsp::MakeMotorStep()
@@ -208,9 +230,8 @@ void CDummyDsp::MakeMotorStep()
             static_cast<ULONGLONG>(std::max(iMs, 0)));
 }
 
-int CDummyDsp::GapAfter(int iParts, ULONGLONG ulMs) const
+int CDummyDsp::GapAfter(int iGap, int iParts, ULONGLONG ulMs)
 {
-    const int iGap = m_iGapMs;
     const ULONGLONG ulWay =
         std::min<ULONGLONG>(ulMs, MAX_GAP_MS) * static_cast<ULONGLONG>(std::abs(iParts)) / FULL_RATE_PARTS;
     const auto iWay = static_cast<int>(std::min<ULONGLONG>(ulWay, MAX_GAP_MS));
@@ -221,18 +242,27 @@ void CDummyDsp::MoveTip(int iParts, ULONGLONG ulMs)
 {
     if (iParts == 0)
         return;
-    const int iGap = GapAfter(iParts, ulMs);
+    const int iGap = GapAfter(m_iGapMs, iParts, ulMs);
     m_iGapMs = iGap;
     m_iTip = iGap == 0 ? TIP_IN_RANGE : TIP_FAR;
+}
+
+int CDummyDsp::GetRunningGap() const
+{
+    const ULONGLONG ulNow = GetTickCount64();
+    int iGap = m_iGapMs;
+    for (const RunningMotion_t* pMotion : {&m_boardMotion, &m_unitMotion})
+        if (const int iParts = pMotion->iParts; iParts != 0)
+            iGap = GapAfter(iGap, iParts, ulNow - pMotion->ulStart);
+    return iGap;
 }
 
 int CDummyDsp::GetTipZ() const
 {
     int iTip = m_iTip;
-    // A coarse motion still running shows where it has taken the tip so far.
-    const int iParts = m_iMotorParts;
-    if (iParts != 0)
-        iTip = GapAfter(iParts, GetTickCount64() - m_ulMotorStart) == 0 ? TIP_IN_RANGE : TIP_FAR;
+    // Coarse motions still running show where they have taken the tip so far.
+    if (m_boardMotion.iParts != 0 || m_unitMotion.iParts != 0)
+        iTip = GetRunningGap() == 0 ? TIP_IN_RANGE : TIP_FAR;
     return iTip == TIP_RESTING ? Z_RESTING : iTip == TIP_IN_RANGE ? Z_IN_RANGE : Z_FAR;
 }
 

@@ -21,9 +21,10 @@ class CCommonThread;
 // polls of the echo, with the tip in range. The coarse motors move the tip as the host tells
 // (MoveTip): the sample lies SAMPLE_GAP_MS of motor motion at the full rate away from the range,
 // a motion towards it closes that way and one away opens it; in range the closed loop holds the
-// tip however far the motors push on. Every other way out of the range puts the sample the whole
-// gap away again. Its sample does not drift; its atom tracking runs over the scan's simulated
-// surface (StartTracking) until the next action.
+// tip however far the motors push on. The control unit's own motions (the piezo-motor box's fast
+// moves) move it alike, and no action of the board ends them. Every other way out of the range
+// puts the sample the whole gap away again. Its sample does not drift; its atom tracking runs over the scan's
+// simulated surface (StartTracking) until the next action.
 class CDummyDsp : public CDsp
 {
 public:
@@ -70,6 +71,10 @@ public:
     // The host's rates are in parts of the full rate.
     static constexpr int FULL_RATE_PARTS = 3;
     int GetGapMs() const { return m_iGapMs; }
+    // The control unit's own coarse motion at iParts of the full rate (positive towards the
+    // sample): one that runs until the next (0 ends it), and one of iMs.
+    void RunUnitMotion(int iParts);
+    void MoveTipByUnit(int iParts, int iMs);
     // Word 2 while an inertial motion runs, before the board tells how it ended.
     static constexpr int INERTIAL_RUNNING = 0;
     void TakeSimulatedAction(int iCode) override;
@@ -107,8 +112,18 @@ private:
     // speed word.
     void StartMotorMotion();
     void MakeMotorStep();
-    // The gap after iMs of motion at iParts of the full rate (positive towards the sample).
-    int GapAfter(int iParts, ULONGLONG ulMs) const;
+    // A coarse motion that runs: its rate (0 when none runs) and its start.
+    struct RunningMotion_t
+    {
+        std::atomic<int> iParts{0};
+        std::atomic<ULONGLONG> ulStart{0};
+    };
+    void StartMotion(RunningMotion_t& motion, int iParts);
+    void EndMotion(RunningMotion_t& motion);
+    // The gap from iGap after iMs of motion at iParts of the full rate (positive towards the
+    // sample); and where the motions that run have taken it so far.
+    static int GapAfter(int iGap, int iParts, ULONGLONG ulMs);
+    int GetRunningGap() const;
     void MoveTip(int iParts, ULONGLONG ulMs);
     void StartInertialMotion();
     int AnswerInertialWord2() const;
@@ -137,9 +152,8 @@ private:
     mutable std::atomic<bool> m_bInertialRunning{false};
     mutable std::atomic<int> m_iStepApproachPolls{0};
     mutable std::atomic<int> m_iGapMs{SAMPLE_GAP_MS};
-    // The running coarse motion: its rate (0 when none runs) and its start.
-    std::atomic<int> m_iMotorParts{0};
-    std::atomic<ULONGLONG> m_ulMotorStart{0};
+    RunningMotion_t m_boardMotion;
+    RunningMotion_t m_unitMotion;
     // The tracking run; its state is set before the thread starts and read by the thread alone.
     CCommonThread* m_pTrackingThread = nullptr;
     CPoint m_pntTrackedOffset;

@@ -181,3 +181,36 @@ TEST_F(MultipleDCMotorEngineTest, TheSimulatedBoardsTipFollowsTheZMotorsAtAThird
     board.TakeSimulatedAction(DO_STEP);
     EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS);
 }
+
+TEST_F(MultipleDCMotorEngineTest, TheSimulatedPiezoMotorBoxsFastMovesMoveTheTipByTheirStepsOrUntilStopped)
+{
+    SetClockHook(&OffsetClock);
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    SetDsp(&board);
+    // Five counted steps of all three Z motors towards the sample, done at once and when asked.
+    m_pUnit->SendMotorCommand("AN 5", 0);
+    m_pUnit->SendMotorCommand("MM 7 256 30 0", 0);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS - 5 * CDummyElectronics::BOX_STEP_MS);
+    CString strLeft;
+    ASSERT_TRUE(m_pUnit->QueryMotor("AN?", strLeft));
+    EXPECT_EQ(strLeft, "0");
+    EXPECT_FALSE(m_pUnit->QueryMotor("HF?", strLeft)) << "no other question is answered";
+    // Z1 and Z2 back, running until the stop: two thirds of the rate; the board's actions go on.
+    m_pUnit->SendMotorCommand("MM 4 256 30 1", 0);
+    g_ulClockOffset += 300;
+    board.TakeSimulatedAction(DO_SCANXY);
+    m_pUnit->SendMotorCommand("MP 0", 0);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS - 500 + 200);
+    // The laser's motor and the slow selection leave the tip; a huge count is held to the bound.
+    m_pUnit->SendMotorCommand("AN 5", 0);
+    m_pUnit->SendMotorCommand("MM 11 256 30 0", 0);
+    m_pUnit->SendMotorCommand("MM 7 2048 0 0", 0);
+    g_ulClockOffset += 1000;
+    m_pUnit->SendMotorCommand("MP 0", 0);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS - 300);
+    m_pUnit->SendMotorCommand("AN 2147483647", 0);
+    m_pUnit->SendMotorCommand("MM 7 256 30 1", 0);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::MAX_GAP_MS);
+    SetDsp(m_pLockInBoard);
+}

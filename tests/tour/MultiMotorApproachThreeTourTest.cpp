@@ -88,7 +88,8 @@ TEST_F(MultiMotorApproachThreeTour, AStepMotorHeadsZMotorsBringTheTipToTheSurfac
     MoveUntil(panel, IDC_CHECK_ZPLUS, "the tip far", &Far);
 }
 
-TEST_F(MultiMotorApproachThreeTour, APiezoMotorHeadsSlowMotionsBringTheTipToTheSurfaceAndStepItAway)
+TEST_F(MultiMotorApproachThreeTour,
+       APiezoMotorHeadsSlowMotionsAndTheBoxsFastMovesBringTheTipToTheSurfaceAndTakeItAway)
 {
     CDialogMultipleDCMotor* pPanel = nullptr;
     ASSERT_TRUE(OpenApproachPanel("Multiple Piezomotor", &pPanel, "AFM"));
@@ -98,4 +99,25 @@ TEST_F(MultiMotorApproachThreeTour, APiezoMotorHeadsSlowMotionsBringTheTipToTheS
     EXPECT_TRUE(Far()) << ZPosition();
     Step(panel, IDC_CHECK_PIEZOMOTOR_SLOW_APPROACH_STEP);
     EXPECT_TRUE(InRange()) << ZPosition();
+
+    // The box's fast moves, counted: five steps of the three motors away and back; Z1 alone
+    // brings the tip back a third as far.
+    EXPECT_TRUE(panel.IsChecked(IDC_CHECK_STEP_MOTION_FAST)) << "counted fast moves by default";
+    ASSERT_TRUE(panel.Press(IDC_CHECK_WITHDRAW_FAST));
+    EXPECT_FALSE(panel.IsChecked(IDC_CHECK_WITHDRAW_FAST)) << "a counted move is done when it returns";
+    EXPECT_TRUE(Far()) << ZPosition();
+    OnBox("Fast approach without controlling could destroy your tip", IDYES);
+    ASSERT_TRUE(Do("Z1- fast", [&] { return panel.Press(IDC_CHECK_FAST_Z1MINUS); }));
+    EXPECT_TRUE(Far()) << ZPosition();
+    OnBox("Fast approach without controlling could destroy your tip", IDYES);
+    ASSERT_TRUE(Do("Approach fast", [&] { return panel.Press(IDC_CHECK_APPROACH_FAST); }));
+    EXPECT_TRUE(InRange()) << ZPosition();
+    // Not counted, the fast withdraw runs until its button is clicked again.
+    ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION_FAST, false));
+    ASSERT_TRUE(panel.Press(IDC_CHECK_WITHDRAW_FAST));
+    EXPECT_TRUE(panel.IsChecked(IDC_CHECK_WITHDRAW_FAST));
+    EXPECT_TRUE(WaitFor("the tip far", &Far)) << ZPosition();
+    ASSERT_TRUE(panel.Press(IDC_CHECK_WITHDRAW_FAST));
+    EXPECT_FALSE(panel.IsChecked(IDC_CHECK_WITHDRAW_FAST));
+    EXPECT_TRUE(Far()) << ZPosition();
 }
