@@ -4,9 +4,9 @@
 #include "acquisition/GlobalAccessors.h"
 #include "foundation/ActionNames.h"
 #include "modes/DialogMultipleDCMotor.h"
-#include "modes/FullAutoApproachInterface.h"
 #include "resources/Resource.h"
 #include "tour/MultiMotorApproachTour.h"
+#include "tour/SimulatedTip.h"
 #include "tour/TourControls.h"
 
 namespace
@@ -16,10 +16,9 @@ namespace
 class MultiMotorApproachThreeTour : public MultiMotorApproachTour
 {
 protected:
-    // The Z piezo's position, 0 to 65534: high is stretched out, far from the sample.
-    static int ZPosition() { return CFullAutoApproachInterface::ReadPosition(); }
-    static bool Far() { return ZPosition() > 0.95 * 65536.0; }
-    static bool InRange() { return ZPosition() > 0.5 * 65536.0 && ZPosition() < 0.6 * 65536.0; }
+    static int ZPosition() { return tour_tip::ZPosition(); }
+    static bool Far() { return tour_tip::Far(); }
+    static bool InRange() { return tour_tip::InRange(); }
     static bool Idle()
     {
         const CApproachMotor* pEngine = GetMotor();
