@@ -56,13 +56,13 @@ public:
     virtual bool GetScanOffsetDAC(CPoint* pOffset) const = 0;
     // The scan's Z offset in the board's offset units; false without the microscope object.
     virtual bool GetZOffsetDAC(int* piOffset) const = 0;
-    // The main channel viewer's acquisition points in DAC units, rounded and held within the
-    // converters' range, in their order; empty when there are none. False when there are points
-    // but no microscope object to place them.
     // For the simulated board's atom tracking: the scan's offsets and the simulated surface's
     // nearest top to them (with bMinimum its nearest hollow), in the scan's X and Y DAC units;
     // false without the microscope object.
     virtual bool LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const = 0;
+    // The main channel viewer's acquisition points in DAC units, rounded and held within the
+    // converters' range, in their order; empty when there are none. False when there are points
+    // but no microscope object to place them.
     virtual bool GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const = 0;
     // For the simulated board's tip: how a coarse motor's motion with the speed word iDriveWord
     // moves the tip, in thirds of the full rate (a single motor, or the three Z motors of a head
