@@ -32,6 +32,11 @@ public:
     ~CDummyDsp() override;
 
     bool IsSimulation() const override { return true; }
+    bool GetSimulatedZ(int* piZ) const override
+    {
+        *piZ = GetTipZ();
+        return true;
+    }
     int GetDPRamSize() const override { return 256; }
     int GetDataBlockSize() const override { return 256; }
     double GetSecondInterruptFrequency() const override { return 33333.0; }

@@ -60,7 +60,12 @@ TEST_F(MultiMotorApproachThreeTour, AThreeDCMotorHeadsZMotorsBringTheTipToTheSur
     ASSERT_TRUE(OpenApproachPanel("Multiple DC Motor", &pPanel, "AFM"));
     const CTourControls panel(pPanel, "the approach panel");
     EXPECT_FALSE(InRange()) << ZPosition();
+    // The panel's Z bar shows the piezo where the motors left the tip: resting in the middle, a
+    // tenth of the way up in range, at the top when far.
+    const auto barLevel = [&] { return pPanel->GetZBar().GetUpperLevel(); };
+    EXPECT_NEAR(barLevel(), 0.0, 1e-3);
     ApproachFastIntoRange(panel);
+    EXPECT_NEAR(barLevel(), 0.1, 1e-3);
 
     // In step motion Z1 alone takes the tip out of range by one step and brings it back by one.
     ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION, true));
@@ -76,6 +81,7 @@ TEST_F(MultiMotorApproachThreeTour, AThreeDCMotorHeadsZMotorsBringTheTipToTheSur
     // Withdraw takes the three motors away: the closed loop stretches Z out at once.
     ASSERT_TRUE(panel.Check(IDC_CHECK_STEP_MOTION, false));
     MoveUntil(panel, IDC_CHECK_ZPLUS, "the tip far", &Far);
+    EXPECT_NEAR(barLevel(), 1.0, 1e-3);
 }
 
 TEST_F(MultiMotorApproachThreeTour, AStepMotorHeadsZMotorsBringTheTipToTheSurfaceAndWithdrawIt)
