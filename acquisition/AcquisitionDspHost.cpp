@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/AcquisitionPoints.h"
+#include "acquisition/ApproachMotor.h"
 #include "acquisition/AtomTrackingData.h"
 #include "acquisition/Channel.h"
 #include "acquisition/FastAcqModeSettings.h"
@@ -168,6 +169,12 @@ bool CAcquisitionDspHost::GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) 
         pPoints->emplace_back(HeldToConverter(RoundToNearestInt(pMicro->XNanometersToDAC(point.x))),
                               HeldToConverter(RoundToNearestInt(pMicro->YNanometersToDAC(point.y))));
     return true;
+}
+
+int CAcquisitionDspHost::GetCoarseZMotion(int iDriveWord) const
+{
+    const CApproachMotor* pMotor = GetMotor();
+    return pMotor ? pMotor->GetCoarseZMotion(iDriveWord) : 0;
 }
 
 int CAcquisitionDspHost::GetOutputStream(const CChannel* pChannel, CString* pName) const

@@ -23,6 +23,7 @@ public:
     bool LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const override;
     bool GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const override;
     void GetSimulatedInputs(bool bTipInRange, float* pfInputs, int iCount) const override;
+    int GetCoarseZMotion(int iDriveWord) const override;
     int GetOutputStream(const CChannel* pChannel, CString* pName) const override;
     int OutputValueToDAC(const CChannel* pChannel, double lfValue) const override;
     void AddAtomTrackingSample(int iX, int iY, int iTimeMs, int iDriftX, int iDriftY) override;

@@ -643,6 +643,13 @@ void CApproachMotor::StopMotion()
     SwitchMotorOff();
 }
 
+int CApproachMotor::GetCoarseZMotion(int iDriveWord) const
+{
+    // The speed word carries the head's approach sign: towards the sample it is the sign's.
+    const int iTowards = iDriveWord * ApproachSign();
+    return iTowards > 0 ? FULL_COARSE_RATE : iTowards < 0 ? -FULL_COARSE_RATE : 0;
+}
+
 void CApproachMotor::SetMotorOutput(bool bOn) const
 {
     if (GetKind() != KIND_MI_INTERFACE_STEPS)

@@ -85,6 +85,11 @@ public:
     // The direction of a multi-motor motion: the first motor on, Z1 to Z3, then X and Y; 0 when
     // none is on or the head has one motor.
     virtual int GetMultiMotorDirection() const { return 0; }
+    // How a motion with the board's speed word iDriveWord moves the tip, in parts of the full
+    // rate (FULL_COARSE_RATE: a single motor, or the three Z motors of a head together): positive
+    // towards the sample, negative away, 0 when nothing moves in Z. The simulated board asks it.
+    static constexpr int FULL_COARSE_RATE = 3;
+    virtual int GetCoarseZMotion(int iDriveWord) const;
     virtual bool IsBusy() const = 0;
     virtual bool IsFineApproach() const = 0;
     virtual bool IsFullAutoApproach() const = 0;

@@ -56,17 +56,27 @@ void CApproachMultipleMotor::SetZMotor(bool bForward, int iIndex, bool bOn)
 {
     if (iIndex < 0 || iIndex >= Z_MOTORS)
         return;
-    int iDirection = 0;
-    if (bOn)
-    {
-        iDirection = bForward ? 1 : -1;
-        const CString strApproach = HeadApproach();
-        const CHeadSettings* pHead = GetHeadSettings();
-        if ((strApproach == "Multiple Motor" || strApproach == "Multiple Piezomotor") && pHead &&
-            pHead->GetApproachSign() < 0)
-            iDirection = -iDirection;
-    }
-    m_tiZDirections[iIndex] = iDirection;
+    m_tiZDirections[iIndex] = bOn ? (bForward ? 1 : -1) * ZDirectionSign() : 0;
+}
+
+int CApproachMultipleMotor::ZDirectionSign() const
+{
+    const CString strApproach = HeadApproach();
+    const CHeadSettings* pHead = GetHeadSettings();
+    return (strApproach == "Multiple Motor" || strApproach == "Multiple Piezomotor") && pHead &&
+                   pHead->GetApproachSign() < 0
+               ? -1
+               : 1;
+}
+
+int CApproachMultipleMotor::GetCoarseZMotion(int /*iDriveWord*/) const
+{
+    static_assert(Z_MOTORS == FULL_COARSE_RATE, "the three Z motors together move at the full rate");
+    const int iSign = ZDirectionSign();
+    int iMotion = 0;
+    for (const std::atomic<int>& iDirection : m_tiZDirections)
+        iMotion += iDirection * iSign;
+    return iMotion;
 }
 
 void CApproachMultipleMotor::SetAllZMotors(bool bForward, bool bOn)

@@ -59,6 +59,8 @@ public:
     // The Z and lateral directions to the control unit's motor driver, when there is one.
     void SendMotorSelection() override;
     int GetMultiMotorDirection() const override;
+    // Each Z motor on moves the tip at a third of the full rate, whatever the speed word.
+    int GetCoarseZMotion(int iDriveWord) const override;
 
     int CountActiveZMotors() const;
     // Z motor 0 to 2 off, or on towards the sample (forward) or away; the step-motor and
@@ -97,6 +99,9 @@ protected:
     }
     // The most derived engine's destructor: a motion still running ends, the motors off.
     void EndMotionBeforeDestruction();
+    // +1, or the head's approach sign on the step-motor and piezo-motor heads, whose Z directions
+    // it turns.
+    int ZDirectionSign() const;
     // The lateral directions the motor driver gets: the piezo-motor heads have none.
     virtual bool SendsLateralSelection() const { return true; }
 

@@ -472,6 +472,13 @@ int GetCurrentZ()
     return pDPRam && CDPRam::IsDspBoardPresent() ? pDPRam->GetWord5() : 10;
 }
 
+int GetShownZ()
+{
+    const CDsp* pDsp = GetDsp();
+    int iZ = 0;
+    return pDsp && pDsp->GetSimulatedZ(&iZ) ? iZ : GetCurrentZ();
+}
+
 double GetBiasGain()
 {
     double lfGain = 1.0;

@@ -142,6 +142,9 @@ double GetZOffset();
 double GetDSPLoopFrequency();
 // DPRAM word 5, the Z every scan block refreshes, in DAC units; 10 without a board.
 int GetCurrentZ();
+// The Z the approach panels' bars show: GetCurrentZ, or on the simulated board where its tip
+// stands, so that the coarse motions show there.
+int GetShownZ();
 // The head's bias gain for the present bias mode.
 double GetBiasGain();
 // The scanning offsets' X then Y offset.

@@ -1,10 +1,28 @@
 #include "devices/DummyElectronics.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <new>
 
 #include "devices/SimulatedDynamicBoard.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspAccessors.h"
+#include "dsp/DummyDsp.h"
+
+namespace
+{
+// The box's speed mode of its own fast moves.
+constexpr int BOX_FAST_MODE = 256;
+// How many Z motors each motor code of the box moves: 1 to 3 one, 4 to 6 two, 7 all three.
+constexpr int Z_MOTORS_OF_CODE[] = {0, 1, 1, 1, 2, 2, 2, 3};
+
+CDummyDsp* SimulatedBoard()
+{
+    CDsp* pDsp = GetDsp();
+    return pDsp && pDsp->IsSimulation() ? dynamic_cast<CDummyDsp*>(pDsp) : nullptr;
+}
+} // namespace
 
 CDummyElectronics::CDummyElectronics()
 {
@@ -29,4 +47,40 @@ CCommonLockIn* CDummyElectronics::CreateLockIn(int iIndex)
     if (pDsp && pDsp->IsC6678())
         return CTessarel::CreateLockIn(iIndex);
     return new (std::nothrow) CSimulatedDynamicBoard(iIndex);
+}
+
+void CDummyElectronics::SendMotorCommand(const CString& strCommand, int iWaitMs)
+{
+    CDummyDsp* pBoard = SimulatedBoard();
+    int iSteps = 0;
+    int iMotor = 0;
+    int iMode = 0;
+    int iSpeed = 0;
+    int iReverse = 0;
+    if (std::sscanf(strCommand.GetString(), "AN %d", &iSteps) == 1)
+        m_iBoxSteps = iSteps;
+    else if (std::sscanf(strCommand.GetString(), "MM %d %d %d %d", &iMotor, &iMode, &iSpeed, &iReverse) == 4)
+    {
+        const int iCount = m_iBoxSteps.exchange(COUNT_NONE);
+        const bool bZ =
+            iMode == BOX_FAST_MODE && iMotor >= 0 && iMotor < static_cast<int>(std::size(Z_MOTORS_OF_CODE));
+        const int iParts = bZ ? Z_MOTORS_OF_CODE[iMotor] * (iReverse != 0 ? -1 : 1) : 0;
+        if (pBoard && iCount != COUNT_NONE)
+            pBoard->MoveTipByUnit(iParts,
+                                  std::clamp(iCount, 0, CDummyDsp::MAX_GAP_MS / BOX_STEP_MS) * BOX_STEP_MS);
+        else if (pBoard)
+            pBoard->RunUnitMotion(iParts);
+    }
+    else if (strCommand.Find("MP ") == 0 && pBoard)
+        pBoard->RunUnitMotion(0);
+    CTessarel::SendMotorCommand(strCommand, iWaitMs);
+}
+
+bool CDummyElectronics::QueryMotor(const CString& strCommand, CString& strReply)
+{
+    if (strCommand != "AN?")
+        return CTessarel::QueryMotor(strCommand, strReply);
+    // A counted move is done as soon as it is made.
+    strReply = "0";
+    return true;
 }

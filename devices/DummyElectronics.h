@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "devices/Tessarel.h"
 
 // The control unit's stand-in when no unit answers or the user chose simulation: the text-command
@@ -20,4 +22,18 @@ public:
     CString GetModelName() override { return ELECTRONICS_NAME_TESSAREL_SIM; }
     // Without the networked multi-core board its oscillation boards are simulated cantilevers.
     CCommonLockIn* CreateLockIn(int iIndex) override;
+    // The piezo-motor box as far as the approach needs, on the simulated board's tip: a fast move
+    // of Z motors ("MM" at speed mode 256) counted by "AN" moves the tip by its steps at once and
+    // is done when asked ("AN?" answers 0); one not counted runs until "MP 0" or the next move.
+    // The slow moves' selection (mode 2048) leaves the moving to the board; the laser's and the
+    // photodiode's motors leave the tip. No other question is answered.
+    void SendMotorCommand(const CString& strCommand, int iWaitMs) override;
+    bool QueryMotor(const CString& strCommand, CString& strReply) override;
+    // One counted fast step moves the tip as far as this much motion at the full rate.
+    static constexpr int BOX_STEP_MS = 100;
+
+private:
+    // The steps of the next move, from "AN"; COUNT_NONE for a move that runs on.
+    static constexpr int COUNT_NONE = -1;
+    std::atomic<int> m_iBoxSteps{COUNT_NONE};
 };

@@ -70,6 +70,9 @@ public:
     virtual bool WaitsForTermination() const { return false; }
     virtual bool IsC6678() const { return false; }
     virtual bool IsSimulation() const { return false; }
+    // The simulated board's tip Z as its Z reads answer it; false on a real board, whose Z comes
+    // with its scan blocks and reads.
+    virtual bool GetSimulatedZ(int* /*piZ*/) const { return false; }
     virtual int GetDPRamSize() const = 0;
     virtual int GetDataBlockSize() const { return 256; }
     virtual double GetSecondInterruptFrequency() const { return 1.0; }

@@ -56,18 +56,23 @@ public:
     virtual bool GetScanOffsetDAC(CPoint* pOffset) const = 0;
     // The scan's Z offset in the board's offset units; false without the microscope object.
     virtual bool GetZOffsetDAC(int* piOffset) const = 0;
-    // The main channel viewer's acquisition points in DAC units, rounded and held within the
-    // converters' range, in their order; empty when there are none. False when there are points
-    // but no microscope object to place them.
     // For the simulated board's atom tracking: the scan's offsets and the simulated surface's
     // nearest top to them (with bMinimum its nearest hollow), in the scan's X and Y DAC units;
     // false without the microscope object.
     virtual bool LocateSimulatedFeature(bool bMinimum, CPoint* pOffset, CPoint* pFeature) const = 0;
+    // The main channel viewer's acquisition points in DAC units, rounded and held within the
+    // converters' range, in their order; empty when there are none. False when there are points
+    // but no microscope object to place them.
     virtual bool GetAcquisitionPointsDAC(std::vector<CPoint>* pPoints) const = 0;
     // For the simulated board's read of all channels: its iCount inputs in DAC units, as the
     // simulated control unit's oscillation units drive them (the X and Y of each, the first's PLL
     // output) and, with the tip in range, the feedback channel held at the set point; 0 elsewhere.
     virtual void GetSimulatedInputs(bool bTipInRange, float* pfInputs, int iCount) const = 0;
+    // For the simulated board's tip: how a coarse motor's motion with the speed word iDriveWord
+    // moves the tip, in thirds of the full rate (a single motor, or the three Z motors of a head
+    // together): positive towards the sample, negative away; 0 when nothing moves in Z or there
+    // is no approach engine.
+    virtual int GetCoarseZMotion(int iDriveWord) const = 0;
     // The data stream of an output channel of the acquisition (negative: it has none), with its
     // name; the board holds the channel only as its caller's handle.
     virtual int GetOutputStream(const CChannel* pChannel, CString* pName) const = 0;

@@ -33,6 +33,9 @@ constexpr int READ_OPTION_GAINS = 2;
 constexpr double DAC_SPAN = 32767.0;
 // How often a tracking run looks at its stop flag while it waits for its next step.
 constexpr DWORD TRACKING_POLL_MS = 5;
+// The coarse motors' speed word and a step's time (ms).
+constexpr int MOTOR_PARAMETER_SPEED = 273;
+constexpr int MOTOR_PARAMETER_STEP_TIME = 274;
 
 // A block of the kind with the words, all 0.
 DspDataBlock DataBlock(int iKind, int iWords)
@@ -77,7 +80,15 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
     switch (iCode)
     {
     case DO_CONTROL_OPENED_LOOP:
-        m_iTip = TIP_FAR;
+        EndMotions();
+        PlaceTip(TIP_FAR);
+        break;
+    case DO_MOVE_MULTIPLE_DC_MOTOR:
+    case DO_MOVE_STEP_MOTOR:
+        StartMotorMotion();
+        break;
+    case DO_STEP:
+        MakeMotorStep();
         break;
     case DO_WAIT_FOR_CURRENT:
         m_iApproachPolls = APPROACH_POLLS;
@@ -90,7 +101,7 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
     case DO_STEP_AUTO_APPROACH:
         EndMotions();
         m_iStepApproachPolls = APPROACH_POLLS;
-        m_iTip = TIP_FAR;
+        PlaceTip(TIP_FAR);
         break;
     case DO_ZWITHDRAW_APPROACH:
         // The withdraw before a motor step is done at once, by no distance to ramp back.
@@ -185,12 +196,89 @@ void CDummyDsp::EndMotions()
     m_bInertialRunning = false;
     m_iStepApproachPolls = 0;
     int iExpected = TIP_APPROACHING;
-    m_iTip.compare_exchange_strong(iExpected, TIP_FAR);
+    if (m_iTip.compare_exchange_strong(iExpected, TIP_FAR))
+        PlaceTip(TIP_FAR);
+    EndMotion(m_boardMotion);
+}
+
+void CDummyDsp::StartMotion(RunningMotion_t& motion, int iParts)
+{
+    EndMotion(motion);
+    motion.ulStart = GetTickCount64();
+    motion.iParts = iParts;
+}
+
+void CDummyDsp::EndMotion(RunningMotion_t& motion)
+{
+    const int iParts = motion.iParts.exchange(0);
+    if (iParts != 0)
+        MoveTip(iParts, GetTickCount64() - motion.ulStart);
+}
+
+void CDummyDsp::RunUnitMotion(int iParts)
+{
+    StartMotion(m_unitMotion, iParts);
+}
+
+void CDummyDsp::MoveTipByUnit(int iParts, int iMs)
+{
+    EndMotion(m_unitMotion);
+    MoveTip(iParts, static_cast<ULONGLONG>(std::max(iMs, 0)));
+}
+
+void CDummyDsp::PlaceTip(int iTip) const
+{
+    m_iGapMs = iTip == TIP_IN_RANGE ? 0 : SAMPLE_GAP_MS;
+    m_iTip = iTip;
+}
+
+void CDummyDsp::StartMotorMotion()
+{
+    EndMotions();
+    StartMotion(m_boardMotion, GetDspHost().GetCoarseZMotion(TestParameter(MOTOR_PARAMETER_SPEED)));
+}
+
+void CDummyDsp::MakeMotorStep()
+{
+    EndMotions();
+    const int iMs = TestParameter(MOTOR_PARAMETER_STEP_TIME);
+    MoveTip(GetDspHost().GetCoarseZMotion(TestParameter(MOTOR_PARAMETER_SPEED)),
+            static_cast<ULONGLONG>(std::max(iMs, 0)));
+}
+
+int CDummyDsp::GapAfter(int iGap, int iParts, ULONGLONG ulMs)
+{
+    const ULONGLONG ulWay =
+        std::min<ULONGLONG>(ulMs, MAX_GAP_MS) * static_cast<ULONGLONG>(std::abs(iParts)) / FULL_RATE_PARTS;
+    const auto iWay = static_cast<int>(std::min<ULONGLONG>(ulWay, MAX_GAP_MS));
+    return iParts > 0 ? std::max(iGap - iWay, 0) : std::min(iGap + iWay, MAX_GAP_MS);
+}
+
+void CDummyDsp::MoveTip(int iParts, ULONGLONG ulMs)
+{
+    if (iParts == 0)
+        return;
+    const int iGap = GapAfter(m_iGapMs, iParts, ulMs);
+    m_iGapMs = iGap;
+    m_iTip = iGap == 0 ? TIP_IN_RANGE : TIP_FAR;
+}
+
+int CDummyDsp::GetRunningGap() const
+{
+    const ULONGLONG ulNow = GetTickCount64();
+    int iGap = m_iGapMs;
+    for (const RunningMotion_t* pMotion : {&m_boardMotion, &m_unitMotion})
+        if (const int iParts = pMotion->iParts; iParts != 0)
+            iGap = GapAfter(iGap, iParts, ulNow - pMotion->ulStart);
+    return iGap;
 }
 
 int CDummyDsp::GetTipZ() const
 {
-    const int iTip = m_iTip;
+    int iTip = m_iTip;
+    // Coarse motions still running show where they have taken the tip so far.
+    if (m_boardMotion.iParts != 0 || m_unitMotion.iParts != 0)
+        iTip = GetRunningGap() == 0 ? TIP_IN_RANGE : TIP_FAR;
     return iTip == TIP_RESTING ? Z_RESTING : iTip == TIP_IN_RANGE ? Z_IN_RANGE : Z_FAR;
 }
 
@@ -210,7 +298,7 @@ void CDummyDsp::StartInertialMotion()
     const bool bZ = iAxis == DSP_INERTIAL_AXIS_Z;
     const bool bTowardsSample = bZ && iSign * (iApproachSign < 0 ? -1 : 1) < 0;
     if (bZ && !bTowardsSample)
-        m_iTip = TIP_FAR;
+        PlaceTip(TIP_FAR);
     m_iInertialEnd = bTowardsSample && iAutoApproach != 0    ? DSP_INERTIAL_IN_RANGE
                      : iMode != DSP_INERTIAL_MODE_CONTINUOUS ? DSP_INERTIAL_STEPS_DONE
                                                              : INERTIAL_RUNNING;
@@ -229,7 +317,7 @@ int CDummyDsp::AnswerInertialWord2() const
     if (!m_bInertialRunning.compare_exchange_strong(bRunning, false))
         return INERTIAL_RUNNING;
     if (iEnd == DSP_INERTIAL_IN_RANGE)
-        m_iTip = TIP_IN_RANGE;
+        PlaceTip(TIP_IN_RANGE);
     return iEnd;
 }
 
@@ -239,7 +327,7 @@ int CDummyDsp::AnswerStepApproachEcho(int iShadow) const
     if (m_iStepApproachPolls.fetch_sub(1) > 1)
         return DO_NOTHING;
     m_iStepApproachPolls = 0;
-    m_iTip = TIP_IN_RANGE;
+    PlaceTip(TIP_IN_RANGE);
     return iShadow;
 }
 
@@ -262,7 +350,8 @@ int CDummyDsp::AnswerRead(int iIndex, int iShadow) const
     if (m_iApproachPolls.fetch_sub(1) > 1)
         return DSP_APPROACH_RUNNING;
     int iExpected = TIP_APPROACHING;
-    m_iTip.compare_exchange_strong(iExpected, TIP_IN_RANGE);
+    if (m_iTip.compare_exchange_strong(iExpected, TIP_IN_RANGE))
+        PlaceTip(TIP_IN_RANGE);
     return DSP_APPROACH_SET_POINT_REACHED;
 }
 

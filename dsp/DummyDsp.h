@@ -20,8 +20,13 @@ class CCommonThread;
 // An inertial slider's withdraw leaves the tip far; its counted steps end after some polls of
 // word 2, and an automatic approach towards the sample ends there in range; a continuous motion
 // without it runs until the host stops it. The board's step approach echoes its action after some
-// polls of the echo, with the tip in range. Its sample does not drift; its atom tracking runs
-// over the scan's simulated surface (StartTracking) until the next action.
+// polls of the echo, with the tip in range. The coarse motors move the tip as the host tells
+// (MoveTip): the sample lies SAMPLE_GAP_MS of motor motion at the full rate away from the range,
+// a motion towards it closes that way and one away opens it; in range the closed loop holds the
+// tip however far the motors push on. The control unit's own motions (the piezo-motor box's fast
+// moves) move it alike, and no action of the board ends them. Every other way out of the range
+// puts the sample the whole gap away again. Its sample does not drift; its atom tracking runs over the scan's
+// simulated surface (StartTracking) until the next action.
 // A read of all channels answers the inputs the host models (no outputs), or with option 1 or 2
 // the channel offsets or gains its flash holds: those of the last block of corrections sent.
 class CDummyDsp : public CDsp
@@ -31,6 +36,11 @@ public:
     ~CDummyDsp() override;
 
     bool IsSimulation() const override { return true; }
+    bool GetSimulatedZ(int* piZ) const override
+    {
+        *piZ = GetTipZ();
+        return true;
+    }
     int GetDPRamSize() const override { return 256; }
     int GetDataBlockSize() const override { return 256; }
     double GetSecondInterruptFrequency() const override { return 33333.0; }
@@ -66,6 +76,17 @@ public:
     int GetTip() const { return m_iTip; }
     // The Z word of the tip's state, as DO_UPDATE_Z_FROM_DSP and DO_READ_Z answer it.
     int GetTipZ() const;
+    // The way from a far tip to the range, in milliseconds of coarse motion at the full rate, and
+    // the most the motors open it.
+    static constexpr int SAMPLE_GAP_MS = 2000;
+    static constexpr int MAX_GAP_MS = 100 * SAMPLE_GAP_MS;
+    // The host's rates are in parts of the full rate.
+    static constexpr int FULL_RATE_PARTS = 3;
+    int GetGapMs() const { return m_iGapMs; }
+    // The control unit's own coarse motion at iParts of the full rate (positive towards the
+    // sample): one that runs until the next (0 ends it), and one of iMs.
+    void RunUnitMotion(int iParts);
+    void MoveTipByUnit(int iParts, int iMs);
     // Word 2 while an inertial motion runs, before the board tells how it ended.
     static constexpr int INERTIAL_RUNNING = 0;
     void TakeSimulatedAction(int iCode) override;
@@ -104,6 +125,26 @@ private:
     void RecordTestStep();
     int TestParameter(int i) const;
     void EndMotions();
+    // The tip in a state other than by its motors: in range, or the whole gap away.
+    void PlaceTip(int iTip) const;
+    // A coarse motion that runs until the next action (DO_MOVE_MULTIPLE_DC_MOTOR,
+    // DO_MOVE_STEP_MOTOR), and one of a step time (DO_STEP), at the rate the host gives for the
+    // speed word.
+    void StartMotorMotion();
+    void MakeMotorStep();
+    // A coarse motion that runs: its rate (0 when none runs) and its start.
+    struct RunningMotion_t
+    {
+        std::atomic<int> iParts{0};
+        std::atomic<ULONGLONG> ulStart{0};
+    };
+    void StartMotion(RunningMotion_t& motion, int iParts);
+    void EndMotion(RunningMotion_t& motion);
+    // The gap from iGap after iMs of motion at iParts of the full rate (positive towards the
+    // sample); and where the motions that run have taken it so far.
+    static int GapAfter(int iGap, int iParts, ULONGLONG ulMs);
+    int GetRunningGap() const;
+    void MoveTip(int iParts, ULONGLONG ulMs);
     void StartInertialMotion();
     int AnswerInertialWord2() const;
     int AnswerStepApproachEcho(int iShadow) const;
@@ -133,6 +174,9 @@ private:
     mutable std::atomic<int> m_iInertialPolls{0};
     mutable std::atomic<bool> m_bInertialRunning{false};
     mutable std::atomic<int> m_iStepApproachPolls{0};
+    mutable std::atomic<int> m_iGapMs{SAMPLE_GAP_MS};
+    RunningMotion_t m_boardMotion;
+    RunningMotion_t m_unitMotion;
     // The tracking run; its state is set before the thread starts and read by the thread alone.
     CCommonThread* m_pTrackingThread = nullptr;
     CPoint m_pntTrackedOffset;

@@ -539,10 +539,12 @@ void CDialogMultipleDCMotor::SetZMotorsFromChecks(bool bApproach)
 
 bool CDialogMultipleDCMotor::ConfirmFastApproach()
 {
-    if (IsDlgButtonChecked(IDC_CHECK_STEP_MOTION) == BST_CHECKED || g_bDoNotAskFastApproach)
+    // Each kind of panel asks by its own step choice and keeps its own do-not-ask answer.
+    bool* pbDoNotAsk = GetDoNotAskFastApproach();
+    if (IsStepMotionChosen() || *pbDoNotAsk)
         return true;
-    return ShowMessageBoxParent(FAST_APPROACH_WARNING, MB_YESNO | MB_ICONEXCLAMATION,
-                                &g_bDoNotAskFastApproach, 0, nullptr) == IDYES;
+    return ShowMessageBoxParent(FAST_APPROACH_WARNING, MB_YESNO | MB_ICONEXCLAMATION, pbDoNotAsk, 0,
+                                nullptr) == IDYES;
 }
 
 bool CDialogMultipleDCMotor::StartPanelMotion()

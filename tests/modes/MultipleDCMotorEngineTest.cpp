@@ -5,6 +5,7 @@
 #include "acquisition/ApproachPellumar.h"
 #include "devices/BaseMultipleDCMotor.h"
 #include "devices/DummyElectronics.h"
+#include "dsp/DummyDsp.h"
 #include "modes/ApproachTestFixture.h"
 
 namespace
@@ -97,4 +98,119 @@ TEST_F(MultipleDCMotorEngineTest, ThePiezoMotorHeadsMoveWithoutARampAndTheSteppe
     m_head.m_strApproach = "Pellumar";
     engine.SetZMotor(true, 1, true);
     EXPECT_EQ(engine.GetZDirection(1), 1);
+}
+
+TEST_F(MultipleDCMotorEngineTest, TheSimulatedBoardsTipFollowsTheZMotorsAtAThirdOfTheFullRateEach)
+{
+    // The engines tell the board how their motion moves the tip: each Z motor a third, towards
+    // the sample positive, whatever the head's approach sign turned in its direction.
+    SetMotor(m_pEngine.get());
+    m_pEngine->SetAllZMotors(true, true);
+    EXPECT_EQ(m_pEngine->GetCoarseZMotion(-100), 3) << "the multi-motor speed word tells nothing";
+    m_pEngine->SetAllZMotors(false, true);
+    EXPECT_EQ(m_pEngine->GetCoarseZMotion(100), -3);
+    m_pEngine->SetAllZMotors(true, false);
+    m_pEngine->SetLateralDirections(1, 0);
+    EXPECT_EQ(m_pEngine->GetCoarseZMotion(100), 0) << "the lateral motors leave the height";
+    m_head.m_strApproach = "Multiple Piezomotor";
+    m_head.m_iApproachSign = -1;
+    m_pEngine->SetZMotor(true, 1, true);
+    EXPECT_EQ(m_pEngine->GetZDirection(1), -1);
+    EXPECT_EQ(m_pEngine->GetCoarseZMotion(0), 1);
+    // A single motor's way is its speed word's, with the approach sign in it.
+    EXPECT_EQ(m_pMotor->GetCoarseZMotion(-7), 3);
+    EXPECT_EQ(m_pMotor->GetCoarseZMotion(7), -3);
+    m_head.m_iApproachSign = 1;
+    EXPECT_EQ(m_pMotor->GetCoarseZMotion(7), 3);
+    EXPECT_EQ(m_pMotor->GetCoarseZMotion(0), 0);
+    m_head.m_strApproach = "Multiple DC Motor";
+
+    SetClockHook(&OffsetClock);
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    const auto z = [&]
+    {
+        board.TakeSimulatedAction(DO_UPDATE_Z_FROM_DSP);
+        int iZ = -1;
+        board.ReadDPRam(DPRAM_WORD_BLOCK_INT, &iZ);
+        return iZ;
+    };
+    const auto wait = [](int iMs) { g_ulClockOffset += static_cast<ULONGLONG>(iMs); };
+    // The three Z motors close the gap in its time, the running motion shows where it is.
+    m_pEngine->SetLateralDirections(0, 0);
+    m_pEngine->SetAllZMotors(true, true);
+    board.TakeSimulatedAction(DO_MOVE_MULTIPLE_DC_MOTOR);
+    wait(CDummyDsp::SAMPLE_GAP_MS - 1);
+    EXPECT_EQ(z(), CDummyDsp::Z_FAR);
+    wait(1);
+    EXPECT_EQ(z(), CDummyDsp::Z_IN_RANGE) << "in range while the motors still run";
+    wait(5000);
+    board.TakeSimulatedAction(DO_NOTHING);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE) << "the loop holds the tip however far they push";
+    EXPECT_EQ(board.GetGapMs(), 0);
+
+    // One step of Z1 alone moves the tip a third of the step's time; the lateral motors nothing.
+    board.WriteDPRam(DPRAM_FIRST_INT_PARAMETER + 274, 300, FALSE);
+    m_pEngine->SetAllZMotors(false, false);
+    m_pEngine->SetZMotor(false, 0, true);
+    board.TakeSimulatedAction(DO_STEP);
+    EXPECT_EQ(board.GetGapMs(), 100);
+    EXPECT_EQ(z(), CDummyDsp::Z_FAR);
+    m_pEngine->SetZMotor(false, 0, false);
+    m_pEngine->SetLateralDirections(0, -1);
+    board.TakeSimulatedAction(DO_MOVE_STEP_MOTOR);
+    wait(1000);
+    board.TakeSimulatedAction(DO_NOTHING);
+    EXPECT_EQ(board.GetGapMs(), 100);
+    m_pEngine->SetLateralDirections(0, 0);
+    m_pEngine->SetZMotor(true, 0, true);
+    board.TakeSimulatedAction(DO_STEP);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
+
+    // A withdraw opens the gap, within its bound; the loop opened for another motion puts the
+    // sample the whole gap away.
+    m_pEngine->SetAllZMotors(false, true);
+    board.TakeSimulatedAction(DO_MOVE_STEP_MOTOR);
+    wait(1000000000);
+    board.TakeSimulatedAction(DO_NOTHING);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::MAX_GAP_MS);
+    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS);
+    // Without an engine nothing moves.
+    SetMotor(nullptr);
+    board.TakeSimulatedAction(DO_STEP);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS);
+}
+
+TEST_F(MultipleDCMotorEngineTest, TheSimulatedPiezoMotorBoxsFastMovesMoveTheTipByTheirStepsOrUntilStopped)
+{
+    SetClockHook(&OffsetClock);
+    CDummyDsp board;
+    ASSERT_EQ(board.Open(), 0);
+    SetDsp(&board);
+    // Five counted steps of all three Z motors towards the sample, done at once and when asked.
+    m_pUnit->SendMotorCommand("AN 5", 0);
+    m_pUnit->SendMotorCommand("MM 7 256 30 0", 0);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS - 5 * CDummyElectronics::BOX_STEP_MS);
+    CString strLeft;
+    ASSERT_TRUE(m_pUnit->QueryMotor("AN?", strLeft));
+    EXPECT_EQ(strLeft, "0");
+    EXPECT_FALSE(m_pUnit->QueryMotor("HF?", strLeft)) << "no other question is answered";
+    // Z1 and Z2 back, running until the stop: two thirds of the rate; the board's actions go on.
+    m_pUnit->SendMotorCommand("MM 4 256 30 1", 0);
+    g_ulClockOffset += 300;
+    board.TakeSimulatedAction(DO_SCANXY);
+    m_pUnit->SendMotorCommand("MP 0", 0);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS - 500 + 200);
+    // The laser's motor and the slow selection leave the tip; a huge count is held to the bound.
+    m_pUnit->SendMotorCommand("AN 5", 0);
+    m_pUnit->SendMotorCommand("MM 11 256 30 0", 0);
+    m_pUnit->SendMotorCommand("MM 7 2048 0 0", 0);
+    g_ulClockOffset += 1000;
+    m_pUnit->SendMotorCommand("MP 0", 0);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS - 300);
+    m_pUnit->SendMotorCommand("AN 2147483647", 0);
+    m_pUnit->SendMotorCommand("MM 7 256 30 1", 0);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::MAX_GAP_MS);
+    SetDsp(m_pLockInBoard);
 }

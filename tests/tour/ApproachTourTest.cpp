@@ -5,10 +5,12 @@
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
+#include "controls/CollapsiblePanel.h"
 #include "modes/DialogApproach.h"
 #include "modes/DialogApproachBeetle.h"
 #include "modes/DialogSingleMotor.h"
 #include "resources/Resource.h"
+#include "tour/SimulatedTip.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -80,4 +82,37 @@ TEST_F(ApproachTour, TheInertialHeadsMovePanelApproachesUntilTheButtonIsReleased
     EXPECT_EQ(panel.GetText(IDC_BEETLE_CHECK_MENOS_Z), "Approach");
     ASSERT_TRUE(CloseWindow(pPanel));
     EXPECT_FALSE(pPanel->IsWindowVisible());
+}
+
+TEST_F(ApproachTour, TheAfmMotorHeadsStepsTakeTheTipAwayAndBringItBackStepByStep)
+{
+    ChooseHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Approach"));
+    auto* pPanel = dynamic_cast<CDialogSingleMotor*>(GetDialogApproachMotor());
+    ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
+    ASSERT_TRUE(WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    const CTourControls panel(pPanel, "the Approach panel");
+    const CApproachMotor* pEngine = GetMotor();
+    ASSERT_NE(pEngine, nullptr);
+    // The step time stands among the advanced settings.
+    tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_STATIC_MOTOR_ADVANCED));
+    ASSERT_TRUE(panel.Type(IDC_EDIT_STEP_TIME, "1000"));
+    const auto step = [&](UINT nButton)
+    {
+        ASSERT_TRUE(panel.Press(nButton));
+        ASSERT_TRUE(
+            WaitFor("the step done", [&] { return !pEngine->IsBusy() && !pEngine->IsMotorActionRunning(); }));
+    };
+    // The sample lies two seconds of the motor away; a withdrawing step of a second adds one.
+    step(IDC_BUTTON_STEPBACK);
+    EXPECT_TRUE(tour_tip::Far()) << tour_tip::ZPosition();
+    for (int i = 1; i <= 2; ++i)
+    {
+        step(IDC_BUTTON_STEPFOR);
+        EXPECT_TRUE(tour_tip::Far()) << "step " << i << ": " << tour_tip::ZPosition();
+    }
+    step(IDC_BUTTON_STEPFOR);
+    EXPECT_TRUE(tour_tip::InRange()) << tour_tip::ZPosition();
 }
