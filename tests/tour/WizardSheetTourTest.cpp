@@ -320,3 +320,82 @@ TEST_F(WizardSheetTour, SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne
     EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE));
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+// An STM user chooses the STM head, mounts head and sample, and presses Acquire at once: the
+// process list approaches, sets the scan parameters and takes the first image by itself. The
+// acquisition then runs the STM head in wizard mode: its bar shows the bias and a set point in nA,
+// and the wizard toolbar offers the head-and-sample step instead of the AFM's laser steps.
+TEST_F(WizardSheetTour, AnSTMHeadIsLedThroughItsSixPagesAndTheProcessListTakesTheFirstImage)
+{
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    std::vector<CString> arrSteps;
+    OnDialog(WIZARD_CAPTION,
+             [&](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_STM));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 // The STM head keeps welcome, head, sample, approach, parameters and acquire.
+                 EXPECT_EQ(pSheet->GetPageCount(), 6);
+                 EXPECT_FALSE(pSheet->m_bAFM);
+                 EXPECT_EQ(pSheet->m_strSetPointUnit, "nA");
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_LASER));
+                 const auto* pPage = dynamic_cast<const CZoltPropertyPage*>(pSheet->GetActivePage());
+                 ASSERT_NE(pPage, nullptr);
+                 EXPECT_EQ(CString(pPage->GetRuntimeClassName()), "CWizardPropertyPageSample");
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_ACQUIRE));
+                 arrSteps = sheet.GetItems(IDC_ICONLISTBOX_WIZARD);
+                 EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "Image");
+                 // The steps not done run one after the other and the sheet closes.
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
+    EXPECT_EQ(arrSteps,
+              (std::vector<CString>{"Wizard initialization", "Head selection (this will take a few moments)",
+                                    "Adjust head", "Approach tip (this will take a few moments)",
+                                    "Parameters initialization"}));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(WaitFor("the sheet closed", [pFrame] { return pFrame->m_pWizard == nullptr; }));
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetType(), "STM");
+    // An STM head's first image is always 1000 nm wide.
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_DOUBLE_EQ(GetTopo()->GetSize(), 1000.0);
+
+    auto* pBar = dynamic_cast<CDialogWizardDA*>(pFrame->m_pWizardDialogDA);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(WaitFor("the wizard bar shown", [pBar] { return pBar->IsWindowVisible() != FALSE; }));
+    const CTourControls bar(pBar, "the wizard bar");
+    EXPECT_EQ(bar.GetText(IDC_STATIC_SETPOINT), "Set Point (nA):");
+    for (const UINT nID : {IDC_STATIC_BIAS, IDC_WIZARD_BIAS, IDC_WIZARD_SCROLL_BIAS})
+        EXPECT_TRUE(bar.GetControl(nID) && bar.GetControl(nID)->IsWindowVisible()) << "the bias row " << nID;
+
+    // The STM toolbar: the head-and-sample step alone, no laser, photodiode or tune.
+    EXPECT_NE(BarWith(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE), nullptr);
+    for (const UINT nID : {ID_BUTTON_WIZARD_LASER, ID_BUTTON_WIZARD_PHOTODIODE, ID_BUTTON_WIZARD_DYNAMIC})
+        EXPECT_EQ(BarWith(nID), nullptr) << nID;
+    CString strClass;
+    OnDialog(WIZARD_CAPTION,
+             [&](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 EXPECT_EQ(pSheet->GetPageCount(), 1);
+                 if (const auto* pPage = dynamic_cast<const CZoltPropertyPage*>(pSheet->GetActivePage()))
+                     strClass = pPage->GetRuntimeClassName();
+                 EXPECT_EQ(sheet.GetText(IDCANCEL), "OK");
+                 ASSERT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE));
+    EXPECT_EQ(strClass, "CWizardPropertyPageSample");
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
