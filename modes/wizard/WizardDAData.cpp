@@ -51,6 +51,8 @@ constexpr const char* QUALITY_KEY = "Quality";
 constexpr const char* INFO_CAPTION = "Acquisition Wizard - Info";
 // The maker's address in the missing-video message.
 constexpr const char* VIDEO_DOWNLOAD_ADDRESS = "https://www.zolt-solutions.example/videos";
+// The kind of file the help videos are.
+constexpr const char* VIDEO_EXTENSION = ".avi";
 
 // Samples of each tilt sweep, and the Z gain the sweeps run at.
 constexpr int TILT_SAMPLES = 4096;
@@ -537,7 +539,7 @@ void CWizardDAData::PlayHelpVideo(const CString& strFileName)
         ShowWizardBox(strText, INFO_CAPTION, MB_OK, MB_USERICON, 1);
         return;
     }
-    if (ShellExecuteResult(ShellExecute(nullptr, "open", strPath, nullptr, nullptr, SW_SHOWNORMAL)) <=
-        SHELL_EXECUTE_FAILED_LIMIT)
+    // The desktop's player for the kind, which the wizard does not wait for.
+    if (!ShellOpenFileOfKind(strPath, VIDEO_EXTENSION))
         ShowWizardBox("Unable to start the video", INFO_CAPTION, MB_OK, MB_USERICON, 1);
 }

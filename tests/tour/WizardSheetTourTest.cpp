@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -25,7 +26,9 @@
 #include "modes/wizard/WizardPropertySheet.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/ShellExecute.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/Registry.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "shell/ZoltToolBar.h"
@@ -397,5 +400,65 @@ TEST_F(WizardSheetTour, AnSTMHeadIsLedThroughItsSixPagesAndTheProcessListTakesTh
              });
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE));
     EXPECT_EQ(strClass, "CWizardPropertyPageSample");
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// The laser step's "Demo" buttons play the help videos of the wizard's video folder in the
+// desktop's player; without the video they say where it can be had, and a player that does not
+// start is told.
+TEST_F(WizardSheetTour, TheLaserStepsDemoButtonsPlayTheHelpVideosOfTheVideoFolder)
+{
+    const std::filesystem::path videos = DataFolder() / "videos";
+    std::filesystem::create_directories(videos);
+    std::ofstream(videos / "ZoltAcquisitionWizardV3.avi") << "RIFF";
+    std::vector<std::vector<CString>> arrStarted;
+    bool bStarts = true;
+    SetShellOpenerTestHook(
+        [&](const CArray<CString>& arguments)
+        {
+            std::vector<CString> started;
+            for (int i = 0; i < arguments.GetSize(); ++i)
+                started.push_back(arguments[i]);
+            arrStarted.push_back(started);
+            return bStarts ? TRUE : FALSE;
+        });
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    OnDialog(
+        WIZARD_CAPTION,
+        [&](CTourControls& sheet)
+        {
+            // No video folder yet: the first video is missing.
+            OnBox("The video file 'ZoltAcquisitionWizardV1.avi' doesn't exist.", IDOK);
+            ASSERT_TRUE(sheet.Press(IDC_LASER_VIDEO1));
+            // The folder is named: its third video plays, the wizard going on at once.
+            HKEY hKey = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER,
+                                      "Software\\Zolt solutions\\Zolt\\AcquisitionWizardVideos", 0, nullptr,
+                                      REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey, nullptr),
+                      ERROR_SUCCESS);
+            const CString strFolder = PathText(videos);
+            ASSERT_EQ(RegSetValueExA(hKey, "AcquisitionWizardVideoPath", 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(strFolder.GetString()),
+                                     static_cast<DWORD>(strFolder.GetLength() + 1)),
+                      ERROR_SUCCESS);
+            RegCloseKey(hKey);
+            ASSERT_TRUE(sheet.Press(IDC_LASER_VIDEO3));
+            ASSERT_EQ(arrStarted.size(), 1u);
+            EXPECT_EQ(arrStarted[0],
+                      (std::vector<CString>{"xdg-open", PathText(videos / "ZoltAcquisitionWizardV3.avi")}));
+            // The fourth is not in the folder; a player that does not start is told.
+            OnBox("The video file 'ZoltAcquisitionWizardV4.avi' doesn't exist.", IDOK);
+            ASSERT_TRUE(sheet.Press(IDC_LASER_VIDEO4));
+            bStarts = false;
+            OnBox("Unable to start the video", IDOK);
+            ASSERT_TRUE(sheet.Press(IDC_LASER_VIDEO3));
+            EXPECT_EQ(arrStarted.size(), 2u);
+            ASSERT_TRUE(sheet.Press(IDCANCEL));
+        });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_LASER));
+    SetShellOpenerTestHook({});
+    EXPECT_EQ(GetMainDAFrame()->m_pWizard, nullptr);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
