@@ -462,3 +462,46 @@ TEST_F(WizardSheetTour, TheLaserStepsDemoButtonsPlayTheHelpVideosOfTheVideoFolde
     EXPECT_EQ(GetMainDAFrame()->m_pWizard, nullptr);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+// Before any acquisition the wizard toolbar's head step alone starts one: its "Start" takes the
+// chosen head, and the acquisition runs with that head's wizard toolbar.
+TEST_F(WizardSheetTour, TheHeadStepAloneStartsTheAcquisitionWithTheChosenHead)
+{
+    PrepareWizardFace();
+    ASSERT_EQ(GetDADoc(), nullptr);
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    OnDialog(WIZARD_CAPTION,
+             [](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 EXPECT_EQ(pSheet->GetPageCount(), 1);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 EXPECT_FALSE(sheet.IsEnabled(ID_WIZFINISH)) << "Start before a head was chosen";
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_STM));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+                 EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "Start");
+                 EXPECT_EQ(sheet.GetText(IDCANCEL), "Cancel");
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_HEAD));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    EXPECT_TRUE(WaitFor("the sheet closed", [pFrame] { return pFrame->m_pWizard == nullptr; }));
+    ASSERT_NE(GetDADoc(), nullptr) << "Start started no acquisition";
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetType(), "STM");
+    EXPECT_NE(BarWith(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE), nullptr);
+    EXPECT_EQ(BarWith(ID_BUTTON_WIZARD_LASER), nullptr);
+    // With the acquisition running the head step alone only shows the head: its one button is OK.
+    OnDialog(WIZARD_CAPTION,
+             [](CTourControls& sheet)
+             {
+                 EXPECT_EQ(sheet.GetText(IDCANCEL), "OK");
+                 EXPECT_FALSE(sheet.IsEnabled(ID_WIZFINISH));
+                 ASSERT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_HEAD));
+    EXPECT_EQ(GetHeadSettings()->GetType(), "STM");
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
