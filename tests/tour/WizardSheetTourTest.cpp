@@ -24,6 +24,7 @@
 #include "modes/wizard/WizardPropertyPageDynamic.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "platform/kits/ProgressCtrlX.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellExecute.h"
@@ -503,5 +504,64 @@ TEST_F(WizardSheetTour, TheHeadStepAloneStartsTheAcquisitionWithTheChosenHead)
              });
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_HEAD));
     EXPECT_EQ(GetHeadSettings()->GetType(), "STM");
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// Save in wizard mode: the wizard bar's progress follows the lines of the image being saved, and
+// at its end the wizard asks where to save it; the bar is idle again after. Save All then saves
+// the images that end under the saving folder's free names.
+TEST_F(WizardSheetTour, SaveShowsTheImagesProgressInTheWizardBarAndAsksWhereToSaveItAtItsEnd)
+{
+    const std::filesystem::path saved = DataFolder() / "wizard" / "first.top";
+    std::filesystem::create_directories(saved.parent_path());
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    auto* pBar = dynamic_cast<CDialogWizardDA*>(pFrame->m_pWizardDialogDA);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(WaitFor("the wizard bar shown", [pBar] { return pBar->IsWindowVisible() != FALSE; }));
+    const CTourControls bar(pBar, "the wizard bar");
+    // A fast scan, so that the image ends soon: the edit then shows the fastest speed the board
+    // allows at these points, not what was typed.
+    EXPECT_FALSE(bar.Type(IDC_EDIT_TOPO_FREQUENCY, "100\n"));
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_GT(atof(bar.GetText(IDC_EDIT_TOPO_FREQUENCY)), 10.0);
+    // The centre button starts the scan again from its first line.
+    ASSERT_TRUE(bar.Press(IDC_WIZARD_BUTTON_CENTER));
+    const int iPoints = GetTopo()->m_iPoints;
+    CProgressCtrlX* pProgress = pBar->GetProgress();
+    ASSERT_NE(pProgress, nullptr);
+
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_TRUE(WaitFor("the saving progress moving with the lines",
+                        [&]
+                        {
+                            int iLower = 0;
+                            int iUpper = 0;
+                            pProgress->GetRange(iLower, iUpper);
+                            return pProgress->IsWindowVisible() && iUpper == iPoints &&
+                                   pProgress->GetPos() > 0 &&
+                                   bar.GetText(IDC_STATIC_DIALOG_DAW) == "Saving Image...";
+                        }));
+    OnFileDialog(PathText(saved));
+    EXPECT_TRUE(WaitFor(
+        "the image saved where the wizard was told", [&] { return std::filesystem::exists(saved); }, 60000));
+    EXPECT_TRUE(WaitFor("the bar idle again",
+                        [&]
+                        {
+                            return !pProgress->IsWindowVisible() && bar.IsEnabled(IDC_WIZARD_EDIT_SIZE) &&
+                                   bar.GetText(IDC_STATIC_DIALOG_DAW) == "Adjusting parameters...";
+                        }));
+    EXPECT_FALSE(IsSaving());
+
+    // Save All writes each image that ends under the next free name of the saving folder.
+    const std::filesystem::path folder = saved.parent_path();
+    OnContinuousOptions(folder, true);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(WaitFor(
+        "the next image saved under the folder's first free name",
+        [&] { return std::filesystem::exists(folder / "Sample_0000.top"); }, 60000));
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
