@@ -34,6 +34,7 @@
 #include "platform/ui/WindowHandles.h"
 #include "platform/win/Array.h"
 #include "platform/win/Time.h"
+#include "resources/Resource.h"
 
 namespace
 {
@@ -599,6 +600,9 @@ void CThreadDSP::SaveAtFrameEnd(CFastAcqModeImageInfo* pInfo)
         PostMessageBoxToAcquisitionFrame(strFailure, MB_ICONHAND | MB_OK);
         return;
     }
+    // The wizard saves the image itself, from the window thread: its one image may ask for a name.
+    if (bWizard)
+        PostToDspWindow(DSP_WINDOW_ACQUISITION_FRAME, WM_COMMAND, ID_WIZARD_SAVE_SCANNED_IMAGE, 0);
     const CSavingOptions* pOptions = GetSavingOptions();
     const int iType = pOptions ? pOptions->m_iSavingType.load() : SAVING_TYPE_ONE;
     if (iType != SAVING_TYPE_CONTINUOUS)

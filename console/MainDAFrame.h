@@ -38,6 +38,7 @@ class CDialogInputChannels;
 class CDialogInputGainsAndOffsets;
 class CDialogPhotodiode;
 class CDialogForceCalibration;
+class CMicro;
 class CPositionView;
 class CZoomPreviewView;
 class CDialog;
@@ -840,6 +841,8 @@ protected:
     void OnWizardHead();
     void OnWizardPage(UINT nID);
     void OnSetStartWizard();
+    // The scan ended an image that wizard mode saves: the wizard saves it.
+    void OnWizardSaveScannedImage();
     void OnUpdateStartWizard(CCmdUI* pCmdUI);
     void OnUpdateWizardPage(CCmdUI* pCmdUI);
     // ID_BUTTON_WIZARD_SAVE: continuous saving stops; then the scan's save button is pressed for
@@ -968,6 +971,9 @@ private:
     // one handed to the displays in turn. FALSE, nothing drawn, when they are busy.
     BOOL DrawWaitingLines();
     void DrawLine(int iLine, int iPoints);
+    // The time left of the image being saved, after each line: in the status bar, or in wizard mode
+    // as the wizard bar's progress while one image is saved.
+    void ShowTimeToGo(const CMicro& micro) const;
     // LINE_DISPLAY_RETRY_TIMER: the waiting lines once more; the timer ends when they are drawn.
     void OnLineRetryTimer();
     // Whether the direction argument chooses the forward member; *pbKnown false when it is 0 and

@@ -7,6 +7,7 @@
 #include "acquisition/FastAcqModeImageInfo.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/SavingOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ViewerSettings.h"
 #include "console/AcquiredLineReceiver.h"
@@ -21,6 +22,7 @@
 #include "console/ValuesDlgBar.h"
 #include "dsp/Dsp.h"
 #include "foundation/Logger.h"
+#include "modes/wizard/WizardMessages.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
@@ -179,8 +181,22 @@ void CMainDAFrame::DrawLine(int iLine, int iPoints)
     if (m_pPositionView)
         m_pPositionView->RefreshZBar();
     if (const CMicro* pMicro = pDoc->m_pMicro.get(); pMicro && pMicro->m_bSaveImageToDisk)
-        pMicro->ShowTimeToGo();
+        ShowTimeToGo(*pMicro);
     m_iLastLineDrawn = iLine;
+}
+
+void CMainDAFrame::ShowTimeToGo(const CMicro& micro) const
+{
+    if (!m_bIsWizardDAFrame)
+    {
+        micro.ShowTimeToGo();
+        return;
+    }
+    // The wizard bar's progress of the one image being saved follows its lines.
+    const CSavingOptions* pOptions = GetSavingOptions();
+    if (m_pWizardDialogDA && m_pWizardDialogDA->GetSafeHwnd() && pOptions &&
+        pOptions->m_iSavingType == SAVING_TYPE_ONE)
+        m_pWizardDialogDA->PostMessage(WM_WIZARD_PROGRESS, WIZARD_PROGRESS_POSITION, micro.GetLinesToGo());
 }
 
 void CMainDAFrame::OnLineRetryTimer()

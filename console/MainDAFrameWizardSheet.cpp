@@ -98,6 +98,12 @@ void CMainDAFrame::OnSetStartWizard()
         OnStartWizard();
 }
 
+void CMainDAFrame::OnWizardSaveScannedImage()
+{
+    if (CWizardDAData* pData = m_pDADoc ? GetWizardDAData() : nullptr)
+        pData->SaveData();
+}
+
 void CMainDAFrame::OnUpdateStartWizard(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pWizard == nullptr);

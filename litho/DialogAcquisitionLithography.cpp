@@ -11,6 +11,7 @@
 #include "console/AcquisitionLithography.h"
 #include "controls/ControlHelpers.h"
 #include "dsp/DPRam.h"
+#include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "foundation/ActionNames.h"
@@ -91,6 +92,13 @@ CRemoteControlResponse* NewResponse(const CRemoteControlCommandInfo* pCommand, i
 void PostToMainChannelViewer()
 {
     PostToDspWindow(DSP_WINDOW_MAIN_CHANNEL_VIEWER, WM_LITHO_REDRAW, 0, 0);
+}
+// The simulated board runs no downloaded program: there the program runs on the PC, as the
+// lithography face runs it.
+bool RunsOnThePc()
+{
+    const CDsp* pDsp = GetDsp();
+    return !pDsp || pDsp->IsSimulation();
 }
 } // namespace
 
@@ -249,7 +257,7 @@ void CDialogAcquisitionLithography::Run(void (CMainLithoFrame::*pRun)(bool))
         return;
     if (!pSettings->IsLithoActive())
         SwitchOnForRun();
-    (pFrame->*pRun)(false);
+    (pFrame->*pRun)(RunsOnThePc());
 }
 
 void CDialogAcquisitionLithography::OnRunGo()
@@ -371,8 +379,9 @@ CRemoteControlResponse* CDialogAcquisitionLithography::OnRemoteCommand(CRemoteCo
     pManager->SetModified(false);
     if (!pSettings->IsLithoActive())
         SwitchOnForRun();
-    pFrame->RunGo(false);
-    if (CDPRam* pDPRam = GetDPRam())
+    const bool bOnThePc = RunsOnThePc();
+    pFrame->RunGo(bOnThePc);
+    if (CDPRam* pDPRam = bOnThePc ? nullptr : GetDPRam())
     {
         pDPRam->SetAction(DO_NOTHING);
         pDPRam->SetDPRamParameter(LITHO_DSP_RUNNING, LITHO_PARAMETER_STATE);

@@ -4253,6 +4253,8 @@
 #define IDI_ICON_FZ_AVERAGE_21          30101
 #define IDI_ICON_FZ_3DMODES_18          30102
 #define IDI_ICON_FZ_LITHOCURVES_18      30103
+// The end of a wizard image being saved, posted by the scan to the acquisition frame.
+#define ID_WIZARD_SAVE_SCANNED_IMAGE    34500
 
 // New definitions go above this section: the program reads this header for its identifiers' names
 // (the log's command names) and stops here.

@@ -323,7 +323,12 @@ void CLithoThread::SimulatedTurn()
         {
             LithoExecuteNotified(pProgram->m_pRoot, pProgram, &m_pNext, 0);
             if (!m_pNext)
+            {
                 LithoRestartProgram(pProgram, &m_pNext);
+                // The program ran to its end: the acquisition's lithography bar ends what it
+                // switched on for the run, as after a run on the board.
+                PostToDspWindow(DSP_WINDOW_LITHOGRAPHY_DIALOG, WM_LITHO_RUN_ENDED, 0, 0);
+            }
         }
         break;
     case LITHO_RUN_STEP_OVER:

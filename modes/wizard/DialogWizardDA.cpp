@@ -724,7 +724,7 @@ LRESULT CDialogWizardDA::OnWizardProgress(WPARAM wParam, LPARAM lParam)
         m_pProgress->StepIt();
         RedrawWindow();
         break;
-    case 3:
+    case WIZARD_PROGRESS_POSITION:
         m_pProgress->SetPos(iPoints - static_cast<int>(lParam));
         break;
     default:

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <vector>
 
+#include "acquisition/AcquiredImagesHold.h"
 #include "acquisition/Channel.h"
 #include "acquisition/ChannelsManagerInput.h"
+#include "acquisition/ChannelsViewerManager.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
@@ -16,13 +20,13 @@
 #include "acquisition/ScanningOffsets.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
-#include "acquisition/ViewerChannelSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/NumericColorEdit.h"
 #include "controls/WizardMessageBoxes.h"
+#include "data/ImageSTMAcquired.h"
 #include "devices/CommonLockIn.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspWindowMessages.h"
@@ -51,6 +55,8 @@ constexpr const char* QUALITY_KEY = "Quality";
 constexpr const char* INFO_CAPTION = "Acquisition Wizard - Info";
 // The maker's address in the missing-video message.
 constexpr const char* VIDEO_DOWNLOAD_ADDRESS = "https://www.zolt-solutions.example/videos";
+// The kind of file the help videos are.
+constexpr const char* VIDEO_EXTENSION = ".avi";
 
 // Samples of each tilt sweep, and the Z gain the sweeps run at.
 constexpr int TILT_SAMPLES = 4096;
@@ -61,6 +67,19 @@ constexpr int NEW_DATA_ROUNDS = 3000;
 constexpr int PHOTODIODE_NORMAL_INPUT = 1;
 constexpr int PHOTODIODE_LATERAL_INPUT = 2;
 constexpr int PHOTODIODE_SUM_INPUT = 3;
+
+// The first image the live windows show and save: the main channel viewer's, forward before
+// backward.
+const CImageSTMAcquired* ShownImage()
+{
+    const CChannelsViewerManager* pViewers = GetChannelsViewerManager();
+    if (!pViewers)
+        return nullptr;
+    std::vector<CImageSTMAcquired*> arrImages;
+    std::vector<CChannelInput*> arrChannels;
+    pViewers->GetDisplayedImages(arrImages, arrChannels);
+    return arrImages.empty() ? nullptr : arrImages.front();
+}
 
 void PostToWizardBar(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -497,22 +516,35 @@ void CWizardDAData::SaveData()
         return;
     }
     LogMessage("[WIZARD] SaveOneData");
+    // The image as it ended: the scan goes on over it while the user names the file.
+    const std::unique_ptr<CImageSTMAcquired> pEnded = CopyShownImage();
     CString strFilter;
     strFilter.Format("Topography files (*.%s)|*.%s||", "top", "top");
     CZoltFileDialog dialog(FALSE, "top", "Topography.top", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter,
                            nullptr, 1);
     dialog.m_strTitle = "Zolt Acquisition Wizard Save";
     if (dialog.DoModal() == IDOK && !dialog.GetPathName().IsEmpty())
-        SaveImageAs(dialog.GetPathName());
+        SaveImageAs(dialog.GetPathName(), pEnded.get());
     PostToWizardBar(WM_WIZARD_PROGRESS, 1, 1);
 }
 
-bool CWizardDAData::SaveImageAs(const CString& strFileName)
+std::unique_ptr<CImageSTMAcquired> CWizardDAData::CopyShownImage()
 {
     CDADoc* pDoc = GetDADoc();
-    const CViewerChannelSettings* pItem = GetFirstChannelsViewerSubItem();
+    if (!pDoc)
+        return nullptr;
+    const CAcquiredImagesHold hold(*pDoc, true, "CWizardDAData::CopyShownImage");
+    const CImageSTMAcquired* pImage = hold.IsHeld() ? ShownImage() : nullptr;
+    return std::unique_ptr<CImageSTMAcquired>(pImage ? new (std::nothrow) CImageSTMAcquired(pImage)
+                                                     : nullptr);
+}
+
+bool CWizardDAData::SaveImageAs(const CString& strFileName, const CImageSTMAcquired* pImage)
+{
+    CDADoc* pDoc = GetDADoc();
     CChannelsManagerInput* pInputs = GetChannelsManagerInput();
-    const CImageSTMAcquired* pImage = pItem ? pItem->GetForwardImage() : nullptr;
+    if (!pImage)
+        pImage = ShownImage();
     if (!pDoc || !pImage || !pInputs)
     {
         LogMessage("[WIZARD] SaveImageAs: no image to save");
@@ -537,7 +569,7 @@ void CWizardDAData::PlayHelpVideo(const CString& strFileName)
         ShowWizardBox(strText, INFO_CAPTION, MB_OK, MB_USERICON, 1);
         return;
     }
-    if (ShellExecuteResult(ShellExecute(nullptr, "open", strPath, nullptr, nullptr, SW_SHOWNORMAL)) <=
-        SHELL_EXECUTE_FAILED_LIMIT)
+    // The desktop's player for the kind, which the wizard does not wait for.
+    if (!ShellOpenFileOfKind(strPath, VIDEO_EXTENSION))
         ShowWizardBox("Unable to start the video", INFO_CAPTION, MB_OK, MB_USERICON, 1);
 }

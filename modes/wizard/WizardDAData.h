@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "acquisition/WizardParameters.h"
 #include "platform/win/String.h"
 #include "platform/win/Types.h"
 
+class CImageSTMAcquired;
 class CProgressCtrlX;
 class CWizardPropertySheet;
 class CZoltDialogBar;
@@ -143,9 +146,11 @@ public:
     // writes under the next free name; otherwise the user picks the file, and the wizard bar is
     // told the save ended.
     void SaveData();
-    // The forward image the main channel viewer shows, input channel 0, written to the file;
-    // false when nothing was written.
-    static bool SaveImageAs(const CString& strFileName);
+    // The image (by default the first one the live windows show and save), input channel
+    // 0, written to the file; false when nothing was written.
+    static bool SaveImageAs(const CString& strFileName, const CImageSTMAcquired* pImage = nullptr);
+    // A copy of the first image the live windows show and save, taken between two lines; null without one.
+    static std::unique_ptr<CImageSTMAcquired> CopyShownImage();
 
     // Plays the help video of that name from the wizard's video folder; a missing file or a
     // failed start is told in a box.

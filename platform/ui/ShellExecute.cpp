@@ -58,6 +58,30 @@ CString OpenedLink(const CString& target)
     }
     return CString();
 }
+// Hands an existing folder (bFolder) or file to the opener; pszCaller begins the log lines.
+BOOL OpenExistingPath(const CString& strPath, bool bFolder, const char* pszCaller)
+{
+    const char* pszKind = bFolder ? "folder" : "file";
+    const DWORD dwAttributes = strPath.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(strPath);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES ||
+        ((dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != bFolder)
+    {
+        LogMessage("[%s] No %s %s", pszCaller, pszKind, strPath.GetString());
+        return FALSE;
+    }
+    try
+    {
+        // A relative name that starts like an option is still a name.
+        if (StartOpener(strPath[0] == '-' ? "./" + strPath : strPath))
+            return TRUE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return FALSE;
+    }
+    LogMessage("[%s] The %s %s could not be opened", pszCaller, pszKind, strPath.GetString());
+    return FALSE;
+}
 } // namespace
 
 HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR, int)
@@ -87,24 +111,19 @@ HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR, 
 
 BOOL ShellOpenFolder(const CString& strFolder)
 {
-    const DWORD dwAttributes = strFolder.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(strFolder);
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return OpenExistingPath(strFolder, true, "ShellOpenFolder");
+}
+
+BOOL ShellOpenFileOfKind(const CString& strFile, const CString& strExtension)
+{
+    const int iLength = strExtension.GetLength();
+    if (iLength == 0 || strFile.GetLength() <= iLength ||
+        strFile.Right(iLength).CompareNoCase(strExtension) != 0)
     {
-        LogMessage("[ShellOpenFolder] No folder %s", strFolder.GetString());
+        LogMessage("[ShellOpenFileOfKind] Not a %s file: %s", strExtension.GetString(), strFile.GetString());
         return FALSE;
     }
-    try
-    {
-        // A relative name that starts like an option is still a name.
-        if (StartOpener(strFolder[0] == '-' ? "./" + strFolder : strFolder))
-            return TRUE;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return FALSE;
-    }
-    LogMessage("[ShellOpenFolder] The folder %s could not be opened", strFolder.GetString());
-    return FALSE;
+    return OpenExistingPath(strFile, false, "ShellOpenFileOfKind");
 }
 
 INT_PTR ShellExecuteResult(HINSTANCE hResult)

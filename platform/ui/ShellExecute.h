@@ -26,6 +26,10 @@ HINSTANCE ShellExecute(HWND hWnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpPa
 // Shows an existing folder in the desktop's file manager, through the same opener; FALSE, with a
 // log line, for a path that is no folder or an opener that cannot be started. Any thread.
 BOOL ShellOpenFolder(const CString& strFolder);
+// Shows an existing file of one kind (strExtension, as ".avi", compared without regard to case)
+// in the desktop's application for its kind, through the same opener; FALSE, with a log line, for
+// a path that is no such file or an opener that cannot be started. Any thread.
+BOOL ShellOpenFileOfKind(const CString& strFile, const CString& strExtension);
 // The answer of ShellExecute as a number.
 INT_PTR ShellExecuteResult(HINSTANCE hResult);
 

@@ -2,18 +2,24 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
 #include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/DlgFlashMsg.h"
+#include "litho/DialogAcquisitionLithography.h"
 #include "litho/LithoDesignView.h"
+#include "litho/LithoSettings.h"
+#include "litho/run/LithoThread.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/View.h"
+#include "platform/win/Time.h"
 #include "remote/DialogRemoteControlSettings.h"
 #include "remote/LoopbackClient.h"
 #include "resources/Resource.h"
@@ -39,6 +45,28 @@ protected:
                 if (auto* pView = dynamic_cast<CLithoDesignView*>(pChild); pView && pView->IsWindowVisible())
                     return pView;
         return nullptr;
+    }
+    // The simulated acquisition running with the program applied in the lithography face, and the
+    // acquisition's lithography bar shown in *ppBar.
+    ::testing::AssertionResult ShowLithographyBarWith(const CString& strProgram, CWnd** ppBar)
+    {
+        const std::function<::testing::AssertionResult()> steps[] = {
+            [this] { return Start(); },
+            [this] { return StartSimulatedAcquisition(); },
+            [this] { return Menu("Mode/Lithography"); },
+            [this] { return Menu("View/Source code"); },
+            [this, &strProgram] { return ApplyLithoProgram(strProgram, DataFolder() / "program.litho"); },
+            [this] { return Menu("File/Acquisition"); },
+            [this] { return Menu("View/Lithography"); }};
+        for (const auto& step : steps)
+            if (::testing::AssertionResult done = step(); !done)
+                return done;
+        *ppBar = GetDialogAcquisitionLithography();
+        if (!*ppBar || !GetLithoSettings() || !GetLithoThread() || !GetMicro() ||
+            GetMicro()->m_bAcquisitionStopped)
+            return ::testing::AssertionFailure()
+                   << "View/Lithography shows no lithography bar beside a running scan";
+        return ::testing::AssertionSuccess();
     }
 };
 } // namespace
@@ -201,6 +229,54 @@ TEST_F(AcquisitionTour, AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTh
                                        return false;
                                    }));
     }
+}
+
+// The simulated board runs no downloaded program: the acquisition's lithography bar runs it on the
+// PC, as the lithography face does. Go switches lithography on for the run, the tip travels the
+// line and the end of the program switches it off again with the scan going on.
+TEST_F(AcquisitionTour, TheAcquisitionsLithographyBarRunsItsProgramOnTheSimulatedBoardToItsEnd)
+{
+    CWnd* pBar = nullptr;
+    ASSERT_TRUE(
+        ShowLithographyBarWith("begin\n  Line(Begin = (-100, -100), End = (100, 100))\nend\n", &pBar));
+    CLithoDesignView* pDesign = GetLithoDesignView();
+    ASSERT_NE(pDesign, nullptr);
+    const CTourControls bar(pBar, "the acquisition's lithography bar");
+    const CLithoSettings* pSettings = GetLithoSettings();
+    const CLithoThread* pThread = GetLithoThread();
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_RUN_GO));
+    EXPECT_TRUE(pSettings->IsLithoActive()) << "Go did not switch lithography on";
+    EXPECT_TRUE(
+        WaitFor("the program's end", [&] { return pThread->IsPaused() && !pSettings->IsLithoActive(); }));
+    EXPECT_TRUE(pThread->IsSimulation());
+    EXPECT_EQ(pDesign->GetTipPosition(), CRealPoint(100.0, 100.0)) << "the tip did not reach the line's end";
+    EXPECT_FALSE(GetMicro()->m_bAcquisitionStopped) << "the scan did not go on after the run";
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// There a Pause holds a long program at once, and lithography is then switched off by hand.
+TEST_F(AcquisitionTour, TheAcquisitionsLithographyBarPausesAProgramOnTheSimulatedBoardAtOnce)
+{
+    CWnd* pBar = nullptr;
+    // The pause cuts the wait short and holds the program before the next.
+    ASSERT_TRUE(ShowLithographyBarWith(
+        "begin\n  Sleep(Milliseconds = 60000)\n  Sleep(Milliseconds = 60000)\nend\n", &pBar));
+    const CTourControls bar(pBar, "the acquisition's lithography bar");
+    const CLithoSettings* pSettings = GetLithoSettings();
+    const CLithoThread* pThread = GetLithoThread();
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_RUN_GO));
+    EXPECT_TRUE(WaitFor("the program running", [&] { return !pThread->IsPaused(); }));
+    const ULONGLONG ulPressed = GetTickCount64();
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_RUN_PAUSE));
+    EXPECT_TRUE(WaitFor("the program held", [&] { return pThread->IsPaused() && !pThread->IsBusy(); }));
+    EXPECT_LT(GetTickCount64() - ulPressed, 5000u) << "Pause held the window";
+    EXPECT_TRUE(pSettings->IsLithoActive());
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_LITHOGRAPHY_ACTIVE));
+    EXPECT_FALSE(pSettings->IsLithoActive());
+    EXPECT_FALSE(GetMicro()->m_bAcquisitionStopped) << "the scan did not go on after lithography";
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
 TEST_F(AcquisitionTour, TheRemoteControlServerSwitchedOnFromItsBarAnswersASocketClient)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -23,9 +24,12 @@
 #include "modes/wizard/WizardPropertyPageDynamic.h"
 #include "modes/wizard/WizardPropertyPageTopo.h"
 #include "modes/wizard/WizardPropertySheet.h"
+#include "platform/kits/ProgressCtrlX.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/ShellExecute.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/Registry.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "shell/ZoltToolBar.h"
@@ -318,5 +322,246 @@ TEST_F(WizardSheetTour, SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
     EXPECT_FALSE(IsSaving());
     EXPECT_TRUE(Shows(ID_BUTTON_WIZARD_SAVE, IDB_BITMAP_WIZARD_SAVE));
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// An STM user chooses the STM head, mounts head and sample, and presses Acquire at once: the
+// process list approaches, sets the scan parameters and takes the first image by itself. The
+// acquisition then runs the STM head in wizard mode: its bar shows the bias and a set point in nA,
+// and the wizard toolbar offers the head-and-sample step instead of the AFM's laser steps.
+TEST_F(WizardSheetTour, AnSTMHeadIsLedThroughItsSixPagesAndTheProcessListTakesTheFirstImage)
+{
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    std::vector<CString> arrSteps;
+    OnDialog(WIZARD_CAPTION,
+             [&](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_STM));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 // The STM head keeps welcome, head, sample, approach, parameters and acquire.
+                 EXPECT_EQ(pSheet->GetPageCount(), 6);
+                 EXPECT_FALSE(pSheet->m_bAFM);
+                 EXPECT_EQ(pSheet->m_strSetPointUnit, "nA");
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_LASER));
+                 const auto* pPage = dynamic_cast<const CZoltPropertyPage*>(pSheet->GetActivePage());
+                 ASSERT_NE(pPage, nullptr);
+                 EXPECT_EQ(CString(pPage->GetRuntimeClassName()), "CWizardPropertyPageSample");
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_ACQUIRE));
+                 arrSteps = sheet.GetItems(IDC_ICONLISTBOX_WIZARD);
+                 EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "Image");
+                 // The steps not done run one after the other and the sheet closes.
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
+    EXPECT_EQ(arrSteps,
+              (std::vector<CString>{"Wizard initialization", "Head selection (this will take a few moments)",
+                                    "Adjust head", "Approach tip (this will take a few moments)",
+                                    "Parameters initialization"}));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(WaitFor("the sheet closed", [pFrame] { return pFrame->m_pWizard == nullptr; }));
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetType(), "STM");
+    // An STM head's first image is always 1000 nm wide.
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_DOUBLE_EQ(GetTopo()->GetSize(), 1000.0);
+
+    auto* pBar = dynamic_cast<CDialogWizardDA*>(pFrame->m_pWizardDialogDA);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(WaitFor("the wizard bar shown", [pBar] { return pBar->IsWindowVisible() != FALSE; }));
+    const CTourControls bar(pBar, "the wizard bar");
+    EXPECT_EQ(bar.GetText(IDC_STATIC_SETPOINT), "Set Point (nA):");
+    for (const UINT nID : {IDC_STATIC_BIAS, IDC_WIZARD_BIAS, IDC_WIZARD_SCROLL_BIAS})
+        EXPECT_TRUE(bar.GetControl(nID) && bar.GetControl(nID)->IsWindowVisible()) << "the bias row " << nID;
+
+    // The STM toolbar: the head-and-sample step alone, no laser, photodiode or tune.
+    EXPECT_NE(BarWith(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE), nullptr);
+    for (const UINT nID : {ID_BUTTON_WIZARD_LASER, ID_BUTTON_WIZARD_PHOTODIODE, ID_BUTTON_WIZARD_DYNAMIC})
+        EXPECT_EQ(BarWith(nID), nullptr) << nID;
+    CString strClass;
+    OnDialog(WIZARD_CAPTION,
+             [&](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 EXPECT_EQ(pSheet->GetPageCount(), 1);
+                 if (const auto* pPage = dynamic_cast<const CZoltPropertyPage*>(pSheet->GetActivePage()))
+                     strClass = pPage->GetRuntimeClassName();
+                 EXPECT_EQ(sheet.GetText(IDCANCEL), "OK");
+                 ASSERT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE));
+    EXPECT_EQ(strClass, "CWizardPropertyPageSample");
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// The laser step's "Demo" buttons play the help videos of the wizard's video folder in the
+// desktop's player; without the video they say where it can be had, and a player that does not
+// start is told.
+TEST_F(WizardSheetTour, TheLaserStepsDemoButtonsPlayTheHelpVideosOfTheVideoFolder)
+{
+    const std::filesystem::path videos = DataFolder() / "videos";
+    std::filesystem::create_directories(videos);
+    std::ofstream(videos / "ZoltAcquisitionWizardV3.avi") << "RIFF";
+    std::vector<std::vector<CString>> arrStarted;
+    bool bStarts = true;
+    SetShellOpenerTestHook(
+        [&](const CArray<CString>& arguments)
+        {
+            std::vector<CString> started;
+            for (int i = 0; i < arguments.GetSize(); ++i)
+                started.push_back(arguments[i]);
+            arrStarted.push_back(started);
+            return bStarts ? TRUE : FALSE;
+        });
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    OnDialog(
+        WIZARD_CAPTION,
+        [&](CTourControls& sheet)
+        {
+            // No video folder yet: the first video is missing.
+            OnBox("The video file 'ZoltAcquisitionWizardV1.avi' doesn't exist.", IDOK);
+            ASSERT_TRUE(sheet.Press(IDC_LASER_VIDEO1));
+            // The folder is named: its third video plays, the wizard going on at once.
+            HKEY hKey = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER,
+                                      "Software\\Zolt solutions\\Zolt\\AcquisitionWizardVideos", 0, nullptr,
+                                      REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey, nullptr),
+                      ERROR_SUCCESS);
+            const CString strFolder = PathText(videos);
+            ASSERT_EQ(RegSetValueExA(hKey, "AcquisitionWizardVideoPath", 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(strFolder.GetString()),
+                                     static_cast<DWORD>(strFolder.GetLength() + 1)),
+                      ERROR_SUCCESS);
+            RegCloseKey(hKey);
+            ASSERT_TRUE(sheet.Press(IDC_LASER_VIDEO3));
+            ASSERT_EQ(arrStarted.size(), 1u);
+            EXPECT_EQ(arrStarted[0],
+                      (std::vector<CString>{"xdg-open", PathText(videos / "ZoltAcquisitionWizardV3.avi")}));
+            // The fourth is not in the folder; a player that does not start is told.
+            OnBox("The video file 'ZoltAcquisitionWizardV4.avi' doesn't exist.", IDOK);
+            ASSERT_TRUE(sheet.Press(IDC_LASER_VIDEO4));
+            bStarts = false;
+            OnBox("Unable to start the video", IDOK);
+            ASSERT_TRUE(sheet.Press(IDC_LASER_VIDEO3));
+            EXPECT_EQ(arrStarted.size(), 2u);
+            ASSERT_TRUE(sheet.Press(IDCANCEL));
+        });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_LASER));
+    SetShellOpenerTestHook({});
+    EXPECT_EQ(GetMainDAFrame()->m_pWizard, nullptr);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// Before any acquisition the wizard toolbar's head step alone starts one: its "Start" takes the
+// chosen head, and the acquisition runs with that head's wizard toolbar.
+TEST_F(WizardSheetTour, TheHeadStepAloneStartsTheAcquisitionWithTheChosenHead)
+{
+    PrepareWizardFace();
+    ASSERT_EQ(GetDADoc(), nullptr);
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    OnDialog(WIZARD_CAPTION,
+             [](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 EXPECT_EQ(pSheet->GetPageCount(), 1);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 EXPECT_FALSE(sheet.IsEnabled(ID_WIZFINISH)) << "Start before a head was chosen";
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_STM));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+                 EXPECT_EQ(sheet.GetText(ID_WIZFINISH), "Start");
+                 EXPECT_EQ(sheet.GetText(IDCANCEL), "Cancel");
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_HEAD));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    EXPECT_TRUE(WaitFor("the sheet closed", [pFrame] { return pFrame->m_pWizard == nullptr; }));
+    ASSERT_NE(GetDADoc(), nullptr) << "Start started no acquisition";
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetType(), "STM");
+    EXPECT_NE(BarWith(ID_BUTTON_WIZARD_STM_HEAD_SAMPLE), nullptr);
+    EXPECT_EQ(BarWith(ID_BUTTON_WIZARD_LASER), nullptr);
+    // With the acquisition running the head step alone only shows the head: its one button is OK.
+    OnDialog(WIZARD_CAPTION,
+             [](CTourControls& sheet)
+             {
+                 EXPECT_EQ(sheet.GetText(IDCANCEL), "OK");
+                 EXPECT_FALSE(sheet.IsEnabled(ID_WIZFINISH));
+                 ASSERT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_HEAD));
+    EXPECT_EQ(GetHeadSettings()->GetType(), "STM");
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// Save in wizard mode: the wizard bar's progress follows the lines of the image being saved, and
+// at its end the wizard asks where to save it; the bar is idle again after. Save All then saves
+// the images that end under the saving folder's free names.
+TEST_F(WizardSheetTour, SaveShowsTheImagesProgressInTheWizardBarAndAsksWhereToSaveItAtItsEnd)
+{
+    const std::filesystem::path saved = DataFolder() / "wizard" / "first.top";
+    std::filesystem::create_directories(saved.parent_path());
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    auto* pBar = dynamic_cast<CDialogWizardDA*>(pFrame->m_pWizardDialogDA);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(WaitFor("the wizard bar shown", [pBar] { return pBar->IsWindowVisible() != FALSE; }));
+    const CTourControls bar(pBar, "the wizard bar");
+    // A fast scan, so that the image ends soon: the edit then shows the fastest speed the board
+    // allows at these points, not what was typed.
+    EXPECT_FALSE(bar.Type(IDC_EDIT_TOPO_FREQUENCY, "100\n"));
+    ASSERT_NE(GetTopo(), nullptr);
+    EXPECT_GT(atof(bar.GetText(IDC_EDIT_TOPO_FREQUENCY)), 10.0);
+    // The centre button starts the scan again from its first line.
+    ASSERT_TRUE(bar.Press(IDC_WIZARD_BUTTON_CENTER));
+    const int iPoints = GetTopo()->m_iPoints;
+    CProgressCtrlX* pProgress = pBar->GetProgress();
+    ASSERT_NE(pProgress, nullptr);
+
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE));
+    EXPECT_TRUE(WaitFor("the saving progress moving with the lines",
+                        [&]
+                        {
+                            int iLower = 0;
+                            int iUpper = 0;
+                            pProgress->GetRange(iLower, iUpper);
+                            return pProgress->IsWindowVisible() && iUpper == iPoints &&
+                                   pProgress->GetPos() > 0 &&
+                                   bar.GetText(IDC_STATIC_DIALOG_DAW) == "Saving Image...";
+                        }));
+    OnFileDialog(PathText(saved));
+    EXPECT_TRUE(WaitFor(
+        "the image saved where the wizard was told", [&] { return std::filesystem::exists(saved); }, 60000));
+    EXPECT_TRUE(WaitFor("the bar idle again",
+                        [&]
+                        {
+                            return !pProgress->IsWindowVisible() && bar.IsEnabled(IDC_WIZARD_EDIT_SIZE) &&
+                                   bar.GetText(IDC_STATIC_DIALOG_DAW) == "Adjusting parameters...";
+                        }));
+    EXPECT_FALSE(IsSaving());
+
+    // Save All writes each image that ends under the next free name of the saving folder.
+    const std::filesystem::path folder = saved.parent_path();
+    OnContinuousOptions(folder, true);
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
+    EXPECT_TRUE(WaitFor(
+        "the next image saved under the folder's first free name",
+        [&] { return std::filesystem::exists(folder / "Sample_0000.top"); }, 60000));
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_SAVE_ALL));
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

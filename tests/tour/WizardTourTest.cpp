@@ -281,3 +281,51 @@ TEST_F(WizardTour, TheWizardFaceScansTheFlattenedTopographyAndALaterLoadOfItOnly
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+// The wizard bar's feedback power sets P and, linked at the wizard's ratio, I; its auto-feedback
+// button starts the search of a better power, which the bar shows by its adjusting look, and a
+// second press stops it and gives the bar its idle look back.
+TEST_F(WizardTour, TheWizardBarsFeedbackPowerSetsPAndIAndItsSearchStartsAndStops)
+{
+    ChooseWizardMode();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    auto* pBar = dynamic_cast<CDialogWizardDA*>(pFrame->m_pWizardDialogDA);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(WaitFor("the wizard bar shown", [&] { return pBar->IsWindowVisible() != FALSE; }));
+    const CTourControls bar(pBar, "the wizard bar");
+    const CFeedback* pFeedback = GetFeedback();
+    ASSERT_NE(pFeedback, nullptr);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TOPO_FEEDBACK, "3\n"));
+    EXPECT_DOUBLE_EQ(pFeedback->m_lfP, 3.0);
+    EXPECT_DOUBLE_EQ(pFeedback->m_lfI, 1.5);
+
+    const auto Adjusting = [&]
+    {
+        return !bar.IsEnabled(IDC_WIZARD_EDIT_SIZE) && !bar.IsEnabled(IDC_WIZARD_BUTTON_UP) &&
+               bar.GetControl(IDC_STATIC_DIALOG_DAW)->IsWindowVisible() &&
+               !bar.GetControl(IDC_RADIO_Q_GOOD)->IsWindowVisible();
+    };
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_AUTO_FB));
+    EXPECT_TRUE(pFeedback->m_bPISearching) << "the search did not start";
+    EXPECT_TRUE(Adjusting()) << "the bar does not look busy while it searches";
+    EXPECT_TRUE(bar.IsEnabled(IDC_BUTTON_AUTO_FB)) << "the search cannot be stopped";
+    EXPECT_FALSE(bar.IsChecked(IDC_BUTTON_AUTO_FB));
+    EXPECT_TRUE(GetWizardDAData()->m_bBusy);
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_AUTO_FB));
+    EXPECT_FALSE(pFeedback->m_bPISearching) << "the second press did not stop the search";
+    EXPECT_TRUE(WaitFor("the bar idle again",
+                        [&]
+                        {
+                            return bar.IsEnabled(IDC_WIZARD_EDIT_SIZE) &&
+                                   bar.IsEnabled(IDC_WIZARD_BUTTON_UP) &&
+                                   !bar.GetControl(IDC_STATIC_DIALOG_DAW)->IsWindowVisible() &&
+                                   bar.GetControl(IDC_RADIO_Q_GOOD)->IsWindowVisible();
+                        }));
+    EXPECT_FALSE(bar.IsChecked(IDC_BUTTON_AUTO_FB));
+    EXPECT_FALSE(GetWizardDAData()->m_bBusy);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}

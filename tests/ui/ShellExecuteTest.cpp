@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "common/TemporaryFolder.h"
@@ -99,4 +100,36 @@ TEST_F(ShellExecuteTest, OnlyAnExistingFolderIsShown)
 
     m_bStarts = false;
     EXPECT_FALSE(ShellOpenFolder(strFolder));
+}
+
+TEST_F(ShellExecuteTest, OnlyAnExistingFileOfTheKindIsShown)
+{
+    CTemporaryFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const CString strVideo(folder.WriteFile("Help.AVI", "RIFF").c_str());
+    const CString strText(folder.WriteFile("help.txt", "text").c_str());
+    const CString strFolder(folder.Path().string().c_str());
+    std::filesystem::create_directory(folder.Path() / "videos.avi");
+    const struct
+    {
+        CString file;
+        const char* extension;
+        bool shown;
+    } cases[] = {
+        {strVideo, ".avi", true}, {strFolder + "/missing.avi", ".avi", false},
+        {strText, ".avi", false}, {strFolder + "/videos.avi", ".avi", false},
+        {strVideo, "", false},    {".avi", ".avi", false},
+        {"", ".avi", false},
+    };
+    for (const auto& testCase : cases)
+    {
+        m_arrStarted.clear();
+        EXPECT_EQ(ShellOpenFileOfKind(testCase.file, testCase.extension) != FALSE, testCase.shown)
+            << testCase.file.GetString();
+        ASSERT_EQ(m_arrStarted.size(), testCase.shown ? 1u : 0u) << testCase.file.GetString();
+        if (testCase.shown)
+            EXPECT_EQ(m_arrStarted[0], (std::vector<CString>{"xdg-open", testCase.file}));
+    }
+    m_bStarts = false;
+    EXPECT_FALSE(ShellOpenFileOfKind(strVideo, ".avi"));
 }
