@@ -17,6 +17,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/LineFit.h"
 #include "foundation/Logger.h"
+#include "foundation/MutexHold.h"
 #include "foundation/ParametersFile.h"
 
 namespace
@@ -109,8 +110,12 @@ BOOL CViewerChannelSettings::GetLineRange(double* plfMin, double* plfMax, bool b
                                           int iFftFactor, const short* psSamples) const
 {
     const CChannelInput* pChannel = GetChannel();
-    const CDADoc* pDoc = GetDADoc();
+    CDADoc* pDoc = GetDADoc();
     if (!pChannel || !pDoc || !plfMin || !plfMax)
+        return FALSE;
+    // The DSP thread resizes the acquired images at a scan's start: the row is read between.
+    const CMutexHold resize(*pDoc, DADOC_MUTEX_RESIZE, "CViewerChannelSettings::GetLineRange");
+    if (!resize.IsHeld())
         return FALSE;
     const CImageSTMAcquired* pImage = pDoc->GetAcquiredImage(bForward, pChannel->GetDataIndex(false));
     if (!pImage)
