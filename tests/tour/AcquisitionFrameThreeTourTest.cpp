@@ -30,10 +30,8 @@ TEST_F(AcquisitionFrameThreeTour,
     ChooseShippedHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("View/Approach"));
-    auto* pPanel = dynamic_cast<CDialogSingleMotor*>(GetDialogApproachMotor());
+    auto* pPanel = ShowApproachPanel<CDialogSingleMotor>();
     ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
-    ASSERT_TRUE(WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     const CTourControls panel(pPanel, "the Approach panel");
     const CApproachMotor* pEngine = GetMotor();
     ASSERT_NE(pEngine, nullptr);

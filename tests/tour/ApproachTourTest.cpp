@@ -36,10 +36,8 @@ TEST_F(ApproachTour, TheAfmMotorHeadsPanelOffersTheFullAutomaticApproachAndItsZG
     ChooseHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("View/Approach"));
-    auto* pPanel = dynamic_cast<CDialogSingleMotor*>(GetDialogApproachMotor());
+    auto* pPanel = ShowApproachPanel<CDialogSingleMotor>();
     ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
-    ASSERT_TRUE(WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     const CTourControls panel(pPanel, "the Approach panel");
     EXPECT_EQ(panel.GetText(IDC_CHECK_FULL_AUTO_APPROACH), "F&ull Auto Approach");
     EXPECT_TRUE(panel.IsEnabled(IDC_BUTTON_STEPFOR));
@@ -58,10 +56,8 @@ TEST_F(ApproachTour, TheInertialHeadsMovePanelApproachesUntilTheButtonIsReleased
     // The shipped head 0, active at a first start, is an inertial slider.
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("View/Approach"));
-    auto* pPanel = dynamic_cast<CDialogApproachBeetle*>(GetDialogApproachMotor());
+    auto* pPanel = ShowApproachPanel<CDialogApproachBeetle>();
     ASSERT_NE(pPanel, nullptr) << "View/Approach shows no inertial panel";
-    ASSERT_TRUE(WaitFor("the Move panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     const CTourControls panel(pPanel, "the Move panel");
     EXPECT_EQ(panel.GetText(IDC_STATIC_APPROACH_NAME), "Inertial");
     EXPECT_EQ(panel.GetText(IDC_STATIC_BEETLE_AMPLITUDE), "Amplitude (a.u.):");
@@ -89,10 +85,8 @@ TEST_F(ApproachTour, TheAfmMotorHeadsStepsTakeTheTipAwayAndBringItBackStepByStep
     ChooseHead(1);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("View/Approach"));
-    auto* pPanel = dynamic_cast<CDialogSingleMotor*>(GetDialogApproachMotor());
+    auto* pPanel = ShowApproachPanel<CDialogSingleMotor>();
     ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
-    ASSERT_TRUE(WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     const CTourControls panel(pPanel, "the Approach panel");
     const CApproachMotor* pEngine = GetMotor();
     ASSERT_NE(pEngine, nullptr);

@@ -47,10 +47,10 @@ protected:
     CDialogApproachBeetle* OpenMovePanel(int iHead)
     {
         ChooseShippedHead(iHead);
-        if (!Start() || !StartSimulatedAcquisition() || !Menu("View/Approach"))
+        if (!Start() || !StartSimulatedAcquisition())
             return nullptr;
-        auto* pPanel = dynamic_cast<CDialogApproachBeetle*>(GetDialogApproachMotor());
-        if (!pPanel || !WaitFor("the Move panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }))
+        auto* pPanel = ShowApproachPanel<CDialogApproachBeetle>();
+        if (!pPanel)
             return nullptr;
         if (!CTourControls(pPanel, "the Move panel").Check(IDC_RADIO_BEETLE_STEP, true))
             return nullptr;
@@ -210,10 +210,8 @@ TEST_F(CoarseApproachThreeTour, AThreeMotorHeadsFastAndStepAutoApproachesBringTh
     }
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
-    ASSERT_TRUE(Menu("View/Approach"));
-    auto* pPanel = dynamic_cast<CDialogMultipleDCMotor*>(GetDialogApproachMotor());
+    auto* pPanel = ShowApproachPanel<CDialogMultipleDCMotor>();
     ASSERT_NE(pPanel, nullptr) << "View/Approach shows no multi-motor panel";
-    ASSERT_TRUE(WaitFor("the approach panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     const CTourControls panel(pPanel, "the approach panel");
     const auto* pEngine = dynamic_cast<const CApproachMultipleDCMotor*>(GetMotor());
     ASSERT_NE(pEngine, nullptr);

@@ -55,12 +55,9 @@ protected:
     // The Move panel from View > Approach.
     CDialogApproachBeetle* OpenMovePanel()
     {
-        if (!Start() || !StartSimulatedAcquisition() || !Menu("View/Approach"))
+        if (!Start() || !StartSimulatedAcquisition())
             return nullptr;
-        auto* pPanel = dynamic_cast<CDialogApproachBeetle*>(GetDialogApproachMotor());
-        if (!pPanel || !WaitFor("the Move panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }))
-            return nullptr;
-        return pPanel;
+        return ShowApproachPanel<CDialogApproachBeetle>();
     }
     // A button of the pad pressed (or let go) and seen by the frame's gamepad.
     ::testing::AssertionResult Button(int iIndex, bool bPressed, UINT message)

@@ -44,10 +44,8 @@ TEST_F(FastSTMApproachTour, TheHeadLeavesItsFastScanBeforeTheInertialPanelMovesI
     constexpr int FAST_SCAN = CFastSTMSettings::DIGITAL_OUTPUT_FAST_SCAN;
     ASSERT_EQ(pPio->GetDigitalSignal(FAST_SCAN), 1);
 
-    ASSERT_TRUE(Menu("View/Approach"));
-    auto* pPanel = dynamic_cast<CDialogApproachBeetle*>(GetDialogApproachMotor());
+    auto* pPanel = ShowApproachPanel<CDialogApproachBeetle>();
     ASSERT_NE(pPanel, nullptr) << "View/Approach shows no inertial panel";
-    ASSERT_TRUE(WaitFor("the Move panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     const CTourControls panel(pPanel, "the Move panel");
     ASSERT_TRUE(panel.Check(IDC_RADIO_BEETLE_CONTINUOUS, true));
     ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MENOS_Z));

@@ -27,14 +27,12 @@ protected:
         ::testing::AssertionResult step = Start();
         if (step)
             step = StartSimulatedAcquisition();
-        if (step)
-            step = Menu("View/Approach");
         if (!step)
             return step;
-        *ppPanel = dynamic_cast<CDialogMultipleDCMotor*>(GetDialogApproachMotor());
+        *ppPanel = ShowApproachPanel<CDialogMultipleDCMotor>();
         if (!*ppPanel)
-            return ::testing::AssertionFailure() << "no multi-motor approach panel for " << pszApproach;
-        return WaitFor("the approach panel shown", [&] { return (*ppPanel)->IsWindowVisible() != FALSE; });
+            return ::testing::AssertionFailure() << "no multi-motor approach panel shown for " << pszApproach;
+        return ::testing::AssertionSuccess();
     }
     static bool ThreadIn(int iAction)
     {

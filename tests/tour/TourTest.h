@@ -12,6 +12,7 @@
 #include "app/ZoltApp.h"
 #include "common/Environment.h"
 #include "common/TemporaryFolder.h"
+#include "console/ConsoleAccessors.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/Point.h"
 #include "platform/win/String.h"
@@ -155,6 +156,18 @@ protected:
     // The scan bar's line rate typed and sent: at 100 lines a second the simulated board gives a
     // line about every millisecond, so a tour sees whole frames in moments.
     ::testing::AssertionResult ScanAtLineRate(const char* pszLinesPerSecond = "100");
+    // View > Approach chosen and the active head's approach panel shown: the panel when it is of
+    // the kind Panel; null when the command failed, the panel is of another kind or never showed.
+    template <class Panel> Panel* ShowApproachPanel()
+    {
+        if (!Menu("View/Approach"))
+            return nullptr;
+        auto* pPanel = dynamic_cast<Panel*>(GetDialogApproachMotor());
+        if (!pPanel ||
+            !WaitFor("the approach panel shown", [pPanel] { return pPanel->IsWindowVisible() != FALSE; }))
+            return nullptr;
+        return pPanel;
+    }
     // The acquisition face started on the networked board of the loopback, with the simulated
     // unit: the program started, and the board through its boot dialogue.
     ::testing::AssertionResult StartOnTheNetworkedBoard(const CC6678LoopbackBoard& board);
