@@ -233,10 +233,7 @@ TEST_F(MovieDriftTour, ADriftCorrectedRunRecordsWhereTheScanStoodAtEachFrameAndI
     EXPECT_EQ(pHeader->GetString("Offset correction", "Frame synchronization"), "Auto");
     EXPECT_EQ(pHeader->GetString("Offset correction", "Reference frame"), "First frame");
     ASSERT_TRUE(Activate(arrMovies.front().c_str()));
-    const size_t uWindows = Windows().size();
-    ASSERT_TRUE(Menu("Process/Extract offsets curve from header"));
-    ASSERT_TRUE(WaitFor("the offsets curve", [&] { return Windows().size() == uWindows + 1; }))
-        << WindowTitles();
+    ASSERT_TRUE(MenuOpensAWindow("Process/Extract offsets curve from header", "the offsets curve"));
     const auto* pCurveView = dynamic_cast<CCurveView*>(ActiveView());
     ASSERT_TRUE(pCurveView && pCurveView->GetCurve()) << Title(ActiveWindow()).GetString();
     const CCurve* pCurve = pCurveView->GetCurve();

@@ -244,10 +244,7 @@ TEST_F(MovieFiltersTour, AMovieSavedWithoutItsFirstFrameKeepsTheOffsetsOfTheFram
     ASSERT_TRUE(WaitFor("the saved movie shown",
                         [&] { return FrontMovie() && FrontMovie()->GetFileName() == PathText(saved); }));
     EXPECT_EQ(FrontMovie()->GetNumberOfFrames(true), 3);
-    const size_t uWindows = Windows().size();
-    ASSERT_TRUE(Menu("Process/Extract offsets curve from header"));
-    ASSERT_TRUE(WaitFor("the offsets curve", [&] { return Windows().size() == uWindows + 1; }))
-        << WindowTitles();
+    ASSERT_TRUE(MenuOpensAWindow("Process/Extract offsets curve from header", "the offsets curve"));
     const auto* pCurveView = dynamic_cast<CCurveView*>(ActiveView());
     ASSERT_TRUE(pCurveView && pCurveView->GetCurve()) << Title(ActiveWindow()).GetString();
     const CCurve* pCurve = pCurveView->GetCurve();
@@ -277,10 +274,7 @@ TEST_F(MovieFiltersTour, DriftCorrectionOpensTheCorrectedMovie)
     EXPECT_NE(titles.find("Z Displacement vs Time"), std::string::npos) << titles;
 
     // The corrected movie's offsets become a curve.
-    const size_t uWindows = Windows().size();
-    ASSERT_TRUE(Menu("Process/Extract offsets curve from header"));
-    ASSERT_TRUE(WaitFor("the offsets curve", [&] { return Windows().size() == uWindows + 1; }))
-        << WindowTitles();
+    ASSERT_TRUE(MenuOpensAWindow("Process/Extract offsets curve from header", "the offsets curve"));
     EXPECT_NE(Title(ActiveWindow()).Find("Offsets Curve from "), -1) << Title(ActiveWindow()).GetString();
 }
 

@@ -491,6 +491,18 @@ std::vector<std::string> TourTest::FilesIn(const std::filesystem::path& folder)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult TourTest::MenuOpensAWindow(const std::string& strPath, const std::string& strWhat)
+{
+    const std::size_t uWindows = Windows().size();
+    if (::testing::AssertionResult chosen = Menu(strPath); !chosen)
+        return chosen;
+    if (::testing::AssertionResult came =
+            WaitFor(strWhat, [uWindows] { return Windows().size() == uWindows + 1; });
+        !came)
+        return came << "; the windows are " << WindowTitles();
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult TourTest::Menu(const std::string& strPath)
 {
     std::vector<std::string> arrPath;

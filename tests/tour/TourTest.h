@@ -119,6 +119,9 @@ protected:
     ::testing::AssertionResult Menu(const std::string& strPath);
     // The same for items whose texts hold a "/", as a recent file's path: one text per level.
     ::testing::AssertionResult Menu(const std::vector<std::string>& arrPath);
+    // A menu command of the front window that opens one new window, which is then in front: true
+    // once it came, and the windows there are named when it did not.
+    ::testing::AssertionResult MenuOpensAWindow(const std::string& strPath, const std::string& strWhat);
     // The mouse moved to the point of the window (its middle when none is given) and a right click
     // there; the hand answers the context menu that opens with the command choose gives (0: none).
     ::testing::AssertionResult RightClickMenu(CWnd* pWnd, const CPoint* pPoint, const std::string& strAction,
