@@ -991,6 +991,9 @@ void CSpectroscopyImagingView::OnLButtonUp(UINT nFlags, CPoint point)
 {
     if (m_iTool == TOOL_AREA_DRAGGING && GetImaging())
     {
+        // The area ends where the button is let go: the curve window that opened during the drag
+        // took the keyboard for a moment and so cleared the last point the mouse gave.
+        m_ptCurrent = Confined(point);
         if (m_bMultipleSelection)
         {
             m_arrSelection.Add(

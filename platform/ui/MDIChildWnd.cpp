@@ -103,6 +103,7 @@ private:
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
 ON_WM_MDIACTIVATE()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() = default;
@@ -222,6 +223,16 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     CFrameWnd::OnUpdateFrameTitle(bAddToTitle);
     if (CMDIFrameWnd* pFrame = GetMDIFrame())
         pFrame->OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIChildWnd::OnSetFocus(CWnd* pOldWnd)
+{
+    // The keyboard that reaches the frame (its activation from the Window menu or its title bar)
+    // goes on to its view, which handles the keys.
+    if (CView* pView = GetFrameView(this); pView && pView->IsWindowVisible() && pView->IsWindowEnabled())
+        pView->SetFocus();
+    else
+        CFrameWnd::OnSetFocus(pOldWnd);
 }
 
 void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)

@@ -45,6 +45,7 @@ protected:
 
     // bActivate tells whether this child gains the activation.
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    void OnSetFocus(CWnd* pOldWnd);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -405,6 +405,28 @@ TEST_F(MDIFrameWndTest, TheViewsOfChildrenHearOfTheirActivation)
     second.DestroyWindow();
 }
 
+// The keyboard that reaches a child's frame, as a click on its title bar gives it, goes to its view;
+// a frame without a view keeps it.
+TEST_F(MDIFrameWndTest, TheKeyboardThatReachesAChildGoesOnToItsView)
+{
+    CProbeChild* pFirst = AddChild("first");
+    CProbeChild* pBare = AddChild("bare");
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pBare, nullptr);
+    CActivationView view;
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pFirst,
+                            AFX_IDW_PANE_FIRST));
+    m_pFrame->MDIActivate(pFirst);
+    pFirst->SetFocus();
+    PumpPendingMessages();
+    EXPECT_EQ(CWnd::GetFocus(), &view);
+    m_pFrame->MDIActivate(pBare);
+    pBare->SetFocus();
+    PumpPendingMessages();
+    EXPECT_EQ(CWnd::GetFocus(), pBare);
+    view.DestroyWindow();
+}
+
 TEST_F(MDIFrameWndTest, AWindowInFrontOfTheClientErasesItsBackgroundAndTheChildrenWorkOn)
 {
     CErasingClient front;
