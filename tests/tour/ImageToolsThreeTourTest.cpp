@@ -96,10 +96,13 @@ TEST_F(ImageToolsThreeTour, TheWindowMenuOfAnImageBringsAnotherOpenImageToTheFro
     ASSERT_TRUE(Activate(pSecond));
 
     // The list numbers the windows oldest first: the first image is "1", the second "2".
+    // The keyboard goes with the choice to the image itself, so its keys work at once.
     ASSERT_TRUE(Menu(std::vector<std::string>{"Window", "1 " + MenuText(Title(pFirst))}));
     EXPECT_EQ(ActiveWindow(), pFirst);
+    EXPECT_EQ(CWnd::GetFocus(), GetFrameView(pFirst));
     ASSERT_TRUE(Menu(std::vector<std::string>{"Window", "2 " + MenuText(Title(pSecond))}));
     EXPECT_EQ(ActiveWindow(), pSecond);
+    EXPECT_EQ(CWnd::GetFocus(), GetFrameView(pSecond));
 }
 
 TEST_F(ImageToolsThreeTour, TheShippedPalettesAreListedInThePaletteEditorAndOneColoursTheImage)
