@@ -2601,32 +2601,32 @@ const std::vector<CensusRow_t>& CommandCensus()
          "HarvinexFirmwareTour."
          "TheChoicesBeforeTheStartReachTheBoardAndTheUpdateAsksFirstThenSendsTheFirmware"},
         // menu Advanced/Harvinex/Harvinex Tests...
-        {"Acquisition", ID_ACQUISITION_C6678_TESTS, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_C6678_TESTS, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheFilterAndTestDialogsSendWhatIsTypedAndChosenToTheBoard"},
         // menu Advanced/Harvinex/ADC/EMIF
-        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_EMIF, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_EMIF, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheTransferModesAndScanShapesReachTheBoardAndTheirMarksFollow"},
         // menu Advanced/Harvinex/ADC/EMIF (DMA)
-        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_EMIF_EDMA, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_EMIF_EDMA, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheTransferModesAndScanShapesReachTheBoardAndTheirMarksFollow"},
         // menu Advanced/Harvinex/ADC/SRIO
-        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_SRIO, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_HARVINEX_ADC_SRIO, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheTransferModesAndScanShapesReachTheBoardAndTheirMarksFollow"},
         // menu Advanced/Harvinex/DAC/EMIF
-        {"Acquisition", ID_ACQUISITION_HARVINEX_DAC_EMIF, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_HARVINEX_DAC_EMIF, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheTransferModesAndScanShapesReachTheBoardAndTheirMarksFollow"},
         // menu Advanced/Harvinex/DAC/EMIF (DMA)
-        {"Acquisition", ID_ACQUISITION_HARVINEX_DAC_EMIF_EDMA, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_HARVINEX_DAC_EMIF_EDMA, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheTransferModesAndScanShapesReachTheBoardAndTheirMarksFollow"},
         // menu Advanced/Harvinex/XY Scan shape/Ramp
-        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_RAMP, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_RAMP, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheTransferModesAndScanShapesReachTheBoardAndTheirMarksFollow"},
         // menu Advanced/Harvinex/XY Scan shape/Sine
-        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_SINE, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_SINE, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheTransferModesAndScanShapesReachTheBoardAndTheirMarksFollow"},
         // menu Advanced/Harvinex/XY Scan shape/Parabola
-        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_PARABOLA, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_SCAN_SHAPE_PARABOLA, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheTransferModesAndScanShapesReachTheBoardAndTheirMarksFollow"},
         // menu View/Coarse XY motion
         {"Acquisition", ID_XY_COARSE_MOTION, CensusKind_e::EXERCISED,
          "CoarseXYMotionTour.TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFromViewCoarseXYMotion"},
@@ -2687,8 +2687,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_ACQUISITION_TUNE_QUELL16_GAINS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.TuneDspOffsetsAndGainsShowWhatTheBoardHoldsAndUpdateWritesItThere"},
         // menu Advanced/DSP calibration/Low Pass Filters...
-        {"Acquisition", ID_ACQUISITION_C6678_LPF, CensusKind_e::CANNOT_WORK_HERE,
-         "no Harvinex board on this machine"},
+        {"Acquisition", ID_ACQUISITION_C6678_LPF, CensusKind_e::EXERCISED,
+         "HarvinexFirmwareTour.TheFilterAndTestDialogsSendWhatIsTypedAndChosenToTheBoard"},
         // menu Advanced/DSP calibration/Offset correction
         {"Acquisition", ID_ACQUISITION_QUELL16_CORRECT_INPUT_OFFSETS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.TheDspCalibrationMenuSwitchesTheBoardsCorrectionsWithTheScanGoingOnAfter"},
