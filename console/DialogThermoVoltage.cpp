@@ -191,11 +191,14 @@ double SetPointForBar(double lfValue, bool bToBar)
 }
 
 // The frequency that gives every point its time set through the scan bar; false when refused.
+// Points that take no time ask for no frequency: the scan keeps its own.
 bool SetPointFrequency()
 {
     const double lfFrequency = CDialogThermoVoltage::GetPointFrequency();
+    if (lfFrequency <= 0.0)
+        return true;
     CTopoDlgBar* pBar = GetTopoDlgBar();
-    return lfFrequency > 0.0 && pBar && pBar->SetFrequencyAndApply(lfFrequency, true, false, false);
+    return pBar && pBar->SetFrequencyAndApply(lfFrequency, true, false, false);
 }
 } // namespace
 

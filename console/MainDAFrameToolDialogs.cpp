@@ -105,9 +105,13 @@ void CMainDAFrame::OnUpdateInputGainsAndOffsets(CCmdUI* pCmdUI)
 
 void CMainDAFrame::ToggleDialogPhotodiode()
 {
+    CDADoc* pDoc = m_pDADoc;
+    // The tune lives with its window: closed by its command as by its close box, the window gives
+    // the DSP thread back what it did before the tune, or the scan would never go on.
+    if (m_pDialogPhotodiode && pDoc && pDoc->m_pPhotodiodeData)
+        pDoc->m_pPhotodiodeData->StopTuneIfRunning();
     ToggleToolDialog(m_pDialogPhotodiode, IDD_DIALOG_PHOTODIODE);
     // A closed window leaves the first head's channels for the next tune.
-    CDADoc* pDoc = m_pDADoc;
     if (!m_pDialogPhotodiode && pDoc && pDoc->m_pPhotodiodeData)
     {
         pDoc->m_pPhotodiodeData->SetHead(0);

@@ -124,3 +124,37 @@ TEST_F(PhotodiodeTour, AnStmHeadHasNoPhotodiode)
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+// The tune borrows the DSP thread from the scan; however the window goes, by its command or by its
+// close box, the scan gets the thread back.
+TEST_F(PhotodiodeTour, ClosingTheWindowDuringATuneGivesTheThreadBackToTheScan)
+{
+    UseHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(ScanAtLineRate());
+    CThreadDSP* pThread = GetThreadDSP();
+    ASSERT_NE(pThread, nullptr);
+    ASSERT_EQ(pThread->GetAction(), THREAD_DO_SCANXY);
+    for (const bool bByCommand : {true, false})
+    {
+        ASSERT_TRUE(Menu("View/Photodiode"));
+        CDialogPhotodiode* pWindow = Window();
+        ASSERT_NE(pWindow, nullptr);
+        const CTourControls window(pWindow, "Photodiode");
+        if (!GetElectronics()->IsLaserOn())
+            OnBox("Caution! Laser will be turned on for photodiode tune", IDOK);
+        ASSERT_TRUE(window.Press(IDC_CHECK_TUNE));
+        ASSERT_EQ(pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
+        ASSERT_TRUE(WaitFor("the tune's readings", [&] { return window.IsEnabled(IDC_CHECK_TUNE); }));
+        if (bByCommand)
+            ASSERT_TRUE(Menu("View/Photodiode"));
+        else
+            ASSERT_TRUE(CloseWindow(pWindow));
+        EXPECT_TRUE(WaitFor("the window gone", [&] { return Window() == nullptr; })) << bByCommand;
+        EXPECT_EQ(pThread->GetAction(), THREAD_DO_SCANXY)
+            << (bByCommand ? "by its command" : "by its close box");
+    }
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}

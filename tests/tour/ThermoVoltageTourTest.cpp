@@ -110,3 +110,38 @@ TEST_F(ThermoVoltageTour, TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequ
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+// Every step off and no control time: a point takes no time, so no frequency follows from it; the
+// mode goes on and the scan keeps the line rate it has.
+TEST_F(ThermoVoltageTour, PointsThatTakeNoTimeSwitchTheModeOnAndLeaveTheScanAtItsLineRate)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Thermovoltage"));
+    ASSERT_NE(GetDialogThermoVoltage(), nullptr);
+    CThermoVoltageSettings* pSettings = Settings();
+    ASSERT_NE(pSettings, nullptr);
+    const CTourControls bar(GetDialogThermoVoltage(), CDialogThermoVoltage::CAPTION);
+    for (const UINT nID :
+         {IDC_CHECK_TV_CHANGE_SP, IDC_CHECK_TV_OUTPUT_CHN_0, IDC_CHECK_TV_OUTPUT_CHN_1, IDC_CHECK_TV_2ND_FB})
+        ASSERT_TRUE(bar.Check(nID, false)) << nID;
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TV_CONTROL_TIME, "0"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_UPDATE));
+    ASSERT_EQ(pSettings->GetTotalTime(), 0.0);
+    ASSERT_TRUE(ScanAtLineRate("20"));
+    const double lfFrequency = GetTopo()->m_lfFrequency;
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
+    EXPECT_TRUE(pSettings->IsActive());
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_TV_ACTIVE, IDI_ICON_GREEN));
+    EXPECT_EQ(GetDPRam()->GetDPRamParameter(0), 4);
+    EXPECT_DOUBLE_EQ(GetTopo()->m_lfFrequency, lfFrequency);
+    // A step that takes time brings the frequency its points need.
+    ASSERT_TRUE(bar.Type(IDC_EDIT_TV_CONTROL_TIME, "5\n"));
+    EXPECT_NEAR(GetTopo()->m_lfFrequency, 1.0 / (2 * GetTopo()->m_iPoints * 0.005), 0.005);
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_TV_ACTIVE));
+    EXPECT_FALSE(pSettings->IsActive());
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}

@@ -252,9 +252,11 @@ void TourTest::InstallHands()
         {
             if (!m_arrBoxes.empty() && params.strText.Find(m_arrBoxes.front().strTextPart) >= 0)
             {
-                const int iAnswer = m_arrBoxes.front().iAnswer;
+                const ExpectedBox_t box = std::move(m_arrBoxes.front());
                 m_arrBoxes.pop_front();
-                return iAnswer;
+                if (box.fnUserDoes)
+                    box.fnUserDoes();
+                return box.iAnswer;
             }
             m_arrSurprises.push_back("the box " + Quoted(params.strText));
             ++m_nSurprisesSeen;
@@ -697,7 +699,12 @@ void TourTest::OnDialog(const CString& strCaption, std::function<void(CTourContr
 
 void TourTest::OnBox(const CString& strTextPart, int iAnswer)
 {
-    m_arrBoxes.push_back({strTextPart, iAnswer});
+    m_arrBoxes.push_back({strTextPart, iAnswer, nullptr});
+}
+
+void TourTest::OnBox(const CString& strTextPart, int iAnswer, std::function<void()> fnUserDoes)
+{
+    m_arrBoxes.push_back({strTextPart, iAnswer, std::move(fnUserDoes)});
 }
 
 void TourTest::OnFileDialog(std::function<void(CTourFileDialog&)> handler)

@@ -188,6 +188,9 @@ protected:
     void OnDialog(const CString& strCaption, std::function<void(CTourControls&)> handler);
     // The next message box says something that holds the text, and the user answers it.
     void OnBox(const CString& strTextPart, int iAnswer);
+    // The same, and before answering the user does what the box asks of the world outside the
+    // program (switches a device off, say).
+    void OnBox(const CString& strTextPart, int iAnswer, std::function<void()> fnUserDoes);
     // The next file dialog; the handler must end it.
     void OnFileDialog(std::function<void(CTourFileDialog&)> handler);
     // The next file dialog gets the name typed into its name box (a relative one lies in the
@@ -306,6 +309,7 @@ private:
     {
         CString strTextPart;
         int iAnswer;
+        std::function<void()> fnUserDoes;
     };
 
     void InstallHands();
