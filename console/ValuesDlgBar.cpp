@@ -249,7 +249,7 @@ void CValuesDlgBar::InitToolTips()
         return;
     CZoltDialogBar::InitToolTips();
     CValues* pValues = DocumentValues();
-    const double lfZ = pValues ? pValues->m_lfZPosition : 0.0;
+    const double lfZ = pValues ? pValues->m_lfZPosition.load() : 0.0;
     m_pZEdit->SubclassEdit(static_cast<int>(IDC_EDIT_Z_POS), this, true, 5, 2, !IsFeedbackOn(), lfZ,
                            Z_EDIT_NAME);
     m_lfLastAcceptedZ = lfZ;

@@ -5,17 +5,21 @@
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
+#include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogFeedback.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "console/ValuesDlgBar.h"
 #include "console/ZoomPreviewView.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
+#include "dsp/DPRam.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
@@ -69,7 +73,7 @@ protected:
 };
 } // namespace
 
-TEST_F(LiveLoopsTour, TheScanBarsZBarAndTheValuesZFollowTheTipThroughAnApproachAndAWithdraw)
+TEST_F(LiveLoopsTour, TheScanBarsZBarFollowsTheTipThroughAnApproachAndAWithdraw)
 {
     CDialogMultipleDCMotor* pPanel = nullptr;
     ASSERT_TRUE(OpenApproachPanel("Multiple DC Motor", &pPanel, "AFM"));
@@ -170,6 +174,38 @@ TEST_F(LiveLoopsTour, TheGeneralScreensFirstImageGivesTheZoomPreviewItsRangeAndT
     EXPECT_EQ(pBackground->GetColumns(), iPoints);
     EXPECT_NEAR(pDesign->GetDesignSizeInNanometers(), 750.0, 1e-6);
     ASSERT_TRUE(Menu("File/Acquisition"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(LiveLoopsTour, WithTheFeedbackOffTheScanHoldsZWhereTheValuesBarPutsIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Feedback"));
+    CZoltDialogBar* pFeedbackBar = GetMainDAFrame()->GetViewBar(ID_CONTROLLER);
+    ASSERT_NE(pFeedbackBar, nullptr);
+    const CTourControls feedback(pFeedbackBar, CDialogFeedback::CAPTION);
+    OnBox("Removing feedback could Destroy your tip", IDYES);
+    ASSERT_TRUE(feedback.Press(IDC_BUTTON_FEEDBACK_ON_OFF));
+    ASSERT_FALSE(GetFeedback()->IsOn());
+
+    // The values bar's Z, typed while the scan runs, is the Z the next scan parameters hold.
+    ASSERT_TRUE(Menu("View/Values"));
+    CZoltDialogBar* pValuesBar = GetMainDAFrame()->GetViewBar(ID_VALUES);
+    ASSERT_NE(pValuesBar, nullptr);
+    const CTourControls values(pValuesBar, "Channels values and Z Position");
+    ASSERT_TRUE(values.Type(IDC_EDIT_Z_POS, "12.5\n"));
+    const CValues* pValues = GetDADoc()->GetValues();
+    ASSERT_TRUE(WaitFor("the values' Z taken", [pValues] { return pValues->m_lfZPosition == 12.5; }));
+    const int iHeld = pValues->GetZDAC();
+    EXPECT_NE(iHeld, 0);
+    const CTourControls bar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(bar.Press(IDSEND));
+    EXPECT_TRUE(
+        WaitFor("the scan holding that Z", [iHeld] { return GetDPRam()->GetDPRamParameter(40) == iHeld; }))
+        << GetDPRam()->GetDPRamParameter(40) << " instead of " << iHeld;
+
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
