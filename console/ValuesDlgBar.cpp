@@ -11,6 +11,7 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
@@ -614,7 +615,10 @@ LRESULT CValuesDlgBar::OnSetZPosition(WPARAM wParam, LPARAM)
 
 LRESULT CValuesDlgBar::OnZPositionChanged(WPARAM, LPARAM)
 {
-    // The long-time Z stabilisation, which would hold the edit, does not exist yet.
+    // While the long-time Z stabilisation watches Z, the edit keeps what it showed.
+    if (const CLongTimeZStabilizationData* pStabilization = GetLongTimeZStabilizationData();
+        pStabilization && pStabilization->IsActive())
+        return 0;
     if (const CValues* pValues = DocumentValues())
         m_pZEdit->SetValue(pValues->m_lfZPosition);
     return 0;
