@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/ChannelInput.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Micro.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "acquisition/Values.h"
 #include "acquisition/ViewerChannelSettings.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogFeedback.h"
+#include "console/DialogJumping.h"
+#include "console/DialogScanOptions.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
@@ -178,8 +183,12 @@ TEST_F(LiveLoopsTour, TheGeneralScreensFirstImageGivesTheZoomPreviewItsRangeAndT
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
 
-TEST_F(LiveLoopsTour, WithTheFeedbackOffTheScanHoldsZWhereTheValuesBarPutsIt)
+TEST_F(LiveLoopsTour, WithTheFeedbackOffTheScanHoldsZWhereTheValuesBarPutsItBelowItByTheJumpWhileJumping)
 {
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 1\n    Head 1 Type: AFM\n";
+    }
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StartSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/Feedback"));
@@ -205,6 +214,24 @@ TEST_F(LiveLoopsTour, WithTheFeedbackOffTheScanHoldsZWhereTheValuesBarPutsIt)
     EXPECT_TRUE(
         WaitFor("the scan holding that Z", [iHeld] { return GetDPRam()->GetDPRamParameter(40) == iHeld; }))
         << GetDPRam()->GetDPRamParameter(40) << " instead of " << iHeld;
+
+    // Jumping, the scan holds it lower by the jump.
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    const CTourControls jumping(GetMainDAFrame()->GetViewBar(ID_SCANNING_JUMPING), "the jumping bar");
+    ASSERT_TRUE(jumping.Type(IDC_EDIT_JUMPING_Z_JUMP_OFF, "30\n"));
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    const CTourControls options(GetMainDAFrame()->GetViewBar(ID_SCANNING_GENERAL_SETTINGS),
+                                "the Scan options bar");
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_JUMPING));
+    ASSERT_TRUE(GetScanOptions()->m_bJumpingMode);
+    ASSERT_FALSE(GetFeedback()->IsOn());
+    const int iLowered =
+        iHeld - static_cast<int>(std::trunc(GetMicro()->ZNanometersToDAC(30.0, false, false)));
+    EXPECT_NE(iLowered, iHeld);
+    ASSERT_TRUE(bar.Press(IDSEND));
+    EXPECT_TRUE(WaitFor("the scan holding it lower",
+                        [iLowered] { return GetDPRam()->GetDPRamParameter(40) == iLowered; }))
+        << GetDPRam()->GetDPRamParameter(40) << " instead of " << iLowered;
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
