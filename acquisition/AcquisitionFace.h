@@ -1,6 +1,7 @@
 #pragma once
 
 class CLiveWindow;
+class CViewerChannelSettings;
 
 // What the acquisition objects ask of the acquisition face's frame, which stands on the faces'
 // floor, implements this and registers itself while it lives (GetAcquisitionFace). GUI thread.
@@ -25,4 +26,9 @@ public:
     // True while a coarse motion drives the scanner's X and Y outputs: the inertial approach panel
     // shown, or the coarse XY motion panel open.
     virtual bool IsCoarseMotionOnXY() const = 0;
+    // The first channel slot of the first view of the general screen's layout, whose range and
+    // unit the zoom preview takes and whose images become the lithography's and the curve sets'
+    // base image; null without it. Asked also by workers that hold the acquired images, as the
+    // DSP thread reads the layouts.
+    virtual CViewerChannelSettings* GetFirstChannelsViewerSubItem() const = 0;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "acquisition/AcquisitionFace.h"
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/DADoc.h"
@@ -65,7 +66,6 @@ std::atomic<CFeedback*> s_pFeedback{nullptr};
 std::atomic<CPiezoSettings*> s_pActivePiezoSettings{nullptr};
 std::atomic<CManipulationSettings*> s_pManipulationSettings{nullptr};
 std::atomic<CAcquisitionSettings*> s_pAcquisitionSettings{nullptr};
-std::atomic<CViewerChannelSettings*> s_pFirstViewerItem{nullptr};
 } // namespace
 
 CDsp* GetDsp()
@@ -364,12 +364,8 @@ double GetInputGain()
 
 CViewerChannelSettings* GetFirstChannelsViewerSubItem()
 {
-    return s_pFirstViewerItem.load(std::memory_order_acquire);
-}
-
-void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem)
-{
-    s_pFirstViewerItem.store(pItem, std::memory_order_release);
+    const CAcquisitionFace* pFace = GetAcquisitionFace();
+    return pFace ? pFace->GetFirstChannelsViewerSubItem() : nullptr;
 }
 
 CAcquisitionFace* GetAcquisitionFace()

@@ -151,9 +151,9 @@ double GetInputGain();
 void SetAcquisitionSettings(CAcquisitionSettings* pSettings);
 // The acquisition settings let the face's beeps and sounds play; false without settings.
 bool IsBeepWhenUpdateControlDataOn();
-// The first item of the acquisition frame's main channels viewer.
+// The first item of the acquisition frame's main channels viewer, as the frame gives it; null
+// without the frame.
 CViewerChannelSettings* GetFirstChannelsViewerSubItem();
-void SetFirstChannelsViewerSubItem(CViewerChannelSettings* pItem);
 
 // The unit in which the acquisition's spectroscopy-imaging viewers show the ramp axis; empty
 // without an acquisition document.

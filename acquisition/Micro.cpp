@@ -660,7 +660,9 @@ int CMicro::ReadZFromDSP()
 
 void CMicro::UpdateZFromDsp()
 {
-    DoDSPAction(DO_UPDATE_Z_FROM_DSP);
+    // A board that does not answer leaves the last reading.
+    if (DoDSPAction(DO_UPDATE_Z_FROM_DSP))
+        m_iCurrentZ = GetDPRam()->GetWord5();
 }
 
 int CMicro::ReadAllChannels(int* piValues, int iCount, BOOL bInputsOnly, double lfAveragingSeconds,

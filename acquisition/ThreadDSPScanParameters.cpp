@@ -30,6 +30,7 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/TipSafeSettings.h"
 #include "acquisition/Topo.h"
+#include "acquisition/Values.h"
 #include "devices/CommonLockIn.h"
 #include "devices/Electronics.h"
 #include "devices/PLL.h"
@@ -243,9 +244,24 @@ void WriteLockIns(CDPRam& dpram)
     }
 }
 
+// The Z the board holds while the feedback is off: the values bar's, lowered by the jump's lift
+// while jumping, within the DAC's range; 0 without the values.
+int HeldZ(const CMicro& micro, bool bJumping)
+{
+    const CDADoc* pDoc = GetDADoc();
+    const CValues* pValues = pDoc ? pDoc->GetValues() : nullptr;
+    if (!pValues)
+        return 0;
+    double lfLift = 0.0;
+    if (const CJumpingSettings* pJumping = GetJumpingSettings(); pJumping && bJumping)
+        lfLift = micro.ZNanometersToDAC(pJumping->m_lfJumpOff, false, false);
+    const double lfZ = pValues->GetZDAC() - (std::isfinite(lfLift) ? std::trunc(lfLift) : 0.0);
+    return static_cast<int>(std::clamp(lfZ, -32767.0, 32767.0));
+}
+
 // The scan parameters' group and the scan geometry of the microscope object. While the 3D modes
 // run, the feedback's state, the amplitudes and the Y step are their block's.
-void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo, bool b3dModes)
+void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo, bool b3dModes, bool bJumping)
 {
     const CFeedback* pFeedback = GetFeedback();
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
@@ -254,9 +270,8 @@ void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo, bool
         if (!b3dModes)
             dpram.SetDPRamParameter(pFeedback->m_iFeedback, 19);
         dpram.SetDPRamParameter(pFeedback->m_bLinear ? 1 : 0, 82);
-        // With the feedback off the board holds Z where it was last reported.
         if (pFeedback->m_iFeedback == 0)
-            dpram.SetDPRamParameter(micro.GetCurrentZ(), 40);
+            dpram.SetDPRamParameter(HeldZ(micro, bJumping), 40);
     }
     if (pTopo)
     {
@@ -352,7 +367,7 @@ void CThreadDSP::WriteScanParameters()
         pDPRam->SetDPRamParameter(-1, DSP_PARAMETER_Y_SCAN_MODE);
     WriteRetrace(*pDPRam, *pMicro, pOptions, pTopo);
     const C3dModes* p3dModes = Get3dModes();
-    WriteScanAndFeedback(*pDPRam, *pMicro, pTopo, p3dModes && p3dModes->IsActive());
+    WriteScanAndFeedback(*pDPRam, *pMicro, pTopo, p3dModes && p3dModes->IsActive(), m_bJumping);
     WriteLockIns(*pDPRam);
     SendAuxFeedbackParameters(-1);
     // The closed-loop scanner's axes; without their objects the board keeps them off.

@@ -468,15 +468,12 @@ double GetDSPLoopFrequency()
 
 int GetCurrentZ()
 {
+    // The simulated board's Z word is where its tip stands, which its closed loop holds.
+    int iZ = 0;
+    if (const CDsp* pDsp = GetDsp(); pDsp && pDsp->GetSimulatedZ(&iZ))
+        return iZ;
     const CDPRam* pDPRam = GetDPRam();
     return pDPRam && CDPRam::IsDspBoardPresent() ? pDPRam->GetWord5() : 10;
-}
-
-int GetShownZ()
-{
-    const CDsp* pDsp = GetDsp();
-    int iZ = 0;
-    return pDsp && pDsp->GetSimulatedZ(&iZ) ? iZ : GetCurrentZ();
 }
 
 double GetBiasGain()

@@ -140,11 +140,10 @@ private:
 double GetZOffset();
 // The board's sampling frequency in Hz; 0 without a board.
 double GetDSPLoopFrequency();
-// DPRAM word 5, the Z every scan block refreshes, in DAC units; 10 without a board.
+// DPRAM word 5, the Z every scan block refreshes, in DAC units; on the simulated board where its
+// tip stands (so that the approaches, withdraws and coarse motions show wherever Z is read); 10
+// without a board.
 int GetCurrentZ();
-// The Z the approach panels' bars show: GetCurrentZ, or on the simulated board where its tip
-// stands, so that the coarse motions show there.
-int GetShownZ();
 // The head's bias gain for the present bias mode.
 double GetBiasGain();
 // The scanning offsets' X then Y offset.

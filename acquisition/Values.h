@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 class CChannel;
 
@@ -40,7 +41,8 @@ public:
     void SetZRange(double lfMinimum, double lfMaximum);
     void GetZRange(double* plfMinimum, double* plfMaximum) const;
 
-    double m_lfZPosition = 0.0;
+    // In nm; the DSP thread reads it as it writes the scan parameters.
+    std::atomic<double> m_lfZPosition{0.0};
 
 private:
     std::array<CChannel*, SLOTS> m_tpChannels{};

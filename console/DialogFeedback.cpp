@@ -623,7 +623,7 @@ void CDialogFeedback::OnFeedbackOnOff()
         const CDADoc* pDoc = GetDADoc();
         if (CValues* pValues = pDoc ? pDoc->GetValues() : nullptr; pValues && pMicro)
         {
-            pValues->m_lfZPosition = pMicro->ZDACToNanometersWithPolarity(pMicro->GetCurrentZ());
+            pValues->m_lfZPosition = pMicro->ZDACToNanometersWithPolarity(GetCurrentZ());
             const CMainDAFrame* pFrame = GetMainDAFrame();
             if (CWnd* pValuesBar = pFrame ? pFrame->m_pValuesDlgBar : nullptr;
                 pValuesBar && pValuesBar->GetSafeHwnd())

@@ -915,7 +915,7 @@ public:
     bool IsCoarseMotionOnXY() const override;
     // Item 0 of the general screen's layout and its first channel slot; null without them.
     CViewerSettings* GetFirstChannelsViewerItem() const;
-    CViewerChannelSettings* GetFirstChannelsViewerSubItem() const;
+    CViewerChannelSettings* GetFirstChannelsViewerSubItem() const override;
 
     // The live channel viewers, registered by their views; null while absent.
     CParentChannelsView* m_tpChannelViewers[CHANNEL_VIEWERS] = {};

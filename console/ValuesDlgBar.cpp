@@ -11,6 +11,7 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/ScanMessages.h"
@@ -249,7 +250,7 @@ void CValuesDlgBar::InitToolTips()
         return;
     CZoltDialogBar::InitToolTips();
     CValues* pValues = DocumentValues();
-    const double lfZ = pValues ? pValues->m_lfZPosition : 0.0;
+    const double lfZ = pValues ? pValues->m_lfZPosition.load() : 0.0;
     m_pZEdit->SubclassEdit(static_cast<int>(IDC_EDIT_Z_POS), this, true, 5, 2, !IsFeedbackOn(), lfZ,
                            Z_EDIT_NAME);
     m_lfLastAcceptedZ = lfZ;
@@ -614,7 +615,10 @@ LRESULT CValuesDlgBar::OnSetZPosition(WPARAM wParam, LPARAM)
 
 LRESULT CValuesDlgBar::OnZPositionChanged(WPARAM, LPARAM)
 {
-    // The long-time Z stabilisation, which would hold the edit, does not exist yet.
+    // While the long-time Z stabilisation watches Z, the edit keeps what it showed.
+    if (const CLongTimeZStabilizationData* pStabilization = GetLongTimeZStabilizationData();
+        pStabilization && pStabilization->IsActive())
+        return 0;
     if (const CValues* pValues = DocumentValues())
         m_pZEdit->SetValue(pValues->m_lfZPosition);
     return 0;

@@ -705,7 +705,7 @@ void CDialogMotor::DrawElongationBar(CButtonMaxMinLevel& bar, CWnd* pScale, bool
 {
     if (!bar.GetSafeHwnd())
         return;
-    const int iZ = GetTopo() ? GetShownZ() : 0;
+    const int iZ = GetTopo() ? GetCurrentZ() : 0;
     bar.SetBarColor(bIdle ? Z_BAR_IDLE_COLOUR : Z_BAR_BUSY_COLOUR);
     bar.SetLevels(static_cast<float>(std::clamp(iZ, -Z_BAR_DAC_LIMIT, Z_BAR_DAC_LIMIT)) / Z_BAR_DAC_LIMIT,
                   -1.0f);

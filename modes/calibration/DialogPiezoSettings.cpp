@@ -731,7 +731,7 @@ void CDialogPiezoSettings::ApplyOnline(double lfP, double lfI)
         if (pOffsets)
             pOffsets->ChangeZOffset(pOffsets->GetZOffset() * lfRatio, true);
         if (CDADoc* pDoc = GetDADoc(); pDoc && pDoc->GetValues())
-            pDoc->GetValues()->m_lfZPosition *= lfRatio;
+            pDoc->GetValues()->m_lfZPosition = pDoc->GetValues()->m_lfZPosition * lfRatio;
         BroadcastToAcquisitionPanels(WM_Z_POSITION_CHANGED, 0, 0, false);
     }
     // X and Y: offsets and size keep their volts at the present scan size.

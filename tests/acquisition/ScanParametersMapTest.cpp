@@ -218,7 +218,6 @@ TEST_F(ScanParametersMapTest, TheLockInsAndTheirPLLsComeFromTheirObjects)
         pPLL->m_fP = 20.0f;
         pPLL->m_fI = 10.0f;
         m_feedback.m_iFeedback = 0;
-        m_pMicro->m_iCurrentZ = -4321;
         m_thread.WriteScanParameters();
 
         const double lfScale = (bNetworked ? -0.0001 : 0.0001) / (pLockIn->GetOutputAttenuation() / 0.781);
@@ -236,8 +235,9 @@ TEST_F(ScanParametersMapTest, TheLockInsAndTheirPLLsComeFromTheirObjects)
         // No second lock-in: disabled, its scan amplitude 0.
         EXPECT_EQ(Int(290), 0);
         EXPECT_EQ(Int(99), 0);
-        // With the feedback off the board holds Z where it last reported it.
-        EXPECT_EQ(Int(40), -4321);
+        // With the feedback off the board holds the values bar's Z: 0 without its object (the
+        // tours type one).
+        EXPECT_EQ(Int(40), 0);
 
         // Disabled, and its PLL held off: the lock-in words say so.
         pLockIn->SetActive(false);

@@ -7,8 +7,8 @@
 #include "acquisition/GlobalAccessors.h"
 
 // An acquisition face for engine tests, registered while it lives: it makes no board and no
-// control unit, has no live windows, and runs the given steps where the frame would show its
-// saving options dialog (the test acting in place of the person at it).
+// control unit, has no live windows (only the first viewer slot it is given), and runs the given steps where
+// the frame would show its saving options dialog (the test acting in place of the person at it).
 class CTestAcquisitionFace : public CAcquisitionFace
 {
 public:
@@ -34,9 +34,11 @@ public:
     CLiveWindow* GetLiveWindow(int) const override { return nullptr; }
     void RefreshViewerSettings(int) override {}
     bool IsCoarseMotionOnXY() const override { return m_bCoarseMotionOnXY; }
+    CViewerChannelSettings* GetFirstChannelsViewerSubItem() const override { return m_pFirstViewerItem; }
 
     int m_iSavingOptionsShown = 0;
     bool m_bCoarseMotionOnXY = false;
+    CViewerChannelSettings* m_pFirstViewerItem = nullptr;
 
 private:
     std::function<void()> m_savingOptions;

@@ -131,8 +131,8 @@ TEST_F(ScanBarIndicatorsTest, WhileTheLongTimeZStabilisationWatchesTheZBarShowsT
     CWnd* pGreen = m_pBar->GetDlgItem(static_cast<int>(IDC_STATIC_GREEN_BAR));
     ASSERT_NE(pGreen, nullptr);
     ASSERT_EQ(Resize(pGreen, 120).Height(), 120);
-    // The simulated board's Z is 10 DAC units, just under the middle.
-    constexpr int BOARDS_TOP = 59;
+    // The simulated board's Z is where its tip rests: the middle.
+    constexpr int BOARDS_TOP = 60;
     const auto topAfter = [this](WPARAM wParam, int iZ)
     {
         m_pBar->SendMessage(WM_Z_POSITION_UPDATE, wParam, static_cast<LPARAM>(iZ));

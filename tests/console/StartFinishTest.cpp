@@ -109,7 +109,7 @@ TEST_F(StartFinishTest, StartFinishAndStartAgain)
 TEST_F(StartFinishTest, TheFinishQuestion)
 {
     // The Z comes from the board's word 5. A scripted board stands in for the simulated one while
-    // a No is answered; a Yes tears the acquisition down on its own board, which reads 10.
+    // a No is answered; a Yes tears the acquisition down on its own board, whose tip rests at 0.
     struct
     {
         int iZ;
@@ -120,7 +120,7 @@ TEST_F(StartFinishTest, TheFinishQuestion)
         {31999, IDNO,
          "Are you sure you want to finish acquisition?\nWarning: You are still in Feedback Range.\n", FALSE},
         {32000, IDNO, "Are you sure you want to finish acquisition?\n", FALSE},
-        {10, IDYES, "Warning: You are still in Feedback Range.", TRUE}};
+        {0, IDYES, "Warning: You are still in Feedback Range.", TRUE}};
     for (const auto& test : cases)
     {
         if (!GetDADoc())

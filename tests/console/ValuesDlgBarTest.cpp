@@ -9,6 +9,7 @@
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/Micro.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ThreadDSP.h"
@@ -293,4 +294,22 @@ TEST_F(ValuesDlgBarTest, AFastFrameShowsItsExtremesAndMeanInTheRowsOfTheFastChan
     EXPECT_EQ(m_pBar->GetRowLevel(1)->GetUpperLevel(), 0.0f);
     EXPECT_EQ(m_pBar->GetRowEdit(1)->GetValue(), 0.0);
     pFast->SetActive(false);
+}
+
+TEST_F(ValuesDlgBarTest, TheZEditShowsANewZPositionUnlessTheLongTimeZStabilisationWatches)
+{
+    CLongTimeZStabilizationData* pStabilization = GetLongTimeZStabilizationData();
+    ASSERT_NE(pStabilization, nullptr);
+    Values()->m_lfZPosition = 12.5;
+    m_pBar->SendMessage(WM_Z_POSITION_CHANGED, 0, 0);
+    EXPECT_DOUBLE_EQ(m_pBar->GetZEdit()->GetValue(), 12.5);
+
+    pStabilization->SetPercentage(100);
+    ASSERT_TRUE(pStabilization->SetActive(true));
+    Values()->m_lfZPosition = -7.25;
+    m_pBar->SendMessage(WM_Z_POSITION_CHANGED, 0, 0);
+    EXPECT_DOUBLE_EQ(m_pBar->GetZEdit()->GetValue(), 12.5);
+    ASSERT_TRUE(pStabilization->SetActive(false));
+    m_pBar->SendMessage(WM_Z_POSITION_CHANGED, 0, 0);
+    EXPECT_DOUBLE_EQ(m_pBar->GetZEdit()->GetValue(), -7.25);
 }

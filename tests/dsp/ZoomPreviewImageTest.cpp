@@ -8,6 +8,7 @@
 #include "acquisition/ChannelInput.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ViewerChannelSettings.h"
+#include "common/TestAcquisitionFace.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMAcquired.h"
 
@@ -30,8 +31,6 @@ protected:
         m_channel.SetUnit("nm", 10.0, 0.0, -1);
         m_channel.SetUnit("\xB5m", 0.01, 0.0, -1);
     }
-    void TearDown() override { SetFirstChannelsViewerSubItem(nullptr); }
-
     std::unique_ptr<CImageSTM> Build(bool bDirection, const CString& filter, int cx, int cy, int kx, int ky,
                                      int minimum = 0, int maximum = SIDE)
     {
@@ -42,6 +41,7 @@ protected:
 
     CImageSTMAcquired m_image;
     CChannelInput m_channel;
+    CTestAcquisitionFace m_face;
 };
 
 TEST_F(ZoomPreviewImageTest, TheBlockAroundTheCentreIsTurnedUpsideDownAndMirroredByDirection)
@@ -102,7 +102,7 @@ TEST_F(ZoomPreviewImageTest, TheDataRangeIsTheChannelViewersInDacUnits)
     CViewerChannelSettings viewer;
     viewer.m_strUnit = "\xB5m";
     viewer.m_lfRange = 0.002;
-    SetFirstChannelsViewerSubItem(&viewer);
+    m_face.m_pFirstViewerItem = &viewer;
     const auto pViewer = Build(true, "None", 128, 128, 144, 128);
     ASSERT_NE(pViewer, nullptr);
     EXPECT_DOUBLE_EQ(pViewer->GetMaximum(), 327.5);

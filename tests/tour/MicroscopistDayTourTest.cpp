@@ -326,6 +326,9 @@ TEST_F(
             ASSERT_TRUE(PumpMessagesUntil([&] { return Step() == WIZARD_STEP_ACQUIRE; }, WAIT_BOUND_MS));
             ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
         });
+    // Without an approach the tip stays withdrawn as the earlier steps left it, its Z at the top:
+    // the scan step's lower Z gain asks first.
+    OnBox("Z gain change could bring Z signal out of range", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
     CMDIChildWnd* pLive = WindowTitled("Topography (nm): Flattened");
     ASSERT_NE(pLive, nullptr) << "the wizard's image shows in no live window; there are " << WindowTitles();

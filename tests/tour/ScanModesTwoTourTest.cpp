@@ -12,6 +12,7 @@
 #include "console/Dialog3dModes.h"
 #include "console/DialogDriftCorrectionSettings.h"
 #include "console/DialogOpticalFiberEtching.h"
+#include "console/DialogPlaneScan.h"
 #include "console/Layer.h"
 #include "console/LayerChannel3dModes.h"
 #include "console/MainDAFrame.h"
@@ -76,6 +77,16 @@ TEST_F(ScanModesTwoTour, CenterZOnTheOffsetsPanelProposesTheCentredZOffsetAndUpd
     ASSERT_NE(pOffsets, nullptr);
     CTopoDlgBar* pBar = GetTopoDlgBar();
     ASSERT_NE(pBar, nullptr);
+    // The loop opened for a plane scan leaves the simulated tip stretched out, off the middle.
+    ASSERT_TRUE(Menu("View/Plane Scan"));
+    ASSERT_NE(GetDialogPlaneScan(), nullptr);
+    if (!GetDialogPlaneScan()->IsWindowVisible())
+    {
+        ASSERT_TRUE(Menu("View/Plane Scan"));
+    }
+    const CTourControls plane(GetDialogPlaneScan(), CDialogPlaneScan::CAPTION);
+    ASSERT_TRUE(plane.Check(IDC_BUTTON_PLANE_SCAN_ACTIVE, true));
+    ASSERT_TRUE(plane.Check(IDC_BUTTON_PLANE_SCAN_ACTIVE, false));
 
     // The Z offset stands away from the tip's Z: Center Z proposes the offset that brings Z back
     // to the middle, in this panel's and the scan bar's fields, without applying it.

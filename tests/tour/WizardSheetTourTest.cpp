@@ -93,6 +93,9 @@ TEST_F(WizardSheetTour, StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstIma
                  // "Image" carries out the last step and the sheet closes.
                  ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
              });
+    // Without an approach the tip stays withdrawn as the earlier steps left it, its Z at the top:
+    // the scan step's lower Z gain asks first.
+    OnBox("Z gain change could bring Z signal out of range", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
     CMainDAFrame* pFrame = GetMainDAFrame();
     EXPECT_EQ(pFrame->m_pWizard, nullptr);
