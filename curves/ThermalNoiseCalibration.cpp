@@ -1,7 +1,11 @@
 #include "curves/ThermalNoiseCalibration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <numbers>
+#include <vector>
 
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
@@ -17,13 +21,122 @@ namespace
 constexpr double BOLTZMANN = 1.38e-23;
 constexpr double BOLTZMANN_NM2 = 1.38e-5;
 
+// The largest power of two the FFT takes.
+constexpr int LARGEST_POWER_OF_TWO = 1 << 14;
+
+bool IsPowerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+// The forward transform of one line at the line's own length. Powers of two go through the FFT;
+// other lengths through Bluestein's chirp, which makes the transform a convolution that powers of
+// two carry, exact and in n log n; lines too long for that convolution through the direct
+// transform. Throws std::bad_alloc.
+bool TransformLine(std::vector<double>& real, std::vector<double>& imaginary)
+{
+    const int n = static_cast<int>(real.size());
+    if (IsPowerOfTwo(n) || 2 * n - 1 > LARGEST_POWER_OF_TWO)
+        return CImageSTM::DirectFFT(real.data(), imaginary.data(), n, false, true) != FALSE;
+    int m = 1;
+    while (m < 2 * n - 1)
+        m <<= 1;
+    // w(k) = exp(i pi k^2 / n), its angle taken modulo 2 pi on k^2 modulo 2n, so that long lines keep
+    // the precision of short ones; then X(k) = conj(w(k)) sum_j x(j) conj(w(j)) w(k - j).
+    std::vector<double> chirpCos(static_cast<std::size_t>(n));
+    std::vector<double> chirpSin(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+    {
+        const long long square = static_cast<long long>(k) * k % (2LL * n);
+        const double angle = std::numbers::pi * static_cast<double>(square) / n;
+        chirpCos[static_cast<std::size_t>(k)] = std::cos(angle);
+        chirpSin[static_cast<std::size_t>(k)] = std::sin(angle);
+    }
+    std::vector<double> aReal(static_cast<std::size_t>(m), 0.0);
+    std::vector<double> aImaginary(static_cast<std::size_t>(m), 0.0);
+    std::vector<double> bReal(static_cast<std::size_t>(m), 0.0);
+    std::vector<double> bImaginary(static_cast<std::size_t>(m), 0.0);
+    for (int k = 0; k < n; ++k)
+    {
+        const std::size_t i = static_cast<std::size_t>(k);
+        aReal[i] = real[i] * chirpCos[i] + imaginary[i] * chirpSin[i];
+        aImaginary[i] = imaginary[i] * chirpCos[i] - real[i] * chirpSin[i];
+        bReal[i] = chirpCos[i];
+        bImaginary[i] = chirpSin[i];
+        if (k > 0)
+        {
+            bReal[static_cast<std::size_t>(m - k)] = chirpCos[i];
+            bImaginary[static_cast<std::size_t>(m - k)] = chirpSin[i];
+        }
+    }
+    if (!CImageSTM::DirectFFT(aReal.data(), aImaginary.data(), m, false, false) ||
+        !CImageSTM::DirectFFT(bReal.data(), bImaginary.data(), m, false, false))
+        return false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m); ++i)
+    {
+        const double re = aReal[i] * bReal[i] - aImaginary[i] * bImaginary[i];
+        aImaginary[i] = aReal[i] * bImaginary[i] + aImaginary[i] * bReal[i];
+        aReal[i] = re;
+    }
+    // The inverse is not scaled.
+    if (!CImageSTM::DirectFFT(aReal.data(), aImaginary.data(), m, true, false))
+        return false;
+    for (int k = 0; k < n; ++k)
+    {
+        const std::size_t i = static_cast<std::size_t>(k);
+        const double re = aReal[i] / m;
+        const double im = aImaginary[i] / m;
+        real[i] = re * chirpCos[i] + im * chirpSin[i];
+        imaginary[i] = im * chirpCos[i] - re * chirpSin[i];
+    }
+    return true;
+}
+
+// The modulus of every row's spectrum, taken at the row's own length: padding a line with zeros
+// would spread its power over more frequencies than it holds, and the force constant would come out
+// too small by the padded length over the line's. As in the FFT image of rows, a value is scaled by
+// the time of a point and the zero frequency lies at n/2 - 1, the positive frequencies to its
+// left. Null when a row cannot be transformed.
+std::unique_ptr<CImageSTM> RowSpectraModulus(const CImageSTM& source)
+{
+    const int rows = source.GetRows();
+    const int n = source.GetColumns();
+    auto pModulus = std::make_unique<CImageSTM>(source);
+    const double q = source.GetXAmplitude().GetValue("") / n;
+    try
+    {
+        std::vector<double> real(static_cast<std::size_t>(n));
+        std::vector<double> imaginary(static_cast<std::size_t>(n));
+        for (int r = 0; r < rows; ++r)
+        {
+            std::copy_n(source.m_mxData[r], n, real.begin());
+            std::fill(imaginary.begin(), imaginary.end(), 0.0);
+            if (!TransformLine(real, imaginary))
+                return nullptr;
+            for (int j = 0; j < n; ++j)
+                pModulus->m_mxData[r][(n / 2 + n - 1 - j) % n] = std::hypot(
+                    q * real[static_cast<std::size_t>(j)], q * imaginary[static_cast<std::size_t>(j)]);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[ThermalNoiseCalibration] Out of memory for lines of %d points", n);
+        return nullptr;
+    }
+    pModulus->SetFFTZUnit(CImageSTM::FFT_DISPLAY_LINEAR, CImageSTM::FFT_ROWS, CImageSTM::FFT_VALUE_MODULUS,
+                          &source);
+    pModulus->UpdateZAmplitude();
+    pModulus->SetupFFTImageHeader(&source, CImageSTM::FFT_ROWS, CImageSTM::K_INVERSE_WAVELENGTH);
+    return pModulus;
+}
+
 // The amplitude spectrum of an image's rows: transform, square, average over the rows, the zero
 // frequency cleared, square root. Null when a step cannot be made.
-std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineTime, CString* pUnit)
+std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineTime)
 {
     CImageSTM copy(image);
     copy.SetXAmplitude(CMeasure(lfLineTime, "s"));
-    const std::unique_ptr<CImageSTM> pTransform(copy.GetFFTImage(CImageSTM::FFT_ROWS_PADDED));
+    const std::unique_ptr<CImageSTM> pTransform = RowSpectraModulus(copy);
     if (!pTransform)
         return nullptr;
     const CString unit = pTransform->GetZAmplitude().GetUnit();
@@ -34,12 +147,6 @@ std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineT
     std::unique_ptr<CCurve> pSpectrum(ColumnAverageCurve(pSquared.get()));
     if (!pSpectrum)
         return nullptr;
-    // The transform pads the rows with empty ones up to a square: the mean is over the image's own
-    // rows, or an image of fewer lines than points would show a weaker noise.
-    const double lfPaddedRows = static_cast<double>(pSquared->GetRows()) / image.GetRows();
-    double* pPower = pSpectrum->GetYLine(0);
-    for (int i = 0; i < pSpectrum->GetNumberOfPoints(0); ++i)
-        pPower[i] *= lfPaddedRows;
     pSpectrum->SetXUnit("Hz");
     pSpectrum->SetYUnit(MultiplyUnits(unit, unit));
     pSpectrum->SetXAxisText(CFormattedString("Freq[#x]", false));
@@ -47,8 +154,6 @@ std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineT
     ZeroCentralPoint(pSpectrum.get());
     SquareRootCurve(pSpectrum.get());
     pSpectrum->SetYUnit(unit);
-    if (pUnit)
-        *pUnit = unit;
     return pSpectrum;
 }
 } // namespace
@@ -156,8 +261,8 @@ BOOL ThermalNoiseCalibration(const CImageSTM* pLaserOn, const CImageSTM* pLaserO
     const double s = 2.0 * pLaserOn->GetXFrequencyInUnit("Hz");
     if (!(s > 0.0) || !std::isfinite(s))
         return Refuse("The laser-on image has no line frequency");
-    const std::unique_ptr<CCurve> pOn = AmplitudeSpectrum(*pLaserOn, 1.0 / s, nullptr);
-    const std::unique_ptr<CCurve> pOff = AmplitudeSpectrum(*pLaserOff, 1.0 / s, nullptr);
+    const std::unique_ptr<CCurve> pOn = AmplitudeSpectrum(*pLaserOn, 1.0 / s);
+    const std::unique_ptr<CCurve> pOff = AmplitudeSpectrum(*pLaserOff, 1.0 / s);
     if (!pOn || !pOff)
         return Refuse("No spectrum could be made");
     const double v = SpectraDifferenceEnergy(pOn.get(), pOff.get(), s);
