@@ -29,65 +29,85 @@ bool IsPowerOfTwo(int n)
     return n > 0 && (n & (n - 1)) == 0;
 }
 
-// The forward transform of one line at the line's own length. Powers of two go through the FFT;
-// other lengths through Bluestein's chirp, which makes the transform a convolution that powers of
-// two carry, exact and in n log n; lines too long for that convolution through the direct
-// transform. Throws std::bad_alloc.
-bool TransformLine(std::vector<double>& real, std::vector<double>& imaginary)
+// Bluestein's chirp for lines of n points: w(k) = exp(i pi k^2 / n), and the transform of the
+// chirp laid out circularly over m >= 2n - 1 points, m a power of two. Then
+// X(k) = conj(w(k)) sum_j x(j) conj(w(j)) w(k - j), a convolution that the FFT of m points carries.
+// Empty (m = 0) where the FFT alone serves: a power of two, or a line too long for the convolution,
+// which goes through the direct transform.
+struct Chirp_t
 {
-    const int n = static_cast<int>(real.size());
+    int n = 0;
+    int m = 0;
+    std::vector<double> arrCos;
+    std::vector<double> arrSin;
+    std::vector<double> arrSpectrumReal;
+    std::vector<double> arrSpectrumImaginary;
+};
+
+// Throws std::bad_alloc; false when the chirp's transform is refused.
+bool MakeChirp(int n, Chirp_t* pChirp)
+{
+    pChirp->n = n;
+    pChirp->m = 0;
     if (IsPowerOfTwo(n) || 2 * n - 1 > LARGEST_POWER_OF_TWO)
-        return CImageSTM::DirectFFT(real.data(), imaginary.data(), n, false, true) != FALSE;
+        return true;
     int m = 1;
     while (m < 2 * n - 1)
         m <<= 1;
-    // w(k) = exp(i pi k^2 / n), its angle taken modulo 2 pi on k^2 modulo 2n, so that long lines keep
-    // the precision of short ones; then X(k) = conj(w(k)) sum_j x(j) conj(w(j)) w(k - j).
-    std::vector<double> chirpCos(static_cast<std::size_t>(n));
-    std::vector<double> chirpSin(static_cast<std::size_t>(n));
+    pChirp->m = m;
+    pChirp->arrCos.resize(static_cast<std::size_t>(n));
+    pChirp->arrSin.resize(static_cast<std::size_t>(n));
+    pChirp->arrSpectrumReal.assign(static_cast<std::size_t>(m), 0.0);
+    pChirp->arrSpectrumImaginary.assign(static_cast<std::size_t>(m), 0.0);
     for (int k = 0; k < n; ++k)
     {
+        // The angle is taken on k^2 modulo 2n, so that long lines keep the precision of short ones.
         const long long square = static_cast<long long>(k) * k % (2LL * n);
         const double angle = std::numbers::pi * static_cast<double>(square) / n;
-        chirpCos[static_cast<std::size_t>(k)] = std::cos(angle);
-        chirpSin[static_cast<std::size_t>(k)] = std::sin(angle);
-    }
-    std::vector<double> aReal(static_cast<std::size_t>(m), 0.0);
-    std::vector<double> aImaginary(static_cast<std::size_t>(m), 0.0);
-    std::vector<double> bReal(static_cast<std::size_t>(m), 0.0);
-    std::vector<double> bImaginary(static_cast<std::size_t>(m), 0.0);
-    for (int k = 0; k < n; ++k)
-    {
         const std::size_t i = static_cast<std::size_t>(k);
-        aReal[i] = real[i] * chirpCos[i] + imaginary[i] * chirpSin[i];
-        aImaginary[i] = imaginary[i] * chirpCos[i] - real[i] * chirpSin[i];
-        bReal[i] = chirpCos[i];
-        bImaginary[i] = chirpSin[i];
-        if (k > 0)
+        pChirp->arrCos[i] = std::cos(angle);
+        pChirp->arrSin[i] = std::sin(angle);
+        for (const int place : {k, (m - k) % m})
         {
-            bReal[static_cast<std::size_t>(m - k)] = chirpCos[i];
-            bImaginary[static_cast<std::size_t>(m - k)] = chirpSin[i];
+            pChirp->arrSpectrumReal[static_cast<std::size_t>(place)] = pChirp->arrCos[i];
+            pChirp->arrSpectrumImaginary[static_cast<std::size_t>(place)] = pChirp->arrSin[i];
         }
     }
-    if (!CImageSTM::DirectFFT(aReal.data(), aImaginary.data(), m, false, false) ||
-        !CImageSTM::DirectFFT(bReal.data(), bImaginary.data(), m, false, false))
+    return CImageSTM::DirectFFT(pChirp->arrSpectrumReal.data(), pChirp->arrSpectrumImaginary.data(), m, false,
+                                false) != FALSE;
+}
+
+// The forward transform of one line at the line's own length, in place. Throws std::bad_alloc.
+bool TransformLine(const Chirp_t& chirp, std::vector<double>& real, std::vector<double>& imaginary)
+{
+    const int n = chirp.n;
+    const int m = chirp.m;
+    if (m == 0)
+        return CImageSTM::DirectFFT(real.data(), imaginary.data(), n, false, true) != FALSE;
+    std::vector<double> aReal(static_cast<std::size_t>(m), 0.0);
+    std::vector<double> aImaginary(static_cast<std::size_t>(m), 0.0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+    {
+        aReal[i] = real[i] * chirp.arrCos[i] + imaginary[i] * chirp.arrSin[i];
+        aImaginary[i] = imaginary[i] * chirp.arrCos[i] - real[i] * chirp.arrSin[i];
+    }
+    if (!CImageSTM::DirectFFT(aReal.data(), aImaginary.data(), m, false, false))
         return false;
     for (std::size_t i = 0; i < static_cast<std::size_t>(m); ++i)
     {
-        const double re = aReal[i] * bReal[i] - aImaginary[i] * bImaginary[i];
-        aImaginary[i] = aReal[i] * bImaginary[i] + aImaginary[i] * bReal[i];
+        const double re = aReal[i] * chirp.arrSpectrumReal[i] - aImaginary[i] * chirp.arrSpectrumImaginary[i];
+        aImaginary[i] = aReal[i] * chirp.arrSpectrumImaginary[i] + aImaginary[i] * chirp.arrSpectrumReal[i];
         aReal[i] = re;
     }
     // The inverse is not scaled.
     if (!CImageSTM::DirectFFT(aReal.data(), aImaginary.data(), m, true, false))
         return false;
-    for (int k = 0; k < n; ++k)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
     {
-        const std::size_t i = static_cast<std::size_t>(k);
         const double re = aReal[i] / m;
         const double im = aImaginary[i] / m;
-        real[i] = re * chirpCos[i] + im * chirpSin[i];
-        imaginary[i] = im * chirpCos[i] - re * chirpSin[i];
+        real[i] = re * chirp.arrCos[i] + im * chirp.arrSin[i];
+        imaginary[i] = im * chirp.arrCos[i] - re * chirp.arrSin[i];
     }
     return true;
 }
@@ -105,13 +125,17 @@ std::unique_ptr<CImageSTM> RowSpectraModulus(const CImageSTM& source)
     const double q = source.GetXAmplitude().GetValue("") / n;
     try
     {
+        // Powers of two go through the FFT, other lengths through the chirp.
+        Chirp_t chirp;
+        if (!MakeChirp(n, &chirp))
+            return nullptr;
         std::vector<double> real(static_cast<std::size_t>(n));
         std::vector<double> imaginary(static_cast<std::size_t>(n));
         for (int r = 0; r < rows; ++r)
         {
             std::copy_n(source.m_mxData[r], n, real.begin());
             std::fill(imaginary.begin(), imaginary.end(), 0.0);
-            if (!TransformLine(real, imaginary))
+            if (!TransformLine(chirp, real, imaginary))
                 return nullptr;
             for (int j = 0; j < n; ++j)
                 pModulus->m_mxData[r][(n / 2 + n - 1 - j) % n] = std::hypot(
