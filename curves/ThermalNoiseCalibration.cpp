@@ -23,17 +23,56 @@ constexpr double BOLTZMANN_NM2 = 1.38e-5;
 
 // The largest power of two the FFT takes.
 constexpr int LARGEST_POWER_OF_TWO = 1 << 14;
+// The longest line transformed: its chirp's convolution still counts its points in an int.
+constexpr int LONGEST_LINE = 1 << 28;
 
 bool IsPowerOfTwo(int n)
 {
     return n > 0 && (n & (n - 1)) == 0;
 }
 
+// The FFT of m points, m a power of two, in place; the inverse is not scaled. Longer than the
+// program's FFT takes, the even and the odd points are transformed apart and joined. Throws
+// std::bad_alloc.
+bool PowerOfTwoFFT(double* pReal, double* pImaginary, int m, bool bInverse)
+{
+    if (m <= LARGEST_POWER_OF_TWO)
+        return CImageSTM::DirectFFT(pReal, pImaginary, m, bInverse, false) != FALSE;
+    const std::size_t h = static_cast<std::size_t>(m / 2);
+    std::vector<double> evenReal(h);
+    std::vector<double> evenImaginary(h);
+    std::vector<double> oddReal(h);
+    std::vector<double> oddImaginary(h);
+    for (std::size_t j = 0; j < h; ++j)
+    {
+        evenReal[j] = pReal[2 * j];
+        evenImaginary[j] = pImaginary[2 * j];
+        oddReal[j] = pReal[2 * j + 1];
+        oddImaginary[j] = pImaginary[2 * j + 1];
+    }
+    if (!PowerOfTwoFFT(evenReal.data(), evenImaginary.data(), m / 2, bInverse) ||
+        !PowerOfTwoFFT(oddReal.data(), oddImaginary.data(), m / 2, bInverse))
+        return false;
+    const double sign = bInverse ? 1.0 : -1.0;
+    for (std::size_t k = 0; k < h; ++k)
+    {
+        const double angle = sign * 2.0 * std::numbers::pi * static_cast<double>(k) / m;
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        const double re = oddReal[k] * c - oddImaginary[k] * s;
+        const double im = oddReal[k] * s + oddImaginary[k] * c;
+        pReal[k] = evenReal[k] + re;
+        pImaginary[k] = evenImaginary[k] + im;
+        pReal[k + h] = evenReal[k] - re;
+        pImaginary[k + h] = evenImaginary[k] - im;
+    }
+    return true;
+}
+
 // Bluestein's chirp for lines of n points: w(k) = exp(i pi k^2 / n), and the transform of the
 // chirp laid out circularly over m >= 2n - 1 points, m a power of two. Then
 // X(k) = conj(w(k)) sum_j x(j) conj(w(j)) w(k - j), a convolution that the FFT of m points carries.
-// Empty (m = 0) where the FFT alone serves: a power of two, or a line too long for the convolution,
-// which goes through the direct transform.
+// Empty (m = 0) where the FFT alone serves: a power of two.
 struct Chirp_t
 {
     int n = 0;
@@ -49,7 +88,12 @@ bool MakeChirp(int n, Chirp_t* pChirp)
 {
     pChirp->n = n;
     pChirp->m = 0;
-    if (IsPowerOfTwo(n) || 2 * n - 1 > LARGEST_POWER_OF_TWO)
+    if (n > LONGEST_LINE)
+    {
+        LogMessage("[ThermalNoiseCalibration] Lines of %d points are longer than %d", n, LONGEST_LINE);
+        return false;
+    }
+    if (IsPowerOfTwo(n))
         return true;
     int m = 1;
     while (m < 2 * n - 1)
@@ -73,8 +117,7 @@ bool MakeChirp(int n, Chirp_t* pChirp)
             pChirp->arrSpectrumImaginary[static_cast<std::size_t>(place)] = pChirp->arrSin[i];
         }
     }
-    return CImageSTM::DirectFFT(pChirp->arrSpectrumReal.data(), pChirp->arrSpectrumImaginary.data(), m, false,
-                                false) != FALSE;
+    return PowerOfTwoFFT(pChirp->arrSpectrumReal.data(), pChirp->arrSpectrumImaginary.data(), m, false);
 }
 
 // The forward transform of one line at the line's own length, in place. Throws std::bad_alloc.
@@ -83,7 +126,7 @@ bool TransformLine(const Chirp_t& chirp, std::vector<double>& real, std::vector<
     const int n = chirp.n;
     const int m = chirp.m;
     if (m == 0)
-        return CImageSTM::DirectFFT(real.data(), imaginary.data(), n, false, true) != FALSE;
+        return PowerOfTwoFFT(real.data(), imaginary.data(), n, false);
     std::vector<double> aReal(static_cast<std::size_t>(m), 0.0);
     std::vector<double> aImaginary(static_cast<std::size_t>(m), 0.0);
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
@@ -91,7 +134,7 @@ bool TransformLine(const Chirp_t& chirp, std::vector<double>& real, std::vector<
         aReal[i] = real[i] * chirp.arrCos[i] + imaginary[i] * chirp.arrSin[i];
         aImaginary[i] = imaginary[i] * chirp.arrCos[i] - real[i] * chirp.arrSin[i];
     }
-    if (!CImageSTM::DirectFFT(aReal.data(), aImaginary.data(), m, false, false))
+    if (!PowerOfTwoFFT(aReal.data(), aImaginary.data(), m, false))
         return false;
     for (std::size_t i = 0; i < static_cast<std::size_t>(m); ++i)
     {
@@ -100,7 +143,7 @@ bool TransformLine(const Chirp_t& chirp, std::vector<double>& real, std::vector<
         aReal[i] = re;
     }
     // The inverse is not scaled.
-    if (!CImageSTM::DirectFFT(aReal.data(), aImaginary.data(), m, true, false))
+    if (!PowerOfTwoFFT(aReal.data(), aImaginary.data(), m, true))
         return false;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
     {

@@ -227,10 +227,15 @@ TEST(ThermalNoiseExactnessTest, TheForceConstantFollowsTheMeanSquareOfTheLinesOf
         {"7 points", 3, 7, Sine(1.0, 2, 7), 0.5},
         {"the highest frequency in 12 points", 5, 12, Alternating, 9.0},
         {"one line of 2 points", 1, 2, [](int, int c) { return c == 0 ? 1.0 : 0.0; }, 0.25},
+        // Longer than the program's FFT of 16384 points takes, by itself or in the chirp.
+        {"9000 points", 2, 9000, Sine(1.0, 17, 9000), 0.5},
+        {"32768 points", 1, 32768, Sine(1.0, 33, 32768), 0.5},
         // Frequency by frequency: 2 and 0.5 at one frequency, 1 at another, (1.5^2 + 1^2) / 2.
         {"two sines over one in 100 points", 4, 100, TwoSines(100), 1.625, Sine(0.5, 2, 100)},
         {"two sines over one in 7 points", 4, 7, TwoSines(7), 1.625, Sine(0.5, 2, 7)},
         {"two sines over one in 16 points", 32, 16, TwoSines(16), 1.625, Sine(0.5, 2, 16)},
+        {"two sines over one in 9000 points", 2, 9000, TwoSines(9000), 1.625, Sine(0.5, 2, 9000)},
+        {"two sines over one in 32768 points", 1, 32768, TwoSines(32768), 1.625, Sine(0.5, 2, 32768)},
     };
     const double lfT = 300.0;
     const double b = 2.0;
