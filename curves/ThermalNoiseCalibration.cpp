@@ -164,10 +164,16 @@ std::unique_ptr<CImageSTM> RowSpectraModulus(const CImageSTM& source)
 {
     const int rows = source.GetRows();
     const int n = source.GetColumns();
-    auto pModulus = std::make_unique<CImageSTM>(source);
     const double q = source.GetXAmplitude().GetValue("") / n;
+    std::unique_ptr<CImageSTM> pModulus;
     try
     {
+        pModulus = std::make_unique<CImageSTM>(source);
+        if (pModulus->GetRows() != rows || pModulus->GetColumns() != n)
+        {
+            LogMessage("[ThermalNoiseCalibration] No spectrum of %d x %d could be made", rows, n);
+            return nullptr;
+        }
         // Powers of two go through the FFT, other lengths through the chirp.
         Chirp_t chirp;
         if (!MakeChirp(n, &chirp))
