@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 #include <new>
-#include <numbers>
 #include <vector>
 
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "data/LineFourierTransform.h"
 #include "foundation/FormattedString.h"
 #include "foundation/Logger.h"
 #include "foundation/MathConstants.h"
@@ -20,140 +20,6 @@ namespace
 // Boltzmann's constant in J/K, and with 1e18 for nm^2 to m^2.
 constexpr double BOLTZMANN = 1.38e-23;
 constexpr double BOLTZMANN_NM2 = 1.38e-5;
-
-// The largest power of two the FFT takes.
-constexpr int LARGEST_POWER_OF_TWO = 1 << 14;
-// The longest line transformed: its chirp's convolution still counts its points in an int.
-constexpr int LONGEST_LINE = 1 << 28;
-
-bool IsPowerOfTwo(int n)
-{
-    return n > 0 && (n & (n - 1)) == 0;
-}
-
-// The FFT of m points, m a power of two, in place; the inverse is not scaled. Longer than the
-// program's FFT takes, the even and the odd points are transformed apart and joined. Throws
-// std::bad_alloc.
-bool PowerOfTwoFFT(double* pReal, double* pImaginary, int m, bool bInverse)
-{
-    if (m <= LARGEST_POWER_OF_TWO)
-        return CImageSTM::DirectFFT(pReal, pImaginary, m, bInverse, false) != FALSE;
-    const std::size_t h = static_cast<std::size_t>(m / 2);
-    std::vector<double> evenReal(h);
-    std::vector<double> evenImaginary(h);
-    std::vector<double> oddReal(h);
-    std::vector<double> oddImaginary(h);
-    for (std::size_t j = 0; j < h; ++j)
-    {
-        evenReal[j] = pReal[2 * j];
-        evenImaginary[j] = pImaginary[2 * j];
-        oddReal[j] = pReal[2 * j + 1];
-        oddImaginary[j] = pImaginary[2 * j + 1];
-    }
-    if (!PowerOfTwoFFT(evenReal.data(), evenImaginary.data(), m / 2, bInverse) ||
-        !PowerOfTwoFFT(oddReal.data(), oddImaginary.data(), m / 2, bInverse))
-        return false;
-    const double sign = bInverse ? 1.0 : -1.0;
-    for (std::size_t k = 0; k < h; ++k)
-    {
-        const double angle = sign * 2.0 * std::numbers::pi * static_cast<double>(k) / m;
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
-        const double re = oddReal[k] * c - oddImaginary[k] * s;
-        const double im = oddReal[k] * s + oddImaginary[k] * c;
-        pReal[k] = evenReal[k] + re;
-        pImaginary[k] = evenImaginary[k] + im;
-        pReal[k + h] = evenReal[k] - re;
-        pImaginary[k + h] = evenImaginary[k] - im;
-    }
-    return true;
-}
-
-// Bluestein's chirp for lines of n points: w(k) = exp(i pi k^2 / n), and the transform of the
-// chirp laid out circularly over m >= 2n - 1 points, m a power of two. Then
-// X(k) = conj(w(k)) sum_j x(j) conj(w(j)) w(k - j), a convolution that the FFT of m points carries.
-// Empty (m = 0) where the FFT alone serves: a power of two.
-struct Chirp_t
-{
-    int n = 0;
-    int m = 0;
-    std::vector<double> arrCos;
-    std::vector<double> arrSin;
-    std::vector<double> arrSpectrumReal;
-    std::vector<double> arrSpectrumImaginary;
-};
-
-// Throws std::bad_alloc; false when the chirp's transform is refused.
-bool MakeChirp(int n, Chirp_t* pChirp)
-{
-    pChirp->n = n;
-    pChirp->m = 0;
-    if (n > LONGEST_LINE)
-    {
-        LogMessage("[ThermalNoiseCalibration] Lines of %d points are longer than %d", n, LONGEST_LINE);
-        return false;
-    }
-    if (IsPowerOfTwo(n))
-        return true;
-    int m = 1;
-    while (m < 2 * n - 1)
-        m <<= 1;
-    pChirp->m = m;
-    pChirp->arrCos.resize(static_cast<std::size_t>(n));
-    pChirp->arrSin.resize(static_cast<std::size_t>(n));
-    pChirp->arrSpectrumReal.assign(static_cast<std::size_t>(m), 0.0);
-    pChirp->arrSpectrumImaginary.assign(static_cast<std::size_t>(m), 0.0);
-    for (int k = 0; k < n; ++k)
-    {
-        // The angle is taken on k^2 modulo 2n, so that long lines keep the precision of short ones.
-        const long long square = static_cast<long long>(k) * k % (2LL * n);
-        const double angle = std::numbers::pi * static_cast<double>(square) / n;
-        const std::size_t i = static_cast<std::size_t>(k);
-        pChirp->arrCos[i] = std::cos(angle);
-        pChirp->arrSin[i] = std::sin(angle);
-        for (const int place : {k, (m - k) % m})
-        {
-            pChirp->arrSpectrumReal[static_cast<std::size_t>(place)] = pChirp->arrCos[i];
-            pChirp->arrSpectrumImaginary[static_cast<std::size_t>(place)] = pChirp->arrSin[i];
-        }
-    }
-    return PowerOfTwoFFT(pChirp->arrSpectrumReal.data(), pChirp->arrSpectrumImaginary.data(), m, false);
-}
-
-// The forward transform of one line at the line's own length, in place. Throws std::bad_alloc.
-bool TransformLine(const Chirp_t& chirp, std::vector<double>& real, std::vector<double>& imaginary)
-{
-    const int n = chirp.n;
-    const int m = chirp.m;
-    if (m == 0)
-        return PowerOfTwoFFT(real.data(), imaginary.data(), n, false);
-    std::vector<double> aReal(static_cast<std::size_t>(m), 0.0);
-    std::vector<double> aImaginary(static_cast<std::size_t>(m), 0.0);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-    {
-        aReal[i] = real[i] * chirp.arrCos[i] + imaginary[i] * chirp.arrSin[i];
-        aImaginary[i] = imaginary[i] * chirp.arrCos[i] - real[i] * chirp.arrSin[i];
-    }
-    if (!PowerOfTwoFFT(aReal.data(), aImaginary.data(), m, false))
-        return false;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(m); ++i)
-    {
-        const double re = aReal[i] * chirp.arrSpectrumReal[i] - aImaginary[i] * chirp.arrSpectrumImaginary[i];
-        aImaginary[i] = aReal[i] * chirp.arrSpectrumImaginary[i] + aImaginary[i] * chirp.arrSpectrumReal[i];
-        aReal[i] = re;
-    }
-    // The inverse is not scaled.
-    if (!PowerOfTwoFFT(aReal.data(), aImaginary.data(), m, true))
-        return false;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-    {
-        const double re = aReal[i] / m;
-        const double im = aImaginary[i] / m;
-        real[i] = re * chirp.arrCos[i] + im * chirp.arrSin[i];
-        imaginary[i] = im * chirp.arrCos[i] - re * chirp.arrSin[i];
-    }
-    return true;
-}
 
 // The modulus of every row's spectrum, taken at the row's own length: padding a line with zeros
 // would spread its power over more frequencies than it holds, and the force constant would come out
@@ -174,9 +40,8 @@ std::unique_ptr<CImageSTM> RowSpectraModulus(const CImageSTM& source)
             LogMessage("[ThermalNoiseCalibration] No spectrum of %d x %d could be made", rows, n);
             return nullptr;
         }
-        // Powers of two go through the FFT, other lengths through the chirp.
-        Chirp_t chirp;
-        if (!MakeChirp(n, &chirp))
+        CLineFourierTransform transform;
+        if (!transform.Prepare(n))
             return nullptr;
         std::vector<double> real(static_cast<std::size_t>(n));
         std::vector<double> imaginary(static_cast<std::size_t>(n));
@@ -184,7 +49,7 @@ std::unique_ptr<CImageSTM> RowSpectraModulus(const CImageSTM& source)
         {
             std::copy_n(source.m_mxData[r], n, real.begin());
             std::fill(imaginary.begin(), imaginary.end(), 0.0);
-            if (!TransformLine(chirp, real, imaginary))
+            if (!transform.Run(real.data(), imaginary.data()))
                 return nullptr;
             for (int j = 0; j < n; ++j)
                 pModulus->m_mxData[r][(n / 2 + n - 1 - j) % n] = std::hypot(

@@ -745,7 +745,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Fourier Transform...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.ALongProfilesFourierTransformOpensItsSpectrum"},
         // menu Process/Measure distance and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses"},
