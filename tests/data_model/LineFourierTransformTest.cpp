@@ -4,20 +4,8 @@
 #include <numbers>
 #include <vector>
 
+#include "common/DeterministicNoise.h"
 #include "data/LineFourierTransform.h"
-
-namespace
-{
-// A deterministic value in [-1, 1].
-double Noise(int i, unsigned seed)
-{
-    unsigned x = seed ^ (static_cast<unsigned>(i) * 2654435761u);
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return (x % 20001) / 10000.0 - 1.0;
-}
-} // namespace
 
 // Lengths of every kind against the transform by its definition, X(k) = sum x(j) exp(-2 pi i jk/n).
 TEST(LineFourierTransformTest, EveryLengthGivesTheTransformByItsDefinition)
@@ -28,8 +16,8 @@ TEST(LineFourierTransformTest, EveryLengthGivesTheTransformByItsDefinition)
         std::vector<double> imaginary(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j)
         {
-            real[static_cast<std::size_t>(j)] = Noise(j, 3);
-            imaginary[static_cast<std::size_t>(j)] = Noise(j, 5);
+            real[static_cast<std::size_t>(j)] = DeterministicNoise(j, 0, 3);
+            imaginary[static_cast<std::size_t>(j)] = DeterministicNoise(j, 0, 5);
         }
         std::vector<double> expectedReal(static_cast<std::size_t>(n), 0.0);
         std::vector<double> expectedImaginary(static_cast<std::size_t>(n), 0.0);

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "common/DeterministicNoise.h"
 #include "curves/ThermalNoiseCalibration.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
@@ -43,16 +44,6 @@ std::vector<double> YOf(const CCurve& curve)
     return std::vector<double>(curve.GetYLine(0), curve.GetYLine(0) + curve.GetNumberOfPoints(0));
 }
 
-// A deterministic noise in [-1, 1].
-double Noise(int r, int c, unsigned seed)
-{
-    unsigned x = seed ^ (static_cast<unsigned>(r) * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u);
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return (x % 20001) / 10000.0 - 1.0;
-}
-
 struct Result_t
 {
     BOOL bDone;
@@ -67,8 +58,11 @@ class ThermalNoiseCalibrationTest : public ::testing::Test
 protected:
     ThermalNoiseCalibrationTest()
         : m_pOn(MakeImage(16, 64,
-                          [](int r, int c) { return 0.02 * Noise(r, c, 7) + 0.001 * Noise(r, c, 11); })),
-          m_pOff(MakeImage(16, 64, [](int r, int c) { return 0.001 * Noise(r, c, 11); }))
+                          [](int r, int c) {
+                              return 0.02 * DeterministicNoise(r, c, 7) +
+                                     0.001 * DeterministicNoise(r, c, 11);
+                          })),
+          m_pOff(MakeImage(16, 64, [](int r, int c) { return 0.001 * DeterministicNoise(r, c, 11); }))
     {
     }
     Result_t Run(bool bComputeK, double k, double q, double lfT = 300.0, double b = 2.0, double c = 5.0,
@@ -268,7 +262,8 @@ TEST(ThermalNoiseExactnessTest, NoiseGivesTheMeanOfTheRowsVariances)
 {
     const int rows = 5;
     const int columns = 12;
-    const auto pOn = MakeImage(rows, columns, [](int r, int c) { return 0.3 * Noise(r, c, 3) + 0.1 * r; });
+    const auto pOn =
+        MakeImage(rows, columns, [](int r, int c) { return 0.3 * DeterministicNoise(r, c, 3) + 0.1 * r; });
     const auto pOff = MakeImage(rows, columns, [](int, int) { return 0.0; });
     double lfVariance = 0.0;
     for (int r = 0; r < rows; ++r)

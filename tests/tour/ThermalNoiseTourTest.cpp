@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 
+#include "common/DeterministicNoise.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
@@ -18,16 +19,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A deterministic noise in [-1, 1].
-double Noise(int r, int c, unsigned seed)
-{
-    unsigned x = seed ^ (static_cast<unsigned>(r) * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u);
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return (x % 20001) / 10000.0 - 1.0;
-}
-
 // The deflection of a scan at 2 Hz, with the laser on or off; gains 2 and 5, the lever's 0.8 N/m
 // in the header.
 bool WriteDeflectionImage(const fs::path& path, bool bLaserOn, int rows, int columns,
@@ -57,7 +48,8 @@ bool WriteNoiseImage(const fs::path& path, bool bLaserOn)
 {
     return WriteDeflectionImage(path, bLaserOn, 16, 64,
                                 [bLaserOn](int r, int c) {
-                                    return (bLaserOn ? 0.02 * Noise(r, c, 7) : 0.0) + 0.001 * Noise(r, c, 11);
+                                    return (bLaserOn ? 0.02 * DeterministicNoise(r, c, 7) : 0.0) +
+                                           0.001 * DeterministicNoise(r, c, 11);
                                 });
 }
 
