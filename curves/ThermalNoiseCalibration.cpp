@@ -1,10 +1,14 @@
 #include "curves/ThermalNoiseCalibration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "data/LineFourierTransform.h"
 #include "foundation/FormattedString.h"
 #include "foundation/Logger.h"
 #include "foundation/MathConstants.h"
@@ -17,13 +21,60 @@ namespace
 constexpr double BOLTZMANN = 1.38e-23;
 constexpr double BOLTZMANN_NM2 = 1.38e-5;
 
+// The modulus of every row's spectrum, taken at the row's own length: padding a line with zeros
+// would spread its power over more frequencies than it holds, and the force constant would come out
+// too small by the padded length over the line's. As in the FFT image of rows, a value is scaled by
+// the time of a point and the zero frequency lies at n/2 - 1, the positive frequencies to its
+// left. Null when a row cannot be transformed.
+std::unique_ptr<CImageSTM> RowSpectraModulus(const CImageSTM& source)
+{
+    const int rows = source.GetRows();
+    const int n = source.GetColumns();
+    const double q = source.GetXAmplitude().GetValue("") / n;
+    std::unique_ptr<CImageSTM> pModulus;
+    try
+    {
+        pModulus = std::make_unique<CImageSTM>(source);
+        if (pModulus->GetRows() != rows || pModulus->GetColumns() != n)
+        {
+            LogMessage("[ThermalNoiseCalibration] No spectrum of %d x %d could be made", rows, n);
+            return nullptr;
+        }
+        CLineFourierTransform transform;
+        if (!transform.Prepare(n))
+            return nullptr;
+        std::vector<double> real(static_cast<std::size_t>(n));
+        std::vector<double> imaginary(static_cast<std::size_t>(n));
+        for (int r = 0; r < rows; ++r)
+        {
+            std::copy_n(source.m_mxData[r], n, real.begin());
+            std::fill(imaginary.begin(), imaginary.end(), 0.0);
+            if (!transform.Run(real.data(), imaginary.data()))
+                return nullptr;
+            for (int j = 0; j < n; ++j)
+                pModulus->m_mxData[r][(n / 2 + n - 1 - j) % n] = std::hypot(
+                    q * real[static_cast<std::size_t>(j)], q * imaginary[static_cast<std::size_t>(j)]);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogMessage("[ThermalNoiseCalibration] Out of memory for lines of %d points", n);
+        return nullptr;
+    }
+    pModulus->SetFFTZUnit(CImageSTM::FFT_DISPLAY_LINEAR, CImageSTM::FFT_ROWS, CImageSTM::FFT_VALUE_MODULUS,
+                          &source);
+    pModulus->UpdateZAmplitude();
+    pModulus->SetupFFTImageHeader(&source, CImageSTM::FFT_ROWS, CImageSTM::K_INVERSE_WAVELENGTH);
+    return pModulus;
+}
+
 // The amplitude spectrum of an image's rows: transform, square, average over the rows, the zero
 // frequency cleared, square root. Null when a step cannot be made.
-std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineTime, CString* pUnit)
+std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineTime)
 {
     CImageSTM copy(image);
     copy.SetXAmplitude(CMeasure(lfLineTime, "s"));
-    const std::unique_ptr<CImageSTM> pTransform(copy.GetFFTImage(CImageSTM::FFT_ROWS_PADDED));
+    const std::unique_ptr<CImageSTM> pTransform = RowSpectraModulus(copy);
     if (!pTransform)
         return nullptr;
     const CString unit = pTransform->GetZAmplitude().GetUnit();
@@ -34,12 +85,6 @@ std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineT
     std::unique_ptr<CCurve> pSpectrum(ColumnAverageCurve(pSquared.get()));
     if (!pSpectrum)
         return nullptr;
-    // The transform pads the rows with empty ones up to a square: the mean is over the image's own
-    // rows, or an image of fewer lines than points would show a weaker noise.
-    const double lfPaddedRows = static_cast<double>(pSquared->GetRows()) / image.GetRows();
-    double* pPower = pSpectrum->GetYLine(0);
-    for (int i = 0; i < pSpectrum->GetNumberOfPoints(0); ++i)
-        pPower[i] *= lfPaddedRows;
     pSpectrum->SetXUnit("Hz");
     pSpectrum->SetYUnit(MultiplyUnits(unit, unit));
     pSpectrum->SetXAxisText(CFormattedString("Freq[#x]", false));
@@ -47,8 +92,6 @@ std::unique_ptr<CCurve> AmplitudeSpectrum(const CImageSTM& image, double lfLineT
     ZeroCentralPoint(pSpectrum.get());
     SquareRootCurve(pSpectrum.get());
     pSpectrum->SetYUnit(unit);
-    if (pUnit)
-        *pUnit = unit;
     return pSpectrum;
 }
 } // namespace
@@ -156,8 +199,8 @@ BOOL ThermalNoiseCalibration(const CImageSTM* pLaserOn, const CImageSTM* pLaserO
     const double s = 2.0 * pLaserOn->GetXFrequencyInUnit("Hz");
     if (!(s > 0.0) || !std::isfinite(s))
         return Refuse("The laser-on image has no line frequency");
-    const std::unique_ptr<CCurve> pOn = AmplitudeSpectrum(*pLaserOn, 1.0 / s, nullptr);
-    const std::unique_ptr<CCurve> pOff = AmplitudeSpectrum(*pLaserOff, 1.0 / s, nullptr);
+    const std::unique_ptr<CCurve> pOn = AmplitudeSpectrum(*pLaserOn, 1.0 / s);
+    const std::unique_ptr<CCurve> pOff = AmplitudeSpectrum(*pLaserOff, 1.0 / s);
     if (!pOn || !pOff)
         return Refuse("No spectrum could be made");
     const double v = SpectraDifferenceEnergy(pOn.get(), pOff.get(), s);

@@ -277,14 +277,15 @@ void SubtractValueAtZeroCrossing(const double* pX, double* pY, int n)
 {
     if (!pX || !pY)
         return;
-    for (int i = 0; i + 1 < n; ++i)
+    // A sweep may end at 0: its last point is looked at too.
+    for (int i = 0; i < n; ++i)
     {
         if (pX[i] == 0.0)
         {
             SubtractFromAll(pY, n, pY[i]);
             return;
         }
-        if ((pX[i] < 0.0 && pX[i + 1] > 0.0) || (pX[i] > 0.0 && pX[i + 1] < 0.0))
+        if (i + 1 < n && ((pX[i] < 0.0 && pX[i + 1] > 0.0) || (pX[i] > 0.0 && pX[i + 1] < 0.0)))
         {
             SubtractFromAll(pY, n, pY[i] - pX[i] * (pY[i + 1] - pY[i]) / (pX[i + 1] - pX[i]));
             return;

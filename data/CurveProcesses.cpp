@@ -179,6 +179,12 @@ bool CurrentVoltageOnly(const CCurve& curve, int)
     return curve.IsCurveIV();
 }
 
+// The curves swept over the bias, which have a value at 0 V.
+bool OverTheBias(const CCurve& curve, int)
+{
+    return curve.IsCurveIV() || curve.IsCurveZV();
+}
+
 bool CurrentDistanceOnly(const CCurve& curve, int)
 {
     return curve.IsCurveIZ();
@@ -264,7 +270,7 @@ constexpr _sCurveProcess_t CURVE_PROCESSES[] = {
      [](CCurve& curve, const _sCurveProcessArgs_t& args) { return curve.Derivate(args.iWindow); }},
     {"Derivate Normalize", CurrentVoltageOnly,
      [](CCurve& curve, const _sCurveProcessArgs_t& args) { return curve.DerivateNormalize(args.iWindow); }},
-    {"Offset", CurrentVoltageOnly, [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.Offset(); }},
+    {"Offset", OverTheBias, [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.Offset(); }},
     {"Change normalization settings", CurrentVoltageOnly,
      [](CCurve& curve, const _sCurveProcessArgs_t&) { return curve.ChangeNormalizationSettings(); }},
     {"Fit Zero Z Max", ForceDistanceOnly,

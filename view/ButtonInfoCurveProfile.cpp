@@ -5,7 +5,7 @@
 
 #include "data/Curve.h"
 #include "data/CurveProfile.h"
-#include "data/ImageSTM.h"
+#include "data/LineFourierTransform.h"
 #include "foundation/Rounding.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/DC.h"
@@ -54,7 +54,10 @@ void CButtonInfoCurveProfile::SetCurve(const CCurve* pCurve, double lfAverage)
     m_arrImaginary.assign(n, 0.0);
     for (int i = 0; i < n; ++i)
         m_arrReal[i] = m_pCurve->GetY(0, i) - lfAverage;
-    if (!CImageSTM::DirectFFT(m_arrReal.data(), m_arrImaginary.data(), n, false, true))
+    // At the line's own length, whatever it is: a long line of no power of two is transformed as
+    // fast as one of a power of two.
+    CLineFourierTransform transform;
+    if (!transform.Prepare(n) || !transform.Run(m_arrReal.data(), m_arrImaginary.data()))
     {
         m_arrReal.clear();
         m_arrImaginary.clear();

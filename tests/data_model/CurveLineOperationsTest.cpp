@@ -86,6 +86,16 @@ TEST_F(CurveLineOperationsTest, OffsetsSubtractTheValueAtZeroOrAtAnEnd)
     SubtractValueAtZeroCrossing(x.data(), y.data(), 3);
     ExpectValues(y, {-2, 0, 2});
 
+    // A sweep that ends at 0.
+    x = {-2, -1, 0};
+    y = {5, 7, 9};
+    SubtractValueAtZeroCrossing(x.data(), y.data(), 3);
+    ExpectValues(y, {-4, -2, 0});
+    x = {0};
+    y = {3};
+    SubtractValueAtZeroCrossing(x.data(), y.data(), 1);
+    ExpectValues(y, {0});
+
     x = {1, 2, 3};
     y = {4, 5, 6};
     SubtractValueAtZeroCrossing(x.data(), y.data(), 3);

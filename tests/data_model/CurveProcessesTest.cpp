@@ -611,7 +611,7 @@ TEST_F(CurveProcessesTest, EveryNamedProcessIsAvailableForItsKindsOfCurve)
         {"Change Units", "++++++++"},
         {"Derivate", "++++++--"},
         {"Derivate Normalize", "--+-----"},
-        {"Offset", "--+-----"},
+        {"Offset", "--+-+---"},
         {"Change normalization settings", "--+-----"},
         {"Fit Zero Z Max", "-+------"},
         {"Fit Zero Z Min", "-+------"},

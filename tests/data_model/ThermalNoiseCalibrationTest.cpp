@@ -3,8 +3,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
+#include "common/DeterministicNoise.h"
 #include "curves/ThermalNoiseCalibration.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
@@ -42,16 +44,6 @@ std::vector<double> YOf(const CCurve& curve)
     return std::vector<double>(curve.GetYLine(0), curve.GetYLine(0) + curve.GetNumberOfPoints(0));
 }
 
-// A deterministic noise in [-1, 1].
-double Noise(int r, int c, unsigned seed)
-{
-    unsigned x = seed ^ (static_cast<unsigned>(r) * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u);
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return (x % 20001) / 10000.0 - 1.0;
-}
-
 struct Result_t
 {
     BOOL bDone;
@@ -66,8 +58,11 @@ class ThermalNoiseCalibrationTest : public ::testing::Test
 protected:
     ThermalNoiseCalibrationTest()
         : m_pOn(MakeImage(16, 64,
-                          [](int r, int c) { return 0.02 * Noise(r, c, 7) + 0.001 * Noise(r, c, 11); })),
-          m_pOff(MakeImage(16, 64, [](int r, int c) { return 0.001 * Noise(r, c, 11); }))
+                          [](int r, int c) {
+                              return 0.02 * DeterministicNoise(r, c, 7) +
+                                     0.001 * DeterministicNoise(r, c, 11);
+                          })),
+          m_pOff(MakeImage(16, 64, [](int r, int c) { return 0.001 * DeterministicNoise(r, c, 11); }))
     {
     }
     Result_t Run(bool bComputeK, double k, double q, double lfT = 300.0, double b = 2.0, double c = 5.0,
@@ -197,4 +192,95 @@ TEST_F(ThermalNoiseCalibrationTest, TheSpectrumIsTheMeanOfTheImagesOwnRows)
                                                   &fromSixtyFour.q, &fromSixtyFour.dynamic, true);
     ASSERT_TRUE(fromSixtyFour.bDone);
     EXPECT_NEAR(fromSixtyFour.k, fromSixteen.k, 1e-9 * fromSixteen.k);
+}
+
+// With the laser-off image flat, the energy of the spectra is the mean square of the laser-on rows
+// about their own means (Parseval), whatever the lines' length: hand values give k. Sines over
+// sines of the same frequencies take their differences frequency by frequency. Lines of 16
+// points in an image of 64 lines, and lines of no power of two, came out too small when the lines
+// were padded for the transform.
+TEST(ThermalNoiseExactnessTest, TheForceConstantFollowsTheMeanSquareOfTheLinesOfAnyLength)
+{
+    constexpr double PI_SINGLE_PRECISION = 3.1415927410125732;
+    const auto Sine = [](double a, int periods, int n)
+    { return [=](int, int c) { return a * std::sin(2.0 * std::numbers::pi * periods * c / n) + 0.5; }; };
+    const auto TwoSines = [&Sine](int n)
+    { return [=](int r, int c) { return Sine(2.0, 2, n)(r, c) + Sine(1.0, 3, n)(r, c); }; };
+    const auto Alternating = [](int, int c) { return c % 2 == 0 ? 3.0 : -3.0; };
+    const struct
+    {
+        const char* pszWhat;
+        int rows, columns;
+        std::function<double(int, int)> value;
+        double v; // the mean square by hand
+        std::function<double(int, int)> off = [](int, int) { return 0.001; };
+    } cases[] = {
+        {"16 points in 64 lines, a sine of amplitude 2", 64, 16, Sine(2.0, 3, 16), 2.0},
+        {"64 points in 16 lines", 16, 64, Sine(2.0, 5, 64), 2.0},
+        {"100 points", 10, 100, Sine(0.02, 7, 100), 0.0002},
+        {"7 points", 3, 7, Sine(1.0, 2, 7), 0.5},
+        {"the highest frequency in 12 points", 5, 12, Alternating, 9.0},
+        {"one line of 2 points", 1, 2, [](int, int c) { return c == 0 ? 1.0 : 0.0; }, 0.25},
+        // Longer than the program's FFT of 16384 points takes, by itself or in the chirp.
+        {"9000 points", 2, 9000, Sine(1.0, 17, 9000), 0.5},
+        {"32768 points", 1, 32768, Sine(1.0, 33, 32768), 0.5},
+        // Frequency by frequency: 2 and 0.5 at one frequency, 1 at another, (1.5^2 + 1^2) / 2.
+        {"two sines over one in 100 points", 4, 100, TwoSines(100), 1.625, Sine(0.5, 2, 100)},
+        {"two sines over one in 7 points", 4, 7, TwoSines(7), 1.625, Sine(0.5, 2, 7)},
+        {"two sines over one in 16 points", 32, 16, TwoSines(16), 1.625, Sine(0.5, 2, 16)},
+        {"two sines over one in 9000 points", 2, 9000, TwoSines(9000), 1.625, Sine(0.5, 2, 9000)},
+        {"two sines over one in 32768 points", 1, 32768, TwoSines(32768), 1.625, Sine(0.5, 2, 32768)},
+    };
+    const double lfT = 300.0;
+    const double b = 2.0;
+    const double c = 5.0;
+    const double q = 50.0;
+    for (const auto& one : cases)
+    {
+        const auto pOn = MakeImage(one.rows, one.columns, one.value);
+        const auto pOff = MakeImage(one.rows, one.columns, one.off);
+        double k = 0.0;
+        double lfQ = q;
+        double lfDynamic = 0.0;
+        ASSERT_TRUE(ThermalNoiseCalibration(pOn.get(), pOff.get(), &k, lfT, b, c, &lfQ, &lfDynamic, true))
+            << one.pszWhat;
+        const double g = PI_SINGLE_PRECISION * std::sqrt(one.v / 2.0);
+        const double h = 4.0 * g / (b * c) * q;
+        EXPECT_NEAR(k, lfT * 1.38e-5 / (h * h), 1e-9 * k) << one.pszWhat;
+
+        double lfK = k;
+        double lfQBack = 0.0;
+        ASSERT_TRUE(
+            ThermalNoiseCalibration(pOn.get(), pOff.get(), &lfK, lfT, b, c, &lfQBack, &lfDynamic, false))
+            << one.pszWhat;
+        EXPECT_NEAR(lfQBack, q, 1e-9 * q) << one.pszWhat;
+    }
+}
+
+// Noise in lines of 12 points: the rows' own variances, averaged, by a plain loop.
+TEST(ThermalNoiseExactnessTest, NoiseGivesTheMeanOfTheRowsVariances)
+{
+    const int rows = 5;
+    const int columns = 12;
+    const auto pOn =
+        MakeImage(rows, columns, [](int r, int c) { return 0.3 * DeterministicNoise(r, c, 3) + 0.1 * r; });
+    const auto pOff = MakeImage(rows, columns, [](int, int) { return 0.0; });
+    double lfVariance = 0.0;
+    for (int r = 0; r < rows; ++r)
+    {
+        double lfSum = 0.0;
+        double lfSquares = 0.0;
+        for (int col = 0; col < columns; ++col)
+        {
+            lfSum += pOn->m_mxData[r][col];
+            lfSquares += pOn->m_mxData[r][col] * pOn->m_mxData[r][col];
+        }
+        lfVariance += (lfSquares / columns - (lfSum / columns) * (lfSum / columns)) / rows;
+    }
+    double k = 0.0;
+    double q = 20.0;
+    double lfDynamic = 0.0;
+    ASSERT_TRUE(ThermalNoiseCalibration(pOn.get(), pOff.get(), &k, 300.0, 1.0, 1.0, &q, &lfDynamic, true));
+    const double h = 4.0 * 3.1415927410125732 * std::sqrt(lfVariance / 2.0) * q;
+    EXPECT_NEAR(k, 300.0 * 1.38e-5 / (h * h), 1e-9 * k);
 }

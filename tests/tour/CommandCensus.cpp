@@ -745,7 +745,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Fourier Transform...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.ALongProfilesFourierTransformOpensItsSpectrum"},
         // menu Process/Measure distance and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses"},
@@ -1046,8 +1047,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Offset
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_OFFSET, CensusKind_e::NOT_TOURED,
-         "always disabled: of the curves only a current-voltage curve takes Offset"},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_OFFSET, CensusKind_e::EXERCISED,
+         "CurveToolsThreeTour.AHeightVoltageCurveIsOffsetToNoHeightAtZeroVolts"},
         // menu Process/Change Curve type...
         {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Curve to Image

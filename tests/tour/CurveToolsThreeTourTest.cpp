@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "data/CurveFZ.h"
 #include "data/CurveIV.h"
 #include "data/CurveIZ.h"
+#include "data/CurveProfile.h"
+#include "data/CurveZV.h"
 #include "data/ImageSTM.h"
 #include "foundation/ImageHeader.h"
 #include "platform/ui/Document.h"
@@ -105,6 +108,34 @@ bool WriteSpikedCurve(const fs::path& path)
         const double lfV = -1.0 + 0.1 * i;
         curve.SetPoint(0, i, lfV, lfV + 0.3 + (i == 15 ? 5.0 : 0.0));
     }
+    curve.UpdateLimits(false);
+    return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// A height-voltage sweep from -2 V up to 0 V, Z = 1.5 nm + 0.5 nm/V x V on the way there and
+// 0.2 nm more on the way back.
+bool WriteSweepToZero(const fs::path& path)
+{
+    CCurveZV curve("V", "nm", 0);
+    curve.SetSize(2, 11, true);
+    for (int iLine = 0; iLine < 2; ++iLine)
+        for (int i = 0; i < 11; ++i)
+        {
+            const double lfV = -2.0 + 0.2 * i;
+            curve.SetPoint(iLine, i, lfV, 1.5 + 0.2 * iLine + 0.5 * lfV);
+        }
+    curve.UpdateLimits(false);
+    return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// A profile of 40000 points over 10 nm, a sine of amplitude 2 nm with 8 periods.
+bool WriteLongProfile(const fs::path& path)
+{
+    constexpr int LENGTH = 40000;
+    CCurveProfile curve("nm", "nm", 0);
+    curve.SetSize(1, LENGTH, true);
+    for (int i = 0; i < LENGTH; ++i)
+        curve.SetPoint(0, i, 10.0 * i / LENGTH, 2.0 * std::sin(2.0 * std::numbers::pi * 8.0 * i / LENGTH));
     curve.UpdateLimits(false);
     return curve.SaveToFile(path.string().c_str()) != FALSE;
 }
@@ -274,6 +305,47 @@ TEST_F(CurveToolsThreeTour, AnIVCurvesProcessesChangeItInPlaceOrOpenTheirResults
     const auto* pMergedView = dynamic_cast<CCurveView*>(ViewOf(pMerged));
     ASSERT_NE(pMergedView, nullptr);
     EXPECT_EQ(pMergedView->GetCurve()->GetNumberOfLines(), 3);
+}
+
+// A height-voltage curve is offset to no height at 0 V, also where its sweeps end there; Reset
+// gives back the heights as they were read.
+TEST_F(CurveToolsThreeTour, AHeightVoltageCurveIsOffsetToNoHeightAtZeroVolts)
+{
+    ASSERT_TRUE(WriteSweepToZero(DataFolder() / "to-zero.zv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "to-zero.zv.cur").string()}));
+    ASSERT_TRUE(Activate("to-zero.zv.cur"));
+    ASSERT_TRUE(Redrawn("Process/Offset"));
+    for (int iLine = 0; iLine < 2; ++iLine)
+        for (int i = 0; i < 11; ++i)
+            EXPECT_NEAR(Y(iLine, i), 0.5 * X(iLine, i), 1e-12) << "line " << iLine << ", point " << i;
+    EXPECT_TRUE(ActiveView()->GetDocument()->IsModified());
+    ASSERT_TRUE(Redrawn("Process/Reset"));
+    EXPECT_NEAR(Y(0, 10), 1.5, 1e-12);
+    EXPECT_NEAR(Y(1, 0), 0.7, 1e-12);
+}
+
+// A profile longer than the program's FFT takes shows its spectrum, and the spectrum opens in a
+// window of its own: 20000 frequencies, the sine's 2 nm at its 8 periods.
+TEST_F(CurveToolsThreeTour, ALongProfilesFourierTransformOpensItsSpectrum)
+{
+    ASSERT_TRUE(WriteLongProfile(DataFolder() / "long.prf.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "long.prf.cur").string()}));
+    ASSERT_TRUE(Activate("long.prf.cur"));
+    const size_t nWindows = Windows().size();
+    OnDialog("Fourier Transform",
+             [](CTourControls& transform)
+             {
+                 EXPECT_TRUE(transform.Press(IDC_BUTTON_CREATE_WINDOW));
+                 EXPECT_TRUE(transform.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Fourier Transform..."));
+    ASSERT_EQ(Windows().size(), nWindows + 1) << WindowTitles();
+    const CCurve* pSpectrum = FrontCurve();
+    ASSERT_NE(pSpectrum, nullptr);
+    ASSERT_EQ(pSpectrum->GetNumberOfPoints(0), 20000);
+    EXPECT_NEAR(Y(0, 8), 2.0, 1e-6);
+    EXPECT_NEAR(Y(0, 7), 0.0, 1e-6);
+    EXPECT_NEAR(Y(0, 9), 0.0, 1e-6);
 }
 
 // A profile shows its derivative and, from its display toolbar, itself again; its line fit changes

@@ -120,6 +120,39 @@ TEST_F(DialogInfoCurveProfileTest, ASinePeaksAtItsPeriodCountAndItsSpectrumOpens
     EXPECT_EQ(Values(pView->GetCurve()), before);
 }
 
+// Lines of no power of two, and longer than the program's FFT takes, show their spectrum too: the
+// sine's amplitude 2 at its 8 periods (over n / 2 in whole points, so 2.002 for 1001 points), and
+// nothing beside it.
+TEST_F(DialogInfoCurveProfileTest, LinesOfAnyLengthShowTheirSinesAmplitudeAtItsPeriodCount)
+{
+    for (const int n : {1001, 40000})
+    {
+        SCOPED_TRACE(n);
+        CCurveView* pView = Open<CCurveProfile>(
+            [n](double x) { return 2.0 * std::sin(2.0 * PI * 8.0 * (x * (n - 1) / 10.0) / n); }, n, "nm",
+            "nm");
+        ASSERT_NE(pView, nullptr);
+        bool bShown = false;
+        SetDialogTestHook(
+            [&](CDialog* pDialog)
+            {
+                auto* pInfo = dynamic_cast<CDialogInfoCurveProfile*>(pDialog);
+                ASSERT_NE(pInfo, nullptr);
+                bShown = true;
+                CButtonInfoCurveProfile& spectrum = pInfo->GetSpectrum();
+                ASSERT_EQ(spectrum.GetHalf(), n / 2);
+                EXPECT_NEAR(spectrum.GetAmplitude(8), 2.0 * n / (2 * (n / 2)), 1e-6);
+                EXPECT_NEAR(spectrum.GetAmplitude(7), 0.0, 1e-6);
+                EXPECT_NEAR(spectrum.GetAmplitude(9), 0.0, 1e-6);
+                pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+        Command(pView, ID_CURVE_PROFILE_POWER_SPECTRUM);
+        EXPECT_TRUE(bShown);
+        pView->GetParentFrame()->SendMessage(WM_CLOSE);
+        PumpPendingMessages();
+    }
+}
+
 // The statistics of lines the spectrum has little to say about.
 TEST_F(DialogInfoCurveProfileTest, TheStatisticsFollowTheLineAndAShortLineHasNoSpectrum)
 {

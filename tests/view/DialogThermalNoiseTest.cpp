@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GraphDocumentsTest.h"
+#include "common/DeterministicNoise.h"
 #include "data/GraphDocumentOpener.h"
 #include "data/ImageSTM.h"
 #include "data/ImageSTMSelectDialog.h"
@@ -17,16 +18,6 @@
 namespace
 {
 using Dialog_t = CDialogThermalNoise;
-
-// A deterministic noise in [-1, 1].
-double Noise(int r, int c, unsigned seed)
-{
-    unsigned x = seed ^ (static_cast<unsigned>(r) * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u);
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return (x % 20001) / 10000.0 - 1.0;
-}
 
 double Value(CDialog* pDialog, int nID)
 {
@@ -73,7 +64,8 @@ protected:
         pImage->SetSize(16, columns);
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < columns; ++c)
-                pImage->m_mxData[r][c] = (bLaserOn ? 0.02 * Noise(r, c, 7) : 0.0) + 0.001 * Noise(r, c, 11);
+                pImage->m_mxData[r][c] = (bLaserOn ? 0.02 * DeterministicNoise(r, c, 7) : 0.0) +
+                                         0.001 * DeterministicNoise(r, c, 11);
         pImage->UpdateLimits();
         pImage->SetXAmplitude(CMeasure(100.0, "nm"));
         pImage->SetYAmplitude(CMeasure(25.0, "nm"));
