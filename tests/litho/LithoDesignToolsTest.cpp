@@ -865,23 +865,27 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
         const char* pszCase;
         CString program;
         int iFigure;
-        // The figure's text compiles alone, so the steps need no compile.
-        bool bAlone;
+        // A block whose only figure is the point at (50, 40), beside statements of variables.
+        bool bPointBlock;
     } cases[] = {
         {"a point between two others",
          "begin\n    Point (point = (-300, 0))\n    Point (point = (100, 100))\n"
          "    Point (point = (300, 0))\nend\n",
-         1, true},
+         1, false},
         {"a polygon pattern before a line",
-         "begin\n" + polygon + "\n    Line (Begin = (-300, -300), End = (-200, -250))\nend\n", 0, true},
+         "begin\n" + polygon + "\n    Line (Begin = (-300, -300), End = (-200, -250))\nend\n", 0, false},
         {"a text after a line",
          "begin\n    Line (Begin = (300, 300), End = (350, 250))\n" + text.GetSourceCode(1, true) +
              "\n    Point (point = (0, -300))\nend\n",
-         1, true},
+         1, false},
         {"a block of the program's variable",
          "begin\n    float x\n    x = 5;\n    begin\n        x = 6;\n        Point (point = (50, 40))\n"
          "    end\n    Point (point = (300, 0))\nend\n",
-         1, false},
+         1, true},
+        {"the first statement, using a constant and a variable declared after a comment",
+         "// head\nbegin\n    const float d = 2;\n    /* the step */\n    integer n\n"
+         "    begin\n        n = d * 3;\n        Point (point = (50, 40))\n    end\nend\n",
+         0, true},
     };
     const double px = PixelSize();
     for (const auto& c : cases)
@@ -897,7 +901,7 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
         CRealPoint bottomRight;
         pFigure->GetBoundingBox(&topLeft, &bottomRight);
         // A block's frame is its figures' alone, whatever else it holds.
-        if (!c.bAlone)
+        if (c.bPointBlock)
         {
             EXPECT_EQ(topLeft, CRealPoint(50, 40));
             EXPECT_EQ(bottomRight, CRealPoint(50, 40));
@@ -911,7 +915,9 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
         {
             Manager()->SetModified(false);
             Mouse(WM_MOUSEMOVE, centre.x + 20 * step, centre.y - 10 * step);
-            EXPECT_NE(Manager()->IsModified(), c.bAlone) << step;
+            // Every figure's text compiles alone after the program's declarations, which it
+            // may use, so the steps need no compile of the whole program.
+            EXPECT_FALSE(Manager()->IsModified()) << step;
             EXPECT_FALSE(CodeView()->HasPendingChanges());
             ExpectProgramOfText(Program(), CodeView()->GetSourceText());
         }
