@@ -641,6 +641,45 @@ TEST_F(LithoDesignToolsTest, RotateTurnsTheSelectionOrElseTheWholeProgramAboutIt
     Command(ID_EDIT_UNDO);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(CodeView()->GetSourceText(), program);
+
+    // A text, alone or in a block, goes round the middle with the rest but stays upright: a
+    // quarter turn about the middle of the whole, (0, 0), takes its middle from m to (-m.y, m.x)
+    // and keeps its box's size.
+    std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Litho" / "Normal.fnt",
+                               LithoFolder() / "Normal.fnt");
+    CLithoInstText text;
+    text.SetContents("Zo", LithoNumberConstant(60.0), LithoNumberConstant(100.0), LithoNumberConstant(150.0),
+                     nullptr, "");
+    ASSERT_FALSE(text.IsEmpty());
+    const auto box = [](const CLithoInstruction* pFigure)
+    {
+        CRealPoint topLeft;
+        CRealPoint bottomRight;
+        pFigure->GetBoundingBox(&topLeft, &bottomRight);
+        return std::make_pair(topLeft, bottomRight);
+    };
+    const auto [textTopLeft, textBottomRight] = box(&text);
+    const CRealPoint middle((textTopLeft.x + textBottomRight.x) / 2, (textTopLeft.y + textBottomRight.y) / 2);
+    CString textSource = text.GetSourceCode(1, true);
+    textSource.Remove('\r');
+    const CString withText[] = {
+        "begin\n    Line (Begin = (-400, -400), End = (400, 400))\n" + textSource + "\nend\n",
+        "begin\n    Line (Begin = (-400, -400), End = (400, 400))\n    begin\n    " + textSource +
+            "\n    end\nend\n",
+    };
+    for (const CString& source : withText)
+    {
+        SCOPED_TRACE(source.GetString());
+        ASSERT_TRUE(Apply(source));
+        Command(ID_SELECT_NONE);
+        angle(90, IDOK);
+        const auto [turnedTopLeft, turnedBottomRight] = box(Program()->GetChild(1));
+        EXPECT_NEAR((turnedTopLeft.x + turnedBottomRight.x) / 2, -middle.y, 0.01);
+        EXPECT_NEAR((turnedTopLeft.y + turnedBottomRight.y) / 2, middle.x, 0.01);
+        EXPECT_NEAR(turnedBottomRight.x - turnedTopLeft.x, textBottomRight.x - textTopLeft.x, 0.01);
+        EXPECT_NEAR(turnedTopLeft.y - turnedBottomRight.y, textTopLeft.y - textBottomRight.y, 0.01);
+        ExpectProgramOfText(Program(), CodeView()->GetSourceText());
+    }
 }
 
 TEST_F(LithoDesignToolsTest, ADragMovesTheSelectionAndTheRightButtonPutsItBack)

@@ -12,6 +12,7 @@
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
 #include "litho/instructions/LithoInstPoint.h"
+#include "litho/instructions/LithoInstText.h"
 #include "litho/run/LithoThread.h"
 #include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
@@ -157,8 +158,9 @@ TEST_F(LithoEditingTwoTour, TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnL
     EXPECT_EQ(StatusPane(0), "Nothing is running to pause");
 }
 
-TEST_F(LithoEditingTwoTour,
-       ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRound)
+TEST_F(
+    LithoEditingTwoTour,
+    ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertAndRotateTurnRound)
 {
     ASSERT_TRUE(StartTheDesignWithItsFont());
 
@@ -223,6 +225,38 @@ TEST_F(LithoEditingTwoTour,
     CRealPoint dot;
     ASSERT_TRUE(pDot->EvaluatePosition(nullptr, &dot));
     EXPECT_EQ(dot, CRealPoint(-400, 400));
+
+    // A half turn of the whole design about its middle takes the text round with the rest,
+    // upright, its box the same size.
+    const auto middleOf = [](const CLithoInstruction* pFigure, CRealPoint* pSize)
+    {
+        CRealPoint topLeft;
+        CRealPoint bottomRight;
+        pFigure->GetBoundingBox(&topLeft, &bottomRight);
+        *pSize = CRealPoint(bottomRight.x - topLeft.x, topLeft.y - bottomRight.y);
+        return CRealPoint((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2);
+    };
+    const auto text = []
+    { return dynamic_cast<const CLithoInstText*>(GetLithoCodeManager()->GetProgram()->GetChild(1)); };
+    ASSERT_NE(text(), nullptr) << inverted.GetString();
+    CRealPoint designSize;
+    CRealPoint textSize;
+    const CRealPoint designMiddle = middleOf(pProgram, &designSize);
+    const CRealPoint textMiddle = middleOf(text(), &textSize);
+    OnDialog("Rotate Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_INSERT_VALUE_VALUE, "180"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Transform/Rotate..."));
+    ASSERT_NE(text(), nullptr) << Source().GetString();
+    CRealPoint turnedSize;
+    const CRealPoint turnedMiddle = middleOf(text(), &turnedSize);
+    EXPECT_NEAR(turnedMiddle.x, 2 * designMiddle.x - textMiddle.x, 1) << Source().GetString();
+    EXPECT_NEAR(turnedMiddle.y, 2 * designMiddle.y - textMiddle.y, 1) << Source().GetString();
+    EXPECT_NEAR(turnedSize.x, textSize.x, 0.01);
+    EXPECT_NEAR(turnedSize.y, textSize.y, 0.01);
 }
 
 TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated)
