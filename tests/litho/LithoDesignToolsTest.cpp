@@ -21,7 +21,6 @@
 #include "litho/instructions/LithoExpressions.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
-#include "litho/instructions/LithoInstMultiline.h"
 #include "litho/instructions/LithoInstPoint.h"
 #include "litho/instructions/LithoInstText.h"
 #include "platform/ui/Cursor.h"
@@ -401,9 +400,92 @@ TEST_F(LithoDesignToolsTest, TheRightButtonCancelsAHalfLineAndFinishesAPolylineW
     Mouse(WM_LBUTTONDOWN, 200, 0);
     Mouse(WM_RBUTTONDOWN, 200, 0);
     ASSERT_EQ(Program()->GetChildCount(), 2);
-    EXPECT_NE(dynamic_cast<CLithoInstMultiline*>(Program()->GetChild(1)), nullptr);
+    // Its text compiled, the polyline is the block of its line.
+    const auto* pPolyline = dynamic_cast<CLithoInstBlock*>(Program()->GetChild(1));
+    ASSERT_NE(pPolyline, nullptr);
+    EXPECT_EQ(pPolyline->GetChildCount(), 1);
     EXPECT_NE(CodeView()->GetSourceText().Find("// Multiline block"), -1);
     EXPECT_FALSE(DesignView()->IsCursorConfined());
+}
+
+// A polyline just drawn is moved, turned or dragged as a block of its own lines: each move
+// rewrites each line once, where the lines' old text used to stay beside their new one.
+TEST_F(LithoDesignToolsTest, APolylineJustDrawnMovesWithItsLinesWrittenOnce)
+{
+    ASSERT_TRUE(Apply("begin\n    Point (point = (300, 300))\nend\n"));
+    const auto lines = [this]
+    {
+        const CString text = CodeView()->GetSourceText();
+        int n = 0;
+        for (int i = text.Find("Line ("); i >= 0; i = text.Find("Line (", i + 1))
+            ++n;
+        return n;
+    };
+    const auto draw = [this]
+    {
+        Command(ID_PLOT_MULTILINE);
+        Mouse(WM_LBUTTONDOWN, -200, 0);
+        Mouse(WM_LBUTTONDOWN, 0, 0);
+        Mouse(WM_LBUTTONDOWN, 0, -200);
+        Mouse(WM_RBUTTONDOWN, 0, -200);
+        ASSERT_EQ(Program()->GetChildCount(), 2);
+        // Drawn again after Select None, the new figure is the only one selected.
+        Command(ID_SELECT_NONE);
+        Mouse(WM_LBUTTONDOWN, -100, 0);
+        Mouse(WM_LBUTTONUP, -100, 0);
+        ASSERT_EQ(Selected(), 1);
+        ASSERT_EQ(Doc()->GetSelection()->GetChild(0), Program()->GetChild(1));
+    };
+    const struct
+    {
+        const char* pszMove;
+        std::function<void()> move;
+    } moves[] = {
+        {"an arrow key", [this] { DesignView()->SendMessage(WM_KEYDOWN, VK_RIGHT, 0); }},
+        {"a drag of two steps",
+         [this]
+         {
+             // Inside the frame, away from its edges.
+             Mouse(WM_MOUSEMOVE, -100, -100);
+             Mouse(WM_LBUTTONDOWN, -100, -100);
+             Mouse(WM_MOUSEMOVE, -50, -100);
+             Mouse(WM_MOUSEMOVE, 0, -50);
+             Mouse(WM_LBUTTONUP, 0, -50);
+         }},
+        {"a rotation",
+         [this]
+         {
+             Answer([](CDialog* pDialog) { Press(pDialog, IDOK); });
+             Command(ID_LITHO_TRANSFORM_ROTATE);
+         }},
+    };
+    for (const auto& m : moves)
+    {
+        SCOPED_TRACE(m.pszMove);
+        ASSERT_TRUE(Apply("begin\n    Point (point = (300, 300))\nend\n"));
+        ASSERT_NO_FATAL_FAILURE(draw());
+        EXPECT_EQ(lines(), 2) << CodeView()->GetSourceText().GetString();
+        const auto* pDrawn = dynamic_cast<CLithoInstBlock*>(Program()->GetChild(1));
+        ASSERT_NE(pDrawn, nullptr);
+        const CRealPoint before = StartOf(pDrawn->GetChild(0));
+        const CRealPoint lastBefore = EndOf(pDrawn->GetChild(1));
+        m.move();
+        EXPECT_EQ(lines(), 2) << CodeView()->GetSourceText().GetString();
+        EXPECT_EQ(CodeView()->GetSourceText().Replace("// Multiline block", "// Multiline block"), 1);
+        ExpectProgramOfText(Program(), CodeView()->GetSourceText());
+        const auto* pPolyline = dynamic_cast<CLithoInstBlock*>(Program()->GetChild(1));
+        ASSERT_NE(pPolyline, nullptr);
+        ASSERT_EQ(pPolyline->GetChildCount(), 2);
+        // The whole polyline moved, its shape kept.
+        const CRealPoint moved = StartOf(pPolyline->GetChild(0)) - before;
+        const CRealPoint lastMoved = EndOf(pPolyline->GetChild(1)) - lastBefore;
+        EXPECT_GT(std::abs(moved.x) + std::abs(moved.y), 0.0);
+        if (m.pszMove != std::string("a rotation"))
+        {
+            EXPECT_NEAR(lastMoved.x, moved.x, 1e-6);
+            EXPECT_NEAR(lastMoved.y, moved.y, 1e-6);
+        }
+    }
 }
 
 TEST_F(LithoDesignToolsTest, AToolAskedForWhileAnotherWaitsSaysWhyOrEndsTheWaitingFigureForAPattern)

@@ -532,3 +532,55 @@ TEST_F(LithoEditingTwoTour,
     EXPECT_NEAR(LineStart(0).y, 0, 1);
     EXPECT_EQ(Source().Find("(0, -200)"), -1) << Source().GetString();
 }
+
+TEST_F(LithoEditingTwoTour, APolylineDrawnWithTheMouseIsDraggedAndNudgedWithEachOfItsLinesWrittenOnce)
+{
+    ASSERT_TRUE(StartTheDesignWithItsFont());
+    ASSERT_TRUE(Menu("Plot/Multiline"));
+    ASSERT_TRUE(ClickAt(-300, 300));
+    ASSERT_TRUE(ClickAt(-100, 300));
+    ASSERT_TRUE(ClickAt(-100, 100));
+    ASSERT_TRUE(ClickAt(-100, 100, true));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+    const auto linesWritten = []
+    {
+        const CString text = Source();
+        int n = 0;
+        for (int i = text.Find("Line ("); i >= 0; i = text.Find("Line (", i + 1))
+            ++n;
+        return n;
+    };
+    const auto polyline = []
+    { return dynamic_cast<const CLithoInstBlock*>(GetLithoCodeManager()->GetProgram()->GetChild(0)); };
+    ASSERT_EQ(linesWritten(), 2) << Source().GetString();
+
+    // A click on its first line selects it; a drag from inside its frame takes it down by 200 nm.
+    ASSERT_TRUE(ClickAt(-200, 300));
+    ASSERT_EQ(Selected(), 1);
+    const CPoint from = Design()->DesignToClient(CRealPoint(-200, 200), nullptr, nullptr);
+    const CPoint to = Design()->DesignToClient(CRealPoint(-200, 0), nullptr, nullptr);
+    tour_input::MoveMouse(Design(), &from);
+    tour_input::Drag(Design(), from, to);
+    EXPECT_EQ(linesWritten(), 2) << Source().GetString();
+    ASSERT_NE(polyline(), nullptr) << Source().GetString();
+    ASSERT_EQ(polyline()->GetChildCount(), 2) << Source().GetString();
+    const auto* pFirst = dynamic_cast<const CLithoInstLine*>(polyline()->GetChild(0));
+    ASSERT_NE(pFirst, nullptr);
+    CRealPoint start;
+    ASSERT_TRUE(pFirst->EvaluateStartPoint(nullptr, &start));
+    EXPECT_NEAR(start.x, -300, 10) << Source().GetString();
+    EXPECT_NEAR(start.y, 100, 10) << Source().GetString();
+    const auto* pLast = dynamic_cast<const CLithoInstLine*>(polyline()->GetChild(1));
+    ASSERT_NE(pLast, nullptr);
+    CRealPoint end;
+    ASSERT_TRUE(pLast->EvaluateEndPoint(nullptr, &end));
+    EXPECT_NEAR(end.x, -100, 10) << Source().GetString();
+    EXPECT_NEAR(end.y, -100, 10) << Source().GetString();
+
+    // The arrow key nudges it on, its text still holding each line once.
+    tour_input::PressKey(Design(), VK_RIGHT);
+    EXPECT_EQ(linesWritten(), 2) << Source().GetString();
+    ASSERT_NE(polyline(), nullptr) << Source().GetString();
+    EXPECT_EQ(polyline()->GetChildCount(), 2) << Source().GetString();
+    EXPECT_EQ(Source().Replace("// Multiline block", "// Multiline block"), 1) << Source().GetString();
+}
