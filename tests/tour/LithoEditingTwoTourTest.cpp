@@ -318,6 +318,28 @@ TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRed
     ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
     EXPECT_NEAR(start.x, 0, 1);
     EXPECT_NEAR(start.y, 200, 1);
+
+    // The code window's Transform menu rescales and inverts the design's program as well; the
+    // regenerated text is compiled as Apply compiles it: a text never saved is saved first.
+    OnDialog("Rescale Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_SCALE_FACTOR, "0.5"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "turned.litho"));
+    ASSERT_TRUE(Menu("Transform/Rescale..."));
+    pLine = dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    ASSERT_NE(pLine, nullptr) << Source().GetString();
+    ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
+    EXPECT_NEAR(start.x, 0, 1);
+    EXPECT_NEAR(start.y, 100, 1);
+    // Invert writes the program anew: the empty line the cut left goes.
+    EXPECT_EQ(Source().Left(11), CString("begin\n    \n")) << Source().GetString();
+    ASSERT_TRUE(Menu("Transform/Invert"));
+    EXPECT_EQ(Source().Left(14), CString("begin\n    Line")) << Source().GetString();
+    EXPECT_EQ(Figures(), 1) << Source().GetString();
 }
 
 TEST_F(LithoEditingTwoTour,
