@@ -171,8 +171,9 @@ BOOL CDialogLithoSettings::OnInitDialog()
     bMade =
         bMade && Label("Drawing configuration:", DialogUnitRect(4, 56, 174, 10)) &&
         m_comboConfig.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                             DialogUnitRect(4, 67, 118, 120), this, IDC_COMBO_DRAW_CONF) &&
-        Button("Remove", BS_PUSHBUTTON, DialogUnitRect(126, 66, 38, 14), IDC_BUTTON_LITHO_CONFIG_REMOVE) &&
+                             DialogUnitRect(4, 67, 110, 120), this, IDC_COMBO_DRAW_CONF) &&
+        // Wide enough for its icon beside its whole text.
+        Button("Remove", BS_PUSHBUTTON, DialogUnitRect(118, 66, 58, 14), IDC_BUTTON_LITHO_CONFIG_REMOVE) &&
         m_checkShowTipPosition.Create("Show tip position",
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                                       DialogUnitRect(4, 86, 174, 10), this, IDC_CHECK_SHOW_TIP_POSITION) &&
@@ -209,7 +210,13 @@ void CDialogLithoSettings::InitToolTips()
     }
     SetWindowText(TITLE);
     if (auto* pRemove = dynamic_cast<CButton*>(GetDlgItem(IDC_BUTTON_LITHO_CONFIG_REMOVE)))
-        SetButtonIcon(IDI_ICON_REMOVE, pRemove, 0.9);
+    {
+        // A square icon as high as the text, which keeps its room beside it.
+        CRect rect;
+        pRemove->GetClientRect(&rect);
+        const int nSide = rect.Height() * 9 / 10;
+        SetButtonIconSized(IDI_ICON_REMOVE, pRemove, nSide, nSide);
+    }
     AddToolTipWithDuration(IDC_BUTTON_LITHO_CONFIG_REMOVE, "Removes the selected configuration", TOOLTIP_MS);
     m_bShowTipPosition = pSettings && pSettings->IsShowTipPosition() ? TRUE : FALSE;
     m_bFitToWindow = pSettings && pSettings->IsAutoRescale() ? TRUE : FALSE;

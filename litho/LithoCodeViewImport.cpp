@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "controls/DialogAskForValue.h"
 #include "controls/ProgressInStatus.h"
@@ -10,8 +11,10 @@
 #include "litho/LithoDesignView.h"
 #include "litho/LithoSettings.h"
 #include "litho/MainLithoFrame.h"
+#include "litho/compiler/LithoCompiler.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/win/LogSink.h"
 
 namespace
 {
@@ -31,6 +34,38 @@ double GetImportDesignSize()
     if (CLithoSettings* pSettings = GetLithoSettings())
         return pSettings->GetSizeInNanometers();
     return 1.0;
+}
+
+// The built program takes the tokens of the text made from it, as a compile would give them,
+// so that the design edits its points through their text and adds figures before its end. The
+// text holds one point a line between the program's "begin" and "end" lines: the tokens go by
+// their lines, which a tokenizing pass gives without the cost of compiling every point.
+bool TieTokensByLine(CLithoInstBlock* pProgram, const CString& text)
+{
+    CLithoCompiler* pCompiler = GetLithoCompiler();
+    CString plain = text;
+    plain.Remove('\r');
+    CArray<CToken> tokens;
+    if (!pCompiler || !pCompiler->Tokenize(plain, tokens, nullptr, 1, 0) || tokens.IsEmpty())
+        return false;
+    const int nChildren = pProgram->GetChildCount();
+    const int iLastLine = tokens[tokens.GetSize() - 1].GetLineNumber();
+    if (iLastLine != nChildren + 2)
+        return false;
+    CArray<CToken> root;
+    std::vector<CArray<CToken>> children(static_cast<std::size_t>(nChildren));
+    for (const CToken& token : tokens)
+    {
+        const int iLine = token.GetLineNumber();
+        if (iLine == 1 || iLine == iLastLine)
+            root.Add(token);
+        else
+            children[static_cast<std::size_t>(iLine - 2)].Add(token);
+    }
+    pProgram->SetTokens(&root);
+    for (int i = 0; i < nChildren; ++i)
+        pProgram->GetChild(i)->SetTokens(&children[static_cast<std::size_t>(i)]);
+    return true;
 }
 } // namespace
 
@@ -68,8 +103,12 @@ bool CLithoCodeView::ImportBitmap(const CString& path, bool* pbCancelled,
     if (!pBlock)
         return false;
     m_strFilePath = NO_FILE;
-    SetSourceText(pBlock->GetSourceCode(0, true));
+    const CString text = pBlock->GetSourceCode(0, true);
+    SetSourceText(text);
     MarkTextApplied();
+    if (!TieTokensByLine(pBlock.get(), text))
+        LogMessage(
+            "[CLithoCodeView::ImportBitmap] The points' text does not scan: they are edited after a compile");
     if (CLithoCodeDoc* pDoc = GetCodeDocument())
         pDoc->SetModifiedFlag(TRUE);
     UpdateTitle();

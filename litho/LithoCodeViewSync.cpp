@@ -132,20 +132,38 @@ void ShiftAroundReplaced(CLithoInstBlock* pProgram, const std::vector<Regenerate
     }
 }
 
+// The program's text up to its first statement: its "begin" and the declarations of its
+// variables and constants, which the figures' texts may use.
+CString ProgramHead(const CLithoInstBlock* pProgram, const CString& source)
+{
+    for (int i = 0; i < pProgram->GetChildCount(); ++i)
+    {
+        const CLithoInstruction* pChild = pProgram->GetChild(i);
+        if (pChild && pChild->GetTokenCount() > 0)
+        {
+            const int iFirst = pChild->GetToken(0).GetPosition();
+            if (iFirst > 0 && iFirst <= source.GetLength())
+                return source.Left(iFirst);
+            break;
+        }
+    }
+    return "begin\n";
+}
+
 // The program's tokens follow the new text without a compile of the whole of it: the replaced
-// figures' texts are compiled alone, each instruction of a figure takes the tokens of its
-// counterpart, and every other token moves by what the stretches before it grew. False, with the
-// tokens untouched, when the texts do not compile alone into the figures' own instructions (a
-// figure that uses the program's variables): the whole text must be compiled then.
-bool TieTokens(CLithoCompiler* pCompiler, const std::vector<Regenerated_t>& replaced)
+// figures' texts are compiled alone after the program's head, each instruction of a figure takes
+// the tokens of its counterpart, and every other token moves by what the stretches before it
+// grew. False, with the tokens untouched, when the texts do not compile so into the figures' own
+// instructions: the whole text must be compiled then.
+bool TieTokens(CLithoCompiler* pCompiler, const std::vector<Regenerated_t>& replaced, const CString& source)
 {
     CLithoInstBlock* pProgram = Program();
     if (!pCompiler || !pProgram)
         return false;
-    CString alone = "begin\n";
+    CString alone = ProgramHead(pProgram, source);
     std::vector<int> offsets;
     std::vector<int> lines;
-    int iLine = 2;
+    int iLine = LineEnds(alone) + 1;
     for (const Regenerated_t& figure : replaced)
     {
         offsets.push_back(alone.GetLength());
@@ -330,10 +348,10 @@ int CLithoCodeView::ReplaceInstructionTexts(const std::vector<CLithoInstruction*
         if (!m_pFigureCompiler)
         {
             m_pFigureCompiler = std::make_unique<CLithoCompiler>();
-            // The figures alone declare nothing the program's table should hold.
+            // What the figures' compile declares is no business of the program's table.
             m_pFigureCompiler->UseOwnSymbols();
         }
-        *pbTied = TieTokens(m_pFigureCompiler.get(), replaced);
+        *pbTied = TieTokens(m_pFigureCompiler.get(), replaced, *pSource);
     }
     return static_cast<int>(replaced.size());
 }

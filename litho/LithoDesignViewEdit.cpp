@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "controls/DialogAskForValue.h"
@@ -9,6 +10,7 @@
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoInstBlock.h"
+#include "litho/instructions/LithoInstText.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Menu.h"
@@ -25,6 +27,39 @@ constexpr int PASTE_GROWTH_PASSES = 64;
 constexpr const char* ROTATE_TITLE = "Rotate Lithography";
 constexpr const char* ROTATE_LABEL = "Angle (Deg):";
 constexpr const char* ROTATE_NAME = "Angle";
+
+// The texts of a figure that no other text holds (a text of several lines holds one per line).
+std::vector<CLithoInstText*> OutermostTexts(CLithoInstruction* pFigure)
+{
+    std::vector<CLithoInstruction*> instructions;
+    LithoWalk_t walk;
+    walk.pCollected = &instructions;
+    pFigure->WalkPositions(LITHO_WALK_COLLECT, walk);
+    std::vector<CLithoInstText*> texts;
+    // The walk lists an instruction before everything below it, so a text's own follow it.
+    std::size_t uHeldUntil = 0;
+    for (std::size_t i = 0; i < instructions.size(); ++i)
+    {
+        auto* pText = dynamic_cast<CLithoInstText*>(instructions[i]);
+        if (!pText || i < uHeldUntil)
+            continue;
+        texts.push_back(pText);
+        std::vector<CLithoInstruction*> held;
+        LithoWalk_t textWalk;
+        textWalk.pCollected = &held;
+        pText->WalkPositions(LITHO_WALK_COLLECT, textWalk);
+        uHeldUntil = i + held.size();
+    }
+    return texts;
+}
+
+CRealPoint MiddleOf(const CLithoInstruction* pFigure)
+{
+    CRealPoint topLeft;
+    CRealPoint bottomRight;
+    pFigure->GetBoundingBox(&topLeft, &bottomRight);
+    return CRealPoint((topLeft.x + bottomRight.x) / 2.0, (topLeft.y + bottomRight.y) / 2.0);
+}
 
 // The selected top-level figures join the selection list; a figure listed twice (a toggling
 // click) leaves it, and the rest are marked.
@@ -389,18 +424,27 @@ void CLithoDesignView::OnRotate()
     const CLithoInstBlock* pSelection = pDoc->GetSelection();
     if (!HasEntries(pSelection))
         return;
-    CRealPoint topLeft;
-    CRealPoint bottomRight;
-    pSelection->GetBoundingBox(&topLeft, &bottomRight);
-    const CRealPoint centre((topLeft.x + bottomRight.x) / 2.0, (topLeft.y + bottomRight.y) / 2.0);
+    const CRealPoint centre = MiddleOf(pSelection);
     PushUndo();
     // About the centre of what turns, so that it stays where it was drawn.
     TransformSelection(
         [&centre, lfAngle](CLithoInstruction* pFigure)
         {
+            // A text is written upright only: it goes round the centre with the rest, its
+            // middle where the turn takes it.
+            std::vector<std::pair<CLithoInstText*, CRealPoint>> texts;
+            for (CLithoInstText* pText : OutermostTexts(pFigure))
+                texts.emplace_back(pText, MiddleOf(pText));
             pFigure->Move(-centre.x, -centre.y);
             pFigure->Rotate(lfAngle);
             pFigure->Move(centre.x, centre.y);
+            for (const auto& [pText, middle] : texts)
+            {
+                CRealPoint turned = middle - centre;
+                turned.Rotate(lfAngle);
+                const CRealPoint offset = centre + turned - middle;
+                pText->Move(offset.x, offset.y);
+            }
         },
         false);
 }

@@ -236,8 +236,16 @@ void CLithoDesignView::FinishPlacing(int iCode)
         return;
     }
     PushUndo();
+    // A polyline's text is scanned into the polyline alone: compiled, each of its lines gets its
+    // own tokens, which the text refreshes of a later move need (else its lines' old text stays
+    // beside their new one), as a pattern's do.
+    const bool bBlock = dynamic_cast<const CLithoInstBlock*>(m_pPlacing.get()) != nullptr;
     if (InsertIntoProgram(m_pPlacing.get()))
+    {
         m_pPlacing.release();
+        if (bBlock)
+            Recompile();
+    }
     else
     {
         // The figure never reached the program: no undo step stands for it.

@@ -10,7 +10,7 @@
 #include "foundation/PathHelpers.h"
 #include "litho/LithoCodeView.h"
 #include "litho/MainLithoFrame.h"
-#include "litho/compiler/LithoCompiler.h"
+#include "litho/compiler/LithoTextCompile.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -118,8 +118,9 @@ INT_PTR PreviewLithographyPattern(const CString& strPath, CWnd* pParent)
         ShowMessage(message);
         return IDCANCEL;
     }
-    CLithoCompiler* pCompiler = GetLithoCompiler();
-    std::unique_ptr<CLithoInstBlock> pPattern(pCompiler ? pCompiler->CompileText(text) : nullptr);
-    CLithoPreviewDialog dialog(pPattern.get(), text, strPath, pParent, false, GetFolderOfPath(strPath));
+    // Compiled beside the face's program, whose variables stay in its table as they were.
+    const std::unique_ptr<CGraph> pCompiled(CompileLithographyText(text));
+    CLithoPreviewDialog dialog(dynamic_cast<CLithoInstBlock*>(pCompiled.get()), text, strPath, pParent, false,
+                               GetFolderOfPath(strPath));
     return dialog.DoModal();
 }

@@ -9,9 +9,11 @@
 #include "controls/DialogAskForValue.h"
 #include "files/LithographyBitmapImporter.h"
 #include "litho/LithoBitmapImport.h"
+#include "litho/LithoDesignDoc.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstPoint.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/StandardCommands.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 
@@ -329,4 +331,79 @@ TEST_F(LithoBitmapImportTest, TheFacesImporterHandsTheFilesReaderACopyOfTheNewPr
     text.Replace("\r", "");
     EXPECT_EQ(text, CString("begin\nend"));
     EXPECT_EQ(pImporter->CopyImportedBlock(), nullptr);
+}
+
+// The imported points are figures like drawn ones: the design moves and deletes them through
+// their text, and a figure drawn after them joins the program before its end, each the first
+// thing done after the import.
+TEST_F(LithoBitmapImportTest, ABitmapsPointsAreEditedInTheDesignAndFiguresJoinThem)
+{
+    m_pFrame->OnViewCodeWindow();
+    const std::string path = WriteDataFile("black.bmp", MakeBmp(UniformMonochrome(4, 2, true)));
+    const auto send = [this](UINT nID)
+    {
+        DesignView()->SendMessage(WM_COMMAND, nID);
+        PumpPendingMessages();
+    };
+    const auto selectFirst = [this]
+    {
+        CLithoDesignDoc* pDoc = DesignView()->GetDesignDocument();
+        pDoc->ClearSelection();
+        pDoc->AddToSelection(Manager()->GetProgram()->GetChild(0));
+        pDoc->MarkSelectionSelected();
+    };
+    const struct
+    {
+        const char* pszEdit;
+        std::function<void()> edit;
+        int nFigures;
+        const char* pszWritten;
+    } edits[] = {
+        {"an arrow key moving the first point",
+         [&]
+         {
+             selectFirst();
+             DesignView()->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+         },
+         8, nullptr},
+        {"Delete taking the first point",
+         [&]
+         {
+             selectFirst();
+             send(ID_EDIT_CLEAR);
+         },
+         7, nullptr},
+        {"a dot drawn",
+         [&]
+         {
+             send(ID_PLOT_DOT);
+             const CPoint pixel = DesignView()->DesignToClient(CRealPoint(100, 100), nullptr, nullptr);
+             DesignView()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(pixel.x, pixel.y));
+             DesignView()->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(pixel.x, pixel.y));
+         },
+         9, "(100, 100)"},
+    };
+    for (const auto& e : edits)
+    {
+        SCOPED_TRACE(e.pszEdit);
+        AnswerDistances({"0.0001"});
+        ASSERT_TRUE(CodeView()->LoadFile(path.c_str(), ""));
+        PumpPendingMessages();
+        ASSERT_NE(Manager()->GetProgram(), nullptr);
+        ASSERT_EQ(Manager()->GetProgram()->GetChildCount(), 8);
+        const CString imported = CodeView()->GetSourceText();
+        e.edit();
+        const CString text = CodeView()->GetSourceText();
+        EXPECT_NE(text, imported);
+        ASSERT_NE(Manager()->GetProgram(), nullptr);
+        EXPECT_EQ(Manager()->GetProgram()->GetChildCount(), e.nFigures) << text.GetString();
+        if (e.pszWritten)
+        {
+            EXPECT_NE(text.Find(e.pszWritten), -1) << text.GetString();
+            EXPECT_LT(text.Find(e.pszWritten), text.ReverseFind('e')) << text.GetString();
+        }
+        // The program is the text's.
+        ASSERT_TRUE(Apply(text));
+        EXPECT_EQ(Manager()->GetProgram()->GetChildCount(), e.nFigures) << text.GetString();
+    }
 }

@@ -21,7 +21,6 @@
 #include "litho/instructions/LithoExpressions.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
-#include "litho/instructions/LithoInstMultiline.h"
 #include "litho/instructions/LithoInstPoint.h"
 #include "litho/instructions/LithoInstText.h"
 #include "platform/ui/Cursor.h"
@@ -401,9 +400,92 @@ TEST_F(LithoDesignToolsTest, TheRightButtonCancelsAHalfLineAndFinishesAPolylineW
     Mouse(WM_LBUTTONDOWN, 200, 0);
     Mouse(WM_RBUTTONDOWN, 200, 0);
     ASSERT_EQ(Program()->GetChildCount(), 2);
-    EXPECT_NE(dynamic_cast<CLithoInstMultiline*>(Program()->GetChild(1)), nullptr);
+    // Its text compiled, the polyline is the block of its line.
+    const auto* pPolyline = dynamic_cast<CLithoInstBlock*>(Program()->GetChild(1));
+    ASSERT_NE(pPolyline, nullptr);
+    EXPECT_EQ(pPolyline->GetChildCount(), 1);
     EXPECT_NE(CodeView()->GetSourceText().Find("// Multiline block"), -1);
     EXPECT_FALSE(DesignView()->IsCursorConfined());
+}
+
+// A polyline just drawn is moved, turned or dragged as a block of its own lines: each move
+// rewrites each line once, where the lines' old text used to stay beside their new one.
+TEST_F(LithoDesignToolsTest, APolylineJustDrawnMovesWithItsLinesWrittenOnce)
+{
+    ASSERT_TRUE(Apply("begin\n    Point (point = (300, 300))\nend\n"));
+    const auto lines = [this]
+    {
+        const CString text = CodeView()->GetSourceText();
+        int n = 0;
+        for (int i = text.Find("Line ("); i >= 0; i = text.Find("Line (", i + 1))
+            ++n;
+        return n;
+    };
+    const auto draw = [this]
+    {
+        Command(ID_PLOT_MULTILINE);
+        Mouse(WM_LBUTTONDOWN, -200, 0);
+        Mouse(WM_LBUTTONDOWN, 0, 0);
+        Mouse(WM_LBUTTONDOWN, 0, -200);
+        Mouse(WM_RBUTTONDOWN, 0, -200);
+        ASSERT_EQ(Program()->GetChildCount(), 2);
+        // Drawn again after Select None, the new figure is the only one selected.
+        Command(ID_SELECT_NONE);
+        Mouse(WM_LBUTTONDOWN, -100, 0);
+        Mouse(WM_LBUTTONUP, -100, 0);
+        ASSERT_EQ(Selected(), 1);
+        ASSERT_EQ(Doc()->GetSelection()->GetChild(0), Program()->GetChild(1));
+    };
+    const struct
+    {
+        const char* pszMove;
+        std::function<void()> move;
+    } moves[] = {
+        {"an arrow key", [this] { DesignView()->SendMessage(WM_KEYDOWN, VK_RIGHT, 0); }},
+        {"a drag of two steps",
+         [this]
+         {
+             // Inside the frame, away from its edges.
+             Mouse(WM_MOUSEMOVE, -100, -100);
+             Mouse(WM_LBUTTONDOWN, -100, -100);
+             Mouse(WM_MOUSEMOVE, -50, -100);
+             Mouse(WM_MOUSEMOVE, 0, -50);
+             Mouse(WM_LBUTTONUP, 0, -50);
+         }},
+        {"a rotation",
+         [this]
+         {
+             Answer([](CDialog* pDialog) { Press(pDialog, IDOK); });
+             Command(ID_LITHO_TRANSFORM_ROTATE);
+         }},
+    };
+    for (const auto& m : moves)
+    {
+        SCOPED_TRACE(m.pszMove);
+        ASSERT_TRUE(Apply("begin\n    Point (point = (300, 300))\nend\n"));
+        ASSERT_NO_FATAL_FAILURE(draw());
+        EXPECT_EQ(lines(), 2) << CodeView()->GetSourceText().GetString();
+        const auto* pDrawn = dynamic_cast<CLithoInstBlock*>(Program()->GetChild(1));
+        ASSERT_NE(pDrawn, nullptr);
+        const CRealPoint before = StartOf(pDrawn->GetChild(0));
+        const CRealPoint lastBefore = EndOf(pDrawn->GetChild(1));
+        m.move();
+        EXPECT_EQ(lines(), 2) << CodeView()->GetSourceText().GetString();
+        EXPECT_EQ(CodeView()->GetSourceText().Replace("// Multiline block", "// Multiline block"), 1);
+        ExpectProgramOfText(Program(), CodeView()->GetSourceText());
+        const auto* pPolyline = dynamic_cast<CLithoInstBlock*>(Program()->GetChild(1));
+        ASSERT_NE(pPolyline, nullptr);
+        ASSERT_EQ(pPolyline->GetChildCount(), 2);
+        // The whole polyline moved, its shape kept.
+        const CRealPoint moved = StartOf(pPolyline->GetChild(0)) - before;
+        const CRealPoint lastMoved = EndOf(pPolyline->GetChild(1)) - lastBefore;
+        EXPECT_GT(std::abs(moved.x) + std::abs(moved.y), 0.0);
+        if (m.pszMove != std::string("a rotation"))
+        {
+            EXPECT_NEAR(lastMoved.x, moved.x, 1e-6);
+            EXPECT_NEAR(lastMoved.y, moved.y, 1e-6);
+        }
+    }
 }
 
 TEST_F(LithoDesignToolsTest, AToolAskedForWhileAnotherWaitsSaysWhyOrEndsTheWaitingFigureForAPattern)
@@ -641,6 +723,45 @@ TEST_F(LithoDesignToolsTest, RotateTurnsTheSelectionOrElseTheWholeProgramAboutIt
     Command(ID_EDIT_UNDO);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(CodeView()->GetSourceText(), program);
+
+    // A text, alone or in a block, goes round the middle with the rest but stays upright: a
+    // quarter turn about the middle of the whole, (0, 0), takes its middle from m to (-m.y, m.x)
+    // and keeps its box's size.
+    std::filesystem::copy_file(std::filesystem::path(ResourcesDir()) / "Litho" / "Normal.fnt",
+                               LithoFolder() / "Normal.fnt");
+    CLithoInstText text;
+    text.SetContents("Zo", LithoNumberConstant(60.0), LithoNumberConstant(100.0), LithoNumberConstant(150.0),
+                     nullptr, "");
+    ASSERT_FALSE(text.IsEmpty());
+    const auto box = [](const CLithoInstruction* pFigure)
+    {
+        CRealPoint topLeft;
+        CRealPoint bottomRight;
+        pFigure->GetBoundingBox(&topLeft, &bottomRight);
+        return std::make_pair(topLeft, bottomRight);
+    };
+    const auto [textTopLeft, textBottomRight] = box(&text);
+    const CRealPoint middle((textTopLeft.x + textBottomRight.x) / 2, (textTopLeft.y + textBottomRight.y) / 2);
+    CString textSource = text.GetSourceCode(1, true);
+    textSource.Remove('\r');
+    const CString withText[] = {
+        "begin\n    Line (Begin = (-400, -400), End = (400, 400))\n" + textSource + "\nend\n",
+        "begin\n    Line (Begin = (-400, -400), End = (400, 400))\n    begin\n    " + textSource +
+            "\n    end\nend\n",
+    };
+    for (const CString& source : withText)
+    {
+        SCOPED_TRACE(source.GetString());
+        ASSERT_TRUE(Apply(source));
+        Command(ID_SELECT_NONE);
+        angle(90, IDOK);
+        const auto [turnedTopLeft, turnedBottomRight] = box(Program()->GetChild(1));
+        EXPECT_NEAR((turnedTopLeft.x + turnedBottomRight.x) / 2, -middle.y, 0.01);
+        EXPECT_NEAR((turnedTopLeft.y + turnedBottomRight.y) / 2, middle.x, 0.01);
+        EXPECT_NEAR(turnedBottomRight.x - turnedTopLeft.x, textBottomRight.x - textTopLeft.x, 0.01);
+        EXPECT_NEAR(turnedTopLeft.y - turnedBottomRight.y, textTopLeft.y - textBottomRight.y, 0.01);
+        ExpectProgramOfText(Program(), CodeView()->GetSourceText());
+    }
 }
 
 TEST_F(LithoDesignToolsTest, ADragMovesTheSelectionAndTheRightButtonPutsItBack)
@@ -865,23 +986,27 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
         const char* pszCase;
         CString program;
         int iFigure;
-        // The figure's text compiles alone, so the steps need no compile.
-        bool bAlone;
+        // A block whose only figure is the point at (50, 40), beside statements of variables.
+        bool bPointBlock;
     } cases[] = {
         {"a point between two others",
          "begin\n    Point (point = (-300, 0))\n    Point (point = (100, 100))\n"
          "    Point (point = (300, 0))\nend\n",
-         1, true},
+         1, false},
         {"a polygon pattern before a line",
-         "begin\n" + polygon + "\n    Line (Begin = (-300, -300), End = (-200, -250))\nend\n", 0, true},
+         "begin\n" + polygon + "\n    Line (Begin = (-300, -300), End = (-200, -250))\nend\n", 0, false},
         {"a text after a line",
          "begin\n    Line (Begin = (300, 300), End = (350, 250))\n" + text.GetSourceCode(1, true) +
              "\n    Point (point = (0, -300))\nend\n",
-         1, true},
+         1, false},
         {"a block of the program's variable",
          "begin\n    float x\n    x = 5;\n    begin\n        x = 6;\n        Point (point = (50, 40))\n"
          "    end\n    Point (point = (300, 0))\nend\n",
-         1, false},
+         1, true},
+        {"the first statement, using a constant and a variable declared after a comment",
+         "// head\nbegin\n    const float d = 2;\n    /* the step */\n    integer n\n"
+         "    begin\n        n = d * 3;\n        Point (point = (50, 40))\n    end\nend\n",
+         0, true},
     };
     const double px = PixelSize();
     for (const auto& c : cases)
@@ -897,7 +1022,7 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
         CRealPoint bottomRight;
         pFigure->GetBoundingBox(&topLeft, &bottomRight);
         // A block's frame is its figures' alone, whatever else it holds.
-        if (!c.bAlone)
+        if (c.bPointBlock)
         {
             EXPECT_EQ(topLeft, CRealPoint(50, 40));
             EXPECT_EQ(bottomRight, CRealPoint(50, 40));
@@ -911,7 +1036,9 @@ TEST_F(LithoDesignToolsTest, DragStepsKeepTheProgramInStepWithItsTextAndOnlyTheR
         {
             Manager()->SetModified(false);
             Mouse(WM_MOUSEMOVE, centre.x + 20 * step, centre.y - 10 * step);
-            EXPECT_NE(Manager()->IsModified(), c.bAlone) << step;
+            // Every figure's text compiles alone after the program's declarations, which it
+            // may use, so the steps need no compile of the whole program.
+            EXPECT_FALSE(Manager()->IsModified()) << step;
             EXPECT_FALSE(CodeView()->HasPendingChanges());
             ExpectProgramOfText(Program(), CodeView()->GetSourceText());
         }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "LithoFaceTest.h"
+#include "foundation/SymbolTable.h"
+#include "litho/LithoCodeManager.h"
 #include "litho/LithoPreviewDialog.h"
 #include "platform/ui/Dialog.h"
 #include "resources/Resource.h"
@@ -75,4 +77,18 @@ TEST_F(LithoPreviewDialogTest, WithoutACompiledPatternTheTextsStayEmptyAndAMissi
               IDCANCEL);
     ASSERT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_NE(m_arrBoxes[0].Find("Error. Could not open"), -1);
+}
+
+// The preview compiles the pattern beside the face's program: the program's variables stay in
+// the face's symbol table, and the pattern's own names never join it.
+TEST_F(LithoPreviewDialogTest, APreviewLeavesTheProgramsVariablesAsTheyWere)
+{
+    ShowFace();
+    ASSERT_TRUE(Apply("begin\n    float x\n    x = 100;\n    Point (point = (10, 0))\nend\n"));
+    CompilerSymbolTable_t* pSymbols = Manager()->GetSymbolTable();
+    ASSERT_GE(SymbolTableFind(pSymbols, "x"), 0);
+    const std::string path = WriteLithoFile("other.litho", "begin\n    integer other\n    other = 2;\nend\n");
+    EXPECT_EQ(Preview(path, {IDCANCEL}), IDCANCEL);
+    EXPECT_GE(SymbolTableFind(pSymbols, "x"), 0);
+    EXPECT_LT(SymbolTableFind(pSymbols, "other"), 0);
 }

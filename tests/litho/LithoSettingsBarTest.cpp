@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -387,6 +388,20 @@ TEST_F(LithoSettingsBarTest, EveryLabelOfTheBarShowsItsWholeText)
             << pLabel->text().toStdString();
     }
     EXPECT_EQ(nLabels, 7);
+    // The push buttons too, the Remove button's icon beside its text.
+    int nButtons = 0;
+    for (CWnd* pChild = Bar()->GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        const auto* pButton = qobject_cast<const QPushButton*>(pChild->GetWidget());
+        if (!pButton)
+            continue;
+        ++nButtons;
+        const int nIcon = pButton->icon().isNull() ? 0 : pButton->iconSize().width() + 4;
+        EXPECT_LE(pButton->fontMetrics().horizontalAdvance(QString(pButton->text()).remove('&')) + nIcon,
+                  pButton->contentsRect().width() - 8)
+            << pButton->text().toStdString() << " icon " << nIcon << " width " << pButton->width();
+    }
+    EXPECT_EQ(nButtons, 3);
 }
 
 TEST_F(LithoSettingsBarNoConfigTest, WithoutConfigurationsNothingIsSelectedAndChoosingNewAddsOne)

@@ -2095,12 +2095,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_CODE_APPLY, CensusKind_e::EXERCISED,
          "AcquisitionTour.AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard"},
         // menu Transform/Rescale... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_VIEW_LITHO_RESCALE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_LITHO_RESCALE, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Transform/Rotate... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Transform/Invert and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::EXERCISED,
+         "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Run/Go and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_RUN_GO, CensusKind_e::TRIGGERED, ""},
         // menu Run/Step Over and a toolbar button

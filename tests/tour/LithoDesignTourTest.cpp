@@ -193,6 +193,16 @@ TEST_F(LithoDesignTour, ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints
     ASSERT_TRUE(Menu("File/Open code..."));
     EXPECT_EQ(Figures(), 8);
     EXPECT_NE(Source().Find("Point"), -1);
+
+    // A dot drawn at once on the design joins the points, in the text before its end.
+    ASSERT_TRUE(Activate("Lithography design"));
+    ASSERT_TRUE(Menu("Plot/Dot"));
+    ASSERT_TRUE(ClickAt(100, 100));
+    ASSERT_TRUE(ClickAt(100, 100, true));
+    EXPECT_EQ(Figures(), 9) << Source().GetString();
+    const int iDot = Source().Find("(100, 100)");
+    EXPECT_NE(iDot, -1) << Source().GetString();
+    EXPECT_LT(iDot, Source().ReverseFind('e')) << Source().GetString();
 }
 
 TEST_F(LithoDesignTour, TheSettingsBarResizesTheAreaOnUpdateAndAddsADrawingConfiguration)

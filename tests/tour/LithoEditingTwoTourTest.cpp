@@ -12,6 +12,7 @@
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
 #include "litho/instructions/LithoInstPoint.h"
+#include "litho/instructions/LithoInstText.h"
 #include "litho/run/LithoThread.h"
 #include "platform/ui/ToolBar.h"
 #include "resources/Resource.h"
@@ -157,8 +158,9 @@ TEST_F(LithoEditingTwoTour, TheRunMenuSaysAnEmptyDesignHasNothingToRunAndADrawnL
     EXPECT_EQ(StatusPane(0), "Nothing is running to pause");
 }
 
-TEST_F(LithoEditingTwoTour,
-       ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertTurnsRound)
+TEST_F(
+    LithoEditingTwoTour,
+    ADotToolStillWaitingRefusesAnotherClickToolWithAWordAndGivesWayToTextAndStripesThatInvertAndRotateTurnRound)
 {
     ASSERT_TRUE(StartTheDesignWithItsFont());
 
@@ -223,6 +225,38 @@ TEST_F(LithoEditingTwoTour,
     CRealPoint dot;
     ASSERT_TRUE(pDot->EvaluatePosition(nullptr, &dot));
     EXPECT_EQ(dot, CRealPoint(-400, 400));
+
+    // A half turn of the whole design about its middle takes the text round with the rest,
+    // upright, its box the same size.
+    const auto middleOf = [](const CLithoInstruction* pFigure, CRealPoint* pSize)
+    {
+        CRealPoint topLeft;
+        CRealPoint bottomRight;
+        pFigure->GetBoundingBox(&topLeft, &bottomRight);
+        *pSize = CRealPoint(bottomRight.x - topLeft.x, topLeft.y - bottomRight.y);
+        return CRealPoint((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2);
+    };
+    const auto text = []
+    { return dynamic_cast<const CLithoInstText*>(GetLithoCodeManager()->GetProgram()->GetChild(1)); };
+    ASSERT_NE(text(), nullptr) << inverted.GetString();
+    CRealPoint designSize;
+    CRealPoint textSize;
+    const CRealPoint designMiddle = middleOf(pProgram, &designSize);
+    const CRealPoint textMiddle = middleOf(text(), &textSize);
+    OnDialog("Rotate Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_INSERT_VALUE_VALUE, "180"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Transform/Rotate..."));
+    ASSERT_NE(text(), nullptr) << Source().GetString();
+    CRealPoint turnedSize;
+    const CRealPoint turnedMiddle = middleOf(text(), &turnedSize);
+    EXPECT_NEAR(turnedMiddle.x, 2 * designMiddle.x - textMiddle.x, 1) << Source().GetString();
+    EXPECT_NEAR(turnedMiddle.y, 2 * designMiddle.y - textMiddle.y, 1) << Source().GetString();
+    EXPECT_NEAR(turnedSize.x, textSize.x, 0.01);
+    EXPECT_NEAR(turnedSize.y, textSize.y, 0.01);
 }
 
 TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated)
@@ -284,6 +318,28 @@ TEST_F(LithoEditingTwoTour, FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRed
     ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
     EXPECT_NEAR(start.x, 0, 1);
     EXPECT_NEAR(start.y, 200, 1);
+
+    // The code window's Transform menu rescales and inverts the design's program as well; the
+    // regenerated text is compiled as Apply compiles it: a text never saved is saved first.
+    OnDialog("Rescale Lithography",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_SCALE_FACTOR, "0.5"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnBox("Main source code has changed. You must save it to disk before continuing.", IDOK);
+    OnFileDialog(PathText(DataFolder() / "turned.litho"));
+    ASSERT_TRUE(Menu("Transform/Rescale..."));
+    pLine = dynamic_cast<const CLithoInstLine*>(GetLithoCodeManager()->GetProgram()->GetChild(0));
+    ASSERT_NE(pLine, nullptr) << Source().GetString();
+    ASSERT_TRUE(pLine->EvaluateStartPoint(nullptr, &start));
+    EXPECT_NEAR(start.x, 0, 1);
+    EXPECT_NEAR(start.y, 100, 1);
+    // Invert writes the program anew: the empty line the cut left goes.
+    EXPECT_EQ(Source().Left(11), CString("begin\n    \n")) << Source().GetString();
+    ASSERT_TRUE(Menu("Transform/Invert"));
+    EXPECT_EQ(Source().Left(14), CString("begin\n    Line")) << Source().GetString();
+    EXPECT_EQ(Figures(), 1) << Source().GetString();
 }
 
 TEST_F(LithoEditingTwoTour,
@@ -497,4 +553,56 @@ TEST_F(LithoEditingTwoTour,
     EXPECT_NEAR(LineStart(0).x, 200, 1);
     EXPECT_NEAR(LineStart(0).y, 0, 1);
     EXPECT_EQ(Source().Find("(0, -200)"), -1) << Source().GetString();
+}
+
+TEST_F(LithoEditingTwoTour, APolylineDrawnWithTheMouseIsDraggedAndNudgedWithEachOfItsLinesWrittenOnce)
+{
+    ASSERT_TRUE(StartTheDesignWithItsFont());
+    ASSERT_TRUE(Menu("Plot/Multiline"));
+    ASSERT_TRUE(ClickAt(-300, 300));
+    ASSERT_TRUE(ClickAt(-100, 300));
+    ASSERT_TRUE(ClickAt(-100, 100));
+    ASSERT_TRUE(ClickAt(-100, 100, true));
+    ASSERT_EQ(Figures(), 1) << Source().GetString();
+    const auto linesWritten = []
+    {
+        const CString text = Source();
+        int n = 0;
+        for (int i = text.Find("Line ("); i >= 0; i = text.Find("Line (", i + 1))
+            ++n;
+        return n;
+    };
+    const auto polyline = []
+    { return dynamic_cast<const CLithoInstBlock*>(GetLithoCodeManager()->GetProgram()->GetChild(0)); };
+    ASSERT_EQ(linesWritten(), 2) << Source().GetString();
+
+    // A click on its first line selects it; a drag from inside its frame takes it down by 200 nm.
+    ASSERT_TRUE(ClickAt(-200, 300));
+    ASSERT_EQ(Selected(), 1);
+    const CPoint from = Design()->DesignToClient(CRealPoint(-200, 200), nullptr, nullptr);
+    const CPoint to = Design()->DesignToClient(CRealPoint(-200, 0), nullptr, nullptr);
+    tour_input::MoveMouse(Design(), &from);
+    tour_input::Drag(Design(), from, to);
+    EXPECT_EQ(linesWritten(), 2) << Source().GetString();
+    ASSERT_NE(polyline(), nullptr) << Source().GetString();
+    ASSERT_EQ(polyline()->GetChildCount(), 2) << Source().GetString();
+    const auto* pFirst = dynamic_cast<const CLithoInstLine*>(polyline()->GetChild(0));
+    ASSERT_NE(pFirst, nullptr);
+    CRealPoint start;
+    ASSERT_TRUE(pFirst->EvaluateStartPoint(nullptr, &start));
+    EXPECT_NEAR(start.x, -300, 10) << Source().GetString();
+    EXPECT_NEAR(start.y, 100, 10) << Source().GetString();
+    const auto* pLast = dynamic_cast<const CLithoInstLine*>(polyline()->GetChild(1));
+    ASSERT_NE(pLast, nullptr);
+    CRealPoint end;
+    ASSERT_TRUE(pLast->EvaluateEndPoint(nullptr, &end));
+    EXPECT_NEAR(end.x, -100, 10) << Source().GetString();
+    EXPECT_NEAR(end.y, -100, 10) << Source().GetString();
+
+    // The arrow key nudges it on, its text still holding each line once.
+    tour_input::PressKey(Design(), VK_RIGHT);
+    EXPECT_EQ(linesWritten(), 2) << Source().GetString();
+    ASSERT_NE(polyline(), nullptr) << Source().GetString();
+    EXPECT_EQ(polyline()->GetChildCount(), 2) << Source().GetString();
+    EXPECT_EQ(Source().Replace("// Multiline block", "// Multiline block"), 1) << Source().GetString();
 }
