@@ -254,7 +254,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
          "AnalysisTour.EachNewWindowOpensInsideTheWorkAreaAndNotOverTheLastOne and 1 more"},
         // menu Process/Filter/2D-Correlation/Self-correlation and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_SELFCORR2D, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_SELFCORR2D, CensusKind_e::EXERCISED,
+         "ImageResultsTour.SelfCorrelationPadsANonSquareImageAsTheCorrelationSettingsSay"},
         // menu Process/Filter/2D-Correlation/Cross-correlation
         {"Analysis/IDR_STM", ID_FILTER_CROSSCORRELATION, CensusKind_e::EXERCISED,
          "ImageDialogsTour.CorrelationSettingsAreKeptAndTheCrossCorrelationOpensAsAnImage"},

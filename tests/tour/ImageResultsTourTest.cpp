@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "platform/ui/PropertySheet.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A value of the result at a matrix row and column, worked out by hand.
+struct Expected_t
+{
+    int r;
+    int c;
+    double lfValue;
+};
+
+// The numbers the image window's processes give on images made from formulas, read from the
+// windows they open, and what their dialogs' Cancel leaves.
+class ImageResultsTour : public TourTest
+{
+protected:
+    // A native image of rows x columns points, a nanometre a point, of the heights in the unit.
+    ::testing::AssertionResult WriteImage(const char* pszName, int rows, int columns, const char* pszUnit,
+                                          const std::function<double(int, int)>& height)
+    {
+        CImageSTM image;
+        image.SetSize(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                image.m_mxData[r][c] = height(r, c);
+        image.UpdateLimits();
+        image.SetXAmplitude(CMeasure(columns, "nm"));
+        image.SetYAmplitude(CMeasure(rows, "nm"));
+        image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), pszUnit));
+        const fs::path path = DataFolder() / (std::string(pszName) + ".stp");
+        if (!image.SaveToFile(PathText(path)))
+            return ::testing::AssertionFailure() << path << " could not be written";
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult StartWith(const char* pszName)
+    {
+        return Start({(DataFolder() / (std::string(pszName) + ".stp")).string()});
+    }
+    static CImageSTM* ImageOf(CWnd* pWindow)
+    {
+        auto* pView = dynamic_cast<CSTMView*>(ViewOf(pWindow));
+        return pView ? pView->GetImage() : nullptr;
+    }
+    // The heights of the image, to show later that a dialog left them as they were.
+    static std::vector<double> Heights(const CImageSTM& image)
+    {
+        std::vector<double> arrHeights;
+        for (int r = 0; r < image.GetRows(); ++r)
+            for (int c = 0; c < image.GetColumns(); ++c)
+                arrHeights.push_back(image.m_mxData[r][c]);
+        return arrHeights;
+    }
+    static void ExpectValues(const CImageSTM& image, const std::vector<Expected_t>& arrCases,
+                             double lfTolerance)
+    {
+        for (const Expected_t& e : arrCases)
+        {
+            ASSERT_LT(e.r, image.GetRows());
+            ASSERT_LT(e.c, image.GetColumns());
+            EXPECT_NEAR(image.m_mxData[e.r][e.c], e.lfValue, lfTolerance)
+                << "row " << e.r << ", column " << e.c;
+        }
+    }
+};
+} // namespace
+
+// The derivative over a window of 5 points fits a line to each window: on heights c^2 of a
+// nanometre a column, the slope is that of the parabola at the window's middle, taken along the
+// columns from the last one (so it is negative). Cancel opens nothing and keeps the accepted mode.
+TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachWindowsMiddle)
+{
+    ASSERT_TRUE(WriteImage("parabola", 8, 32, "nm", [](int, int c) { return static_cast<double>(c * c); }));
+    ASSERT_TRUE(StartWith("parabola"));
+    CMDIChildWnd* pSourceWindow = ActiveWindow();
+    const CImageSTM* pSource = ImageOf(pSourceWindow);
+    ASSERT_NE(pSource, nullptr);
+    const std::vector<double> arrBefore = Heights(*pSource);
+    const size_t windows = Windows().size();
+
+    OnDialog("Derivative Advanced",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_DERIVATE_SETTINGS_POINTS));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATESETTINGS_POINTS, "5"));
+                 EXPECT_TRUE(dialog.Press(ID_DERIVATE_SETTINGS_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Derivative Advanced..."));
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    const CImageSTM* pResult = ImageOf(WindowTitled("derivate"));
+    ASSERT_NE(pResult, nullptr) << WindowTitles();
+    // Column c is point 31 - c of the fit; its window holds points 29 - c ... 33 - c, held to the
+    // row, and the slope of (31 - m)^2 at the window's middle m is -2 (31 - m).
+    std::vector<Expected_t> arrCases;
+    for (int r : {0, 7})
+    {
+        arrCases.push_back({r, 16, -32.0}); // window 13 ... 17
+        arrCases.push_back({r, 2, -4.0});   // window 27 ... 31
+        arrCases.push_back({r, 1, -3.0});   // window 28 ... 31
+        arrCases.push_back({r, 0, -2.0});   // window 29 ... 31
+        arrCases.push_back({r, 30, -59.0}); // window 0 ... 3
+        arrCases.push_back({r, 31, -60.0}); // window 0 ... 2
+    }
+    ExpectValues(*pResult, arrCases, 1e-9);
+    EXPECT_EQ(Heights(*pSource), arrBefore);
+
+    // Cancel after choosing Auto: no window, the image as it was, and Points shown again.
+    ASSERT_TRUE(Activate(pSourceWindow));
+    OnDialog("Derivative Advanced",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.IsChecked(IDC_DERIVATE_SETTINGS_POINTS));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_DERIVATESETTINGS_POINTS), "5");
+                 EXPECT_TRUE(dialog.Press(IDC_DERIVATE_SETTINGS_AUTO));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Derivative Advanced..."));
+    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    bool bPointsKept = false;
+    OnDialog("Derivative Advanced",
+             [&bPointsKept](CTourControls& dialog)
+             {
+                 bPointsKept = dialog.IsChecked(IDC_DERIVATE_SETTINGS_POINTS);
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Derivative Advanced..."));
+    EXPECT_TRUE(bPointsKept);
+    EXPECT_EQ(Heights(*pSource), arrBefore);
+}
+
+// A spike of 1 nm smoothed with decay distances of 2 points spreads over the 3 x 3 kernel of
+// weights q^(dx^2 + dy^2), q = 10^(-1/4), divided by their sum (1 + 2q)^2; nothing reaches further.
+// Exit after Apply leaves the image as it was.
+TEST_F(ImageResultsTour, TheGaussianSmoothSpreadsASpikeOverItsNormalisedKernel)
+{
+    ASSERT_TRUE(WriteImage("spike", 16, 16, "nm", [](int r, int c) { return r == 8 && c == 8 ? 1.0 : 0.0; }));
+    ASSERT_TRUE(StartWith("spike"));
+    const CImageSTM* pSource = ImageOf(ActiveWindow());
+    ASSERT_NE(pSource, nullptr);
+    const std::vector<double> arrBefore = Heights(*pSource);
+    const size_t windows = Windows().size();
+
+    OnDialog("Gaussian Smooth",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_GS_X_DECAY_DISTANCE, "2"));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_GS_Y_DECAY_DISTANCE), "2");
+                 EXPECT_TRUE(dialog.Press(ID_BUTTON_GS_APPLY));
+                 EXPECT_TRUE(PumpMessagesUntil(
+                     [&dialog] {
+                         return dialog.IsEnabled(ID_BUTTON_GS_CREATE_WND) &&
+                                dialog.GetText(ID_BUTTON_GS_APPLY) == "Apply";
+                     },
+                     WAIT_BOUND_MS));
+                 EXPECT_TRUE(dialog.Press(ID_BUTTON_GS_CREATE_WND));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Gaussian smooth..."));
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    const CImageSTM* pResult = ImageOf(WindowTitled("Gaussian Smooth"));
+    ASSERT_NE(pResult, nullptr) << WindowTitles();
+    const double q = std::pow(10.0, -0.25);
+    const double sum = (1.0 + 2.0 * q) * (1.0 + 2.0 * q);
+    ExpectValues(*pResult,
+                 {{8, 8, 1.0 / sum},
+                  {8, 7, q / sum},
+                  {8, 9, q / sum},
+                  {7, 8, q / sum},
+                  {9, 8, q / sum},
+                  {7, 7, q * q / sum},
+                  {9, 9, q * q / sum},
+                  {7, 9, q * q / sum},
+                  {8, 10, 0.0},
+                  {10, 8, 0.0},
+                  {0, 0, 0.0},
+                  {15, 15, 0.0}},
+                 1e-9);
+    EXPECT_EQ(Heights(*pSource), arrBefore);
+}
+
+// Recalibrate with a height factor of 2 and an offset of 5 turns every height z into 2 z + 5 and
+// the 16 nm width into 200 nm; Cancel opens nothing and changes nothing.
+TEST_F(ImageResultsTour, RecalibrateTurnsEachHeightIntoTheTypedFactorTimesItPlusTheOffset)
+{
+    ASSERT_TRUE(WriteImage("volts", 16, 16, "V", [](int r, int c) { return 1.0 + c / 15.0 + r / 30.0; }));
+    ASSERT_TRUE(StartWith("volts"));
+    CMDIChildWnd* pSourceWindow = ActiveWindow();
+    const CImageSTM* pSource = ImageOf(pSourceWindow);
+    ASSERT_NE(pSource, nullptr);
+    const std::vector<double> arrBefore = Heights(*pSource);
+    const size_t windows = Windows().size();
+    const auto recalibrate = [](bool bOK)
+    {
+        return [bOK](CTourControls& sheet)
+        {
+            EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_AMP_DEST, "200"));
+            auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+            ASSERT_NE(pSheet, nullptr);
+            ASSERT_TRUE(ClickTab(pSheet, "Z Axis"));
+            EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, "2"));
+            EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, "5"));
+            EXPECT_TRUE(sheet.Press(bOK ? IDOK : IDCANCEL));
+        };
+    };
+    OnDialog("Recalibrate", recalibrate(false));
+    ASSERT_TRUE(Menu("Process/Filter/Recalibrate..."));
+    EXPECT_EQ(Windows().size(), windows) << WindowTitles();
+    EXPECT_EQ(Heights(*pSource), arrBefore);
+
+    OnDialog("Recalibrate", recalibrate(true));
+    ASSERT_TRUE(Menu("Process/Filter/Recalibrate..."));
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    const CImageSTM* pResult = ImageOf(Windows().back());
+    ASSERT_NE(pResult, nullptr);
+    EXPECT_NEAR(pResult->GetXAmplitude().GetValue("nm"), 200.0, 1e-9);
+    EXPECT_NEAR(pResult->GetZAmplitude().GetValue("V"), 2.0 * pSource->GetZAmplitude().GetValue("V"), 1e-9);
+    std::vector<Expected_t> arrCases;
+    for (const auto& [r, c] : {std::pair{0, 0}, std::pair{0, 15}, std::pair{15, 0}, std::pair{7, 9}})
+        arrCases.push_back({r, c, 2.0 * (1.0 + c / 15.0 + r / 30.0) + 5.0});
+    ExpectValues(*pResult, arrCases, 1e-9);
+    EXPECT_EQ(Heights(*pSource), arrBefore);
+}
+
+// The self-correlation of 4 rows of 8 columns, ones on the even columns and zeros on the odd ones,
+// on a square of 8 without normalising, each lag the sum of the products that meet: padded with the
+// image repeated, every row of lags is 32 at even column lags (8 rows of 4 ones) and 0 at odd
+// ones; padded with zeros, the rows of lags fall with the rows that overlap, 4 x 4 = 16 at zero
+// lag, 12 a row off and 8 two rows off.
+TEST_F(ImageResultsTour, SelfCorrelationPadsANonSquareImageAsTheCorrelationSettingsSay)
+{
+    ASSERT_TRUE(WriteImage("stripes", 4, 8, "nm", [](int, int c) { return c % 2 == 0 ? 1.0 : 0.0; }));
+    ASSERT_TRUE(StartWith("stripes"));
+    CMDIChildWnd* pSourceWindow = ActiveWindow();
+    const auto settings = [](UINT nPadding)
+    {
+        return [nPadding](CTourControls& dialog)
+        {
+            EXPECT_TRUE(dialog.Press(IDC_RADIO_CORR_SETTINGS_DUPLICATE_YES));
+            EXPECT_TRUE(dialog.Check(IDC_CHECK_CORR_SETTINGS_NORMALIZE, false));
+            EXPECT_TRUE(dialog.Press(IDC_RADIO_CORR_SETTINGS_DUPLICATE_NO));
+            EXPECT_TRUE(dialog.Press(nPadding));
+            EXPECT_TRUE(dialog.Press(IDOK));
+        };
+    };
+    const auto rowMaxima = [](const CImageSTM& image)
+    {
+        std::vector<double> arrMaxima;
+        for (int r = 0; r < image.GetRows(); ++r)
+        {
+            double lfMaximum = image.m_mxData[r][0];
+            for (int c = 1; c < image.GetColumns(); ++c)
+                lfMaximum = std::max(lfMaximum, image.m_mxData[r][c]);
+            arrMaxima.push_back(lfMaximum);
+        }
+        std::sort(arrMaxima.begin(), arrMaxima.end());
+        return arrMaxima;
+    };
+
+    OnDialog("Correlation settings", settings(IDC_RADIO_CORR_SETTINGS_PAD_IMG));
+    ASSERT_TRUE(Menu("Process/Filter/2D-Correlation/Correlation settings"));
+    ASSERT_TRUE(
+        MenuOpensAWindow("Process/Filter/2D-Correlation/Self-correlation", "the periodic correlation"));
+    const CImageSTM* pPeriodic = ImageOf(ActiveWindow());
+    ASSERT_NE(pPeriodic, nullptr);
+    EXPECT_NE(Title(ActiveWindow()).Find("auto corr 2d"), -1) << Title(ActiveWindow()).GetString();
+    ASSERT_EQ(pPeriodic->GetRows(), 4);
+    ASSERT_EQ(pPeriodic->GetColumns(), 8);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 8; ++c)
+            EXPECT_NEAR(pPeriodic->m_mxData[r][c], pPeriodic->m_mxData[0][c], 1e-9)
+                << "row " << r << ", column " << c;
+    double lfEven = pPeriodic->m_mxData[0][0];
+    double lfOdd = pPeriodic->m_mxData[0][1];
+    if (lfEven < lfOdd)
+        std::swap(lfEven, lfOdd);
+    EXPECT_NEAR(lfEven, 32.0, 1e-9);
+    EXPECT_NEAR(lfOdd, 0.0, 1e-9);
+
+    ASSERT_TRUE(Activate(pSourceWindow));
+    OnDialog("Correlation settings", settings(IDC_RADIO_CORR_SETTINGS_PAD_ZEROS));
+    ASSERT_TRUE(Menu("Process/Filter/2D-Correlation/Correlation settings"));
+    ASSERT_TRUE(
+        MenuOpensAWindow("Process/Filter/2D-Correlation/Self-correlation", "the zero-padded correlation"));
+    const CImageSTM* pZeros = ImageOf(ActiveWindow());
+    ASSERT_NE(pZeros, nullptr);
+    const std::vector<double> arrMaxima = rowMaxima(*pZeros);
+    ASSERT_EQ(arrMaxima.size(), 4u);
+    EXPECT_NEAR(arrMaxima[0], 8.0, 1e-9);
+    EXPECT_NEAR(arrMaxima[1], 12.0, 1e-9);
+    EXPECT_NEAR(arrMaxima[2], 12.0, 1e-9);
+    EXPECT_NEAR(arrMaxima[3], 16.0, 1e-9);
+}
