@@ -310,3 +310,76 @@ TEST_F(ImageResultsTour, SelfCorrelationPadsANonSquareImageAsTheCorrelationSetti
     EXPECT_NEAR(arrMaxima[2], 12.0, 1e-9);
     EXPECT_NEAR(arrMaxima[3], 16.0, 1e-9);
 }
+
+// An exactly periodic image of 8 x 8 nm cells, 2 + cos(2 pi c / 8) + sin(2 pi r / 8): the mesh
+// average finds the two 8 nm vectors, its single cell holds one period (cyclically shifted to the
+// cell's origin), and its customised tiling of 32 x 16 points continues the image's own heights
+// from its first point on. Exit leaves the image as it was.
+TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTheImageItself)
+{
+    constexpr double PI = 3.14159265358979323846;
+    const auto height = [PI](int r, int c)
+    { return 2.0 + std::cos(2.0 * PI * c / 8.0) + std::sin(2.0 * PI * r / 8.0); };
+    ASSERT_TRUE(WriteImage("eggs", 64, 64, "nm", height));
+    ASSERT_TRUE(StartWith("eggs"));
+    const CImageSTM* pSource = ImageOf(ActiveWindow());
+    ASSERT_NE(pSource, nullptr);
+    const std::vector<double> arrBefore = Heights(*pSource);
+    const size_t windows = Windows().size();
+    CString strFirst;
+    CString strSecond;
+    OnDialog(CString("Mesh Average - ") + PathText(DataFolder() / "eggs.stp") + " (64.0nm x 64.0nm) (nm)",
+             [&](CTourControls& dialog)
+             {
+                 strFirst = dialog.GetText(IDC_LATTICE_ELEMENT_NUM);
+                 strSecond = dialog.GetText(IDC_LATTICE_DISTANCE);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_NEW_LATTICE));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_CUSTOMIZED_SIZE));
+                 EXPECT_TRUE(dialog.Type(IDC_LATTICE_HORIZONTAL, "32"));
+                 EXPECT_TRUE(dialog.Type(IDC_LATTICE_VERTICAL, "16"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_REPEAT));
+                 EXPECT_TRUE(PumpMessagesUntil(
+                     [&] {
+                         return dialog.GetText(IDC_BUTTON_LATTICE_REPEAT) == "Multiple Cells" &&
+                                Windows().size() == windows + 2;
+                     },
+                     WAIT_BOUND_MS));
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Mesh Average..."));
+    EXPECT_EQ(strFirst, "8");
+    EXPECT_EQ(strSecond, "8");
+    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+
+    const CImageSTM* pCell = ImageOf(Windows()[windows]);
+    ASSERT_NE(pCell, nullptr);
+    ASSERT_EQ(pCell->GetRows(), 8);
+    ASSERT_EQ(pCell->GetColumns(), 8);
+    EXPECT_NEAR(pCell->GetXAmplitude().GetValue("nm"), 8.0, 1e-9);
+    EXPECT_NEAR(pCell->GetYAmplitude().GetValue("nm"), 8.0, 1e-9);
+    // The cell's first point is one of the period's: the other 63 follow from it.
+    int shifts = 0;
+    for (int r0 = 0; r0 < 8; ++r0)
+        for (int c0 = 0; c0 < 8; ++c0)
+        {
+            bool bSame = true;
+            for (int k = 0; k < 8 && bSame; ++k)
+                for (int l = 0; l < 8 && bSame; ++l)
+                    bSame = std::fabs(pCell->m_mxData[k][l] - height(r0 + k, c0 + l)) < 1e-9;
+            shifts += bSame;
+        }
+    EXPECT_EQ(shifts, 1);
+
+    const CImageSTM* pTiled = ImageOf(Windows()[windows + 1]);
+    ASSERT_NE(pTiled, nullptr);
+    ASSERT_EQ(pTiled->GetRows(), 16);
+    ASSERT_EQ(pTiled->GetColumns(), 32);
+    EXPECT_NEAR(pTiled->GetXAmplitude().GetValue("nm"), 32.0, 1e-9);
+    EXPECT_NEAR(pTiled->GetYAmplitude().GetValue("nm"), 16.0, 1e-9);
+    std::vector<Expected_t> arrCases;
+    for (const auto& [r, c] :
+         {std::pair{0, 0}, std::pair{2, 0}, std::pair{6, 4}, std::pair{15, 31}, std::pair{9, 17}})
+        arrCases.push_back({r, c, height(r, c)});
+    ExpectValues(*pTiled, arrCases, 1e-9);
+    EXPECT_EQ(Heights(*pSource), arrBefore);
+}
