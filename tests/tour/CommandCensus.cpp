@@ -305,7 +305,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus, ImageToolsSixTour."
          "ClicksOnTheEqualisationChartClipTheHeightsAndDefaultEqualizeGivesTheMeanTwoDeviationsBack"},
         // menu Process/Filter/Matrix convolution...
-        {"Analysis/IDR_STM", ID_PROCESS_FILTER_MATRIX, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_FILTER_MATRIX, CensusKind_e::EXERCISED,
+         "ImageResultsTour.AMatrixTypedUnderANewNameFiltersTheImageAndIsKeptInTheMatrixFile"},
         // menu Process/Filter/Gaussian smooth...
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_GAUSSIAN_SMOOTH, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheGaussianSmoothOpensItsResultAndTheXDistanceSetsY"},

@@ -15,6 +15,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/STMView.h"
 
@@ -382,4 +383,70 @@ TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTh
         arrCases.push_back({r, c, height(r, c)});
     ExpectValues(*pTiled, arrCases, 1e-9);
     EXPECT_EQ(Heights(*pSource), arrBefore);
+}
+
+// A matrix typed under a new name moves the image by a point: with 1 at row 2, column 3 of the
+// 5 x 5 matrix each point takes the height of its right neighbour, 10 r + c + 1 on heights
+// 10 r + c; the last column takes the ramp continued beyond it, 10 r + 8, held to the image's
+// highest height, 77. Cancel opens nothing; the matrix is kept in the user's matrix file when
+// the program ends.
+TEST_F(ImageResultsTour, AMatrixTypedUnderANewNameFiltersTheImageAndIsKeptInTheMatrixFile)
+{
+    ASSERT_TRUE(WriteImage("steps", 8, 8, "nm", [](int r, int c) { return 10.0 * r + c; }));
+    ASSERT_TRUE(StartWith("steps"));
+    CMDIChildWnd* pSourceWindow = ActiveWindow();
+    const CImageSTM* pSource = ImageOf(pSourceWindow);
+    ASSERT_NE(pSource, nullptr);
+    const std::vector<double> arrBefore = Heights(*pSource);
+    const size_t windows = Windows().size();
+    CString strShown;
+    OnDialog("Matrix Convolution",
+             [&strShown](CTourControls& dialog)
+             {
+                 strShown = dialog.GetText(IDC_COMBO_SELECTION);
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_MAT00));
+                 EXPECT_TRUE(dialog.Type(IDC_COMBO_SELECTION, "Shift"));
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_MATRIX_SAVE));
+                 for (int i = 0; i < 25; ++i)
+                     EXPECT_TRUE(dialog.Type(IDC_EDIT_MAT00 + i, i == 2 * 5 + 3 ? "1" : "0")) << i;
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_MATRIX_SAVE));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_MAT00));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_MATRIX_FILTER));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_MATRIX_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Matrix convolution..."));
+    EXPECT_EQ(strShown, "Laplacian");
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    const CImageSTM* pResult = ImageOf(WindowTitled("matrix"));
+    ASSERT_NE(pResult, nullptr) << WindowTitles();
+    ExpectValues(
+        *pResult,
+        {{0, 0, 1.0}, {3, 4, 35.0}, {6, 6, 67.0}, {0, 7, 8.0}, {6, 7, 68.0}, {7, 7, 77.0}, {7, 0, 71.0}},
+        1e-9);
+    EXPECT_EQ(Heights(*pSource), arrBefore);
+
+    ASSERT_TRUE(Activate(pSourceWindow));
+    OnDialog("Matrix Convolution",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_SELECTION, "Shift"));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_MAT00 + 13), "1");
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_MATRIX_FILTER));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Matrix convolution..."));
+    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    EXPECT_EQ(Heights(*pSource), arrBefore);
+
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    // Two decimals each, a blank between them.
+    std::string strValues = "0.00";
+    for (int i = 1; i < 25; ++i)
+        strValues += i == 13 ? " 1.00" : " 0.00";
+    const std::string strFile = tour_files::ReadBytes(ProgramFolder() / "Ini" / "Matrix.ini");
+    const size_t section = strFile.find("[Shift]");
+    ASSERT_NE(section, std::string::npos) << strFile;
+    EXPECT_NE(strFile.find("Values: " + strValues + "\r\n", section), std::string::npos) << strFile;
 }
