@@ -38,7 +38,8 @@ class ImageResultsTour : public TourTest
 protected:
     // A native image of rows x columns points, a nanometre a point, of the heights in the unit.
     ::testing::AssertionResult WriteImage(const char* pszName, int rows, int columns, const char* pszUnit,
-                                          const std::function<double(int, int)>& height)
+                                          const std::function<double(int, int)>& height,
+                                          const char* pszChannel = nullptr)
     {
         CImageSTM image;
         image.SetSize(rows, columns);
@@ -49,6 +50,8 @@ protected:
         image.SetXAmplitude(CMeasure(columns, "nm"));
         image.SetYAmplitude(CMeasure(rows, "nm"));
         image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), pszUnit));
+        if (pszChannel)
+            image.SetAcquisitionChannel(pszChannel);
         const fs::path path = DataFolder() / (std::string(pszName) + ".stp");
         if (!image.SaveToFile(PathText(path)))
             return ::testing::AssertionFailure() << path << " could not be written";
@@ -449,4 +452,53 @@ TEST_F(ImageResultsTour, AMatrixTypedUnderANewNameFiltersTheImageAndIsKeptInTheM
     const size_t section = strFile.find("[Shift]");
     ASSERT_NE(section, std::string::npos) << strFile;
     EXPECT_NE(strFile.find("Values: " + strValues + "\r\n", section), std::string::npos) << strFile;
+}
+
+// A lock-in's X (CH13) and Y (CH14) images, one pair of components a column: the amplitude is
+// sqrt(X^2 + Y^2) and the phase atan2(Y, X) less the centre of 180 degrees, brought into 0 ... 360.
+TEST_F(ImageResultsTour, TheDynamicXYMergeGivesTheAmplitudeAndThePhaseAboutItsCentreOfEachPair)
+{
+    struct Pair_t
+    {
+        double x;
+        double y;
+        double lfAmplitude;
+        double lfPhase;
+    };
+    const double lfSlant = std::atan2(4.0, 3.0) * 180.0 / 3.14159265358979323846;
+    const Pair_t pairs[] = {
+        {1.0, 1.0, std::sqrt(2.0), 45.0 - 180.0 + 360.0},
+        {0.0, 2.0, 2.0, 90.0 - 180.0 + 360.0},
+        {-3.0, 4.0, 5.0, 180.0 - lfSlant - 180.0 + 360.0},
+        {3.0, -4.0, 5.0, -lfSlant - 180.0 + 360.0},
+    };
+    ASSERT_TRUE(WriteImage(
+        "x", 4, 4, "V", [&pairs](int, int c) { return pairs[c].x; }, "CH13"));
+    ASSERT_TRUE(WriteImage(
+        "y", 4, 4, "V", [&pairs](int, int c) { return pairs[c].y; }, "CH14"));
+    ASSERT_TRUE(Start({(DataFolder() / "x.stp").string(), (DataFolder() / "y.stp").string()}));
+    ASSERT_TRUE(Activate("x.stp"));
+    const size_t windows = Windows().size();
+    OnDialog("Dynamic XY Merge",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_SCAN_PHASE), "180");
+                 EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_RANGE1));
+                 EXPECT_TRUE(dialog.Press(IDC_MP_BUTTON_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Dynamic XY Merge..."));
+    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+    const CImageSTM* pAmplitude = ImageOf(WindowTitled("amplitude"));
+    const CImageSTM* pPhase = ImageOf(WindowTitled("phase"));
+    ASSERT_NE(pAmplitude, nullptr) << WindowTitles();
+    ASSERT_NE(pPhase, nullptr) << WindowTitles();
+    EXPECT_EQ(pPhase->GetZUnit(), "Deg");
+    for (int c = 0; c < 4; ++c)
+        for (int r : {0, 3})
+        {
+            SCOPED_TRACE(testing::Message() << "X " << pairs[c].x << ", Y " << pairs[c].y << ", row " << r);
+            EXPECT_NEAR(pAmplitude->m_mxData[r][c], pairs[c].lfAmplitude, 1e-9);
+            // The conversions use the single-precision pi.
+            EXPECT_NEAR(pPhase->m_mxData[r][c], pairs[c].lfPhase, 1e-4);
+        }
 }
