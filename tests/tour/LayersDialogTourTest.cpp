@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "data/GraphicLayer.h"
 #include "data/GraphicLayerProfiles.h"
+#include "data/GraphicLayerScalebar.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -136,4 +138,58 @@ TEST_F(LayersDialogTour, AProfileDeletedInTheListClosesItsCurveWindowOnlyOnOK)
     ASSERT_TRUE(Menu("Display/Graphic Layers Settings..."));
     EXPECT_TRUE(WaitFor("the profile's window closed", [windows] { return Windows().size() == windows; }))
         << WindowTitles();
+}
+
+// The lattice dialog's "Layers..." lists the dialog's own layers: the lattice hidden there and
+// cancelled shows again; with OK the scale bar shown there and the lattice hidden, the corrected
+// image opens with its scale bar and with the lattice's layer hidden.
+TEST_F(LayersDialogTour, TheLatticeDialogsLayersChosenThereReachTheCorrectedImageOnlyOnOK)
+{
+    ASSERT_TRUE(OpenRamp());
+    const size_t windows = Windows().size();
+    OnDialog(CString("Lattice - ") + PathText(DataFolder() / "ramp.stp") + " (100.0nm x 50.0nm) (nm)",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_LAYERS));
+                 EXPECT_TRUE(dialog.Press(IDC_LATTICE_LAYERS));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_OK));
+             });
+    std::vector<CString> arrEntries;
+    bool bScaleBarShown = true;
+    OnDialog("Layers",
+             [&](CTourControls& dialog)
+             {
+                 arrEntries = dialog.GetItems(IDC_COMBO_LAYER_ACTIVE);
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_LAYER_ACTIVE, "1: Scalebar"));
+                 bScaleBarShown = dialog.IsChecked(IDC_LAYER_VISIBLE);
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_LAYER_ACTIVE, "3: Lattice"));
+                 EXPECT_TRUE(dialog.Check(IDC_LAYER_VISIBLE, false));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    bool bLatticeShownAgain = false;
+    OnDialog("Layers",
+             [&bLatticeShownAgain](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_LAYER_ACTIVE, "3: Lattice"));
+                 bLatticeShownAgain = dialog.IsChecked(IDC_LAYER_VISIBLE);
+                 EXPECT_TRUE(dialog.Check(IDC_LAYER_VISIBLE, false));
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_LAYER_ACTIVE, "1: Scalebar"));
+                 EXPECT_TRUE(dialog.Check(IDC_LAYER_VISIBLE, true));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Lattice..."));
+    EXPECT_EQ(arrEntries,
+              (std::vector<CString>{"0: Base Image", "1: Scalebar", "2: Contours", "3: Lattice"}));
+    // The lattice dialog shows its preview without a scale bar.
+    EXPECT_FALSE(bScaleBarShown);
+    EXPECT_TRUE(bLatticeShownAgain);
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    auto* pView = dynamic_cast<CSTMView*>(ViewOf(Windows().back()));
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pView->GetScaleBarLayer(), nullptr);
+    EXPECT_TRUE(pView->GetScaleBarLayer()->IsActive());
+    EXPECT_TRUE(pView->GetBaseImageLayer()->IsActive());
+    const CGraphicLayer* pLattice = pView->FindLayer("Lattice");
+    ASSERT_NE(pLattice, nullptr);
+    EXPECT_FALSE(pLattice->IsActive());
 }
