@@ -322,7 +322,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_DILATION, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheTipDilationAsksForANonTopographyImageAndOKOpensTheResult"},
         // menu Process/Filter/Flatten... and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_FLATTEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_FLATTEN, CensusKind_e::EXERCISED,
+         "ImageResultsTour.FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlockOnAFlatFloor"},
         // menu Process/Filter/Multiple Flatten...
         {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_FLATTEN, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Remove Lines... and a toolbar button

@@ -13,6 +13,9 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "platform/ui/PropertySheet.h"
+#include "process/ButtonPWTDraw.h"
+#include "process/FlattenPropertySheet.h"
+#include "process/RegionsFlattenPage.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
@@ -501,4 +504,54 @@ TEST_F(ImageResultsTour, TheDynamicXYMergeGivesTheAmplitudeAndThePhaseAboutItsCe
             // The conversions use the single-precision pi.
             EXPECT_NEAR(pPhase->m_mxData[r][c], pairs[c].lfPhase, 1e-4);
         }
+}
+
+// Flatten discarding a region dragged out with the mouse around a 10 nm block: each row's line is
+// fitted to the points outside the region only, so the tilted plane 3 r + 2 c goes to 0 around
+// the block and the block stands at 10.
+TEST_F(ImageResultsTour, FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlockOnAFlatFloor)
+{
+    const auto height = [](int r, int c)
+    { return 3.0 * r + 2.0 * c + (r >= 8 && r < 24 && c >= 8 && c < 24 ? 10.0 : 0.0); };
+    ASSERT_TRUE(WriteImage("block", 32, 32, "nm", height));
+    ASSERT_TRUE(StartWith("block"));
+    const CImageSTM* pSource = ImageOf(ActiveWindow());
+    ASSERT_NE(pSource, nullptr);
+    const std::vector<double> arrBefore = Heights(*pSource);
+    const size_t windows = Windows().size();
+    int iRegions = 0;
+    OnDialog("Flatten filter",
+             [&iRegions](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
+                 ASSERT_TRUE(pSheet && pSheet->GetRegionsPage());
+                 ASSERT_TRUE(ClickTab(pSheet, "Flatten discarding regions"));
+                 CRegionsFlattenPage* pPage = pSheet->GetRegionsPage();
+                 const CTourControls page(pPage, "the regions page");
+                 EXPECT_TRUE(page.Press(IDC_SUBTRACT_LINE));
+                 EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_ROWS));
+                 EXPECT_TRUE(page.Press(IDC_BUTTON_NEW_REGION));
+                 CButtonPWTDraw& pane = pPage->GetRegionsPane();
+                 POINT from = {0, 0};
+                 POINT to = {0, 0};
+                 pane.MatrixToClient(&from, 5, 5);
+                 pane.MatrixToClient(&to, 26, 26);
+                 tour_input::Drag(&pane, from, to);
+                 tour_input::RightClick(&pane, &to);
+                 iRegions = pane.GetRegionCount();
+                 EXPECT_TRUE(page.Press(IDC_BUTTON_APPLY_FLATTEN));
+                 EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Flatten..."));
+    EXPECT_EQ(iRegions, 1);
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    const CImageSTM* pResult = ImageOf(Windows().back());
+    ASSERT_NE(pResult, nullptr);
+    EXPECT_NE(Title(Windows().back()).Find("Flatten discarding regions"), -1) << WindowTitles();
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            ASSERT_NEAR(pResult->m_mxData[r][c], height(r, c) - 3.0 * r - 2.0 * c, 1e-9)
+                << "row " << r << ", column " << c;
+    EXPECT_EQ(Heights(*pSource), arrBefore);
 }
