@@ -555,3 +555,52 @@ TEST_F(ImageResultsTour, FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlock
                 << "row " << r << ", column " << c;
     EXPECT_EQ(Heights(*pSource), arrBefore);
 }
+
+// Recalibrate Multiple takes its factor and offset from the image in front and applies the same
+// ones to every image chosen: heights of 0 ... 3 V beside the front image's 1 ... 2.5 V also become
+// 2 z + 5, not the front image's new range.
+TEST_F(ImageResultsTour, RecalibrateMultipleAppliesTheFrontImagesFactorAndOffsetToEveryChosenImage)
+{
+    const auto front = [](int r, int c) { return 1.0 + c / 15.0 + r / 30.0; };
+    const auto other = [](int, int c) { return c / 5.0; };
+    ASSERT_TRUE(WriteImage("front", 16, 16, "V", front));
+    ASSERT_TRUE(WriteImage("other", 16, 16, "V", other));
+    ASSERT_TRUE(Start({(DataFolder() / "front.stp").string(), (DataFolder() / "other.stp").string()}));
+    ASSERT_TRUE(Activate("front.stp"));
+    const size_t windows = Windows().size();
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_T2));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Recalibrate",
+             [](CTourControls& sheet)
+             {
+                 EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_AMP_DEST, "200"));
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_NE(pSheet, nullptr);
+                 ASSERT_TRUE(ClickTab(pSheet, "Z Axis"));
+                 EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, "2"));
+                 EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, "5"));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Recalibrate Multiple ..."));
+    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+    int nFront = 0;
+    for (int i = 0; i < 2; ++i)
+    {
+        CMDIChildWnd* pWindow = Windows()[windows + i];
+        SCOPED_TRACE(Title(pWindow).GetString());
+        const bool bFront = Title(pWindow).Find("front.stp") != -1;
+        nFront += bFront;
+        const CImageSTM* pResult = ImageOf(pWindow);
+        ASSERT_NE(pResult, nullptr);
+        EXPECT_NEAR(pResult->GetXAmplitude().GetValue("nm"), 200.0, 1e-9);
+        std::vector<Expected_t> arrCases;
+        for (const auto& [r, c] : {std::pair{0, 0}, std::pair{0, 15}, std::pair{15, 0}, std::pair{7, 9}})
+            arrCases.push_back({r, c, 2.0 * (bFront ? front(r, c) : other(r, c)) + 5.0});
+        ExpectValues(*pResult, arrCases, 1e-9);
+    }
+    EXPECT_EQ(nFront, 1) << WindowTitles();
+}
