@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
@@ -603,4 +604,50 @@ TEST_F(ImageResultsTour, RecalibrateMultipleAppliesTheFrontImagesFactorAndOffset
         ExpectValues(*pResult, arrCases, 1e-9);
     }
     EXPECT_EQ(nFront, 1) << WindowTitles();
+}
+
+// The dilation by a tip of 2 nm radii of a 4 nm spike on a flat floor of a nanometre a point:
+// the tip's paraboloid reaches f = sqrt(2 R h) = 4 points, and each point within its reach of the
+// spike gets 4 - d^2 / (2 R), d its distance in points; the floor stays at 0. The result records
+// the radii it used.
+TEST_F(ImageResultsTour, TheTipDilationOfASpikeIsTheTipsParaboloidCap)
+{
+    ASSERT_TRUE(WriteImage("spike", 16, 16, "nm", [](int r, int c) { return r == 8 && c == 8 ? 4.0 : 0.0; }));
+    ASSERT_TRUE(StartWith("spike"));
+    const CImageSTM* pSource = ImageOf(ActiveWindow());
+    ASSERT_NE(pSource, nullptr);
+    const std::vector<double> arrBefore = Heights(*pSource);
+    const size_t windows = Windows().size();
+    CString strY;
+    ASSERT_TRUE(pSource->IsTopography());
+    OnDialog("Dilation",
+             [&strY](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DILATION_RADIUS_X, "2"));
+                 strY = dialog.GetText(IDC_EDIT_DILATION_RADIUS_Y);
+                 EXPECT_TRUE(dialog.Press(ID_BUTTON_DILATE));
+                 EXPECT_TRUE(PumpMessagesUntil(
+                     [&dialog] { return dialog.GetText(ID_BUTTON_DILATE) == "Dilate"; }, WAIT_BOUND_MS));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Tip-surface  dilation"));
+    EXPECT_EQ(strY, "2");
+    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    CImageSTM* pResult = ImageOf(WindowTitled("Dilation"));
+    ASSERT_NE(pResult, nullptr) << WindowTitles();
+    ExpectValues(*pResult,
+                 {{8, 8, 4.0},
+                  {8, 9, 3.75},
+                  {7, 8, 3.75},
+                  {10, 10, 2.0},
+                  {8, 5, 1.75},
+                  {8, 11, 1.75},
+                  {11, 11, 0.0},
+                  {8, 12, 0.0},
+                  {0, 0, 0.0},
+                  {15, 15, 0.0}},
+                 1e-9);
+    EXPECT_DOUBLE_EQ(pResult->GetHeader()->GetNumber("Tip dilation", "X Radius (nm)"), 2.0);
+    EXPECT_DOUBLE_EQ(pResult->GetHeader()->GetNumber("Tip dilation", "Y Radius (nm)"), 2.0);
+    EXPECT_EQ(Heights(*pSource), arrBefore);
 }
