@@ -619,7 +619,8 @@ TEST_F(ImageResultsTour, TheTipDilationOfASpikeIsTheTipsParaboloidCap)
     const std::vector<double> arrBefore = Heights(*pSource);
     const size_t windows = Windows().size();
     CString strY;
-    ASSERT_TRUE(pSource->IsTopography());
+    // An image of no channel is asked about first.
+    OnBox("This filter should be only applied to Topography images", IDYES);
     OnDialog("Dilation",
              [&strY](CTourControls& dialog)
              {
