@@ -643,6 +643,10 @@ void CFormattedString::FromRichEdit(CWnd* pWnd)
     long nStart = 0;
     long nEnd = 0;
     pEdit->GetSel(nStart, nEnd);
+    // The walk below moves the selection, which gives a caret the format of the text before it:
+    // a format chosen for the characters about to be typed there is put back after it.
+    CHARFORMAT2 caretFormat;
+    const bool bCaret = nStart == nEnd && pEdit->GetSelectionCharFormat(caretFormat) != 0;
     CString strCoded;
     // The states in the order their runs open; runs close in the opposite order, all before any
     // opens, so that they nest.
@@ -679,5 +683,7 @@ void CFormattedString::FromRichEdit(CWnd* pWnd)
     }
     turn({false, false, false});
     pEdit->SetSel(nStart, nEnd);
+    if (bCaret)
+        pEdit->SetSelectionCharFormat(caretFormat);
     m_strText = strCoded;
 }

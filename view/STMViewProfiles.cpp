@@ -77,6 +77,13 @@ int CSTMView::EditLayers(const LayersDialog_t& runDialog)
             pContours->SetImage(GetImage());
         kept.push_back(std::move(pCopy));
     }
+    // A cancel brings the profile that was current back as the current one, so that the
+    // profile commands act on it as before.
+    const auto current =
+        std::find(m_arrLayers.begin(), m_arrLayers.end(), static_cast<CGraphicLayer*>(m_pCurrentProfile));
+    const CGraphicLayer* pKeptCurrent = m_pCurrentProfile && current != m_arrLayers.end()
+                                            ? kept[current - m_arrLayers.begin()].get()
+                                            : nullptr;
     const int result = runDialog(m_arrLayers, this);
     if (result != IDOK)
     {
@@ -88,7 +95,11 @@ int CSTMView::EditLayers(const LayersDialog_t& runDialog)
             if (!AddLayer(pRestored))
                 continue;
             if (auto* pProfiles = dynamic_cast<CGraphicLayerProfiles*>(pRestored))
+            {
                 LinkProfileWindow(pProfiles);
+                if (pKept.get() == pKeptCurrent)
+                    m_pCurrentProfile = pProfiles;
+            }
         }
     }
     return result;

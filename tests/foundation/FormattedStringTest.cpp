@@ -365,4 +365,28 @@ TEST_F(FormattedStringRichEditTest, FormatsTravelThroughTheEditAndBack)
     read.FromRichEdit(nullptr);
     EXPECT_EQ(read.GetText(), "a^[2^]^{i^}^@p^#^^");
 }
+
+TEST_F(FormattedStringRichEditTest, ReadingTheTextKeepsTheFormatChosenAtTheCaretForWhatIsTypedNext)
+{
+    m_edit.SetWindowText("Bias");
+    m_edit.SetSel(4, 4);
+    CHARFORMAT2 raised;
+    raised.dwMask = CFM_SUBSCRIPT;
+    raised.dwEffects = CFE_SUPERSCRIPT;
+    ASSERT_TRUE(m_edit.SetSelectionCharFormat(raised));
+    CFormattedString read;
+    read.FromRichEdit(&m_edit);
+    EXPECT_EQ(read.GetText(), "Bias");
+    long nStart = 0;
+    long nEnd = 0;
+    m_edit.GetSel(nStart, nEnd);
+    EXPECT_EQ(nStart, 4);
+    EXPECT_EQ(nEnd, 4);
+    CHARFORMAT2 caret;
+    m_edit.GetSelectionCharFormat(caret);
+    EXPECT_EQ(caret.dwEffects & (CFE_SUPERSCRIPT | CFE_SUBSCRIPT), static_cast<DWORD>(CFE_SUPERSCRIPT));
+    m_edit.ReplaceSel("2");
+    read.FromRichEdit(&m_edit);
+    EXPECT_EQ(read.GetText(), "Bias^[2^]");
+}
 } // namespace

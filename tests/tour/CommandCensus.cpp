@@ -254,7 +254,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
          "AnalysisTour.EachNewWindowOpensInsideTheWorkAreaAndNotOverTheLastOne and 1 more"},
         // menu Process/Filter/2D-Correlation/Self-correlation and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_SELFCORR2D, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_SELFCORR2D, CensusKind_e::EXERCISED,
+         "ImageResultsTour.SelfCorrelationPadsANonSquareImageAsTheCorrelationSettingsSay"},
         // menu Process/Filter/2D-Correlation/Cross-correlation
         {"Analysis/IDR_STM", ID_FILTER_CROSSCORRELATION, CensusKind_e::EXERCISED,
          "ImageDialogsTour.CorrelationSettingsAreKeptAndTheCrossCorrelationOpensAsAnImage"},
@@ -304,7 +305,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.TheImageWindowEqualizesAnImageAndSetsItsZScaleFromItsMenus, ImageToolsSixTour."
          "ClicksOnTheEqualisationChartClipTheHeightsAndDefaultEqualizeGivesTheMeanTwoDeviationsBack"},
         // menu Process/Filter/Matrix convolution...
-        {"Analysis/IDR_STM", ID_PROCESS_FILTER_MATRIX, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_FILTER_MATRIX, CensusKind_e::EXERCISED,
+         "ImageResultsTour.AMatrixTypedUnderANewNameFiltersTheImageAndIsKeptInTheMatrixFile"},
         // menu Process/Filter/Gaussian smooth...
         {"Analysis/IDR_STM", ID_PROCESS_FILTER_GAUSSIAN_SMOOTH, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheGaussianSmoothOpensItsResultAndTheXDistanceSetsY"},
@@ -320,7 +322,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_DILATION, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheTipDilationAsksForANonTopographyImageAndOKOpensTheResult"},
         // menu Process/Filter/Flatten... and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_FLATTEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_FLATTEN, CensusKind_e::EXERCISED,
+         "ImageResultsTour.FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlockOnAFlatFloor"},
         // menu Process/Filter/Multiple Flatten...
         {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_FLATTEN, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Remove Lines... and a toolbar button

@@ -80,3 +80,61 @@ TEST_F(TextPropertiesTour, ADoubleClickedTitleTakesATypedTextWithASymbolFromTheG
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find("Bias ^@D^#"), std::string::npos) << "the saved curve lost its title";
 }
+
+// Every change in the dialog reaches the title at once; Cancel gives back its text, its angle and
+// its background and puts it back where it stood, and the curve keeps its axis text.
+TEST_F(TextPropertiesTour, CancelAfterATypedSuperscriptAndATurnGivesTheTitleBackAsItWas)
+{
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
+    auto* pView = dynamic_cast<CCurveView*>(ActiveView());
+    ASSERT_NE(pView, nullptr) << WindowTitles();
+    CDragWndCurve* pTitle = pView->GetTextWindow(CCurveView::TITLE_X);
+    ASSERT_NE(pTitle, nullptr);
+    const CRect inner = pTitle->GetInnerRect();
+    const CPoint centre((inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2);
+    ASSERT_TRUE(Do("a click on the X title",
+                   [&]
+                   {
+                       tour_input::Click(pTitle, &centre);
+                       return ::testing::AssertionSuccess();
+                   }));
+    const CString strText = pTitle->GetTextProperties().GetText().GetText();
+    const int iAngle = pTitle->GetTextProperties().GetAngle();
+    const int iMode = pTitle->GetTextProperties().GetBackgroundMode();
+    CRect before;
+    pTitle->GetWindowRect(&before);
+    const CString strAxis = pView->GetCurve()->GetXAxisText(false).GetText();
+
+    CString strWhileOpen;
+    int iAngleWhileOpen = 0;
+    OnDialog("Text properties:",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_RICHEDIT_TEXT, "Bias"));
+                 EXPECT_TRUE(dialog.Press(IDC_CHECK_SUPER));
+                 auto* pProperties = dynamic_cast<CDialogTextProperties*>(dialog.GetWindow());
+                 ASSERT_NE(pProperties, nullptr);
+                 tour_input::TypeKeys(&pProperties->GetRichEdit(), "2");
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_90));
+                 EXPECT_TRUE(dialog.Press(iMode == 2 ? IDC_RADIO_TANSPARENT : IDC_RADIO_OPAQUE));
+                 strWhileOpen = pTitle->GetTextProperties().GetText().GetText();
+                 iAngleWhileOpen = pTitle->GetTextProperties().GetAngle();
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Do("a double click on the X title",
+                   [&]
+                   {
+                       tour_input::Click(pTitle, &centre, true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    EXPECT_EQ(strWhileOpen, "Bias^[2^]");
+    EXPECT_EQ(iAngleWhileOpen, 90);
+    EXPECT_EQ(pTitle->GetTextProperties().GetText().GetText(), strText);
+    EXPECT_EQ(pTitle->GetTextProperties().GetAngle(), iAngle);
+    EXPECT_EQ(pTitle->GetTextProperties().GetBackgroundMode(), iMode);
+    CRect after;
+    pTitle->GetWindowRect(&after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(pView->GetCurve()->GetXAxisText(false).GetText(), strAxis);
+}
