@@ -142,6 +142,12 @@ void WriteMovieWords(CDPRam& dpram, const CTopo* pTopo)
     dpram.SetDPRamArrayValue(ToFloatWord(pMovie->GetSetPointStep() * DAC_UNITS_PER_VOLT, 28), 28);
 }
 
+// A retrace whose first pass jumps: the board takes the jump's words for it.
+bool RetraceJumpsFirst(const CScanOptions* pOptions, const CRetraceSettings* pRetrace)
+{
+    return pOptions && pOptions->m_bRetraceMode && pRetrace && pRetrace->m_bJumpingOn1stScan;
+}
+
 // The retrace group: the second pass of every retrace line (and the backward line of X mode 3).
 void WriteRetrace(CDPRam& dpram, const CMicro& micro, const CScanOptions* pOptions, const CTopo* pTopo)
 {
@@ -159,7 +165,7 @@ void WriteRetrace(CDPRam& dpram, const CMicro& micro, const CScanOptions* pOptio
             dpram.SetDPRamParameter(pRetrace->m_tbAuxiliaryFeedback[iLoop] ? 1 : 0, iParameter);
         dpram.SetDPRamParameter(ToDacWord(micro.ZNanometersToDAC(-pRetrace->m_fZLift, false, false), 15), 15);
         dpram.SetDPRamParameter(pRetrace->m_iWaitTime, 85);
-        dpram.SetDPRamParameter(bRetraceMode && pRetrace->m_bJumpingOn1stScan ? 1 : 0, 20);
+        dpram.SetDPRamParameter(RetraceJumpsFirst(pOptions, pRetrace) ? 1 : 0, 20);
         if (IsDspC6678())
             dpram.SetDPRamParameter(pRetrace->m_iFrequencyShiftGain, 302);
         dpram.SetDPRamParameter(pRetrace->AllAuxiliaryLoopsAllowBias() ? 1 : 0, 212);
@@ -244,8 +250,9 @@ void WriteLockIns(CDPRam& dpram)
 }
 
 // The scan parameters' group and the scan geometry of the microscope object. While the 3D modes
-// run, the feedback's state, the amplitudes and the Y step are their block's.
-void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo, bool b3dModes)
+// run, the feedback's state, the amplitudes and the Y step are their block's. iJumpOffDAC is the
+// jump's Z move while the scan jumps, else 0.
+void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo, bool b3dModes, int iJumpOffDAC)
 {
     const CFeedback* pFeedback = GetFeedback();
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
@@ -254,9 +261,11 @@ void WriteScanAndFeedback(CDPRam& dpram, const CMicro& micro, CTopo* pTopo, bool
         if (!b3dModes)
             dpram.SetDPRamParameter(pFeedback->m_iFeedback, 19);
         dpram.SetDPRamParameter(pFeedback->m_bLinear ? 1 : 0, 82);
-        // With the feedback off the board holds Z where it was last reported.
+        // With the feedback off the board holds Z where it was last reported; a jumping scan holds
+        // it there with the tip jumped off, as the jumps leave it between the points.
         if (pFeedback->m_iFeedback == 0)
-            dpram.SetDPRamParameter(micro.GetCurrentZ(), 40);
+            dpram.SetDPRamParameter(ToDacWord(static_cast<double>(micro.GetCurrentZ()) + iJumpOffDAC, 40),
+                                    40);
     }
     if (pTopo)
     {
@@ -352,7 +361,9 @@ void CThreadDSP::WriteScanParameters()
         pDPRam->SetDPRamParameter(-1, DSP_PARAMETER_Y_SCAN_MODE);
     WriteRetrace(*pDPRam, *pMicro, pOptions, pTopo);
     const C3dModes* p3dModes = Get3dModes();
-    WriteScanAndFeedback(*pDPRam, *pMicro, pTopo, p3dModes && p3dModes->IsActive());
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    WriteScanAndFeedback(*pDPRam, *pMicro, pTopo, p3dModes && p3dModes->IsActive(),
+                         pJumping && m_bJumping ? pJumping->GetJumpOffDAC() : 0);
     WriteLockIns(*pDPRam);
     SendAuxFeedbackParameters(-1);
     // The closed-loop scanner's axes; without their objects the board keeps them off.
@@ -396,7 +407,7 @@ void CThreadDSP::WriteScanParameters()
         pRear->WriteToBoard(*pDPRam);
     else
         CRearBNCData().WriteToBoard(*pDPRam);
-    if (const CJumpingSettings* pJumping = GetJumpingSettings(); pJumping && m_bJumping)
+    if (pJumping && (m_bJumping || RetraceJumpsFirst(pOptions, GetRetraceSettings())))
         pJumping->WriteToBoard(*pDPRam);
     WriteSpectroscopyImagingParameters(*pDPRam);
     const CDsp* pDsp = GetDsp();

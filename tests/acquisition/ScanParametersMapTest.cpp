@@ -8,6 +8,7 @@
 #include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/NonLinearData.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RetraceSettings.h"
@@ -303,6 +304,53 @@ TEST_F(ScanParametersMapTest, TheRetraceOptionsGiveTheZModeOfThePasses)
     m_thread.WriteScanParameters();
     EXPECT_EQ(Int(14), 5);
     EXPECT_EQ(Int(20), 0);
+}
+
+// The jump's words go with a jumping scan and with a retrace whose first pass jumps; with the
+// feedback off, a jumping scan holds Z with the tip jumped off.
+TEST_F(ScanParametersMapTest, TheJumpsWordsGoWhereverTheTipJumps)
+{
+    CJumpingSettings jumping;
+    SetJumpingSettings(&jumping);
+    jumping.m_lfJumpOff = 30.0;
+    jumping.SetJumpSample(12);
+    m_feedback.m_iFeedback = 0;
+    m_pMicro->m_iCurrentZ = 1000;
+    // 30 nm up at 32.768 DAC units per nm.
+    const int iJumpOff = static_cast<int>(std::trunc(-30.0 * 3276.8 / 100.0));
+    struct
+    {
+        bool bJumping;
+        bool bRetrace;
+        bool bFirstPassJumps;
+        int iJumpSample;
+        int iJumpOff;
+        int iHeldZ;
+    } const cases[] = {
+        {false, false, true, 0, 0, 1000},
+        {false, true, false, 0, 0, 1000},
+        {false, true, true, 12, iJumpOff, 1000},
+        {true, false, false, 12, iJumpOff, 1000 + iJumpOff},
+    };
+    for (const auto& test : cases)
+    {
+        m_pDPRam->SetDPRamParameter(0, 21);
+        m_pDPRam->SetDPRamParameter(0, 22);
+        m_options.m_bJumpingMode = test.bJumping;
+        m_options.m_bRetraceMode = test.bRetrace;
+        m_retrace.m_bJumpingOn1stScan = test.bFirstPassJumps;
+        m_thread.WriteScanParameters();
+        const int iCase = static_cast<int>(&test - cases);
+        EXPECT_EQ(Int(21), test.iJumpSample) << iCase;
+        EXPECT_EQ(Int(22), test.iJumpOff) << iCase;
+        EXPECT_EQ(Int(20), test.bRetrace && test.bFirstPassJumps ? 1 : 0) << iCase;
+        EXPECT_EQ(Int(40), test.iHeldZ) << iCase;
+    }
+    // A jump beyond the Z output's span holds Z at its end, not at a wrapped word.
+    m_pMicro->m_iCurrentZ = -32000;
+    m_thread.WriteScanParameters();
+    EXPECT_EQ(Int(40), -32767);
+    SetJumpingSettings(nullptr);
 }
 
 TEST_F(ScanParametersMapTest, TheControllerAsExactFloats)
