@@ -24,6 +24,7 @@
 #include "acquisition/Topo.h"
 #include "console/AcquisitionLithography.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogFastAcqMode.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogSavingOptions.h"
 #include "console/DialogScanOptions.h"
@@ -1184,6 +1185,10 @@ BOOL CMainDAFrame::FinishAcquisition()
     DestroyLockInPanels();
     DestroyCurveFrames();
     EndMovieAcquisition();
+    // Falx Scan ends as its switch ends it, so that the next acquisition starts at the plain line
+    // rate, not at the fast one its scan settings would keep.
+    if (CDialogFastAcqMode* pFalx = GetDialogFastAcqMode())
+        pFalx->Deactivate();
     // The photodiode and the position windows show the acquisition's document.
     if (m_pDialogPhotodiode)
         ToggleDialogPhotodiode();

@@ -24,6 +24,7 @@
 #include "controls/NumericColorEdit.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
+#include "foundation/NumberTexts.h"
 #include "resources/Resource.h"
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
@@ -246,6 +247,39 @@ TEST_F(ScanModePanelsTour, FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedA
     EXPECT_TRUE(arrowShown());
     EXPECT_TRUE(
         WaitFor("one line per second", [&] { return std::fabs(pTopo->m_lfFrequency.load() - 1.0) < 0.05; }));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanModePanelsTour, FalxScanEndsWithTheAcquisitionAndTheNextOneStartsAtOneLinePerSecond)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    ASSERT_NE(GetDialogFastAcqMode(), nullptr);
+    {
+        const CTourControls bar(GetDialogFastAcqMode(), CDialogFastAcqMode::CAPTION);
+        ASSERT_TRUE(bar.Type(IDC_EDIT_FAST_FREQUENCY, "8\n"));
+        ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
+    }
+    ASSERT_TRUE(GetFastAcqModeSettings()->IsActive());
+    ASSERT_NEAR(GetTopo()->m_lfFrequency.load(), 8.0, 0.5);
+
+    // Finished while it runs, and started again: the fast scan does not come back with the scan.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_NE(GetFastAcqModeSettings(), nullptr);
+    EXPECT_FALSE(GetFastAcqModeSettings()->IsActive());
+    EXPECT_NEAR(GetTopo()->m_lfFrequency.load(), 1.0, 0.05);
+    const CTourControls scan(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    EXPECT_NEAR(StringToDouble(scan.GetText(IDC_FREQ)), 1.0, 0.05);
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    ASSERT_NE(GetDialogFastAcqMode(), nullptr);
+    EXPECT_TRUE(CTourControls(GetDialogFastAcqMode(), CDialogFastAcqMode::CAPTION)
+                    .ShowsPicture(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, IDI_ICON_RED));
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
