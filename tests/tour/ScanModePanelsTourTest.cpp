@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -280,6 +281,36 @@ TEST_F(ScanModePanelsTour, FalxScanEndsWithTheAcquisitionAndTheNextOneStartsAtOn
     ASSERT_NE(GetDialogFastAcqMode(), nullptr);
     EXPECT_TRUE(CTourControls(GetDialogFastAcqMode(), CDialogFastAcqMode::CAPTION)
                     .ShowsPicture(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, IDI_ICON_RED));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanModePanelsTour, FalxScanTakesNoSpeedOfZeroFromItsFieldNorFromTheSettingsFile)
+{
+    std::ofstream(ProgramFolder() / "Ini" / "Zolt.ini") << "[Falx Scan Settings]\n\n    Fast Frequency: 0\n";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    ASSERT_NE(GetDialogFastAcqMode(), nullptr);
+    const CTourControls bar(GetDialogFastAcqMode(), CDialogFastAcqMode::CAPTION);
+    CFastAcqModeSettings* pSettings = GetFastAcqModeSettings();
+    ASSERT_NE(pSettings, nullptr);
+    ASSERT_EQ(pSettings->GetFastFrequency(), 0.0);
+    const double lfFrequency = GetTopo()->m_lfFrequency.load();
+    // The scan would crawl at the board's slowest line: the switch stays off.
+    OnBox(CDialogFastAcqMode::SPEED_NOT_ALLOWED, IDOK);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
+    EXPECT_FALSE(pSettings->IsActive());
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, IDI_ICON_RED));
+    EXPECT_EQ(GetTopo()->m_lfFrequency.load(), lfFrequency);
+
+    // Typed, 0 is taken up to the field's least speed.
+    OnBox("Fast frequency too small. We will adjust to the minimum allowed", IDOK);
+    EXPECT_FALSE(bar.Type(IDC_EDIT_FAST_FREQUENCY, "0\n")) << "the field does not keep it";
+    EXPECT_TRUE(WaitFor("the least speed stored", [pSettings]
+                        { return pSettings->GetFastFrequency() == CDialogFastAcqMode::MINIMUM_SPEED; }));
+    EXPECT_EQ(bar.GetText(IDC_EDIT_FAST_FREQUENCY), "0.1");
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
